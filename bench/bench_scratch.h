@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 
 namespace bench_scratch {
 
@@ -28,7 +29,7 @@ inline void Clear_Model(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
   v.Free_All_Layers();
-  v.LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
+  v.Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
 }
 
 inline int Run_All(int argc, char** argv) {

@@ -16,6 +16,7 @@
 #include "app/vexabase.h"
 #include "layers/forms/layer_forms.h"
 #include "layers/layer_pages.h"
+#include "layers/layers_part.h"
 #include "mainwindow/forms_ui.h"
 #include "platform/vcl/forms.h"
 #include "tests/tools/convert.h"
@@ -57,8 +58,8 @@ int main() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  core->LayerTreeDlg_SetLayersList();
-  core->LayerTreeDlg_Build_LayersTree();
+  core->Layers().LayerTreeDlg_SetLayersList();
+  core->Layers().LayerTreeDlg_Build_LayersTree();
   const double open = Seconds_Since(start);
 
   start = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "sheet_model.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ void BM_Uv_Projection(benchmark::State& state) {
   for (auto _ : state) {
     int done = 0;
     switch (kind) {
-      case 0: s.layer->planarFlags = 0xFE, done = s.core->Create_Planar_UV_Coordinates(s.layer); break;
-      case 1: s.layer->planarFlags = 0x02, done = s.core->Create_Planar_UV_Coordinates(s.layer); break;
-      case 2: done = s.core->Create_Cylindrical_UV_Coordinates(s.layer); break;
-      default: done = s.core->Create_Spherical_UV_Coordinates(s.layer); break;
+      case 0: s.layer->planarFlags = 0xFE, done = s.core->Textures().Create_Planar_UV_Coordinates(s.layer); break;
+      case 1: s.layer->planarFlags = 0x02, done = s.core->Textures().Create_Planar_UV_Coordinates(s.layer); break;
+      case 2: done = s.core->Textures().Create_Cylindrical_UV_Coordinates(s.layer); break;
+      default: done = s.core->Textures().Create_Spherical_UV_Coordinates(s.layer); break;
     }
     if (!done) state.SkipWithError("the projection failed");
   }

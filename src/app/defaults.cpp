@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/dem_palette.h"
 #include "io/format_table.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -387,7 +388,7 @@ void TVexaBase::Init_Tool_Options() {
 }
 
 TVexaBase::tag_AREA_UI& TVexaBase::AreaUi(const tag_OBJECT_DATA* m) {
-  const int i = Work_Area_Index(m ? m : currentModel);
+  const int i = Layers().Work_Area_Index(m ? m : currentModel);
   return areaUi[i < 0 ? 12 : i];
 }
 

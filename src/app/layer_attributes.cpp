@@ -1,6 +1,8 @@
 // The core's side of the layer-attribute dialog: running it on a work area
 // and deleting the layer it edits.
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Chunks of a list that belong to the layer, freed; the new head.
@@ -38,7 +40,7 @@ void TVexaBase::DoEditPrefs(int flag) {
     Set_layerPtrs();
     if (m->firstDXF) {
       m->displayListsDirty = 1;
-      Fill_OglTextureList();
+      Textures().Fill_OglTextureList();
       if (rebuild) {
         Reopen_Viewer(*this);
       } else if (AreaUi(m).alignMode || m->triangleToolMode) {
@@ -76,7 +78,7 @@ void TVexaBase::Delete_Layer_Pref() {
   Free_layerPtrs();
   Free_One_Layer(layer, 1);
   Set_layerPtrs();
-  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_RemoveNoData();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;
   if (m->firstLayer) To_tempLP();
 }

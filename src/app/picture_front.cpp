@@ -13,6 +13,7 @@
 #include "platform/rtl/filestream.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -76,11 +77,11 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
                     is(".tif"))) {
       result = 1;
       if (is(".bmp")) {
-        result = Read_BMP_File_To_TBitmap(filePath, bitmap);
+        result = Textures().Read_BMP_File_To_TBitmap(filePath, bitmap);
       } else if (is(".iff")) {
         // An animation gives no picture: counting it as read would hand the
         // caller whatever the picture held before (a stale or empty texture).
-        result = Is_IFF_Animation(filePath) ? 0 : Read_IFF_File(filePath, bitmap);
+        result = Is_IFF_Animation(filePath) ? 0 : Textures().Read_IFF_File(filePath, bitmap);
       } else if (is(".tga")) {
         result = rwtga ? rwtga->Read_TGA_File(filePath, bitmap) : 0;
       } else if (!rwpng) {

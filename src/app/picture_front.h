@@ -1,14 +1,14 @@
 // Members of TVexaBase for the picture file front end (included inside the
 // class): pictures pass between files and TMy_Bitmap through these, chosen by
 // the file's extension; names under the two embedded-picture folders are
-// served from the work area's pictures in memory. Read_Bitmap itself is
-// declared with the texture subsystem's members.
+// served from the work area's pictures in memory.
 
 // 1 when a texture or mask file may be read, copied, packed or embedded: a
 // regular file (links followed) that decodes as a picture of a kind this
 // program reads. Anything else (a pipe, a device, a folder, another file
 // under a picture's name) is treated as a missing picture.
 int Picture_File_Usable(const char* path);
+int Read_Bitmap(const char* path, TMy_Bitmap* bitmap);
 int Write_Bitmap(const char* path, TMy_Bitmap* bitmap);
 // The PNG of a preset's preview, made in memory: the preset written after it
 // is the only file, and a failed open leaves no picture behind.

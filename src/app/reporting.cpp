@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
 #include "ui/main_form.h"
@@ -204,7 +205,7 @@ void TVexaBase::Free_LayerTreeDlg() {
 }
 
 void TVexaBase::LayerTreeDlg_LayersTree_DeleteLayerNode(tag_DXF_LAYER* layer, int flag) {
-  LayerTree_DeleteLayerNode(layer, flag);
+  Layers().LayerTree_DeleteLayerNode(layer, flag);
 }
 
 

@@ -8,9 +8,11 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "mainwindow/toolbars.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 
 TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
@@ -292,7 +294,7 @@ void TVexaBase::Cm_Tools_Erase_Textures() {
     SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       // A layer without erased coordinates keeps its pictures.
-      if (!Remove_UV_Coordinates(l)) continue;
+      if (!Textures().Remove_UV_Coordinates(l)) continue;
       tag_LAYERDATA& ld = l->origLD;
       ld.textureName[0] = ld.textureExt[0] = ld.textureDir[0] = 0;
       ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
@@ -313,7 +315,7 @@ void TVexaBase::Cm_Tools_Relocate_Textures() {
     if (!textured) {
       aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
     } else if (Do_RelocateTexturesDlg() > 0) {
-      Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
+      Textures().Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
       Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
       if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
@@ -598,7 +600,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     return;
   }
   if (confirmMerge && aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
-  if (m->layerTreeDlg) LayerTreeDlg_MarkLayers();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_MarkLayers();
   if (kind == 0) {
     int selected = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) selected += l->display ? 1 : 0;
@@ -663,8 +665,8 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   Free_layerPtrs();
   Set_layerPtrs();
   if (m->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    LayerTreeDlg_MarkLayers();
+    Layers().LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_MarkLayers();
   }
   if (m->firstLayer && !m->firstLayer->next) {
     bool owned = false;

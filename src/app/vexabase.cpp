@@ -52,9 +52,9 @@ TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
 TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
-    : prefsPath(heldMembers.held->prefsPath),
+    : layerTrees(heldMembers.held->layerTrees),
+      prefsPath(heldMembers.held->prefsPath),
       stagedFiles(heldMembers.held->stagedFiles),
-      layerTrees(heldMembers.held->layerTrees),
       batchProblems(heldMembers.held->batchProblems) {
   Make_Parts();
   Install_Model_Upcalls();
@@ -443,7 +443,7 @@ void TVexaBase::Close_Owned_Objects() {
   Core_Trace("Free_MainForm");
   Free_MainForm();
   // A construction that failed part way runs no destructor, so its parts go
-  // here, last, as the release above still calls into them; at shutdown the
+  // here, after the work areas that still reach them; at shutdown the
   // destructor frees them last.
   if (!shuttingDown) Free_Parts();
 }

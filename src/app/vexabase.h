@@ -17,10 +17,13 @@
 class TAvatarsPart;
 class TColladaPart;
 class TDxfPart;
+class TExtrudePart;
+class TLayersPart;
 class TLightwavePart;
 class TRenderPart;
 class TScenePart;
 class TTerrainToolsPart;
+class TTexturesPart;
 class TToolCommandsPart;
 
 class TVexaBase {
@@ -43,6 +46,10 @@ public:
     THeldOwner& operator=(const THeldOwner&) = delete;
     THeld* const held;
   } heldMembers;
+  // The layer trees of the twelve work areas, then the spare one. They live
+  // with the model, so readers and writers reach them with or without a
+  // window; the layers part works on them.
+  TLayerTree* const layerTrees;  // held: thirteen trees
 
   // Makes and frees the subsystem parts (vexabase_parts.cpp): made first in
   // the constructor, freed last in the destructor.
@@ -55,6 +62,10 @@ public:
   TColladaPart& Collada() { return *colladaPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
+  TExtrudePart* extrudePart = nullptr;
+  TExtrudePart& Extrude() { return *extrudePart; }
+  TLayersPart* layersPart = nullptr;
+  TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;
   TLightwavePart& Lightwave() { return *lightwavePart; }
   TRenderPart* renderPart = nullptr;
@@ -64,6 +75,8 @@ public:
   TScenePart& Scene() { return *scenePart; }
   TTerrainToolsPart* terrainToolsPart = nullptr;
   TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
+  TTexturesPart* texturesPart = nullptr;
+  TTexturesPart& Textures() { return *texturesPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
 
@@ -72,10 +85,7 @@ public:
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
-#include "textures/vexabase_textures.inc"
-#include "layers/vexabase_layers.inc"
 #include "formats/terrain/vexabase_terrain.inc"
-#include "extrude/vexabase_extrude.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "edit/vexabase_edit.inc"

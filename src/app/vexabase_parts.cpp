@@ -3,27 +3,35 @@
 #include "app/vexabase.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
+#include "extrude/extrude_part.h"
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
+#include "layers/layers_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
+#include "textures/textures_part.h"
 
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
+  extrudePart = new TExtrudePart(*this);
+  layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
+  texturesPart = new TTexturesPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
   delete toolCommandsPart;
   toolCommandsPart = nullptr;
+  delete texturesPart;
+  texturesPart = nullptr;
   delete terrainToolsPart;
   terrainToolsPart = nullptr;
   delete scenePart;
@@ -32,6 +40,10 @@ void TVexaBase::Free_Parts() {
   renderPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
+  delete layersPart;
+  layersPart = nullptr;
+  delete extrudePart;
+  extrudePart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
   delete colladaPart;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
 #include "model/keep_values.h"
@@ -192,7 +193,7 @@ void TVexaBase::Cm_File_New_Model() {
   }
   if (start) {
     m->dxfToDxfMode = 0;
-    Setup_Freehand();
+    Extrude().Setup_Freehand();
     if (m->firstDXF) {
       aka_Open_Viewer();
       aka_View_3D();

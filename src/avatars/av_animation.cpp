@@ -13,6 +13,7 @@
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 
 namespace {
@@ -112,7 +113,7 @@ bool Av_Whole_Number(const char* text, long long& out) {
 // The tree layers in pre-order, as the pose passes walk them.
 template <class F>
 void Av_For_Tree_Layers(TVexaBase& v, F each) {
-  TLayerTree* t = v.LayersTree();
+  TLayerTree* t = v.Layers().LayersTree();
   if (!t) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
     if (n->data) each(n);
@@ -160,7 +161,7 @@ void Av_Transfer_Rotations_To_All_Layers(TVexaBase& v) {
 
 void Av_Rotate_Nodes(TVexaBase& v, bool withFacing) {
   tag_OBJECT_DATA* m = v.currentModel;
-  TLayerTree* t = m ? v.LayersTree() : nullptr;
+  TLayerTree* t = m ? v.Layers().LayersTree() : nullptr;
   if (!t || !Av_Frame_Valid(v)) return;
   const int c = Av_Anim_Of(v).currentFrame;
   const tag_AV_ACTION* a = Av_Action(v, c);

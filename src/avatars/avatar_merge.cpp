@@ -4,11 +4,12 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 
 int Av_Merge_Children(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  TLayerTree* t = v.LayersTree();
+  TLayerTree* t = v.Layers().LayersTree();
   if (!t) return 0;
   Av_Fill_Node_List(v);
   TAvatarArea& a = Av_Area(v);
@@ -40,11 +41,11 @@ int Av_Merge_Children(TVexaBase& v) {
       if (n->data == l) n->data = nullptr;
     v.Free_One_Layer(l, 0);
   }
-  v.LayerTreeDlg_LayersTree_RemoveNoData();
+  v.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   Av_Fill_Node_List(v);
   v.Set_layerPtrs();
-  v.LayerTreeDlg_SetLayersList();
-  v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  v.Layers().LayerTreeDlg_SetLayersList();
+  v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   v.SetBoundingBoxAllLayers(m->firstDXF);
   v.aka_Init_FastProjections();
   a.pickLayer = m->firstLayer;

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/names.h"
 #include "ui/wrappers.h"
@@ -67,7 +68,7 @@ TAvatarState& Av_State(const TVexaBase& core) {
 }
 
 TAvatarArea& Av_Area(TVexaBase& core) {
-  const int i = core.Work_Area_Index(core.currentModel);
+  const int i = core.Layers().Work_Area_Index(core.currentModel);
   return Av_State(core).areas[i < 0 || i > 12 ? 12 : i];
 }
 
@@ -100,11 +101,11 @@ void Av_Set_Tags(TVexaBase& v) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int j = 1; j < kAvTags; ++j)
         if (v.awTagNames[j][0] && !strcasecmp(l->name, v.awTagNames[j])) {
-          v.Rename_Layer(l, v.avTagNames[j]);
-          v.LayerTreeDlg_LayersTree_UpdateLayerName(l);
+          v.Layers().Rename_Layer(l, v.avTagNames[j]);
+          v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
           break;
         }
-    v.LayerTreeDlg_SetLayersList();
+    v.Layers().LayerTreeDlg_SetLayersList();
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     l->origLD.avTag = 0;
@@ -130,7 +131,7 @@ bool Av_Free_Sub_Name(TVexaBase& v, const char* name, char out[80]) {
   if (!name || !name[0] || std::strlen(name) > 79) return false;
   std::snprintf(out, 80, "%s", name);
   // Each try is longer or equal, so once a candidate does not fit none will.
-  for (long n = 1; v.Layer_Name_Taken(out); ++n) {
+  for (long n = 1; v.Layers().Layer_Name_Taken(out); ++n) {
     char next[96];
     const int len = std::snprintf(next, sizeof next, "%s_%ld", name, n);
     if (len < 0 || len > 79) return false;
@@ -141,7 +142,7 @@ bool Av_Free_Sub_Name(TVexaBase& v, const char* name, char out[80]) {
 
 void Av_Fill_Node_List(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  TLayerTree* t = v.LayersTree();
+  TLayerTree* t = v.Layers().LayersTree();
   if (!m || !t) return;
   TAvatarArea& a = Av_Area(v);
   for (TLayerTreeNode*& n : a.tagNodes) n = nullptr;
@@ -174,12 +175,12 @@ int Av_Tag_Present(TVexaBase& v, int kind) {
 
 int Av_Make_Tree(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  TLayerTree* t = v.LayersTree();
+  TLayerTree* t = v.Layers().LayersTree();
   if (!m->firstLayer || !t || t->Count() < 1) return 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = l->origLD.avTag == 1;
   if (!pelvis) return -1;
-  v.LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root();
+  v.Layers().LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root();
   Av_Fill_Node_List(v);
   t->BeginUpdate();
   TLayerTreeNode* const* nodes = Av_Area(v).tagNodes;
@@ -214,8 +215,8 @@ int Av_Make_Tree(TVexaBase& v) {
     }
   }
   t->EndUpdate();
-  v.LayerTreeDlg_LayersTree_Set_All_Images();
-  v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
+  v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   return 1;
 }
 
@@ -242,7 +243,7 @@ void Av_Calc_Joint_Position(TVexaBase& v, tag_DXF_LAYER* layer) {
 
 void Av_Move_Parts(TVexaBase& v) {
   // The tree itself, not a list taken earlier: nodes come and go with layers.
-  TLayerTree* t = v.LayersTree();
+  TLayerTree* t = v.Layers().LayersTree();
   if (!t) return;
   const auto& moves = Av_State(v).moves;
   for (TLayerTreeNode* node = t->GetFirstNode(); node; node = t->GetNext(node)) {

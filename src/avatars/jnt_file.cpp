@@ -16,6 +16,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "io/small_file.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -32,7 +33,7 @@ uint32_t Jnt_Id(const char* four) {
 tag_DXF_LAYER* Jnt_Tagged_Layer(TVexaBase& v, int64_t tag) {
   if (tag < 1 || tag > 81) return nullptr;
   TLayerTreeNode* node = Av_Area(v).tagNodes[tag];
-  tag_DXF_LAYER* l = node ? v.aka_Get_Layer_From_Node_Data(node) : nullptr;
+  tag_DXF_LAYER* l = node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;
   return l && l->origLD.avTag == tag ? l : nullptr;
 }
 

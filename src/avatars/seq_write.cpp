@@ -14,6 +14,7 @@
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "io/small_file.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool TRwseq::Write_SEQ_File(const char* path) {
   // of one name each write their own frames.
   std::vector<tag_DXF_LAYER*> layers;
   for (size_t k = 1; k < area.nodeList.size(); ++k)
-    if (tag_DXF_LAYER* l = v.aka_Get_Layer_From_Node_Data(area.nodeList[k])) layers.push_back(l);
+    if (tag_DXF_LAYER* l = v.Layers().aka_Get_Layer_From_Node_Data(area.nodeList[k])) layers.push_back(l);
   if (layers.empty() || Alloc_SeqJoint_Array(int(layers.size()))) return false;
   struct TListScope {
     TRwseq* self;

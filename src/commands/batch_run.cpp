@@ -16,9 +16,11 @@
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr double kHalfPi = 1.57079632679489661923;
@@ -191,7 +193,7 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
     core.Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
   if (core.relocateTextures == 1 && core.relocateFolder[0])
-    core.Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
+    core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
 }
 
 // Reads, processes and writes one file; false when the batch must stop.
@@ -242,7 +244,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
 }  // namespace
 
 TVexaBase::tag_COLOR_TEXTURE& TVexaBase::ColorTexture(const tag_OBJECT_DATA* m) {
-  const int i = Work_Area_Index(m ? m : currentModel);
+  const int i = Layers().Work_Area_Index(m ? m : currentModel);
   return colorTextures[i < 0 ? 12 : i];
 }
 

@@ -2,6 +2,7 @@
 // work area, never the system clipboard.
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "ui/wrappers.h"
 
 bool TVexaBase::Clipboard_Blocked(bool outlineBlocks) {
@@ -19,7 +20,7 @@ bool TVexaBase::Clipboard_Can_Paste() {
 void TVexaBase::Cm_Clipboard_Copy_Layers_To_Clipboard() {
   if (!Cm_Gate(1342, -1)) return;
   tag_OBJECT_DATA* from = currentModel;
-  const int index = Work_Area_Index(from);
+  const int index = Layers().Work_Area_Index(from);
   bool anyTicked = false;
   for (tag_DXF_DATA* c = from->firstDXF; c && !anyTicked; c = c->next)
     anyTicked = c->layer && c->layer->display && c->vertexCount > 0 && c->vertexs;
@@ -77,7 +78,7 @@ void TVexaBase::Cm_Clipboard_Delete_Layers_From_Clipboard() {
 }
 
 void TVexaBase::Delete_Layers_From_Clipboard() {
-  const int index = Work_Area_Index(currentModel);
+  const int index = Layers().Work_Area_Index(currentModel);
   if (!spareWorkArea.firstDXF || index < 0 || index >= 12) return;
   drawSuppressed = 1;
   SwitchObjData(-1);

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/layer_names.h"
 #include "layers/layertree.h"
 #include "model/chunk_walks.h"
@@ -111,8 +112,8 @@ void Paste_Hierarchy(TVexaBase& v, tag_OBJECT_DATA* source,
   for (tag_DXF_LAYER* l : made) {
     auto from = pastedFrom.find(l);
     if (from == pastedFrom.end()) continue;
-    TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_FindCopyNode(m, l->name);
-    TLayerTreeNode* sourceNode = v.LayerTreeDlg_LayersTree_FindCopyNode(source, from->second.c_str());
+    TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, l->name);
+    TLayerTreeNode* sourceNode = v.Layers().LayerTreeDlg_LayersTree_FindCopyNode(source, from->second.c_str());
     if (!node || !sourceNode) continue;
     if (!sourceNode->parent) {
       if (!pickSet) m->pickLayer = l, pickSet = true;
@@ -133,8 +134,8 @@ void Paste_Hierarchy(TVexaBase& v, tag_OBJECT_DATA* source,
           parent = p;
           break;
         }
-    TLayerTreeNode* parentNode = parent ? v.LayerTreeDlg_LayersTree_FindCopyNode(m, parent->name) : nullptr;
-    if (parentNode) v.aka_MoveTo_Node(node, parentNode, naAddChild);
+    TLayerTreeNode* parentNode = parent ? v.Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, parent->name) : nullptr;
+    if (parentNode) v.Layers().aka_MoveTo_Node(node, parentNode, naAddChild);
   }
 }
 
@@ -193,7 +194,7 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
           isNew = true;
           pastedFrom[t] = s->name;
           made.push_back(t);
-          aka_Set_Node_Data(LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
+          Layers().aka_Set_Node_Data(Layers().LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
         }
         filling = t;
         Copy_LayerPrefs(&s->origLD, &t->origLD);

@@ -7,8 +7,10 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -77,7 +79,7 @@ void TVexaBase::Cm_Layers_Batch_Attributes() {
   To_tempLP();
   if (Do_PrefsDlg() > 0) {
     Save_Prefs();
-    Fill_OglTextureList();
+    Textures().Fill_OglTextureList();
   }
   prefsDialogMode = 0;
 }
@@ -87,7 +89,7 @@ void TVexaBase::Cm_Layers_Attributes() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->layerCount || !m->firstLayer) return;
   DoEditPrefs(0);
-  if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
   OglLightsDlg_ResetMaterialsPage();
   if (DemDlg) DemDlg->SetTextureName();
 }

@@ -9,8 +9,10 @@
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -76,7 +78,7 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
 }  // namespace
 
 TVexaBase::tag_AREA_FILES& TVexaBase::AreaFiles(const tag_OBJECT_DATA* m) {
-  const int i = Work_Area_Index(m ? m : currentModel);
+  const int i = Layers().Work_Area_Index(m ? m : currentModel);
   return areaFiles[i < 0 ? 12 : i];
 }
 
@@ -267,7 +269,7 @@ void TVexaBase::Do_Multi_Open() {
   multiOpenActive = 0;
   if (Has_Data(m)) {
     m->displayListsDirty = 1;
-    Fill_OglTextureList();
+    Textures().Fill_OglTextureList();
     Cm_Layers_Remove_Number_Prefix();
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
@@ -315,14 +317,14 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
         std::snprintf(name, sizeof name, "%d_%s", 1, l->name);
         my_strcpy(l->name, sizeof l->name, name);
       }
-      LayerTreeDlg_LayersTree_SetNames();
+      Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;
   } else {
     inputType = AreaUi(m).areaInputType = files.lastAddedType;
     my_strcpy(inputPath, sizeof inputPath, files.lastAddedPath);
   }
-  if (m->layerTreeDlg) LayerTreeDlg_ClearLayersList();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_ClearLayersList();
   Free_layerPtrs();
   tag_DXF_LAYER* oldLayers = m->firstLayer;
   m->firstLayer = m->lastLayer = nullptr;
@@ -356,9 +358,9 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
   if (!added.empty()) {
     Name_Added_Layers(*this, added, old);
     if (m->layerTreeDlg) {
-      LayerTreeDlg_LayersTree_SetNames();
+      Layers().LayerTreeDlg_LayersTree_SetNames();
       if (!Is_One_Of(importFileKind, {kKind3ds, kKindTrueSpace, kKindVrml, kKindRwx, kKindModo}))
-        LayerTreeDlg_Transfer_To_LayersTree();
+        Layers().LayerTreeDlg_Transfer_To_LayersTree();
     }
     append(m->firstLayer, oldLayers);
   } else {
@@ -373,12 +375,12 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
     Free_layerPtrs();
     SortLayers(1);
     Set_layerPtrs();
-    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
     Calculate_dwgDXF_Min_Max();
     if (openView) {
       m->displayListsDirty = 1;
       SetStatusbarText("Open view window.");
-      Fill_OglTextureList();
+      Textures().Fill_OglTextureList();
       aka_Open_Viewer();
       aka_View_3D();
       SetStatusbarText(nullptr);

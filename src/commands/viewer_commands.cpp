@@ -4,6 +4,7 @@
 #include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Conditions under which the switches apply (all must hold).
@@ -240,10 +241,10 @@ void TVexaBase::Cm_Viewer_Use_AW_Filmstrip() {
   if (!useAwFilmstrip) StopFilmstripTimer();
   for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t;) {
     tag_OGL_TEXTURE* next = t->next;
-    if (Filmstrip_Shaped(t)) Free_Ogl_Texture(t);
+    if (Filmstrip_Shaped(t)) Textures().Free_Ogl_Texture(t);
     t = next;
   }
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   redrawPending = 1;
   MainForm_UpdateMenuItems();
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -139,7 +140,7 @@ void TVexaBase::Show_Bevels_Outlines(int which) {
     return;
   }
   m->toolMode = tag_OBJECT_DATA::kBevelView;
-  if (!s->InsetDistance) aka_AllocInside_IFF_Extrude(s);
+  if (!s->InsetDistance) Extrude().aka_AllocInside_IFF_Extrude(s);
   tag_DXF_DATA* upper = errorCount ? nullptr : Get_New_DXF_Data();
   tag_DXF_DATA* lower = upper ? Get_New_DXF_Data() : nullptr;
   if (upper) ++m->dxfCount;
@@ -177,7 +178,7 @@ void TVexaBase::Stop_Show_Bevels_Outlines() {
   if (m->toolMode == tag_OBJECT_DATA::kBevelView && s && m->bevelDXF[0] && m->bevelDXF[1]) {
     const int most = std::max(m->bevelDXF[0]->vertexCount, m->bevelDXF[1]->vertexCount);
     if (s->TotalBevels < most - 1 || !s->InsetDistance)
-      aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
+      Extrude().aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
     // A set that could not grow keeps the points that fit.
     if (s->StepWidth && s->StepHeight) {
       Chunk_To_Profile(*this, s, 0, m->bevelDXF[0], &s->UpperCount);

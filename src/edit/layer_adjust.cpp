@@ -9,6 +9,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "render/render_part.h"
 
@@ -75,10 +76,10 @@ void Adjust_Apply(const double m[4][4], double p[3]) {
 
 TLayerTree* TVexaBase::Adjust_Layers_Tree() {
   tag_OBJECT_DATA* m = currentModel;
-  TLayerTree* t = LayersTree();
+  TLayerTree* t = Layers().LayersTree();
   if (!t || !m->firstLayer) return nullptr;
   // A work area whose tree was never filled takes the layers' own parents.
-  if (!t->GetFirstNode()) LayerTreeDlg_Transfer_To_LayersTree();
+  if (!t->GetFirstNode()) Layers().LayerTreeDlg_Transfer_To_LayersTree();
   return t->GetFirstNode() ? t : nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -115,7 +116,7 @@ void TVexaBase::Delete_Triangles() {
   removeDuplicateVerticesOnMerge = keptVertices, removeDuplicateFacesOnMerge = keptFaces;
   if (m->firstLayer && m->firstLayer->next) {
     Remove_Unused_Layers(1);
-    LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_SetLayersList();
   }
   Calculate_dwgDXF_Min_Max();
   Set_objCenterPoint();

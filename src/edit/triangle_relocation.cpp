@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -324,11 +326,11 @@ void TVexaBase::Triangle_Relocation_Move_To_New() {
   SortLayers(0);
   Set_layerPtrs();
   if (m->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    aka_Set_Node_Data(LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
-    LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_SetLayersList();
+    Layers().aka_Set_Node_Data(Layers().LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
+    Layers().LayerTreeDlg_SetLayersList();
   }
   m->displayListsDirty = 1;
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   Triangle_Relocation_Move_To_Existing();
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/alloc.h"
 #include "model/chunk_walks.h"
 #include "model/memory.h"
@@ -234,7 +235,7 @@ bool Chunk_Drawn(const tag_DXF_DATA* c) {
 }  // namespace
 
 tag_VERTEX_EDIT& TVexaBase::VertexEdit(const tag_OBJECT_DATA* m) {
-  const int i = Work_Area_Index(m ? m : currentModel);
+  const int i = Layers().Work_Area_Index(m ? m : currentModel);
   return vertexEditAreas[i < 0 ? 12 : i];
 }
 

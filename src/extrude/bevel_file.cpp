@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "io/small_file.h"
 
 namespace {
@@ -65,7 +66,7 @@ int Steps_In_Use(const tag_IFF_EXTRUSION* s, int first) {
 }
 }  // namespace
 
-int TVexaBase::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
+int TExtrudePart::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   if (!set) return 0;
   if (!set->InsetDistance) {
     if (set->TotalBevels < 6) set->TotalBevels = 6;
@@ -114,11 +115,11 @@ int TVexaBase::Load_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   return valid ? 1 : 0;
 }
 
-int TVexaBase::Save_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
+int TExtrudePart::Save_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   if (!path || !*path || !set) return 0;
   // An error counted earlier in the same dialog stops the save; the file
   // that was there stays as it was.
-  if (errorCount || viewAbort) return 0;
+  if (core.errorCount || core.viewAbort) return 0;
   const int n = set->TotalBevels;
   if (n < 0 || n > kMostBevels) return 0;
   std::string out;
@@ -144,5 +145,5 @@ int TVexaBase::Save_Bevel_File(const char* path, tag_IFF_EXTRUSION* set) {
   u32(uint32_t(n));
   profile("BVLU", 0);
   profile("BVLL", n);
-  return Write_Small_File(*this, path, out, "Save Bevels") ? 1 : 0;
+  return Write_Small_File(core, path, out, "Save Bevels") ? 1 : 0;
 }

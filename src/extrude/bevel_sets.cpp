@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/memory.h"
 
@@ -158,15 +159,15 @@ tag_IFF_EXTRUSION* TExtrude::Make_New_Bevel_Set() {
 
 // ---- the core's forwarders ----------------------------------------------------------------
 
-void TVexaBase::aka_AllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set) {
+void TExtrudePart::aka_AllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set) {
   if (tmold) tmold->AllocInside_IFF_Extrude(set);
 }
 
-void TVexaBase::aka_ReAllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set, int count) {
+void TExtrudePart::aka_ReAllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set, int count) {
   if (tmold) tmold->ReAllocInside_IFF_Extrude(set, count);
 }
 
-tag_IFF_EXTRUSION* TVexaBase::aka_Make_New_Bevel_Set() { return tmold ? tmold->Make_New_Bevel_Set() : nullptr; }
+tag_IFF_EXTRUSION* TExtrudePart::aka_Make_New_Bevel_Set() { return tmold ? tmold->Make_New_Bevel_Set() : nullptr; }
 
 void TVexaBase::aka_Perform_Extrusion() {
   if (tmold) tmold->Perform_Extrusion();

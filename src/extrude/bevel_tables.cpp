@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 
 tag_BEVEL_EDIT ed = {};
 
@@ -19,13 +20,13 @@ bool Bevel_Edit_Reset(TVexaBase& core) {
   // The tables show six rows: a smaller set grows to six entries.
   if (s->TotalBevels < 6) {
     if (s->InsetDistance)
-      core.aka_ReAllocInside_IFF_Extrude(s, 6);
+      core.Extrude().aka_ReAllocInside_IFF_Extrude(s, 6);
     else
       s->TotalBevels = 6;
   }
   s->UpperCount = std::max(s->UpperCount, 1);
   s->LowerCount = std::max(s->LowerCount, 1);
-  if (!s->InsetDistance) core.aka_AllocInside_IFF_Extrude(s);
+  if (!s->InsetDistance) core.Extrude().aka_AllocInside_IFF_Extrude(s);
   ed.FromB = ed.FromA = 1;
   ed.ToB = ed.ToA = s->TotalBevels;
   ed.TargetB = ed.TargetA = 1;

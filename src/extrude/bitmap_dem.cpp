@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "formats/terrain/rwdem.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr int kLineBytes = 32768;
@@ -27,7 +29,7 @@ std::vector<char*> Tokens(char* line) {
 bool Is(const char* token, const char* word) { return my_stricmp(token, word) == 0; }
 }  // namespace
 
-void TVexaBase::aka_Make_DEM_From_Bitmap() {
+void TTexturesPart::aka_Make_DEM_From_Bitmap() {
   if (tmold) tmold->Make_DEM_From_Bitmap();
 }
 
@@ -38,11 +40,11 @@ int TExtrude::Read_Contour_Map_Heights_File(float* heights) {
     error = 1;
   } else {
     std::fill(heights, heights + 256, 0.0f);
-    if (!v.contourMapHeightsFile[0]) error = 2;
+    if (!v.Extrude().contourMapHeightsFile[0]) error = 2;
   }
   if (!error) {
     tag_INMEM_BUFFER buffer = {};
-    TReadScope file(v, v.contourMapHeightsFile, &buffer);
+    TReadScope file(v, v.Extrude().contourMapHeightsFile, &buffer);
     if (!file) {
       error = 3;
     } else if (file.Size() <= 0) {
@@ -117,20 +119,20 @@ void TExtrude::Make_DEM_From_Bitmap() {
   // Quiet runs take the settings as they stand; in the window the rule is asked for.
   if (!v.quietMode && !v.unattendedRun && !v.Do_DemMultDlg()) return;
   float table[256];
-  if (v.contourMapVariable) {
+  if (v.Extrude().contourMapVariable) {
     Read_Contour_Map_Heights_File(table);  // after an error the grid is built from what was read
   } else {
     const double below = v.demMultSpacing[0], above = v.demMultSpacing[1];
     for (int i = 0; i < 256; ++i) {
-      const double h = v.contourMapSeaLevel ? (i < 4 ? (i - 4) * below : i == 4 ? 0.0 : (i - 4) * above)
-                                            : i * above + v.contourMapMinHeight;
+      const double h = v.Extrude().contourMapSeaLevel ? (i < 4 ? (i - 4) * below : i == 4 ? 0.0 : (i - 4) * above)
+                                            : i * above + v.Extrude().contourMapMinHeight;
       table[i] = my_double_to_float(h);
     }
   }
   v.aka_UpdateWindow();
   m->readPointCount = 0;
   const int W = map.width, H = map.height;
-  const double spacing = v.contourMapSpacing > 0 ? v.contourMapSpacing : 30.0;
+  const double spacing = v.Extrude().contourMapSpacing > 0 ? v.Extrude().contourMapSpacing : 30.0;
   if (!rwdem->Setup_Grid(W, H, spacing, spacing)) return;
   tag_SANM_DATA* g = m->currentGrid;
   for (int r = H - 1; r >= 0; --r) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
@@ -197,5 +198,5 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
 
   int chunks = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++chunks;
-  if (chunks > 1 && v.joinOutlines) v.aka_Divide_TTF_Outlines(chunks, 0);
+  if (chunks > 1 && v.Extrude().joinOutlines) v.Extrude().aka_Divide_TTF_Outlines(chunks, 0);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -28,7 +29,7 @@ void TVexaBase::aka_Make_Outline_From_Bitmap() {
   if (tmold) tmold->Make_Outline_From_Bitmap();
 }
 
-void TVexaBase::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
+void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
   if (tmold) tmold->Write_Outlines_To_DXF(stream, firstChunk);
 }
 
@@ -55,7 +56,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!map.pixels || map.width <= 0 || map.height <= 0) return;
   // A quiet run takes the settings as they stand.
-  if (!v.skipBitmapTo3dDialog && !v.quietMode && !v.Do_BitmapTo3dDlg()) return;
+  if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Do_BitmapTo3dDlg()) return;
   // As the dialog's set-up does: an old error must not end the tracing early.
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -77,22 +78,22 @@ void TExtrude::Make_Outline_From_Bitmap() {
 
   // Settings the run may force off come back afterwards.
   TKeepValues kept;
-  kept.Keep(v.joinOutlines);
-  kept.Keep(v.addFaces);
-  kept.Keep(v.bitmapExtrude);
-  if (!v.joinOutlines) v.addFaces = v.bitmapExtrude = 0;
-  if (!v.addFaces) v.bitmapExtrude = 0;
+  kept.Keep(v.Extrude().joinOutlines);
+  kept.Keep(v.Extrude().addFaces);
+  kept.Keep(v.Extrude().bitmapExtrude);
+  if (!v.Extrude().joinOutlines) v.Extrude().addFaces = v.Extrude().bitmapExtrude = 0;
+  if (!v.Extrude().addFaces) v.Extrude().bitmapExtrude = 0;
 
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) arrays.present[Get_inputMap8_Color(x, y)] = 1;
-  int toDo = v.decode0 ? 1 : 0, done = 0;
+  int toDo = v.Extrude().decode0 ? 1 : 0, done = 0;
   for (int i = 1; i < C; ++i) toDo += arrays.present[i];
   v.redrawPending = 1;
   v.aka_UpdateWindow();
 
   tag_DXF_DATA *traced = nullptr, *tracedLast = nullptr;
   bool failed = false;
-  for (int i = v.decode0 ? 0 : 1; i < C; ++i) {
+  for (int i = v.Extrude().decode0 ? 0 : 1; i < C; ++i) {
     std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
     v.Display_InMsg1(text);
     if (arrays.present[i]) {
@@ -136,13 +137,13 @@ void TExtrude::Make_Outline_From_Bitmap() {
     v.Calculate_dwgDXF_Min_Max();
   }
   if (v.errorCount) return;
-  const double depth = v.extrudeHeight * v.inputScale;
-  if (v.saveOutlines) {
+  const double depth = v.Extrude().extrudeHeight * v.inputScale;
+  if (v.Extrude().saveOutlines) {
     TKeepValues keptMode;
     keptMode.Set(m->dxfToDxfMode, 3);
     v.Do_Save_Other_Files();
   }
-  if (v.errorCount == 0 && v.addFaces) {
+  if (v.errorCount == 0 && v.Extrude().addFaces) {
     v.aka_UpdateWindow();
     for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0;) {
       tag_DXF_DATA* next = c->next;
@@ -150,7 +151,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
       c = next;
     }
   }
-  if (v.errorCount == 0 && v.bitmapExtrude) {
+  if (v.errorCount == 0 && v.Extrude().bitmapExtrude) {
     v.aka_UpdateWindow();
     tag_IFF_EXTRUSION* defaults = &m->extrusionSettings[0];
     if (!defaults->InsetDistance) {

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Clears the counters however the conversion ends: callers see no error.
@@ -21,7 +23,7 @@ struct TClearOnExit {
 };
 }  // namespace
 
-void TVexaBase::aka_Make_XYZ_From_Bitmap() {
+void TTexturesPart::aka_Make_XYZ_From_Bitmap() {
   if (tmold) tmold->Make_XYZ_From_Bitmap();
 }
 
@@ -36,8 +38,8 @@ void TExtrude::Make_XYZ_From_Bitmap() {
   char drive[3], dir[256], name[256], ext[256];
   char folderDrive[3], folder[256], unused[256], unusedExt[256];
   my_fnsplit(v.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-  if (v.lastXyzPath[0] &&
-      my_fnsplit(v.lastXyzPath, folderDrive, sizeof folderDrive, folder, sizeof folder, unused, sizeof unused,
+  if (v.Extrude().lastXyzPath[0] &&
+      my_fnsplit(v.Extrude().lastXyzPath, folderDrive, sizeof folderDrive, folder, sizeof folder, unused, sizeof unused,
                  unusedExt, sizeof unusedExt)) {
     my_strcpy(drive, sizeof drive, folderDrive);
     my_strcpy(dir, sizeof dir, folder);
@@ -45,7 +47,7 @@ void TExtrude::Make_XYZ_From_Bitmap() {
   my_fnmerge(v.outputPath, sizeof v.outputPath, drive, dir, name, ".xyz");
   if (!v.Do_SaveFileDlg(0, "Bitmap To XYZ|*.xyz;|All Types (*.*)|*.*", 1, nullptr, v.outputPath, nullptr)) return;
   if (!my_strcpy(v.outputPath, sizeof v.outputPath, v.fileDlgName.c_str())) return;
-  my_strcpy(v.lastXyzPath, sizeof v.lastXyzPath, v.outputPath);
+  my_strcpy(v.Extrude().lastXyzPath, sizeof v.Extrude().lastXyzPath, v.outputPath);
   v.lastWriteResult = 0;
   v.errorCount = 0;
   TExportScope out(v);

@@ -1,6 +1,7 @@
 // The menu commands that open the extrusion dialogs and pages.
 #include "app/vexabase.h"
 #include "edit/edit_types.h"
+#include "extrude/extrude_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
 
@@ -10,6 +11,8 @@ bool In_Shaping_View(const tag_OBJECT_DATA* m) {
 }
 }  // namespace
 
+TExtrudePart::TExtrudePart(TVexaBase& core) : core(core) {}
+
 void TVexaBase::Cm_Tools_Extrude_Keyboard() {
   if (!Cm_Gate(168, 27)) return;
   tag_OBJECT_DATA* m = currentModel;
@@ -17,55 +20,55 @@ void TVexaBase::Cm_Tools_Extrude_Keyboard() {
                        m->toolMode == tag_OBJECT_DATA::kOutlineView;
   if (m->firstDXF && m->OutlinesHeld && !m->demActive && editing && !m->triangleToolMode && !m->joinMode &&
       !m->ExtrudeDialogOpen) {
-    Pre_Extrude_Dialog();
+    Extrude().Pre_Extrude_Dialog();
     Do_ExtrudeDlg();
     m->ExtrudeDialogOpen = 0;
     aka_UpdateWindow();
-    Post_Extrude_Dialog();
+    Extrude().Post_Extrude_Dialog();
   }
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Post_Extrude_Dialog() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::Post_Extrude_Dialog() {
+  tag_OBJECT_DATA* m = core.currentModel;
   // "Show Bevels", "Show Outlines" and the mouse extrusion leave the view on
   // the profiles or the outlines, ready for picking; otherwise the view
   // shows the model as the dialog left it.
   if (In_Shaping_View(m)) {
     m->MouseExtrude = 1;
-    LayerEditDlg_SetEditGridSize();
+    core.LayerEditDlg_SetEditGridSize();
     if (m->currentViewScale) m->currentViewScale->snapToGrid = 0;
     m->pickedVertex = m->pickedVertex2 = nullptr;
     m->pickState = m->groupPicked = m->pickCount = 0;
     m->pickedEdge = -1;
-    Zero_Point_pointMarkers();
-    Zero_Point_edgeMarkers();
+    core.Zero_Point_pointMarkers();
+    core.Zero_Point_edgeMarkers();
     tag_DXF_LAYER* shown = m->toolMode == tag_OBJECT_DATA::kBevelView ? m->bevelLayers : m->firstLayer;
     while (shown && !shown->display) shown = shown->next;
     m->editLayer = shown;
     m->editChunk = nullptr;
     m->pickTool = 1;
-    AreaUi(m).vertexPickType = 0;
-    LayerEditDlg_SetEditComboBoxes();
-    LayerEditDlg_SetTypeEdit();
-    Show_Pick_Count();
-    SetCursor_WindowDefault();
-    Vertex_Edit_Sync();
-    Draw_Mesh();
+    core.AreaUi(m).vertexPickType = 0;
+    core.LayerEditDlg_SetEditComboBoxes();
+    core.LayerEditDlg_SetTypeEdit();
+    core.Show_Pick_Count();
+    core.SetCursor_WindowDefault();
+    core.Vertex_Edit_Sync();
+    core.Draw_Mesh();
     return;
   }
-  LayerEditDlg_ClearEditComboBoxes();
+  core.LayerEditDlg_ClearEditComboBoxes();
   if (!m->firstDXF) return;
-  aka_Close_Viewer(0);
-  aka_Open_Viewer();
-  aka_View_3D();
+  core.aka_Close_Viewer(0);
+  core.aka_Open_Viewer();
+  core.aka_View_3D();
 }
 
-void TVexaBase::Pre_Extrude_Dialog() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::Pre_Extrude_Dialog() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->MouseExtrude) return;
-  tag_AREA_UI& a = AreaUi(m);
-  VertexEdit(m).divideFollowUp = 0;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
+  core.VertexEdit(m).divideFollowUp = 0;
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
   m->MouseExtrude = 0;
@@ -88,7 +91,7 @@ void TVexaBase::Cm_Tools_Extrude_Mouse() {
     return;
   }
   aka_UpdateWindow();
-  Post_Extrude_Dialog();
+  Extrude().Post_Extrude_Dialog();
   Open_Special_Page(1);
   MainForm_UpdateMenuItems();
 }
@@ -97,7 +100,7 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   if (!Cm_Gate(158, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->MouseExtrude || !In_Shaping_View(m) || m->GhostPicking) return;
-  Pre_Extrude_Dialog();
+  Extrude().Pre_Extrude_Dialog();
   Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
   // The pick went with the profiles; the palette must not keep showing it.
@@ -108,7 +111,7 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   aka_Perform_Extrusion();
   // The next fit takes the extruded model's size but keeps the angles and pivot.
   m->viewSetupState = 2;
-  Post_Extrude_Dialog();
+  Extrude().Post_Extrude_Dialog();
   Triangles_To_QuadFaces(0, nullptr, 0);
   SetCursor_WindowDefault();
   aka_UpdateWindow();
@@ -120,12 +123,12 @@ void TVexaBase::Cm_BevelTools_Switch_Bevels_Outlines() {
   tag_OBJECT_DATA* m = currentModel;
   if (!In_Shaping_View(m) || !m->MouseExtrude) return;
   const bool bevels = m->toolMode == tag_OBJECT_DATA::kBevelView;
-  Pre_Extrude_Dialog();
+  Extrude().Pre_Extrude_Dialog();
   Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
   aka_UpdateWindow();
   Show_Bevels_Outlines(bevels ? 1 : 0);
-  Post_Extrude_Dialog();
+  Extrude().Post_Extrude_Dialog();
   MainForm_UpdateMenuItems();
 }
 

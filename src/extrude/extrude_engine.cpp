@@ -14,6 +14,7 @@
 #include "extrude/extrude_build.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/dxf_part.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -460,7 +461,7 @@ void TExtrude::Perform_Extrusion() {
     v.Free_layerPtrs();
     v.SortLayers(0);
     v.Set_layerPtrs();
-    if (m->layerTreeDlg) v.LayerTreeDlg_SetLayersList();
+    if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   }
   if (modelShown) m->drawDXF = m->firstDXF;
   v.Put_firstDXF_In_Layers();

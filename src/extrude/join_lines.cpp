@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -157,8 +158,8 @@ bool Two_Point_Segment(const tag_DXF_DATA* c, const tag_DXF_LAYER* l) {
 }
 }  // namespace
 
-void TVexaBase::Join_Lines_Before_Extrude(int report) {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::Join_Lines_Before_Extrude(int report) {
+  tag_OBJECT_DATA* m = core.currentModel;
   bool cloud = false, solid = false, notFlat = false, notSuitable = false, outlines = false;
 
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
@@ -166,7 +167,7 @@ void TVexaBase::Join_Lines_Before_Extrude(int report) {
     if (!c->vertexs || !c->edges || c->faces) {
       if (c->vertexs && c->edges && c->faces) solid = true;
       if (c->vertexs && !c->edges) cloud = true;
-      m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
     }
     c = next;
   }
@@ -186,7 +187,7 @@ void TVexaBase::Join_Lines_Before_Extrude(int report) {
     }
     if (!flat) {
       notFlat = true;
-      m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
     }
     c = next;
   }
@@ -204,7 +205,7 @@ void TVexaBase::Join_Lines_Before_Extrude(int report) {
       }
       if (!chain) {
         notSuitable = true;
-        m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+        m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
       }
     }
     c = next;
@@ -214,38 +215,38 @@ void TVexaBase::Join_Lines_Before_Extrude(int report) {
     TSegmentIndex index;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (!Two_Point_Segment(c, l)) continue;
-      tag_EDGE* e = Get_Edge(c->edges, 0);
-      if (!Get_Vertex(c->vertexs, 0) || !Get_Vertex(c->vertexs, 1) || !e) continue;
+      tag_EDGE* e = core.Get_Edge(c->edges, 0);
+      if (!core.Get_Vertex(c->vertexs, 0) || !core.Get_Vertex(c->vertexs, 1) || !e) continue;
       e->startVertex = 0;
       e->endVertex = 1;
-      index.segments.push_back({c, Position(*this, c, 0), Position(*this, c, 1), false});
+      index.segments.push_back({c, Position(core, c, 0), Position(core, c, 1), false});
     }
     if (index.segments.size() < 2) continue;
     index.Build();
     for (size_t s = 0; s < index.segments.size(); ++s) {
       if (index.segments[s].used) continue;
-      if (!Grow_Chain(*this, index, int(s))) return;
+      if (!Grow_Chain(core, index, int(s))) return;
     }
   }
 
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     if (!c->vertexs)
-      m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
     else if (!Is_Bevel_Layer(c->layer))
       outlines = true;
     c = next;
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (c->vertexCount <= 2 || Is_Bevel_Layer(c->layer) || c->edgeCount <= 0) continue;
-    const tag_EDGE* e = Get_Edge(c->edges, c->edgeCount - 1);
+    const tag_EDGE* e = core.Get_Edge(c->edges, c->edgeCount - 1);
     const int last = c->vertexCount - 1;
     if (e && ((e->startVertex == 0 && e->endVertex == last) || (e->startVertex == last && e->endVertex == 0)))
       c->entityType = kDxfExtrudeOutline;
   }
 
   const bool dropped = cloud || solid || notFlat || notSuitable;
-  if (multiOpenActive || report == 0 || (!dropped && outlines)) return;
+  if (core.multiOpenActive || report == 0 || (!dropped && outlines)) return;
   std::string text;
   auto line = [&](bool when, const char* what) {
     if (!when) return;
@@ -257,5 +258,5 @@ void TVexaBase::Join_Lines_Before_Extrude(int report) {
   line(notFlat, "2D data not in Z equals 0.0 plane was deleted.");
   line(notSuitable, "2D data not suitable for extruding was deleted.");
   line(!outlines, "There is NO 2D data for extrusion.");
-  aka_MessageBox(text.c_str(), "Extrusion Setup", outlines ? 64 : 16);
+  core.aka_MessageBox(text.c_str(), "Extrusion Setup", outlines ? 64 : 16);
 }

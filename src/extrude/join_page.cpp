@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -47,10 +48,10 @@ bool Add_Upper_Profile(TVexaBase& v, double height) {
 }
 }  // namespace
 
-void TVexaBase::JoinDlg_Setup() {
-  tag_OBJECT_DATA* m = currentModel;
-  errorCount = 0;
-  viewAbort = 0;
+void TExtrudePart::JoinDlg_Setup() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   m->ExtrudeMode = m->JoinRefresh = m->FaceRequest = 0;
   m->RedIndex = 0;
   m->joinChunk1 = Listed(m, 0);
@@ -62,7 +63,7 @@ void TVexaBase::JoinDlg_Setup() {
     m->joinChunk2 = nullptr;
   }
   m->joinMode = 1;
-  Draw_Mesh();
+  core.Draw_Mesh();
 }
 
 namespace {
@@ -77,7 +78,7 @@ void Join_Step(TVexaBase& v, int32_t& index, int other, int by) {
   if (index >= n) index = other == 0 ? 1 : 0;
   if (index < 0) index = other == n - 1 ? n - 2 : n - 1;
   m->JoinRefresh = 1;
-  v.JoinDlg_ShowPolygons();
+  v.Extrude().JoinDlg_ShowPolygons();
 }
 }  // namespace
 
@@ -86,8 +87,8 @@ void TVexaBase::JoinDlg_RedDown() { Join_Step(*this, currentModel->RedIndex, cur
 void TVexaBase::JoinDlg_BlueUp() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, 1); }
 void TVexaBase::JoinDlg_BlueDown() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, -1); }
 
-void TVexaBase::JoinDlg_ReplaceDXF(int blue) {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::JoinDlg_ReplaceDXF(int blue) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pickedChunk || !m->joinDXF || (blue && m->joinDXFCount < 2)) return;
   const int at = Position_Of(m, m->pickedChunk);
   if (at >= 0) (blue ? m->BlueIndex : m->RedIndex) = at;
@@ -123,53 +124,53 @@ void TVexaBase::JoinDlg_Join() {
     m->JoinRefresh = 1;
   }
   if (m->joinDXFCount == 0) ++m->JoinEmptied;
-  JoinDlg_ShowPolygons();
+  Extrude().JoinDlg_ShowPolygons();
 }
 
 void TVexaBase::JoinDlg_FaceRed() {
   currentModel->FaceWhich = 0;
   currentModel->FaceRequest = 2;
-  JoinDlg_ShowPolygons();
+  Extrude().JoinDlg_ShowPolygons();
 }
 
 void TVexaBase::JoinDlg_FaceBlue() {
   currentModel->FaceWhich = 1;
   currentModel->FaceRequest = 2;
-  JoinDlg_ShowPolygons();
+  Extrude().JoinDlg_ShowPolygons();
 }
 
 void TVexaBase::JoinDlg_FaceAll() {
   tag_OBJECT_DATA* m = currentModel;
   m->FaceWhich = m->joinDXFCount == 1 ? 0 : 2;
   m->FaceRequest = 2;
-  JoinDlg_ShowPolygons();
+  Extrude().JoinDlg_ShowPolygons();
 }
 
-void TVexaBase::JoinDlg_ShowPolygons() {
-  tag_OBJECT_DATA* m = currentModel;
-  SetCursor_ScreenBusy();
+void TExtrudePart::JoinDlg_ShowPolygons() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetCursor_ScreenBusy();
   if (m->FaceRequest && m->joinDXF) {
     if (m->FaceRequest == 2) {
       int result = 0;
       if (m->FaceWhich == 0) {
-        result = Divide_Polygon(m->joinChunk1);
+        result = core.Divide_Polygon(m->joinChunk1);
       } else if (m->FaceWhich == 1) {
-        result = Divide_Polygon(m->joinChunk2);
+        result = core.Divide_Polygon(m->joinChunk2);
       } else {
         for (int i = 0; i < m->joinDXFCount; ++i) {
           m->joinChunk1 = m->joinDXF[i];
-          if (Divide_Polygon(m->joinChunk1))
-            Draw_Mesh();
+          if (core.Divide_Polygon(m->joinChunk1))
+            core.Draw_Mesh();
           else
             m->joinChunk1->entityType = 0;  // it leaves the list
         }
-        Draw_Mesh();
-        Free_joinDXF();
-        Alloc_joinDXF();
+        core.Draw_Mesh();
+        core.Free_joinDXF();
+        core.Alloc_joinDXF();
       }
       if (result) {
-        Free_joinDXF();
-        Alloc_joinDXF();
+        core.Free_joinDXF();
+        core.Alloc_joinDXF();
         if (m->joinDXFCount > 1) {
           int32_t& faced = m->FaceWhich == 1 ? m->BlueIndex : m->RedIndex;
           if (faced > m->joinDXFCount - 1) faced = m->joinDXFCount - 1;
@@ -187,20 +188,20 @@ void TVexaBase::JoinDlg_ShowPolygons() {
   if (m->JoinRefresh && m->joinDXFCount > 0) {
     m->joinChunk1 = Listed(m, m->RedIndex);
     m->joinChunk2 = m->joinDXFCount > 1 ? Listed(m, m->BlueIndex) : nullptr;
-    Draw_Mesh();
+    core.Draw_Mesh();
   }
   m->JoinRefresh = 0;
   if (m->JoinEmptied) {
     m->JoinEmptied = 0;
     if (m->joinDXFCount == 0) m->joinChunk1 = m->joinChunk2 = nullptr;
     if (m->joinDXFCount == 1) m->joinChunk2 = nullptr;
-    Draw_Mesh();
-    if (m->joinDXFCount == 0 && aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", 36) == 6) {
-      Free_joinDXF();
+    core.Draw_Mesh();
+    if (m->joinDXFCount == 0 && core.aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", 36) == 6) {
+      core.Free_joinDXF();
       m->ExtrudeMode = 1;
     }
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
 void TVexaBase::JoinDlg_SavePolylines() {
@@ -210,69 +211,69 @@ void TVexaBase::JoinDlg_SavePolylines() {
   Do_Save_Other_Files();
 }
 
-void TVexaBase::JoinDlg_Close() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::JoinDlg_Close() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->joinMode = 0;
   m->displayListsDirty = 1;
   if (m->ExtrudeMode == 1) {
-    Calculate_dwgDXF_Min_Max();
-    if (Add_Upper_Profile(*this, 0.05 * (m->modelMax[1] - m->modelMin[1])) && errorCount == 0) {
-      aka_StripPolygonsToOutline();
-      aka_Perform_Extrusion();
-      aka_Close_Viewer(0);
-      aka_Open_Viewer();
-      aka_View_3D();
+    core.Calculate_dwgDXF_Min_Max();
+    if (Add_Upper_Profile(core, 0.05 * (m->modelMax[1] - m->modelMin[1])) && core.errorCount == 0) {
+      core.aka_StripPolygonsToOutline();
+      core.aka_Perform_Extrusion();
+      core.aka_Close_Viewer(0);
+      core.aka_Open_Viewer();
+      core.aka_View_3D();
     } else {
-      Draw_Mesh();
+      core.Draw_Mesh();
     }
   } else {
-    Draw_Mesh();
+    core.Draw_Mesh();
   }
-  Get_Layer_Totals(m->firstDXF);
+  core.Get_Layer_Totals(m->firstDXF);
 }
 
 // ---- New Model ---------------------------------------------------------------------------------
 
-void TVexaBase::Setup_Freehand() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::Setup_Freehand() {
+  tag_OBJECT_DATA* m = core.currentModel;
   struct Line {
     const char* layer;
     double x, y;
   };
   for (const Line& line : {Line{"FREEHAND", 100, 0}, Line{"Bevel_U", 0, 10}}) {
-    if (tag_DXF_DATA* c = Alloc_DXF_Data(1, nullptr, nullptr)) {
+    if (tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, nullptr)) {
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, line.layer);
-      if (tag_DXF_LAYER* layer = Find_Layer(1)) {
+      if (tag_DXF_LAYER* layer = core.Find_Layer(1)) {
         c->layer = layer;
         layer->used = layer->display = 1;
         c->vertexCount = 2;
         c->edgeCount = 1;
-        Alloc_Vertexs(c);
-        if (errorCount == 0) Alloc_Edges(c);
-        if (errorCount == 0) {
-          tag_FVECTOR* p = Get_Vertex(c->vertexs, 1);
+        core.Alloc_Vertexs(c);
+        if (core.errorCount == 0) core.Alloc_Edges(c);
+        if (core.errorCount == 0) {
+          tag_FVECTOR* p = core.Get_Vertex(c->vertexs, 1);
           p->x = line.x;
           p->y = line.y;
-          tag_EDGE* e = Get_Edge(c->edges, 0);
+          tag_EDGE* e = core.Get_Edge(c->edges, 0);
           e->startVertex = 0;
           e->endVertex = 1;
         }
       }
     }
-    if (errorCount) break;
+    if (core.errorCount) break;
   }
-  if (errorCount) {
-    Clear_Memory();
-    errorCount = 0;
-    viewAbort = 0;
+  if (core.errorCount) {
+    core.Clear_Memory();
+    core.errorCount = 0;
+    core.viewAbort = 0;
     return;
   }
-  inputType = 0;
-  importFileKind = 0;
+  core.inputType = 0;
+  core.importFileKind = 0;
   m->dxfToDxfMode = 0;
   m->dxfExtrude = 1;
   my_strcpy(m->modelFileName, sizeof m->modelFileName, "Freehand");
-  inputFolder[0] = inputFileName[0] = 0;
-  my_strcpy(inputFormatLabel, sizeof inputFormatLabel, "Freehand");
-  After_Read_Setup();
+  core.inputFolder[0] = core.inputFileName[0] = 0;
+  my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, "Freehand");
+  core.After_Read_Setup();
 }

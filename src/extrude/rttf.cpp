@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "model/mystring.h"
 
 TRttf* rttf = nullptr;
@@ -924,7 +925,7 @@ void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DAT
   }
 }
 
-void TVexaBase::aka_Divide_TTF_Outlines(int count, int fillTest) {
+void TExtrudePart::aka_Divide_TTF_Outlines(int count, int fillTest) {
   if (rttf) rttf->Divide_TTF_Outlines(count, fillTest);
 }
 

@@ -44,6 +44,7 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "textures/textures_part.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
 int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
@@ -51,7 +52,7 @@ int TVexaBase::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->I
 int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
 int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
 int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
-int TVexaBase::Check_If_IFF(uint64_t h) { return Is_It_IFF(h, nullptr); }
+int TVexaBase::Check_If_IFF(uint64_t h) { return Textures().Is_It_IFF(h, nullptr); }
 int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
 int TVexaBase::Check_If_ISO8211(uint64_t h) { return rwddf ? rwddf->Is_It_ISO8211(h) : 0; }
 int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
@@ -118,8 +119,8 @@ int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
 // map.
 void Read_Kind_Picture(TVexaBase& core, const char* path) {
   TKeepValues kept;
-  kept.Set(core.bitmapConvertMode, core.toDemFlag ? 1 : 0);
-  core.Read_inputMap8_File(path);
+  kept.Set(core.Textures().bitmapConvertMode, core.toDemFlag ? 1 : 0);
+  core.Textures().Read_inputMap8_File(path);
 }
 void Read_Kind_Imagine(TVexaBase&, const char* path) {
   if (rwtddd) rwtddd->Read_TDDD_File(path);
@@ -395,7 +396,7 @@ void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
     return;
   }
   if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
-  core.Write_BMP_File(path);
+  core.Textures().Write_BMP_File(path);
 }
 void Write_Kind_POV(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwpov) rwpov->Write_POV_File(path, first);

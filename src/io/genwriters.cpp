@@ -16,6 +16,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The text of a point's three coordinates, kept for the next faces that
@@ -295,7 +296,7 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
   const bool listMode =
       !limb && uvOut && Is_One_Of(kind, {kKindRwx, kKind3ds}) && chunk->uvList && sorted && chunk->uvListGroups > 0;
   const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
-  if (listMode && !uvOutFormatStr[0]) Set_uvOutFormatStr();
+  if (listMode && !uvOutFormatStr[0]) Textures().Set_uvOutFormatStr();
   tag_FVECTOR work{};
   auto fetch = [&](int i) -> tag_FVECTOR* {
     if (i >= count) return nullptr;

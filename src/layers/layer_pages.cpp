@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -89,19 +90,19 @@ TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string
   typed = name;
   if (!name[0] || !my_stricmp(name, layer->name)) return TNameCommit::Unchanged;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.Layer_Name_Taken(name)) {
+  if (core.Layers().Layer_Name_Taken(name)) {
     char text[160];
     my_sprintf(text, sizeof text, "%s\nThis name is being used already", name);
     core.aka_MessageBox(text, "Change Layer Name", 0);
     return TNameCommit::Taken;
   }
-  core.Rename_Layer(layer, name);
+  core.Layers().Rename_Layer(layer, name);
   if (m->layerTreeDlg) {
     // Only this layer's row and node change: the rest of a long list is not
     // walked again for each rename.
     core.LayerTreeDlg_LayersList_Set_Image(layer);
     core.Update_ComoBoxes_For_LayersList_Change();
-    core.LayerTreeDlg_LayersTree_UpdateLayerName(layer);
+    core.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(layer);
   }
   return TNameCommit::Renamed;
 }
@@ -139,7 +140,7 @@ void Delete_Layer_Forever(TVexaBase& core, tag_DXF_LAYER* layer) {
   if (m->firstDXF) core.Put_firstDXF_In_Layers();
   core.Free_layerPtrs();
   core.Set_layerPtrs();
-  if (m->layerTreeDlg) core.LayerTreeDlg_SetLayersList();
+  if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
 }
 
 TSelectPage Select_First_Page(int total, int size) { return {0, std::min(total, size) - 1}; }

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
@@ -20,23 +21,25 @@ TLayerTreeNode* FirstNodeOf(TLayerTree* t, const tag_DXF_LAYER* layer) {
 }
 }  // namespace
 
-int TVexaBase::Work_Area_Index(const tag_OBJECT_DATA* area) const {
+TLayersPart::TLayersPart(TVexaBase& core) : core(core) {}
+
+int TLayersPart::Work_Area_Index(const tag_OBJECT_DATA* area) const {
   for (int i = 0; i < 12; ++i)
-    if (area == &workAreas[i]) return i;
-  return area == &spareWorkArea ? 12 : -1;
+    if (area == &core.workAreas[i]) return i;
+  return area == &core.spareWorkArea ? 12 : -1;
 }
 
-TLayerTree* TVexaBase::LayersTree_Of(const tag_OBJECT_DATA* area) {
+TLayerTree* TLayersPart::LayersTree_Of(const tag_OBJECT_DATA* area) {
   int i = Work_Area_Index(area);
-  return i < 0 ? nullptr : &layerTrees[i];
+  return i < 0 ? nullptr : &core.layerTrees[i];
 }
 
-TLayerTree* TVexaBase::LayersTree() { return LayersTree_Of(currentModel); }
+TLayerTree* TLayersPart::LayersTree() { return LayersTree_Of(core.currentModel); }
 
-void TVexaBase::LayerTreeDlg_Build_LayersTree() {
+void TLayersPart::LayerTreeDlg_Build_LayersTree() {
   TLayerTree* t = LayersTree();
   if (!t) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   // Expanding and collapsing is the window's business; nothing else to do here.
   if (!m->firstLayer || m->layerCount >= kAutoTreeLimit || t->GetFirstNode()) return;
   t->BeginUpdate();
@@ -45,9 +48,9 @@ void TVexaBase::LayerTreeDlg_Build_LayersTree() {
   LayerTreeDlg_LayersTree_Set_All_Images();
 }
 
-void TVexaBase::LayerTreeDlg_Transfer_To_LayersTree() {
+void TLayersPart::LayerTreeDlg_Transfer_To_LayersTree() {
   TLayerTree* t = LayersTree();
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!t || !m->firstLayer || m->layerCount >= kAutoTreeLimit) return;
   t->BeginUpdate();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) t->Add(nullptr, l->name)->data = l;
@@ -60,9 +63,9 @@ void TVexaBase::LayerTreeDlg_Transfer_To_LayersTree() {
   t->EndUpdate();
 }
 
-void TVexaBase::LayerTreeDlg_Get_ParentForLayer_From_LayersTree() {
+void TLayersPart::LayerTreeDlg_Get_ParentForLayer_From_LayersTree() {
   TLayerTree* t = LayersTree();
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!t || !m->firstLayer) return;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     l->parent = nullptr;
@@ -72,35 +75,35 @@ void TVexaBase::LayerTreeDlg_Get_ParentForLayer_From_LayersTree() {
     if (n->data) n->data->parent = n->parent ? n->parent->data : nullptr;
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_Add(TLayerTreeNode* node, const char* name) {
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_Add(TLayerTreeNode* node, const char* name) {
   TLayerTree* t = LayersTree();
   return t ? t->Add(node, name) : nullptr;
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_AddChild(TLayerTreeNode* parent, const char* name) {
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_AddChild(TLayerTreeNode* parent, const char* name) {
   TLayerTree* t = LayersTree();
   return t ? t->AddChild(parent, name) : nullptr;
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_AddObject(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_AddObject(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
   if (!layer) return nullptr;
   TLayerTreeNode* n = LayerTreeDlg_LayersTree_Add(node, layer->name);
   if (n) n->data = layer;
   return n;
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_AddChildObject(TLayerTreeNode* parent, tag_DXF_LAYER* layer) {
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_AddChildObject(TLayerTreeNode* parent, tag_DXF_LAYER* layer) {
   if (!layer) return nullptr;
   TLayerTreeNode* n = LayerTreeDlg_LayersTree_AddChild(parent, layer->name);
   if (n) n->data = layer;
   return n;
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_SetNodeData(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
+void TLayersPart::LayerTreeDlg_LayersTree_SetNodeData(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
   if (node && layer && !node->data) node->data = layer;
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_SetData(tag_DXF_LAYER* layer) {
+void TLayersPart::LayerTreeDlg_LayersTree_SetData(tag_DXF_LAYER* layer) {
   TLayerTree* t = LayersTree();
   if (!t || !layer) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
@@ -110,11 +113,11 @@ void TVexaBase::LayerTreeDlg_LayersTree_SetData(tag_DXF_LAYER* layer) {
     }
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_FindNode(const char* name) {
-  return LayerTreeDlg_LayersTree_FindCopyNode(currentModel, name);
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_FindNode(const char* name) {
+  return LayerTreeDlg_LayersTree_FindCopyNode(core.currentModel, name);
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_FindCopyNode(tag_OBJECT_DATA* area, const char* name) {
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_FindCopyNode(tag_OBJECT_DATA* area, const char* name) {
   TLayerTree* t = LayersTree_Of(area);
   if (!t || !name) return nullptr;
   // Names are compared as layer names: at most 79 characters.
@@ -126,17 +129,17 @@ TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_FindCopyNode(tag_OBJECT_DATA*
   return nullptr;
 }
 
-TLayerTreeNode* TVexaBase::LayerTreeDlg_LayersTree_GetFirstNode() {
+TLayerTreeNode* TLayersPart::LayerTreeDlg_LayersTree_GetFirstNode() {
   TLayerTree* t = LayersTree();
   return t ? t->GetFirstNode() : nullptr;
 }
 
-int TVexaBase::LayerTreeDlg_LayersTree_GetCount() {
+int TLayersPart::LayerTreeDlg_LayersTree_GetCount() {
   TLayerTree* t = LayersTree();
   return t ? t->Count() : 0;
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER* layer) {
+void TLayersPart::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER* layer) {
   TLayerTree* t = LayersTree();
   if (!t || !layer) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
@@ -146,7 +149,7 @@ void TVexaBase::LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER* layer) {
     }
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_SetNames() {
+void TLayersPart::LayerTreeDlg_LayersTree_SetNames() {
   TLayerTree* t = LayersTree();
   if (!t || !t->GetFirstNode()) return;
   t->BeginUpdate();
@@ -155,16 +158,16 @@ void TVexaBase::LayerTreeDlg_LayersTree_SetNames() {
       n->text = n->data->name;
     } else if (my_strnicmp(n->text.c_str(), "RWX_", 4) == 0) {
       char text[100];
-      if (my_sprintf(text, sizeof text, "%d_%s", currentModel->fileNumber, n->text.c_str())) n->text = text;
+      if (my_sprintf(text, sizeof text, "%d_%s", core.currentModel->fileNumber, n->text.c_str())) n->text = text;
     }
   }
   t->Changed();
   t->EndUpdate();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_SetAvatarChildNames() {
+void TLayersPart::LayerTreeDlg_LayersTree_SetAvatarChildNames() {
   TLayerTree* t = LayersTree();
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!t || !t->GetFirstNode() || avatarNamesImport == 1) return;
   bool anyJoint = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !anyJoint; l = l->next) anyJoint = l->origLD.avTag == 1;
@@ -198,13 +201,13 @@ void TVexaBase::LayerTreeDlg_LayersTree_SetAvatarChildNames() {
   t->EndUpdate();
 }
 
-void TVexaBase::LayerTree_DeleteLayerNode(tag_DXF_LAYER* layer, int deleteFlag) {
+void TLayersPart::LayerTree_DeleteLayerNode(tag_DXF_LAYER* layer, int deleteFlag) {
   if (!layer) return;
   // The layer is being freed: no name look-up may hand it out again.
-  for (int i = 0; i < 13; ++i) layerTrees[i].Forget_Layer_Names();
+  for (int i = 0; i < 13; ++i) core.layerTrees[i].Forget_Layer_Names();
   for (int i = -1; i < 13; ++i) {
     // The layer belongs to one work area; look in the current one first.
-    TLayerTree* t = i < 0 ? LayersTree() : &layerTrees[i];
+    TLayerTree* t = i < 0 ? LayersTree() : &core.layerTrees[i];
     if (!t || !t->GetFirstNode()) continue;
     TLayerTreeNode* node = nullptr;
     auto hint = t->remembered.find(layer);
@@ -224,23 +227,23 @@ void TVexaBase::LayerTree_DeleteLayerNode(tag_DXF_LAYER* layer, int deleteFlag) 
   }
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_LayerCheck() {
+void TLayersPart::LayerTreeDlg_LayersTree_LayerCheck() {
   TLayerTree* t = LayersTree();
   if (!t) return;
   std::unordered_set<const tag_DXF_LAYER*> present;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) present.insert(l);
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) present.insert(l);
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
     if (n->data && !present.count(n->data)) n->data = nullptr;
 }
 
-void TVexaBase::LayerTreeDlg_MarkLayers() {
+void TLayersPart::LayerTreeDlg_MarkLayers() {
   TLayerTree* t = LayersTree();
   if (!t) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
     if (n->data) t->remembered[n->data] = n;
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_RemoveNoData() {
+void TLayersPart::LayerTreeDlg_LayersTree_RemoveNoData() {
   TLayerTree* t = LayersTree();
   if (!t || !t->GetFirstNode()) return;
   t->BeginUpdate();
@@ -267,12 +270,12 @@ void TVexaBase::LayerTreeDlg_LayersTree_RemoveNoData() {
   t->EndUpdate();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_RwxRemoveNoData() {
+void TLayersPart::LayerTreeDlg_LayersTree_RwxRemoveNoData() {
   TLayerTree* t = LayersTree();
   if (!t || !t->GetFirstNode()) return;
   t->BeginUpdate();
   std::unordered_set<const tag_DXF_LAYER*> owns;
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
     if (c->layer) owns.insert(c->layer);
   // Nodes without a layer and without children go, until none is left; a
   // pass per level of the tree rather than a walk from the top per node.
@@ -301,7 +304,7 @@ void TVexaBase::LayerTreeDlg_LayersTree_RwxRemoveNoData() {
   LayerTreeDlg_LayersTree_RemoveNoData();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root() {
+void TLayersPart::LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root() {
   TLayerTree* t = LayersTree();
   if (!t) return;
   t->BeginUpdate();
@@ -321,7 +324,7 @@ void TVexaBase::LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root() {
   LayerTreeDlg_LayersTree_Set_All_Images();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_Clear() {
+void TLayersPart::LayerTreeDlg_LayersTree_Clear() {
   TLayerTree* t = LayersTree();
   if (!t) return;
   t->BeginUpdate();
@@ -330,15 +333,15 @@ void TVexaBase::LayerTreeDlg_LayersTree_Clear() {
   t->EndUpdate();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_BeginUpdate() {
+void TLayersPart::LayerTreeDlg_LayersTree_BeginUpdate() {
   if (TLayerTree* t = LayersTree()) t->BeginUpdate();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_EndUpdate() {
+void TLayersPart::LayerTreeDlg_LayersTree_EndUpdate() {
   if (TLayerTree* t = LayersTree()) t->EndUpdate();
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_Set_Image(tag_DXF_LAYER* layer) {
+void TLayersPart::LayerTreeDlg_LayersTree_Set_Image(tag_DXF_LAYER* layer) {
   TLayerTree* t = LayersTree();
   if (!t || !layer) return;
   if (TLayerTreeNode* n = FirstNodeOf(t, layer)) {
@@ -347,7 +350,7 @@ void TVexaBase::LayerTreeDlg_LayersTree_Set_Image(tag_DXF_LAYER* layer) {
   }
 }
 
-void TVexaBase::LayerTreeDlg_LayersTree_Set_All_Images() {
+void TLayersPart::LayerTreeDlg_LayersTree_Set_All_Images() {
   TLayerTree* t = LayersTree();
   if (!t) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
@@ -357,40 +360,40 @@ void TVexaBase::LayerTreeDlg_LayersTree_Set_All_Images() {
 
 // ---- node operations for readers, writers and tools ---------------------------------------
 
-void TVexaBase::aka_Set_Node_Data(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
+void TLayersPart::aka_Set_Node_Data(TLayerTreeNode* node, tag_DXF_LAYER* layer) {
   if (node) node->data = layer;
 }
-tag_DXF_LAYER* TVexaBase::aka_Get_Layer_From_Node_Data(TLayerTreeNode* node) { return node ? node->data : nullptr; }
-TLayerTreeNode* TVexaBase::aka_Get_Parent_Node(TLayerTreeNode* node) { return node ? node->parent : nullptr; }
-TLayerTreeNode* TVexaBase::aka_Get_Next_Node(TLayerTreeNode* node) {
+tag_DXF_LAYER* TLayersPart::aka_Get_Layer_From_Node_Data(TLayerTreeNode* node) { return node ? node->data : nullptr; }
+TLayerTreeNode* TLayersPart::aka_Get_Parent_Node(TLayerTreeNode* node) { return node ? node->parent : nullptr; }
+TLayerTreeNode* TLayersPart::aka_Get_Next_Node(TLayerTreeNode* node) {
   TLayerTree* t = LayersTree();
   return t && node ? t->GetNext(node) : nullptr;
 }
-TLayerTreeNode* TVexaBase::aka_Get_NextSibling_Node(TLayerTreeNode* node) {
+TLayerTreeNode* TLayersPart::aka_Get_NextSibling_Node(TLayerTreeNode* node) {
   TLayerTree* t = LayersTree();
   return t && node ? t->GetNextSibling(node) : nullptr;
 }
-TLayerTreeNode* TVexaBase::aka_Get_FirstChild_Node(TLayerTreeNode* node) {
+TLayerTreeNode* TLayersPart::aka_Get_FirstChild_Node(TLayerTreeNode* node) {
   return node && !node->children.empty() ? node->children.front() : nullptr;
 }
-int TVexaBase::aka_Node_HasChildren(TLayerTreeNode* node) { return node && !node->children.empty() ? 1 : 0; }
-void TVexaBase::aka_MoveTo_Node(TLayerTreeNode* node, TLayerTreeNode* destination, int mode) {
+int TLayersPart::aka_Node_HasChildren(TLayerTreeNode* node) { return node && !node->children.empty() ? 1 : 0; }
+void TLayersPart::aka_MoveTo_Node(TLayerTreeNode* node, TLayerTreeNode* destination, int mode) {
   TLayerTree* t = LayersTree();
   if (t && node && node != destination) t->MoveTo(node, destination, mode);
 }
-void TVexaBase::aka_Get_Node_Text(TLayerTreeNode* node, TMy_AnsiString* text) {
+void TLayersPart::aka_Get_Node_Text(TLayerTreeNode* node, TMy_AnsiString* text) {
   if (text) *text = node ? node->text.c_str() : "";
 }
 
-int TVexaBase::Layer_Name_Taken(const char* name) {
+int TLayersPart::Layer_Name_Taken(const char* name) {
   TLayerTree* t = LayersTree();
-  if (t) return t->Layer_By_Name(currentModel->firstLayer, name) != nullptr;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next)
+  if (t) return t->Layer_By_Name(core.currentModel->firstLayer, name) != nullptr;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
     if (!my_stricmp(l->name, name)) return 1;
   return 0;
 }
 
-void TVexaBase::Rename_Layer(tag_DXF_LAYER* layer, const char* name) {
+void TLayersPart::Rename_Layer(tag_DXF_LAYER* layer, const char* name) {
   if (!layer || !name) return;
   char old[80];
   my_strcpy(old, sizeof old, layer->name);
@@ -398,15 +401,15 @@ void TVexaBase::Rename_Layer(tag_DXF_LAYER* layer, const char* name) {
   if (TLayerTree* t = LayersTree()) t->Layer_Renamed(layer, old);
 }
 
-void TVexaBase::LayerTreeDlg_SetLayersList() {
-  WLayerTreeDialog* t = currentModel->layerTreeDlg;
+void TLayersPart::LayerTreeDlg_SetLayersList() {
+  WLayerTreeDialog* t = core.currentModel->layerTreeDlg;
   if (!t) return;
   t->SetLayersList();
-  Update_ComoBoxes_For_LayersList_Change();
+  core.Update_ComoBoxes_For_LayersList_Change();
 }
 
-void TVexaBase::LayerTreeDlg_ClearLayersList() {
-  WLayerTreeDialog* t = currentModel->layerTreeDlg;
+void TLayersPart::LayerTreeDlg_ClearLayersList() {
+  WLayerTreeDialog* t = core.currentModel->layerTreeDlg;
   if (!t) return;
   t->ClearLayersList();
   if (OglLightsDlg) OglLightsDlg->ClearLayersComboBox();

@@ -11,6 +11,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 
@@ -116,7 +117,7 @@ void MainForm_Reset_OpenGL(TVexaBase& core) {
     core.lightsDirty = 1;
     For_Each_WorkArea(core, [&core](tag_OBJECT_DATA* m) {
       m->displayListsDirty = 1;
-      core.Fill_OglTextureList();
+      core.Textures().Fill_OglTextureList();
     });
     if (core.useOgl) MainForm_Set_ViewUseOpenGL(core);
   }

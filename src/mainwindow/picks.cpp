@@ -6,6 +6,8 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
+#include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/picks.h"
 #include "model/mystring.h"
@@ -141,7 +143,7 @@ void TVexaBase::MainForm_TurnOffLayer(int x, int y) {
   if (tag_DXF_LAYER* l = PickLayer(*this, x, y)) {
     l->display = 0;
     --m->displayLayerCount;
-    LayerTreeDlg_LayersTree_Set_Image(l);
+    Layers().LayerTreeDlg_LayersTree_Set_Image(l);
     LayerTreeDlg_LayersList_Set_Image(l);
     LayerEditDlg_Set_Total_PET_Edit();
   }
@@ -159,7 +161,7 @@ void TVexaBase::MainForm_FindJoinDXF(int x, int y, int shift) {
   tag_DXF_LAYER* l = PickLayer(*this, x, y);
   if (l && l->display) {
     PickFace(*this, x, y, kPickEntity);
-    if (m->pickedChunk) JoinDlg_ReplaceDXF(shift ? 1 : 0);
+    if (m->pickedChunk) Extrude().JoinDlg_ReplaceDXF(shift ? 1 : 0);
     m->pickedChunk = nullptr;
   }
   m->pickLayer = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The window's menu bar sits above the laid-out client area.
@@ -230,7 +231,7 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   for (int k : o.kinds) core.thumbKinds[k] = 1;
   const int kindCount = int(std::count_if(std::begin(core.thumbKinds), std::end(core.thumbKinds),
                                           [](int v) { return v != 0; }));
-  my_strcpy(core.thumbnailUVFolder, sizeof core.thumbnailUVFolder, o.uvFolder.c_str());
+  my_strcpy(core.Textures().thumbnailUVFolder, sizeof core.Textures().thumbnailUVFolder, o.uvFolder.c_str());
   if (!Thumbnail_Options_Valid(o, kindCount, viewWidth, viewHeight)) {
     if (o.showErrors)
       std::fprintf(stderr, "Thumbnail Creation: %s\n",

@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -139,7 +140,7 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
       Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
     }
   }
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   if (options.merge && layers >= 2) {
     const int confirm = confirmMerge;
     confirmMerge = 0;

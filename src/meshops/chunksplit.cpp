@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
@@ -333,6 +334,6 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   SortLayers(0);
   Set_layerPtrs();
   m->displayListsDirty = 1;
-  LayerTreeDlg_SetLayersList();
+  Layers().LayerTreeDlg_SetLayersList();
   return int(R::kDivided);
 }

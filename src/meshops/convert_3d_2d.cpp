@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -47,8 +48,8 @@ void Set_Coded_Drawing(TVexaBase& v, TKeepValues& kept) {
 
 // The tracer's settings for this run: no dialog, no index 0, nothing saved, joined or faced.
 void Set_Plain_Tracing(TVexaBase& v, TKeepValues& kept) {
-  kept.Set(v.skipBitmapTo3dDialog, 1);
-  for (int* on : {&v.decode0, &v.saveOutlines, &v.joinOutlines, &v.addFaces, &v.bitmapExtrude}) kept.Set(*on, 0);
+  kept.Set(v.Extrude().skipBitmapTo3dDialog, 1);
+  for (int* on : {&v.Extrude().decode0, &v.Extrude().saveOutlines, &v.Extrude().joinOutlines, &v.Extrude().addFaces, &v.Extrude().bitmapExtrude}) kept.Set(*on, 0);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "meshops/pair_map.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
@@ -667,7 +668,7 @@ void TVexaBase::Fix_Intersecting_Triangles() {
     Free_layerPtrs();
     SortLayers(1);
     Set_layerPtrs();
-    LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_SetLayersList();
     Check_For_Quads_After_Read();
     Get_Layer_Totals(m->firstDXF);
     Count_displayLayers();

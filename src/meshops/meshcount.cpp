@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -87,7 +88,7 @@ int TVexaBase::Count_Meshes_With_Clipboard_Option(int interactive) {
 void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
   errorCount = viewAbort = 0;
   tag_OBJECT_DATA* source = currentModel;
-  const int sourceIndex = Work_Area_Index(source);
+  const int sourceIndex = Layers().Work_Area_Index(source);
   if (sourceIndex < 0 || sourceIndex >= workAreaCount || sourceIndex >= 12) return;
 
   // The faces of each mesh, bucketed once: mesh k's faces are entries

@@ -4,8 +4,10 @@
 #include <iterator>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
+#include "textures/textures_part.h"
 
 void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
   tag_OBJECT_DATA* m = currentModel;
@@ -27,13 +29,13 @@ void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int t
   Free_layerPtrs();
   SortLayers(1);
   Set_layerPtrs();
-  if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
   Remove_Layer_Number_Prefixes();
   Calculate_dwgDXF_Min_Max();
   Set_objCenterPoint();
   projectionDirty = 1;
   m->displayListsDirty = 1;
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
 
   if (targetWasEmpty && source) {
     tag_AREA_UI& ui = AreaUi(m);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -26,7 +27,7 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
   core->Free_layerPtrs();
   core->SortLayers(1);
   core->Set_layerPtrs();
-  core->LayerTreeDlg_SetLayersList();
+  core->Layers().LayerTreeDlg_SetLayersList();
   if (recheckList) core->LayerTreeDlg_CheckLayersList();
   core->Get_Layer_Totals(m->firstDXF);
   upcall::Draw_Mesh(*core);
@@ -180,10 +181,10 @@ void TVexaBase::Make_Check_Layer(bool holes) {
     m->drawDXF = m->firstDXF;
     Put_firstDXF_In_Layers();
     if (m->layerTreeDlg) {
-      LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
-      LayerTreeDlg_LayersTree_SetData(layer);
+      Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
+      Layers().LayerTreeDlg_LayersTree_SetData(layer);
       SortLayers(0);
-      LayerTreeDlg_SetLayersList();
+      Layers().LayerTreeDlg_SetLayersList();
     }
     Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;

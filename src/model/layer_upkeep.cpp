@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 
@@ -46,8 +47,8 @@ void TVexaBase::Resort_Layers_After_Rename() {
   SortLayers(0);
   Set_layerPtrs();
   if (currentModel->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    LayerTreeDlg_LayersTree_SetNames();
+    Layers().LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_LayersTree_SetNames();
   }
 }
 
@@ -60,7 +61,7 @@ void TVexaBase::Apply_Batch_Attributes_To_All_Layers() {
 bool TVexaBase::Remove_Empty_Layers() {
   if (currentModel->layerCount < 2) return false;
   Remove_Unused_Layers(1);
-  LayerTreeDlg_SetLayersList();
+  Layers().LayerTreeDlg_SetLayersList();
   return true;
 }
 

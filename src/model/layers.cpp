@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/alloc.h"
 #include "model/msort.h"
@@ -74,7 +75,7 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
   tag_OBJECT_DATA* m = currentModel;
   char* wanted = m->dxfCommon.currentLayerName;
   Check_For_Illegal_Characters(wanted);
-  TLayerTree* names = LayersTree();
+  TLayerTree* names = Layers().LayersTree();
   if (m->firstLayer && mode == 1) {
     if (names) {
       if (tag_DXF_LAYER* l = names->Layer_By_Name(m->firstLayer, wanted)) return l;
@@ -112,7 +113,7 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
 void TVexaBase::SortLayers(int setDisplay) {
   tag_OBJECT_DATA* m = currentModel;
   // Names may have been changed in place since the last look-up.
-  if (TLayerTree* names = LayersTree()) names->Forget_Layer_Names();
+  if (TLayerTree* names = Layers().LayersTree()) names->Forget_Layer_Names();
   SetStatusbarText("Sorting Layer Names");
   m->layerCount = m->includedLayerCount = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -267,7 +268,7 @@ void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
 
 void TVexaBase::Free_All_Layers() {
   tag_OBJECT_DATA* m = currentModel;
-  LayerTreeDlg_LayersTree_Clear();  // its nodes point at these layers
+  Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes point at these layers
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* next = l->next;
     if (l->extrusion) aka_Free_IFF_Extrude(l->extrusion);

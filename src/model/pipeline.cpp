@@ -7,9 +7,11 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/upcalls.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool isBevelLayer(const tag_DXF_LAYER* l) {
@@ -199,8 +201,8 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
 
   if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, defaultObjectName) &&
       m->layerTreeDlg) {
-    LayerTreeDlg_SetLayersList();
-    LayerTreeDlg_LayersTree_UpdateLayerName(m->firstLayer);
+    Layers().LayerTreeDlg_SetLayersList();
+    Layers().LayerTreeDlg_LayersTree_UpdateLayerName(m->firstLayer);
   }
 
   SetStatusbarText("Set Layer Pointers");
@@ -241,9 +243,9 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
         if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) c->layer->hasTexels = 1;
   } else {
     Set_VColorFlag_All_Layers();
-    Set_TexelFlag_All_Layers();
+    Textures().Set_TexelFlag_All_Layers();
   }
-  Fill_OglTextureList();
+  Textures().Fill_OglTextureList();
   projectionDirty = 1;
 }
 
@@ -269,11 +271,11 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
     DemDlg_Set_DemStepCombo_ItemIndex(demStepIndex);
   }
   if (errorCount == 0 && m->fileNumber < 2) {
-    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
     bool extrusion = m->extrudeDXF || m->bevelLayers;
     Open_Special_Page(m->demActive ? 2 : extrusion ? 1 : 0);
   }
-  if (errorCount == 0 && m->layerTreeDlg) LayerTreeDlg_Build_LayersTree();
+  if (errorCount == 0 && m->layerTreeDlg) Layers().LayerTreeDlg_Build_LayersTree();
   captionPending = 1;
   menusPending = 1;
   lightsDirty = 1;
@@ -286,7 +288,7 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
   if ((kind == kKindDxf && !dxfAllLayersOn) || kind == kKindModo) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->offMark) l->display = 0;
-    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
   }
   Get_Layer_Totals(m->firstDXF);
   Count_displayLayers();
@@ -376,7 +378,7 @@ void TVexaBase::Remove_Unused_Layers(int treeMode) {
     }
     l = next;
   }
-  if (m->layerTreeDlg) LayerTreeDlg_LayersTree_RemoveNoData();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_LayersTree_RemoveNoData();
 }
 
 void TVexaBase::CheckLayerNames() {

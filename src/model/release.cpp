@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 
@@ -47,14 +48,14 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->oglError = 0;
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");
-  if (m->layerTreeDlg) LayerTreeDlg_ClearLayersList();
+  if (m->layerTreeDlg) Layers().LayerTreeDlg_ClearLayersList();
   Free_All_Intersected_Polygons();
   Free_All_EmbeddedImageFiles();
   m->googleEarth.FolderName = "";
   m->googleEarth.PlacemarkName = "";
   LayerTreeDlg_LayersTree_Hide();
   LayerTreeDlg_LayersList_Show();
-  LayerTreeDlg_LayersTree_Clear();  // the model's hierarchy goes with its layers, window or not
+  Layers().LayerTreeDlg_LayersTree_Clear();  // the model's hierarchy goes with its layers, window or not
   m->treeStackCount = 0;
   Free_Av_ActionStack();
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;

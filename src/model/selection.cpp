@@ -2,6 +2,7 @@
 // of the selection flags, the dialog's list positions, and the conversion of
 // a DXF drawing read as entities into a 3D model.
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/upcalls.h"
 
 void TVexaBase::Set_Select_Indexes() {
@@ -71,7 +72,7 @@ void TVexaBase::SelectLayers() {
   if (m->includedLayerCount == 0) return;
   selectKind = 4;
   if (Do_LayersDlg() > 0) {
-    if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
     if (m->toolMode == 1 || m->triangleToolMode)
       upcall::aka_Draw_Surfaces(*this);
     else if (m->demActive)

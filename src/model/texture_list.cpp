@@ -16,6 +16,7 @@
 #include "platform/rtl/paths.h"
 #include "model/texture_paths.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr size_t kPathSize = 260;
@@ -42,7 +43,7 @@ bool Readable(const std::string& hostPath) {
 }
 
 bool FolderExists(const char* folder) {
-  if (!folder[0] || TVexaBase::Is_Pseudo_Folder(folder)) return false;
+  if (!folder[0] || TTexturesPart::Is_Pseudo_Folder(folder)) return false;
   std::string host = ToHostPath(folder);
   return DirectoryExists(UnicodeString(host.c_str())) ||
          DirectoryExists(ExcludeTrailingPathDelimiter(UnicodeString(host.c_str())));
@@ -51,7 +52,7 @@ bool FolderExists(const char* folder) {
 // folder + name + ext when it can be read, else the entry that matches it
 // apart from letter case. False when neither exists.
 bool FindReadable(const std::string& folder, const char* name, const char* ext) {
-  if (folder.empty() || TVexaBase::Is_Pseudo_Folder(folder.c_str())) return false;
+  if (folder.empty() || TTexturesPart::Is_Pseudo_Folder(folder.c_str())) return false;
   std::string full = folder + name + ext;
   if (full.size() >= kPathSize) return false;
   if (Readable(ToHostPath(full))) return true;
@@ -92,14 +93,14 @@ int Candidates(char* ext, const char* out[8]) {
 }
 }  // namespace
 
-bool TVexaBase::Is_Pseudo_Folder(const char* folder) {
+bool TTexturesPart::Is_Pseudo_Folder(const char* folder) {
   return folder && (my_stricmp(folder, kTextureListEmbeddedFile) == 0 || my_stricmp(folder, kTextureListEmbeddedImage) == 0);
 }
 
-void TVexaBase::Get_In_Filepath(char* buffer, int size) {
+void TTexturesPart::Get_In_Filepath(char* buffer, int size) {
   if (!buffer || size <= 0) return;
   buffer[0] = 0;
-  const char* source = inputPath;
+  const char* source = core.inputPath;
   if (thumbnailUVFolder[0]) {
     my_strcpy(buffer, uint64_t(size), thumbnailUVFolder);
     return;
@@ -114,24 +115,24 @@ void TVexaBase::Get_In_Filepath(char* buffer, int size) {
   buffer[keep] = 0;
 }
 
-tag_OGL_TEXTURE* TVexaBase::Alloc_Ogl_Texture() {
+tag_OGL_TEXTURE* TTexturesPart::Alloc_Ogl_Texture() {
   tag_OGL_TEXTURE* t = new (std::nothrow) tag_OGL_TEXTURE{};
   if (!t) {
-    ++errorCount;
+    ++core.errorCount;
     return nullptr;
   }
   t->frameIndex = -1;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   t->next = m->oglTextureList;
   if (m->oglTextureList) m->oglTextureList->prev = t;
   m->oglTextureList = t;
   return t;
 }
 
-void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
+void TTexturesPart::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
   if (!t) return;
-  upcall::MainForm_OGL_Free_Texture(*this, t);
-  tag_OBJECT_DATA* m = currentModel;
+  upcall::MainForm_OGL_Free_Texture(core, t);
+  tag_OBJECT_DATA* m = core.currentModel;
   // Layers linked to the node forget it.
   if (m)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -145,7 +146,7 @@ void TVexaBase::Free_Ogl_Texture(tag_OGL_TEXTURE* t) {
 
 void TVexaBase::Free_Ogl_Texture_List() {
   if (!currentModel) return;
-  while (currentModel->oglTextureList) Free_Ogl_Texture(currentModel->oglTextureList);
+  while (currentModel->oglTextureList) Textures().Free_Ogl_Texture(currentModel->oglTextureList);
 }
 
 void TVexaBase::DeleteTexturePaths() {
@@ -156,8 +157,8 @@ void TVexaBase::DeleteTexturePaths() {
   }
 }
 
-void TVexaBase::Expand_Texture_Mask_Relative_Path() {
-  if (!currentModel) return;
+void TTexturesPart::Expand_Texture_Mask_Relative_Path() {
+  if (!core.currentModel) return;
   char modelFolder[kPathSize];
   Get_In_Filepath(modelFolder, sizeof modelFolder);
   // A model read on this platform: its references become absolute here, once,
@@ -165,7 +166,7 @@ void TVexaBase::Expand_Texture_Mask_Relative_Path() {
   const bool hostModel = Is_Host_Folder(modelFolder);
   const std::string hostFolder = hostModel ? Absolute_Folder(modelFolder) : std::string();
   for (int pass = 0; pass < 2; ++pass)
-    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+    for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
       RefFields r = Ref(l, pass);
       if (!r.name[0] || Is_Pseudo_Folder(r.dir)) continue;
       if (!r.ext[0]) my_strcpy(r.ext, 256, ".bmp");
@@ -189,19 +190,19 @@ void TVexaBase::Expand_Texture_Mask_Relative_Path() {
     }
 }
 
-void TVexaBase::Check_Texture_Mask_Names() {
-  if (!currentModel || !checkTextureMaskNames) return;
+void TTexturesPart::Check_Texture_Mask_Names() {
+  if (!core.currentModel || !core.checkTextureMaskNames) return;
   char modelFolder[kPathSize];
   Get_In_Filepath(modelFolder, sizeof modelFolder);
   for (int pass = 0; pass < 2; ++pass) {
     const char* title = pass == 0 ? "Texture File" : "Mask File";
-    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+    for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
       RefFields r = Ref(l, pass);
       l->textureWorkMark = r.name[0] && !Is_Pseudo_Folder(r.dir) ? 1 : 0;
     }
     // Nobody can answer in quiet or unattended runs.
-    int ask = textureSearchMsg && !quietMode && !unattendedRun;
-    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+    int ask = core.textureSearchMsg && !core.quietMode && !core.unattendedRun;
+    for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
       if (!l->textureWorkMark) continue;
       RefFields r = Ref(l, pass);
       char oldDir[kPathSize], oldName[80], oldExt[256];
@@ -223,8 +224,8 @@ void TVexaBase::Check_Texture_Mask_Names() {
           found = true, foundDir = folder, foundExt = cands[i];
           break;
         }
-        if (searchTextureFolders)
-          for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
+        if (core.searchTextureFolders)
+          for (tag_MY_FILE_PATH* f = core.textureFolders; f; f = f->next)
             if (FindReadable(f->path, r.name, cands[i])) {
               found = true, foundDir = f->path, foundExt = cands[i];
               break;
@@ -257,21 +258,21 @@ void TVexaBase::Check_Texture_Mask_Names() {
         l->textureWorkMark = 0;
         char text[700];
         my_sprintf(text, sizeof text, "File not found.  Search for file?\n%s%s%s", folder.c_str(), oldName, oldExt);
-        my_strcpy(msgText, sizeof msgText, text);
-        my_strcpy(msgTitle, sizeof msgTitle, title);
-        msgStyle = 4;
-        msgNoDisplayAgain = 0;
-        int yes = Do_MsgBoxDlg(1);
+        my_strcpy(core.msgText, sizeof core.msgText, text);
+        my_strcpy(core.msgTitle, sizeof core.msgTitle, title);
+        core.msgStyle = 4;
+        core.msgNoDisplayAgain = 0;
+        int yes = core.Do_MsgBoxDlg(1);
         if (!yes) ask = 0;
-        textureSearchMsg = msgNoDisplayAgain ? 0 : 1;
+        core.textureSearchMsg = core.msgNoDisplayAgain ? 0 : 1;
         if (ask) {
           char filter[1024] = {};
           Set_Texture_Read_Filter(filter, sizeof filter, pass);
           char fileName[kPathSize];
           my_sprintf(fileName, sizeof fileName, "%s%s", oldName, oldExt);
-          bool chosen = Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
+          bool chosen = core.Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
           char drive[3] = {}, dir[256] = {}, name[80] = {}, ext[256] = {};
-          std::string picked = chosen ? fileDlgName.c_str() : "";
+          std::string picked = chosen ? core.fileDlgName.c_str() : "";
           if (chosen && FileExists(UnicodeString(picked.c_str())) &&
               my_fnsplit(picked.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
             char newDir[kPathSize];
@@ -288,11 +289,11 @@ void TVexaBase::Check_Texture_Mask_Names() {
             }
             found = true;
             bool known = false;
-            for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
+            for (tag_MY_FILE_PATH* f = core.textureFolders; f; f = f->next)
               if (my_stricmp(f->path, newDir) == 0) known = true;
             if (!known) {
               my_sprintf(text, sizeof text, "Path:\n%s\n\n Add path to Texture Folders?", newDir);
-              if (aka_MessageBox(text, title, 4 | 32) == 6) Add_Texture_Folder(newDir);
+              if (core.aka_MessageBox(text, title, 4 | 32) == 6) Add_Texture_Folder(newDir);
             }
           } else {
             for (tag_DXF_LAYER* o = l->next; o; o = o->next) {
@@ -302,22 +303,22 @@ void TVexaBase::Check_Texture_Mask_Names() {
             }
           }
         }
-        if (!textureSearchMsg) ask = 0;
+        if (!core.textureSearchMsg) ask = 0;
       }
       if (!found) {
         my_strcpy(r.dir, kPathSize, oldDir);
         my_strcpy(r.ext, 256, oldExt);
       }
     }
-    for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->textureWorkMark = 0;
+    for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) l->textureWorkMark = 0;
   }
 }
 
-void TVexaBase::Add_Texture_Folder(const char* folder) {
+void TTexturesPart::Add_Texture_Folder(const char* folder) {
   tag_MY_FILE_PATH* f = new (std::nothrow) tag_MY_FILE_PATH{};
   if (!f) return;
   my_strcpy(f->path, sizeof f->path, folder);
-  tag_MY_FILE_PATH** tail = &textureFolders;
+  tag_MY_FILE_PATH** tail = &core.textureFolders;
   while (*tail) tail = &(*tail)->next;
   *tail = f;
 }
@@ -330,16 +331,16 @@ tag_OGL_TEXTURE* FindNode(tag_OGL_TEXTURE* head, const char* texture, const char
 }
 }  // namespace
 
-void TVexaBase::Fill_OglTextureList() {
-  if (!currentModel) return;
+void TTexturesPart::Fill_OglTextureList() {
+  if (!core.currentModel) return;
   Expand_Texture_Mask_Relative_Path();
-  if (drawingSuspended) {
+  if (core.drawingSuspended) {
     textureListPending = 1;
     return;
   }
   textureListPending = 0;
-  if (checkTextureMaskNames) Check_Texture_Mask_Names();
-  tag_OBJECT_DATA* m = currentModel;
+  if (core.checkTextureMaskNames) Check_Texture_Mask_Names();
+  tag_OBJECT_DATA* m = core.currentModel;
   // The renderer creates the textures of new pairs and sets this again.
   m->textureListsExist = 0;
   char texture[kPathSize], mask[kPathSize];
@@ -374,25 +375,25 @@ void TVexaBase::Fill_OglTextureList() {
   }
 }
 
-void TVexaBase::Update_MaskColor_Change(tag_DXF_LAYER* layer) {
-  if (!layer || !currentModel || !layer->origLD.textureName[0]) return;
+void TTexturesPart::Update_MaskColor_Change(tag_DXF_LAYER* layer) {
+  if (!layer || !core.currentModel || !layer->origLD.textureName[0]) return;
   tag_LAYERDATA& d = layer->origLD;
   char texture[kPathSize], mask[kPathSize];
   JoinFull(texture, d.textureDir, d.textureName, d.textureExt);
   JoinFull(mask, d.maskDir, d.maskName, d.maskExt);
-  for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t; t = t->next)
+  for (tag_OGL_TEXTURE* t = core.currentModel->oglTextureList; t; t = t->next)
     if (my_stricmp(t->texturePath, texture) == 0 && my_stricmp(t->maskPath, mask) == 0 &&
         uint32_t(t->maskColor) != d.maskColor) {
       Free_Ogl_Texture(t);
       break;
     }
-  for (tag_DXF_LAYER* o = currentModel->firstLayer; o; o = o->next)
+  for (tag_DXF_LAYER* o = core.currentModel->firstLayer; o; o = o->next)
     if (o != layer && my_stricmp(o->origLD.textureName, d.textureName) == 0 &&
         my_stricmp(o->origLD.maskName, d.maskName) == 0)
       o->origLD.maskColor = d.maskColor;
 }
 
-void TVexaBase::Check_Texel_For_NAN(tag_FTEXEL* texel) {
+void TTexturesPart::Check_Texel_For_NAN(tag_FTEXEL* texel) {
   if (!texel) return;
   if (my_is_float_nan_or_infinite(texel->u)) texel->u = 0;
   if (my_is_float_nan_or_infinite(texel->v)) texel->v = 0;
@@ -401,20 +402,20 @@ void TVexaBase::Check_Texel_For_NAN(tag_FTEXEL* texel) {
   if (std::fabs(double(texel->v)) < tiny) texel->v = 0;
 }
 
-void TVexaBase::Set_TexelFlag_All_Layers() {
-  if (!currentModel) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
+void TTexturesPart::Set_TexelFlag_All_Layers() {
+  if (!core.currentModel) return;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
   auto clean = [&](tag_CONNECT* f, int k) {
     tag_FTEXEL t{f->uv[k][0], f->uv[k][1]};
     Check_Texel_For_NAN(&t);
     f->uv[k][0] = t.u, f->uv[k][1] = t.v;
   };
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next) {
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
     if (!c->faces || !c->layer || c->layer->origLD.textureName[0]) continue;
     tag_FTEXEL ref{0, 0};
     bool haveRef = false, allUniform = true;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
       if (!haveRef) {
         ref = {f->uv[0][0], f->uv[0][1]};
@@ -429,16 +430,16 @@ void TVexaBase::Set_TexelFlag_All_Layers() {
     if (!haveRef || !allUniform) continue;
     // One coordinate everywhere carries nothing.
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
+      if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) {
         std::memset(f->uv, 0, sizeof f->uv);
         f->uvFlag = 0;
       }
   }
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
-    if (c->faces && c->layer && Texture_List_Any_Textured_Face(*this, c)) c->layer->hasTexels = 1;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
+    if (c->faces && c->layer && Texture_List_Any_Textured_Face(core, c)) c->layer->hasTexels = 1;
 }
 
-void TVexaBase::Set_Texture_Read_Filter(char* buffer, int size, int kind) {
+void TTexturesPart::Set_Texture_Read_Filter(char* buffer, int size, int kind) {
   if (!buffer || size < 2) return;
   static const char* const kLabels[] = {"Texture", "Mask", "Clip Map", "Bitmap To XYZ"};
   const char* label = kLabels[kind >= 0 && kind <= 2 ? kind : 3];

@@ -4,11 +4,12 @@
 #include <system_error>
 
 #include "app/vexabase.h"
+#include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
 
 bool Is_Host_Folder(const char* folder) {
-  if (!folder || TVexaBase::Is_Pseudo_Folder(folder)) return false;
+  if (!folder || TTexturesPart::Is_Pseudo_Folder(folder)) return false;
   const bool drive = ((folder[0] >= 'a' && folder[0] <= 'z') || (folder[0] >= 'A' && folder[0] <= 'Z')) &&
                      folder[1] == ':';
   return !drive && !(folder[0] == '\\' && folder[1] == '\\');

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -29,7 +30,7 @@ const tag_AV_ACTION* FrameAction(const tag_OBJECT_DATA* m, int frame) {
 void TVexaOGL::Draw_Avatar() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   if (!m || !m->avMode || !m->layerTreeDlg) return;
-  TLayerTreeNode* first = vexa_->LayerTreeDlg_LayersTree_GetFirstNode();
+  TLayerTreeNode* first = vexa_->Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   if (!first) return;
   if (m->avMode == 2 || m->avMode == 10) {
     if (const tag_VIEW_SCALE* vs = m->currentViewScale) {

@@ -9,6 +9,7 @@
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "textures/textures_part.h"
 
 void TVexaOGL::Set_glClearColor() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
@@ -110,8 +111,8 @@ void TVexaOGL::Draw_Display() {
   drawing = 1;
   Check_For_OGL_Error();
   if (!glErrorSeen) {
-    if (vexa_->textureListPending) {
-      vexa_->Fill_OglTextureList();
+    if (vexa_->Textures().textureListPending) {
+      vexa_->Textures().Fill_OglTextureList();
       Check_For_OGL_Error();
     }
     const bool special = vexa_->Render().oglPickFlag || pickPass || matricesPass || colorReadPending;

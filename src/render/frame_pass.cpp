@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -269,7 +270,7 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
   } else if (tool) {
     if (AdjustMode(tool)) {
       if (m->layerTreeDlg) {
-        if (TLayerTreeNode* first = vexa_->LayerTreeDlg_LayersTree_GetFirstNode()) InsertList(first, nullptr);
+        if (TLayerTreeNode* first = vexa_->Layers().LayerTreeDlg_LayersTree_GetFirstNode()) InsertList(first, nullptr);
       }
       if (vexa_->Render().drawJoints) OGL_Draw_Joint();
       if (vexa_->showObjectBox) Draw_Object_BBox();

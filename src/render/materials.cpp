@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -275,9 +276,9 @@ void TVexaOGL::MyCallList(tag_DXF_LAYER* layer) {
 void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   const bool adjust = AdjustMode(m->toolMode);
-  for (; node; node = vexa_->aka_Get_NextSibling_Node(node)) {
+  for (; node; node = vexa_->Layers().aka_Get_NextSibling_Node(node)) {
     glPushMatrix();
-    tag_DXF_LAYER* layer = vexa_->aka_Get_Layer_From_Node_Data(node);
+    tag_DXF_LAYER* layer = vexa_->Layers().aka_Get_Layer_From_Node_Data(node);
     bool drawn = layer && layer->display;
     if (drawn)
       drawn = adjust ? (layer->meshFaceTotal || layer->lineEdgeTotal || layer->cloudVertexTotal) : Is_ListName_3D(layer);
@@ -324,7 +325,7 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
       const bool passes = !blendPassWanted || (blendPassActive ? HasMask(layer) : !HasMask(layer));
       if (passes) MyCallList(layer);
     }
-    if (TLayerTreeNode* child = vexa_->aka_Get_FirstChild_Node(node)) InsertList(child, adjust && layer ? layer : nullptr);
+    if (TLayerTreeNode* child = vexa_->Layers().aka_Get_FirstChild_Node(node)) InsertList(child, adjust && layer ? layer : nullptr);
     glPopMatrix();
   }
 }

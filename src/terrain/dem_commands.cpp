@@ -4,6 +4,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
+#include "textures/textures_part.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
@@ -279,7 +280,7 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
              openPatterns[14]);
   if (Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
     my_strncpy(demBrushFile, sizeof demBrushFile, fileDlgName.c_str(), 259);
-    Read_BMP_File_To_input8(demBrushFile);
+    Textures().Read_BMP_File_To_input8(demBrushFile);
     if (input8Picture.pixels) TerrainTools().aka_Load_demBrush();
   }
   // A picture pick-up that made no brush ends: a later drag must not cut

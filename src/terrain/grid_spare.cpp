@@ -8,6 +8,7 @@
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/read_keep.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/viewbase.h"
@@ -38,7 +39,7 @@ void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g, const char* path) 
 }  // namespace
 
 TTerrainToolsPart::tag_DEM_GRID_VIEWS& TTerrainToolsPart::DemGridViews() {
-  const int i = core.Work_Area_Index(core.currentModel);
+  const int i = core.Layers().Work_Area_Index(core.currentModel);
   return demGridViews[i < 0 ? 12 : i];
 }
 

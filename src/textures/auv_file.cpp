@@ -13,6 +13,7 @@
 #include "io/be_cursor.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ bool AuvParse(const std::vector<uint8_t>& bytes, std::vector<TAuvLayer>& layers)
 
 }  // namespace
 
-int TVexaBase::Read_Auv_File(const char* path) {
-  tag_OBJECT_DATA* m = currentModel;
+int TTexturesPart::Read_Auv_File(const char* path) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !path) return 0;
   std::vector<uint8_t> bytes;
   std::vector<TAuvLayer> read;
@@ -110,7 +111,7 @@ int TVexaBase::Read_Auv_File(const char* path) {
   if (!Read_Small_Regular_File(path, kAuvMostBytes, &bytes) || !AuvParse(bytes, read)) {
     char text[400];
     std::snprintf(text, sizeof text, "%s\nis not a UV projection file or is damaged. No layer was changed.", path);
-    aka_MessageBox(text, "Read UV Projection File", 16);
+    core.aka_MessageBox(text, "Read UV Projection File", 16);
     return 0;
   }
   for (const TAuvLayer& r : read) {
@@ -131,8 +132,8 @@ int TVexaBase::Read_Auv_File(const char* path) {
   return 1;
 }
 
-int TVexaBase::Save_Auv_File(const char* path) {
-  tag_OBJECT_DATA* m = currentModel;
+int TTexturesPart::Save_Auv_File(const char* path) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !path || !*path || !m->firstLayer) return 0;
   std::string out;
   auto u16 = [&](uint32_t v) { out += char(uint8_t(v >> 8)), out += char(uint8_t(v)); };
@@ -170,5 +171,5 @@ int TVexaBase::Save_Auv_File(const char* path) {
   }
   // Written beside the target and put in its place only when whole, so a
   // failed save leaves the old file and no half-written one.
-  return Write_Small_File(*this, path, out, "Save UV Projection File") ? 1 : 0;
+  return Write_Small_File(core, path, out, "Save UV Projection File") ? 1 : 0;
 }

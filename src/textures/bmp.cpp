@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "textures/pictures.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -226,9 +227,9 @@ int Picture_Grey_Level(int red, int green, int blue) {
   return my_change_float_to_256_int(g);
 }
 
-int TVexaBase::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
+int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !*path || !bitmap) return 0;
-  BmpFile f(*this, path);
+  BmpFile f(core, path);
   if (!f || !f.ReadHeader()) return 0;
   const int width = int(f.h.width), height = int(f.h.height);
   bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
@@ -241,7 +242,7 @@ int TVexaBase::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
     uint32_t compression = f.h.bpp == 1 ? 0 : f.h.compression;
     uint8_t table[256][4];
     f.ReadColourTable(table);
-    MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
+    core.MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
     auto put = [&](int x, int y, int index) { std::memcpy(bitmap->GetScanLine(y) + size_t(x) * 3, table[index], 3); };
     if (compression)
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
@@ -255,24 +256,24 @@ int TVexaBase::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap) {
   }) ? 1 : 0;
 }
 
-void TVexaBase::Read_BMP_File_To_input8(const char* path) {
-  Free_inputMap8();
+void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
+  core.Free_inputMap8();
   if (!path || !*path) return;
-  BmpFile f(*this, path);
+  BmpFile f(core, path);
   if (!f) {
-    if (!quietMode) aka_MessageBox("Cannot open bitmap file", "Read BMP File", 0);
+    if (!core.quietMode) core.aka_MessageBox("Cannot open bitmap file", "Read BMP File", 0);
     return;
   }
   if (!f.ReadHeader()) return;
   const int width = int(f.h.width), height = int(f.h.height);
   if (uint64_t(height) * uint64_t((width + 3) / 4 * 4) > kMaxPictureBytes) return;
-  Alloc_inputMap8(width, height, 0, 0);
-  tag_INPUTMAP8& map = input8Picture;
+  core.Alloc_inputMap8(width, height, 0, 0);
+  tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;
   auto at = [&](int x, int y) -> uint8_t& { return map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)]; };
   if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
     f.ReadColourTable(map.palette);
-    MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
+    core.MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
     auto put = [&](int x, int y, int index) { at(x, y) = uint8_t(index); };
     if (f.h.bpp != 1 && f.h.compression)
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
@@ -289,25 +290,25 @@ void TVexaBase::Read_BMP_File_To_input8(const char* path) {
   });
 }
 
-void TVexaBase::Write_BMP_File(const char* path) {
+void TTexturesPart::Write_BMP_File(const char* path) {
   if (!path || !*path) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->demActive != 2) {
     // A picture of the view at the view's size, in the format of the extension.
     // Nothing written is no success: the save reports it.
     if (!m->firstDXF || !m->openGLViewShown) return;
     // The image writers open their files themselves: they are handed the
     // staged copy, so a failed picture leaves the old file as it was.
-    const bool isOutput = watchOutputOpen && std::strcmp(path, outputPath) == 0;
-    if (isOutput) outputOpenTried = 1;
+    const bool isOutput = core.watchOutputOpen && std::strcmp(path, core.outputPath) == 0;
+    if (isOutput) core.outputOpenTried = 1;
     bool madeHere = false;
-    const std::string name = Write_Name_For(*this, path, true, &madeHere);
-    if (name.empty() || !Render().DoWrite_Thumbnail_Image(name.c_str(), viewAreaWidth, viewAreaHeight)) {
-      ++errorCount;
+    const std::string name = Write_Name_For(core, path, true, &madeHere);
+    if (name.empty() || !core.Render().DoWrite_Thumbnail_Image(name.c_str(), core.viewAreaWidth, core.viewAreaHeight)) {
+      ++core.errorCount;
       return;
     }
-    my_strcpy(Render().thumbLastPath, sizeof Render().thumbLastPath, path);
-    if (isOutput) outputOpenedBySave = 1;
+    my_strcpy(core.Render().thumbLastPath, sizeof core.Render().thumbLastPath, path);
+    if (isOutput) core.outputOpenedBySave = 1;
     return;
   }
   tag_SANM_DATA* grid = m->currentGrid;
@@ -330,20 +331,20 @@ void TVexaBase::Write_BMP_File(const char* path) {
   head[28] = 8;
   put32(46, 256);
   put32(50, 256);
-  TExportScope out(*this);
+  TExportScope out(core);
   if (!out.Open(path)) return;
   const uint64_t h = out.Handle();
-  bool ok = MyFileWrite(h, head, 54) == 54;
+  bool ok = core.MyFileWrite(h, head, 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
-    uint8_t e[4] = {demColorMap[i][2], demColorMap[i][1], demColorMap[i][0], 0};
-    ok = MyFileWrite(h, e, 4) == 4;
+    uint8_t e[4] = {core.demColorMap[i][2], core.demColorMap[i][1], core.demColorMap[i][0], 0};
+    ok = core.MyFileWrite(h, e, 4) == 4;
   }
   std::vector<uint8_t> row(size_t(S), 0);
   for (int y = R - 1; ok && y >= 0; --y) {
     std::memcpy(row.data(), grid->demMap8 + size_t(y + (side - R)) * size_t(grid->demMapRowBytes), size_t(C));
-    ok = MyFileWrite(h, row.data(), S) == S;
+    ok = core.MyFileWrite(h, row.data(), S) == S;
   }
   out.Close();
   // A short file is a failed write: counted, so the save reports it.
-  if (!ok) ++errorCount;
+  if (!ok) ++core.errorCount;
 }

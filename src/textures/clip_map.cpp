@@ -8,11 +8,13 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "render/render_part.h"
 #include "textures/clip_map_paths.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 TClipMapPath Clip_Map_Split(const char* path) {
@@ -115,7 +117,7 @@ tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
   if (v.errorCount == 0) v.Alloc_Connects(chunk);
   if (v.errorCount) return nullptr;
   Clip_Map_Fill_Faces(v, chunk);
-  v.SetVerts_ClipMapObject(chunk, 100, 100);
+  v.Textures().SetVerts_ClipMapObject(chunk, 100, 100);
   return chunk;
 }
 
@@ -127,7 +129,7 @@ void Clip_Map_To_32(TVexaBase& v, TMy_Bitmap* bitmap) {
 void Clip_Map_Show(TVexaBase& v) {
   v.Calculate_dwgDXF_Min_Max();
   v.Set_objCenterPoint();
-  v.Fill_OglTextureList();
+  v.Textures().Fill_OglTextureList();
   v.redrawPending = 1;
   if (clipMapRunWatched) {
     v.aka_Close_Viewer(0);
@@ -137,27 +139,27 @@ void Clip_Map_Show(TVexaBase& v) {
 }
 }  // namespace
 
-void TVexaBase::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, double height) {
+void TTexturesPart::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, double height) {
   if (!chunk) return;
   if (width <= 0) width = 1;
   if (height <= 0) height = 1;
-  double& size = clipMapObjectSize[0];
+  double& size = core.clipMapObjectSize[0];
   if (!(size > 0)) size = 1.0;
-  clipMapHeight = clipMapUnitsPerPixel ? size * height : size;
+  clipMapHeight = core.clipMapUnitsPerPixel ? size * height : size;
   clipMapWidth = clipMapHeight * width / height;
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = core.Get_Vertex(chunk->vertexs, i);
     p->x = float(i <= 1 ? -clipMapWidth / 2 : clipMapWidth / 2);
     p->y = 0;
     p->z = float(i == 1 || i == 2 ? clipMapHeight : 0);
   }
 }
 
-int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
-  if (!Clip_Map_Ready(*this, chunk, path)) return 0;
-  Render().clipMapTextureFile[0] = Render().clipMapMaskFile[0] = 0;
+int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
+  if (!Clip_Map_Ready(core, chunk, path)) return 0;
+  core.Render().clipMapTextureFile[0] = core.Render().clipMapMaskFile[0] = 0;
   const TClipMapPath p = Clip_Map_Split(path);
-  if (clipMapNoMaskCreate && Clip_Map_Is_Mask(p.name, clipMapSuffix)) return 0;
+  if (core.clipMapNoMaskCreate && Clip_Map_Is_Mask(p.name, core.clipMapSuffix)) return 0;
   const char* maskExts[7];
   const int extCount = Clip_Map_Mask_Exts(p.ext, maskExts);
   if (extCount == 0) return 0;
@@ -167,27 +169,27 @@ int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   if (std::strlen(p.name) >= sizeof ld.textureName) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", path, "The picture's name is too long for a clip map object.");
-    aka_MessageBox(text, "Make Clip Map Object", 48);
+    core.aka_MessageBox(text, "Make Clip Map Object", 48);
     return 0;
   }
-  SetCursor_ScreenBusy();
-  if (!Read_Bitmap(path, Render().clipMapTextureBitmap)) {
-    SetCursor_ScreenDefault();
+  core.SetCursor_ScreenBusy();
+  if (!core.Read_Bitmap(path, core.Render().clipMapTextureBitmap)) {
+    core.SetCursor_ScreenDefault();
     return 0;
   }
-  clipMapHasAlpha = Render().clipMapTextureBitmap->GetPixelFormat() == pf32bit && clipMapFileType == 1 ? 1 : 0;
-  Clip_Map_To_32(*this, Render().clipMapTextureBitmap);
-  my_strcpy(Render().clipMapTextureFile, sizeof Render().clipMapTextureFile, path);
+  clipMapHasAlpha = core.Render().clipMapTextureBitmap->GetPixelFormat() == pf32bit && core.clipMapFileType == 1 ? 1 : 0;
+  Clip_Map_To_32(core, core.Render().clipMapTextureBitmap);
+  my_strcpy(core.Render().clipMapTextureFile, sizeof core.Render().clipMapTextureFile, path);
 
   char layerName[80];
   my_strcpy(layerName, sizeof layerName, p.name);
   Check_For_Illegal_Characters(layerName);
   my_strcpy(chunk->layer->name, sizeof chunk->layer->name, layerName);
-  if (currentModel->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  if (core.currentModel->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
   ld.textureDir[0] = ld.textureName[0] = ld.textureExt[0] = 0;
   ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
 
-  const int w = Render().clipMapTextureBitmap->GetWidth(), h = Render().clipMapTextureBitmap->GetHeight();
+  const int w = core.Render().clipMapTextureBitmap->GetWidth(), h = core.Render().clipMapTextureBitmap->GetHeight();
   SetVerts_ClipMapObject(chunk, w, h);
   if (w > h) {
     clipMapPreviewWidth = 250, clipMapPreviewHeight = h * 250 / w;
@@ -199,25 +201,25 @@ int TVexaBase::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   my_strcpy(ld.textureExt, sizeof ld.textureExt, p.ext);
 
   if (!clipMapHasAlpha) {
-    const std::string maskName = std::string(p.name) + clipMapSuffix;
+    const std::string maskName = std::string(p.name) + core.clipMapSuffix;
     for (int k = 0; k < extCount && maskName.size() < sizeof ld.maskName; ++k) {
       const std::string maskPath = p.Folder() + maskName + maskExts[k];
-      if (!MyFileExists(maskPath.c_str())) continue;
+      if (!core.MyFileExists(maskPath.c_str())) continue;
       my_strcpy(ld.maskDir, sizeof ld.maskDir, p.Folder().c_str());
       my_strcpy(ld.maskName, sizeof ld.maskName, maskName.c_str());
       my_strcpy(ld.maskExt, sizeof ld.maskExt, maskExts[k]);
-      const bool rgba = clipMapSaveRgbaPng && clipMapTextureFormat == 3 && clipMapCopy != 0 &&
-                        clipMapSaveObject == 1 && clipMapCopyTexture;
-      if ((clipMapSelectiveSave || clipMapFileType == 1 || rgba) &&
-          Read_Bitmap(maskPath.c_str(), Render().clipMapMaskBitmap)) {
-        my_strcpy(Render().clipMapMaskFile, sizeof Render().clipMapMaskFile, maskPath.c_str());
-        Clip_Map_To_32(*this, Render().clipMapMaskBitmap);
+      const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && core.clipMapCopy != 0 &&
+                        core.clipMapSaveObject == 1 && core.clipMapCopyTexture;
+      if ((core.clipMapSelectiveSave || core.clipMapFileType == 1 || rgba) &&
+          core.Read_Bitmap(maskPath.c_str(), core.Render().clipMapMaskBitmap)) {
+        my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, maskPath.c_str());
+        Clip_Map_To_32(core, core.Render().clipMapMaskBitmap);
       }
       break;
     }
   }
-  if (clipMapSelectiveSave || clipMapFileType == 1) Clip_Map_Show(*this);
-  SetCursor_ScreenDefault();
+  if (core.clipMapSelectiveSave || core.clipMapFileType == 1) Clip_Map_Show(core);
+  core.SetCursor_ScreenDefault();
   return 1;
 }
 
@@ -281,8 +283,8 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
       Do_SaveClipMapObjectDlg();
     } else {
       for (tag_MY_FILE_PATH* n = clipMapPaths; n; n = n->next) {
-        if (Set_ClipMapObject(chunk, n->path)) {
-          Save_ClipMapObject(chunk, n->path);
+        if (Textures().Set_ClipMapObject(chunk, n->path)) {
+          Textures().Save_ClipMapObject(chunk, n->path);
           if (openWriteFailures) break;
         }
         CheckCancelAbort();

@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "textures/clip_map_paths.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -62,102 +63,102 @@ void Clip_Map_Alpha_From_Mask(TVexaBase& v, TMy_Bitmap* texture, TMy_Bitmap* mas
 }
 }  // namespace
 
-void TVexaBase::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
-  if (!path || !path[0] || !Render().clipMapTextureBitmap || !Render().clipMapMaskBitmap || !chunk || !chunk->layer ||
-      chunk->layer != currentModel->firstLayer)
+void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
+  if (!path || !path[0] || !core.Render().clipMapTextureBitmap || !core.Render().clipMapMaskBitmap || !chunk || !chunk->layer ||
+      chunk->layer != core.currentModel->firstLayer)
     return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   const TClipMapPath picture = Clip_Map_Split(path);
   const std::string objectFolder = Clip_Map_Split(clipMapObjectPath).Folder();
   const std::string copyFolder = Clip_Map_Split(clipMapCopyPath).Folder();
   tag_LAYERDATA& ld = chunk->layer->origLD;
   const bool hasMask = ld.maskName[0] && ld.maskExt[0];
   const std::string maskName = ld.maskName, maskOwnExt = ld.maskExt;
-  const bool copying = clipMapSaveObject == 1 && clipMapCopy != 0;
-  const bool rgba = clipMapSaveRgbaPng && clipMapTextureFormat == 3 && copying && clipMapCopyTexture && !clipMapHasAlpha;
+  const bool copying = core.clipMapSaveObject == 1 && core.clipMapCopy != 0;
+  const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && copying && core.clipMapCopyTexture && !clipMapHasAlpha;
   // Copies go to the object folder or the copy folder; without copies the
   // object refers to the pictures where they are.
-  const std::string placed = !copying ? picture.Folder() : clipMapCopy == 1 ? objectFolder : copyFolder;
+  const std::string placed = !copying ? picture.Folder() : core.clipMapCopy == 1 ? objectFolder : copyFolder;
 
-  const std::string objectPath = (clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
-                                 (clipMapFileType == 1 ? ".lxl" : ".lwo");
-  my_strcpy(outputPath, sizeof outputPath, objectPath.c_str());
-  if (clipMapObjectOverwrite || !MyFileExists(objectPath.c_str())) {
+  const std::string objectPath = (core.clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
+                                 (core.clipMapFileType == 1 ? ".lxl" : ".lwo");
+  my_strcpy(core.outputPath, sizeof core.outputPath, objectPath.c_str());
+  if (core.clipMapObjectOverwrite || !core.MyFileExists(objectPath.c_str())) {
     my_strcpy(ld.textureDir, sizeof ld.textureDir, placed.c_str());
-    if (copying && clipMapCopyTexture && clipMapTextureFormat != 0)
+    if (copying && core.clipMapCopyTexture && core.clipMapTextureFormat != 0)
       my_strcpy(ld.textureExt, sizeof ld.textureExt,
-                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(clipMapTextureFormat));
+                rgba || clipMapHasAlpha ? ".png" : Clip_Map_Format_Ext(core.clipMapTextureFormat));
     if (rgba || clipMapHasAlpha) ld.maskDir[0] = ld.maskName[0] = ld.maskExt[0] = 0;
     if (ld.maskName[0] && ld.maskExt[0]) {
       my_strcpy(ld.maskDir, sizeof ld.maskDir, placed.c_str());
-      if (copying && clipMapMaskFormat != 0)
-        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(clipMapMaskFormat));
+      if (copying && core.clipMapMaskFormat != 0)
+        my_strcpy(ld.maskExt, sizeof ld.maskExt, Clip_Map_Format_Ext(core.clipMapMaskFormat));
     }
     char text[520];
     my_sprintf(text, sizeof text, "Writing: %s", objectPath.c_str());
-    SetStatusbarText(text);
-    openWriteFailures = 0;
-    Do_Save_Other_Files();
-    if (openWriteFailures) {
-      SetCursor_ScreenDefault();
+    core.SetStatusbarText(text);
+    core.openWriteFailures = 0;
+    core.Do_Save_Other_Files();
+    if (core.openWriteFailures) {
+      core.SetCursor_ScreenDefault();
       return;
     }
-    if (clipMapFileType == 0 && clipMapSaveLws && objectPath.size() > 4) {
+    if (core.clipMapFileType == 0 && core.clipMapSaveLws && objectPath.size() > 4) {
       char scene[260];
       my_strcpy(scene, sizeof scene, objectPath.c_str());
       scene[std::strlen(scene) - 1] = 's';
-      Lightwave().aka_Write_ClipMap_LWS_File(scene, chunk);
+      core.Lightwave().aka_Write_ClipMap_LWS_File(scene, chunk);
     }
   }
 
-  const std::string copied = clipMapCopy == 1 ? objectFolder : copyFolder;
+  const std::string copied = core.clipMapCopy == 1 ? objectFolder : copyFolder;
   if (rgba || clipMapHasAlpha) {
     const std::string png = copied + picture.name + ".png";
-    if (clipMapTextureOverwrite || !MyFileExists(png.c_str())) {
-      TMy_Bitmap* t = Render().clipMapTextureBitmap;
-      TMy_Bitmap* m = Render().clipMapMaskBitmap;
-      if (hasMask && Render().clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
+    if (core.clipMapTextureOverwrite || !core.MyFileExists(png.c_str())) {
+      TMy_Bitmap* t = core.Render().clipMapTextureBitmap;
+      TMy_Bitmap* m = core.Render().clipMapMaskBitmap;
+      if (hasMask && core.Render().clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
           m->GetPixelFormat() == pf32bit && t->GetPixelFormat() == pf32bit)
-        Clip_Map_Alpha_From_Mask(*this, t, m);
-      Clip_Map_Write(*this, t, png);
+        Clip_Map_Alpha_From_Mask(core, t, m);
+      Clip_Map_Write(core, t, png);
     }
   } else if (copying) {
-    if (clipMapCopyTexture) {
-      const char* ext = clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(clipMapTextureFormat);
+    if (core.clipMapCopyTexture) {
+      const char* ext = core.clipMapTextureFormat == 0 ? picture.ext : Clip_Map_Format_Ext(core.clipMapTextureFormat);
       const std::string target = copied + picture.name + ext;
       if (!Clip_Map_Same_Path(target, path)) {
         if (!my_stricmp(ext, picture.ext)) {
-          Clip_Map_Copy(*this, path, target, clipMapTextureOverwrite);
-        } else if (clipMapTextureOverwrite || !MyFileExists(target.c_str())) {
-          Render().clipMapTextureBitmap->SetPixelFormat(pf24bit);
-          Clip_Map_Write(*this, Render().clipMapTextureBitmap, target);
+          Clip_Map_Copy(core, path, target, core.clipMapTextureOverwrite);
+        } else if (core.clipMapTextureOverwrite || !core.MyFileExists(target.c_str())) {
+          core.Render().clipMapTextureBitmap->SetPixelFormat(pf24bit);
+          Clip_Map_Write(core, core.Render().clipMapTextureBitmap, target);
         }
       }
     }
-    if (clipMapCopyMask && hasMask) {
+    if (core.clipMapCopyMask && hasMask) {
       const std::string source = picture.Folder() + maskName + maskOwnExt;
-      const char* ext = clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(clipMapMaskFormat);
+      const char* ext = core.clipMapMaskFormat == 0 ? maskOwnExt.c_str() : Clip_Map_Format_Ext(core.clipMapMaskFormat);
       const std::string target = copied + maskName + ext;
-      const bool convert = clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || clipMapNegativeImage);
+      const bool convert = core.clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || core.clipMapNegativeImage);
       if (convert) {
-        if ((!Clip_Map_Same_Path(target, source) || clipMapNegativeImage) &&
-            (clipMapMaskOverwrite || !MyFileExists(target.c_str()))) {
-          TMy_Bitmap* mask = Render().clipMapMaskBitmap;
-          const bool held = Clip_Map_Same_Path(Render().clipMapMaskFile, source);
-          if (held || Read_Bitmap(source.c_str(), mask)) {
-            if (!held) my_strcpy(Render().clipMapMaskFile, sizeof Render().clipMapMaskFile, source.c_str());
-            if (clipMapNegativeImage) Clip_Map_Negative(mask);
+        if ((!Clip_Map_Same_Path(target, source) || core.clipMapNegativeImage) &&
+            (core.clipMapMaskOverwrite || !core.MyFileExists(target.c_str()))) {
+          TMy_Bitmap* mask = core.Render().clipMapMaskBitmap;
+          const bool held = Clip_Map_Same_Path(core.Render().clipMapMaskFile, source);
+          if (held || core.Read_Bitmap(source.c_str(), mask)) {
+            if (!held) my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, source.c_str());
+            if (core.clipMapNegativeImage) Clip_Map_Negative(mask);
             mask->SetPixelFormat(pf24bit);
-            Clip_Map_Write(*this, mask, target);
+            Clip_Map_Write(core, mask, target);
             // The held mask is no longer the file's pixels.
-            Render().clipMapMaskFile[0] = 0;
+            core.Render().clipMapMaskFile[0] = 0;
           }
         }
       } else if (!Clip_Map_Same_Path(target, source)) {
-        Clip_Map_Copy(*this, source, target, clipMapMaskOverwrite);
+        Clip_Map_Copy(core, source, target, core.clipMapMaskOverwrite);
       }
     }
   }
-  SetStatusbarText("");
-  SetCursor_ScreenDefault();
+  core.SetStatusbarText("");
+  core.SetCursor_ScreenDefault();
 }

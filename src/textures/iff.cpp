@@ -8,6 +8,7 @@
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "textures/pictures.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -51,15 +52,15 @@ int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap) {
 }
 }  // namespace
 
-int TVexaBase::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
-  MyFileRewind(handle, buffer);
-  ReadChunk_Header(handle, buffer);
-  if (lastReadCount <= 0 || chunkID != Id("FORM")) return 0;
-  ReadChunk_ID(handle, buffer);
-  return lastReadCount > 0 && (chunkID == Id("ILBM") || chunkID == Id("ACBM")) ? 1 : 0;
+int TTexturesPart::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  core.MyFileRewind(handle, buffer);
+  core.ReadChunk_Header(handle, buffer);
+  if (core.lastReadCount <= 0 || core.chunkID != Id("FORM")) return 0;
+  core.ReadChunk_ID(handle, buffer);
+  return core.lastReadCount > 0 && (core.chunkID == Id("ILBM") || core.chunkID == Id("ACBM")) ? 1 : 0;
 }
 
-void TVexaBase::Close_scrIFF() {
+void TTexturesPart::Close_scrIFF() {
   for (uint8_t*& p : iffState.planes) {
     Model_Free(p);
     p = nullptr;
@@ -67,10 +68,10 @@ void TVexaBase::Close_scrIFF() {
   iffState.canvasOpen = 0;
 }
 
-int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
+int TTexturesPart::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   tag_INMEM_BUFFER buffer = {};
-  TReadScope file(*this, path, &buffer);
+  TReadScope file(core, path, &buffer);
   if (!file.Open_As_Input()) return 0;
   file.Load();
   // Each read starts from a clean state: a file without BMHD or CMAP must not
@@ -83,13 +84,13 @@ int TVexaBase::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   return result;
 }
 
-int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap) {
+int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap) {
   tag_INMEM_BUFFER& buffer = *inBuffer;
   tag_IFF_STATE& s = iffState;
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
 
-  auto read = [&](void* to, int64_t n) { return MyFileRead(handle, to, n, &buffer); };
+  auto read = [&](void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); };
 
   // Copies one decoded plane row onto the canvas.
   auto sink = [&](int plane, int row, const uint8_t* bytes) {
@@ -123,7 +124,7 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
     for (int p = 0; p < depth; ++p) {
       s.planes[p] = static_cast<uint8_t*>(Model_Calloc(uint64_t(s.canvasBytesPerRow) * uint64_t(h), 1));
       if (!s.planes[p]) {
-        ++errorCount;
+        ++core.errorCount;
         Close_scrIFF();
         return false;
       }
@@ -132,11 +133,11 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
     return true;
   };
 
-  ReadChunk_Header(handle, &buffer);
-  while (lastReadCount > 0) {
-    const uint32_t id = chunkID;
-    const int64_t size = chunkSize, pad = chunkSize & 1;
-    const int64_t start = MyFileTell(handle, &buffer);
+  core.ReadChunk_Header(handle, &buffer);
+  while (core.lastReadCount > 0) {
+    const uint32_t id = core.chunkID;
+    const int64_t size = core.chunkSize, pad = core.chunkSize & 1;
+    const int64_t start = core.MyFileTell(handle, &buffer);
     bool stop = false;
     if (id == Id("BMHD") && size == 20) {
       uint8_t b[20] = {};
@@ -149,7 +150,7 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
       s.picWidth = s.width, s.picHeight = s.height;
       s.picBytesPerRow = 2 * ((s.picWidth - 1) / 16 + 1);
       s.picPlaneSize = int64_t(s.picBytesPerRow) * s.picHeight;
-      const bool toModel = Is_One_Of(inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
+      const bool toModel = Is_One_Of(core.inputType, {kInIffTo3d, kInIffToDem, kInBitmapTo3d, kInBitmapToDem});
       s.placeX = toModel ? 0 : s.x, s.placeY = toModel ? 0 : s.y;
     } else if (id == Id("CMAP")) {
       read(s.cmap, std::min<int64_t>(size, 768));
@@ -162,10 +163,10 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
         const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
         const int64_t end = start + size;
         std::vector<uint8_t> row(size_t(s.picBytesPerRow));
-        auto left = [&] { return end - MyFileTell(handle, &buffer); };
+        auto left = [&] { return end - core.MyFileTell(handle, &buffer); };
         if (body && s.compression == 1) {
           // ByteRun1, each plane row on its own; runs are cut at the row end.
-          for (int r = 0; r < s.picHeight && left() > 0 && !errorCount; ++r) {
+          for (int r = 0; r < s.picHeight && left() > 0 && !core.errorCount; ++r) {
             if (int64_t(s.placeY) + r >= s.canvasHeight) break;
             for (int p = 0; p < rowsPer && left() > 0; ++p) {
               std::fill(row.begin(), row.end(), 0);
@@ -209,16 +210,16 @@ int TVexaBase::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, T
     } else if (id == Id("DLTA")) {
       stop = true;
     } else if (id == Id("IMRT")) {
-      ++errorCount;
+      ++core.errorCount;
     }
     if (stop) break;
-    MyFileSeek(handle, start + size + pad, 0, &buffer);
-    ReadChunk_Header(handle, &buffer);
-    if (lastReadCount <= 0) break;
-    CheckCancelAbort();
-    if (errorCount) break;
+    core.MyFileSeek(handle, start + size + pad, 0, &buffer);
+    core.ReadChunk_Header(handle, &buffer);
+    if (core.lastReadCount <= 0) break;
+    core.CheckCancelAbort();
+    if (core.errorCount) break;
   }
 
-  if (!s.canvasOpen || errorCount) return 0;
+  if (!s.canvasOpen || core.errorCount) return 0;
   return Iff_Canvas_To_Bitmap(s, bitmap);
 }

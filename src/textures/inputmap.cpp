@@ -6,10 +6,11 @@
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
-void TVexaBase::Read_inputMap8_File(const char* path) {
-  Free_inputMap8();
+void TTexturesPart::Read_inputMap8_File(const char* path) {
+  core.Free_inputMap8();
   if (!path) return;
   const char* ext = Picture_Extension(path);
   static const char* const kKnown[] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
@@ -20,12 +21,12 @@ void TVexaBase::Read_inputMap8_File(const char* path) {
     Read_BMP_File_To_input8(path);
   } else {
     TMy_Bitmap bitmap(1);
-    const int pf = bitmap.GetBitmap() && Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
+    const int pf = bitmap.GetBitmap() && core.Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
     if ((pf == pf1bit || pf == pf4bit || pf == pf8bit || pf == pf24bit || pf == pf32bit) &&
         uint64_t(height) * uint64_t((width + 3) / 4 * 4) <= kMaxPictureBytes) {
-      Alloc_inputMap8(width, height, 0, 0);
-      tag_INPUTMAP8& map = input8Picture;
+      core.Alloc_inputMap8(width, height, 0, 0);
+      tag_INPUTMAP8& map = core.input8Picture;
       if (map.pixels) {
         if (pf == pf1bit || pf == pf4bit || pf == pf8bit)
           bitmap.GetColorTable(0, pf == pf1bit ? 2 : pf == pf4bit ? 16 : 256, map.palette);
@@ -50,12 +51,12 @@ void TVexaBase::Read_inputMap8_File(const char* path) {
       }
     }
   }
-  if (!input8Picture.pixels) return;
+  if (!core.input8Picture.pixels) return;
   if (bitmapConvertMode == 2)
     aka_Make_XYZ_From_Bitmap();
   else if (bitmapConvertMode == 1)
     aka_Make_DEM_From_Bitmap();
   else
-    aka_Make_Outline_From_Bitmap();
-  Free_inputMap8();
+    core.aka_Make_Outline_From_Bitmap();
+  core.Free_inputMap8();
 }

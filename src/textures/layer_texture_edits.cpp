@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 struct TPictureName {
@@ -28,7 +29,7 @@ bool Browse_Layer_Texture(TVexaBase& core, tag_DXF_LAYER* layer, bool mask, bool
   if (Is_InMemory_Texture_Folder(p.folder)) return false;
   const std::string old = p.name, start = std::string(p.name) + p.extension;
   char filter[512];
-  core.Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
+  core.Textures().Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
   // The file and its folder must exist.
   if (!core.Do_OpenFileDlg(0x1000 | 0x800 | 0x4, filter, 1, p.folder, start.c_str(), title)) return false;
   if (!core.fileDlgName.c_str()[0]) return false;

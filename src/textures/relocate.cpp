@@ -18,6 +18,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/picture_refs.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -79,30 +80,30 @@ bool CopyRegularFile(const std::string& source, const std::string& target) {
 }
 }  // namespace
 
-int TVexaBase::Convert_And_Save_Bitmap(const char* source, const char* target, TMy_Bitmap* picture) {
+int TTexturesPart::Convert_And_Save_Bitmap(const char* source, const char* target, TMy_Bitmap* picture) {
   if (!source || !*source || !target || !*target || !picture) return 0;
-  return Read_Bitmap(source, picture) && Write_Bitmap(target, picture) ? 1 : 0;
+  return core.Read_Bitmap(source, picture) && core.Write_Bitmap(target, picture) ? 1 : 0;
 }
 
-int TVexaBase::Copy_Bitmap_File(const char* source, const char* target, int overwrite, int embedded, int nameMode) {
+int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int overwrite, int embedded, int nameMode) {
   if (!source || !*source || !target || !*target) return 0;
   struct stat to;
   const bool present = ::stat(target, &to) == 0;
   if (present && overwrite != 1) return 1;
   if (embedded) {
     char written[260];
-    return Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
+    return core.Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
   }
   struct stat from;
   // Only a picture is copied: a texture name may point at any file.
-  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode) || !Picture_File_Usable(source)) return 0;
+  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode) || !core.Picture_File_Usable(source)) return 0;
   // The picture already is the target: copying would only risk it.
   if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
   return CopyRegularFile(source, target) ? 1 : 0;
 }
 
-int TVexaBase::Relocate_Textures(const char* destination, int overwrite, int format) {
-  tag_OBJECT_DATA* m = currentModel;
+int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int format) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!destination || !*destination || std::strlen(destination) >= 260 || !m || !m->firstLayer || !m->firstDXF)
     return 0;
   if (overwrite < 0 || overwrite > 2) overwrite = 0;
@@ -208,7 +209,7 @@ void TVexaBase::Copy_Textures_On_Save() {
   const std::string outFolder(outputPath, size_t(slash + 1 - outputPath));
 
   bool pseudo = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = Is_Pseudo_Folder(l->origLD.textureDir);
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = Textures().Is_Pseudo_Folder(l->origLD.textureDir);
   if (m->embeddedImages.GetCount() > 0 && pseudo &&
       !(exportFileKind == kKindKmz || exportFileKind == kKind3dmf || exportFileKind == kKindXgl)) {
     char name[260];
@@ -234,7 +235,7 @@ void TVexaBase::Copy_Textures_On_Save() {
       if (aka_MessageBox(text, "Debug Embedded Images", 4) != 6) return;
       pictures = outFolder;
     }
-    if (Relocate_Textures(pictures.c_str(), 0, 0)) {
+    if (Textures().Relocate_Textures(pictures.c_str(), 0, 0)) {
       Free_All_EmbeddedImageFiles();
       texturePathOut = 1;
       partialPathOut = embeddedTexturesPartialPath;
@@ -251,5 +252,5 @@ void TVexaBase::Copy_Textures_On_Save() {
   for (int k : kCopyKinds) wanted = wanted || exportFileKind == k;
   if (!wanted) return;
   texturePathOut = partialPathOut = 0;
-  Relocate_Textures(outputPath, textureOverwrite, textureCopyFormat);
+  Textures().Relocate_Textures(outputPath, textureOverwrite, textureCopyFormat);
 }

@@ -6,6 +6,14 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "model/texture_paths.h"
+#include "textures/textures_part.h"
+
+// The clip-map folders are three of the preferences' remembered folders.
+TTexturesPart::TTexturesPart(TVexaBase& core)
+    : core(core),
+      clipMapObjectPath(core.otherFolders[7]),
+      clipMapCopyPath(core.otherFolders[8]),
+      clipMapLastPath(core.otherFolders[14]) {}
 
 namespace {
 bool IsSep(char c) { return c == '\\' || c == '/'; }
@@ -33,13 +41,13 @@ bool PathAllowed(int outputType, bool* partial) {
 }
 }  // namespace
 
-void TVexaBase::Get_Partial_TexturePath(const char* folder, const char* outputPath) {
-  msgText[0] = 0;
+void TTexturesPart::Get_Partial_TexturePath(const char* folder, const char* outputPath) {
+  core.msgText[0] = 0;
   if (!folder || my_strlen(folder) < 3) return;
   if (outputPath && *outputPath) {
     std::string out = DirOf(outputPath), tex = DirOf(folder);
     if (!out.empty() && tex.size() >= out.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0) {
-      if (tex.size() > out.size()) my_strcpy(msgText, sizeof msgText, tex.c_str() + out.size());
+      if (tex.size() > out.size()) my_strcpy(core.msgText, sizeof core.msgText, tex.c_str() + out.size());
       return;
     }
   }
@@ -49,25 +57,25 @@ void TVexaBase::Get_Partial_TexturePath(const char* folder, const char* outputPa
   for (size_t i = 0; i + 1 < n; ++i)
     if (IsSep(folder[i])) start = i + 1;
   if (start == 0) return;
-  if (n - start >= 3) my_strcpy(msgText, sizeof msgText, folder + start);
+  if (n - start >= 3) my_strcpy(core.msgText, sizeof core.msgText, folder + start);
 }
 
-void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const char* folder, const char* name,
+void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, const char* folder, const char* name,
                                                  const char* extension, char* result, int resultSize, int mode) {
   if (result && resultSize > 0) result[0] = 0;
   if (!outputPath || !*outputPath || !name || !*name || !folder || !extension || !result || resultSize < 260) return;
   bool partialAllowed = false;
-  const bool pathAllowed = PathAllowed(outputType, &partialAllowed);
+  const bool pathAllowed = PathAllowed(core.outputType, &partialAllowed);
   const uint64_t size = uint64_t(resultSize);
   std::string folderPart;
   // Pictures and output on this platform: named relative to the folder the
   // output goes to, with '/', whatever folder the model came from.
   const bool host = mode != 1 && Is_Host_Folder(outputPath) && Is_Host_Folder(folder);
-  if (*folder && pathAllowed && texturePathOut && host) {
+  if (*folder && pathAllowed && core.texturePathOut && host) {
     const std::string from = Absolute_Folder(DirOf(outputPath));
     const std::string rel = Relative_Folder(from, folder);
     const bool inside = rel.rfind("../", 0) != 0 && rel.rfind('/', 0) != 0;
-    if (mode == 2 || (partialPathOut && partialAllowed)) {
+    if (mode == 2 || (core.partialPathOut && partialAllowed)) {
       if (inside) {
         folderPart = rel;
       } else if (mode != 2) {
@@ -79,13 +87,13 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
     } else {
       folderPart = rel;
     }
-  } else if (*folder && pathAllowed && texturePathOut) {
+  } else if (*folder && pathAllowed && core.texturePathOut) {
     if (mode == 2) {
       std::string out = DirOf(outputPath), tex = DirOf(folder);
       if (!out.empty() && out.size() < tex.size() && my_strnicmp(tex.c_str(), out.c_str(), out.size()) == 0)
         folderPart = tex.substr(out.size() - 1);
     } else if (mode == 1) {
-      const tag_GOOGLE_EARTH_DATA& ge = currentModel->googleEarth;
+      const tag_GOOGLE_EARTH_DATA& ge = core.currentModel->googleEarth;
       const bool models = ge.UseModelsFolder && *ge.ModelsFolderName;
       const bool images = ge.UseImagesFolder && *ge.ImagesFolderName;
       if (models)
@@ -93,9 +101,9 @@ void TVexaBase::Get_Texture_Mask_Output_Filename(const char* outputPath, const c
                             : std::string("../") + ge.ModelsFolderName + "/";
       else if (images)
         folderPart = std::string(ge.ImagesFolderName) + "/";
-    } else if (partialPathOut && partialAllowed) {
+    } else if (core.partialPathOut && partialAllowed) {
       Get_Partial_TexturePath(folder, outputPath);
-      folderPart = msgText;
+      folderPart = core.msgText;
     } else {
       folderPart = folder;
     }

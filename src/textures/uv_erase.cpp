@@ -1,16 +1,17 @@
 // Erasing the texture coordinates of a layer's meshes.
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
+#include "textures/textures_part.h"
 
-int TVexaBase::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+int TTexturesPart::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || m->demActive) return 0;
   int cleared = 0;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh_Chunk(c) || c->faceCount <= 0) return;
     bool had = false;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
       f->uvFlag = 0;
       for (auto& corner : f->uv) corner[0] = corner[1] = 0.0f;

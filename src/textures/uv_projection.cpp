@@ -12,6 +12,7 @@
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -405,7 +406,7 @@ bool UvHasMeshChunk(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer) {
 
 }  // namespace
 
-void TVexaBase::Get_textureTransformMatrix(tag_DXF_LAYER* layer) {
+void TTexturesPart::Get_textureTransformMatrix(tag_DXF_LAYER* layer) {
   double(&m)[4][4] = textureTransformMatrix;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0 : 0.0;
@@ -420,17 +421,17 @@ void TVexaBase::Get_textureTransformMatrix(tag_DXF_LAYER* layer) {
   m[1][0] = sv * sa, m[1][1] = sv * ca, m[1][3] = sv * (tu * sa + tv * ca) - layer->textureCenter1;
 }
 
-int TVexaBase::Create_Planar_UV_Coordinates(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
-  errorCount = 0;
-  viewAbort = 0;
+int TTexturesPart::Create_Planar_UV_Coordinates(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   if (!layer || !m || m->demActive || !UvHasMeshChunk(m, layer)) return 0;
   if (layer->planarFlags == 0 || layer->planarFlags == 0x80) layer->planarFlags |= 0x02;
   Get_textureTransformMatrix(layer);
   const UvTransform t = UvMakeTransform(textureTransformMatrix, layer);
   bool ok = true;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
-    if (ok && Is_Mesh_Chunk(c)) ok = UvPlanarChunk(*this, c, layer->planarFlags, t);
+    if (ok && Is_Mesh_Chunk(c)) ok = UvPlanarChunk(core, c, layer->planarFlags, t);
   });
   if (!ok) return 0;
   layer->hasTexels = 1;
@@ -444,8 +445,8 @@ int UvProjectChunks(TVexaBase& core, tag_DXF_LAYER* layer, F project) {
   core.errorCount = 0;
   core.viewAbort = 0;
   if (!layer || !m || m->demActive || !UvHasMeshChunk(m, layer)) return 0;
-  core.Get_textureTransformMatrix(layer);
-  const UvTransform t = UvMakeTransform(core.textureTransformMatrix, layer);
+  core.Textures().Get_textureTransformMatrix(layer);
+  const UvTransform t = UvMakeTransform(core.Textures().textureTransformMatrix, layer);
   int done = 0;
   bool ok = true;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
@@ -463,14 +464,14 @@ int UvProjectChunks(TVexaBase& core, tag_DXF_LAYER* layer, F project) {
 }
 }  // namespace
 
-int TVexaBase::Create_Cylindrical_UV_Coordinates(tag_DXF_LAYER* layer) {
-  return UvProjectChunks(*this, layer, [&](tag_DXF_DATA* c, const UvTransform& t) {
-    return UvCylindricalChunk(*this, c, t);
+int TTexturesPart::Create_Cylindrical_UV_Coordinates(tag_DXF_LAYER* layer) {
+  return UvProjectChunks(core, layer, [&](tag_DXF_DATA* c, const UvTransform& t) {
+    return UvCylindricalChunk(core, c, t);
   });
 }
 
-int TVexaBase::Create_Spherical_UV_Coordinates(tag_DXF_LAYER* layer) {
-  return UvProjectChunks(*this, layer, [&](tag_DXF_DATA* c, const UvTransform& t) {
-    return UvSphericalChunk(*this, c, t);
+int TTexturesPart::Create_Spherical_UV_Coordinates(tag_DXF_LAYER* layer) {
+  return UvProjectChunks(core, layer, [&](tag_DXF_DATA* c, const UvTransform& t) {
+    return UvSphericalChunk(core, c, t);
   });
 }

@@ -11,6 +11,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The comparison takes no context; the build sets these before each sort.
@@ -168,30 +169,30 @@ void TVexaBase::Set_uvFormatStr() {
   BuildUvPattern(uvFormatStr, dropZerosDisplay, d);
   double t = 1.0;
   for (int i = 0; i < d; ++i) t *= 0.1;
-  uvTolerance = t;
+  Textures().uvTolerance = t;
 }
 
-void TVexaBase::Set_uvOutFormatStr() {
-  int d = ClampUvDecimals(uvOutPrecision);
-  BuildUvPattern(uvOutFormatStr, dropZerosOut, d);
+void TTexturesPart::Set_uvOutFormatStr() {
+  int d = ClampUvDecimals(core.uvOutPrecision);
+  BuildUvPattern(core.uvOutFormatStr, core.dropZerosOut, d);
   float t = 0.1f;
   for (int i = 1; i < d; ++i) t *= 0.1f;
-  uvOutMinimum = t;
+  core.uvOutMinimum = t;
 }
 
 // Through the model allocator, like every list a chunk holds: a list handed
 // to a chunk is freed by Free_vertexUVLists, one kept by its caller by
 // Free_One_vertexUVList.
-tag_VERTUV* TVexaBase::Alloc_One_vertexUVList(int count) {
+tag_VERTUV* TTexturesPart::Alloc_One_vertexUVList(int count) {
   if (count <= 0) return nullptr;
   tag_VERTUV* list = Model_New<tag_VERTUV>(count);
-  if (!list) ++errorCount;
+  if (!list) ++core.errorCount;
   return list;
 }
 
-void TVexaBase::Free_One_vertexUVList(tag_VERTUV* list) { Model_Free(list); }
+void TTexturesPart::Free_One_vertexUVList(tag_VERTUV* list) { Model_Free(list); }
 
-void TVexaBase::Free_vertexUVLists(tag_DXF_DATA* first) {
+void TTexturesPart::Free_vertexUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     Model_Free(UvList(c));
     Model_Free(UvSort(c));
@@ -201,7 +202,7 @@ void TVexaBase::Free_vertexUVLists(tag_DXF_DATA* first) {
   }
 }
 
-void TVexaBase::Free_vertNormUVLists(tag_DXF_DATA* first) {
+void TTexturesPart::Free_vertNormUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     Model_Free(NormUvList(c));
     Model_Free(NormUvSort(c));
@@ -211,17 +212,17 @@ void TVexaBase::Free_vertNormUVLists(tag_DXF_DATA* first) {
   }
 }
 
-void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
-  const int kind = exportFileKind;
-  if (!uvOut) return;
-  if (Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes) return;
-  if (quadFace && !Is_One_Of(kind, {kKindObj, kKindRwx, kKindMayaMa, kKindDirectX, kKindXsi, kKindCollada, kKindStk}))
+void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
+  const int kind = core.exportFileKind;
+  if (!core.uvOut) return;
+  if (Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes) return;
+  if (core.quadFace && !Is_One_Of(kind, {kKindObj, kKindRwx, kKindMayaMa, kKindDirectX, kKindXsi, kKindCollada, kKindStk}))
     return;
-  Set_uvFormatStr();
+  core.Set_uvFormatStr();
   Free_vertexUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
-    if (!AnyTexturedFace(*this, c)) continue;
-    const bool quadMode = quadFace && c->quadCount != 0;
+    if (!AnyTexturedFace(core, c)) continue;
+    const bool quadMode = core.quadFace && c->quadCount != 0;
     const bool positions = CarriesPositions(kind, quadMode);
     auto partnerOf = [&](tag_CONNECT* f) { return f->quadMate >= 1 && f->quadMate <= c->faceCount; };
     int64_t n = 0;
@@ -230,7 +231,7 @@ void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
         n += 3;
         continue;
       }
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (f && f->quadPart == 1) n += partnerOf(f) ? 4 : 3;
     }
     if (n <= 0) continue;
@@ -256,31 +257,31 @@ void TVexaBase::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       e.u = f->uv[corner][0];
       e.v = f->uv[corner][1];
       if (!positions) return;
-      tag_FVECTOR* p = c->vertexs ? Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
+      tag_FVECTOR* p = c->vertexs ? core.Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
       if (p) e.x = p->x, e.y = p->y, e.z = p->z;
     };
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f) continue;
       if (quadMode && f->quadPart != 1) continue;
       for (int k = 0; k < 3; ++k) put(f, k);
       if (quadMode && partnerOf(f))
-        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
+        if (tag_CONNECT* mate = core.Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
     }
     if (Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindXgl})) Normalise(list, n);
     sortUvTolerance = uvTolerance;
     SortVertUVList(sorted, int(n), int(sizeof(tag_VERTUV*)));
-    c->uvListGroups = NumberGroups(sorted, int(n), MatchUV, vertOutMinimum, uvOutMinimum);
+    c->uvListGroups = NumberGroups(sorted, int(n), MatchUV, core.vertOutMinimum, core.uvOutMinimum);
   }
 }
 
-void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
-  const int kind = exportFileKind;
-  if (!Is_One_Of(kind, {kKind3dmf, kKindKerkythea, kKindXaml}) || !(vertexNormalsOut || uvOut)) return;
+void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
+  const int kind = core.exportFileKind;
+  if (!Is_One_Of(kind, {kKind3dmf, kKindKerkythea, kKindXaml}) || !(core.vertexNormalsOut || core.uvOut)) return;
   Free_vertNormUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;
-    if (vertexNormalsOut && !c->hasNormals) Calculate_Flat_Normals(c);
+    if (core.vertexNormalsOut && !c->hasNormals) core.Calculate_Flat_Normals(c);
     int64_t n = int64_t(c->faceCount) * 3;
     tag_VERTNORMUV* list = n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
     tag_VERTNORMUV** sorted = list ? Model_New<tag_VERTNORMUV*>(n) : nullptr;
@@ -294,15 +295,15 @@ void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     c->normUvCount = int32_t(n);
     int64_t at = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f) continue;
       for (int k = 0; k < 3; ++k) {
-        tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
+        tag_FVECTOR* p = core.Get_Vertex(c->vertexs, f->verts[k]);
         if (!p) continue;
         tag_VERTNORMUV& e = list[at++];
         e.x = p->x, e.y = p->y, e.z = p->z;
-        if (vertexNormalsOut) e.nx = f->normals[k][0], e.ny = f->normals[k][1], e.nz = f->normals[k][2];
-        if (uvOut) e.u = f->uv[k][0], e.v = f->uv[k][1];
+        if (core.vertexNormalsOut) e.nx = f->normals[k][0], e.ny = f->normals[k][1], e.nz = f->normals[k][2];
+        if (core.uvOut) e.u = f->uv[k][0], e.v = f->uv[k][1];
       }
     }
     for (int64_t i = 0; i < n; ++i) {
@@ -315,16 +316,16 @@ void TVexaBase::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
   }
 }
 
-void TVexaBase::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
-  if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(*this, chunk)) return;
-  tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);
+void TTexturesPart::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
+  if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(core, chunk)) return;
+  tag_CONNECT* f0 = core.Get_Connect(chunk->faces, 0);
   if (!f0) return;
   double m = f0->uv[0][1];
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
       for (int k = 0; k < 3; ++k) m = std::fmax(m, f->uv[k][1]);
   double top = std::floor(m + 0.9999);
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
       for (int k = 0; k < 3; ++k) f->uv[k][1] = my_double_to_float(top - f->uv[k][1]);
 }

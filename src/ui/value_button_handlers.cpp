@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "platform/vcl/screen.h"
 #include "ui/wrappers.h"
 
@@ -274,7 +275,7 @@ void LayerEditChange(TVexaBase& v, int id, bool click, int dx) {
   } else if (InRange(id, 45, 48)) {
     // A drag needs a current layer, a layer action and the layer tree; a click does not.
     int action = v.currentModel->toolMode;
-    bool ready = v.AreaUi().activeLayer && action >= 2 && action <= 5 && v.LayersTree();
+    bool ready = v.AreaUi().activeLayer && action >= 2 && action <= 5 && v.Layers().LayersTree();
     if (click || ready) LayerEditDlg->AdjustLayerChange(AdjustIncrement(v) * step);
   } else if (InRange(id, 49, 51)) {
     SetTranslation(v, id - 49, v.valueSteps.layerEditVertex[0] * step);

@@ -17,6 +17,7 @@
 #include "support/core_test.h"
 #include "support/files.h"
 #include "support/rlimits.h"
+#include "textures/textures_part.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -132,8 +133,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   my_strcpy(c.inFolders[3], 260, "/data/in/");
   my_strcpy(c.outFolders[51], 260, "/data/out/");
   my_strcpy(c.otherFolders[14], 260, "/data/clip/");
-  my_strcpy(c.clipMapObjectPath, 260, "/data/objects/");
-  my_strcpy(c.clipMapCopyPath, 260, "/data/copies/");
+  my_strcpy(c.Textures().clipMapObjectPath, 260, "/data/objects/");
+  my_strcpy(c.Textures().clipMapCopyPath, 260, "/data/copies/");
   c.inTypeShown[54] = 0;
   c.outTypeShown[5] = 0;
   c.inputScale = 2.5;
@@ -203,9 +204,9 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_STREQ(core->lastTexturePath, "/pictures/wood grain.png");
   EXPECT_STREQ(core->lastMaskPath, "/pictures/mask.tga");
   // The clip-map dialog's folders and its last picture.
-  EXPECT_STREQ(core->clipMapObjectPath, "/data/objects/");
-  EXPECT_STREQ(core->clipMapCopyPath, "/data/copies/");
-  EXPECT_STREQ(core->clipMapLastPath, "/data/clip/");
+  EXPECT_STREQ(core->Textures().clipMapObjectPath, "/data/objects/");
+  EXPECT_STREQ(core->Textures().clipMapCopyPath, "/data/copies/");
+  EXPECT_STREQ(core->Textures().clipMapLastPath, "/data/clip/");
   EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
 }
 

@@ -11,6 +11,7 @@
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "scene_fixture.h"
 #include "tools/convert.h"
@@ -26,7 +27,7 @@ protected:
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
     m = core->currentModel;
-    if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
+    if (!core->Layers().LayersTree()->GetFirstNode()) core->Layers().LayerTreeDlg_Build_LayersTree();
     Av_Set_Tags(*core);
     ASSERT_EQ(Av_Make_Tree(*core), 1);
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Av_Calc_Joint_Position(*core, l);

@@ -11,6 +11,7 @@
 #include "av_figure.h"
 #include "avatars/avatar_model.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "scene_fixture.h"
 #include "tools/convert.h"
 
@@ -59,12 +60,12 @@ class AvatarModelTest : public SceneTest {
     const std::string path = Write("figure.obj", Obj_Of(boxes));
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
-    if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
+    if (!core->Layers().LayersTree()->GetFirstNode()) core->Layers().LayerTreeDlg_Build_LayersTree();
   }
   // Each layer's parent in the tree by name ("" at the top level).
   std::map<std::string, std::string> Parents() {
     std::map<std::string, std::string> out;
-    TLayerTree* t = core->LayersTree();
+    TLayerTree* t = core->Layers().LayersTree();
     for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
       if (n->data) out[n->data->name] = n->parent && n->parent->data ? n->parent->data->name : "";
     return out;
@@ -97,7 +98,7 @@ TEST_F(AvatarModelTest, SetTagsFollowsNamesAndTheAwConvention) {
       named.push_back({placeholders[i].c_str(), {double(i), 0, 0}, {i + 0.5, 1, 1}});
     Read(named);
     // Names with blanks cannot be OBJ group names: give them afterwards.
-    for (size_t i = 0; i < k.names.size(); ++i) core->Rename_Layer(LayerNamed(placeholders[i].c_str()), k.names[i].c_str());
+    for (size_t i = 0; i < k.names.size(); ++i) core->Layers().Rename_Layer(LayerNamed(placeholders[i].c_str()), k.names[i].c_str());
     Av_Set_Tags(*core);
     int i = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next, ++i) {

@@ -17,6 +17,7 @@
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "avatars/seq_page.h"
+#include "layers/layers_part.h"
 #include "mesh_fixture.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
@@ -73,7 +74,7 @@ class SeqFileTest : public MeshTest {
         "g LU_Arm\nusemtl LU_Arm\nv -1 12 0\nv -2 12 0\nv -1 13 0\nf 10 11 12\n";
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, Write("figure.obj", obj).c_str(), "-", 0, &totals, &error), 0) << error;
-    if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
+    if (!core->Layers().LayersTree()->GetFirstNode()) core->Layers().LayerTreeDlg_Build_LayersTree();
     Av_Set_Tags(*core);
     ASSERT_EQ(Av_Make_Tree(*core), 1);
     Av_Fill_Node_List(*core);
@@ -334,7 +335,7 @@ TEST_F(SeqFileTest, BothFormsRoundTrip) {
 // duration 0; beyond 65,535 frames the binary form refuses and keeps the old file.
 TEST_F(SeqFileTest, WriterMendsSameNamesEmptyDurationAndFrameLimit) {
   Stores(300);
-  core->Rename_Layer(LayerNamed("LU_Arm"), "RU_Arm");
+  core->Layers().Rename_Layer(LayerNamed("LU_Arm"), "RU_Arm");
   tag_DXF_LAYER* first = m->firstLayer;
   while (std::strcmp(first->name, "RU_Arm") != 0) first = first->next;
   tag_DXF_LAYER* second = first->next;

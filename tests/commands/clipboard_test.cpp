@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/mesh_fixture.h"
 
@@ -144,19 +145,19 @@ TEST_F(ClipboardTest, PastedLayersFollowTheirSourceGroups) {
   tag_DXF_LAYER* a = Box_Layer("a");
   tag_DXF_LAYER* b = Box_Layer("b", 2);
   tag_DXF_LAYER* top = Box_Layer("top", 4);
-  TLayerTree* tree = core->LayersTree();
+  TLayerTree* tree = core->Layers().LayersTree();
   TLayerTreeNode* group = tree->AddChild(nullptr, "grp");
-  core->aka_Set_Node_Data(tree->AddChild(group, "a"), a);
-  core->aka_Set_Node_Data(tree->AddChild(group, "b"), b);
+  core->Layers().aka_Set_Node_Data(tree->AddChild(group, "a"), a);
+  core->Layers().aka_Set_Node_Data(tree->AddChild(group, "b"), b);
   TLayerTreeNode* topNode = tree->AddChild(nullptr, "top");
-  core->aka_Set_Node_Data(topNode, top);
+  core->Layers().aka_Set_Node_Data(topNode, top);
   core->Cm_Clipboard_Copy_Layers_To_Clipboard();
 
   // No layer stands for the group: the pasted layers stay at the root.
   Use_Area(1);
   core->Cm_Clipboard_Paste_Layers_From_Clipboard();
   for (const char* n : {"a", "b", "top"}) {
-    TLayerTreeNode* node = core->LayerTreeDlg_LayersTree_FindCopyNode(m, n);
+    TLayerTreeNode* node = core->Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, n);
     ASSERT_TRUE(node) << n;
     EXPECT_EQ(node->parent, nullptr) << n;
   }
@@ -166,14 +167,14 @@ TEST_F(ClipboardTest, PastedLayersFollowTheirSourceGroups) {
   // there before the paste takes them in source order.
   Clear_Area(2);
   tag_DXF_LAYER* grp = Box_Layer("grp", 9);
-  core->aka_Set_Node_Data(core->LayersTree()->AddChild(nullptr, "grp"), grp);
+  core->Layers().aka_Set_Node_Data(core->Layers().LayersTree()->AddChild(nullptr, "grp"), grp);
   core->Paste_Layers_From_Clipboard(&core->workAreas[0], 0);
-  TLayerTreeNode* parent = core->LayerTreeDlg_LayersTree_FindCopyNode(m, "grp");
+  TLayerTreeNode* parent = core->Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, "grp");
   ASSERT_TRUE(parent);
   ASSERT_EQ(parent->children.size(), 2u);
   EXPECT_EQ(parent->children[0]->text, "a");
   EXPECT_EQ(parent->children[1]->text, "b");
-  EXPECT_EQ(core->LayerTreeDlg_LayersTree_FindCopyNode(m, "top")->parent, nullptr);
+  EXPECT_EQ(core->Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, "top")->parent, nullptr);
 }
 
 // Which states let each command act. Every command that passes the mode

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "extrude/bevel_tables.h"
+#include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
   Polyline(l, kSquare10, true, 9019);
   core->Alloc_joinDXF();
   ASSERT_EQ(m->joinDXFCount, 3);
-  core->JoinDlg_Setup();
+  core->Extrude().JoinDlg_Setup();
   EXPECT_EQ(m->joinMode, 1);
   core->JoinDlg_RedDown();
   EXPECT_EQ(m->RedIndex, 2);
@@ -121,7 +122,7 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
   EXPECT_EQ(m->ExtrudeMode, 0);  // a quiet run answers No to extrude mode
 
   m->ExtrudeMode = 1;
-  core->JoinDlg_Close();
+  core->Extrude().JoinDlg_Close();
   EXPECT_EQ(m->joinMode, 0);
   EXPECT_NE(m->extrudeDXF, nullptr);
   int faced = 0;
@@ -135,14 +136,14 @@ TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
   m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
   m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
   m->GhostPicking = m->pickTool = m->pickState = 1;
-  core->Pick_Ghost_DoOkay();
+  core->Extrude().Pick_Ghost_DoOkay();
   tag_DXF_DATA* ghost = m->Ghost_Outline();
   ASSERT_NE(ghost, nullptr);
   EXPECT_EQ(Shape(core, ghost), (XY{{-3, 0}, {0, 0}, {0, 5}}));
   EXPECT_EQ(ghost->edgeCount, 3);
   EXPECT_EQ(m->useGhostOutline, 1);
   EXPECT_EQ(m->firstDXF, m->editChunk);  // the ghost is in no list
-  core->Pick_Ghost_DoOkay();             // picking again replaces it
+  core->Extrude().Pick_Ghost_DoOkay();             // picking again replaces it
   EXPECT_NE(m->Ghost_Outline(), nullptr);
 }
 
@@ -151,13 +152,13 @@ TEST_F(ExtrudeTest, GhostOutlineKeptWhenItsReplacementCannotBeMade) {
   m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
   m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
   m->GhostPicking = m->pickTool = m->pickState = 1;
-  core->Pick_Ghost_DoOkay();
+  core->Extrude().Pick_Ghost_DoOkay();
   ASSERT_NE(m->Ghost_Outline(), nullptr);
   m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
   // Memory runs out at each allocation of the new ghost in turn.
   for (int allowed = 0; allowed < 3; ++allowed) {
     SetAllocFailure(allowed, -1);
-    core->Pick_Ghost_DoOkay();
+    core->Extrude().Pick_Ghost_DoOkay();
     SetAllocFailure(-1, 0);
     ASSERT_NE(m->Ghost_Outline(), nullptr) << allowed;
     if (Shape(core, m->Ghost_Outline()) == XY{{0, 0}, {3, 0}, {3, 5}}) break;  // the new one was made
@@ -198,7 +199,7 @@ TEST_F(ExtrudeTest, BevelFlagsToggleOnlyInTheProfileView) {
 }
 
 TEST_F(ExtrudeTest, NewModelStartsFromAnExtrudedLine) {
-  core->Setup_Freehand();
+  core->Extrude().Setup_Freehand();
   ASSERT_EQ(core->errorCount, 0);
   ASSERT_NE(m->extrudeDXF, nullptr);
   EXPECT_EQ(std::string(m->extrudeDXF->layer->name), "FREEHAND");

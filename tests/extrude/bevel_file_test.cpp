@@ -2,6 +2,7 @@
 // survive (odd chunks, cut chunks, totals out of reason).
 #include <cstring>
 
+#include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 #include "support/files.h"
 
@@ -38,7 +39,7 @@ protected:
 TEST_F(BevelFileTest, ThirtyEntriesMakeAThousandBytesAndReloadEqual) {
   tag_IFF_EXTRUSION* s = Profile({{1.0, 2.5}, {-0.25, 3}}, {{0.5, -1}}, 30);
   s->StepWidth[30] = 7;  // the last upper step
-  ASSERT_EQ(core->Save_Bevel_File(path.c_str(), s), 1);
+  ASSERT_EQ(core->Extrude().Save_Bevel_File(path.c_str(), s), 1);
   const std::string bytes = Read_File(path);
   ASSERT_EQ(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(0, 24), kHeader + "BVLT" + Be32(4) + Be32(30));
@@ -49,7 +50,7 @@ TEST_F(BevelFileTest, ThirtyEntriesMakeAThousandBytesAndReloadEqual) {
 
   tag_IFF_EXTRUSION* back = tmold->Make_New_Bevel_Set();
   tmold->ReAllocInside_IFF_Extrude(back, 12);
-  ASSERT_EQ(core->Load_Bevel_File(path.c_str(), back), 1);
+  ASSERT_EQ(core->Extrude().Load_Bevel_File(path.c_str(), back), 1);
   ASSERT_EQ(back->TotalBevels, 30);
   for (int k = 1; k <= 60; ++k) {
     EXPECT_EQ(back->StepWidth[k], s->StepWidth[k]) << k;
@@ -82,7 +83,7 @@ TEST_F(BevelFileTest, ReaderTakesWhatFitsAndSkipsTheRest) {
     tag_IFF_EXTRUSION* s = Profile({}, {}, 6);
     for (int i = 1; i <= 6; ++i) s->StepWidth[i] = 5;
     ASSERT_TRUE(Write_File(path, k.bytes));
-    EXPECT_EQ(core->Load_Bevel_File(k.bytes.empty() ? "/nonexistent/set.bvl" : path.c_str(), s), k.valid) << k.name;
+    EXPECT_EQ(core->Extrude().Load_Bevel_File(k.bytes.empty() ? "/nonexistent/set.bvl" : path.c_str(), s), k.valid) << k.name;
     EXPECT_EQ(s->TotalBevels, k.total) << k.name;
     EXPECT_EQ(s->StepWidth[1], k.width1) << k.name;
     if (k.total >= 7) {
@@ -97,10 +98,10 @@ TEST_F(BevelFileTest, FailedSaveLeavesTheOldFile) {
   ASSERT_TRUE(Write_File(path, "old"));
   tag_IFF_EXTRUSION* s = Profile({{1, 1}});
   core->errorCount = 1;  // an error counted earlier in the dialog stops the save
-  EXPECT_EQ(core->Save_Bevel_File(path.c_str(), s), 0);
+  EXPECT_EQ(core->Extrude().Save_Bevel_File(path.c_str(), s), 0);
   EXPECT_EQ(Read_File(path), "old");
   core->errorCount = 0;
-  EXPECT_EQ(core->Save_Bevel_File((dir / "missing" / "set.bvl").string().c_str(), s), 0);
+  EXPECT_EQ(core->Extrude().Save_Bevel_File((dir / "missing" / "set.bvl").string().c_str(), s), 0);
   EXPECT_EQ(core->errorCount, 1);
 }
 

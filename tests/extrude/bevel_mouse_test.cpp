@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "extrude/extrude_part.h"
 #include "io/model_builder.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -27,7 +28,7 @@ protected:
     OpenView(200, 200);
     set = &m->extrusionSettings[0];
     set->TotalBevels = 6;
-    core->aka_AllocInside_IFF_Extrude(set);
+    core->Extrude().aka_AllocInside_IFF_Extrude(set);
     for (size_t k = 0; k < steps.size(); ++k)
       set->StepWidth[k + 1] = steps[k][0], set->StepHeight[k + 1] = steps[k][1];
     m->currentExtrusionSettings = set;
@@ -233,7 +234,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   EXPECT_EQ(m->toolMode, 12);
   EXPECT_EQ(m->GhostPicking, 1);
   EXPECT_EQ(m->pickTool, 1);
-  core->Pick_Ghost_DoLeave();
+  core->Extrude().Pick_Ghost_DoLeave();
   EXPECT_EQ(m->toolMode, 11);
   EXPECT_EQ(m->GhostPicking, 0);
   EXPECT_EQ(m->pickTool, 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
@@ -46,7 +47,7 @@ protected:
   int HeightsFile(const std::vector<std::string>& lines, const char* end = "\r\n") {
     std::string text;
     for (const std::string& l : lines) text += l + end;
-    my_strcpy(core->contourMapHeightsFile, sizeof core->contourMapHeightsFile, Write("h.txt", text).c_str());
+    my_strcpy(core->Extrude().contourMapHeightsFile, sizeof core->Extrude().contourMapHeightsFile, Write("h.txt", text).c_str());
     float heights[256];
     core->quietMessage[0] = 0;
     testing::internal::CaptureStderr();
@@ -61,14 +62,14 @@ const char* const kRoot = "<Vexamorph_3D type=\"Contour_Map_Heights\" version=\"
 }  // namespace
 
 TEST_F(BitmapDemTest, ConstantSpacingAndSeaLevel) {
-  core->contourMapSeaLevel = 0;
+  core->Extrude().contourMapSeaLevel = 0;
   core->demMultSpacing[1] = 10;
-  core->contourMapMinHeight = 100;
+  core->Extrude().contourMapMinHeight = 100;
   std::vector<float> t = Table();
   EXPECT_FLOAT_EQ(t[0], 100);
   EXPECT_FLOAT_EQ(t[3], 130);
   EXPECT_FLOAT_EQ(t[255], 2650);
-  core->contourMapSeaLevel = 1;
+  core->Extrude().contourMapSeaLevel = 1;
   core->demMultSpacing[0] = 5;
   core->demMultSpacing[1] = 20;
   t = Table();
@@ -78,9 +79,9 @@ TEST_F(BitmapDemTest, ConstantSpacingAndSeaLevel) {
 }
 
 TEST_F(BitmapDemTest, TopRowBecomesTheLastGridRow) {
-  core->contourMapSpacing = 25;
+  core->Extrude().contourMapSpacing = 25;
   core->demMultSpacing[1] = 1;
-  core->contourMapMinHeight = 0;
+  core->Extrude().contourMapMinHeight = 0;
   Convert({{1, 2, 3}, {4, 5, 6}});
   const tag_SANM_DATA& g = *core->currentModel->currentGrid;
   ASSERT_EQ(core->currentModel->demActive, 1);
@@ -112,7 +113,7 @@ TEST_F(BitmapDemTest, HeightsFileErrorsFiveSixAndSeven) {
   EXPECT_FLOAT_EQ(read[1], 0);  // reading stopped at the root line
   // A value for the other keyword clears the one waiting: no type here.
   EXPECT_EQ(HeightsFile({"<Vexamorph_3D type version=\"1.0\" Contour_Map_Heights>"}), 6);
-  core->contourMapHeightsFile[0] = 0;
+  core->Extrude().contourMapHeightsFile[0] = 0;
   float heights[256];
   EXPECT_EQ(tmold->Read_Contour_Map_Heights_File(heights), 2);
   EXPECT_EQ(tmold->Read_Contour_Map_Heights_File(nullptr), 1);
@@ -151,7 +152,7 @@ TEST_F(BitmapDemTest, APictureOpensAsAGridInAQuietRun) {
   bmp.replace(1078, 8, pixels, 8);
   const std::string in = Write("map.bmp", bmp);
   core->demMultSpacing[1] = 10;
-  core->contourMapMinHeight = 0;
+  core->Extrude().contourMapMinHeight = 0;
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBmpToDem), 0) << error;
   EXPECT_NE(totals.find("grid=2x2"), std::string::npos) << totals;

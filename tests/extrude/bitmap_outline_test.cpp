@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
@@ -131,7 +132,7 @@ TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
 
 TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
   // Index 0 is traced only when asked, then with the frame round the others.
-  core->decode0 = 0;
+  core->Extrude().decode0 = 0;
   std::vector<Outline> got = Trace({"....", ".12.", "...."});
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].layer, "Object_001");
@@ -144,7 +145,7 @@ TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
   EXPECT_TRUE(one->display && one->used);
 
   core->CmClearObject();
-  core->decode0 = 1;
+  core->Extrude().decode0 = 1;
   got = Trace({"....", ".12.", "...."});
   ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(got[0].layer, "Object_000");
@@ -194,7 +195,7 @@ TEST_F(BitmapOutlineTest, ScaleAndHostileSizes) {
   tag_INPUTMAP8 kept = core->input8Picture;
   core->input8Picture.width = core->input8Picture.height = 30000;
   core->quietMode = 0;
-  core->skipBitmapTo3dDialog = 1;
+  core->Extrude().skipBitmapTo3dDialog = 1;
   tmold->Make_Outline_From_Bitmap();
   core->input8Picture = kept;
   core->Free_inputMap8();
@@ -205,7 +206,7 @@ TEST_F(BitmapOutlineTest, ScaleAndHostileSizes) {
 
 TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
   const std::string path = testing::TempDir() + "bitmap_outlines.dxf";
-  core->saveOutlines = 1;
+  core->Extrude().saveOutlines = 1;
   core->outNameChosen = 1;
   my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());
   const int dxfMode = m->dxfToDxfMode;
@@ -276,7 +277,7 @@ protected:
     CoreFileTest::SetUp();
     core->quietMode = 1;
     core->inputScale = 1.0;
-    core->decode0 = 0;
+    core->Extrude().decode0 = 0;
   }
 };
 }  // namespace
@@ -295,7 +296,7 @@ TEST_F(BitmapReadTest, APictureWithAHoleReadsItsOutlines) {
       {"ring.bmp", Bmp8(ring), kInBmpTo3d},
       {"ring.iff", Ilbm(ring), kInIffTo3d},
   };
-  core->joinOutlines = core->addFaces = core->bitmapExtrude = 0;
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " as type " + std::to_string(c.inputType));
     const std::string in = Write(c.name, c.bytes);
@@ -320,8 +321,8 @@ TEST_F(BitmapReadTest, APictureWithAHoleReadsItsOutlines) {
 }
 
 TEST_F(BitmapReadTest, ExtrudedWhenAskedAndBackgroundOnlyGivesNothing) {
-  core->joinOutlines = core->addFaces = core->bitmapExtrude = 1;
-  core->extrudeHeight = 3;
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+  core->Extrude().extrudeHeight = 3;
   core->inputScale = 2;
   std::string totals, error;
   std::string in = Write("block.bmp", Bmp8({"....", ".11.", ".11.", "...."}));

@@ -1,6 +1,7 @@
 // Outlines made ready for extrusion: DXF line segments joined into closed
 // outlines, outlines filled and stripped, profiles taken from the bevel
 // layers, holes joined into their outlines.
+#include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
   }
   std::string Report() {
     core->quietMessage[0] = 0;
-    core->Join_Lines_Before_Extrude(1);
+    core->Extrude().Join_Lines_Before_Extrude(1);
     return core->quietMessage;
   }
 };

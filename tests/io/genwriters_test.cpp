@@ -6,6 +6,7 @@
 
 #include "io_fixture.h"
 #include "model_builder.h"
+#include "textures/textures_part.h"
 
 namespace {
 class WriterTest : public IoTest {
@@ -244,9 +245,9 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
     SCOPED_TRACE(c.what);
     core->uvOut = c.uv;
     core->vertexNormalsOut = c.normals;
-    core->Free_vertexUVLists(first);
+    core->Textures().Free_vertexUVLists(first);
     core->Free_vertNormLists(first);
-    if (c.uv) core->Alloc_vertexUVLists(first);
+    if (c.uv) core->Textures().Alloc_vertexUVLists(first);
     if (c.normals) core->Alloc_vertNormLists(first);
     core->objTexelBase = core->objNormalBase = 0;
     int base = -1;
@@ -255,7 +256,7 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
     EXPECT_EQ(core->objTexelBase, c.texelBase);
     EXPECT_EQ(core->objNormalBase, c.normalBase);
   }
-  core->Free_vertexUVLists(first);
+  core->Textures().Free_vertexUVLists(first);
   core->Free_vertNormLists(first);
 }
 
@@ -265,11 +266,11 @@ TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {
   core->uvOut = 1;
   core->uvOutPrecision = 4;
   core->rwxVertexLabel = 0;
-  core->Set_uvOutFormatStr();
+  core->Textures().Set_uvOutFormatStr();
   Give_Corners_UV_And_Normals(*core);
   tag_DXF_DATA* first = core->currentModel->firstDXF;
   tag_DXF_DATA* a = Chunk_Of(*core, core->currentModel->firstLayer);
-  core->Alloc_vertexUVLists(first);
+  core->Textures().Alloc_vertexUVLists(first);
   ASSERT_EQ(a->uvListGroups, 3);
   int base = -1;
   // Sorted by position; v flipped to a lower-left origin.
@@ -279,5 +280,5 @@ TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {
             }),
             "Vertex 0 0 0 UV 0 1\r\nVertex 0 0 -1 UV 0 0\r\nVertex 1 0 0 UV 1 1\r\nTriangle 2 3 1\r\n");
   EXPECT_EQ(base, 3);
-  core->Free_vertexUVLists(first);
+  core->Textures().Free_vertexUVLists(first);
 }

@@ -16,6 +16,7 @@
 #include "layers/forms/layer_forms.h"
 #include "layers/forms/layer_tree_dialog.h"
 #include "layers/layer_pages.h"
+#include "layers/layers_part.h"
 #include "layers/palette_rules.h"
 #include "layers/replacement_names.h"
 #include "model/model_fixture.h"
@@ -409,7 +410,7 @@ TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   tag_DXF_LAYER* a = Triangle_Layer("A");
   tag_DXF_LAYER* b = Triangle_Layer("B");
   Finish();
-  core->LayerTreeDlg_Build_LayersTree();
+  core->Layers().LayerTreeDlg_Build_LayersTree();
   TLayerTreeDialog window(nullptr);
   window.SetLayersList();
   TListView* list = window.Find<TListView>("LayersList");
@@ -438,7 +439,7 @@ TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {
   TTreeNode* nodeB = nodeA->getNextSibling();
   tree->SetSelected(nodeB);
   window.LayersTreeDragDrop(tree->LabelLeft(nodeA) + 4, tree->RowOf(nodeA) * TTreeView::RowHeight + 4);
-  core->LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  core->Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   EXPECT_EQ(b->parent, a);
   EXPECT_EQ(tree->Items()->GetFirstNode()->getFirstChild()->Text(), "b_part-2") << "the window mirrors the tree";
 }
@@ -450,7 +451,7 @@ TEST_F(LayerPages, TreeTextFilesLogAddedNodesAndIndentTheHierarchy) {
   const fs::path dir = Make_Scratch_Dir("layer_tree_text");
   TLayerTreeDialog window(nullptr);
   window.LayersTree_Open_Add_Node_Txt_File((dir / "added.txt").c_str());
-  core->LayerTreeDlg_Build_LayersTree();
+  core->Layers().LayerTreeDlg_Build_LayersTree();
   TLayerTreeNode* group = window.LayersTree_Add(nullptr, "Group");
   window.LayersTree_AddChild(group, "Inner");
   EXPECT_FALSE(fs::exists(dir / "added.txt")) << "written when closed";
@@ -474,7 +475,7 @@ TEST_F(LayerPages, FindLayerLooksUpByNameAfterRenamesAndFrees) {
   tag_DXF_LAYER* p7 = find("PART7");
   EXPECT_STREQ(p7->name, "part7");
   EXPECT_EQ(m->layerCount, 50);
-  core->Rename_Layer(p7, "wheel");
+  core->Layers().Rename_Layer(p7, "wheel");
   EXPECT_EQ(find("wheel"), p7);
   EXPECT_EQ(m->layerCount, 50);
   // A name changed in place is found again after the layers are sorted.

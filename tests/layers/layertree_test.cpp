@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
@@ -35,7 +36,7 @@ protected:
         s += ")";
       }
     };
-    const auto& roots = core->LayersTree()->Roots();
+    const auto& roots = core->Layers().LayersTree()->Roots();
     for (size_t i = 0; i < roots.size(); ++i) {
       if (i) s += " ";
       walk(roots[i]);
@@ -57,28 +58,28 @@ TEST_F(LayerTreeTest, ReaderHierarchySurvivesSortingRenamingAndReachesWriters) {
   tag_DXF_LAYER* car = layer("car");
   tag_DXF_LAYER* axle = layer("axle");
   // A reader nests the layers under a group node as it reads.
-  TLayerTreeNode* clump = core->LayerTreeDlg_LayersTree_Add(nullptr, "RWX_clump");
-  TLayerTreeNode* carNode = core->LayerTreeDlg_LayersTree_AddChildObject(clump, car);
-  core->LayerTreeDlg_LayersTree_AddChildObject(carNode, axle);
-  core->LayerTreeDlg_LayersTree_AddChildObject(carNode, wheel);
+  TLayerTreeNode* clump = core->Layers().LayerTreeDlg_LayersTree_Add(nullptr, "RWX_clump");
+  TLayerTreeNode* carNode = core->Layers().LayerTreeDlg_LayersTree_AddChildObject(clump, car);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(carNode, axle);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(carNode, wheel);
   // The after-read steps present here: sorting, the flat build, the images.
   core->SortLayers(1);
-  core->LayerTreeDlg_Build_LayersTree();
+  core->Layers().LayerTreeDlg_Build_LayersTree();
   EXPECT_EQ(Dump(), "*RWX_clump(car(axle wheel))");
   my_strcpy(wheel->name, 80, "tyre");
-  core->LayerTreeDlg_LayersTree_UpdateLayerName(wheel);
+  core->Layers().LayerTreeDlg_LayersTree_UpdateLayerName(wheel);
   m->fileNumber = 2;
-  core->LayerTreeDlg_LayersTree_SetNames();
+  core->Layers().LayerTreeDlg_LayersTree_SetNames();
   EXPECT_EQ(Dump(), "*2_RWX_clump(car(axle tyre))");
   // A writer reads parents; a group node gives none.
-  core->LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  core->Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   EXPECT_EQ(car->parent, nullptr);
   EXPECT_EQ(axle->parent, car);
   EXPECT_EQ(wheel->parent, car);
-  EXPECT_EQ(core->LayerTreeDlg_LayersTree_FindNode("CAR"), carNode);
-  EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetCount(), 4);
+  EXPECT_EQ(core->Layers().LayerTreeDlg_LayersTree_FindNode("CAR"), carNode);
+  EXPECT_EQ(core->Layers().LayerTreeDlg_LayersTree_GetCount(), 4);
   // Each work area keeps its own tree.
-  EXPECT_EQ(core->LayersTree_Of(&core->workAreas[1])->GetFirstNode(), nullptr);
+  EXPECT_EQ(core->Layers().LayersTree_Of(&core->workAreas[1])->GetFirstNode(), nullptr);
 }
 
 TEST_F(LayerTreeTest, FlatBuildTransferAndLimits) {
@@ -86,21 +87,21 @@ TEST_F(LayerTreeTest, FlatBuildTransferAndLimits) {
   tag_DXF_LAYER* b = layer("b");
   tag_DXF_LAYER* c = layer("c");
   a->display = 1;
-  core->LayerTreeDlg_Build_LayersTree();
+  core->Layers().LayerTreeDlg_Build_LayersTree();
   EXPECT_EQ(Dump(), "a b c");
-  EXPECT_EQ(core->LayersTree()->Roots()[0]->stateIndex, 2);
-  EXPECT_EQ(core->LayersTree()->Roots()[1]->stateIndex, 1);
-  core->LayerTreeDlg_LayersTree_Clear();
+  EXPECT_EQ(core->Layers().LayersTree()->Roots()[0]->stateIndex, 2);
+  EXPECT_EQ(core->Layers().LayersTree()->Roots()[1]->stateIndex, 1);
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
   c->parent = a;
   b->parent = c;
-  core->LayerTreeDlg_Transfer_To_LayersTree();
+  core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
   EXPECT_EQ(Dump(), "a(c(b))");
-  core->LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root();
+  core->Layers().LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root();
   EXPECT_EQ(Dump(), "a c b");
-  core->LayerTreeDlg_LayersTree_Clear();
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
   m->layerCount = 3000;
-  core->LayerTreeDlg_Build_LayersTree();
-  EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetFirstNode(), nullptr);
+  core->Layers().LayerTreeDlg_Build_LayersTree();
+  EXPECT_EQ(core->Layers().LayerTreeDlg_LayersTree_GetFirstNode(), nullptr);
   m->layerCount = 3;
 }
 
@@ -136,22 +137,22 @@ TEST_F(LayerTreeTest, FreedLayersLeaveGroupsThatRemoveNoDataLifts) {
   tag_DXF_LAYER* a = layer("a");
   tag_DXF_LAYER* b = layer("b");
   tag_DXF_LAYER* x = layer("x");
-  TLayerTreeNode* an = core->LayerTreeDlg_LayersTree_AddObject(nullptr, a);
-  core->LayerTreeDlg_LayersTree_AddChildObject(an, b);
-  core->LayerTreeDlg_LayersTree_AddObject(nullptr, x);
-  core->LayerTreeDlg_MarkLayers();
+  TLayerTreeNode* an = core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, a);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(an, b);
+  core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, x);
+  core->Layers().LayerTreeDlg_MarkLayers();
   // Detaching a with children keeps its node as a group.
-  core->LayerTree_DeleteLayerNode(a, 1);
+  core->Layers().LayerTree_DeleteLayerNode(a, 1);
   EXPECT_EQ(Dump(), "*a(b) x");
-  core->LayerTreeDlg_LayersTree_RemoveNoData();
+  core->Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   EXPECT_EQ(Dump(), "x b");
-  core->LayerTree_DeleteLayerNode(x, 1);
+  core->Layers().LayerTree_DeleteLayerNode(x, 1);
   EXPECT_EQ(Dump(), "b");
   // A layer missing from the list loses its node's data.
-  core->LayerTreeDlg_LayersTree_AddObject(nullptr, x);
+  core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, x);
   m->firstLayer->next = nullptr;  // only a, whose node is gone, stays listed
   m->lastLayer = m->firstLayer;
-  core->LayerTreeDlg_LayersTree_LayerCheck();
+  core->Layers().LayerTreeDlg_LayersTree_LayerCheck();
   EXPECT_EQ(Dump(), "*b *x");
   m->firstLayer->next = b;  // restore the list so the model frees every layer
   b->next = x;
@@ -164,24 +165,24 @@ TEST_F(LayerTreeTest, RwxPruningAndAvatarChildNames) {
   tag_DXF_LAYER* empty = layer("empty");
   tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
   chunk->layer = box;
-  TLayerTreeNode* clump = core->LayerTreeDlg_LayersTree_Add(nullptr, "clump");
-  core->LayerTreeDlg_LayersTree_AddChildObject(clump, box);
-  TLayerTreeNode* lonely = core->LayerTreeDlg_LayersTree_Add(nullptr, "lonely");
-  core->LayerTreeDlg_LayersTree_AddChildObject(lonely, empty);
-  core->LayerTreeDlg_LayersTree_RwxRemoveNoData();
+  TLayerTreeNode* clump = core->Layers().LayerTreeDlg_LayersTree_Add(nullptr, "clump");
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(clump, box);
+  TLayerTreeNode* lonely = core->Layers().LayerTreeDlg_LayersTree_Add(nullptr, "lonely");
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(lonely, empty);
+  core->Layers().LayerTreeDlg_LayersTree_RwxRemoveNoData();
   EXPECT_EQ(Dump(), "box");
-  EXPECT_EQ(core->LayersTree()->GetFirstNode()->data, box);
+  EXPECT_EQ(core->Layers().LayersTree()->GetFirstNode()->data, box);
 
-  core->LayerTreeDlg_LayersTree_Clear();
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
   tag_DXF_LAYER* pelvis = layer("pelvis");
   tag_DXF_LAYER* c1 = layer("c1");
   tag_DXF_LAYER* c2 = layer("c2");
   layer("pelvis_1");
   pelvis->origLD.avTag = 1;
-  TLayerTreeNode* p = core->LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis);
-  core->LayerTreeDlg_LayersTree_AddChildObject(p, c1);
-  core->LayerTreeDlg_LayersTree_AddChildObject(p, c2);
-  core->LayerTreeDlg_LayersTree_SetAvatarChildNames();
+  TLayerTreeNode* p = core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(p, c1);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(p, c2);
+  core->Layers().LayerTreeDlg_LayersTree_SetAvatarChildNames();
   EXPECT_STREQ(c1->name, "pelvis_2");
   EXPECT_STREQ(c2->name, "pelvis_3");
   EXPECT_EQ(Dump(), "pelvis(pelvis_2 pelvis_3)");

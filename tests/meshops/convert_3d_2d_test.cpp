@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "extrude/extrude_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "render/render_fixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
   EXPECT_EQ(core->colorMap[272][2], 30);
   EXPECT_EQ(core->oglDrawMode, 8);
   EXPECT_EQ(core->lights.light[0].enabled, 1);
-  EXPECT_EQ(core->skipBitmapTo3dDialog, 0);
+  EXPECT_EQ(core->Extrude().skipBitmapTo3dDialog, 0);
   EXPECT_EQ(core->input8Picture.pixels, nullptr);
 
   ASSERT_NE(m->firstDXF, nullptr);

@@ -2,6 +2,7 @@
 // shrinking, mesh extrusion, read normals, combining layers and erasing
 // textures.
 #include "meshops/mesh_fixture.h"
+#include "textures/textures_part.h"
 
 namespace {
 class OperationsTest : public MeshTest {
@@ -244,6 +245,6 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
   EXPECT_STREQ(bare->origLD.maskDir, "/masks");
   // An elevation grid erases nothing.
   m->demActive = 1;
-  EXPECT_EQ(core->Remove_UV_Coordinates(bare), 0);
+  EXPECT_EQ(core->Textures().Remove_UV_Coordinates(bare), 0);
   m->demActive = 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -150,7 +151,7 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   ASSERT_TRUE(ui.forms.count("LayerEditDlg"));
   const auto& pageCalls = ui.forms["LayerEditDlg"]->calls;
   EXPECT_NE(std::find(pageCalls.begin(), pageCalls.end(), std::make_pair(std::string("SetPage"), 0)), pageCalls.end());
-  EXPECT_EQ(core->LayerTreeDlg_LayersTree_GetCount(), m->layerCount);  // the hierarchy is rebuilt
+  EXPECT_EQ(core->Layers().LayerTreeDlg_LayersTree_GetCount(), m->layerCount);  // the hierarchy is rebuilt
 }
 
 TEST_F(PipelineTest, ChunkPensAreClampedAndClearedWhereTheLayerHasThem) {

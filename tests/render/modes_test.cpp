@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "layers/layers_part.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "ui/my_bitmap.h"
@@ -99,8 +100,8 @@ TEST_F(Modes, AvatarStandsAtItsStageLocation) {
   pelvis->origLD.avTag = 1;
   AddSquare(pelvis, -0.5, -0.5, 0.5, 0.5, 0);
   Finish();
-  core->LayerTreeDlg_Build_LayersTree();
-  ASSERT_NE(core->LayerTreeDlg_LayersTree_GetFirstNode(), nullptr);
+  core->Layers().LayerTreeDlg_Build_LayersTree();
+  ASSERT_NE(core->Layers().LayerTreeDlg_LayersTree_GetFirstNode(), nullptr);
   SetColor(259, {255, 200, 0});
   m->avMode = 2;
   m->currentViewScale->frameLevel = 0;  // wire

@@ -16,6 +16,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "support/fake_ui.h"
+#include "textures/textures_part.h"
 
 struct Rgb {
   int r, g, b;
@@ -109,9 +110,9 @@ public:
     core->SetObjectBoundingBox();
     core->SetBoundingBoxAllLayers(m->firstDXF);
     core->Set_VColorFlag_All_Layers();
-    core->Set_TexelFlag_All_Layers();
+    core->Textures().Set_TexelFlag_All_Layers();
     core->Get_Layer_Totals(m->firstDXF);
-    core->Fill_OglTextureList();
+    core->Textures().Fill_OglTextureList();
     m->openGLViewShown = 1;
     m->displayListsDirty = 1;
     m->viewOpen = 1;

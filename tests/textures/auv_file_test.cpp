@@ -18,6 +18,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
+#include "textures/textures_part.h"
 #include "tools/convert.h"
 
 namespace fs = std::filesystem;
@@ -48,7 +49,7 @@ TEST_F(AuvFileTest, LayoutIsTheChunkFileOfEveryLayer) {
   Layer("Cube");
   Layer("Sphere");
   const std::string path = (dir / "two.auv").string();
-  ASSERT_EQ(core->Save_Auv_File(path.c_str()), 1);
+  ASSERT_EQ(core->Textures().Save_Auv_File(path.c_str()), 1);
   const std::string bytes = Slurp(path);
   ASSERT_EQ(bytes.size(), 150u);  // 12 + (8 + 60) + (8 + 62)
   EXPECT_EQ(bytes.substr(0, 12), std::string("VEXA\0\0\0\1LUVP", 12));
@@ -58,7 +59,7 @@ TEST_F(AuvFileTest, LayoutIsTheChunkFileOfEveryLayer) {
   EXPECT_EQ(bytes.substr(80, 8), std::string("LAYR\0\0\0\x3e", 8));
   // A name of even length has no pad: Box is n = 4, s = 58.
   Layer("Box");
-  ASSERT_EQ(core->Save_Auv_File(path.c_str()), 1);
+  ASSERT_EQ(core->Textures().Save_Auv_File(path.c_str()), 1);
   EXPECT_EQ(Slurp(path).substr(150, 8), std::string("LAYR\0\0\0\x3a", 8));
 }
 
@@ -69,7 +70,7 @@ TEST_F(AuvFileTest, ReadOnAnotherModelMatchesNamesIgnoringCase) {
   SetTransform(b, 0.5f);
   b->uvProjection = 3;
   const std::string path = (dir / "ship.auv").string();
-  ASSERT_EQ(core->Save_Auv_File(path.c_str()), 1);
+  ASSERT_EQ(core->Textures().Save_Auv_File(path.c_str()), 1);
   const std::vector<float> hull = Transform(a), mast = Transform(b);
 
   // Another model: the same names in other letter cases, twice, and one more.
@@ -82,7 +83,7 @@ TEST_F(AuvFileTest, ReadOnAnotherModelMatchesNamesIgnoringCase) {
   tag_DXF_LAYER* mast2 = Layer("MAST");
   tag_DXF_LAYER* other = Layer("Sail");
   const std::vector<float> untouched = Transform(twin), sail = Transform(other);
-  ASSERT_EQ(core->Read_Auv_File(path.c_str()), 1);
+  ASSERT_EQ(core->Textures().Read_Auv_File(path.c_str()), 1);
   EXPECT_EQ(Transform(first), hull);
   EXPECT_EQ(Transform(mast2), mast);
   EXPECT_EQ(Transform(twin), untouched) << "only the first of two names that differ in case";
@@ -96,7 +97,7 @@ TEST_F(AuvFileTest, DamagedFilesAreRefusedAndChangeNothing) {
   tag_DXF_LAYER* l = Layer("Cube");
   SetTransform(l, 0.25f);
   const std::string path = (dir / "cube.auv").string();
-  ASSERT_EQ(core->Save_Auv_File(path.c_str()), 1);
+  ASSERT_EQ(core->Textures().Save_Auv_File(path.c_str()), 1);
   const std::string good = Slurp(path);
   ASSERT_EQ(good.size(), 80u);
   SetTransform(l, 0.75f);
@@ -121,7 +122,7 @@ TEST_F(AuvFileTest, DamagedFilesAreRefusedAndChangeNothing) {
   for (const Case& k : cases) {
     ui.messages.clear();
     const std::string bad = Write("bad.auv", k.bytes);
-    EXPECT_EQ(core->Read_Auv_File(bad.c_str()), 0) << k.what;
+    EXPECT_EQ(core->Textures().Read_Auv_File(bad.c_str()), 0) << k.what;
     EXPECT_EQ(Transform(l), before) << k.what;
     ASSERT_EQ(ui.messages.size(), 1u) << k.what;
     EXPECT_NE(ui.messages[0].text.find("damaged"), std::string::npos) << k.what;
@@ -130,7 +131,7 @@ TEST_F(AuvFileTest, DamagedFilesAreRefusedAndChangeNothing) {
   // size is skipped whole.
   std::string odd = good.substr(0, 12) + std::string("JUNK\0\0\0\3abc\0", 12) + good.substr(12);
   odd.replace(24 + 8 + 8, 4, "TXTX");
-  ASSERT_EQ(core->Read_Auv_File(Write("odd.auv", odd).c_str()), 1);
+  ASSERT_EQ(core->Textures().Read_Auv_File(Write("odd.auv", odd).c_str()), 1);
   EXPECT_FLOAT_EQ(l->textureCenter0, 0.75f) << "the renamed transform was skipped";
   EXPECT_EQ(l->uvProjection, 2);
   // A name longer than 79 characters is matched on its first 79 and the
@@ -144,14 +145,14 @@ TEST_F(AuvFileTest, DamagedFilesAreRefusedAndChangeNothing) {
   chunk += std::string("TYPE\0\2\0\3", 8);
   const std::string file = good.substr(0, 12) + "LAYR" + std::string("\0\0", 2) + char(0) +
                            char(chunk.size()) + chunk + good.substr(12);
-  ASSERT_EQ(core->Read_Auv_File(Write("long.auv", file).c_str()), 1);
+  ASSERT_EQ(core->Textures().Read_Auv_File(Write("long.auv", file).c_str()), 1);
   EXPECT_EQ(n79->uvProjection, 3);
   EXPECT_FLOAT_EQ(l->textureCenter0, 0.25f) << "the chunk after the long name was read";
 }
 
 TEST_F(AuvFileTest, FailedSaveKeepsTheOldFile) {
   Layer("Cube");
-  EXPECT_EQ(core->Save_Auv_File((dir / "no/such/folder/x.auv").c_str()), 0);
+  EXPECT_EQ(core->Textures().Save_Auv_File((dir / "no/such/folder/x.auv").c_str()), 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   ui.messages.clear();
   const std::string path = (dir / "kept.auv").string();
@@ -159,7 +160,7 @@ TEST_F(AuvFileTest, FailedSaveKeepsTheOldFile) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   const bool canStillWrite = ::access(dir.c_str(), W_OK) == 0;  // root ignores permissions
   if (!canStillWrite) {
-    EXPECT_EQ(core->Save_Auv_File(path.c_str()), 0);
+    EXPECT_EQ(core->Textures().Save_Auv_File(path.c_str()), 0);
     EXPECT_EQ(ui.messages.size(), 1u);
   }
   fs::permissions(dir, fs::perms::owner_all);
@@ -188,7 +189,7 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
     my_strcpy(l->origLD.textureDir, 260, (jpg.parent_path().string() + "/").c_str());
     l->planarFlags = 0x02;
     l->textureScale0 = l->textureScale1 = 2;
-    ASSERT_EQ(core->Create_Planar_UV_Coordinates(l), 1);
+    ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (c->layer != l || !c->faces) continue;
       double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};

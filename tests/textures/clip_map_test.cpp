@@ -15,6 +15,7 @@
 #include "render/render_part.h"
 #include "support/core_file_test.h"
 #include "textures/clip_map_paths.h"
+#include "textures/textures_part.h"
 #include "tools/convert.h"
 #include "ui/my_bitmap.h"
 
@@ -140,7 +141,7 @@ TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
   const fs::path out = dir / "out";
   fs::create_directories(out);
   core->clipMapSaveObject = 1;
-  my_strcpy(core->clipMapObjectPath, sizeof core->clipMapObjectPath, (out.string() + "/").c_str());
+  my_strcpy(core->Textures().clipMapObjectPath, sizeof core->Textures().clipMapObjectPath, (out.string() + "/").c_str());
   core->clipMapCopy = 1;
   core->clipMapCopyTexture = 1, core->clipMapTextureFormat = 3, core->clipMapSaveRgbaPng = 0;
   core->clipMapCopyMask = 1, core->clipMapMaskFormat = 1, core->clipMapNegativeImage = 1;
@@ -170,9 +171,9 @@ TEST_F(ClipMapTest, FailedCopyIsReported) {
   const std::string picture = Dwarf_With_Mask(&w, &h);
   if (picture.empty()) GTEST_SKIP() << "sample picture absent";
   core->clipMapSaveObject = 1;
-  my_strcpy(core->clipMapObjectPath, sizeof core->clipMapObjectPath, (dir.string() + "/").c_str());
+  my_strcpy(core->Textures().clipMapObjectPath, sizeof core->Textures().clipMapObjectPath, (dir.string() + "/").c_str());
   core->clipMapCopy = 2;
-  my_strcpy(core->clipMapCopyPath, sizeof core->clipMapCopyPath, (dir.string() + "/missing/").c_str());
+  my_strcpy(core->Textures().clipMapCopyPath, sizeof core->Textures().clipMapCopyPath, (dir.string() + "/missing/").c_str());
   core->clipMapCopyTexture = 1, core->clipMapTextureFormat = 0;
   core->clipMapCopyMask = 0;
   List({picture});
@@ -193,9 +194,9 @@ TEST_F(ClipMapTest, RectangleFollowsThePictureSize) {
   for (const auto& c : cases) {
     core->clipMapUnitsPerPixel = c.perPixel;
     core->clipMapObjectSize[0] = c.size;
-    core->SetVerts_ClipMapObject(&chunk, c.w, c.h);
-    EXPECT_NEAR(core->clipMapWidth, c.width, 1e-9) << c.size;
-    EXPECT_NEAR(core->clipMapHeight, c.height, 1e-9) << c.size;
+    core->Textures().SetVerts_ClipMapObject(&chunk, c.w, c.h);
+    EXPECT_NEAR(core->Textures().clipMapWidth, c.width, 1e-9) << c.size;
+    EXPECT_NEAR(core->Textures().clipMapHeight, c.height, 1e-9) << c.size;
     const tag_FVECTOR* v1 = core->Get_Vertex(chunk.vertexs, 1);
     const tag_FVECTOR* v3 = core->Get_Vertex(chunk.vertexs, 3);
     EXPECT_NEAR(v1->x, -c.width / 2, 1e-6);

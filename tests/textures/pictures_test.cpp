@@ -17,6 +17,7 @@
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
@@ -115,35 +116,35 @@ TEST_F(PicturesTest, BmpDepthsAndCodings) {
   TMy_Bitmap b(1);
   // 24 bits, 2x2, bottom row first, rows padded to 8 bytes.
   Bytes d24{1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0};
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("a.bmp", Bmp(2, 2, 24, 0, {}, d24)).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("a.bmp", Bmp(2, 2, 24, 0, {}, d24)).c_str(), &b), 1);
   EXPECT_EQ(Rows(b), (std::vector<Bytes>{{7, 8, 9, 10, 11, 12}, {1, 2, 3, 4, 5, 6}}));
   // The same rows stored top first.
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("td.bmp", Bmp(2, -2, 24, 0, {}, d24)).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("td.bmp", Bmp(2, -2, 24, 0, {}, d24)).c_str(), &b), 1);
   EXPECT_EQ(Rows(b)[0], (Bytes{1, 2, 3, 4, 5, 6}));
   // 8-bit palette, uncompressed; index 200 takes entry 200.
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("p.bmp", Bmp(3, 1, 8, 0, Grey256(), {200, 5, 0, 0})).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("p.bmp", Bmp(3, 1, 8, 0, Grey256(), {200, 5, 0, 0})).c_str(), &b), 1);
   EXPECT_EQ(Rows(b)[0], (Bytes{200, 200, 200, 5, 5, 5, 0, 0, 0}));
   // RLE8: a run of 255 on a 3-wide row, a delta past the edge, an absolute run.
   Bytes rle{255, 9, 0, 0, 0, 2, 200, 0, 7, 7, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1};
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("r8.bmp", Bmp(3, 3, 8, 1, Grey256(), rle)).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("r8.bmp", Bmp(3, 3, 8, 1, Grey256(), rle)).c_str(), &b), 1);
   EXPECT_EQ(Rows(b), (std::vector<Bytes>{{1, 1, 1, 2, 2, 2, 3, 3, 3}, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {9, 9, 9, 9, 9, 9, 9, 9, 9}}));
   // A delta above the top row and an absolute run that ends with the file drop the rest.
   Bytes over{0, 2, 0, 200, 5, 5, 0, 255, 1, 2};
-  EXPECT_EQ(core->Read_BMP_File_To_TBitmap(Put("r8b.bmp", Bmp(3, 2, 8, 1, Grey256(), over)).c_str(), &b), 1);
+  EXPECT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("r8b.bmp", Bmp(3, 2, 8, 1, Grey256(), over)).c_str(), &b), 1);
   // RLE4: an absolute run of 5 reads 4 bytes; the next run starts at column 5.
   Bytes pal16;
   for (int i = 0; i < 16; ++i) pal16.insert(pal16.end(), {uint8_t(i * 10), uint8_t(i * 10), uint8_t(i * 10), 0});
   Bytes rle4{0, 5, 0x12, 0x34, 0x50, 0x00, 2, 0xEE, 0, 1};
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("r4.bmp", Bmp(8, 1, 4, 2, pal16, rle4)).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("r4.bmp", Bmp(8, 1, 4, 2, pal16, rle4)).c_str(), &b), 1);
   Bytes row;
   for (int v : {1, 2, 3, 4, 5, 14, 14, 0}) row.insert(row.end(), {uint8_t(v * 10), uint8_t(v * 10), uint8_t(v * 10)});
   EXPECT_EQ(Rows(b)[0], row);
   // 1 bit marked compressed is read as plain; highest bit first.
   Bytes mono{0, 0, 0, 0, 255, 255, 255, 0};
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("m.bmp", Bmp(3, 1, 1, 1, mono, {0xA0, 0, 0, 0})).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("m.bmp", Bmp(3, 1, 1, 1, mono, {0xA0, 0, 0, 0})).c_str(), &b), 1);
   EXPECT_EQ(Rows(b)[0], (Bytes{255, 255, 255, 0, 0, 0, 255, 255, 255}));
   // 32 bits are decoded rather than left blank.
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("t.bmp", Bmp(1, 1, 32, 0, {}, {9, 8, 7, 0})).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("t.bmp", Bmp(1, 1, 32, 0, {}, {9, 8, 7, 0})).c_str(), &b), 1);
   EXPECT_EQ(Rows(b)[0], (Bytes{9, 8, 7}));
 }
 
@@ -177,15 +178,15 @@ TEST_F(PicturesTest, BmpInfoHeadersOfEveryLength) {
   TMy_Bitmap b(1);
   for (uint32_t info : {40u, 52u, 56u, 108u, 124u}) {
     SCOPED_TRACE(info);
-    ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("d.bmp", file(info, 24, 0, {}, {}, {1, 2, 3, 4, 5, 6, 0, 0})).c_str(), &b),
+    ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("d.bmp", file(info, 24, 0, {}, {}, {1, 2, 3, 4, 5, 6, 0, 0})).c_str(), &b),
               1);
     EXPECT_EQ(Rows(b)[0], (Bytes{1, 2, 3, 4, 5, 6}));
     Bytes table = {9, 8, 7, 0, 60, 50, 40, 0};
-    ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("i.bmp", file(info, 8, 0, {}, table, {1, 0, 0, 0})).c_str(), &b), 1);
+    ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("i.bmp", file(info, 8, 0, {}, table, {1, 0, 0, 0})).c_str(), &b), 1);
     EXPECT_EQ(Rows(b)[0], (Bytes{60, 50, 40, 9, 8, 7}));
     // Red in the low byte, green next, blue above: the masks decide.
     const Bytes pixels = {10, 20, 30, 0, 40, 50, 60, 0};
-    ASSERT_EQ(core->Read_BMP_File_To_TBitmap(
+    ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(
                   Put("m.bmp", file(info, 32, 3, {0xFF, 0xFF00, 0xFF0000}, {}, pixels)).c_str(), &b),
               1);
     EXPECT_EQ(Rows(b)[0], (Bytes{30, 20, 10, 60, 50, 40}));
@@ -215,10 +216,10 @@ TEST_F(PicturesTest, HostileBmps) {
       {"offset past the end", farOffset, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(core->Read_BMP_File_To_TBitmap(Put("h.bmp", c.file).c_str(), &b), c.result) << c.what;
+    EXPECT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("h.bmp", c.file).c_str(), &b), c.result) << c.what;
   // A file that ends after 2 of 4 rows: the missing rows are black.
   Bytes rows(2 * 32, 0xAB);
-  ASSERT_EQ(core->Read_BMP_File_To_TBitmap(Put("cut.bmp", Bmp(10, 4, 24, 0, {}, rows)).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_BMP_File_To_TBitmap(Put("cut.bmp", Bmp(10, 4, 24, 0, {}, rows)).c_str(), &b), 1);
   EXPECT_EQ(Rows(b)[3], Bytes(30, 0xAB));
   EXPECT_EQ(Rows(b)[0], Bytes(30, 0));
 }
@@ -231,7 +232,7 @@ TEST_F(PicturesTest, InputMapFromBmp) {
   EXPECT_EQ(Picture_Grey_Level(255, 255, 255), 255);
   EXPECT_EQ(Picture_Grey_Level(100, 150, 200), 141);
   // Pure red: value 76, palette entry 76 red.
-  core->Read_BMP_File_To_input8(Put("red.bmp", Bmp(1, 1, 24, 0, {}, {0, 0, 255, 0})).c_str());
+  core->Textures().Read_BMP_File_To_input8(Put("red.bmp", Bmp(1, 1, 24, 0, {}, {0, 0, 255, 0})).c_str());
   tag_INPUTMAP8& m = core->input8Picture;
   ASSERT_NE(m.pixels, nullptr);
   EXPECT_EQ(m.pixels[0], 76);
@@ -239,11 +240,11 @@ TEST_F(PicturesTest, InputMapFromBmp) {
   // 8 bits keep their indexes and the file's table.
   Bytes table = Grey256();
   table[5 * 4] = table[5 * 4 + 1] = table[5 * 4 + 2] = 255;
-  core->Read_BMP_File_To_input8(Put("i.bmp", Bmp(1, 1, 8, 0, table, {5, 0, 0, 0})).c_str());
+  core->Textures().Read_BMP_File_To_input8(Put("i.bmp", Bmp(1, 1, 8, 0, table, {5, 0, 0, 0})).c_str());
   ASSERT_NE(m.pixels, nullptr);
   EXPECT_EQ(m.pixels[0], 5);
   EXPECT_EQ(m.palette[5][0], 255);
-  core->Read_BMP_File_To_input8(Put("big.bmp", Bmp(40000, 40000, 24, 0, {}, {})).c_str());
+  core->Textures().Read_BMP_File_To_input8(Put("big.bmp", Bmp(40000, 40000, 24, 0, {}, {})).c_str());
   EXPECT_EQ(m.pixels, nullptr);
   core->Free_inputMap8();
 }
@@ -519,7 +520,7 @@ TEST_F(PicturesTest, IffPlanesPalettesAndHostileHeaders) {
     Cat(c, Chunk("BODY", body));
     return c;
   }());
-  ASSERT_EQ(core->Read_IFF_File(Put("a.iff", two).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_IFF_File(Put("a.iff", two).c_str(), &b), 1);
   ASSERT_EQ(b.GetPixelFormat(), pf8bit);
   const uint8_t* row = b.GetScanLine(0);
   // Plane 0 = F0 F0; plane 1 = 0F, then a literal run cut at the row end: FF.
@@ -530,7 +531,7 @@ TEST_F(PicturesTest, IffPlanesPalettesAndHostileHeaders) {
   // 24 planes: planes 0-7 set is pure red.
   Bytes red;
   for (int p = 0; p < 24; ++p) red.insert(red.end(), {uint8_t(p < 8 ? 0x80 : 0), 0});
-  ASSERT_EQ(core->Read_IFF_File(Put("r.iff", Form("ILBM", [&] {
+  ASSERT_EQ(core->Textures().Read_IFF_File(Put("r.iff", Form("ILBM", [&] {
                                   Bytes c = Chunk("BMHD", Bmhd(1, 1, 24, 0));
                                   Cat(c, Chunk("BODY", red));
                                   return c;
@@ -542,7 +543,7 @@ TEST_F(PicturesTest, IffPlanesPalettesAndHostileHeaders) {
     Cat(c, Chunk("BODY", body));
     return c;
   }());
-  ASSERT_EQ(core->Read_IFF_File(Put("n.iff", noMap).c_str(), &b), 1);
+  ASSERT_EQ(core->Textures().Read_IFF_File(Put("n.iff", noMap).c_str(), &b), 1);
   EXPECT_EQ(b.GetPixel(0, 0), 0u);
   struct Case {
     const char* what;
@@ -560,17 +561,17 @@ TEST_F(PicturesTest, IffPlanesPalettesAndHostileHeaders) {
       {"anim", Form("ANIM", {})},
       {"no body", Form("ILBM", Chunk("BMHD", Bmhd(16, 1, 1, 0)))},
   };
-  for (const Case& c : refused) EXPECT_EQ(core->Read_IFF_File(Put("h.iff", c.file).c_str(), &b), 0) << c.what;
+  for (const Case& c : refused) EXPECT_EQ(core->Textures().Read_IFF_File(Put("h.iff", c.file).c_str(), &b), 0) << c.what;
   // Runs past the row end and a body shorter than declared finish cleanly.
   Bytes cut = with(Bmhd(16, 4, 1, 1), {0x7F, 1, 2, 0x81, 9});
   cut[cut.size() - 6 - 4 + 3] = 200;  // BODY size beyond the file
-  EXPECT_EQ(core->Read_IFF_File(Put("c.iff", cut).c_str(), &b), 1);
+  EXPECT_EQ(core->Textures().Read_IFF_File(Put("c.iff", cut).c_str(), &b), 1);
   // A page of negative size with the elevation setting falls back to the picture.
-  core->bitmapConvertMode = 1;
-  EXPECT_EQ(core->Read_IFF_File(Put("p.iff", with(Bmhd(16, 1, 1, 0, -100, -100), {0xFF, 0})).c_str(), &b), 1);
+  core->Textures().bitmapConvertMode = 1;
+  EXPECT_EQ(core->Textures().Read_IFF_File(Put("p.iff", with(Bmhd(16, 1, 1, 0, -100, -100), {0xFF, 0})).c_str(), &b), 1);
   EXPECT_EQ(b.GetWidth(), 16);
   // A page smaller than the picture leaves the uncovered part at index 0.
-  EXPECT_EQ(core->Read_IFF_File(Put("s.iff", with(Bmhd(32, 2, 1, 0, 16, 1), Bytes(8, 0xFF))).c_str(), &b), 1);
+  EXPECT_EQ(core->Textures().Read_IFF_File(Put("s.iff", with(Bmhd(32, 2, 1, 0, 16, 1), Bytes(8, 0xFF))).c_str(), &b), 1);
   EXPECT_EQ(b.GetScanLine(0)[0], 1);
   EXPECT_EQ(b.GetScanLine(0)[20], 0);
   EXPECT_EQ(b.GetScanLine(1)[0], 0);

@@ -13,6 +13,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
+#include "textures/textures_part.h"
 #include "tools/convert.h"
 #include "ui/my_bitmap.h"
 
@@ -68,7 +69,7 @@ class RelocateTest : public CoreFileTest {
 
 TEST_F(RelocateTest, SharedPictureIsCopiedOnceAndLayersFollow) {
   ReadModel();
-  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 2, 0), 1);
   EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(Layer(i)->origLD.textureDir, DestArg().c_str());
   EXPECT_STREQ(Layer(1)->origLD.textureName, "wood");
@@ -80,7 +81,7 @@ TEST_F(RelocateTest, AddNumberFindsTheFirstFreeName) {
   const std::string wood3 = Picture("pics/wood-3.jpg", 30);
   Write("dest/wood.jpg", "OLD");
   Write("dest/wood-3.jpg", "OLD3");
-  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 2, 0), 1);
   // Pictures go in source order: wood-3 (taken) comes first and gets wood-1,
   // then wood (taken) tries wood-1, wood-2.
   EXPECT_STREQ(Layer(2)->origLD.textureName, "wood-1");
@@ -97,7 +98,7 @@ TEST_F(RelocateTest, AddNumberKeepsLongNamesInsideTheField) {
   for (int i = 0; i < 3; ++i) my_strcpy(Layer(i)->origLD.textureName, 80, longName.c_str());
   const std::string picture = Picture("pics/" + longName + ".jpg", 40);
   Write("dest/" + longName + ".jpg", "TAKEN");
-  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 2, 0), 1);
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 2, 0), 1);
   const std::string name = Layer(0)->origLD.textureName;
   EXPECT_EQ(name, longName.substr(0, 77) + "-1");
   EXPECT_EQ(Read_File(Dest() / (name + ".jpg")), picture);
@@ -106,16 +107,16 @@ TEST_F(RelocateTest, AddNumberKeepsLongNamesInsideTheField) {
 TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
   ReadModel();
   Write("dest/wood.jpg", "OLD");
-  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 0, 0), 1);
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 0, 0), 1);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // "Do NOT overwrite" uses what is there
-  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 1, 0), 1);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), "OLD");  // the layers already point here: a self-copy
   const std::string changed = Picture("pics/wood.jpg", 50);
   my_strcpy(Layer(0)->origLD.textureDir, 260, (dir / "pics/").string().c_str());
   // Files a crashed copy may have left beside the targets stop nothing.
   Write("dest/wood.jpg.vexa-tmp", "STALE");
   Write("dest/wood.jpg.tmp", "STALE");
-  ASSERT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
+  ASSERT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 1, 0), 1);
   EXPECT_EQ(Read_File(Dest() / "wood.jpg"), changed);
   EXPECT_EQ(Files(Dest()), "bark.png wood.jpg wood.jpg.tmp wood.jpg.vexa-tmp ");  // no staged file left
   EXPECT_EQ(Read_File(Dest() / "wood.jpg.vexa-tmp"), "STALE");
@@ -124,9 +125,9 @@ TEST_F(RelocateTest, OverwriteRulesAndSelfCopy) {
 TEST_F(RelocateTest, RefusalsChangeNothing) {
   ReadModel();
   const std::string before = Layer(0)->origLD.textureDir;
-  EXPECT_EQ(core->Relocate_Textures("dest/", 0, 0), 0);  // relative
-  EXPECT_EQ(core->Relocate_Textures("", 0, 0), 0);
-  EXPECT_EQ(core->Relocate_Textures((std::string("/") + std::string(270, 'x')).c_str(), 0, 0), 0);
+  EXPECT_EQ(core->Textures().Relocate_Textures("dest/", 0, 0), 0);  // relative
+  EXPECT_EQ(core->Textures().Relocate_Textures("", 0, 0), 0);
+  EXPECT_EQ(core->Textures().Relocate_Textures((std::string("/") + std::string(270, 'x')).c_str(), 0, 0), 0);
   EXPECT_EQ(Layer(0)->origLD.textureDir, before);
 }
 
@@ -140,21 +141,21 @@ TEST_F(RelocateTest, HostileNamesAndSpecialFilesStayPut) {
   my_strcpy(Layer(1)->origLD.textureName, 80, "..");
   ASSERT_EQ(::mkfifo((dir / "pics/pipe.png").c_str(), 0600), 0);
   my_strcpy(Layer(2)->origLD.textureName, 80, "pipe");
-  EXPECT_EQ(core->Relocate_Textures((Dest() / "x").string().c_str(), 1, 0), 0);
+  EXPECT_EQ(core->Textures().Relocate_Textures((Dest() / "x").string().c_str(), 1, 0), 0);
   EXPECT_EQ(Files(Dest()), "");
   // A text under a picture's name, and one reached through a link.
   Write("pics/secret.png", "root:x:0:0:root:/root:/bin/bash\n");
   fs::create_symlink(dir / "pics/secret.png", dir / "pics/linked.png");
   for (const char* name : {"secret", "linked"}) {
     my_strcpy(Layer(2)->origLD.textureName, 80, name);
-    EXPECT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 0) << name;
+    EXPECT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 1, 0), 0) << name;
     EXPECT_EQ(Files(Dest()), "") << name;
   }
   EXPECT_TRUE(fs::is_empty(dir / "outside"));
   EXPECT_STREQ(Layer(2)->origLD.textureDir, (dir / "pics/").string().c_str());
 
   my_strcpy(Layer(2)->origLD.textureName, 80, "bark");
-  EXPECT_EQ(core->Relocate_Textures(DestArg().c_str(), 1, 0), 1);
+  EXPECT_EQ(core->Textures().Relocate_Textures(DestArg().c_str(), 1, 0), 1);
   EXPECT_STREQ(Layer(2)->origLD.textureDir, DestArg().c_str());
   EXPECT_STREQ(Layer(0)->origLD.textureDir, (dir / "pics/").string().c_str());
 }

@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "support/core_file_test.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +67,7 @@ TEST_F(TextureListTest, RelativeFoldersBecomeAbsolute) {
   };
   int i = 0;
   for (const Case& c : cases) layer(("L" + std::to_string(i++)).c_str(), "wood", c.ext, c.dir);
-  core->Expand_Texture_Mask_Relative_Path();
+  core->Textures().Expand_Texture_Mask_Relative_Path();
   tag_DXF_LAYER* l = m->firstLayer;
   for (const Case& c : cases) {
     ASSERT_NE(l, nullptr);
@@ -96,10 +97,10 @@ TEST_F(TextureListTest, TexturePathsBecomeAbsoluteOnceFromARelativeModelPath) {
   };
   int i = 0;
   for (const Case& c : cases) layer(("P" + std::to_string(i++)).c_str(), "wood", ".png", c.dir);
-  core->Expand_Texture_Mask_Relative_Path();
+  core->Textures().Expand_Texture_Mask_Relative_Path();
   fs::current_path(kept);
   my_strcpy(core->inputPath, sizeof core->inputPath, "elsewhere/other.obj");
-  core->Expand_Texture_Mask_Relative_Path();
+  core->Textures().Expand_Texture_Mask_Relative_Path();
   tag_DXF_LAYER* l = m->firstLayer;
   for (const Case& c : cases) {
     ASSERT_NE(l, nullptr);
@@ -117,7 +118,7 @@ TEST_F(TextureListTest, SearchOrderAndCaseFallback) {
   touch("folder/brick.tif");
   touch("folder/Images/ghost.bmp");  // never reached: not below the searched folder
   std::string folder = root.string() + "/folder/";
-  core->Add_Texture_Folder(folder.c_str());
+  core->Textures().Add_Texture_Folder(folder.c_str());
   core->quietMode = 1;  // nobody to ask
   struct Case {
     const char* name;
@@ -135,7 +136,7 @@ TEST_F(TextureListTest, SearchOrderAndCaseFallback) {
   };
   int i = 0;
   for (const Case& c : cases) layer(("L" + std::to_string(i++)).c_str(), c.name, c.ext, c.dir.c_str());
-  core->Check_Texture_Mask_Names();
+  core->Textures().Check_Texture_Mask_Names();
   tag_DXF_LAYER* l = m->firstLayer;
   for (const Case& c : cases) {
     ASSERT_NE(l, nullptr);
@@ -147,7 +148,7 @@ TEST_F(TextureListTest, SearchOrderAndCaseFallback) {
   // Without the texture folders option the folder is not tried.
   core->searchTextureFolders = 0;
   tag_DXF_LAYER* b = layer("B", "brick", ".tif", (model + "nowhere/").c_str());
-  core->Check_Texture_Mask_Names();
+  core->Textures().Check_Texture_Mask_Names();
   EXPECT_EQ(std::string(b->origLD.textureDir), model + "nowhere/");
 }
 
@@ -157,7 +158,7 @@ TEST_F(TextureListTest, AskedOnceForSharedMissingTexture) {
   for (int i = 0; i < 3; ++i) layer(("L" + std::to_string(i)).c_str(), "tree", ".png", missing.c_str());
   ui.answers = {1, 7};  // search: Yes; add the folder: No
   ui.openAnswers = {model + "found/tree.png"};
-  core->Check_Texture_Mask_Names();
+  core->Textures().Check_Texture_Mask_Names();
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].title, "Texture File");
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -175,7 +176,7 @@ TEST_F(TextureListTest, ListSharesPairsAndPrunes) {
   my_strcpy(l3->origLD.maskExt, 256, ".png");
   my_strcpy(l3->origLD.maskDir, 260, model.c_str());
   core->quietMode = 1;
-  core->Fill_OglTextureList();
+  core->Textures().Fill_OglTextureList();
   ASSERT_EQ(nodes(), 2);
   int counts = 0;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) counts = counts * 10 + t->useCount;
@@ -185,18 +186,18 @@ TEST_F(TextureListTest, ListSharesPairsAndPrunes) {
   m->lastLayer->origLD.maskColor = 0;
   my_strcpy(m->lastLayer->origLD.maskName, 80, "B");
   l3->origLD.maskColor = 1;
-  core->Update_MaskColor_Change(l3);
+  core->Textures().Update_MaskColor_Change(l3);
   EXPECT_EQ(nodes(), 1);
   EXPECT_EQ(m->lastLayer->origLD.maskColor, 1u);
   // Drawing suspended: only the pending flag.
   my_strcpy(l1->origLD.textureName, 80, "");
   core->drawingSuspended = 1;
-  core->Fill_OglTextureList();
-  EXPECT_EQ(core->textureListPending, 1);
+  core->Textures().Fill_OglTextureList();
+  EXPECT_EQ(core->Textures().textureListPending, 1);
   EXPECT_EQ(nodes(), 1);
   core->drawingSuspended = 0;
-  core->Fill_OglTextureList();
-  EXPECT_EQ(core->textureListPending, 0);
+  core->Textures().Fill_OglTextureList();
+  EXPECT_EQ(core->Textures().textureListPending, 0);
   // "four"'s mask B.bmp is found as b.png, so it shares three's pair.
   EXPECT_EQ(nodes(), 2);
 }
@@ -233,7 +234,7 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
   core->uvOut = 1;
   core->quadFace = 0;
   core->uvOutPrecision = 4;
-  core->Set_uvOutFormatStr();
+  core->Textures().Set_uvOutFormatStr();
   EXPECT_STREQ(core->uvOutFormatStr, "0.0###;;0");
   struct Case {
     int kind;
@@ -247,7 +248,7 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
   };
   for (const Case& k : cases) {
     core->exportFileKind = k.kind;
-    core->Alloc_vertexUVLists(c);
+    core->Textures().Alloc_vertexUVLists(c);
     ASSERT_EQ(c->uvListCount, 6);
     EXPECT_EQ(c->uvListGroups, k.groups) << k.kind;
     auto* list = static_cast<tag_VERTUV*>(c->uvList);
@@ -263,10 +264,10 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
   // Quads on and a kind without quad lists: nothing is built.
   core->quadFace = 1;
   core->exportFileKind = 22;
-  core->Alloc_vertexUVLists(c);
+  core->Textures().Alloc_vertexUVLists(c);
   EXPECT_EQ(c->uvListCount, 6);  // the earlier list stays until freed
-  core->Free_vertexUVLists(c);
-  core->Alloc_vertexUVLists(c);
+  core->Textures().Free_vertexUVLists(c);
+  core->Textures().Alloc_vertexUVLists(c);
   EXPECT_EQ(c->uvListCount, 0);
   EXPECT_EQ(c->uvList, nullptr);
 }
@@ -284,13 +285,13 @@ TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
   core->uvOut = 1;
   core->quadFace = 1;
   core->exportFileKind = 7;
-  core->Alloc_vertexUVLists(c);
+  core->Textures().Alloc_vertexUVLists(c);
   ASSERT_EQ(c->uvListCount, 7);
   auto* list = static_cast<tag_VERTUV*>(c->uvList);
   EXPECT_FLOAT_EQ(list[3].u, 0.25f);
   EXPECT_FLOAT_EQ(list[3].v, 0.75f);
   EXPECT_EQ(bare->uvListCount, 0);
-  core->Free_vertexUVLists(c);
+  core->Textures().Free_vertexUVLists(c);
 }
 
 TEST_F(UvListTest, TexelCleaning) {
@@ -299,7 +300,7 @@ TEST_F(UvListTest, TexelCleaning) {
   } const cases[] = {{NAN, 5e-7f, 0, 0}, {-0.25f, 1.0f, -0.25f, 1.0f}, {INFINITY, -2e-7f, 0, 0}};
   for (const Case& k : cases) {
     tag_FTEXEL t{k.u, k.v};
-    core->Check_Texel_For_NAN(&t);
+    core->Textures().Check_Texel_For_NAN(&t);
     EXPECT_EQ(t.u, k.wantU);
     EXPECT_EQ(t.v, k.wantV);
   }
@@ -309,18 +310,18 @@ TEST_F(UvListTest, TexelCleaning) {
 // freed with the chunk's lists, kept by its caller it is freed on its own
 // (the address sanitizer reports any mismatch of the two).
 TEST_F(UvListTest, SingleListSharesTheChunkListsAllocator) {
-  EXPECT_EQ(core->Alloc_One_vertexUVList(0), nullptr);
-  tag_VERTUV* kept = core->Alloc_One_vertexUVList(4);
+  EXPECT_EQ(core->Textures().Alloc_One_vertexUVList(0), nullptr);
+  tag_VERTUV* kept = core->Textures().Alloc_One_vertexUVList(4);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept[3].index, 0);  // zero-filled
-  core->Free_One_vertexUVList(kept);
+  core->Textures().Free_One_vertexUVList(kept);
 
   const int verts[1][3] = {{0, 1, 2}};
   const float uv[1][3][2] = {{{0, 0}, {1, 0}, {1, 1}}};
   tag_DXF_DATA* c = chunk(1, verts, uv);
-  c->uvList = core->Alloc_One_vertexUVList(6);
+  c->uvList = core->Textures().Alloc_One_vertexUVList(6);
   c->uvListCount = 6;
-  core->Free_vertexUVLists(c);
+  core->Textures().Free_vertexUVLists(c);
   EXPECT_EQ(c->uvList, nullptr);
-  c->uvList = core->Alloc_One_vertexUVList(6);  // left for the chunk's own release
+  c->uvList = core->Textures().Alloc_One_vertexUVList(6);  // left for the chunk's own release
 }

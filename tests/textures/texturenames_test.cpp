@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "support/core_test.h"
+#include "textures/textures_part.h"
 
 namespace {
 class TextureNamesTest : public CoreTest {
@@ -13,7 +14,7 @@ protected:
                    int size = 260) {
     core->outputType = type;
     char result[400] = "junk";
-    core->Get_Texture_Mask_Output_Filename(out, folder, "wood", ext, result, size, mode);
+    core->Textures().Get_Texture_Mask_Output_Filename(out, folder, "wood", ext, result, size, mode);
     return result;
   }
 };
@@ -85,7 +86,7 @@ TEST_F(TextureNamesTest, TexturePathsAreWrittenRelativeToTheOutput) {
 
 TEST_F(TextureNamesTest, PictureFilter) {
   char buffer[512];
-  core->Set_Texture_Read_Filter(buffer, sizeof buffer, 1);
+  core->Textures().Set_Texture_Read_Filter(buffer, sizeof buffer, 1);
   std::string f = buffer;
   const std::string all = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif";
   EXPECT_EQ(f.rfind("Mask (" + all + ")|" + all + ";|Mask (*.bmp)|*.bmp;|", 0), 0u) << f;

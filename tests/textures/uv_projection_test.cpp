@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(UvProjectionTest, PlanarBoxGivesEachSideItsCoordinates) {
     tag_DXF_LAYER* l = Box(k.what);
     l->planarFlags = k.flags;
     l->textureCenter0 = 0.3f;  // any centre changes nothing without scale or turn
-    ASSERT_EQ(core->Create_Planar_UV_Coordinates(l), 1);
+    ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
     EXPECT_EQ(l->hasTexels, 1);
     const int flags = k.flags == 0 ? 0x02 : k.flags;
     EXPECT_EQ(l->planarFlags, flags);
@@ -128,8 +129,8 @@ TEST_F(UvProjectionTest, TheTransformScalesTurnsShiftsAndLimits) {
     l->textureRotation = k.rotation;
     l->textureScale0 = l->textureScale1 = k.scale;
     l->textureTranslation0 = l->textureTranslation1 = k.translation;
-    core->Get_textureTransformMatrix(l);
-    const auto& t = core->textureTransformMatrix;
+    core->Textures().Get_textureTransformMatrix(l);
+    const auto& t = core->Textures().textureTransformMatrix;
     double u = t[0][0] * k.u + t[0][1] * k.v + t[0][3], v = t[1][0] * k.u + t[1][1] * k.v + t[1][3];
     const double limit = 4 * k.scale;
     u = std::fabs(u) < 1e-7 ? 0 : std::fabs(u) > limit ? std::copysign(limit, u) : u;
@@ -143,7 +144,7 @@ TEST_F(UvProjectionTest, TheTransformScalesTurnsShiftsAndLimits) {
   l->textureScale0 = l->textureScale1 = 2;
   l->textureTranslation0 = l->textureTranslation1 = 0;
   l->planarFlags = 0x82;
-  ASSERT_EQ(core->Create_Planar_UV_Coordinates(l), 1);
+  ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
   tag_DXF_DATA* c = Chunk(0);
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = core->Get_Connect(c->faces, i);
@@ -172,7 +173,7 @@ TEST_F(UvProjectionTest, AFaceSeventyFiveDegreesFromTheSideIsSeenFromIt) {
                          core->Get_Vertex(c->vertexs, f->verts[2])).z < 0)
       std::swap(f->verts[1], f->verts[2]);
     l->planarFlags = 0x20 | 0x80;  // Top, and 0,0 for faces it does not see
-    ASSERT_EQ(core->Create_Planar_UV_Coordinates(l), 1);
+    ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
     float sum = 0;
     for (int j = 0; j < 3; ++j) sum += f->uv[j][0] + f->uv[j][1];
     if (degrees == 75)
@@ -207,7 +208,7 @@ TEST_F(UvProjectionTest, CylinderSeamIsOnPlusYAndFacesStayContiguous) {
   std::vector<UvTri> t;
   UvCylinder(16, p, t);
   tag_DXF_LAYER* l = Mesh("cylinder", p, t);
-  ASSERT_EQ(core->Create_Cylindrical_UV_Coordinates(l), 1);
+  ASSERT_EQ(core->Textures().Create_Cylindrical_UV_Coordinates(l), 1);
   tag_DXF_DATA* c = Chunk(0);
   EXPECT_EQ(c->hasNormals, 0) << "the smooth normals made for the sides are not claimed";
   const double pi = 3.14159265358979323846;
@@ -263,7 +264,7 @@ TEST_F(UvProjectionTest, SpherePolesTakeTheSmallerNeighbourU) {
     }
   for (int s = 0; s < segments; ++s) t.push_back({1, at(rings - 1, s + 1), at(rings - 1, s)});
   tag_DXF_LAYER* l = Mesh("sphere", p, t);
-  ASSERT_EQ(core->Create_Spherical_UV_Coordinates(l), 1);
+  ASSERT_EQ(core->Textures().Create_Spherical_UV_Coordinates(l), 1);
   tag_DXF_DATA* c = Chunk(0);
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = core->Get_Connect(c->faces, i);
@@ -285,9 +286,9 @@ TEST_F(UvProjectionTest, FlatLayerZeroExtentGivesFiniteCoordinates) {
   tag_DXF_LAYER* l = Mesh("flat", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, {{0, 1, 2}, {1, 2, 3}});
   for (int kind = 0; kind < 3; ++kind) {
     l->planarFlags = 0x02 | 0x80;
-    const int done = kind == 0   ? core->Create_Planar_UV_Coordinates(l)
-                     : kind == 1 ? core->Create_Cylindrical_UV_Coordinates(l)
-                                 : core->Create_Spherical_UV_Coordinates(l);
+    const int done = kind == 0   ? core->Textures().Create_Planar_UV_Coordinates(l)
+                     : kind == 1 ? core->Textures().Create_Cylindrical_UV_Coordinates(l)
+                                 : core->Textures().Create_Spherical_UV_Coordinates(l);
     ASSERT_EQ(done, 1) << kind;
     tag_DXF_DATA* c = Chunk(0);
     for (int i = 0; i < c->faceCount; ++i)
@@ -302,14 +303,14 @@ TEST_F(UvProjectionTest, RefusedWithoutMeshOrOnAGrid) {
   my_strcpy(m->dxfCommon.currentLayerName, 80, "empty");
   tag_DXF_LAYER* empty = core->Find_Layer(0);
   empty->hasTexels = 1;
-  EXPECT_EQ(core->Create_Planar_UV_Coordinates(nullptr), 0);
-  EXPECT_EQ(core->Create_Planar_UV_Coordinates(empty), 0);
-  EXPECT_EQ(core->Create_Spherical_UV_Coordinates(empty), 0);
-  EXPECT_EQ(core->Remove_UV_Coordinates(empty), 0);
+  EXPECT_EQ(core->Textures().Create_Planar_UV_Coordinates(nullptr), 0);
+  EXPECT_EQ(core->Textures().Create_Planar_UV_Coordinates(empty), 0);
+  EXPECT_EQ(core->Textures().Create_Spherical_UV_Coordinates(empty), 0);
+  EXPECT_EQ(core->Textures().Remove_UV_Coordinates(empty), 0);
   EXPECT_EQ(empty->hasTexels, 1) << "removal on a layer without chunks leaves the flag";
   tag_DXF_LAYER* box = Box("box");
   m->demActive = 1;
-  EXPECT_EQ(core->Create_Cylindrical_UV_Coordinates(box), 0);
+  EXPECT_EQ(core->Textures().Create_Cylindrical_UV_Coordinates(box), 0);
   EXPECT_EQ(box->hasTexels, 0);
   m->demActive = 0;
 }

@@ -12,6 +12,7 @@
 #include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
+#include "extrude/extrude_part.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -19,6 +20,7 @@
 #include "support/ttf_fixture.h"
 #include "layers/replacement_names.h"
 #include "sweep_support.h"
+#include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
 
@@ -239,19 +241,19 @@ TEST(PrefixSweepOwnFiles, BevelFile) {
   vexa = &core;
   tag_IFF_EXTRUSION* set = &core.currentModel->extrusionSettings[0];
   set->TotalBevels = 8;
-  core.aka_AllocInside_IFF_Extrude(set);
+  core.Extrude().aka_AllocInside_IFF_Extrude(set);
   for (int k = 1; k <= 16; ++k) set->StepWidth[k] = k, set->StepHeight[k] = -k;
   const std::string whole = (dir / "whole.bvl").string(), cut = (dir / "cut.bvl").string();
-  ASSERT_EQ(core.Save_Bevel_File(whole.c_str(), set), 1);
+  ASSERT_EQ(core.Extrude().Save_Bevel_File(whole.c_str(), set), 1);
   const std::string bytes = Read_File(whole);
   ASSERT_EQ(bytes.size(), 40u + 32 * 8);
   for (size_t k = 0; k < bytes.size(); ++k) {
     ASSERT_TRUE(Write_File(cut, bytes, k));
-    tag_IFF_EXTRUSION* into = core.aka_Make_New_Bevel_Set();
+    tag_IFF_EXTRUSION* into = core.Extrude().aka_Make_New_Bevel_Set();
     ASSERT_NE(into, nullptr);
-    core.aka_ReAllocInside_IFF_Extrude(into, 6);
+    core.Extrude().aka_ReAllocInside_IFF_Extrude(into, 6);
     for (int i = 1; i <= 12; ++i) into->StepWidth[i] = into->StepHeight[i] = 0.5;
-    core.Load_Bevel_File(cut.c_str(), into);
+    core.Extrude().Load_Bevel_File(cut.c_str(), into);
     EXPECT_EQ(core.errorCount, 0) << "cut at " << k;
     EXPECT_TRUE(into->TotalBevels == 6 || into->TotalBevels == 8) << "cut at " << k;
     const int n = into->TotalBevels;
@@ -321,12 +323,12 @@ TEST(PrefixSweepOwnFiles, UvProjectionFile) {
   };
   setAll(0.5f);
   const std::string whole = (dir / "whole.auv").string(), cut = (dir / "cut.auv").string();
-  ASSERT_EQ(core.Save_Auv_File(whole.c_str()), 1);
+  ASSERT_EQ(core.Textures().Save_Auv_File(whole.c_str()), 1);
   const std::string bytes = Read_File(whole);
   for (size_t k = 0; k < bytes.size(); ++k) {
     ASSERT_TRUE(Write_File(cut, bytes, k));
     setAll(0);
-    const int read = core.Read_Auv_File(cut.c_str());
+    const int read = core.Textures().Read_Auv_File(cut.c_str());
     int changed = 0;
     for (int i = 0; i < 3; ++i) {
       const bool fromFile = layers[i]->textureCenter0 == 0.5f + float(i) && layers[i]->uvProjection == 1 + i &&

@@ -16,6 +16,7 @@
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "io/forms/form_common.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
@@ -313,7 +314,7 @@ void TAvatarDialog::Fill_Pin_Combo() {
   combo->Items()->BeginUpdate();
   combo->Clear();
   combo->Items()->Add("All Layers");
-  if (TLayerTree* t = vexa->LayersTree())
+  if (TLayerTree* t = vexa->Layers().LayersTree())
     for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) combo->Items()->Add(n->text.c_str());
   combo->Items()->EndUpdate();
   combo->SetItemIndex(0);

@@ -13,6 +13,7 @@
 #include "avatars/avatar_model.h"
 #include "avatars/avatars_part.h"
 #include "io/forms/form_common.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "mainwindow/pending_commands.h"
 #include "model/keep_values.h"
@@ -326,7 +327,7 @@ void TAvatarDialog::AvSetTagsTreeClick() {
 
 void TAvatarDialog::AvMakeTreeClick() {
   TVexaBase& v = *vexa;
-  TLayerTree* t = v.LayersTree();
+  TLayerTree* t = v.Layers().LayersTree();
   if (!v.currentModel->firstLayer || !t || t->Count() < 1) return;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !pelvis; l = l->next) pelvis = l->origLD.avTag == 1;
@@ -373,9 +374,9 @@ int TAvatarDialog::AvNameCheck() {
       MakeSubLayer(name);
       return 1;
     }
-  v.Rename_Layer(l, name);
-  v.LayerTreeDlg_SetLayersList();
-  v.LayerTreeDlg_LayersTree_UpdateLayerName(l);
+  v.Layers().Rename_Layer(l, name);
+  v.Layers().LayerTreeDlg_SetLayersList();
+  v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
   return 0;
 }
 
@@ -390,9 +391,9 @@ void TAvatarDialog::MakeSubLayer(const char* name) {
     Find<TEdit>("AvLayerName")->SetText(l->name);
     return;
   }
-  v.Rename_Layer(l, free);
-  v.LayerTreeDlg_SetLayersList();
-  v.LayerTreeDlg_LayersTree_UpdateLayerName(l);
+  v.Layers().Rename_Layer(l, free);
+  v.Layers().LayerTreeDlg_SetLayersList();
+  v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
   l->origLD.avTag = 0;
   Display_pickLayerName_Tag();
 }
@@ -566,9 +567,9 @@ void TAvatarDialog::SetBodyPart(int tag) {
     if (o != l && !strcasecmp(o->name, name)) return MakeSubLayer(name);
   l->origLD.avTag = int16_t(tag);
   if (replaceLayerName) {
-    v.Rename_Layer(l, name);
-    v.LayerTreeDlg_SetLayersList();
-    v.LayerTreeDlg_LayersTree_UpdateLayerName(l);
+    v.Layers().Rename_Layer(l, name);
+    v.Layers().LayerTreeDlg_SetLayersList();
+    v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
   }
   Display_pickLayerName_Tag();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/forms/picture_preview.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
@@ -61,30 +62,30 @@ TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3
   // The three steps build on each other: a box needs the ones before it.
   auto box = [this](const char* name) { return Find<TCheckBox>(name); };
   box("Decode0")->OnClick = [v, box](TObject*) {
-    if (!v->helpMode) v->decode0 = box("Decode0")->Checked() ? 1 : 0;
+    if (!v->helpMode) v->Extrude().decode0 = box("Decode0")->Checked() ? 1 : 0;
   };
   box("SaveOutlines")->OnClick = [v, box](TObject*) {
-    if (!v->helpMode) v->saveOutlines = box("SaveOutlines")->Checked() ? 1 : 0;
+    if (!v->helpMode) v->Extrude().saveOutlines = box("SaveOutlines")->Checked() ? 1 : 0;
   };
   box("JoinOutlines")->OnClick = [this, v, box](TObject*) {
     if (v->helpMode) return;
-    v->joinOutlines = box("JoinOutlines")->Checked() ? 1 : 0;
-    if (!v->joinOutlines) v->addFaces = v->bitmapExtrude = 0;
+    v->Extrude().joinOutlines = box("JoinOutlines")->Checked() ? 1 : 0;
+    if (!v->Extrude().joinOutlines) v->Extrude().addFaces = v->Extrude().bitmapExtrude = 0;
     Set_All_Radio_Buttons();
   };
   box("AddFaces")->OnClick = [this, v, box](TObject*) {
     if (v->helpMode) return;
-    v->addFaces = box("AddFaces")->Checked() ? 1 : 0;
-    if (v->addFaces)
-      v->joinOutlines = 1;
+    v->Extrude().addFaces = box("AddFaces")->Checked() ? 1 : 0;
+    if (v->Extrude().addFaces)
+      v->Extrude().joinOutlines = 1;
     else
-      v->bitmapExtrude = 0;
+      v->Extrude().bitmapExtrude = 0;
     Set_All_Radio_Buttons();
   };
   box("Extrude")->OnClick = [this, v, box](TObject*) {
     if (v->helpMode) return;
-    v->bitmapExtrude = box("Extrude")->Checked() ? 1 : 0;
-    if (v->bitmapExtrude) v->joinOutlines = v->addFaces = 1;
+    v->Extrude().bitmapExtrude = box("Extrude")->Checked() ? 1 : 0;
+    if (v->Extrude().bitmapExtrude) v->Extrude().joinOutlines = v->Extrude().addFaces = 1;
     Set_All_Radio_Buttons();
   };
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
@@ -118,7 +119,7 @@ void TBitmapTo3dDialog::Form_Setup() {
     Find<TPanel>("Color0Panel")->SetColor(c[2] + 256 * c[1] + 65536 * c[0]);
   }
   Find<TEdit>("ExtrudeHeight")
-      ->SetText(v->FormatShowFloat(v->dropZerosDisplay, kBitmap3dDecimals, v->extrudeHeight).c_str());
+      ->SetText(v->FormatShowFloat(v->dropZerosDisplay, kBitmap3dDecimals, v->Extrude().extrudeHeight).c_str());
   Set_All_Radio_Buttons();
   AssignFont();
   SetButtonLook();
@@ -126,16 +127,16 @@ void TBitmapTo3dDialog::Form_Setup() {
 
 void TBitmapTo3dDialog::Set_All_Radio_Buttons() {
   TVexaBase* v = vexa;
-  Find<TCheckBox>("Decode0")->SetChecked(v->decode0 != 0);
-  Find<TCheckBox>("SaveOutlines")->SetChecked(v->saveOutlines != 0);
-  Find<TCheckBox>("JoinOutlines")->SetChecked(v->joinOutlines != 0);
-  Find<TCheckBox>("AddFaces")->SetChecked(v->addFaces != 0);
-  Find<TCheckBox>("Extrude")->SetChecked(v->bitmapExtrude != 0);
+  Find<TCheckBox>("Decode0")->SetChecked(v->Extrude().decode0 != 0);
+  Find<TCheckBox>("SaveOutlines")->SetChecked(v->Extrude().saveOutlines != 0);
+  Find<TCheckBox>("JoinOutlines")->SetChecked(v->Extrude().joinOutlines != 0);
+  Find<TCheckBox>("AddFaces")->SetChecked(v->Extrude().addFaces != 0);
+  Find<TCheckBox>("Extrude")->SetChecked(v->Extrude().bitmapExtrude != 0);
 }
 
 void TBitmapTo3dDialog::OKClick() {
   const double height = User_Number(Find<TEdit>("ExtrudeHeight")->Text(), 1.0);
-  vexa->extrudeHeight = height > 0 && std::isfinite(height) ? height : 1.0;
+  vexa->Extrude().extrudeHeight = height > 0 && std::isfinite(height) ? height : 1.0;
   SetModalResult(mrOk);
 }
 

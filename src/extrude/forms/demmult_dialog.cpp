@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/forms/picture_preview.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
@@ -80,13 +81,13 @@ TDemMultDialog::TDemMultDialog(TComponent* owner) : TVexaDialog<IDemMultDialog>(
   for (auto [name, value] : {std::pair{"ConstantSpacing", 0}, std::pair{"VariableSpacing", 1}})
     Find<TRadioButton>(name)->OnClick = [this, v, value = value](TObject*) {
       if (v->helpMode) return;
-      v->contourMapVariable = value;
+      v->Extrude().contourMapVariable = value;
       Set_Enabled();
     };
   TCheckBox* sea = Find<TCheckBox>("SeaLevel");
   sea->OnClick = [this, v, sea](TObject*) {
     if (v->helpMode) return;
-    v->contourMapSeaLevel = sea->Checked() ? 1 : 0;
+    v->Extrude().contourMapSeaLevel = sea->Checked() ? 1 : 0;
     Set_Enabled();
   };
   Find<TSpeedButton>("VariableBrowse")->OnClick = [this](TObject*) { VariableBrowseClick(); };
@@ -117,10 +118,10 @@ void TDemMultDialog::Form_Setup() {
   auto show = [this, &v](const char* box, double value) {
     Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, 3, value).c_str());
   };
-  show("MinHeight", v.contourMapMinHeight);
+  show("MinHeight", v.Extrude().contourMapMinHeight);
   show("Multiplier1", v.demMultSpacing[0]);
   show("Multiplier2", v.demMultSpacing[1]);
-  Find<TEdit>("XYSpacing")->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, v.contourMapSpacing).c_str());
+  Find<TEdit>("XYSpacing")->SetText(v.FormatCommaFloat(v.dropZerosDisplay, 2, v.Extrude().contourMapSpacing).c_str());
   Show_Heights_File();
   Set_All_Radio_Buttons();
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
@@ -131,22 +132,22 @@ void TDemMultDialog::Form_Setup() {
 
 void TDemMultDialog::Show_Heights_File() {
   TVexaBase& v = *vexa;
-  const std::string file = v.contourMapHeightsFile[0] ? File_Name_Of(v.contourMapHeightsFile) : "";
-  const std::string path = v.contourMapHeightsFile;
+  const std::string file = v.Extrude().contourMapHeightsFile[0] ? File_Name_Of(v.Extrude().contourMapHeightsFile) : "";
+  const std::string path = v.Extrude().contourMapHeightsFile;
   Find<TEdit>("VariablePath")->SetText(path.substr(0, path.size() - file.size()).c_str());
   Find<TEdit>("VariableName")->SetText(file.c_str());
 }
 
 void TDemMultDialog::Set_All_Radio_Buttons() {
   TVexaBase& v = *vexa;
-  Find<TCheckBox>("SeaLevel")->SetChecked(v.contourMapSeaLevel != 0);
-  Find<TRadioButton>(v.contourMapVariable == 1 ? "VariableSpacing" : "ConstantSpacing")->SetChecked(true);
+  Find<TCheckBox>("SeaLevel")->SetChecked(v.Extrude().contourMapSeaLevel != 0);
+  Find<TRadioButton>(v.Extrude().contourMapVariable == 1 ? "VariableSpacing" : "ConstantSpacing")->SetChecked(true);
   Set_Enabled();
 }
 
 void TDemMultDialog::Set_Enabled() {
   TVexaBase& v = *vexa;
-  const bool sea = v.contourMapSeaLevel != 0, variable = v.contourMapVariable == 1;
+  const bool sea = v.Extrude().contourMapSeaLevel != 0, variable = v.Extrude().contourMapVariable == 1;
   for (const char* c : {"Multiplier1", "Multiplier1Label"}) Find<TControl>(c)->SetEnabled(sea);
   for (const char* c : {"MinHeight", "MinHeightLabel"}) Find<TControl>(c)->SetEnabled(!sea);
   Find<TControl>("ConstantGroup")->SetEnabled(!variable);
@@ -156,16 +157,16 @@ void TDemMultDialog::Set_Enabled() {
 void TDemMultDialog::VariableBrowseClick() {
   TVexaBase& v = *vexa;
   if (v.helpMode || v.customiseMode) return;
-  const char* from = v.contourMapHeightsFile[0] ? v.contourMapHeightsFile : v.inputPath;
+  const char* from = v.Extrude().contourMapHeightsFile[0] ? v.Extrude().contourMapHeightsFile : v.inputPath;
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (my_fnsplit(from, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
     my_fnmerge(folder, sizeof folder, drive, dir, "", "");
-  if (!v.Do_OpenFileDlg(0x1000 | 0x800, "Text (.txt)|*.txt|Any File|*.*", 1, folder, v.contourMapHeightsFile,
+  if (!v.Do_OpenFileDlg(0x1000 | 0x800, "Text (.txt)|*.txt|Any File|*.*", 1, folder, v.Extrude().contourMapHeightsFile,
                         nullptr))
     return;
   const char* chosen = v.fileDlgName.c_str();
   // A path longer than the setting holds is not cut: the old file stays.
-  if (!chosen[0] || !my_strcpy(v.contourMapHeightsFile, sizeof v.contourMapHeightsFile, chosen)) return;
+  if (!chosen[0] || !my_strcpy(v.Extrude().contourMapHeightsFile, sizeof v.Extrude().contourMapHeightsFile, chosen)) return;
   Show_Heights_File();
 }
 
@@ -177,9 +178,9 @@ void TDemMultDialog::OKClick() {
     v.demMultSpacing[k] = !(m > 0) ? 1.0 : m > 127 ? 127.0 : m;
   }
   const double low = User_Number(Find<TEdit>("MinHeight")->Text(), 0.0);
-  v.contourMapMinHeight = std::isfinite(low) ? std::fabs(low) : 0.0;
+  v.Extrude().contourMapMinHeight = std::isfinite(low) ? std::fabs(low) : 0.0;
   const double d = Number_Without_Thousands(Find<TEdit>("XYSpacing")->Text(), 30.0);
-  v.contourMapSpacing = d > 0 && std::isfinite(d) ? d : 30.0;
+  v.Extrude().contourMapSpacing = d > 0 && std::isfinite(d) ? d : 30.0;
   SetModalResult(mrOk);
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/bevel_tables.h"
+#include "extrude/extrude_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "model/records.h"
@@ -393,7 +394,7 @@ void TExtrudeDialog::TotalBevelsClick() {
   if (total == s->TotalBevels) return;
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
-  v.aka_ReAllocInside_IFF_Extrude(s, total);
+  v.Extrude().aka_ReAllocInside_IFF_Extrude(s, total);
   tablesUsable_ = s->StepWidth && s->StepHeight;
   Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
   FirstUpperRow = FirstLowerRow = 1;
@@ -444,7 +445,7 @@ void TExtrudeDialog::Make1Click() {
   tag_DXF_LAYER* layer = v.currentModel->firstLayer;
   while (layer && text != layer->name) layer = layer->next;
   if (layer && !layer->extrusion) {
-    if ((layer->extrusion = v.aka_Make_New_Bevel_Set())) {
+    if ((layer->extrusion = v.Extrude().aka_Make_New_Bevel_Set())) {
       Find<TComboBox>("LayersCombo")->Items()->Add(layer->name);
       make->Items()->Delete(i);
       if (make->Items()->Count() > 0) make->SetItemIndex(0), listIndex[kMakeList] = 0;
@@ -457,7 +458,7 @@ void TExtrudeDialog::MakeAllClick() {
   TVexaBase& v = *vexa;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (l->extrusion) continue;
-    if (!(l->extrusion = v.aka_Make_New_Bevel_Set())) break;
+    if (!(l->extrusion = v.Extrude().aka_Make_New_Bevel_Set())) break;
     Find<TComboBox>("LayersCombo")->Items()->Add(l->name);
   }
   Find<TComboBox>("MakeCombo")->Items()->Clear();
@@ -498,7 +499,7 @@ void TExtrudeDialog::LoadBevelsClick() {
     return;
   const char* chosen = v.fileDlgName.c_str();
   if (!chosen[0] || !my_strcpy(remembered, 260, chosen)) return;
-  v.Load_Bevel_File(remembered, s);
+  v.Extrude().Load_Bevel_File(remembered, s);
   tablesUsable_ = s->StepWidth && s->StepHeight;
   Find<TEdit>("TotalEdit")->SetText(std::to_string(s->TotalBevels).c_str());
   Find<TEdit>("UpperCount")->SetText(std::to_string(s->UpperCount).c_str());
@@ -528,7 +529,7 @@ void TExtrudeDialog::SaveBevelsClick() {
   if (my_fnsplit(path.c_str(), d2, sizeof d2, dir2, sizeof dir2, n2, sizeof n2, e2, sizeof e2) && my_strlen(e2) < 2)
     path = std::string(d2) + dir2 + n2 + ".bvl";
   if (!my_strcpy(remembered, 260, path.c_str())) return;
-  v.Save_Bevel_File(remembered, s);
+  v.Extrude().Save_Bevel_File(remembered, s);
 }
 
 void TExtrudeDialog::OKClick() {

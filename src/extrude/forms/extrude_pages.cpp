@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "model/records.h"
@@ -96,7 +97,7 @@ TJoinDialog::~TJoinDialog() {
 void TJoinDialog::Form_Setup() {
   SetBounds(0, 0, kPageWidth, kPageHeight);
   Find<TControl>("JoinPageControl")->SetBounds(0, 0, kPageWidth, kPageHeight);
-  vexa->JoinDlg_Setup();
+  vexa->Extrude().JoinDlg_Setup();
   AssignFont();
   SetButtonLook();
 }
@@ -113,7 +114,7 @@ void TJoinDialog::SetButtonLook() {
 }
 
 void TJoinDialog::PageClose() {
-  vexa->JoinDlg_Close();
+  vexa->Extrude().JoinDlg_Close();
   vexa->joinDlgCloseRequest = 1;
 }
 
@@ -139,7 +140,7 @@ TGhostDialog::TGhostDialog(TComponent* owner) : TVexaDialog<IGhostDialog>(owner)
   Find<TComboBox>("LayersCombo")->SetStyle(csDropDownList);
   Find<TComboBox>("LayersCombo")->OnChange = [this](TObject*) { LayersComboClick(); };
   Page_Button(this, "OK", 731, [this, v] {
-    v->Pick_Ghost_DoOkay();
+    v->Extrude().Pick_Ghost_DoOkay();
     DoLeaveForm();
   });
   Page_Button(this, "Cancel", 680, [this] { DoLeaveForm(); });
@@ -185,7 +186,7 @@ void TGhostDialog::SetButtonLook() {
 }
 
 void TGhostDialog::DoLeaveForm() {
-  vexa->Pick_Ghost_DoLeave();
+  vexa->Extrude().Pick_Ghost_DoLeave();
   vexa->ghostDlgCloseRequest = 1;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/mesh/layer_chunks.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -16,8 +17,8 @@ bool Anim_Data_Ready(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
   if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Does_AvatarDlg_Exist()) return false;
   if (!m->avActionStack || m->avActionStackSize <= 0) return false;
-  TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
-  const tag_DXF_LAYER* layer = node ? v.aka_Get_Layer_From_Node_Data(node) : nullptr;
+  TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+  const tag_DXF_LAYER* layer = node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;
   return layer && layer->avFrames && layer->avFrameCount > 0;
 }
 
@@ -50,7 +51,7 @@ const tag_AV_FRAME* Frame_At(const tag_DXF_LAYER* layer, int i) {
 bool Fill_Joint_Rows(TVexaBase& v) {
   std::vector<tag_DXF_LAYER*> joints;
   Walk_Layer_Tree(
-      v, v.LayerTreeDlg_LayersTree_GetFirstNode(), 0, tag_POYNT{0, 0, 0},
+      v, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), 0, tag_POYNT{0, 0, 0},
       [&](tag_DXF_LAYER* layer, int, const tag_POYNT&, tag_POYNT*) {
         if (layer) joints.push_back(layer);
         return false;

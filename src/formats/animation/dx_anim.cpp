@@ -10,6 +10,7 @@
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -84,7 +85,7 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   AnimSet_Name(v.directxAnimName, name, sizeof name);
   Write_BlankLine(stream);
   Open_Block(stream, indent, "AnimationSet", name);
-  Write_JointFrames(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), indent + 1);
+  Write_JointFrames(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), indent + 1);
   Close_Block(stream, indent);
 }
 

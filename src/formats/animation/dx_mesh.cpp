@@ -10,6 +10,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 // The same test the texture and normal lists make, so corners pair up.
 bool TRwdirectx::Quads_In(tag_DXF_DATA* c) const { return Is_Mesh(c) && c->quadCount != 0; }
@@ -333,7 +334,7 @@ void TRwdirectx::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int inden
   }
   if (textured) {
     char file[260], clean[260];
-    v.Get_Texture_Mask_Output_Filename(outPath_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
     size_t n = 0;
     for (const char* p = file; *p; ++p)
       if (*p != '\r' && *p != '\n') clean[n++] = *p;

@@ -10,9 +10,11 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 int TRwdirectx::Is_It_DirectX(uint64_t stream) {
   TVexaBase& v = *vexa_;
@@ -163,11 +165,11 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (grid) v.Ask_DEM_Write_Step();
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   normals_ = 0;
   if (!grid) {
@@ -175,7 +177,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
       // The lists take this format's texture origin from the file kind.
       const int kind = v.exportFileKind;
       v.exportFileKind = kKindDirectX;
-      v.Alloc_vertexUVLists(first);
+      v.Textures().Alloc_vertexUVLists(first);
       v.exportFileKind = kind;
     }
     if (v.vertexNormalsOut) {
@@ -188,12 +190,12 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Mark_LayerCenter(first);
   std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
   savedHierarchy_ = v.hierarchyOutput;
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
   if (!pelvis) v.avatarOut = 0;
   if (!grid && (v.avatarOut || v.hierarchyOutput)) {
-    if (v.LayerTreeDlg_LayersTree_GetCount() > 0 && layersToWrite_) {
+    if (v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0 && layersToWrite_) {
       v.hierarchyOutput = 1;
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
@@ -214,7 +216,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
 void TRwdirectx::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace_;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   v.hierarchyOutput = savedHierarchy_;
   std::memcpy(v.currentModel->drawingCentre, savedOrigin_, sizeof savedOrigin_);
@@ -241,8 +243,8 @@ void TRwdirectx::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent)
     return;
   }
   if (v.hierarchyOutput) {
-    TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
-    if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
+    TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!node || !v.Layers().aka_Get_Layer_From_Node_Data(node)) return;
     Write_DirectX_Node(stream, node, first, indent, Layer_Tree_Root_Point(v));
     return;
   }

@@ -16,8 +16,10 @@
 #include "formats/terrain/grid_walk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 const char* const kLinear[] = {"millimeter", "centimeter", "meter", "kilometer", "inch", "foot", "yard", "mile"};
@@ -165,7 +167,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   out.Keep(m->drawingCentre);
   out.Keep(v.quadFace);
   out.Keep(v.avatarOut);
@@ -180,9 +182,9 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   // hierarchy is written when asked for and the tree has nodes.
   const int askedAvatar = v.avatarOut, askedHierarchy = v.hierarchyOutput;
   v.avatarOut = v.hierarchyOutput = 0;
-  TLayerTreeNode* top = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  TLayerTreeNode* top = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   if (!grid) {
-    tag_DXF_LAYER* topLayer = top ? v.aka_Get_Layer_From_Node_Data(top) : nullptr;
+    tag_DXF_LAYER* topLayer = top ? v.Layers().aka_Get_Layer_From_Node_Data(top) : nullptr;
     if (askedAvatar && topLayer && topLayer->display && topLayer->origLD.avTag == 1) v.avatarOut = 1;
     if (askedHierarchy && !v.avatarOut && top) v.hierarchyOutput = 1;
   }
@@ -200,13 +202,13 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
         }
   }
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   if (!grid && v.uvOut) {
     const int kind = v.exportFileKind;
     v.exportFileKind = kKindMayaMa;
-    v.Alloc_vertexUVLists(first);
+    v.Textures().Alloc_vertexUVLists(first);
     v.exportFileKind = kind;
   }
   const int askedNormals = v.vertexNormalsOut;
@@ -240,7 +242,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Display_OutMsg1(".");
   gridEdges_.clear();
   gridEdges_.shrink_to_fit();
@@ -297,7 +299,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
   const char* vp = v.vertOutFormatStr;
   for (;;) {
     if (cur && !Failed()) {
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
       const char* name = curParent;
       std::memcpy(offset, curOffset, sizeof curOffset);
       if (layer) {
@@ -313,7 +315,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
         name = layer->outName;
       }
       open.push_back({cur, {curOffset[0], curOffset[1], curOffset[2]}, curParent});
-      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
         std::memcpy(curOffset, offset, sizeof curOffset);
         curParent = name;
         cur = child;
@@ -323,7 +325,7 @@ void TRwmaya::Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* fi
     if (open.empty() || Failed()) break;
     const Level l = open.back();
     open.pop_back();
-    cur = v.aka_Get_NextSibling_Node(l.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(l.node);
     std::memcpy(curOffset, l.offset, sizeof curOffset);
     curParent = l.parent;
   }
@@ -425,7 +427,7 @@ void TRwmaya::Write_Texture_Files(uint64_t stream) {
       Line(stream, 1, "setAttr \".colorGain\" -type \"float3\" %s %s %s;", Num(0, ap, d.diffuseRGB[0]),
            Num(1, ap, d.diffuseRGB[1]), Num(2, ap, d.diffuseRGB[2]));
     char file[260], safe[540];
-    v.Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
     Mel_Path(file, safe, sizeof safe);
     Line(stream, 1, "setAttr \".ftn\" -type \"string\" \"%s\";", safe);
     Line(stream, 0, "connectAttr -f %s_File.outColor %s_Material.color;", l->outName, l->outName);

@@ -12,6 +12,7 @@
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/mesh/layer_chunks.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 
 namespace {
@@ -182,9 +183,9 @@ void TRwmtx::Write_MTX_StandAnim(uint64_t stream) {
   Line(stream, 3, 0, "%s\t%s\r\n", Num(0, timeFormat_, 0), Num(1, timeFormat_, 0.1));
   Line(stream, 2, 0, "</Time>\r\n");
   timelineCount_ = 0;
-  TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   Write_MTX_StandJointFrames(stream, root);
-  tag_DXF_LAYER* rootLayer = v.aka_Get_Layer_From_Node_Data(root);
+  tag_DXF_LAYER* rootLayer = v.Layers().aka_Get_Layer_From_Node_Data(root);
   if (Joint_Row_Of(v, rootLayer, true)) {
     Timeline_Head(stream, rootLayer, "loc_");
     const char* f = translationFormat_;
@@ -218,9 +219,9 @@ void TRwmtx::Write_MTX_Keyframes(uint64_t stream) {
   Line(stream, 2, 0, "</Time>\r\n");
 
   timelineCount_ = 0;
-  TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   Write_MTX_JointFrames(stream, root);
-  tag_DXF_LAYER* rootLayer = v.aka_Get_Layer_From_Node_Data(root);
+  tag_DXF_LAYER* rootLayer = v.Layers().aka_Get_Layer_From_Node_Data(root);
   if ((v.Avatars().seqStageLocation || v.Avatars().seqStageAltitude) && Joint_Row_Of(v, rootLayer, true) && !Anim_Failed()) {
     Timeline_Head(stream, rootLayer, "loc_");
     const double scale = v.mtxAnimValues[1];

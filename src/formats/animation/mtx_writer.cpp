@@ -18,10 +18,12 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/staged_files.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 TRwmtx* rwmtx = nullptr;
 
@@ -102,16 +104,16 @@ void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   v.Mark_LayerCenter(first);
   std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
   savedHierarchy_ = v.hierarchyOutput;
   savedAvatar_ = v.avatarOut;
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1 || outLayerCount_ < 2 || v.oneObject) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outLayerCount_ < 2 || v.oneObject) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
   if (!pelvis) v.avatarOut = 0;
-  if (!m->demActive && Layout_Tree() && v.LayerTreeDlg_LayersTree_GetCount() > 0) {
+  if (!m->demActive && Layout_Tree() && v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   } else {
@@ -208,7 +210,7 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
   auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
   for (;;) {
     if (cur) {
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
       SetInstanceName(layer);
       Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
       tag_POYNT point = parent;
@@ -218,7 +220,7 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
         Write_MTSInstance(stream, layer, d, {point.x - parent.x, point.y - parent.y, point.z - parent.z});
       }
       open.push_back({cur, d, parent});
-      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
         cur = child;
         ++d;
         parent = point;
@@ -229,7 +231,7 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
     const Open o = open.back();
     open.pop_back();
     Line(stream, 1, o.depth, "</MTSInstance>\r\n");
-    cur = failed() ? nullptr : v.aka_Get_NextSibling_Node(o.node);
+    cur = failed() ? nullptr : v.Layers().aka_Get_NextSibling_Node(o.node);
     d = o.depth;
     parent = o.parent;
   }
@@ -325,7 +327,7 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
              sizeof outExt_);
   Write_Setup(first);
   Write_Head(stream);
-  TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+  TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   rootOffset_ = {0, 0, 0};
   if (Layout_Tree() && root) {
     double* origin = m->drawingCentre;
@@ -338,7 +340,7 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
           origin[2] = v.avatarLocation == 1 ? m->modelMin[2] : l->centerMark[2];
           break;
         }
-    if (tag_DXF_LAYER* l = v.aka_Get_Layer_From_Node_Data(root))
+    if (tag_DXF_LAYER* l = v.Layers().aka_Get_Layer_From_Node_Data(root))
       rootOffset_ = {(l->centerMark[0] - origin[0]) * v.outputScale[0], (l->centerMark[1] - origin[1]) * v.outputScale[1],
                      (l->centerMark[2] - origin[2]) * v.outputScale[2]};
   }

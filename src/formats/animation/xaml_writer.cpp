@@ -17,6 +17,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 const char kPresentation[] = "\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";
@@ -100,13 +101,13 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   out.Set(v.quadFace, 0);
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
-  if (!m->demActive && (v.uvOut || v.vertexNormalsOut)) v.Alloc_vertNormUVLists(first);
+  if (!m->demActive && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(first);
   uvMode_ = 0;
   if (v.xamlRoot == 1)
     Write_Viewport3D(stream, 0, first);
@@ -116,8 +117,8 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   m->saveName[259] = 0;
   out.Close();
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   v.Display_OutMsg1(".");
 }
@@ -365,7 +366,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       Write_Buffer(stream, m + 3, 1);
       if (Line(stream, m + 4, "<DiffuseMaterial.Brush>")) return 1;
       char file[260];
-      v.Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
+      v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
       const std::string source = Dae_Escape(file);
       const char* brush = "<ImageBrush ImageSource=\"%s\" ViewportUnits=\"Absolute\" Stretch=\"Fill\" TileMode=\"Tile\" ";
       if (d.transparency1 > 0) {

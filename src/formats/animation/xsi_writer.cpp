@@ -14,9 +14,11 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 // ---- lines ----
@@ -132,7 +134,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing Softimage XSI File");
   outPath_ = path;
   out.Release([&v, first] {
-    v.Free_vertexUVLists(first);
+    v.Textures().Free_vertexUVLists(first);
     v.Free_vertNormLists(first);
     v.Free_vertColorLists(first);
   });
@@ -167,7 +169,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   gridUV_ = 0;
   if (grid) {
     v.Ask_DEM_Write_Step();
@@ -175,10 +177,10 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
     gridUV_ = v.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
   }
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
-  if (!grid && v.uvOut) v.Alloc_vertexUVLists(first);
+  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   uvOut_ = 0;
   normalsReady_ = 1;
   if (!grid) {
@@ -190,7 +192,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   colorsOut_ = 0;
   v.Mark_LayerCenter(first);
 
-  const int treeCount = v.LayerTreeDlg_LayersTree_GetCount();
+  const int treeCount = v.Layers().LayerTreeDlg_LayersTree_GetCount();
   if (treeCount < 1 || meshLayers_ < 2) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
@@ -348,7 +350,7 @@ bool TRwxsi::Write_SI_Material(uint64_t stream, tag_DXF_LAYER* layer, int n) {
     return false;
   if (texture) {
     char file[260], quoted[540];
-    v.Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
     Quote_Text(file, quoted, sizeof quoted);
     if (!Write_BlankLine(stream) || !Line(stream, n + 1, "SI_Texture2D {") || !Line(stream, n + 2, "\"%s\";", quoted) ||
         !Line(stream, n + 2, "4;") || !Line(stream, n + 2, "%d; %d;", d.textureWidth, d.textureHeight))
@@ -394,8 +396,8 @@ void TRwxsi::Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent) {
     return;
   }
   if (v.avatarOut || v.hierarchyOutput) {
-    TLayerTreeNode* node = v.LayerTreeDlg_LayersTree_GetFirstNode();
-    if (!node || !v.aka_Get_Layer_From_Node_Data(node)) return;
+    TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!node || !v.Layers().aka_Get_Layer_From_Node_Data(node)) return;
     Write_XSI_Node(stream, node, first, 0, Layer_Tree_Root_Point(v));
     return;
   }

@@ -17,6 +17,7 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Nodes visited in one build; instancing that fans out past this is refused.
@@ -731,7 +732,7 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!v.removeDuplicateFacesOnMerge || v.errorCount || !m->firstDXF) return;
-  v.Set_TexelFlag_All_Layers();
+  v.Textures().Set_TexelFlag_All_Layers();
   std::vector<tag_DXF_DATA*> textured, plain;
   for (tag_DXF_DATA* c = m->firstDXF; c && c != readBefore; c = c->next) {
     if (!c->layer || c->sourceIndex <= 0 || !c->vertexs || !c->faces) continue;

@@ -15,9 +15,11 @@
 #include "geometry/math_types.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 tag_DXF_DATA* First_Where(tag_DXF_DATA* first, bool (*test)(const tag_DXF_DATA*)) {
@@ -252,12 +254,12 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.Ask_DEM_Write_Step();
   v.demNormalsPass = 0;
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   gridNormal = m->demActive ? v.vertexNormalsOut : 0;
   if (!m->demActive && v.vertexNormalsOut) v.Alloc_vertNormLists(first);
@@ -266,11 +268,11 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     if (m->demActive && m->currentGrid)
       gridUv = Is_It_doUV(m->currentGrid->proxyLayer, first);
     else if (!m->demActive)
-      v.Alloc_vertexUVLists(first);
+      v.Textures().Alloc_vertexUVLists(first);
   }
   v.Mark_LayerCenter(first);
   std::memcpy(savedCentre, m->drawingCentre, sizeof savedCentre);
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1 || outputLayerCount == 0) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outputLayerCount == 0) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
   if (!pelvis) v.avatarOut = 0;
@@ -291,9 +293,9 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
 void TRwdae::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = quadSaved;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedCentre, sizeof savedCentre);
 }
@@ -308,7 +310,7 @@ void TRwdae::Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int inde
     if (!l->display || !qualifies || !Textured(l, first)) continue;
     const tag_LAYERDATA& ld = l->origLD;
     char path[600];
-    v.Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path,
+    v.Textures().Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path,
                                        googleEarth ? 1 : 0);
     if (!open) Write_Line(stream, indent - 1, "<library_images>");
     open = true;
@@ -764,8 +766,8 @@ void TRwdae::Write_Scene_Nodes(uint64_t stream, tag_DXF_DATA* first, int indent)
     return;
   }
   if (v.avatarOut || v.hierarchyOutput) {
-    TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
-    if (!root || !v.aka_Get_Layer_From_Node_Data(root)) return;
+    TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
+    if (!root || !v.Layers().aka_Get_Layer_From_Node_Data(root)) return;
     tag_POYNT offset{0, 0, 0};
     if (v.avatarOut)
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -821,7 +823,7 @@ void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
   tag_POYNT parent = parentOffset;
   for (;;) {
     if (cur && !Failed()) {
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
       const bool on = layer && layer->display;
       tag_POYNT offset = parent;
       if (on) {
@@ -845,7 +847,7 @@ void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
         offset = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
       }
       open.push_back({cur, curIndent, parent, on});
-      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
         cur = child;
         curIndent += 1;
         parent = offset;
@@ -856,7 +858,7 @@ void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
     Frame f = open.back();
     open.pop_back();
     if (f.on) Write_Line(stream, f.indent, "</node>");
-    cur = v.aka_Get_NextSibling_Node(f.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(f.node);
     curIndent = f.indent;
     parent = f.parent;
   }

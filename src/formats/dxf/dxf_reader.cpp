@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/filescope.h"
@@ -306,7 +307,7 @@ void TRwdxf::Finish_Read() {
       if (l->display) Divide_MultiColor_Layer(l);
   if (m->dxfExtrude) {
     v.Free_All_Blocks();
-    v.Join_Lines_Before_Extrude(1);
+    v.Extrude().Join_Lines_Before_Extrude(1);
   }
   v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
 }

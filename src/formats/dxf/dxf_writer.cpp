@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/filescope.h"
@@ -199,7 +200,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
       case 0: Write_DXF_Entities(stream, firstChunk); break;
       case 1: Write_DXF_Entities_Set(stream, m->firstDXF); break;
       case 2: v.Write_XYZ_To_DXF(stream); break;
-      case 3: v.aka_Write_Outlines_To_DXF(stream, firstChunk); break;
+      case 3: v.Extrude().aka_Write_Outlines_To_DXF(stream, firstChunk); break;
       case 5:
         v.demSaveMode = 4;
         v.demStepCaller = 4;  // the dialog shows the profile options

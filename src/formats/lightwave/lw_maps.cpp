@@ -9,6 +9,7 @@
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_polygons.h"
 #include "model/memory.h"
+#include "textures/textures_part.h"
 
 // ---- points ---------------------------------------------------------------------------------------
 
@@ -133,7 +134,7 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
     if constexpr (sizeof(V) == 4 * sizeof(float) && kValues == 3) out[3] = alpha;
     if constexpr (sizeof(V) == sizeof(tag_FTEXEL)) {
       auto* t = reinterpret_cast<tag_FTEXEL*>(out);
-      v.Check_Texel_For_NAN(t);
+      v.Textures().Check_Texel_For_NAN(t);
     }
   }
   v.Lightwave().Skip_LW_Bytes(buffer, v.chunkSize);

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 int64_t Chunk(int64_t body) { return body > 0 ? 8 + body : 0; }
@@ -107,7 +108,7 @@ void TRwlw::Write_Modo_Head(Lw_Out& out) {
   }
   Write_LXO_Preview(out);
   out.Chunk("VRSN", vrsnSize_);
-  const bool alphaMask = v.clipMapSaving && (v.clipMapSaveRgbaPng || v.clipMapHasAlpha);
+  const bool alphaMask = v.clipMapSaving && (v.clipMapSaveRgbaPng || v.Textures().clipMapHasAlpha);
   out.U4(alphaMask ? 3 : 2);
   out.U4(1);
   out.S0(v.producerName.c_str());
@@ -119,7 +120,7 @@ void TRwlw::Set_LW2_LXO_Texture_Mask_Output_Filename(const char* path, const cha
   v.lineBuffer[0] = 0;
   if (!name || !*name) return;
   char result[260];
-  v.Get_Texture_Mask_Output_Filename(path, folder, name, extension, result, sizeof result, 0);
+  v.Textures().Get_Texture_Mask_Output_Filename(path, folder, name, extension, result, sizeof result, 0);
   my_strcpy(v.lineBuffer, sizeof v.lineBuffer, result);
   my_check_slash_outFilePath(v.lineBuffer, sizeof v.lineBuffer);
 }

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // A sub-chunk whose size is counted by the code that then writes it.
@@ -63,8 +64,8 @@ void Lw2Writer::BLOK_Body(Lw_Out& o, const tag_LW2_OUT_LAYER& r, const char* uvN
     Sub(v, s, "NEGA", [](Lw_Out& b) { b.U2(0); });
   });
   // A clip map lies on the upright rectangle, centred half its height up.
-  const double cy = clipMap ? v.clipMapHeight / 2 : 0.0;
-  const double sx = clipMap ? v.clipMapWidth : 1.0, sy = clipMap ? v.clipMapHeight : 1.0;
+  const double cy = clipMap ? v.Textures().clipMapHeight / 2 : 0.0;
+  const double sx = clipMap ? v.Textures().clipMapWidth : 1.0, sy = clipMap ? v.Textures().clipMapHeight : 1.0;
   Sub(v, o, "TMAP", [&](Lw_Out& s) {
     Sub(v, s, "CNTR", [&](Lw_Out& b) {
       b.F4(0.0f);

@@ -13,8 +13,10 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The largest chunk an IFF file can state.
@@ -199,8 +201,8 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   // The temporary per-point maps of other writes go before this one builds its own.
   v.Free_vertNormLists(first);
   v.Free_vertColorLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Get_Layer_Totals(first);
   if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();
 
@@ -230,7 +232,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   } catch (...) {
     return;
   }
-  v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   for (size_t i = 0; i < selected.size(); ++i) {
     tag_LW2_OUT_LAYER& r = w.records[i];
     r.layer = selected[i];

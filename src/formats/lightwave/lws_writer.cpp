@@ -11,6 +11,7 @@
 #include "formats/lightwave/rwlw.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 // A name between double quotes: a quote or a control character would end
@@ -256,7 +257,7 @@ void TRwlw::Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
 
   const tag_LAYERDATA empty{};
   const tag_LAYERDATA& ld = chunk->layer ? chunk->layer->origLD : empty;
-  const double height = v.clipMapHeight, width = v.clipMapWidth;
+  const double height = v.Textures().clipMapHeight, width = v.Textures().clipMapWidth;
   TClipMapSceneText text(*this, v, stream, numberText_);
   Write_ClipMap_Scene_Object(text, path);
   Write_ClipMap_Scene_Texture(text, ld, width, height);

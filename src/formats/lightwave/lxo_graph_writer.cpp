@@ -10,6 +10,7 @@
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool Has_Mask(const tag_LW2_OUT_LAYER& r) {
@@ -405,7 +406,7 @@ void LxoGraphPass::Masks() {
 // 13. image maps, in the order of the texture locators
 void LxoGraphPass::Image_Maps() {
   int written = 0;
-  const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.clipMapHasAlpha);
+  const bool rgba = v.clipMapSaveRgbaPng || (clipMap && v.Textures().clipMapHasAlpha);
   auto image = [&](tag_LW2_OUT_LAYER& rec, bool mask) {
     if (tag_LXO_ITEM* r = begin(kLxoImageMap)) {
       Lxo_Set_Text(*r, kLxoImageMap, kChEffect, mask ? "stencil" : rgba ? "RGBA" : "diffColor");

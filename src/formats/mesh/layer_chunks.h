@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "textures/texture_types.h"
 
 // Calls fn for each chunk of the layer: its own chain when the chains are
@@ -83,9 +84,9 @@ void Walk_Layer_Tree(TVexaBase& v, TLayerTreeNode* node, int depth, const tag_PO
   for (;;) {
     if (cur && !failed()) {
       tag_POYNT point = curReference;
-      const bool on = enter(v.aka_Get_Layer_From_Node_Data(cur), curDepth, curReference, &point);
+      const bool on = enter(v.Layers().aka_Get_Layer_From_Node_Data(cur), curDepth, curReference, &point);
       open.push_back({cur, curDepth, curReference, on});
-      if (TLayerTreeNode* child = failed() ? nullptr : v.aka_Get_FirstChild_Node(cur)) {
+      if (TLayerTreeNode* child = failed() ? nullptr : v.Layers().aka_Get_FirstChild_Node(cur)) {
         cur = child;
         curDepth += 1;
         curReference = point;
@@ -96,7 +97,7 @@ void Walk_Layer_Tree(TVexaBase& v, TLayerTreeNode* node, int depth, const tag_PO
     const Open o = open.back();
     open.pop_back();
     if (o.on) leave(o.depth);
-    cur = v.aka_Get_NextSibling_Node(o.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(o.node);
     curDepth = o.depth;
     curReference = o.reference;
   }

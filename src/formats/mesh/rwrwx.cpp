@@ -14,9 +14,11 @@
 #include "formats/mesh/rwx_writer_internal.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 TRwrwx* rwrwx = nullptr;
 
@@ -183,8 +185,8 @@ void TRwrwx::Begin_Clump(const std::string& comment) {
     c->store = clump_->Store();
     c->current = clump_->current;
   }
-  if (clump_ && clump_->node) c->node = v.LayerTreeDlg_LayersTree_AddChild(clump_->node, name);
-  else if (v.currentModel->layerTreeDlg) c->node = v.LayerTreeDlg_LayersTree_Add(nullptr, name);
+  if (clump_ && clump_->node) c->node = v.Layers().LayerTreeDlg_LayersTree_AddChild(clump_->node, name);
+  else if (v.currentModel->layerTreeDlg) c->node = v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, name);
   matrixStack_.push_back(matrix_);
   matrix_ = Identity();
   if (!openingTransform_) {
@@ -300,8 +302,8 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   layer->tempLD = layer->origLD;
   c->layers.emplace_back(material_, layer);
   if (c->node) {
-    if (my_stricmp(layer->name, c->name.c_str()) != 0) v.LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
-    else v.LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
+    if (my_stricmp(layer->name, c->name.c_str()) != 0) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(c->node, layer);
+    else v.Layers().LayerTreeDlg_LayersTree_SetNodeData(c->node, layer);
   }
   return layer;
 }
@@ -1046,7 +1048,7 @@ void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
 void TRwrwx::Write_RWX_Clump(uint64_t stream, TLayerTreeNode* node, int l, tag_DXF_DATA* list, const double* parent,
                              int parentCollision, int depth) {
   TVexaBase& v = *vexa_;
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   if (!tree || depth > kMaxClumpDepth) return;
   const bool avatar = v.avatarOut != 0;
   char t[300];
@@ -1124,7 +1126,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       }
     return false;
   }
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   TLayerTreeNode* root = tree ? tree->GetFirstNode() : nullptr;
 
   if (v.rwxOutputMode == 3 && root) {
@@ -1309,7 +1311,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   v.Set_transOutFormatStr(v.rwxPrecision);
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   v.Mark_LayerCenter(first);
   v.rwxVertexLabelCount = 0;
   v.rwxVertexBase = 0;
@@ -1325,7 +1327,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
 
   if (v.avatarOut && !m->demActive) {
     v.avatarOut = 0;
-    TLayerTree* tree = v.LayersTree();
+    TLayerTree* tree = v.Layers().LayersTree();
     bool pelvis = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
     if (tree && tree->GetFirstNode() && layersOn_ > 1 && pelvis) {
@@ -1362,10 +1364,10 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   Set_outDefaultMaterial(stream, L + 1);
   if (!Write_Failed()) {
     v.Free_vertNormLists(first);
-    v.Free_vertexUVLists(first);
-    v.Free_vertNormUVLists(first);
+    v.Textures().Free_vertexUVLists(first);
+    v.Textures().Free_vertNormUVLists(first);
     v.Free_vertColorLists(first);
-    if (!m->demActive) v.Alloc_vertexUVLists(first);
+    if (!m->demActive) v.Textures().Alloc_vertexUVLists(first);
     lastEmissive_[0] = lastEmissive_[1] = lastEmissive_[2] = 0;
     const bool opened = Write_Body(stream, first, L, path);
     if (!Write_Failed()) {
@@ -1376,6 +1378,6 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   if (!Write_Failed()) my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
   Mesh_OutMsg(v, ".");
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.rwxPrelightPending = 0;
 }

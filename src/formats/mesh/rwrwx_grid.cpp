@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
 #include "io/filescope.h"
+#include "textures/textures_part.h"
 
 namespace {
 // The lowest height among the grid points written at the current step.
@@ -33,7 +34,7 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   tag_SANM_DATA* grid = m->currentGrid;
   v.Ask_DEM_Write_Step();
   v.Set_vertOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
   if (!layer) return;
   TExportScope centre(v);

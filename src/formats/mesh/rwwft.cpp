@@ -25,6 +25,7 @@
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 TRwwft* rwwft = nullptr;
@@ -959,11 +960,11 @@ void Companion_Picture(TVexaBase& v, const char* objPath, const tag_LAYERDATA& l
   if (!*reference || FileExists(UnicodeString(target.c_str()))) return;
   const std::string source = std::string(ld.textureDir) + ld.textureName + ld.textureExt;
   if (my_stricmp(ld.textureExt, ".jpg") == 0 || my_stricmp(ld.textureExt, ".jpeg") == 0) {
-    v.Copy_Bitmap_File(source.c_str(), target.c_str(), 0, TVexaBase::Is_Pseudo_Folder(ld.textureDir), 0);
+    v.Textures().Copy_Bitmap_File(source.c_str(), target.c_str(), 0, TTexturesPart::Is_Pseudo_Folder(ld.textureDir), 0);
     return;
   }
   TMy_Bitmap picture(1);
-  v.Convert_And_Save_Bitmap(source.c_str(), target.c_str(), &picture);
+  v.Textures().Convert_And_Save_Bitmap(source.c_str(), target.c_str(), &picture);
 }
 bool HasNormalList(tag_DXF_DATA* c) { return c->vertNormList && c->vertNormSort && c->vertNormGroups > 0; }
 }  // namespace
@@ -1027,7 +1028,7 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
     line(1, "Ks %s %s %s", 3, ld.specularRGB);
     if (Mesh_UV(v) && ld.textureName[0] && texels) {
       char texture[260];
-      v.Get_Texture_Mask_Output_Filename(objPath, ld.textureDir, ld.textureName, ld.textureExt, texture,
+      v.Textures().Get_Texture_Mask_Output_Filename(objPath, ld.textureDir, ld.textureName, ld.textureExt, texture,
                                          sizeof texture, Mesh_CompanionSave(v) ? 2 : 0);
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "map_Kd %s", texture);
       Write_WFT_Buffer(stream, 1);
@@ -1252,7 +1253,7 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (Mesh_QuadFace(v)) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next) quads = c->faces && c->quadCount > 0;
@@ -1262,11 +1263,11 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   // normals of each chunk; they follow this format's corner order.
   out.Set(v.exportFileKind, kKindObj);
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   if (!m->demActive) {
-    if (Mesh_UV(v)) v.Alloc_vertexUVLists(first);
+    if (Mesh_UV(v)) v.Textures().Alloc_vertexUVLists(first);
     if (Mesh_VertexNormals(v)) v.Alloc_vertNormLists(first);
   }
   const int plain = Mesh_CompanionSave(v) ? 0 : 1;
@@ -1291,7 +1292,7 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
     my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   Mesh_OutMsg(v, ".");
 }

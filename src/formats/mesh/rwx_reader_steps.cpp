@@ -9,9 +9,11 @@
 #include "app/vexabase.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace rwx {
 
@@ -113,7 +115,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
   int width = 1;
   for (size_t k = changes; k >= 10 && width < 6; k /= 10) ++width;
   std::vector<tag_DXF_LAYER*> of(distinct.size(), layer);
-  TLayerTreeNode* node = m->layerTreeDlg ? v.LayerTreeDlg_LayersTree_FindNode(layer->name) : nullptr;
+  TLayerTreeNode* node = m->layerTreeDlg ? v.Layers().LayerTreeDlg_LayersTree_FindNode(layer->name) : nullptr;
   for (size_t k = 1; k < distinct.size(); ++k) {
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", layer->name, width,
                int(k));
@@ -130,7 +132,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
     extra->parent = layer;  // as in the tree: a child of the layer it came from
     extra->hierarchyLevel = layer->hierarchyLevel + 1;
     extra->display = extra->used = 1;
-    if (node) v.LayerTreeDlg_LayersTree_AddChildObject(node, extra);
+    if (node) v.Layers().LayerTreeDlg_LayersTree_AddChildObject(node, extra);
     of[k] = extra;
   }
   for (int i = 0; i < chunk->faceCount; ++i) {
@@ -225,24 +227,24 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
       std::memcpy(l->position, l->centerMark, sizeof l->position);
     }
   }
-  if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
+  if (m->layerTreeDlg) v.Layers().LayerTreeDlg_LayersTree_SetNames();
   Clear_Working_Values(v, *chunks);
-  for (tag_DXF_DATA* c : *chunks) v.MoveTextureOriginToBottom(c);
+  for (tag_DXF_DATA* c : *chunks) v.Textures().MoveTextureOriginToBottom(c);
   // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
   for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)
     if (l->origLD.smooth == 1) v.Calculate_Smooth_Normals(l, v.softAngle);
   if (m->firstDXF) v.Set_DXF_Pens_After_Read();
   if (m->layerTreeDlg) {
-    v.LayerTreeDlg_LayersTree_RwxRemoveNoData();
-    if (TLayerTree* tree = v.LayersTree()) {
+    v.Layers().LayerTreeDlg_LayersTree_RwxRemoveNoData();
+    if (TLayerTree* tree = v.Layers().LayersTree()) {
       std::set<const tag_DXF_LAYER*> shown;
       for (TLayerTreeNode* n = tree->GetFirstNode(); n; n = tree->GetNext(n))
         if (n->data) shown.insert(n->data);
       for (tag_DXF_LAYER* l : layers)
-        if (!shown.count(l)) v.LayerTreeDlg_LayersTree_AddObject(nullptr, l);
+        if (!shown.count(l)) v.Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, l);
     }
-    v.LayerTreeDlg_MarkLayers();
-    if (avatar && set) v.LayerTreeDlg_LayersTree_SetAvatarChildNames();
+    v.Layers().LayerTreeDlg_MarkLayers();
+    if (avatar && set) v.Layers().LayerTreeDlg_LayersTree_SetAvatarChildNames();
   }
 }
 

@@ -12,9 +12,11 @@
 #include "formats/mesh/xgl_internal.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -133,7 +135,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     const uint64_t stream = out.Handle();
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
     // Texture references name entries of the work area's texture list.
-    if (v.uvOut) v.Fill_OglTextureList();
+    if (v.uvOut) v.Textures().Fill_OglTextureList();
     Write_Setup(first);
     Write_Line(stream, 0, "<WORLD>");
     Write_Lighting(stream, 1);
@@ -155,13 +157,13 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   normalOutput = 0;
   textureOutput = 0;
@@ -169,7 +171,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
     // The lists take this format's texture origin from the file kind.
     const int kind = v.exportFileKind;
     v.exportFileKind = kKindXgl;
-    v.Alloc_vertexUVLists(first);
+    v.Textures().Alloc_vertexUVLists(first);
     v.exportFileKind = kind;
   }
   if (vexa_->vertexNormalsOut) {
@@ -181,12 +183,12 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Mark_LayerCenter(first);
   std::memcpy(savedOutputOffset, v.currentModel->drawingCentre, sizeof savedOutputOffset);
   tag_OBJECT_DATA* m = v.currentModel;
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
   bool avatarRoot = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     avatarRoot = avatarRoot || (l->display && l->origLD.avTag == 1);
   if (!avatarRoot) v.avatarOut = 0;
-  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.LayerTreeDlg_LayersTree_GetCount() > 0) {
+  if (!m->demActive && (v.avatarOut || v.hierarchyOutput) && v.Layers().LayerTreeDlg_LayersTree_GetCount() > 0) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   } else {
@@ -200,7 +202,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
 void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedOutputOffset, sizeof savedOutputOffset);
 }
@@ -260,7 +262,7 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
   TVexaBase& v = *vexa_;
   if (v.currentModel->demActive) return Write_Grid_Object(stream, level);
   if ((v.hierarchyOutput || v.avatarOut) && !oneObject) {
-    TLayerTreeNode* root = v.LayerTreeDlg_LayersTree_GetFirstNode();
+    TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
     if (!root) return;
     tag_POYNT position{0, 0, 0};
     if (v.avatarOut)
@@ -539,7 +541,7 @@ void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
   for (;;) {
     if (cur && !Write_Failed(v)) {
       // A node without a layer groups its children like a layer that is off.
-      tag_DXF_LAYER* layer = v.aka_Get_Layer_From_Node_Data(cur);
+      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
       const bool on = layer && layer->display;
       tag_POYNT position = curParent;
       if (on) {
@@ -558,7 +560,7 @@ void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
         Write_Object(stream, layer, first, curLevel + 2);
         Write_Line(stream, curLevel + 1, "</OBJECT>");
       }
-      TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur);
+      TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur);
       open.push_back({cur, curLevel, curParent, on, child != nullptr});
       if (child) {
         Write_Line(stream, curLevel + 1, "<OBJECT>");
@@ -573,7 +575,7 @@ void TRwxgl::Write_XGL_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
     open.pop_back();
     if (f.hasChildren) Write_Line(stream, f.level + 1, "</OBJECT>");
     if (f.on) Write_Line(stream, f.level, "</OBJECT>");
-    cur = v.aka_Get_NextSibling_Node(f.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(f.node);
     curLevel = f.level;
     curParent = f.parent;
   }

@@ -12,8 +12,10 @@
 #include "formats/render/rwcablemod.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 const char* const kUnits[6] = {"um", "mm", "cm", "m", "mil", "inch"};
@@ -158,7 +160,7 @@ void TRwcablemod::Write_Surface(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
 void TRwcablemod::Write_CableMod_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int level,
                                       const double* origin) {
   TVexaBase& v = *vexa_;
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   for (; node && !Failed(); node = tree->GetNextSibling(node)) {
     tag_DXF_LAYER* layer = node->data;
     if (layer && layer->display) {
@@ -189,7 +191,7 @@ void TRwcablemod::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
     if (m->currentGrid->proxyLayer) Write_Surface(stream, m->currentGrid->proxyLayer, first, level, zero);
     return;
   }
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   if (v.hierarchyOutput && tree && tree->GetFirstNode()) {
     double origin[3];
     std::memcpy(origin, m->drawingCentre, sizeof origin);
@@ -258,15 +260,15 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (m->demActive && m->currentGrid) v.Ask_DEM_Write_Step();
   v.quadFace = 0;
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   v.Mark_LayerCenter(first);
-  if (v.LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
+  if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
   v.Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
 
@@ -278,7 +280,7 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   Write_Buffer(stream, 0, "</Harness>");
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

@@ -10,6 +10,7 @@
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 TRwiv* rwiv = nullptr;
@@ -225,7 +226,7 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   }
   Yup_Line(v, stream, 0, "Separator {");
   if (nested) {
-    Write_Node(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1);
+    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1);
   } else {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, chunks, 1);

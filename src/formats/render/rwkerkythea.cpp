@@ -14,6 +14,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 TRwkerkythea* rwkerkythea = nullptr;
 
@@ -405,18 +406,18 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.Ask_DEM_Write_Step();
   v.Free_vertNormLists(chunks);
-  v.Free_vertexUVLists(chunks);
-  v.Free_vertNormUVLists(chunks);
+  v.Textures().Free_vertexUVLists(chunks);
+  v.Textures().Free_vertNormUVLists(chunks);
   v.Free_vertColorLists(chunks);
   // The corner lists serve only models written with normals or a texture:
   // a large untextured model is not sorted corner by corner for nothing.
   bool cornerLists = v.vertexNormalsOut != 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !cornerLists; l = l->next)
     cornerLists = v.uvOut && l->hasTexels && l->origLD.textureName[0];
-  if (!m->demActive && cornerLists) v.Alloc_vertNormUVLists(chunks);
+  if (!m->demActive && cornerLists) v.Textures().Alloc_vertNormUVLists(chunks);
   v.Mark_LayerCenter(chunks);
   v.Get_Layer_Totals(chunks);
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
@@ -466,6 +467,6 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   // Write_Cleanup
-  v.Free_vertNormUVLists(chunks);
+  v.Textures().Free_vertNormUVLists(chunks);
   v.Display_OutMsg1(".");
 }

@@ -13,6 +13,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool Present(const float* rgb) {
@@ -162,7 +163,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
   const bool alpha = writeUV_ && v.kerkytheaUsePngAlphaMasks && my_stricmp(ld.textureExt, ".png") == 0;
   char texture[260] = {};
   if (writeUV_)
-    v.Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture, int(sizeof texture),
+    v.Textures().Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture, int(sizeof texture),
                                        0);
   const std::string textureName = Dae_Escape(texture);
   auto bitmap = [&](int depth, int smooth, int alphaChannel) {

@@ -14,6 +14,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 TRwlp* rwlp = nullptr;
 
@@ -220,7 +221,7 @@ void TRwlp::Write_Attribute(uint64_t stream, tag_DXF_LAYER* layer, const char* p
   Text(stream, "\t\tNoiseMag: 0.4000000059604645 NoiseFreq: 1 NoiseLayers: 1");
   if (textured) {
     char texture[260];
-    v.Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture, int(sizeof texture),
+    v.Textures().Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture, int(sizeof texture),
                                        0);
     my_sprintf(line, sizeof line, "\t\tTexture: %s", texture);
     Text(stream, line);
@@ -252,8 +253,8 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing Lightscape File");
   v.lineEnd = "\r\n";
   my_strcpy(v.vertOutFormatStr, sizeof v.vertOutFormatStr, "0.###############;;0");
-  v.Set_uvOutFormatStr();
-  if (v.uvOut) v.Set_TexelFlag_All_Layers();
+  v.Textures().Set_uvOutFormatStr();
+  if (v.uvOut) v.Textures().Set_TexelFlag_All_Layers();
   v.Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 2, 1, 0);
   if (m->demActive) v.Ask_DEM_Write_Step();
@@ -288,7 +289,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
       if (!Texture_Qualifies(l)) continue;
       // Named as the materials name them.
       char texture[260];
-      v.Get_Texture_Mask_Output_Filename(path, l->origLD.textureDir, l->origLD.textureName, l->origLD.textureExt,
+      v.Textures().Get_Texture_Mask_Output_Filename(path, l->origLD.textureDir, l->origLD.textureName, l->origLD.textureExt,
                                          texture, int(sizeof texture), 0);
       const std::string name = texture;
       bool seen = false;

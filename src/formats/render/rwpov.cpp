@@ -12,6 +12,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 TRwpov* rwpov = nullptr;
 
@@ -140,7 +141,7 @@ void TRwpov::Write_Texture(uint64_t stream, tag_DXF_LAYER* layer, bool image) {
   if (image) {
     // The picture's file with its extension, named from the scene's folder.
     char file[260];
-    v.Get_Texture_Mask_Output_Filename(path_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
+    v.Textures().Get_Texture_Mask_Output_Filename(path_, ld.textureDir, ld.textureName, ld.textureExt, file, sizeof file, 0);
     Line(stream, 2, "pigment { uv_mapping image_map { %s \"%s\" } }", Image_Type(ld.textureExt),
          Pov_Text(file, true).c_str());
   } else {
@@ -321,13 +322,13 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   if (!gridLayer) {
-    if (v.uvOut) v.Alloc_vertexUVLists(first);
+    if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
     if (v.vertexNormalsOut) v.Alloc_vertNormLists(first);
   }
 
@@ -347,7 +348,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

@@ -14,6 +14,7 @@
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/render/render_limits.h"
 #include "io/filescope.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -413,7 +414,7 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
     const int64_t uses = component->uses, i = component->nodesNamed++;
     char text[80];
     Format_Name(text, sizeof text, ("C_" + component->name).c_str(), uses < 2 ? 0 : i + 1, std::max<int64_t>(uses, 1));
-    node = parent ? v.LayerTreeDlg_LayersTree_AddChild(parent, text) : v.LayerTreeDlg_LayersTree_Add(nullptr, text);
+    node = parent ? v.Layers().LayerTreeDlg_LayersTree_AddChild(parent, text) : v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, text);
   }
   component->onPath = true;
   ++assembleDepth_;
@@ -460,10 +461,10 @@ void TRwstk::Do_Primitive_List(tag_MDL_COMPONENT* component, bool apply, const d
     tag_DXF_LAYER* layer =
         Add_Primitive_Mesh(component->primitives[size_t(i)].get(), component->name.c_str(), number, total, apply, a);
     if (!layer) continue;
-    TLayerTreeNode* made = current ? v.LayerTreeDlg_LayersTree_AddChild(current, layer->name)
-                                   : v.LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
+    TLayerTreeNode* made = current ? v.Layers().LayerTreeDlg_LayersTree_AddChild(current, layer->name)
+                                   : v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
     if (made) {
-      v.LayerTreeDlg_LayersTree_SetNodeData(made, layer);
+      v.Layers().LayerTreeDlg_LayersTree_SetNodeData(made, layer);
       if (firstNode) current = made, firstNode = false;
     }
   }

@@ -13,6 +13,7 @@
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "textures/textures_part.h"
 
 namespace {
 bool Stk_Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
@@ -114,7 +115,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     }
     if (textured && ld.textureName[0]) {
       char texture[260];
-      v.Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture,
+      v.Textures().Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture,
                                          int(sizeof texture), 0);
       Line(stream, 2, "Texture");
       Line(stream, 3, "RGB %s", texture);
@@ -278,18 +279,18 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (v.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) quads = quads || c->quadCount > 0;
     if (!quads) v.quadFace = 0;
   }
   v.Free_vertNormLists(first);
-  v.Free_vertexUVLists(first);
-  v.Free_vertNormUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  v.Textures().Free_vertNormUVLists(first);
   v.Free_vertColorLists(first);
   const bool grid = m->demActive && m->currentGrid;
-  if (!grid && v.uvOut) v.Alloc_vertexUVLists(first);
+  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   v.Set_All_OutName_Layer(31, 0, 0, 0, 0);
   Get_MainBodyName(baseName.c_str());
 
@@ -308,7 +309,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
-  v.Free_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
   v.Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

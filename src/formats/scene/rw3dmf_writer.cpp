@@ -21,6 +21,7 @@
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -745,9 +746,9 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     textured = textured || (l->origLD.textureName[0] && (w.gridLayer ? l == w.gridLayer : l->display && l->hasTexels));
   if (v.uvOut && !textured) v.uvOut = 0;
-  v.Free_vertNormUVLists(firstChunk);
-  if (!w.gridLayer && (v.uvOut || v.vertexNormalsOut)) v.Alloc_vertNormUVLists(firstChunk);
-  out.Release([&v, firstChunk] { v.Free_vertNormUVLists(firstChunk); });
+  v.Textures().Free_vertNormUVLists(firstChunk);
+  if (!w.gridLayer && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(firstChunk);
+  out.Release([&v, firstChunk] { v.Textures().Free_vertNormUVLists(firstChunk); });
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
@@ -758,7 +759,7 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (w.ascii) {
     w.Line(0, "3DMetafile ( 1 5 Normal tableofcontents0> )");
   } else {

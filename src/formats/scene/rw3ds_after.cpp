@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -75,5 +76,5 @@ void TRw3ds::Set_Joint_Names() {
       }
     }
   }
-  if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
+  if (m->layerTreeDlg) v.Layers().LayerTreeDlg_LayersTree_SetNames();
 }

@@ -17,6 +17,7 @@
 #include "model/mystring.h"
 #include "model/texture_paths.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr int64_t kMaxCount = 65535;  // 16-bit vertex and face counts
@@ -478,12 +479,12 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     TRw3ds& w;
     ~GridEnd() { w.gridLayer_ = nullptr; }
   } gridEnd{*this};
-  v.Free_vertexUVLists(first);
-  if (v.uvOut && !m->demActive) v.Alloc_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  if (v.uvOut && !m->demActive) v.Textures().Alloc_vertexUVLists(first);
   struct UvLists {
     TVexaBase& v;
     tag_DXF_DATA* first;
-    ~UvLists() { v.Free_vertexUVLists(first); }
+    ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   if (v.errorCount) return;
   // A layer whose counts pass 16 bits is refused rather than written with wrapped counts.
@@ -507,7 +508,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   Mesh_OutMsg(v, "Writing 3D Studio File");
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
   if (ascii)
     Write_3DS_ASCII_File(out.Handle(), first);
   else

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "formats/scene/rwts.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 
@@ -274,7 +275,7 @@ void TsGroupTree::Make_Nodes(TLayerTree* tree) {
 void TRwts::Build_Hierarchy() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   if (!tree || ids_.empty()) return;
   TsGroupTree groups(ids_);
   groups.Link_Parents();
@@ -294,7 +295,7 @@ void TRwts::Build_Hierarchy() {
     if (owners.count(l) && named.insert(Upper(l->name)).second)
       if (TLayerTreeNode* node = tree->Add(nullptr, l->name)) node->data = l;
   tree->EndUpdate();
-  v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     int level = 0;
     for (tag_DXF_LAYER* p = l->parent; p && level < 10000; p = p->parent) ++level;

@@ -16,9 +16,11 @@
 #include "formats/terrain/grid_walk.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -238,7 +240,7 @@ struct TRwts::Writer {
     }
     if (d.textureName[0] && uv && texels > 0) {
       char name[260];
-      v.Get_Texture_Mask_Output_Filename(path, d.textureDir, d.textureName, d.textureExt, name, sizeof name, 0);
+      v.Textures().Get_Texture_Mask_Output_Filename(path, d.textureDir, d.textureName, d.textureExt, name, sizeof name, 0);
       if (ascii) {
         b.Text("\ntexture: %s", name);
         b.Text("\noffset %f,%f  repeats %f,%f  flags %hd", d.tsValues[0], d.tsValues[1], d.tsValues[2], d.tsValues[3],
@@ -438,7 +440,7 @@ struct TRwts::Writer {
 
   void Tree_Level(TLayerTreeNode* node, int depth) {
     const int32_t kept = parent;
-    for (; node && !v.errorCount; node = node->parent ? Next_Sibling(node) : v.LayersTree()->GetNextSibling(node)) {
+    for (; node && !v.errorCount; node = node->parent ? Next_Sibling(node) : v.Layers().LayersTree()->GetNextSibling(node)) {
       tag_DXF_LAYER* layer = node->data;
       if (!layer || !layer->display) continue;  // a hidden layer hides its subtree too
       parent = kept;
@@ -522,12 +524,12 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     out.Set(v.uvOut, 0);
   }
   out.Set(v.quadFace, 0);  // triangles only
-  v.Free_vertexUVLists(first);
-  if (v.uvOut) v.Alloc_vertexUVLists(first);
+  v.Textures().Free_vertexUVLists(first);
+  if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   struct UvLists {
     TVexaBase& v;
     tag_DXF_DATA* first;
-    ~UvLists() { v.Free_vertexUVLists(first); }
+    ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   w.uv = v.uvOut != 0;
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
@@ -538,7 +540,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   w.stream = out.Handle();
   Mesh_OutMsg(v, "Writing trueSpace File");
   w.File_Header();
-  TLayerTree* tree = v.LayersTree();
+  TLayerTree* tree = v.Layers().LayersTree();
   TLayerTreeNode* top = tree ? tree->GetFirstNode() : nullptr;
   if (layers > 1 && top && !w.oneObject) {
     char name[80] = "NoName";

@@ -5,6 +5,7 @@
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   if (!Cm_Gate(1451, -1)) return;
@@ -18,13 +19,13 @@ void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   char filter[1024];
-  Set_Texture_Read_Filter(filter, sizeof filter, 3);
+  Textures().Set_Texture_Read_Filter(filter, sizeof filter, 3);
   if (Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, inputPath, nullptr) &&
       my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str())) {
     my_strcpy(inFolders[kKindPicture], sizeof inFolders[kKindPicture], inputPath);
     TKeepValues kept;
-    kept.Set(bitmapConvertMode, 2);
-    Read_inputMap8_File(inputPath);
+    kept.Set(Textures().bitmapConvertMode, 2);
+    Textures().Read_inputMap8_File(inputPath);
   }
   Free_Object_Data_Memory();
   errorCount = 0;

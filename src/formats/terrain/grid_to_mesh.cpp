@@ -13,6 +13,7 @@
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/paged_at.h"
+#include "textures/textures_part.h"
 
 namespace {
 // Takes the chunk out of the work area's main list without freeing it.
@@ -49,12 +50,12 @@ bool Clean_Grid_Texels(TVexaBase& v, const tag_DXF_LAYER* layer, std::vector<flo
   if (!layer || layer->origLD.textureName[0]) return true;  // that pass leaves a named texture's alone
   for (float& u : columnU) {
     tag_FTEXEL t{u, 0};
-    v.Check_Texel_For_NAN(&t);
+    v.Textures().Check_Texel_For_NAN(&t);
     u = t.u;
   }
   for (float& w : rowV) {
     tag_FTEXEL t{0, w};
-    v.Check_Texel_For_NAN(&t);
+    v.Textures().Check_Texel_For_NAN(&t);
     w = t.v;
   }
   auto alike = [](const std::vector<float>& a) {

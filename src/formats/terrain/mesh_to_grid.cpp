@@ -15,6 +15,7 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -479,10 +480,10 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   m->drawDXF = m->firstDXF;
   v.Put_firstDXF_In_Layers();
   if (m->layerTreeDlg && !existing) {
-    v.LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
-    v.LayerTreeDlg_LayersTree_SetData(layer);
+    v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
+    v.Layers().LayerTreeDlg_LayersTree_SetData(layer);
     v.SortLayers(0);
-    v.LayerTreeDlg_SetLayersList();
+    v.Layers().LayerTreeDlg_SetLayersList();
   }
   v.Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;

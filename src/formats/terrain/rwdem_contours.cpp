@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -299,7 +300,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
     kept.Set(v.importFileKind, kKindArcInfoGrid);
     v.After_Read_Setup();
   }
-  if (m->layerTreeDlg) v.LayerTreeDlg_SetLayersList();
+  if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   m->viewSetupState = 0;
   v.aka_Open_Viewer();
   v.aka_View_3D();

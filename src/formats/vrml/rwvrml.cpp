@@ -17,6 +17,7 @@
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 TRwvrml* rwvrml = nullptr;
@@ -121,8 +122,8 @@ void Add_Tree_Nodes(TVexaBase& v, std::vector<tag_DXF_LAYER*> layers) {
   std::unordered_map<const tag_DXF_LAYER*, TLayerTreeNode*> nodes;
   for (tag_DXF_LAYER* l : layers) {
     auto parent = l->parent ? nodes.find(l->parent) : nodes.end();
-    nodes[l] = parent != nodes.end() ? v.LayerTreeDlg_LayersTree_AddChildObject(parent->second, l)
-                                     : v.LayerTreeDlg_LayersTree_AddObject(nullptr, l);
+    nodes[l] = parent != nodes.end() ? v.Layers().LayerTreeDlg_LayersTree_AddChildObject(parent->second, l)
+                                     : v.Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, l);
   }
 }
 
@@ -262,7 +263,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     Name_Joints(v, kept);
     build.Assign_Parents(kept);
     if (m->layerTreeDlg) Add_Tree_Nodes(v, kept);
-    if (m->layerTreeDlg) v.LayerTreeDlg_LayersTree_SetNames();
+    if (m->layerTreeDlg) v.Layers().LayerTreeDlg_LayersTree_SetNames();
     if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
     if (!v.errorCount) v.Check_VNormals_After_Read();
     // Coincident points of a world are kept as the world gives them.

@@ -9,6 +9,7 @@
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 TRwx3d* rwx3d = nullptr;
@@ -124,7 +125,7 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
   Write_Head(stream, path);
   Yup_Line(v, stream, 2, "<Transform>");
   if (nested) {
-    Write_Node(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), firstChunk, 3);
+    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstChunk, 3);
   } else {
     int count = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) count += l->display ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 int64_t TRwvrml::Write_Buffer(uint64_t stream, int levels, int addLineEnd) {
@@ -132,7 +133,7 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
     Yup_Line(v, stream, 0, "Separator {");
   }
   if (nested) {
-    Write_Node(stream, v.LayerTreeDlg_LayersTree_GetFirstNode(), firstEntity, 2);
+    Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstEntity, 2);
   } else {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, firstEntity, isVrml2 ? 2 : 1);

@@ -10,8 +10,10 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "io/filescope.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
+#include "textures/textures_part.h"
 
 bool Yup_Faces(const tag_DXF_DATA* c) { return c->vertexs && c->vertexCount > 0 && c->faces && c->faceCount > 0; }
 bool Yup_Lines(const tag_DXF_DATA* c) {
@@ -63,7 +65,7 @@ void Yup_Set_Patterns(TVexaBase& v) {
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
-  v.Set_uvOutFormatStr();
+  v.Textures().Set_uvOutFormatStr();
 }
 
 void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
@@ -87,7 +89,7 @@ int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
   if (askedAvatar)
     for (tag_DXF_LAYER* l = m->firstLayer; l && !v.avatarOut; l = l->next)
       if (l->origLD.avTag == 1 && l->display) v.avatarOut = 1;
-  if (askedHierarchy && !v.avatarOut && v.LayerTreeDlg_LayersTree_GetFirstNode()) v.hierarchyOutput = 1;
+  if (askedHierarchy && !v.avatarOut && v.Layers().LayerTreeDlg_LayersTree_GetFirstNode()) v.hierarchyOutput = 1;
   if (!v.avatarOut && !v.hierarchyOutput) return 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   for (double& c : m->drawingCentre) c = 0;
@@ -105,14 +107,14 @@ int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
 void Yup_Build_Lists(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool colours) {
   auto freeAll = [&v, first] {
     v.Free_vertNormLists(first);
-    v.Free_vertexUVLists(first);
-    v.Free_vertNormUVLists(first);
+    v.Textures().Free_vertexUVLists(first);
+    v.Textures().Free_vertNormUVLists(first);
     v.Free_vertColorLists(first);
   };
   freeAll();
   out.Release(freeAll);
   if (v.currentModel->demActive) return;
-  if (v.uvOut) v.Alloc_vertexUVLists(first);
+  if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   if (v.vertexNormalsOut) v.Alloc_vertNormLists(first);
   if (colours && v.vertexColorsOut) v.Alloc_vertColorLists(first);
 }
@@ -367,7 +369,7 @@ std::string Quoted_Text(const char* text) {
 std::string Yup_Texture_Name(TVexaBase& v, const char* outPath, const tag_DXF_LAYER* layer) {
   char name[600];
   const tag_LAYERDATA& ld = layer->origLD;
-  v.Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, name, 260, 0);
+  v.Textures().Get_Texture_Mask_Output_Filename(outPath, ld.textureDir, ld.textureName, ld.textureExt, name, 260, 0);
   my_check_slash_outFilePath(name, 260);
   return name;
 }
@@ -426,7 +428,7 @@ void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
   double parent[3] = {origin[0], origin[1], origin[2]};
   for (;;) {
     if (cur && !v.errorCount) {
-      Yup_Tree_Visit t{cur, v.aka_Get_Layer_From_Node_Data(cur), depth, {parent[0], parent[1], parent[2]},
+      Yup_Tree_Visit t{cur, v.Layers().aka_Get_Layer_From_Node_Data(cur), depth, {parent[0], parent[1], parent[2]},
                        {parent[0], parent[1], parent[2]}, {0, 0, 0}};
       if (t.layer) {
         const double* p = t.layer->centerMark;
@@ -438,7 +440,7 @@ void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
       std::memcpy(origin, t.own, sizeof t.own);
       open(t);
       stack.push_back(t);
-      if (TLayerTreeNode* child = v.aka_Get_FirstChild_Node(cur)) {
+      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
         cur = child;
         ++depth;
         std::memcpy(parent, t.own, sizeof parent);
@@ -449,7 +451,7 @@ void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
     const Yup_Tree_Visit t = stack.back();
     stack.pop_back();
     close(t);
-    cur = v.aka_Get_NextSibling_Node(t.node);
+    cur = v.Layers().aka_Get_NextSibling_Node(t.node);
     depth = t.depth;
     std::memcpy(parent, t.parent, sizeof parent);
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/records.h"
 #include "io/forms/form_common.h"
@@ -324,7 +325,7 @@ void TLayerEditDialog::FormShow() {
   settingUp = 1;
   v->Get_Layer_Totals(v->currentModel->firstDXF);
   auto* tree = Find<TSpeedButton>("ShowTreeView1");
-  TLayerTree* t = v->LayersTree();
+  TLayerTree* t = v->Layers().LayersTree();
   if (!t || !t->GetFirstNode()) tree->SetDown(false);
   if (tree->Down()) {
     v->LayerTreeDlg_LayersTree_Show();
@@ -498,7 +499,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.triangleTool = m->triangleToolMode;
   f.legacyReduce = a.polygonReduceActive != 0;
   f.treeWindow = m->layerTreeDlg != nullptr;
-  if (TLayerTree* t = v->LayersTree_Of(m)) f.treeNodes = t->Count();
+  if (TLayerTree* t = v->Layers().LayersTree_Of(m)) f.treeNodes = t->Count();
   f.outlineChunks = m->extrudeDXF != nullptr;
   f.drawnWithGL = v->useOgl != 0;
   f.viewOpen = m->viewOpen != 0;

@@ -10,6 +10,7 @@
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/forms/layer_tree_dialog.h"
 #include "layers/forms/replacement_names_dialog.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
@@ -362,7 +363,7 @@ void TLayerNameDialog::DoLeaveForm() {
   v->Free_layerPtrs();
   v->SortLayers(0);
   v->Set_layerPtrs();
-  if (v->currentModel->layerTreeDlg) v->LayerTreeDlg_SetLayersList();
+  if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->currentModel->displayListsDirty = 1;
   if (v->currentModel->firstDXF) v->Draw_Mesh();
 }
@@ -506,7 +507,7 @@ void TLayerDeleteDialog::DoLeaveForm() {
   if (!v) return;
   v->layerDeleteDlgCloseRequest = 1;
   v->pickLayersByClick = 0;
-  if (v->currentModel->layerTreeDlg) v->LayerTreeDlg_SetLayersList();
+  if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->Calculate_dwgDXF_Min_Max();
   v->Set_objCenterPoint();
   v->currentModel->displayListsDirty = 1;
@@ -582,19 +583,19 @@ TTransferDialog::TTransferDialog(TComponent* owner) : TVexaDialog<ITransferDialo
   On_Click(this, "Help", 730, [] { vexa->MainForm_DoHelpContext(725); });
   TCheckBox* masters = Find<TCheckBox>("AlsoExtrudeMasters");
   masters->OnClick = [masters](TObject*) {
-    if (vexa && !vexa->helpMode) vexa->transferFlag = masters->Checked() ? 1 : 0;
+    if (vexa && !vexa->helpMode) vexa->Layers().transferFlag = masters->Checked() ? 1 : 0;
   };
   Form_Setup();
 }
 
 tag_DXF_LAYER*& TTransferDialog::Target() const {
-  const int i = vexa->Work_Area_Index(vexa->currentModel);
-  return vexa->transferTarget[i < 0 ? 12 : i];
+  const int i = vexa->Layers().Work_Area_Index(vexa->currentModel);
+  return vexa->Layers().transferTarget[i < 0 ? 12 : i];
 }
 
 tag_DXF_LAYER*& TTransferDialog::Source() const {
-  const int i = vexa->Work_Area_Index(vexa->currentModel);
-  return vexa->transferSource[i < 0 ? 12 : i];
+  const int i = vexa->Layers().Work_Area_Index(vexa->currentModel);
+  return vexa->Layers().transferSource[i < 0 ? 12 : i];
 }
 
 void TTransferDialog::Form_Setup() {
@@ -656,7 +657,7 @@ void TTransferDialog::DoTransferClick() {
   TVexaBase* v = vexa;
   if (!Source() || !Target()) return;
   v->SetCursor_ScreenBusy();
-  Transfer_Layer_Data(*v, Source(), Target(), v->transferFlag && v->currentModel->extrudeDXF);
+  Transfer_Layer_Data(*v, Source(), Target(), v->Layers().transferFlag && v->currentModel->extrudeDXF);
   ResetDisplay();
   Redraw_Or_Clear(*v, Target());
   v->SetCursor_ScreenDefault();
@@ -689,7 +690,7 @@ void TTransferDialog::DoLeaveForm() {
   v->Get_Layer_Totals(v->currentModel->firstDXF);
   if (v->currentModel->layerCount >= 2) {
     v->Remove_Unused_Layers(1);
-    v->LayerTreeDlg_SetLayersList();
+    v->Layers().LayerTreeDlg_SetLayersList();
   }
   Target() = nullptr;
   v->currentModel->displayListsDirty = 1;
@@ -709,7 +710,7 @@ void TTransferDialog::SetButtonLook() {
 }
 
 void TTransferDialog::Set_All_Radio_Buttons() {
-  if (vexa) Find<TCheckBox>("AlsoExtrudeMasters")->SetChecked(vexa->transferFlag != 0);
+  if (vexa) Find<TCheckBox>("AlsoExtrudeMasters")->SetChecked(vexa->Layers().transferFlag != 0);
 }
 
 int TTransferDialog::ContextSensitiveHelp(int message, HWND window) {

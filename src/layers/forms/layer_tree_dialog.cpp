@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "layers/forms/state_pictures.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -88,7 +89,7 @@ void TLayerTreeDialog::Bind() {
 
 void TLayerTreeDialog::Bind_To(tag_OBJECT_DATA* area) {
   area_ = area;
-  tree_ = vexa->LayersTree_Of(area_);
+  tree_ = vexa->Layers().LayersTree_Of(area_);
   if (tree_) {
     previousView_ = tree_->View();
     tree_->SetView(this);
@@ -224,7 +225,7 @@ void TLayerTreeDialog::SetLayersList() {
     items->EndUpdate();
     InArea([](TVexaBase& v) {
       v.errorCount = 0;
-      v.LayerTreeDlg_LayersTree_Set_All_Images();
+      v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
       v.LayerEditDlg_Set_Total_PET_Edit();
     });
     return;
@@ -245,7 +246,7 @@ void TLayerTreeDialog::SetLayersList() {
   });
   items->EndUpdate();
   InArea([](TVexaBase& v) {
-    v.LayerTreeDlg_LayersTree_Set_All_Images();
+    v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
     v.LayerEditDlg_Set_Total_PET_Edit();
   });
 }
@@ -259,7 +260,7 @@ void TLayerTreeDialog::ClearLayersList() {
 
 void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
   InArea([&](TVexaBase& v) {
-    v.LayerTreeDlg_LayersTree_Set_All_Images();
+    v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
     v.LayerEditDlg_Set_Total_PET_Edit();
     if (recountWhenNone && v.currentModel->displayLayerCount <= 0) v.Count_displayLayers();
     if (v.currentModel->displayLayerCount != 0)
@@ -287,7 +288,7 @@ void TLayerTreeDialog::Tick_All(int how) {
   // Clearing always clears the view, though unlisted layers may stay shown.
   area_->displayLayerCount = 0;
   InArea([](TVexaBase& v) {
-    v.LayerTreeDlg_LayersTree_Set_All_Images();
+    v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
     v.LayerEditDlg_Set_Total_PET_Edit();
     v.Clear_View();
   });
@@ -313,7 +314,7 @@ void TLayerTreeDialog::LayersList_Set_Image(void* layer) {
 void TLayerTreeDialog::Flip_Layer(tag_DXF_LAYER* l) {
   l->display = l->display ? 0 : 1;
   area_->displayLayerCount += l->display ? 1 : -1;
-  InArea([l](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Set_Image(l); });
+  InArea([l](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_Set_Image(l); });
   LayersList_Set_Image(l);
 }
 
@@ -349,7 +350,7 @@ bool TLayerTreeDialog::Name_Refused(const String& text, std::string* safe) {
   Check_For_Illegal_Characters(name);
   *safe = name;
   bool taken = false;
-  InArea([&](TVexaBase& v) { taken = v.Layer_Name_Taken(name); });
+  InArea([&](TVexaBase& v) { taken = v.Layers().Layer_Name_Taken(name); });
   if (taken) {
     char message[160];
     my_sprintf(message, sizeof message, "%s\nThis name is being used already", name);
@@ -372,8 +373,8 @@ void TLayerTreeDialog::LayersListEdited(TListItem* item, String& text) {
     return;
   }
   InArea([&](TVexaBase& core) {
-    core.Rename_Layer(l, safe.c_str());
-    core.LayerTreeDlg_LayersTree_UpdateLayerName(l);
+    core.Layers().Rename_Layer(l, safe.c_str());
+    core.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
     core.Update_ComoBoxes_For_LayersList_Change();
   });
   text = safe.c_str();
@@ -399,9 +400,9 @@ void TLayerTreeDialog::LayersTreeEdited(TTreeNode* node, String& text) {
   n->text = safe;
   text = safe.c_str();
   InArea([&](TVexaBase& core) {
-    core.Rename_Layer(n->data, safe.c_str());
-    core.LayerTreeDlg_LayersTree_UpdateLayerName(n->data);
-    core.LayerTreeDlg_SetLayersList();
+    core.Layers().Rename_Layer(n->data, safe.c_str());
+    core.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(n->data);
+    core.Layers().LayerTreeDlg_SetLayersList();
   });
 }
 
@@ -429,7 +430,7 @@ void TLayerTreeDialog::LayersTreeMouseDown(TMouseButton button, int x, int y) {
   TLayerTreeNode* n = Node_Of(Tree()->GetNodeAt(x, y));
   if (!n || !n->data || AvatarDlg) {
     if (v->aka_MessageBox("Move all layer nodes to root?", "Layer Heirarchy", kYesNoQuestion) == kYes)
-      InArea([](TVexaBase& core) { core.LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
+      InArea([](TVexaBase& core) { core.Layers().LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
     return;
   }
   char question[200];
@@ -469,7 +470,7 @@ void TLayerTreeDialog::LayersTreeDragDrop(int x, int y) {
 // ---- the model's tree, reached through the window ----------------------------------------------
 
 void TLayerTreeDialog::MarkLayers() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_MarkLayers(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_MarkLayers(); });
 }
 void TLayerTreeDialog::LayersTree_BeginUpdate() {
   Bind();
@@ -480,16 +481,16 @@ void TLayerTreeDialog::LayersTree_EndUpdate() {
   if (tree_) tree_->EndUpdate();
 }
 void TLayerTreeDialog::LayersTree_Clear() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Clear(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_Clear(); });
 }
 void TLayerTreeDialog::Build_LayersTree() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_Build_LayersTree(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_Build_LayersTree(); });
 }
 void TLayerTreeDialog::Transfer_To_LayersTree() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_Transfer_To_LayersTree(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_Transfer_To_LayersTree(); });
 }
 void TLayerTreeDialog::LayersTree_Move_All_Nodes_To_Root() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_Add(TLayerTreeNode* node, const char* text) {
   Bind();
@@ -505,14 +506,14 @@ TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChild(TLayerTreeNode* node, cons
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddObject(TLayerTreeNode* node, void* layer) {
   TLayerTreeNode* n = nullptr;
-  InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_AddObject(node, static_cast<tag_DXF_LAYER*>(layer)); });
+  InArea([&](TVexaBase& v) { n = v.Layers().LayerTreeDlg_LayersTree_AddObject(node, static_cast<tag_DXF_LAYER*>(layer)); });
   Log_Added(n);
   return n;
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_AddChildObject(TLayerTreeNode* node, void* layer) {
   TLayerTreeNode* n = nullptr;
   InArea([&](TVexaBase& v) {
-    n = v.LayerTreeDlg_LayersTree_AddChildObject(node, static_cast<tag_DXF_LAYER*>(layer));
+    n = v.Layers().LayerTreeDlg_LayersTree_AddChildObject(node, static_cast<tag_DXF_LAYER*>(layer));
   });
   Log_Added(n);
   return n;
@@ -554,44 +555,44 @@ TLayerTreeNode* TLayerTreeDialog::LayersTree_GetFirstNode() {
 }
 TLayerTreeNode* TLayerTreeDialog::LayersTree_FindNode(void* name) {
   TLayerTreeNode* n = nullptr;
-  InArea([&](TVexaBase& v) { n = v.LayerTreeDlg_LayersTree_FindNode(static_cast<const char*>(name)); });
+  InArea([&](TVexaBase& v) { n = v.Layers().LayerTreeDlg_LayersTree_FindNode(static_cast<const char*>(name)); });
   return n;
 }
 void TLayerTreeDialog::LayersTree_SetNodeData(void* node, void* layer) {
   InArea([&](TVexaBase& v) {
-    v.LayerTreeDlg_LayersTree_SetNodeData(static_cast<TLayerTreeNode*>(node), static_cast<tag_DXF_LAYER*>(layer));
+    v.Layers().LayerTreeDlg_LayersTree_SetNodeData(static_cast<TLayerTreeNode*>(node), static_cast<tag_DXF_LAYER*>(layer));
   });
 }
 void TLayerTreeDialog::LayersTree_SetData(void* layer) {
-  InArea([&](TVexaBase& v) { v.LayerTreeDlg_LayersTree_SetData(static_cast<tag_DXF_LAYER*>(layer)); });
+  InArea([&](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_SetData(static_cast<tag_DXF_LAYER*>(layer)); });
 }
 void TLayerTreeDialog::LayersTree_UpdateLayerName(void* layer) {
-  InArea([&](TVexaBase& v) { v.LayerTreeDlg_LayersTree_UpdateLayerName(static_cast<tag_DXF_LAYER*>(layer)); });
+  InArea([&](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(static_cast<tag_DXF_LAYER*>(layer)); });
 }
 void TLayerTreeDialog::LayersTree_SetNames() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_SetNames(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_SetNames(); });
 }
 void TLayerTreeDialog::LayersTree_SetAvatarChildNames() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_SetAvatarChildNames(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_SetAvatarChildNames(); });
 }
 void TLayerTreeDialog::LayersTree_DeleteLayerNode(void* layer, int flag) {
-  InArea([&](TVexaBase& v) { v.LayerTree_DeleteLayerNode(static_cast<tag_DXF_LAYER*>(layer), flag); });
+  InArea([&](TVexaBase& v) { v.Layers().LayerTree_DeleteLayerNode(static_cast<tag_DXF_LAYER*>(layer), flag); });
 }
 void TLayerTreeDialog::LayersTree_RemoveNoData() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_RemoveNoData(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_RemoveNoData(); });
 }
 void TLayerTreeDialog::LayersTree_RwxRemoveNoData() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_RwxRemoveNoData(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_RwxRemoveNoData(); });
 }
 void TLayerTreeDialog::LayersTree_LayerCheck() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_LayerCheck(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_LayerCheck(); });
 }
 void TLayerTreeDialog::Get_ParentForLayer_From_LayersTree() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_Get_ParentForLayer_From_LayersTree(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree(); });
 }
 void TLayerTreeDialog::LayersTree_Set_All_Images() {
-  InArea([](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Set_All_Images(); });
+  InArea([](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_Set_All_Images(); });
 }
 void TLayerTreeDialog::LayersTree_Set_Image(void* layer) {
-  InArea([&](TVexaBase& v) { v.LayerTreeDlg_LayersTree_Set_Image(static_cast<tag_DXF_LAYER*>(layer)); });
+  InArea([&](TVexaBase& v) { v.Layers().LayerTreeDlg_LayersTree_Set_Image(static_cast<tag_DXF_LAYER*>(layer)); });
 }

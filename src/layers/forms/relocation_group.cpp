@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
@@ -199,7 +200,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   v->Force_Merge_DXF_Data(0, 0);
   if (m->firstLayer && m->firstLayer->next) {
     v->Remove_Unused_Layers(1);
-    v->LayerTreeDlg_SetLayersList();
+    v->Layers().LayerTreeDlg_SetLayersList();
   }
   v->Put_firstDXF_In_Layers();
   m->drawDXF = m->firstDXF;

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
@@ -181,16 +182,16 @@ void TLayerReplacementNamesDialog::AddModelClick() {
 
 void TLayerReplacementNamesDialog::ReadClick() {
   TVexaBase* v = vexa;
-  std::string start = v->replacementNamesPath[0] ? v->replacementNamesPath : v->homeFolder;
+  std::string start = v->Layers().replacementNamesPath[0] ? v->Layers().replacementNamesPath : v->homeFolder;
   const size_t cut = start.find_last_of("/\\");
   const std::string folder = cut == std::string::npos ? std::string() : start.substr(0, cut + 1);
   const std::string file = cut == std::string::npos ? start : start.substr(cut + 1);
   if (v->Do_OpenFileDlg(0, kNamesFilter, 1, folder.c_str(), file.c_str(), "Read Layer Names")) {
-    my_strcpy(v->replacementNamesPath, sizeof v->replacementNamesPath, v->fileDlgName.c_str());
+    my_strcpy(v->Layers().replacementNamesPath, sizeof v->Layers().replacementNamesPath, v->fileDlgName.c_str());
     v->SetCursor_ScreenBusy();
     v->errorCount = v->viewAbort = 0;
     // A file that is not a names file leaves the list as it was.
-    if (Read_Replacement_Names_File(v->replacementNamesPath, &names)) {
+    if (Read_Replacement_Names_File(v->Layers().replacementNamesPath, &names)) {
       remembered = -1;
       ShowList();
     }
@@ -203,7 +204,7 @@ void TLayerReplacementNamesDialog::SaveClick() {
   TVexaBase* v = vexa;
   if (names.Names().empty()) return;
   v->errorCount = v->viewAbort = 0;
-  std::string start = v->replacementNamesPath[0] ? v->replacementNamesPath : v->homeFolder;
+  std::string start = v->Layers().replacementNamesPath[0] ? v->Layers().replacementNamesPath : v->homeFolder;
   const size_t cut = start.find_last_of("/\\");
   const std::string folder = cut == std::string::npos ? std::string() : start.substr(0, cut + 1);
   std::string base = cut == std::string::npos ? start : start.substr(cut + 1);
@@ -211,18 +212,18 @@ void TLayerReplacementNamesDialog::SaveClick() {
   if (base.empty()) base = "LayerNames";
   const std::string name = base + ".txt";
   if (v->Do_SaveFileDlg(0, kNamesFilter, 1, folder.c_str(), name.c_str(), "Save Layer Names")) {
-    my_strcpy(v->replacementNamesPath, sizeof v->replacementNamesPath, v->fileDlgName.c_str());
+    my_strcpy(v->Layers().replacementNamesPath, sizeof v->Layers().replacementNamesPath, v->fileDlgName.c_str());
     v->Display_OutMsg1("Writing Layer Replacement Names File");
     v->SetCursor_ScreenBusy();
     int why = 0;
-    const bool saved = Save_Replacement_Names_File(v->replacementNamesPath, names, &why);
+    const bool saved = Save_Replacement_Names_File(v->Layers().replacementNamesPath, names, &why);
     v->Display_OutMsg1(".");
     v->SetCursor_ScreenDefault();
     // A failed save says so; the file that was there stays as it was.
     if (!saved) {
       ++v->errorCount;
       char text[400];
-      std::snprintf(text, sizeof text, "%s\n%s", v->replacementNamesPath, std::strerror(why ? why : EIO));
+      std::snprintf(text, sizeof text, "%s\n%s", v->Layers().replacementNamesPath, std::strerror(why ? why : EIO));
       v->aka_MessageBox(text, "Save Layer Names", 16);
     }
   }

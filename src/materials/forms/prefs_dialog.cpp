@@ -14,12 +14,14 @@
 #include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/forms/prefs_tables.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
@@ -150,7 +152,7 @@ void TPrefsDialog::Form_Setup() {
   SetCaption(Batch() ? "Batch Attributes" : "Layer Attributes");
   SetLayersListBox();
   v->Set_VColorFlag_All_Layers();
-  v->Set_TexelFlag_All_Layers();
+  v->Textures().Set_TexelFlag_All_Layers();
 
   const bool layer = !Batch();
   for (const char* n : {"LayersList", "GetTexture", "GetTextureSame", "EraseTexture", "MaskColor", "GetMask",
@@ -200,7 +202,7 @@ void TPrefsDialog::SetLayersListBox() {
       if (l == selectedLayer) tree->SetSelected(node);
     }
   --displayResetting;
-  if (!Batch() && vexa->currentModel->layerTreeDlg) vexa->LayerTreeDlg_SetLayersList();
+  if (!Batch() && vexa->currentModel->layerTreeDlg) vexa->Layers().LayerTreeDlg_SetLayersList();
 }
 
 void TPrefsDialog::SetPageVisibility() {
@@ -673,7 +675,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   if (Embedded_Folder(dir)) return;
   const std::string oldName = name;
   char filter[512] = {};
-  v->Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
+  v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
   const std::string start = oldName + ext;
   if (!v->Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
   const std::string path = v->fileDlgName.c_str();
@@ -804,7 +806,7 @@ void TPrefsDialog::RenameLayer(TTreeNode* node, String& text) {
       return;
     }
   my_strcpy(layer->name, sizeof layer->name, clean);
-  if (v->currentModel->layerTreeDlg) v->LayerTreeDlg_LayersTree_UpdateLayerName(layer);
+  if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_LayersTree_UpdateLayerName(layer);
   if (v->currentModel->demActive && DemDlg) DemDlg->DemPageControlChange(nullptr);
   text = clean;
 }
@@ -1153,7 +1155,7 @@ void TPrefsDialog::Bind() {
   };
   Find<TSpeedButton>("uvErase")->OnClick = [this, v](TObject*) {
     if (Blocked(1270) || !selectedLayer) return;
-    if (v->Remove_UV_Coordinates(selectedLayer) > 0) {
+    if (v->Textures().Remove_UV_Coordinates(selectedLayer) > 0) {
       Find<TControl>("uvPanel")->SetVisible(false);
       Find<TControl>("uvErase")->SetVisible(false);
       if (v->currentModel->firstDXF) {
@@ -1263,7 +1265,7 @@ void TPrefsDialog::Bind() {
           else
             v->Erase_Smooth_Normals(l);
         }
-        if (mask != oldMask) v->Update_MaskColor_Change(l);
+        if (mask != oldMask) v->Textures().Update_MaskColor_Change(l);
       }
     } else {
       std::copy(std::begin(batchFlags), std::end(batchFlags), v->batchApply);

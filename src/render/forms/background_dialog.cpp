@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
+#include "textures/textures_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
 
@@ -91,7 +92,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     if (core->helpMode) return DoContextSensitiveHelp(1653);
     if (core->customiseMode) return;
     char filter[512];
-    core->Set_Texture_Read_Filter(filter, sizeof filter, 0);
+    core->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 0);
     char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
     if (my_fnsplit(core->Render().backgroundImageName, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                    sizeof ext))

@@ -9,6 +9,7 @@
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "textures/layer_texture_edits.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
@@ -583,7 +584,7 @@ void TOglLightsDialog::WireHandlers() {
   };
   auto pictureChanged = [this, core] {
     SetTextureNames();
-    core->Fill_OglTextureList();
+    core->Textures().Fill_OglTextureList();
     RenderScene();
   };
   Find<TSpeedButton>("GetTexture")->OnClick = [this, core, pictureChanged](TObject*) {
@@ -608,8 +609,8 @@ void TOglLightsDialog::WireHandlers() {
     if (core->helpMode) return DoContextSensitiveHelp(1659);
     if (core->customiseMode || !selectedLayer) return;
     selectedLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
-    core->Update_MaskColor_Change(selectedLayer);
-    core->Fill_OglTextureList();
+    core->Textures().Update_MaskColor_Change(selectedLayer);
+    core->Textures().Fill_OglTextureList();
     RenderScene();
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, core](TObject*) {

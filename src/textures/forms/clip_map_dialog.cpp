@@ -12,6 +12,7 @@
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 
 namespace {
@@ -238,7 +239,7 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
                                    std::tuple{"ObjectBrowse", 1432, "ObjectPath"}}) {
     Find<TControl>(name)->OnClick = [this, v, topic = topic, edit = edit](TObject*) {
       if (Help_Takes_Click(*v, topic, [this] { Set_All_Radio_Buttons(); })) return;
-      char(&folder)[260] = !std::strcmp(edit, "ObjectPath") ? v->clipMapObjectPath : v->clipMapCopyPath;
+      char(&folder)[260] = !std::strcmp(edit, "ObjectPath") ? v->Textures().clipMapObjectPath : v->Textures().clipMapCopyPath;
       my_strcpy(v->browseFolder, sizeof v->browseFolder, folder);
       if (v->Do_BrowseDlg()) Clip_Map_Folder(folder, v->browseFolder);
       Find<TEdit>(edit)->SetText(folder);
@@ -283,10 +284,10 @@ void TMakeClipMapObjectDialog::Form_Setup() {
   const char* const boxes[9] = {"LwoLuminosity", "LuminousIntensity", "LuminousRed",   "LuminousGreen", "LuminousBlue",
                                 "SpecularAmount", "SpecularRed",      "SpecularGreen", "SpecularBlue"};
   for (int k = 0; k < 9; ++k) show(boxes[k], 4, values[k]);
-  for (char(*folder)[260] : {&v->clipMapObjectPath, &v->clipMapCopyPath})
+  for (char(*folder)[260] : {&v->Textures().clipMapObjectPath, &v->Textures().clipMapCopyPath})
     if (!(*folder)[0]) Clip_Map_Folder(*folder, v->homeFolder);
-  Find<TEdit>("ObjectPath")->SetText(v->clipMapObjectPath);
-  Find<TEdit>("ClipMapPath")->SetText(v->clipMapCopyPath);
+  Find<TEdit>("ObjectPath")->SetText(v->Textures().clipMapObjectPath);
+  Find<TEdit>("ClipMapPath")->SetText(v->Textures().clipMapCopyPath);
   if (!v->clipMapSuffix[0]) my_strcpy(v->clipMapSuffix, sizeof v->clipMapSuffix, "_m");
   Find<TEdit>("MaskSuffix")->SetText(v->clipMapSuffix);
   if (v->clipMapTextureFormat < 0 || v->clipMapTextureFormat > 3) v->clipMapTextureFormat = 0;
@@ -367,11 +368,11 @@ void TMakeClipMapObjectDialog::AddNewFileClick() {
   std::string start = "/";
   const char* from = list->Items()->Count() > 0 && list->ItemIndex() >= 0
                          ? nullptr
-                         : v->clipMapLastPath[0] ? v->clipMapLastPath : nullptr;
+                         : v->Textures().clipMapLastPath[0] ? v->Textures().clipMapLastPath : nullptr;
   std::string selected = from ? from : list->ItemIndex() >= 0 ? list->Items()->Strings(list->ItemIndex()).str() : "";
   if (!selected.empty()) start = selected.substr(0, selected.find_last_of("/\\") + 1);
   char filter[1024];
-  v->Set_Texture_Read_Filter(filter, sizeof filter, 2);
+  v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 2);
   if (!v->Do_OpenFileDlg(1 | 0x1000 | 0x800, filter, 1, start.c_str(), "", nullptr) || !v->selectedFiles) return;
   for (int i = 0; i < v->selectedFiles->GetCount(); ++i) {
     const char* path = v->selectedFiles->GetString(i);
@@ -384,7 +385,7 @@ void TMakeClipMapObjectDialog::AddNewFileClick() {
     if (!node) continue;
     my_strcpy(node->path, sizeof node->path, path);
     *end = node;
-    my_strcpy(v->clipMapLastPath, sizeof v->clipMapLastPath, path);
+    my_strcpy(v->Textures().clipMapLastPath, sizeof v->Textures().clipMapLastPath, path);
     list->Items()->Add(path);
     list->SetItemIndex(list->Items()->Count() - 1);
   }

@@ -11,6 +11,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
 
@@ -133,7 +134,7 @@ void TSaveClipMapObjectDialog::GetNextClipMap() {
   current = !started ? v->clipMapPaths : current ? current->next : nullptr;
   started = true;
   for (; current; current = current->next)
-    if (v->Set_ClipMapObject(chunk, current->path)) {
+    if (v->Textures().Set_ClipMapObject(chunk, current->path)) {
       const tag_LAYERDATA& ld = chunk->layer->origLD;
       Find<TEdit>("Texture")->SetText((std::string(ld.textureName) + ld.textureExt).c_str());
       Find<TEdit>("Mask")->SetText(ld.maskName[0] ? (std::string(ld.maskName) + ld.maskExt).c_str() : "");
@@ -155,9 +156,9 @@ void TSaveClipMapObjectDialog::SaveCurrentClipMap() {
   } else {
     v->clipMapObjectSize[0] = typed;
   }
-  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->Render().clipMapTextureBitmap)
-    v->SetVerts_ClipMapObject(chunk, v->Render().clipMapTextureBitmap->GetWidth(), v->Render().clipMapTextureBitmap->GetHeight());
-  v->Save_ClipMapObject(chunk, current->path);
+  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->clipMapTextureBitmap)
+    v->Textures().SetVerts_ClipMapObject(chunk, v->clipMapTextureBitmap->GetWidth(), v->clipMapTextureBitmap->GetHeight());
+  v->Textures().Save_ClipMapObject(chunk, current->path);
   if (v->openWriteFailures) current = nullptr;
 }
 
@@ -167,7 +168,7 @@ void TSaveClipMapObjectDialog::BatchClick() {
   SaveCurrentClipMap();
   tag_DXF_DATA* chunk = v->currentModel->firstDXF;
   for (tag_MY_FILE_PATH* n = current ? current->next : nullptr; n && !v->openWriteFailures; n = n->next) {
-    if (v->Set_ClipMapObject(chunk, n->path)) v->Save_ClipMapObject(chunk, n->path);
+    if (v->Textures().Set_ClipMapObject(chunk, n->path)) v->Textures().Save_ClipMapObject(chunk, n->path);
     v->CheckCancelAbort();
     if (v->errorCount) break;
   }

@@ -10,6 +10,7 @@
 #include "model/paged_at.h"
 #include "render/render_part.h"
 #include "textures/layer_texture_edits.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
 #include "view/camera.h"
@@ -180,7 +181,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   };
   auto changed = [this, core] {
     SetTextureNames();
-    core->Fill_OglTextureList();
+    core->Textures().Fill_OglTextureList();
     core->Render().MainForm_OGL_RenderScene();
   };
   Find<TSpeedButton>("GetTexture")->OnClick = [this, core, changed](TObject*) {
@@ -202,8 +203,8 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   Find<TSpeedButton>("MaskColor")->OnClick = [this, core](TObject*) {
     if (Guard(1659)) return;
     core->createUVLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
-    core->Update_MaskColor_Change(core->createUVLayer);
-    core->Fill_OglTextureList();
+    core->Textures().Update_MaskColor_Change(core->createUVLayer);
+    core->Textures().Fill_OglTextureList();
     core->Render().MainForm_OGL_RenderScene();
   };
   const struct {
@@ -454,9 +455,9 @@ void TCreateUVDialog::Project(int kind) {
   core->SetCursor_ScreenBusy();
   if (kind == 1) CheckPlanarFlags();
   GetTextureTransform();
-  const int done = kind == 1   ? core->Create_Planar_UV_Coordinates(l)
-                   : kind == 2 ? core->Create_Cylindrical_UV_Coordinates(l)
-                               : core->Create_Spherical_UV_Coordinates(l);
+  const int done = kind == 1   ? core->Textures().Create_Planar_UV_Coordinates(l)
+                   : kind == 2 ? core->Textures().Create_Cylindrical_UV_Coordinates(l)
+                               : core->Textures().Create_Spherical_UV_Coordinates(l);
   if (done) {
     l->uvProjection = int16_t(kind);
     Find<TPanel>("uvPanel")->SetVisible(true);
@@ -477,7 +478,7 @@ void TCreateUVDialog::EraseUV() {
   if (Guard(1201)) return;
   TVexaBase* core = vexa;
   core->SetCursor_ScreenBusy();
-  if (core->Remove_UV_Coordinates(core->createUVLayer)) {
+  if (core->Textures().Remove_UV_Coordinates(core->createUVLayer)) {
     Find<TPanel>("uvPanel")->SetVisible(false);
     Redraw(true);
   }
@@ -561,7 +562,7 @@ void TCreateUVDialog::SaveAuv() {
   core->errorCount = 0;
   core->viewAbort = 0;
   GetTextureTransform();
-  if (AuvFileName(true)) core->Save_Auv_File(auvFileName.c_str());
+  if (AuvFileName(true)) core->Textures().Save_Auv_File(auvFileName.c_str());
 }
 
 void TCreateUVDialog::ReadAuv() {
@@ -570,7 +571,7 @@ void TCreateUVDialog::ReadAuv() {
   if (core->customiseMode || !core->currentModel || !core->currentModel->firstLayer) return;
   core->errorCount = 0;
   core->viewAbort = 0;
-  if (AuvFileName(false)) core->Read_Auv_File(auvFileName.c_str());
+  if (AuvFileName(false)) core->Textures().Read_Auv_File(auvFileName.c_str());
   SetTextureTransform();
   SetPlanarFlags();
 }

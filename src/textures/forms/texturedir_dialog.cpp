@@ -2,10 +2,11 @@
 
 #include "app/vexabase.h"
 #include "io/forms/folder_list.h"
+#include "textures/textures_part.h"
 #include "ui/form_registry.h"
 
 namespace {
-void Texture_Folder_Filter(TVexaBase& core, char* buffer, int size) { core.Set_Texture_Read_Filter(buffer, size, 0); }
+void Texture_Folder_Filter(TVexaBase& core, char* buffer, int size) { core.Textures().Set_Texture_Read_Filter(buffer, size, 0); }
 
 const TFolderListKind kTextureFolders = {
     "TextureDirDialog", "Texture Folders", &TVexaBase::textureFolders, 805, 806, 807, 761,

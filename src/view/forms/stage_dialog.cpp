@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/vcl/formbuild.h"
+#include "textures/textures_part.h"
 #include "view/forms/form_text.h"
 #include "view/viewbase.h"
 #include "ui/form_registry.h"
@@ -346,7 +347,7 @@ void TStageDialog::ColorPickerClick() {
 void TStageDialog::GetTextureClick() {
   TVexaBase* v = core();
   char filter[2048] = {};
-  v->Set_Texture_Read_Filter(filter, sizeof filter, 0);
+  v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 0);
   // The open box starts in the picture's folder with its name preset.
   std::string path = v->stageTexturePath, folder, name = path;
   const size_t slash = path.find_last_of("/\\");

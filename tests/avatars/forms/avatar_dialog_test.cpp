@@ -13,6 +13,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "resources/green_man.h"
 #include "support/dialog_test.h"
@@ -88,7 +89,7 @@ class AvatarDialogTest : public DialogTestOf<AvatarFormUi> {
     Write_File(path, obj);
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
-    if (!core->LayersTree()->GetFirstNode()) core->LayerTreeDlg_Build_LayersTree();
+    if (!core->Layers().LayersTree()->GetFirstNode()) core->Layers().LayerTreeDlg_Build_LayersTree();
     core->currentModel->viewOpen = 1;
     core->quietMode = core->unattendedRun = 0;  // the page asks
   }
@@ -138,7 +139,7 @@ TEST_F(AvatarDialogTest, TagsTreeMoveAndBakeFromThePage) {
   ui.answers = {6};  // build the hierarchy: yes
   Click(*page, "AvSetTagsTree");
   EXPECT_EQ(ui.messages.back().text, "Do you want to build avatar hierarchy?");
-  TLayerTree* t = core->LayersTree();
+  TLayerTree* t = core->Layers().LayersTree();
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
     if (n->data == Layer("Head")) {
       EXPECT_EQ(n->parent->data, Layer("Neck"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/forms/bitmap_3d_dialog.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
@@ -19,8 +20,8 @@ struct BitmapTo3dDialogTest : DialogTest {
     DialogTest::SetUp();
     core->Alloc_inputMap8(4, 3, 0, 0);
     my_strcpy(core->inputPath, sizeof core->inputPath, "/pictures/logo.bmp");
-    core->decode0 = core->saveOutlines = core->joinOutlines = core->addFaces = core->bitmapExtrude = 0;
-    core->extrudeHeight = 2.5;
+    core->Extrude().decode0 = core->Extrude().saveOutlines = core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
+    core->Extrude().extrudeHeight = 2.5;
     core->dropZerosDisplay = 1;
   }
   void TearDown() override {
@@ -29,13 +30,13 @@ struct BitmapTo3dDialogTest : DialogTest {
     core->Free_inputMap8();
     DialogTest::TearDown();
   }
-  int Steps() const { return core->joinOutlines * 100 + core->addFaces * 10 + core->bitmapExtrude; }
+  int Steps() const { return core->Extrude().joinOutlines * 100 + core->Extrude().addFaces * 10 + core->Extrude().bitmapExtrude; }
 };
 
 TEST_F(BitmapTo3dDialogTest, OpensWithThePictureAndTheSettings) {
   core->errorCount = 2;
   core->input8Picture.palette[0][0] = 0x30, core->input8Picture.palette[0][2] = 0x10;  // blue, red
-  core->saveOutlines = 1;
+  core->Extrude().saveOutlines = 1;
   TBitmapTo3dDialog d(nullptr);
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(d.Find<TPanel>("FilePanel")->Caption().str(), "logo.bmp");
@@ -62,11 +63,11 @@ TEST_F(BitmapTo3dDialogTest, BoxesKeepTheStepsConsistent) {
   for (const auto& c : clicks) {
     Click(d, c.box);
     EXPECT_EQ(Steps(), c.steps) << c.box;
-    EXPECT_EQ(d.Find<TCheckBox>("JoinOutlines")->Checked(), core->joinOutlines != 0) << c.box;
-    EXPECT_EQ(d.Find<TCheckBox>("AddFaces")->Checked(), core->addFaces != 0) << c.box;
-    EXPECT_EQ(d.Find<TCheckBox>("Extrude")->Checked(), core->bitmapExtrude != 0) << c.box;
+    EXPECT_EQ(d.Find<TCheckBox>("JoinOutlines")->Checked(), core->Extrude().joinOutlines != 0) << c.box;
+    EXPECT_EQ(d.Find<TCheckBox>("AddFaces")->Checked(), core->Extrude().addFaces != 0) << c.box;
+    EXPECT_EQ(d.Find<TCheckBox>("Extrude")->Checked(), core->Extrude().bitmapExtrude != 0) << c.box;
   }
-  EXPECT_EQ(core->decode0, 1);
+  EXPECT_EQ(core->Extrude().decode0, 1);
 }
 
 TEST_F(BitmapTo3dDialogTest, OkReadsTheHeightCancelDoesNot) {
@@ -80,21 +81,21 @@ TEST_F(BitmapTo3dDialogTest, OkReadsTheHeightCancelDoesNot) {
     d.Find<TEdit>("ExtrudeHeight")->SetText(c.text);
     Click(d, "OK");
     EXPECT_EQ(d.ModalResult(), mrOk) << c.text;
-    EXPECT_DOUBLE_EQ(core->extrudeHeight, c.height) << c.text;
+    EXPECT_DOUBLE_EQ(core->Extrude().extrudeHeight, c.height) << c.text;
   }
   TBitmapTo3dDialog d(nullptr);
   d.Show();
   d.Find<TEdit>("ExtrudeHeight")->SetText("9");
   Click(d, "Cancel");
   EXPECT_EQ(d.ModalResult(), mrCancel);
-  EXPECT_DOUBLE_EQ(core->extrudeHeight, 1.0);
+  EXPECT_DOUBLE_EQ(core->Extrude().extrudeHeight, 1.0);
 }
 
 using BitmapTo3dDialogOnDisplay = DisplayDialogTest;
 
 TEST_F(BitmapTo3dDialogOnDisplay, HelpModeShowsTopicsAndStoresNothing) {
   core->Alloc_inputMap8(2, 2, 0, 0);
-  core->joinOutlines = core->addFaces = core->bitmapExtrude = 0;
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
   ShowOnce<TBitmapTo3dDialog>([this](TBitmapTo3dDialog& d) {
     const struct {
       const char* control;
@@ -109,7 +110,7 @@ TEST_F(BitmapTo3dDialogOnDisplay, HelpModeShowsTopicsAndStoresNothing) {
       Application->ProcessMessages();
       const std::string shown = "MainForm_DoContextSensitiveHelp " + std::to_string(row.topic);
       EXPECT_EQ(std::count(ui.trace.begin(), ui.trace.end(), shown), 1) << row.control;
-      EXPECT_EQ(core->joinOutlines + core->addFaces + core->bitmapExtrude, 0) << row.control;
+      EXPECT_EQ(core->Extrude().joinOutlines + core->Extrude().addFaces + core->Extrude().bitmapExtrude, 0) << row.control;
       EXPECT_FALSE(d.Find<TCheckBox>("Extrude")->Checked()) << row.control;
       EXPECT_EQ(d.ModalResult(), 0) << row.control;
     }

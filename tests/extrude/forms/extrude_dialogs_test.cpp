@@ -10,6 +10,7 @@
 
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_fixtures.h"
+#include "extrude/extrude_part.h"
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
@@ -220,19 +221,19 @@ TEST_F(ExtrudeForms, ContourMapRuleIsReadWithItsFallbacks) {
     EXPECT_EQ(d.ModalResult(), mrOk);
     EXPECT_DOUBLE_EQ(core->demMultSpacing[0], c.multipliers[0]) << c.m1;
     EXPECT_DOUBLE_EQ(core->demMultSpacing[1], c.multipliers[1]) << c.m2;
-    EXPECT_DOUBLE_EQ(core->contourMapMinHeight, c.minimum) << c.low;
-    EXPECT_DOUBLE_EQ(core->contourMapSpacing, c.xy) << c.spacing;
+    EXPECT_DOUBLE_EQ(core->Extrude().contourMapMinHeight, c.minimum) << c.low;
+    EXPECT_DOUBLE_EQ(core->Extrude().contourMapSpacing, c.xy) << c.spacing;
   }
   // Sea level at colour 4 uses the lower multiplier instead of the minimum height.
-  core->contourMapSeaLevel = 0;
+  core->Extrude().contourMapSeaLevel = 0;
   TDemMultDialog d(nullptr);
   d.Show();
   EXPECT_FALSE(d.Find<TControl>("Multiplier1")->Enabled());
   Click(d, "SeaLevel");
-  EXPECT_EQ(core->contourMapSeaLevel, 1);
+  EXPECT_EQ(core->Extrude().contourMapSeaLevel, 1);
   EXPECT_TRUE(d.Find<TControl>("Multiplier1")->Enabled());
   EXPECT_FALSE(d.Find<TControl>("MinHeight")->Enabled());
   Click(d, "VariableSpacing");
-  EXPECT_EQ(core->contourMapVariable, 1);
+  EXPECT_EQ(core->Extrude().contourMapVariable, 1);
   EXPECT_FALSE(d.Find<TControl>("ConstantGroup")->Enabled());
 }

@@ -10,6 +10,7 @@
 
 #include "formats/animation/rwmaya.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "terrain/grid_fixture.h"
 #include "tools/convert.h"
@@ -272,7 +273,7 @@ TEST_F(MayaTest, RootNamesAndTheHierarchy) {
   const double ps[3] = {1, 2, 3}, pa[3] = {2, 4, 5};
   std::memcpy(strip->jointValues, ps, sizeof ps);
   std::memcpy(arm->jointValues, pa, sizeof pa);
-  core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, strip), arm);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, strip), arm);
   core->hierarchyOutput = 1;
   const std::string text = Save("tree.ma");
   EXPECT_EQ(Check_Ma(text), "");

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/memory.h"
 #include <string>
@@ -22,8 +23,8 @@ inline void Chain_Hip_Mid_Leaf(TVexaBase& core, tag_DXF_LAYER* hip, tag_DXF_LAYE
   const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
   tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
   for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
-  core.LayerTreeDlg_LayersTree_AddChildObject(
-      core.LayerTreeDlg_LayersTree_AddChildObject(core.LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid), leaf);
+  core.Layers().LayerTreeDlg_LayersTree_AddChildObject(
+      core.Layers().LayerTreeDlg_LayersTree_AddChildObject(core.Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid), leaf);
   mid->display = 0;
 }
 
@@ -40,8 +41,8 @@ inline void Rig_Figure(TVexaBase& core, tag_DXF_LAYER* pelvis, tag_DXF_LAYER* th
     layers[i]->avFrames = Model_Calloc(uint64_t(frames), sizeof(tag_AV_FRAME));
     layers[i]->avFrameCount = frames;
   }
-  core.LayerTreeDlg_LayersTree_AddChildObject(
-      core.LayerTreeDlg_LayersTree_AddChildObject(core.LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis), thigh), shin);
+  core.Layers().LayerTreeDlg_LayersTree_AddChildObject(
+      core.Layers().LayerTreeDlg_LayersTree_AddChildObject(core.Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, pelvis), thigh), shin);
   core.currentModel->avActionStack = Model_Calloc(uint64_t(frames), sizeof(tag_AV_ACTION));
   core.currentModel->avActionStackSize = frames;
 }

@@ -11,6 +11,7 @@
 
 #include "formats/animation/rwxsi.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "terrain/grid_fixture.h"
 #include "tools/convert.h"
@@ -325,7 +326,7 @@ TEST_F(XsiTest, OneObjectIsOneModelWithAListPerMaterialRun) {
 // takes the file name, and the failed ones are counted.
 TEST_F(XsiTest, OptionsComeBackOnEveryWayOut) {
   Read("<WORLD>" + Object("hip", 0) + Object("leg", 1) + "</WORLD>");
-  core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, Layer("hip")),
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, Layer("hip")),
                                                Layer("leg"));
   tag_OBJECT_DATA* m = core->currentModel;
   const struct {

@@ -16,6 +16,7 @@
 #include "io/iotypes.h"
 #include "io/model_builder.h"
 #include "lw_fixture.h"
+#include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
 
@@ -462,8 +463,8 @@ TEST_F(LightWaveGridTest, GridWritesInEveryFormReadBack) {
 TEST_F(LightWaveTest, ClipMapSceneTextCarriesTheObjectSize) {
   tag_DXF_LAYER* l = Add_Layer(*core, "Clip");
   tag_DXF_DATA* c = Add_Chunk(*core, l, {{{0, 0, 0}, {1.5, 0, 0}, {1.5, 2, 0}}, {{0, 1, 2}}, {}, {}});
-  core->clipMapHeight = 2;
-  core->clipMapWidth = 1.5;
+  core->Textures().clipMapHeight = 2;
+  core->Textures().clipMapWidth = 1.5;
   char path[260];
   my_strcpy(path, sizeof path, (dir / "clip.lws").string().c_str());
   rwlw->Write_ClipMap_LWS_File(path, c);

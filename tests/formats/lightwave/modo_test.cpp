@@ -9,6 +9,7 @@
 #include "formats/lightwave/lxo_items.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"
+#include "layers/layers_part.h"
 #include "lw_fixture.h"
 #include "model/paged_at.h"
 #include "render/render_part.h"
@@ -889,7 +890,7 @@ TEST_F(ModoWriteTest, AnLxoReadBackKeepsLayersHierarchyMaterialsAndPlaces) {
   Add_Chunk(*core, a, Tetra(0));
   Add_Chunk(*core, b, Tetra(5));
   b->parent = a;
-  core->LayerTreeDlg_Transfer_To_LayersTree();  // the writer takes the hierarchy from the tree
+  core->Layers().LayerTreeDlg_Transfer_To_LayersTree();  // the writer takes the hierarchy from the tree
   const float red[3] = {1, 0, 0}, green[3] = {0, 0.5f, 0};
   core->Set_Layer_Attribute_colorRGB(&a->origLD, const_cast<float*>(red));
   core->Set_Layer_Attribute_colorRGB(&b->origLD, const_cast<float*>(green));

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "support/core_file_test.h"
 #include "support/fake_ui.h"
@@ -41,7 +42,7 @@ class MeshTest : public CoreFileTest {
     tag_OBJECT_DATA* m = core->currentModel;
     while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Free_All_Layers();
-    core->LayerTreeDlg_LayersTree_Clear();  // its nodes point at the layers just freed
+    core->Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes point at the layers just freed
   }
   std::vector<LayerSummary> Layers() {
     std::vector<LayerSummary> out;

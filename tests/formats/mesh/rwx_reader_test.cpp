@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/mesh/rwrwx.h"
+#include "layers/layers_part.h"
 #include "mesh_fixture.h"
 
 namespace {
@@ -320,7 +321,7 @@ TEST_F(RwxReaderTest, ClumpsBecomeTreeNodes) {
   Read(std::string("ClumpBegin #Layer: house\n") + kTriangle + "Color 1 0 0\n" + kTriangle +
        "ClumpBegin #Layer: door\n" + kTriangle + "ClumpEnd\n" +
        "ClumpBegin #Layer: empty\nVertex 0 0 0\nClumpEnd\nClumpEnd\n");
-  TLayerTree* tree = core->LayersTree();
+  TLayerTree* tree = core->Layers().LayersTree();
   ASSERT_NE(tree, nullptr);
   ASSERT_EQ(tree->Roots().size(), 1u);
   TLayerTreeNode* house = tree->Roots()[0];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/mesh/rwrwx.h"
+#include "layers/layers_part.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
 
@@ -58,7 +59,7 @@ protected:
   // What the after-read steps give every model: quad counts and the layer tree.
   void Finish() {
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Check_Quad_Count(c);
-    if (TLayerTree* tree = core->LayersTree(); tree && !tree->GetFirstNode()) core->LayerTreeDlg_Transfer_To_LayersTree();
+    if (TLayerTree* tree = core->Layers().LayersTree(); tree && !tree->GetFirstNode()) core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
   }
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/mesh/rwrwx.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/lists.h"
 #include "mesh_fixture.h"
@@ -45,7 +46,7 @@ protected:
     Clear();
     rwrwx->Read_RWX_File(Write("in.rwx", text).c_str());
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Check_Quad_Count(c);
-    if (TLayerTree* tree = core->LayersTree(); tree && !tree->GetFirstNode()) core->LayerTreeDlg_Transfer_To_LayersTree();
+    if (TLayerTree* tree = core->Layers().LayersTree(); tree && !tree->GetFirstNode()) core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
   }
   std::string Out() {
     std::string out = (dir / "out.rwx").string();
@@ -308,8 +309,8 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
   auto avatar = [&](bool pelvis) {
     Read(kTwo);
     LayerNamed("lid")->parent = LayerNamed("box");
-    core->LayersTree()->Clear();
-    core->LayerTreeDlg_Transfer_To_LayersTree();
+    core->Layers().LayersTree()->Clear();
+    core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
     LayerNamed("box")->origLD.avTag = pelvis ? 1 : 2;
     core->avatarOut = 1;
     core->saveAsBoundingBoxes = 1;

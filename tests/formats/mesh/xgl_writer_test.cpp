@@ -2,6 +2,7 @@
 #include <string>
 
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "textures/texture_types.h"
 #include "tools/convert.h"
@@ -140,10 +141,10 @@ TEST_F(XglWriteTest, HierarchyIsWrittenAsNestedObjectsAndReadsBackInPlace) {
   tag_DXF_LAYER* blue = Layer("blue");
   red->jointValues[0] = 1, red->jointValues[1] = 2, red->jointValues[2] = 3;
   blue->jointValues[0] = 5, blue->jointValues[1] = 5, blue->jointValues[2] = 5;
-  TLayerTreeNode* root = core->LayerTreeDlg_LayersTree_AddObject(nullptr, red);
+  TLayerTreeNode* root = core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, red);
   // A grouping node that carries no layer.
-  TLayerTreeNode* group = core->LayerTreeDlg_LayersTree_AddChild(root, "group");
-  core->LayerTreeDlg_LayersTree_AddChildObject(group, blue);
+  TLayerTreeNode* group = core->Layers().LayerTreeDlg_LayersTree_AddChild(root, "group");
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(group, blue);
   Summary before = Summarise();
   core->hierarchyOutput = 1;
   std::string text = Slurp(WriteModel("tree.xgl", 34));
@@ -211,8 +212,8 @@ TEST_F(XglWriteTest, HierarchyPlacesEachLayerRelativeToTheNearestWrittenParent) 
   const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
   tag_DXF_LAYER* layers[3] = {hip, mid, leaf};
   for (int i = 0; i < 3; ++i) std::memcpy(layers[i]->jointValues, joints[i], sizeof joints[i]);
-  core->LayerTreeDlg_LayersTree_AddChildObject(
-      core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid),
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(
+      core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, hip), mid),
       leaf);
 
   struct Case {

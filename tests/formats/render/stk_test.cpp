@@ -4,6 +4,7 @@
 
 #include "formats/render/rwstk.h"
 #include "io/filescope.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "render_fixture.h"
 
@@ -132,10 +133,10 @@ TEST_F(StkTest, RootPlacesComponentsTwice) {
   EXPECT_NEAR(p->y, -1, 1e-9);
   EXPECT_NEAR(core->Get_Vertex(ChunkOf(LayerNamed("B_2"))->vertexs, 1)->z, 5, 1e-9);
   EXPECT_FLOAT_EQ(LayerNamed("B_1")->origLD.diffuseRGB[0], 1);
-  TLayerTreeNode* root = core->LayerTreeDlg_LayersTree_FindNode("C_Root");
+  TLayerTreeNode* root = core->Layers().LayerTreeDlg_LayersTree_FindNode("C_Root");
   ASSERT_NE(root, nullptr);
-  EXPECT_NE(core->LayerTreeDlg_LayersTree_FindNode("C_B_1"), nullptr);
-  EXPECT_NE(core->LayerTreeDlg_LayersTree_FindNode("C_B_2"), nullptr);
+  EXPECT_NE(core->Layers().LayerTreeDlg_LayersTree_FindNode("C_B_1"), nullptr);
+  EXPECT_NE(core->Layers().LayerTreeDlg_LayersTree_FindNode("C_B_2"), nullptr);
 }
 
 TEST_F(StkTest, HostileFilesAreRefused) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/scene/rwts.h"
+#include "layers/layers_part.h"
 #include "scene_fixture.h"
 
 namespace ts_test {
@@ -211,7 +212,7 @@ protected:
   // The layer tree as "name(child,child)" in order.
   std::string Tree() {
     std::string out;
-    TLayerTree* t = core->LayersTree();
+    TLayerTree* t = core->Layers().LayersTree();
     for (TLayerTreeNode* n = t ? t->GetFirstNode() : nullptr; n; n = t->GetNextSibling(n)) out += Node(n) + " ";
     return out;
   }

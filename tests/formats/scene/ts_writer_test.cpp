@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "ts_fixture.h"
 
@@ -72,7 +73,7 @@ protected:
   void Tree_Model() {
     Read(Head(true) + BinMesh(TsSquare("A"), 1, 0) + BinMesh(TsSquare("A1"), 2, 0) + BinMesh(TsSquare("A2"), 3, 0) +
          BinMesh(TsSquare("B"), 4, 0) + BinMesh(TsSquare("B1"), 5, 0) + BinMesh(TsSquare("C"), 6, 0) + BinEnd());
-    TLayerTree* t = core->LayersTree();
+    TLayerTree* t = core->Layers().LayersTree();
     t->Clear();
     auto add = [&](TLayerTreeNode* under, const char* name) {
       TLayerTreeNode* n = under ? t->AddChild(under, name) : t->Add(nullptr, name);
@@ -248,7 +249,7 @@ protected:
     pelvis.move[2] = 2, back.move[1] = 5, tail.move[0] = -3;
     for (TsMesh* m : {&pelvis, &back, &tail}) m->points[2][2] = 1;  // boxes with depth
     Read(Head(true) + BinMesh(pelvis, 1, 0) + BinMesh(back, 2, 0) + BinMesh(tail, 3, 0) + BinEnd());
-    TLayerTree* t = core->LayersTree();
+    TLayerTree* t = core->Layers().LayersTree();
     t->Clear();
     TLayerTreeNode* p = t->Add(nullptr, "Pelvis");
     p->data = LayerNamed("Pelvis");

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
+#include "textures/textures_part.h"
 
 namespace {
 // An 8-bit BMP of rows given top row first, grey palette.
@@ -91,7 +93,7 @@ TEST_F(BitmapXyzTest, PixelsBecomeLinesTopRowFirst) {
   EXPECT_EQ(core->bitmapToXyzPrecision, 0);
   EXPECT_EQ(Convert({{0, 0}, {0, 0}}, "zero.xyz"), "");
   // The next file is offered beside the last one.
-  EXPECT_EQ(std::string(core->lastXyzPath), (dir / "zero.xyz").string());
+  EXPECT_EQ(std::string(core->Extrude().lastXyzPath), (dir / "zero.xyz").string());
 }
 
 TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
@@ -107,7 +109,7 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
   core->Cm_Convert_Bitmap_To_XYZ();
   EXPECT_EQ(Slurp((dir / "grey.xyz").string()), "0 1 10\r\n1 1 20\r\n0 0 30\r\n1 0 255\r\n");
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
-  EXPECT_EQ(core->bitmapConvertMode, 0);
+  EXPECT_EQ(core->Textures().bitmapConvertMode, 0);
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(std::string(core->inFolders[kKindPicture]), picture);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grid_fixture.h"
+#include "textures/textures_part.h"
 
 namespace {
 float Flat(int, int) { return 0; }
@@ -101,7 +102,7 @@ TEST_F(GridTest, VerticesAndTextureCoordinatesFollowTheSampledCells) {
   my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, "rock");
   core->uvOut = 1;
   core->Set_vertOutFormatStr();
-  core->Set_uvOutFormatStr();
+  core->Textures().Set_uvOutFormatStr();
   Step(2);
   core->exportFileKind = 7;
   uint64_t stream = core->MyFile_OpenWrite(Out("v.obj").c_str());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/vrml/rwvrml.h"
+#include "layers/layers_part.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -96,8 +97,8 @@ TEST_F(RoundTripTest, HierarchyKeepsEveryVertex) {
   tag_DXF_LAYER* top = LayerNamed("Top");
   tri->jointValues[0] = 1, tri->jointValues[1] = 2, tri->jointValues[2] = 3;
   top->jointValues[0] = -1, top->jointValues[1] = 0.5, top->jointValues[2] = 4;
-  core->LayerTreeDlg_LayersTree_Clear();
-  core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddObject(nullptr, tri), top);
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, tri), top);
   core->hierarchyOutput = 1;
   const auto before = Points();
   const std::string path = Path("tree.wrl");
@@ -127,11 +128,11 @@ TEST_F(RoundTripTest, X3dNestsAsTheVrmlThatReadsBack) {
   const double pivots[4][3] = {{1, 2, 3}, {-1, 0.5, 4}, {5, 0, 1}, {0, 7, 0}};
   const char* const names[] = {"Tri", "Top", "Leaf", "Side"};
   for (int i = 0; i < 4; ++i) std::copy(pivots[i], pivots[i] + 3, LayerNamed(names[i])->jointValues);
-  core->LayerTreeDlg_LayersTree_Clear();
-  TLayerTreeNode* tri = core->LayerTreeDlg_LayersTree_AddObject(nullptr, LayerNamed("Tri"));
-  core->LayerTreeDlg_LayersTree_AddChildObject(core->LayerTreeDlg_LayersTree_AddChildObject(tri, LayerNamed("Top")),
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
+  TLayerTreeNode* tri = core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, LayerNamed("Tri"));
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(core->Layers().LayerTreeDlg_LayersTree_AddChildObject(tri, LayerNamed("Top")),
                                                leaf);
-  core->LayerTreeDlg_LayersTree_AddObject(nullptr, side);
+  core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, side);
   core->hierarchyOutput = 1;
   const std::map<std::string, std::string> tree = {{"Tri", ""}, {"Top", "Tri"}, {"Leaf", "Top"}, {"Side", ""}};
 

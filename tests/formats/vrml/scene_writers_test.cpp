@@ -12,6 +12,7 @@
 #include "formats/render/rwiv.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
+#include "layers/layers_part.h"
 #include "scene_fixture.h"
 #include "ui/my_bitmap.h"
 
@@ -374,8 +375,8 @@ TEST_F(SceneTest, FaceLineAndPointShapes) {
 // a write onto a full device, and only the good write takes the file name.
 TEST_F(SceneTest, OptionsComeBackOnEveryWayOut) {
   Two_Layers();
-  core->LayerTreeDlg_LayersTree_Clear();
-  core->LayerTreeDlg_LayersTree_AddObject(nullptr, LayerNamed("Tri"));
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
+  core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, LayerNamed("Tri"));
   LayerNamed("Tri")->origLD.avTag = 1;
   tag_OBJECT_DATA* m = core->currentModel;
   const struct {
@@ -431,9 +432,9 @@ TEST_F(SceneTest, HierarchyAndAvatarLayouts) {
   tag_DXF_LAYER* top = LayerNamed("Top");
   tri->jointValues[0] = 1, tri->jointValues[1] = 2, tri->jointValues[2] = 3;
   top->jointValues[0] = 1, top->jointValues[1] = 2, top->jointValues[2] = 4;
-  core->LayerTreeDlg_LayersTree_Clear();
-  TLayerTreeNode* root = core->LayerTreeDlg_LayersTree_AddObject(nullptr, tri);
-  core->LayerTreeDlg_LayersTree_AddChildObject(root, top);
+  core->Layers().LayerTreeDlg_LayersTree_Clear();
+  TLayerTreeNode* root = core->Layers().LayerTreeDlg_LayersTree_AddObject(nullptr, tri);
+  core->Layers().LayerTreeDlg_LayersTree_AddChildObject(root, top);
   const struct {
     int type;
     bool avatar;

@@ -6,6 +6,7 @@
 #include "platform/vcl/simulate.h"
 #include "support/core_file_test.h"
 #include "textures/forms/texturedir_dialog.h"
+#include "textures/textures_part.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(TextureFolders, AddOnceDeleteOne) {
   EXPECT_EQ(list->Items()->Strings(1).str(), folderB);
 
   // The same path entered twice by other means: one line removes one element.
-  core->Add_Texture_Folder(folderA.c_str());
+  core->Textures().Add_Texture_Folder(folderA.c_str());
   TTextureDirDialog again(nullptr);
   again.Show();
   TListBox* lines = again.Find<TListBox>("FolderList");

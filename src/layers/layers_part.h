@@ -1,0 +1,86 @@
+// The layer subsystem's routines over each work area's hierarchy, and the
+// tool pages' layer choices: the layer list of the window, the tree's nodes
+// and the names. The thirteen trees themselves are held by the core, which
+// makes them before its other members.
+#pragma once
+
+class TVexaBase;
+class TLayerTree;
+class TMy_AnsiString;
+struct TLayerTreeNode;
+struct tag_DXF_LAYER;
+struct tag_OBJECT_DATA;
+
+class TLayersPart {
+public:
+  explicit TLayersPart(TVexaBase& core);
+  TLayersPart(const TLayersPart&) = delete;
+  TLayersPart& operator=(const TLayersPart&) = delete;
+
+  TVexaBase& core;
+
+  // Replaces avatar joint names of children unless set to "Do NOT Replace" (1).
+  int avatarNamesImport = 0;
+
+  // 0..11 the work areas, 12 the spare one, -1 none.
+  int Work_Area_Index(const tag_OBJECT_DATA* area) const;
+  TLayerTree* LayersTree_Of(const tag_OBJECT_DATA* area);
+  TLayerTree* LayersTree();
+
+  // Whether a layer of the current work area bears the name (ignoring case).
+  int Layer_Name_Taken(const char* name);
+  // Gives the layer a name (at most 79 characters) and keeps the look-up right.
+  void Rename_Layer(tag_DXF_LAYER* layer, const char* name);
+  // The tool pages' state: the target and transfer layers of each work area,
+  // and "Also Extrude Masters".
+  tag_DXF_LAYER* transferTarget[13] = {};
+  tag_DXF_LAYER* transferSource[13] = {};
+  int transferFlag = 0;
+  // The layer replacement names file last read or saved (this run only).
+  char replacementNamesPath[260] = {};
+
+  // The window's layer list refilled (or emptied), and the tool pages' layer
+  // combo boxes with it.
+  void LayerTreeDlg_SetLayersList();
+  void LayerTreeDlg_ClearLayersList();
+
+  void LayerTreeDlg_Build_LayersTree();
+  void LayerTreeDlg_Transfer_To_LayersTree();
+  void LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
+  TLayerTreeNode* LayerTreeDlg_LayersTree_Add(TLayerTreeNode* node, const char* name);
+  TLayerTreeNode* LayerTreeDlg_LayersTree_AddChild(TLayerTreeNode* parent, const char* name);
+  TLayerTreeNode* LayerTreeDlg_LayersTree_AddObject(TLayerTreeNode* node, tag_DXF_LAYER* layer);
+  TLayerTreeNode* LayerTreeDlg_LayersTree_AddChildObject(TLayerTreeNode* parent, tag_DXF_LAYER* layer);
+  void LayerTreeDlg_LayersTree_SetNodeData(TLayerTreeNode* node, tag_DXF_LAYER* layer);
+  void LayerTreeDlg_LayersTree_SetData(tag_DXF_LAYER* layer);
+  TLayerTreeNode* LayerTreeDlg_LayersTree_FindNode(const char* name);
+  TLayerTreeNode* LayerTreeDlg_LayersTree_FindCopyNode(tag_OBJECT_DATA* area, const char* name);
+  TLayerTreeNode* LayerTreeDlg_LayersTree_GetFirstNode();
+  int LayerTreeDlg_LayersTree_GetCount();
+  void LayerTreeDlg_LayersTree_UpdateLayerName(tag_DXF_LAYER* layer);
+  void LayerTreeDlg_LayersTree_SetNames();
+  void LayerTreeDlg_LayersTree_SetAvatarChildNames();
+  // Detaches a layer being freed from its node (the model side of the window's
+  // forwarder); a node with children stays as a group node.
+  void LayerTree_DeleteLayerNode(tag_DXF_LAYER* layer, int deleteFlag);
+  void LayerTreeDlg_LayersTree_LayerCheck();
+  void LayerTreeDlg_MarkLayers();
+  void LayerTreeDlg_LayersTree_RemoveNoData();
+  void LayerTreeDlg_LayersTree_RwxRemoveNoData();
+  void LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root();
+  void LayerTreeDlg_LayersTree_Clear();
+  void LayerTreeDlg_LayersTree_BeginUpdate();
+  void LayerTreeDlg_LayersTree_EndUpdate();
+  void LayerTreeDlg_LayersTree_Set_Image(tag_DXF_LAYER* layer);
+  void LayerTreeDlg_LayersTree_Set_All_Images();
+
+  void aka_Set_Node_Data(TLayerTreeNode* node, tag_DXF_LAYER* layer);
+  tag_DXF_LAYER* aka_Get_Layer_From_Node_Data(TLayerTreeNode* node);
+  TLayerTreeNode* aka_Get_Parent_Node(TLayerTreeNode* node);
+  TLayerTreeNode* aka_Get_Next_Node(TLayerTreeNode* node);
+  TLayerTreeNode* aka_Get_NextSibling_Node(TLayerTreeNode* node);
+  TLayerTreeNode* aka_Get_FirstChild_Node(TLayerTreeNode* node);
+  int aka_Node_HasChildren(TLayerTreeNode* node);
+  void aka_MoveTo_Node(TLayerTreeNode* node, TLayerTreeNode* destination, int mode);
+  void aka_Get_Node_Text(TLayerTreeNode* node, TMy_AnsiString* text);
+};
