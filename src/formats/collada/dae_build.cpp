@@ -14,6 +14,8 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/mesh_common.h"
 #include "geometry/polygon_types.h"
+#include "geometry/position_table.h"
+#include "geometry/weld_vertices.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
@@ -594,9 +596,99 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   v.Check_Quad_Count(chunk);
 }
 
+// Polylists whose polygons are all triangles: each goes straight into the
+// chunk as the polygon divider would make it, without the divider's work
+// arrays. When the weld follows, corners at one exact place share a vertex
+// as they are read; if the weld would not settle the chunk by position
+// alone, the triangles are made again with a vertex per corner, so the
+// result after the weld is the same either way.
+void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Clear_PF_Data();
+  v.Free_polyVertexs();
+  m->polyVertexCount = chunk->vertexCount;
+  const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeSize, faceRoom = chunk->faceCount;
+  tag_FVECTORS* const verts = chunk->vertexs;
+  Position_Table table;
+  bool share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
+  auto stored = [&](int index) { return v.Get_Vertex(verts, index); };
+  int i = 0, j = 0, k = 0;
+  for (;;) {
+    i = j = k = 0;
+    for (auto& pl : mesh->polylists) {
+      if (pl->resolvedEffect != effect || pl->indexes.empty() || pl->vcounts.empty()) continue;
+      tag_DAE_MESH_ARRAY_DATA a;
+      Get_Mesh_ArrayData(mesh, pl->inputs, &a);
+      if (!a.positions) continue;
+      if (a.normals) chunk->hasNormals = 1;
+      const Shape s = Poly_Shape(*pl);
+      int64_t b = 0;
+      for (int64_t q = 0; q < s.count && !v.errorCount; ++q) {
+        const int n = std::max(pl->vcounts[size_t(q)], 0);
+        const int64_t base = b;
+        b += int64_t(n) * s.stride;
+        if (n != 3 || i + 2 >= vertexRoom || j + 2 >= edgeRoom || k >= faceRoom) continue;
+        Corner corner[3];
+        for (int c = 0; c < 3; ++c) {
+          const int64_t at = base + int64_t(2 - c) * s.stride;
+          const int64_t pi = Slot(*pl, at + a.positionOffset);
+          // A corner without a position keeps a vertex at the origin.
+          if (pi != INT64_MIN)
+            corner[c] = Read_Corner(a, pi, a.normals ? Slot(*pl, at + a.normalOffset) : INT64_MIN,
+                                    a.texcoords ? Slot(*pl, at + a.texcoordOffset) : INT64_MIN);
+        }
+        auto same = [&](int p, int r) {
+          return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
+        };
+        // A triangle with two corners at one place keeps its own vertices,
+        // so that its edges join two vertices until the weld.
+        const bool shared = share && !same(0, 1) && !same(1, 2) && !same(0, 2);
+        int corners[3];
+        for (int c = 0; c < 3; ++c) {
+          corners[c] = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
+          if (corners[c] >= 0) continue;
+          corners[c] = i;
+          Dae_Put_Corner(v, verts, i++, corner[c], true);
+        }
+        tag_CONNECT* f = Mesh_Triangle(v, chunk, k++, j, corners[0], corners[1], corners[2]);
+        j += 3;
+        if (!f) continue;
+        for (int c = 0; c < 3; ++c) {
+          if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
+          if (corner[c].uvSet) {
+            f->uvFlag = 1;
+            f->uv[c][0] = corner[c].u;
+            f->uv[c][1] = corner[c].v;
+          }
+        }
+        f->quadPart = 1;
+        f->quadMate = 0;
+      }
+    }
+    if (!share) break;
+    table.Stop();
+    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+    bool noMemory = false;
+    if (v.errorCount || Weld_Settles_By_Position(verts, i, tolerance, &noMemory)) break;
+    // Again with a vertex per corner, on cleared vertices.
+    share = false;
+    for (int c = 0; c < i; ++c)
+      if (tag_FVECTOR* p = v.Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+  }
+  if (share) chunk->vertexCount = i;
+  chunk->edgeCount = j;
+  chunk->faceCount = k;
+  m->runEdgeCount = j;
+  m->runFaceCount = k;
+  v.Check_Quad_Count(chunk);
+}
+
 void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
   if (kind == 0)
     Build_Triangles(mesh, chunk, effect);
+  else if (kind == 1 && largest == 3)
+    Build_Polylist_Triangles(mesh, chunk, effect);
   else if (kind == 4)
     Build_Lines(mesh, chunk, effect);
   else
