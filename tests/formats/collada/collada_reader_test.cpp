@@ -119,30 +119,26 @@ TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
 }
 
 // Polylists of triangles go straight into the chunk, corners at one place
-// sharing a vertex while they are read; after the weld every triangle must
-// be the one the polygon divider makes. A far quad at the end of the list
-// sends the same triangles through the divider.
-TEST_F(DaeTest, PolylistTrianglesWeldAsTheDividerMakesThem) {
-  auto weldOf = [&](const std::string& positions, int count, const std::string& corners, int triangles, bool quad,
+// sharing a vertex while they are read when the weld follows; after the
+// weld the chunk must be the one a vertex per corner gives.
+TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
+  auto weldOf = [&](const std::string& positions, int count, const std::string& corners, int triangles, bool own,
                     int* readVertices) {
-    const std::string all = positions + "  1e6 0 0  1e6 1 0  1e6 1 1  1e6 0 1";
     std::string vcount, p = corners;
     for (int t = 0; t < triangles; ++t) vcount += "3 ";
-    if (quad) {
-      vcount += "4";
-      for (int k = 0; k < 4; ++k) p += "  " + std::to_string(count + k) + " 0 0";
-    }
     const std::string list =
         "<source id=\"g-n\"><float_array count=\"6\">0 0 1  0 1 0</float_array><technique_common>"
         "<accessor count=\"2\" stride=\"3\"/></technique_common></source>"
         "<source id=\"g-t\"><float_array count=\"8\">0 0  1 0  1 1  0.5 0.25</float_array><technique_common>"
         "<accessor count=\"4\" stride=\"2\"/></technique_common></source>"
-        "<polylist count=\"" + std::to_string(triangles + quad) + "\">"
+        "<polylist count=\"" + std::to_string(triangles) + "\">"
         "<input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><input semantic=\"NORMAL\" source=\"#g-n\" "
         "offset=\"1\"/><input semantic=\"TEXCOORD\" source=\"#g-t\" offset=\"2\"/><vcount>" + vcount +
         "</vcount><p>" + p + "</p></polylist>";
     core->Free_Object_Data_Memory();
-    Read("<library_geometries>" + DaeGeometry("g", all, count + 4, list) + "</library_geometries>", "Z_UP");
+    core->skipWeldOnce = own;  // corners get vertices of their own
+    Read("<library_geometries>" + DaeGeometry("g", positions, count, list) + "</library_geometries>", "Z_UP");
+    core->skipWeldOnce = 0;
     std::vector<uint64_t> out;
     auto chunks = Chunks();
     if (chunks.size() != 1) return out;
@@ -154,8 +150,8 @@ TEST_F(DaeTest, PolylistTrianglesWeldAsTheDividerMakesThem) {
       const tag_FVECTOR* v = Vertex(c, i);
       for (double d : {v->x, v->y, v->z}) bits(d);
     };
-    out.push_back(uint64_t(c->vertexCount - (quad ? 4 : 0)));
-    for (int f = 0; f < triangles && f < c->faceCount; ++f) {
+    out.push_back(uint64_t(c->vertexCount));
+    for (int f = 0; f < c->faceCount; ++f) {
       const tag_CONNECT* face = core->Get_Connect(c->faces, f);
       for (int k = 0; k < 3; ++k) {
         point(face->verts[k]);
@@ -191,12 +187,13 @@ TEST_F(DaeTest, PolylistTrianglesWeldAsTheDividerMakesThem) {
        "0 0 0  3 0 0  4 0 0   1 0 0  4 0 0  3 0 0   2 0 0  3 0 0  4 0 0", 3, false},
   };
   for (const Case& c : cases) {
-    int divided = 0, shared = 0;
-    const std::vector<uint64_t> expected = weldOf(c.positions, c.count, c.corners, c.triangles, true, &divided);
+    int own = 0, shared = 0;
+    const std::vector<uint64_t> expected = weldOf(c.positions, c.count, c.corners, c.triangles, true, &own);
     const std::vector<uint64_t> got = weldOf(c.positions, c.count, c.corners, c.triangles, false, &shared);
     ASSERT_FALSE(expected.empty()) << c.what;
     EXPECT_EQ(got, expected) << c.what;
-    EXPECT_EQ(shared < 3 * c.triangles, c.shared) << c.what << ": " << shared;
+    EXPECT_EQ(own, 3 * c.triangles) << c.what;
+    EXPECT_EQ(shared < own, c.shared) << c.what << ": " << shared;
   }
 }
 
