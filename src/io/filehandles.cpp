@@ -16,6 +16,45 @@ namespace {
 TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 bool HasData(const tag_INMEM_BUFFER* b) { return b && b->base; }
 
+// Bytes readable at the cursor without a refill.
+int64_t Held_After_Cursor(const tag_INMEM_BUFFER* b) {
+  if (!b->windowStream) return b->size - b->position;
+  return b->windowStart + b->windowBytes - b->position;
+}
+
+// Bytes readable at the cursor; a window spent before the file's end is
+// refilled from the current position first. A file that ends early (it
+// shrank since it was measured) ends there, as a whole-file load would.
+int64_t Window_Ready(tag_INMEM_BUFFER* b) {
+  if (b->position >= b->size) return 0;
+  int64_t held = Held_After_Cursor(b);
+  if (held > 0 || !b->windowStream) return held;
+  TFileStream* s = Stream(b->windowStream);
+  const int64_t want = std::min(b->windowRoom, b->size - b->position);
+  int64_t got = s->Seek(b->position, soBeginning) == b->position ? s->Read(b->base, want) : 0;
+  if (got < 0) got = 0;
+  b->windowStart = b->position;
+  b->windowBytes = got;
+  b->cursor = b->base;
+  if (got == 0) b->size = b->position;
+  return got;
+}
+
+// Moves a buffer's cursor to `target` (0..size); a window outside it is
+// refilled there on the next read.
+void Buffer_Move_To(tag_INMEM_BUFFER* b, int64_t target) {
+  b->position = target;
+  if (!b->windowStream) {
+    b->cursor = b->base + target;
+  } else if (target >= b->windowStart && target <= b->windowStart + b->windowBytes) {
+    b->cursor = b->base + (target - b->windowStart);
+  } else {
+    b->windowStart = target;
+    b->windowBytes = 0;
+    b->cursor = b->base;
+  }
+}
+
 // The first `want` bytes of the file into a new buffer; the count read, or
 // -1 when no memory could be had (the buffer is then empty).
 int64_t Load_From_Start(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t want) {
@@ -37,6 +76,21 @@ int64_t Load_From_Start(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t want)
   return got;
 }
 }  // namespace
+
+bool Open_Read_Window(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t size, int64_t room) {
+  if (!buffer) return false;
+  Model_Free(buffer->base);
+  *buffer = {};
+  if (!handle || size < 1 || room < 1) return false;
+  room = std::min(room, size);
+  auto* bytes = static_cast<uint8_t*>(Model_Calloc(uint64_t(room), 1));
+  if (!bytes) return false;
+  buffer->base = buffer->cursor = bytes;
+  buffer->size = size;
+  buffer->windowStream = handle;
+  buffer->windowRoom = room;
+  return true;
+}
 
 const TVexaBase::StagedFile* TVexaBase::Staged_File(const char* path) const {
   if (!path) return nullptr;
@@ -129,8 +183,7 @@ void TVexaBase::MyFileClose(uint64_t handle) { delete Stream(handle); }
 
 void TVexaBase::MyFileRewind(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (HasData(buffer)) {
-    buffer->cursor = buffer->base;
-    buffer->position = 0;
+    Buffer_Move_To(buffer, 0);
   } else if (handle) {
     Stream(handle)->Seek(0, soBeginning);
   }
@@ -164,8 +217,7 @@ int64_t TVexaBase::MyFileSeek(uint64_t handle, int64_t offset, int origin, tag_I
     offset = step;
   }
   if (HasData(buffer)) {
-    buffer->position = target;
-    buffer->cursor = buffer->base + target;
+    Buffer_Move_To(buffer, target);
     return origin == 0 ? target : offset;
   }
   return Stream(handle)->Seek(target, soBeginning);
@@ -182,14 +234,17 @@ int64_t TVexaBase::GetFileSize(uint64_t handle, tag_INMEM_BUFFER*) {
 int64_t TVexaBase::MyFileRead(uint64_t handle, void* destination, int64_t count, tag_INMEM_BUFFER* buffer) {
   if (!destination || count <= 0) return 0;
   if (HasData(buffer)) {
-    int64_t left = std::max<int64_t>(0, buffer->size - buffer->position);
-    int64_t n = std::min(count, left);
-    if (n > 0) {
-      std::memcpy(destination, buffer->cursor, size_t(n));
+    auto* to = static_cast<uint8_t*>(destination);
+    int64_t done = 0;
+    while (done < count) {
+      const int64_t n = std::min(count - done, Window_Ready(buffer));
+      if (n <= 0) break;
+      std::memcpy(to + done, buffer->cursor, size_t(n));
       buffer->cursor += n;
       buffer->position += n;
+      done += n;
     }
-    return n;
+    return done;
   }
   if (!handle) return 0;
   return Stream(handle)->Read(destination, count);
@@ -250,33 +305,36 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
   bool tooLong = false;
   // The LF of a CR LF pair left by the last line is skipped here, so that
   // the line after it takes the run below too.
-  if (HasData(buffer) && !identifyingFile && lineEndedByCR && lastLineByte == 13 &&
-      buffer->position < buffer->size && *buffer->cursor == 10) {
+  if (HasData(buffer) && !identifyingFile && lineEndedByCR && lastLineByte == 13 && Window_Ready(buffer) > 0 &&
+      *buffer->cursor == 10) {
     ++buffer->cursor;
     ++buffer->position;
     lineEndedByCR = 0;
     lastLineByte = 10;
   }
-  if (HasData(buffer) && buffer->position < buffer->size) {
-    // Plain bytes well inside the line's room go in one run; line ends and
-    // lines near the room's end take the byte-by-byte path below.
-    const int64_t run = std::min<int64_t>(buffer->size - buffer->position, lineSize - 51);
+  // Plain bytes well inside the line's room go in runs, one per stretch of
+  // the buffer; line ends and lines near the room's end take the
+  // byte-by-byte path below.
+  while (HasData(buffer)) {
+    const int64_t run = std::min<int64_t>(Window_Ready(buffer), lineSize - 51 - n);
+    if (run <= 0) break;
     const uint8_t* p = buffer->cursor;
     const void* lf = std::memchr(p, 10, size_t(run));
     int64_t k = lf ? static_cast<const uint8_t*>(lf) - p : run;
     if (const void* cr = std::memchr(p, 13, size_t(k))) k = static_cast<const uint8_t*>(cr) - p;
     if (k > 0) {
-      std::memcpy(line, p, size_t(k));
-      n = int(k);
+      std::memcpy(line + n, p, size_t(k));
+      n += int(k);
       buffer->cursor += k;
       buffer->position += k;
       lastLineByte = p[k - 1];
     }
+    if (k < run) break;
   }
   for (;;) {
     int value;
     if (HasData(buffer)) {
-      if (buffer->position < buffer->size) {
+      if (Window_Ready(buffer) > 0) {
         value = *buffer->cursor++;
         ++buffer->position;
       } else {

@@ -29,6 +29,12 @@ bool TReadScope::Load() {
   return buffer_->base != nullptr;
 }
 
+bool TReadScope::Load_Window() {
+  constexpr int64_t kWindowBytes = int64_t(1) << 20;
+  if (!handle_ || !buffer_) return false;
+  return Open_Read_Window(handle_, buffer_, size_, kWindowBytes);
+}
+
 void TReadScope::Close() {
   if (buffer_) core_.Free_readMemBuffer(buffer_);
   if (handle_) core_.MyFileClose(handle_);

@@ -49,6 +49,11 @@ class TReadScope {
   // Reads the whole file into the buffer. False when it could not be held:
   // reads then fall back to the handle.
   bool Load();
+  // Reads the file through a window of a megabyte that refills as the
+  // reader moves on: for readers that go through the file primitives only,
+  // so that a large text is never held whole beside the model it becomes.
+  // False when the window could not be had: reads then use the handle.
+  bool Load_Window();
   // Closes the file and frees the buffer now, before a large build, say.
   void Close();
 

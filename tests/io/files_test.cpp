@@ -33,6 +33,10 @@ Lines ReadAll(TVexaBase& c, uint64_t h, tag_INMEM_BUFFER* b) {
   }
   return out;
 }
+
+// Window sizes that put refills inside lines, between a CR and its LF, and
+// right at the end of the file.
+constexpr int64_t kWindowRooms[] = {1, 2, 3, 7, 4096};
 }  // namespace
 
 TEST_F(IoTest, LineReaderEndsLinesAlikeFromFileAndBuffer) {
@@ -59,6 +63,11 @@ TEST_F(IoTest, LineReaderEndsLinesAlikeFromFileAndBuffer) {
     core->Alloc_readMemBuffer(h, &b);
     core->lineEndedByCR = 0;
     EXPECT_EQ(ReadAll(*core, h, &b), c.expected) << "buffer: " << c.bytes;
+    for (int64_t room : kWindowRooms) {
+      ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
+      core->lineEndedByCR = 0;
+      EXPECT_EQ(ReadAll(*core, h, &b), c.expected) << "window " << room << ": " << c.bytes;
+    }
     core->Free_readMemBuffer(&b);
     core->MyFileClose(h);
   }
@@ -151,6 +160,13 @@ TEST_F(IoTest, LongLinesReadAlikeFromFileAndBuffer) {
     ui.messages.clear();
     EXPECT_EQ(ReadAll(*core, h, &b), fromFile);
     EXPECT_EQ(ui.messages.size(), fileMessages);
+    for (int64_t room : {int64_t(7), int64_t(32700), int64_t(1) << 20}) {
+      ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
+      core->lineEndedByCR = 0;
+      ui.messages.clear();
+      EXPECT_EQ(ReadAll(*core, h, &b), fromFile) << "window " << room;
+      EXPECT_EQ(ui.messages.size(), fileMessages) << "window " << room;
+    }
     core->Free_readMemBuffer(&b);
     core->MyFileClose(h);
   }
@@ -163,7 +179,9 @@ TEST_F(IoTest, SeeksStayInsideTheData) {
   tag_INMEM_BUFFER b{};
   b.size = core->GetFileSize(h, nullptr);
   core->Alloc_readMemBuffer(h, &b);
-  for (tag_INMEM_BUFFER* buf : {static_cast<tag_INMEM_BUFFER*>(nullptr), &b}) {
+  tag_INMEM_BUFFER w{};
+  ASSERT_TRUE(Open_Read_Window(h, &w, 10, 3));
+  for (tag_INMEM_BUFFER* buf : {static_cast<tag_INMEM_BUFFER*>(nullptr), &b, &w}) {
     EXPECT_EQ(core->MyFileSeek(h, 50, 0, buf), 10);
     EXPECT_EQ(core->MyFileTell(h, buf), 10);
     core->MyFileSeek(h, -1000, 1, buf);
@@ -176,7 +194,17 @@ TEST_F(IoTest, SeeksStayInsideTheData) {
     EXPECT_EQ(std::string(two, 2), "45");
     core->MyFileSeek(h, 100, 1, buf);
     EXPECT_EQ(core->MyFileRead(h, two, 2, buf), 0);
+    // Back into bytes read before, and a read across several refills.
+    core->MyFileSeek(h, 1, 0, buf);
+    char eight[8];
+    EXPECT_EQ(core->MyFileRead(h, eight, 8, buf), 8);
+    EXPECT_EQ(std::string(eight, 8), "12345678");
+    EXPECT_EQ(core->MyFileTell(h, buf), 9);
+    core->MyFileRewind(h, buf);
+    EXPECT_EQ(core->MyFileRead(h, two, 2, buf), 2);
+    EXPECT_EQ(std::string(two, 2), "01");
   }
+  core->Free_readMemBuffer(&w);
   // The size rewinds the stream.
   core->MyFileSeek(h, 7, 0, nullptr);
   EXPECT_EQ(core->GetFileSize(h, nullptr), 10);
@@ -197,6 +225,10 @@ TEST_F(IoTest, WholeFileBufferHoldsOnlyTheBytesRead) {
   EXPECT_EQ(b.size, 3);
   char out[1000];
   EXPECT_EQ(core->MyFileRead(h, out, sizeof out, &b), 3);
+  // A window ends where the file now ends, too.
+  ASSERT_TRUE(Open_Read_Window(h, &b, 1000, 2));
+  EXPECT_EQ(core->MyFileRead(h, out, sizeof out, &b), 3);
+  EXPECT_EQ(core->MyFileTell(h, &b), 3);
   core->Free_readMemBuffer(&b);
   core->MyFileClose(h);
 }

@@ -14,6 +14,8 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/mesh_common.h"
 #include "geometry/polygon_types.h"
+#include "geometry/position_table.h"
+#include "geometry/weld_vertices.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
@@ -472,6 +474,27 @@ void TRwdae::Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT
   }
 }
 
+// Each polygon of the polylists drawn with `effect` that have positions, in
+// file order: list(arrays) once a list, then polygon(list, arrays, shape,
+// first slot, corner count).
+template <class List, class Polygon>
+void TRwdae::Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon) {
+  for (auto& pl : mesh->polylists) {
+    if (pl->resolvedEffect != effect || pl->indexes.empty() || pl->vcounts.empty()) continue;
+    tag_DAE_MESH_ARRAY_DATA a;
+    Get_Mesh_ArrayData(mesh, pl->inputs, &a);
+    if (!a.positions) continue;
+    list(a);
+    const Shape s = Poly_Shape(*pl);
+    int64_t b = 0;
+    for (int64_t q = 0; q < s.count && !vexa_->errorCount; ++q) {
+      const int n = std::max(pl->vcounts[size_t(q)], 0);
+      polygon(*pl, a, s, b, n);
+      b += int64_t(n) * s.stride;
+    }
+  }
+}
+
 // Polylists: kind 1 polygons of 3 or more corners, divided into triangles;
 // 2 two-corner lines; 3 one-corner points.
 void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
@@ -516,56 +539,49 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   }
   const int keptKind = v.importFileKind;
   v.importFileKind = kKindCollada;
-  for (auto& pl : mesh->polylists) {
-    if (pl->resolvedEffect != effect || pl->indexes.empty() || pl->vcounts.empty()) continue;
-    tag_DAE_MESH_ARRAY_DATA a;
-    Get_Mesh_ArrayData(mesh, pl->inputs, &a);
-    if (!a.positions) continue;
-    if (kind == 1 && a.normals) chunk->hasNormals = 1;
-    const Shape s = Poly_Shape(*pl);
-    int64_t b = 0;
-    for (int64_t q = 0; q < s.count && !v.errorCount; ++q) {
-      const int n = std::max(pl->vcounts[size_t(q)], 0);
-      const int64_t base = b;
-      b += int64_t(n) * s.stride;
-      if (kind == 1) {
-        const int need = n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
-        if (n <= 2 || n > largest || i + n - 1 >= vertexRoom || j + need - 1 >= edgeRoom) continue;
-        for (int c = 0; c < n; ++c) {
-          const int64_t at = base + int64_t(n - 1 - c) * s.stride;
-          const int64_t pi = Slot(*pl, at + a.positionOffset);
-          const int vi = i + c;
-          if (pi != INT64_MIN) {
-            const Corner corner = Read_Corner(a, pi, a.normals ? Slot(*pl, at + a.normalOffset) : INT64_MIN,
-                                              a.texcoords ? Slot(*pl, at + a.texcoordOffset) : INT64_MIN);
-            Dae_Put_Corner(v, verts, vi, corner, true);
-            if (corner.normalSet) {
-              std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
-              normalSet[size_t(vi)] = 1;
+  Each_Polylist_Polygon(
+      mesh, effect,
+      [&](const tag_DAE_MESH_ARRAY_DATA& a) {
+        if (kind == 1 && a.normals) chunk->hasNormals = 1;
+      },
+      [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
+        if (kind == 1) {
+          const int need = n == 3 ? 3 : n == 4 ? 5 : 2 * n + 2;
+          if (n <= 2 || n > largest || i + n - 1 >= vertexRoom || j + need - 1 >= edgeRoom) return;
+          for (int c = 0; c < n; ++c) {
+            const int64_t at = base + int64_t(n - 1 - c) * s.stride;
+            const int64_t pi = Slot(pl, at + a.positionOffset);
+            const int vi = i + c;
+            if (pi != INT64_MIN) {
+              const Corner corner = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+                                                a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
+              Dae_Put_Corner(v, verts, vi, corner, true);
+              if (corner.normalSet) {
+                std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
+                normalSet[size_t(vi)] = 1;
+              }
+              m->polyVertexs[vi] = {corner.x, corner.y, corner.z};
             }
-            m->polyVertexs[vi] = {corner.x, corner.y, corner.z};
+            polygon.points[c] = uint32_t(vi);
           }
-          polygon.points[c] = uint32_t(vi);
+          polygon.pointCount = n;
+          i += n;
+          j = v.Examine_LW_Surface(&polygon, j);
+        } else if (kind == 2) {
+          if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) return;
+          Mesh_Edge(v, chunk, j++, i, i + 1);
+          for (int c = 0; c < 2; ++c) {
+            const int64_t pi = Slot(pl, base + a.positionOffset + c * s.stride);
+            if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+          }
+          i += 2;
+        } else {
+          if (n != 1 || i >= vertexRoom) return;
+          const int64_t pi = Slot(pl, base + a.positionOffset);
+          if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+          ++i;
         }
-        polygon.pointCount = n;
-        i += n;
-        j = v.Examine_LW_Surface(&polygon, j);
-      } else if (kind == 2) {
-        if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) continue;
-        Mesh_Edge(v, chunk, j++, i, i + 1);
-        for (int c = 0; c < 2; ++c) {
-          const int64_t pi = Slot(*pl, base + a.positionOffset + c * s.stride);
-          if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
-        }
-        i += 2;
-      } else {
-        if (n != 1 || i >= vertexRoom) continue;
-        const int64_t pi = Slot(*pl, base + a.positionOffset);
-        if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
-        ++i;
-      }
-    }
-  }
+      });
   v.importFileKind = keptKind;
   if (!divider) return;
   const int usedEdges = std::min(j, m->pfEdgeCount), usedFaces = m->runFaceCount;
@@ -595,9 +611,92 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   v.Check_Quad_Count(chunk);
 }
 
+// Polylists whose polygons are all triangles: each goes straight into the
+// chunk as the polygon divider would make it, without the divider's work
+// arrays. When the weld follows, corners at one exact place share a vertex
+// as they are read; if the weld would not settle the chunk by position
+// alone, the triangles are made again with a vertex per corner, so the
+// result after the weld is the same either way.
+void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Clear_PF_Data();
+  v.Free_polyVertexs();
+  m->polyVertexCount = chunk->vertexCount;
+  const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeSize, faceRoom = chunk->faceCount;
+  tag_FVECTORS* const verts = chunk->vertexs;
+  Position_Table table;
+  bool share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
+  auto stored = [&](int index) { return v.Get_Vertex(verts, index); };
+  int i = 0, j = 0, k = 0;
+  for (;;) {
+    i = j = k = 0;
+    Each_Polylist_Polygon(
+        mesh, effect,
+        [&](const tag_DAE_MESH_ARRAY_DATA& a) {
+          if (a.normals) chunk->hasNormals = 1;
+        },
+        [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
+          if (n != 3 || i + 2 >= vertexRoom || j + 2 >= edgeRoom || k >= faceRoom) return;
+          Corner corner[3];
+          for (int c = 0; c < 3; ++c) {
+            const int64_t at = base + int64_t(2 - c) * s.stride;
+            const int64_t pi = Slot(pl, at + a.positionOffset);
+            // A corner without a position keeps a vertex at the origin.
+            if (pi != INT64_MIN)
+              corner[c] = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+                                      a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
+          }
+          auto same = [&](int p, int r) {
+            return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
+          };
+          // A triangle with two corners at one place keeps its own vertices,
+          // so that its edges join two vertices until the weld.
+          const bool shared = share && !same(0, 1) && !same(1, 2) && !same(0, 2);
+          int corners[3];
+          for (int c = 0; c < 3; ++c) {
+            corners[c] = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
+            if (corners[c] >= 0) continue;
+            corners[c] = i;
+            Dae_Put_Corner(v, verts, i++, corner[c], true);
+          }
+          tag_CONNECT* f = Mesh_Triangle(v, chunk, k++, j, corners[0], corners[1], corners[2]);
+          j += 3;
+          if (!f) return;
+          for (int c = 0; c < 3; ++c) {
+            if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
+            if (corner[c].uvSet) {
+              f->uvFlag = 1;
+              f->uv[c][0] = corner[c].u;
+              f->uv[c][1] = corner[c].v;
+            }
+          }
+          f->quadPart = 1;
+          f->quadMate = 0;
+        });
+    if (!share) break;
+    table.Stop();
+    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+    bool noMemory = false;
+    if (v.errorCount || Weld_Settles_By_Position(verts, i, tolerance, &noMemory)) break;
+    // Again with a vertex per corner, on cleared vertices.
+    share = false;
+    for (int c = 0; c < i; ++c)
+      if (tag_FVECTOR* p = v.Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+  }
+  if (share) chunk->vertexCount = i;
+  chunk->edgeCount = j;
+  chunk->faceCount = k;
+  m->runEdgeCount = j;
+  m->runFaceCount = k;
+  v.Check_Quad_Count(chunk);
+}
+
 void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
   if (kind == 0)
     Build_Triangles(mesh, chunk, effect);
+  else if (kind == 1 && largest == 3)
+    Build_Polylist_Triangles(mesh, chunk, effect);
   else if (kind == 4)
     Build_Lines(mesh, chunk, effect);
   else

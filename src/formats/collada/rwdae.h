@@ -203,6 +203,9 @@ class TRwdae {
   void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
+  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
+  template <class List, class Polygon>
+  void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon);
 };
 
 extern TRwdae* rwdae;

@@ -113,7 +113,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   if (!m->dxfExtrude) m->dxfClosePolyline = m->dxfNoCheckPLine = 0;
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-  file.Load();
+  file.Load_Window();
   acisFound = 0;
   entitiesFound = 0;
   Free_Letters();

@@ -53,7 +53,7 @@ void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer) {
 
 void Mesh_Progress_At(TVexaBase& v, const uint8_t* data, int64_t size, int64_t at) {
   auto* base = const_cast<uint8_t*>(data);
-  tag_INMEM_BUFFER where{base, base ? base + at : nullptr, size, at};
+  tag_INMEM_BUFFER where{base, base ? base + at : nullptr, size, at, 0, 0, 0, 0};
   v.DisplayPercentRead_CheckAbort(nullptr, &where);
 }
 

@@ -891,7 +891,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
   const uint64_t stream = file.Handle();
   file.Begin_Read("Reading RenderWare File");
   Do_rwxSetup();
-  file.Load();
+  file.Load_Window();
   v.MyFileRewind(stream, &buf);
   v.lastReadChar = 0;
   std::vector<std::string> lines;

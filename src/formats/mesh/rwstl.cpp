@@ -9,7 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
-#include "geometry/position_hash.h"
+#include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int kFacetBytes = 50;
 constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
 constexpr int Stl_Shared_New = -1;
-constexpr size_t kTextWindowBytes = size_t(1) << 20;
+constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's window
 
 bool StartsWithNoCase(const char* text, const char* word) {
   return my_strnicmp(text, word, std::strlen(word)) == 0;
@@ -70,92 +70,9 @@ void TRwstl::Count_Line(uint64_t stream) {
   }
 }
 
-// ---- ASCII text through a window -------------------------------------------------------------
-//
-// ASCII text is scanned twice, line by line, through a window that is
-// refilled from the file: the text is never held whole beside the model it
-// becomes. Lines end as the shared line reader ends them.
-
-int64_t TRwstl::Text_Tell() const { return windowAt_ + int64_t(windowPos_); }
-
-void TRwstl::Text_Seek(uint64_t stream, int64_t at) {
-  if (at >= windowAt_ && at <= windowAt_ + int64_t(windowLen_)) {
-    windowPos_ = size_t(at - windowAt_);
-    return;
-  }
-  vexa_->MyFileSeek(stream, at, 0, &inBuf_);
-  windowAt_ = at;
-  windowLen_ = windowPos_ = 0;
-}
-
-bool TRwstl::Text_Refill(uint64_t stream) {
-  windowAt_ += int64_t(windowLen_);
-  windowPos_ = 0;
-  const int64_t got = vexa_->MyFileRead(stream, window_.data(), int64_t(window_.size()), &inBuf_);
-  windowLen_ = got > 0 ? size_t(got) : 0;
-  return windowLen_ > 0;
-}
-
-void TRwstl::Text_Line(uint64_t stream, char* line, int lineSize) {
-  TVexaBase& v = *vexa_;
-  v.lastReadChar = 0;
-  line[0] = 0;
-  int n = 0;
-  bool tooLong = false;
-  for (;;) {
-    // Plain bytes go in runs; line ends, the window's end and lines near
-    // the room's end take the byte-by-byte path.
-    if (windowPos_ < windowLen_ && n < lineSize - 11) {
-      const char* p = window_.data() + windowPos_;
-      const size_t run = std::min(windowLen_ - windowPos_, size_t(lineSize - 11 - n));
-      size_t k = run;
-      if (const void* lf = std::memchr(p, 10, run)) k = size_t(static_cast<const char*>(lf) - p);
-      if (const void* cr = std::memchr(p, 13, k)) k = size_t(static_cast<const char*>(cr) - p);
-      if (k > 0) {
-        std::memcpy(line + n, p, k);
-        n += int(k);
-        windowPos_ += k;
-        v.lastLineByte = uint8_t(p[k - 1]);
-      }
-    }
-    int value = -1;
-    if (windowPos_ < windowLen_ || Text_Refill(stream)) value = uint8_t(window_[windowPos_++]);
-    bool complete = false;
-    if (value == 13) {
-      v.lineEndedByCR = 1;
-      complete = true;
-    } else if (value == 10) {
-      // The LF of a CR LF pair ends nothing.
-      complete = !(v.lineEndedByCR && v.lastLineByte == 13);
-      v.lineEndedByCR = 0;
-    } else if (value == -1) {
-      complete = true;
-    } else {
-      line[n++] = char(value);
-    }
-    v.lastLineByte = uint8_t(value);
-    if (complete) {
-      if (n == 0) v.lastReadChar = value;
-      break;
-    }
-    if (n >= lineSize - 10) {
-      v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
-      tooLong = true;
-      break;
-    }
-  }
-  line[n] = 0;
-  v.lastReadCount = n;
-  if (n > 0) v.lastReadChar = 13;
-  if (tooLong) v.lastReadChar = -1;
-}
-
 void TRwstl::Read_STL_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  if (!window_.empty())
-    Text_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer));
-  else
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
@@ -212,17 +129,11 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
 void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   chunk_ = c;
   stored_ = distinct_ = 0;
-  slots_.reset();
-  slotMask_ = slotsUsed_ = 0;
-  tableFull_ = false;
+  positions_.Stop();
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
   // per facet rarely grows, and its untouched pages cost nothing.
-  size_t capacity = 1024;
-  while (capacity < size_t(c->faceCount)) capacity *= 2;
-  slots_ = Model_Make_Block<ShareSlot>(capacity);
-  if (slots_) slotMask_ = capacity - 1;
-  else share_ = false, Create_Facets_In_Order(c);
+  if (!positions_.Start(size_t(c->faceCount))) share_ = false, Create_Facets_In_Order(c);
 }
 
 void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
@@ -271,41 +182,15 @@ void TRwstl::Put_Facet() {
 // The vertex at p's position, made when there is none yet.
 int TRwstl::Shared_Vertex(const double p[3]) {
   TVexaBase& v = *vexa_;
-  const uint32_t h = Position_Hash(p[0], p[1], p[2]);
-  size_t at = h & slotMask_;
-  for (;; at = (at + 1) & slotMask_) {
-    const ShareSlot& slot = slots_[at];
-    if (slot.indexPlusOne == 0) break;
-    if (slot.hash != h) continue;
-    const int index = slot.indexPlusOne - 1;
-    const tag_FVECTOR* r = v.Get_Vertex(chunk_->vertexs, index);
-    if (r->x == p[0] && r->y == p[1] && r->z == p[2]) return index;
-  }
+  tag_FVECTORS* const vertices = chunk_->vertexs;
+  const int found = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
+                                           [&](int index) { return v.Get_Vertex(vertices, index); });
+  if (found >= 0) return found;
   const int index = distinct_++;
-  tag_FVECTOR* vx = v.Get_Vertex(chunk_->vertexs, index);
+  tag_FVECTOR* vx = v.Get_Vertex(vertices, index);
   vx->x = p[0];
   vx->y = p[1];
   vx->z = p[2];
-  // A table that could not grow takes no more: later positions get
-  // vertices of their own, which the weld merges as it would unshared.
-  if (tableFull_) return index;
-  slots_[at] = {index + 1, h};
-  if (++slotsUsed_ * 10 > (slotMask_ + 1) * 7) {
-    const size_t capacity = 2 * (slotMask_ + 1);
-    Model_Block<ShareSlot> fresh = Model_Make_Block<ShareSlot>(capacity);
-    if (!fresh) {
-      tableFull_ = true;
-      return index;
-    }
-    for (size_t i = 0; i <= slotMask_; ++i) {
-      if (slots_[i].indexPlusOne == 0) continue;
-      size_t t = slots_[i].hash & (capacity - 1);
-      while (fresh[t].indexPlusOne != 0) t = (t + 1) & (capacity - 1);
-      fresh[t] = slots_[i];
-    }
-    slots_ = std::move(fresh);
-    slotMask_ = capacity - 1;
-  }
   return index;
 }
 
@@ -328,7 +213,7 @@ bool TRwstl::End_Vertices() {
   chunk_ = c;
   while (stored_ < all) Put_Vertex(0, 0, 0);
   chunk_ = nullptr;
-  slots_.reset();
+  positions_.Stop();
   c->vertexCount = distinct_;
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
   bool noMemory = false;
@@ -396,17 +281,10 @@ void TRwstl::Read_STL_File(const char* path) {
   // Binary facets are read once, in order, and ASCII text twice, line by
   // line, each through a window, so that the file's bytes and the model it
   // becomes are never held together.
-  window_.clear();
-  if (ascii) {
-    try {
-      window_.resize(kTextWindowBytes);
-    } catch (const std::bad_alloc&) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("STL: text", kTextWindowBytes);
-      return;
-    }
-    windowAt_ = 0;
-    windowLen_ = windowPos_ = 0;
+  if (ascii && !file.Load_Window()) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("STL: text", uint64_t(kTextWindowBytes));
+    return;
   }
   // Facets share vertices only when the after-read set-up welds them as
   // read, at the weld's own tolerance.
@@ -428,7 +306,6 @@ void TRwstl::Read_STL_File(const char* path) {
     ++v.errorCount;
   }
   share_ = false;
-  window_ = {};
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
   if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
@@ -504,11 +381,11 @@ void TRwstl::Read_Ascii(uint64_t stream) {
   v.lastReadChar = 0;
   while (v.lastReadChar != -1) {
     int facetCount = 0;
-    int64_t start = Text_Tell();
+    const int64_t start = v.MyFileTell(stream, &inBuf_);
     tag_DXF_DATA* c = nullptr;
     for (int pass = 0; pass < 2; ++pass) {
       lineCount_ = 0;
-      if (pass == 1) Text_Seek(stream, start);
+      if (pass == 1) v.MyFileSeek(stream, start, 0, &inBuf_);
       v.lastReadChar = 0;
       bool found = false;
       while (!found) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "geometry/position_table.h"
 #include "model/memory.h"
 
 class TVexaBase;
@@ -31,10 +32,6 @@ private:
   void Read_Ascii(uint64_t stream);
   bool Is_Ascii(uint64_t stream);
   void Count_Line(uint64_t stream);
-  void Text_Line(uint64_t stream, char* line, int lineSize);
-  bool Text_Refill(uint64_t stream);
-  int64_t Text_Tell() const;
-  void Text_Seek(uint64_t stream, int64_t at);
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
   std::vector<tag_DXF_LAYER*> Written_Layers(tag_DXF_DATA* first) const;
   void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
@@ -65,21 +62,11 @@ private:
   // Whether facets share the vertices at one exact position while they are
   // read: only when the weld after the read merges them anyway.
   bool share_ = false;
-  // The window ASCII text is read through, and where it lies in the file.
-  std::vector<char> window_;
-  int64_t windowAt_ = 0;
-  size_t windowLen_ = 0, windowPos_ = 0;
   tag_DXF_DATA* chunk_ = nullptr;
   int stored_ = 0;    // vertices read into the chunk so far, in file order
   int distinct_ = 0;  // vertices made while sharing
   double pending_[3][3] = {};
-  struct ShareSlot {
-    int32_t indexPlusOne;
-    uint32_t hash;
-  };
-  Model_Block<ShareSlot> slots_;
-  size_t slotMask_ = 0, slotsUsed_ = 0;
-  bool tableFull_ = false;
+  Position_Table positions_;
 };
 
 extern TRwstl* rwstl;

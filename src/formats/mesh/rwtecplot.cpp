@@ -327,7 +327,7 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  file.Load();
+  file.Load_Window();
   file.Begin_Read("Reading Tecplot File");
   v.MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;

@@ -288,7 +288,7 @@ void TRwwft::Read_WFT_File(const char* path) {
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
-  file.Load();
+  file.Load_Window();
   file.Begin_Read("Reading Wavefront File");
   vertices_ = new (std::nothrow) TMy_XYZ_List;
   normals_ = new (std::nothrow) TMy_VNORM_List;
@@ -423,14 +423,16 @@ void TRwwft::Read_MTL_File(const char*) {
     // The library lies beside the OBJ file; its name may differ in case.
     UnicodeString found = FindFileCaseInsensitive(UnicodeString(objFolder_), UnicodeString(file));
     if (found.IsEmpty()) continue;
-    TReadScope library(v, found.c_str());
+    tag_INMEM_BUFFER libraryText = {};
+    TReadScope library(v, found.c_str(), &libraryText);
     if (!library) continue;
+    library.Load_Window();
     const uint64_t stream = library.Handle();
     tag_WFT_MATERIAL* current = nullptr;
     v.lastReadChar = 0;
     Mesh_Tokens tok;
     while (v.lastReadChar != -1) {
-      Read_WFT_Line(stream, nullptr);
+      Read_WFT_Line(stream, &libraryText);
       tok.Split(lineText_, " ");
       if (tok.Is(0, "newmtl")) {
         current = nullptr;

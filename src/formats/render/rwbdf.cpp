@@ -148,7 +148,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  file.Load();
+  file.Load_Window();
   file.Begin_Read("Reading NASTRAN File");
 
   // Both passes walk the same cards; `visit` gets each card read while bulk

@@ -552,7 +552,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   TReadScope file(v, path, &inBuf_);
   if (!file.Open_As_Input()) return;
   const uint64_t stream = file.Handle();
-  file.Load();
+  file.Load_Window();
   file.Begin_Read("Reading Satellite Tool Kit File");
   components_.clear();
   smoothLayers_.clear();

@@ -1,7 +1,10 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dae_fixture.h"
 #include "io/read_budget.h"
@@ -113,6 +116,85 @@ TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
       }
   }
   core->removeDuplicateVerticesOnMerge = 1;
+}
+
+// Polylists of triangles go straight into the chunk, corners at one place
+// sharing a vertex while they are read when the weld follows; after the
+// weld the chunk must be the one a vertex per corner gives.
+TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
+  auto weldOf = [&](const std::string& positions, int count, const std::string& corners, int triangles, bool own,
+                    int* readVertices) {
+    std::string vcount, p = corners;
+    for (int t = 0; t < triangles; ++t) vcount += "3 ";
+    const std::string list =
+        "<source id=\"g-n\"><float_array count=\"6\">0 0 1  0 1 0</float_array><technique_common>"
+        "<accessor count=\"2\" stride=\"3\"/></technique_common></source>"
+        "<source id=\"g-t\"><float_array count=\"8\">0 0  1 0  1 1  0.5 0.25</float_array><technique_common>"
+        "<accessor count=\"4\" stride=\"2\"/></technique_common></source>"
+        "<polylist count=\"" + std::to_string(triangles) + "\">"
+        "<input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><input semantic=\"NORMAL\" source=\"#g-n\" "
+        "offset=\"1\"/><input semantic=\"TEXCOORD\" source=\"#g-t\" offset=\"2\"/><vcount>" + vcount +
+        "</vcount><p>" + p + "</p></polylist>";
+    core->Free_Object_Data_Memory();
+    core->skipWeldOnce = own;  // corners get vertices of their own
+    Read("<library_geometries>" + DaeGeometry("g", positions, count, list) + "</library_geometries>", "Z_UP");
+    core->skipWeldOnce = 0;
+    std::vector<uint64_t> out;
+    auto chunks = Chunks();
+    if (chunks.size() != 1) return out;
+    tag_DXF_DATA* c = chunks[0];
+    *readVertices = c->vertexCount;
+    core->Remove_Duplicates(c, 0, 1);
+    auto bits = [&](double d) { out.push_back(std::bit_cast<uint64_t>(d)); };
+    auto point = [&](int i) {
+      const tag_FVECTOR* v = Vertex(c, i);
+      for (double d : {v->x, v->y, v->z}) bits(d);
+    };
+    out.push_back(uint64_t(c->vertexCount));
+    for (int f = 0; f < c->faceCount; ++f) {
+      const tag_CONNECT* face = core->Get_Connect(c->faces, f);
+      for (int k = 0; k < 3; ++k) {
+        point(face->verts[k]);
+        const tag_EDGE* e = core->Get_Edge(c->edges, face->edges[k]);
+        point(e->startVertex);
+        point(e->endVertex);
+        for (float x : face->normals[k]) bits(x);
+        for (float x : face->uv[k]) bits(x);
+      }
+      out.insert(out.end(), {uint64_t(face->uvFlag), uint64_t(face->quadPart), uint64_t(face->quadMate),
+                             uint64_t(face->surface)});
+    }
+    return out;
+  };
+  const std::string square = "0 0 0  1 0 0  1 1 0  0 1 0";
+  struct Case {
+    const char* what;
+    std::string positions;
+    int count;
+    std::string corners;  // position, normal and texture index of each corner
+    int triangles;
+    bool shared;  // whether the read kept fewer vertices than three per triangle
+  } cases[] = {
+      // Repeats, the other way round, and texture coordinates that differ at one place.
+      {"strip", square, 4, "0 0 0  1 0 1  2 0 2   2 1 2  3 1 3  0 1 0   2 0 3  1 0 1  0 0 0", 3, true},
+      // Two corners at one place, by index and by value; a position and a
+      // normal that are not there.
+      {"degenerate and missing", square + "  1 0 0", 5, "0 0 0  1 0 1  4 0 2   0 0 0  0 0 0  2 0 2   1 0 0  2 9 1  70 0 0   0 0 0  1 0 1  2 0 2",
+       4, true},
+      {"minus zero", "0 0 0  -0 0 0  1 0 0  0 1 0", 4, "0 0 0  2 0 0  3 0 0   1 0 0  3 0 0  2 0 0", 2, true},
+      // A chain of close values that only the weld's full sort settles.
+      {"chain", "0 0 0  0.000000006 0 0  0.000000012 0 0  1 0 0  0 1 0", 5,
+       "0 0 0  3 0 0  4 0 0   1 0 0  4 0 0  3 0 0   2 0 0  3 0 0  4 0 0", 3, false},
+  };
+  for (const Case& c : cases) {
+    int own = 0, shared = 0;
+    const std::vector<uint64_t> expected = weldOf(c.positions, c.count, c.corners, c.triangles, true, &own);
+    const std::vector<uint64_t> got = weldOf(c.positions, c.count, c.corners, c.triangles, false, &shared);
+    ASSERT_FALSE(expected.empty()) << c.what;
+    EXPECT_EQ(got, expected) << c.what;
+    EXPECT_EQ(own, 3 * c.triangles) << c.what;
+    EXPECT_EQ(shared < own, c.shared) << c.what << ": " << shared;
+  }
 }
 
 TEST_F(DaeTest, PolylistsLinesAndPointsBecomeChunksOfOneLayer) {
