@@ -19,6 +19,7 @@ class TColladaPart;
 class TDxfPart;
 class TLightwavePart;
 class TScenePart;
+class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TToolCommandsPart;
 
@@ -58,6 +59,9 @@ public:
   TLightwavePart& Lightwave() { return *lightwavePart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
+  TTerrainFormatsPart* terrainFormatsPart = nullptr;
+  TTerrainFormatsPart& TerrainFormats() { return *terrainFormatsPart; }
+  const TTerrainFormatsPart& TerrainFormats() const { return *terrainFormatsPart; }
   TTerrainToolsPart* terrainToolsPart = nullptr;
   TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
@@ -70,7 +74,6 @@ public:
 #include "io/vexabase_io.inc"
 #include "textures/vexabase_textures.inc"
 #include "layers/vexabase_layers.inc"
-#include "formats/terrain/vexabase_terrain.inc"
 #include "extrude/vexabase_extrude.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"

@@ -7,6 +7,7 @@
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "terrain/terrain_tools_part.h"
 
 void TVexaBase::Make_Parts() {
@@ -15,6 +16,7 @@ void TVexaBase::Make_Parts() {
   dxfPart = new TDxfPart(*this);
   lightwavePart = new TLightwavePart(*this);
   scenePart = new TScenePart(*this);
+  terrainFormatsPart = new TTerrainFormatsPart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
 }
@@ -24,6 +26,8 @@ void TVexaBase::Free_Parts() {
   toolCommandsPart = nullptr;
   delete terrainToolsPart;
   terrainToolsPart = nullptr;
+  delete terrainFormatsPart;
+  terrainFormatsPart = nullptr;
   delete scenePart;
   scenePart = nullptr;
   delete lightwavePart;
