@@ -15,6 +15,7 @@
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 
 namespace {
 std::string Peak() {
@@ -78,9 +79,9 @@ void BM_MeshToGrid(benchmark::State& state) {
     core->meshToDem[0] = core->meshToDem[1] = 1.0;  // 1,000 x 1,000 points
     core->meshToDemConvert = 1;
     state.ResumeTiming();
-    core->Get_Mesh_To_Dem_Size();
-    if (!core->Calculate_Mesh_To_Dem_Data()) state.SkipWithError("no grid");
-    core->Convert_Mesh_To_Dem();
+    core->TerrainFormats().Get_Mesh_To_Dem_Size();
+    if (!core->TerrainFormats().Calculate_Mesh_To_Dem_Data()) state.SkipWithError("no grid");
+    core->TerrainFormats().Convert_Mesh_To_Dem();
     state.PauseTiming();
     const tag_SANM_DATA* g = core->currentModel->currentGrid;
     if (!core->currentModel->demActive || g->columns != 1000 || g->rows != 1000) state.SkipWithError("no grid made");
@@ -108,7 +109,7 @@ void BM_GridToMesh(benchmark::State& state) {
     core->After_Read_Setup();  // as after a read: the step is picked here
     if (step != 8) core->demStepIndex = step == 1 ? 0 : step == 2 ? 1 : 2;
     state.ResumeTiming();
-    core->Convert_DEM_To_3D();
+    core->TerrainFormats().Convert_DEM_To_3D();
     state.PauseTiming();
     if (m->demActive || !m->firstDXF) state.SkipWithError("no mesh made");
     faces = m->firstDXF ? m->firstDXF->faceCount : 0;

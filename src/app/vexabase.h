@@ -22,6 +22,7 @@ class TLayersPart;
 class TLightwavePart;
 class TRenderPart;
 class TScenePart;
+class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TTexturesPart;
 class TToolCommandsPart;
@@ -73,6 +74,9 @@ public:
   const TRenderPart& Render() const { return *renderPart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
+  TTerrainFormatsPart* terrainFormatsPart = nullptr;
+  TTerrainFormatsPart& TerrainFormats() { return *terrainFormatsPart; }
+  const TTerrainFormatsPart& TerrainFormats() const { return *terrainFormatsPart; }
   TTerrainToolsPart* terrainToolsPart = nullptr;
   TTerrainToolsPart& TerrainTools() { return *terrainToolsPart; }
   TTexturesPart* texturesPart = nullptr;
@@ -85,7 +89,6 @@ public:
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
-#include "formats/terrain/vexabase_terrain.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "edit/vexabase_edit.inc"

@@ -8,6 +8,7 @@
 #include "formats/dxf/dxf_part.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "layers/layers_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
@@ -22,6 +23,7 @@ void TVexaBase::Make_Parts() {
   lightwavePart = new TLightwavePart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
+  terrainFormatsPart = new TTerrainFormatsPart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
   texturesPart = new TTexturesPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
@@ -34,6 +36,8 @@ void TVexaBase::Free_Parts() {
   texturesPart = nullptr;
   delete terrainToolsPart;
   terrainToolsPart = nullptr;
+  delete terrainFormatsPart;
+  terrainFormatsPart = nullptr;
   delete scenePart;
   scenePart = nullptr;
   delete renderPart;

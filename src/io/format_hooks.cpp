@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/animation/rwmaya.h"
@@ -174,9 +175,12 @@ void Read_Kind_XYZ(TVexaBase& v, const char* path) {
 void Read_Kind_GeoGratis(TVexaBase& v, const char* path) {
   if (!rwdxf) return;
   TKeepValues kept;
-  kept.Set(v.xyzDataKind, 1), kept.Set(v.xyzInAxisSystem, 0), kept.Set(v.xyzBinary, 0);
-  kept.Set(v.xyzExtraParams, 0), kept.Set(v.xyzScaleZ, 0), kept.Set(v.xyzSaveAsDxf, 0);
-  kept.Set(v.xyzUseNoData, 1), kept.Set(v.xyzNoDataReplaceMode, 1), kept.Set(v.xyzNoData, -32767);
+  kept.Set(v.TerrainFormats().xyzDataKind, 1), kept.Set(v.TerrainFormats().xyzInAxisSystem, 0),
+      kept.Set(v.TerrainFormats().xyzBinary, 0);
+  kept.Set(v.TerrainFormats().xyzExtraParams, 0), kept.Set(v.TerrainFormats().xyzScaleZ, 0),
+      kept.Set(v.TerrainFormats().xyzSaveAsDxf, 0);
+  kept.Set(v.TerrainFormats().xyzUseNoData, 1), kept.Set(v.TerrainFormats().xyzNoDataReplaceMode, 1),
+      kept.Set(v.xyzNoData, -32767);
   rwdxf->Read_XYZ_File(path);
 }
 void Read_Kind_LAS(TVexaBase&, const char* path) {
@@ -320,11 +324,14 @@ void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
 // The menu commands that save heights as ASCII (1) or binary (2) pass
 // through the ArcInfo kind; otherwise it writes an ArcInfo grid.
 void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  if (v.demStepCaller == 5) {
+  if (v.TerrainFormats().demStepCaller == 5) {
     if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
     return;
   }
-  if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demStepCaller == 1 ? 0 : v.demStepCaller == 2 ? 1 : 2);
+  if (rwdem)
+    rwdem->Write_DEM_Heights_File(path, v.TerrainFormats().demStepCaller == 1   ? 0
+                                        : v.TerrainFormats().demStepCaller == 2 ? 1
+                                                                                : 2);
 }
 // The grid save commands pass through the landscape kinds: heights as
 // ASCII (1) or binary (2), points (5); otherwise the landscape itself.
@@ -392,7 +399,7 @@ void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 // The elevation contour map (selector 3), else the view as a picture.
 void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
   if (core.demSaveMode == 3) {
-    core.Write_BMP_ContourMap_File(path);
+    core.TerrainFormats().Write_BMP_ContourMap_File(path);
     return;
   }
   if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
 #include "io/iotypes.h"
@@ -113,12 +114,14 @@ int64_t TVexaBase::Write_Text_Buffer(uint64_t stream, int indent, int newline, i
 int64_t TVexaBase::aka_Write_WFT_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
 int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
 int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
-int64_t TVexaBase::aka_Write_3DMF_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
+int64_t TTerrainFormatsPart::aka_Write_3DMF_Buffer(uint64_t stream, int indent) {
+  return core.Write_Text_Buffer(stream, indent, 1, 1);
+}
 
-void TVexaBase::aka_Write_3DS_Float1(uint64_t stream, float value) {
+void TTerrainFormatsPart::aka_Write_3DS_Float1(uint64_t stream, float value) {
   uint8_t b[4];
   Put_LE_Float(b, value);
-  if ((lastWriteResult = MyFileWrite(stream, b, 4)) < 0) ++errorCount;
+  if ((core.lastWriteResult = core.MyFileWrite(stream, b, 4)) < 0) ++core.errorCount;
 }
 
 void TVexaBase::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {

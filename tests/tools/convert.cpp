@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_part.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -151,7 +152,7 @@ int Vexa_Grid_To_Mesh(TVexaBase& core, int step, std::string* error) {
   core.quietMode = 1;
   core.unattendedRun = 1;
   core.quietMessage[0] = 0;
-  core.Convert_DEM_To_3D();
+  core.TerrainFormats().Convert_DEM_To_3D();
   if (core.currentModel->demActive || !core.currentModel->firstDXF)
     return Fail(error, "converting the grid to a mesh failed" + Reason(core, ""));
   return 0;

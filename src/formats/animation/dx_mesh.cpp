@@ -7,6 +7,7 @@
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/texture_types.h"
@@ -91,7 +92,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     gridCounter_ = 0;
     gridTotal_ = uint64_t(vertices);
     gridIndent_ = indent + 1;
-    v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
@@ -122,7 +123,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     gridCounter_ = 0;
     gridTotal_ = uint64_t(faces);
     gridIndent_ = indent + 1;
-    v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   } else {
     int64_t base = 0, done = 0;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -382,10 +383,10 @@ void TRwdirectx::Write_DirectX_Quad(uint64_t stream, const int* q) {
   ++gridCounter_;
 }
 
-void TVexaBase::aka_Write_DirectX_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
+void TTerrainFormatsPart::aka_Write_DirectX_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
   if (rwdirectx) rwdirectx->Write_DirectX_Vertex(stream, vertex);
 }
 
-void TVexaBase::aka_Write_DirectX_Quad(uint64_t stream, const int* quad) {
+void TTerrainFormatsPart::aka_Write_DirectX_Quad(uint64_t stream, const int* quad) {
   if (rwdirectx) rwdirectx->Write_DirectX_Quad(stream, quad);
 }

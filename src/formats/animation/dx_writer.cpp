@@ -8,6 +8,7 @@
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -166,7 +167,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  if (grid) v.Ask_DEM_Write_Step();
+  if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);

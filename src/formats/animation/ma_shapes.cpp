@@ -12,6 +12,7 @@
 #include "formats/animation/rwmaya.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 
@@ -249,7 +250,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   Line(stream, 1, "setAttr -s %lld \".vt\";", (long long)vertices);
   Start_List(kVertices, vertices);
   if (grid) {
-    v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
@@ -266,7 +267,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   Line(stream, 1, "setAttr -s %lld \".ed\";", (long long)edges);
   Start_List(kEdges, edges);
   if (grid) {
-    v.aka_Write_Edges_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Edges_From_DEM(stream);
   } else {
     int64_t base = 0;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -287,7 +288,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   Line(stream, 1, "setAttr -s %lld \".fc\";", (long long)faces);
   Start_List(kFaces, faces);
   if (grid) {
-    v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   } else {
     int64_t edgeOffset = 0, uvOffset = 0;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -494,15 +495,15 @@ void TRwmaya::Write_MA_Grid_Face(uint64_t stream, const int* first, const int* s
   Write_Face_Line(stream, sides, 4, withUV ? uvs : nullptr);
 }
 
-void TVexaBase::aka_Write_MA_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
+void TTerrainFormatsPart::aka_Write_MA_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
   if (rwmaya) rwmaya->Write_MA_Vertex(stream, vertex);
 }
 
-void TVexaBase::aka_Write_MA_Edge(uint64_t stream, int a, int b) {
+void TTerrainFormatsPart::aka_Write_MA_Edge(uint64_t stream, int a, int b) {
   if (rwmaya) rwmaya->Write_MA_Edge(stream, a, b);
 }
 
-void TVexaBase::aka_Write_MA_Face(uint64_t stream, int count, const int* edges, const int* first, const int* second,
-                                  int uv) {
+void TTerrainFormatsPart::aka_Write_MA_Face(uint64_t stream, int count, const int* edges, const int* first,
+                                            const int* second, int uv) {
   if (rwmaya && count == 4 && !edges) rwmaya->Write_MA_Grid_Face(stream, first, second, uv);
 }

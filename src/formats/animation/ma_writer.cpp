@@ -14,6 +14,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -145,7 +146,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   gridEdgeRoom_ = 0;
   if (grid) {
     objectCount_ = 1;
-    v.Ask_DEM_Write_Step();
+    v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk w;
     if (Make_Grid_Walk(v, &w)) {
       gridEdgeRoom_ = w.Co * (w.Ro - 1) + w.Ro * (w.Co - 1);

@@ -13,6 +13,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -84,7 +85,7 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   v.Get_Layer_Totals(first);
   if (m->demActive) {
-    v.Ask_DEM_Write_Step();
+    v.TerrainFormats().Ask_DEM_Write_Step();
   } else {
     bool any = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !any; l = l->next) any = l->display && l->meshVertexTotal > 0;
@@ -261,7 +262,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
   list("Positions", [&] {
     if (grid) {
       uvMode_ = 0;
-      v.aka_Write_Vertexs_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
       return;
     }
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -300,7 +301,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
     list("TextureCoordinates", [&] {
       if (grid) {
         uvMode_ = 1;
-        v.aka_Write_Vertexs_From_DEM(stream);
+        v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
         uvMode_ = 0;
         return;
       }
@@ -315,7 +316,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
     });
   list("TriangleIndices", [&] {
     if (grid) {
-      v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
       return;
     }
     int64_t base = 0;
@@ -430,10 +431,10 @@ void TRwxaml::Write_XAML_Face(uint64_t stream, const int* k) {
   v.lastWriteResult = v.MyFileWrite(stream, item, int64_t(std::strlen(item)));
 }
 
-void TVexaBase::aka_Write_XAML_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v) {
+void TTerrainFormatsPart::aka_Write_XAML_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v) {
   if (rwxaml) rwxaml->Write_XAML_Vertex(stream, vertex, u, v);
 }
 
-void TVexaBase::aka_Write_XAML_Face(uint64_t stream, const int* corners) {
+void TTerrainFormatsPart::aka_Write_XAML_Face(uint64_t stream, const int* corners) {
   if (rwxaml) rwxaml->Write_XAML_Face(stream, corners);
 }

@@ -10,6 +10,7 @@
 #include "formats/animation/rwxsi.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 
 namespace {
 enum Corner_List { kVertexIndex, kNormalIndex, kColorIndex, kUvIndex };
@@ -125,7 +126,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   const char* vp = v.vertOutFormatStr;
   if (grid) {
     gridIndent_ = n + 1;
-    v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     for (tag_DXF_DATA* c : chunks)
       for (int i = 0; i < c->vertexCount && !Failed(); ++i) {
@@ -145,9 +146,9 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     return false;
   if (grid) {
     gridIndent_ = n + 1;
-    v.demNormalsPass = 1;
-    v.aka_Write_Faces_From_DEM(stream);
-    v.demNormalsPass = 0;
+    v.TerrainFormats().demNormalsPass = 1;
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().demNormalsPass = 0;
   } else {
     const char* np = v.normOutFormatStr;
     for (tag_DXF_DATA* c : chunks)
@@ -182,7 +183,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
       return false;
     if (grid) {
       gridIndent_ = n + 1;
-      v.aka_Write_UVs_From_DEM(stream);
+      v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     } else {
       const char* tp = v.uvOutFormatStr;
       for (tag_DXF_DATA* c : chunks)
@@ -288,9 +289,9 @@ bool TRwxsi::Write_SI_PolygonList(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF
   }
   if (!Write_BlankLine(stream)) return false;
   if (grid) {
-    v.demNormalsPass = 0;
+    v.TerrainFormats().demNormalsPass = 0;
     gridIndent_ = n + 1;
-    v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     if (Failed() || !Write_BlankLine(stream)) return false;
     for (int64_t c = 0; c < polygons; ++c)
       if (!Line(stream, n + 1, "%lld,%lld,%lld,%lld,", (long long)c, (long long)c, (long long)c, (long long)c))
@@ -299,7 +300,7 @@ bool TRwxsi::Write_SI_PolygonList(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF
       // The texture coordinates follow the vertices one for one.
       if (!Write_BlankLine(stream)) return false;
       gridIndent_ = n + 1;
-      v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
       if (Failed()) return false;
     }
     return Line(stream, n, "}");
@@ -367,15 +368,15 @@ void TRwxsi::Write_XSI_Quad(uint64_t stream, const int* q) {
   Line(stream, gridIndent_, "%d,%d,%d,%d,", q[0], q[1], q[2], q[3]);
 }
 
-void TVexaBase::aka_Write_XSI_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
+void TTerrainFormatsPart::aka_Write_XSI_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
   if (rwxsi) rwxsi->Write_XSI_Vertex(stream, vertex);
 }
-void TVexaBase::aka_Write_XSI_Normal(uint64_t stream, const tag_FNORMAL* normal) {
+void TTerrainFormatsPart::aka_Write_XSI_Normal(uint64_t stream, const tag_FNORMAL* normal) {
   if (rwxsi) rwxsi->Write_XSI_Normal(stream, normal);
 }
-void TVexaBase::aka_Write_XSI_UV_From_DEM(uint64_t stream, const float* uv) {
+void TTerrainFormatsPart::aka_Write_XSI_UV_From_DEM(uint64_t stream, const float* uv) {
   if (rwxsi) rwxsi->Write_XSI_UV_From_DEM(stream, uv);
 }
-void TVexaBase::aka_Write_XSI_Quad(uint64_t stream, const int* corners) {
+void TTerrainFormatsPart::aka_Write_XSI_Quad(uint64_t stream, const int* corners) {
   if (rwxsi) rwxsi->Write_XSI_Quad(stream, corners);
 }

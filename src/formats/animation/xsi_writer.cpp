@@ -12,6 +12,7 @@
 #include "formats/animation/rwxsi.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -100,7 +101,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(v.saveLines);
   out.Keep(v.savePointCloud);
   out.Keep(v.quadFace);
-  out.Keep(v.demNormalsPass);
+  out.Keep(v.TerrainFormats().demNormalsPass);
   out.Keep(m->drawingCentre);
   // The per-corner lists and the grid output take their rules from the kind.
   out.Set(v.exportFileKind, kKindXsi);
@@ -165,14 +166,14 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
   v.lineEnd = "\r\n";
-  v.demNormalsPass = 0;
+  v.TerrainFormats().demNormalsPass = 0;
   v.Set_vertOutFormatStr();
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   gridUV_ = 0;
   if (grid) {
-    v.Ask_DEM_Write_Step();
+    v.TerrainFormats().Ask_DEM_Write_Step();
     const tag_DXF_LAYER* layer = m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
     gridUV_ = v.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
   }

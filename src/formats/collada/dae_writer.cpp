@@ -12,6 +12,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -255,8 +256,8 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  if (m->demActive) v.Ask_DEM_Write_Step();
-  v.demNormalsPass = 0;
+  if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
+  v.TerrainFormats().demNormalsPass = 0;
   v.Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
@@ -423,8 +424,8 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   const bool lines = !m->demActive && v.saveLines && layer->lineEdgeTotal > 0;
   int64_t P = 0, N = 0, T = 0;
   if (m->demActive) {
-    P = v.demOutVertexCount;
-    N = v.demOutFaceCount / 2;
+    P = v.TerrainFormats().demOutVertexCount;
+    N = v.TerrainFormats().demOutFaceCount / 2;
     T = P;
   } else if (oneObjectFlag) {
     for (tag_DXF_DATA* c = first; c; c = c->next) {
@@ -475,7 +476,7 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   openArray("positions", 3 * P);
   if (m->demActive) {
     uvPass = 0;
-    if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+    if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     for (int pass = 0; pass < 2; ++pass) {
       if (pass == 1 && !lines) break;
@@ -498,9 +499,9 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     openArray("normals", 3 * N);
     if (m->demActive) {
       // The face pass lists one normal per cell instead of the cells.
-      v.demNormalsPass = 1;
-      if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
-      v.demNormalsPass = 0;
+      v.TerrainFormats().demNormalsPass = 1;
+      if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().demNormalsPass = 0;
     } else {
       chunks([&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c) || !c->vertNormSort) return;
@@ -518,7 +519,7 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     openArray("uvs", 2 * T);
     if (m->demActive) {
       uvPass = 1;
-      if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+      if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
       uvPass = 0;
     } else {
       chunks([&](tag_DXF_DATA* c) {
@@ -565,7 +566,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   int from = 0, to = -1;
   if (m->demActive) {
     polylist = true;
-    C = v.demOutFaceCount / 2;
+    C = v.TerrainFormats().demOutFaceCount / 2;
   } else if (oneObjectFlag) {
     combined = First_Where(first, Is_Mesh);
     if (!combined) return;
@@ -632,8 +633,8 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   if (m->demActive) {
     firstItem = 0;
     quadCounter = 0;
-    v.demNormalsPass = 0;
-    if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().demNormalsPass = 0;
+    if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   } else {
     int64_t vertexBase = 0, normalBase = 0, uvBase = 0;
     bool firstGroup = true;
@@ -943,16 +944,16 @@ void TColladaPart::aka_Do_Read_DAE_File(int archive) {
 void TColladaPart::aka_Write_DAE_File(const char* path, tag_DXF_DATA* first, int mode, const char* modelName) {
   if (rwdae) rwdae->Write_DAE_File(path, first, mode, modelName);
 }
-void TVexaBase::aka_Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float w) {
+void TTerrainFormatsPart::aka_Write_DAE_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float w) {
   if (rwdae) rwdae->Write_DAE_Vertex(stream, vertex, u, w);
 }
-void TVexaBase::aka_Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
+void TTerrainFormatsPart::aka_Write_DAE_Normal(uint64_t stream, const tag_FNORMAL* normal) {
   tag_VERTNORM n = {};
   n.x = normal->x;
   n.y = normal->y;
   n.z = normal->z;
   if (rwdae) rwdae->Write_DAE_Normal(stream, &n);
 }
-void TVexaBase::aka_Write_DAE_Quad(uint64_t stream, const int* corners) {
+void TTerrainFormatsPart::aka_Write_DAE_Quad(uint64_t stream, const int* corners) {
   if (rwdae) rwdae->Write_DAE_Quad(stream, corners[0], corners[1], corners[2], corners[3]);
 }

@@ -5,6 +5,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -40,9 +41,9 @@ void TRwdxf::Write_DXF_Entities(uint64_t stream, tag_DXF_DATA* firstChunk) {
 void TRwdxf::Write_DXF_Grid(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.Ask_DEM_Write_Step()) return;
+  if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
   if (v.dxfFaceEntity) {
-    v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     return;
   }
   const char* name = m->firstLayer ? m->firstLayer->outName : "0";
@@ -53,10 +54,10 @@ void TRwdxf::Write_DXF_Grid(uint64_t stream) {
   Write_DXF_Float(stream, 20, 0);
   Write_DXF_Float(stream, 30, 0);
   Write_DXF_Int(stream, 70, 64);
-  Write_DXF_Int(stream, 71, int(std::min<int64_t>(v.demOutVertexCount, INT32_MAX)));
-  Write_DXF_Int(stream, 72, int(std::min<int64_t>(v.demOutFaceCount / 2, INT32_MAX)));
-  if (v.errorCount == 0) v.aka_Write_Vertexs_From_DEM(stream);
-  if (v.errorCount == 0) v.aka_Write_Faces_From_DEM(stream);
+  Write_DXF_Int(stream, 71, int(std::min<int64_t>(v.TerrainFormats().demOutVertexCount, INT32_MAX)));
+  Write_DXF_Int(stream, 72, int(std::min<int64_t>(v.TerrainFormats().demOutFaceCount / 2, INT32_MAX)));
+  if (v.errorCount == 0) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+  if (v.errorCount == 0) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   if (v.errorCount) return;
   Write_DXF_String(stream, 0, "SEQEND");
   Write_DXF_Name(stream, 8, name);

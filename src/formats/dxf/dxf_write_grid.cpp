@@ -7,6 +7,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -101,9 +102,10 @@ void TRwdxf::WriteDXF_Dem_LatLong_Profiles(uint64_t stream) {
   tag_OBJECT_DATA* m = v.currentModel;
   const tag_SANM_DATA* g = m->currentGrid;
   if (!m->demActive || !Grid_Usable(g)) return;
-  v.Set_DEM_Write_Step();
+  v.TerrainFormats().Set_DEM_Write_Step();
   const Region k = Region_Of(*g);
-  const int nc = v.demOutColumns, nr = v.demOutRows, step = std::max(1, v.demWriteStep);
+  const int nc = v.TerrainFormats().demOutColumns, nr = v.TerrainFormats().demOutRows,
+            step = std::max(1, v.demWriteStep);
   if (nc <= 0 || nr <= 0 || k.c1 < k.c0 || k.r1 < k.r0) return;
   // Written columns and rows with their coordinates, added up step by step.
   auto axis = [&](int n, int first, int last, int lastStep, double spacing, std::vector<int>& index,
@@ -118,8 +120,8 @@ void TRwdxf::WriteDXF_Dem_LatLong_Profiles(uint64_t stream) {
   };
   std::vector<int> cols, rows;
   std::vector<double> xs, ys;
-  axis(nc, k.c0, k.c1, v.demLastStepX, g->xSpacing, cols, xs);
-  axis(nr, k.r0, k.r1, v.demLastStepY, g->ySpacing, rows, ys);
+  axis(nc, k.c0, k.c1, v.TerrainFormats().demLastStepX, g->xSpacing, cols, xs);
+  axis(nr, k.r0, k.r1, v.TerrainFormats().demLastStepY, g->ySpacing, rows, ys);
   const char* layer = m->firstLayer ? m->firstLayer->outName : "0";
   auto post = [&](int i, int j) {
     return Post_Point(xs[size_t(j)], ys[size_t(i)], g->heights[int64_t(rows[size_t(i)]) * g->side + cols[size_t(j)]]);

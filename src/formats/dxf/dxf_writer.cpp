@@ -11,6 +11,7 @@
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -199,13 +200,13 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
     switch (mode) {
       case 0: Write_DXF_Entities(stream, firstChunk); break;
       case 1: Write_DXF_Entities_Set(stream, m->firstDXF); break;
-      case 2: v.Write_XYZ_To_DXF(stream); break;
+      case 2: v.TerrainFormats().Write_XYZ_To_DXF(stream); break;
       case 3: v.Extrude().aka_Write_Outlines_To_DXF(stream, firstChunk); break;
       case 5:
         v.demSaveMode = 4;
-        v.demStepCaller = 4;  // the dialog shows the profile options
+        v.TerrainFormats().demStepCaller = 4;  // the dialog shows the profile options
         if (!v.quietMode && !v.unattendedRun) v.Do_DemStepDlg();
-        v.demStepCaller = 0;
+        v.TerrainFormats().demStepCaller = 0;
         v.demSaveMode = 0;
         WriteDXF_Dem_LatLong_Profiles(stream);
         break;

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 
 TLightwavePart::TLightwavePart(TVexaBase& core) : core(core) {}
@@ -97,7 +98,7 @@ void TLightwavePart::aka_Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk)
   if (rwlw) rwlw->Write_ClipMap_LWS_File(path, chunk);
 }
 
-void TVexaBase::aka_Write_LWO2_UV_From_DEM(uint64_t stream, const float* uv, int index) {
+void TTerrainFormatsPart::aka_Write_LWO2_UV_From_DEM(uint64_t stream, const float* uv, int index) {
   tag_FTEXEL texel = {};
   texel.u = uv[0];
   texel.v = uv[1];

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
+#include "formats/terrain/terrain_formats_part.h"
 
 namespace {
 constexpr float kTolerance = 1e-6f;
@@ -127,7 +128,7 @@ void Lw2Writer::VMAP(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
     if (out.Counting()) {
       for (int64_t p = 0; p < r.meshPointCount; ++p) out.Raw(nullptr, Lw_Out::VX_Size(uint32_t(p)) + 8);
     } else {
-      v.aka_Write_UVs_From_DEM(out.Stream());
+      v.TerrainFormats().aka_Write_UVs_From_DEM(out.Stream());
     }
     return;
   }

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -97,8 +98,7 @@ void Lw2Writer::PNTS(Lw_Out& out, const tag_LW2_OUT_LAYER& r) const {
     out.Flush();
     if (out.Counting())
       out.Raw(nullptr, 12 * r.meshPointCount);
-    else
-      v.aka_Write_Vertexs_From_DEM(out.Stream());
+    else v.TerrainFormats().aka_Write_Vertexs_From_DEM(out.Stream());
     return;
   }
   for (Lw_Kind kind : {Lw_Kind::kMesh, Lw_Kind::kOutline, Lw_Kind::kLines})
@@ -150,12 +150,12 @@ void Lw2Writer::POLS(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t parts[3]) 
     out.Flush();
     if (out.Counting()) {
       // Without a stream the grid output only adds its polygons' bytes here.
-      v.lwChunkSize = 0;
-      v.aka_Write_Faces_From_DEM(0);
-      out.Raw(nullptr, v.lwChunkSize);
-      parts[0] = v.lwChunkSize;
+      v.TerrainFormats().lwChunkSize = 0;
+      v.TerrainFormats().aka_Write_Faces_From_DEM(0);
+      out.Raw(nullptr, v.TerrainFormats().lwChunkSize);
+      parts[0] = v.TerrainFormats().lwChunkSize;
     } else {
-      v.aka_Write_Faces_From_DEM(out.Stream());
+      v.TerrainFormats().aka_Write_Faces_From_DEM(out.Stream());
     }
     return;
   }
@@ -226,7 +226,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
     if (take) selected.push_back(l);
   }
   if (selected.empty()) return;
-  if (w.grid && !v.Ask_DEM_Write_Step()) return;
+  if (w.grid && !v.TerrainFormats().Ask_DEM_Write_Step()) return;
   try {
     w.records.assign(selected.size(), tag_LW2_OUT_LAYER{});
   } catch (...) {
@@ -285,8 +285,8 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
   for (tag_LW2_OUT_LAYER& r : w.records) {
     // Points and polygons.
     if (w.grid) {
-      r.meshPointCount = v.demOutVertexCount;
-      r.faceCount = v.demOutFaceCount / 2;
+      r.meshPointCount = v.TerrainFormats().demOutVertexCount;
+      r.faceCount = v.TerrainFormats().demOutFaceCount / 2;
     } else {
       auto points = [&](Lw_Kind kind) {
         int64_t n = 0;

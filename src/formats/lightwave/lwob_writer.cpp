@@ -10,6 +10,7 @@
 #include "formats/lightwave/lw_geometry.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/rwlw.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -165,9 +166,9 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
   // Sizes.
   int64_t points = 0, polygons = 0, pnts = 0, pols = 0;
   if (grid) {
-    if (!v.Ask_DEM_Write_Step()) return;
-    points = v.demOutVertexCount;
-    polygons = v.demOutFaceCount / 2;
+    if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
+    points = v.TerrainFormats().demOutVertexCount;
+    polygons = v.TerrainFormats().demOutFaceCount / 2;
     pnts = 12 * points;
     pols = 12 * polygons;
     m->currentGrid->proxyLayer->display = 1;
@@ -219,7 +220,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     out.Chunk("PNTS", pnts);
     out.Flush();
     if (grid) {
-      v.aka_Write_Vertexs_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else {
       Lwob_Points(g, out);
     }
@@ -231,8 +232,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     out.Flush();
     v.CheckCancelAbort();
     if (v.errorCount == 0) {
-      if (grid)
-        v.aka_Write_Faces_From_DEM(stream);
+      if (grid) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
       else
         Lwob_Polygons(g, out);
     }

@@ -16,6 +16,7 @@
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/rwlw.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -371,9 +372,9 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   const bool grid = m->demActive && m->currentGrid;
   int64_t points = 0, polygons = 0;
   if (grid) {
-    if (!v.Ask_DEM_Write_Step()) return;
-    points = v.demOutVertexCount;
-    polygons = v.demOutFaceCount / 2;
+    if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
+    points = v.TerrainFormats().demOutVertexCount;
+    polygons = v.TerrainFormats().demOutFaceCount / 2;
     if ((points > v.tdddMaximums[v.maxIndexFlag][1] || polygons > v.tdddMaximums[v.maxIndexFlag][3]) && !v.quietMode)
       v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", 0);
   } else {
@@ -419,8 +420,8 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   if (v.lastWriteResult < 0) ++v.errorCount;
   if (v.lastWriteResult >= 0 && v.errorCount == 0) {
     if (grid) {
-      v.aka_Write_Vertexs_From_DEM(stream);
-      if (v.errorCount == 0) v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+      if (v.errorCount == 0) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       v.WriteAllPoints(stream, first);
       if (v.errorCount == 0) WritePoints_GE_LW_Polygon(stream, first);

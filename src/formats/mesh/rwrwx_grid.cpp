@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "textures/textures_part.h"
 
@@ -17,9 +18,9 @@ double Lowest_Sampled_Height(const TVexaBase& v, const tag_SANM_DATA& g) {
   if (!g.heights || v.demWriteStep <= 0) return 0;
   const int64_t W = std::max(0, g.regionWest), E = std::min(g.columns - 1, g.regionEast);
   const int64_t S = std::max(0, g.regionSouth), N = std::min(g.rows - 1, g.regionNorth);
-  for (int64_t j = 0; j < v.demOutRows; ++j) {
+  for (int64_t j = 0; j < v.TerrainFormats().demOutRows; ++j) {
     const int64_t r = std::min(S + j * v.demWriteStep, N);
-    for (int64_t k = 0; k < v.demOutColumns; ++k) {
+    for (int64_t k = 0; k < v.TerrainFormats().demOutColumns; ++k) {
       const int64_t c = std::min(W + k * v.demWriteStep, E);
       lowest = std::min(lowest, double(g.heights[r * g.side + c]));
     }
@@ -32,7 +33,7 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_SANM_DATA* grid = m->currentGrid;
-  v.Ask_DEM_Write_Step();
+  v.TerrainFormats().Ask_DEM_Write_Step();
   v.Set_vertOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
@@ -51,15 +52,15 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
     Line(stream, level + 1, v.noRwxSpecialChar ? "Collision off" : "#! Collision off");
   Write_RWX_Material(stream, 0, layer, level + 1);
   Write_TexBegin(stream, layer, 1, level + 1);
-  v.demOutIndent = level + 1;
+  v.TerrainFormats().demOutIndent = level + 1;
   v.rwxVertexLabelCount = 0;
   Set_prelightFlag(layer);
-  if (!failed()) v.aka_Write_Vertexs_From_DEM(stream);
+  if (!failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   v.rwxPrelightPending = 0;
   Write_TexEnd(stream, layer);
   if (!failed()) {
     Write_BlankLine(stream);
-    v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     if (!failed()) Line(stream, level, "ClumpEnd");
   }
 }

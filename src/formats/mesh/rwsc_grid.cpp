@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "formats/mesh/rwsc.h"
 #include "model/mystring.h"
@@ -22,8 +23,9 @@ bool Write_Id_Value(TVexaBase& v, uint64_t stream, const char* id, int64_t value
 
 void TRwsc::Write_SC_Grid(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!v.Ask_DEM_Write_Step()) return;
-  const int64_t P = v.demOutVertexCount, E = v.demOutEdgeCount, F = v.demOutFaceCount;
+  if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
+  const int64_t P = v.TerrainFormats().demOutVertexCount, E = v.TerrainFormats().demOutEdgeCount,
+                F = v.TerrainFormats().demOutFaceCount;
   if (!Within_Limits(P, E, F) || P <= 0) return;
   TExportScope file(v);
   if (!file.Open(path)) {
@@ -35,9 +37,11 @@ void TRwsc::Write_SC_Grid(const char* path) {
   // Within the limits above every size fits 32 bits.
   if (Write_Id_Value(v, stream, "FORM", 12 * P + 8 * E + 16 * F + 28) &&
       Mesh_Write(v, stream, "SC3D", 4) >= 0 && Write_Id_Value(v, stream, "VERT", 12 * P)) {
-    v.aka_Write_Vertexs_From_DEM(stream);
-    if (v.errorCount == 0 && Write_Id_Value(v, stream, "EDGE", 8 * E)) v.aka_Write_Edges_From_DEM(stream);
-    if (v.errorCount == 0 && Write_Id_Value(v, stream, "FACE", 16 * F)) v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+    if (v.errorCount == 0 && Write_Id_Value(v, stream, "EDGE", 8 * E))
+      v.TerrainFormats().aka_Write_Edges_From_DEM(stream);
+    if (v.errorCount == 0 && Write_Id_Value(v, stream, "FACE", 16 * F))
+      v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   }
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
   file.Close();

@@ -5,20 +5,21 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwstl.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 
 void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids) {
   TVexaBase& v = *vexa_;
-  v.Ask_DEM_Write_Step();
+  v.TerrainFormats().Ask_DEM_Write_Step();
   char name[80] = {};
   if (first && first->layer) my_strncpy(name, sizeof name, first->layer->outName, 79);
   if (binary) {
     // The facet count field holds 32 bits.
-    if (v.demOutFaceCount < 0 || v.demOutFaceCount > int64_t(UINT32_MAX)) {
+    if (v.TerrainFormats().demOutFaceCount < 0 || v.TerrainFormats().demOutFaceCount > int64_t(UINT32_MAX)) {
       ++v.errorCount;
       return;
     }
-    const uint32_t facets = uint32_t(v.demOutFaceCount);
+    const uint32_t facets = uint32_t(v.TerrainFormats().demOutFaceCount);
     uint8_t head[84] = {};
     std::memcpy(head, name, std::strlen(name));
     for (int k = 0; k < 4; ++k) head[80 + k] = uint8_t((facets >> (8 * k)) & 0xFF);
@@ -28,7 +29,7 @@ void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* s
     Mesh_Write(v, stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   }
   if (v.lastWriteResult < 0 || v.errorCount) return;
-  v.aka_Write_Faces_From_DEM(stream);
+  v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   if (!binary) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
     Mesh_Write(v, stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwwft.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 
 void TRwwft::Write_Grid_Body(uint64_t stream) {
@@ -12,15 +13,15 @@ void TRwwft::Write_Grid_Body(uint64_t stream) {
   tag_SANM_DATA* grid = v.currentModel->currentGrid;
   tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
   auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
-  v.Ask_DEM_Write_Step();
+  v.TerrainFormats().Ask_DEM_Write_Step();
   Write_BlankLine(stream);
-  v.aka_Write_Vertexs_From_DEM(stream);
+  v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   if (!failed() && Mesh_UV(v) && layer && layer->origLD.textureName[0]) {
     Write_BlankLine(stream);
-    v.aka_Write_UVs_From_DEM(stream);
+    v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     if (!failed()) {
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %lld texture vertices",
-                 static_cast<long long>(int64_t(v.demOutColumns) * v.demOutRows));
+                 static_cast<long long>(int64_t(v.TerrainFormats().demOutColumns) * v.TerrainFormats().demOutRows));
       Write_WFT_Buffer(stream, 0);
     }
   }
@@ -34,7 +35,7 @@ void TRwwft::Write_Grid_Body(uint64_t stream) {
     Write_WFT_Buffer(stream, 0);
     Write_BlankLine(stream);
   }
-  if (!failed()) v.aka_Write_Faces_From_DEM(stream);
+  if (!failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
 }
 
 void TRwwft::Write_WFT_UV_From_DEM(uint64_t stream, const float* uv) {
@@ -47,6 +48,6 @@ void TRwwft::Write_WFT_UV_From_DEM(uint64_t stream, const float* uv) {
   Write_WFT_Buffer(stream, 0);
 }
 
-void TVexaBase::aka_Write_WFT_UV_From_DEM(uint64_t stream, const float* uv) {
+void TTerrainFormatsPart::aka_Write_WFT_UV_From_DEM(uint64_t stream, const float* uv) {
   if (rwwft) rwwft->Write_WFT_UV_From_DEM(stream, uv);
 }

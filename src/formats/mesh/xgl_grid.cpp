@@ -3,6 +3,7 @@
 // through the two callbacks below.
 #include "app/vexabase.h"
 #include "formats/mesh/rwxgl.h"
+#include "formats/terrain/terrain_formats_part.h"
 
 void TRwxgl::Write_Grid_Object(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;
@@ -15,8 +16,8 @@ void TRwxgl::Write_Grid_Object(uint64_t stream, int level) {
     Write_Line(stream, level + 2, "<SURFACE></SURFACE>");
   gridVertexCounter = 0;
   gridLevel = level + 2;
-  if (v.lastWriteResult >= 0 && v.errorCount == 0) v.aka_Write_Vertexs_From_DEM(stream);
-  if (v.lastWriteResult >= 0 && v.errorCount == 0) v.aka_Write_Faces_From_DEM(stream);
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+  if (v.lastWriteResult >= 0 && v.errorCount == 0) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   Write_Line(stream, level + 1, "</MESH>");
   Write_Line(stream, level, "</OBJECT>");
 }
@@ -48,11 +49,11 @@ void TRwxgl::Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureC
   Write_Line(stream, gridLevel, "</F>");
 }
 
-void TVexaBase::aka_Write_XGL_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
+void TTerrainFormatsPart::aka_Write_XGL_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
   if (rwxgl) rwxgl->Write_XGL_Vertex(stream, vertex);
 }
 
-void TVexaBase::aka_Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureCoordinates,
-                                   tag_FTEXEL* textureCoordinates) {
+void TTerrainFormatsPart::aka_Write_XGL_Face(uint64_t stream, int* vertexIndexes, int hasTextureCoordinates,
+                                             tag_FTEXEL* textureCoordinates) {
   if (rwxgl) rwxgl->Write_XGL_Face(stream, vertexIndexes, hasTextureCoordinates, textureCoordinates);
 }

@@ -10,6 +10,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -158,7 +159,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
+  if (v.currentModel->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
   v.Free_vertNormLists(first);

@@ -10,6 +10,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwcablemod.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -73,14 +74,14 @@ void TRwcablemod::Write_CableMod_Face(uint64_t stream, const int* corners) {
   Write_Buffer(stream, gridLevel_, "</Ep>");
 }
 
-void TVexaBase::aka_Write_CableMod_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
+void TTerrainFormatsPart::aka_Write_CableMod_Vertex(uint64_t stream, tag_FVECTOR* vertex) {
   if (rwcablemod) rwcablemod->Write_CableMod_Vertex(stream, vertex);
-  else ++errorCount;
+  else ++core.errorCount;
 }
 
-void TVexaBase::aka_Write_CableMod_Face(uint64_t stream, const int* corners) {
+void TTerrainFormatsPart::aka_Write_CableMod_Face(uint64_t stream, const int* corners) {
   if (rwcablemod) rwcablemod->Write_CableMod_Face(stream, corners);
-  else ++errorCount;
+  else ++core.errorCount;
 }
 
 void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int o,
@@ -102,7 +103,7 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   if (grid) {
     gridCounter_ = 0;
     gridLevel_ = o + 2;
-    if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+    if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     int index = 0;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -126,7 +127,7 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   if (grid) {
     gridCounter_ = 0;
     gridLevel_ = o + 2;
-    if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+    if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   } else {
     int index = 0, base = 0;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -261,7 +262,7 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  if (m->demActive && m->currentGrid) v.Ask_DEM_Write_Step();
+  if (m->demActive && m->currentGrid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.quadFace = 0;
   v.Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -95,8 +96,8 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   const bool texCoords = uv || gridUv;
   auto faces = [&] {
     if (grid) {
-      v.demOutIndent = d + 3;
-      if (!Yup_Failed(v)) v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().demOutIndent = d + 3;
+      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, chunks, d + 3);
     }
@@ -114,8 +115,8 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   Yup_Line(v, stream, d + 1, "Coordinate3 {");
   Yup_Line(v, stream, d + 2, "point [");
   if (grid) {
-    v.demOutIndent = d + 3;
-    if (!Yup_Failed(v)) v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().demOutIndent = d + 3;
+    if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     Yup_Write_Face_Points(v, stream, layer, chunks, d + 3);
   }

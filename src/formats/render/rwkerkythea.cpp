@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -407,7 +408,7 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   v.Set_normOutFormatStr();
   v.Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  if (m->demActive) v.Ask_DEM_Write_Step();
+  if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   v.Free_vertNormLists(chunks);
   v.Textures().Free_vertexUVLists(chunks);
   v.Textures().Free_vertNormUVLists(chunks);

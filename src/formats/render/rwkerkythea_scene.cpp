@@ -10,6 +10,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwkerkythea.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -46,14 +47,14 @@ void TRwkerkythea::Write_Kerkythea_Face(uint64_t stream, const int* corners) {
   Line(stream, callbackDepth_, "<F ijk=\"%d %d %d\"/>", corners[0], corners[1], corners[2]);
 }
 
-void TVexaBase::aka_Write_Kerkythea_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v) {
+void TTerrainFormatsPart::aka_Write_Kerkythea_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v) {
   if (rwkerkythea) rwkerkythea->Write_Kerkythea_Vertex(stream, vertex, u, v);
-  else ++errorCount;
+  else ++core.errorCount;
 }
 
-void TVexaBase::aka_Write_Kerkythea_Face(uint64_t stream, const int* corners) {
+void TTerrainFormatsPart::aka_Write_Kerkythea_Face(uint64_t stream, const int* corners) {
   if (rwkerkythea) rwkerkythea->Write_Kerkythea_Face(stream, corners);
-  else ++errorCount;
+  else ++core.errorCount;
 }
 
 // ---- models ---------------------------------------------------------------------------------
@@ -67,8 +68,8 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
   Line(stream, e, "<Object Identifier=\"Triangular Mesh\" Label=\"Triangular Mesh\" Name=\"\" Type=\"Surface\">");
   int64_t points = 0, triangles = 0;
   if (grid) {
-    points = v.demOutVertexCount;
-    triangles = v.demOutFaceCount;
+    points = v.TerrainFormats().demOutVertexCount;
+    triangles = v.TerrainFormats().demOutFaceCount;
   } else {
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
       if (!c->faces) return;
@@ -82,7 +83,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
   if (grid) {
     callbackUV_ = false;
     callbackDepth_ = e + 2;
-    v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c) || ended) return;
@@ -126,7 +127,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
        static_cast<long long>(triangles));
   if (grid) {
     callbackDepth_ = e + 2;
-    v.aka_Write_Faces_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   } else {
     int64_t base = 0;
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
@@ -246,8 +247,7 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   Write_Material(stream, layer, d + 1, path);
   int64_t mapPoints = 0;
   if (writeUV_) {
-    if (grid)
-      mapPoints = v.demOutVertexCount;
+    if (grid) mapPoints = v.TerrainFormats().demOutVertexCount;
     else
       For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
         if (c->faces) mapPoints += c->normUvGroups;
@@ -259,7 +259,7 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     if (grid) {
       callbackUV_ = true;
       callbackDepth_ = d + 2;
-      v.aka_Write_Vertexs_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
       callbackUV_ = false;
       if (!Check()) return false;
     } else {

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwlp_corners.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -257,7 +258,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   if (v.uvOut) v.Textures().Set_TexelFlag_All_Layers();
   v.Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 2, 1, 0);
-  if (m->demActive) v.Ask_DEM_Write_Step();
+  if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   const int length = v.lightscapeLengthUnits;
   const double factor = length >= 0 && length < 7 ? kLengthFactors[length] : 1;
   for (double& s : v.outputScale) s *= factor;
@@ -362,8 +363,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
     Text(stream, "");
   }
   if (v.lastWriteResult >= 0) {
-    if (m->demActive)
-      v.aka_Write_Faces_From_DEM(stream);
+    if (m->demActive) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     else
       v.WriteAllFaces(stream, first, 0);
   }

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -79,9 +80,9 @@ void TRwpov::Write_POV_UV_From_DEM(uint64_t stream, const float* uv) {
   Line(stream, 2, "<%s, %s>,", number_[7], number_[8]);
 }
 
-void TVexaBase::aka_Write_POV_UV_From_DEM(uint64_t stream, const float* uv) {
+void TTerrainFormatsPart::aka_Write_POV_UV_From_DEM(uint64_t stream, const float* uv) {
   if (rwpov) rwpov->Write_POV_UV_From_DEM(stream, uv);
-  else ++errorCount;
+  else ++core.errorCount;
 }
 
 // Camera, lights and background framing the work area's bounding box.
@@ -255,24 +256,24 @@ void TRwpov::Write_Grid_Mesh(uint64_t stream, tag_DXF_LAYER* layer) {
   Line(stream, 0, "//");
   Line(stream, 0, "mesh2 {");
   Line(stream, 1, "vertex_vectors {");
-  Line(stream, 2, "%lld", static_cast<long long>(v.demOutVertexCount));
-  if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+  Line(stream, 2, "%lld", static_cast<long long>(v.TerrainFormats().demOutVertexCount));
+  if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   Line(stream, 1, "}");
   if (textured) {
     Line(stream, 1, "uv_vectors {");
-    Line(stream, 2, "%lld", static_cast<long long>(v.demOutVertexCount));
-    if (!Failed()) v.aka_Write_UVs_From_DEM(stream);
+    Line(stream, 2, "%lld", static_cast<long long>(v.TerrainFormats().demOutVertexCount));
+    if (!Failed()) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     Line(stream, 1, "}");
   }
   Line(stream, 1, "face_indices {");
-  Line(stream, 2, "%lld", static_cast<long long>(v.demOutFaceCount));
-  if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+  Line(stream, 2, "%lld", static_cast<long long>(v.TerrainFormats().demOutFaceCount));
+  if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   Line(stream, 1, "}");
   if (textured) {
     // Texture coordinates are numbered as the vertices are.
     Line(stream, 1, "uv_indices {");
-    Line(stream, 2, "%lld", static_cast<long long>(v.demOutFaceCount));
-    if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+    Line(stream, 2, "%lld", static_cast<long long>(v.TerrainFormats().demOutFaceCount));
+    if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     Line(stream, 1, "}");
   }
   Write_Texture(stream, layer, textured);
@@ -308,7 +309,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   v.Set_All_OutName_Layer(79, 1, 0, 0, 0);
-  if (gridLayer) v.Ask_DEM_Write_Step();
+  if (gridLayer) v.TerrainFormats().Ask_DEM_Write_Step();
 
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKindPov));

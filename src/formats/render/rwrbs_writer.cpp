@@ -11,6 +11,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/render/rwrbs.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -82,13 +83,13 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   Put_I32(objectId);
   Put_Text(layer->outName);
   const bool grid = m->demActive && m->currentGrid;
-  Put_LE32(v.rbsFaceRecord, materialId);
-  Put_LE32(v.rbsFaceRecord + 4, 3);
+  Put_LE32(v.TerrainFormats().rbsFaceRecord, materialId);
+  Put_LE32(v.TerrainFormats().rbsFaceRecord + 4, 3);
   if (grid) {
-    Put_I32(v.demOutVertexCount);
-    if (v.lastWriteResult >= 0) v.aka_Write_Vertexs_From_DEM(out_);
-    Put_I32(v.demOutFaceCount);
-    if (v.lastWriteResult >= 0 && v.errorCount == 0) v.aka_Write_Faces_From_DEM(out_);
+    Put_I32(v.TerrainFormats().demOutVertexCount);
+    if (v.lastWriteResult >= 0) v.TerrainFormats().aka_Write_Vertexs_From_DEM(out_);
+    Put_I32(v.TerrainFormats().demOutFaceCount);
+    if (v.lastWriteResult >= 0 && v.errorCount == 0) v.TerrainFormats().aka_Write_Faces_From_DEM(out_);
     Put_I32(0);
     Put_I32(0);
     return;
@@ -135,7 +136,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!written(c) || v.lastWriteResult < 0) return;
     if (c->faces && c->faceCount > 0) {
-      uint8_t* r = v.rbsFaceRecord;
+      uint8_t* r = v.TerrainFormats().rbsFaceRecord;
       for (int i = 0; i < c->faceCount && v.lastWriteResult >= 0; ++i) {
         tag_CONNECT* f = v.Get_Connect(c->faces, i);
         tag_FVECTOR* p[3];
@@ -167,7 +168,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
     base += c->vertexCount;
   });
   // The corner normals belong to this layer's triangles only.
-  for (int k = 0; k < 3; ++k) std::memset(v.rbsFaceRecord + 12 + 24 * k, 0, 20);
+  for (int k = 0; k < 3; ++k) std::memset(v.TerrainFormats().rbsFaceRecord + 12 + 24 * k, 0, 20);
   Put_I32(0);
   Put_I32(0);
 }
@@ -305,7 +306,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   const std::string base = std::filesystem::path(path).stem().string();
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKindRealiMation));
-  out.Release([&v] { std::memset(v.rbsFaceRecord, 0, sizeof v.rbsFaceRecord); });
+  out.Release([&v] { std::memset(v.TerrainFormats().rbsFaceRecord, 0, sizeof v.TerrainFormats().rbsFaceRecord); });
   if (!out.Open(path)) {
     ++v.errorCount;
     return;
@@ -313,9 +314,9 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   out_ = out.Handle();
   v.Display_OutMsg1("Writing RealiMation 4.1 File");
   v.Set_Output_Counters(first);
-  if (grid) v.Ask_DEM_Write_Step();
+  if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
-  std::memset(v.rbsFaceRecord, 0, sizeof v.rbsFaceRecord);
+  std::memset(v.TerrainFormats().rbsFaceRecord, 0, sizeof v.TerrainFormats().rbsFaceRecord);
 
   Put(kRbsSignature, kRbsSignatureLength);
   Put_I32(1812);

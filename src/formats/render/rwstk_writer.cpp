@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwstk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -31,7 +32,7 @@ int64_t TRwstk::Write_STK_Buffer(uint64_t stream, int depth) {
   return v.Write_Text_Buffer(stream, 0, 1, 0);
 }
 
-int64_t TVexaBase::aka_Write_STK_Buffer(uint64_t stream, int indent) {
+int64_t TTerrainFormatsPart::aka_Write_STK_Buffer(uint64_t stream, int indent) {
   return rwstk ? rwstk->Write_STK_Buffer(stream, indent) : 0;
 }
 
@@ -103,7 +104,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     int64_t vertices = 0;
     if (grid) {
       textured = v.uvOut && ld.textureName[0];
-      vertices = v.demOutVertexCount;
+      vertices = v.TerrainFormats().demOutVertexCount;
     } else if (v.uvOut) {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
@@ -126,7 +127,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     Line(stream, 2, "NumVerts %lld", static_cast<long long>(vertices));
     Line(stream, 2, textured ? "DataTx" : "Data");
     if (grid) {
-      if (v.errorCount == 0) v.aka_Write_Vertexs_From_DEM(stream);
+      if (v.errorCount == 0) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
@@ -151,7 +152,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
       });
     }
     // The face lines that follow: quads count once where they are written as quads.
-    int64_t polys = grid ? v.demOutFaceCount : 0;
+    int64_t polys = grid ? v.TerrainFormats().demOutFaceCount : 0;
     if (!grid)
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
@@ -165,7 +166,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
     Line(stream, 2, "NumPolys %lld", static_cast<long long>(polys));
     Line(stream, 2, "Polys");
     if (grid) {
-      if (v.errorCount == 0) v.aka_Write_Faces_From_DEM(stream);
+      if (v.errorCount == 0) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       int64_t base = 0;
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -296,7 +297,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
 
   Line(stream, 0, "# AGI 3D Model file");
   Line(stream, 0, "#");
-  if (grid) v.Ask_DEM_Write_Step();
+  if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
   Write_STK_PolygonMesh(path, stream, first);
   Write_STK_MainBody(stream, first);
   Write_STK_BoundRadius(stream, first);

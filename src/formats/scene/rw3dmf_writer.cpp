@@ -17,6 +17,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -621,12 +622,12 @@ struct TRw3dmf::Writer {
   void Grid_Mesh(tag_DXF_LAYER* l, int c, int64_t vertices, int64_t faces) {
     if (ascii) {
       Mesh_Head_Text(l, c, vertices);
-      v.demOutIndent = c + 2;
-      if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+      v.TerrainFormats().demOutIndent = c + 2;
+      if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
       Line(c + 2, "%lld # nFaces", (long long)faces);
       Line(c + 2, "0 # nContours");
-      v.demOutIndent = c + 2;
-      if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().demOutIndent = c + 2;
+      if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
       Line(c + 1, ")");
       if (uvOut) Grid_Attributes(vertices, c + 1);
       Material(l, c + 1, false);
@@ -653,10 +654,10 @@ struct TRw3dmf::Writer {
     out.append("cntr", 4), U32(container);
     out.append("mesh", 4), U32(mesh), U32(vertices);
     Flush();
-    if (!Failed()) v.aka_Write_Vertexs_From_DEM(stream);
+    if (!Failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     U32(faces), U32(0);
     Flush();
-    if (!Failed()) v.aka_Write_Faces_From_DEM(stream);
+    if (!Failed()) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     out += tail;
   }
 
@@ -667,8 +668,8 @@ struct TRw3dmf::Writer {
     if (grid) {
       uvOut = v.uvOut && d.textureName[0];
       normalsOut = false;
-      v.Ask_DEM_Write_Step();
-      vertices = v.demOutVertexCount, faces = v.demOutFaceCount;
+      v.TerrainFormats().Ask_DEM_Write_Step();
+      vertices = v.TerrainFormats().demOutVertexCount, faces = v.TerrainFormats().demOutFaceCount;
     } else {
       uvOut = v.uvOut && d.textureName[0] && l->hasTexels;
       normalsOut = v.vertexNormalsOut != 0;
@@ -741,7 +742,7 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   // A work area holding an elevation grid writes the grid's layer alone.
   w.gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
   if (m->demActive && !w.gridLayer) return;
-  out.Keep(v.demOutIndent);
+  out.Keep(v.TerrainFormats().demOutIndent);
   bool textured = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     textured = textured || (l->origLD.textureName[0] && (w.gridLayer ? l == w.gridLayer : l->display && l->hasTexels));

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -201,7 +202,7 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Put_ID(stream, 0x4110, 12 * n + 8);
   Put_U16(stream, uint16_t(n));
   if (gridLayer_) {
-    v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
       if (c->layer == layer && Has_Faces(c)) v.WritePoints(stream, c, 0, 0);
@@ -209,7 +210,7 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   if (textured && !v.errorCount) {
     Put_ID(stream, 0x4140, 8 * n + 8);
     Put_U16(stream, uint16_t(n));
-    if (gridLayer_) v.aka_Write_UVs_From_DEM(stream);
+    if (gridLayer_) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next) {
       if (c->layer != layer || !Has_Faces(c)) continue;
       const int count = Vertex_Entries(c, true);
@@ -238,8 +239,7 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   if (v.errorCount) return;
   Put_ID(stream, 0x4120, 10 * m + M + 17);
   Put_U16(stream, uint16_t(m));
-  if (gridLayer_)
-    v.aka_Write_Faces_From_DEM(stream);
+  if (gridLayer_) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   else
     v.WriteFaces(stream, first, layer, 0, 0);
   if (v.errorCount) return;
@@ -426,15 +426,14 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
     line(text);
     line("Vertex list:\r\n");
     int label = 0;
-    if (gridLayer_) v.aka_Write_Vertexs_From_DEM(stream);
+    if (gridLayer_) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next)
       if (c->layer == layer && Has_Faces(c)) {
         v.WritePoints(stream, c, label, 0);
         label += Vertex_Entries(c, v.uvOut != 0);
       }
     line("Face list:\r\n");
-    if (gridLayer_)
-      v.aka_Write_Faces_From_DEM(stream);
+    if (gridLayer_) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     else
       v.WriteFaces(stream, first, layer, 0, 0);
     line("\r\n");
@@ -470,10 +469,10 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   gridLayer_ = nullptr;
   gridVertices_ = gridFaces_ = 0;
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) {
-    if (!v.Ask_DEM_Write_Step()) return;
+    if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
     gridLayer_ = m->currentGrid->proxyLayer;
-    gridVertices_ = v.demOutVertexCount;
-    gridFaces_ = v.demOutFaceCount;
+    gridVertices_ = v.TerrainFormats().demOutVertexCount;
+    gridFaces_ = v.TerrainFormats().demOutFaceCount;
   }
   struct GridEnd {
     TRw3ds& w;

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -69,8 +70,9 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
             return;
           Counts own{c->vertexCount, c->edgeCount, c->faceCount};
           if (grid) {
-            if (!v.Ask_DEM_Write_Step()) return;
-            own = {v.demOutVertexCount, v.demOutEdgeCount, v.demOutFaceCount};
+            if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
+            own = {v.TerrainFormats().demOutVertexCount, v.TerrainFormats().demOutEdgeCount,
+                   v.TerrainFormats().demOutFaceCount};
             if (over(own)) {
               if (!v.quietMode) v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", 0);
               ++v.errorCount;

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -266,7 +267,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     Put_ID(stream, wide ? "PNT2" : "PNTS", r->chunkSizes[5]);
     wide ? Put_U32(stream, uint32_t(r->vertexCount)) : Put_U16(stream, uint32_t(r->vertexCount));
     if (grid) {
-      v.aka_Write_Vertexs_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else if (r->colorLayer) {
       const int pen = r->colorLayer->cloudColorIndex - 1;
       if (pen >= 0 && pen < 256 && v.cloudPenVertices[pen])
@@ -286,7 +287,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     Put_ID(stream, wide ? "EDG2" : "EDGE", r->chunkSizes[6]);
     wide ? Put_U32(stream, uint32_t(r->edgeCount)) : Put_U16(stream, uint32_t(r->edgeCount));
     if (grid) {
-      v.aka_Write_Edges_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Edges_From_DEM(stream);
     } else {
       int64_t offset = 0;
       auto edges = [&](tag_DXF_DATA* c) {
@@ -312,7 +313,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     Put_ID(stream, wide ? "FAC2" : "FACE", r->chunkSizes[7]);
     wide ? Put_U32(stream, uint32_t(r->faceCount)) : Put_U16(stream, uint32_t(r->faceCount));
     if (grid) {
-      v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       int64_t offset = 0;
       For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {

@@ -14,6 +14,7 @@
 #include "formats/mesh/rwrwx.h"
 #include "formats/scene/rwts.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "layers/layers_part.h"
@@ -371,9 +372,9 @@ struct TRwts::Writer {
     const int64_t faces = ascii ? TS_Grid_Face_Text_Bytes(g, uv) : 29 * nf;
     if (!Header("PolH", 0, 2, id, parentId, int64_t(head.s.size()) + points + int64_t(middle.s.size()) + faces)) return;
     Put(head.s);
-    if (!v.errorCount) v.aka_Write_Vertexs_From_DEM(stream);
+    if (!v.errorCount) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     Put(middle.s);
-    if (!v.errorCount) v.aka_Write_Faces_From_DEM(stream);
+    if (!v.errorCount) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     Material(layer, ++ids, id, 0, uv ? nt : 0);
     groupOpen = false;
   }
@@ -387,7 +388,7 @@ struct TRwts::Writer {
     // The texture coordinates are the grid's own; without a texture there are none.
     if (!layer->origLD.textureName[0]) out.Set(v.uvOut, 0);
     uv = v.uvOut != 0;
-    v.Ask_DEM_Write_Step();
+    v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk g;
     if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
     v.Set_All_OutName_Layer(79, 0, 1, 0, 0);

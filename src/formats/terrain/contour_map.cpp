@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 
@@ -36,63 +37,62 @@ void Put16(uint8_t* p, uint16_t v) {
 }
 }  // namespace
 
-void TVexaBase::Propose_Map_Factors() {
-  const tag_SANM_DATA* g = currentModel ? currentModel->currentGrid : nullptr;
+void TTerrainFormatsPart::Propose_Map_Factors() {
+  const tag_SANM_DATA* g = core.currentModel ? core.currentModel->currentGrid : nullptr;
   if (!g) return;
   const double lo = g->minimum, hi = g->maximum;
-  const int mode = demMapStepChoice;
+  const int mode = core.demMapStepChoice;
   mapBaseHeight = 0;
-  if (mode == 0)
-    demMapSteps[0] = lo < 0 ? std::fabs(lo) / 4 : 1.0;
+  if (mode == 0) core.demMapSteps[0] = lo < 0 ? std::fabs(lo) / 4 : 1.0;
   else if (mode != 1 && lo > 0)
     mapBaseHeight = lo;
   double top = hi;
   if (mapBaseHeight >= top) top = mapBaseHeight + 10;
-  demMapSteps[1] = (top - mapBaseHeight) / (mode == 0 ? 250 : 255);
-  if (demMapSteps[1] < 0) demMapSteps[1] = 1.0;
+  core.demMapSteps[1] = (top - mapBaseHeight) / (mode == 0 ? 250 : 255);
+  if (core.demMapSteps[1] < 0) core.demMapSteps[1] = 1.0;
 }
 
-void TVexaBase::Write_BMP_ContourMap_File(const char* path) {
+void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
   if (!path || !*path) return;
-  errorCount = 0;
-  viewAbort = 0;
-  const tag_SANM_DATA* g = currentModel ? currentModel->currentGrid : nullptr;
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  const tag_SANM_DATA* g = core.currentModel ? core.currentModel->currentGrid : nullptr;
   if (!g || !g->heights || g->columns <= 0 || g->rows <= 0) {
-    ++errorCount;  // no grid, no picture: the save must not look done
+    ++core.errorCount;  // no grid, no picture: the save must not look done
     return;
   }
   const int64_t W0 = std::max(0, g->regionWest), E = std::min(g->columns - 1, g->regionEast);
   const int64_t S0 = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
   const int64_t W = E - W0 + 1, H = N - S0 + 1;
   if (W <= 0 || H <= 0) {
-    ++errorCount;
+    ++core.errorCount;
     return;
   }
   const int64_t rowBytes = (W + 3) / 4 * 4;
   // The BMP header holds the file size in 32 bits.
   if (rowBytes * H > int64_t(UINT32_MAX) - 1078) {
-    Display_OutOfMemory_Msg64("Contour Map", uint64_t(rowBytes * H));
-    ++errorCount;
+    core.Display_OutOfMemory_Msg64("Contour Map", uint64_t(rowBytes * H));
+    ++core.errorCount;
     return;
   }
   std::vector<uint8_t> pixels;
   try {
     pixels.assign(size_t(rowBytes * H), 0);
   } catch (const std::bad_alloc&) {
-    Display_OutOfMemory_Msg64("Contour Map", uint64_t(rowBytes * H));
-    ++errorCount;
+    core.Display_OutOfMemory_Msg64("Contour Map", uint64_t(rowBytes * H));
+    ++core.errorCount;
     return;
   }
 
   // The dialog's factors: proposed afresh, then whatever it was closed with.
   Propose_Map_Factors();
-  if (!quietMode && !unattendedRun) Do_DemMapDlg();
-  aka_UpdateWindow();
-  Display_OutMsg1("Writing DEM contour map");
+  if (!core.quietMode && !core.unattendedRun) core.Do_DemMapDlg();
+  core.aka_UpdateWindow();
+  core.Display_OutMsg1("Writing DEM contour map");
 
-  const int mode = demMapStepChoice;
-  const double below = demMapSteps[0] > 0.000001 ? demMapSteps[0] : 1.0;
-  const double above = demMapSteps[1] > 0.000001 ? demMapSteps[1] : 1.0;
+  const int mode = core.demMapStepChoice;
+  const double below = core.demMapSteps[0] > 0.000001 ? core.demMapSteps[0] : 1.0;
+  const double above = core.demMapSteps[1] > 0.000001 ? core.demMapSteps[1] : 1.0;
   const double base = mapBaseHeight;
   for (int64_t r = 0; r < H; ++r) {
     const float* row = g->heights + (S0 + r) * int64_t(g->side) + W0;
@@ -110,9 +110,9 @@ void TVexaBase::Write_BMP_ContourMap_File(const char* path) {
     }
   }
 
-  TExportScope file(*this);
+  TExportScope file(core);
   if (!file.Open(path)) {
-    ++errorCount;
+    ++core.errorCount;
     return;
   }
   uint8_t head[1078] = {};
@@ -131,23 +131,21 @@ void TVexaBase::Write_BMP_ContourMap_File(const char* path) {
     uint8_t grey[3] = {uint8_t(e), uint8_t(e), uint8_t(e)};
     if (mapGreyScale)
       rgb = grey;
-    else if (mode == 0)
-      rgb = e <= 243 ? demColorMap[e] : kExtraColours[e - 244];
-    else
-      rgb = e <= 239 ? demColorMap[e + 4] : kExtraColours[e - 240];
+    else if (mode == 0) rgb = e <= 243 ? core.demColorMap[e] : kExtraColours[e - 244];
+    else rgb = e <= 239 ? core.demColorMap[e + 4] : kExtraColours[e - 240];
     uint8_t* q = head + 54 + 4 * e;
     q[0] = rgb[2], q[1] = rgb[1], q[2] = rgb[0], q[3] = 0;
   }
   const uint64_t stream = file.Handle();
-  lastWriteResult = MyFileWrite(stream, head, sizeof head);
-  if (lastWriteResult >= 0) lastWriteResult = MyFileWrite(stream, pixels.data(), int64_t(pixels.size()));
-  if (lastWriteResult < 0) ++errorCount;
+  core.lastWriteResult = core.MyFileWrite(stream, head, sizeof head);
+  if (core.lastWriteResult >= 0) core.lastWriteResult = core.MyFileWrite(stream, pixels.data(), int64_t(pixels.size()));
+  if (core.lastWriteResult < 0) ++core.errorCount;
   file.Close();
-  Display_OutMsg1(".");
+  core.Display_OutMsg1(".");
 }
 
-void TVexaBase::Take_Contour_Interval(const char* text) {
+void TTerrainFormatsPart::Take_Contour_Interval(const char* text) {
   double interval = 1.0;
   if (!my_read_number(text, 1, &interval) || !(interval > 0)) interval = 1.0;
-  demInterval = interval;
+  core.demInterval = interval;
 }

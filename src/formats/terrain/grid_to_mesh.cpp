@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/grid_mesh.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
@@ -67,22 +68,22 @@ bool Clean_Grid_Texels(TVexaBase& v, const tag_DXF_LAYER* layer, std::vector<flo
 }
 }  // namespace
 
-void TVexaBase::Convert_DEM_To_3D() {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainFormatsPart::Convert_DEM_To_3D() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
   if (!m || !m->demActive || !g || !g->heights || g->rows <= 0 || g->columns <= 0) return;
   if (m->demSpare.heights) return;  // a loaded spare grid blocks the conversion
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
 
   demStepCaller = 6;
   // The dialog offers the grid's lowest height as the drop elevation each
   // time it opens; a quiet run takes that offer as it stands.
-  if (quietMode || unattendedRun) demDropElevation = g->minimum;
-  else Do_DemStepDlg();
+  if (core.quietMode || core.unattendedRun) demDropElevation = g->minimum;
+  else core.Do_DemStepDlg();
   demStepCaller = 0;
   Set_DEM_Write_Step();
-  const int64_t C = demOutColumns, R = demOutRows, s = demWriteStep;
+  const int64_t C = demOutColumns, R = demOutRows, s = core.demWriteStep;
   const int64_t W = std::max(0, g->regionWest), E = std::min(g->columns - 1, g->regionEast);
   const int64_t S = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
   if (C < 1 || R < 1 || s < 1 || E < W || N < S) return;
@@ -90,32 +91,32 @@ void TVexaBase::Convert_DEM_To_3D() {
   tag_DXF_DATA chunk = {};
   const int64_t edges = Grid_Mesh_Edges(C, R), faces = Grid_Mesh_Faces(C, R);
   if (C * R > INT_MAX || edges > INT_MAX || faces > INT_MAX) {
-    Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(faces) * sizeof(tag_CONNECT));
+    core.Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(faces) * sizeof(tag_CONNECT));
     return;
   }
   chunk.vertexCount = int(C * R);
   chunk.edgeCount = int(edges);
   chunk.faceCount = int(faces);
-  Alloc_Vertexs(&chunk);
-  if (errorCount == 0) Alloc_Edges(&chunk);
-  if (errorCount == 0) Alloc_Connects(&chunk);
+  core.Alloc_Vertexs(&chunk);
+  if (core.errorCount == 0) core.Alloc_Edges(&chunk);
+  if (core.errorCount == 0) core.Alloc_Connects(&chunk);
   std::vector<float> columnU, rowV;
   std::vector<int64_t> column, row;
   std::vector<double> X, Y;
-  if (errorCount == 0) {
+  if (core.errorCount == 0) {
     try {
       columnU.resize(size_t(C)), rowV.resize(size_t(R)), column.resize(size_t(C)), row.resize(size_t(R));
       X.resize(size_t(C)), Y.resize(size_t(R));
     } catch (...) {
-      Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(C + R) * 20);
-      ++errorCount;
+      core.Display_OutOfMemory_Msg64("Convert DEM to 3D", uint64_t(C + R) * 20);
+      ++core.errorCount;
     }
   }
-  if (errorCount) {
-    Clean_DXF_Data(&chunk);
-    errorCount = 0;
-    viewAbort = 0;
-    SetCursor_ScreenDefault();
+  if (core.errorCount) {
+    core.Clean_DXF_Data(&chunk);
+    core.errorCount = 0;
+    core.viewAbort = 0;
+    core.SetCursor_ScreenDefault();
     return;
   }
 
@@ -134,7 +135,7 @@ void TVexaBase::Convert_DEM_To_3D() {
     rowV[size_t(j)] = Texture_Coordinate(row[size_t(j)], g->textureOffsetV, g->textureSizeV);
   }
   tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
-  const bool checked = demDropMode == 0 && Clean_Grid_Texels(*this, layer, columnU, rowV);
+  const bool checked = demDropMode == 0 && Clean_Grid_Texels(core, layer, columnU, rowV);
   const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
   for (int64_t j = 0; j < R; ++j) {
     const float* heights = g->heights + row[size_t(j)] * int64_t(g->side);
@@ -149,24 +150,24 @@ void TVexaBase::Convert_DEM_To_3D() {
   if (demDropMode) Drop_Faces_Below_Elevation(&chunk, demDropElevation);
 
   // The mesh replaces the grid on the grid's own layer and chunk record.
-  aka_Close_Viewer(1);
+  core.aka_Close_Viewer(1);
   tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
   if (keep) {
     Unlink_Chunk(m, keep);
-    Clean_DXF_Data(keep);
+    core.Clean_DXF_Data(keep);
   }
   if (layer) Unlink_Layer(m, layer);
   g->proxyChunk = nullptr;
   g->proxyLayer = nullptr;
-  Free_Object_Data_Memory();
-  if (!keep) keep = Get_New_DXF_Data();
+  core.Free_Object_Data_Memory();
+  if (!keep) keep = core.Get_New_DXF_Data();
   if (!keep || !layer) {
     // Nothing to hold the mesh: the work area stays empty.
-    Clean_DXF_Data(&chunk);
-    if (keep) Free_DXF_Data(keep);
+    core.Clean_DXF_Data(&chunk);
+    if (keep) core.Free_DXF_Data(keep);
     if (layer) Model_Free(layer);
-    errorCount = 0;
-    SetCursor_ScreenDefault();
+    core.errorCount = 0;
+    core.SetCursor_ScreenDefault();
     return;
   }
   *keep = chunk;
@@ -179,14 +180,14 @@ void TVexaBase::Convert_DEM_To_3D() {
   m->dxfCount = 1;
   m->layerCount = 1;
 
-  if (demDropMode == 0) skipWeldOnce = 1;  // a grid mesh has no vertex twice
-  facesCheckedOnce = checked ? 1 : 0;
-  After_Read_Setup();
-  Free_Lines(layer);
-  Free_Point_Clouds(layer);
-  aka_Open_Viewer();
-  aka_View_3D();
-  SetCursor_ScreenDefault();
+  if (demDropMode == 0) core.skipWeldOnce = 1;  // a grid mesh has no vertex twice
+  core.facesCheckedOnce = checked ? 1 : 0;
+  core.After_Read_Setup();
+  core.Free_Lines(layer);
+  core.Free_Point_Clouds(layer);
+  core.aka_Open_Viewer();
+  core.aka_View_3D();
+  core.SetCursor_ScreenDefault();
 }
 
 void TVexaBase::Cm_Dem_Convert_To_3D() {
@@ -198,7 +199,7 @@ void TVexaBase::Cm_Dem_Convert_To_3D() {
     TKeepValues kept;
     kept.Set(exportFileKind, kKindDxf);
     kept.Set(outputType, kOutDxf);
-    Convert_DEM_To_3D();
+    TerrainFormats().Convert_DEM_To_3D();
   }
   // The work area now holds a mesh: the grid's menus and buttons go.
   MainForm_UpdateMenuItems();

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -193,7 +194,7 @@ private:
 
 // ---- dropping low faces ----
 
-void TVexaBase::Drop_Faces_Below_Elevation(tag_DXF_DATA* chunk, double elevation) {
+void TTerrainFormatsPart::Drop_Faces_Below_Elevation(tag_DXF_DATA* chunk, double elevation) {
   const int mode = demDropMode;
   if (!chunk || mode == 0 || !chunk->faces || !chunk->vertexs) return;
   const auto vertex = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
@@ -224,13 +225,13 @@ void TVexaBase::Drop_Faces_Below_Elevation(tag_DXF_DATA* chunk, double elevation
   if (mode == 2)
     for (int i = 0; i < chunk->vertexCount; ++i)
       if (tag_FVECTOR* p = vertex(i); p && p->z < elevation) p->z = elevation;
-  Check_Range_Edges_Faces(chunk);
+  core.Check_Range_Edges_Faces(chunk);
 }
 
 // ---- extent and size ----
 
-void TVexaBase::Get_Mesh_To_Dem_Size() {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainFormatsPart::Get_Mesh_To_Dem_Size() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF || m->demActive) return;
   m2dMinX = m2dMinY = m2dMinZ = m2dMaxX = m2dMaxY = m2dMaxZ = 0;
   bool first = true;
@@ -255,8 +256,8 @@ void TVexaBase::Get_Mesh_To_Dem_Size() {
   m2dSizeZ = std::fabs(m2dMaxZ - m2dMinZ);
 }
 
-int TVexaBase::Calculate_Mesh_To_Dem_Data() {
-  const double sx = meshToDem[0], sy = meshToDem[1];
+int TTerrainFormatsPart::Calculate_Mesh_To_Dem_Data() {
+  const double sx = core.meshToDem[0], sy = core.meshToDem[1];
   auto fail = [&] {
     m2dColumns = m2dRows = m2dVertexCount = m2dEdgeCount = m2dTriangleCount = 0;
     m2dNewSizeX = m2dNewSizeY = m2dLastSpacingX = m2dLastSpacingY = 0.0;
@@ -275,8 +276,8 @@ int TVexaBase::Calculate_Mesh_To_Dem_Data() {
   m2dVertexCount = int(C * R);
   m2dNewSizeX = double(C - 1) * sx;
   m2dNewSizeY = double(R - 1) * sy;
-  m2dRestX = meshToDemStretchX ? W - m2dNewSizeX : 0;
-  m2dRestY = meshToDemStretchY ? D - m2dNewSizeY : 0;
+  m2dRestX = core.meshToDemStretchX ? W - m2dNewSizeX : 0;
+  m2dRestY = core.meshToDemStretchY ? D - m2dNewSizeY : 0;
   m2dNewSizeX += m2dRestX;
   m2dNewSizeY += m2dRestY;
   m2dLastSpacingX = sx + m2dRestX;
@@ -292,7 +293,7 @@ namespace {
 // Raises every grid point under the face to the face's height there.
 void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, const tag_FVECTOR& A, const tag_FVECTOR& B,
                  const tag_FVECTOR& C) {
-  const int columns = v.m2dColumns, rows = v.m2dRows;
+  const int columns = v.TerrainFormats().m2dColumns, rows = v.TerrainFormats().m2dRows;
   const double sx = v.meshToDem[0], sy = v.meshToDem[1];
   const double tminX = std::min({A.x, B.x, C.x}), tmaxX = std::max({A.x, B.x, C.x});
   const double tminY = std::min({A.y, B.y, C.y}), tmaxY = std::max({A.y, B.y, C.y});
@@ -312,17 +313,18 @@ void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, const tag_FVECTOR& A, co
     *end = b < count ? int64_t(std::max(b, 0.0)) : count;
   };
   int64_t c0, c1, r0, r1;
-  range(tminX, tmaxX, v.m2dMinX, sx, columns, &c0, &c1);
-  range(tminY, tmaxY, v.m2dMinY, sy, rows, &r0, &r1);
+  range(tminX, tmaxX, v.TerrainFormats().m2dMinX, sx, columns, &c0, &c1);
+  range(tminY, tmaxY, v.TerrainFormats().m2dMinY, sy, rows, &r0, &r1);
   for (int64_t j = r0; j < r1; ++j) {
-    const double py = v.m2dMinY + double(j) * sy + (j == rows - 1 ? v.m2dRestY : 0);
+    const double py = v.TerrainFormats().m2dMinY + double(j) * sy + (j == rows - 1 ? v.TerrainFormats().m2dRestY : 0);
     if (py < tminY || py > tmaxY) continue;
     double left = 0, right = 0;
     const bool wall = shape == kWallX || shape == kWallY;
     if (!wall) Span_At(shape, P, py, &left, &right);
     tag_FVECTOR* row = grid + j * columns;
     for (int64_t i = c0; i < c1; ++i) {
-      const double px = v.m2dMinX + double(i) * sx + (i == columns - 1 ? v.m2dRestX : 0);
+      const double px =
+          v.TerrainFormats().m2dMinX + double(i) * sx + (i == columns - 1 ? v.TerrainFormats().m2dRestX : 0);
       if (px < tminX || px > tmaxX) continue;
       double& z = row[i].z;
       if (shape == kWallY) {
@@ -401,7 +403,8 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
   const double sx = v.meshToDem[0], sy = v.meshToDem[1];
   // A grid made in one block is indexed directly; otherwise it is sampled
   // from a copy in one piece.
-  const int C = v.m2dColumns, R = v.m2dRows, count = v.m2dVertexCount;
+  const int C = v.TerrainFormats().m2dColumns, R = v.TerrainFormats().m2dRows,
+            count = v.TerrainFormats().m2dVertexCount;
   const bool direct = samples->block && samples->blockCount >= count;
   tag_FVECTOR* grid = direct ? static_cast<tag_FVECTOR*>(samples->block) : nullptr;
   std::vector<tag_FVECTOR> copy;
@@ -418,9 +421,9 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
   for (int j = 0; j < R; ++j)
     for (int i = 0; i < C; ++i) {
       tag_FVECTOR& p = grid[int64_t(j) * C + i];
-      p.x = v.m2dMinX + double(i) * sx + (i == C - 1 ? v.m2dRestX : 0);
-      p.y = v.m2dMinY + double(j) * sy + (j == R - 1 ? v.m2dRestY : 0);
-      p.z = v.m2dMinZ;
+      p.x = v.TerrainFormats().m2dMinX + double(i) * sx + (i == C - 1 ? v.TerrainFormats().m2dRestX : 0);
+      p.y = v.TerrainFormats().m2dMinY + double(j) * sy + (j == R - 1 ? v.TerrainFormats().m2dRestY : 0);
+      p.z = v.TerrainFormats().m2dMinZ;
       p.aux[0] = double(i) / double(C - 1);
       p.aux[1] = double(j) / double(R - 1);
     }
@@ -444,7 +447,7 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
 
 // The samples as an XYZ file, from one block or through a copy in one piece.
 void Write_Mesh_To_Dem_Xyz(TVexaBase& v, tag_FVECTORS* samples) {
-  const int count = v.m2dVertexCount;
+  const int count = v.TerrainFormats().m2dVertexCount;
   if (samples->block && samples->blockCount >= count) {
     Write_Grid_Xyz(v, static_cast<const tag_FVECTOR*>(samples->block), count);
     return;
@@ -462,7 +465,7 @@ void Write_Mesh_To_Dem_Xyz(TVexaBase& v, tag_FVECTORS* samples) {
 // The samples as a point cloud in the layer "DEM_PointCloud"; true when the
 // cloud took them.
 bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
-  const int count = v.m2dVertexCount;
+  const int count = v.TerrainFormats().m2dVertexCount;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "DEM_PointCloud");
   tag_DXF_LAYER* existing = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !existing; l = l->next)
@@ -493,7 +496,7 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
 
 // The current grid made from the samples (errors counted).
 void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples) {
-  const int C = v.m2dColumns, R = v.m2dRows;
+  const int C = v.TerrainFormats().m2dColumns, R = v.TerrainFormats().m2dRows;
   m->currentGrid = &m->demMain;
   tag_SANM_DATA* g = m->currentGrid;
   if (rwdem && rwdem->Setup_Grid(C, R, v.meshToDem[0], v.meshToDem[1])) {
@@ -520,14 +523,15 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
   }
   layer->used = layer->display = 1;
   mesh->layer = layer;
-  mesh->vertexCount = mesh->vertexSize = v.m2dVertexCount;
+  mesh->vertexCount = mesh->vertexSize = v.TerrainFormats().m2dVertexCount;
   mesh->vertexs = samples;
-  mesh->edgeCount = v.m2dEdgeCount;
-  mesh->faceCount = v.m2dTriangleCount;
+  mesh->edgeCount = v.TerrainFormats().m2dEdgeCount;
+  mesh->faceCount = v.TerrainFormats().m2dTriangleCount;
   v.Alloc_Edges(mesh);
   if (v.errorCount == 0) v.Alloc_Connects(mesh);
-  if (v.errorCount == 0) Fill_Grid_Mesh(mesh, v.m2dColumns, v.m2dRows);
-  if (v.meshToDemDropFaces && v.errorCount == 0) v.Drop_Faces_Below_Elevation(mesh, v.m2dDropElevation);
+  if (v.errorCount == 0) Fill_Grid_Mesh(mesh, v.TerrainFormats().m2dColumns, v.TerrainFormats().m2dRows);
+  if (v.meshToDemDropFaces && v.errorCount == 0)
+    v.TerrainFormats().Drop_Faces_Below_Elevation(mesh, v.TerrainFormats().m2dDropElevation);
   v.meshToDem[2] = std::fabs(v.meshToDem[2]);
   if (v.errorCount == 0) v.Do_Extrude_Mesh(mesh, v.meshToDemAddBase, v.meshToDem[2], v.meshToDemAddUV, 0);
   return true;
@@ -568,33 +572,31 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
 }
 }  // namespace
 
-void TVexaBase::Convert_Mesh_To_Dem() {
-  tag_OBJECT_DATA* m = currentModel;
+void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF || m->demActive) return;
-  errorCount = 0;
-  viewAbort = 0;
-  const double sx = meshToDem[0], sy = meshToDem[1];
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  const double sx = core.meshToDem[0], sy = core.meshToDem[1];
   if (m2dColumns < 2 || m2dRows < 2 || !(sx > 0) || !(sy > 0) ||
       int64_t(m2dColumns) * m2dRows != int64_t(m2dVertexCount))
     return;
-  tag_FVECTORS* samples = Alloc_Vertex_Array(m2dVertexCount);
+  tag_FVECTORS* samples = core.Alloc_Vertex_Array(m2dVertexCount);
   if (!samples) {
-    errorCount = 0;
+    core.errorCount = 0;
     return;
   }
-  if (!Sample_Mesh_To_Dem_Grid(*this, m, samples)) {
-    errorCount = 0;
+  if (!Sample_Mesh_To_Dem_Grid(core, m, samples)) {
+    core.errorCount = 0;
     return;
   }
-  if (meshToDemWriteXyz) Write_Mesh_To_Dem_Xyz(*this, samples);
+  if (core.meshToDemWriteXyz) Write_Mesh_To_Dem_Xyz(core, samples);
   bool handed = false;
-  if (meshToDemConvert == 0 && meshToDemAddPointCloud)
-    handed = Add_Mesh_To_Dem_Cloud(*this, m, samples);
-  else if (meshToDemConvert != 0)
-    handed = Replace_Model_By_Mesh_To_Dem(*this, m, samples);
-  if (!handed) Free_Vertex_Array(samples);
-  errorCount = 0;
-  viewAbort = 0;
+  if (core.meshToDemConvert == 0 && core.meshToDemAddPointCloud) handed = Add_Mesh_To_Dem_Cloud(core, m, samples);
+  else if (core.meshToDemConvert != 0) handed = Replace_Model_By_Mesh_To_Dem(core, m, samples);
+  if (!handed) core.Free_Vertex_Array(samples);
+  core.errorCount = 0;
+  core.viewAbort = 0;
 }
 
 void TVexaBase::Cm_Tools_Convert_Mesh_To_Dem() {
@@ -604,10 +606,10 @@ void TVexaBase::Cm_Tools_Convert_Mesh_To_Dem() {
     Close_Special_Modules();
     if (quietMode || unattendedRun) {
       // Quiet runs never ask: the grid follows the settings as they stand.
-      Get_Mesh_To_Dem_Size();
-      if (Calculate_Mesh_To_Dem_Data()) Convert_Mesh_To_Dem();
+      TerrainFormats().Get_Mesh_To_Dem_Size();
+      if (TerrainFormats().Calculate_Mesh_To_Dem_Data()) TerrainFormats().Convert_Mesh_To_Dem();
     } else if (Do_MeshToDemDlg()) {
-      Convert_Mesh_To_Dem();
+      TerrainFormats().Convert_Mesh_To_Dem();
     }
   }
   MainForm_UpdateMenuItems();

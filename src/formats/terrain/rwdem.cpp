@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 
@@ -71,8 +72,9 @@ void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
 void TRwdem::Set_DEM_Write_Step() {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
-  v.demOutColumns = v.demOutRows = v.demLastStepX = v.demLastStepY = 0;
-  v.demOutVertexCount = v.demOutEdgeCount = v.demOutFaceCount = 0;
+  v.TerrainFormats().demOutColumns = v.TerrainFormats().demOutRows = v.TerrainFormats().demLastStepX =
+      v.TerrainFormats().demLastStepY = 0;
+  v.TerrainFormats().demOutVertexCount = v.TerrainFormats().demOutEdgeCount = v.TerrainFormats().demOutFaceCount = 0;
   int64_t Wd = 0, Hd = 0;
   if (g && g->columns > 0 && g->rows > 0) {
     // A region outside the grid is cut to it.
@@ -94,40 +96,42 @@ void TRwdem::Set_DEM_Write_Step() {
   v.demWriteStep = int(s);
   if (Wd <= 0 || Hd <= 0) return;
   const int64_t Co = (s + Wd - 2) / s + 1, Ro = (s + Hd - 2) / s + 1;
-  v.demOutColumns = int(Co);
-  v.demOutRows = int(Ro);
-  v.demLastStepX = int(Wd - s * (Co - 2) - 1);
-  v.demLastStepY = int(Hd - s * (Ro - 2) - 1);
-  v.demOutVertexCount = Co * Ro;
-  v.demOutEdgeCount = Ro * (3 * Co - 2) - 2 * Co + 1;
-  v.demOutFaceCount = 2 * (Ro - 1) * (Co - 1);
+  v.TerrainFormats().demOutColumns = int(Co);
+  v.TerrainFormats().demOutRows = int(Ro);
+  v.TerrainFormats().demLastStepX = int(Wd - s * (Co - 2) - 1);
+  v.TerrainFormats().demLastStepY = int(Hd - s * (Ro - 2) - 1);
+  v.TerrainFormats().demOutVertexCount = Co * Ro;
+  v.TerrainFormats().demOutEdgeCount = Ro * (3 * Co - 2) - 2 * Co + 1;
+  v.TerrainFormats().demOutFaceCount = 2 * (Ro - 1) * (Co - 1);
 }
 
 // ---- forwarders ----
 
-void TVexaBase::Set_DEM_Write_Step() {
+TTerrainFormatsPart::TTerrainFormatsPart(TVexaBase& core) : core(core) {}
+
+void TTerrainFormatsPart::Set_DEM_Write_Step() {
   if (rwdem) rwdem->Set_DEM_Write_Step();
 }
 
-int TVexaBase::Ask_DEM_Write_Step() {
-  demSaveMode = 0;
+int TTerrainFormatsPart::Ask_DEM_Write_Step() {
+  core.demSaveMode = 0;
   // Quiet runs never ask: they write at the step as it stands.
-  if (!quietMode && !unattendedRun) Do_DemStepDlg();
+  if (!core.quietMode && !core.unattendedRun) core.Do_DemStepDlg();
   Set_DEM_Write_Step();
   // The dialog refuses such a grid on OK, but its frame closes it too: the
   // writer checks again, or the file would carry counts its format cannot.
   if (Is_One_Of(demStepCaller, {1, 2, 4, 5, 6}) || Check_DEM_Write_Limits()) return 1;
-  ++errorCount;
+  ++core.errorCount;
   return 0;
 }
 
-int TVexaBase::Check_DEM_Write_Limits() {
+int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   // The limit class of the output being written; -1 for a format without limits.
   int cls = -1;
-  switch (exportFileKind) {
-    case kKindDxf: cls = dxfFaceEntity ? -1 : 0; break;  // polyface meshes only
-    case kKindImagine: cls = outputType == kOutImagine2 ? 2 : 1; break;
-    case kKindLightWave: cls = outputType == kOutLightWave1 ? 3 : 4; break;
+  switch (core.exportFileKind) {
+    case kKindDxf: cls = core.dxfFaceEntity ? -1 : 0; break;  // polyface meshes only
+    case kKindImagine: cls = core.outputType == kOutImagine2 ? 2 : 1; break;
+    case kKindLightWave: cls = core.outputType == kOutLightWave1 ? 3 : 4; break;
     case kKindVideoScape: cls = 5; break;
     case kKindSculpt: cls = 6; break;
     case kKind3ds: cls = 10; break;
@@ -135,7 +139,7 @@ int TVexaBase::Check_DEM_Write_Limits() {
     default: break;
   }
   if (cls < 0) return 1;
-  const int* limit = tdddMaximums[cls];  // units, points, edges, faces; 0 for none
+  const int* limit = core.tdddMaximums[cls];  // units, points, edges, faces; 0 for none
   const int64_t counts[3] = {demOutVertexCount, demOutEdgeCount, demOutFaceCount};
   bool over = false;
   for (int k = 0; k < 3; ++k) over = over || (limit[k + 1] > 0 && limit[k + 1] < counts[k]);
@@ -144,9 +148,9 @@ int TVexaBase::Check_DEM_Write_Limits() {
   if (cls == 0) text += "\nLimit for DXF POLYFACE is";
   static const char* const kLines[3] = {"\nMaximum Points:  ", "\nMaximum Edges: ", "\nMaximum Faces: "};
   for (int k = 0; k < 3; ++k)
-    if (limit[k + 1] > 0) text += std::string(kLines[k]) + MyFormatInteger(limit[k + 1]);
+    if (limit[k + 1] > 0) text += std::string(kLines[k]) + core.MyFormatInteger(limit[k + 1]);
   text += "\nSelect a larger 'Vertex Interval'.";
-  aka_MessageBox(text.c_str(), "Write DEM", 48);
+  core.aka_MessageBox(text.c_str(), "Write DEM", 48);
   return 0;
 }
 
@@ -154,15 +158,15 @@ void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA* record) {
   if (rwdem) rwdem->Free_SANM_Data(record);
 }
 
-void TVexaBase::aka_Write_Vertexs_From_DEM(uint64_t stream) {
+void TTerrainFormatsPart::aka_Write_Vertexs_From_DEM(uint64_t stream) {
   if (rwdem) rwdem->Write_Vertexs_From_DEM(stream);
 }
-void TVexaBase::aka_Write_Edges_From_DEM(uint64_t stream) {
+void TTerrainFormatsPart::aka_Write_Edges_From_DEM(uint64_t stream) {
   if (rwdem) rwdem->Write_Edges_From_DEM(stream);
 }
-void TVexaBase::aka_Write_Faces_From_DEM(uint64_t stream) {
+void TTerrainFormatsPart::aka_Write_Faces_From_DEM(uint64_t stream) {
   if (rwdem) rwdem->Write_Faces_From_DEM(stream);
 }
-void TVexaBase::aka_Write_UVs_From_DEM(uint64_t stream) {
+void TTerrainFormatsPart::aka_Write_UVs_From_DEM(uint64_t stream) {
   if (rwdem) rwdem->Write_UVs_From_DEM(stream);
 }

@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
@@ -159,7 +160,7 @@ void Walk_Points(const std::vector<const tag_CONTOUR_POINT*>& s, bool columns, i
 }
 }  // namespace
 
-void TVexaBase::aka_Convert_Contour_Lines_To_Dem() {
+void TTerrainFormatsPart::aka_Convert_Contour_Lines_To_Dem() {
   if (rwdem) rwdem->Convert_Contour_Lines_To_Dem();
 }
 
@@ -167,7 +168,7 @@ void TVexaBase::Cm_Tools_Convert_Contour_Lines_To_Dem() {
   if (!Cm_Gate(1155, -1)) return;
   if (currentModel->firstDXF && !currentModel->demActive) {
     Close_Special_Modules();
-    aka_Convert_Contour_Lines_To_Dem();
+    TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
   }
   MainForm_UpdateMenuItems();
 }
@@ -210,18 +211,18 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
     v.aka_MessageBox("Conversion Aborted: No 2D lines", "Convert Countour Lines", 64);
     return;
   }
-  v.contourWidth = std::fabs(hi[0] - lo[0]);
-  v.contourDepth = std::fabs(hi[1] - lo[1]);
-  v.contourMinZ = lo[2];
-  v.contourMaxZ = hi[2];
+  v.TerrainFormats().contourWidth = std::fabs(hi[0] - lo[0]);
+  v.TerrainFormats().contourDepth = std::fabs(hi[1] - lo[1]);
+  v.TerrainFormats().contourMinZ = lo[2];
+  v.TerrainFormats().contourMaxZ = hi[2];
   // Whole-number offsets put the lowest x and y just below the grid's origin.
   const double X0 = std::ceil(lo[0]), Y0 = std::ceil(lo[1]);
   for (tag_CONTOUR_POINT& p : lines.vertices) p.x -= X0, p.y -= Y0;
   const double W = hi[0] - X0, D = hi[1] - Y0;
 
   if (!Reader_Dialog(&TVexaBase::Do_DemDistanceDlg)) return;
-  double d = v.contourSampleDistance;
-  if (!(d > 0) || !std::isfinite(d)) d = v.contourSampleDistance = 30.0;
+  double d = v.TerrainFormats().contourSampleDistance;
+  if (!(d > 0) || !std::isfinite(d)) d = v.TerrainFormats().contourSampleDistance = 30.0;
   v.SetCursor_ScreenBusy();
   auto give_up = [&] {
     Free_pointList();
@@ -245,7 +246,8 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
   g->originY = Y0;
   const int64_t S = g->side;
   float* h = g->heights;
-  for (int64_t r = 0; r < R; ++r) std::fill(h + r * S, h + r * S + C, my_double_to_float(v.contourMinZ - 1));
+  for (int64_t r = 0; r < R; ++r)
+    std::fill(h + r * S, h + r * S + C, my_double_to_float(v.TerrainFormats().contourMinZ - 1));
 
   std::vector<const tag_CONTOUR_POINT*> sorted;
   auto add = [this](double x, double y, double z) { return Add_Contour_Point(x, y, z); };

@@ -9,6 +9,7 @@
 #include "formats/terrain/grid_output_bytes.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 
@@ -34,9 +35,9 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
     ++v.errorCount;
     return false;
   }
-  v.demStepCaller = caller;
-  v.Ask_DEM_Write_Step();
-  v.demStepCaller = 0;
+  v.TerrainFormats().demStepCaller = caller;
+  v.TerrainFormats().Ask_DEM_Write_Step();
+  v.TerrainFormats().demStepCaller = 0;
   v.aka_UpdateWindow();
   if (!Make_Grid_Walk(v, w)) {
     if (!v.errorCount) ++v.errorCount;
@@ -61,7 +62,8 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
     v.FormatOutFloat(number, sizeof number, "0.0#", g->xSpacing * double(v.demWriteStep));
     my_sprintf(line, sizeof line,
                "ncols %d\r\nnrows %d\r\nxllcenter %d\r\nyllcenter %d\r\ncellsize %s\r\nNODATA_value -9999\r\n",
-               v.demOutColumns, v.demOutRows, g->utmX ? g->utmX : 424490, g->utmY ? g->utmY : 4289050, number);
+               v.TerrainFormats().demOutColumns, v.TerrainFormats().demOutRows, g->utmX ? g->utmX : 424490,
+               g->utmY ? g->utmY : 4289050, number);
     if (!text(line)) return;
   }
   const bool binary = mode == 1;

@@ -14,6 +14,7 @@
 #include "formats/terrain/grid_output_bytes.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -31,7 +32,7 @@ bool Make_Grid_Walk(TVexaBase& v, Grid_Walk* w) {
   const int64_t Wd = w->E - w->W + 1, Hd = w->N - w->S + 1;
   w->Co = (w->s + Wd - 2) / w->s + 1;
   w->Ro = (w->s + Hd - 2) / w->s + 1;
-  if (w->Co != v.demOutColumns || w->Ro != v.demOutRows || w->Co * w->Ro > INT_MAX) {
+  if (w->Co != v.TerrainFormats().demOutColumns || w->Ro != v.TerrainFormats().demOutRows || w->Co * w->Ro > INT_MAX) {
     ++v.errorCount;
     return false;
   }
@@ -168,14 +169,12 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
     case kKindVrml:
     case kKindOpenInventor:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
-      if (kind == kKindVrml)
-        v.aka_Write_VRML_Buffer(stream, v.demOutIndent, 1);
-      else
-        v.aka_Write_Open_Inventor_Buffer(stream, v.demOutIndent);
+      if (kind == kKindVrml) v.aka_Write_VRML_Buffer(stream, v.TerrainFormats().demOutIndent, 1);
+      else v.aka_Write_Open_Inventor_Buffer(stream, v.TerrainFormats().demOutIndent);
       break;
     case kKindX3d:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
-      v.aka_Write_X3D_Buffer(stream, v.demOutIndent);
+      v.aka_Write_X3D_Buffer(stream, v.TerrainFormats().demOutIndent);
       break;
     case kKindPov:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "<%s, %s, %s>,", num(0, vp, s.x), num(1, vp, s.z),
@@ -196,13 +195,13 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
                         num(4, tp, 1.0 - double(tv)));
       else
         Rwx_Vertex_Line(v, num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y), nullptr, nullptr);
-      v.aka_Write_RWX_Buffer(stream, v.demOutIndent);
+      v.aka_Write_RWX_Buffer(stream, v.TerrainFormats().demOutIndent);
       break;
     case kKind3dmf:
       if (type == kOut3dmfAscii) {
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.6f %.6f %.6f #%lld", s.x, s.z, -s.y,
                    static_cast<long long>(*n));
-        v.aka_Write_3DMF_Buffer(stream, v.demOutIndent);
+        v.TerrainFormats().aka_Write_3DMF_Buffer(stream, v.TerrainFormats().demOutIndent);
       } else {
         v.chunkFloat[0] = my_double_to_float(s.x);
         v.chunkFloat[1] = my_double_to_float(s.z);
@@ -211,11 +210,11 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       }
       ++*n;
       break;
-    case kKindMayaMa: v.aka_Write_MA_Vertex(stream, &s); break;
-    case kKindDirectX: v.aka_Write_DirectX_Vertex(stream, &s); break;
-    case kKindXsi: v.aka_Write_XSI_Vertex(stream, &s); break;
-    case kKindXgl: v.aka_Write_XGL_Vertex(stream, &s); break;
-    case kKindCollada: v.aka_Write_DAE_Vertex(stream, &s, u, tv); break;
+    case kKindMayaMa: v.TerrainFormats().aka_Write_MA_Vertex(stream, &s); break;
+    case kKindDirectX: v.TerrainFormats().aka_Write_DirectX_Vertex(stream, &s); break;
+    case kKindXsi: v.TerrainFormats().aka_Write_XSI_Vertex(stream, &s); break;
+    case kKindXgl: v.TerrainFormats().aka_Write_XGL_Vertex(stream, &s); break;
+    case kKindCollada: v.TerrainFormats().aka_Write_DAE_Vertex(stream, &s, u, tv); break;
     case kKindStk:
       if (w.uv)
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s %s %s", num(0, vp, s.x), num(1, vp, s.y),
@@ -223,11 +222,11 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       else
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s", num(0, vp, s.x), num(1, vp, s.y),
                    num(2, vp, s.z));
-      v.aka_Write_STK_Buffer(stream, 3);
+      v.TerrainFormats().aka_Write_STK_Buffer(stream, 3);
       break;
-    case kKindCableMod: v.aka_Write_CableMod_Vertex(stream, &s); break;
-    case kKindKerkythea: v.aka_Write_Kerkythea_Vertex(stream, &s, u, tv); break;
-    case kKindXaml: v.aka_Write_XAML_Vertex(stream, &s, u, 1.0f - tv); break;
+    case kKindCableMod: v.TerrainFormats().aka_Write_CableMod_Vertex(stream, &s); break;
+    case kKindKerkythea: v.TerrainFormats().aka_Write_Kerkythea_Vertex(stream, &s, u, tv); break;
+    case kKindXaml: v.TerrainFormats().aka_Write_XAML_Vertex(stream, &s, u, 1.0f - tv); break;
     default: return false;
   }
   return true;
@@ -255,7 +254,8 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
       const float u = w.uv ? w.U(col) : 0.0f, tv = w.uv ? w.V(row) : 0.0f;
       if (heightsOnly) {
         if (n == 0 && !v.noIndent)
-          for (int i = 0; i < v.demOutIndent && i < 200 && v.errorCount == 0; ++i) Grid_Direct(v, stream, "  ", 2);
+          for (int i = 0; i < v.TerrainFormats().demOutIndent && i < 200 && v.errorCount == 0; ++i)
+            Grid_Direct(v, stream, "  ", 2);
         v.FormatOutFloat(numText_[2], sizeof numText_[2], v.vertOutFormatStr, s.z);
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, " %s,", numText_[2]);
         Grid_Direct_Line(v, stream);
@@ -304,16 +304,16 @@ void TRwdem::Write_UVs_From_DEM(uint64_t stream) {
       const float uv[2] = {float(w.Col(k) + w.g->textureOffsetU) * du, float(w.Row(j) + w.g->textureOffsetV) * dv};
       switch (kind) {
         case kKindLightWave:
-        case kKindModo: v.aka_Write_LWO2_UV_From_DEM(stream, uv, index++); break;
+        case kKindModo: v.TerrainFormats().aka_Write_LWO2_UV_From_DEM(stream, uv, index++); break;
         case kKind3ds:
-          v.aka_Write_3DS_Float1(stream, uv[0]);
-          v.aka_Write_3DS_Float1(stream, uv[1]);
+          v.TerrainFormats().aka_Write_3DS_Float1(stream, uv[0]);
+          v.TerrainFormats().aka_Write_3DS_Float1(stream, uv[1]);
           break;
-        case kKindObj: v.aka_Write_WFT_UV_From_DEM(stream, uv); break;
-        case kKindVrml: v.aka_Write_VRML_UV_From_DEM(stream, uv); break;
-        case kKindPov: v.aka_Write_POV_UV_From_DEM(stream, uv); break;
-        case kKindXsi: v.aka_Write_XSI_UV_From_DEM(stream, uv); break;
-        case kKindX3d: v.aka_Write_X3D_UV_From_DEM(stream, uv); break;
+        case kKindObj: v.TerrainFormats().aka_Write_WFT_UV_From_DEM(stream, uv); break;
+        case kKindVrml: v.TerrainFormats().aka_Write_VRML_UV_From_DEM(stream, uv); break;
+        case kKindPov: v.TerrainFormats().aka_Write_POV_UV_From_DEM(stream, uv); break;
+        case kKindXsi: v.TerrainFormats().aka_Write_XSI_UV_From_DEM(stream, uv); break;
+        case kKindX3d: v.TerrainFormats().aka_Write_X3D_UV_From_DEM(stream, uv); break;
         default: return;
       }
       if (v.lastWriteResult < 0 || v.errorCount) return;

@@ -18,6 +18,7 @@
 #include "formats/terrain/grid_output_bytes.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -77,10 +78,10 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
   int64_t counted = 0;
   // Every edge is counted, the Maya diagonals included, up to the step record's count.
   auto edge = [&](int64_t a, int64_t b, bool diagonal) {
-    if (counted++ >= v.demOutEdgeCount) return false;
+    if (counted++ >= v.TerrainFormats().demOutEdgeCount) return false;
     switch (kind) {
       case kKindMayaMa:
-        if (!diagonal) v.aka_Write_MA_Edge(stream, int(a), int(b));
+        if (!diagonal) v.TerrainFormats().aka_Write_MA_Edge(stream, int(a), int(b));
         break;
       case kKindSculpt:
         v.chunkLong[0] = int32_t(a);
@@ -123,7 +124,7 @@ void Write_Edge_Faces_From_DEM(TVexaBase& v, const Grid_Walk& w, uint64_t stream
   int64_t faces = 0;
   for (int64_t j = 0; j + 1 < w.Ro; ++j)
     for (int64_t k = 0; k + 1 < w.Co; ++k) {
-      if (faces >= v.demOutFaceCount) return;
+      if (faces >= v.TerrainFormats().demOutFaceCount) return;
       if (kind == kKindImagine) {
         const Cell_Edges e = Full_Cell_Edges(w.Co, j, k);
         const int64_t tri[2][3] = {{e.colK, e.diagonal, e.rowJ}, {e.diagonal, e.rowJ1, e.colK1}};
@@ -141,7 +142,7 @@ void Write_Edge_Faces_From_DEM(TVexaBase& v, const Grid_Walk& w, uint64_t stream
         const Cell_Edges e = Maya_Cell_Edges(w.Co, j, k);
         const int first[3] = {int(e.rowJ), int(e.colK), 0};
         const int second[3] = {int(e.rowJ1), int(e.colK1), 0};
-        v.aka_Write_MA_Face(stream, 4, nullptr, first, second, w.uv ? 1 : 0);
+        v.TerrainFormats().aka_Write_MA_Face(stream, 4, nullptr, first, second, w.uv ? 1 : 0);
       }
       faces += 2;
       if (v.errorCount) return;
@@ -268,8 +269,7 @@ void Grid_Corner_Faces::LightWave(const Grid_Cell& q) {
   // A null stream only measures.
   if (stream_)
     Grid_Direct(v_, stream_, rec, n);
-  else
-    v_.lwChunkSize += n;
+  else v_.TerrainFormats().lwChunkSize += n;
 }
 
 void Grid_Corner_Faces::Sculpt_Face(int64_t a, int64_t b, int64_t c) {
@@ -394,27 +394,23 @@ void Grid_Corner_Faces::Lightscape(const Grid_Cell& q) {
 // XSI, COLLADA and Kerkythea: the normals pass writes one normal per cell,
 // the faces pass its quad (two triangles for Kerkythea).
 void Grid_Corner_Faces::Normals_Or_Quads(const Grid_Cell& q) {
-  if (v_.demNormalsPass) {
+  if (v_.TerrainFormats().demNormalsPass) {
     if (kind_ == kKindKerkythea) return;
     tag_FVECTOR pA = w_.Point(q.rowA, q.colA), pB = w_.Point(q.rowA, q.colB), pC = w_.Point(q.rowC, q.colA);
     const tag_FNORMAL normal = v_.Get_Normal(&pC, &pB, &pA);
-    if (kind_ == kKindXsi)
-      v_.aka_Write_XSI_Normal(stream_, &normal);
-    else
-      v_.aka_Write_DAE_Normal(stream_, &normal);
+    if (kind_ == kKindXsi) v_.TerrainFormats().aka_Write_XSI_Normal(stream_, &normal);
+    else v_.TerrainFormats().aka_Write_DAE_Normal(stream_, &normal);
     return;
   }
   if (kind_ == kKindKerkythea) {
     const int first[3] = {int(q.a), int(q.b), int(q.d)}, second[3] = {int(q.d), int(q.c), int(q.a)};
-    v_.aka_Write_Kerkythea_Face(stream_, first);
-    if (!Failed(v_)) v_.aka_Write_Kerkythea_Face(stream_, second);
+    v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, first);
+    if (!Failed(v_)) v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, second);
     return;
   }
   const int quad[4] = {int(q.a), int(q.b), int(q.d), int(q.c)};
-  if (kind_ == kKindXsi)
-    v_.aka_Write_XSI_Quad(stream_, quad);
-  else
-    v_.aka_Write_DAE_Quad(stream_, quad);
+  if (kind_ == kKindXsi) v_.TerrainFormats().aka_Write_XSI_Quad(stream_, quad);
+  else v_.TerrainFormats().aka_Write_DAE_Quad(stream_, quad);
 }
 
 void Grid_Corner_Faces::Xgl(const Grid_Cell& q) {
@@ -423,11 +419,11 @@ void Grid_Corner_Faces::Xgl(const Grid_Cell& q) {
   const tag_FTEXEL tC{w_.U(q.colA), 1.0f - w_.V(q.rowC)}, tD{w_.U(q.colB), 1.0f - w_.V(q.rowC)};
   int first[3] = {int(q.a), int(q.b), int(q.c)};
   tag_FTEXEL firstTc[3] = {tA, tB, tC};
-  v_.aka_Write_XGL_Face(stream_, first, uv, firstTc);
+  v_.TerrainFormats().aka_Write_XGL_Face(stream_, first, uv, firstTc);
   if (Failed(v_)) return;
   int second[3] = {int(q.b), int(q.d), int(q.c)};
   tag_FTEXEL secondTc[3] = {tB, tD, tC};
-  v_.aka_Write_XGL_Face(stream_, second, uv, secondTc);
+  v_.TerrainFormats().aka_Write_XGL_Face(stream_, second, uv, secondTc);
 }
 
 bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
@@ -460,15 +456,13 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       break;
     case kKindVrml:
       Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
-      v_.aka_Write_VRML_Buffer(stream_, v_.demOutIndent, 1);
+      v_.aka_Write_VRML_Buffer(stream_, v_.TerrainFormats().demOutIndent, 1);
       break;
     case kKindX3d:
     case kKindOpenInventor:
       Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
-      if (kind_ == kKindX3d)
-        v_.aka_Write_X3D_Buffer(stream_, v_.demOutIndent);
-      else
-        v_.aka_Write_Open_Inventor_Buffer(stream_, v_.demOutIndent);
+      if (kind_ == kKindX3d) v_.aka_Write_X3D_Buffer(stream_, v_.TerrainFormats().demOutIndent);
+      else v_.aka_Write_Open_Inventor_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       break;
     case kKindPov:
       Text("<%lld, %lld, %lld>,", c, b, a);
@@ -480,27 +474,27 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
       for (const auto& t : tri) {
         if (Failed(v_)) break;
-        Put_LE32(v_.rbsFaceRecord + 8, t[0]);
-        Put_LE32(v_.rbsFaceRecord + 32, t[1]);
-        Put_LE32(v_.rbsFaceRecord + 56, t[2]);
-        Grid_Direct(v_, stream_, v_.rbsFaceRecord, sizeof v_.rbsFaceRecord);
+        Put_LE32(v_.TerrainFormats().rbsFaceRecord + 8, t[0]);
+        Put_LE32(v_.TerrainFormats().rbsFaceRecord + 32, t[1]);
+        Put_LE32(v_.TerrainFormats().rbsFaceRecord + 56, t[2]);
+        Grid_Direct(v_, stream_, v_.TerrainFormats().rbsFaceRecord, sizeof v_.TerrainFormats().rbsFaceRecord);
       }
       break;
     }
     case kKindLightscape: Lightscape(q); break;
     case kKindRwx:
       Text("Quad %lld %lld %lld %lld", q.A1(), q.B1(), q.D1(), q.C1());
-      v_.aka_Write_RWX_Buffer(stream_, v_.demOutIndent);
+      v_.aka_Write_RWX_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       break;
     case kKind3dmf:
       // A 3D Metafile lists corners the other way round from the model,
       // as the mesh faces of the same file do.
       if (type_ == kOut3dmfAscii) {
         Text("3 %lld %lld %lld #%lld", c, b, a, faceLabel_++);
-        v_.aka_Write_3DMF_Buffer(stream_, v_.demOutIndent);
+        v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
         if (Failed(v_)) break;
         Text("3 %lld %lld %lld #%lld", c, d, b, faceLabel_++);
-        v_.aka_Write_3DMF_Buffer(stream_, v_.demOutIndent);
+        v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       } else {
         for (int64_t value : {int64_t(3), q.c, q.b, q.a, int64_t(3), q.c, q.d, q.b}) {
           v_.chunkULong = uint32_t(value);
@@ -511,7 +505,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       break;
     case kKindDirectX: {
       const int quad[4] = {int(c), int(d), int(b), int(a)};
-      v_.aka_Write_DirectX_Quad(stream_, quad);
+      v_.TerrainFormats().aka_Write_DirectX_Quad(stream_, quad);
       break;
     }
     case kKindXsi:
@@ -520,20 +514,20 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
     case kKindXgl: Xgl(q); break;
     case kKindStk:
       Text("3 %lld %lld %lld", a, b, c);
-      if (v_.aka_Write_STK_Buffer(stream_, 3) < 0) break;
+      if (v_.TerrainFormats().aka_Write_STK_Buffer(stream_, 3) < 0) break;
       Text("3 %lld %lld %lld", b, d, c);
-      v_.aka_Write_STK_Buffer(stream_, 3);
+      v_.TerrainFormats().aka_Write_STK_Buffer(stream_, 3);
       break;
     case kKindCableMod: {
       const int first[3] = {int(c), int(b), int(a)}, second[3] = {int(c), int(d), int(b)};
-      v_.aka_Write_CableMod_Face(stream_, first);
-      if (!Failed(v_)) v_.aka_Write_CableMod_Face(stream_, second);
+      v_.TerrainFormats().aka_Write_CableMod_Face(stream_, first);
+      if (!Failed(v_)) v_.TerrainFormats().aka_Write_CableMod_Face(stream_, second);
       break;
     }
     case kKindXaml: {
       const int first[3] = {int(a), int(b), int(c)}, second[3] = {int(b), int(d), int(c)};
-      v_.aka_Write_XAML_Face(stream_, first);
-      if (!Failed(v_)) v_.aka_Write_XAML_Face(stream_, second);
+      v_.TerrainFormats().aka_Write_XAML_Face(stream_, first);
+      if (!Failed(v_)) v_.TerrainFormats().aka_Write_XAML_Face(stream_, second);
       break;
     }
     default: break;

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -35,7 +36,7 @@ tag_DXF_LAYER* Object_Layer(TVexaBase& v, bool firstWhenAny) {
 void TRwdxf::Convert_XYZ_To_3D() {
   TVexaBase& v = *vexa_;
   v.SetStatusbarText("Converting XYZ to 3D Object");
-  const int M = v.xyzUsedRows, N = v.xyzUsedColumns;
+  const int M = v.TerrainFormats().xyzUsedRows, N = v.TerrainFormats().xyzUsedColumns;
   if (xyzGrid.empty() || M < 1 || N < 1 || xyzGrid.size() < size_t(M) * size_t(N) * 3) {
     ++v.errorCount;
     return;
@@ -314,7 +315,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
 void TRwdxf::Create_DoubleZ_Holes() {
   TVexaBase& v = *vexa_;
   tag_DXF_DATA* c = scanChunk_;
-  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || v.xyzDataKind != 2) return;
+  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || v.TerrainFormats().xyzDataKind != 2) return;
   std::vector<uint8_t> same(size_t(c->vertexCount), 0);
   int marked = 0;
   for (int i = 0; i < c->vertexCount; ++i)
@@ -335,7 +336,7 @@ void TRwdxf::Create_DoubleZ_Holes() {
 void TRwdxf::Fix_NoData_Triangles() {
   TVexaBase& v = *vexa_;
   tag_DXF_DATA* c = scanChunk_;
-  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || !v.xyzUseNoData) return;
+  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || !v.TerrainFormats().xyzUseNoData) return;
   const int n = c->vertexCount;
   auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
   auto noData = [&](double z) { return std::fabs(z - v.xyzNoData) < kNoDataTolerance; };
@@ -343,7 +344,7 @@ void TRwdxf::Fix_NoData_Triangles() {
   for (int i = 0; i < n && !any; ++i) any = noData(V(i)->z);
   if (!any) return;
   v.SetStatusbarText("Fixing NoData Triangles");
-  if (v.xyzNoDataReplaceMode == 0) {
+  if (v.TerrainFormats().xyzNoDataReplaceMode == 0) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* face = v.Get_Connect(c->faces, i);
       if (!face) continue;
@@ -362,8 +363,8 @@ void TRwdxf::Fix_NoData_Triangles() {
     v.Remove_Duplicates(c, 0, 0);
     return;
   }
-  double R = v.xyzNoDataReplaceValue;
-  if (v.xyzNoDataReplaceMode == 1) {
+  double R = v.TerrainFormats().xyzNoDataReplaceValue;
+  if (v.TerrainFormats().xyzNoDataReplaceMode == 1) {
     bool found = false;
     R = 0;
     for (int i = 0; i < n; ++i)

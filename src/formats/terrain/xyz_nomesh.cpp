@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
@@ -119,13 +120,16 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   m->readPointCount = 0;
   const char* data = reinterpret_cast<const char*>(inBuffer.base);
   const int64_t size = inBuffer.size;
-  const bool binary = v.xyzBinary != 0;
-  const int extra = binary ? 0 : v.xyzExtraParams;
-  const int64_t perPoint = extra == 1 ? 4 : extra == 2 ? 6 : extra == 3 ? 3 + std::abs(int64_t(v.xyzSkipCount)) : 3;
+  const bool binary = v.TerrainFormats().xyzBinary != 0;
+  const int extra = binary ? 0 : v.TerrainFormats().xyzExtraParams;
+  const int64_t perPoint = extra == 1   ? 4
+                           : extra == 2 ? 6
+                           : extra == 3 ? 3 + std::abs(int64_t(v.TerrainFormats().xyzSkipCount))
+                                        : 3;
   const bool ids = extra == 1, rgb = extra == 2;
 
   // Text values are walked twice: once to count them, once to store them.
-  const int64_t width = v.xyzDouble ? 8 : 4;
+  const int64_t width = v.TerrainFormats().xyzDouble ? 8 : 4;
   const xyz::Separators sep(v.xyzDelimiters);
   const char* body = data;
   {
@@ -164,7 +168,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     return;
   }
   std::vector<std::string> idNames;
-  if (ids && v.xyzIdAsLayerName) idNames.resize(size_t(points));
+  if (ids && v.TerrainFormats().xyzIdAsLayerName) idNames.resize(size_t(points));
   if (rgb) {
     v.Alloc_Cloud_Colors(c);
     if (v.errorCount || !c->cloudColors) return;
@@ -194,7 +198,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
       if (k < 3) {
         (k == 0 ? q->x : k == 1 ? q->y : q->z) = d;
       } else {
-        if (v.xyzRgbIntegers) d = my_change_256_int_to_float(int(std::clamp(d, -1e9, 1e9)));
+        if (v.TerrainFormats().xyzRgbIntegers) d = my_change_256_int_to_float(int(std::clamp(d, -1e9, 1e9)));
         colour[k - 3] = float(std::clamp(d, 0.0, 1.0));
       }
     }
@@ -217,7 +221,9 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   };
   if (binary) {
     for (int64_t i = 0; i < valueCount; ++i)
-      if (!store(i, xyz::Binary_Value(reinterpret_cast<const uint8_t*>(data) + i * width, v.xyzMotorola != 0, width == 8),
+      if (!store(i,
+                 xyz::Binary_Value(reinterpret_cast<const uint8_t*>(data) + i * width,
+                                   v.TerrainFormats().xyzMotorola != 0, width == 8),
                  nullptr, nullptr))
         break;
   } else {
@@ -226,10 +232,10 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   if (stopped) return;
   file.Close();
   if (rgb) v.Find_DXF_Pen_For_Cloud_Colors(c);
-  if (v.xyzInAxisSystem)
+  if (v.TerrainFormats().xyzInAxisSystem)
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
-      xyz::From_File_Axes(v.xyzInAxisSystem, &q->y, &q->z);
+      xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &q->y, &q->z);
     }
   if (idNames.empty()) return v.SetStatusbarText(".");
 

@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
@@ -34,16 +35,16 @@ size_t First_Line(const uint8_t* p, int64_t size) {
 }
 }  // namespace
 
-void TVexaBase::Reset_XYZ_Read_Settings() {
-  my_strcpy(xyzDelimiters, sizeof xyzDelimiters, ", ;");
+void TTerrainFormatsPart::Reset_XYZ_Read_Settings() {
+  my_strcpy(core.xyzDelimiters, sizeof core.xyzDelimiters, ", ;");
   xyzDataKind = xyzBinary = xyzMotorola = xyzDouble = 0;
-  xyzRowCount = xyzColumnCount = xyzUsedRows = xyzUsedColumns = xyzOrder = xyzReadClip = 0;
-  xyzFirstRow = xyzLastRow = xyzFirstColumn = xyzLastColumn = 0;
+  core.xyzRowCount = core.xyzColumnCount = xyzUsedRows = xyzUsedColumns = xyzOrder = xyzReadClip = 0;
+  core.xyzFirstRow = core.xyzLastRow = core.xyzFirstColumn = core.xyzLastColumn = 0;
   xyzInAxisSystem = xyzSaveAsDxf = 0;
   xyzUseNoData = xyzNoDataReplaceMode = xyzScaleZ = xyzExtraParams = xyzIdAsLayerName = 0;
-  xyzNoData = -9999.0;
+  core.xyzNoData = -9999.0;
   xyzNoDataReplaceValue = 0;
-  xyzZScale = 1.0;
+  core.xyzZScale = 1.0;
 }
 
 int TRwdxf::Is_It_XYZ(uint64_t handle) {
@@ -132,14 +133,14 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
   for (int k = 0; k < 5; ++k)
     if (Same(words[3], lengths[3], xyz::kEncodingWords[k])) encoding = k;
   if (kind < 0 || encoding < 0) return false;
-  v.Reset_XYZ_Read_Settings();
-  v.xyzDataKind = kind;
-  v.xyzBinary = encoding > 0;
-  v.xyzMotorola = encoding >= 3;
-  v.xyzDouble = encoding == 2 || encoding == 4;
+  v.TerrainFormats().Reset_XYZ_Read_Settings();
+  v.TerrainFormats().xyzDataKind = kind;
+  v.TerrainFormats().xyzBinary = encoding > 0;
+  v.TerrainFormats().xyzMotorola = encoding >= 3;
+  v.TerrainFormats().xyzDouble = encoding == 2 || encoding == 4;
   const bool mesh = kind == 0;
 
-  if (!v.xyzBinary) {
+  if (!v.TerrainFormats().xyzBinary) {
     // Keyword lines after the header line, up to "Data".
     const char* p = reinterpret_cast<const char*>(data) + First_Line(data, size);
     const char* end = reinterpret_cast<const char*>(data) + size;
@@ -180,11 +181,11 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
       } else if (Same(a, n, "Columns")) {
         if (vn) v.xyzColumnCount = atoi_of();
       } else if (Same(a, n, "Order")) {
-        if (Same(va, vn, "By_Row")) v.xyzOrder = 0;
-        if (Same(va, vn, "By_Column")) v.xyzOrder = 1;
+        if (Same(va, vn, "By_Row")) v.TerrainFormats().xyzOrder = 0;
+        if (Same(va, vn, "By_Column")) v.TerrainFormats().xyzOrder = 1;
       } else if (Same(a, n, "AxisSystem")) {
         for (int k = 0; k < 3; ++k)
-          if (Same(va, vn, xyz::kAxisWords[k])) v.xyzInAxisSystem = k;
+          if (Same(va, vn, xyz::kAxisWords[k])) v.TerrainFormats().xyzInAxisSystem = k;
       } else if (Same(a, n, "Delimiters")) {
         // The second non-empty piece between double quotes of the rest of the line.
         const char* pieces[2] = {};
@@ -206,7 +207,7 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
     return false;  // no "Data" line
   }
 
-  const bool big = v.xyzMotorola != 0;
+  const bool big = v.TerrainFormats().xyzMotorola != 0;
   int64_t at = 24;
   while (at + 8 <= size) {
     const uint32_t tag = xyz::Binary_U32(data + at, big), length = xyz::Binary_U32(data + at + 4, big);
@@ -219,10 +220,11 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
       const uint32_t value = xyz::Binary_U32(data + at, big);
       if (tag == xyz::kTagRows) v.xyzRowCount = int(std::min<uint32_t>(value, INT32_MAX));
       if (tag == xyz::kTagCols) v.xyzColumnCount = int(std::min<uint32_t>(value, INT32_MAX));
-      if (tag == xyz::kTagOrder && (value == xyz::kByRow || value == xyz::kByColumn)) v.xyzOrder = value == xyz::kByColumn;
+      if (tag == xyz::kTagOrder && (value == xyz::kByRow || value == xyz::kByColumn))
+        v.TerrainFormats().xyzOrder = value == xyz::kByColumn;
       if (tag == xyz::kTagAxis)
         for (int k = 0; k < 3; ++k)
-          if (value == xyz::kAxisValues[k]) v.xyzInAxisSystem = k;
+          if (value == xyz::kAxisValues[k]) v.TerrainFormats().xyzInAxisSystem = k;
     }
     at += int64_t(length) + (length & 1);
   }
@@ -234,10 +236,10 @@ namespace {
 template <class Take>
 void Each_Xyz_Body_Value(TVexaBase& v, const uint8_t* data, int64_t size, int64_t dataStart, Take&& take) {
   int64_t n = 0;
-  if (v.xyzBinary) {
-    const int64_t w = v.xyzDouble ? 8 : 4;
+  if (v.TerrainFormats().xyzBinary) {
+    const int64_t w = v.TerrainFormats().xyzDouble ? 8 : 4;
     for (int64_t at = dataStart; at + w <= size; at += w) {
-      take(xyz::Binary_Value(data + at, v.xyzMotorola != 0, v.xyzDouble != 0));
+      take(xyz::Binary_Value(data + at, v.TerrainFormats().xyzMotorola != 0, v.TerrainFormats().xyzDouble != 0));
       if (++n % (3 * 100000) == 0 && (v.Display_Msg_PercentRead_CheckAbort(int(at / 1024), int(size / 1024)), v.errorCount)) return;
     }
     return;
@@ -278,7 +280,7 @@ bool TRwdxf::Find_XYZ_Data_Start(int kind, uint64_t handle, int64_t* dataStart) 
       Refuse_Xyz(v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
       return false;
     }
-    if (v.xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1)) {
+    if (v.TerrainFormats().xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1)) {
       Refuse_Xyz(v, "The XYZ header gives no rows or columns.");
       return false;
     }
@@ -300,7 +302,7 @@ bool TRwdxf::Set_XYZ_Grid_Window(int64_t dataStart, int64_t window[4]) {
     return false;
   }
   int64_t r0 = 0, r1 = v.xyzRowCount, c0 = 0, c1 = v.xyzColumnCount;
-  if (v.xyzReadClip) {
+  if (v.TerrainFormats().xyzReadClip) {
     // A window past the grid keeps only what lies inside it.
     r0 = int64_t(v.xyzFirstRow) - 1, r1 = std::min<int64_t>(v.xyzLastRow, v.xyzRowCount);
     c0 = int64_t(v.xyzFirstColumn) - 1, c1 = std::min<int64_t>(v.xyzLastColumn, v.xyzColumnCount);
@@ -310,10 +312,10 @@ bool TRwdxf::Set_XYZ_Grid_Window(int64_t dataStart, int64_t window[4]) {
     Refuse_Xyz(v, "The clip window keeps no point of the grid.");
     return false;
   }
-  v.xyzUsedRows = int(r1 - r0);
-  v.xyzUsedColumns = int(c1 - c0);
+  v.TerrainFormats().xyzUsedRows = int(r1 - r0);
+  v.TerrainFormats().xyzUsedColumns = int(c1 - c0);
   // Every grid point needs at least one byte per value (a digit and a separator in text).
-  const int64_t width = v.xyzBinary ? (v.xyzDouble ? 8 : 4) : 2;
+  const int64_t width = v.TerrainFormats().xyzBinary ? (v.TerrainFormats().xyzDouble ? 8 : 4) : 2;
   const int64_t points = int64_t(v.xyzRowCount) * v.xyzColumnCount;
   if (points > (inBuffer.size - dataStart + 1) / (3 * width)) {
     Refuse_Xyz(v, "Rows x columns is larger than the data the file holds.");
@@ -327,15 +329,15 @@ void TRwdxf::Read_XYZ_Grid_Values(int64_t dataStart, const int64_t window[4]) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const int64_t r0 = window[0], r1 = window[1], c0 = window[2], c1 = window[3];
-  xyzGrid.assign(size_t(v.xyzUsedRows) * size_t(v.xyzUsedColumns) * 3, 0.0);
+  xyzGrid.assign(size_t(v.TerrainFormats().xyzUsedRows) * size_t(v.TerrainFormats().xyzUsedColumns) * 3, 0.0);
   int64_t k = 0, r = 0, j = 0;
-  const int64_t rows = v.xyzRowCount, cols = v.xyzColumnCount, usedCols = v.xyzUsedColumns;
+  const int64_t rows = v.xyzRowCount, cols = v.xyzColumnCount, usedCols = v.TerrainFormats().xyzUsedColumns;
   Each_Xyz_Body_Value(v, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
     if (r >= r0 && r < r1 && j >= c0 && j < c1) xyzGrid[size_t(((r - r0) * usedCols + (j - c0)) * 3 + k)] = value;
     if (++k < 3) return;
     k = 0;
     ++m->readPointCount;
-    if (v.xyzOrder == 1) {
+    if (v.TerrainFormats().xyzOrder == 1) {
       if (++r >= rows) r = 0, ++j;
     } else if (++j >= cols) {
       j = 0, ++r;
@@ -345,7 +347,7 @@ void TRwdxf::Read_XYZ_Grid_Values(int64_t dataStart, const int64_t window[4]) {
 
 void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
   TVexaBase& v = *vexa_;
-  const int perPoint = v.xyzDataKind == 2 ? 4 : 3;
+  const int perPoint = v.TerrainFormats().xyzDataKind == 2 ? 4 : 3;
   const size_t count = values.size() / size_t(perPoint);
   if (count > size_t(INT32_MAX)) {
     Let_Go_Xyz_Grid(*this);
@@ -368,10 +370,10 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
     Refuse_Xyz(v, "The file holds no points.");
   }
   if (!v.errorCount && made && made->vertexCount && made->faceCount) {
-    if (v.xyzDataKind == 2) Create_DoubleZ_Holes();
-    if (v.xyzUseNoData) Fix_NoData_Triangles();
-    if (v.xyzDataKind == 2 && !v.errorCount) v.Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
-    if (v.xyzScaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
+    if (v.TerrainFormats().xyzDataKind == 2) Create_DoubleZ_Holes();
+    if (v.TerrainFormats().xyzUseNoData) Fix_NoData_Triangles();
+    if (v.TerrainFormats().xyzDataKind == 2 && !v.errorCount) v.Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
+    if (v.TerrainFormats().xyzScaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
       for (int i = 0; i < made->vertexCount; ++i)
         if (tag_FVECTOR* p = v.Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;
   }
@@ -401,14 +403,14 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   m->readPointCount = 0;
-  const bool mesh = v.xyzDataKind == 0;
+  const bool mesh = v.TerrainFormats().xyzDataKind == 0;
   int64_t window[4] = {};
   if (mesh) {
     if (!Set_XYZ_Grid_Window(dataStart, window)) return;
     xyzMeshReading = 2;
   } else {
-    v.xyzInAxisSystem = 0;
-    if (v.xyzDataKind == 2) v.xyzUseNoData = 0;
+    v.TerrainFormats().xyzInAxisSystem = 0;
+    if (v.TerrainFormats().xyzDataKind == 2) v.TerrainFormats().xyzUseNoData = 0;
   }
   v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
 
@@ -422,10 +424,11 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   if (v.errorCount) return Let_Go_Xyz_Grid(*this);  // Esc: nothing is kept
 
   if (mesh) {
-    if (v.xyzInAxisSystem)
-      for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3) xyz::From_File_Axes(v.xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
+    if (v.TerrainFormats().xyzInAxisSystem)
+      for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3)
+        xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
     // Quiet runs choose no file for it, so they write none.
-    if (v.xyzSaveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
+    if (v.TerrainFormats().xyzSaveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
     Convert_XYZ_To_3D();
     return Let_Go_Xyz_Grid(*this);
   }

@@ -10,6 +10,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/grid_output_bytes.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
@@ -173,8 +174,8 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
       uint8_t head[24 + 5 * 12] = {};
       my_sprintf(reinterpret_cast<char*>(head), 24, "%s %s %s %c%c", xyz::kMagic, xyz::kVersion, xyz::kKindWords[0],
                  big ? 'M' : 'I', isDouble ? '8' : '4');
-      const uint32_t chunks[5][3] = {{xyz::kTagRows, 4, uint32_t(v.demOutRows)},
-                                     {xyz::kTagCols, 4, uint32_t(v.demOutColumns)},
+      const uint32_t chunks[5][3] = {{xyz::kTagRows, 4, uint32_t(v.TerrainFormats().demOutRows)},
+                                     {xyz::kTagCols, 4, uint32_t(v.TerrainFormats().demOutColumns)},
                                      {xyz::kTagOrder, 4, xyz::kByRow},
                                      {xyz::kTagAxis, 4, xyz::kAxisValues[axis]},
                                      {xyz::kTagData, 0, 0}};
@@ -185,7 +186,8 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
     } else {
       char text[300];
       my_sprintf(text, sizeof text, "%s %s %s A\r\nRows %d\r\nColumns %d\r\nOrder By_Row\r\nAxisSystem  %s\r\nData\r\n",
-                 xyz::kMagic, xyz::kVersion, xyz::kKindWords[0], v.demOutRows, v.demOutColumns, xyz::kAxisWords[axis]);
+                 xyz::kMagic, xyz::kVersion, xyz::kKindWords[0], v.TerrainFormats().demOutRows,
+                 v.TerrainFormats().demOutColumns, xyz::kAxisWords[axis]);
       if (!Write_Xyz_Line(v, stream, text)) return;
     }
   }
@@ -209,13 +211,13 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   v.Display_OutMsg1(".");
 }
 
-void TVexaBase::Write_XYZ_To_DXF(uint64_t stream) {
+void TTerrainFormatsPart::Write_XYZ_To_DXF(uint64_t stream) {
   if (rwdxf) rwdxf->Write_XYZ_To_DXF(stream);
 }
 
 void TRwdxf::Write_XYZ_To_DXF(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  const int M = v.xyzUsedRows, N = v.xyzUsedColumns;
+  const int M = v.TerrainFormats().xyzUsedRows, N = v.TerrainFormats().xyzUsedColumns;
   if (M < 1 || N < 1 || xyzGrid.size() < size_t(M) * size_t(N) * 3) return;
   auto good = [&v] { return v.errorCount == 0 && v.lastWriteResult >= 0; };
   Write_DXF_String(stream, 0, "POLYLINE");

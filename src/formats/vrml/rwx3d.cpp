@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -32,11 +33,10 @@ void TRwx3d::Write_X3D_UV_From_DEM(uint64_t stream, const float* texel) {
            Yup_Num(v, numberText, 4, v.uvOutFormatStr, texel[1]));
 }
 
-void TVexaBase::aka_Write_X3D_UV_From_DEM(uint64_t stream, const float* uv) {
+void TTerrainFormatsPart::aka_Write_X3D_UV_From_DEM(uint64_t stream, const float* uv) {
   if (rwx3d)
     rwx3d->Write_X3D_UV_From_DEM(stream, uv);
-  else
-    ++errorCount;
+  else ++core.errorCount;
 }
 
 void TRwx3d::Read_X3D_File(const char* path) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
@@ -31,11 +32,10 @@ void TRwvrml::Write_VRML_UV_From_DEM(uint64_t stream, const float* texel) {
            Yup_Num(v, numberText, 7, v.uvOutFormatStr, texel[0]), Yup_Num(v, numberText, 8, v.uvOutFormatStr, texel[1]));
 }
 
-void TVexaBase::aka_Write_VRML_UV_From_DEM(uint64_t stream, const float* uv) {
+void TTerrainFormatsPart::aka_Write_VRML_UV_From_DEM(uint64_t stream, const float* uv) {
   if (rwvrml)
     rwvrml->Write_VRML_UV_From_DEM(stream, uv);
-  else
-    ++errorCount;
+  else ++core.errorCount;
 }
 
 void TRwvrml::Write_Vrml_Head(uint64_t stream, const char* path) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/iotypes.h"
@@ -68,16 +69,16 @@ struct TRwvrml::Face_Shape {
 
   void Points(int level) const {
     if (grid) {
-      v.demOutIndent = level;
-      if (!Yup_Failed(v)) v.aka_Write_Vertexs_From_DEM(stream);
+      v.TerrainFormats().demOutIndent = level;
+      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else {
       Yup_Write_Face_Points(v, stream, layer, first, level);
     }
   }
   void Faces(int level) const {
     if (grid) {
-      v.demOutIndent = level;
-      if (!Yup_Failed(v)) v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().demOutIndent = level;
+      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, first, level);
     }
@@ -85,7 +86,7 @@ struct TRwvrml::Face_Shape {
   void Uvs(int level) const {
     if (grid) {
       *demUvIndent = L;
-      if (!Yup_Failed(v)) v.aka_Write_UVs_From_DEM(stream);
+      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     } else {
       Yup_Write_Distinct(v, stream, layer, first, Yup_List::kUv, level);
     }
@@ -223,10 +224,10 @@ void TRwvrml::Write_Face_Shape_Node(const Face_Shape& s) {
   if (gridForm && v.currentModel->currentGrid) {
     const tag_SANM_DATA* g = v.currentModel->currentGrid;
     const char* f = v.vertOutFormatStr;
-    Yup_Line(v, stream, L + 2, "xDimension %d", v.demOutColumns);
+    Yup_Line(v, stream, L + 2, "xDimension %d", v.TerrainFormats().demOutColumns);
     Yup_Line(v, stream, L + 2, "xSpacing %s",
              Yup_Num(v, numberText, 12, f, g->xSpacing * v.demWriteStep * v.outputScale[0]));
-    Yup_Line(v, stream, L + 2, "zDimension %d", v.demOutRows);
+    Yup_Line(v, stream, L + 2, "zDimension %d", v.TerrainFormats().demOutRows);
     Yup_Line(v, stream, L + 2, "zSpacing %s",
              Yup_Num(v, numberText, 13, f, g->ySpacing * v.demWriteStep * v.outputScale[1]));
   }

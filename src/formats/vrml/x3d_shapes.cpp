@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/rwx3d.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/iotypes.h"
@@ -47,8 +48,8 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   const bool nested = v.avatarOut || v.hierarchyOutput;
   auto faces = [&](int level) {
     if (grid) {
-      v.demOutIndent = level;
-      if (!Yup_Failed(v)) v.aka_Write_Faces_From_DEM(stream);
+      v.TerrainFormats().demOutIndent = level;
+      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, first, level);
     }
@@ -104,8 +105,8 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   }
   Yup_Line(v, stream, L + 2, gridForm ? "height='" : "<Coordinate point='");
   if (grid) {
-    v.demOutIndent = L + 3;
-    if (!Yup_Failed(v)) v.aka_Write_Vertexs_From_DEM(stream);
+    v.TerrainFormats().demOutIndent = L + 3;
+    if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     Yup_Write_Face_Points(v, stream, layer, first, L + 3);
   }
@@ -113,10 +114,10 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   if (gridForm && m->currentGrid) {
     const tag_SANM_DATA* g = m->currentGrid;
     const char* f = v.vertOutFormatStr;
-    Yup_Line(v, stream, L + 2, "xDimension='%d'", v.demOutColumns);
+    Yup_Line(v, stream, L + 2, "xDimension='%d'", v.TerrainFormats().demOutColumns);
     Yup_Line(v, stream, L + 2, "xSpacing='%s'",
              Yup_Num(v, numberText, 12, f, g->xSpacing * v.demWriteStep * v.outputScale[0]));
-    Yup_Line(v, stream, L + 2, "zDimension='%d'", v.demOutRows);
+    Yup_Line(v, stream, L + 2, "zDimension='%d'", v.TerrainFormats().demOutRows);
     Yup_Line(v, stream, L + 2, "zSpacing='%s'",
              Yup_Num(v, numberText, 13, f, g->ySpacing * v.demWriteStep * v.outputScale[1]));
     Yup_Line(v, stream, L + 2, ">");
@@ -135,7 +136,7 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     Yup_Line(v, stream, L + 2, "<TextureCoordinate point='");
     if (grid) {
       demUvIndent = L;
-      if (!Yup_Failed(v)) v.aka_Write_UVs_From_DEM(stream);
+      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     } else {
       Yup_Write_Distinct(v, stream, layer, first, Yup_List::kUv, L + 3);
     }

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -44,7 +45,7 @@ bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* f
   v.lastWriteResult = 0;
   v.errorCount = 0;
   v.lineEnd = "\r\n";
-  if (v.currentModel->demActive) v.Ask_DEM_Write_Step();
+  if (v.currentModel->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   out.Set(v.exportFileKind, kind);
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why

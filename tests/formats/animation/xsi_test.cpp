@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/animation/rwxsi.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -406,7 +407,7 @@ TEST_F(XsiGridTest, GridIsOneModelOfQuadsWithCellNormalsAndMatchingTextureIndexe
     rwxsi->Write_XSI_File(path.c_str(), core->currentModel->firstDXF);
     EXPECT_EQ(core->errorCount, 0);
     EXPECT_EQ(core->hierarchyOutput, 1);
-    EXPECT_EQ(core->demNormalsPass, 0);
+    EXPECT_EQ(core->TerrainFormats().demNormalsPass, 0);
     const std::string text = Slurp(path);
     EXPECT_EQ(Check_Xsi(text), "") << text;
     EXPECT_EQ(Count(text, "SI_Model "), 1);

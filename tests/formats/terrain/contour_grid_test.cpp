@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "platform/win32/messages.h"
 
@@ -33,7 +34,7 @@ protected:
     return c;
   }
   void Convert(double spacing) {
-    core->contourSampleDistance = spacing;
+    core->TerrainFormats().contourSampleDistance = spacing;
     rwdem->Convert_Contour_Lines_To_Dem();
   }
   const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
@@ -63,8 +64,8 @@ TEST_F(ContourGridTest, TwoLinesGiveRowInterpolationAndColumnAverages) {
   EXPECT_EQ(G().columns, 4);
   EXPECT_EQ(G().rows, 4);
   EXPECT_DOUBLE_EQ(G().xSpacing, 25);
-  EXPECT_DOUBLE_EQ(core->contourWidth, 60);
-  EXPECT_DOUBLE_EQ(core->contourMinZ, 10);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().contourWidth, 60);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().contourMinZ, 10);
   const struct {
     int row, column;
     float height;

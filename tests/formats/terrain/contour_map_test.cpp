@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 
@@ -16,7 +17,7 @@ class ContourMapTest : public GridReadTest {
 protected:
   std::string Map(const char* name) {
     const std::string path = Out(name);
-    core->Write_BMP_ContourMap_File(path.c_str());
+    core->TerrainFormats().Write_BMP_ContourMap_File(path.c_str());
     EXPECT_EQ(core->errorCount, 0);
     return Slurp(path);
   }
@@ -64,7 +65,7 @@ TEST_F(ContourMapTest, SeaLevelAtColourFourSplitsBelowAndAbove) {
   MakeGrid(1, 5, 1, 1, [&](int, int c) { return h[c]; });
   rwdem->Check_DEM_Min_Max();
   core->demMapStepChoice = 0;
-  core->Propose_Map_Factors();
+  core->TerrainFormats().Propose_Map_Factors();
   EXPECT_DOUBLE_EQ(core->demMapSteps[0], 10);
   EXPECT_DOUBLE_EQ(core->demMapSteps[1], 2);
   const std::string b = Map("sea.bmp");
@@ -73,7 +74,7 @@ TEST_F(ContourMapTest, SeaLevelAtColourFourSplitsBelowAndAbove) {
   for (int c = 0; c < 5; ++c) EXPECT_EQ(Pixel(b, 8, 0, c), want[c]) << c;
   EXPECT_EQ(Entry(b, 50), "80,108,44");  // the elevation palette
   EXPECT_EQ(Entry(b, 244), "120,56,28");  // then the browns
-  core->mapGreyScale = 1;
+  core->TerrainFormats().mapGreyScale = 1;
   const std::string grey = Map("grey.bmp");
   EXPECT_EQ(Entry(grey, 77), "77,77,77");
   EXPECT_EQ(grey.substr(1078), b.substr(1078));
@@ -83,12 +84,12 @@ TEST_F(ContourMapTest, FactorsProposedForEachPlacement) {
   MakeGrid(2, 2, 1, 1, [](int, int) { return 40.0f; });  // flat, above 0
   rwdem->Check_DEM_Min_Max();
   core->demMapStepChoice = 2;
-  core->Propose_Map_Factors();
-  EXPECT_DOUBLE_EQ(core->mapBaseHeight, 40);
+  core->TerrainFormats().Propose_Map_Factors();
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().mapBaseHeight, 40);
   EXPECT_DOUBLE_EQ(core->demMapSteps[1], 10.0 / 255);
   core->demMapStepChoice = 1;
-  core->Propose_Map_Factors();
-  EXPECT_DOUBLE_EQ(core->mapBaseHeight, 0);
+  core->TerrainFormats().Propose_Map_Factors();
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().mapBaseHeight, 0);
   EXPECT_DOUBLE_EQ(core->demMapSteps[1], 40.0 / 255);
   // Placement 1 puts index 0 at the sea-level colour.
   const std::string b = Map("p1.bmp");
@@ -121,7 +122,7 @@ TEST(ContourInterval, ReadBackWithItsThousandsSeparators) {
   for (const Case& c : cases) {
     TVexaBase core;
     core.demInterval = 7;
-    core.Take_Contour_Interval(c.text);
+    core.TerrainFormats().Take_Contour_Interval(c.text);
     EXPECT_DOUBLE_EQ(core.demInterval, c.interval) << c.text;
     core.Close_vexabase();
   }

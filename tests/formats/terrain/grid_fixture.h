@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
@@ -62,7 +63,7 @@ protected:
     static const int index[9] = {-1, 0, 1, -1, 2, -1, -1, -1, 3};
     core->demStepIndex = s >= 1 && s <= 8 && index[s] >= 0 ? index[s] : 4;
     core->demPickedStep = s;
-    core->Set_DEM_Write_Step();
+    core->TerrainFormats().Set_DEM_Write_Step();
   }
   std::string Out(const char* name) { return (dir / name).string(); }
 };

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "textures/textures_part.h"
 
@@ -62,11 +63,11 @@ TEST_F(GridTest, WriteStepSamplesTheRegionAndKeepsItsLastColumnAndRow) {
     if (c.writeStep != c.step) {
       EXPECT_EQ(core->demPickedStep, 10);  // the step kept is the one in use
     }
-    EXPECT_EQ(core->demOutColumns, c.outColumns) << c.columns << " " << c.step;
-    EXPECT_EQ(core->demLastStepX, c.lastStepX) << c.columns << " " << c.step;
-    EXPECT_EQ(core->demOutVertexCount, c.vertices) << c.columns << " " << c.step;
-    EXPECT_EQ(core->demOutEdgeCount, c.edges) << c.columns << " " << c.step;
-    EXPECT_EQ(core->demOutFaceCount, c.faces) << c.columns << " " << c.step;
+    EXPECT_EQ(core->TerrainFormats().demOutColumns, c.outColumns) << c.columns << " " << c.step;
+    EXPECT_EQ(core->TerrainFormats().demLastStepX, c.lastStepX) << c.columns << " " << c.step;
+    EXPECT_EQ(core->TerrainFormats().demOutVertexCount, c.vertices) << c.columns << " " << c.step;
+    EXPECT_EQ(core->TerrainFormats().demOutEdgeCount, c.edges) << c.columns << " " << c.step;
+    EXPECT_EQ(core->TerrainFormats().demOutFaceCount, c.faces) << c.columns << " " << c.step;
     core->aka_Free_SANM_Data(g);
     core->currentModel->firstDXF = nullptr;
   }
@@ -78,7 +79,7 @@ TEST_F(GridTest, EdgesRunRowByRowWithColumnEdgesAndDiagonals) {
   core->exportFileKind = 4;
   uint64_t stream = core->MyFile_OpenWrite(Out("edges.bin").c_str());
   ASSERT_TRUE(stream);
-  core->aka_Write_Edges_From_DEM(stream);
+  core->TerrainFormats().aka_Write_Edges_From_DEM(stream);
   core->MyFileClose(stream);
   const std::string bytes = Slurp(Out("edges.bin"));
   ASSERT_EQ(bytes.size(), 9u * 8);
@@ -107,8 +108,8 @@ TEST_F(GridTest, VerticesAndTextureCoordinatesFollowTheSampledCells) {
   core->exportFileKind = 7;
   uint64_t stream = core->MyFile_OpenWrite(Out("v.obj").c_str());
   ASSERT_TRUE(stream);
-  core->aka_Write_Vertexs_From_DEM(stream);
-  core->aka_Write_UVs_From_DEM(stream);
+  core->TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+  core->TerrainFormats().aka_Write_UVs_From_DEM(stream);
   core->MyFileClose(stream);
   EXPECT_EQ(core->errorCount, 0);
   const std::string text = Slurp(Out("v.obj"));
@@ -127,7 +128,7 @@ TEST_F(GridTest, AStaleWriteStepWritesNothingAndCountsAnError) {
   core->exportFileKind = 7;
   uint64_t stream = core->MyFile_OpenWrite(Out("v.obj").c_str());
   ASSERT_TRUE(stream);
-  core->aka_Write_Vertexs_From_DEM(stream);
+  core->TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   core->MyFileClose(stream);
   EXPECT_EQ(Slurp(Out("v.obj")), "");
   EXPECT_EQ(core->errorCount, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
@@ -64,7 +65,7 @@ TEST_F(GridToMeshTest, FiveByFiveAtStepTwoAsTheConverterRunsIt) {
 TEST_F(GridToMeshTest, TheLastColumnAndRowAreAlwaysSampled) {
   MakeGrid(6, 6, 2.5, 2, [](int r, int c) { return float(r * 10 + c); });
   Step(4);
-  core->Convert_DEM_To_3D();
+  core->TerrainFormats().Convert_DEM_To_3D();
   ASSERT_EQ(Mesh()->vertexCount, 9);
   EXPECT_EQ(Mesh()->edgeCount, 16);
   // Columns 0, 4, 5: the last a step of one.
@@ -82,12 +83,12 @@ TEST_F(GridToMeshTest, DroppedFacesAndABlockingSpareGrid) {
   MakeGrid(4, 6, 1, 1, [](int, int c) { return c < 3 ? 0.0f : 5.0f; });
   core->currentModel->demSpare.heights = core->Alloc_floatArray(4);
   Step(1);
-  core->Convert_DEM_To_3D();
+  core->TerrainFormats().Convert_DEM_To_3D();
   EXPECT_EQ(core->currentModel->demActive, 1);  // a loaded spare grid blocks it
   core->Free_floatArray(core->currentModel->demSpare.heights);
   core->currentModel->demSpare.heights = nullptr;
-  core->demDropMode = 1;
-  core->Convert_DEM_To_3D();
+  core->TerrainFormats().demDropMode = 1;
+  core->TerrainFormats().Convert_DEM_To_3D();
   ASSERT_EQ(core->currentModel->demActive, 0);
   // Two of five cell columns at sea level: 12 of 30 triangles go; a
   // triangle with one corner above it stays.
@@ -101,7 +102,7 @@ TEST_F(GridToMeshTest, AnAllocationFailureLeavesTheGrid) {
     Step(1);
     testing::internal::CaptureStderr();
     SetAllocFailure(n, 1);
-    core->Convert_DEM_To_3D();
+    core->TerrainFormats().Convert_DEM_To_3D();
     const bool failed = AllocFailuresInjected() > 0;
     SetAllocFailure(-1, 0);
     testing::internal::GetCapturedStderr();
@@ -157,7 +158,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
     g->textureSizeV = t.sizeV;
     my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, t.texture);
     Step(1);
-    core->Convert_DEM_To_3D();
+    core->TerrainFormats().Convert_DEM_To_3D();
     ASSERT_EQ(core->currentModel->demActive, 0) << t.what;
     const Snapshot made = snap();
     EXPECT_EQ(Face(0).uvFlag, t.textured) << t.what;

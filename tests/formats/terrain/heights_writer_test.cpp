@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "tools/convert.h"
@@ -39,7 +40,7 @@ TEST_F(HeightsTest, StepKeepsTheRegionsLastColumnAndValuesWrapTo16Bits) {
   core->ascReturn = 1;
   core->ascCorner = core->ascOrder = core->ascNumberType = 0;
   EXPECT_EQ(WriteHeights("g.txt", 0), "-25536 4 8 10\r\n10 14 18 20\r\n");
-  EXPECT_EQ(core->demOutColumns, 4);
+  EXPECT_EQ(core->TerrainFormats().demOutColumns, 4);
   // By column, north-west first: one line per column, the northern height first.
   core->ascOrder = core->ascCorner = 1;
   Step(1);

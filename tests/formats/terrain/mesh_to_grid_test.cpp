@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/dxf/dxf_internal.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "model/memory.h"
 
@@ -42,14 +43,14 @@ protected:
   void Plane() { Mesh({{0, 0, 0}, {10, 0, 10}, {10, 10, 10}, {0, 10, 0}}, {{0, 1, 2}, {0, 2, 3}}); }
   int Calculate(double spacing) {
     core->meshToDem[0] = core->meshToDem[1] = spacing;
-    core->Get_Mesh_To_Dem_Size();
-    return core->Calculate_Mesh_To_Dem_Data();
+    core->TerrainFormats().Get_Mesh_To_Dem_Size();
+    return core->TerrainFormats().Calculate_Mesh_To_Dem_Data();
   }
   // Converts as `convert` (0 keep, 1 grid, 2 mesh) at `spacing`.
   void Convert(int convert, double spacing = 1) {
     core->meshToDemConvert = convert;
     ASSERT_EQ(Calculate(spacing), 1);
-    core->Convert_Mesh_To_Dem();
+    core->TerrainFormats().Convert_Mesh_To_Dem();
   }
   const tag_SANM_DATA& G() { return *core->currentModel->currentGrid; }
   float H(int row, int column) { return G().heights[int64_t(row) * G().side + column]; }
@@ -78,23 +79,23 @@ TEST_F(MeshToGridTest, PlaneZEqualsXBecomesAGridOfHeightsX) {
 TEST_F(MeshToGridTest, SizesFromTheSpacingAndTheStretch) {
   Mesh({{0, 0, 0}, {10.5, 0, 1}, {0, 4, 2}}, {{0, 1, 2}});
   ASSERT_EQ(Calculate(1), 1);
-  EXPECT_EQ(core->m2dColumns, 11);
-  EXPECT_EQ(core->m2dRows, 5);
-  EXPECT_EQ(core->m2dVertexCount, 55);
-  EXPECT_EQ(core->m2dEdgeCount, 134);
-  EXPECT_EQ(core->m2dTriangleCount, 80);
-  EXPECT_DOUBLE_EQ(core->m2dNewSizeX, 10);
-  EXPECT_DOUBLE_EQ(core->m2dLastSpacingX, 1);
+  EXPECT_EQ(core->TerrainFormats().m2dColumns, 11);
+  EXPECT_EQ(core->TerrainFormats().m2dRows, 5);
+  EXPECT_EQ(core->TerrainFormats().m2dVertexCount, 55);
+  EXPECT_EQ(core->TerrainFormats().m2dEdgeCount, 134);
+  EXPECT_EQ(core->TerrainFormats().m2dTriangleCount, 80);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dNewSizeX, 10);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dLastSpacingX, 1);
   core->meshToDemStretchX = 1;
-  ASSERT_EQ(core->Calculate_Mesh_To_Dem_Data(), 1);
-  EXPECT_DOUBLE_EQ(core->m2dRestX, 0.5);
-  EXPECT_DOUBLE_EQ(core->m2dNewSizeX, 10.5);
-  EXPECT_DOUBLE_EQ(core->m2dLastSpacingX, 1.5);
+  ASSERT_EQ(core->TerrainFormats().Calculate_Mesh_To_Dem_Data(), 1);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dRestX, 0.5);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dNewSizeX, 10.5);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().m2dLastSpacingX, 1.5);
   // Fewer than two columns, no spacing, or a grid whose counts pass 32 bits: no grid.
   for (double spacing : {20.0, 0.0, -3.0, 1e-5}) {
     EXPECT_EQ(Calculate(spacing), 0) << spacing;
-    EXPECT_EQ(core->m2dVertexCount, 0) << spacing;
-    EXPECT_EQ(core->m2dColumns, 0) << spacing;
+    EXPECT_EQ(core->TerrainFormats().m2dVertexCount, 0) << spacing;
+    EXPECT_EQ(core->TerrainFormats().m2dColumns, 0) << spacing;
   }
 }
 
@@ -168,15 +169,15 @@ TEST_F(MeshToGridTest, DroppedFacesFollowTheStepDialogsChoice) {
   Mesh({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 0}, {4, 0, 2}, {4, 4, 2}},
        {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}});
   core->meshToDemDropFaces = 1;
-  core->m2dDropElevation = 0;
-  core->demDropMode = 0;  // "Keep all faces": nothing drops
+  core->TerrainFormats().m2dDropElevation = 0;
+  core->TerrainFormats().demDropMode = 0;  // "Keep all faces": nothing drops
   Convert(2);
   EXPECT_EQ(core->currentModel->firstDXF->faceCount, 32);
 
   core->Free_Object_Data_Memory();
   Mesh({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 0}, {4, 0, 2}, {4, 4, 2}},
        {{0, 1, 2}, {0, 2, 3}, {1, 4, 5}, {1, 5, 2}});
-  core->demDropMode = 2;
+  core->TerrainFormats().demDropMode = 2;
   Convert(2);
   const tag_DXF_DATA* c = core->currentModel->firstDXF;
   EXPECT_EQ(c->faceCount, 16);  // the two western columns of cells went
@@ -198,7 +199,7 @@ TEST_F(MeshToGridTest, AnAllocationFailureLeavesTheModelOrTheWholeResult) {
       ASSERT_EQ(Calculate(1), 1);
       testing::internal::CaptureStderr();
       SetAllocFailure(n, 1);
-      core->Convert_Mesh_To_Dem();
+      core->TerrainFormats().Convert_Mesh_To_Dem();
       const bool failed = AllocFailuresInjected() > 0;
       SetAllocFailure(-1, 0);
       testing::internal::GetCapturedStderr();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/dxf/rwdxf.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "tools/convert.h"
@@ -136,18 +137,18 @@ TEST_F(XyzTest, BinaryHeadersInBothByteOrdersAndTheClipWindow) {
   }
   // Headerless, with rows 2..3 and columns 1..2 kept.
   core->Clear_Memory();
-  core->Reset_XYZ_Read_Settings();
-  core->xyzBinary = 1;
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
+  core->TerrainFormats().xyzBinary = 1;
   core->xyzRowCount = core->xyzColumnCount = 4;
-  core->xyzReadClip = 1;
+  core->TerrainFormats().xyzReadClip = 1;
   core->xyzFirstRow = 2, core->xyzLastRow = 3, core->xyzFirstColumn = 1, core->xyzLastColumn = 2;
   ASSERT_EQ(Read(Write("h.xyz", binary(false).substr(68)), kInXyz), 0) << error;
   EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{0, 1, 10}, {0, 2, 20}, {1, 1, 11}, {1, 2, 21}}));
 }
 
 TEST_F(XyzTest, ScanRowsAreZippedIntoStrips) {
-  core->Reset_XYZ_Read_Settings();
-  core->xyzDataKind = 1;
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
+  core->TerrainFormats().xyzDataKind = 1;
   struct Case {
     const char* what;
     const char* body;
@@ -187,10 +188,10 @@ TEST_F(XyzTest, ScanRowsAreZippedIntoStrips) {
 }
 
 TEST_F(XyzTest, NoDataPointsTakeTheirNeighboursHeights) {
-  core->Reset_XYZ_Read_Settings();
-  core->xyzDataKind = 1;
-  core->xyzUseNoData = 1;
-  core->xyzNoDataReplaceMode = 1;
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
+  core->TerrainFormats().xyzDataKind = 1;
+  core->TerrainFormats().xyzUseNoData = 1;
+  core->TerrainFormats().xyzNoDataReplaceMode = 1;
   const char* body = "0 0 5\n1 0 -9999\n2 0 -9999\n3 0 11\n3 1 1\n2 1 1\n1 1 1\n0 1 1\n";
   ASSERT_EQ(Read(Write("n.xyz", body), kInXyz), 0) << error;
   std::vector<double> row;
@@ -199,7 +200,7 @@ TEST_F(XyzTest, NoDataPointsTakeTheirNeighboursHeights) {
   EXPECT_EQ(row, (std::vector<double>{5, 7, 9, 11}));
   // Mode 0 deletes the triangles that touch them.
   core->Clear_Memory();
-  core->xyzNoDataReplaceMode = 0;
+  core->TerrainFormats().xyzNoDataReplaceMode = 0;
   ASSERT_EQ(Read(Write("n.xyz", body), kInXyz), 0) << error;
   EXPECT_LT(Faces(), 6);
   for (int i = 0; i < First()->faceCount; ++i)
@@ -208,9 +209,9 @@ TEST_F(XyzTest, NoDataPointsTakeTheirNeighboursHeights) {
 }
 
 TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
-  core->Reset_XYZ_Read_Settings();
-  core->xyzExtraParams = 1;
-  core->xyzIdAsLayerName = 1;
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
+  core->TerrainFormats().xyzExtraParams = 1;
+  core->TerrainFormats().xyzIdAsLayerName = 1;
   ASSERT_EQ(Read(Write("i.xyz", "X,Y,Z\n1 0 0 a\n# skipped\n2 0 0 B\n3 0 0 A\n"), kInXyzNoMesh), 0) << error;
   std::vector<std::string> layers;
   for (tag_DXF_DATA* c = First(); c; c = c->next) layers.push_back(std::string(c->layer->name) + ":" + std::to_string(c->vertexCount));
@@ -218,8 +219,8 @@ TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
   EXPECT_EQ(layers, (std::vector<std::string>{"B:1", "a:2"}));
 
   core->Clear_Memory();
-  core->xyzExtraParams = 2;
-  core->xyzRgbIntegers = 1;
+  core->TerrainFormats().xyzExtraParams = 2;
+  core->TerrainFormats().xyzRgbIntegers = 1;
   ASSERT_EQ(Read(Write("c.xyz", "X1 Y2 Z3 R255 G0 B128\n1,2,3,0,255,300\n"), kInXyzNoMesh), 0) << error;
   ASSERT_EQ(First()->vertexCount, 2);
   EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{1, 2, 3}, {1, 2, 3}}));
@@ -228,22 +229,22 @@ TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
   EXPECT_EQ(k->b, 1.0f);  // clamped
 
   core->Clear_Memory();
-  core->xyzExtraParams = 0;
+  core->TerrainFormats().xyzExtraParams = 0;
   EXPECT_NE(Read(Write("f.xyz", "1 2 3\n4 nan 6\n"), kInXyzNoMesh), 0);
   EXPECT_FALSE(error.empty());
 }
 
 TEST_F(XyzTest, NoMeshIdsUnderAddLeaveTheHeldLayerAlone) {
   // The held cloud sits on the layer a no-mesh read makes first.
-  core->Reset_XYZ_Read_Settings();
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
   ASSERT_EQ(Read(Write("held.xyz", "9 9 9\n"), kInXyzNoMesh), 0) << error;
   tag_DXF_DATA* held = First();
   ASSERT_NE(held, nullptr);
   tag_DXF_LAYER* heldLayer = held->layer;
   ASSERT_STREQ(heldLayer->name, core->defaultObjectName);
 
-  core->xyzExtraParams = 1;
-  core->xyzIdAsLayerName = 1;
+  core->TerrainFormats().xyzExtraParams = 1;
+  core->TerrainFormats().xyzIdAsLayerName = 1;
   const int keptNumber = core->currentModel->fileNumber;
   core->currentModel->fileNumber = 2;
   const struct {
@@ -329,7 +330,7 @@ TEST_F(XyzTest, GridsWrittenAsXyzReadBackInEveryEncoding) {
 TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
   const std::string in = Write("g.xyz", "0 0 1\n1 0 2\n2 0 3\n0 1 4\n1 1 5\n2 1 6\n");
   const std::string dxf = Out("g.dxf");
-  core->Reset_XYZ_Read_Settings();
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
   core->xyzRowCount = 2, core->xyzColumnCount = 3;
   core->importFileKind = kKindXyz;
   core->inputType = kInXyz;
@@ -337,7 +338,7 @@ TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
   ui.modalResults["XyzDlg"] = 1;
   for (int save : {0, 1}) {
     core->Clear_Memory();
-    core->xyzSaveAsDxf = save;
+    core->TerrainFormats().xyzSaveAsDxf = save;
     ui.saveAnswers.push_back(dxf);
     rwdxf->Read_XYZ_File(in.c_str());
     EXPECT_EQ(core->errorCount, 0);
@@ -375,9 +376,9 @@ TEST_F(XyzTest, CorpusPointFiles) {
   };
   for (const Case& c : cases) {
     core->Clear_Memory();
-    core->Reset_XYZ_Read_Settings();
-    core->xyzExtraParams = c.extra;
-    core->xyzSkipCount = c.skip;
+    core->TerrainFormats().Reset_XYZ_Read_Settings();
+    core->TerrainFormats().xyzExtraParams = c.extra;
+    core->TerrainFormats().xyzSkipCount = c.skip;
     // Read where they are: the .txt files are taken as points by their content.
     ASSERT_EQ(Read((folder / c.file).string(), kInXyzNoMesh), 0) << c.file << ": " << error;
     const auto pts = Points();
@@ -387,8 +388,8 @@ TEST_F(XyzTest, CorpusPointFiles) {
   }
   // The gridded file as a scan: rows of one Y each.
   core->Clear_Memory();
-  core->Reset_XYZ_Read_Settings();
-  core->xyzDataKind = 1;
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
+  core->TerrainFormats().xyzDataKind = 1;
   ASSERT_EQ(Read((folder / "data_grid.xyz").string(), kInXyz), 0) << error;
   EXPECT_EQ(Vertices(), 400);
   EXPECT_EQ(Faces(), 2 * 19 * 19);
@@ -408,7 +409,7 @@ TEST_F(XyzTest, OnlyPointTextIsTakenUnderAnotherExtension) {
   };
   for (const auto& c : cases) {
     core->Clear_Memory();
-    core->Reset_XYZ_Read_Settings();
+    core->TerrainFormats().Reset_XYZ_Read_Settings();
     testing::internal::CaptureStderr();
     const int result = Read(Write("p.txt", c.text), kInXyzNoMesh);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -420,8 +421,8 @@ TEST_F(XyzTest, OnlyPointTextIsTakenUnderAnotherExtension) {
 }
 
 TEST_F(XyzTest, GeoGratisDegreesBecomeMetresAndTheSettingsStay) {
-  core->Reset_XYZ_Read_Settings();
-  core->xyzDataKind = 0, core->xyzUseNoData = 0, core->xyzNoData = -5;
+  core->TerrainFormats().Reset_XYZ_Read_Settings();
+  core->TerrainFormats().xyzDataKind = 0, core->TerrainFormats().xyzUseNoData = 0, core->xyzNoData = -5;
   const char* csv = "X,Y,Z\n-75.0,45.0,10\n-74.99,45.0,11\n-74.98,45.0,12\n-74.98,45.01,13\n-74.99,45.01,14\n-75.0,45.01,15\n";
   ASSERT_EQ(Read(Write("g.csv", csv)), 0) << error;
   EXPECT_EQ(Faces(), 4);
@@ -430,8 +431,8 @@ TEST_F(XyzTest, GeoGratisDegreesBecomeMetresAndTheSettingsStay) {
   double north = 0;
   for (const auto& p : pts) north = std::max(north, p[1]);
   EXPECT_NEAR(north, 1111.9, 1.0);  // 0.01 degrees of latitude
-  EXPECT_EQ(core->xyzDataKind, 0);
-  EXPECT_EQ(core->xyzUseNoData, 0);
+  EXPECT_EQ(core->TerrainFormats().xyzDataKind, 0);
+  EXPECT_EQ(core->TerrainFormats().xyzUseNoData, 0);
   EXPECT_EQ(core->xyzNoData, -5);
 }
 

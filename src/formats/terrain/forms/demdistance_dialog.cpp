@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -70,16 +71,16 @@ TDemDistanceDialog::TDemDistanceDialog(TComponent* owner) : TVexaDialog<IDemDist
 
 void TDemDistanceDialog::Form_Setup() {
   TVexaBase* v = vexa;
-  if (!(v->contourSampleDistance > 0) || !std::isfinite(v->contourSampleDistance))
-    v->contourSampleDistance = kFallbackSpacing;
+  if (!(v->TerrainFormats().contourSampleDistance > 0) || !std::isfinite(v->TerrainFormats().contourSampleDistance))
+    v->TerrainFormats().contourSampleDistance = kFallbackSpacing;
   auto show = [this, v](const char* box, double value) {
     Find<TEdit>(box)->SetText(v->FormatCommaFloat(0, 3, value).c_str());
   };
-  show("Width", v->contourWidth);
-  show("Depth", v->contourDepth);
-  show("MinHeight", v->contourMinZ);
-  show("MaxHeight", v->contourMaxZ);
-  Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->contourSampleDistance).c_str());
+  show("Width", v->TerrainFormats().contourWidth);
+  show("Depth", v->TerrainFormats().contourDepth);
+  show("MinHeight", v->TerrainFormats().contourMinZ);
+  show("MaxHeight", v->TerrainFormats().contourMaxZ);
+  Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());
   DoCalculation();
   AssignFont();
   SetButtonLook();
@@ -87,9 +88,9 @@ void TDemDistanceDialog::Form_Setup() {
 
 void TDemDistanceDialog::DoCalculation() {
   TVexaBase* v = vexa;
-  const double d = v->contourSampleDistance;
-  const long long columns = d > 0 ? Count_Over(v->contourWidth, d) : 0;
-  const long long rows = d > 0 ? Count_Over(v->contourDepth, d) : 0;
+  const double d = v->TerrainFormats().contourSampleDistance;
+  const long long columns = d > 0 ? Count_Over(v->TerrainFormats().contourWidth, d) : 0;
+  const long long rows = d > 0 ? Count_Over(v->TerrainFormats().contourDepth, d) : 0;
   if (columns <= 0 || rows <= 0) {
     for (const char* box : {"Columns", "Rows", "TotalVertices"}) Find<TEdit>(box)->SetText("");
     return;
@@ -103,7 +104,7 @@ void TDemDistanceDialog::DoCalculation() {
 void TDemDistanceDialog::GetXYSpacing() {
   TVexaBase* v = vexa;
   const double d = User_Number(Find<TEdit>("SampleDistance")->Text(), kFallbackSpacing);
-  v->contourSampleDistance = d > 0 && std::isfinite(d) ? d : kFallbackSpacing;
+  v->TerrainFormats().contourSampleDistance = d > 0 && std::isfinite(d) ? d : kFallbackSpacing;
 }
 
 void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
@@ -111,7 +112,7 @@ void TDemDistanceDialog::SampleDistanceKeyPress(char& key) {
   if (key != kEnter || v->helpMode) return;
   if (v->noBeepEnterKey) key = 0;
   GetXYSpacing();
-  Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->contourSampleDistance).c_str());
+  Find<TEdit>("SampleDistance")->SetText(v->FormatShowFloat(0, 3, v->TerrainFormats().contourSampleDistance).c_str());
   DoCalculation();
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
@@ -91,9 +92,9 @@ const TFormRadio kStepRadios[] = {
     {"XYZ_Motorola", "Motorola", "", "ByteOrder_Group", 1, 840, S(xyzByteOrder)},
     {"XYZ_Float", "Float (4 bytes)", "", "Float_Group", 0, 846, S(xyzNumberType)},
     {"XYZ_Double", "Double (8 bytes)", "", "Float_Group", 1, 846, S(xyzNumberType)},
-    {"Convert3D_KeepAll", "Keep all faces", "", "Convert3D_Group", 0, 852, S(demDropMode)},
-    {"Convert3D_DropSeaLevel", "Drop faces at Sea Level only", "", "Convert3D_Group", 1, 852, S(demDropMode)},
-    {"Convert3D_DropBelow", "Drop faces if elevation is at or below", "", "Convert3D_Group", 2, 852, S(demDropMode)},
+    {"Convert3D_KeepAll", "Keep all faces", "", "Convert3D_Group", 0, 852, S(TerrainFormats().demDropMode)},
+    {"Convert3D_DropSeaLevel", "Drop faces at Sea Level only", "", "Convert3D_Group", 1, 852, S(TerrainFormats().demDropMode)},
+    {"Convert3D_DropBelow", "Drop faces if elevation is at or below", "", "Convert3D_Group", 2, 852, S(TerrainFormats().demDropMode)},
 };
 
 struct TStepBox {
@@ -264,10 +265,11 @@ void TDemStepDialog::Form_Setup() {
   Find<TEdit>("UtmY")->SetText(std::to_string(g ? g->utmY : 0).c_str());
   DisplayData();
   Lay_Out_For_Caller();
-  if (v.demStepCaller == 4 || v.demStepCaller == 5)
+  if (v.TerrainFormats().demStepCaller == 4 || v.TerrainFormats().demStepCaller == 5)
     for (int k = 0; k < 3; ++k) Find<TEdit>(kScaleBoxes[k])->SetText(Shown(v, 6, v.outputScale[k]).c_str());
   // The drop elevation offered is the grid's lowest height, not the last one typed.
-  if (v.demStepCaller == 6) Find<TEdit>("ConvertEdit")->SetText(Shown(v, 6, g ? g->minimum : 0).c_str());
+  if (v.TerrainFormats().demStepCaller == 6)
+    Find<TEdit>("ConvertEdit")->SetText(Shown(v, 6, g ? g->minimum : 0).c_str());
   Set_All_Radio_Buttons();
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
   for (const char* b : {"OK", "Help", "ContextHelp", "Axis_CRHS", "Axis_LHS", "Axis_RHS"})
@@ -277,7 +279,7 @@ void TDemStepDialog::Form_Setup() {
 
 void TDemStepDialog::Lay_Out_For_Caller() {
   TVexaBase& v = *vexa;
-  const int caller = v.demStepCaller;
+  const int caller = v.TerrainFormats().demStepCaller;
   static const TStepPlace kAscii[] = {{"AsciiPanel", 2, 12, 0}};
   static const TStepPlace kBinary[] = {{"BinaryPanel", 2, 12, 0}};
   static const TStepPlace kProfiles[] = {
@@ -334,12 +336,12 @@ void TDemStepDialog::Lay_Out_For_Caller() {
 
 void TDemStepDialog::DisplayData() {
   TVexaBase& v = *vexa;
-  v.Set_DEM_Write_Step();
-  Find<TEdit>("North2")->SetText(Grouped(v.demOutRows).c_str());
-  Find<TEdit>("East2")->SetText(Grouped(v.demOutColumns).c_str());
-  Find<TEdit>("Total2")->SetText(Grouped(v.demOutVertexCount).c_str());
-  Find<TEdit>("Edges")->SetText(Grouped(v.demOutEdgeCount).c_str());
-  Find<TEdit>("Faces")->SetText(Grouped(v.demOutFaceCount).c_str());
+  v.TerrainFormats().Set_DEM_Write_Step();
+  Find<TEdit>("North2")->SetText(Grouped(v.TerrainFormats().demOutRows).c_str());
+  Find<TEdit>("East2")->SetText(Grouped(v.TerrainFormats().demOutColumns).c_str());
+  Find<TEdit>("Total2")->SetText(Grouped(v.TerrainFormats().demOutVertexCount).c_str());
+  Find<TEdit>("Edges")->SetText(Grouped(v.TerrainFormats().demOutEdgeCount).c_str());
+  Find<TEdit>("Faces")->SetText(Grouped(v.TerrainFormats().demOutFaceCount).c_str());
 }
 
 void TDemStepDialog::Set_All_Radio_Buttons() {
@@ -349,8 +351,8 @@ void TDemStepDialog::Set_All_Radio_Buttons() {
   Find<TSpeedButton>(kAxisButtons[axis])->SetDown(true);
   Find<TCheckBox>("WriteHeader")->SetChecked(v.xyzWriteHeader != 0);
   Find<TCheckBox>("ResetOsfCheck")->SetChecked(v.resetOsf != 0);
-  if (v.demStepCaller == 1) Find<TCheckBox>("Asc_Return")->SetChecked(v.ascReturn != 0);
-  if (v.demStepCaller == 5) Find<TCheckBox>("XYZ_Prefix")->SetChecked(v.xyzPrefix != 0);
+  if (v.TerrainFormats().demStepCaller == 1) Find<TCheckBox>("Asc_Return")->SetChecked(v.ascReturn != 0);
+  if (v.TerrainFormats().demStepCaller == 5) Find<TCheckBox>("XYZ_Prefix")->SetChecked(v.xyzPrefix != 0);
   SetXyzBinaryControlsDisplay();
 }
 
@@ -378,8 +380,8 @@ void TDemStepDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (v.helpMode) return DoContextSensitiveHelp(731);
   if (v.customiseMode) return;
-  const int caller = v.demStepCaller;
-  if (caller == 6) v.demDropElevation = User_Number(Find<TEdit>("ConvertEdit")->Text(), 1.0);
+  const int caller = v.TerrainFormats().demStepCaller;
+  if (caller == 6) v.TerrainFormats().demDropElevation = User_Number(Find<TEdit>("ConvertEdit")->Text(), 1.0);
   if (caller == 4 || caller == 5)
     for (int k = 0; k < 3; ++k) {
       const double f = User_Number(Find<TEdit>(kScaleBoxes[k])->Text(), 1.0);
@@ -397,7 +399,7 @@ void TDemStepDialog::OKClick() {
   }
   // A mesh writer's format may not hold the samples: the message says so and the dialog stays.
   const bool options = caller == 1 || caller == 2 || caller == 4 || caller == 5 || caller == 6;
-  if (!options && !v.Check_DEM_Write_Limits()) return;
+  if (!options && !v.TerrainFormats().Check_DEM_Write_Limits()) return;
   SetModalResult(mrOk);
 }
 
@@ -457,7 +459,7 @@ void TDemIntervalDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, 731)) return;
   // The box shows thousands with ','; the core reads them back so.
-  v.Take_Contour_Interval(Find<TEdit>("ContourInterval")->Text().c_str());
+  v.TerrainFormats().Take_Contour_Interval(Find<TEdit>("ContourInterval")->Text().c_str());
   SetModalResult(mrOk);
 }
 
@@ -512,7 +514,7 @@ TDemMapDialog::TDemMapDialog(TComponent* owner) : TVexaDialog<IDemMapDialog>(own
   for (const TFormRadio& r : kMapRadios) Then_On_Click(Find<TControl>(r.name), *v, [this] { Set_AboveBelowSteps(); });
   TCheckBox* grey = Find<TCheckBox>("GreyFlag");
   grey->OnClick = [v, grey](TObject*) {
-    if (!v->helpMode) v->mapGreyScale = grey->Checked() ? 1 : 0;
+    if (!v->helpMode) v->TerrainFormats().mapGreyScale = grey->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Wire_Help_Button(this, *v, 688, [this](int topic) { DoContextSensitiveHelp(topic); });
@@ -540,12 +542,12 @@ void TDemMapDialog::Form_Setup() {
 
 void TDemMapDialog::Set_All_Radio_Buttons() {
   Check_Radio_Rows(this, kMapRadios, std::size(kMapRadios), *vexa);
-  Find<TCheckBox>("GreyFlag")->SetChecked(vexa->mapGreyScale != 0);
+  Find<TCheckBox>("GreyFlag")->SetChecked(vexa->TerrainFormats().mapGreyScale != 0);
 }
 
 void TDemMapDialog::Set_AboveBelowSteps() {
   TVexaBase& v = *vexa;
-  v.Propose_Map_Factors();
+  v.TerrainFormats().Propose_Map_Factors();
   Find<TEdit>("Factor1")->SetText(Shown(v, 3, v.demMapSteps[0]).c_str());
   Find<TEdit>("Factor2")->SetText(Shown(v, 3, v.demMapSteps[1]).c_str());
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -168,7 +169,7 @@ TMeshToDemDialog::TMeshToDemDialog(TComponent* owner) : TVexaDialog<IMeshToDemDi
     box->OnClick = [this, v, box, b](TObject*) {
       if (v->helpMode) return;
       *b.field(*v) = box->Checked() ? 1 : 0;
-      if (b.recalculates && !settingUp_ && v->m2dVertexCount != 0) CalculateClick();
+      if (b.recalculates && !settingUp_ && v->TerrainFormats().m2dVertexCount != 0) CalculateClick();
     };
   }
   for (int k = 0; k < 3; ++k) {
@@ -199,15 +200,15 @@ void TMeshToDemDialog::Form_Setup() {
   settingUp_ = true;
   v.errorCount = 0;
   v.viewAbort = 0;
-  v.Get_Mesh_To_Dem_Size();
+  v.TerrainFormats().Get_Mesh_To_Dem_Size();
   Find<TEdit>("Precision")->SetText(std::to_string(v.meshToDemPrecision).c_str());
   ShowMinMaxObject();
   for (int k = 0; k < 2; ++k)
     if (!(v.meshToDem[k] > 0)) v.meshToDem[k] = 1.0;
   ShowSpacing();
   // Each opening needs a fresh "Calculate".
-  v.m2dColumns = v.m2dRows = v.m2dVertexCount = 0;
-  v.m2dRestX = v.m2dRestY = 0;
+  v.TerrainFormats().m2dColumns = v.TerrainFormats().m2dRows = v.TerrainFormats().m2dVertexCount = 0;
+  v.TerrainFormats().m2dRestX = v.TerrainFormats().m2dRestY = 0;
   for (const char* box : kMeshToDemCounts) Find<TEdit>(box)->SetText("");
   if (!(v.meshToDem[2] > 0)) v.meshToDem[2] = 1.0;
   const int decimals = v.meshToDemPrecision;
@@ -241,11 +242,14 @@ void TMeshToDemDialog::ShowMinMaxObject() {
   auto show = [this, &v, decimals](const char* box, double value) {
     Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, decimals, value).c_str());
   };
-  show("MinX", v.m2dMinX), show("MinY", v.m2dMinY), show("MinZ", v.m2dMinZ);
-  show("MaxX", v.m2dMaxX), show("MaxY", v.m2dMaxY), show("MaxZ", v.m2dMaxZ);
-  show("SizeX", v.m2dSizeX), show("SizeY", v.m2dSizeY), show("SizeZ", v.m2dSizeZ);
-  v.m2dDropElevation = v.m2dMinZ;
-  show("DropElevation", v.m2dDropElevation);
+  show("MinX", v.TerrainFormats().m2dMinX), show("MinY", v.TerrainFormats().m2dMinY),
+      show("MinZ", v.TerrainFormats().m2dMinZ);
+  show("MaxX", v.TerrainFormats().m2dMaxX), show("MaxY", v.TerrainFormats().m2dMaxY),
+      show("MaxZ", v.TerrainFormats().m2dMaxZ);
+  show("SizeX", v.TerrainFormats().m2dSizeX), show("SizeY", v.TerrainFormats().m2dSizeY),
+      show("SizeZ", v.TerrainFormats().m2dSizeZ);
+  v.TerrainFormats().m2dDropElevation = v.TerrainFormats().m2dMinZ;
+  show("DropElevation", v.TerrainFormats().m2dDropElevation);
 }
 
 void TMeshToDemDialog::ShowSpacing() {
@@ -269,7 +273,7 @@ void TMeshToDemDialog::CalculateClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, 1509, [this] { Set_All_Radio_Buttons(); })) return;
   GetSpacing();
-  if (!v.Calculate_Mesh_To_Dem_Data()) {
+  if (!v.TerrainFormats().Calculate_Mesh_To_Dem_Data()) {
     for (const char* box : kMeshToDemCounts) Find<TEdit>(box)->SetText("");
     return;
   }
@@ -278,11 +282,13 @@ void TMeshToDemDialog::CalculateClick() {
     Find<TEdit>(box)->SetText(v.FormatShowFloat(v.dropZerosDisplay, decimals, value).c_str());
   };
   auto count = [this](const char* box, int value) { Find<TEdit>(box)->SetText(std::to_string(value).c_str()); };
-  count("XCount", v.m2dColumns), count("YCount", v.m2dRows), count("TotalCount", v.m2dVertexCount);
-  number("NewSizeX", v.m2dNewSizeX), number("NewSizeY", v.m2dNewSizeY);
-  number("EditStretchX", v.m2dLastSpacingX), number("EditStretchY", v.m2dLastSpacingY);
-  count("MeshVertices", v.m2dVertexCount), count("MeshEdges", v.m2dEdgeCount);
-  count("MeshTriangles", v.m2dTriangleCount);
+  count("XCount", v.TerrainFormats().m2dColumns), count("YCount", v.TerrainFormats().m2dRows),
+      count("TotalCount", v.TerrainFormats().m2dVertexCount);
+  number("NewSizeX", v.TerrainFormats().m2dNewSizeX), number("NewSizeY", v.TerrainFormats().m2dNewSizeY);
+  number("EditStretchX", v.TerrainFormats().m2dLastSpacingX),
+      number("EditStretchY", v.TerrainFormats().m2dLastSpacingY);
+  count("MeshVertices", v.TerrainFormats().m2dVertexCount), count("MeshEdges", v.TerrainFormats().m2dEdgeCount);
+  count("MeshTriangles", v.TerrainFormats().m2dTriangleCount);
 }
 
 void TMeshToDemDialog::Set_All_Radio_Buttons() {
@@ -311,12 +317,12 @@ void TMeshToDemDialog::EnterKeyPress(char& key, bool calculate) {
 void TMeshToDemDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, 731, [this] { Set_All_Radio_Buttons(); })) return;
-  if (v.m2dVertexCount == 0) {
+  if (v.TerrainFormats().m2dVertexCount == 0) {
     v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape", 48);
     return;
   }
-  const double drop = User_Number(Find<TEdit>("DropElevation")->Text(), v.m2dMinZ);
-  v.m2dDropElevation = std::isfinite(drop) ? drop : v.m2dMinZ;
+  const double drop = User_Number(Find<TEdit>("DropElevation")->Text(), v.TerrainFormats().m2dMinZ);
+  v.TerrainFormats().m2dDropElevation = std::isfinite(drop) ? drop : v.TerrainFormats().m2dMinZ;
   const double base = std::fabs(User_Number(Find<TEdit>("BaseThickness")->Text(), 1.0));
   v.meshToDem[2] = base == 0 || !std::isfinite(base) ? 1.0 : base;
   for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -170,26 +171,26 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
       if (then) then();
     };
   };
-  choice("AsciiType", &core->xyzBinary, 0, [this] { SetXyzBinaryControlsDisplay(); });
-  choice("BinaryType", &core->xyzBinary, 1, [this] { SetXyzBinaryControlsDisplay(); });
-  choice("Intel", &core->xyzMotorola, 0, nullptr);
-  choice("Motorola", &core->xyzMotorola, 1, nullptr);
-  choice("FloatType", &core->xyzDouble, 0, nullptr);
-  choice("DoubleType", &core->xyzDouble, 1, nullptr);
-  for (int k = 0; k < 3; ++k) choice(kKinds[k], &core->xyzDataKind, k, [this, k] { Set_Enabled(k); });
-  for (int k = 0; k < 3; ++k) choice(kReplace[k], &core->xyzNoDataReplaceMode, k, nullptr);
-  for (int k = 0; k < 4; ++k) choice(kOptions[k], &core->xyzExtraParams, k, nullptr);
+  choice("AsciiType", &core->TerrainFormats().xyzBinary, 0, [this] { SetXyzBinaryControlsDisplay(); });
+  choice("BinaryType", &core->TerrainFormats().xyzBinary, 1, [this] { SetXyzBinaryControlsDisplay(); });
+  choice("Intel", &core->TerrainFormats().xyzMotorola, 0, nullptr);
+  choice("Motorola", &core->TerrainFormats().xyzMotorola, 1, nullptr);
+  choice("FloatType", &core->TerrainFormats().xyzDouble, 0, nullptr);
+  choice("DoubleType", &core->TerrainFormats().xyzDouble, 1, nullptr);
+  for (int k = 0; k < 3; ++k) choice(kKinds[k], &core->TerrainFormats().xyzDataKind, k, [this, k] { Set_Enabled(k); });
+  for (int k = 0; k < 3; ++k) choice(kReplace[k], &core->TerrainFormats().xyzNoDataReplaceMode, k, nullptr);
+  for (int k = 0; k < 4; ++k) choice(kOptions[k], &core->TerrainFormats().xyzExtraParams, k, nullptr);
   // Row and Column each store from their own checked state.
   for (auto [name, value] : {std::pair{"ByRow", 0}, std::pair{"ByColumn", 1}}) {
     TRadioButton* b = Find<TRadioButton>(name);
     b->OnClick = [core, b, order = value](TObject*) {
-      if (!core->helpMode && b->Checked()) core->xyzOrder = order;
+      if (!core->helpMode && b->Checked()) core->TerrainFormats().xyzOrder = order;
     };
   }
   for (int k = 0; k < 3; ++k)
     Find<TSpeedButton>(kAxes[k])->OnClick = [this, core, k](TObject*) {
       if (core->helpMode) return DoContextSensitiveHelp(925);  // a speed button has no window to ask
-      core->xyzInAxisSystem = k;
+      core->TerrainFormats().xyzInAxisSystem = k;
     };
   auto box = [this, core](const char* name, int* setting) {
     TCheckBox* b = Find<TCheckBox>(name);
@@ -197,12 +198,12 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
       if (!core->helpMode) *setting = b->Checked() ? 1 : 0;
     };
   };
-  box("ReadClip", &core->xyzReadClip);
-  box("SaveAsDXF", &core->xyzSaveAsDxf);
-  box("ZScaleFlag", &core->xyzScaleZ);
-  box("UseNoData", &core->xyzUseNoData);
-  box("UseIdCheck", &core->xyzIdAsLayerName);
-  box("RgbIntegersCheck", &core->xyzRgbIntegers);
+  box("ReadClip", &core->TerrainFormats().xyzReadClip);
+  box("SaveAsDXF", &core->TerrainFormats().xyzSaveAsDxf);
+  box("ZScaleFlag", &core->TerrainFormats().xyzScaleZ);
+  box("UseNoData", &core->TerrainFormats().xyzUseNoData);
+  box("UseIdCheck", &core->TerrainFormats().xyzIdAsLayerName);
+  box("RgbIntegersCheck", &core->TerrainFormats().xyzRgbIntegers);
   TComboBox* release = Find<TComboBox>("Release");
   release->OnChange = [core, release](TObject*) {
     if (!core->helpMode) core->dxfRelease = release->ItemIndex();
@@ -254,7 +255,7 @@ void TXyzDialog::Form_Setup() {
   delimiters->SetMaxLength(kDelimiterLength);
   if (!core->xyzDelimiters[0]) my_strcpy(core->xyzDelimiters, sizeof core->xyzDelimiters, ", ;");
   delimiters->SetText(core->xyzDelimiters);
-  Find<TEdit>("SkipCount")->SetText(Plain(core->xyzSkipCount).c_str());
+  Find<TEdit>("SkipCount")->SetText(Plain(core->TerrainFormats().xyzSkipCount).c_str());
   Find<TEdit>("Rows")->SetText(Plain(core->xyzRowCount).c_str());
   Find<TEdit>("Columns")->SetText(Plain(core->xyzColumnCount).c_str());
   closePermission = false;
@@ -267,7 +268,8 @@ void TXyzDialog::Form_Setup() {
   const int dz = core->dropZerosDisplay;
   Find<TEdit>("ZScaleFactor")->SetText(core->FormatShowFloat(dz, 14, core->xyzZScale).c_str());
   Find<TEdit>("NoDataValue")->SetText(core->FormatShowFloat(dz, 6, core->xyzNoData).c_str());
-  Find<TEdit>("NoDataReplaceValue")->SetText(core->FormatShowFloat(dz, 6, core->xyzNoDataReplaceValue).c_str());
+  Find<TEdit>("NoDataReplaceValue")
+      ->SetText(core->FormatShowFloat(dz, 6, core->TerrainFormats().xyzNoDataReplaceValue).c_str());
   Set_All_Radio_Buttons();
   if (core->dialogFont) Font()->SetName(core->dialogFont->name);
   for (const char* b : {"OK", "Cancel", "Help", "ContextHelp", "Axis_CRHS", "Axis_LHS", "Axis_RHS"})
@@ -280,40 +282,48 @@ void TXyzDialog::Form_Setup() {
 
 void TXyzDialog::Set_All_Radio_Buttons() {
   TVexaBase* core = vexa;
-  if (core->xyzExtraParams < 1 || core->xyzExtraParams > 3) core->xyzExtraParams = 0;
-  const int kind = core->xyzDataKind >= 0 && core->xyzDataKind < 3 ? core->xyzDataKind : 0;
+  if (core->TerrainFormats().xyzExtraParams < 1 || core->TerrainFormats().xyzExtraParams > 3)
+    core->TerrainFormats().xyzExtraParams = 0;
+  const int kind = core->TerrainFormats().xyzDataKind >= 0 && core->TerrainFormats().xyzDataKind < 3
+                       ? core->TerrainFormats().xyzDataKind
+                       : 0;
   // Checking runs a choice's click only when its state changes, so the
   // rules are applied here as well.
-  Find<TRadioButton>(core->xyzBinary ? "BinaryType" : "AsciiType")->SetChecked(true);
-  Find<TRadioButton>(core->xyzMotorola ? "Motorola" : "Intel")->SetChecked(true);
-  Find<TRadioButton>(core->xyzDouble ? "DoubleType" : "FloatType")->SetChecked(true);
+  Find<TRadioButton>(core->TerrainFormats().xyzBinary ? "BinaryType" : "AsciiType")->SetChecked(true);
+  Find<TRadioButton>(core->TerrainFormats().xyzMotorola ? "Motorola" : "Intel")->SetChecked(true);
+  Find<TRadioButton>(core->TerrainFormats().xyzDouble ? "DoubleType" : "FloatType")->SetChecked(true);
   Find<TRadioButton>(kKinds[kind])->SetChecked(true);
-  Find<TRadioButton>(core->xyzOrder ? "ByColumn" : "ByRow")->SetChecked(true);
-  const int replace = core->xyzNoDataReplaceMode >= 0 && core->xyzNoDataReplaceMode < 3 ? core->xyzNoDataReplaceMode : 0;
+  Find<TRadioButton>(core->TerrainFormats().xyzOrder ? "ByColumn" : "ByRow")->SetChecked(true);
+  const int replace =
+      core->TerrainFormats().xyzNoDataReplaceMode >= 0 && core->TerrainFormats().xyzNoDataReplaceMode < 3
+          ? core->TerrainFormats().xyzNoDataReplaceMode
+          : 0;
   Find<TRadioButton>(kReplace[replace])->SetChecked(true);
-  Find<TRadioButton>(kOptions[core->xyzExtraParams])->SetChecked(true);
-  Find<TCheckBox>("ReadClip")->SetChecked(core->xyzReadClip != 0);
-  Find<TCheckBox>("SaveAsDXF")->SetChecked(core->xyzSaveAsDxf != 0);
-  Find<TCheckBox>("ZScaleFlag")->SetChecked(core->xyzScaleZ != 0);
-  Find<TCheckBox>("UseNoData")->SetChecked(core->xyzUseNoData != 0);
-  Find<TCheckBox>("UseIdCheck")->SetChecked(core->xyzIdAsLayerName != 0);
-  Find<TCheckBox>("RgbIntegersCheck")->SetChecked(core->xyzRgbIntegers != 0);
+  Find<TRadioButton>(kOptions[core->TerrainFormats().xyzExtraParams])->SetChecked(true);
+  Find<TCheckBox>("ReadClip")->SetChecked(core->TerrainFormats().xyzReadClip != 0);
+  Find<TCheckBox>("SaveAsDXF")->SetChecked(core->TerrainFormats().xyzSaveAsDxf != 0);
+  Find<TCheckBox>("ZScaleFlag")->SetChecked(core->TerrainFormats().xyzScaleZ != 0);
+  Find<TCheckBox>("UseNoData")->SetChecked(core->TerrainFormats().xyzUseNoData != 0);
+  Find<TCheckBox>("UseIdCheck")->SetChecked(core->TerrainFormats().xyzIdAsLayerName != 0);
+  Find<TCheckBox>("RgbIntegersCheck")->SetChecked(core->TerrainFormats().xyzRgbIntegers != 0);
   Find<TComboBox>("Release")->SetItemIndex(core->dxfRelease >= 0 && core->dxfRelease < 3 ? core->dxfRelease : 1);
-  const int axis = core->xyzInAxisSystem >= 0 && core->xyzInAxisSystem < 3 ? core->xyzInAxisSystem : 0;
+  const int axis = core->TerrainFormats().xyzInAxisSystem >= 0 && core->TerrainFormats().xyzInAxisSystem < 3
+                       ? core->TerrainFormats().xyzInAxisSystem
+                       : 0;
   Find<TSpeedButton>(kAxes[axis])->SetDown(true);
   SetXyzBinaryControlsDisplay();
   Set_Enabled(kind);
 }
 
 void TXyzDialog::SetXyzBinaryControlsDisplay() {
-  const bool binary = vexa->xyzBinary != 0;
+  const bool binary = vexa->TerrainFormats().xyzBinary != 0;
   Find<TControl>("Delimiters")->SetEnabled(!binary);
   for (const char* n : {"Intel", "Motorola", "FloatType", "DoubleType"}) Find<TControl>(n)->SetEnabled(binary);
   SetXyzOptionsDisplay();
 }
 
 void TXyzDialog::SetXyzOptionsDisplay() {
-  const bool on = noMesh && vexa->xyzBinary == 0;
+  const bool on = noMesh && vexa->TerrainFormats().xyzBinary == 0;
   for (const char* n : kOptions) Find<TControl>(n)->SetEnabled(on);
   for (const char* n : {"UseIdCheck", "RgbIntegersCheck", "SkipCount"}) Find<TControl>(n)->SetEnabled(on);
 }
@@ -383,8 +393,8 @@ void TXyzDialog::OKClick() {
   if (!(std::fabs(factor) >= 1e-14)) factor = 1.0;
   core->xyzZScale = factor;
   core->xyzNoData = User_Number(Find<TEdit>("NoDataValue")->Text(), -9999.0);
-  core->xyzNoDataReplaceValue = User_Number(Find<TEdit>("NoDataReplaceValue")->Text(), 0.0);
-  core->xyzSkipCount = std::abs(User_Integer(Find<TEdit>("SkipCount")->Text(), 0));
+  core->TerrainFormats().xyzNoDataReplaceValue = User_Number(Find<TEdit>("NoDataReplaceValue")->Text(), 0.0);
+  core->TerrainFormats().xyzSkipCount = std::abs(User_Integer(Find<TEdit>("SkipCount")->Text(), 0));
   SetModalResult(mrOk);
 }
 

@@ -12,6 +12,7 @@
 #include "formats/terrain/forms/grid_output_dialogs.h"
 #include "formats/terrain/forms/meshtodem_dialog.h"
 #include "formats/terrain/grid_fixture.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
@@ -56,7 +57,7 @@ TEST_F(GridDialogs, StepDialogShowsTheGroupsAndCaptionOfItsCaller) {
       {6, "Convert DEM to a 3D mesh", "Convert3D_Group", "ScaleFactor_Group"},
   };
   for (const auto& c : cases) {
-    core->demStepCaller = c.caller;
+    core->TerrainFormats().demStepCaller = c.caller;
     TDemStepDialog d(nullptr);
     EXPECT_EQ(d.Caption().str(), c.caption);
     EXPECT_TRUE(Visible(d, c.shown)) << c.caller;
@@ -69,7 +70,7 @@ TEST_F(GridDialogs, StepDialogShowsTheGroupsAndCaptionOfItsCaller) {
 
 TEST_F(GridDialogs, StepDialogCountsTheRegionAndTakesThePick) {
   Grid(10, 9, [](int r, int c) { return float(r * 10 + c); });
-  core->demStepCaller = 6;
+  core->TerrainFormats().demStepCaller = 6;
   core->demStepIndex = 2;  // every 4th: 9 columns give 0, 4, 8
   TDemStepDialog d(nullptr);
   d.Show();
@@ -92,12 +93,12 @@ TEST_F(GridDialogs, StepDialogCountsTheRegionAndTakesThePick) {
   d.Find<TEdit>("ConvertEdit")->SetText("12.5");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
-  EXPECT_DOUBLE_EQ(core->demDropElevation, 12.5);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().demDropElevation, 12.5);
 }
 
 TEST_F(GridDialogs, StepDialogKeepsAPolyfaceTooLargeForDxfOpen) {
   Grid(200, 200, [](int, int) { return 1.0f; });
-  core->demStepCaller = 0;
+  core->TerrainFormats().demStepCaller = 0;
   core->exportFileKind = kKindDxf;
   const struct {
     int stepIndex, faceEntity;
@@ -121,7 +122,7 @@ TEST_F(GridDialogs, StepDialogKeepsAPolyfaceTooLargeForDxfOpen) {
 
 TEST_F(GridDialogs, StepDialogXyzOptionsAndScaleFactors) {
   Grid(4, 4, [](int, int) { return 0.0f; });
-  core->demStepCaller = 5;
+  core->TerrainFormats().demStepCaller = 5;
   core->xyzFormat = 0;
   TDemStepDialog d(nullptr);
   d.Show();
@@ -165,7 +166,7 @@ TEST_F(GridDialogs, MapDialogProposesFactorsForThePlacement) {
   EXPECT_EQ(core->demMapStepChoice, 1);
   EXPECT_EQ(Text(d, "Factor2"), "1.043");  // 266 / 255
   Click(d, "SeaLevel2");
-  EXPECT_DOUBLE_EQ(core->mapBaseHeight, 10);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().mapBaseHeight, 10);
   EXPECT_EQ(Text(d, "Factor2"), "1.004");  // 256 / 255
   d.Find<TEdit>("Factor1")->SetText("0");
   d.Find<TEdit>("Factor2")->SetText("5");
@@ -249,7 +250,7 @@ TEST_F(GridDialogs, QuietConversionsNeverAsk) {
   MakeGrid(5, 5, 1, 1, [](int, int) { return 1.0f; });
   core->quietMode = 1;
   core->demStepIndex = 1;
-  core->Convert_DEM_To_3D();
+  core->TerrainFormats().Convert_DEM_To_3D();
   EXPECT_TRUE(std::none_of(ui.shownModal.begin(), ui.shownModal.end(),
                            [](const std::string& n) { return n == "DemStepDlg"; }));
   ASSERT_TRUE(m->firstDXF);

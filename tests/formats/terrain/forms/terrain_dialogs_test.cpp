@@ -11,6 +11,7 @@
 #include "formats/terrain/forms/asciidem_dialog.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
@@ -23,12 +24,12 @@ using TerrainDialogs = DialogTest;
 
 
 TEST_F(TerrainDialogs, DistanceCountsColumnsRowsAndVerticesFromTheSpacing) {
-  core->contourWidth = 100;
-  core->contourDepth = 60;
-  core->contourSampleDistance = 0;  // none yet: 30
+  core->TerrainFormats().contourWidth = 100;
+  core->TerrainFormats().contourDepth = 60;
+  core->TerrainFormats().contourSampleDistance = 0;  // none yet: 30
   TDemDistanceDialog d(nullptr);
   d.Show();
-  EXPECT_DOUBLE_EQ(core->contourSampleDistance, 30);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().contourSampleDistance, 30);
   EXPECT_EQ(Text(d, "Columns"), "5");
   EXPECT_EQ(Text(d, "Rows"), "3");
   EXPECT_EQ(Text(d, "TotalVertices"), "15");
@@ -39,13 +40,13 @@ TEST_F(TerrainDialogs, DistanceCountsColumnsRowsAndVerticesFromTheSpacing) {
     d.Find<TEdit>("SampleDistance")->SetText(text);
     char key = 13;
     d.SampleDistanceKeyPress(key);
-    EXPECT_DOUBLE_EQ(core->contourSampleDistance, spacing) << text;
+    EXPECT_DOUBLE_EQ(core->TerrainFormats().contourSampleDistance, spacing) << text;
   }
   EXPECT_EQ(Text(d, "Columns"), "9");  // 100 / 12.5 = 8 steps: 9 columns
   d.Find<TEdit>("SampleDistance")->SetText("20");
   Click(d, "OK");
   EXPECT_EQ(d.ModalResult(), mrOk);
-  EXPECT_DOUBLE_EQ(core->contourSampleDistance, 20);
+  EXPECT_DOUBLE_EQ(core->TerrainFormats().contourSampleDistance, 20);
 }
 
 TEST_F(TerrainDialogs, ArcInfoUnitsGiveMetresAndHeightFactors) {

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/forms/xyz_dialog.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
@@ -70,22 +71,22 @@ TEST_F(XyzDialogTest, OkReadsNumbersWithTheirFallbacks) {
     d.OKClick();
     EXPECT_EQ(d.ModalResult(), mrOk);
     EXPECT_DOUBLE_EQ(core->xyzZScale, f.stored) << f.factor;
-    EXPECT_EQ(core->xyzSkipCount, 3);
+    EXPECT_EQ(core->TerrainFormats().xyzSkipCount, 3);
     EXPECT_DOUBLE_EQ(core->xyzNoData, -9999.0);
-    EXPECT_DOUBLE_EQ(core->xyzNoDataReplaceValue, 0.0);
+    EXPECT_DOUBLE_EQ(core->TerrainFormats().xyzNoDataReplaceValue, 0.0);
     EXPECT_STREQ(core->xyzDelimiters, "");  // the next opening shows ", ;" again
   }
 }
 
 TEST_F(XyzDialogTest, ChoicesEnableTheirControls) {
   core->inputType = kInXyz;
-  core->xyzDataKind = 0;
+  core->TerrainFormats().xyzDataKind = 0;
   TXyzDialog d(nullptr);
   d.Show();
   auto on = [&](const char* name) { return d.Find<TControl>(name)->Enabled(); };
   EXPECT_FALSE(d.Find<TControl>("OptionsGroup")->Visible());
   Simulate::Click(d.Find<TRadioButton>("DoubleZScanType"));
-  EXPECT_EQ(core->xyzDataKind, 2);
+  EXPECT_EQ(core->TerrainFormats().xyzDataKind, 2);
   EXPECT_FALSE(on("Axis_LHS"));
   EXPECT_FALSE(on("UseNoData"));
   EXPECT_FALSE(on("NoDataReplaceValue"));
@@ -99,20 +100,20 @@ TEST_F(XyzDialogTest, ChoicesEnableTheirControls) {
   EXPECT_TRUE(d.Find<TControl>("MeshPanel")->Visible());
   // Binary swaps the delimiters for the byte order and width.
   Simulate::Click(d.Find<TRadioButton>("BinaryType"));
-  EXPECT_EQ(core->xyzBinary, 1);
+  EXPECT_EQ(core->TerrainFormats().xyzBinary, 1);
   EXPECT_FALSE(on("Delimiters"));
   EXPECT_TRUE(on("Motorola"));
   Simulate::Click(d.Find<TSpeedButton>("Axis_RHS"));
-  EXPECT_EQ(core->xyzInAxisSystem, 2);
+  EXPECT_EQ(core->TerrainFormats().xyzInAxisSystem, 2);
 }
 
 TEST_F(XyzDialogTest, NoMeshModeOffersExtraValuesForTextOnly) {
   core->inputType = kInXyzNoMesh;
-  core->xyzBinary = 1;
-  core->xyzExtraParams = 7;  // out of range: None
+  core->TerrainFormats().xyzBinary = 1;
+  core->TerrainFormats().xyzExtraParams = 7;  // out of range: None
   TXyzDialog d(nullptr);
   d.Show();
-  EXPECT_EQ(core->xyzExtraParams, 0);
+  EXPECT_EQ(core->TerrainFormats().xyzExtraParams, 0);
   EXPECT_TRUE(d.Find<TRadioButton>("Options_None")->Checked());
   EXPECT_TRUE(d.Find<TControl>("NoMeshLabel")->Visible());
   EXPECT_FALSE(d.Find<TControl>("MeshType")->Visible());
@@ -122,7 +123,7 @@ TEST_F(XyzDialogTest, NoMeshModeOffersExtraValuesForTextOnly) {
   EXPECT_TRUE(d.Find<TControl>("Options_ID")->Enabled());
   EXPECT_TRUE(d.Find<TControl>("SkipCount")->Enabled());
   Simulate::Click(d.Find<TRadioButton>("Options_RGB"));
-  EXPECT_EQ(core->xyzExtraParams, 2);
+  EXPECT_EQ(core->TerrainFormats().xyzExtraParams, 2);
 }
 
 TEST_F(XyzDialogTest, ClosesOnlyThroughOkOrCancel) {
