@@ -156,8 +156,8 @@ void TSaveClipMapObjectDialog::SaveCurrentClipMap() {
   } else {
     v->clipMapObjectSize[0] = typed;
   }
-  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->clipMapTextureBitmap)
-    v->Textures().SetVerts_ClipMapObject(chunk, v->clipMapTextureBitmap->GetWidth(), v->clipMapTextureBitmap->GetHeight());
+  if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->Render().clipMapTextureBitmap)
+    v->Textures().SetVerts_ClipMapObject(chunk, v->Render().clipMapTextureBitmap->GetWidth(), v->Render().clipMapTextureBitmap->GetHeight());
   v->Textures().Save_ClipMapObject(chunk, current->path);
   if (v->openWriteFailures) current = nullptr;
 }
