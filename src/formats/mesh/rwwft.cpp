@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/shared_edges.h"
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
@@ -799,52 +800,25 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   layer->display = 1;
   if (normalCount_) c->hasNormals = 1;
 
-  // Edges shared between neighbouring triangles, one per vertex pair, in the
-  // order first met, chained from buckets by a hash of the pair. Heads and
-  // links count from 1, so that the zero pages end every chain. A bucket per
-  // vertex pair (not per vertex) keeps a vertex of many edges, the hub of a
-  // fan, from making every look-up walk all of them.
-  struct Edge {
-    int32_t a, b, next;
-  };
+  // Edges shared between neighbouring triangles, one per vertex pair.
   const uint64_t mostEdges = 3 * uint64_t(made);
-  int bucketBits = 4;
-  while (bucketBits < 31 && (uint64_t(1) << bucketBits) < 2 * uint64_t(numbers.used)) ++bucketBits;
-  // Triangles that share their edges have about half as many edges as
-  // corners, and a sheet's rim a few more: room for that, grown only for
-  // meshes that share fewer, so that no page is set aside for edges that a
-  // connected surface never has.
-  Large_Vector<Edge> edges;
-  Model_Block<int32_t> head = Model_Make_Block<int32_t>(uint64_t(1) << bucketBits);
+  Shared_Edges edges;
   auto outOfMemory = [&] {
     ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Edge));
+    v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Shared_Edges::Edge));
     return false;
   };
-  if (!head || mostEdges > uint64_t(INT_MAX)) return outOfMemory();
-  int edgeCount = 0;
-  auto edgeIndex = [&](int a, int b) {
-    const int low = std::min(a, b), high = std::max(a, b);
-    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
-    int32_t& first = head[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bucketBits))];
-    for (int k = first; k > 0; k = edges[size_t(k - 1)].next) {
-      const Edge& e = edges[size_t(k - 1)];
-      if (std::min(e.a, e.b) == low && std::max(e.a, e.b) == high) return k - 1;
-    }
-    edges.push_back({a, b, first});
-    first = ++edgeCount;
-    return edgeCount - 1;
-  };
+  if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
   // Each triangle in the model's order: slot k holds the builder's corner
   // 2 - k; nothing else of the builder's record stays.
   try {
-    edges.reserve(size_t(made) + size_t(made) / 2 + size_t(made) / 16 + 64);
+    if (!edges.Start(uint64_t(numbers.used), uint64_t(made))) return outOfMemory();
     for (int t = 0; t < made; ++t) {
       tag_CONNECT* w = F(t);
       tag_CONNECT f = {};
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
       for (int k = 0; k < 3; ++k) {
-        f.edges[k] = edgeIndex(f.verts[k], f.verts[(k + 1) % 3]);
+        f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3]);
         f.uv[k][0] = w->uv[2 - k][0];
         f.uv[k][1] = w->uv[2 - k][1];
         if (c->hasNormals) {
@@ -861,7 +835,8 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   } catch (const std::bad_alloc&) {
     return outOfMemory();
   }
-  head.reset();
+  edges.Drop_Buckets();
+  const int edgeCount = int(edges.Count());
   c->vertexCount = numbers.used;
   c->edgeCount = edgeCount;
   // When this chunk uses every work vertex and no other chunk follows, the

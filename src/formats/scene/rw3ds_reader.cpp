@@ -10,6 +10,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rw3ds_bytes.h"
+#include "geometry/shared_edges.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -317,42 +318,25 @@ void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
   }
 }
 
-struct Tds_Shared_Edge {
-  int32_t a, b, next;  // next: 1 + the next edge of its bucket, 0 at the end
-};
-
-// Edges that neighbouring faces share are made once, numbered in the order
-// first met and running as their first face meets them, as the after-read
-// weld would join them; the object then holds about half the edges.
-// Three edge numbers per kept face go to faceEdges.
-void Tds_Share_Edges(const std::vector<uint16_t>& corners, const std::vector<int>& modelFace, int faces,
-                     std::vector<Tds_Shared_Edge>* edges, std::vector<int32_t>* faceEdges) {
-  int bits = 4;
-  while (bits < 30 && (size_t(1) << bits) < 2 * size_t(faces)) ++bits;
-  std::vector<int32_t> head(size_t(1) << bits, 0);
-  edges->clear();
-  edges->reserve(size_t(faces) + size_t(faces) / 2 + size_t(faces) / 16 + 64);
+// Edges that neighbouring faces share are made once, as the after-read weld
+// would join them; the object then holds about half the edges. Three edge
+// numbers per kept face go to faceEdges. False when the edge table's
+// buckets could not be had.
+bool Tds_Share_Edges(const std::vector<uint16_t>& corners, const std::vector<int>& modelFace, int faces,
+                     Shared_Edges* edges, std::vector<int32_t>* faceEdges) {
+  if (!edges->Start(uint64_t(faces), uint64_t(faces))) return false;
   faceEdges->assign(3 * size_t(faces), 0);
-  auto index = [&](int a, int b) {
-    const uint32_t key = uint32_t(std::min(a, b)) << 16 | uint32_t(std::max(a, b));
-    int32_t& first = head[size_t((key * 0x9E3779B1u) >> (32 - bits))];
-    for (int32_t k = first; k > 0; k = (*edges)[size_t(k - 1)].next) {
-      const Tds_Shared_Edge& e = (*edges)[size_t(k - 1)];
-      if ((uint32_t(std::min(e.a, e.b)) << 16 | uint32_t(std::max(e.a, e.b))) == key) return k - 1;
-    }
-    edges->push_back({a, b, first});
-    first = int32_t(edges->size());
-    return first - 1;
-  };
   for (size_t i = 0; i < modelFace.size(); ++i) {
     const int k = modelFace[i];
     if (k < 0) continue;
     const int p = corners[3 * i + 2], q = corners[3 * i + 1], r = corners[3 * i];
     int32_t* e = &(*faceEdges)[3 * size_t(k)];
-    e[0] = index(p, q);
-    e[1] = index(q, r);
-    e[2] = index(r, p);
+    e[0] = edges->Index(p, q);
+    e[1] = edges->Index(q, r);
+    e[2] = edges->Index(r, p);
   }
+  edges->Drop_Buckets();
+  return true;
 }
 }  // namespace
 
@@ -384,13 +368,17 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   tag_DXF_LAYER* layer = v.Find_Layer(0);
   if (!layer) return;
-  std::vector<Tds_Shared_Edge> edges;
+  Shared_Edges edges;
   std::vector<int32_t> faceEdges;
+  bool edgesMade = true;
   try {
-    if (faces > 0) Tds_Share_Edges(parts.corners, modelFace, faces, &edges, &faceEdges);
+    if (faces > 0) edgesMade = Tds_Share_Edges(parts.corners, modelFace, faces, &edges, &faceEdges);
   } catch (const std::bad_alloc&) {
+    edgesMade = false;
+  }
+  if (!edgesMade) {
     ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("3DS: edges", 3 * uint64_t(faces) * sizeof(Tds_Shared_Edge));
+    v.Display_OutOfMemory_Msg64("3DS: edges", 3 * uint64_t(faces) * sizeof(Shared_Edges::Edge));
     return;
   }
   tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
@@ -401,7 +389,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   c->vertexCount = n;
   v.Alloc_Vertexs(c);
   if (faces > 0 && !v.errorCount) {
-    c->edgeCount = int(edges.size());
+    c->edgeCount = int(edges.Count());
     c->faceCount = faces;
     v.Alloc_Edges(c);
     if (!v.errorCount) v.Alloc_Connects(c);
@@ -417,8 +405,8 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     p->z = parts.xyz[size_t(3 * i + 2)];
   }
   m->runVertexCount = n;
-  for (size_t i = 0; i < edges.size(); ++i) Mesh_Edge(v, c, int(i), edges[i].a, edges[i].b);
-  m->runEdgeCount = int(edges.size());
+  for (size_t i = 0; i < edges.Count(); ++i) Mesh_Edge(v, c, int(i), edges[i].a, edges[i].b);
+  m->runEdgeCount = int(edges.Count());
   const int uvCount = int(parts.uv.size() / 2);
   for (size_t i = 0; i < modelFace.size(); ++i) {
     const int k = modelFace[i];
