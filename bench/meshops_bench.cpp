@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
 #if __has_include(<meshoptimizer.h>) && defined(VEXA_HAVE_MESHOPT)
 #include <meshoptimizer.h>
@@ -116,7 +117,7 @@ void BM_WatertightCheck(benchmark::State& state) {
   Core k;
   tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
   int result = 0;
-  for (auto _ : state) result = k.core->Check_For_Watertight_Meshes();
+  for (auto _ : state) result = k.core->Meshops().Check_For_Watertight_Meshes();
   state.counters["triangles"] = c->faceCount;
   state.counters["result"] = result;
   state.SetComplexityN(c->faceCount);
@@ -135,11 +136,11 @@ void BM_IntersectionSearch(benchmark::State& state) {
   }
   int64_t crossed = 0;
   for (auto _ : state) {
-    k.core->Find_Triangle_Intersections();
+    k.core->Meshops().Find_Triangle_Intersections();
     state.PauseTiming();
     crossed = 0;
     for (tag_INTERSECTED_POLYGON* r = k.core->currentModel->intersectedPolygons; r; r = r->next) ++crossed;
-    k.core->Free_All_Intersected_Polygons();
+    k.core->Meshops().Free_All_Intersected_Polygons();
     state.ResumeTiming();
   }
   state.counters["triangles"] = double(a->faceCount + b->faceCount);
@@ -158,9 +159,9 @@ void BM_ReducePolygons(benchmark::State& state) {
     triangles = c->faceCount;
     k.core->Put_firstDXF_In_Layers();
     state.ResumeTiming();
-    k.core->Start_Polygon_Reduce_Legacy();
+    k.core->Meshops().Start_Polygon_Reduce_Legacy();
     c->layer->reduceValues[0] = c->vertexCount / 10;
-    k.core->Stop_Polygon_Reduce_Legacy(1);
+    k.core->Meshops().Stop_Polygon_Reduce_Legacy(1);
     state.PauseTiming();
     kept = c->faceCount;
     state.ResumeTiming();
@@ -179,12 +180,12 @@ void BM_AlignNormals(benchmark::State& state) {
   k.core->Cm_Align_Start_Stop();
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < c->faceCount; i += 3) k.core->Reverse_Triangle(k.core->Get_Connect(c->faces, i), c, 1, 0);
+    for (int i = 0; i < c->faceCount; i += 3) k.core->Meshops().Reverse_Triangle(k.core->Get_Connect(c->faces, i), c, 1, 0);
     state.ResumeTiming();
     k.core->Cm_Align_Preset_All();
   }
   double volume = 0;
-  k.core->Calculate_Mesh_Volume(&volume);
+  k.core->Meshops().Calculate_Mesh_Volume(&volume);
   state.counters["triangles"] = double(c->faceCount);
   state.counters["volume"] = volume;
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/button_place_dialog.h"
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
@@ -165,7 +166,7 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (Is_LayerEditDlg_Get_ReduceGroup_Visible())
     LayerEditDlg->Stop_Reduce_Polygons_Legacy(0);
   else if (AreaUi().polygonReduceActive)
-    Stop_Polygon_Reduce_Legacy(0);
+    Meshops().Stop_Polygon_Reduce_Legacy(0);
   if (Is_LayerEditDlg_Get_TriDeleteGroup_Visible()) LayerEditDlg->Stop_Triangle_Delete();
   if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Stop_Triangle_Divide();
   if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
@@ -343,7 +344,7 @@ void TVexaBase::MainForm_Close_Pages() {
   };
   Close_Requested(discardLayerEditPage, LayerEditDlg);
   Close_Requested(discardElevationPage, DemDlg);
-  reopen(Close_Requested(modifyQuadsDlgCloseRequest, ModifyQuadsDlg), 0);
+  reopen(Close_Requested(Meshops().modifyQuadsDlgCloseRequest, ModifyQuadsDlg), 0);
   reopen(Close_Requested(rotateDlgCloseRequest, RotateDlg), 1);
   reopen(Close_Requested(scaleDlgCloseRequest, ScaleDlg), 1);
   reopen(Close_Requested(joinDlgCloseRequest, JoinDlg), 1);

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "mainwindow/toolbars.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -39,7 +40,7 @@ void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
   if (!Cm_Gate(766, soft ? 97 : 31, true)) return;
   if (ToolCommands().Mesh_Tools_Idle()) {
     SetCursor_ScreenBusy();
-    Calculate_All_Smooth_Normals(soft ? softAngle : hardAngle);
+    Meshops().Calculate_All_Smooth_Normals(soft ? softAngle : hardAngle);
     currentModel->displayListsDirty = 1;
     redrawPending = 1;
     Draw_Mesh();
@@ -52,7 +53,7 @@ void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
 void TVexaBase::Cm_Tools_Erase_Smoothing_Normals() {
   if (!Cm_Gate(1693, -1, true)) return;
   if (ToolCommands().Mesh_Tools_Idle()) {
-    if (Erase_All_Smooth_Normals()) {
+    if (Meshops().Erase_All_Smooth_Normals()) {
       currentModel->displayListsDirty = 1;
       redrawPending = 1;
       OglLightsDlg_ResetMaterialsPage();
@@ -67,11 +68,11 @@ void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
   if (!Cm_Gate(1503, 99, true)) return;
   if (ToolCommands().Mesh_Tools_Idle()) {
     SetCursor_ScreenBusy();
-    Remove_Layers_Watertight_Check();
-    meshCount = 0;
-    const int r = Check_For_Watertight_Meshes();
+    Meshops().Remove_Layers_Watertight_Check();
+    Meshops().meshCount = 0;
+    const int r = Meshops().Check_For_Watertight_Meshes();
     SetCursor_ScreenDefault();
-    std::snprintf(msgText, sizeof msgText, "Mesh Count: %d", meshCount);
+    std::snprintf(msgText, sizeof msgText, "Mesh Count: %d", Meshops().meshCount);
     auto ask = [&](const char* question) {
       my_strcat(msgText, sizeof msgText, question);
       my_strcpy(msgTitle, sizeof msgTitle, "Watertight Check");
@@ -86,7 +87,7 @@ void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
       my_strcat(msgText, sizeof msgText, "\n\nMeshes are watertight.\n\nSome edges are shared with 3 or more polygons.");
       if (ask("\n\nDisplay edges shared with 3 or more polygons?")) {
         SetCursor_ScreenBusy();
-        Make_Edges_For_Shared_Edges_Layer();
+        Meshops().Make_Edges_For_Shared_Edges_Layer();
         SetCursor_ScreenDefault();
       }
     } else if (r < 0) {
@@ -94,8 +95,8 @@ void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
       if (r < -1) my_strcat(msgText, sizeof msgText, "\n\nSome edges are shared with 3 or more polygons.");
       if (ask(r < -1 ? "\n\nDisplay edges for holes and shared edges?" : "\n\nDisplay edges for holes?")) {
         SetCursor_ScreenBusy();
-        Make_Edges_For_Holes_Layer();
-        if (r < -1) Make_Edges_For_Shared_Edges_Layer();
+        Meshops().Make_Edges_For_Holes_Layer();
+        if (r < -1) Meshops().Make_Edges_For_Shared_Edges_Layer();
         SetCursor_ScreenDefault();
       }
     }
@@ -106,34 +107,34 @@ void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
 void TVexaBase::Cm_Tools_Remove_Layers_Watertight_Check() {
   if (!Cm_Gate(1619, 103, true)) return;
   if (ToolCommands().Mesh_Tools_Idle()) {
-    Remove_Layers_Watertight_Check();
-    Remove_Layers_Intersecting_Polygons_Check();
-    meshCount = 0;
+    Meshops().Remove_Layers_Watertight_Check();
+    Meshops().Remove_Layers_Intersecting_Polygons_Check();
+    Meshops().meshCount = 0;
   }
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
   if (!Cm_Gate(1733, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Count_Meshes_With_Clipboard_Option(1);
+  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Count_Meshes_With_Clipboard_Option(1);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Remove_Triangles_With_Zero_Area() {
   if (!Cm_Gate(1734, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Remove_Triangles_With_Zero_Area();
+  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Remove_Triangles_With_Zero_Area();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Remove_Orphan_Polygons() {
   if (!Cm_Gate(1764, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Remove_Orphan_Polygons();
+  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Remove_Orphan_Polygons();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Fix_Simple_Holes() {
   if (!Cm_Gate(1765, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Fix_Simple_Holes();
+  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Fix_Simple_Holes();
   MainForm_UpdateMenuItems();
 }
 
@@ -141,14 +142,14 @@ void TVexaBase::Cm_Tools_Fix_Intersecting_Triangles() {
   if (!Cm_Gate(1735, -1, true)) return;
   if (ToolCommands().Mesh_Tools_Idle() &&
       aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
-    Fix_Intersecting_Triangles();
+    Meshops().Fix_Intersecting_Triangles();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Remove_Interior_Polygons() {
   if (!Cm_Gate(1759, -1, true)) return;
   if (ToolCommands().Mesh_Tools_Idle() && aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
-    Remove_Interior_Polygons();
+    Meshops().Remove_Interior_Polygons();
   MainForm_UpdateMenuItems();
 }
 
@@ -157,7 +158,7 @@ void TVexaBase::Cm_Tools_Calculate_Mesh_Volume() {
   if (ToolCommands().Mesh_Tools_Idle()) {
     SetCursor_ScreenBusy();
     double volume = 0.0;
-    const int r = Calculate_Mesh_Volume(&volume);
+    const int r = Meshops().Calculate_Mesh_Volume(&volume);
     SetCursor_ScreenDefault();
     if (r > 0) {
       const TMy_AnsiString shown = FormatShowFloat(dropZerosDisplay, 12, volume);
@@ -455,7 +456,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
     if (c->undoVertexs) core.Free_UndoVertexs(c);
     if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
   }
-  if (!m->extrudeDXF) core.Force_Merge_DXF_Data(0, 0);
+  if (!m->extrudeDXF) core.Meshops().Force_Merge_DXF_Data(0, 0);
   core.Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
   core.Calculate_dwgDXF_Min_Max();
@@ -513,13 +514,13 @@ void TVexaBase::Cm_Tools_Modify_Quads() {
 
 void TVexaBase::Cm_Tools_Triangles_To_Quads(int ask) {
   if (!Cm_Gate(175, 23, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Triangles_To_QuadFaces(0, nullptr, ask);
+  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Triangles_To_QuadFaces(0, nullptr, ask);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Delete_Quads(int ask) {
   if (!Cm_Gate(162, 24, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Delete_QuadFaces(1, 0, nullptr, ask);
+  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Delete_QuadFaces(1, 0, nullptr, ask);
   MainForm_UpdateMenuItems();
 }
 
@@ -607,7 +608,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     if (selected < 2) return;
   }
   SetCursor_ScreenBusy();
-  Clear_tempLayer_From_DXF_Data();
+  Meshops().Clear_tempLayer_From_DXF_Data();
   bool movedNormals = false;
   auto move = [&](tag_DXF_DATA* c, tag_DXF_LAYER* to) {
     if (c->hasNormals) movedNormals = true;
@@ -660,7 +661,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
       });
     }
   Merge_DXF_Data(0, mergeType, 1);
-  Clear_tempLayer_From_DXF_Data();
+  Meshops().Clear_tempLayer_From_DXF_Data();
   Remove_Unused_Layers(0);
   Free_layerPtrs();
   Set_layerPtrs();

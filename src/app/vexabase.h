@@ -20,6 +20,7 @@ class TDxfPart;
 class TExtrudePart;
 class TLayersPart;
 class TLightwavePart;
+class TMeshopsPart;
 class TRenderPart;
 class TScenePart;
 class TTerrainFormatsPart;
@@ -69,6 +70,8 @@ public:
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;
   TLightwavePart& Lightwave() { return *lightwavePart; }
+  TMeshopsPart* meshopsPart = nullptr;
+  TMeshopsPart& Meshops() { return *meshopsPart; }
   TRenderPart* renderPart = nullptr;
   TRenderPart& Render() { return *renderPart; }
   const TRenderPart& Render() const { return *renderPart; }
@@ -89,7 +92,6 @@ public:
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
-#include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"
 #include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"

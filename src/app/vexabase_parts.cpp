@@ -10,6 +10,7 @@
 #include "formats/scene/scene_part.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
@@ -21,6 +22,7 @@ void TVexaBase::Make_Parts() {
   extrudePart = new TExtrudePart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
+  meshopsPart = new TMeshopsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
   terrainFormatsPart = new TTerrainFormatsPart(*this);
@@ -42,6 +44,8 @@ void TVexaBase::Free_Parts() {
   scenePart = nullptr;
   delete renderPart;
   renderPart = nullptr;
+  delete meshopsPart;
+  meshopsPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
   delete layersPart;

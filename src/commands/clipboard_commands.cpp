@@ -3,6 +3,7 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "ui/wrappers.h"
 
 bool TVexaBase::Clipboard_Blocked(bool outlineBlocks) {
@@ -26,11 +27,11 @@ void TVexaBase::Cm_Clipboard_Copy_Layers_To_Clipboard() {
     anyTicked = c->layer && c->layer->display && c->vertexCount > 0 && c->vertexs;
   // A ready outline does not keep layers from being copied.
   if (from->firstDXF && !Clipboard_Blocked(false) && anyTicked && index >= 0 && index < 12) {
-    drawSuppressed = 1;
+    Meshops().drawSuppressed = 1;
     SwitchObjData(-1);
     Free_Object_Data_Memory();
     Paste_Layers_From_Clipboard(from, 0);
-    drawSuppressed = 0;
+    Meshops().drawSuppressed = 0;
     SwitchObjData(index);
   }
   Open_Special_Page(1);
@@ -80,9 +81,9 @@ void TVexaBase::Cm_Clipboard_Delete_Layers_From_Clipboard() {
 void TVexaBase::Delete_Layers_From_Clipboard() {
   const int index = Layers().Work_Area_Index(currentModel);
   if (!spareWorkArea.firstDXF || index < 0 || index >= 12) return;
-  drawSuppressed = 1;
+  Meshops().drawSuppressed = 1;
   SwitchObjData(-1);
   Free_Object_Data_Memory();
-  drawSuppressed = 0;
+  Meshops().drawSuppressed = 0;
   SwitchObjData(index);
 }

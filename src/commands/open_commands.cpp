@@ -10,6 +10,7 @@
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -371,7 +372,7 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
 
   m->treeStackCount = 0;
   if (m->firstDXF) {
-    Check_For_Quads_After_Read();
+    Meshops().Check_For_Quads_After_Read();
     Free_layerPtrs();
     SortLayers(1);
     Set_layerPtrs();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ void TVexaBase::Divide_Connect_Edge() {
     if (ve.divideMode != 0) f->divideMark = g->divideMark = 1;
     for (tag_CONNECT* h : {f, g}) {
       const tag_DVECTOR n = Face_Normal(*this, c, h);
-      if (TVexaBase::Angle_Between_DVectors(&n, &N) > 90.0) Reverse_Triangle(h, c, 1, 0);
+      if (TVexaBase::Angle_Between_DVectors(&n, &N) > 90.0) Meshops().Reverse_Triangle(h, c, 1, 0);
       for (int j = 0; j < 3; ++j) {
         const int at = h->verts[j];
         int from = -1;

@@ -12,6 +12,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "meshops/meshops_part.h"
 #include "model/lists.h"
 #include "model/records.h"
 #include "render/render_part.h"
@@ -220,7 +221,7 @@ void TVexaBase::Do_Lasso_Pick() {
         const double vx = b.tx - a.tx, vy = b.ty - a.ty, vz = b.tz - a.tz;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         UnitVector(&nx, &ny, &nz);
-        if (ny > kFacingAway) Reverse_Triangle(f, c, 1, 1);
+        if (ny > kFacingAway) Meshops().Reverse_Triangle(f, c, 1, 1);
       } else {
         TriSpecial_Reset_One(i, c);
       }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -59,7 +60,7 @@ void TVexaBase::Object_DoFlip(int axis) {
       if (tag_FVECTOR* v = Get_Vertex(d->vertexs, i)) mirror(axis == 0 ? v->x : axis == 1 ? v->y : v->z);
     if (d->text) mirror(d->text->insertion[axis]);
     if (d->faces && d->faceCount) {
-      Align_Reverse_Triangles(d);
+      Meshops().Align_Reverse_Triangles(d);
       // The reversal negated whole normals; only the mirrored axis turns.
       for (int i = 0; i < d->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(d->faces, i);

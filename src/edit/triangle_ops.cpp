@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -219,7 +220,7 @@ void TVexaBase::Divide_Triangles(tag_DXF_LAYER* layer) {
     n.Install(c);
     c->hasNormals = 0;
     Remove_Duplicates(c, 0, 0);
-    if (hadQuads) Triangles_To_QuadFaces(0, nullptr, 0);
+    if (hadQuads) Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   });
   Recount_Layer(m, layer, false);
 }

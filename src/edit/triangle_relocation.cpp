@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -285,7 +286,7 @@ void TVexaBase::Triangle_Relocation_Move_To_Existing() {
   if (chainsChanged || targetIsNew) Put_firstDXF_In_Layers();
   errorCount = viewAbort = 0;
   m->drawDXF = m->layerChainHead;
-  Check_For_Quads_After_Read();
+  Meshops().Check_For_Quads_After_Read();
   Get_Layer_Totals(m->firstDXF);
   source->listDirty = target->listDirty = 1;
   m->displayListsDirty = 2;

@@ -1,6 +1,7 @@
 // The Tools menu's triangle delete, divide and fracture tools and the legacy
 // polygon reduction: each starts a mode that the Layer Edit palette steers.
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
 
@@ -92,7 +93,7 @@ void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
   if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
     SetCursor_ScreenBusy();
-    Start_Polygon_Reduce_Legacy();
+    Meshops().Start_Polygon_Reduce_Legacy();
     Draw_Mesh();
     SetCursor_ScreenDefault();
   }

@@ -2,6 +2,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_types.h"
 #include "extrude/extrude_part.h"
+#include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
 
@@ -112,7 +113,7 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   // The next fit takes the extruded model's size but keeps the angles and pivot.
   m->viewSetupState = 2;
   Extrude().Post_Extrude_Dialog();
-  Triangles_To_QuadFaces(0, nullptr, 0);
+  Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   SetCursor_WindowDefault();
   aka_UpdateWindow();
   MainForm_UpdateMenuItems();

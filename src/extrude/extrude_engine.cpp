@@ -15,6 +15,7 @@
 #include "extrude/tmold.h"
 #include "formats/dxf/dxf_part.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -400,7 +401,7 @@ void TOutlineBuilder::Build() {
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
     v.Remove_Duplicates(c, 0, 0);
   }
-  if (c->faces) v.Align_Surfaces(c, 0, 0);
+  if (c->faces) v.Meshops().Align_Surfaces(c, 0, 0);
   if (o->hasExtrusionDirection) {
     m->dxfCommon.extrusion = {o->extrusionDirection[0], o->extrusionDirection[1], o->extrusionDirection[2]};
     v.Dxf().aka_RotateExtrusion(c, 0);
@@ -456,7 +457,7 @@ void TExtrude::Perform_Extrusion() {
     v.Calculate_dwgDXF_Min_Max();
     v.Set_objCenterPoint();
     v.Set_viewpoint();
-    v.SetQuadFaceBlockFlag();
+    v.Meshops().SetQuadFaceBlockFlag();
     v.Remove_Unused_Layers(1);
     v.Free_layerPtrs();
     v.SortLayers(0);

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "view/camera.h"
 
@@ -224,11 +225,11 @@ void TExtrude2DSurface::Extrude() {
     c->backupDXF = b;
     v.TransferToBackup_DXF_Data(c);
     GetOrigMinMaxZ();
-    v.Find_Boundary_Edges(b, &BoundaryVertexCount, &BoundaryEdgeCount);
-    if (!v.errorCount) v.Setup_extrudeStlDXF(c, b, BoundaryVertexCount, BoundaryEdgeCount);
+    v.Meshops().Find_Boundary_Edges(b, &BoundaryVertexCount, &BoundaryEdgeCount);
+    if (!v.errorCount) v.Meshops().Setup_extrudeStlDXF(c, b, BoundaryVertexCount, BoundaryEdgeCount);
     if (v.errorCount) return;
     Place(c, b, true);
-    v.Set_Edges_Faces_extrudeStlDXF(c, b, BoundaryVertexCount);
+    v.Meshops().Set_Edges_Faces_extrudeStlDXF(c, b, BoundaryVertexCount);
   });
   if (!v.errorCount) {
     ResetDisplayWindow();
@@ -372,9 +373,9 @@ void TExtrude2DSurface::Finish() {
   v.Set_objCenterPoint();
   v.Set_viewpoint();
   v.SetBoundingBoxAllLayers(m->firstDXF);
-  v.Check_For_Quads_After_Read();
+  v.Meshops().Check_For_Quads_After_Read();
   v.Get_Layer_Totals(m->firstDXF);
-  v.SetQuadFaceBlockFlag();
+  v.Meshops().SetQuadFaceBlockFlag();
   // The page is closed at the next idle, also when no view was set up.
   v.extrudeStlPlaneDlgCloseRequest = 1;
   m->editLayer = m->moveLayer = nullptr;

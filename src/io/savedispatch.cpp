@@ -15,6 +15,7 @@
 #include "io/formattables.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -409,7 +410,7 @@ void TVexaBase::Do_Save_TDDD_File() {
   Set_All_OutName_Layer(79, 0, 2, 1, 0);
   if (errorCount == 0 && (unattendedRun || Get_outFileName())) {
     SetCursor_ScreenBusy();
-    Check_Split_DXF_Data(m->firstDXF);
+    Meshops().Check_Split_DXF_Data(m->firstDXF);
     if (errorCount == 0) {
       Set_Output_Counters(m->firstDXF);
       Run_Writer(*this, 1);
@@ -631,7 +632,7 @@ void TVexaBase::Do_Master_Save() {
 
   // While a polygon reduction runs, the file gets the reduced meshes.
   const bool reduced = AreaUi(m).polygonReduceActive != 0;
-  if (reduced) Setup_Polygon_Reduce_Save_Legacy(1);
+  if (reduced) Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
 
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
@@ -644,7 +645,7 @@ void TVexaBase::Do_Master_Save() {
     if (!Is_One_Of(kind, {kKindCollada, kKindDirectX, kKindDxf, kKindKmz, kKindLightscape, kKindLightWave, kKindMayaMa,
                           kKindRwx, kKindXsi, kKindVideoScape, kKindObj}))
       quadFace = 0;
-    Check_Split_DXF_Data(m->firstDXF);
+    Meshops().Check_Split_DXF_Data(m->firstDXF);
   }
 
   const bool ownTransforms =
@@ -669,5 +670,5 @@ void TVexaBase::Do_Master_Save() {
   pose.End(*this);
   avatarOut = keptAvatar;
   quadFace = keptQuad;
-  if (reduced) Cleanup_Polygon_Reduce_Save_Legacy();
+  if (reduced) Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
 }

@@ -10,6 +10,7 @@
 #include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/picks.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "textures/texture_types.h"
@@ -175,9 +176,9 @@ void TVexaBase::MainForm_ModifyQuads_FindPolygon(int x, int y) {
   tag_DXF_LAYER* l = PickLayer(*this, x, y);
   if (l && l->display && l == m->editLayer && PickFace(*this, x, y)) {
     if (m->pickTool == 7)
-      ModifyQuads_Pick_Triangle(m->pickedFace, m->pickedChunk);
+      Meshops().ModifyQuads_Pick_Triangle(m->pickedFace, m->pickedChunk);
     else
-      ModifyQuads_Pick_Quad(m->pickedFace, m->pickedChunk);
+      Meshops().ModifyQuads_Pick_Quad(m->pickedFace, m->pickedChunk);
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }
@@ -194,9 +195,9 @@ void TVexaBase::MainForm_Align_Reset_Surfaces(int x, int y) {
   if (l && l->display && (l == m->alignLayer || m->alignShowAllLayers) && PickFace(*this, x, y)) {
     tag_DXF_DATA* c = m->pickedChunk;
     if (!m->alignFlipOne)
-      Align_Surfaces(c, m->pickedFace, 1);
+      Meshops().Align_Surfaces(c, m->pickedFace, 1);
     else if (tag_CONNECT* face = Get_Connect(c->faces, m->pickedFace))
-      Reverse_Triangle(face, c, 1, 1);
+      Meshops().Reverse_Triangle(face, c, 1, 1);
     m->alignRebuildLayer = c->layer;
   }
   m->displayListsDirty = 0;

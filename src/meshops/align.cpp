@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/paged_at.h"
@@ -35,12 +36,14 @@ tag_CONNECT* Partner(TVexaBase*, tag_CONNECT* f, tag_DXF_DATA* c) {
 tag_EDGE* Edge_At(TVexaBase*, tag_DXF_DATA* c, int i) { return Paged_At<tag_EDGES>{c->edges, c->edgeCount}(i); }
 }  // namespace
 
-void TVexaBase::Check_Face_Edge_Vertex_Order(tag_CONNECT* face, tag_DXF_DATA* chunk) {
+TMeshopsPart::TMeshopsPart(TVexaBase& core) : core(core) {}
+
+void TMeshopsPart::Check_Face_Edge_Vertex_Order(tag_CONNECT* face, tag_DXF_DATA* chunk) {
   if (!face || !chunk || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
   const int copy[3] = {face->edges[0], face->edges[1], face->edges[2]};
   const int a = face->verts[0], b = face->verts[1], c = face->verts[2];
   for (int index : copy) {
-    const tag_EDGE* e = Edge_At(this, chunk, index);
+    const tag_EDGE* e = Edge_At(&core, chunk, index);
     if (!e) continue;
     if (Joins(e, a, b))
       face->edges[0] = index;
@@ -51,10 +54,10 @@ void TVexaBase::Check_Face_Edge_Vertex_Order(tag_CONNECT* face, tag_DXF_DATA* ch
   }
 }
 
-void TVexaBase::Check_AllFaces_Edge_Vertex_Order(tag_DXF_DATA* chunk) {
+void TMeshopsPart::Check_AllFaces_Edge_Vertex_Order(tag_DXF_DATA* chunk) {
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces) continue;
-    for (int i = 0; i < c->faceCount; ++i) Check_Face_Edge_Vertex_Order(Get_Connect(c->faces, i), c);
+    for (int i = 0; i < c->faceCount; ++i) Check_Face_Edge_Vertex_Order(core.Get_Connect(c->faces, i), c);
   }
 }
 
@@ -72,9 +75,9 @@ void TVexaBase::Free_alignEdgeConnectList() {
   m->alignEdgeConnectListSize = 0;
 }
 
-void TVexaBase::Alloc_alignFaceList() {
-  Free_alignFaceList();
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Alloc_alignFaceList() {
+  core.Free_alignFaceList();
+  tag_OBJECT_DATA* m = core.currentModel;
   int size = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (Is_Mesh_Chunk(c)) size = std::max(size, c->faceCount);
@@ -83,12 +86,12 @@ void TVexaBase::Alloc_alignFaceList() {
   if (m->alignFaceList)
     m->alignFaceListSize = size;
   else
-    Display_OutOfMemory_Msg64("Align Face List", Model_ByteCount(size, sizeof(tag_CONNECT*)));
+    core.Display_OutOfMemory_Msg64("Align Face List", Model_ByteCount(size, sizeof(tag_CONNECT*)));
 }
 
-void TVexaBase::Alloc_alignEdgeConnectList() {
-  Free_alignEdgeConnectList();
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Alloc_alignEdgeConnectList() {
+  core.Free_alignEdgeConnectList();
+  tag_OBJECT_DATA* m = core.currentModel;
   int size = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (Is_Mesh_Chunk(c)) size = std::max(size, c->edgeCount);
@@ -97,13 +100,13 @@ void TVexaBase::Alloc_alignEdgeConnectList() {
   if (m->alignEdgeConnectList)
     m->alignEdgeConnectListSize = size;
   else
-    Display_OutOfMemory_Msg64("Align Edge Connect List", Model_ByteCount(size, sizeof(tag_EDGE_CONNECT_LIST)));
+    core.Display_OutOfMemory_Msg64("Align Edge Connect List", Model_ByteCount(size, sizeof(tag_EDGE_CONNECT_LIST)));
 }
 
-void TVexaBase::Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int reverse, int setEdgeDirections) {
+void TMeshopsPart::Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int reverse, int setEdgeDirections) {
   if (!face || !chunk) return;
-  if (AreaUi().alignMode) currentModel->displayListsDirty = 1;
-  tag_CONNECT* treated[2] = {face, chunk->faces ? Partner(this, face, chunk) : nullptr};
+  if (core.AreaUi().alignMode) core.currentModel->displayListsDirty = 1;
+  tag_CONNECT* treated[2] = {face, chunk->faces ? Partner(&core, face, chunk) : nullptr};
   for (tag_CONNECT* f : treated) {
     if (!f) continue;
     f->work = 1;
@@ -119,7 +122,7 @@ void TVexaBase::Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int rev
     if (!setEdgeDirections || !chunk->edges) continue;
     const int a = f->verts[0], b = f->verts[1], c = f->verts[2];
     for (int index : f->edges) {
-      tag_EDGE* e = Edge_At(this, chunk, index);
+      tag_EDGE* e = Edge_At(&core, chunk, index);
       if (!e) continue;
       if (Joins(e, a, b))
         e->startVertex = a, e->endVertex = b;
@@ -134,14 +137,14 @@ void TVexaBase::Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int rev
   }
 }
 
-void TVexaBase::Mark_Align_faceList(tag_CONNECT* face, tag_DXF_DATA* chunk, tag_EDGE_CONNECT_LIST* edgeFaces,
+void TMeshopsPart::Mark_Align_faceList(tag_CONNECT* face, tag_DXF_DATA* chunk, tag_EDGE_CONNECT_LIST* edgeFaces,
                                     tag_CONNECT** faceList, int* count) {
   if (!face || !chunk || !edgeFaces || !faceList || !count || face->work < 1) return;
-  tag_CONNECT* treated[2] = {face, Partner(this, face, chunk)};
+  tag_CONNECT* treated[2] = {face, Partner(&core, face, chunk)};
   for (tag_CONNECT* f : treated) {
     if (!f) continue;
     for (int index : f->edges) {
-      const tag_EDGE* e = Edge_At(this, chunk, index);
+      const tag_EDGE* e = Edge_At(&core, chunk, index);
       if (!e || e->work < 0 || e->work >= chunk->edgeCount) continue;
       const tag_EDGE_CONNECT_LIST& r = edgeFaces[e->work];
       if (r.face[2]) continue;  // never cross an edge of three or more faces
@@ -155,11 +158,11 @@ void TVexaBase::Mark_Align_faceList(tag_CONNECT* face, tag_DXF_DATA* chunk, tag_
   }
 }
 
-void TVexaBase::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
+void TMeshopsPart::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
   if (!chunk || !face || !chunk->edges) return;
   tag_EDGE* e[3];
   for (int k = 0; k < 3; ++k)
-    if (!(e[k] = Edge_At(this, chunk, face->edges[k]))) return;
+    if (!(e[k] = Edge_At(&core, chunk, face->edges[k]))) return;
   const tag_EDGE* fixed = nullptr;
   for (tag_EDGE* x : e)
     if (x->mark) {
@@ -182,9 +185,9 @@ void TVexaBase::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
   Reverse_Triangle(face, chunk, reverse, 1);
 }
 
-void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace) {
+void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStartFace) {
   if (!chunk || !chunk->faces) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   const int faceCount = chunk->faceCount, edgeCount = chunk->edgeCount;
   if (fromStartFace && (startFace < 0 || startFace >= faceCount)) return;
   const auto vertexAt = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
@@ -206,12 +209,12 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
   if (!faceList || !edgeFaces || m->alignFaceListSize < faceCount || m->alignEdgeConnectListSize < edgeCount) {
     ownFaces = TWorkList<tag_CONNECT*>(faceCount);
     if (!ownFaces) {
-      Display_OutOfMemory_Msg64("Temp Face Pointer List", Model_ByteCount(faceCount, sizeof(tag_CONNECT*)));
+      core.Display_OutOfMemory_Msg64("Temp Face Pointer List", Model_ByteCount(faceCount, sizeof(tag_CONNECT*)));
       return;
     }
     ownEdges = TWorkList<tag_EDGE_CONNECT_LIST>(edgeCount);
     if (!ownEdges) {
-      Display_OutOfMemory_Msg64("Temp Edge Connect List", Model_ByteCount(edgeCount, sizeof(tag_EDGE_CONNECT_LIST)));
+      core.Display_OutOfMemory_Msg64("Temp Edge Connect List", Model_ByteCount(edgeCount, sizeof(tag_EDGE_CONNECT_LIST)));
       return;
     }
     faceList = ownFaces.get();
@@ -256,7 +259,7 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
   std::vector<Seed> seeds;
   size_t cursor = 0;
   bool firstWalk = true;
-  if (!fromStartFace) SetStatusbarText("Align Surface Normals");
+  if (!fromStartFace) core.SetStatusbarText("Align Surface Normals");
 
   for (;;) {
     int count = 0;
@@ -281,20 +284,20 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
         if (cursor == seeds.size()) break;
         start = faceAt(seeds[cursor].face);
       }
-      const tag_FVECTOR* A = Get_Vertex(chunk->vertexs, start->verts[0]);
-      const tag_FVECTOR* B = Get_Vertex(chunk->vertexs, start->verts[1]);
-      const tag_FVECTOR* C = Get_Vertex(chunk->vertexs, start->verts[2]);
+      const tag_FVECTOR* A = core.Get_Vertex(chunk->vertexs, start->verts[0]);
+      const tag_FVECTOR* B = core.Get_Vertex(chunk->vertexs, start->verts[1]);
+      const tag_FVECTOR* C = core.Get_Vertex(chunk->vertexs, start->verts[2]);
       // n = (C - A) x (B - A): a seed facing up (or straight down the z axis) is turned.
       const double ux = C->x - A->x, uy = C->y - A->y, uz = C->z - A->z;
       const double vx = B->x - A->x, vy = B->y - A->y, vz = B->z - A->z;
       double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-      UnitVector(&nx, &ny, &nz);
+      core.UnitVector(&nx, &ny, &nz);
       const int reverse = (nx == 0 && ny == 0 && nz < 0) || ny > 0;
       Reverse_Triangle(start, chunk, reverse, 1);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
       start->work = 1;
     } else {
-      start = Get_Connect(chunk->faces, startFace);
+      start = core.Get_Connect(chunk->faces, startFace);
       start->work = 1;
       Reverse_Triangle(start, chunk, 1, 1);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
@@ -321,45 +324,45 @@ void TVexaBase::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromStart
     }
     if (fromStartFace) break;
   }
-  if (!fromStartFace) SetStatusbarText(nullptr);
+  if (!fromStartFace) core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Align_Reverse_Triangles(tag_DXF_DATA* chunk) {
+void TMeshopsPart::Align_Reverse_Triangles(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces) return;
   // The second triangle of a quad turns with its first.
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart != 2) Reverse_Triangle(f, chunk, 1, 0);
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i); f && f->quadPart != 2) Reverse_Triangle(f, chunk, 1, 0);
 }
 
-void TVexaBase::Align_Selected_DXF_Data() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Align_Selected_DXF_Data() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->alignLayer) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   For_Layer_Chunks(m, m->alignLayer, [&](tag_DXF_DATA* c) {
     if (!c->faces) return;
     Align_Surfaces(c, 1, 0);
-    upcall::aka_Set_Surface_Maximums(*this, c);
-    upcall::aka_Arrange_Surface(*this, c);
+    upcall::aka_Set_Surface_Maximums(core, c);
+    upcall::aka_Arrange_Surface(core, c);
   });
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Align_Reverse_Selected() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Align_Reverse_Selected() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->alignLayer) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   For_Layer_Chunks(m, m->alignLayer, [&](tag_DXF_DATA* c) {
     if (c->faces) Align_Reverse_Triangles(c);
   });
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Reset_Surfaces(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  const int alignMode = AreaUi().alignMode;
+void TMeshopsPart::Reset_Surfaces(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int alignMode = core.AreaUi().alignMode;
   const bool triangleTool = m->triangleToolMode == 1 || m->triangleToolMode == 2 || m->triangleToolMode == 4 ||
                             m->triangleToolMode == 5;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   m->pickedChunk = nullptr;
   m->pickedFace = -1;
   auto found = [&] {
@@ -368,27 +371,27 @@ void TVexaBase::Reset_Surfaces(int x, int y) {
   for (tag_DXF_LAYER* l = m->firstLayer; l && !found(); l = l->next) {
     const bool candidate = (alignMode && (l == m->alignLayer || m->alignShowAllLayers)) ||
                            (triangleTool && l == m->triangleLayer);
-    if (candidate && l->display) upcall::Find_Triangle(*this, l, x, y);
+    if (candidate && l->display) upcall::Find_Triangle(core, l, x, y);
   }
   if (found()) {
     tag_DXF_DATA* c = m->pickedChunk;
     if (alignMode) {
       if (m->alignFlipOne)
-        Reverse_Triangle(Get_Connect(c->faces, m->pickedFace), c, 1, 1);
+        Reverse_Triangle(core.Get_Connect(c->faces, m->pickedFace), c, 1, 1);
       else
         Align_Surfaces(c, m->pickedFace, 1);
-      upcall::aka_Set_Surface_Maximums(*this, c);
-      upcall::aka_Arrange_Surface(*this, c);
-      upcall::aka_Draw_Surfaces(*this);
+      upcall::aka_Set_Surface_Maximums(core, c);
+      upcall::aka_Arrange_Surface(core, c);
+      upcall::aka_Draw_Surfaces(core);
     } else if (triangleTool) {
-      if (shiftHeld)
-        upcall::TriSpecial_Reset_Siblings(*this, m->pickedFace, c);
+      if (core.shiftHeld)
+        upcall::TriSpecial_Reset_Siblings(core, m->pickedFace, c);
       else
-        upcall::TriSpecial_Reset_One(*this, m->pickedFace, c);
-      upcall::aka_Draw_Surfaces(*this);
+        upcall::TriSpecial_Reset_One(core, m->pickedFace, c);
+      upcall::aka_Draw_Surfaces(core);
     } else {
-      upcall::aka_Draw_Surfaces(*this);
+      upcall::aka_Draw_Surfaces(core);
     }
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }

@@ -1,13 +1,14 @@
 // The "Align" menu: the flip-polygons mode and its preset, reverse and
 // display switches.
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
 #include "model/upcalls.h"
 
-bool TVexaBase::Align_Commands_Allowed() {
-  const tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi();
+bool TMeshopsPart::Align_Commands_Allowed() {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
          !m->demActive && a.alignMode && !m->triangleToolMode && !a.polygonReduceActive;
 }
@@ -39,8 +40,8 @@ void TVexaBase::Cm_Align_Start_Stop() {
         LayerEditDlg->SetAlignComboBox();
         LayerEditDlg->SetAlignEdits();
       }
-      Alloc_alignFaceList();
-      Alloc_alignEdgeConnectList();
+      Meshops().Alloc_alignFaceList();
+      Meshops().Alloc_alignEdgeConnectList();
       upcall::Render_View(*this);
     }
   }
@@ -48,31 +49,31 @@ void TVexaBase::Cm_Align_Start_Stop() {
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Align_Preset(const char* question, bool all) {
+void TMeshopsPart::Align_Preset(const char* question, bool all) {
   if (!Align_Commands_Allowed()) return;
   // Unattended runs take the question as answered Yes.
-  if (!unattendedRun && aka_MessageBox(question, "Surface Normals", 36) == 7) return;
-  errorCount = viewAbort = 0;
+  if (!core.unattendedRun && core.aka_MessageBox(question, "Surface Normals", 36) == 7) return;
+  core.errorCount = core.viewAbort = 0;
   if (all)
-    Align_All_DXF_Data();
+    core.Align_All_DXF_Data();
   else
     Align_Selected_DXF_Data();
-  errorCount = viewAbort = 0;
-  currentModel->displayListsDirty = 1;
-  upcall::Render_View(*this);
+  core.errorCount = core.viewAbort = 0;
+  core.currentModel->displayListsDirty = 1;
+  upcall::Render_View(core);
 }
 
 void TVexaBase::Cm_Align_Preset_All() {
-  if (Cm_Gate(108, -1)) Align_Preset("Preset surface normals for all layers?", true);
+  if (Cm_Gate(108, -1)) Meshops().Align_Preset("Preset surface normals for all layers?", true);
 }
 
 void TVexaBase::Cm_Align_Preset_Selected() {
-  if (Cm_Gate(1323, -1)) Align_Preset("Preset surface normals for selected layer?", false);
+  if (Cm_Gate(1323, -1)) Meshops().Align_Preset("Preset surface normals for selected layer?", false);
 }
 
 void TVexaBase::Cm_Align_Reverse() {
-  if (!Cm_Gate(1324, -1) || !Align_Commands_Allowed()) return;
-  Align_Reverse_Selected();
+  if (!Cm_Gate(1324, -1) || !Meshops().Align_Commands_Allowed()) return;
+  Meshops().Align_Reverse_Selected();
   currentModel->displayListsDirty = 1;
   upcall::Render_View(*this);
 }
@@ -81,7 +82,7 @@ void TVexaBase::Cm_Align_Show_All_Layers() {
   if (!Cm_Gate(109, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   m->alignShowAllLayers = !m->alignShowAllLayers;
-  if (Align_Commands_Allowed()) {
+  if (Meshops().Align_Commands_Allowed()) {
     if (LayerEditDlg) LayerEditDlg->SetAlignEdits();
     m->displayListsDirty = 1;
     upcall::Render_View(*this);
@@ -93,6 +94,6 @@ void TVexaBase::Cm_Align_Flip_One_Surface_Normal() {
   if (!Cm_Gate(107, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   m->alignFlipOne = !m->alignFlipOne;
-  if (Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
+  if (Meshops().Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
   MainForm_UpdateMenuItems();
 }

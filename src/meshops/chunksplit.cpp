@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
@@ -165,8 +166,8 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
 }
 }  // namespace
 
-void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!firstChunk || firstChunk != m->firstDXF) return;
 
   // The limit class of this export, derived as the save derives it; a kind
@@ -174,20 +175,20 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
   int cls = -1;
   {
     TKeepValues kept;
-    kept.Set(maxIndexFlag, -1);
-    Set_maxIndexFlag();
-    cls = maxIndexFlag;
+    kept.Set(core.maxIndexFlag, -1);
+    core.Set_maxIndexFlag();
+    cls = core.maxIndexFlag;
   }
   switch (cls) {
     case 0:
-      if (dxfFaceEntity) return;  // 3D faces have no polyface limit
+      if (core.dxfFaceEntity) return;  // 3D faces have no polyface limit
       break;
     case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 32: case 34:
       break;
     default:
       return;
   }
-  const Limits lim{tdddMaximums[cls][1], tdddMaximums[cls][2], tdddMaximums[cls][3]};
+  const Limits lim{core.tdddMaximums[cls][1], core.tdddMaximums[cls][2], core.tdddMaximums[cls][3]};
 
   bool decided = false;
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
@@ -196,24 +197,24 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
       continue;
     }
     if (!decided) {
-      if (!splitWithoutPrompt) {
-        if (quietMode) {
-          aka_MessageBox("Too many vertices, edges or faces for this format.", "Write File", 64);
-          ++errorCount;
+      if (!core.splitWithoutPrompt) {
+        if (core.quietMode) {
+          core.aka_MessageBox("Too many vertices, edges or faces for this format.", "Write File", 64);
+          ++core.errorCount;
           return;
         }
-        const char* question = exportFileKind == kKindDxf
+        const char* question = core.exportFileKind == kKindDxf
                                    ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
                                      "read the file\nDivide all layers?"
                                    : "Too many vertices, edges or faces\n\nDivide all layers?";
-        if (aka_MessageBox(question, "Write File", 36) != 6) {
-          ++errorCount;
+        if (core.aka_MessageBox(question, "Write File", 36) != 6) {
+          ++core.errorCount;
           return;
         }
       }
       for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
         if (d->layer) my_strcpy(d->layer->outName, sizeof d->layer->outName, d->layer->name);
-      aka_UpdateWindow();
+      core.aka_UpdateWindow();
       decided = true;
     }
     if (c->quadCount) Delete_QuadFaces(0, 0, nullptr, 0);
@@ -222,19 +223,19 @@ void TVexaBase::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
     if (r == SplitResult::kUnchanged) {
       // A chunk that cannot be halved (all faces on one side, a single face,
       // a layer name that cannot carry a suffix) would be met again forever.
-      ++errorCount;
-      aka_MessageBox("Can not divide object due to error", "Write File", 64);
+      ++core.errorCount;
+      core.aka_MessageBox("Can not divide object due to error", "Write File", 64);
       return;
     }
     c = m->firstDXF;
   }
-  if (decided) Get_Layer_Totals(m->firstDXF);
+  if (decided) core.Get_Layer_Totals(m->firstDXF);
 }
 
-void TVexaBase::Split_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) { Split_Chunk(chunk, firstChunk); }
+void TMeshopsPart::Split_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) { Split_Chunk(chunk, firstChunk); }
 
-int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
+int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   using R = SplitResult;
   if (!chunk || !chunk->vertexs || !chunk->edges || !chunk->faces || chunk->quadCount) return int(R::kUnchanged);
   if (!firstChunk || firstChunk != m->firstDXF) return int(R::kUnchanged);
@@ -242,14 +243,14 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (!source || !source->outName[0] || !source->name[0]) return int(R::kUnchanged);
   if (my_strnicmp(source->name, source->outName, my_strlen(source->outName)) != 0) return int(R::kUnchanged);
 
-  const Split_Cut cut = Find_Split_Cut(*this, chunk);
+  const Split_Cut cut = Find_Split_Cut(core, chunk);
 
   // Each face goes whole to the side of its first corner.
   int64_t faces[2] = {0, 0};
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
     if (!f) continue;
-    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[0]);
+    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, f->verts[0]);
     f->work = v ? cut.Side_Of(v) : -1;
     if (v) ++faces[f->work];
   }
@@ -264,35 +265,35 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   TLayerNameIndex names;
   names.Sync(m->firstLayer);
   for (int n = 1; n <= kMaxSuffix && !named; ++n) {
-    errorCount = 0;
-    viewAbort = 0;
+    core.errorCount = 0;
+    core.viewAbort = 0;
     if (m->currentViewer) m->currentViewer->abortRequest = 0;
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%02d", base, n);
     if (names.Taken(wanted)) continue;
     named = true;
-    layer = Find_Layer(0);
-    if (!layer) ++errorCount;
+    layer = core.Find_Layer(0);
+    if (!layer) ++core.errorCount;
   }
-  if (!named) ++errorCount;
+  if (!named) ++core.errorCount;
 
   tag_DXF_DATA* piece = nullptr;
-  if (errorCount == 0) piece = Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
+  if (core.errorCount == 0) piece = core.Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
 
   Side half[2];
-  for (int s = 0; s < 2 && errorCount == 0; ++s)
-    if (!Build_Split_Side(*this, chunk, cut, s, faces[s], half[s])) break;
+  for (int s = 0; s < 2 && core.errorCount == 0; ++s)
+    if (!Build_Split_Side(core, chunk, cut, s, faces[s], half[s])) break;
 
-  if (errorCount) {
-    const int failures = errorCount;
-    if (layer) Free_One_Layer(layer, 0);
-    if (piece) Free_DXF_Data(piece);
+  if (core.errorCount) {
+    const int failures = core.errorCount;
+    if (layer) core.Free_One_Layer(layer, 0);
+    if (piece) core.Free_DXF_Data(piece);
     for (Side& h : half) {
-      Free_Vertex_Array(h.vertices);
-      Free_Edge_Array(h.edges);
-      Free_Connect_Array(h.faces);
+      core.Free_Vertex_Array(h.vertices);
+      core.Free_Edge_Array(h.edges);
+      core.Free_Connect_Array(h.faces);
     }
-    errorCount = failures;
-    aka_MessageBox("Can not divide object due to error", "Write File", 64);
+    core.errorCount = failures;
+    core.aka_MessageBox("Can not divide object due to error", "Write File", 64);
     return int(R::kFailed);
   }
 
@@ -303,14 +304,14 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   layer->origLD = source->origLD;
   layer->tempLD = source->tempLD;
 
-  Free_Vertexs(chunk);
-  Free_Edges(chunk);
-  Free_Connects(chunk);
+  core.Free_Vertexs(chunk);
+  core.Free_Edges(chunk);
+  core.Free_Connects(chunk);
   chunk->vertexs = half[0].vertices, chunk->edges = half[0].edges, chunk->faces = half[0].faces;
   chunk->vertexSize = chunk->vertexCount = int32_t(half[0].vertexCount);
   chunk->edgeSize = chunk->edgeCount = int32_t(half[0].edgeCount);
   chunk->faceSize = chunk->faceCount = int32_t(half[0].faceCount);
-  Check_Quad_Count(chunk);
+  core.Check_Quad_Count(chunk);
 
   piece->layer = layer;
   piece->block = chunk->block;
@@ -320,8 +321,8 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   piece->faceSize = piece->faceCount = int32_t(half[1].faceCount);
   // Faces that named the source layer as theirs now belong to the new one.
   for (int i = 0; i < piece->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
-  Check_Quad_Count(piece);
+    if (tag_CONNECT* f = core.Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
+  core.Check_Quad_Count(piece);
   tag_DXF_DATA* last = m->firstDXF;
   while (last->next) last = last->next;
   last->next = piece;
@@ -330,10 +331,10 @@ int TVexaBase::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (m->layerChainHead == m->firstDXF) layer->firstDXF = piece;
 
   // Hidden layers stay hidden: the writers must not pick them up after a division.
-  Free_layerPtrs();
-  SortLayers(0);
-  Set_layerPtrs();
+  core.Free_layerPtrs();
+  core.SortLayers(0);
+  core.Set_layerPtrs();
   m->displayListsDirty = 1;
-  Layers().LayerTreeDlg_SetLayersList();
+  core.Layers().LayerTreeDlg_SetLayersList();
   return int(R::kDivided);
 }

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "meshops/convert_3d_2d.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "render/render_util.h"
@@ -72,39 +73,39 @@ void TVexaBase::Cm_Convert_3D_To_2D() {
   if (ToolCommands().Mesh_Tools_Idle() &&
       aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?", "Convert 3D To 2D",
                      4 + 32) == 6)
-    Convert_3D_To_2D();
+    Meshops().Convert_3D_To_2D();
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Clear_Model_Keeping_Picture() {
-  const tag_INPUTMAP8 picture = input8Picture;
-  input8Picture = {};
-  const int ask = confirmClear;
-  confirmClear = 0;
-  Close_Special_Modules();
-  CmClearObject();
-  confirmClear = ask;
-  input8Picture = picture;
+void TMeshopsPart::Clear_Model_Keeping_Picture() {
+  const tag_INPUTMAP8 picture = core.input8Picture;
+  core.input8Picture = {};
+  const int ask = core.confirmClear;
+  core.confirmClear = 0;
+  core.Close_Special_Modules();
+  core.CmClearObject();
+  core.confirmClear = ask;
+  core.input8Picture = picture;
 }
 
-int TVexaBase::Convert_3D_To_2D() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!ToolCommands().Mesh_Tools_Idle() || upcall::MainForm_OGL_Is_PBuffer_Available(*this) < 1) return 0;
-  SetCursor_ScreenBusy();
+int TMeshopsPart::Convert_3D_To_2D() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.ToolCommands().Mesh_Tools_Idle() || upcall::MainForm_OGL_Is_PBuffer_Available(core) < 1) return 0;
+  core.SetCursor_ScreenBusy();
   int result = 0;
   std::vector<tag_DXF_LAYER*> layers;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (Opaque_Displayed(l)) layers.push_back(l);
   int maxWidth = 0, maxHeight = 0;
-  if (!layers.empty() && upcall::MainForm_OGL_PBuffer_Max_Size(*this, &maxWidth, &maxHeight)) {
+  if (!layers.empty() && upcall::MainForm_OGL_PBuffer_Max_Size(core, &maxWidth, &maxHeight)) {
     int W = 0, H = 0;
-    Trace_Picture_Size(viewAreaWidth, viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
+    Trace_Picture_Size(core.viewAreaWidth, core.viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
                        std::min(maxHeight, kLargestTraceSide), &W, &H);
-    Free_inputMap8();
-    errorCount = 0;
-    Alloc_inputMap8(W, H, 1, int(layers.size()) + 1);
-    tag_INPUTMAP8& map = input8Picture;
-    if (errorCount == 0 && map.pixels) {
+    core.Free_inputMap8();
+    core.errorCount = 0;
+    core.Alloc_inputMap8(W, H, 1, int(layers.size()) + 1);
+    tag_INPUTMAP8& map = core.input8Picture;
+    if (core.errorCount == 0 && map.pixels) {
       std::memset(map.palette[0], 0, 4);
       map.colourNames->Add("Background");
       // The materials as they were, for a drawing that fails.
@@ -120,17 +121,17 @@ int TVexaBase::Convert_3D_To_2D() {
         map.palette[number][3] = 0;
         float code[3] = {float(number >> 16 & 0xFF) / 255.0f, float(number >> 8 & 0xFF) / 255.0f,
                          float(number & 0xFF) / 255.0f};
-        Set_Layer_Attribute_diffuseRGB(&l->origLD, code);
-        Set_Layer_Attribute_emissiveRGB(&l->origLD, code);
-        Set_Layer_Attribute_ambientRGB(&l->origLD, black);
-        Set_Layer_Attribute_reflectionRGB(&l->origLD, black);
-        Set_Layer_Attribute_specularRGB(&l->origLD, black);
+        core.Set_Layer_Attribute_diffuseRGB(&l->origLD, code);
+        core.Set_Layer_Attribute_emissiveRGB(&l->origLD, code);
+        core.Set_Layer_Attribute_ambientRGB(&l->origLD, black);
+        core.Set_Layer_Attribute_reflectionRGB(&l->origLD, black);
+        core.Set_Layer_Attribute_specularRGB(&l->origLD, black);
       }
       int drawn = 0;
       {
         TKeepValues coded;
-        Set_Coded_Drawing(*this, coded);
-        drawn = upcall::MainForm_OGL_Read_PBuffer(*this, W, H, map.pixels);
+        Set_Coded_Drawing(core, coded);
+        drawn = upcall::MainForm_OGL_Read_PBuffer(core, W, H, map.pixels);
       }
       if (drawn <= 0 || !map.pixels) {
         for (size_t i = 0; i < layers.size(); ++i) layers[i]->origLD = kept[i];
@@ -143,17 +144,17 @@ int TVexaBase::Convert_3D_To_2D() {
                            map.pixels + int64_t(H - 1 - i) * map.rowBytes);
         {
           TKeepValues tracing;
-          Set_Plain_Tracing(*this, tracing);
-          upcall::aka_Make_Outline_From_Bitmap(*this);
+          Set_Plain_Tracing(core, tracing);
+          upcall::aka_Make_Outline_From_Bitmap(core);
         }
-        Free_inputMap8();
+        core.Free_inputMap8();
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;
-        Post_Read_Processing();
+        core.Post_Read_Processing();
         if (m->firstDXF) {
-          SetStatusbarText("Open view window.");
-          upcall::aka_Open_Viewer(*this);
-          upcall::aka_View_3D(*this);
-          SetStatusbarText(nullptr);
+          core.SetStatusbarText("Open view window.");
+          upcall::aka_Open_Viewer(core);
+          upcall::aka_View_3D(core);
+          core.SetStatusbarText(nullptr);
           result = 1;
         } else {
           Clear_Model_Keeping_Picture();
@@ -161,7 +162,7 @@ int TVexaBase::Convert_3D_To_2D() {
       }
     }
   }
-  Free_inputMap8();
-  SetCursor_ScreenDefault();
+  core.Free_inputMap8();
+  core.SetCursor_ScreenDefault();
   return result;
 }

@@ -4,45 +4,46 @@
 #include <cfloat>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
-void TVexaBase::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
+void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
   if (!boundaryVertexCount || !boundaryEdgeCount) return;
   *boundaryVertexCount = *boundaryEdgeCount = 0;
   if (!chunk || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
-  SetStatusbarText("Find Boundary Edges");
+  core.SetStatusbarText("Find Boundary Edges");
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
     v->work = i, v->mark = 0;
   }
   for (int i = 0; i < chunk->edgeCount; ++i) {
-    tag_EDGE* e = Get_Edge(chunk->edges, i);
+    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
     e->work = i, e->mark = 0;
   }
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
     f->work = i;
     for (int e : f->edges)
       if (e >= 0 && e < chunk->edgeCount) {
-        tag_EDGE* edge = Get_Edge(chunk->edges, e);
+        tag_EDGE* edge = core.Get_Edge(chunk->edges, e);
         if (edge->mark < 255) ++edge->mark;
       }
   }
   int B = 0, BV = 0;
   for (int i = 0; i < chunk->edgeCount; ++i) {
-    tag_EDGE* e = Get_Edge(chunk->edges, i);
+    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
     e->mark = e->mark == 1 ? 1 : 0;
     if (!e->mark) continue;
     ++B;
     for (int v : {e->startVertex, e->endVertex})
-      if (v >= 0 && v < chunk->vertexCount) Get_Vertex(chunk->vertexs, v)->mark = 1;
+      if (v >= 0 && v < chunk->vertexCount) core.Get_Vertex(chunk->vertexs, v)->mark = 1;
   }
-  for (int i = 0; i < chunk->vertexCount; ++i) BV += Get_Vertex(chunk->vertexs, i)->mark == 1;
+  for (int i = 0; i < chunk->vertexCount; ++i) BV += core.Get_Vertex(chunk->vertexs, i)->mark == 1;
   *boundaryVertexCount = BV;
   *boundaryEdgeCount = B;
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount,
+void TMeshopsPart::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount,
                                     int boundaryEdgeCount) {
   if (!solid || !source || solid->vertexs || solid->edges || solid->faces || !source->vertexs || !source->edges ||
       !source->faces)
@@ -51,37 +52,37 @@ void TVexaBase::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, i
   const int64_t E = boundaryVertexCount + 2 * int64_t(source->edgeCount) + boundaryEdgeCount;
   const int64_t F = 2 * int64_t(source->faceCount) + 2 * int64_t(boundaryEdgeCount);
   if (V > INT32_MAX || E > INT32_MAX || F > INT32_MAX) {
-    ++errorCount;
+    ++core.errorCount;
     return;
   }
   solid->vertexCount = int(V), solid->edgeCount = int(E), solid->faceCount = int(F);
   solid->triangleCount = solid->quadCount = 0;
-  Alloc_Vertexs(solid);
-  if (!errorCount) Alloc_Edges(solid);
-  if (!errorCount) Alloc_Connects(solid);
-  if (errorCount) return;
-  for (int i = 0; i < solid->vertexCount; ++i) Get_Vertex(solid->vertexs, i)->work = i;
-  for (int i = 0; i < solid->edgeCount; ++i) Get_Edge(solid->edges, i)->work = i;
+  core.Alloc_Vertexs(solid);
+  if (!core.errorCount) core.Alloc_Edges(solid);
+  if (!core.errorCount) core.Alloc_Connects(solid);
+  if (core.errorCount) return;
+  for (int i = 0; i < solid->vertexCount; ++i) core.Get_Vertex(solid->vertexs, i)->work = i;
+  for (int i = 0; i < solid->edgeCount; ++i) core.Get_Edge(solid->edges, i)->work = i;
 }
 
-void TVexaBase::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount) {
+void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount) {
   if (!solid || !source || !solid->vertexs || !solid->edges || !solid->faces || !source->vertexs ||
       !source->edges || !source->faces)
     return;
   const int V = source->vertexCount, E = source->edgeCount, F = source->faceCount;
   auto edge = [&](int i, int from, int to) {
     if (i < 0 || i >= solid->edgeCount) return;
-    tag_EDGE* e = Get_Edge(solid->edges, i);
+    tag_EDGE* e = core.Get_Edge(solid->edges, i);
     e->work = i, e->startVertex = from, e->endVertex = to;
   };
-  auto face = [&](int i) { return i >= 0 && i < solid->faceCount ? Get_Connect(solid->faces, i) : nullptr; };
+  auto face = [&](int i) { return i >= 0 && i < solid->faceCount ? core.Get_Connect(solid->faces, i) : nullptr; };
   for (int i = 0; i < E; ++i) {
-    const tag_EDGE* e = Get_Edge(source->edges, i);
+    const tag_EDGE* e = core.Get_Edge(source->edges, i);
     edge(i, e->startVertex, e->endVertex);
     edge(E + i, e->startVertex + V, e->endVertex + V);
   }
   for (int i = 0; i < F; ++i) {
-    const tag_CONNECT* f = Get_Connect(source->faces, i);
+    const tag_CONNECT* f = core.Get_Connect(source->faces, i);
     for (int b = 0; b < 2; ++b) {
       tag_CONNECT* g = face(b * F + i);
       if (!g) continue;
@@ -97,7 +98,7 @@ void TVexaBase::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA*
   // Vertical edges: the boundary vertices keep their edge's index in their tag word.
   int vertical = 2 * E;
   for (int i = 0; i < V; ++i) {
-    tag_FVECTOR* v = Get_Vertex(source->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(source->vertexs, i);
     if (!v->mark) continue;
     v->mark = vertical;
     edge(vertical, v->work, v->work + V);
@@ -105,11 +106,11 @@ void TVexaBase::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA*
   }
   int diagonal = 2 * E + boundaryVertexCount, side = 2 * F;
   for (int k = 0; k < E; ++k) {
-    const tag_EDGE* e = Get_Edge(source->edges, k);
+    const tag_EDGE* e = core.Get_Edge(source->edges, k);
     if (!e->mark) continue;
     const int p = e->startVertex, q = e->endVertex;
     if (p < 0 || q < 0 || p >= V || q >= V) continue;
-    const int vp = Get_Vertex(source->vertexs, p)->mark, vq = Get_Vertex(source->vertexs, q)->mark;
+    const int vp = core.Get_Vertex(source->vertexs, p)->mark, vq = core.Get_Vertex(source->vertexs, q)->mark;
     const int d = diagonal++;
     edge(d, q, p + V);
     if (tag_CONNECT* g = face(side++)) {
@@ -121,31 +122,31 @@ void TVexaBase::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA*
       g->edges[0] = vq, g->edges[1] = k + E, g->edges[2] = d;
     }
   }
-  Remove_Duplicates(solid, 0, 0);
+  core.Remove_Duplicates(solid, 0, 0);
   Align_Surfaces(solid, 0, 0);
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickness, int addUV,
+void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickness, int addUV,
                                 int bottomFromVertices) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (addBase && thickness > 0 && errorCount == 0 && chunk && chunk->faces && chunk->faceCount > 0) {
-    tag_DXF_DATA* solid = Alloc_DXF_Data(1, nullptr, chunk->layer);
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (addBase && thickness > 0 && core.errorCount == 0 && chunk && chunk->faces && chunk->faceCount > 0) {
+    tag_DXF_DATA* solid = core.Alloc_DXF_Data(1, nullptr, chunk->layer);
     int BV = 0, B = 0;
     if (solid) {
       solid->layer = chunk->layer;
       Find_Boundary_Edges(chunk, &BV, &B);
-      if (!errorCount) Setup_extrudeStlDXF(solid, chunk, BV, B);
+      if (!core.errorCount) Setup_extrudeStlDXF(solid, chunk, BV, B);
     }
-    if (!errorCount && solid) {
+    if (!core.errorCount && solid) {
       double lowest = DBL_MAX;
-      for (int i = 0; i < chunk->vertexCount; ++i) lowest = std::min(lowest, Get_Vertex(chunk->vertexs, i)->z);
+      for (int i = 0; i < chunk->vertexCount; ++i) lowest = std::min(lowest, core.Get_Vertex(chunk->vertexs, i)->z);
       const double base = lowest - thickness;
       const int V = chunk->vertexCount;
       for (int i = 0; i < V; ++i) {
-        const tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
-        tag_FVECTOR* top = Get_Vertex(solid->vertexs, i);
-        tag_FVECTOR* bottom = Get_Vertex(solid->vertexs, V + i);
+        const tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+        tag_FVECTOR* top = core.Get_Vertex(solid->vertexs, i);
+        tag_FVECTOR* bottom = core.Get_Vertex(solid->vertexs, V + i);
         top->x = bottom->x = v->x;
         top->y = bottom->y = v->y;
         top->z = v->z;
@@ -154,29 +155,29 @@ void TVexaBase::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thickne
       }
       Set_Edges_Faces_extrudeStlDXF(solid, chunk, BV);
     }
-    if (!errorCount) {
-      m->firstDXF = Free_One_DXF_Data(chunk, m->firstDXF);
+    if (!core.errorCount) {
+      m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
       Triangles_To_QuadFaces(0, nullptr, 0);
     } else if (solid) {
       // An incomplete solid never stays beside the surface it came from.
-      m->firstDXF = Free_One_DXF_Data(solid, m->firstDXF);
+      m->firstDXF = core.Free_One_DXF_Data(solid, m->firstDXF);
       return;
     }
   }
-  if (errorCount || !m->firstDXF || m->firstDXF->next) return;
+  if (core.errorCount || !m->firstDXF || m->firstDXF->next) return;
   tag_DXF_DATA* only = m->firstDXF;
   if (addUV && only->faces && only->faceCount > 0)
     for (int i = 0; i < only->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(only->faces, i);
+      tag_CONNECT* f = core.Get_Connect(only->faces, i);
       f->uvFlag = 1;
       for (int k = 0; k < 3; ++k) {
         const int vi = f->verts[k];
-        const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? Get_Vertex(only->vertexs, vi) : nullptr;
+        const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? core.Get_Vertex(only->vertexs, vi) : nullptr;
         if (v) f->uv[k][0] = float(v->aux[0]), f->uv[k][1] = float(v->aux[1]);
       }
     }
   for (int i = 0; only->vertexs && i < only->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(only->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(only->vertexs, i);
     v->aux[0] = v->aux[1] = v->aux[2] = 0;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -51,10 +52,10 @@ struct OpenEdgeIndex {
 };
 }  // namespace
 
-void TVexaBase::Remove_Orphan_Polygons() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || !ToolCommands().Mesh_Tools_Idle()) return;
-  if (aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", 36) != 6) return;
+void TMeshopsPart::Remove_Orphan_Polygons() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstDXF || !core.ToolCommands().Mesh_Tools_Idle()) return;
+  if (core.aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", 36) != 6) return;
   Remove_Layers_Watertight_Check();
   meshCount = 0;
   int removed = 0;
@@ -62,52 +63,52 @@ void TVexaBase::Remove_Orphan_Polygons() {
     For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
       int here = 0;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(c->faces, i);
+        tag_CONNECT* f = core.Get_Connect(c->faces, i);
         f->work = 0;
-        for (int e : f->edges) f->work += Uses(this, c, e) == 1;
+        for (int e : f->edges) f->work += Uses(&core, c, e) == 1;
         if (f->work >= 2) {
-          Mark_As_Bad_Face(f, c->faces, c->faceCount);
+          core.Mark_As_Bad_Face(f, c->faces, c->faceCount);
           ++here;
         }
       }
       if (!here) return;
       removed += here;
-      Remove_Duplicates(c, 0, 1);
+      core.Remove_Duplicates(c, 0, 1);
       if (c->layer) c->layer->listDirty = 1;
     });
   if (removed) {
-    Get_Layer_Totals(m->firstDXF);
-    LayerEditDlg_Set_Total_PET_Edit();
-    LayerEditDlg_Set_PET_Edit();
+    core.Get_Layer_Totals(m->firstDXF);
+    core.LayerEditDlg_Set_Total_PET_Edit();
+    core.LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
-    upcall::Draw_Mesh(*this);
-    std::snprintf(msgText, sizeof msgText, "Orphan triangles removed: %d", removed);
-    aka_MessageBox(msgText, "Orphan Polygons", 0);
+    upcall::Draw_Mesh(core);
+    std::snprintf(core.msgText, sizeof core.msgText, "Orphan triangles removed: %d", removed);
+    core.aka_MessageBox(core.msgText, "Orphan Polygons", 0);
   } else {
-    aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", 0);
+    core.aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", 0);
   }
 }
 
-void TVexaBase::Fix_Simple_Holes() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || !ToolCommands().Mesh_Tools_Idle()) return;
-  if (aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", 36) != 6) return;
+void TMeshopsPart::Fix_Simple_Holes() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstDXF || !core.ToolCommands().Mesh_Tools_Idle()) return;
+  if (core.aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", 36) != 6) return;
   Remove_Layers_Watertight_Check();
   meshCount = 0;
   if (Check_For_Watertight_Meshes() >= 0) {
-    aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", 0);
+    core.aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", 0);
     return;
   }
-  SetCursor_ScreenBusy();
-  errorCount = 0;
+  core.SetCursor_ScreenBusy();
+  core.errorCount = 0;
   int added = 0;
   For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
-    if (errorCount) return;
-    const OpenEdgeIndex open(this, c);
-    auto edgeAt = [&](int p) { return Get_Edge(c->edges, open.edge[size_t(p)]); };
+    if (core.errorCount) return;
+    const OpenEdgeIndex open(&core, c);
+    auto edgeAt = [&](int p) { return core.Get_Edge(c->edges, open.edge[size_t(p)]); };
     auto other = [](const tag_EDGE* e, int v) { return e->startVertex == v ? e->endVertex : e->startVertex; };
     int here = 0;
-    for (int pa = 0; pa < int(open.edge.size()) && !errorCount; ++pa) {
+    for (int pa = 0; pa < int(open.edge.size()) && !core.errorCount; ++pa) {
       tag_EDGE* A = edgeAt(pa);
       if (A->work != 1) continue;
       const int a0 = A->startVertex, a1 = A->endVertex;
@@ -131,44 +132,44 @@ void TVexaBase::Fix_Simple_Holes() {
       if (pc < 0) continue;
       tag_EDGE *B = edgeAt(pb), *C = edgeAt(pc);
       A->work = B->work = C->work = 0;
-      if (c->faceSize < c->faceCount + 1 && !Expand_Connects(c, 30)) {
-        ++errorCount;
+      if (c->faceSize < c->faceCount + 1 && !core.Expand_Connects(c, 30)) {
+        ++core.errorCount;
         break;
       }
-      tag_CONNECT* f = Get_Connect(c->faces, c->faceCount++);
+      tag_CONNECT* f = core.Get_Connect(c->faces, c->faceCount++);
       *f = tag_CONNECT{};
       f->verts[0] = t, f->verts[1] = a1, f->verts[2] = a0;
       f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
-      const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
+      const tag_FNORMAL n = core.Get_Normal(core.Get_Vertex(c->vertexs, t), core.Get_Vertex(c->vertexs, a1), core.Get_Vertex(c->vertexs, a0));
       for (auto& corner : f->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
       if (c->quadCount) f->quadPart = 1, f->quadMate = 0;
       ++here;
     }
     if (!here) return;
-    Check_Quad_Count(c);
+    core.Check_Quad_Count(c);
     added += here;
     {
       TKeepValues kept;
-      kept.Keep(errorCount);
-      Remove_Duplicates(c, 0, 1);
+      kept.Keep(core.errorCount);
+      core.Remove_Duplicates(c, 0, 1);
     }
     if (c->layer) c->layer->listDirty = 1;
   });
   if (added) {
-    Get_Layer_Totals(m->firstDXF);
-    LayerEditDlg_Set_Total_PET_Edit();
-    LayerEditDlg_Set_PET_Edit();
+    core.Get_Layer_Totals(m->firstDXF);
+    core.LayerEditDlg_Set_Total_PET_Edit();
+    core.LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
-    upcall::Draw_Mesh(*this);
+    upcall::Draw_Mesh(core);
   }
-  SetCursor_ScreenDefault();
-  std::snprintf(msgText, sizeof msgText, "Triangles added: %d", added);
-  aka_MessageBox(msgText, "Fix Simple Holes", 0);
-  errorCount = 0;
+  core.SetCursor_ScreenDefault();
+  std::snprintf(core.msgText, sizeof core.msgText, "Triangles added: %d", added);
+  core.aka_MessageBox(core.msgText, "Fix Simple Holes", 0);
+  core.errorCount = 0;
 }
 
-int TVexaBase::Calculate_Mesh_Volume(double* volume) {
-  tag_OBJECT_DATA* m = currentModel;
+int TMeshopsPart::Calculate_Mesh_Volume(double* volume) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->demActive || !m->firstDXF || !volume) return 0;
   *volume = 0;
   bool anyDisplayed = false;
@@ -181,7 +182,7 @@ int TVexaBase::Calculate_Mesh_Volume(double* volume) {
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (tag_DXF_DATA* c : chunks)
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       const double p[3] = {v->x, v->y, v->z};
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
     }
@@ -191,15 +192,15 @@ int TVexaBase::Calculate_Mesh_Volume(double* volume) {
   double sum = 0, carry = 0;
   for (size_t n = 0; n < chunks.size(); ++n) {
     tag_DXF_DATA* c = chunks[n];
-    std::snprintf(msgText, sizeof msgText, "Calulating Volume: %d of %d", int(n + 1), int(chunks.size()));
-    SetStatusbarText(msgText);
+    std::snprintf(core.msgText, sizeof core.msgText, "Calulating Volume: %d of %d", int(n + 1), int(chunks.size()));
+    core.SetStatusbarText(core.msgText);
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
       double P[3][3];
       bool whole = true;
       for (int k = 0; k < 3 && whole; ++k) {
         const int vi = f->verts[k];
-        const tag_FVECTOR* v = vi >= 0 && vi < c->vertexCount ? Get_Vertex(c->vertexs, vi) : nullptr;
+        const tag_FVECTOR* v = vi >= 0 && vi < c->vertexCount ? core.Get_Vertex(c->vertexs, vi) : nullptr;
         if (!v) {
           whole = false;
           break;
@@ -219,6 +220,6 @@ int TVexaBase::Calculate_Mesh_Volume(double* volume) {
     }
   }
   *volume = sum;
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
   return result;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -48,11 +49,11 @@ struct InteriorWork {
 bool Has_Corner(const tag_CONNECT* f, int v) { return f->verts[0] == v || f->verts[1] == v || f->verts[2] == v; }
 }  // namespace
 
-void TVexaBase::Remove_Interior_Polygons() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Remove_Interior_Polygons() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF) return;
   Remove_Layers_Watertight_Check();
-  errorCount = 0;
+  core.errorCount = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     c->interiorMark = c->layer && c->layer->display && Is_Mesh_Chunk(c) ? 1 : 0;
   // Moving groups adds and may free chunks: each pass looks for the next chunk still marked.
@@ -64,46 +65,46 @@ void TVexaBase::Remove_Interior_Polygons() {
     Do_Remove_Interior_Polygons(c);
   }
   if (!m->firstDXF) return;
-  Put_firstDXF_In_Layers();
+  core.Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
-  Get_Layer_Totals(m->firstDXF);
-  LayerEditDlg_Set_Total_PET_Edit();
-  Count_displayLayers();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Count_displayLayers();
   m->displayListsDirty = 1;
-  upcall::aka_Draw_Surfaces(*this);
-  MainForm_UpdateMenuItems();
+  upcall::aka_Draw_Surfaces(core);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!c || !c->layer || !c->layer->display || !Is_Mesh_Chunk(c)) return;
   const int faceCount = c->faceCount, edgeCount = c->edgeCount;
   TWorkList<int> uses(edgeCount);
   if (!uses) {
-    Display_OutOfMemory_Msg64("Edge Pointer List", Model_ByteCount(edgeCount, sizeof(tag_EDGE*)));
+    core.Display_OutOfMemory_Msg64("Edge Pointer List", Model_ByteCount(edgeCount, sizeof(tag_EDGE*)));
     return;
   }
   TWorkList<tag_CONNECT*> queue(faceCount);
   if (!queue) {
-    Display_OutOfMemory_Msg64("Face Pointer List", Model_ByteCount(faceCount, sizeof(tag_CONNECT*)));
+    core.Display_OutOfMemory_Msg64("Face Pointer List", Model_ByteCount(faceCount, sizeof(tag_CONNECT*)));
     return;
   }
   TWorkList<tag_EDGE_CONNECT_LIST> edgeFaces(edgeCount);
   if (!edgeFaces) {
-    Display_OutOfMemory_Msg64("Edge Connect List", Model_ByteCount(edgeCount, sizeof(tag_EDGE_CONNECT_LIST)));
+    core.Display_OutOfMemory_Msg64("Edge Connect List", Model_ByteCount(edgeCount, sizeof(tag_EDGE_CONNECT_LIST)));
     return;
   }
-  InteriorWork w{this, c, uses, edgeFaces};
+  InteriorWork w{&core, c, uses, edgeFaces};
 
   // The six extreme vertices: smallest and largest x, y, z, ties to the earlier.
   int extreme[6] = {0, 0, 0, 0, 0, 0};
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     v->work = i;
     const double p[3] = {v->x, v->y, v->z};
     for (int a = 0; a < 3; ++a) {
-      const tag_FVECTOR* lo = Get_Vertex(c->vertexs, extreme[2 * a]);
-      const tag_FVECTOR* hi = Get_Vertex(c->vertexs, extreme[2 * a + 1]);
+      const tag_FVECTOR* lo = core.Get_Vertex(c->vertexs, extreme[2 * a]);
+      const tag_FVECTOR* hi = core.Get_Vertex(c->vertexs, extreme[2 * a + 1]);
       const double l[3] = {lo->x, lo->y, lo->z}, h[3] = {hi->x, hi->y, hi->z};
       if (p[a] < l[a])
         extreme[2 * a] = i;
@@ -111,19 +112,19 @@ void TVexaBase::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
         extreme[2 * a + 1] = i;
     }
   }
-  for (int i = 0; i < edgeCount; ++i) Get_Edge(c->edges, i)->work = i;
-  for (int i = 0; i < faceCount; ++i) Get_Connect(c->faces, i)->groupKey = 0;
+  for (int i = 0; i < edgeCount; ++i) core.Get_Edge(c->edges, i)->work = i;
+  for (int i = 0; i < faceCount; ++i) core.Get_Connect(c->faces, i)->groupKey = 0;
   for (int i = 0; i < faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(c->faces, i);
+    tag_CONNECT* f = core.Get_Connect(c->faces, i);
     for (int e : f->edges)
       if (e >= 0 && e < edgeCount) {
         ++uses[e];
         Enter_Edge_Face(&edgeFaces[e], f);
       }
   }
-  for (int i = 0; i < edgeCount; ++i) Get_Edge(c->edges, i)->mark = uint8_t(std::min(uses[i], 255));
+  for (int i = 0; i < edgeCount; ++i) core.Get_Edge(c->edges, i)->mark = uint8_t(std::min(uses[i], 255));
 
-  auto face = [&](int i) { return Get_Connect(c->faces, i); };
+  auto face = [&](int i) { return core.Get_Connect(c->faces, i); };
   tag_CONNECT* seed = nullptr;
   for (int i = 0; i < faceCount && !seed; ++i)
     if (Has_Corner(face(i), extreme[5]) && w.Sound(face(i))) seed = face(i);
@@ -205,17 +206,17 @@ void TVexaBase::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
     for (tag_DXF_DATA* d = m->firstDXF; d && !present; d = d->next) present = d == c;
     if (!present) break;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       f->triStateFlag = f->groupKey == g ? 1 : (f->triStateFlag == 4 ? 4 : 0);
     }
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "-%d", g);
     // The new name must fit the 80-character layer name.
     const size_t room = 79 - std::strlen(suffix);
-    std::snprintf(msgText, sizeof msgText, "%.*s%s", int(room), layer->name, suffix);
+    std::snprintf(core.msgText, sizeof core.msgText, "%.*s%s", int(room), layer->name, suffix);
     m->triangleToolMode = 5;
     m->triangleLayer = layer;
-    upcall::Triangle_Relocation_Move_To_New(*this);
+    upcall::Triangle_Relocation_Move_To_New(core);
     m->triangleToolMode = 0;
   }
 }

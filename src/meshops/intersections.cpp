@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
@@ -149,7 +150,7 @@ private:
 // ---- records ------------------------------------------------------------------------------
 
 // Per run: records by (chunk, face), and the faces of each edge by chunk.
-struct TVexaBase::tag_INTERSECT_INDEX {
+struct TMeshopsPart::tag_INTERSECT_INDEX {
   std::vector<tag_DXF_DATA*> chunks;
   TPairMap records{1024};
   std::vector<tag_INTERSECTED_POLYGON*> byNumber;
@@ -172,18 +173,18 @@ struct TVexaBase::tag_INTERSECT_INDEX {
 };
 
 
-tag_INTERSECT_DATA* TVexaBase::Alloc_Intersect_Data() {
+tag_INTERSECT_DATA* TMeshopsPart::Alloc_Intersect_Data() {
   tag_INTERSECT_DATA* d = Model_New<tag_INTERSECT_DATA>(1);
   if (!d) {
-    ++errorCount;
-    Display_OutOfMemory_Msg("Intersect Data", unsigned(sizeof(tag_INTERSECT_DATA)));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg("Intersect Data", unsigned(sizeof(tag_INTERSECT_DATA)));
   }
   return d;
 }
 
-void TVexaBase::Free_Intersect_Data(tag_INTERSECT_DATA* d) { Model_Free(d); }
+void TMeshopsPart::Free_Intersect_Data(tag_INTERSECT_DATA* d) { Model_Free(d); }
 
-tag_INTERSECTED_POLYGON* TVexaBase::Alloc_Intersected_Polygon() {
+tag_INTERSECTED_POLYGON* TMeshopsPart::Alloc_Intersected_Polygon() {
   tag_INTERSECTED_POLYGON* r = nullptr;
   if (!Model_InjectFailure()) try {
       r = new tag_INTERSECTED_POLYGON;
@@ -191,21 +192,21 @@ tag_INTERSECTED_POLYGON* TVexaBase::Alloc_Intersected_Polygon() {
       r = nullptr;
     }
   if (!r) {
-    ++errorCount;
-    Display_OutOfMemory_Msg("Intersected Polygon", unsigned(sizeof(tag_INTERSECTED_POLYGON)));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg("Intersected Polygon", unsigned(sizeof(tag_INTERSECTED_POLYGON)));
   }
   return r;
 }
 
-void TVexaBase::Free_Intersected_Polygon(tag_INTERSECTED_POLYGON* r) {
+void TMeshopsPart::Free_Intersected_Polygon(tag_INTERSECTED_POLYGON* r) {
   if (!r) return;
   for (int i = 0; i < r->points.GetCount(); ++i) Free_Intersect_Data(static_cast<tag_INTERSECT_DATA*>(r->points.GetItem(i)));
   r->points.Clear();
   delete r;
 }
 
-void TVexaBase::Free_All_Intersected_Polygons() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Free_All_Intersected_Polygons() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r;) {
     tag_INTERSECTED_POLYGON* next = r->next;
     Free_Intersected_Polygon(r);
@@ -216,12 +217,12 @@ void TVexaBase::Free_All_Intersected_Polygons() {
   intersectIndex = nullptr;
 }
 
-int TVexaBase::Fill_Check_Edge_Intersect_Data(tag_CHECK_EDGE_INTERSECT* e) {
+int TMeshopsPart::Fill_Check_Edge_Intersect_Data(tag_CHECK_EDGE_INTERSECT* e) {
   if (!e || !e->dxfData || !e->edgeRecord) return 0;
   tag_DXF_DATA* c = e->dxfData;
   const int a = e->edgeRecord->startVertex, b = e->edgeRecord->endVertex;
-  const tag_FVECTOR* p = a >= 0 && a < c->vertexCount ? Get_Vertex(c->vertexs, a) : nullptr;
-  const tag_FVECTOR* q = b >= 0 && b < c->vertexCount ? Get_Vertex(c->vertexs, b) : nullptr;
+  const tag_FVECTOR* p = a >= 0 && a < c->vertexCount ? core.Get_Vertex(c->vertexs, a) : nullptr;
+  const tag_FVECTOR* q = b >= 0 && b < c->vertexCount ? core.Get_Vertex(c->vertexs, b) : nullptr;
   if (!p || !q) return 0;
   e->vertex1 = a, e->vertex2 = b;
   e->point1 = Point_Of(p), e->point2 = Point_Of(q);
@@ -231,13 +232,13 @@ int TVexaBase::Fill_Check_Edge_Intersect_Data(tag_CHECK_EDGE_INTERSECT* e) {
   return 1;
 }
 
-int TVexaBase::Fill_Check_Polygon_Intersect_Data(tag_CHECK_POLYGON_INTERSECT* t) {
+int TMeshopsPart::Fill_Check_Polygon_Intersect_Data(tag_CHECK_POLYGON_INTERSECT* t) {
   if (!t || !t->dxfData || !t->faceRecord) return 0;
   tag_DXF_DATA* c = t->dxfData;
   const tag_FVECTOR* v[3];
   for (int k = 0; k < 3; ++k) {
     const int i = t->faceRecord->verts[k];
-    v[k] = i >= 0 && i < c->vertexCount ? Get_Vertex(c->vertexs, i) : nullptr;
+    v[k] = i >= 0 && i < c->vertexCount ? core.Get_Vertex(c->vertexs, i) : nullptr;
     if (!v[k]) return 0;
   }
   t->vertex1 = t->faceRecord->verts[0], t->vertex2 = t->faceRecord->verts[1], t->vertex3 = t->faceRecord->verts[2];
@@ -246,15 +247,15 @@ int TVexaBase::Fill_Check_Polygon_Intersect_Data(tag_CHECK_POLYGON_INTERSECT* t)
   t->minY = std::min({v[0]->y, v[1]->y, v[2]->y}), t->maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
   t->minZ = std::min({v[0]->z, v[1]->z, v[2]->z}), t->maxZ = std::max({v[0]->z, v[1]->z, v[2]->z});
   t->center = {(v[0]->x + v[1]->x + v[2]->x) / 3, (v[0]->y + v[1]->y + v[2]->y) / 3, (v[0]->z + v[1]->z + v[2]->z) / 3};
-  t->normal = Get_DNormal(v[0], v[1], v[2]);
+  t->normal = core.Get_DNormal(v[0], v[1], v[2]);
   return 1;
 }
 
 // ---- the search -----------------------------------------------------------------------------
 
-void TVexaBase::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON* R, int side,
+void TMeshopsPart::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON* R, int side,
                                        tag_CHECK_EDGE_INTERSECT* E) {
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!P || !R || !R->check.dxfData || !E || !E->dxfData) return;
   auto append = [&](tag_INTERSECTED_POLYGON* r, int s) {
     for (int i = 0; i < r->points.GetCount(); ++i)
@@ -285,7 +286,7 @@ void TVexaBase::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON* R,
   for (const int* it = first; it && it != last; ++it) {
     const int f = *it;
     if (c == R->check.dxfData && f == R->check.faceIndex) continue;
-    tag_CONNECT* face = Get_Connect(c->faces, f);
+    tag_CONNECT* face = core.Get_Connect(c->faces, f);
     if (!face || (face->edges[0] != E->edgeIndex && face->edges[1] != E->edgeIndex && face->edges[2] != E->edgeIndex))
       continue;
     tag_INTERSECTED_POLYGON* r = index ? index->Find(c, f) : nullptr;
@@ -307,8 +308,8 @@ void TVexaBase::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON* R,
   }
 }
 
-void TVexaBase::Find_Triangle_Intersections() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Find_Triangle_Intersections() {
+  tag_OBJECT_DATA* m = core.currentModel;
   std::vector<tag_DXF_DATA*> meshes;
   int64_t N = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -316,8 +317,8 @@ void TVexaBase::Find_Triangle_Intersections() {
   if (N == 0) return;
   TWorkList<tag_CHECK_EDGE_INTERSECT> edges(N);
   if (!edges) {
-    ++errorCount;
-    Display_OutOfMemory_Msg64("Edge Intersect Array", Model_ByteCount(N, sizeof(tag_CHECK_EDGE_INTERSECT)));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg64("Edge Intersect Array", Model_ByteCount(N, sizeof(tag_CHECK_EDGE_INTERSECT)));
     return;
   }
   delete intersectIndex;
@@ -331,7 +332,7 @@ void TVexaBase::Find_Triangle_Intersections() {
     ef.start.assign(size_t(c->edgeCount) + 1, 0);
     auto each = [&](auto g) {
       for (int f = 0; f < c->faceCount; ++f) {
-        const tag_CONNECT* face = Get_Connect(c->faces, f);
+        const tag_CONNECT* face = core.Get_Connect(c->faces, f);
         for (int k = 0; k < 3; ++k) {
           const int e = face->edges[k];
           // A face names an edge once, however many sides carry it.
@@ -351,7 +352,7 @@ void TVexaBase::Find_Triangle_Intersections() {
   for (tag_DXF_DATA* c : meshes)
     for (int i = 0; i < c->edgeCount; ++i, ++n) {
       tag_CHECK_EDGE_INTERSECT& e = edges[n];
-      e.dxfData = c, e.edgeRecord = Get_Edge(c->edges, i), e.edgeIndex = i;
+      e.dxfData = c, e.edgeRecord = core.Get_Edge(c->edges, i), e.edgeIndex = i;
       if (!Fill_Check_Edge_Intersect_Data(&e)) {
         // A broken edge takes the rest of its chunk's edges out of the search.
         e = {};
@@ -368,10 +369,10 @@ void TVexaBase::Find_Triangle_Intersections() {
   for (tag_DXF_DATA* C : meshes)
     for (int k = 0; k < C->faceCount; ++k) {
       if (++polled % kPollEvery == 0) {
-        CheckCancelAbort();
-        if (errorCount) return;
+        core.CheckCancelAbort();
+        if (core.errorCount) return;
       }
-      tag_CONNECT* F = Get_Connect(C->faces, k);
+      tag_CONNECT* F = core.Get_Connect(C->faces, k);
       tag_INTERSECTED_POLYGON* current = index.Find(C, k);
       tag_CHECK_POLYGON_INTERSECT check{};
       if (current) {
@@ -413,68 +414,68 @@ void TVexaBase::Find_Triangle_Intersections() {
         if (candidate) {
           for (int s = 0; s < 3; ++s) {
             const int ai = F->edges[s];
-            const tag_EDGE* side = ai >= 0 && ai < C->edgeCount ? Get_Edge(C->edges, ai) : nullptr;
+            const tag_EDGE* side = ai >= 0 && ai < C->edgeCount ? core.Get_Edge(C->edges, ai) : nullptr;
             if (!side) continue;
             const int va = side->startVertex, vb = side->endVertex;
-            const tag_FVECTOR* A = va >= 0 && va < C->vertexCount ? Get_Vertex(C->vertexs, va) : nullptr;
-            const tag_FVECTOR* B = vb >= 0 && vb < C->vertexCount ? Get_Vertex(C->vertexs, vb) : nullptr;
+            const tag_FVECTOR* A = va >= 0 && va < C->vertexCount ? core.Get_Vertex(C->vertexs, va) : nullptr;
+            const tag_FVECTOR* B = vb >= 0 && vb < C->vertexCount ? core.Get_Vertex(C->vertexs, vb) : nullptr;
             if (!A || !B) continue;
             const tag_POYNT pa = Point_Of(A), pb = Point_Of(B);
             tag_POYNT P;
             double ua, ub;
-            if (Do_Two_Lines_Intersect(&E->point1, &E->point2, &pa, &pb, &P, &ua, &ub) &&
+            if (core.Do_Two_Lines_Intersect(&E->point1, &E->point2, &pa, &pb, &P, &ua, &ub) &&
                 !Same(P, pa, kSearchSame) && !Same(P, pb, kSearchSame))
               add(P, s, E);
           }
           tag_POYNT P;
           double t = 0;
-          if (plane_line_intersection(&E->point1, &E->point2, &check.center, &check.normal, &P, &t) == 0 && t >= 0 &&
-              t <= 1 && Is_Point_In_Triangle(&P, &T[0], &T[1], &T[2]))
+          if (core.plane_line_intersection(&E->point1, &E->point2, &check.center, &check.normal, &P, &t) == 0 && t >= 0 &&
+              t <= 1 && core.Is_Point_In_Triangle(&P, &T[0], &T[1], &T[2]))
             add(P, 3, E);
         }
         if (adjacent || candidate)
           for (const tag_POYNT& Q : {E->point1, E->point2})
-            if (!onCorner(Q) && Is_Point_In_Triangle(&Q, &T[0], &T[1], &T[2])) add(Q, 3, E);
+            if (!onCorner(Q) && core.Is_Point_In_Triangle(&Q, &T[0], &T[1], &T[2])) add(Q, 3, E);
       }
     }
 }
 
 // ---- the layer of crossing points and the cutting --------------------------------------------
 
-void TVexaBase::Debug_Create_Intersection_Vertices_Layer() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
+  tag_OBJECT_DATA* m = core.currentModel;
   int64_t S = 0;
   for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r; r = r->next) S += r->points.GetCount();
   if (S == 0 || S > INT32_MAX) return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Intersection_Vertices");
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* layer = Find_Layer(0);
+  tag_DXF_LAYER* layer = core.Find_Layer(0);
   if (!layer) return;
-  tag_DXF_DATA* c = Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, layer);
   if (!c) {
-    Free_One_Layer(layer, 1);
+    core.Free_One_Layer(layer, 1);
     return;
   }
   layer->origLD.colorNumber = 7;
   layer->used = layer->display = 1;
   c->layer = layer;
   c->vertexCount = int(S);
-  Alloc_Vertexs(c);
+  core.Alloc_Vertexs(c);
   if (!c->vertexs) {
-    m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
-    Free_One_Layer(layer, 1);
+    m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+    core.Free_One_Layer(layer, 1);
     return;
   }
   int n = 0;
   for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r; r = r->next)
     for (int i = 0; i < r->points.GetCount(); ++i) {
       const auto* d = static_cast<tag_INTERSECT_DATA*>(r->points.GetItem(i));
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, n++);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, n++);
       v->x = d->x, v->y = d->y, v->z = d->z;
     }
 }
 
-int TVexaBase::IXYZCompare(const void* a, const void* b) {
+int TMeshopsPart::IXYZCompare(const void* a, const void* b) {
   const tag_IXYZ* p = a ? *static_cast<const tag_IXYZ* const*>(a) : nullptr;
   const tag_IXYZ* q = b ? *static_cast<const tag_IXYZ* const*>(b) : nullptr;
   if (!p || !q) return 0;
@@ -484,40 +485,40 @@ int TVexaBase::IXYZCompare(const void* a, const void* b) {
   return p->y < q->y ? -1 : 1;
 }
 
-int TVexaBase::Retopo_Intersected_Polygons() {
-  tag_OBJECT_DATA* m = currentModel;
-  errorCount = 0;
+int TMeshopsPart::Retopo_Intersected_Polygons() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.errorCount = 0;
   int M = 0;
   for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r; r = r->next) M = std::max(M, r->points.GetCount());
   if (M == 0) return 0;
   TWorkList<tag_POYNT> points(M + 3), turned(M + 3);
   if (!points || !turned) {
-    Display_OutOfMemory_Msg64("Intersect Retopo Verts Array", Model_ByteCount(M + 3, sizeof(tag_POYNT)));
+    core.Display_OutOfMemory_Msg64("Intersect Retopo Verts Array", Model_ByteCount(M + 3, sizeof(tag_POYNT)));
     return 0;
   }
   TWorkList<tag_IXYZ*> pointers(M + 6);
   if (!pointers) {
-    Display_OutOfMemory_Msg64("Intersect Retopo IXYZ Array", Model_ByteCount(M + 6, sizeof(tag_IXYZ*)));
+    core.Display_OutOfMemory_Msg64("Intersect Retopo IXYZ Array", Model_ByteCount(M + 6, sizeof(tag_IXYZ*)));
     return 0;
   }
   TWorkList<tag_IXYZ> records(M + 6);
   if (!records) {
-    Display_OutOfMemory_Msg64("Intersect Retopo IXYZ struct", Model_ByteCount(M + 6, sizeof(tag_IXYZ)));
+    core.Display_OutOfMemory_Msg64("Intersect Retopo IXYZ struct", Model_ByteCount(M + 6, sizeof(tag_IXYZ)));
     return 0;
   }
   // Room for every triangle the insertion can hold at once.
   TWorkList<tag_ITRIANGLE> triangles(4 * (M + 6));
   if (!triangles) {
-    Display_OutOfMemory_Msg64("Intersect Retopo ITriangle Array", Model_ByteCount(4 * (M + 6), sizeof(tag_ITRIANGLE)));
+    core.Display_OutOfMemory_Msg64("Intersect Retopo ITriangle Array", Model_ByteCount(4 * (M + 6), sizeof(tag_ITRIANGLE)));
     return 0;
   }
   int result = 0;
-  for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r && !errorCount; r = r->next) {
+  for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r && !core.errorCount; r = r->next) {
     const int n = r->points.GetCount();
     tag_DXF_DATA* C = r->check.dxfData;
     if (n < 1 || !C) continue;
     tag_CONNECT* F = r->check.faceIndex >= 0 && r->check.faceIndex < C->faceCount
-                         ? Get_Connect(C->faces, r->check.faceIndex)
+                         ? core.Get_Connect(C->faces, r->check.faceIndex)
                          : nullptr;
     r->check.faceRecord = F;
     if (!F) continue;
@@ -536,26 +537,26 @@ int TVexaBase::Retopo_Intersected_Polygons() {
     // A face is cut only by a whole triangulation; otherwise it stays as it was.
     if (Retopo_Triangulate(nv, pointers.get(), triangles.get(), &t) != 0 || t == 0) continue;
     auto grow = [](int needed) { return needed <= 30 ? 30 : needed; };
-    if ((C->vertexCount + nv > C->vertexSize && !Expand_Vertexs(C, grow(nv))) ||
-        (C->edgeCount + 3 * t > C->edgeSize && !Expand_Edges(C, grow(3 * t))) ||
-        (C->faceCount + t > C->faceSize && !Expand_Connects(C, grow(t)))) {
-      ++errorCount;
+    if ((C->vertexCount + nv > C->vertexSize && !core.Expand_Vertexs(C, grow(nv))) ||
+        (C->edgeCount + 3 * t > C->edgeSize && !core.Expand_Edges(C, grow(3 * t))) ||
+        (C->faceCount + t > C->faceSize && !core.Expand_Connects(C, grow(t)))) {
+      ++core.errorCount;
       break;
     }
     // The arrays may have moved.
-    F = Get_Connect(C->faces, r->check.faceIndex);
+    F = core.Get_Connect(C->faces, r->check.faceIndex);
     const tag_CONNECT original = *F;
     const bool brokeQuad = F->quadPart != 0;
     if (brokeQuad) {
       if (F->quadMate >= 1 && F->quadMate <= C->faceCount)
-        if (tag_CONNECT* mate = Get_Connect(C->faces, F->quadMate - 1)) mate->quadMate = 0, mate->quadPart = 1;
+        if (tag_CONNECT* mate = core.Get_Connect(C->faces, F->quadMate - 1)) mate->quadMate = 0, mate->quadPart = 1;
       F->quadMate = 0;
       F->quadPart = 1;
     }
     int Vb = C->vertexCount, Eb = C->edgeCount, Fb = C->faceCount;
     C->vertexCount += nv, C->edgeCount += 3 * t, C->faceCount += t;
     for (int j = 0; j < nv; ++j) {
-      tag_FVECTOR* v = Get_Vertex(C->vertexs, Vb + j);
+      tag_FVECTOR* v = core.Get_Vertex(C->vertexs, Vb + j);
       v->x = points[j].x, v->y = points[j].y, v->z = points[j].z;
     }
     // Corner attributes of the new faces come from the cut face, by where
@@ -579,11 +580,11 @@ int TVexaBase::Retopo_Intersected_Polygons() {
       const tag_ITRIANGLE& tri = triangles[k];
       const int j[3] = {pointers[tri.p1]->index, pointers[tri.p2]->index, pointers[tri.p3]->index};
       for (int s = 0; s < 3; ++s) {
-        tag_EDGE* e = Get_Edge(C->edges, Eb + s);
+        tag_EDGE* e = core.Get_Edge(C->edges, Eb + s);
         e->startVertex = Vb + j[s];
         e->endVertex = Vb + j[(s + 1) % 3];
       }
-      tag_CONNECT* g = Get_Connect(C->faces, Fb);
+      tag_CONNECT* g = core.Get_Connect(C->faces, Fb);
       *g = tag_CONNECT{};
       for (int s = 0; s < 3; ++s) {
         g->verts[s] = Vb + j[s];
@@ -595,7 +596,7 @@ int TVexaBase::Retopo_Intersected_Polygons() {
         double nrm[3];
         for (int a = 0; a < 3; ++a)
           nrm[a] = w[0] * original.normals[0][a] + w[1] * original.normals[1][a] + w[2] * original.normals[2][a];
-        UnitVector(&nrm[0], &nrm[1], &nrm[2]);
+        core.UnitVector(&nrm[0], &nrm[1], &nrm[2]);
         for (int a = 0; a < 3; ++a) g->normals[s][a] = float(nrm[a]);
         for (int a = 0; a < 4; ++a)
           g->colors[s][a] =
@@ -615,44 +616,44 @@ int TVexaBase::Retopo_Intersected_Polygons() {
   return result;
 }
 
-void TVexaBase::Delete_Divide_Marked_Triangles() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Delete_Divide_Marked_Triangles() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF) return;
   bool any = false;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!Is_Mesh_Chunk(c)) continue;
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i); f->divideMark) {
+      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f->divideMark) {
         f->triStateFlag = 2;
         f->divideMark = 0;
         any = true;
       }
   }
-  if (any) upcall::Delete_Triangles(*this);
+  if (any) upcall::Delete_Triangles(core);
 }
 
-void TVexaBase::Fix_Intersecting_Triangles() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Fix_Intersecting_Triangles() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF) return;
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!Is_Mesh_Chunk(c)) continue;
-    for (int i = 0; i < c->edgeCount; ++i) Get_Edge(c->edges, i)->work = 0;
+    for (int i = 0; i < c->edgeCount; ++i) core.Get_Edge(c->edges, i)->work = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       for (int e : f->edges)
-        if (e >= 0 && e < c->edgeCount) Get_Edge(c->edges, e)->work = 1;
+        if (e >= 0 && e < c->edgeCount) core.Get_Edge(c->edges, e)->work = 1;
       f->work = 0, f->triStateFlag = 0, f->divideMark = 0;
     }
   }
   if (m->intersectedPolygons) Free_All_Intersected_Polygons();
   int count = 0;
   Find_Triangle_Intersections();
-  const bool cancelled = errorCount != 0 && viewAbort == 0 && m->currentViewer && m->currentViewer->abortRequest;
-  if (errorCount) {
+  const bool cancelled = core.errorCount != 0 && core.viewAbort == 0 && m->currentViewer && m->currentViewer->abortRequest;
+  if (core.errorCount) {
     // Cancelled or out of memory: the model stays as it was.
     Free_All_Intersected_Polygons();
-    errorCount = viewAbort = 0;
+    core.errorCount = core.viewAbort = 0;
     if (m->currentViewer) m->currentViewer->abortRequest = 0;
     if (cancelled) return;
   } else if (m->intersectedPolygons) {
@@ -660,18 +661,18 @@ void TVexaBase::Fix_Intersecting_Triangles() {
     count = Retopo_Intersected_Polygons();
     Free_All_Intersected_Polygons();
   }
-  errorCount = 0;
+  core.errorCount = 0;
   if (count > 0) {
     Delete_Divide_Marked_Triangles();
-    Put_firstDXF_In_Layers();
-    Remove_Unused_Layers(1);
-    Free_layerPtrs();
-    SortLayers(1);
-    Set_layerPtrs();
-    Layers().LayerTreeDlg_SetLayersList();
+    core.Put_firstDXF_In_Layers();
+    core.Remove_Unused_Layers(1);
+    core.Free_layerPtrs();
+    core.SortLayers(1);
+    core.Set_layerPtrs();
+    core.Layers().LayerTreeDlg_SetLayersList();
     Check_For_Quads_After_Read();
-    Get_Layer_Totals(m->firstDXF);
-    Count_displayLayers();
+    core.Get_Layer_Totals(m->firstDXF);
+    core.Count_displayLayers();
     m->drawDXF = m->layerChainHead;
   }
   m->pickTool = 0;
@@ -681,11 +682,11 @@ void TVexaBase::Fix_Intersecting_Triangles() {
   m->pickState = 0;
   if (count > 0) {
     m->displayListsDirty = 1;
-    upcall::Draw_Mesh(*this);
+    upcall::Draw_Mesh(core);
   }
-  std::snprintf(msgText, sizeof msgText, "Operation Complete\n\nTriangles Intersected: %d", count);
-  my_strcpy(msgTitle, sizeof msgTitle, "Fix Intersecting Triangles");
-  msgStyle = 0;
-  msgNoDisplayAgain = 0;
-  Do_MsgBoxDlg(0);
+  std::snprintf(core.msgText, sizeof core.msgText, "Operation Complete\n\nTriangles Intersected: %d", count);
+  my_strcpy(core.msgTitle, sizeof core.msgTitle, "Fix Intersecting Triangles");
+  core.msgStyle = 0;
+  core.msgNoDisplayAgain = 0;
+  core.Do_MsgBoxDlg(0);
 }

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -20,8 +21,8 @@ int Digits(int n) {
 }
 }  // namespace
 
-int TVexaBase::Count_Meshes_With_Clipboard_Option(int interactive) {
-  tag_OBJECT_DATA* m = currentModel;
+int TMeshopsPart::Count_Meshes_With_Clipboard_Option(int interactive) {
+  tag_OBJECT_DATA* m = core.currentModel;
   int maxEdges = 0, maxFaces = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     maxEdges = std::max(maxEdges, c->edgeCount);
@@ -30,31 +31,31 @@ int TVexaBase::Count_Meshes_With_Clipboard_Option(int interactive) {
   if (maxEdges <= 0 || maxFaces <= 0) return 0;
   TWorkList<tag_EDGE_CONNECT_LIST> edgeFaces(maxEdges);
   if (!edgeFaces) {
-    Display_OutOfMemory_Msg64("Watertight EdgeConnect List", Model_ByteCount(maxEdges, sizeof(tag_EDGE_CONNECT_LIST)));
+    core.Display_OutOfMemory_Msg64("Watertight EdgeConnect List", Model_ByteCount(maxEdges, sizeof(tag_EDGE_CONNECT_LIST)));
     return 0;
   }
   TWorkList<tag_CONNECT*> queue(maxFaces);
   if (!queue) {
-    Display_OutOfMemory_Msg64("Watertight Triangle List", Model_ByteCount(maxFaces, sizeof(tag_CONNECT*)));
+    core.Display_OutOfMemory_Msg64("Watertight Triangle List", Model_ByteCount(maxFaces, sizeof(tag_CONNECT*)));
     return 0;
   }
   int count = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     std::memset(edgeFaces.get(), 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(c->edgeCount));
-    for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->work = -1;
+    for (int i = 0; i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->work = -1;
     for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = Get_Edge(c->edges, i);
+      tag_EDGE* e = core.Get_Edge(c->edges, i);
       e->work = i;
       e->mark = 0;
     }
-    for (int i = 0; i < c->faceCount; ++i) Get_Connect(c->faces, i)->work = -1;
+    for (int i = 0; i < c->faceCount; ++i) core.Get_Connect(c->faces, i)->work = -1;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       for (int e : f->edges)
         if (e >= 0 && e < c->edgeCount) Enter_Edge_Face(&edgeFaces[e], f);
     }
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* seed = Get_Connect(c->faces, i);
+      tag_CONNECT* seed = core.Get_Connect(c->faces, i);
       if (seed->work >= 0) continue;
       seed->work = count;
       int filled = 0;
@@ -74,22 +75,22 @@ int TVexaBase::Count_Meshes_With_Clipboard_Option(int interactive) {
   });
   if (!interactive) return count;
 
-  std::snprintf(msgText, sizeof msgText, "Mesh Count: %d", count);
+  std::snprintf(core.msgText, sizeof core.msgText, "Mesh Count: %d", count);
   if (count < 2) {
-    aka_MessageBox(msgText, "Mesh Count", 0);
+    core.aka_MessageBox(core.msgText, "Mesh Count", 0);
     return count;
   }
-  my_strcat(msgText, sizeof msgText, "\n\nPlace each mesh on its own layer in the Clipboard?");
-  if (aka_MessageBox(msgText, "Mesh Count", 36) != 6) return count;
+  my_strcat(core.msgText, sizeof core.msgText, "\n\nPlace each mesh on its own layer in the Clipboard?");
+  if (core.aka_MessageBox(core.msgText, "Mesh Count", 36) != 6) return count;
   Copy_Meshes_To_Clipboard(count);
   return count;
 }
 
-void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
-  errorCount = viewAbort = 0;
-  tag_OBJECT_DATA* source = currentModel;
-  const int sourceIndex = Layers().Work_Area_Index(source);
-  if (sourceIndex < 0 || sourceIndex >= workAreaCount || sourceIndex >= 12) return;
+void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
+  core.errorCount = core.viewAbort = 0;
+  tag_OBJECT_DATA* source = core.currentModel;
+  const int sourceIndex = core.Layers().Work_Area_Index(source);
+  if (sourceIndex < 0 || sourceIndex >= core.workAreaCount || sourceIndex >= 12) return;
 
   // The faces of each mesh, bucketed once: mesh k's faces are entries
   // start[k] .. start[k + 1] - 1, in chunk and face order.
@@ -101,7 +102,7 @@ void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
   std::vector<Entry> faces;
   For_Displayed_Meshes(source, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->faceCount; ++i) {
-      const int k = Get_Connect(c->faces, i)->work;
+      const int k = core.Get_Connect(c->faces, i)->work;
       if (k >= 0 && k < count) ++start[size_t(k) + 1];
     }
   });
@@ -111,41 +112,41 @@ void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
     std::vector<int64_t> fill(start.begin(), start.end() - 1);
     For_Displayed_Meshes(source, [&](tag_DXF_DATA* c) {
       for (int i = 0; i < c->faceCount; ++i) {
-        const int k = Get_Connect(c->faces, i)->work;
+        const int k = core.Get_Connect(c->faces, i)->work;
         if (k >= 0 && k < count) faces[size_t(fill[size_t(k)]++)] = {c, i};
       }
     });
   }
 
   drawSuppressed = 1;
-  SwitchObjData(-1);
-  Free_Object_Data_Memory();
-  tag_OBJECT_DATA* clip = currentModel;
+  core.SwitchObjData(-1);
+  core.Free_Object_Data_Memory();
+  tag_OBJECT_DATA* clip = core.currentModel;
   std::vector<tag_DXF_LAYER*> layers;
   const int width = Digits(count);
-  for (int k = 1; k <= count && !errorCount; ++k) {
+  for (int k = 1; k <= count && !core.errorCount; ++k) {
     std::snprintf(clip->dxfCommon.currentLayerName, sizeof clip->dxfCommon.currentLayerName, "Mesh_%0*d", width, k);
-    tag_DXF_LAYER* l = Find_Layer(0);
-    if (!l) ++errorCount;
+    tag_DXF_LAYER* l = core.Find_Layer(0);
+    if (!l) ++core.errorCount;
     layers.push_back(l);
   }
   std::vector<int> vertexNumber, edgeNumber;
-  for (int k = 0; k < count && !errorCount; ++k) {
+  for (int k = 0; k < count && !core.errorCount; ++k) {
     if (start[size_t(k)] == start[size_t(k) + 1]) continue;
     tag_DXF_DATA* c = faces[size_t(start[size_t(k)])].chunk;
     tag_DXF_LAYER* l = layers[size_t(k)];
-    tag_DXF_DATA* copy = Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* copy = core.Alloc_DXF_Data(1, nullptr, l);
     if (!copy) break;
     copy->layer = l;
     l->used = l->display = 1;
-    Copy_LayerPrefs(&c->layer->origLD, &l->origLD);
+    core.Copy_LayerPrefs(&c->layer->origLD, &l->origLD);
     l->origLD.avTag = 0;
     l->hasTexels = c->layer->hasTexels;
     // A mesh never spans chunks: number its vertices and edges in index order.
     vertexNumber.assign(size_t(c->vertexCount), -1);
     edgeNumber.assign(size_t(c->edgeCount), -1);
     for (int64_t j = start[size_t(k)]; j < start[size_t(k) + 1]; ++j) {
-      const tag_CONNECT* f = Get_Connect(c->faces, faces[size_t(j)].face);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, faces[size_t(j)].face);
       for (int a = 0; a < 3; ++a) {
         if (f->verts[a] >= 0 && f->verts[a] < c->vertexCount) vertexNumber[size_t(f->verts[a])] = 0;
         if (f->edges[a] >= 0 && f->edges[a] < c->edgeCount) edgeNumber[size_t(f->edges[a])] = 0;
@@ -159,26 +160,26 @@ void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
     const int nf = int(start[size_t(k) + 1] - start[size_t(k)]);
     if (nv == 0 || ne == 0 || nf == 0) continue;
     copy->vertexCount = nv, copy->edgeCount = ne, copy->faceCount = nf;
-    Alloc_Vertexs(copy);
-    if (!errorCount) Alloc_Edges(copy);
-    if (!errorCount) Alloc_Connects(copy);
-    if (errorCount) break;
+    core.Alloc_Vertexs(copy);
+    if (!core.errorCount) core.Alloc_Edges(copy);
+    if (!core.errorCount) core.Alloc_Connects(copy);
+    if (core.errorCount) break;
     for (int i = 0; i < c->vertexCount; ++i)
       if (vertexNumber[size_t(i)] >= 0) {
-        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
-        tag_FVECTOR* w = Get_Vertex(copy->vertexs, vertexNumber[size_t(i)]);
+        const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* w = core.Get_Vertex(copy->vertexs, vertexNumber[size_t(i)]);
         w->x = v->x, w->y = v->y, w->z = v->z;
       }
     auto vertex = [&](int v) { return v >= 0 && v < c->vertexCount ? vertexNumber[size_t(v)] : 0; };
     for (int i = 0; i < c->edgeCount; ++i)
       if (edgeNumber[size_t(i)] >= 0) {
-        const tag_EDGE* e = Get_Edge(c->edges, i);
-        tag_EDGE* g = Get_Edge(copy->edges, edgeNumber[size_t(i)]);
+        const tag_EDGE* e = core.Get_Edge(c->edges, i);
+        tag_EDGE* g = core.Get_Edge(copy->edges, edgeNumber[size_t(i)]);
         g->startVertex = vertex(e->startVertex), g->endVertex = vertex(e->endVertex);
       }
     for (int j = 0; j < nf; ++j) {
-      const tag_CONNECT* f = Get_Connect(c->faces, faces[size_t(start[size_t(k)] + j)].face);
-      tag_CONNECT* g = Get_Connect(copy->faces, j);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, faces[size_t(start[size_t(k)] + j)].face);
+      tag_CONNECT* g = core.Get_Connect(copy->faces, j);
       g->uvFlag = f->uvFlag;
       for (int a = 0; a < 3; ++a) {
         g->verts[a] = vertex(f->verts[a]);
@@ -187,10 +188,10 @@ void TVexaBase::Copy_Meshes_To_Clipboard(int count) {
       }
     }
   }
-  errorCount = viewAbort = 0;
-  Remove_Unused_Layers(0);
-  After_Paste_Layers_From_Clipboard(source, 1);
+  core.errorCount = core.viewAbort = 0;
+  core.Remove_Unused_Layers(0);
+  core.After_Paste_Layers_From_Clipboard(source, 1);
   drawSuppressed = 0;
-  SwitchObjData(sourceIndex);
-  errorCount = viewAbort = 0;
+  core.SwitchObjData(sourceIndex);
+  core.errorCount = core.viewAbort = 0;
 }

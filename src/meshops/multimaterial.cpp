@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 bool Has_Vertices(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs; }
@@ -192,13 +193,13 @@ void Mark_Textured_Corners(TVexaBase& core, tag_DXF_DATA* mesh) {
 }
 }  // namespace
 
-void TVexaBase::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  Free_shrinkDXF();
+void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.Free_shrinkDXF();
   if (!firstChunk || m->demActive) return;
   auto clearCancel = [&] {
-    errorCount = 0;
-    viewAbort = 0;
+    core.errorCount = 0;
+    core.viewAbort = 0;
     if (m->currentViewer) m->currentViewer->abortRequest = 0;
   };
   clearCancel();
@@ -206,7 +207,7 @@ void TVexaBase::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   // Only worth merging when at least two displayed layers hold something to write.
   auto counts = [&](const tag_DXF_DATA* c) {
     const Kind k = Kind_Of(c);
-    return k == kMesh || (k == kLines && saveLines) || (k == kCloud && savePointCloud);
+    return k == kMesh || (k == kLines && core.saveLines) || (k == kCloud && core.savePointCloud);
   };
   int qualifying = 0;
   tag_DXF_LAYER* firstLayer = nullptr;
@@ -219,7 +220,7 @@ void TVexaBase::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   }
   if (qualifying < 2) return;
 
-  const Merge_Totals t = Sum_Merge_Totals(*this, firstChunk);
+  const Merge_Totals t = Sum_Merge_Totals(core, firstChunk);
   if (!t.anyMesh && !t.anyLines && !t.anyCloud) return;
   if (t.Too_Large()) return;
 
@@ -228,31 +229,31 @@ void TVexaBase::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
     anyTexels = anyTexels || l->hasTexels;
     anyColours = anyColours || l->hasVertexColors;
   }
-  const bool uvMarking = uvOut && anyTexels;
-  Even_Out_Merged_Faces(*this, firstChunk, uvMarking, anyColours);
+  const bool uvMarking = core.uvOut && anyTexels;
+  Even_Out_Merged_Faces(core, firstChunk, uvMarking, anyColours);
 
-  if (t.anyMesh && errorCount == 0) {
-    if (tag_DXF_DATA* mesh = Allocate_Merged(*this, firstLayer, kMesh, t.meshV, t.meshE, t.meshF, t)) {
-      Merge_Chunks_Of_Kind(*this, firstChunk, mesh, kMesh);
-      if (errorCount == 0) Remove_Duplicates(mesh, 0, 0);
+  if (t.anyMesh && core.errorCount == 0) {
+    if (tag_DXF_DATA* mesh = Allocate_Merged(core, firstLayer, kMesh, t.meshV, t.meshE, t.meshF, t)) {
+      Merge_Chunks_Of_Kind(core, firstChunk, mesh, kMesh);
+      if (core.errorCount == 0) core.Remove_Duplicates(mesh, 0, 0);
       // Writers that pair quads skip faces not marked as lone or first halves;
       // the sums of chunks classified differently must not hide any face.
-      if (errorCount == 0) Check_Quad_Count(mesh);
-      if (errorCount == 0 && uvMarking) Mark_Textured_Corners(*this, mesh);
+      if (core.errorCount == 0) core.Check_Quad_Count(mesh);
+      if (core.errorCount == 0 && uvMarking) Mark_Textured_Corners(core, mesh);
     }
   }
-  if (t.anyLines && errorCount == 0) {
-    if (tag_DXF_DATA* lines = Allocate_Merged(*this, firstLayer, kLines, t.lineV, t.lineE, 0, t)) {
-      Merge_Chunks_Of_Kind(*this, firstChunk, lines, kLines);
-      if (errorCount == 0) Remove_Duplicates(lines, 0, 0);
+  if (t.anyLines && core.errorCount == 0) {
+    if (tag_DXF_DATA* lines = Allocate_Merged(core, firstLayer, kLines, t.lineV, t.lineE, 0, t)) {
+      Merge_Chunks_Of_Kind(core, firstChunk, lines, kLines);
+      if (core.errorCount == 0) core.Remove_Duplicates(lines, 0, 0);
     }
   }
-  if (t.anyCloud && errorCount == 0) {
-    if (tag_DXF_DATA* cloud = Allocate_Merged(*this, firstLayer, kCloud, t.cloudV, 0, 0, t))
-      Merge_Chunks_Of_Kind(*this, firstChunk, cloud, kCloud);
+  if (t.anyCloud && core.errorCount == 0) {
+    if (tag_DXF_DATA* cloud = Allocate_Merged(core, firstLayer, kCloud, t.cloudV, 0, 0, t))
+      Merge_Chunks_Of_Kind(core, firstChunk, cloud, kCloud);
   }
-  if (errorCount) {
-    Free_shrinkDXF();
+  if (core.errorCount) {
+    core.Free_shrinkDXF();
     clearCancel();
   }
 }

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
@@ -18,9 +19,9 @@ void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int t
       if (l->display) l->display = 1;
   upcall::aka_Close_Viewer(*this, 1);
   Put_firstDXF_In_Layers();
-  Check_For_Quads_After_Read();
-  SetQuadFaceBlockFlag();
-  m->firstDXF = Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
+  Meshops().Check_For_Quads_After_Read();
+  Meshops().SetQuadFaceBlockFlag();
+  m->firstDXF = Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   if (m->firstDXF) m->firstDXF->prev = nullptr;
   Put_firstDXF_In_Layers();
   SetBoundingBoxAllLayers(m->firstDXF);

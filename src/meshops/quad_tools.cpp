@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/upcalls.h"
 
@@ -15,30 +16,30 @@ bool Is_Quad_Half(const tag_CONNECT* f, const tag_DXF_DATA* c) {
 }
 }  // namespace
 
-bool TVexaBase::Quad_Tool_Ready(bool needLayer) {
-  const tag_OBJECT_DATA* m = currentModel;
+bool TMeshopsPart::Quad_Tool_Ready(bool needLayer) {
+  const tag_OBJECT_DATA* m = core.currentModel;
   return m->firstDXF && m->viewOpen && !m->demActive && m->toolMode == 7 && (!needLayer || m->editLayer);
 }
 
-void TVexaBase::Mark_Edit_Layer() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Mark_Edit_Layer() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
 }
 
-void TVexaBase::Clear_Vertex_Pick() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Clear_Vertex_Pick() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->editVertex = nullptr;
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  Zero_Point_pointMarkers();
-  Zero_Point_edgeMarkers();
+  core.Zero_Point_pointMarkers();
+  core.Zero_Point_edgeMarkers();
 }
 
-void TVexaBase::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(false) || !chunk || !chunk->faces || face < 0 || face >= chunk->faceCount) return;
-  tag_CONNECT* A = Get_Connect(chunk->faces, face);
+  tag_CONNECT* A = core.Get_Connect(chunk->faces, face);
   if (chunk->quadCount && !(A->quadPart == 1 && A->quadMate == 0)) return;
   if (chunk != m->editChunk) {
     m->editChunk = chunk;
@@ -54,39 +55,39 @@ void TVexaBase::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
     Mark_Edit_Layer();
     return;
   }
-  tag_CONNECT* B = Get_Connect(chunk->faces, waiting);
+  tag_CONNECT* B = core.Get_Connect(chunk->faces, waiting);
   bool shared = false;
   for (int e : A->edges) shared |= e == B->edges[0] || e == B->edges[1] || e == B->edges[2];
   if (!shared) return;
-  for (int i = 0; i < chunk->faceCount; ++i) Get_Connect(chunk->faces, i)->work = i;
+  for (int i = 0; i < chunk->faceCount; ++i) core.Get_Connect(chunk->faces, i)->work = i;
   quadWork.chunk = chunk;
   quadWork.A = A, quadWork.B = B;
   quadWork.pairAccepted = quadWork.normalsAccepted = 0;
   quadWork.strictSweep = 1;
   quadWork.outlineTests = 0;
   // A hand-made quad may bend and open further than the automatic pairing allows.
-  const double keptNormalAngle = triToQuadAngles[0];
-  triToQuadAngles[0] = 120.0;
+  const double keptNormalAngle = core.triToQuadAngles[0];
+  core.triToQuadAngles[0] = 120.0;
   T2QF_Check(175.0, 0);
-  triToQuadAngles[0] = keptNormalAngle;
+  core.triToQuadAngles[0] = keptNormalAngle;
   if (!quadWork.pairAccepted || !quadWork.normalsAccepted) return;
   T2QF_Add();
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
-  Check_Quad_Count(chunk);
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i); f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  core.Check_Quad_Count(chunk);
   SetQuadFaceBlockFlag();
-  if (m->hasQuads) showQuads = 1;
-  Get_Layer_Totals(m->firstDXF);
-  ModifyQuadsDlg_Set_Total_Polygons();
+  if (m->hasQuads) core.showQuads = 1;
+  core.Get_Layer_Totals(m->firstDXF);
+  core.ModifyQuadsDlg_Set_Total_Polygons();
   m->quadToolTriangle = -1;
   Mark_Edit_Layer();
 }
 
-void TVexaBase::ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(false) || !chunk || !chunk->faces || !chunk->quadCount || face < 0 || face >= chunk->faceCount)
     return;
-  const tag_CONNECT* f = Get_Connect(chunk->faces, face);
+  const tag_CONNECT* f = core.Get_Connect(chunk->faces, face);
   if (!Is_Quad_Half(f, chunk)) return;
   // The second triangle stands for the quad's first.
   const int quad = f->quadPart == 2 ? f->quadMate - 1 : face;
@@ -101,36 +102,36 @@ void TVexaBase::ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk) {
   Mark_Edit_Layer();
 }
 
-void TVexaBase::ModifyQuads_Free_Quad() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::ModifyQuads_Free_Quad() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Quad_Tool_Ready(true) || !c || !c->faces || !c->quadCount || m->quadToolQuad < 0 ||
       m->quadToolQuad >= c->faceCount)
     return;
-  tag_CONNECT* f = Get_Connect(c->faces, m->quadToolQuad);
+  tag_CONNECT* f = core.Get_Connect(c->faces, m->quadToolQuad);
   if (!Is_Quad_Half(f, c)) return;
-  tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
+  tag_CONNECT* mate = core.Get_Connect(c->faces, f->quadMate - 1);
   f->quadPart = mate->quadPart = 1;
   f->quadMate = mate->quadMate = 0;
   m->quadToolQuad = -1;
-  Check_Quad_Count(c);
+  core.Check_Quad_Count(c);
   SetQuadFaceBlockFlag();
-  if (m->hasQuads) showQuads = 1;
-  Get_Layer_Totals(m->firstDXF);
-  ModifyQuadsDlg_Set_Total_Polygons();
+  if (m->hasQuads) core.showQuads = 1;
+  core.Get_Layer_Totals(m->firstDXF);
+  core.ModifyQuadsDlg_Set_Total_Polygons();
   Mark_Edit_Layer();
-  upcall::Draw_Mesh(*this);
+  upcall::Draw_Mesh(core);
 }
 
-int TVexaBase::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
+int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
   if (!chunk || !chunk->faces || !chunk->quadCount || face < 0 || face >= chunk->faceCount || !moving) return 0;
-  const tag_CONNECT* f = Get_Connect(chunk->faces, face);
+  const tag_CONNECT* f = core.Get_Connect(chunk->faces, face);
   if (!Is_Quad_Half(f, chunk)) return 0;
-  const tag_CONNECT* mate = Get_Connect(chunk->faces, f->quadMate - 1);
+  const tag_CONNECT* mate = core.Get_Connect(chunk->faces, f->quadMate - 1);
   const int ring[4] = {f->verts[0], f->verts[1], f->verts[2], mate->verts[1]};
   tag_FVECTOR* q[4];
   for (int k = 0; k < 4; ++k) {
-    q[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
+    q[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? core.Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
     if (!q[k]) return 0;
   }
   int at = -1;
@@ -140,9 +141,9 @@ int TVexaBase::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) 
   const tag_FVECTOR *P = q[(at + 1) % 4], *C = q[(at + 2) % 4], *D = q[(at + 3) % 4];
   const tag_DVECTOR u{P->x - C->x, P->y - C->y, P->z - C->z}, w{D->x - C->x, D->y - C->y, D->z - C->z};
   tag_DVECTOR n;
-  Cross_DVectors(&u, &w, &n);
+  core.Cross_DVectors(&u, &w, &n);
   if (n.x == 0 && n.y == 0 && n.z == 0) return 0;  // the other three lie on a line
-  const double len = Length_DVector(&n);
+  const double len = core.Length_DVector(&n);
   n = {n.x / len, n.y / len, n.z / len};
   // Along the plane's normal onto the plane of the other three corners.
   const double t = (n.x * (C->x - moving->x) + n.y * (C->y - moving->y) + n.z * (C->z - moving->z));
@@ -150,57 +151,57 @@ int TVexaBase::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) 
   return 1;
 }
 
-void TVexaBase::ModifyQuads_Make_Planar() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::ModifyQuads_Make_Planar() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->editVertex) return;
   if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->editVertex)) return;
-  ModifyQuadsDlg_ShowVertexValues();
+  core.ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
-  upcall::Draw_Mesh(*this);
+  upcall::Draw_Mesh(core);
 }
 
-int TVexaBase::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
+int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
   if (!chunk || !chunk->faces || !chunk->quadCount || face < 0 || face >= chunk->faceCount || !moving) return 0;
   struct Sides {
     int32_t first, second;  // quad (first triangle) + 1, 0 none
   };
   TWorkList<Sides> table(std::max(chunk->edgeCount, 1));
   if (!table) {
-    Display_OutOfMemory_Msg64("Edge Connect List", Model_ByteCount(chunk->edgeCount, sizeof(Sides)));
+    core.Display_OutOfMemory_Msg64("Edge Connect List", Model_ByteCount(chunk->edgeCount, sizeof(Sides)));
     return 0;
   }
   // The outer sides of a quad: slots 0 and 1 of each of its triangles.
   auto outer = [&](int q, auto g) {
-    const tag_CONNECT* a = Get_Connect(chunk->faces, q);
-    const tag_CONNECT* b = Get_Connect(chunk->faces, a->quadMate - 1);
+    const tag_CONNECT* a = core.Get_Connect(chunk->faces, q);
+    const tag_CONNECT* b = core.Get_Connect(chunk->faces, a->quadMate - 1);
     for (int e : {a->edges[0], a->edges[1], b->edges[0], b->edges[1]})
       if (e >= 0 && e < chunk->edgeCount) g(e);
   };
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
     const bool first = f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= chunk->faceCount;
     f->work = !first ? -1 : i == face ? 2 : 0;
     if (first)
       outer(i, [&](int e) { (table[e].first ? table[e].second : table[e].first) = i + 1; });
   }
-  for (int i = 0; i < chunk->vertexCount; ++i) Get_Vertex(chunk->vertexs, i)->work = 0;
-  if (Get_Connect(chunk->faces, face)->work != 2) return 0;
+  for (int i = 0; i < chunk->vertexCount; ++i) core.Get_Vertex(chunk->vertexs, i)->work = 0;
+  if (core.Get_Connect(chunk->faces, face)->work != 2) return 0;
   int flattened = 0;
   std::vector<int> wave{face}, next;
   while (!wave.empty()) {
     std::sort(wave.begin(), wave.end());
-    for (int q : wave) Get_Connect(chunk->faces, q)->work = 1;
+    for (int q : wave) core.Get_Connect(chunk->faces, q)->work = 1;
     next.clear();
     for (int q : wave) {
-      tag_CONNECT* f = Get_Connect(chunk->faces, q);
+      tag_CONNECT* f = core.Get_Connect(chunk->faces, q);
       if (f->work != 1) continue;
       f->work = -1;
-      const tag_CONNECT* mate = Get_Connect(chunk->faces, f->quadMate - 1);
+      const tag_CONNECT* mate = core.Get_Connect(chunk->faces, f->quadMate - 1);
       const int ring[4] = {f->verts[0], f->verts[1], f->verts[2], mate->verts[1]};
       tag_FVECTOR* corner[4];
       bool whole = true;
       for (int k = 0; k < 4; ++k) {
-        corner[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
+        corner[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? core.Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
         whole = whole && corner[k];
       }
       if (!whole) continue;
@@ -216,8 +217,8 @@ int TVexaBase::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTO
       for (tag_FVECTOR* v : corner) v->work = 1;
       outer(q, [&](int e) {
         for (int other : {table[e].first, table[e].second})
-          if (other && Get_Connect(chunk->faces, other - 1)->work == 0) {
-            Get_Connect(chunk->faces, other - 1)->work = 2;
+          if (other && core.Get_Connect(chunk->faces, other - 1)->work == 0) {
+            core.Get_Connect(chunk->faces, other - 1)->work = 2;
             next.push_back(other - 1);
           }
       });
@@ -227,11 +228,11 @@ int TVexaBase::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTO
   return flattened ? 1 : 0;
 }
 
-void TVexaBase::ModifyQuads_Make_Connected_Planar() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::ModifyQuads_Make_Connected_Planar() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->editVertex) return;
   if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->editVertex)) return;
-  ModifyQuadsDlg_ShowVertexValues();
+  core.ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
-  upcall::Draw_Mesh(*this);
+  upcall::Draw_Mesh(core);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -111,27 +112,27 @@ void Recount(TVexaBase* core, tag_DXF_DATA* c) {
 }
 }  // namespace
 
-void TVexaBase::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int ask) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int ask) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (ask) {
     if (!oneLayer) {
-      if (!Confirm(this, &makeQuadsAllMsg, "Triangles to Quads", "Combine triangles into quads on all layers?")) return;
+      if (!Confirm(&core, &core.makeQuadsAllMsg, "Triangles to Quads", "Combine triangles into quads on all layers?")) return;
     } else if (layer) {
       char text[160];
       std::snprintf(text, sizeof text, "Combine triangles into quads on layer\n%s", layer->name);
-      if (!Confirm(this, &makeQuadsOneMsg, "Triangles to Quads", text)) return;
+      if (!Confirm(&core, &core.makeQuadsOneMsg, "Triangles to Quads", text)) return;
     }
   }
   Setup_Triangles_To_Quads(oneLayer, layer);
   if (!quadWork.edgeTable) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
     if (c->faces) Do_Triangles_To_Quads(c);
   });
   Free_Setup_Triangles_To_Quads();
   SetQuadFaceBlockFlag();
   if (m->hasQuads) {
-    showQuads = 1;
+    core.showQuads = 1;
     if (m->triangleToolMode != 3) {
       if (!oneLayer) {
         m->displayListsDirty = 1;
@@ -139,27 +140,27 @@ void TVexaBase::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, int a
         layer->listDirty = 1;
         m->displayListsDirty = 2;
       }
-      upcall::Draw_Mesh(*this);
+      upcall::Draw_Mesh(core);
     }
   }
-  Get_Layer_Totals(m->firstDXF);
-  errorCount = viewAbort = 0;
-  SetCursor_ScreenDefault();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.errorCount = core.viewAbort = 0;
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
-  errorCount = viewAbort = 0;
+void TMeshopsPart::Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.errorCount = core.viewAbort = 0;
   Free_Setup_Triangles_To_Quads();
   if (oneLayer && !layer) return;
-  Free_LW_InData();
+  core.Free_LW_InData();
   int edges = 0, faces = 0;
   For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
     if (!c->faces) return;
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = i;
+      if (tag_EDGE* e = core.Get_Edge(c->edges, i)) e->work = i;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f) continue;
       f->work = i;
       if (f->quadPart == 1 && f->quadMate == 0) f->quadPart = 0;
@@ -170,21 +171,21 @@ void TVexaBase::Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer) {
   quadWork.maxFaceCount = faces;
   if (edges <= 0) return;
   quadWork.edgeTable = Model_New<tag_QUAD_EDGE_FACES>(edges);
-  if (!quadWork.edgeTable || errorCount) {
+  if (!quadWork.edgeTable || core.errorCount) {
     Free_Setup_Triangles_To_Quads();
-    errorCount = viewAbort = 0;
+    core.errorCount = core.viewAbort = 0;
     return;
   }
   quadWork.edgeTableSize = edges;
   quadWork.outlineTests = 1;
 }
 
-void TVexaBase::Free_Setup_Triangles_To_Quads() {
+void TMeshopsPart::Free_Setup_Triangles_To_Quads() {
   Model_Free(quadWork.edgeTable);
   quadWork = {};
 }
 
-void TVexaBase::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
+void TMeshopsPart::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
   tag_QUAD_WORK& w = quadWork;
   if (!w.edgeTable || !chunk || !chunk->faces || chunk->edgeCount > w.edgeTableSize) return;
   const int faceCount = chunk->faceCount;
@@ -192,7 +193,7 @@ void TVexaBase::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
   w.A = w.B = nullptr;
   std::fill(w.edgeTable, w.edgeTable + w.edgeTableSize, tag_QUAD_EDGE_FACES{0, 0});
   for (int i = 0; i < faceCount; ++i) {
-    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    const tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
     for (int k = 0; f && k < 3; ++k) {
       const int e = f->edges[k];
       if (e < 0 || e >= chunk->edgeCount) continue;
@@ -218,15 +219,15 @@ void TVexaBase::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
     T2QF_Add();
   };
   // A corner angle cannot exceed 180 degrees, so neither need the schedule.
-  const double edgeAngle = std::isfinite(triToQuadAngles[1]) ? std::min(triToQuadAngles[1], 180.0) : 130.0;
-  for (int strict = 1; strict >= 0 && !errorCount; --strict) {
+  const double edgeAngle = std::isfinite(core.triToQuadAngles[1]) ? std::min(core.triToQuadAngles[1], 180.0) : 130.0;
+  for (int strict = 1; strict >= 0 && !core.errorCount; --strict) {
     w.strictSweep = strict;
     for (double limit = 90;; limit += 5) {
       const bool last = limit >= edgeAngle;
       if (last) limit = edgeAngle;
-      for (int phase = 1; phase <= 3 && !errorCount; ++phase)
-        for (int i = 0; i < faceCount && !errorCount; ++i) {
-          tag_CONNECT* A = Get_Connect(chunk->faces, i);
+      for (int phase = 1; phase <= 3 && !core.errorCount; ++phase)
+        for (int i = 0; i < faceCount && !core.errorCount; ++i) {
+          tag_CONNECT* A = core.Get_Connect(chunk->faces, i);
           if (!A || A->quadPart != 0) continue;
           int n[3];
           const int k = neighbours(i, A, n);
@@ -237,7 +238,7 @@ void TVexaBase::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
           if ((phase == 1 && k != 1) || (phase == 2 && k != 2)) continue;
           for (int s = 0; s < 3; ++s) {
             if (!n[s] || n[s] == i + 1) continue;
-            tag_CONNECT* B = Get_Connect(chunk->faces, n[s] - 1);
+            tag_CONNECT* B = core.Get_Connect(chunk->faces, n[s] - 1);
             if (!B || B->quadPart != 0) continue;
             w.A = A, w.B = B;
             T2QF_Check(limit, 1);
@@ -250,11 +251,11 @@ void TVexaBase::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
     }
   }
   for (int i = 0; i < faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
-  Recount(this, chunk);
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  Recount(&core, chunk);
 }
 
-void TVexaBase::T2QF_Check(double edgeAngleLimit, int ratioTest) {
+void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   tag_QUAD_WORK& w = quadWork;
   w.pairAccepted = w.normalsAccepted = 0;
   tag_DXF_DATA* c = w.chunk;
@@ -266,7 +267,7 @@ void TVexaBase::T2QF_Check(double edgeAngleLimit, int ratioTest) {
       shared = e;
       break;
     }
-  const tag_EDGE* e = shared >= 0 && shared < c->edgeCount ? Get_Edge(c->edges, shared) : nullptr;
+  const tag_EDGE* e = shared >= 0 && shared < c->edgeCount ? core.Get_Edge(c->edges, shared) : nullptr;
   if (!e) return;
   w.pairAccepted = 1;
   // q0 and q2 are the shared edge's ends, q1 is A's third corner; the ring
@@ -286,7 +287,7 @@ void TVexaBase::T2QF_Check(double edgeAngleLimit, int ratioTest) {
     for (int a = 0; a < 2; ++a) w.uv[k][a] = from->uv[corner][a];
     for (int a = 0; a < 3; ++a) w.normals[k][a] = from->normals[corner][a];
     for (int a = 0; a < 4; ++a) w.colors[k][a] = from->colors[corner][a];
-    w.corners[k] = w.q[k] >= 0 && w.q[k] < c->vertexCount ? Get_Vertex(c->vertexs, w.q[k]) : nullptr;
+    w.corners[k] = w.q[k] >= 0 && w.q[k] < c->vertexCount ? core.Get_Vertex(c->vertexs, w.q[k]) : nullptr;
     if (!w.corners[k]) {
       w.pairAccepted = 0;
       return;
@@ -297,34 +298,34 @@ void TVexaBase::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   if (!Unit_Cross(Sub(q[2], q[0]), Sub(q[1], q[0]), &na) || !Unit_Cross(Sub(q[0], q[2]), Sub(q[3], q[2]), &nb)) {
     w.pairAccepted = 0;
   } else {
-    double angle = Angle_Between_DVectors(&nb, &na);
+    double angle = core.Angle_Between_DVectors(&nb, &na);
     if (angle < 0.001) angle = 0;
-    if (angle > triToQuadAngles[0])
+    if (angle > core.triToQuadAngles[0])
       w.pairAccepted = 0;
     else
       w.normalsAccepted = 1;
   }
   if (w.strictSweep && ratioTest) {
     const tag_DVECTOR d1 = Sub(q[2], q[0]), d2 = Sub(q[3], q[1]);
-    const double l1 = Length_DVector(&d1), l2 = Length_DVector(&d2);
+    const double l1 = core.Length_DVector(&d1), l2 = core.Length_DVector(&d2);
     if (!(l1 > 0) || !(l2 > 0) || std::min(l1, l2) / std::max(l1, l2) < kRatioLimit) w.pairAccepted = 0;
   }
   for (int at : {0, 2}) {
     const tag_DVECTOR u = Sub(q[3], q[at]), v = Sub(q[1], q[at]);
-    if (!(Length_DVector(&u) > 0) || !(Length_DVector(&v) > 0) ||
-        Angle_Between_DVectors(&u, &v) > edgeAngleLimit + kAngleSlack)
+    if (!(core.Length_DVector(&u) > 0) || !(core.Length_DVector(&v) > 0) ||
+        core.Angle_Between_DVectors(&u, &v) > edgeAngleLimit + kAngleSlack)
       w.pairAccepted = 0;
   }
   if (!w.strictSweep && w.pairAccepted && w.outlineTests && !Diagonal_Inside(w.corners, 1, 3)) w.pairAccepted = 0;
 }
 
-void TVexaBase::T2QF_Add() {
+void TMeshopsPart::T2QF_Add() {
   tag_QUAD_WORK& w = quadWork;
   tag_DXF_DATA* c = w.chunk;
   tag_CONNECT *A = w.A, *B = w.B;
   if (!c || !A) return;
   A->quadPart = 1;
-  if (!Order_Edges(this, c, A)) return;
+  if (!Order_Edges(&core, c, A)) return;
   if (!w.pairAccepted || !B) {
     ++c->triangleCount;
     return;
@@ -344,10 +345,10 @@ void TVexaBase::T2QF_Add() {
       for (int a = 0; a < 3; ++a) faces[t]->normals[k][a] = w.normals[q][a];
       for (int a = 0; a < 4; ++a) faces[t]->colors[k][a] = w.colors[q][a];
     }
-  Order_Edges(this, c, A);
-  Order_Edges(this, c, B);
+  Order_Edges(&core, c, A);
+  Order_Edges(&core, c, B);
   bool stands = !w.outlineTests || Diagonal_Inside(w.corners, 0, 2);
-  if (stands) stands = Is_Quad_Convex(w.corners[0], w.corners[1], w.corners[2], w.corners[3]) != 0;
+  if (stands) stands = core.Is_Quad_Convex(w.corners[0], w.corners[1], w.corners[2], w.corners[3]) != 0;
   if (stands) return;
   // Undone: both open again, in their rewritten order.
   w.pairAccepted = 0;
@@ -356,61 +357,61 @@ void TVexaBase::T2QF_Add() {
   A->quadMate = B->quadMate = 0;
 }
 
-void TVexaBase::Check_For_Quads_After_Read() {
-  if (errorCount) return;
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Check_For_Quads_After_Read() {
+  if (core.errorCount) return;
+  tag_OBJECT_DATA* m = core.currentModel;
   bool paired = false;
   for (tag_DXF_DATA* c = m->firstDXF; c && !paired; c = c->next)
     for (int i = 0; c->faces && i < c->faceCount && !paired; ++i)
-      if (const tag_CONNECT* f = Get_Connect(c->faces, i)) paired = f->quadPart != 0 && f->quadMate != 0;
+      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i)) paired = f->quadPart != 0 && f->quadMate != 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!paired || !c->faces) {
       c->triangleCount = c->quadCount = 0;
       continue;
     }
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
     // Counts, and a pairing that does not add up is dropped.
-    Check_Quad_Count(c);
+    core.Check_Quad_Count(c);
   }
   if (!paired) return;
   SetQuadFaceBlockFlag();
-  Get_Layer_Totals(m->firstDXF);
-  showQuads = m->hasQuads;
-  currentHasQuads = m->hasQuads;
+  core.Get_Layer_Totals(m->firstDXF);
+  core.showQuads = m->hasQuads;
+  core.currentHasQuads = m->hasQuads;
 }
 
-void TVexaBase::SetQuadFaceBlockFlag() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::SetQuadFaceBlockFlag() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->hasQuads = 0;
   if (m->demActive) return;
   for (tag_DXF_DATA* c = m->firstDXF; c && !m->hasQuads; c = c->next)
     if (c->quadCount) m->hasQuads = 1;
 }
 
-void TVexaBase::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer, int ask) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* layer, int ask) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (ask) {
     if (!oneLayer) {
-      if (!Confirm(this, &deleteQuadsAllMsg, "Quads to Triangles", "Divide quads into triangles on all layers?")) return;
+      if (!Confirm(&core, &core.deleteQuadsAllMsg, "Quads to Triangles", "Divide quads into triangles on all layers?")) return;
     } else if (layer) {
       char text[160];
       std::snprintf(text, sizeof text, "Divide quads into triangles on layer\n%s", layer->name);
-      if (!Confirm(this, &deleteQuadsOneMsg, "Quads to Triangles", text)) return;
+      if (!Confirm(&core, &core.deleteQuadsOneMsg, "Quads to Triangles", text)) return;
     }
   }
-  if (ask == 1) SetCursor_ScreenBusy();
+  if (ask == 1) core.SetCursor_ScreenBusy();
   if (!oneLayer || layer)
     For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces) return;
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
+        if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
       c->triangleCount = c->quadCount = 0;
     });
   SetQuadFaceBlockFlag();
-  Get_Layer_Totals(m->firstDXF);
+  core.Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;
-  showQuads = m->hasQuads;
-  if (redraw && m->viewOpen) upcall::Draw_Mesh(*this);
-  if (ask == 1) SetCursor_ScreenDefault();
+  core.showQuads = m->hasQuads;
+  if (redraw && m->viewOpen) upcall::Draw_Mesh(core);
+  if (ask == 1) core.SetCursor_ScreenDefault();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 constexpr double kPiValue = 3.14159265358979323846;
@@ -13,20 +14,20 @@ constexpr double kFlat = 1e-14;
 constexpr double kCircleTolerance = 1e-6;
 }  // namespace
 
-void TVexaBase::Revolve_Triangle_To_XY_Plane(tag_POYNT* points, int count) {
+void TMeshopsPart::Revolve_Triangle_To_XY_Plane(tag_POYNT* points, int count) {
   if (!points || count <= 3) return;
   const tag_POYNT origin = points[0];
   for (int i = 0; i < count; ++i) points[i].x -= origin.x, points[i].y -= origin.y, points[i].z -= origin.z;
-  const tag_POYNT n = Calculate_DNormal(&points[0], &points[1], &points[2]);
+  const tag_POYNT n = core.Calculate_DNormal(&points[0], &points[1], &points[2]);
   if (std::fabs(n.x) <= kFlat && std::fabs(n.y) <= kFlat) return;
   const double ay = n.z >= 0 ? -std::asin(std::fmax(-1.0, std::fmin(1.0, n.x)))
                              : -std::acos(std::fmax(-1.0, std::fmin(1.0, n.x))) - kPiValue / 2;
   const double ax = std::asin(std::fmax(-1.0, std::fmin(1.0, n.y)));
   // The turns' sense: about X, y' = y cos a + z sin a (the library's flag 0).
   double rx[4][4], ry[4][4], M[4][4];
-  Init_Set_Matrix_Rotate_Y(ry, -ay * 180 / kPiValue, 0);
-  Init_Set_Matrix_Rotate_X(rx, -ax * 180 / kPiValue, 0);
-  Matrix_Multiply(M, rx, ry);
+  core.Init_Set_Matrix_Rotate_Y(ry, -ay * 180 / kPiValue, 0);
+  core.Init_Set_Matrix_Rotate_X(rx, -ax * 180 / kPiValue, 0);
+  core.Matrix_Multiply(M, rx, ry);
   for (int i = 0; i < count; ++i) {
     const tag_POYNT p = points[i];
     points[i].x = M[0][0] * p.x + M[0][1] * p.y + M[0][2] * p.z + M[0][3];
@@ -35,7 +36,7 @@ void TVexaBase::Revolve_Triangle_To_XY_Plane(tag_POYNT* points, int count) {
   }
 }
 
-int TVexaBase::Retopo_CircumCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3,
+int TMeshopsPart::Retopo_CircumCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3,
                                    double y3, double* xc, double* yc, double* rsqr) {
   const double e = kCircleTolerance, a = std::fabs(y1 - y2), b = std::fabs(y2 - y3);
   if (a < e && b < e) return 0;
@@ -58,7 +59,7 @@ int TVexaBase::Retopo_CircumCircle(double xp, double yp, double x1, double y1, d
   return d - *rsqr <= e ? 1 : 0;
 }
 
-int TVexaBase::Retopo_Triangulate(int nv, tag_IXYZ** points, tag_ITRIANGLE* triangles, int* count) {
+int TMeshopsPart::Retopo_Triangulate(int nv, tag_IXYZ** points, tag_ITRIANGLE* triangles, int* count) {
   if (nv < 3 || !points || !triangles || !count) return 0;
   const int trimax = 4 * nv;
   std::vector<int> complete;
@@ -66,13 +67,13 @@ int TVexaBase::Retopo_Triangulate(int nv, tag_IXYZ** points, tag_ITRIANGLE* tria
   try {
     complete.assign(size_t(trimax), 0);
   } catch (...) {
-    Display_OutOfMemory_Msg64("Complete List", Model_ByteCount(trimax, sizeof(int)));
+    core.Display_OutOfMemory_Msg64("Complete List", Model_ByteCount(trimax, sizeof(int)));
     return 1;
   }
   try {
     edges.reserve(200);
   } catch (...) {
-    Display_OutOfMemory_Msg64("IEdges", Model_ByteCount(200, 2 * sizeof(int)));
+    core.Display_OutOfMemory_Msg64("IEdges", Model_ByteCount(200, 2 * sizeof(int)));
     return 2;
   }
   double xmin = points[0]->x, xmax = xmin, ymin = points[0]->y, ymax = ymin;
@@ -107,7 +108,7 @@ int TVexaBase::Retopo_Triangulate(int nv, tag_IXYZ** points, tag_ITRIANGLE* tria
         edges.push_back({t.p2, t.p3, 0});
         edges.push_back({t.p3, t.p1, 0});
       } catch (...) {
-        Display_OutOfMemory_Msg64("Temp IEdges", Model_ByteCount(int64_t(edges.size()) + 100, 2 * sizeof(int)));
+        core.Display_OutOfMemory_Msg64("Temp IEdges", Model_ByteCount(int64_t(edges.size()) + 100, 2 * sizeof(int)));
         *count = n;
         return 3;
       }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 constexpr double kAxisSnap = 1e-4;
@@ -35,29 +36,29 @@ void Transform(TVexaBase* core, tag_DXF_DATA* c, const double M[4][4], bool snap
 }
 }  // namespace
 
-void TVexaBase::Forward_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_POYNT angles) {
+void TMeshopsPart::Forward_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_POYNT angles) {
   if (!dxf) return;
   double M[4][4], T[4][4];
-  Matrix_Init(M);
+  core.Matrix_Init(M);
   // Moved to the origin, turned about Z, then X, then Y, and moved back.
-  Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
+  core.Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_Z(T, angles.z, kSense);
+  core.Init_Set_Matrix_Rotate_Z(T, angles.z, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_X(T, angles.x, kSense);
+  core.Init_Set_Matrix_Rotate_X(T, angles.x, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_Y(T, angles.y, kSense);
+  core.Init_Set_Matrix_Rotate_Y(T, angles.y, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
+  core.Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
-  Transform(this, dxf, M, false);
+  Transform(&core, dxf, M, false);
 }
 
-void TVexaBase::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_DVECTOR direction, tag_POYNT* angles) {
+void TMeshopsPart::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_DVECTOR direction, tag_POYNT* angles) {
   if (angles) *angles = {0, 0, 0};
   if (!dxf || !angles) return;
   double ux = direction.x, uy = direction.y, uz = direction.z;
-  UnitVector(&ux, &uy, &uz);
+  core.UnitVector(&ux, &uy, &uz);
   auto clamp = [](double k) { return std::max(-1.0, std::min(1.0, k)); };
   double ax = 0, ay = 0;
   if (std::fabs(ux) < kAxisSnap) {
@@ -74,15 +75,15 @@ void TVexaBase::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_D
   }
   *angles = {ax * 180 / std::numbers::pi, ay * 180 / std::numbers::pi, 0};
   double M[4][4], T[4][4];
-  Matrix_Init(M);
+  core.Matrix_Init(M);
   // Moved to the origin, turned about Y, then X, and moved back.
-  Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
+  core.Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_Y(T, angles->y, kSense);
+  core.Init_Set_Matrix_Rotate_Y(T, angles->y, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_X(T, angles->x, kSense);
+  core.Init_Set_Matrix_Rotate_X(T, angles->x, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
+  core.Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
-  Transform(this, dxf, M, true);
+  Transform(&core, dxf, M, true);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 enum Shrunk { kShrunkMesh, kShrunkLines, kShrunkCloud };
@@ -27,8 +28,8 @@ bool Merges(const tag_DXF_DATA* merged, const tag_DXF_DATA* c, Shrunk kind) {
 }
 }  // namespace
 
-tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* block, int layerColours) {
-  tag_OBJECT_DATA* m = currentModel;
+tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* block, int layerColours) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!list || !list->next) return list;
   bool anyDisplayed = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -61,19 +62,19 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
         l->quadTotal += c->quadCount;
         break;
     }
-    Free_faceRGB(c);
-    Free_faceReflect(c);
-    Free_faceFilter(c);
+    core.Free_faceRGB(c);
+    core.Free_faceReflect(c);
+    core.Free_faceFilter(c);
   }
   const bool mainList = list == m->firstDXF;
-  if (mainList) Put_firstDXF_In_Layers();
+  if (mainList) core.Put_firstDXF_In_Layers();
 
-  for (tag_DXF_LAYER* L = m->firstLayer; L && !errorCount; L = L->next) {
+  for (tag_DXF_LAYER* L = m->firstLayer; L && !core.errorCount; L = L->next) {
     if (!L->display) continue;
     for (Shrunk kind : {kShrunkMesh, kShrunkLines, kShrunkCloud}) {
       const int count =
           kind == kShrunkMesh ? L->meshMergeCount : kind == kShrunkLines ? L->lineMergeCount : L->cloudMergeCount;
-      if (count <= 1 || errorCount) continue;
+      if (count <= 1 || core.errorCount) continue;
       // The chunks of L in walk order, taken before anything is freed.
       std::vector<tag_DXF_DATA*> walk;
       if (mainList && L->firstDXF && m->layerChainHead == m->firstDXF) {
@@ -84,7 +85,7 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
       bool colours = false;
       if (kind == kShrunkCloud)
         for (tag_DXF_DATA* c : walk) colours |= c->layer == L && c->cloudColors != nullptr;
-      tag_DXF_DATA* merged = Alloc_DXF_Data(2, block, L);
+      tag_DXF_DATA* merged = core.Alloc_DXF_Data(2, block, L);
       if (!merged) break;
       merged->layer = L;
       merged->block = block;
@@ -97,13 +98,13 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
       } else {
         merged->vertexCount = L->cloudVertexTotal;
       }
-      Alloc_Vertexs(merged);
-      if (!errorCount && colours) Alloc_Cloud_Colors(merged);
-      if (!errorCount && merged->edgeCount) Alloc_Edges(merged);
-      if (!errorCount && merged->faceCount) Alloc_Connects(merged);
-      if (errorCount) {
+      core.Alloc_Vertexs(merged);
+      if (!core.errorCount && colours) core.Alloc_Cloud_Colors(merged);
+      if (!core.errorCount && merged->edgeCount) core.Alloc_Edges(merged);
+      if (!core.errorCount && merged->faceCount) core.Alloc_Connects(merged);
+      if (core.errorCount) {
         // A chunk whose counts do not match its arrays never enters the model.
-        m->shrinkDXF = Free_One_DXF_Data(merged, m->shrinkDXF);
+        m->shrinkDXF = core.Free_One_DXF_Data(merged, m->shrinkDXF);
         continue;
       }
       merged->vertexCount = merged->edgeCount = merged->faceCount = 0;
@@ -114,43 +115,43 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
           continue;
         const int vOff = merged->vertexCount, eOff = merged->edgeCount, fOff = merged->faceCount;
         if (first) merged->hasNormals = c->hasNormals, first = false;
-        Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
+        core.Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
         merged->vertexCount += c->vertexCount;
         if (merged->cloudColors) {
           merged->cloudColorCount = merged->vertexCount;
           for (int i = 0; i < c->vertexCount; ++i) {
-            tag_CLOUD_COLOR_RGB* to = Get_Cloud_Color(merged->cloudColors, vOff + i);
-            const tag_CLOUD_COLOR_RGB* own = c->cloudColors ? Get_Cloud_Color(c->cloudColors, i) : nullptr;
+            tag_CLOUD_COLOR_RGB* to = core.Get_Cloud_Color(merged->cloudColors, vOff + i);
+            const tag_CLOUD_COLOR_RGB* own = c->cloudColors ? core.Get_Cloud_Color(c->cloudColors, i) : nullptr;
             if (own) {
               *to = *own;
               continue;
             }
             const tag_DXF_LAYER* from = layerColours && c->tempLayer ? c->tempLayer : L;
-            Set_Cloud_Color_RGB(to, from->origLD.colorRGB[0], from->origLD.colorRGB[1], from->origLD.colorRGB[2]);
+            core.Set_Cloud_Color_RGB(to, from->origLD.colorRGB[0], from->origLD.colorRGB[1], from->origLD.colorRGB[2]);
           }
         }
         if (c->edges && c->edgeCount) {
-          Do_PET_memcpy(1, c->edgeCount, eOff, 0, merged->edges, c->edges);
+          core.Do_PET_memcpy(1, c->edgeCount, eOff, 0, merged->edges, c->edges);
           merged->edgeCount += c->edgeCount;
           for (int i = eOff; i < merged->edgeCount; ++i) {
-            tag_EDGE* e = Get_Edge(merged->edges, i);
+            tag_EDGE* e = core.Get_Edge(merged->edges, i);
             e->startVertex += vOff, e->endVertex += vOff;
           }
         }
         if (merged->faces && c->faces && c->faceCount) {
-          Do_PET_memcpy(2, c->faceCount, fOff, 0, merged->faces, c->faces);
+          core.Do_PET_memcpy(2, c->faceCount, fOff, 0, merged->faces, c->faces);
           merged->faceCount += c->faceCount;
           for (int i = fOff; i < merged->faceCount; ++i) {
-            tag_CONNECT* f = Get_Connect(merged->faces, i);
+            tag_CONNECT* f = core.Get_Connect(merged->faces, i);
             for (int k = 0; k < 3; ++k) f->edges[k] += eOff, f->verts[k] += vOff;
             if (f->quadMate) f->quadMate += fOff;
           }
         }
-        list = Free_One_DXF_Data(c, list);
+        list = core.Free_One_DXF_Data(c, list);
         if (mainList) m->firstDXF = list;
       }
     }
-    CheckCancelAbort();
+    core.CheckCancelAbort();
   }
   // The merged chunks go to the end of the list.
   if (!list) {
@@ -163,28 +164,28 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
   }
   m->shrinkDXF = nullptr;
   if (mainList) m->firstDXF = list;
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   return list;
 }
 
-void TVexaBase::Force_Merge_DXF_Data(int redraw, int weld) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Force_Merge_DXF_Data(int redraw, int weld) {
+  tag_OBJECT_DATA* m = core.currentModel;
   std::vector<std::pair<tag_DXF_LAYER*, uint8_t>> shown;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     shown.emplace_back(l, l->display);
     l->display = 1;
   }
-  const int keptVertices = removeDuplicateVerticesOnMerge, keptFaces = removeDuplicateFacesOnMerge;
-  removeDuplicateVerticesOnMerge = removeDuplicateFacesOnMerge = 1;
-  Merge_DXF_Data(redraw, weld, 0);
-  removeDuplicateVerticesOnMerge = keptVertices, removeDuplicateFacesOnMerge = keptFaces;
+  const int keptVertices = core.removeDuplicateVerticesOnMerge, keptFaces = core.removeDuplicateFacesOnMerge;
+  core.removeDuplicateVerticesOnMerge = core.removeDuplicateFacesOnMerge = 1;
+  core.Merge_DXF_Data(redraw, weld, 0);
+  core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     for (auto& [layer, on] : shown)
       if (layer == l) l->display = on;
 }
 
-void TVexaBase::Clear_tempLayer_From_DXF_Data() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Clear_tempLayer_From_DXF_Data() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     b->tempLayer = nullptr;
     for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) c->tempLayer = nullptr;

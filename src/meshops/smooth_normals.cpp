@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -21,20 +22,20 @@ int Corner_Of(const tag_CONNECT* f, int v) {
 tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), double(n[2])}; }
 }  // namespace
 
-void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
+void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
   if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !chunk->vertexs || chunk->vertexCount <= 0) return;
   const int vertexCount = chunk->vertexCount, faceCount = chunk->faceCount;
-  auto Vertex_At = [&](int i) { return i >= 0 && i < vertexCount ? Get_Vertex(chunk->vertexs, i) : nullptr; };
+  auto Vertex_At = [&](int i) { return i >= 0 && i < vertexCount ? core.Get_Vertex(chunk->vertexs, i) : nullptr; };
 
   // Per vertex, the faces that use it, one entry per use in face order:
   // entries start[v] .. start[v + 1] - 1 of `uses`.
   int64_t* start = Model_New<int64_t>(int64_t(vertexCount) + 1);
   if (!start) {
-    Display_OutOfMemory_Msg64("conList Pointers", Model_ByteCount(int64_t(vertexCount) + 1, sizeof(int64_t)));
+    core.Display_OutOfMemory_Msg64("conList Pointers", Model_ByteCount(int64_t(vertexCount) + 1, sizeof(int64_t)));
     return;
   }
   for (int i = 0; i < faceCount; ++i) {
-    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    const tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
     for (int k = 0; f && k < 3; ++k)
       if (Vertex_At(f->verts[k])) ++start[f->verts[k] + 1];
   }
@@ -54,7 +55,7 @@ void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
     return;
   }
   for (int i = 0; i < faceCount; ++i) {
-    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    const tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
     for (int k = 0; f && k < 3; ++k) {
       const int v = f->verts[k];
       if (Vertex_At(v)) uses[start[v] + fill[v]++] = i;
@@ -64,7 +65,7 @@ void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
 
   // The comparisons below always use these flat normals, never smoothed ones,
   // so the result does not depend on the order of the vertices.
-  Calculate_Flat_Normals(chunk);
+  core.Calculate_Flat_Normals(chunk);
 
   for (int v = 0; v < vertexCount; ++v) {
     const int64_t n = start[v + 1] - start[v];
@@ -72,7 +73,7 @@ void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
     const tag_FVECTOR* p = Vertex_At(v);
     double weightSum = 0.0;
     for (int64_t m = 0; m < n; ++m) {
-      const tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
+      const tag_CONNECT* f = core.Get_Connect(chunk->faces, uses[start[v] + m]);
       const int k = Corner_Of(f, v);
       for (int a = 0; a < 3; ++a) normals[m * 3 + a] = f->normals[k][a];
       // The corner's angle at this vertex weighs its face.
@@ -81,7 +82,7 @@ void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
       const tag_FVECTOR* r = Vertex_At(f->verts[(k + 2) % 3]);
       if (q && r) {
         tag_DVECTOR toR{r->x - p->x, r->y - p->y, r->z - p->z}, toQ{q->x - p->x, q->y - p->y, q->z - p->z};
-        weights[m] = Angle_Between_DVectors(&toR, &toQ);
+        weights[m] = core.Angle_Between_DVectors(&toR, &toQ);
       }
       weightSum += weights[m];
     }
@@ -92,17 +93,17 @@ void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
       int count = 0;
       for (int64_t g = 0; g < n; ++g) {
         const tag_DVECTOR other = To_DVector(&normals[g * 3]);
-        if (g != m && !(std::fabs(Angle_Between_DVectors(&own, &other)) < creaseAngle)) continue;
+        if (g != m && !(std::fabs(core.Angle_Between_DVectors(&own, &other)) < creaseAngle)) continue;
         for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
         weight += weights[g];
         ++count;
       }
       if (!(std::fabs(weight) > 0.000001) || count <= 1) continue;
       double x = sum[0] / weight, y = sum[1] / weight, z = sum[2] / weight;
-      UnitVector(&x, &y, &z);
+      core.UnitVector(&x, &y, &z);
       // Normals that cancel out leave no direction: keep the flat one.
       if (x == 0.0 && y == 0.0 && z == 0.0) continue;
-      tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
+      tag_CONNECT* f = core.Get_Connect(chunk->faces, uses[start[v] + m]);
       float* corner = f->normals[Corner_Of(f, v)];
       corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
     }
@@ -114,8 +115,8 @@ void TVexaBase::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
   Model_Free(start);
 }
 
-void TVexaBase::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseAngle) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseAngle) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || !m || !m->firstDXF) return;
   bool smoothed = false;
   auto Smooth = [&](tag_DXF_DATA* c) {
@@ -128,59 +129,59 @@ void TVexaBase::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseAngl
   } else {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Smooth(c);
   }
-  if (smoothed) Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
+  if (smoothed) core.Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
 }
 
-void TVexaBase::Calculate_All_Smooth_Normals(double creaseAngle) {
-  if (!currentModel) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Calculate_Smooth_Normals(l, creaseAngle);
+void TMeshopsPart::Calculate_All_Smooth_Normals(double creaseAngle) {
+  if (!core.currentModel) return;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) Calculate_Smooth_Normals(l, creaseAngle);
 }
 
-int TVexaBase::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+int TMeshopsPart::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || !m) return 0;
   int changed = 0;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (c->faces && c->hasNormals) c->hasNormals = 0, changed = 1;
   });
-  Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
+  core.Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
   return changed;
 }
 
-int TVexaBase::Erase_All_Smooth_Normals() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->firstDXF && eraseSmoothingNormalsMsg) {
-    my_strcpy(msgText, sizeof msgText, "Do you want to erase vertex normals used for smooth rendering on all layers?");
-    my_strcpy(msgTitle, sizeof msgTitle, "Erase Vertex Normals");
-    msgStyle = 4;
-    msgNoDisplayAgain = 0;
-    const int yes = Do_MsgBoxDlg(1);
-    eraseSmoothingNormalsMsg = msgNoDisplayAgain ? 0 : 1;
+int TMeshopsPart::Erase_All_Smooth_Normals() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->firstDXF && core.eraseSmoothingNormalsMsg) {
+    my_strcpy(core.msgText, sizeof core.msgText, "Do you want to erase vertex normals used for smooth rendering on all layers?");
+    my_strcpy(core.msgTitle, sizeof core.msgTitle, "Erase Vertex Normals");
+    core.msgStyle = 4;
+    core.msgNoDisplayAgain = 0;
+    const int yes = core.Do_MsgBoxDlg(1);
+    core.eraseSmoothingNormalsMsg = core.msgNoDisplayAgain ? 0 : 1;
     if (yes != 1) return 0;
   }
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   int changed = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) changed |= Erase_Smooth_Normals(l);
   return changed;
 }
 
-void TVexaBase::Check_VNormals_After_Read() {
+void TMeshopsPart::Check_VNormals_After_Read() {
   constexpr float kSame = 0.0001f;
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next) {
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
     if (!c->faces || !c->hasNormals) continue;
     int zero = 0, flat = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f) continue;
       bool allZero = true, allFlat = true;
       tag_FVECTOR* v[3];
       for (int k = 0; k < 3; ++k)
-        v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
-      const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
+        v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? core.Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+      const tag_FNORMAL n = core.Get_Normal(v[0], v[1], v[2]);
       const float face[3] = {n.x, n.y, n.z};
       for (auto& corner : f->normals) {
         double x = corner[0], y = corner[1], z = corner[2];
-        UnitVector(&x, &y, &z);
+        core.UnitVector(&x, &y, &z);
         corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
         for (int a = 0; a < 3; ++a) {
           if (std::fabs(corner[a]) > kSame) allZero = false;

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -37,15 +38,15 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
 bool Selected(int uses, bool holes) { return holes ? uses == 1 : uses > 2; }
 }  // namespace
 
-void TVexaBase::Create_pfData_Edges() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Create_pfData_Edges() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertices || !m->pfFaces) return;
-  Free_PF_Edges();
+  core.Free_PF_Edges();
   const int vertexCount = m->pfVertexCount;
   TPairMap edges(size_t(m->pfFaceCount) * 2);
   int k = 0;
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(m->pfFaces, i);
+    tag_CONNECT* f = core.Get_Connect(m->pfFaces, i);
     if (!f) continue;
     f->edges[0] = f->edges[1] = f->edges[2] = 0;
     bool degenerate = false;
@@ -55,7 +56,7 @@ void TVexaBase::Create_pfData_Edges() {
     }
     // A side without an edge would name edge 0 and count as a use of it.
     if (degenerate) {
-      Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       continue;
     }
     for (int s = 0; s < 3; ++s) {
@@ -66,36 +67,36 @@ void TVexaBase::Create_pfData_Edges() {
       f->edges[s] = int(number);
     }
   }
-  if (errorCount || k == 0) return;
+  if (core.errorCount || k == 0) return;
   m->pfEdgeCount = k;
-  Alloc_PF_Edges();
+  core.Alloc_PF_Edges();
   if (!m->pfEdges) return;
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    const tag_CONNECT* f = Get_Connect(m->pfFaces, i);
+    const tag_CONNECT* f = core.Get_Connect(m->pfFaces, i);
     for (int s = 0; f && s < 3; ++s) {
       int a = f->verts[s], b = f->verts[(s + 1) % 3];
       if (a == b) continue;
       if (a > b) std::swap(a, b);
-      tag_EDGE* e = Get_Edge(m->pfEdges, f->edges[s]);
+      tag_EDGE* e = core.Get_Edge(m->pfEdges, f->edges[s]);
       e->startVertex = a, e->endVertex = b;
     }
   }
 }
 
-int TVexaBase::Check_For_Watertight_Meshes() {
-  tag_OBJECT_DATA* m = currentModel;
+int TMeshopsPart::Check_For_Watertight_Meshes() {
+  tag_OBJECT_DATA* m = core.currentModel;
   meshCount = Count_Meshes_With_Clipboard_Option(0);
   int good = 0, holed = 0, shared = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = 0;
+      if (tag_EDGE* e = core.Get_Edge(c->edges, i)) e->work = 0;
     for (int i = 0; i < c->faceCount; ++i)
-      if (const tag_CONNECT* f = Get_Connect(c->faces, i))
+      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i))
         for (int e : f->edges)
-          if (e >= 0 && e < c->edgeCount) ++Get_Edge(c->edges, e)->work;
+          if (e >= 0 && e < c->edgeCount) ++core.Get_Edge(c->edges, e)->work;
     int u1 = 0, u2 = 0, u3 = 0;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const int uses = Get_Edge(c->edges, i)->work;
+      const int uses = core.Get_Edge(c->edges, i)->work;
       u1 += uses == 1, u2 += uses == 2, u3 += uses >= 3;
     }
     if (u2 == c->edgeCount) {
@@ -113,93 +114,93 @@ int TVexaBase::Check_For_Watertight_Meshes() {
   return 0;
 }
 
-void TVexaBase::Make_Edges_For_Holes_Layer() { Make_Check_Layer(true); }
-void TVexaBase::Make_Edges_For_Shared_Edges_Layer() { Make_Check_Layer(false); }
+void TMeshopsPart::Make_Edges_For_Holes_Layer() { Make_Check_Layer(true); }
+void TMeshopsPart::Make_Edges_For_Shared_Edges_Layer() { Make_Check_Layer(false); }
 
-void TVexaBase::Make_Check_Layer(bool holes) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Make_Check_Layer(bool holes) {
+  tag_OBJECT_DATA* m = core.currentModel;
   int64_t E = 0, V = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
-    for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->work = -1;
+    for (int i = 0; i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->work = -1;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = Get_Edge(c->edges, i);
+      const tag_EDGE* e = core.Get_Edge(c->edges, i);
       if (!Selected(e->work, holes)) continue;
       ++E;
       for (int v : {e->startVertex, e->endVertex})
-        if (v >= 0 && v < c->vertexCount) Get_Vertex(c->vertexs, v)->work = 1;
+        if (v >= 0 && v < c->vertexCount) core.Get_Vertex(c->vertexs, v)->work = 1;
     }
   });
   if (E == 0) return;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i); v->work >= 0) v->work = int(V++);
+      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i); v->work >= 0) v->work = int(V++);
   });
   if (V == 0 || V > INT32_MAX || E > INT32_MAX) return;
 
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, holes ? kHolesLayer : kSharedLayer);
   const int layersBefore = m->layerCount;
-  tag_DXF_LAYER* layer = Find_Layer(1);
+  tag_DXF_LAYER* layer = core.Find_Layer(1);
   if (!layer) {
-    errorCount = viewAbort = 0;
+    core.errorCount = core.viewAbort = 0;
     return;
   }
   const bool newLayer = m->layerCount != layersBefore;
   layer->display = layer->used = 1;
   float red[3] = {1.0f, 0.0f, 0.0f}, green[3] = {0.0f, 0.5f, 0.0f};
-  Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
-  Set_origLD_ColorNumber(layer);
+  core.Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
+  core.Set_origLD_ColorNumber(layer);
 
-  tag_DXF_DATA* lines = Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* lines = core.Alloc_DXF_Data(1, nullptr, layer);
   if (lines) {
     lines->layer = layer;
     lines->vertexCount = int(V);
-    Alloc_Vertexs(lines);
-    if (!errorCount) {
+    core.Alloc_Vertexs(lines);
+    if (!core.errorCount) {
       lines->edgeCount = int(E);
-      Alloc_Edges(lines);
+      core.Alloc_Edges(lines);
     }
   }
-  if (!errorCount) {
+  if (!core.errorCount) {
     int nv = 0, ne = 0;
     For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
       if (c == lines) return;
       for (int i = 0; i < c->vertexCount && nv < V; ++i) {
-        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
         if (v->work < 0) continue;
-        tag_FVECTOR* copy = Get_Vertex(lines->vertexs, nv++);
+        tag_FVECTOR* copy = core.Get_Vertex(lines->vertexs, nv++);
         copy->x = v->x, copy->y = v->y, copy->z = v->z;
       }
       for (int i = 0; i < c->edgeCount && ne < E; ++i) {
-        const tag_EDGE* e = Get_Edge(c->edges, i);
+        const tag_EDGE* e = core.Get_Edge(c->edges, i);
         if (!Selected(e->work, holes)) continue;
-        tag_EDGE* copy = Get_Edge(lines->edges, ne++);
-        auto number = [&](int v) { return v >= 0 && v < c->vertexCount ? Get_Vertex(c->vertexs, v)->work : 0; };
+        tag_EDGE* copy = core.Get_Edge(lines->edges, ne++);
+        auto number = [&](int v) { return v >= 0 && v < c->vertexCount ? core.Get_Vertex(c->vertexs, v)->work : 0; };
         copy->startVertex = number(e->startVertex), copy->endVertex = number(e->endVertex);
       }
     });
     m->drawDXF = m->firstDXF;
-    Put_firstDXF_In_Layers();
+    core.Put_firstDXF_In_Layers();
     if (m->layerTreeDlg) {
-      Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
-      Layers().LayerTreeDlg_LayersTree_SetData(layer);
-      SortLayers(0);
-      Layers().LayerTreeDlg_SetLayersList();
+      core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
+      core.Layers().LayerTreeDlg_LayersTree_SetData(layer);
+      core.SortLayers(0);
+      core.Layers().LayerTreeDlg_SetLayersList();
     }
-    Get_Layer_Totals(m->firstDXF);
+    core.Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;
-    upcall::Draw_Mesh(*this);
+    upcall::Draw_Mesh(core);
   }
-  if (errorCount) {
+  if (core.errorCount) {
     // Nothing half-built stays in the model.
-    if (lines) m->firstDXF = Free_One_DXF_Data(lines, m->firstDXF);
-    if (newLayer) Free_One_Layer(layer, 1);
+    if (lines) m->firstDXF = core.Free_One_DXF_Data(lines, m->firstDXF);
+    if (newLayer) core.Free_One_Layer(layer, 1);
   }
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
 }
 
-void TVexaBase::Remove_Layers_Watertight_Check() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Remove_Layers_Watertight_Check() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return;
   meshCount = 0;
   tag_DXF_LAYER *holes = nullptr, *shared = nullptr;
@@ -208,14 +209,14 @@ void TVexaBase::Remove_Layers_Watertight_Check() {
     if (my_stricmp(l->name, kSharedLayer) == 0) shared = l;
   }
   if (!holes && !shared) return;
-  Drop_Check_Layers(this, {holes, shared}, true);
+  Drop_Check_Layers(&core, {holes, shared}, true);
 }
 
-void TVexaBase::Remove_Layers_Intersecting_Polygons_Check() {
-  tag_OBJECT_DATA* m = currentModel;
+void TMeshopsPart::Remove_Layers_Intersecting_Polygons_Check() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* found = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !found; l = l->next)
     if (my_stricmp(l->name, kIntersectingLayer) == 0) found = l;
   if (!found) return;
-  Drop_Check_Layers(this, {found}, false);
+  Drop_Check_Layers(&core, {found}, false);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/upcalls.h"
 
@@ -22,24 +23,24 @@ double Distance(const tag_FVECTOR* a, const tag_FVECTOR* b) {
 void Move_Onto(tag_FVECTOR* v, const tag_FVECTOR* to) { v->x = to->x, v->y = to->y, v->z = to->z; }
 }  // namespace
 
-int TVexaBase::Remove_Triangles_With_Zero_Area() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (Do_ZeroAreaDlg() != 1) return 0;
-  const double threshold = std::max(kSmallestArea, zeroAreaThreshold);
+int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.Do_ZeroAreaDlg() != 1) return 0;
+  const double threshold = std::max(kSmallestArea, core.zeroAreaThreshold);
   int total = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     int here = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
       tag_FVECTOR* v[3];
       bool whole = true;
       for (int k = 0; k < 3; ++k) {
         const int vi = f->verts[k];
-        v[k] = vi >= 0 && vi < c->vertexCount ? Get_Vertex(c->vertexs, vi) : nullptr;
+        v[k] = vi >= 0 && vi < c->vertexCount ? core.Get_Vertex(c->vertexs, vi) : nullptr;
         whole = whole && v[k];
       }
       if (!whole || Coincide(v[0], v[1]) || Coincide(v[0], v[2]) || Coincide(v[1], v[2])) continue;
-      if (!(Get_Triangle_Area(v[0], v[1], v[2]) < threshold)) continue;
+      if (!(core.Get_Triangle_Area(v[0], v[1], v[2]) < threshold)) continue;
       const double a = Distance(v[1], v[0]), b = Distance(v[2], v[1]), cc = Distance(v[0], v[2]);
       if (a < b && a < cc)
         Move_Onto(v[2], b < cc ? v[1] : v[0]);
@@ -53,14 +54,14 @@ int TVexaBase::Remove_Triangles_With_Zero_Area() {
     }
     if (!here) return;
     total += here;
-    Remove_Duplicates(c, 0, 1);
+    core.Remove_Duplicates(c, 0, 1);
   });
-  std::snprintf(msgText, sizeof msgText, "Triangles Removed: %d", total);
-  aka_MessageBox(msgText, "No Area Triangles", 0);
+  std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", total);
+  core.aka_MessageBox(core.msgText, "No Area Triangles", 0);
   if (total) {
-    Get_Layer_Totals(m->firstDXF);
+    core.Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;
-    upcall::Draw_Mesh(*this);
+    upcall::Draw_Mesh(core);
   }
   return total;
 }

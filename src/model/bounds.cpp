@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 
@@ -216,9 +217,9 @@ void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwit
   tag_OBJECT_DATA* m = currentModel;
   SetStatusbarText("Merge entities on each layer.");
   for (tag_DXF_BLOCK* b = m->firstBlock; b && !errorCount; b = b->next)
-    b->firstDXF = Shrink_DXF_Data_Set(b->firstDXF, b, cloudColourSwitch);
+    b->firstDXF = Meshops().Shrink_DXF_Data_Set(b->firstDXF, b, cloudColourSwitch);
   if (!m->joinDXF) {
-    m->firstDXF = Shrink_DXF_Data_Set(m->firstDXF, nullptr, cloudColourSwitch);
+    m->firstDXF = Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, cloudColourSwitch);
     if (m->firstDXF) m->firstDXF->prev = nullptr;
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
@@ -255,7 +256,7 @@ void TVexaBase::Align_All_DXF_Data() {
     if (l->display)
       forLayerChunks(m, l, m->firstDXF, chain && l->firstDXF, [&](tag_DXF_DATA* c) {
         if (!c->faces) return;
-        Align_Surfaces(c, 1, 0);
+        Meshops().Align_Surfaces(c, 1, 0);
         upcall::aka_Set_Surface_Maximums(*this, c);
         upcall::aka_Arrange_Surface(*this, c);
       });

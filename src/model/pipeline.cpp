@@ -8,6 +8,7 @@
 #include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/upcalls.h"
@@ -134,7 +135,7 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
     SetStatusbarText("Remove Unused Data");
     Remove_Unused_DXF_Items();
   }
-  if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Auto_Join_Open_Polylines();
+  if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Meshops().Auto_Join_Open_Polylines();
   if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude) {
     SetStatusbarText("Check for edges crossing");
     if (!m->dxfNoCheckPLine)
@@ -226,9 +227,9 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
   if (errorCount == 0 && checked)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
   else if (errorCount == 0)
-    Check_For_Quads_After_Read();
-  if (errorCount == 0) SetQuadFaceBlockFlag();
-  if (errorCount == 0) Check_VNormals_After_Read();
+    Meshops().Check_For_Quads_After_Read();
+  if (errorCount == 0) Meshops().SetQuadFaceBlockFlag();
+  if (errorCount == 0) Meshops().Check_VNormals_After_Read();
   if (errorCount == 0)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Check_Range_Layer_Attributes(l);
   Check_And_Fix_Transparencies();

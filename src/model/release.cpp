@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 
@@ -49,7 +50,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");
   if (m->layerTreeDlg) Layers().LayerTreeDlg_ClearLayersList();
-  Free_All_Intersected_Polygons();
+  Meshops().Free_All_Intersected_Polygons();
   Free_All_EmbeddedImageFiles();
   m->googleEarth.FolderName = "";
   m->googleEarth.PlacemarkName = "";
@@ -62,7 +63,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->toolMode = 0;
   m->pickTool = 0;
   m->triangleToolMode = 0;
-  Stop_Polygon_Reduce_Legacy(0);
+  Meshops().Stop_Polygon_Reduce_Legacy(0);
   currentHasQuads = 0;
   Free_inputMap8();
   m->currentCamera = &m->mainCamera;

@@ -7,6 +7,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -206,7 +207,7 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
         glNewList(id, listCompileMode);
         TReducedToGL gl;
         TReducedDrawTarget target(gl);
-        vexa_->Display_Polygon_Reduce_Legacy(layer, smoothShading);
+        vexa_->Meshops().Display_Polygon_Reduce_Legacy(layer, smoothShading);
         glEndList();
       }
     } else {

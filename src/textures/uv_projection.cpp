@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -293,7 +294,7 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
   const UvFaces faces = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const UvVerts verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   UvSavedNormals saved(c, faces);
-  core.Create_Smooth_Normals(c, core.hardAngle);
+  core.Meshops().Create_Smooth_Normals(c, core.hardAngle);
   const UvBox box = UvChunkBox(verts);
   const double cx = (box.min[0] + box.max[0]) / 2, cy = (box.min[1] + box.max[1]) / 2;
   const double radius = 1.02 * std::hypot(box.max[0] - cx, box.max[1] - cy);
@@ -351,7 +352,7 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
   const UvFaces faces = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const UvVerts verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   UvSavedNormals saved(c, faces);
-  core.Create_Smooth_Normals(c, core.softAngle);
+  core.Meshops().Create_Smooth_Normals(c, core.softAngle);
   const UvBox box = UvChunkBox(verts);
   const tag_POYNT centre{(box.min[0] + box.max[0]) / 2, (box.min[1] + box.max[1]) / 2,
                          (box.min[2] + box.max[2]) / 2};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meshops/meshops_part.h"
 #include "render/render_part.h"
 #include "view/viewbase.h"
 
@@ -131,7 +132,7 @@ void TViewBase::LeftMouseDown(int x, int y) {
   const int tri = m->triangleToolMode;
   const bool inView = x >= v->viewLeft && x <= v->viewRight && y >= v->viewTop && y <= v->viewBottom;
   if (v->AreaUi(m).alignMode == 1 || tri == 1 || tri == 2 || tri == 4 || tri == 5) {
-    v->Reset_Surfaces(x, y);
+    v->Meshops().Reset_Surfaces(x, y);
     v->viewMouseActive = 0;
   } else if (m->toolMode >= 1 && m->toolMode <= 5) {
     v->viewMouseActive = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "layers/forms/layer_edit_dialog.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -44,16 +45,16 @@ protected:
     core->Set_layerPtrs();
     core->Get_Layer_Totals(m->firstDXF);
     core->Count_displayLayers();
-    core->Align_Surfaces(c, 0, 0);
+    core->Meshops().Align_Surfaces(c, 0, 0);
     double volume = 0;
-    core->Calculate_Mesh_Volume(&volume);
-    if (volume < 0) core->Align_Reverse_Triangles(c);
-    for (int face : {0, 1, 4, 5, 8, 9}) core->Reverse_Triangle(core->Get_Connect(c->faces, face), c, 1, 0);
+    core->Meshops().Calculate_Mesh_Volume(&volume);
+    if (volume < 0) core->Meshops().Align_Reverse_Triangles(c);
+    for (int face : {0, 1, 4, 5, 8, 9}) core->Meshops().Reverse_Triangle(core->Get_Connect(c->faces, face), c, 1, 0);
     return c;
   }
   double Volume() {
     double v = 0;
-    core->Calculate_Mesh_Volume(&v);
+    core->Meshops().Calculate_Mesh_Volume(&v);
     return v;
   }
   std::string Save_Stl(const char* name) {
@@ -101,7 +102,7 @@ TEST_F(TriangleTools, PresetAllLayersMakesTheSavedCubeWatertightAndPositive) {
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, stl.c_str(), "-", 13, &totals, &error), 0) << error;
   m = core->currentModel;
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
   EXPECT_NEAR(Volume(), 1.0, 1e-6);
 }
 

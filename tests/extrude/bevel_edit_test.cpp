@@ -6,6 +6,7 @@
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
   int faced = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faced += c->faceCount > 0;
   EXPECT_EQ(faced, 2);
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
 TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {

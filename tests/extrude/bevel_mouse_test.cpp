@@ -11,6 +11,7 @@
 #include "app/dialog_globals.h"
 #include "extrude/extrude_part.h"
 #include "io/model_builder.h"
+#include "meshops/meshops_part.h"
 #include "support/files.h"
 #include "tools/convert.h"
 #include "view/view_fixture.h"
@@ -261,7 +262,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   std::sort(top.begin(), top.end());
   top.erase(std::unique(top.begin(), top.end()), top.end());
   EXPECT_EQ(top, (R{{1, 1}, {1, 9}, {9, 1}, {9, 9}}));
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "extrude_fixtures.h"
+#include "meshops/meshops_part.h"
 #include "support/files.h"
 #include "tools/convert.h"
 
@@ -41,7 +42,7 @@ TEST_F(DxfExtrudeTest, FourLinesBecomeOneClosedSolid) {
   int solids = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) solids += c->faceCount > 0;
   EXPECT_EQ(solids, 1);
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
   // The default profile rises a twentieth of the drawing's height.
   EXPECT_NEAR(m->modelMax[2] - m->modelMin[2], 0.15, 1e-9);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "extrude_fixtures.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(ExtrudeTest, FacedSquareWithOneUpperStep) {
   EXPECT_EQ(c->faceCount, 12);
   EXPECT_EQ(Parts(c), (std::vector<int>{2, 8, 0, 0, 0, 2}));
   EXPECT_EQ(Ring_At(c, 3).size(), 4u);
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
   EXPECT_NE(m->extrudeDXF, nullptr);  // the outlines stay for the next run
 }
 
@@ -154,7 +155,7 @@ TEST_F(ExtrudeTest, InsetTopOfASquare) {
   using R = std::vector<std::array<double, 2>>;
   EXPECT_EQ(Ring_At(c, 2), (R{{1, 1}, {1, 9}, {9, 1}, {9, 9}}));
   EXPECT_EQ(Ring_At(c, 0), (R{{0, 0}, {0, 10}, {10, 0}, {10, 10}}));
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
 TEST_F(ExtrudeTest, StraightLineInsetsToItsRight) {

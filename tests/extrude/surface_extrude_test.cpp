@@ -6,6 +6,7 @@
 
 #include "extrude/forms/stlplane_page.h"
 #include "extrude/surface_extrude.h"
+#include "meshops/meshops_part.h"
 #include "view/view_fixture.h"
 #include "view/view_records.h"
 
@@ -46,8 +47,8 @@ TEST_F(SurfaceExtrudeTest, FlatSheetThickenedByTwoIsWatertight) {
   }
   e.Finish();
   EXPECT_EQ(c->backupDXF, nullptr);
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
-  EXPECT_EQ(core->meshCount, 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().meshCount, 1);
 }
 
 TEST_F(SurfaceExtrudeTest, ModesPlaceTheTwoCopies) {
@@ -121,7 +122,7 @@ TEST_F(SurfaceExtrudeTest, RedoFollowsNewValuesAndFinishRestoresTheTrueFrame) {
     EXPECT_NEAR(std::fabs(b->y - 1.0), 4.0, 1e-9) << i;
     EXPECT_NEAR(b->z, a->z, 1e-9) << i;
   }
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
 TEST_F(SurfaceExtrudeTest, AnglesAreCutToThousandthsAndWrapped) {

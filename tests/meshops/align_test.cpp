@@ -2,6 +2,7 @@
 #include <random>
 
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 class AlignTest : public MeshTest {
@@ -9,7 +10,7 @@ protected:
   // Turns every face whose bit is set in `pattern`.
   void Scramble(tag_DXF_DATA* c, unsigned pattern) {
     for (int i = 0; i < c->faceCount; ++i)
-      if (pattern >> (i % 32) & 1) core->Reverse_Triangle(F(c, i), c, 1, 0);
+      if (pattern >> (i % 32) & 1) core->Meshops().Reverse_Triangle(F(c, i), c, 1, 0);
   }
   double Normal_Y(tag_DXF_DATA* c, int i) {
     return core->Get_Normal(V(c, F(c, i)->verts[0]), V(c, F(c, i)->verts[1]), V(c, F(c, i)->verts[2])).y;
@@ -30,7 +31,7 @@ TEST_F(AlignTest, MixedWindingsOfClosedBodiesBecomeConsistent) {
     if (k.bodies == 2) Box({3, 5, 0}, {4, 6, 1}, &pts, &tris);
     tag_DXF_DATA* c = Mesh(Layer("Body"), pts, tris);
     Scramble(c, k.pattern);
-    core->Align_Surfaces(c, 0, 0);
+    core->Meshops().Align_Surfaces(c, 0, 0);
     EXPECT_TRUE(Closed_And_Consistent(c)) << k.pattern;
     // The lowest faces (bottom of the lower box) face down.
     for (int i = 0; i < c->faceCount; ++i)
@@ -55,7 +56,7 @@ TEST_F(AlignTest, StartFaceModeTurnsItsSurfaceOnly) {
   tag_DXF_DATA* c = Mesh(Layer("Bodies"), pts, tris);
   std::vector<std::array<int, 3>> before;
   for (int i = 0; i < c->faceCount; ++i) before.push_back({F(c, i)->verts[0], F(c, i)->verts[1], F(c, i)->verts[2]});
-  core->Align_Surfaces(c, 2, 1);
+  core->Meshops().Align_Surfaces(c, 2, 1);
   for (int i = 0; i < c->faceCount; ++i) {
     const bool first = i < 12;
     // The first body is turned inside out as a whole; the second is untouched.
@@ -71,7 +72,7 @@ TEST_F(AlignTest, AnEdgeOfThreeFacesIsNeverCrossed) {
   std::vector<Point> pts{{0, 0, 0}, {1, 0, 0}, {0.5, 1, 0}, {0.5, -1, 0}, {0.5, 0, 1}};
   std::vector<Tri> tris{{0, 1, 2}, {0, 3, 1}, {1, 0, 4}};
   tag_DXF_DATA* c = Mesh(Layer("Fan"), pts, tris);
-  core->Align_Surfaces(c, 0, 1);
+  core->Meshops().Align_Surfaces(c, 0, 1);
   EXPECT_EQ(F(c, 0)->work, 1);
   EXPECT_EQ(F(c, 1)->work, -1);
   EXPECT_EQ(F(c, 2)->work, -1);
@@ -84,7 +85,7 @@ TEST_F(AlignTest, ReversalCarriesCornerAttributesAndTurnsQuadsWhole) {
   F(c, 1)->quadPart = 2, F(c, 1)->quadMate = 1;
   for (int k = 0; k < 3; ++k) F(c, 0)->uv[k][0] = float(k), F(c, 0)->colors[k][0] = float(10 + k);
   const float n0 = F(c, 0)->normals[0][2];
-  core->Align_Reverse_Triangles(c);
+  core->Meshops().Align_Reverse_Triangles(c);
   const Tri expected[2] = {{2, 1, 0}, {0, 3, 2}};
   for (int i = 0; i < 2; ++i)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(F(c, i)->verts[k], expected[i][size_t(k)]);
@@ -107,14 +108,14 @@ TEST_F(AlignTest, EdgeSlotsFollowTheCorners) {
   // Edges 0..2 join A-B, B-C, C-A; stored as (C-A, A-B, B-C) they come back in order.
   tag_CONNECT* f = F(c, 0);
   f->edges[0] = 2, f->edges[1] = 0, f->edges[2] = 1;
-  core->Check_Face_Edge_Vertex_Order(f, c);
+  core->Meshops().Check_Face_Edge_Vertex_Order(f, c);
   EXPECT_EQ(f->edges[0], 0);
   EXPECT_EQ(f->edges[1], 1);
   EXPECT_EQ(f->edges[2], 2);
   // An edge that joins no two of the corners leaves the slots as they are.
   E(c, 2)->startVertex = 3;
   f->edges[0] = 2, f->edges[1] = 0, f->edges[2] = 1;
-  core->Check_Face_Edge_Vertex_Order(f, c);
+  core->Meshops().Check_Face_Edge_Vertex_Order(f, c);
   EXPECT_EQ(f->edges[0], 0);
   EXPECT_EQ(f->edges[1], 1);
   EXPECT_EQ(f->edges[2], 1);
@@ -143,7 +144,7 @@ TEST_F(AlignTest, ManySeparatePartsAlignEachFromItsLowestFace) {
     tris.push_back({b, b + 1, b + 2});
   }
   tag_DXF_DATA* c = Mesh(Layer("Soup"), pts, tris);
-  core->Align_Surfaces(c, 0, 0);
+  core->Meshops().Align_Surfaces(c, 0, 0);
   for (int i = 0; i < c->faceCount; ++i) {
     EXPECT_EQ(F(c, i)->work, 1);
     EXPECT_LE(Normal_Y(c, i), 0.0001) << i;

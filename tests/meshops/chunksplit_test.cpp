@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "formats/mesh/rwsc.h"
+#include "meshops/meshops_part.h"
 #include "model/memory.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
@@ -148,7 +149,7 @@ TEST_F(ChunkSplitTest, OversizedChunkIsHalvedUntilWithinLimits) {
   Limit(12, 0, 6);
   ui.answers.push_back(6);
 
-  core->Check_Split_DXF_Data(m->firstDXF);
+  core->Meshops().Check_Split_DXF_Data(m->firstDXF);
 
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -204,7 +205,7 @@ TEST_F(ChunkSplitTest, ChunksWithinLimitsOrOutOfScopeStayWhole) {
     int* row = core->tdddMaximums[k.kind == 0 ? 0 : 5];
     const std::array<int, 4> kept{row[0], row[1], row[2], row[3]};
     row[1] = row[2] = 0, row[3] = k.limitFaces;
-    core->Check_Split_DXF_Data(m->firstDXF);
+    core->Meshops().Check_Split_DXF_Data(m->firstDXF);
     for (int i = 0; i < 4; ++i) row[i] = kept[size_t(i)];
     EXPECT_EQ(core->errorCount, 0);
     EXPECT_TRUE(ui.messages.empty());
@@ -237,7 +238,7 @@ TEST_F(ChunkSplitTest, DecisionAndRefusals) {
     core->quietMode = k.quiet;
     core->splitWithoutPrompt = k.withoutPrompt;
     if (k.answer) ui.answers.push_back(k.answer);
-    core->Check_Split_DXF_Data(m->firstDXF);
+    core->Meshops().Check_Split_DXF_Data(m->firstDXF);
     EXPECT_EQ(core->errorCount != 0, !k.divided);
     EXPECT_EQ(Chunks().size() > 1, k.divided);
     EXPECT_EQ(ui.messages.size(), k.messages);
@@ -251,7 +252,7 @@ TEST_F(ChunkSplitTest, DxfAsksItsOwnQuestion) {
   int* row = core->tdddMaximums[0];
   const int kept = row[1];
   row[1] = 6;
-  core->Check_Split_DXF_Data(m->firstDXF);
+  core->Meshops().Check_Split_DXF_Data(m->firstDXF);
   row[1] = kept;
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text,
@@ -273,7 +274,7 @@ TEST_F(ChunkSplitTest, LooseEdgesStrayVerticesAndQuadsSurvive) {
   Limit(0, 0, 3);
   core->splitWithoutPrompt = 1;
 
-  core->Check_Split_DXF_Data(m->firstDXF);
+  core->Meshops().Check_Split_DXF_Data(m->firstDXF);
 
   ASSERT_EQ(core->errorCount, 0);
   ASSERT_EQ(Chunks().size(), 2u);
@@ -302,7 +303,7 @@ TEST_F(ChunkSplitTest, ChunkThatCannotBeHalvedEndsTheCheck) {
   Mesh(Layer("Fan"), pts, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}});
   Limit(0, 0, 2);
   ui.answers.push_back(6);
-  core->Check_Split_DXF_Data(m->firstDXF);
+  core->Meshops().Check_Split_DXF_Data(m->firstDXF);
   EXPECT_NE(core->errorCount, 0);
   EXPECT_EQ(Chunks().size(), 1u);
   ASSERT_EQ(ui.messages.size(), 2u);
@@ -322,7 +323,7 @@ TEST_F(ChunkSplitTest, AllocationFailureLeavesTheModelAsItWas) {
     ui.messages.clear();
     core->errorCount = 0;
     SetAllocFailure(k, 1);
-    core->Check_Split_DXF_Data(m->firstDXF);
+    core->Meshops().Check_Split_DXF_Data(m->firstDXF);
     const bool failed = AllocFailuresInjected() > 0;
     SetAllocFailure(-1, 0);
     divided = Chunks().size() > 1;

@@ -7,6 +7,7 @@
 
 #include "extrude/extrude_part.h"
 #include "meshops/convert_3d_2d.h"
+#include "meshops/meshops_part.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -58,11 +59,11 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
 
   // Only transparent layers shown: nothing to draw, nothing changes.
   box->display = 0;
-  EXPECT_EQ(core->Convert_3D_To_2D(), 0);
+  EXPECT_EQ(core->Meshops().Convert_3D_To_2D(), 0);
   EXPECT_EQ(m->firstLayer, box);
   box->display = 1;
 
-  ASSERT_EQ(core->Convert_3D_To_2D(), 1);
+  ASSERT_EQ(core->Meshops().Convert_3D_To_2D(), 1);
   EXPECT_EQ(core->colorMap[272][0], 10);
   EXPECT_EQ(core->colorMap[272][2], 30);
   EXPECT_EQ(core->oglDrawMode, 8);

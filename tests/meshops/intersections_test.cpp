@@ -2,6 +2,7 @@
 #include <random>
 
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 class IntersectTest : public MeshTest {
@@ -33,7 +34,7 @@ TEST_F(IntersectTest, TwoBoxesThroughEachOtherAreCutAndStayClosed) {
   tag_DXF_DATA* a = Mesh(Layer("A"), pa, ta);
   tag_DXF_DATA* b = Mesh(Layer("B"), pb, tb);
   const double areaA = Area(a), areaB = Area(b);
-  core->Fix_Intersecting_Triangles();
+  core->Meshops().Fix_Intersecting_Triangles();
   const std::string& report = ui.messages.back().text;
   EXPECT_NE(report, "Operation Complete\n\nTriangles Intersected: 0");
   ASSERT_NE(Named("Intersection_Vertices"), nullptr);
@@ -54,7 +55,7 @@ TEST_F(IntersectTest, TouchingTrianglesGiveNoPoints) {
   const std::vector<Point> pts{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}};
   Mesh(Layer("Edge"), pts, {{0, 1, 2}, {1, 3, 2}});
   Mesh(Layer("ByPosition"), pts, {{1, 4, 3}});
-  core->Fix_Intersecting_Triangles();
+  core->Meshops().Fix_Intersecting_Triangles();
   EXPECT_EQ(ui.messages.back().text, "Operation Complete\n\nTriangles Intersected: 0");
   EXPECT_EQ(Named("Intersection_Vertices"), nullptr);
 }
@@ -76,15 +77,15 @@ TEST_F(IntersectTest, SpatialIndexFindsWhatThePairwiseSearchFinds) {
       }
       Mesh(Layer(("Soup" + std::to_string(chunk)).c_str()), pts, tris);
     }
-    core->intersectPairwise = true;
-    core->Find_Triangle_Intersections();
+    core->Meshops().intersectPairwise = true;
+    core->Meshops().Find_Triangle_Intersections();
     const auto pairwise = Search_Result();
-    core->Free_All_Intersected_Polygons();
-    core->intersectPairwise = false;
-    core->Find_Triangle_Intersections();
+    core->Meshops().Free_All_Intersected_Polygons();
+    core->Meshops().intersectPairwise = false;
+    core->Meshops().Find_Triangle_Intersections();
     EXPECT_EQ(Search_Result(), pairwise) << round;
     EXPECT_FALSE(pairwise.empty());
-    core->Free_All_Intersected_Polygons();
+    core->Meshops().Free_All_Intersected_Polygons();
   }
 }
 
@@ -92,10 +93,10 @@ TEST_F(IntersectTest, FourPointsTriangulateIntoThreeTriangles) {
   tag_IXYZ records[7] = {{0, 1, 0, 0, 0}, {1, 1, 4, 0, 0}, {2, 1, 1, 3, 0}, {3, 1, 1.5, 1, 0}};
   tag_IXYZ* points[7];
   for (int i = 0; i < 7; ++i) points[i] = &records[i];
-  std::sort(points, points + 4, [](tag_IXYZ* a, tag_IXYZ* b) { return TVexaBase::IXYZCompare(&a, &b) < 0; });
+  std::sort(points, points + 4, [](tag_IXYZ* a, tag_IXYZ* b) { return TMeshopsPart::IXYZCompare(&a, &b) < 0; });
   tag_ITRIANGLE tris[16];
   int count = 0;
-  ASSERT_EQ(core->Retopo_Triangulate(4, points, tris, &count), 0);
+  ASSERT_EQ(core->Meshops().Retopo_Triangulate(4, points, tris, &count), 0);
   ASSERT_EQ(count, 3);
   for (int k = 0; k < count; ++k) {
     const int corner[3] = {tris[k].p1, tris[k].p2, tris[k].p3};
@@ -108,14 +109,14 @@ TEST_F(IntersectTest, FourPointsTriangulateIntoThreeTriangles) {
 TEST_F(IntersectTest, InCircleTestTable) {
   double xc = 7, yc = 7, r = 7;
   // Three corners on one row: no circle, nothing written.
-  EXPECT_EQ(core->Retopo_CircumCircle(0, 0, 0, 1, 1, 1, 2, 1.0000001, &xc, &yc, &r), 0);
+  EXPECT_EQ(core->Meshops().Retopo_CircumCircle(0, 0, 0, 1, 1, 1, 2, 1.0000001, &xc, &yc, &r), 0);
   EXPECT_EQ(xc, 7);
   // The unit circle through (1, 0), (0, 1), (-1, 0): a point just past it by
   // less than the tolerance counts as inside.
-  EXPECT_EQ(core->Retopo_CircumCircle(0, 1.0000004, 1, 0, 0, 1, -1, 0, &xc, &yc, &r), 1);
+  EXPECT_EQ(core->Meshops().Retopo_CircumCircle(0, 1.0000004, 1, 0, 0, 1, -1, 0, &xc, &yc, &r), 1);
   EXPECT_NEAR(xc, 0, 1e-12);
   EXPECT_NEAR(r, 1, 1e-12);
-  EXPECT_EQ(core->Retopo_CircumCircle(0, 1.01, 1, 0, 0, 1, -1, 0, &xc, &yc, &r), 0);
+  EXPECT_EQ(core->Meshops().Retopo_CircumCircle(0, 1.01, 1, 0, 0, 1, -1, 0, &xc, &yc, &r), 0);
 }
 
 TEST_F(IntersectTest, TurningFlatTable) {
@@ -127,11 +128,11 @@ TEST_F(IntersectTest, TurningFlatTable) {
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     std::vector<tag_POYNT> p = cases[i];
-    core->Revolve_Triangle_To_XY_Plane(p.data(), int(p.size()));
+    core->Meshops().Revolve_Triangle_To_XY_Plane(p.data(), int(p.size()));
     const tag_POYNT n = TVexaBase::Calculate_DNormal(&p[0], &p[1], &p[2]);
     EXPECT_GT(std::fabs(n.z), i < 2 ? 1 - 1e-12 : 0.99) << i;
   }
   std::vector<tag_POYNT> three{{1, 1, 1}, {2, 1, 1}, {1, 2, 2}};
-  core->Revolve_Triangle_To_XY_Plane(three.data(), 3);
+  core->Meshops().Revolve_Triangle_To_XY_Plane(three.data(), 3);
   EXPECT_EQ(three[0].x, 1);
 }

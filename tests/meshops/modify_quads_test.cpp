@@ -2,6 +2,7 @@
 // vertex steps, hiding and help mode.
 #include "meshops/forms/modify_quads.h"
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 class ModifyQuadsTest : public MeshTest {
@@ -76,7 +77,7 @@ TEST_F(ModifyQuadsTest, VertexButtonsAndTypedCoordinatesMoveThePickedVertex) {
   // A typed step that is no number falls back to 1.
   page.VertexStepEdit = "abc";
   page.VertexStepClick(5);
-  EXPECT_EQ(core->vertexStep, 1.0);
+  EXPECT_EQ(core->Meshops().vertexStep, 1.0);
   EXPECT_EQ(page.VertexStepEdit, "1");
   m->pickTool = 1;
   page.EditVertexX = "2.5", page.EditVertexY = "?", page.EditVertexZ = "-1";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
 #include "platform/win32/messages.h"
@@ -104,7 +105,7 @@ TEST_F(MultiMaterialTest, FewerThanTwoQualifyingLayersMergeNothing) {
     Mesh(a, {kTri});
     Mesh(a, {Moved(1)});  // two chunks of one layer are still one layer
     Line(Layer("b", 1), {5, 5, 5}, {6, 5, 5});
-    core->MakeMultiMaterialObject(m->firstDXF);
+    core->Meshops().MakeMultiMaterialObject(m->firstDXF);
     EXPECT_EQ(m->shrinkDXF != nullptr, k.merged) << k.what;
     if (k.merged) {
       ASSERT_EQ(Merged().size(), 2u);
@@ -115,9 +116,9 @@ TEST_F(MultiMaterialTest, FewerThanTwoQualifyingLayersMergeNothing) {
   // A single layer alone.
   core->Free_Object_Data_Memory();
   Mesh(Layer("only", 0), {kTri});
-  core->MakeMultiMaterialObject(m->firstDXF);
+  core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   EXPECT_EQ(m->shrinkDXF, nullptr);
-  core->MakeMultiMaterialObject(nullptr);
+  core->Meshops().MakeMultiMaterialObject(nullptr);
   EXPECT_EQ(m->shrinkDXF, nullptr);
 }
 
@@ -135,7 +136,7 @@ TEST_F(MultiMaterialTest, DisplayedMeshesMergeWithLayerNumbersAndRaisedIndexes) 
     else
       core->Clear_firstDXF_From_Layers();
     tag_DXF_DATA* before = m->firstDXF;
-    core->MakeMultiMaterialObject(m->firstDXF);
+    core->Meshops().MakeMultiMaterialObject(m->firstDXF);
     EXPECT_EQ(m->firstDXF, before);
     ASSERT_EQ(Merged().size(), 1u);
     tag_DXF_DATA* c = Merged()[0];
@@ -170,7 +171,7 @@ TEST_F(MultiMaterialTest, UntexturedFacesLoseCoordinatesAndTexturedVerticesAreMa
   tag_DXF_DATA* p = Mesh(plain, {kTri});
   // Shares the corner (1, 0, 0) with the plain triangle.
   Mesh(textured, {{{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}}});
-  core->MakeMultiMaterialObject(m->firstDXF);
+  core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(core->Get_Connect(p->faces, 0)->uv[k][0], 0.0f);
   ASSERT_EQ(Merged().size(), 1u);
   tag_DXF_DATA* c = Merged()[0];
@@ -193,7 +194,7 @@ TEST_F(MultiMaterialTest, FlatNormalsColoursAndSmoothFlagFollowTheFirstChunk) {
   tag_DXF_DATA* f = Mesh(flat, {kTri});
   tag_DXF_DATA* s = Mesh(smooth, {Moved(3)});
   s->hasNormals = 1;
-  core->MakeMultiMaterialObject(m->firstDXF);
+  core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   const tag_CONNECT* face = core->Get_Connect(f->faces, 0);
   EXPECT_NEAR(std::fabs(face->normals[0][2]), 1.0f, 1e-6);
   EXPECT_EQ(face->colors[0][0], 0.0f);
@@ -208,7 +209,7 @@ TEST_F(MultiMaterialTest, PointCloudsKeepEveryPointWithItsLayerNumber) {
   core->savePointCloud = 1;
   Cloud(Layer("a", 0), {{1, 1, 1}});
   Cloud(Layer("b", 1), {{1, 1, 1}, {2, 2, 2}});
-  core->MakeMultiMaterialObject(m->firstDXF);
+  core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   ASSERT_EQ(Merged().size(), 1u);
   tag_DXF_DATA* c = Merged()[0];
   ASSERT_EQ(c->vertexCount, 3);
@@ -218,7 +219,7 @@ TEST_F(MultiMaterialTest, PointCloudsKeepEveryPointWithItsLayerNumber) {
   EXPECT_EQ(numbers, (std::vector<int>{0, 1, 1}));
 
   core->savePointCloud = 0;
-  core->MakeMultiMaterialObject(m->firstDXF);
+  core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   EXPECT_EQ(m->shrinkDXF, nullptr);
 }
 
@@ -226,7 +227,7 @@ TEST_F(MultiMaterialTest, EscapeDropsTheMergeAndClearsTheError) {
   Mesh(Layer("a", 0), {kTri});
   Mesh(Layer("b", 1), {Moved(1)});
   PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
-  core->MakeMultiMaterialObject(m->firstDXF);
+  core->Meshops().MakeMultiMaterialObject(m->firstDXF);
   EXPECT_EQ(m->shrinkDXF, nullptr);
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(core->viewAbort, 0);

@@ -2,6 +2,7 @@
 // shrinking, mesh extrusion, read normals, combining layers and erasing
 // textures.
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(OperationsTest, RotationAnglesTable) {
     const Point tip{origin.x + k.direction.x / len, origin.y + k.direction.y / len, origin.z + k.direction.z / len};
     tag_DXF_DATA* c = Mesh(Layer("R"), {tip, {3, 4, 5}, {-1, 0, 2}}, {{0, 1, 2}});
     tag_POYNT angles{};
-    core->Reverse_Rotate_Object(c, origin, k.direction, &angles);
+    core->Meshops().Reverse_Rotate_Object(c, origin, k.direction, &angles);
     EXPECT_NEAR(angles.x, k.x, 0.01);
     EXPECT_NEAR(angles.y, k.y, 0.01);
     EXPECT_EQ(angles.z, 0);
@@ -52,7 +53,7 @@ TEST_F(OperationsTest, RotationAnglesTable) {
     EXPECT_NEAR(V(c, 0)->x, origin.x, 1e-6);
     EXPECT_NEAR(V(c, 0)->y, origin.y, 1e-6);
     EXPECT_NEAR(V(c, 0)->z, origin.z + 1, 1e-6);
-    core->Forward_Rotate_Object(c, origin, {-angles.x, -angles.y, 0});
+    core->Meshops().Forward_Rotate_Object(c, origin, {-angles.x, -angles.y, 0});
     EXPECT_NEAR(V(c, 1)->x, 3, 1e-9);
     EXPECT_NEAR(V(c, 1)->y, 4, 1e-9);
     EXPECT_NEAR(V(c, 1)->z, 5, 1e-9);
@@ -61,9 +62,9 @@ TEST_F(OperationsTest, RotationAnglesTable) {
   core->Free_Object_Data_Memory();
   core->Free_All_Layers();
   tag_DXF_DATA* c = Mesh(Layer("F"), {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}, {{0, 1, 2}});
-  core->Forward_Rotate_Object(c, {0, 0, 0}, {90, 0, 0});
+  core->Meshops().Forward_Rotate_Object(c, {0, 0, 0}, {90, 0, 0});
   EXPECT_NEAR(V(c, 0)->z, -1, 1e-12);
-  core->Forward_Rotate_Object(c, {0, 0, 0}, {0, 90, 0});
+  core->Meshops().Forward_Rotate_Object(c, {0, 0, 0}, {0, 90, 0});
   EXPECT_NEAR(V(c, 1)->z, 1, 1e-12);
 }
 
@@ -74,14 +75,14 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseIsoscelesOnesStay) {
   tag_DXF_DATA* c = Mesh(Layer("Slivers"), pts, {{0, 1, 2}, {0, 3, 1}, {4, 6, 5}});
   core->zeroAreaThreshold = 1e-6;
   ui.modalResults["ZeroAreaDlg"] = 1;
-  core->Remove_Triangles_With_Zero_Area();
+  core->Meshops().Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(ui.messages.back().text, "Triangles Removed: 1");
   // The needle went; its neighbour now uses the vertex it merged into.
   EXPECT_EQ(c->faceCount, 2);
   // Cancelled: nothing, no message.
   ui.modalResults["ZeroAreaDlg"] = 0;
   const size_t shown = ui.messages.size();
-  core->Remove_Triangles_With_Zero_Area();
+  core->Meshops().Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(ui.messages.size(), shown);
 }
 
@@ -98,7 +99,7 @@ TEST_F(OperationsTest, OpenPolylinesJoinIntoClosedOutlines) {
   Polyline(b, {{6.0011, 5, 0}, {7, 5, 0}});
   Polyline(Layer("Third"), {{0, 0, 0}, {-1, 0, 0}});
   core->Put_firstDXF_In_Layers();
-  core->Auto_Join_Open_Polylines();
+  core->Meshops().Auto_Join_Open_Polylines();
   int outlineChunks = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     EXPECT_EQ(c->listIndex, 0);
@@ -123,7 +124,7 @@ TEST_F(OperationsTest, ShrinkOffsetsTheSecondMeshAndItsQuadPartners) {
   F(second, 1)->quadPart = 2, F(second, 1)->quadMate = 1;
   second->quadCount = 1;
   core->Put_firstDXF_In_Layers();
-  m->firstDXF = core->Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
+  m->firstDXF = core->Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   ASSERT_EQ(Chunks(), 1);
   tag_DXF_DATA* c = m->firstDXF;
   EXPECT_EQ(c->vertexCount, 7);
@@ -134,26 +135,26 @@ TEST_F(OperationsTest, ShrinkOffsetsTheSecondMeshAndItsQuadPartners) {
   EXPECT_EQ(F(c, 2)->verts[0], 4);
   EXPECT_EQ(F(c, 2)->edges[0], 5);
   // A single chunk comes back as it is.
-  EXPECT_EQ(core->Shrink_DXF_Data_Set(c, nullptr, 0), c);
+  EXPECT_EQ(core->Meshops().Shrink_DXF_Data_Set(c, nullptr, 0), c);
 }
 
 TEST_F(OperationsTest, ExtrudingOneTriangle) {
   tag_DXF_DATA* c = Mesh(Layer("Sheet"), {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}, {{0, 1, 2}});
   int BV = 0, B = 0;
-  core->Find_Boundary_Edges(c, &BV, &B);
+  core->Meshops().Find_Boundary_Edges(c, &BV, &B);
   EXPECT_EQ(BV, 3);
   EXPECT_EQ(B, 3);
   tag_DXF_DATA* solid = core->Alloc_DXF_Data(1, nullptr, c->layer);
-  core->Setup_extrudeStlDXF(solid, c, BV, B);
+  core->Meshops().Setup_extrudeStlDXF(solid, c, BV, B);
   EXPECT_EQ(solid->vertexCount, 6);
   EXPECT_EQ(solid->edgeCount, 12);
   EXPECT_EQ(solid->faceCount, 8);
   m->firstDXF = core->Free_One_DXF_Data(solid, m->firstDXF);
   // The driver: a closed wedge below the sheet replaces it.
-  core->Do_Extrude_Mesh(c, 1, 0.5, 0, 0);
+  core->Meshops().Do_Extrude_Mesh(c, 1, 0.5, 0, 0);
   ASSERT_EQ(Chunks(), 1);
   tag_DXF_DATA* wedge = m->firstDXF;
-  core->Delete_QuadFaces(0, 0, nullptr, 0);
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
   EXPECT_TRUE(Every_Edge_Twice(wedge));
   EXPECT_TRUE(Closed_And_Consistent(wedge));
   double lowest = 1e9;
@@ -174,7 +175,7 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
     for (auto& corner : F(c, 0)->normals)
       for (int a = 0; a < 3; ++a) corner[a] = k.normal[a];
     c->hasNormals = 1;
-    core->Check_VNormals_After_Read();
+    core->Meshops().Check_VNormals_After_Read();
     EXPECT_EQ(c->hasNormals, k.kept) << k.name;
     // Normalised in place.
     const float* n = F(c, 0)->normals[0];
@@ -185,9 +186,9 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
   }
   // Erasing all asks first; No keeps the flags.
   ui.answers = {7};
-  EXPECT_EQ(core->Erase_All_Smooth_Normals(), 0);
+  EXPECT_EQ(core->Meshops().Erase_All_Smooth_Normals(), 0);
   ui.answers = {6};
-  EXPECT_EQ(core->Erase_All_Smooth_Normals(), 1);
+  EXPECT_EQ(core->Meshops().Erase_All_Smooth_Normals(), 1);
 }
 
 TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -44,7 +45,7 @@ TEST_F(QuadsTest, PairsAreMadeOnlyOfSoundQuads) {
     core->Free_Object_Data_Memory();
     core->Free_All_Layers();
     tag_DXF_DATA* c = Mesh(Layer(k.name), k.pts, k.tris);
-    core->Triangles_To_QuadFaces(0, nullptr, 0);
+    core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
     EXPECT_EQ(c->quadCount, k.quads) << k.name;
     EXPECT_EQ(c->faceCount, 2 * c->quadCount + c->triangleCount) << k.name;
     EXPECT_EQ(m->hasQuads, k.quads ? 1 : 0) << k.name;
@@ -58,7 +59,7 @@ TEST_F(QuadsTest, FoldsAreJudgedByNormalsAndCornerAngles) {
     core->Free_Object_Data_Memory();
     core->Free_All_Layers();
     tag_DXF_DATA* c = Folded_Square(fold);
-    core->Triangles_To_QuadFaces(0, nullptr, 0);
+    core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
     EXPECT_EQ(c->quadCount, quads) << fold;
   }
 }
@@ -80,11 +81,11 @@ TEST_F(QuadsTest, ToQuadsAndBackKeepsTheTriangles) {
   tag_DXF_DATA* c = Mesh(Layer("Strip"), pts, tris);
   const auto before = Triangle_Set(c);
   const double area = Area(c);
-  core->Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   const int quads = c->quadCount;
   EXPECT_GT(quads, 8);
   EXPECT_EQ(Triangle_Set(c), before);
-  core->Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   EXPECT_EQ(c->quadCount, quads);
   // Each quad's halves name each other and share the diagonal q0-q2.
   for (int i = 0; i < c->faceCount; ++i) {
@@ -96,7 +97,7 @@ TEST_F(QuadsTest, ToQuadsAndBackKeepsTheTriangles) {
     EXPECT_EQ(g->verts[0], f->verts[2]);
     EXPECT_EQ(g->verts[2], f->verts[0]);
   }
-  core->Delete_QuadFaces(0, 0, nullptr, 0);
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
   EXPECT_EQ(c->quadCount, 0);
   EXPECT_EQ(m->hasQuads, 0);
   EXPECT_EQ(Triangle_Set(c), before);
@@ -106,11 +107,11 @@ TEST_F(QuadsTest, ToQuadsAndBackKeepsTheTriangles) {
 TEST_F(QuadsTest, AskingHonoursTheAnswerAndTheDoNotAskTick) {
   Mesh(Layer("Sq"), {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2}, {2, 3, 0}});
   ui.answers = {7};
-  core->Triangles_To_QuadFaces(0, nullptr, 1);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 1);
   EXPECT_EQ(Quads(), 0);
   ui.answers = {6};
   ui.noDisplayTicks = {1};
-  core->Triangles_To_QuadFaces(0, nullptr, 1);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 1);
   EXPECT_EQ(Quads(), 1);
   EXPECT_EQ(core->makeQuadsAllMsg, 0);
 }
@@ -120,7 +121,7 @@ TEST_F(QuadsTest, ReadCheckCountsPairsAndStandsTheRestAlone) {
                          {{0, 1, 2}, {2, 3, 0}, {1, 4, 2}});
   F(c, 0)->quadPart = 1, F(c, 0)->quadMate = 2;
   F(c, 1)->quadPart = 2, F(c, 1)->quadMate = 1;
-  core->Check_For_Quads_After_Read();
+  core->Meshops().Check_For_Quads_After_Read();
   EXPECT_EQ(c->quadCount, 1);
   EXPECT_EQ(c->triangleCount, 1);
   EXPECT_EQ(F(c, 2)->quadPart, 1);
@@ -128,7 +129,7 @@ TEST_F(QuadsTest, ReadCheckCountsPairsAndStandsTheRestAlone) {
   EXPECT_EQ(core->showQuads, 1);
   // A grid keeps no quads.
   m->demActive = 1;
-  core->SetQuadFaceBlockFlag();
+  core->Meshops().SetQuadFaceBlockFlag();
   EXPECT_EQ(m->hasQuads, 0);
   m->demActive = 0;
 }
@@ -138,25 +139,25 @@ TEST_F(QuadsTest, HandPairingAllowsWiderCornersButNotBentOnes) {
   // conversion (at most 130) leaves it, a hand join makes it.
   const double x = std::cos(75 * kPi / 180), y = std::sin(75 * kPi / 180);
   tag_DXF_DATA* c = Mesh(Layer("Wide"), {{0, 0, 0}, {x, -y, 0}, {2, 0, 0}, {x, y, 0}}, {{0, 1, 2}, {2, 3, 0}});
-  core->Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   EXPECT_EQ(c->quadCount, 0);
-  core->Delete_QuadFaces(0, 0, nullptr, 0);
+  core->Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
   m->viewOpen = 1;
   m->toolMode = 7;
   m->editLayer = c->layer;
-  core->ModifyQuads_Pick_Triangle(1, c);
+  core->Meshops().ModifyQuads_Pick_Triangle(1, c);
   EXPECT_EQ(m->quadToolTriangle, 1);
-  core->ModifyQuads_Pick_Triangle(0, c);
+  core->Meshops().ModifyQuads_Pick_Triangle(0, c);
   EXPECT_EQ(c->quadCount, 1);
   EXPECT_EQ(m->quadToolTriangle, -1);
   // Picking the quad by its second half selects its first; a second click deselects.
   const int second = F(c, 0)->quadPart == 2 ? 0 : 1;
-  core->ModifyQuads_Pick_Quad(second, c);
+  core->Meshops().ModifyQuads_Pick_Quad(second, c);
   EXPECT_EQ(m->quadToolQuad, 1 - second);
-  core->ModifyQuads_Pick_Quad(second, c);
+  core->Meshops().ModifyQuads_Pick_Quad(second, c);
   EXPECT_EQ(m->quadToolQuad, -1);
-  core->ModifyQuads_Pick_Quad(second, c);
-  core->ModifyQuads_Free_Quad();
+  core->Meshops().ModifyQuads_Pick_Quad(second, c);
+  core->Meshops().ModifyQuads_Free_Quad();
   EXPECT_EQ(c->quadCount, 0);
   EXPECT_EQ(c->triangleCount, 2);
 }
@@ -184,12 +185,12 @@ TEST_F(QuadsTest, FlatteningMovesOnlyTheChosenCorner) {
   };
   EXPECT_FALSE(planar(2));
   // Not a corner of the quad: nothing moves.
-  EXPECT_EQ(core->Flatten_Quad(c, 2, V(c, 0)), 0);
+  EXPECT_EQ(core->Meshops().Flatten_Quad(c, 2, V(c, 0)), 0);
   const Point keep{V(c, 2)->x, V(c, 2)->y, V(c, 2)->z};
-  EXPECT_EQ(core->Flatten_Quad(c, 2, V(c, 5)), 1);
+  EXPECT_EQ(core->Meshops().Flatten_Quad(c, 2, V(c, 5)), 1);
   EXPECT_TRUE(planar(2));
   EXPECT_EQ(V(c, 2)->z, keep[2]);
   // Wave by wave from the first quad; corners already fixed are never moved again.
-  EXPECT_EQ(core->Flatten_Connected_Quads(c, 0, V(c, 3)), 1);
+  EXPECT_EQ(core->Meshops().Flatten_Connected_Quads(c, 0, V(c, 3)), 1);
   for (int q : {0, 2, 4}) EXPECT_TRUE(planar(q)) << q;
 }

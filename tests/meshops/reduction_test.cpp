@@ -1,5 +1,6 @@
 // Progressive-mesh ordering and the polygon reduction driver.
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
 
 namespace {
@@ -185,29 +186,29 @@ TEST_F(ReductionTest, SaveDuringReductionWritesReducedAndRestores) {
   Grid(12, 1.0, &pts, &tris);
   tag_DXF_DATA* c = Mesh(Layer("Terrain"), pts, tris);
   const auto whole = Triangle_Set(c);
-  core->Start_Polygon_Reduce_Legacy();
+  core->Meshops().Start_Polygon_Reduce_Legacy();
   ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
   tag_DXF_LAYER* l = c->layer;
   EXPECT_EQ(l->reduceValues[0], c->vertexCount);
   l->reduceValues[0] = 40;
-  core->Display_Polygon_Reduce_Legacy(l, 0);
+  core->Meshops().Display_Polygon_Reduce_Legacy(l, 0);
   const int drawn = l->reduceValues[2];
   EXPECT_GT(drawn, 0);
   EXPECT_LT(drawn, c->faceCount);
 
-  core->Setup_Polygon_Reduce_Save_Legacy(1);
+  core->Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
   EXPECT_GT(c->faceCount, 0);
   EXPECT_LE(c->faceCount, drawn);
-  core->Cleanup_Polygon_Reduce_Save_Legacy();
+  core->Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
   EXPECT_EQ(Triangle_Set(c), whole);
 
   // A target of 0 to 2 draws nothing and leaves the chunk whole when kept.
   l->reduceValues[0] = 2;
-  core->Display_Polygon_Reduce_Legacy(l, 0);
+  core->Meshops().Display_Polygon_Reduce_Legacy(l, 0);
   EXPECT_EQ(l->reduceValues[2], 0);
 
   l->reduceValues[0] = 40;
-  core->Stop_Polygon_Reduce_Legacy(1);
+  core->Meshops().Stop_Polygon_Reduce_Legacy(1);
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
   EXPECT_EQ(m->polyReduceList, nullptr);
   EXPECT_GT(c->faceCount, 0);
@@ -221,18 +222,18 @@ TEST_F(ReductionTest, CancelGivesBackQuadsAndNormals) {
   std::vector<Tri> tris;
   Grid(6, 1.0, &pts, &tris);
   tag_DXF_DATA* c = Mesh(Layer("Soft"), pts, tris);
-  core->Triangles_To_QuadFaces(0, nullptr, 0);
-  core->Calculate_Smooth_Normals(c->layer, 40.0);
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->Meshops().Calculate_Smooth_Normals(c->layer, 40.0);
   const int quads = c->quadCount;
   ASSERT_GT(quads, 0);
   ASSERT_EQ(c->hasNormals, 1);
   ASSERT_EQ(c->layer->origLD.smooth, 1);
   const auto whole = Triangle_Set(c);
-  core->Start_Polygon_Reduce_Legacy();
+  core->Meshops().Start_Polygon_Reduce_Legacy();
   EXPECT_EQ(c->quadCount, 0);
   EXPECT_EQ(c->hasNormals, 0);
   c->layer->reduceValues[0] = 10;
-  core->Stop_Polygon_Reduce_Legacy(0);
+  core->Meshops().Stop_Polygon_Reduce_Legacy(0);
   EXPECT_EQ(c->quadCount, quads);
   EXPECT_EQ(m->hasQuads, 1);
   EXPECT_EQ(c->hasNormals, 1);
@@ -248,7 +249,7 @@ TEST_F(ReductionTest, NothingToReduceStartsNothing) {
   c->edgeCount = 1;
   core->Alloc_Vertexs(c);
   core->Alloc_Edges(c);
-  core->Start_Polygon_Reduce_Legacy();
+  core->Meshops().Start_Polygon_Reduce_Legacy();
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
   EXPECT_EQ(m->polyReduceList, nullptr);
 }
@@ -287,12 +288,12 @@ TEST_F(ReductionTest, WrittenFacesCarryTheirOwnCornerData) {
     }
     return faces;
   };
-  core->Start_Polygon_Reduce_Legacy();
+  core->Meshops().Start_Polygon_Reduce_Legacy();
   c->layer->reduceValues[0] = 35;
-  core->Setup_Polygon_Reduce_Save_Legacy(1);
+  core->Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
   ASSERT_LT(c->faceCount, 200);
   const auto saved = written();
-  core->Cleanup_Polygon_Reduce_Save_Legacy();
-  core->Stop_Polygon_Reduce_Legacy(1);
+  core->Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
+  core->Meshops().Stop_Polygon_Reduce_Legacy(1);
   EXPECT_EQ(written(), saved);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
 
@@ -107,7 +108,7 @@ TEST_F(SmoothNormalsTest, HardEdgesStayHardBelowTheCreaseAngle) {
   // Neighbouring cube faces differ by exactly 90 degrees: the test is strictly below.
   for (double crease : {25.0, 90.0}) {
     tag_DXF_DATA* c = Mesh(Layer("Cube"), pts, tris);
-    core->Create_Smooth_Normals(c, crease);
+    core->Meshops().Create_Smooth_Normals(c, crease);
     EXPECT_TRUE(AllFlat(c)) << crease;
     EXPECT_EQ(c->hasNormals, 1) << crease;
   }
@@ -120,13 +121,13 @@ TEST_F(SmoothNormalsTest, CurvedSurfacesGetWeightedVertexNormals) {
   std::vector<Tri> tris;
   Cube(&pts, &tris);
   tag_DXF_DATA* cube = Mesh(Layer("Cube"), pts, tris);
-  core->Create_Smooth_Normals(cube, 100.0);
+  core->Meshops().Create_Smooth_Normals(cube, 100.0);
   EXPECT_GT(WorstRadial(cube), 0.99999);
 
   pts.clear(), tris.clear();
   Sphere(12, 24, &pts, &tris);
   tag_DXF_DATA* sphere = Mesh(Layer("Sphere"), pts, tris);
-  core->Create_Smooth_Normals(sphere, 40.0);
+  core->Meshops().Create_Smooth_Normals(sphere, 40.0);
   EXPECT_GT(WorstRadial(sphere), 0.995);
   EXPECT_FALSE(AllFlat(sphere));
 
@@ -138,7 +139,7 @@ TEST_F(SmoothNormalsTest, CurvedSurfacesGetWeightedVertexNormals) {
   for (int s = 0; s < 6; ++s) tris.push_back({0, 1 + s, 1 + (s + 1) % 6});
   for (double crease : {5.0, 40.0}) {
     tag_DXF_DATA* tent = Mesh(Layer("Tent"), pts, tris);
-    core->Create_Smooth_Normals(tent, crease);
+    core->Meshops().Create_Smooth_Normals(tent, crease);
     const float* apex = Face(tent, 0)->normals[0];
     if (crease > 10) {
       EXPECT_NEAR(std::fabs(apex[2]), 1.0, 1e-6);
@@ -158,7 +159,7 @@ TEST_F(SmoothNormalsTest, DegenerateFacesGiveNoNaN) {
   std::vector<Point> pts = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0.5}, {0, 0, 0}};
   std::vector<Tri> tris = {{0, 3, 1}, {0, 1, 2}, {1, 1, 3}, {0, 3, 99}, {5, 5, 5}, {1, 3, 4}};
   tag_DXF_DATA* c = Mesh(Layer("Bad"), pts, tris);
-  core->Create_Smooth_Normals(c, 180.0);
+  core->Meshops().Create_Smooth_Normals(c, 180.0);
   EXPECT_EQ(c->hasNormals, 1);
   for (int i = 0; i < c->faceCount; ++i)
     for (auto& n : Face(c, i)->normals)
@@ -179,7 +180,7 @@ TEST_F(SmoothNormalsTest, FailedWorkListsLeaveTheChunkAsItWas) {
     Face(c, 0)->normals[0][0] = 7.0f;
     ui.messages.clear();
     SetAllocFailure(succeed, 1);
-    core->Create_Smooth_Normals(c, 100.0);
+    core->Meshops().Create_Smooth_Normals(c, 100.0);
     SetAllocFailure(-1, 0);
     EXPECT_EQ(c->hasNormals, 0) << succeed;
     EXPECT_EQ(Face(c, 0)->normals[0][0], 7.0f) << succeed;
@@ -193,9 +194,9 @@ TEST_F(SmoothNormalsTest, FailedWorkListsLeaveTheChunkAsItWas) {
 
 TEST_F(SmoothNormalsTest, LayersAndTheirMaterial) {
   // Nothing for a null layer or an empty model.
-  core->Calculate_Smooth_Normals(nullptr, 40.0);
+  core->Meshops().Calculate_Smooth_Normals(nullptr, 40.0);
   tag_DXF_LAYER* empty = Layer("Empty");
-  core->Calculate_All_Smooth_Normals(40.0);
+  core->Meshops().Calculate_All_Smooth_Normals(40.0);
   EXPECT_EQ(empty->origLD.smooth, 0);
 
   std::vector<Point> pts;
@@ -211,7 +212,7 @@ TEST_F(SmoothNormalsTest, LayersAndTheirMaterial) {
   lines->layer = round;
   lines->vertexCount = 2;
   core->Alloc_Vertexs(lines);
-  core->Calculate_Smooth_Normals(round, 40.0);
+  core->Meshops().Calculate_Smooth_Normals(round, 40.0);
   EXPECT_EQ(a->hasNormals, 1);
   EXPECT_EQ(b->hasNormals, 1);
   EXPECT_EQ(other->hasNormals, 0);
@@ -222,7 +223,7 @@ TEST_F(SmoothNormalsTest, LayersAndTheirMaterial) {
 
   // Through the layers' own chains as well, for every layer.
   core->Put_firstDXF_In_Layers();
-  core->Calculate_All_Smooth_Normals(40.0);
+  core->Meshops().Calculate_All_Smooth_Normals(40.0);
   EXPECT_EQ(other->hasNormals, 1);
   EXPECT_EQ(otherLayer->origLD.smooth, 1);
   EXPECT_EQ(empty->origLD.smooth, 0);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "meshops/mesh_fixture.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 class WatertightTest : public MeshTest {
@@ -14,8 +15,8 @@ protected:
     Box(at, {at[0] + 1, at[1] + 1, at[2] + 1}, &pts, &tris);
     tris.erase(tris.begin(), tris.begin() + dropFaces);
     tag_DXF_DATA* c = Mesh(Layer(layer), pts, tris);
-    for (int i = 0; i < c->faceCount; i += 3) core->Reverse_Triangle(F(c, i), c, 1, 0);
-    core->Align_Surfaces(c, 0, 0);
+    for (int i = 0; i < c->faceCount; i += 3) core->Meshops().Reverse_Triangle(F(c, i), c, 1, 0);
+    core->Meshops().Align_Surfaces(c, 0, 0);
     return c;
   }
   int Edges_Of(const char* layerName) {
@@ -29,13 +30,13 @@ protected:
 TEST_F(WatertightTest, UnitCubeIsWatertightWithVolumeOneAnywhere) {
   for (const Point& at : {Point{0, 0, 0}, Point{-7.5, 120, 3.25}}) {
     tag_DXF_DATA* c = Cube(at);
-    EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
-    EXPECT_EQ(core->meshCount, 1);
+    EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
+    EXPECT_EQ(core->Meshops().meshCount, 1);
     double volume = 0;
-    EXPECT_EQ(core->Calculate_Mesh_Volume(&volume), 1);
+    EXPECT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
     EXPECT_NEAR(volume, 1.0, 1e-9);
-    core->Align_Reverse_Triangles(c);
-    EXPECT_EQ(core->Calculate_Mesh_Volume(&volume), 1);
+    core->Meshops().Align_Reverse_Triangles(c);
+    EXPECT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
     EXPECT_NEAR(volume, -1.0, 1e-9);
     core->Free_Object_Data_Memory();
     core->Free_All_Layers();
@@ -44,35 +45,35 @@ TEST_F(WatertightTest, UnitCubeIsWatertightWithVolumeOneAnywhere) {
 
 TEST_F(WatertightTest, ATriangularHoleIsShownAndFilled) {
   Cube({2, 2, 2}, 1);
-  ASSERT_EQ(core->Check_For_Watertight_Meshes(), -1);
-  core->Make_Edges_For_Holes_Layer();
+  ASSERT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1);
+  core->Meshops().Make_Edges_For_Holes_Layer();
   EXPECT_EQ(Edges_Of("Edges_For_Holes"), 3);
   const tag_DXF_DATA* holes = First_Chunk_Of(Named("Edges_For_Holes"));
   EXPECT_EQ(holes->vertexCount, 3);
   EXPECT_EQ(Named("Edges_For_Holes")->origLD.diffuseRGB[0], 1.0f);
 
   ui.answers = {6};
-  core->Fix_Simple_Holes();
+  core->Meshops().Fix_Simple_Holes();
   EXPECT_EQ(ui.messages.back().text, "Triangles added: 1");
   // The check layers went with the repair; the cube is closed again, winding intact.
   EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
   tag_DXF_DATA* cube = First_Chunk_Of(Named("Cube"));
   EXPECT_TRUE(Closed_And_Consistent(cube));
   double volume = 0;
-  core->Calculate_Mesh_Volume(&volume);
+  core->Meshops().Calculate_Mesh_Volume(&volume);
   EXPECT_NEAR(volume, 1.0, 1e-9);
 }
 
 TEST_F(WatertightTest, ASquareHoleIsReportedAndLeftOpen) {
   Cube({0, 0, 0}, 2);
-  ASSERT_EQ(core->Check_For_Watertight_Meshes(), -1);
-  core->Make_Edges_For_Holes_Layer();
+  ASSERT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1);
+  core->Meshops().Make_Edges_For_Holes_Layer();
   EXPECT_EQ(Edges_Of("Edges_For_Holes"), 4);
   ui.answers = {6};
-  core->Fix_Simple_Holes();
+  core->Meshops().Fix_Simple_Holes();
   EXPECT_EQ(ui.messages.back().text, "Triangles added: 0");
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), -1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), -1);
 }
 
 TEST_F(WatertightTest, ResultsTable) {
@@ -94,23 +95,23 @@ TEST_F(WatertightTest, ResultsTable) {
   };
   for (const Case& k : cases) {
     tag_DXF_DATA* c = Mesh(Layer(k.name), k.pts, k.tris);
-    EXPECT_EQ(core->Check_For_Watertight_Meshes(), k.result) << k.name;
+    EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), k.result) << k.name;
     // Hidden layers take no part.
     c->layer->display = 0;
-    EXPECT_EQ(core->Check_For_Watertight_Meshes(), 0) << k.name;
+    EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 0) << k.name;
   }
 }
 
 TEST_F(WatertightTest, RemovingTheCheckLayersLeavesTheModel) {
   Cube({0, 0, 0}, 1);
-  core->Check_For_Watertight_Meshes();
-  core->Make_Edges_For_Holes_Layer();
+  core->Meshops().Check_For_Watertight_Meshes();
+  core->Meshops().Make_Edges_For_Holes_Layer();
   ASSERT_NE(Named("Edges_For_Holes"), nullptr);
-  core->Remove_Layers_Watertight_Check();
+  core->Meshops().Remove_Layers_Watertight_Check();
   EXPECT_EQ(Named("Edges_For_Holes"), nullptr);
   ASSERT_NE(Named("Cube"), nullptr);
   EXPECT_EQ(First_Chunk_Of(Named("Cube"))->faceCount, 11);
-  EXPECT_EQ(core->meshCount, 0);
+  EXPECT_EQ(core->Meshops().meshCount, 0);
 }
 
 TEST_F(WatertightTest, PolyFaceEdgesAreSharedAndDegenerateFacesCleared) {
@@ -121,7 +122,7 @@ TEST_F(WatertightTest, PolyFaceEdgesAreSharedAndDegenerateFacesCleared) {
   const Tri faces[3] = {{3, 7, 1}, {7, 3, 8}, {2, 2, 5}};
   for (int i = 0; i < 3; ++i)
     for (int k = 0; k < 3; ++k) core->Get_Connect(m->pfFaces, i)->verts[k] = faces[i][size_t(k)];
-  core->Create_pfData_Edges();
+  core->Meshops().Create_pfData_Edges();
   ASSERT_EQ(m->pfEdgeCount, 5);
   tag_CONNECT* a = core->Get_Connect(m->pfFaces, 0);
   tag_CONNECT* b = core->Get_Connect(m->pfFaces, 1);
@@ -149,7 +150,7 @@ TEST_F(WatertightTest, MeshesAreCountedThroughSharedEdgesOnly) {
     core->Free_Object_Data_Memory();
     core->Free_All_Layers();
     Mesh(Layer("M"), k.pts, k.tris);
-    EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(0), k.meshes);
+    EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(0), k.meshes);
   }
   // Two closed boxes of two layers give 2, one hidden gives 1 and an OK box.
   core->Free_Object_Data_Memory();
@@ -160,9 +161,9 @@ TEST_F(WatertightTest, MeshesAreCountedThroughSharedEdgesOnly) {
   Box({5, 0, 0}, {6, 1, 1}, &p2, &t2);
   Mesh(Layer("A"), p1, t1);
   tag_DXF_DATA* b = Mesh(Layer("B"), p2, t2);
-  EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(0), 2);
+  EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(0), 2);
   b->layer->display = 0;
-  EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(1), 1);
+  EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(1), 1);
   EXPECT_EQ(ui.messages.back().text, "Mesh Count: 1");
 }
 
@@ -173,7 +174,7 @@ TEST_F(WatertightTest, TwelveMeshesGoToNumberedClipboardLayers) {
   tag_DXF_DATA* c = Mesh(Layer("Boxes"), pts, tris);
   c->layer->origLD.diffuseRGB[1] = 0.25f;
   ui.answers = {6};
-  EXPECT_EQ(core->Count_Meshes_With_Clipboard_Option(1), 12);
+  EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(1), 12);
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   tag_OBJECT_DATA& clip = core->spareWorkArea;
   int layers = 0;
@@ -199,11 +200,11 @@ TEST_F(WatertightTest, OrphanTrianglesGoNeighboursOfTheirsStay) {
   tris.push_back({9, 10, 11});
   Mesh(Layer("Orphans"), pts, tris);
   ui.answers = {6};
-  core->Remove_Orphan_Polygons();
+  core->Meshops().Remove_Orphan_Polygons();
   EXPECT_EQ(ui.messages.back().text, "Orphan triangles removed: 2");
   EXPECT_EQ(First_Chunk_Of(Named("Orphans"))->faceCount, 12);
   ui.answers = {6};
-  core->Remove_Orphan_Polygons();
+  core->Meshops().Remove_Orphan_Polygons();
   EXPECT_EQ(ui.messages.back().text, "NO orphan triangles were removed.");
 }
 
@@ -232,7 +233,7 @@ TEST_F(WatertightTest, InteriorWallMovesToALayerOfItsOwn) {
   for (const Tri& t : tris)
     if (seen.insert({t[0], t[1], t[2]}).second) kept.push_back(t);
   Mesh(Layer("Blocks"), pts, kept);
-  core->Remove_Interior_Polygons();
+  core->Meshops().Remove_Interior_Polygons();
   int moved = 0, layers = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     ++layers;
@@ -248,7 +249,7 @@ TEST_F(WatertightTest, ASingleBodyHasNoInterior) {
   std::vector<Tri> tris;
   Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
   Mesh(Layer("Solo"), pts, tris);
-  core->Remove_Interior_Polygons();
+  core->Meshops().Remove_Interior_Polygons();
   EXPECT_EQ(m->firstLayer->next, nullptr);
   EXPECT_EQ(First_Chunk_Of(Named("Solo"))->faceCount, 12);
 }

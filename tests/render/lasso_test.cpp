@@ -2,6 +2,7 @@
 // the loop and that can be seen are taken, also on a layer of several chunks.
 #include <set>
 
+#include "meshops/meshops_part.h"
 #include "model/lists.h"
 #include "render/render_fixture.h"
 
@@ -64,7 +65,7 @@ TEST_F(Lasso, AlignTurnsOnlyTheVisibleFacesThatFaceAway) {
   Finish();
   core->AreaUi().alignMode = 1;
   m->alignLayer = l;
-  core->Reverse_Triangle(core->Get_Connect(c->faces, 1), c, 1, 0);
+  core->Meshops().Reverse_Triangle(core->Get_Connect(c->faces, 1), c, 1, 0);
   const auto before0 = Corners(c, 0), before1 = Corners(c, 1);
   Draw();
   Loop({{-3, -2}, {3, -2}, {3, 2}, {-3, 2}}, 0);

@@ -12,6 +12,7 @@
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
 #include "io/forms/form_common.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
@@ -549,7 +550,7 @@ void TExtrudeDialog::CancelClick() {
     v.Calculate_dwgDXF_Min_Max();
     v.Set_objCenterPoint();
     v.Set_viewpoint();
-    v.SetQuadFaceBlockFlag();
+    v.Meshops().SetQuadFaceBlockFlag();
   }
   v.currentModel->displayListsDirty = 1;
   v.SetCursor_WindowDefault();

@@ -17,6 +17,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/line_ends.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -489,7 +490,7 @@ void To_Model_Axes(TVexaBase& v, tag_DXF_DATA* chunk) {
       std::swap(f->uv[0][0], f->uv[2][0]);
       std::swap(f->uv[0][1], f->uv[2][1]);
     }
-    v.Check_Face_Edge_Vertex_Order(f, chunk);
+    v.Meshops().Check_Face_Edge_Vertex_Order(f, chunk);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/textures_part.h"
@@ -77,7 +78,7 @@ tag_DXF_DATA* TRwxsi::Start_One_Object(const char* path, tag_DXF_DATA* first) {
   int number = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     l->outputIndex = l->display && l->meshVertexTotal > 0 ? number++ : -1;
-  v.MakeMultiMaterialObject(first);
+  v.Meshops().MakeMultiMaterialObject(first);
   if (!m->shrinkDXF) return first;
   v.hierarchyOutput = 0;
   v.avatarOut = 0;

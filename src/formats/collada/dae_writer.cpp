@@ -18,6 +18,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -172,7 +173,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
       const bool writes = l->meshFaceTotal > 0 || (v.saveLines && l->lineEdgeTotal > 0);
       l->outputIndex = l->display && writes ? number++ : -1;
     }
-    v.MakeMultiMaterialObject(first);
+    v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
       v.hierarchyOutput = v.avatarOut = v.savePointCloud = 0;
       if (googleEarth && modelName && *modelName) {

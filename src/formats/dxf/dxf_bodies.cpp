@@ -10,6 +10,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ void TRwdxf::Get_Arc_Center(int n, tag_FVECTORS* vs, tag_PLANE_EQ* plane, tag_PO
   }
   const bool turned = plane->c != 1;
   tag_POYNT angles{0, 0, 0};
-  if (turned) v.Reverse_Rotate_Object(&t, {0, 0, 0}, {plane->a, plane->b, plane->c}, &angles);
+  if (turned) v.Meshops().Reverse_Rotate_Object(&t, {0, 0, 0}, {plane->a, plane->b, plane->c}, &angles);
   const tag_FVECTOR* p0 = v.Get_Vertex(t.vertexs, 0);
   // Perpendicular bisectors of the chords from the first point: a point and
   // the chord turned by 90 degrees.
@@ -226,7 +227,7 @@ void TRwdxf::Get_Arc_Center(int n, tag_FVECTORS* vs, tag_PLANE_EQ* plane, tag_PO
   if (found) {
     Dxf_Vertex(v, &t, 0, cx, cy, p0->z);
     Dxf_Vertex(v, &t, 1, cx, cy, p0->z + 10);
-    if (turned) v.Forward_Rotate_Object(&t, {0, 0, 0}, {-angles.x, -angles.y, 0});
+    if (turned) v.Meshops().Forward_Rotate_Object(&t, {0, 0, 0}, {-angles.x, -angles.y, 0});
     const tag_FVECTOR* a = v.Get_Vertex(t.vertexs, 0);
     const tag_FVECTOR* b = v.Get_Vertex(t.vertexs, 1);
     *centre = {a->x, a->y, a->z};
@@ -240,7 +241,7 @@ void TRwdxf::Get_Arc_Center(int n, tag_FVECTORS* vs, tag_PLANE_EQ* plane, tag_PO
 void TRwdxf::Revolve_Flatten_Curve_Body(tag_DXF_DATA* c, tag_POYNT base, tag_DVECTOR d) {
   TVexaBase& v = *vexa_;
   tag_POYNT angles{};
-  v.Reverse_Rotate_Object(c, base, d, &angles);
+  v.Meshops().Reverse_Rotate_Object(c, base, d, &angles);
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
     p->x -= base.x, p->y -= base.y, p->z -= base.z;

@@ -5,6 +5,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "meshops/meshops_part.h"
 
 bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces) {
   if (vertices > INT32_MAX || edges > INT32_MAX || faces > INT32_MAX || vertices < 0 || edges < 0 || faces < 0) {
@@ -262,7 +263,7 @@ void TRwdxf::Trace_Solid(tag_DXF_DATA* chunk, bool trace) {
     // (v2 - v0) x (v1 - v0): its z sign says which way the corners run.
     const double ux = d->x - a->x, uy = d->y - a->y, wx = b->x - a->x, wy = b->y - a->y;
     const double nz = ux * wy - uy * wx;
-    if ((trace && nz > 0) || (!trace && nz < 0)) v.Align_Reverse_Triangles(chunk);
+    if ((trace && nz > 0) || (!trace && nz < 0)) v.Meshops().Align_Reverse_Triangles(chunk);
   }
   if (c.extrusionSet) RotateExtrusion(chunk, 0);
 }

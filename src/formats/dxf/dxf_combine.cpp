@@ -2,6 +2,7 @@
 // placed in the main list are combined layer by layer at the end of a read.
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 bool From_Anonymous_Block(const tag_DXF_DATA* c) {
@@ -39,10 +40,10 @@ void TRwdxf::Combine_Regions_Bodies() {
   v.Merge_DXF_Data(0, 1, 0);
   v.removeDuplicateVerticesOnMerge = keptVertices;
   v.removeDuplicateFacesOnMerge = keptFaces;
-  v.Delete_QuadFaces(0, 0, nullptr, 0);
-  v.Triangles_To_QuadFaces(0, nullptr, 0);
+  v.Meshops().Delete_QuadFaces(0, 0, nullptr, 0);
+  v.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->faces) v.Align_Surfaces(c, 1, 0);
+    if (c->faces) v.Meshops().Align_Surfaces(c, 1, 0);
 
   tag_DXF_DATA* last = m->firstDXF;
   while (last && last->next) last = last->next;

@@ -7,6 +7,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -321,8 +322,8 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
     else if (!wide && thick && n >= 3) reverse = Wall_Face_Reversed(chunk, int(n), closed, nn.x, nn.y);
     else decided = false;
     if (decided) {
-      if (reverse) v.Reverse_Triangle(f0, chunk, 1, 1);
-      v.Align_Surfaces(chunk, 0, 1);
+      if (reverse) v.Meshops().Reverse_Triangle(f0, chunk, 1, 1);
+      v.Meshops().Align_Surfaces(chunk, 0, 1);
     }
   }
   if (c.extrusionSet) {

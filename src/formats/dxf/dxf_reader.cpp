@@ -7,6 +7,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/filescope.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 TRwdxf* rwdxf = nullptr;
@@ -309,5 +310,5 @@ void TRwdxf::Finish_Read() {
     v.Free_All_Blocks();
     v.Extrude().Join_Lines_Before_Extrude(1);
   }
-  v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
+  v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
 }

@@ -14,6 +14,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/special_modes.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -147,7 +148,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   if (!path || !*path || (!firstChunk && m->dxfToDxfMode != kXyzPoints)) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  v.Check_Split_DXF_Data(firstChunk);
+  v.Meshops().Check_Split_DXF_Data(firstChunk);
   // Answering No to the split writes the chunks undivided.
   v.errorCount = 0;
   v.dxfColorOut = 0;

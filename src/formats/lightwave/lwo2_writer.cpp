@@ -15,6 +15,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -250,7 +251,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   v.Free_shrinkDXF();
 
   if (v.oneObject && !w.grid) {
-    v.MakeMultiMaterialObject(first);
+    v.Meshops().MakeMultiMaterialObject(first);
     if (v.errorCount) return;
     if (m->shrinkDXF) {
       w.oneObject = true;

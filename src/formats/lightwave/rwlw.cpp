@@ -10,6 +10,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "meshops/meshops_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -129,7 +130,7 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();
-    v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
+    v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
 }
 
@@ -183,7 +184,7 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   v.errorCount = 0;
   v.lastWriteResult = 0;
   cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Setup_Cloud_Color_Output(first) : 0;
-  v.Check_Split_DXF_Data(first);
+  v.Meshops().Check_Split_DXF_Data(first);
   if (!v.errorCount) {
     v.Get_Layer_Totals(first);
     if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();

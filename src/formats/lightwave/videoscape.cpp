@@ -19,6 +19,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -254,7 +255,7 @@ void TRwlw::Read_VS_File(const char* path) {
   v.Clear_PF_Data();
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();
-    v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
+    v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
 }
 
@@ -365,7 +366,7 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   if (!path || !*path || !first) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  v.Check_Split_DXF_Data(first);
+  v.Meshops().Check_Split_DXF_Data(first);
   if (v.errorCount) return;
   TExportScope scope(v);
   scope.Set(v.exportFileKind, int(kKindVideoScape));

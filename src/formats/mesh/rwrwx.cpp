@@ -16,6 +16,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/textures_part.h"
@@ -1282,7 +1283,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     int number = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? number++ : -1;
-    v.MakeMultiMaterialObject(first);
+    v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
       v.avatarOut = 0;
       v.saveLines = v.savePointCloud = v.vertexNormalsOut = 0;

@@ -15,6 +15,7 @@
 #include "geometry/geometry_helpers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 TRwsc* rwsc = nullptr;
@@ -385,7 +386,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   if (!Mesh_Begin_Write(v, path, first)) return;
   if (v.currentModel->demActive) return Write_SC_Grid(path);
   // Layers over the format's limits may be divided; a refusal ends the write.
-  v.Check_Split_DXF_Data(first);
+  v.Meshops().Check_Split_DXF_Data(first);
   if (v.errorCount) return;
   // Mesh chunks of the layers that are on, in layer order; then, when lines
   // are saved, their line chunks.

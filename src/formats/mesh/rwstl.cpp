@@ -13,6 +13,7 @@
 #include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged_at.h"
@@ -634,7 +635,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
     int index = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
-    v.MakeMultiMaterialObject(first);
+    v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
       out.Set(Mesh_SaveLines(v), 0);
       out.Set(Mesh_SavePointCloud(v), 0);

@@ -18,6 +18,7 @@
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "meshops/meshops_part.h"
 #include "model/large_vector.h"
 #include "model/lists.h"
 #include "model/mystring.h"
@@ -621,7 +622,7 @@ void TRwwft::Build_Geometry() {
     v.Fix_Duplicate_Layer_Names();
   }
   if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
-  v.Check_VNormals_After_Read();
+  v.Meshops().Check_VNormals_After_Read();
 }
 
 void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {

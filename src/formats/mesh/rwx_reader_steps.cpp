@@ -11,6 +11,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -232,7 +233,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   for (tag_DXF_DATA* c : *chunks) v.Textures().MoveTextureOriginToBottom(c);
   // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
   for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)
-    if (l->origLD.smooth == 1) v.Calculate_Smooth_Normals(l, v.softAngle);
+    if (l->origLD.smooth == 1) v.Meshops().Calculate_Smooth_Normals(l, v.softAngle);
   if (m->firstDXF) v.Set_DXF_Pens_After_Read();
   if (m->layerTreeDlg) {
     v.Layers().LayerTreeDlg_LayersTree_RwxRemoveNoData();

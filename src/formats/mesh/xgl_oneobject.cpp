@@ -2,6 +2,7 @@
 // lines and points keep their layer's material through its output number.
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 tag_DXF_DATA* TRwxgl::Start_One_Object(const char* path, tag_DXF_DATA* first) {
@@ -13,7 +14,7 @@ tag_DXF_DATA* TRwxgl::Start_One_Object(const char* path, tag_DXF_DATA* first) {
                         (v.savePointCloud && l->cloudVertexTotal > 0);
     l->outputIndex = l->display && writes ? number++ : -1;
   }
-  v.MakeMultiMaterialObject(first);
+  v.Meshops().MakeMultiMaterialObject(first);
   if (!m->shrinkDXF) return first;
   v.hierarchyOutput = 0;
   v.avatarOut = 0;

@@ -8,6 +8,7 @@
 #include "formats/mesh/xgl_internal.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 void TRwxgl::Read_XGL_File(const char* path) {
@@ -325,7 +326,7 @@ void TRwxgl::Axis_Change() {
   }
   v.Fix_Duplicate_Layer_Names();
   v.Set_DXF_Pens_After_Read();
-  v.Check_VNormals_After_Read();
+  v.Meshops().Check_VNormals_After_Read();
 }
 
 // ---- structural elements

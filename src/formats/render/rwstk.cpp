@@ -16,6 +16,7 @@
 #include "io/filescope.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -601,7 +602,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   }
   if (v.errorCount == 0 && m->firstDXF)
     for (tag_DXF_LAYER* l : smoothLayers_) {
-      v.Calculate_Smooth_Normals(l, v.softAngle);
+      v.Meshops().Calculate_Smooth_Normals(l, v.softAngle);
       l->origLD.smooth = 0;
     }
   components_.clear();

@@ -2,6 +2,7 @@
 // block sits on a temporary layer named after its colour number.
 #include "app/vexabase.h"
 #include "formats/scene/scene_part.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -73,5 +74,5 @@ void TScenePart::Cleanup_By_Color_Save() {
   while (m->firstLayer) core.Free_One_Layer(m->firstLayer, 1);
   m->lastLayer = nullptr;
   for (tag_DXF_LAYER*& l : byColorLayers) l = nullptr;
-  core.Clear_tempLayer_From_DXF_Data();
+  core.Meshops().Clear_tempLayer_From_DXF_Data();
 }

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rw3ds_bytes.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -351,7 +352,7 @@ void TRw3ds::Apply_Transforms() {
         for (int r = 0; r < 3; ++r) layer->layerMatrix[r][0] = -layer->layerMatrix[r][0];
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
           if (c->layer == layer)
-            for (int i = 0; c->faces && i < c->faceCount; ++i) v.Reverse_Triangle(v.Get_Connect(c->faces, i), c, 1, 1);
+            for (int i = 0; c->faces && i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(v.Get_Connect(c->faces, i), c, 1, 1);
       }
     }
     if (!Affine_Inverse(layer->layerMatrix, n.inverseAxes)) {

@@ -15,6 +15,7 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/texture_paths.h"
 #include "textures/texture_types.h"
@@ -458,7 +459,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(v.avatarOut);
   out.Keep(v.hierarchyOutput);
   if (!ascii) {
-    v.Check_Split_DXF_Data(first);
+    v.Meshops().Check_Split_DXF_Data(first);
     if (v.errorCount) return;
     first = m->firstDXF;
   }

@@ -13,6 +13,7 @@
 #include "formats/scene/rwts.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 void TRwts::Finish_Read() {
@@ -326,5 +327,5 @@ void TRwts::Texture_Step() {
       }
     }
   }
-  v.Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
+  v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
 }

@@ -19,6 +19,7 @@
 #include "io/filescope.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -488,7 +489,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     int index = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       l->outputIndex = l->display && l->meshVertexTotal > 0 ? index++ : -1;
-    v.MakeMultiMaterialObject(first);
+    v.Meshops().MakeMultiMaterialObject(first);
     if (m->shrinkDXF) {
       out.Set(v.hierarchyOutput, 0);
       out.Set(v.saveLines, 0);

@@ -18,6 +18,7 @@
 #include "io/filescope.h"
 #include "io/line_ends.h"
 #include "io/special_modes.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -372,7 +373,7 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
   if (!v.errorCount && made && made->vertexCount && made->faceCount) {
     if (v.TerrainFormats().xyzDataKind == 2) Create_DoubleZ_Holes();
     if (v.TerrainFormats().xyzUseNoData) Fix_NoData_Triangles();
-    if (v.TerrainFormats().xyzDataKind == 2 && !v.errorCount) v.Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
+    if (v.TerrainFormats().xyzDataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
     if (v.TerrainFormats().xyzScaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
       for (int i = 0; i < made->vertexCount; ++i)
         if (tag_FVECTOR* p = v.Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;

@@ -18,6 +18,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
 TRwvrml* rwvrml = nullptr;
@@ -193,7 +194,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
         std::swap(f->colors[0], f->colors[2]);
         std::swap(f->normals[0], f->normals[2]);
         for (auto& n : f->normals) Turn(n);
-        v.Check_Face_Edge_Vertex_Order(f, c);
+        v.Meshops().Check_Face_Edge_Vertex_Order(f, c);
       }
     }
     std::unordered_set<const tag_DXF_LAYER*> turned;
@@ -265,7 +266,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     if (m->layerTreeDlg) Add_Tree_Nodes(v, kept);
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_LayersTree_SetNames();
     if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
-    if (!v.errorCount) v.Check_VNormals_After_Read();
+    if (!v.errorCount) v.Meshops().Check_VNormals_After_Read();
     // Coincident points of a world are kept as the world gives them.
     v.skipWeldOnce = 1;
   }

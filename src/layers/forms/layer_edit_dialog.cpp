@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/records.h"
 #include "io/forms/form_common.h"
@@ -301,7 +302,7 @@ void TLayerEditDialog::Form_Setup() {
   reduceStep = 10;
   if (vexa)
     for (int k = 0; k < 5; ++k)
-      if (std::fabs(vexa->vertexStep - kVertexSteps[k]) < 1e-6) {
+      if (std::fabs(vexa->Meshops().vertexStep - kVertexSteps[k]) < 1e-6) {
         vertexStepChoice = k;
         break;
       }
@@ -401,7 +402,7 @@ void TLayerEditDialog::VertexStepClick(int choice) {
   if (!v || v->helpMode) return;
   if (choice < 5) {
     vertexStepChoice = choice;
-    v->vertexStep = kVertexSteps[choice];
+    v->Meshops().vertexStep = kVertexSteps[choice];
     return;
   }
   if (settingUp) return;
@@ -412,7 +413,7 @@ void TLayerEditDialog::VertexStepClick(int choice) {
     Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, step).c_str());
   }
   vertexStepCustom_ = Find<TEdit>("VertexStepEdit")->Text().c_str();
-  v->vertexStep = step;
+  v->Meshops().vertexStep = step;
 }
 
 int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {

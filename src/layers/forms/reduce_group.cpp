@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 
@@ -214,7 +215,7 @@ void TLayerEditDialog::Stop_Reduce_Polygons_Legacy(int keep) {
   TVexaBase* v = vexa;
   if (!v) return;
   v->SetCursor_ScreenBusy();
-  v->Stop_Polygon_Reduce_Legacy(keep);
+  v->Meshops().Stop_Polygon_Reduce_Legacy(keep);
   v->AreaUi().polygonReduceActive = 0;
   Show_Tool_Group("AlignGroup");
   v->Get_Layer_Totals(v->currentModel->firstDXF);

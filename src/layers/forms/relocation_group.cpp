@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
@@ -197,7 +198,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   Find<TComboBox>("TriRelocationCombo1")->Clear();
   Find<TComboBox>("TriRelocationCombo2")->Clear();
   v->Clear_TriStateFlag_All_Layers();
-  v->Force_Merge_DXF_Data(0, 0);
+  v->Meshops().Force_Merge_DXF_Data(0, 0);
   if (m->firstLayer && m->firstLayer->next) {
     v->Remove_Unused_Layers(1);
     v->Layers().LayerTreeDlg_SetLayersList();

@@ -17,6 +17,7 @@
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/forms/prefs_tables.h"
+#include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
@@ -1261,9 +1262,9 @@ void TPrefsDialog::Bind() {
         v->tempLD_To_origLD(&l->origLD);
         if (smooth != oldSmooth) {
           if (smooth == 1)
-            v->Calculate_Smooth_Normals(l, v->softAngle);
+            v->Meshops().Calculate_Smooth_Normals(l, v->softAngle);
           else
-            v->Erase_Smooth_Normals(l);
+            v->Meshops().Erase_Smooth_Normals(l);
         }
         if (mask != oldMask) v->Textures().Update_MaskColor_Change(l);
       }

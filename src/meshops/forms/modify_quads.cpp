@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 
@@ -82,11 +83,11 @@ void TModifyQuadsDialog::Form_Setup() {
   ShowVertexValues();
   Show_Quad_Bend_Degrees();
   Show_Bent_Count();
-  core_->vertexStep = 1.0;
+  core_->Meshops().vertexStep = 1.0;
   VertexStepEdit = "5";
   stepChoice = 5;
   for (int k = 0; k < 4; ++k)
-    if (std::fabs(core_->vertexStep - kSteps[k]) < 1e-9) stepChoice = k + 1;
+    if (std::fabs(core_->Meshops().vertexStep - kSteps[k]) < 1e-9) stepChoice = k + 1;
   Set_All_Radio_Buttons();
 }
 
@@ -121,7 +122,7 @@ void TModifyQuadsDialog::LayersComboClick(int index) {
   if (chosen) chosen->listDirty = 1;
   layerIndex = LayersComboIndex = index;
   m->editChunk = nullptr;
-  core_->Clear_Vertex_Pick();
+  core_->Meshops().Clear_Vertex_Pick();
   m->quadToolTriangle = m->quadToolQuad = -1;
   m->displayListsDirty = 2;
   Set_Total_Polygons();
@@ -264,9 +265,9 @@ void TModifyQuadsDialog::Quad_Button(const char* control, bool make, bool select
   if (make) GetTriQuadAngles();
   if (!selectedLayer || m->editLayer) {
     if (make)
-      core_->Triangles_To_QuadFaces(selectedLayer, selectedLayer ? m->editLayer : nullptr, 1);
+      core_->Meshops().Triangles_To_QuadFaces(selectedLayer, selectedLayer ? m->editLayer : nullptr, 1);
     else
-      core_->Delete_QuadFaces(1, selectedLayer, selectedLayer ? m->editLayer : nullptr, 1);
+      core_->Meshops().Delete_QuadFaces(1, selectedLayer, selectedLayer ? m->editLayer : nullptr, 1);
   }
   Set_Total_Polygons();
   Show_Quad_Bend_Degrees();
@@ -288,19 +289,19 @@ bool Quad_Picked(const tag_OBJECT_DATA* m) {
 
 void TModifyQuadsDialog::FreeQuadClick() {
   if (Intercepted("FreeQuad") || !Quad_Picked(core_->currentModel)) return;
-  core_->ModifyQuads_Free_Quad();
+  core_->Meshops().ModifyQuads_Free_Quad();
 }
 
 void TModifyQuadsDialog::MakePlanarClick() {
   if (Intercepted("MakePlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->editVertex) return;
-  core_->ModifyQuads_Make_Planar();
+  core_->Meshops().ModifyQuads_Make_Planar();
   ShowVertexValues();
 }
 
 void TModifyQuadsDialog::MakeConnectedPlanarClick() {
   if (Intercepted("MakeConnectedPlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->editVertex)
     return;
-  core_->ModifyQuads_Make_Connected_Planar();
+  core_->Meshops().ModifyQuads_Make_Connected_Planar();
   ShowVertexValues();
 }
 
@@ -323,7 +324,7 @@ void TModifyQuadsDialog::PolygonHideClick() {
     hidden = true;
   }
   if (!hidden) return;
-  core_->Mark_Edit_Layer();
+  core_->Meshops().Mark_Edit_Layer();
   core_->aka_Draw_Surfaces();
 }
 
@@ -337,7 +338,7 @@ void TModifyQuadsDialog::PolygonUnhideClick() {
       if (tag_CONNECT* f = core_->Get_Connect(c->faces, i); f->triStateFlag == 4) f->triStateFlag = 0, changed = true;
   });
   if (changed) {
-    core_->Mark_Edit_Layer();
+    core_->Meshops().Mark_Edit_Layer();
     core_->aka_Draw_Surfaces();
   }
   core_->SetCursor_WindowDefault();
@@ -349,7 +350,7 @@ void TModifyQuadsDialog::ModeTriangleClick() {
   m->pickTool = 7;
   if (m->quadToolQuad >= 0) {
     m->quadToolQuad = -1;
-    core_->Mark_Edit_Layer();
+    core_->Meshops().Mark_Edit_Layer();
     core_->Draw_Mesh();
     Show_Quad_Bend_Degrees();
     Show_Bent_Count();
@@ -364,7 +365,7 @@ void TModifyQuadsDialog::ModeQuadClick() {
   m->pickTool = 8;
   if (m->quadToolTriangle >= 0) {
     m->quadToolTriangle = -1;
-    core_->Mark_Edit_Layer();
+    core_->Meshops().Mark_Edit_Layer();
     core_->Draw_Mesh();
   }
   core_->SetCursor_WindowDefault();
@@ -379,7 +380,7 @@ void TModifyQuadsDialog::ModeVertexClick() {
   // The picked quad stays, so that a vertex of it can be made planar.
   if (m->quadToolTriangle >= 0) {
     m->quadToolTriangle = -1;
-    core_->Mark_Edit_Layer();
+    core_->Meshops().Mark_Edit_Layer();
     core_->Draw_Mesh();
   }
   core_->SetCursor_WindowDefault();
@@ -407,7 +408,7 @@ void TModifyQuadsDialog::VertexStepClick(int choice) {
   if (Intercepted(name)) return;
   stepChoice = choice;
   if (choice <= 4)
-    core_->vertexStep = kSteps[choice - 1];
+    core_->Meshops().vertexStep = kSteps[choice - 1];
   else
     GetVertexStep5();
   Set_All_Radio_Buttons();
@@ -417,9 +418,9 @@ void TModifyQuadsDialog::GetVertexStep5() {
   if (stepChoice != 5) return;
   double step;
   if (Parse_Number(VertexStepEdit, &step)) {
-    core_->vertexStep = std::fabs(step);
+    core_->Meshops().vertexStep = std::fabs(step);
   } else {
-    core_->vertexStep = 1.0;
+    core_->Meshops().vertexStep = 1.0;
     VertexStepEdit = "1";
   }
 }
@@ -434,7 +435,7 @@ void TModifyQuadsDialog::DoVertexTranslation(double dx, double dy, double dz) {
   tag_FVECTOR* v = m->editVertex;
   if (!v || m->toolMode != 7) return;
   v->x += dx, v->y += dy, v->z += dz;
-  core_->Mark_Edit_Layer();
+  core_->Meshops().Mark_Edit_Layer();
   core_->Draw_Mesh();
   ShowVertexValues();
 }
@@ -466,7 +467,7 @@ void TModifyQuadsDialog::VertexButtonMove(int axis, int dx) {
   if (activeButton_ != axis || dx == 0) return;
   moved_ = true;
   double d[3] = {0, 0, 0};
-  d[axis] = core_->vertexStep * dx;
+  d[axis] = core_->Meshops().vertexStep * dx;
   DoVertexTranslation(d[0], d[1], d[2]);
 }
 
@@ -477,7 +478,7 @@ void TModifyQuadsDialog::VertexButtonUp(int axis, bool rightHalf) {
   }
   if (!moved_) {
     double d[3] = {0, 0, 0};
-    d[axis] = rightHalf ? core_->vertexStep : -core_->vertexStep;
+    d[axis] = rightHalf ? core_->Meshops().vertexStep : -core_->Meshops().vertexStep;
     DoVertexTranslation(d[0], d[1], d[2]);
   }
   activeButton_ = -1;
@@ -485,7 +486,7 @@ void TModifyQuadsDialog::VertexButtonUp(int axis, bool rightHalf) {
 
 void TModifyQuadsDialog::PageClose() {
   core_->ToolCommands().Modify_Quads_DoLeave();
-  core_->modifyQuadsDlgCloseRequest = 1;
+  core_->Meshops().modifyQuadsDlgCloseRequest = 1;
 }
 
 void TModifyQuadsDialog::OKClick() {

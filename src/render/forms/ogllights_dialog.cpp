@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -550,9 +551,9 @@ void TOglLightsDialog::WireHandlers() {
   auto normals = [this, core](int which) {
     if (!selectedLayer) return;
     if (which == 2) {
-      if (!core->Erase_Smooth_Normals(selectedLayer)) return;
+      if (!core->Meshops().Erase_Smooth_Normals(selectedLayer)) return;
     } else {
-      core->Calculate_Smooth_Normals(selectedLayer, which == 0 ? core->hardAngle : core->softAngle);
+      core->Meshops().Calculate_Smooth_Normals(selectedLayer, which == 0 ? core->hardAngle : core->softAngle);
     }
     ColorVertexNormalsLabels();
     if (core->currentModel) core->currentModel->displayListsDirty = 1;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -216,9 +217,9 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
       if (Guard(n.which == 2 ? 943 : 942)) return;
       tag_DXF_LAYER* l = core->createUVLayer;
       if (n.which == 2) {
-        if (!core->Erase_Smooth_Normals(l)) return;
+        if (!core->Meshops().Erase_Smooth_Normals(l)) return;
       } else {
-        core->Calculate_Smooth_Normals(l, n.which == 0 ? core->hardAngle : core->softAngle);
+        core->Meshops().Calculate_Smooth_Normals(l, n.which == 0 ? core->hardAngle : core->softAngle);
       }
       ColorVertexNormalsLabels();
       l->listDirty = 1;

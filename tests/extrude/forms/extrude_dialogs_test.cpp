@@ -14,6 +14,7 @@
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
+#include "meshops/meshops_part.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
 
@@ -120,7 +121,7 @@ TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {
   EXPECT_EQ(d.ModalResult(), mrOk);
   ASSERT_NE(m->firstDXF, nullptr);
   EXPECT_EQ(Ring_At(m->firstDXF, 2), (std::vector<std::array<double, 2>>{{1, 1}, {1, 9}, {9, 1}, {9, 9}}));
-  EXPECT_EQ(core->Check_For_Watertight_Meshes(), 1);
+  EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
 TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {

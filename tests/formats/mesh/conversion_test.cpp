@@ -1,5 +1,6 @@
 // Whole conversions through the read and save dispatch, as vexa_convert runs them.
 #include "app/vexabase.h"
+#include "meshops/meshops_part.h"
 #include "support/core_file_test.h"
 #include "support/pixel_picture.h"
 #include "tools/convert.h"
@@ -42,7 +43,7 @@ TEST_F(Conversion, SampleModelIsWoundOutward) {
   const std::string sample = std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj";
   Convert(sample, "-", 0);
   double volume = 0;
-  ASSERT_EQ(core->Calculate_Mesh_Volume(&volume), 1);
+  ASSERT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
   // Walls 2 x 2 x 1.2 and a roof 0.8 high over the same square.
   EXPECT_NEAR(volume, 4.8 + 4 * 0.8 / 3, 1e-9);
 }

@@ -5,6 +5,7 @@
 
 #include "formats/mesh/rwwft.h"
 #include "mesh_fixture.h"
+#include "meshops/meshops_part.h"
 
 namespace {
 const char* kThree = "v 1 2 3\nv 4 5 6\nv 7 8 10\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
@@ -121,7 +122,7 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
       "mtllib in.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nvn 0 0 1\n"
       "usemtl wood\nf 1/1/1 2/2/1 3/3/1 4/4/1\nusemtl plain\nf 1 2 5\nf 1 5\n";
   rwwft->Read_WFT_File(Write("in.obj", obj).c_str());
-  core->Check_For_Quads_After_Read();  // as the open command does: the chunks' quad counts
+  core->Meshops().Check_For_Quads_After_Read();  // as the open command does: the chunks' quad counts
   std::vector<LayerSummary> before = Layers();
   ASSERT_EQ(before.size(), 2u);
   std::vector<std::vector<double>> woodFace = FacePoints(ChunkOf(LayerNamed("wood")), 0);
