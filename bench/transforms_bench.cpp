@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -43,7 +44,7 @@ int main() {
   core->Set_objCenterPoint();
 
   auto start = std::chrono::steady_clock::now();
-  core->Object_SetMinPosition(3, 25.4, 25.4, 25.4);
+  core->Edit().Object_SetMinPosition(3, 25.4, 25.4, 25.4);
   const double scale = Seconds_Since(start);
 
   core->Cm_Tools_Adjust_Layers_Start();

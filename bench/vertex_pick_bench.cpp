@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "edit/edit_part.h"
 #include "render/render_part.h"
 #include "sheet_model.h"
 
@@ -70,7 +71,7 @@ TClicks Click(int triangles, int clicks) {
     core->Render().oglPickFlag = 1;
     core->Render().MainForm_OGL_Pick_Object(x, y);
     core->Render().oglPickFlag = 0;
-    if (core->Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == m->editLayer)) ++out.picked;
+    if (core->Edit().Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == m->editLayer)) ++out.picked;
     out.pickMs += (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0;
   }
   // The whole click as the view makes it, redraw of the edited layer included.

@@ -7,6 +7,7 @@
 #include "mainwindow/button_place_dialog.h"
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "render/render_part.h"
@@ -172,7 +173,7 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
   if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Stop_Triangle_Relocation();
   // A triangle tool whose group the palette does not show still ends here.
-  if (currentModel->triangleToolMode) Triangle_Tool_Stop();
+  if (currentModel->triangleToolMode) Edit().Triangle_Tool_Stop();
   if (closeMainPages) MainForm_Close_Pages();
 }
 

@@ -17,6 +17,7 @@
 class TAvatarsPart;
 class TColladaPart;
 class TDxfPart;
+class TEditPart;
 class TExtrudePart;
 class TLayersPart;
 class TLightwavePart;
@@ -64,6 +65,8 @@ public:
   TColladaPart& Collada() { return *colladaPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
+  TEditPart* editPart = nullptr;
+  TEditPart& Edit() { return *editPart; }
   TExtrudePart* extrudePart = nullptr;
   TExtrudePart& Extrude() { return *extrudePart; }
   TLayersPart* layersPart = nullptr;

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/collada/collada_part.h"
 #include "formats/dxf/dxf_part.h"
@@ -19,6 +20,7 @@ void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
+  editPart = new TEditPart(*this);
   extrudePart = new TExtrudePart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
@@ -52,6 +54,8 @@ void TVexaBase::Free_Parts() {
   layersPart = nullptr;
   delete extrudePart;
   extrudePart = nullptr;
+  delete editPart;
+  editPart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
   delete colladaPart;

@@ -13,6 +13,7 @@
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 
@@ -268,12 +269,12 @@ void Av_Rotate_Joint_Change(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double
     tag_DXF_LAYER* wasActive = active;
     active = layer;
     for (int k = 0; k < 3; ++k) layer->adjustRotate[k] = -w.rotation[k];
-    v.Determine_World_Rotate_Angles(d[0], d[1], d[2]);
+    v.Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
     for (int k = 0; k < 3; ++k) w.rotation[k] = TVexaBase::Check_Angle(-layer->adjustRotate[k]);
     std::memcpy(layer->adjustRotate, kept, sizeof kept);
     active = wasActive;
   } else if (!rotate) {
-    if (delta != 0) v.Adjust_Translation_Deltas(d[0], d[1], d[2]);
+    if (delta != 0) v.Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
     for (int k = 0; k < 3; ++k) w.translation[k] += d[k];
   }
   Av_Transfer_Rotation_To_Frame(v, layer);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
 #include "render/render_part.h"
@@ -14,8 +15,8 @@ constexpr int kTriangleGrow = 30;
 constexpr double kCornerDepthTolerance = 0.001;
 }  // namespace
 
-int TVexaBase::Set_Add_Triangle_Vertex(tag_DXF_DATA* chunk, const tag_FVECTOR* point) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Set_Add_Triangle_Vertex(tag_DXF_DATA* chunk, const tag_FVECTOR* point) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = VertexEdit();
   const int n = m->pickVertexCount;
   if (!point || n < 0 || n >= 3) return 0;
@@ -24,24 +25,24 @@ int TVexaBase::Set_Add_Triangle_Vertex(tag_DXF_DATA* chunk, const tag_FVECTOR* p
   corner.x = point->x, corner.y = point->y, corner.z = point->z;
   e.cornerChunk[n] = chunk && chunk->layer == m->editLayer && !e.cornerChunk[n] ? chunk : nullptr;
   m->pickVertexCount = n + 1;
-  AddTriangleDlg_UpdateMenuItems();
+  core.AddTriangleDlg_UpdateMenuItems();
   return 1;
 }
 
-void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi(m);
+void TEditPart::Find_Add_Triangle_Vertex(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (m->toolMode != 10 || m->pickTool != 5 || a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn ||
       a.scaleGroupOn || m->pickVertexCount >= 3)
     return;
-  const bool openGL = Pick_Layer_Under(*this, x, y);
-  SetCursor_ScreenBusy();
+  const bool openGL = Pick_Layer_Under(core, x, y);
+  core.SetCursor_ScreenBusy();
   int left = x - 4, top = y - 4, right = x + 4, bottom = y + 4;
   if (m->dragBoxState) {
     left = std::min(m->dragBoxX1, m->dragBoxX2) - 2, right = std::max(m->dragBoxX1, m->dragBoxX2) + 2;
     top = std::min(m->dragBoxY1, m->dragBoxY2) - 2, bottom = std::max(m->dragBoxY1, m->dragBoxY2) + 2;
   }
-  const TVertexProjector projector(*this, openGL);
+  const TVertexProjector projector(core, openGL);
   tag_DXF_DATA* bestChunk = nullptr;
   tag_FVECTOR* best = nullptr;
   double bestDepth = 0;
@@ -53,55 +54,55 @@ void TVexaBase::Find_Add_Triangle_Vertex(int x, int y) {
     if (openGL && m->pickLayer == m->editLayer && std::fabs(s.ty - m->pickDepth) > kCornerDepthTolerance) return;
     if (!best || s.ty < bestDepth) bestChunk = c, best = v, bestDepth = s.ty;
   };
-  const int type = AreaUi(m).vertexPickType;
+  const int type = core.AreaUi(m).vertexPickType;
   bool stored = false;
   if (type == 0 && m->pickLayer) {
-    Render().oglPickFlag = 2;
-    Render().MainForm_OGL_Pick_Object(x, y);
-    Render().oglPickFlag = 0;
+    core.Render().oglPickFlag = 2;
+    core.Render().MainForm_OGL_Pick_Object(x, y);
+    core.Render().oglPickFlag = 0;
     tag_DXF_DATA* h = m->pickedChunk;
     if (h && h->vertexs && h->faces && m->pickedFace >= 0 && m->pickedFace < h->faceCount) {
-      const tag_CONNECT* f = Get_Connect(h->faces, m->pickedFace);
+      const tag_CONNECT* f = core.Get_Connect(h->faces, m->pickedFace);
       for (int k = 0; f && k < 3; ++k)
-        if (f->verts[k] >= 0 && f->verts[k] < h->vertexCount) consider(h, Get_Vertex(h->vertexs, f->verts[k]));
+        if (f->verts[k] >= 0 && f->verts[k] < h->vertexCount) consider(h, core.Get_Vertex(h->vertexs, f->verts[k]));
     }
     for (tag_DXF_LAYER* layer : {m->pickLayer, m->triangleLayer}) {
       if (best || !layer) break;
       For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->vertexs || !c->layer || !c->layer->display || (c->block && !c->block->selected)) return;
         for (int i = 0; i < c->vertexCount; ++i)
-          if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) consider(c, v);
+          if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) consider(c, v);
       });
     }
     if (best) stored = Set_Add_Triangle_Vertex(bestChunk, best) != 0;
   }
   if (!stored && type == 1 && m->pickLayer) {
     tag_FVECTOR p{};
-    if (Get_Hit_Point_On_Triangle(x, y, &p)) stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
+    if (core.Get_Hit_Point_On_Triangle(x, y, &p)) stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
   }
   if (!stored && type == 2 && m->pickVertexCount > 0 && openGL) {
     tag_FVECTOR p{};
     // The pick pass above left its own projection; the shown one comes back first.
-    if (Render().OGL_Ready() && vexaogl) vexaogl->GetDisplayMatrices();
-    if (Render().MainForm_OGL_Get_Same_Depth_Point(&m->addTrianglePoints[m->pickVertexCount - 1], x, y, &p))
+    if (core.Render().OGL_Ready() && vexaogl) vexaogl->GetDisplayMatrices();
+    if (core.Render().MainForm_OGL_Get_Same_Depth_Point(&m->addTrianglePoints[m->pickVertexCount - 1], x, y, &p))
       stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
   }
   if (stored) Vertex_Edit_Redraw_Tool();
-  LayerEditDlg_SetPointCountEdit();
-  SetCursor_ScreenDefault();
+  core.LayerEditDlg_SetPointCountEdit();
+  core.SetCursor_ScreenDefault();
 }
 
 // Like Vertex_Edit_Redraw, but the add-triangle corner count stays the tool's.
-void TVexaBase::Vertex_Edit_Redraw_Tool() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Vertex_Edit_Redraw_Tool() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
   m->editedLayer = m->editLayer;
-  Draw_Mesh();
+  core.Draw_Mesh();
 }
 
-tag_DXF_DATA* TVexaBase::Add_Triangle_Target() {
-  tag_OBJECT_DATA* m = currentModel;
+tag_DXF_DATA* TEditPart::Add_Triangle_Target() {
+  tag_OBJECT_DATA* m = core.currentModel;
   const tag_VERTEX_EDIT& e = VertexEdit();
   for (tag_DXF_DATA* c : e.cornerChunk)
     if (c) return c;
@@ -112,27 +113,28 @@ tag_DXF_DATA* TVexaBase::Add_Triangle_Target() {
   return found;
 }
 
-void TVexaBase::Do_Add_Triangle() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Do_Add_Triangle() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = VertexEdit();
   if (!m->firstDXF || m->demActive || m->toolMode != 10 || m->pickTool != 5 || m->pickVertexCount < 3) return;
   tag_DXF_DATA* c = Add_Triangle_Target();
   if (!c) return;
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   // A mesh chunk needs all three arrays; a chunk of points or lines gets the missing ones.
-  if (!c->vertexs) c->vertexs = Alloc_Vertex_Array(kTriangleGrow), c->vertexSize = c->vertexs ? kTriangleGrow : 0;
-  if (!c->edges) c->edges = Alloc_Edge_Array(kTriangleGrow), c->edgeSize = c->edges ? kTriangleGrow : 0;
-  if (!c->faces) c->faces = Alloc_Connect_Array(kTriangleGrow), c->faceSize = c->faces ? kTriangleGrow : 0;
-  if (!c->vertexs || !c->edges || !c->faces) ++errorCount;
-  if (!errorCount && c->vertexSize < c->vertexCount + 3 && !Expand_Vertexs(c, kTriangleGrow)) ++errorCount;
-  if (!errorCount && c->edgeSize < c->edgeCount + 3 && !Expand_Edges(c, kTriangleGrow)) ++errorCount;
-  if (!errorCount && c->faceSize < c->faceCount + 1 && !Expand_Connects(c, kTriangleGrow)) ++errorCount;
+  if (!c->vertexs) c->vertexs = core.Alloc_Vertex_Array(kTriangleGrow), c->vertexSize = c->vertexs ? kTriangleGrow : 0;
+  if (!c->edges) c->edges = core.Alloc_Edge_Array(kTriangleGrow), c->edgeSize = c->edges ? kTriangleGrow : 0;
+  if (!c->faces) c->faces = core.Alloc_Connect_Array(kTriangleGrow), c->faceSize = c->faces ? kTriangleGrow : 0;
+  if (!c->vertexs || !c->edges || !c->faces) ++core.errorCount;
+  if (!core.errorCount && c->vertexSize < c->vertexCount + 3 && !core.Expand_Vertexs(c, kTriangleGrow))
+    ++core.errorCount;
+  if (!core.errorCount && c->edgeSize < c->edgeCount + 3 && !core.Expand_Edges(c, kTriangleGrow)) ++core.errorCount;
+  if (!core.errorCount && c->faceSize < c->faceCount + 1 && !core.Expand_Connects(c, kTriangleGrow)) ++core.errorCount;
   const int n = c->vertexCount, edgeBase = c->edgeCount;
-  if (!errorCount) {
+  if (!core.errorCount) {
     for (int k = 0; k < 3; ++k) {
-      tag_FVECTOR* v = Insert_Vertex(c, n + k, kTriangleGrow);
+      tag_FVECTOR* v = core.Insert_Vertex(c, n + k, kTriangleGrow);
       if (!v) {
-        ++errorCount;
+        ++core.errorCount;
         break;
       }
       *v = tag_FVECTOR{};
@@ -140,20 +142,20 @@ void TVexaBase::Do_Add_Triangle() {
       Keep_Undo_Vertex(c, n + k);
     }
   }
-  if (!errorCount) {
+  if (!core.errorCount) {
     for (int k = 0; k < 3; ++k) {
-      tag_EDGE* d = Insert_Edge(c, edgeBase + k, kTriangleGrow);
+      tag_EDGE* d = core.Insert_Edge(c, edgeBase + k, kTriangleGrow);
       if (!d) {
-        ++errorCount;
+        ++core.errorCount;
         break;
       }
       *d = tag_EDGE{};
       d->startVertex = n + k, d->endVertex = n + (k + 1) % 3;
     }
   }
-  if (!errorCount) {
+  if (!core.errorCount) {
     const int f = c->faceCount++;
-    tag_CONNECT* face = Get_Connect(c->faces, f);
+    tag_CONNECT* face = core.Get_Connect(c->faces, f);
     *face = tag_CONNECT{};
     if (c->quadCount) face->quadPart = 1;
     face->visible = 1;
@@ -165,13 +167,13 @@ void TVexaBase::Do_Add_Triangle() {
     if (c->vertexCount > n) c->vertexCount = n;
     if (c->undoVertexs && c->undoVertexCount > n) c->undoVertexCount = n;
   }
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   for (tag_DXF_DATA*& k : e.cornerChunk) k = nullptr;
   m->pickVertexCount = 0;
-  if (AreaUi(m).vertexPickType == 2) AreaUi(m).vertexPickType = 0;
-  Check_Quad_Count(c);
-  Get_Layer_Totals(m->firstDXF);
-  LayerEditDlg_Set_Total_PET_Edit();
+  if (core.AreaUi(m).vertexPickType == 2) core.AreaUi(m).vertexPickType = 0;
+  core.Check_Quad_Count(c);
+  core.Get_Layer_Totals(m->firstDXF);
+  core.LayerEditDlg_Set_Total_PET_Edit();
   Vertex_Edit_Redraw_Tool();
-  AddTriangleDlg_UpdateMenuItems();
+  core.AddTriangleDlg_UpdateMenuItems();
 }

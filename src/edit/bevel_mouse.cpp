@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "edit/edit_types.h"
 #include "model/records.h"
 
@@ -31,7 +32,7 @@ void TVexaBase::Find_Bevel_Edge(int x, int y) {
     top = std::min(m->dragBoxY1, m->dragBoxY2) - kEdgeHitHalf;
     bottom = std::max(m->dragBoxY1, m->dragBoxY2) + kEdgeHitHalf;
   }
-  tag_VERTEX_EDIT& e = VertexEdit();
+  tag_VERTEX_EDIT& e = Edit().VertexEdit();
   const int first = e.pickedIndex;
   const TVertexProjector projector(*this, m->openGLViewShown != 0);
   int second = -1;
@@ -63,8 +64,8 @@ void TVexaBase::Find_Bevel_Edge(int x, int y) {
     m->pickState = 1;
     Cancel_Pick_Vertex();
   }
-  Show_Pick_Count();
-  Vertex_Edit_Redraw();
+  Edit().Show_Pick_Count();
+  Edit().Vertex_Edit_Redraw();
 }
 
 void TVexaBase::Add_Bevel_Edge(int x, int y) {
@@ -149,7 +150,7 @@ void TVexaBase::Add_Bevel_Edge(int x, int y) {
     Matrix_Point_Multiply(n, &s, viewMatrix);
     Find_Vertex(s.sx, s.sy, 0);
   }
-  Set_First_Find_Vertex(c, index, Get_Vertex(c->vertexs, index));
+  Edit().Set_First_Find_Vertex(c, index, Get_Vertex(c->vertexs, index));
   LayerEditDlg_ShowEditPointValues();
-  Bevel_Edit_Done(1);
+  Edit().Bevel_Edit_Done(1);
 }

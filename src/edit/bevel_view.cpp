@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -129,20 +130,20 @@ void Back_To_Model_View(TVexaBase& v) {
 }
 }  // namespace
 
-void TVexaBase::Show_Bevels_Outlines(int which) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Show_Bevels_Outlines(int which) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
   if ((which == 0 && !s) || (which == 1 && !m->extrudeDXF) || (which != 0 && which != 1)) return;
   if (which == 1) {
     m->toolMode = tag_OBJECT_DATA::kOutlineView;
     m->drawDXF = m->extrudeDXF;
-    Fit_Camera(*this, false);
+    Fit_Camera(core, false);
     return;
   }
   m->toolMode = tag_OBJECT_DATA::kBevelView;
-  if (!s->InsetDistance) Extrude().aka_AllocInside_IFF_Extrude(s);
-  tag_DXF_DATA* upper = errorCount ? nullptr : Get_New_DXF_Data();
-  tag_DXF_DATA* lower = upper ? Get_New_DXF_Data() : nullptr;
+  if (!s->InsetDistance) core.Extrude().aka_AllocInside_IFF_Extrude(s);
+  tag_DXF_DATA* upper = core.errorCount ? nullptr : core.Get_New_DXF_Data();
+  tag_DXF_DATA* lower = upper ? core.Get_New_DXF_Data() : nullptr;
   if (upper) ++m->dxfCount;
   if (lower) ++m->dxfCount;
   m->bevelDXF[0] = upper;
@@ -153,40 +154,40 @@ void TVexaBase::Show_Bevels_Outlines(int which) {
     m->drawDXF = upper;
     m->bevelLayerU = New_Bevel_Layer("Bevel_U");
     m->bevelLayerL = m->bevelLayerU ? New_Bevel_Layer("Bevel_L") : nullptr;
-    if (!m->bevelLayerL) ++errorCount;
+    if (!m->bevelLayerL) ++core.errorCount;
   }
-  if (errorCount == 0) {
+  if (core.errorCount == 0) {
     m->bevelLayers = m->bevelLayerU;
     m->bevelLayerU->next = m->bevelLayerL;
     m->bevelLayerL->prev = m->bevelLayerU;
     upper->layer = m->bevelLayerU;
     lower->layer = m->bevelLayerL;
-    if (Profile_To_Chunk(*this, s, 0, upper)) Profile_To_Chunk(*this, s, s->TotalBevels, lower);
+    if (Profile_To_Chunk(core, s, 0, upper)) Profile_To_Chunk(core, s, s->TotalBevels, lower);
   }
-  if (errorCount == 0) Fit_Camera(*this, true);
-  if (errorCount) {
-    Free_bevelDXF();
-    Back_To_Model_View(*this);
-    errorCount = 0;
+  if (core.errorCount == 0) Fit_Camera(core, true);
+  if (core.errorCount) {
+    core.Free_bevelDXF();
+    Back_To_Model_View(core);
+    core.errorCount = 0;
   }
 }
 
-void TVexaBase::Stop_Show_Bevels_Outlines() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Stop_Show_Bevels_Outlines() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView && m->toolMode != tag_OBJECT_DATA::kOutlineView) return;
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
   if (m->toolMode == tag_OBJECT_DATA::kBevelView && s && m->bevelDXF[0] && m->bevelDXF[1]) {
     const int most = std::max(m->bevelDXF[0]->vertexCount, m->bevelDXF[1]->vertexCount);
     if (s->TotalBevels < most - 1 || !s->InsetDistance)
-      Extrude().aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
+      core.Extrude().aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
     // A set that could not grow keeps the points that fit.
     if (s->StepWidth && s->StepHeight) {
-      Chunk_To_Profile(*this, s, 0, m->bevelDXF[0], &s->UpperCount);
-      Chunk_To_Profile(*this, s, s->TotalBevels, m->bevelDXF[1], &s->LowerCount);
+      Chunk_To_Profile(core, s, 0, m->bevelDXF[0], &s->UpperCount);
+      Chunk_To_Profile(core, s, s->TotalBevels, m->bevelDXF[1], &s->LowerCount);
     }
   }
-  Free_bevelDXF();
-  Back_To_Model_View(*this);
+  core.Free_bevelDXF();
+  Back_To_Model_View(core);
 }
 
 void TVexaBase::Free_bevelDXF() {
@@ -214,36 +215,36 @@ void TVexaBase::Free_bevelDXF() {
   m->bevelLayers = nullptr;
 }
 
-void TVexaBase::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView || !set || set == m->currentExtrusionSettings || !m->viewOpen) return;
   Stop_Show_Bevels_Outlines();
   m->currentExtrusionSettings = set;
   Show_Bevels_Outlines(0);
-  aka_Close_Viewer(0);
-  aka_Open_Viewer();
+  core.aka_Close_Viewer(0);
+  core.aka_Open_Viewer();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  Free_Point_pointMarkers();
+  core.Free_Point_pointMarkers();
   m->editLayer = m->bevelLayerU;
   m->editChunk = m->bevelDXF[0];
   m->pickTool = 1;
 }
 
-void TVexaBase::Move_Bevel_Zero() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Move_Bevel_Zero() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
   tag_DXF_DATA* c = m->editLayer && m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
   if (!c || !c->vertexs || c->vertexCount < 2) return;
-  const tag_FVECTOR last = *Get_Vertex(c->vertexs, c->vertexCount - 1);
+  const tag_FVECTOR last = *core.Get_Vertex(c->vertexs, c->vertexCount - 1);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
     p->x -= last.x, p->y -= last.y, p->z -= last.z;
   }
   for (int i = 0, j = c->vertexCount - 1; i < j; ++i, --j)
-    std::swap(*Get_Vertex(c->vertexs, i), *Get_Vertex(c->vertexs, j));
-  projectionDirty = 1;
+    std::swap(*core.Get_Vertex(c->vertexs, i), *core.Get_Vertex(c->vertexs, j));
+  core.projectionDirty = 1;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
-  Draw_Mesh();
+  core.Draw_Mesh();
 }

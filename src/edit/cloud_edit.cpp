@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -23,24 +24,25 @@ void Cloud_Clear_Picks(TVexaBase& v) {
 
 }  // namespace
 
-int TVexaBase::Create_VColors_For_Cloud() {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Create_VColors_For_Cloud() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* l = m->editLayer;
   if (!l || !l->display) return 0;
   const float* diffuse = l->origLD.diffuseRGB;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     // Clouds that already carry colours keep them.
     if (c->layer != l || !Cloud_Is_Point_Cloud(c) || c->cloudColors) continue;
-    Alloc_Cloud_Colors(c);
-    if (errorCount || !c->cloudColors) {
-      errorCount = 0;
+    core.Alloc_Cloud_Colors(c);
+    if (core.errorCount || !c->cloudColors) {
+      core.errorCount = 0;
       return 0;
     }
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i)) Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
-    if (!c->undoCloudColors) Alloc_and_Set_Undo_Cloud_Colors(c);
-    if (errorCount) {
-      errorCount = 0;
+      if (tag_CLOUD_COLOR_RGB* k = core.Get_Cloud_Color(c->cloudColors, i))
+        core.Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
+    if (!c->undoCloudColors) core.Alloc_and_Set_Undo_Cloud_Colors(c);
+    if (core.errorCount) {
+      core.errorCount = 0;
       return 0;
     }
   }
@@ -48,17 +50,17 @@ int TVexaBase::Create_VColors_For_Cloud() {
   return 1;
 }
 
-int TVexaBase::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!m->editLayer || !c || !c->vertexs || m->pickCount < 1 || !m->pointMarkers) return 0;
   if (!c->cloudColors) {
     if (c->faceCount) {
-      aka_MessageBox("Changing Vertex Colors on MESHES is NOT currently supported.", "Vertex Colors", 0);
+      core.aka_MessageBox("Changing Vertex Colors on MESHES is NOT currently supported.", "Vertex Colors", 0);
       return 0;
     }
     if (c->edgeCount) {
-      aka_MessageBox("Changing Vertex Colors on LINES is NOT currently supported.", "Vertex Colors", 0);
+      core.aka_MessageBox("Changing Vertex Colors on LINES is NOT currently supported.", "Vertex Colors", 0);
       return 0;
     }
     Create_VColors_For_Cloud();
@@ -68,7 +70,7 @@ int TVexaBase::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
   if (entry == -1) {
     if (!c->undoCloudColors) return 0;
   } else if (entry == 0 || (entry >= 331 && entry <= 334)) {
-    const uint8_t* b = entry == 0 ? first : colorMap[entry];
+    const uint8_t* b = entry == 0 ? first : core.colorMap[entry];
     for (int k = 0; k < 3; ++k) rgb[k] = my_change_256_int_to_float(b[k]);
   } else {
     return 0;
@@ -76,24 +78,24 @@ int TVexaBase::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
   const int n = std::min(c->vertexCount, std::min(c->cloudColorCount, m->pointMarkerCount));
   for (int i = 0; i < n; ++i) {
     if (!m->pointMarkers[i].selected) continue;
-    tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i);
+    tag_CLOUD_COLOR_RGB* k = core.Get_Cloud_Color(c->cloudColors, i);
     if (!k) continue;
     if (entry == -1) {
-      const tag_CLOUD_COLOR_RGB* u = i < c->undoCloudColorCount ? Get_Cloud_Color(c->undoCloudColors, i) : nullptr;
+      const tag_CLOUD_COLOR_RGB* u = i < c->undoCloudColorCount ? core.Get_Cloud_Color(c->undoCloudColors, i) : nullptr;
       if (u) *k = *u;
     } else {
       // The pen follows the colour, so writers that group points by pen see the new one.
-      Set_Cloud_Color_RGB(k, rgb[0], rgb[1], rgb[2]);
+      core.Set_Cloud_Color_RGB(k, rgb[0], rgb[1], rgb[2]);
     }
   }
   if (c->layer) c->layer->hasVertexColors = 1;
-  Cloud_Clear_Picks(*this);
-  Draw_Mesh();
+  Cloud_Clear_Picks(core);
+  core.Draw_Mesh();
   return 1;
 }
 
-int TVexaBase::Delete_Marked_Cloud_Vertices() {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Delete_Marked_Cloud_Vertices() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!c || !Cloud_Is_Point_Cloud(c) || !m->pointMarkers || m->pickCount < 1) return 0;
   const int n = std::min(c->vertexCount, m->pointMarkerCount);
@@ -102,8 +104,8 @@ int TVexaBase::Delete_Marked_Cloud_Vertices() {
   for (int i = 0; i < c->vertexCount; ++i) {
     if (i < n && m->pointMarkers[i].selected) continue;
     if (kept != i) {
-      *Get_Vertex(c->vertexs, kept) = *Get_Vertex(c->vertexs, i);
-      if (colours) *Get_Cloud_Color(c->cloudColors, kept) = *Get_Cloud_Color(c->cloudColors, i);
+      *core.Get_Vertex(c->vertexs, kept) = *core.Get_Vertex(c->vertexs, i);
+      if (colours) *core.Get_Cloud_Color(c->cloudColors, kept) = *core.Get_Cloud_Color(c->cloudColors, i);
     }
     ++kept;
   }
@@ -111,9 +113,9 @@ int TVexaBase::Delete_Marked_Cloud_Vertices() {
   c->vertexCount = kept;
   if (colours) c->cloudColorCount = kept;
   // The undo copies describe the chunk before the deletion.
-  if (c->undoVertexs) Free_UndoVertexs(c);
-  if (c->undoCloudColors) Free_Undo_Cloud_Colors(c);
-  Cloud_Clear_Picks(*this);
+  if (c->undoVertexs) core.Free_UndoVertexs(c);
+  if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
+  Cloud_Clear_Picks(core);
   m->editChunk = nullptr;
   return removed;
 }

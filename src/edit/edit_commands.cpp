@@ -7,6 +7,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
 #include "ui/wrappers.h"
@@ -96,12 +97,12 @@ void TVexaBase::Cm_Edit_Drag_Box() {
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Start_Pick_Drag_Vertex(int drag) {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (!m->toolMode || Editor_Busy(*this)) return;
+void TEditPart::Start_Pick_Drag_Vertex(int drag) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (!m->toolMode || Editor_Busy(core)) return;
   if (m->pickTool != 1 && m->pickTool != 3) {
-    Cancel_Pick_Vertex();
+    core.Cancel_Pick_Vertex();
     a.vertexPickType = 0;
   } else if (a.vertexPickType > 2) {
     a.vertexPickType = 0;
@@ -109,21 +110,21 @@ void TVexaBase::Start_Pick_Drag_Vertex(int drag) {
   m->pickTool = drag ? 3 : 1;
   Show_Pick_Type();
   Vertex_Edit_Sync();
-  SetCursor_WindowDefault();
-  MainForm_UpdateMenuItems();
+  core.SetCursor_WindowDefault();
+  core.MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Edit_Pick_Vertex() {
-  if (Cm_Gate(188, -1)) Start_Pick_Drag_Vertex(0);
+  if (Cm_Gate(188, -1)) Edit().Start_Pick_Drag_Vertex(0);
 }
 
 void TVexaBase::Cm_Edit_Drag_Vertex() {
-  if (Cm_Gate(167, -1)) Start_Pick_Drag_Vertex(1);
+  if (Cm_Gate(167, -1)) Edit().Start_Pick_Drag_Vertex(1);
 }
 
 void TVexaBase::Cm_Edit_Pick_All_Vertices() {
   if (!Cm_Gate(185, -1)) return;
-  if (currentModel->toolMode && !Editor_Busy(*this)) Find_All_Vertices();
+  if (currentModel->toolMode && !Editor_Busy(*this)) Edit().Find_All_Vertices();
 }
 
 void TVexaBase::Cm_Edit_Pick_Edge() {
@@ -136,7 +137,7 @@ void TVexaBase::Cm_Edit_Pick_Edge() {
   m->pickedEdge = -1;
   LayerEditDlg_SetTypeEdit();
   LayerEditDlg_SetPointCountEdit();
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   SetCursor_WindowDefault();
   MainForm_UpdateMenuItems();
 }
@@ -150,7 +151,7 @@ void TVexaBase::Cm_Edit_New_Edge() {
   m->dragBoxState = 0;
   dragBoxActive = 0;
   LayerEditDlg_SetTypeEdit();
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   SetCursor_WindowDefault();
   MainForm_UpdateMenuItems();
 }
@@ -172,19 +173,19 @@ void TVexaBase::Cm_Edit_Add_Triangle() {
   Drop_Drag_Box(*this);
   AreaUi().vertexPickType = 0;
   m->pickTool = 5;
-  for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
+  for (tag_DXF_DATA*& c : Edit().VertexEdit().cornerChunk) c = nullptr;
   m->pickVertexCount = 0;
   m->editedLayer = m->editLayer;
   SetCursor_WindowDefault();
   Open_Special_Page(24);
-  if (Page_Missing(*this, AddTriangleDlg, "Add Triangle")) Add_Triangle_DoLeave(0);
+  if (Page_Missing(*this, AddTriangleDlg, "Add Triangle")) Edit().Add_Triangle_DoLeave(0);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   if (!Cm_Gate(type == 0 ? 165 : type == 1 ? 1737 : 1736, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
-  tag_VERTEX_EDIT& e = VertexEdit();
+  tag_VERTEX_EDIT& e = Edit().VertexEdit();
   tag_AREA_UI& a = AreaUi();
   if (!m->toolMode || m->pickState != 2 || !m->editChunk || !m->editChunk->edges || m->pickedEdge < 0) return;
   e.divideFollowUp = 0;
@@ -195,13 +196,13 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   for (int k = 0; k < 3; ++k) e.slideDirection[k] = e.slideStart[k] = 0;
   if (m->editChunk->faces) {
     e.divideMode = 0;
-    Divide_Connect_Edge();
+    Edit().Divide_Connect_Edge();
   } else {
     tag_DXF_DATA* c = m->editChunk;
     const int before = c->vertexCount;
     const tag_EDGE* picked = m->pickedEdge < c->edgeCount ? Get_Edge(c->edges, m->pickedEdge) : nullptr;
     const int ends[2] = {picked ? picked->startVertex : -1, picked ? picked->endVertex : -1};
-    Divide_Bevel_Edge();
+    Edit().Divide_Bevel_Edge();
     if (c->vertexCount == before + 1 && picked) {
       // The polyline divider puts the new vertex after the lower end.
       const int closing = std::min(ends[0], ends[1]) == 0 && std::max(ends[0], ends[1]) == before - 1 && before > 2;
@@ -223,9 +224,9 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
     if (type == 1 && (!Vertex_Or_Null(*this, e.slideChunk, e.slideFromIndex) ||
                       !Vertex_Or_Null(*this, e.slideChunk, e.slideToIndex)))
       type = 0;
-    if (type && Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
+    if (type && Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
   }
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   Render_View();
   LayerEditDlg_ShowEditPointValues();
   SetCursor_WindowDefault();
@@ -240,7 +241,7 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
 void TVexaBase::Cm_Edit_Edge_Slide(int type) {
   if (!Cm_Gate(type == 1 ? 1738 : -1, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
-  tag_VERTEX_EDIT& e = VertexEdit();
+  tag_VERTEX_EDIT& e = Edit().VertexEdit();
   tag_AREA_UI& a = AreaUi();
   if (!m->toolMode) return MainForm_UpdateMenuItems();
   if (Editor_Busy(*this) || !m->pickState || m->pickTool != 2 || !m->editChunk || m->editChunk->vertexCount < 2)
@@ -265,12 +266,12 @@ void TVexaBase::Cm_Edit_Edge_Slide(int type) {
     e.slideDistance = e.slideStartDistance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     e.slideStart[0] = v->x, e.slideStart[1] = v->y, e.slideStart[2] = v->z;
     a.edgeSlideType = type;
-    Save_Verts_To_PointMarkers();
+    Edit().Save_Verts_To_PointMarkers();
     SetCursor_WindowDefault();
     Open_Special_Page(23);
     if (Page_Missing(*this, SlideDlg, "Slide Vertex")) {
-      Vertex_Slide_DoCancel();
-      Vertex_Slide_DoLeave(0);
+      Edit().Vertex_Slide_DoCancel();
+      Edit().Vertex_Slide_DoLeave(0);
     }
   }
   MainForm_UpdateMenuItems();
@@ -286,21 +287,21 @@ void TVexaBase::Cm_Edit_Vertex_Snap() {
     Drop_Drag_Box(*this);
     shiftHeld = 0;
     a.vertexSnapState = 1;
-    Save_Verts_To_PointMarkers();
-    Vertex_Edit_Sync();
+    Edit().Save_Verts_To_PointMarkers();
+    Edit().Vertex_Edit_Sync();
     SetCursor_WindowDefault();
     Open_Special_Page(6);
     if (Page_Missing(*this, SnapDlg, "Snap To Vertex")) {
-      Vertex_Snap_DoCancel();
-      Vertex_Snap_DoLeave(0);
+      Edit().Vertex_Snap_DoCancel();
+      Edit().Vertex_Snap_DoLeave(0);
     }
     MainForm_UpdateMenuItems();
     return;
   }
-  VertexEdit().divideFollowUp = 0;
+  Edit().VertexEdit().divideFollowUp = 0;
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
 }
 
 void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
@@ -321,12 +322,12 @@ void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
     m->groupRotateCentre[2] = m->pickedVertex->z;
   a.rotateGroupOn = 1;
   aka_Init_FastProjections();
-  Save_Verts_To_PointMarkers();
+  Edit().Save_Verts_To_PointMarkers();
   SetCursor_WindowDefault();
   Open_Special_Page(3);
   if (Page_Missing(*this, RotateDlg, "Rotate Group")) {
-    Rotate_Verts_DoCancel();
-    Rotate_Verts_DoLeave();
+    Edit().Rotate_Verts_DoCancel();
+    Edit().Rotate_Verts_DoLeave();
   }
   MainForm_UpdateMenuItems();
 }
@@ -344,12 +345,12 @@ void TVexaBase::Cm_Edit_Scale_Group(int reset) {
   }
   if (reset) a.groupScaleFactors[0] = a.groupScaleFactors[1] = a.groupScaleFactors[2] = 1.0;
   a.scaleGroupOn = 1;
-  Save_Verts_To_PointMarkers();
+  Edit().Save_Verts_To_PointMarkers();
   SetCursor_WindowDefault();
   Open_Special_Page(4);
   if (Page_Missing(*this, ScaleDlg, "Scale Group")) {
-    Scale_Verts_DoCancel();
-    Scale_Verts_DoLeave();
+    Edit().Scale_Verts_DoCancel();
+    Edit().Scale_Verts_DoLeave();
   }
   MainForm_UpdateMenuItems();
 }
@@ -362,7 +363,7 @@ void TVexaBase::Cm_Edit_Delete_Vertex_Edge() {
     Delete_Bevel_Vertex();
   else if (m->pickState == 2)
     Delete_Bevel_Edge();
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   if (m->toolMode == 10) {
     Get_Layer_Totals(m->firstDXF);
     LayerEditDlg_Set_Total_PET_Edit();
@@ -380,7 +381,7 @@ void TVexaBase::Cm_Edit_Reduce_Vertices() {
   aka_Reduce_Outline_Points(c, 0);
   m->editChunk = nullptr;
   Mark_Edited_Layer_Dirty(*this);
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   Draw_Mesh();
   if (m->toolMode == 10) {
     Get_Layer_Totals(m->firstDXF);
@@ -389,13 +390,13 @@ void TVexaBase::Cm_Edit_Reduce_Vertices() {
   }
 }
 
-void TVexaBase::Mirror_Picked_Chunk(int axis) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Mirror_Picked_Chunk(int axis) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode == 11 && axis < 2) {
     m->pickTool = 1;
     m->pickState = 1;
     m->editChunk = m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
-    m->pickedVertex = m->editChunk && m->editChunk->vertexCount ? Get_Vertex(m->editChunk->vertexs, 0) : nullptr;
+    m->pickedVertex = m->editChunk && m->editChunk->vertexCount ? core.Get_Vertex(m->editChunk->vertexs, 0) : nullptr;
     VertexEdit().pickedIndex = 0;
   }
   tag_DXF_DATA* c = m->editChunk;
@@ -403,30 +404,30 @@ void TVexaBase::Mirror_Picked_Chunk(int axis) {
     const double centre = axis == 0 ? m->pickedVertex->x : axis == 1 ? m->pickedVertex->y : m->pickedVertex->z;
     const bool aboutZero = m->toolMode == 11;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       if (!v) continue;
       double& x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
       x = aboutZero ? -x : centre - (x - centre);
     }
     m->pickTool = 1;
-    LayerEditDlg_SetTypeEdit();
+    core.LayerEditDlg_SetTypeEdit();
     m->pickState = 1;
-    Mark_Edited_Layer_Dirty(*this);
+    Mark_Edited_Layer_Dirty(core);
     Vertex_Edit_Sync();
-    Render_View();
-    LayerEditDlg_ShowEditPointValues();
+    core.Render_View();
+    core.LayerEditDlg_ShowEditPointValues();
   }
 }
 
 void TVexaBase::Cm_Edit_Mirror_Image_Flip_X() {
   if (!Cm_Gate(170, -1) || !currentModel->toolMode) return;
-  Mirror_Picked_Chunk(0);
+  Edit().Mirror_Picked_Chunk(0);
   SetCursor_WindowDefault();
 }
 
 void TVexaBase::Cm_Edit_Mirror_Image_Flip_Y() {
   if (!Cm_Gate(171, -1) || !currentModel->toolMode) return;
-  Mirror_Picked_Chunk(1);
+  Edit().Mirror_Picked_Chunk(1);
   SetCursor_WindowDefault();
 }
 
@@ -434,21 +435,21 @@ void TVexaBase::Cm_Edit_Mirror_Image_Flip_Z() {
   if (!Cm_Gate(172, -1) || currentModel->toolMode != 10) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m->pickTool != 1 || !m->pickState || !m->editChunk) return;
-  Mirror_Picked_Chunk(2);
+  Edit().Mirror_Picked_Chunk(2);
   SetCursor_WindowDefault();
 }
 
 // ---- undo ----------------------------------------------------------------------------------------
 
-void TVexaBase::Vertex_Undo_Done() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Vertex_Undo_Done() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Vertex_Edit_Sync();
-  Draw_Mesh();
+  core.Draw_Mesh();
   if (m->pickState)
-    LayerEditDlg_ShowEditPointValues();
+    core.LayerEditDlg_ShowEditPointValues();
   else
-    LayerEditDlg_ClearEditPointValues();
-  SetCursor_ScreenDefault();
+    core.LayerEditDlg_ClearEditPointValues();
+  core.SetCursor_ScreenDefault();
 }
 
 void TVexaBase::Cm_Undo_Selected_Vertices() {
@@ -469,10 +470,10 @@ void TVexaBase::Cm_Undo_Selected_Vertices() {
     for (int i = 0; i < n; ++i)
       if (m->pointMarkers[i].selected) restore(i);
   } else {
-    restore(VertexEdit().pickedIndex);
+    restore(Edit().VertexEdit().pickedIndex);
   }
   Mark_Edited_Layer_Dirty(*this);
-  Vertex_Undo_Done();
+  Edit().Vertex_Undo_Done();
 }
 
 void TVexaBase::Cm_Undo_Vertices_On_Layer() {
@@ -482,7 +483,7 @@ void TVexaBase::Cm_Undo_Vertices_On_Layer() {
   SetCursor_ScreenBusy();
   For_Layer_Chunks(m, m->editLayer, [&](tag_DXF_DATA* c) { Restore_Chunk_From_Undo(*this, c); });
   Mark_Edited_Layer_Dirty(*this);
-  Vertex_Undo_Done();
+  Edit().Vertex_Undo_Done();
 }
 
 void TVexaBase::Cm_Undo_Vertices_On_All_Layers() {
@@ -496,72 +497,72 @@ void TVexaBase::Cm_Undo_Vertices_On_All_Layers() {
     if (c->layer) c->layer->listDirty = 1;
   }
   m->displayListsDirty = 2;
-  Vertex_Undo_Done();
+  Edit().Vertex_Undo_Done();
 }
 
 // ---- page hooks ----------------------------------------------------------------------------------
 
-void TVexaBase::Add_Triangle_DoOkay(int) {
-  if (Add_Triangle_State(*this)) Do_Add_Triangle();
+void TEditPart::Add_Triangle_DoOkay(int) {
+  if (Add_Triangle_State(core)) Do_Add_Triangle();
 }
 
-void TVexaBase::Add_Triangle_DoCancel() {}
+void TEditPart::Add_Triangle_DoCancel() {}
 
-void TVexaBase::Add_Triangle_DoLeave(int weld) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Add_Triangle_State(*this)) return;
-  Cancel_Pick_Vertex();
+void TEditPart::Add_Triangle_DoLeave(int weld) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Add_Triangle_State(core)) return;
+  core.Cancel_Pick_Vertex();
   m->pickVertexCount = 0;
   for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
   m->pickTool = 1;
-  if (weld) Cm_Edit_Weld_Verts();
-  Return_To_Pick_Tool(*this, 1);
+  if (weld) core.Cm_Edit_Weld_Verts();
+  Return_To_Pick_Tool(core, 1);
   Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  core.SetCursor_WindowDefault();
 }
 
-void TVexaBase::Add_Triangle_Undo() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Add_Triangle_State(*this) || m->pickVertexCount <= 0) return;
+void TEditPart::Add_Triangle_Undo() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Add_Triangle_State(core) || m->pickVertexCount <= 0) return;
   const int last = std::min(m->pickVertexCount, 3) - 1;
   VertexEdit().cornerChunk[last] = nullptr;
   --m->pickVertexCount;
   Vertex_Edit_Redraw_Tool();
-  AddTriangleDlg_UpdateMenuItems();
+  core.AddTriangleDlg_UpdateMenuItems();
 }
 
-void TVexaBase::Add_Triangle_Flip() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Add_Triangle_State(*this) || m->pickVertexCount <= 2) return;
+void TEditPart::Add_Triangle_Flip() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Add_Triangle_State(core) || m->pickVertexCount <= 2) return;
   std::swap(m->addTrianglePoints[1], m->addTrianglePoints[2]);
   Vertex_Edit_Redraw_Tool();
-  AddTriangleDlg_UpdateMenuItems();
+  core.AddTriangleDlg_UpdateMenuItems();
 }
 
-void TVexaBase::Vertex_Slide_DoOkay(int) {
-  if (Slide_Active(*this)) Do_Slide_Vertex();
+void TEditPart::Vertex_Slide_DoOkay(int) {
+  if (Slide_Active(core)) Do_Slide_Vertex();
 }
 
-void TVexaBase::Vertex_Slide_DoCancel() {
-  if (!Slide_Active(*this)) return;
+void TEditPart::Vertex_Slide_DoCancel() {
+  if (!Slide_Active(core)) return;
   Undo_Vertex_Slide();
   Restore_Verts_From_PointMarkers();
 }
 
-void TVexaBase::Vertex_Slide_DoLeave(int weld) {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (!Slide_Active(*this)) return;
+void TEditPart::Vertex_Slide_DoLeave(int weld) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (!Slide_Active(core)) return;
   const int type = a.edgeSlideType;
   // The step ends before the pick is dropped, so the weld that may follow is not refused.
   a.edgeSlideType = a.vertexSnapState = 0;
   VertexEdit().divideFollowUp = 0;
   m->showOtherVertices = 0;
-  Cancel_Pick_Vertex();
-  if (weld) Cm_Edit_Weld_Verts();
-  if (type == 1 || type == 2) Return_To_Pick_Tool(*this, 2);
+  core.Cancel_Pick_Vertex();
+  if (weld) core.Cm_Edit_Weld_Verts();
+  if (type == 1 || type == 2) Return_To_Pick_Tool(core, 2);
   Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  core.SetCursor_WindowDefault();
 }
 
 void Return_To_Pick_Tool(TVexaBase& core, int tool) {

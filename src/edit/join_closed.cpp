@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "model/paged_at.h"
 
 namespace {
@@ -34,22 +35,22 @@ struct TJoinWork {
 bool Chain_Form(const tag_DXF_DATA* c) { return c && c->vertexs && c->vertexCount > 0 && c->edges && !c->faces; }
 }  // namespace
 
-int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain) {
-  tag_OBJECT_DATA* m = currentModel;
-  errorCount = 0;
-  viewAbort = 0;
+int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, int plain) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   if (!outer || !inner || outer == inner || outer->layer != inner->layer || !Chain_Form(outer) || !Chain_Form(inner))
     return 0;
   const int Vi = inner->vertexCount, Vo = outer->vertexCount;
   if (plain == 0) {
-    const tag_FVECTOR *a = Get_Vertex(outer->vertexs, 0), *b = Get_Vertex(inner->vertexs, 0);
+    const tag_FVECTOR *a = core.Get_Vertex(outer->vertexs, 0), *b = core.Get_Vertex(inner->vertexs, 0);
     if (!a || !b || std::fabs(a->z - b->z) > 1e-12) return 0;
   }
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   struct Cursor {
     TVexaBase& v;
     ~Cursor() { v.SetCursor_ScreenDefault(); }
-  } cursor{*this};
+  } cursor{core};
 
   std::vector<tag_DXF_DATA*> obstacles;
   int64_t total = int64_t(Vi) + Vo;
@@ -61,7 +62,7 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
       }
   if (total > 0x3fffffff) return 0;
   const int N = int(total);
-  TJoinWork work(*this, N);
+  TJoinWork work(core, N);
   tag_LW_SPECIAL& lws = m->lws;
   int joined = 0;
   if (work.ready) {
@@ -85,7 +86,7 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     auto ring = [&](tag_DXF_DATA* c) {
       const int first = at;
       for (int i = 0; i < c->vertexCount; ++i, ++at) {
-        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
         lws.vv[at] = p ? tag_POYNT{p->x, p->y, p->z} : tag_POYNT{0, 0, 0};
         lws.pList[at] = at;
         lws.lwData[at] = {};
@@ -97,11 +98,11 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     ring(inner);
     ring(outer);
     for (tag_DXF_DATA* c : obstacles) ring(c);
-    Revolve_Surface_To_XY_Plane(N);
-    for (int k = 0; k < N; ++k) Set_Min_Max_LW_Data(&lws.lwData[k]);
+    core.Revolve_Surface_To_XY_Plane(N);
+    for (int k = 0; k < N; ++k) core.Set_Min_Max_LW_Data(&lws.lwData[k]);
 
     int bridge = -1;
-    for (int s = 0; s < Vi && bridge < 0 && errorCount == 0; ++s) {
+    for (int s = 0; s < Vi && bridge < 0 && core.errorCount == 0; ++s) {
       if (s > 0) {
         // The next start: the hole's ring turns on by one vertex.
         const tag_FVECTOR first = *In(0);
@@ -109,12 +110,12 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         for (int i = 0; i + 1 < Vi; ++i) *In(i) = *In(i + 1), lws.vv[i] = lws.vv[i + 1];
         *In(Vi - 1) = first;
         lws.vv[Vi - 1] = firstAt;
-        for (int k = 0; k < Vi; ++k) Set_Min_Max_LW_Data(&lws.lwData[k]);
+        for (int k = 0; k < Vi; ++k) core.Set_Min_Max_LW_Data(&lws.lwData[k]);
       }
       const tag_POYNT& start = lws.vv[0];
       for (int j = 0; j < Vo && bridge < 0; ++j) {
         const tag_POYNT& far = lws.vv[Vi + j];
-        const tag_FVECTOR *p = In(0), *q = Get_Vertex(outer->vertexs, j);
+        const tag_FVECTOR *p = In(0), *q = core.Get_Vertex(outer->vertexs, j);
         auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
         if (p && q && near(p->x, q->x) && near(p->y, q->y) && near(p->z, q->z)) continue;
         if (far.x > start.x) continue;
@@ -122,41 +123,41 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         lws.checkEdge.endB = &lws.vv[Vi + j];
         lws.checkPointA = 0;
         lws.checkPointB = Vi + j;
-        Set_Min_Max_LW_Check_Edge();
-        if (Check_Edge_Crossing(N) == 1 && Check_Edge_In_Polygon(N) == 0) bridge = j;
+        core.Set_Min_Max_LW_Check_Edge();
+        if (core.Check_Edge_Crossing(N) == 1 && core.Check_Edge_In_Polygon(N) == 0) bridge = j;
       }
     }
 
     if (bridge >= 0) {
       const int V = Vi + Vo + 2;
-      tag_FVECTORS* vs = Alloc_Vertex_Array(V);
-      tag_EDGES* es = vs ? Alloc_Edge_Array(V) : nullptr;
+      tag_FVECTORS* vs = core.Alloc_Vertex_Array(V);
+      tag_EDGES* es = vs ? core.Alloc_Edge_Array(V) : nullptr;
       if (es) {
         const auto Out = Paged_At<tag_FVECTORS>{outer->vertexs, outer->vertexCount}.Now();
         int k = 0;
         auto put = [&](const tag_FVECTOR* p) {
-          if (tag_FVECTOR* to = Get_Vertex(vs, k++); to && p) *to = *p;
+          if (tag_FVECTOR* to = core.Get_Vertex(vs, k++); to && p) *to = *p;
         };
         for (int i = 0; i < Vi; ++i) put(In(i));
         put(In(0));
         for (int i = 0; i < Vo; ++i) put(Out((bridge + i) % Vo));
         put(Out(bridge));
         for (int e = 0; e < V; ++e)
-          if (tag_EDGE* edge = Get_Edge(es, e)) edge->startVertex = e, edge->endVertex = e + 1 < V ? e + 1 : 0;
-        m->firstDXF = Free_One_DXF_Data(inner, m->firstDXF);
+          if (tag_EDGE* edge = core.Get_Edge(es, e)) edge->startVertex = e, edge->endVertex = e + 1 < V ? e + 1 : 0;
+        m->firstDXF = core.Free_One_DXF_Data(inner, m->firstDXF);
         m->drawDXF = m->firstDXF;
-        Free_Vertexs(outer);
-        Free_Edges(outer);
+        core.Free_Vertexs(outer);
+        core.Free_Edges(outer);
         outer->vertexs = vs, outer->vertexCount = outer->vertexSize = V;
         outer->edges = es, outer->edgeCount = outer->edgeSize = V;
-        aka_Set_Surface_Maximums(outer);
+        core.aka_Set_Surface_Maximums(outer);
         joined = 1;
       } else {
-        Free_Vertex_Array(vs);
+        core.Free_Vertex_Array(vs);
       }
     }
   }
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   return joined;
 }

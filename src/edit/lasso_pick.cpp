@@ -11,6 +11,7 @@
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
@@ -87,13 +88,13 @@ void For_Lasso_Chunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, F f) {
 bool Lasso_Triangle_Tool(int tool) { return tool == 1 || tool == 2 || tool == 4 || tool == 5; }
 }  // namespace
 
-void TVexaBase::Do_Lasso_Pick() {
+void TEditPart::Do_Lasso_Pick() {
   Core_Trace("Do_Lasso_Pick");
-  tag_OBJECT_DATA* m = currentModel;
-  TPathPoints* path = lassoPath;
+  tag_OBJECT_DATA* m = core.currentModel;
+  TPathPoints* path = core.lassoPath;
   if (!m->openGLViewShown || !path || path->count < 4 || !m->firstDXF || !m->viewOpen || m->demActive) return;
   const int editMode = m->toolMode;
-  const bool align = AreaUi().alignMode && m->alignLayer;
+  const bool align = core.AreaUi().alignMode && m->alignLayer;
   const bool triangles = !align && Lasso_Triangle_Tool(m->triangleToolMode) && m->triangleLayer;
   const bool vertices = !align && !triangles && (editMode == 8 || editMode == 9) && m->editLayer;
   tag_DXF_LAYER* layer = align ? m->alignLayer : triangles ? m->triangleLayer : vertices ? m->editLayer : nullptr;
@@ -118,7 +119,7 @@ void TVexaBase::Do_Lasso_Pick() {
                        path->GetX(i) - mask.minX, mask.maxY - path->GetY(i));
   Mark_Lasso_Outside(mask);
 
-  Render().MainForm_OGL_GetMatrices();
+  core.Render().MainForm_OGL_GetMatrices();
   const bool faces = align || triangles;
   auto taken = [&](const tag_DXF_DATA* c) {
     if (!c->vertexs || c->vertexCount <= 0) return false;
@@ -140,8 +141,8 @@ void TVexaBase::Do_Lasso_Pick() {
     return;
   }
   if (faces)
-    Render().MainForm_OGL_ReadColorBuffer(mask.minX, viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
-                                 colours.data(), 1);
+    core.Render().MainForm_OGL_ReadColorBuffer(mask.minX, core.viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
+                                               colours.data(), 1);
   auto code_at = [&](int x, int y) -> int64_t {
     int c, r;
     if (!mask.Cell(x, y, &c, &r)) return -1;
@@ -149,7 +150,7 @@ void TVexaBase::Do_Lasso_Pick() {
     return int64_t(p[0]) * 65536 + p[1] * 256 + p[2];
   };
 
-  const int pickType = AreaUi().vertexPickType;
+  const int pickType = core.AreaUi().vertexPickType;
   bool vertexChange = false;
   int64_t codeBase = 0;
   For_Lasso_Chunks(m, layer, [&](tag_DXF_DATA* c) {
@@ -157,17 +158,17 @@ void TVexaBase::Do_Lasso_Pick() {
     if (c->faces && c->faceCount > 0) codeBase += c->faceCount;
     if (!taken(c)) return;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       tag_SVECTOR& s = points[size_t(i)];
       s = {};
-      Render().MainForm_OGL_MatrixPointMultiply(v, &s);
+      core.Render().MainForm_OGL_MatrixPointMultiply(v, &s);
       v->work = mask.Inside(s.sx, s.sy) ? 1 : 0;
     }
     if (vertices) {
       if (m->pickTool != 1) return;
       int best = -1;
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
         const tag_SVECTOR& s = points[size_t(i)];
         if (v->work != 1 || !(s.ty > 0)) continue;
         if (pickType == kPickAnywhere || pickType == kPickErase) {
@@ -181,23 +182,23 @@ void TVexaBase::Do_Lasso_Pick() {
         After_Find_Vertex_Reset_Count(c);
         vertexChange = true;
       } else if (pickType == kPickFirst && best >= 0) {
-        Set_First_Find_Vertex(c, best, Get_Vertex(c->vertexs, best));
+        Set_First_Find_Vertex(c, best, core.Get_Vertex(c->vertexs, best));
         vertexChange = true;
       }
       return;
     }
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       int corner[4], n = 3;
       bool whole = true;
       for (int k = 0; k < 3 && whole; ++k) {
         corner[k] = f->verts[k];
-        whole = corner[k] >= 0 && corner[k] < c->vertexCount && Get_Vertex(c->vertexs, corner[k])->work == 1;
+        whole = corner[k] >= 0 && corner[k] < c->vertexCount && core.Get_Vertex(c->vertexs, corner[k])->work == 1;
       }
       if (!whole || f->quadPart == 2) continue;
       if (f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= c->faceCount) {
-        const int fourth = Get_Connect(c->faces, f->quadMate - 1)->verts[1];
-        if (fourth < 0 || fourth >= c->vertexCount || Get_Vertex(c->vertexs, fourth)->work != 1) continue;
+        const int fourth = core.Get_Connect(c->faces, f->quadMate - 1)->verts[1];
+        if (fourth < 0 || fourth >= c->vertexCount || core.Get_Vertex(c->vertexs, fourth)->work != 1) continue;
         corner[n++] = fourth;
       }
       int cx = 0, cy = 0;
@@ -220,10 +221,10 @@ void TVexaBase::Do_Lasso_Pick() {
         const double ux = d.tx - a.tx, uy = d.ty - a.ty, uz = d.tz - a.tz;
         const double vx = b.tx - a.tx, vy = b.ty - a.ty, vz = b.tz - a.tz;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        UnitVector(&nx, &ny, &nz);
-        if (ny > kFacingAway) Meshops().Reverse_Triangle(f, c, 1, 1);
+        core.UnitVector(&nx, &ny, &nz);
+        if (ny > kFacingAway) core.Meshops().Reverse_Triangle(f, c, 1, 1);
       } else {
-        TriSpecial_Reset_One(i, c);
+        core.TriSpecial_Reset_One(i, c);
       }
     }
   });
@@ -231,6 +232,6 @@ void TVexaBase::Do_Lasso_Pick() {
   m->displayListsDirty = 2;
   if (vertexChange) {
     Show_Pick_Count();
-    Draw_Mesh();
+    core.Draw_Mesh();
   }
 }

@@ -9,6 +9,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "render/render_part.h"
@@ -74,17 +75,17 @@ void Adjust_Apply(const double m[4][4], double p[3]) {
 
 }  // namespace
 
-TLayerTree* TVexaBase::Adjust_Layers_Tree() {
-  tag_OBJECT_DATA* m = currentModel;
-  TLayerTree* t = Layers().LayersTree();
+TLayerTree* TEditPart::Adjust_Layers_Tree() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TLayerTree* t = core.Layers().LayersTree();
   if (!t || !m->firstLayer) return nullptr;
   // A work area whose tree was never filled takes the layers' own parents.
-  if (!t->GetFirstNode()) Layers().LayerTreeDlg_Transfer_To_LayersTree();
+  if (!t->GetFirstNode()) core.Layers().LayerTreeDlg_Transfer_To_LayersTree();
   return t->GetFirstNode() ? t : nullptr;
 }
 
-void TVexaBase::Adjust_Layers_Okay(int apply) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Adjust_Layers_Okay(int apply) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF) return;
   TLayerTree* t = Adjust_Layers_Tree();
   if (!t) return;
@@ -98,23 +99,23 @@ void TVexaBase::Adjust_Layers_Okay(int apply) {
       for (int k = 0; k < 3; ++k) c[k] = (p[k] - P->position[k]) * Adjust_Factor(P, k) + P->position[k] - p[k];
     }
     double step[4][4], t1[4][4], acc[4][4];
-    Init_Set_Matrix_Translate(acc, -p[0], -p[1], -p[2]);
+    core.Init_Set_Matrix_Translate(acc, -p[0], -p[1], -p[2]);
     auto onto = [&](const double s[4][4]) {
-      Matrix_Multiply(t1, s, acc);
+      core.Matrix_Multiply(t1, s, acc);
       std::memcpy(acc, t1, sizeof acc);
     };
     // Angles are stored with the opposite sign of those shown.
-    Init_Set_Matrix_Rotate_Z(step, -l->adjustRotate[2], 1);
+    core.Init_Set_Matrix_Rotate_Z(step, -l->adjustRotate[2], 1);
     onto(step);
-    Init_Set_Matrix_Rotate_X(step, -l->adjustRotate[0], 1);
+    core.Init_Set_Matrix_Rotate_X(step, -l->adjustRotate[0], 1);
     onto(step);
-    Init_Set_Matrix_Rotate_Y(step, -l->adjustRotate[1], 1);
+    core.Init_Set_Matrix_Rotate_Y(step, -l->adjustRotate[1], 1);
     onto(step);
-    Init_Set_Matrix_Translate(step, p[0], p[1], p[2]);
+    core.Init_Set_Matrix_Translate(step, p[0], p[1], p[2]);
     onto(step);
-    Init_Set_Matrix_Translate(step, l->adjustOffset[0], l->adjustOffset[1], l->adjustOffset[2]);
+    core.Init_Set_Matrix_Translate(step, l->adjustOffset[0], l->adjustOffset[1], l->adjustOffset[2]);
     onto(step);
-    Init_Set_Matrix_Translate(step, c[0], c[1], c[2]);
+    core.Init_Set_Matrix_Translate(step, c[0], c[1], c[2]);
     onto(step);
     std::memcpy(l->layerMatrix, acc, sizeof acc);
   }
@@ -122,8 +123,8 @@ void TVexaBase::Adjust_Layers_Okay(int apply) {
   if (apply) UseJointMatrixToChangeVerts(1);
 }
 
-void TVexaBase::UseJointMatrixToChangeVerts(int scaleFirst) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::UseJointMatrixToChangeVerts(int scaleFirst) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF) return;
   m->displayListsDirty = 1;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
@@ -134,7 +135,7 @@ void TVexaBase::UseJointMatrixToChangeVerts(int scaleFirst) {
     const double f[3] = {Adjust_Factor(l, 0), Adjust_Factor(l, 1), Adjust_Factor(l, 2)};
     const double* piv = l->position;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       if (!v) continue;
       double p[3] = {v->x, v->y, v->z};
       if (scale)
@@ -144,14 +145,14 @@ void TVexaBase::UseJointMatrixToChangeVerts(int scaleFirst) {
     }
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Adjust_Apply(l->jointMatrix, l->position);
-  SetBoundingBoxAllLayers(m->firstDXF);
+  core.SetBoundingBoxAllLayers(m->firstDXF);
 }
 
-bool TVexaBase::Adjust_Layers_Guard() {
-  const tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi();
+bool TEditPart::Adjust_Layers_Guard() {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && m->toolMode >= 1 && m->toolMode <= 5 && !m->demActive && !a.alignMode &&
-         m->triangleToolMode == 0 && !ToolCommands().keyboardExtrude && !a.polygonReduceActive;
+         m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive;
 }
 
 void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
@@ -176,7 +177,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
       LayerEditDlg_SetEditComboBoxes();
       Render().avatarMoveParts = 0;
       Render().drawJoints = 1;
-      Adjust_Layers_Okay(0);
+      Edit().Adjust_Layers_Okay(0);
       aka_Init_FastProjections();
       Draw_Mesh();
     }
@@ -187,10 +188,10 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
 
 void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
   tag_OBJECT_DATA* m = currentModel;
-  if (Cm_Gate(1347, -1) && Adjust_Layers_Guard()) {
+  if (Cm_Gate(1347, -1) && Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
     LayerEditDlg_ClearEditComboBoxes();
-    Adjust_Layers_Okay(1);
+    Edit().Adjust_Layers_Okay(1);
     Render().drawJoints = Render().avatarMoveParts = 0;
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
@@ -206,7 +207,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
 
 void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
   tag_OBJECT_DATA* m = currentModel;
-  if (Cm_Gate(1348, -1) && Adjust_Layers_Guard()) {
+  if (Cm_Gate(1348, -1) && Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
     LayerEditDlg_ClearEditComboBoxes();
     Render().drawJoints = Render().avatarMoveParts = 0;
@@ -220,24 +221,24 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Adjust_Layers_Step(int topic, int step) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
+void TEditPart::Adjust_Layers_Step(int topic, int step) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
     if (m->toolMode == step) {
       m->toolMode = 1;
-      LayerEditDlg_ClearEditComboBoxes();
+      core.LayerEditDlg_ClearEditComboBoxes();
     } else {
       m->toolMode = step;
-      LayerEditDlg_ShowEditAdjustLayerValues();
+      core.LayerEditDlg_ShowEditAdjustLayerValues();
     }
-    lightsDirty = 1;
-    Draw_Mesh();
+    core.lightsDirty = 1;
+    core.Draw_Mesh();
   }
-  Open_Special_Page(1);
-  MainForm_UpdateMenuItems();
+  core.Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Pivot_Layers() { Adjust_Layers_Step(1349, 2); }
-void TVexaBase::Cm_Tools_Move_Layers() { Adjust_Layers_Step(1350, 3); }
-void TVexaBase::Cm_Tools_Rotate_Layers() { Adjust_Layers_Step(1351, 4); }
-void TVexaBase::Cm_Tools_Scale_Layers() { Adjust_Layers_Step(1352, 5); }
+void TVexaBase::Cm_Tools_Pivot_Layers() { Edit().Adjust_Layers_Step(1349, 2); }
+void TVexaBase::Cm_Tools_Move_Layers() { Edit().Adjust_Layers_Step(1350, 3); }
+void TVexaBase::Cm_Tools_Rotate_Layers() { Edit().Adjust_Layers_Step(1351, 4); }
+void TVexaBase::Cm_Tools_Scale_Layers() { Edit().Adjust_Layers_Step(1352, 5); }

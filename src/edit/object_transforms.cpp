@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -49,21 +50,21 @@ void About_Point(double out[4][4], const double r[4][4], const double c[3]) {
 
 }  // namespace
 
-void TVexaBase::Object_DoFlip(int axis) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Object_DoFlip(int axis) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (axis < 0 || axis > 2) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   const double c = (m->modelMin[axis] + m->modelMax[axis]) / 2;
   auto mirror = [&](double& v) { v = (v - c) * -1.0 + c; };
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; i < d->vertexCount; ++i)
-      if (tag_FVECTOR* v = Get_Vertex(d->vertexs, i)) mirror(axis == 0 ? v->x : axis == 1 ? v->y : v->z);
+      if (tag_FVECTOR* v = core.Get_Vertex(d->vertexs, i)) mirror(axis == 0 ? v->x : axis == 1 ? v->y : v->z);
     if (d->text) mirror(d->text->insertion[axis]);
     if (d->faces && d->faceCount) {
-      Meshops().Align_Reverse_Triangles(d);
+      core.Meshops().Align_Reverse_Triangles(d);
       // The reversal negated whole normals; only the mirrored axis turns.
       for (int i = 0; i < d->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(d->faces, i);
+        tag_CONNECT* f = core.Get_Connect(d->faces, i);
         for (int k = 0; f && k < 3; ++k)
           for (int j = 0; j < 3; ++j)
             if (j != axis) f->normals[k][j] = -f->normals[k][j];
@@ -73,23 +74,23 @@ void TVexaBase::Object_DoFlip(int axis) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) mirror(l->position[axis]);
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) mirror(s->position[axis]);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) mirror(s->position[axis]);
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  SetBoundingBoxAllLayers(m->firstDXF);
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   m->viewSetupState = 1;
-  aka_View_3D();
-  SetCursor_ScreenDefault();
+  core.aka_View_3D();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!cam || kind < 0 || kind > 3) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   const double degrees = angle * kDegreesPerRadian;
   double centre[3] = {0, 0, 0};
-  if (!rotateAboutOrigin)
+  if (!core.rotateAboutOrigin)
     for (int k = 0; k < 3; ++k) centre[k] = (m->modelMin[k] + m->modelMax[k]) / 2;
   double a[3] = {0, 0, 0};
   if (kind < 3) {
@@ -97,14 +98,14 @@ void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
   } else {
     a[0] = cam->rotateX, a[1] = cam->rotateY, a[2] = cam->rotateZ;
     cam->rotateX = cam->rotateY = cam->rotateZ = 0;
-    Display_Camera_Settings();
+    core.Display_Camera_Settings();
   }
   double r[4][4], full[4][4];
   Rotation_Of(r, a[0], a[1], a[2]);
   About_Point(full, r, centre);
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; i < d->vertexCount; ++i) {
-      tag_FVECTOR* v = Get_Vertex(d->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(d->vertexs, i);
       if (!v) continue;
       double p[3] = {v->x, v->y, v->z};
       Transform_Point(full, p, true);
@@ -123,7 +124,7 @@ void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
   }
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; d->faces && i < d->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(d->faces, i))
+      if (tag_CONNECT* f = core.Get_Connect(d->faces, i))
         for (auto& n : f->normals) Transform_Floats(r, n);
     if (d->text) {
       Transform_Point(r, d->text->xAxis, false);
@@ -133,30 +134,30 @@ void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
   }
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) Transform_Floats(r, s->orientation);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) Transform_Floats(r, s->direction);
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  SetBoundingBoxAllLayers(m->firstDXF);
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.SetBoundingBoxAllLayers(m->firstDXF);
   if (redraw) {
     m->displayListsDirty = 1;
-    aka_Init_FastProjections();
+    core.aka_Init_FastProjections();
     m->viewSetupState = 1;
-    aka_View_3D();
+    core.aka_View_3D();
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Object_SetMinPosition(int kind, double x, double y, double z) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!cam || kind < 0 || kind > 4) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   const bool scale = kind == 3;
   double d[3] = {0, 0, 0}, f[3] = {x, y, z};
   if (kind == 0 || kind == 1)
     for (int k = 0; k < 3; ++k) d[k] = (kind == 1 ? f[k] : 0.0) - m->modelMin[k];
   if (kind == 2) d[0] = -x, d[1] = -y, d[2] = -z;
   if (kind == 4)
-    for (int k = 0; k < 3; ++k) d[k] = -moveOrigin[k];
+    for (int k = 0; k < 3; ++k) d[k] = -core.moveOrigin[k];
   // A zero factor would flatten the model for good; it means "leave this axis".
   for (double& v : f)
     if (!(std::fabs(v) >= 1e-9) || !std::isfinite(v)) v = 1.0;
@@ -166,7 +167,7 @@ void TVexaBase::Object_SetMinPosition(int kind, double x, double y, double z) {
   if (m->imagineParent.valid) apply(m->imagineParent.position);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) {
+      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) {
         double p[3] = {v->x, v->y, v->z};
         apply(p);
         v->x = p[0], v->y = p[1], v->z = p[2];
@@ -179,42 +180,42 @@ void TVexaBase::Object_SetMinPosition(int kind, double x, double y, double z) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) apply(l->position);
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) apply(s->position);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) apply(s->position);
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  SetBoundingBoxAllLayers(m->firstDXF);
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.SetBoundingBoxAllLayers(m->firstDXF);
   if (kind == 2)
     for (int k = 0; k < 3; ++k) m->outputCentre[k] = m->drawingCentre[k] = 0.0;
   if (kind == 4)
-    for (double& v : moveOrigin) v = 0.0;
+    for (double& v : core.moveOrigin) v = 0.0;
   m->displayListsDirty = 1;
   apply(cam->pivotPoint);
-  projectionDirty = 1;
+  core.projectionDirty = 1;
   m->viewSetupState = scale ? 2 : 1;
-  Set_viewpoint();
-  aka_View_3D();
-  SetCursor_ScreenDefault();
+  core.Set_viewpoint();
+  core.aka_View_3D();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::ZeroAll_Z() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::ZeroAll_Z() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->currentCamera || m->demActive) return;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->z = 0.0;
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  Set_viewpoint();
-  SetBoundingBoxAllLayers(m->firstDXF);
+      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->z = 0.0;
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.Set_viewpoint();
+  core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
-  Render_View();
+  core.Render_View();
 }
 
-void TVexaBase::Save_Verts_To_PointMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Save_Verts_To_PointMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!m->pointMarkers || !c || m->pointMarkerCount < c->vertexCount) return;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     if (!v) continue;
     tag_POINT_MARKER& p = m->pointMarkers[i];
     p.saved[0] = v->x, p.saved[1] = v->y, p.saved[2] = v->z;
@@ -222,23 +223,23 @@ void TVexaBase::Save_Verts_To_PointMarkers() {
   }
 }
 
-void TVexaBase::Restore_Verts_From_PointMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Restore_Verts_From_PointMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!m->pointMarkers || !c || m->pointMarkerCount < c->vertexCount) return;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
     if (v) v->x = p.saved[0], v->y = p.saved[1], v->z = p.saved[2];
   }
 }
 
-void TVexaBase::Determine_World_Rotate_Angles(double ax, double ay, double az) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
   if ((ax == 0 && ay == 0 && az == 0) || !cam) return;
   double* angles = nullptr;
-  tag_DXF_LAYER* tool = AreaUi(m).activeLayer;
+  tag_DXF_LAYER* tool = core.AreaUi(m).activeLayer;
   if ((m->toolMode == 4 || m->avMode) && tool) {
     angles = tool->adjustRotate;
   } else if (m->toolMode == 10) {
@@ -260,17 +261,17 @@ void TVexaBase::Determine_World_Rotate_Angles(double ax, double ay, double az) {
   double view[4][4], back[4][4], step[4][4];
   Rotation_Of(view, cam->rotateX, cam->rotateY, cam->rotateZ);
   double rx[4][4], ry[4][4], rz[4][4], t[4][4];
-  Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, 1);
-  Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, 1);
-  Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, 1);
-  Matrix_Multiply(t, rx, ry);
-  Matrix_Multiply(back, rz, t);
+  core.Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, 1);
+  core.Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, 1);
+  core.Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, 1);
+  core.Matrix_Multiply(t, rx, ry);
+  core.Matrix_Multiply(back, rz, t);
   double sx[4][4], sy[4][4], sz[4][4];
-  Init_Set_Matrix_Rotate_X(sx, ax, 1);
-  Init_Set_Matrix_Rotate_Y(sy, ay, 1);
-  Init_Set_Matrix_Rotate_Z(sz, az, 1);
-  Matrix_Multiply(t, sy, sx);
-  Matrix_Multiply(step, sz, t);
+  core.Init_Set_Matrix_Rotate_X(sx, ax, 1);
+  core.Init_Set_Matrix_Rotate_Y(sy, ay, 1);
+  core.Init_Set_Matrix_Rotate_Z(sz, az, 1);
+  core.Matrix_Multiply(t, sy, sx);
+  core.Matrix_Multiply(step, sz, t);
   tag_SVECTOR out[3] = {};
   for (int k = 0; k < 3; ++k) {
     double p[3] = {axes[k][0], axes[k][1], axes[k][2]};
@@ -281,15 +282,15 @@ void TVexaBase::Determine_World_Rotate_Angles(double ax, double ay, double az) {
     out[k].x = p[0], out[k].y = p[1], out[k].z = p[2];
   }
   double x = 0, y = 0, z = 0;
-  Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
-  angles[0] = Check_Angle(x), angles[1] = Check_Angle(y), angles[2] = Check_Angle(z);
+  core.Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
+  angles[0] = core.Check_Angle(x), angles[1] = core.Check_Angle(y), angles[2] = core.Check_Angle(z);
 }
 
-void TVexaBase::Set_View_Rotation(double x, double y, double z) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Set_View_Rotation(double x, double y, double z) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
-  if (measureMode == 1 || measureMode == 3 || !cam) return;
+  if (core.measureMode == 1 || core.measureMode == 3 || !cam) return;
   cam->rotateX = x, cam->rotateY = y, cam->rotateZ = z;
-  Render_View();
-  if (AreaUi(m).alignMode) AreaUi(m).alignMode = 1;
+  core.Render_View();
+  if (core.AreaUi(m).alignMode) core.AreaUi(m).alignMode = 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 
 namespace {
 constexpr int kGrow = 30;
@@ -26,36 +27,36 @@ bool Closed(TVexaBase& v, tag_DXF_DATA* c) {
 }
 }  // namespace
 
-void TVexaBase::Bevel_Edit_Done(int added) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (added) projectionDirty = 1;
+void TEditPart::Bevel_Edit_Done(int added) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (added) core.projectionDirty = 1;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
-  Draw_Mesh();
+  core.Draw_Mesh();
 }
 
-void TVexaBase::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || c->vertexCount <= 1 || !vertex) return;
-  const int index = Vertex_Position(c, vertex);
+  const int index = core.Vertex_Position(c, vertex);
   if (index < 0) return;
-  errorCount = 0;
+  core.errorCount = 0;
   if (c->vertexCount == c->edgeCount && c->edgeCount >= 2) {
     // The edge before the closing edge becomes the closing edge.
-    tag_EDGE* e = Get_Edge(c->edges, c->edgeCount - 2);
+    tag_EDGE* e = core.Get_Edge(c->edges, c->edgeCount - 2);
     if (e->startVertex == c->vertexCount - 1) e->startVertex = 0;
     if (e->endVertex == c->vertexCount - 1) e->endVertex = 0;
   }
   --c->edgeCount;
-  const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
-  Delete_Vertex(c, index);
+  const tag_FVECTOR first = *core.Get_Vertex(c->vertexs, 0);
+  core.Delete_Vertex(c, index);
   // A profile keeps starting where it started.
   if (m->toolMode == tag_OBJECT_DATA::kBevelView && index == 0 && c->vertexCount > 0) {
-    const tag_FVECTOR* now = Get_Vertex(c->vertexs, 0);
+    const tag_FVECTOR* now = core.Get_Vertex(c->vertexs, 0);
     const double d[3] = {first.x - now->x, first.y - now->y, first.z - now->z};
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
       p->x += d[0], p->y += d[1], p->z += d[2];
     }
   }
@@ -70,12 +71,12 @@ void TVexaBase::Delete_Bevel_Vertex() {
     return;
   if (m->groupPicked && m->pointMarkers) {
     for (int i = std::min(c->vertexCount, m->pointMarkerCount) - 1; i >= 0 && c->vertexCount >= least; --i)
-      if (m->pointMarkers[i].selected) Remove_Bevel_Vertex(Get_Vertex(c->vertexs, i));
+      if (m->pointMarkers[i].selected) Edit().Remove_Bevel_Vertex(Get_Vertex(c->vertexs, i));
   } else if (m->pickedVertex) {
-    Remove_Bevel_Vertex(m->pickedVertex);
+    Edit().Remove_Bevel_Vertex(m->pickedVertex);
   }
   Clear_Pick(m);
-  Bevel_Edit_Done(1);
+  Edit().Bevel_Edit_Done(1);
 }
 
 void TVexaBase::Delete_Bevel_Edge() {
@@ -86,68 +87,68 @@ void TVexaBase::Delete_Bevel_Edge() {
     return;
   const tag_EDGE* e = Get_Edge(c->edges, m->pickedEdge);
   const int at = Vertex_Position(c, m->pickedVertex);
-  if (e && (e->startVertex == at || e->endVertex == at)) Remove_Bevel_Vertex(m->pickedVertex);
+  if (e && (e->startVertex == at || e->endVertex == at)) Edit().Remove_Bevel_Vertex(m->pickedVertex);
   Clear_Pick(m);
-  Bevel_Edit_Done(1);
+  Edit().Bevel_Edit_Done(1);
 }
 
-void TVexaBase::Divide_Bevel_Edge() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Divide_Bevel_Edge() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || m->pickTool != 2 || m->pickState != 2) return;
   int edge = m->pickedEdge;
-  errorCount = 0;
+  core.errorCount = 0;
   Clear_Pick(m);
   if (edge < 0 || edge >= c->edgeCount) return;
-  const tag_EDGE before = *Get_Edge(c->edges, edge);
+  const tag_EDGE before = *core.Get_Edge(c->edges, edge);
   const bool closing = edge > 0 && (before.startVertex == 0 || before.endVertex == 0);
   int f = std::max(before.startVertex, before.endVertex);
   if (closing) f = c->vertexCount, ++edge;
   if (f < 1 || f > c->vertexCount) return;
-  tag_FVECTOR* mid = Insert_Vertex(c, f, kGrow);
+  tag_FVECTOR* mid = core.Insert_Vertex(c, f, kGrow);
   if (!mid) {
-    errorCount = 0;
+    core.errorCount = 0;
     return;
   }
-  const tag_FVECTOR* a = Get_Vertex(c->vertexs, f - 1);
-  const tag_FVECTOR* b = Get_Vertex(c->vertexs, closing ? 0 : f + 1);
+  const tag_FVECTOR* a = core.Get_Vertex(c->vertexs, f - 1);
+  const tag_FVECTOR* b = core.Get_Vertex(c->vertexs, closing ? 0 : f + 1);
   mid->x = (a->x + b->x) * 0.5, mid->y = (a->y + b->y) * 0.5, mid->z = (a->z + b->z) * 0.5;
   if (c->undoVertexs && f < c->undoVertexCount) {
-    tag_FVECTOR* u = Get_Vertex(c->undoVertexs, f);
+    tag_FVECTOR* u = core.Get_Vertex(c->undoVertexs, f);
     u->x = mid->x, u->y = mid->y, u->z = mid->z;
   }
-  if (!Insert_Edge(c, edge, kGrow)) {
-    errorCount = 0;
+  if (!core.Insert_Edge(c, edge, kGrow)) {
+    core.errorCount = 0;
     return;
   }
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = Get_Edge(c->edges, i);
+    tag_EDGE* e = core.Get_Edge(c->edges, i);
     if (i == edge) continue;
     if (e->startVertex >= f) ++e->startVertex;
     if (e->endVertex >= f) ++e->endVertex;
   }
-  tag_EDGE* made = Get_Edge(c->edges, edge);
+  tag_EDGE* made = core.Get_Edge(c->edges, edge);
   made->startVertex = closing ? f : f - 1;
   made->endVertex = closing ? 0 : f;
   if (closing) {
-    tag_EDGE* old = Get_Edge(c->edges, edge - 1);
+    tag_EDGE* old = core.Get_Edge(c->edges, edge - 1);
     (old->startVertex == 0 ? old->startVertex : old->endVertex) = f;
-  } else if (tag_EDGE* divided = Get_Edge(c->edges, edge + 1)) {
+  } else if (tag_EDGE* divided = core.Get_Edge(c->edges, edge + 1)) {
     (divided->startVertex == f - 1 ? divided->startVertex : divided->endVertex) = f;
   }
   Bevel_Edit_Done(0);
 }
 
-void TVexaBase::Open_Bevel_Outline() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Open_Bevel_Outline() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!c || !c->vertexs || !c->edges || !c->faces || m->pickTool != 2 || m->pickState != 2) return;
-  errorCount = 0;
+  core.errorCount = 0;
   const int picked = m->pickedEdge;
   int count = 0, closing = -1;
   bool met = false;
   for (int i = 0; i < c->edgeCount && closing < 0; ++i) {
-    const tag_EDGE* e = Get_Edge(c->edges, i);
+    const tag_EDGE* e = core.Get_Edge(c->edges, i);
     ++count;
     met = met || i == picked;
     if (i > 0 && (e->startVertex == 0 || e->endVertex == 0)) closing = i;
@@ -156,54 +157,54 @@ void TVexaBase::Open_Bevel_Outline() {
   if (closing < 0 || !met || count != c->vertexCount) return;
   const int V = c->vertexCount;
   std::vector<tag_FVECTOR> ring(static_cast<size_t>(V));
-  const tag_EDGE gap = *Get_Edge(c->edges, picked);
-  Free_Connects(c);
+  const tag_EDGE gap = *core.Get_Edge(c->edges, picked);
+  core.Free_Connects(c);
   c->faceCount = 0;
   c->edgeCount = V - 1;
   for (int i = 0; i < V - 1; ++i) {
-    tag_EDGE* e = Get_Edge(c->edges, i);
+    tag_EDGE* e = core.Get_Edge(c->edges, i);
     e->startVertex = i, e->endVertex = i + 1;
   }
   // The gap's larger end becomes the start, its smaller end the end.
   if (picked != closing) {
     const int s = std::max(gap.startVertex, gap.endVertex);
-    for (int i = 0; i < V; ++i) ring[size_t(i)] = *Get_Vertex(c->vertexs, (s + i) % V);
-    for (int i = 0; i < V; ++i) *Get_Vertex(c->vertexs, i) = ring[size_t(i)];
+    for (int i = 0; i < V; ++i) ring[size_t(i)] = *core.Get_Vertex(c->vertexs, (s + i) % V);
+    for (int i = 0; i < V; ++i) *core.Get_Vertex(c->vertexs, i) = ring[size_t(i)];
   }
   Bevel_Edit_Done(0);
 }
 
-void TVexaBase::Close_Bevel_Outline() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Close_Bevel_Outline() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || m->pickTool != 1 || !m->pickedVertex || c->edgeCount < 1) return;
-  const tag_EDGE* last = Get_Edge(c->edges, c->edgeCount - 1);
+  const tag_EDGE* last = core.Get_Edge(c->edges, c->edgeCount - 1);
   if (last->startVertex == 0 || last->endVertex == 0) return;
   const int E = c->edgeCount + 1;
-  tag_EDGES* edges = Alloc_Edge_Array(E);
+  tag_EDGES* edges = core.Alloc_Edge_Array(E);
   if (!edges) {
-    errorCount = 0;
+    core.errorCount = 0;
     return;
   }
-  Do_PET_memcpy(1, c->edgeCount, 0, 0, edges, c->edges);
-  Free_Edges(c);
+  core.Do_PET_memcpy(1, c->edgeCount, 0, 0, edges, c->edges);
+  core.Free_Edges(c);
   c->edges = edges;
   c->edgeCount = c->edgeSize = E;
-  tag_EDGE* closing = Get_Edge(edges, E - 1);
+  tag_EDGE* closing = core.Get_Edge(edges, E - 1);
   closing->startVertex = c->vertexCount - 1;
   closing->endVertex = 0;
   Face_Bevel_Outline();
 }
 
-void TVexaBase::Face_Bevel_Outline() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Face_Bevel_Outline() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || m->pickTool != 1 || !m->pickedVertex) return;
   Clear_Pick(m);
-  if (!Closed(*this, c)) return;
+  if (!Closed(core, c)) return;
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = m->extrudeDXF;
-  Divide_Polygon(c);
+  core.Divide_Polygon(c);
   m->firstDXF = first;
   Bevel_Edit_Done(0);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -125,36 +126,36 @@ void TVexaBase::Delete_Triangles() {
   Get_Layer_Totals(m->firstDXF);
 }
 
-void TVexaBase::Divide_Triangles(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || m->demActive) return;
-  const int type = triDivideMode < 0 || triDivideMode > 2 ? 0 : triDivideMode;
+  const int type = core.triDivideMode < 0 || core.triDivideMode > 2 ? 0 : core.triDivideMode;
   const bool texels = layer->hasTexels != 0;
   bool stop = false;
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (stop || !Is_Mesh_Chunk(c)) return;
     const int64_t V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
     static const int64_t per[3][4] = {{1, 3, 3}, {3, 9, 4}, {4, 12, 6}};
-    NewArrays n{this};
-    errorCount = 0;
+    NewArrays n{&core};
+    core.errorCount = 0;
     if (!n.Alloc(V + per[type][0] * F, (type == 0 ? E : 0) + per[type][1] * F, per[type][2] * F)) {
       stop = true;
       return;
     }
     for (int i = 0; i < V; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
       n.AddVertex(p->x, p->y, p->z);
     }
     if (type == 0)
       for (int i = 0; i < E; ++i) {
-        const tag_EDGE* e = Get_Edge(c->edges, i);
+        const tag_EDGE* e = core.Get_Edge(c->edges, i);
         n.AddEdge(e->startVertex, e->endVertex);
       }
     const bool hadQuads = c->quadCount != 0;
     for (int i = 0; i < F; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
       tag_FVECTOR* v[3];
-      if (!f || !Has_Corners(this, c, f, v)) continue;
+      if (!f || !Has_Corners(&core, c, f, v)) continue;
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
       const float* t[3] = {f->uv[0], f->uv[1], f->uv[2]};
       struct Point {
@@ -219,14 +220,14 @@ void TVexaBase::Divide_Triangles(tag_DXF_LAYER* layer) {
     }
     n.Install(c);
     c->hasNormals = 0;
-    Remove_Duplicates(c, 0, 0);
-    if (hadQuads) Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+    core.Remove_Duplicates(c, 0, 0);
+    if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   });
   Recount_Layer(m, layer, false);
 }
 
-void TVexaBase::FractureTriangles(tag_DXF_LAYER* layer) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || m->demActive || !Are_There_Relocation_Triangles()) return;
   const bool pointMode = m->divisionMode != 0;
   const bool texels = layer->hasTexels != 0;
@@ -235,10 +236,10 @@ void TVexaBase::FractureTriangles(tag_DXF_LAYER* layer) {
     if (stop || !Is_Mesh_Chunk(c)) return;
     int64_t selected = 0;
     for (int i = 0; i < c->faceCount; ++i)
-      if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == 1) ++selected;
+      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag == 1) ++selected;
     if (selected == 0) return;
-    NewArrays n{this};
-    errorCount = 0;
+    NewArrays n{&core};
+    core.errorCount = 0;
     if (!n.Alloc(c->vertexCount + selected, c->edgeCount + 3 * selected, c->faceCount + 2 * selected)) {
       stop = true;
       return;
@@ -247,29 +248,29 @@ void TVexaBase::FractureTriangles(tag_DXF_LAYER* layer) {
     // Each face's first place in the output: three for a fractured face.
     int place = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       f->work = place;
       place += f->triStateFlag == 1 ? 3 : 1;
       if (quadMode && f->triStateFlag == 1 && f->quadMate) f->quadMate = 0, f->quadPart = 1;
     }
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
       n.AddVertex(p->x, p->y, p->z);
     }
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = Get_Edge(c->edges, i);
+      const tag_EDGE* e = core.Get_Edge(c->edges, i);
       const int k = n.AddEdge(e->startVertex, e->endVertex);
-      if (pointMode) Get_Edge(n.edges, k)->work = e->work;
+      if (pointMode) core.Get_Edge(n.edges, k)->work = e->work;
     }
     int lone = 0, quads = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (f->triStateFlag != 1) {
         tag_CONNECT* g = n.AddFace();
         *g = *f;
         if (quadMode && g->quadMate) {
           const tag_CONNECT* mate =
-              g->quadMate >= 1 && g->quadMate <= c->faceCount ? Get_Connect(c->faces, g->quadMate - 1) : nullptr;
+              g->quadMate >= 1 && g->quadMate <= c->faceCount ? core.Get_Connect(c->faces, g->quadMate - 1) : nullptr;
           if (mate && mate->triStateFlag != 1)
             g->quadMate = mate->work + 1;
           else
@@ -279,7 +280,7 @@ void TVexaBase::FractureTriangles(tag_DXF_LAYER* layer) {
         continue;
       }
       tag_FVECTOR* v[3];
-      const bool whole = Has_Corners(this, c, f, v);
+      const bool whole = Has_Corners(&core, c, f, v);
       double px, py, pz;
       if (pointMode)
         px = m->divisionPoint[0], py = m->divisionPoint[1], pz = m->divisionPoint[2];
@@ -290,7 +291,7 @@ void TVexaBase::FractureTriangles(tag_DXF_LAYER* layer) {
         px = py = pz = 0;
       const int P = n.AddVertex(px, py, pz);
       float tP[2] = {(f->uv[0][0] + f->uv[1][0] + f->uv[2][0]) / 3, (f->uv[0][1] + f->uv[1][1] + f->uv[2][1]) / 3};
-      const tag_FNORMAL nP = whole ? Get_Normal(v[0], v[1], v[2]) : tag_FNORMAL{0.0f, -1.0f, 0.0f};
+      const tag_FNORMAL nP = whole ? core.Get_Normal(v[0], v[1], v[2]) : tag_FNORMAL{0.0f, -1.0f, 0.0f};
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
       const int aP = n.AddEdge(A, P), bP = n.AddEdge(B, P), cP = n.AddEdge(C, P);
       const int corner[3][2] = {{0, 1}, {1, 2}, {2, 0}};
@@ -317,7 +318,7 @@ void TVexaBase::FractureTriangles(tag_DXF_LAYER* layer) {
     n.Install(c);
     c->triangleCount = lone;
     c->quadCount = quads;
-    Check_Quad_Count(c);
+    core.Check_Quad_Count(c);
   });
   Recount_Layer(m, layer, true);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -35,38 +36,38 @@ void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& new
 void TVexaBase::Cm_Tools_Triangle_Relocation() {
   if (!Cm_Gate(1373, -1)) return;
   if (currentModel->triangleToolMode != 5) Close_Special_Modules();
-  Triangle_Relocation_Start(0);
+  Edit().Triangle_Relocation_Start(0);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Triangle_Copy() {
   if (helpMode || customiseMode) return;
   if (currentModel->triangleToolMode != 1) Close_Special_Modules();
-  Triangle_Relocation_Start(1);
+  Edit().Triangle_Relocation_Start(1);
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Clear_TriStateFlag_All_Layers() {
-  for (tag_DXF_DATA* c = currentModel->firstDXF; c; c = c->next)
+void TEditPart::Clear_TriStateFlag_All_Layers() {
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
     for (int i = 0; c->faces && i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->triStateFlag = 0;
+      if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) f->triStateFlag = 0;
 }
 
-void TVexaBase::Triangle_Relocation_Start(int copy) {
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& ui = AreaUi();
+void TEditPart::Triangle_Relocation_Start(int copy) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& ui = core.AreaUi();
   if (!m->firstDXF || ui.alignMode || m->toolMode || ui.objectPageOpen || ui.surfaceExtrudeOpen || m->joinDXF ||
       m->demActive || m->triangleToolMode)
     return;
-  SetCursor_ScreenBusy();
-  errorCount = viewAbort = 0;
+  core.SetCursor_ScreenBusy();
+  core.errorCount = core.viewAbort = 0;
   m->triangleToolMode = copy ? 1 : 5;
-  Get_Layer_Totals(m->firstDXF);
+  core.Get_Layer_Totals(m->firstDXF);
   if (!m->triangleLayer) m->triangleLayer = m->firstLayer;
   // The views draw the tool layer as the edited layer.
   m->editLayer = m->triangleLayer;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->faces && !c->hasNormals) Calculate_Flat_Normals(c);
+    if (c->faces && !c->hasNormals) core.Calculate_Flat_Normals(c);
   Clear_TriStateFlag_All_Layers();
   m->triangleTargetLayer = m->triangleLayer;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -74,31 +75,31 @@ void TVexaBase::Triangle_Relocation_Start(int copy) {
       m->triangleTargetLayer = l;
       break;
     }
-  Open_Special_Page(0);
+  core.Open_Special_Page(0);
   if (LayerEditDlg) LayerEditDlg->Start_Triangle_Relocation();
   m->displayListsDirty = 1;
-  Draw_Mesh();
-  SetCursor_ScreenDefault();
+  core.Draw_Mesh();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Triangle_Relocation_Clear(tag_DXF_LAYER* layer) {
+void TEditPart::Triangle_Relocation_Clear(tag_DXF_LAYER* layer) {
   if (!layer) return;
-  For_Layer_Chunks(currentModel, layer, [&](tag_DXF_DATA* c) {
+  For_Layer_Chunks(core.currentModel, layer, [&](tag_DXF_DATA* c) {
     for (int i = 0; c->faces && i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag != 4) f->triStateFlag = 0;
+      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag != 4) f->triStateFlag = 0;
   });
   layer->listDirty = 1;
-  currentModel->displayListsDirty = 1;
-  Draw_Mesh();
+  core.currentModel->displayListsDirty = 1;
+  core.Draw_Mesh();
 }
 
-int TVexaBase::Are_There_Relocation_Triangles() {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Are_There_Relocation_Triangles() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->triangleLayer) return 0;
   int found = 0;
   For_Layer_Chunks(m, m->triangleLayer, [&](tag_DXF_DATA* c) {
     for (int i = 0; !found && c->faces && i < c->faceCount; ++i)
-      if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == 1) found = 1;
+      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag == 1) found = 1;
   });
   return found;
 }
@@ -123,8 +124,8 @@ void Change_States(TVexaBase* core, int from, int to) {
 }
 }  // namespace
 
-void TVexaBase::Triangle_Relocation_Hide() { Change_States(this, 1, 4); }
-void TVexaBase::Triangle_Relocation_Unhide() { Change_States(this, 4, 0); }
+void TEditPart::Triangle_Relocation_Hide() { Change_States(&core, 1, 4); }
+void TEditPart::Triangle_Relocation_Unhide() { Change_States(&core, 4, 0); }
 
 namespace {
 // New numbers of a chunk's faces of some states, and of the vertices and
@@ -240,32 +241,32 @@ bool Keep_Unrelocated_Faces(TVexaBase& v, tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
 }
 }  // namespace
 
-void TVexaBase::Triangle_Relocation_Move_To_Existing() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Triangle_Relocation_Move_To_Existing() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER *source = m->triangleLayer, *target = m->triangleTargetLayer;
   if (!Any_Triangle_Tool(m->triangleToolMode) || !source || !target || !Are_There_Relocation_Triangles()) return;
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   bool chainsChanged = false, targetIsNew = false;
   tag_DXF_DATA* dest = nullptr;
   For_Layer_Chunks(m, target, [&](tag_DXF_DATA* c) {
     if (!dest && c->faces) dest = c;
   });
   if (!dest) {
-    dest = Alloc_DXF_Data(1, nullptr, target);
+    dest = core.Alloc_DXF_Data(1, nullptr, target);
     if (!dest) {
-      errorCount = viewAbort = 0;
+      core.errorCount = core.viewAbort = 0;
       return;
     }
     dest->layer = target;
-    Put_firstDXF_In_Layers();
+    core.Put_firstDXF_In_Layers();
     targetIsNew = true;
   }
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   std::vector<tag_DXF_DATA*> sources;
   For_Layer_Chunks(m, source, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh_Chunk(c) || c == dest) return;
     for (int i = 0; i < c->faceCount; ++i)
-      if (Get_Connect(c->faces, i)->triStateFlag == 1) {
+      if (core.Get_Connect(c->faces, i)->triStateFlag == 1) {
         sources.push_back(c);
         return;
       }
@@ -274,24 +275,24 @@ void TVexaBase::Triangle_Relocation_Move_To_Existing() {
   const bool copy = m->triangleToolMode == 1;
 
   for (tag_DXF_DATA* c : sources) {
-    const TRelocationNumbers picked = Number_Relocation_Faces(*this, c, [](int state) { return state == 1; });
+    const TRelocationNumbers picked = Number_Relocation_Faces(core, c, [](int state) { return state == 1; });
     if (picked.vertices == 0 || picked.edges == 0) continue;
-    if (!Append_Relocated_Faces(*this, c, dest, picked)) break;
-    if (!copy && !Keep_Unrelocated_Faces(*this, m, c)) chainsChanged = true;
+    if (!Append_Relocated_Faces(core, c, dest, picked)) break;
+    if (!copy && !Keep_Unrelocated_Faces(core, m, c)) chainsChanged = true;
   }
   if (!dest->vertexs || !dest->edges || !dest->faces) {
-    m->firstDXF = Free_One_DXF_Data(dest, m->firstDXF);
+    m->firstDXF = core.Free_One_DXF_Data(dest, m->firstDXF);
     chainsChanged = true;
   }
-  if (chainsChanged || targetIsNew) Put_firstDXF_In_Layers();
-  errorCount = viewAbort = 0;
+  if (chainsChanged || targetIsNew) core.Put_firstDXF_In_Layers();
+  core.errorCount = core.viewAbort = 0;
   m->drawDXF = m->layerChainHead;
-  Meshops().Check_For_Quads_After_Read();
-  Get_Layer_Totals(m->firstDXF);
+  core.Meshops().Check_For_Quads_After_Read();
+  core.Get_Layer_Totals(m->firstDXF);
   source->listDirty = target->listDirty = 1;
   m->displayListsDirty = 2;
-  Draw_Mesh();
-  SetCursor_ScreenDefault();
+  core.Draw_Mesh();
+  core.SetCursor_ScreenDefault();
 }
 
 void TVexaBase::Triangle_Relocation_Move_To_New() {
@@ -299,7 +300,7 @@ void TVexaBase::Triangle_Relocation_Move_To_New() {
   tag_DXF_LAYER* source = m->triangleLayer;
   const size_t nameLength = my_strlen(msgText);
   if (!Any_Triangle_Tool(m->triangleToolMode) || !source || nameLength == 0 || nameLength >= 80 ||
-      !Are_There_Relocation_Triangles())
+      !Edit().Are_There_Relocation_Triangles())
     return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, msgText);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
@@ -333,5 +334,5 @@ void TVexaBase::Triangle_Relocation_Move_To_New() {
   }
   m->displayListsDirty = 1;
   Textures().Fill_OglTextureList();
-  Triangle_Relocation_Move_To_Existing();
+  Edit().Triangle_Relocation_Move_To_Existing();
 }

@@ -1,6 +1,7 @@
 // The Tools menu's triangle delete, divide and fracture tools and the legacy
 // polygon reduction: each starts a mode that the Layer Edit palette steers.
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
@@ -10,23 +11,23 @@ constexpr int kTriangleToolDelete = 2, kTriangleToolDivide = 3, kTriangleToolFra
 constexpr int kAvatarPlaying = 10;
 }  // namespace
 
-bool TVexaBase::Triangle_Tool_Allowed() {
-  const tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi();
+bool TEditPart::Triangle_Tool_Allowed() {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && !a.alignMode && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
          !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive &&
          m->avMode != kAvatarPlaying;
 }
 
-void TVexaBase::Triangle_Tool_Start(int tool, int topic) {
-  if (!Cm_Gate(topic, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->triangleToolMode != tool) Close_Special_Modules();
+void TEditPart::Triangle_Tool_Start(int tool, int topic) {
+  if (!core.Cm_Gate(topic, -1)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->triangleToolMode != tool) core.Close_Special_Modules();
   if (Triangle_Tool_Allowed()) {
-    SetCursor_ScreenBusy();
-    errorCount = viewAbort = 0;
+    core.SetCursor_ScreenBusy();
+    core.errorCount = core.viewAbort = 0;
     m->triangleToolMode = tool;
-    Get_Layer_Totals(m->firstDXF);
+    core.Get_Layer_Totals(m->firstDXF);
     Clear_TriStateFlag_All_Layers();
     if (!m->triangleLayer)
       for (tag_DXF_LAYER* l = m->firstLayer; l && !m->triangleLayer; l = l->next)
@@ -34,7 +35,7 @@ void TVexaBase::Triangle_Tool_Start(int tool, int topic) {
     // The views draw and pick the tool layer as the edited layer.
     m->editLayer = m->triangleLayer;
     m->triangleTargetLayer = nullptr;
-    Open_Special_Page(0);
+    core.Open_Special_Page(0);
     if (LayerEditDlg) {
       if (tool == kTriangleToolDelete)
         LayerEditDlg->Start_Triangle_Delete();
@@ -44,45 +45,46 @@ void TVexaBase::Triangle_Tool_Start(int tool, int topic) {
         LayerEditDlg->Start_Triangle_Fracture();
     }
     m->displayListsDirty = 1;
-    aka_Draw_Surfaces();
-    SetCursor_ScreenDefault();
+    core.aka_Draw_Surfaces();
+    core.SetCursor_ScreenDefault();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Start_Triangle_Delete() { Triangle_Tool_Start(kTriangleToolDelete, 1396); }
-void TVexaBase::Cm_Tools_Start_Triangle_Divide() { Triangle_Tool_Start(kTriangleToolDivide, 1238); }
-void TVexaBase::Cm_Tools_Start_Triangle_Fracture() { Triangle_Tool_Start(kTriangleToolFracture, 1395); }
+void TVexaBase::Cm_Tools_Start_Triangle_Delete() { Edit().Triangle_Tool_Start(kTriangleToolDelete, 1396); }
+void TVexaBase::Cm_Tools_Start_Triangle_Divide() { Edit().Triangle_Tool_Start(kTriangleToolDivide, 1238); }
+void TVexaBase::Cm_Tools_Start_Triangle_Fracture() { Edit().Triangle_Tool_Start(kTriangleToolFracture, 1395); }
 
-void TVexaBase::Triangle_Tool_Stop() {
-  tag_OBJECT_DATA* m = currentModel;
-  SetCursor_ScreenBusy();
+void TEditPart::Triangle_Tool_Stop() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetCursor_ScreenBusy();
   m->triangleToolMode = 0;
   Clear_TriStateFlag_All_Layers();
-  Get_Layer_Totals(m->firstDXF);
-  LayerEditDlg_Set_Total_PET_Edit();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.LayerEditDlg_Set_Total_PET_Edit();
   m->displayListsDirty = 1;
-  Draw_Mesh();
-  MainForm_UpdateMenuItems();
-  SetCursor_ScreenDefault();
+  core.Draw_Mesh();
+  core.MainForm_UpdateMenuItems();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Change_TriDelete_Flag(int kind) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Change_TriDelete_Flag(int kind) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* layer = m->triangleLayer;
   if (!layer || kind < 0 || kind > 3) return;
   // Delete, Clear, Undo, Clear Undo: the state each moves from and to.
   static constexpr unsigned char kFrom[4] = {1, 1, 3, 3}, kTo[4] = {2, 0, 0, 2};
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (c->layer != layer || !c->faces) continue;
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == kFrom[kind]) f->triStateFlag = kTo[kind];
+      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag == kFrom[kind])
+        f->triStateFlag = kTo[kind];
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
   layer->listDirty = 1;
   m->displayListsDirty = 2;
-  aka_Draw_Surfaces();
+  core.aka_Draw_Surfaces();
 }
 
 void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 
 namespace {
 constexpr int kLeafVertices = 100;
@@ -30,19 +31,19 @@ int Depth(const tag_VERT_OCTREE_NODE* n) {
 }
 }  // namespace
 
-int TVexaBase::Find_Min_Max_Triangle_Edge_Length(double* minLength, double* maxLength) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Find_Min_Max_Triangle_Edge_Length(double* minLength, double* maxLength) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !minLength || !maxLength) return 0;
   double lo = HUGE_VAL, hi = 0;
   bool any = false;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->vertexs || !c->edges) continue;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = Get_Edge(c->edges, i);
+      const tag_EDGE* e = core.Get_Edge(c->edges, i);
       if (!e || e->startVertex == e->endVertex) continue;
       const int a = e->startVertex, b = e->endVertex;
       if (a < 0 || b < 0 || a >= c->vertexCount || b >= c->vertexCount) continue;
-      const double d = Squared(Get_Vertex(c->vertexs, a), Get_Vertex(c->vertexs, b));
+      const double d = Squared(core.Get_Vertex(c->vertexs, a), core.Get_Vertex(c->vertexs, b));
       if (!(d > 0)) continue;
       lo = std::min(lo, d), hi = std::max(hi, d);
       any = true;
@@ -53,23 +54,23 @@ int TVexaBase::Find_Min_Max_Triangle_Edge_Length(double* minLength, double* maxL
   return any ? 1 : 0;
 }
 
-int TVexaBase::Find_Minimum_Vertex_Distance(double* distance) {
-  errorCount = 0;
-  viewAbort = 0;
+int TEditPart::Find_Minimum_Vertex_Distance(double* distance) {
+  core.errorCount = 0;
+  core.viewAbort = 0;
   int64_t total = 0;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next)
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next)
     total += int64_t(l->meshVertexTotal) + l->lineVertexTotal + l->cloudVertexTotal;
   return total >= kOctreeFromVertices ? Find_Min_Vertex_Distance_Octree(distance)
                                       : Find_Min_Vertex_Distance_Brute(distance);
 }
 
-int TVexaBase::Find_Min_Vertex_Distance_Brute(double* distance) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Find_Min_Vertex_Distance_Brute(double* distance) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !distance) return 0;
   std::vector<const tag_FVECTOR*> all;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-      if (const tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) all.push_back(v);
+      if (const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) all.push_back(v);
   double best = HUGE_VAL;
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
@@ -79,7 +80,7 @@ int TVexaBase::Find_Min_Vertex_Distance_Brute(double* distance) {
   return found ? 1 : 0;
 }
 
-tag_VERT_OCTREE_NODE* TVexaBase::Alloc_Vert_Octree_Node() {
+tag_VERT_OCTREE_NODE* TEditPart::Alloc_Vert_Octree_Node() {
   tag_VERT_OCTREE_NODE* n = nullptr;
   if (!Model_InjectFailure()) try {
       n = new tag_VERT_OCTREE_NODE;
@@ -87,19 +88,19 @@ tag_VERT_OCTREE_NODE* TVexaBase::Alloc_Vert_Octree_Node() {
       n = nullptr;
     }
   if (!n) {
-    ++errorCount;
-    Display_OutOfMemory_Msg("currentOctreeNode", unsigned(sizeof(tag_VERT_OCTREE_NODE)));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg("currentOctreeNode", unsigned(sizeof(tag_VERT_OCTREE_NODE)));
   }
   return n;
 }
 
-void TVexaBase::Free_Vert_Octree_Node(tag_VERT_OCTREE_NODE* node) {
+void TEditPart::Free_Vert_Octree_Node(tag_VERT_OCTREE_NODE* node) {
   if (!node) return;
   node->vertices.Clear();
   delete node;
 }
 
-int TVexaBase::Subdivide_Vert_Octree_Node(tag_VERT_OCTREE_NODE* node, tag_VERT_OCTREE_NODE* root) {
+int TEditPart::Subdivide_Vert_Octree_Node(tag_VERT_OCTREE_NODE* node, tag_VERT_OCTREE_NODE* root) {
   if (!node || !root) return 0;
   tag_VERT_OCTREE_NODE* last = octreeTail ? octreeTail : root;
   while (last->next) last = last->next;
@@ -132,7 +133,7 @@ int TVexaBase::Subdivide_Vert_Octree_Node(tag_VERT_OCTREE_NODE* node, tag_VERT_O
   return 1;
 }
 
-void TVexaBase::Insert_Vert_In_Octree(tag_VERT_OCTREE_NODE* node, tag_VERT_OCTREE_NODE* root, tag_FVECTOR* v) {
+void TEditPart::Insert_Vert_In_Octree(tag_VERT_OCTREE_NODE* node, tag_VERT_OCTREE_NODE* root, tag_FVECTOR* v) {
   while (node && v && Contains(node, v)) {
     if (node->children[0]) {
       tag_VERT_OCTREE_NODE* next = nullptr;
@@ -152,8 +153,8 @@ void TVexaBase::Insert_Vert_In_Octree(tag_VERT_OCTREE_NODE* node, tag_VERT_OCTRE
   }
 }
 
-int TVexaBase::Find_Min_Vertex_Distance_Octree(double* distance) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Find_Min_Vertex_Distance_Octree(double* distance) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !distance) return 0;
   octreeTail = nullptr;
   tag_VERT_OCTREE_NODE* root = Alloc_Vert_Octree_Node();
@@ -161,7 +162,7 @@ int TVexaBase::Find_Min_Vertex_Distance_Octree(double* distance) {
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       const double p[3] = {v->x, v->y, v->z};
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
     }
@@ -174,7 +175,8 @@ int TVexaBase::Find_Min_Vertex_Distance_Octree(double* distance) {
   int result = 0;
   if (Subdivide_Vert_Octree_Node(root, root)) {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      for (int i = 0; c->vertexs && i < c->vertexCount; ++i) Insert_Vert_In_Octree(root, root, Get_Vertex(c->vertexs, i));
+      for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
+        Insert_Vert_In_Octree(root, root, core.Get_Vertex(c->vertexs, i));
     double best = HUGE_VAL;
     for (tag_VERT_OCTREE_NODE* n = root; n; n = n->next) {
       const int count = n->vertices.GetCount();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
@@ -18,39 +19,40 @@ double Nearest_Grid_Line(double v, double origin, double spacing) {
 }
 }  // namespace
 
-void TVexaBase::Start_Move_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Start_Move_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool != 3) {
     m->pickTool = 3;
-    SetCursor_WindowDefault();
+    core.SetCursor_WindowDefault();
   }
   m->pickState = 1;
   // The drag scale (model units per pixel) comes with the view matrix.
-  Matrix_Calculate(0);
+  core.Matrix_Calculate(0);
   Vertex_Edit_Sync();
 }
 
-void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!worldAxes || Outline_Views(m)) return;
-  Matrix_Calculate(0);
-  const double(&M)[4][4] = viewRotationMatrix;
+void TEditPart::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.worldAxes || Outline_Views(m)) return;
+  core.Matrix_Calculate(0);
+  const double(&M)[4][4] = core.viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
   const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];
   const double z = dx * M[0][2] + dy * M[1][2] + dz * M[2][2];
   dx = Snap_Tiny(x), dy = Snap_Tiny(y), dz = Snap_Tiny(z);
 }
 
-void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (viewAxes && !Outline_Views(m) && worldAxes) Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
+void TEditPart::Add_Move_Distance_To_Vertex(bool viewAxes) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (viewAxes && !Outline_Views(m) && core.worldAxes)
+    Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
   const double d[3] = {m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ};
   tag_DXF_DATA* c = m->editChunk;
   if (m->groupPicked && m->pointMarkers && c) {
     const int n = std::min(c->vertexCount, m->pointMarkerCount);
     for (int i = 0; i < n; ++i) {
       if (!m->pointMarkers[i].selected) continue;
-      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x += d[0], v->y += d[1], v->z += d[2];
+      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x += d[0], v->y += d[1], v->z += d[2];
     }
   } else if (m->pickedVertex) {
     m->pickedVertex->x += d[0], m->pickedVertex->y += d[1], m->pickedVertex->z += d[2];
@@ -58,16 +60,16 @@ void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
 }
 
 void TVexaBase::Update_Move_Vertex() {
-  Move_Vertex_By_Deltas(true);
+  Edit().Move_Vertex_By_Deltas(true);
 }
 
-void TVexaBase::Move_Vertex_By_Deltas(bool viewAxes) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Move_Vertex_By_Deltas(bool viewAxes) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->moveDeltaX == 0 && m->moveDeltaY == 0 && m->moveDeltaZ == 0) return;
-  if (!m->openGLViewShown) aka_Blit_back2main();
+  if (!m->openGLViewShown) core.aka_Blit_back2main();
   Add_Move_Distance_To_Vertex(viewAxes);
   Vertex_Edit_Redraw();
-  LayerEditDlg_ShowEditPointValues();
+  core.LayerEditDlg_ShowEditPointValues();
 }
 
 void TVexaBase::Stop_Move_Vertex() {
@@ -82,7 +84,7 @@ void TVexaBase::Stop_Move_Vertex() {
     m->moveDeltaZ = 0;
     if (m->moveDeltaX != 0 || m->moveDeltaY != 0) {
       // Grid offsets are along the model's axes already.
-      Add_Move_Distance_To_Vertex(false);
+      Edit().Add_Move_Distance_To_Vertex(false);
       LayerEditDlg_ShowEditPointValues();
     }
   }
@@ -98,6 +100,6 @@ void TVexaBase::Stop_Move_Vertex() {
     }
   }
   if (m->toolMode == 0) Calculate_dwgDXF_Min_Max();
-  Vertex_Edit_Redraw();
+  Edit().Vertex_Edit_Redraw();
   SetCursor_WindowDefault();
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "model/alloc.h"
 #include "model/chunk_walks.h"
@@ -234,13 +235,15 @@ bool Chunk_Drawn(const tag_DXF_DATA* c) {
 
 }  // namespace
 
-tag_VERTEX_EDIT& TVexaBase::VertexEdit(const tag_OBJECT_DATA* m) {
-  const int i = Layers().Work_Area_Index(m ? m : currentModel);
+TEditPart::TEditPart(TVexaBase& core) : core(core) {}
+
+tag_VERTEX_EDIT& TEditPart::VertexEdit(const tag_OBJECT_DATA* m) {
+  const int i = core.Layers().Work_Area_Index(m ? m : core.currentModel);
   return vertexEditAreas[i < 0 ? 12 : i];
 }
 
-void TVexaBase::Vertex_Edit_Sync() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Vertex_Edit_Sync() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->editedLayer = m->editLayer;
   m->markerChunk = m->pickState ? m->editChunk : nullptr;
   m->foundVertex = m->pickedVertex;
@@ -248,80 +251,81 @@ void TVexaBase::Vertex_Edit_Sync() {
   m->multiPick = m->groupPicked;
   if (m->pickTool != 5) m->pickVertexCount = m->pickCount;
   m->pointMarkersValid = m->pointMarkers ? 1 : 0;
-  m->snapState = AreaUi(m).vertexSnapState;
+  m->snapState = core.AreaUi(m).vertexSnapState;
   m->verticesPicked = m->pickState ? 1 : 0;
 }
 
-void TVexaBase::Vertex_Edit_Redraw() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Vertex_Edit_Redraw() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
   Vertex_Edit_Sync();
-  Draw_Mesh();
+  core.Draw_Mesh();
 }
 
-void TVexaBase::Vertex_Edit_Refetch() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Vertex_Edit_Refetch() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = VertexEdit();
   tag_DXF_DATA* c = m->editChunk;
   if (m->pickedVertex && c) {
-    m->pickedVertex = e.pickedIndex >= 0 && e.pickedIndex < c->vertexCount ? Get_Vertex(c->vertexs, e.pickedIndex) : nullptr;
+    m->pickedVertex =
+        e.pickedIndex >= 0 && e.pickedIndex < c->vertexCount ? core.Get_Vertex(c->vertexs, e.pickedIndex) : nullptr;
     if (!m->pickedVertex) m->pickState = 0;
   }
   if (m->pickedVertex2 && c)
     m->pickedVertex2 =
-        e.pickedIndex2 >= 0 && e.pickedIndex2 < c->vertexCount ? Get_Vertex(c->vertexs, e.pickedIndex2) : nullptr;
+        e.pickedIndex2 >= 0 && e.pickedIndex2 < c->vertexCount ? core.Get_Vertex(c->vertexs, e.pickedIndex2) : nullptr;
 }
 
-void TVexaBase::Show_Pick_Type() {
-  switch (currentModel->toolMode) {
-    case 8: VertexColorsDlg_SetTypeEdit(); break;
-    case 9: DeleteCloudVertsDlg_SetTypeEdit(); break;
-    default: LayerEditDlg_SetTypeEdit(); break;
+void TEditPart::Show_Pick_Type() {
+  switch (core.currentModel->toolMode) {
+    case 8: core.VertexColorsDlg_SetTypeEdit(); break;
+    case 9: core.DeleteCloudVertsDlg_SetTypeEdit(); break;
+    default: core.LayerEditDlg_SetTypeEdit(); break;
   }
 }
 
-void TVexaBase::Show_Pick_Count() {
-  switch (currentModel->toolMode) {
-    case 8: VertexColorsDlg_SetPointCountEdit(); break;
-    case 9: DeleteCloudVertsDlg_SetPointCountEdit(); break;
-    default: LayerEditDlg_SetPointCountEdit(); break;
+void TEditPart::Show_Pick_Count() {
+  switch (core.currentModel->toolMode) {
+    case 8: core.VertexColorsDlg_SetPointCountEdit(); break;
+    case 9: core.DeleteCloudVertsDlg_SetPointCountEdit(); break;
+    default: core.LayerEditDlg_SetPointCountEdit(); break;
   }
 }
 
-void TVexaBase::Reset_Find_Vertex() {
-  switch (currentModel->toolMode) {
-    case 8: VertexColorsDlg_ShowPointValues(); break;
-    case 9: DeleteCloudVertsDlg_ShowPointValues(); break;
-    default: LayerEditDlg_ShowEditPointValues(); break;
+void TEditPart::Reset_Find_Vertex() {
+  switch (core.currentModel->toolMode) {
+    case 8: core.VertexColorsDlg_ShowPointValues(); break;
+    case 9: core.DeleteCloudVertsDlg_ShowPointValues(); break;
+    default: core.LayerEditDlg_ShowEditPointValues(); break;
   }
 }
 
-int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR* vertex) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR* vertex) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!chunk || !vertex || index < 0) return 0;
   tag_VERTEX_EDIT& e = VertexEdit();
   if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexSize) {
-    Zero_Point_pointMarkers();
+    core.Zero_Point_pointMarkers();
   } else {
-    Free_Point_pointMarkers();
+    core.Free_Point_pointMarkers();
     m->pointMarkerCount = chunk->vertexSize;
-    Alloc_Point_pointMarkers();
+    core.Alloc_Point_pointMarkers();
     if (!m->pointMarkers) return 0;
   }
   if (chunk->edges) {
     if (m->edgeMarkers && m->edgeMarkerCount >= chunk->edgeSize) {
-      Zero_Point_edgeMarkers();
+      core.Zero_Point_edgeMarkers();
     } else {
-      Free_Point_edgeMarkers();
+      core.Free_Point_edgeMarkers();
       m->edgeMarkerCount = chunk->edgeSize;
-      Alloc_Point_edgeMarkers();
+      core.Alloc_Point_edgeMarkers();
       if (!m->edgeMarkers) return 0;
     }
   }
   if (index < m->pointMarkerCount) {
     m->pointMarkers[index].selected = 1;
-    if (chunk->edges && m->edgeMarkers) Mark_First_Pick_Edges(*this, chunk, index, m->edgeMarkers, m->edgeMarkerCount);
+    if (chunk->edges && m->edgeMarkers) Mark_First_Pick_Edges(core, chunk, index, m->edgeMarkers, m->edgeMarkerCount);
   }
   m->editChunk = chunk;
   e.pickedIndex = index;
@@ -332,23 +336,23 @@ int TVexaBase::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   m->pickCount = 1;
   m->groupPicked = 0;
   Reset_Find_Vertex();
-  Vertex_Marks_Changed(*this);
+  Vertex_Marks_Changed(core);
   Vertex_Edit_Sync();
   return 1;
 }
 
 // Sets the edge-marker byte of every edge that ends at the vertex, from the
 // table of the chunk's edges (nothing when the table is not the chunk's).
-void TVexaBase::Mark_Edges_Of_Vertex(tag_DXF_DATA* chunk, int v) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Mark_Edges_Of_Vertex(tag_DXF_DATA* chunk, int v) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Pick_Edge_Index_Fits(chunk, m->pointMarkerCount) || v < 0 || v >= m->pointMarkerCount) return;
   const TPickEdgeIndex& x = pickEdgeIndex;
   for (int k = x.Begin(v); k < x.End(v); ++k)
     if (x.list[k] < m->edgeMarkerCount) m->edgeMarkers[x.list[k]] = 1;
 }
 
-void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!chunk) return;
   m->pickCount = 0;
   m->groupPicked = 0;
@@ -356,8 +360,8 @@ void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
     // The table is built again when the chunk's edges changed since the first pick.
     const bool edges = m->edgeMarkers && chunk->edges && m->edgeMarkerCount >= chunk->edgeCount &&
                        (Pick_Edge_Index_Fits(chunk, m->pointMarkerCount) ||
-                        Build_Pick_Edge_Index(*this, chunk, m->pointMarkerCount));
-    if (edges) Zero_Point_edgeMarkers();
+                        Build_Pick_Edge_Index(core, chunk, m->pointMarkerCount));
+    if (edges) core.Zero_Point_edgeMarkers();
     for (int i = 0; i < chunk->vertexCount; ++i) {
       int& s = m->pointMarkers[i].selected;
       if (s == 2) s = 1;
@@ -371,8 +375,8 @@ void TVexaBase::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
   Vertex_Edit_Sync();
 }
 
-void TVexaBase::Find_All_Vertices() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Find_All_Vertices() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (m->pickTool != 1 || !m->pickState || !c || !m->pointMarkers || m->pointMarkerCount < c->vertexCount ||
       (c->edges && m->edgeMarkerCount < c->edgeCount))
@@ -382,9 +386,9 @@ void TVexaBase::Find_All_Vertices() {
   m->pickCount = c->vertexCount;
   Show_Pick_Count();
   for (int i = 0; m->edgeMarkers && c->edges && i < c->edgeCount; ++i) m->edgeMarkers[i] = 1;
-  Vertex_Marks_Changed(*this);
+  Vertex_Marks_Changed(core);
   Vertex_Edit_Sync();
-  Draw_Mesh();
+  core.Draw_Mesh();
 }
 
 void TVexaBase::Cancel_Pick_Vertex() {
@@ -398,23 +402,23 @@ void TVexaBase::Cancel_Pick_Vertex() {
   LayerEditDlg_ClearEditPointValues();
   LayerEditDlg_UpdateMenuItems();
   Vertex_Marks_Changed(*this);
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   Draw_Mesh();
 }
 
 // The nearest drawn vertex of the edited layer under the rectangle.
-int TVexaBase::Find_First_Vertex(int left, int top, int right, int bottom, bool openGL, bool depthTest) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Find_First_Vertex(int left, int top, int right, int bottom, bool openGL, bool depthTest) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const TPickRect r{left, top, right, bottom};
   tag_DXF_DATA* bestChunk = nullptr;
   tag_FVECTOR* best = nullptr;
   int bestIndex = -1;
   double bestDepth = 0;
-  const TVertexProjector projector(*this, openGL);
+  const TVertexProjector projector(core, openGL);
   auto search = [&](tag_DXF_DATA* c) {
     if (!Chunk_Drawn(c) || c->layer != m->editLayer) return;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       if (!v || projector.Surely_Outside(v, left, top, right, bottom)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
@@ -434,12 +438,12 @@ int TVexaBase::Find_First_Vertex(int left, int top, int right, int bottom, bool 
 void TVexaBase::Find_Vertex(int x, int y, int reserved) {
   tag_OBJECT_DATA* m = currentModel;
   tag_AREA_UI& a = AreaUi();
-  if (m->pickTool == 5) return Find_Add_Triangle_Vertex(x, y);
+  if (m->pickTool == 5) return Edit().Find_Add_Triangle_Vertex(x, y);
   if (a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn || a.scaleGroupOn) return;
   if (m->pickState && a.vertexPickType == 4) {
     Cancel_Pick_Vertex();
     a.vertexPickType = 0;
-    Show_Pick_Type();
+    Edit().Show_Pick_Type();
     SetCursor_WindowDefault();
   }
   const bool openGL = m->openGLViewShown != 0;
@@ -455,38 +459,40 @@ void TVexaBase::Find_Vertex(int x, int y, int reserved) {
   int found = 0;
   if (a.vertexPickType == 0 && m->pickTool >= 1 && m->pickTool <= 4) {
     const bool firstOnly = !(openGL && m->toolMode >= 8 && m->toolMode <= 9 && reserved);
-    if (firstOnly) found = Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
+    if (firstOnly)
+      found =
+          Edit().Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
   } else if ((m->pickTool == 1 || m->pickTool == 3) && m->editChunk) {
-    found = Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
+    found = Edit().Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
   }
   if (m->pickState && m->pickTool == 3) {
     vertexDragX = x, vertexDragY = y;
-    Start_Move_Vertex();
+    Edit().Start_Move_Vertex();
   }
-  Vertex_Edit_Sync();
+  Edit().Vertex_Edit_Sync();
   if (found) Draw_Mesh();
-  Show_Pick_Count();
+  Edit().Show_Pick_Count();
   SetCursor_ScreenDefault();
 }
 
-int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool openGL) {
-  tag_OBJECT_DATA* m = currentModel;
+int TEditPart::Mark_Vertices_In(int left, int top, int right, int bottom, bool openGL) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  const int type = AreaUi().vertexPickType;
+  const int type = core.AreaUi().vertexPickType;
   const TPickRect r{left, top, right, bottom};
-  const TVertexProjector projector(*this, openGL);
+  const TVertexProjector projector(core, openGL);
   const bool edgeIndex = !c->edges || !m->pointMarkers || Pick_Edge_Index_Fits(c, m->pointMarkerCount) ||
-                         Build_Pick_Edge_Index(*this, c, m->pointMarkerCount);
+                         Build_Pick_Edge_Index(core, c, m->pointMarkerCount);
   int found = 0;
   for (int k = 0; k < c->vertexCount; ++k) {
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, k);
     if (!v || v == m->pickedVertex || !m->pointMarkers || k >= m->pointMarkerCount) continue;
     if (projector.Surely_Outside(v, left, top, right, bottom)) continue;
     tag_SVECTOR s{};
     projector.Project(v, s);
     if (!r.Holds(s) || !(s.ty > 0)) continue;
     found = 1;
-    Vertex_Marks_Changed(*this);
+    Vertex_Marks_Changed(core);
     int& state = m->pointMarkers[k].selected;
     if (type == 5 && (state == 1 || state == 2)) {
       m->pickedVertex = v;
@@ -503,7 +509,7 @@ int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
         for (int j = x.Begin(k); j < x.End(k); ++j) {
           const int i = x.list[j];
           if (i >= m->edgeMarkerCount || m->edgeMarkers[i] != 1) continue;
-          const tag_EDGE* e = Get_Edge(c->edges, i);
+          const tag_EDGE* e = core.Get_Edge(c->edges, i);
           if (!e) continue;
           const auto end1 = e->startVertex, end2 = e->endVertex;
           const bool touches = (end1 >= 0 && end1 < m->pointMarkerCount && m->pointMarkers[end1].selected == 1) ||

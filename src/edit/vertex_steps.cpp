@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
 
@@ -19,10 +20,10 @@ bool Vertex_Step_Mode(const tag_OBJECT_DATA* m) {
 
 // ---- slide ---------------------------------------------------------------------------------------
 
-void TVexaBase::Update_Vertex_Slide(double d) {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Update_Vertex_Slide(double d) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = VertexEdit();
-  const int type = AreaUi(m).edgeSlideType;
+  const int type = core.AreaUi(m).edgeSlideType;
   if (!type || d == 0 || !(e.slideLineLength > 0)) return;
   if (d < 0 && !(e.slideDistance + d > 0)) return;
   if (d > 0 && type == 2 && !(e.slideLineLength > e.slideDistance + d)) return;
@@ -35,12 +36,12 @@ void TVexaBase::Update_Vertex_Slide(double d) {
   Move_Vertex_By_Deltas(false);
 }
 
-void TVexaBase::Undo_Vertex_Slide() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Undo_Vertex_Slide() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = VertexEdit();
-  if (!AreaUi(m).edgeSlideType || !e.slideChunk) return;
+  if (!core.AreaUi(m).edgeSlideType || !e.slideChunk) return;
   tag_FVECTOR* v = e.slideIndex >= 0 && e.slideIndex < e.slideChunk->vertexCount
-                       ? Get_Vertex(e.slideChunk->vertexs, e.slideIndex)
+                       ? core.Get_Vertex(e.slideChunk->vertexs, e.slideIndex)
                        : nullptr;
   if (!v) return;
   m->moveDeltaX = e.slideStart[0] - v->x;
@@ -52,10 +53,10 @@ void TVexaBase::Undo_Vertex_Slide() {
   Vertex_Edit_Redraw();
 }
 
-void TVexaBase::Do_Slide_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!AreaUi(m).edgeSlideType || !m->pointMarkers) return;
-  aka_Calculate_Projections();
+void TEditPart::Do_Slide_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.AreaUi(m).edgeSlideType || !m->pointMarkers) return;
+  core.aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();
 }
@@ -92,12 +93,12 @@ void TVexaBase::Find_Snap_Vertex(int x, int y) {
   }
   if (!found) return;
   AreaUi(m).vertexSnapState = 2;
-  Do_Snap_Vertex();
+  Edit().Do_Snap_Vertex();
 }
 
-void TVexaBase::Do_Snap_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Vertex_Step_Mode(m) || AreaUi(m).vertexSnapState < 2 || !m->pickedVertex) return;
+void TEditPart::Do_Snap_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Vertex_Step_Mode(m) || core.AreaUi(m).vertexSnapState < 2 || !m->pickedVertex) return;
   tag_FVECTOR* p = m->pickedVertex;
   const tag_FVECTOR& t = m->snapTarget;
   const double d[3] = {t.x - p->x, t.y - p->y, t.z - p->z};
@@ -106,9 +107,9 @@ void TVexaBase::Do_Snap_Vertex() {
   if (m->groupPicked && m->pointMarkers && c) {
     const int n = std::min(c->vertexCount, m->pointMarkerCount);
     for (int i = 0; i < n; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       if (!v || v == p || !m->pointMarkers[i].selected) continue;
-      if (snapKeepRelativePosition)
+      if (core.snapKeepRelativePosition)
         v->x += d[0], v->y += d[1], v->z += d[2];
       else
         v->x = t.x, v->y = t.y, v->z = t.z;
@@ -117,75 +118,76 @@ void TVexaBase::Do_Snap_Vertex() {
   Vertex_Edit_Redraw();
 }
 
-void TVexaBase::Vertex_Snap_DoOkay(int) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Vertex_Step_Mode(m) || AreaUi(m).vertexSnapState < 2) return;
-  aka_Calculate_Projections();
+void TEditPart::Vertex_Snap_DoOkay(int) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Vertex_Step_Mode(m) || core.AreaUi(m).vertexSnapState < 2) return;
+  core.aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();
 }
 
-void TVexaBase::Vertex_Snap_DoCancel() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Vertex_Step_Mode(m) || !AreaUi(m).vertexSnapState) return;
+void TEditPart::Vertex_Snap_DoCancel() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Vertex_Step_Mode(m) || !core.AreaUi(m).vertexSnapState) return;
   Restore_Verts_From_PointMarkers();
 }
 
-void TVexaBase::Vertex_Snap_DoLeave(int weld) {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi(m);
+void TEditPart::Vertex_Snap_DoLeave(int weld) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (!Vertex_Step_Mode(m) || !a.vertexSnapState) return;
   tag_VERTEX_EDIT& e = VertexEdit();
   const int followUp = e.divideFollowUp;
   e.divideFollowUp = 0;
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
-  if (weld) Cm_Edit_Weld_Verts();
-  if (followUp == 2) Return_To_Pick_Tool(*this, 2);
+  if (weld) core.Cm_Edit_Weld_Verts();
+  if (followUp == 2) Return_To_Pick_Tool(core, 2);
   Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  core.SetCursor_WindowDefault();
 }
 
 // ---- group scale and rotation ------------------------------------------------------------------
 
-void TVexaBase::Scale_Verts_DoScale() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Scale_Verts_DoScale() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  if (!m->pointMarkers || !c || !AreaUi(m).scaleGroupOn || !m->pickedVertex || c->vertexCount > m->pointMarkerCount)
+  if (!m->pointMarkers || !c || !core.AreaUi(m).scaleGroupOn || !m->pickedVertex ||
+      c->vertexCount > m->pointMarkerCount)
     return;
-  const double* f = AreaUi(m).groupScaleFactors;
+  const double* f = core.AreaUi(m).groupScaleFactors;
   const double C[3] = {m->pickedVertex->x, m->pickedVertex->y, m->pickedVertex->z};
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
     if (!v || v == m->pickedVertex || !p.selected) continue;
     v->x = (p.saved[0] - C[0]) * f[0] + C[0];
     v->y = (p.saved[1] - C[1]) * f[1] + C[1];
     v->z = (p.saved[2] - C[2]) * f[2] + C[2];
   }
-  aka_Calculate_Projections();
+  core.aka_Calculate_Projections();
   Vertex_Edit_Redraw();
 }
 
-void TVexaBase::Rotate_Verts_DoRotation() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Rotate_Verts_DoRotation() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  if (!m->pointMarkers || !c || !AreaUi(m).rotateGroupOn || c->vertexCount > m->pointMarkerCount) return;
+  if (!m->pointMarkers || !c || !core.AreaUi(m).rotateGroupOn || c->vertexCount > m->pointMarkerCount) return;
   // T(+c) · Ry · Rx · Rz · T(−c), built here so that it needs no open view.
   double r[4][4], rx[4][4], ry[4][4], rz[4][4], t[4][4], a[4][4], b[4][4], full[4][4];
   const double* g = m->groupRotateAngles;
   const double* k = m->groupRotateCentre;
-  Init_Set_Matrix_Rotate_X(rx, g[0], 1);
-  Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
-  Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
-  Matrix_Multiply(t, rx, rz);
-  Matrix_Multiply(r, ry, t);
-  Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
-  Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
-  Matrix_Multiply(t, r, b);
-  Matrix_Multiply(full, a, t);
+  core.Init_Set_Matrix_Rotate_X(rx, g[0], 1);
+  core.Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
+  core.Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
+  core.Matrix_Multiply(t, rx, rz);
+  core.Matrix_Multiply(r, ry, t);
+  core.Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
+  core.Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
+  core.Matrix_Multiply(t, r, b);
+  core.Matrix_Multiply(full, a, t);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
     if (!v || !p.selected) continue;
     double out[3];
@@ -195,62 +197,62 @@ void TVexaBase::Rotate_Verts_DoRotation() {
     }
     v->x = out[0], v->y = out[1], v->z = out[2];
   }
-  aka_Calculate_Projections();
+  core.aka_Calculate_Projections();
   Vertex_Edit_Redraw();
 }
 
-void TVexaBase::Bevel_Profile_To_Origin() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Bevel_Profile_To_Origin() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (m->toolMode != 11 || !c || c->vertexCount < 1) return;
-  const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
+  const tag_FVECTOR first = *core.Get_Vertex(c->vertexs, 0);
   for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;
-  aka_Calculate_Projections();
+    if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;
+  core.aka_Calculate_Projections();
 }
 
-void TVexaBase::Scale_Verts_DoOkay() {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi(m);
+void TEditPart::Scale_Verts_DoOkay() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (!a.scaleGroupOn) return;
   a.scaleGroupOn = 0;
   const double* f = a.groupScaleFactors;
   if (f[0] != 1.0 || f[1] != 1.0 || f[2] != 1.0) {
     Bevel_Profile_To_Origin();
-    Calculate_dwgDXF_Min_Max();
+    core.Calculate_dwgDXF_Min_Max();
   }
-  if (m->firstDXF) SetBoundingBoxAllLayers(m->firstDXF);
-  aka_Init_FastProjections();
+  if (m->firstDXF) core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.aka_Init_FastProjections();
 }
 
-void TVexaBase::Scale_Verts_DoCancel() {
-  if (AreaUi().scaleGroupOn) Restore_Verts_From_PointMarkers();
+void TEditPart::Scale_Verts_DoCancel() {
+  if (core.AreaUi().scaleGroupOn) Restore_Verts_From_PointMarkers();
 }
 
-void TVexaBase::Scale_Verts_DoLeave() {
-  AreaUi().scaleGroupOn = 0;
+void TEditPart::Scale_Verts_DoLeave() {
+  core.AreaUi().scaleGroupOn = 0;
   Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  core.SetCursor_WindowDefault();
 }
 
-void TVexaBase::Rotate_Verts_DoOkay() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!AreaUi(m).rotateGroupOn) return;
+void TEditPart::Rotate_Verts_DoOkay() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.AreaUi(m).rotateGroupOn) return;
   const double* g = m->groupRotateAngles;
   if (std::fabs(g[0]) > 1e-6 || std::fabs(g[1]) > 1e-6 || std::fabs(g[2]) > 1e-6) Bevel_Profile_To_Origin();
-  Calculate_dwgDXF_Min_Max();
+  core.Calculate_dwgDXF_Min_Max();
 }
 
-void TVexaBase::Rotate_Verts_DoCancel() {
-  if (AreaUi().rotateGroupOn) Restore_Verts_From_PointMarkers();
+void TEditPart::Rotate_Verts_DoCancel() {
+  if (core.AreaUi().rotateGroupOn) Restore_Verts_From_PointMarkers();
 }
 
-void TVexaBase::Rotate_Verts_DoLeave() {
-  tag_OBJECT_DATA* m = currentModel;
-  AreaUi(m).rotateGroupOn = 0;
-  if (m->firstDXF) SetBoundingBoxAllLayers(m->firstDXF);
-  aka_Init_FastProjections();
-  aka_Calculate_Projections();
+void TEditPart::Rotate_Verts_DoLeave() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.AreaUi(m).rotateGroupOn = 0;
+  if (m->firstDXF) core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.aka_Init_FastProjections();
+  core.aka_Calculate_Projections();
   Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  core.SetCursor_WindowDefault();
 }

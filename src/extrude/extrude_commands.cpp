@@ -1,5 +1,6 @@
 // The menu commands that open the extrusion dialogs and pages.
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "edit/edit_types.h"
 #include "extrude/extrude_part.h"
 #include "meshops/meshops_part.h"
@@ -52,9 +53,9 @@ void TExtrudePart::Post_Extrude_Dialog() {
     core.AreaUi(m).vertexPickType = 0;
     core.LayerEditDlg_SetEditComboBoxes();
     core.LayerEditDlg_SetTypeEdit();
-    core.Show_Pick_Count();
+    core.Edit().Show_Pick_Count();
     core.SetCursor_WindowDefault();
-    core.Vertex_Edit_Sync();
+    core.Edit().Vertex_Edit_Sync();
     core.Draw_Mesh();
     return;
   }
@@ -69,7 +70,7 @@ void TExtrudePart::Pre_Extrude_Dialog() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->MouseExtrude) return;
   TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
-  core.VertexEdit(m).divideFollowUp = 0;
+  core.Edit().VertexEdit(m).divideFollowUp = 0;
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
   m->MouseExtrude = 0;
@@ -84,7 +85,7 @@ void TVexaBase::Cm_Tools_Extrude_Mouse() {
       a.objectPageOpen || a.surfaceExtrudeOpen || a.alignMode || a.polygonReduceActive)
     return;
   m->MouseExtrude = 1;
-  Show_Bevels_Outlines(0);
+  Edit().Show_Bevels_Outlines(0);
   // Without a bevel set no view opened: nothing runs that Extrude Now could end.
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) {
     m->MouseExtrude = 0;
@@ -102,11 +103,11 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->MouseExtrude || !In_Shaping_View(m) || m->GhostPicking) return;
   Extrude().Pre_Extrude_Dialog();
-  Stop_Show_Bevels_Outlines();
+  Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
   // The pick went with the profiles; the palette must not keep showing it.
   LayerEditDlg_SetTypeEdit();
-  Show_Pick_Count();
+  Edit().Show_Pick_Count();
   m->displayListsDirty = 1;
   projectionDirty = 1;
   aka_Perform_Extrusion();
@@ -125,10 +126,10 @@ void TVexaBase::Cm_BevelTools_Switch_Bevels_Outlines() {
   if (!In_Shaping_View(m) || !m->MouseExtrude) return;
   const bool bevels = m->toolMode == tag_OBJECT_DATA::kBevelView;
   Extrude().Pre_Extrude_Dialog();
-  Stop_Show_Bevels_Outlines();
+  Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
   aka_UpdateWindow();
-  Show_Bevels_Outlines(bevels ? 1 : 0);
+  Edit().Show_Bevels_Outlines(bevels ? 1 : 0);
   Extrude().Post_Extrude_Dialog();
   MainForm_UpdateMenuItems();
 }
@@ -157,7 +158,7 @@ void TVexaBase::Cm_BevelTools_Move_Bevel_Zero() {
   if (!Cm_Gate(181, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
-  Move_Bevel_Zero();
+  Edit().Move_Bevel_Zero();
   if (m->pickState && m->editChunk) LayerEditDlg_ShowEditPointValues();
   MainForm_UpdateMenuItems();
 }
@@ -165,14 +166,14 @@ void TVexaBase::Cm_BevelTools_Move_Bevel_Zero() {
 void TVexaBase::Cm_BevelTools_Open_Outline() {
   if (!Cm_Gate(184, -1)) return;
   if (currentModel->toolMode != tag_OBJECT_DATA::kOutlineView) return;
-  Open_Bevel_Outline();
+  Edit().Open_Bevel_Outline();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_BevelTools_Close_Outline() {
   if (!Cm_Gate(160, -1)) return;
   if (currentModel->toolMode != tag_OBJECT_DATA::kOutlineView) return;
-  Close_Bevel_Outline();
+  Edit().Close_Bevel_Outline();
   MainForm_UpdateMenuItems();
 }
 

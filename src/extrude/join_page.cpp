@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -99,14 +100,14 @@ void TExtrudePart::JoinDlg_ReplaceDXF(int blue) {
 void TVexaBase::JoinDlg_Join() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->joinDXF || m->joinDXFCount < 2) return;
-  int joined = Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
+  int joined = Edit().Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
   if (!joined) {
     // The other way round: the former red outline goes into the blue one.
     std::swap(m->joinChunk1, m->joinChunk2);
     std::swap(m->RedIndex, m->BlueIndex);
     if (Listed(m, m->RedIndex)) m->joinDXF[m->RedIndex] = m->joinChunk1;
     if (Listed(m, m->BlueIndex)) m->joinDXF[m->BlueIndex] = m->joinChunk2;
-    joined = Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
+    joined = Edit().Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
   }
   if (joined) {
     // The blue chunk is gone: nothing may keep pointing at it.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "model/mystring.h"
 
@@ -317,7 +318,7 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
         for (int i = 0; i < hc->vertexCount; ++i) ring.push_back(*v.Get_Vertex(hc->vertexs, (start + i) % hc->vertexCount));
         for (int i = 0; i < hc->vertexCount; ++i) *v.Get_Vertex(hc->vertexs, i) = ring[size_t(i)];
       }
-      if (v.Join_Closed_Polylines(boxes[a].chunk, hc, 1)) {
+      if (v.Edit().Join_Closed_Polylines(boxes[a].chunk, hc, 1)) {
         hole.chunk = nullptr;
         hole.done = 1;
         joined = true;

@@ -2,6 +2,7 @@
 // flags, the editing tools' shortcut keys and the keypad camera steps.
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
@@ -26,7 +27,7 @@ bool SetPickType(TVexaBase& v, unsigned key, const char* keys) {
 
 void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
   tag_OBJECT_DATA* m = currentModel;
-  if (key == VK_NUMPAD0) return Set_View_Rotation(0, 0, 0);
+  if (key == VK_NUMPAD0) return Edit().Set_View_Rotation(0, 0, 0);
   if (key >= VK_NUMPAD0 + 7 && key <= VK_NUMPAD0 + 9) {
     const double steps[3] = {0.1, 1.0, 15.0};
     keyRotationStep = steps[key - VK_NUMPAD0 - 7];
@@ -84,7 +85,7 @@ void TVexaBase::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       LayerEditDlg_SetTypeEdit();
     }
   } else if (elevation == 0 && (tri == 2 || tri == 4 || tri == 1 || tri == 5)) {
-    if (key == 'H') Triangle_Relocation_Hide();
+    if (key == 'H') Edit().Triangle_Relocation_Hide();
   } else if (elevation == 0 && tool == 7 && ModifyQuadsDlg) {
     switch (key) {
       case 'A': ModifyQuadsDlg_Set_ModeTriangle_Checked(1); break;
@@ -99,11 +100,11 @@ void TVexaBase::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
     if (SetPickType(*this, key, "FZA")) {
       AddTriangleDlg_UpdateMenuItems();
     } else if (key == 'R' && m->pickVertexCount > 2) {
-      Add_Triangle_Flip();
+      Edit().Add_Triangle_Flip();
     } else if (key == 'K' && m->pickVertexCount > 2) {
-      Do_Add_Triangle();
+      Edit().Do_Add_Triangle();
     } else if (key == 'U' && m->pickVertexCount >= 1) {
-      Add_Triangle_Undo();
+      Edit().Add_Triangle_Undo();
     }
   } else if (elevation == 0 && (tool == 8 || tool == 9) && VertexPickSubMode(sub)) {
     // F, A and E: First, Anywhere and Erase.

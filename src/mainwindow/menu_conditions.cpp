@@ -2,6 +2,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "mainwindow/pending_commands.h"
 #include "model/records.h"
 #include "platform/vcl/clipbrd.h"
@@ -42,7 +43,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.FlipOne = m->alignFlipOne != 0;
   c.Reduce = ui.polygonReduceActive != 0;
   c.AdjustPage = ui.objectPageOpen != 0;
-  c.OriginAdj = core.originAdjusting != 0;
+  c.OriginAdj = core.Edit().originAdjusting != 0;
   c.StlPlanePage = ui.surfaceExtrudeOpen != 0;
   c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
   c.ExtrKbd = ExtrudeDlg != nullptr;

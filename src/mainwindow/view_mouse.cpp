@@ -8,6 +8,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/screen.h"
 #include "platform/win32/messages.h"
@@ -162,7 +163,7 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
       viewMouseActive = 0;
       if (lassoPath->count >= 4) {
         Render().MainForm_OGL_SetLassoPoint(lassoPath->GetX(0), lassoPath->GetY(0));
-        Do_Lasso_Pick();
+        Edit().Do_Lasso_Pick();
         Render().MainForm_OGL_RenderScene();
       } else if (AreaUi(m).alignMode) {
         MainForm_Align_Reset_Surfaces(x, y);
@@ -221,7 +222,7 @@ void TVexaBase::MainForm_FormMouseDoubleClick() {
       const int w = viewAreaWidth, h = viewAreaHeight;
       const int corners[5][2] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}, {0, 0}};
       for (const auto& c : corners) Render().MainForm_OGL_SetLassoPoint(c[0], c[1]);
-      Do_Lasso_Pick();
+      Edit().Do_Lasso_Pick();
       Render().MainForm_OGL_RenderScene();
     } else {
       aka_LeftMouseDoubleClick();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "platform/vcl/screen.h"
 #include "ui/wrappers.h"
@@ -455,7 +456,7 @@ void TVexaBase::RotateDlg_DoRotation(double angle) {
   } else if (angle != 0) {
     double d[3] = {0, 0, 0};
     d[axis] = angle;
-    Determine_World_Rotate_Angles(d[0], d[1], d[2]);
+    Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
   }
   RotateDlg->Redraw_View();
 }
@@ -486,7 +487,7 @@ void TVexaBase::ScaleDlg_DoScale(double amount) {
   }
   int action = currentModel->toolMode;
   bool bevel = action == 11 || action == 12;
-  if (!bevel && worldAxes) Adjust_Translation_Deltas(d[0], d[1], d[2]);
+  if (!bevel && worldAxes) Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
   double* f = AreaUi().groupScaleFactors;
   for (int k = 0; k < 3; ++k) {
     f[k] += d[k];
@@ -529,14 +530,14 @@ void TVexaBase::SeqInOutDlg_ScrollButton_Stop() {
 void TVexaBase::SlideDlg_ScrollButton_Move() {
   if (Blocked(*this) || !SlideDlg || scrollButtonId != 98) return;
   if (int dx = ScrollButton_Travel()) {
-    Update_Vertex_Slide(valueSteps.slide[0] * dx);
+    Edit().Update_Vertex_Slide(valueSteps.slide[0] * dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
 void TVexaBase::SlideDlg_ScrollButton_Stop() {
   if (Blocked(*this) || !SlideDlg || scrollButtonId != 98) return;
-  if (!scrollMoved) Update_Vertex_Slide(valueSteps.slide[0] * ClickDirection(*this));
+  if (!scrollMoved) Edit().Update_Vertex_Slide(valueSteps.slide[0] * ClickDirection(*this));
   EndDrag(*this);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "layers/forms/layer_edit_dialog.h"
@@ -84,7 +85,7 @@ protected:
   // Picks the first index as the vertex picking does, then marks the rest.
   void Mark(tag_DXF_DATA* c, std::initializer_list<int> indexes) {
     const int first = *indexes.begin();
-    ASSERT_EQ(core->Set_First_Find_Vertex(c, first, core->Get_Vertex(c->vertexs, first)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, first, core->Get_Vertex(c->vertexs, first)), 1);
     for (int i : indexes) m->pointMarkers[i].selected = 1;
     m->pickCount = int(indexes.size());
   }
@@ -117,7 +118,7 @@ TEST_F(ObjectLayersTest, MovesAndScalesOfTheWholeObject) {
     tag_DXF_DATA* c = Add_Mesh(*core, Add_Layer(*core, "obj"), {{1, 2, 3}, {3, 6, 5}, {1, 6, 3}}, {{0, 1, 2}});
     OpenView(100, 100);
     m->outputCentre[0] = 7;
-    core->Object_SetMinPosition(k.kind, k.arg[0], k.arg[1], k.arg[2]);
+    core->Edit().Object_SetMinPosition(k.kind, k.arg[0], k.arg[1], k.arg[2]);
     Expect_Near(At(c, 0), k.first, k.what);
     Expect_Near(At(c, 1), k.second, k.what);
     EXPECT_EQ(m->outputCentre[0], k.kind == 2 ? 0.0 : 7.0) << k.what;
@@ -131,11 +132,11 @@ TEST_F(ObjectLayersTest, OriginMoveAndZeroZ) {
   l->position[0] = 1;
   OpenView(100, 100);
   core->moveOrigin[0] = 1, core->moveOrigin[2] = 3;
-  core->Object_SetMinPosition(4, 0, 0, 0);
+  core->Edit().Object_SetMinPosition(4, 0, 0, 0);
   Expect_Near(At(c, 0), {0, 2, 0}, "origin");
   EXPECT_EQ(l->position[0], 0.0);
   EXPECT_EQ(core->moveOrigin[0], 0.0);
-  core->ZeroAll_Z();
+  core->Edit().ZeroAll_Z();
   Expect_Near(At(c, 1), {2, 6, 0}, "zero z");
 }
 
@@ -200,7 +201,7 @@ TEST_F(ObjectLayersTest, CancelPutsPivotsBackAndChangesNoVertex) {
   l->position[1] = 9;
   l->adjustOffset[0] = 4;
   l->layerScale[2] = 3;
-  core->Adjust_Layers_Okay(0);
+  core->Edit().Adjust_Layers_Okay(0);
   EXPECT_EQ(l->jointMatrix[0][3], 4.0);
   core->Cm_Tools_Adjust_Layers_Cancel();
   EXPECT_EQ(m->toolMode, 0);
@@ -393,7 +394,7 @@ TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   m->editLayer = l;
   Mark(plain, {1});
   const uint8_t red[3] = {255, 0, 0};
-  ASSERT_EQ(core->Change_Vertex_Colors(0, red), 1);
+  ASSERT_EQ(core->Edit().Change_Vertex_Colors(0, red), 1);
   const tag_CLOUD_COLOR_RGB* painted = core->Get_Cloud_Color(plain->cloudColors, 1);
   EXPECT_EQ(painted->r, 1.0f);
   EXPECT_EQ(painted->g, 0.0f);
@@ -405,7 +406,7 @@ TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   EXPECT_EQ(m->pickCount, 0);
   // Undo gives the marked vertex its colour from when editing started.
   Mark(plain, {1});
-  ASSERT_EQ(core->Change_Vertex_Colors(-1, red), 1);
+  ASSERT_EQ(core->Edit().Change_Vertex_Colors(-1, red), 1);
   EXPECT_EQ(core->Get_Cloud_Color(plain->cloudColors, 1)->r, 0.5f);
 }
 
@@ -417,7 +418,7 @@ TEST_F(ObjectLayersTest, LinesAndMeshesAreRefused) {
   m->editLayer = l;
   Mark(mesh, {0});
   const uint8_t red[3] = {255, 0, 0};
-  EXPECT_EQ(core->Change_Vertex_Colors(331, red), 0);
+  EXPECT_EQ(core->Edit().Change_Vertex_Colors(331, red), 0);
   EXPECT_EQ(mesh->cloudColors, nullptr);
   EXPECT_EQ(m->pickCount, 1);
 }
@@ -431,7 +432,7 @@ TEST_F(ObjectLayersTest, DeletingMarkedCloudVertices) {
   core->ToolCommands().Start_Edit_Vertices(9);
   m->editLayer = l;
   Mark(c, {1, 3});
-  EXPECT_EQ(core->Delete_Marked_Cloud_Vertices(), 2);
+  EXPECT_EQ(core->Edit().Delete_Marked_Cloud_Vertices(), 2);
   core->ToolCommands().Stop_Edit_Vertices(0);
   tag_DXF_DATA* left = m->firstDXF;
   ASSERT_EQ(left->vertexCount, 3);
@@ -460,7 +461,7 @@ TEST_F(ObjectLayersTest, LasPointsPaintedRedSaveAsXyzWithColours) {
   m->editLayer = c->layer;
   Mark(c, {0});
   const uint8_t red[3] = {255, 0, 0};
-  ASSERT_EQ(core->Change_Vertex_Colors(0, red), 1);
+  ASSERT_EQ(core->Edit().Change_Vertex_Colors(0, red), 1);
   core->ToolCommands().Stop_Edit_Vertices(0);
   const std::vector<std::string> after = Lines_Of(Save("after.xyz", kOutXyz));
   ASSERT_EQ(after.size(), before.size());

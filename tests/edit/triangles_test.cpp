@@ -1,5 +1,6 @@
 // Triangle states, deleting, dividing, fracturing, relocating and hiding
 // triangles, and the smallest vertex distance.
+#include "edit/edit_part.h"
 #include "meshops/mesh_fixture.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(TrianglesTest, DivisionCountsTable) {
     core->Free_All_Layers();
     tag_DXF_DATA* c = Mesh(Layer("Div"), {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
     core->triDivideMode = k.type;
-    core->Divide_Triangles(c->layer);
+    core->Edit().Divide_Triangles(c->layer);
     EXPECT_EQ(c->vertexCount, k.vertices) << k.type;
     EXPECT_EQ(c->edgeCount, k.edges) << k.type;
     EXPECT_EQ(c->faceCount, k.faces) << k.type;
@@ -91,7 +92,7 @@ TEST_F(TrianglesTest, DivisionCountsTable) {
   core->Free_All_Layers();
   tag_DXF_DATA* c = Square("Two");
   core->triDivideMode = 1;
-  core->Divide_Triangles(c->layer);
+  core->Edit().Divide_Triangles(c->layer);
   EXPECT_EQ(c->faceCount, 8);
   EXPECT_EQ(c->vertexCount, 9);
 }
@@ -100,7 +101,7 @@ TEST_F(TrianglesTest, FractureSplitsSelectedTrianglesAroundTheirCentre) {
   tag_DXF_DATA* c = Mesh(Layer("Frac"), {{0, 0, 0}, {3, 0, 0}, {0, 3, 0}}, {{0, 1, 2}});
   m->triangleLayer = c->layer;
   F(c, 0)->triStateFlag = 1;
-  core->FractureTriangles(c->layer);
+  core->Edit().FractureTriangles(c->layer);
   EXPECT_EQ(c->vertexCount, 4);
   EXPECT_EQ(c->edgeCount, 6);
   ASSERT_EQ(c->faceCount, 3);
@@ -112,7 +113,7 @@ TEST_F(TrianglesTest, FractureSplitsSelectedTrianglesAroundTheirCentre) {
   Pair(q, 0, 1);
   m->triangleLayer = q->layer;
   F(q, 0)->triStateFlag = 1;
-  core->FractureTriangles(q->layer);
+  core->Edit().FractureTriangles(q->layer);
   EXPECT_EQ(q->faceCount, 4);
   EXPECT_EQ(q->quadCount, 0);
   EXPECT_EQ(q->triangleCount, 4);
@@ -141,8 +142,8 @@ TEST_F(TrianglesTest, RelocationMovesSelectedTrianglesToANewLayer) {
   tag_DXF_DATA* cube = First_Chunk_Of(Named("Cube"));
   F(cube, 0)->triStateFlag = 1;
   m->triangleTargetLayer = trash;
-  core->Triangle_Relocation_Move_To_Existing();
-  core->Triangle_Relocation_Move_To_Existing();
+  core->Edit().Triangle_Relocation_Move_To_Existing();
+  core->Edit().Triangle_Relocation_Move_To_Existing();
   EXPECT_EQ(First_Chunk_Of(trash)->faceCount, 3);
   EXPECT_EQ(First_Chunk_Of(Named("Cube"))->faceCount, 11);
 }
@@ -155,7 +156,7 @@ TEST_F(TrianglesTest, MovingOneHalfOfAQuadLeavesTwoLoneTriangles) {
   m->triangleLayer = c->layer;
   m->triangleTargetLayer = target;
   F(c, 1)->triStateFlag = 1;
-  core->Triangle_Relocation_Move_To_Existing();
+  core->Edit().Triangle_Relocation_Move_To_Existing();
   tag_DXF_DATA* src = First_Chunk_Of(Named("QuadSrc"));
   tag_DXF_DATA* dst = First_Chunk_Of(target);
   ASSERT_TRUE(src && dst);
@@ -169,10 +170,10 @@ TEST_F(TrianglesTest, HideAndUnhideOnlyTheToolLayer) {
   m->triangleToolMode = 2;
   m->triangleLayer = c->layer;
   F(c, 0)->triStateFlag = 1;
-  core->Triangle_Relocation_Hide();
+  core->Edit().Triangle_Relocation_Hide();
   EXPECT_EQ(F(c, 0)->triStateFlag, 4);
   EXPECT_EQ(F(c, 1)->triStateFlag, 0);
-  core->Triangle_Relocation_Unhide();
+  core->Edit().Triangle_Relocation_Unhide();
   EXPECT_EQ(F(c, 0)->triStateFlag, 0);
 }
 
@@ -181,7 +182,7 @@ TEST_F(TrianglesTest, SmallestVertexDistanceTable) {
   Mesh(Layer("P"), {{0, 0, 0}}, {});
   Mesh(Layer("Q"), {{3, 0, 0}}, {});
   double d = 0;
-  EXPECT_EQ(core->Find_Min_Vertex_Distance_Brute(&d), 1);
+  EXPECT_EQ(core->Edit().Find_Min_Vertex_Distance_Brute(&d), 1);
   EXPECT_DOUBLE_EQ(d, 3);
   // Coincident pairs never count.
   core->Free_Object_Data_Memory();
@@ -189,10 +190,10 @@ TEST_F(TrianglesTest, SmallestVertexDistanceTable) {
   std::vector<Point> pts;
   for (int i = 0; i < 600; ++i) pts.push_back({0.5 * i, 0, 0}), pts.push_back({0.5 * i, 0, 0});
   Mesh(Layer("Pairs"), pts, {});
-  EXPECT_EQ(core->Find_Min_Vertex_Distance_Brute(&d), 1);
+  EXPECT_EQ(core->Edit().Find_Min_Vertex_Distance_Brute(&d), 1);
   EXPECT_DOUBLE_EQ(d, 0.5);
   core->Get_Layer_Totals(m->firstDXF);
-  EXPECT_EQ(core->Find_Minimum_Vertex_Distance(&d), 1);
+  EXPECT_EQ(core->Edit().Find_Minimum_Vertex_Distance(&d), 1);
   EXPECT_DOUBLE_EQ(d, 0.5);
   // More than a leaf's worth of vertices at one position end in an over-full
   // leaf; the one distinct vertex lies in another leaf, so nothing counts.
@@ -201,9 +202,9 @@ TEST_F(TrianglesTest, SmallestVertexDistanceTable) {
   std::vector<Point> same(300, Point{1, 1, 1});
   same.push_back({2, 1, 1});
   Mesh(Layer("Same"), same, {});
-  EXPECT_EQ(core->Find_Min_Vertex_Distance_Octree(&d), 0);
+  EXPECT_EQ(core->Edit().Find_Min_Vertex_Distance_Octree(&d), 0);
   EXPECT_EQ(d, 0);
   double lo = 0, hi = 0;
-  EXPECT_EQ(core->Find_Min_Max_Triangle_Edge_Length(&lo, &hi), 0);
+  EXPECT_EQ(core->Edit().Find_Min_Max_Triangle_Edge_Length(&lo, &hi), 0);
   EXPECT_EQ(lo, 0);
 }

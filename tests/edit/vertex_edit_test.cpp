@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "edit/edit_part.h"
 #include "model/alloc.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -99,7 +100,7 @@ protected:
   // the picked vertex and the other end of one of its edges.
   int Pick_Edge_Of_Picked(bool inner) {
     tag_DXF_DATA* c = m->editChunk;
-    const int a = core->VertexEdit().pickedIndex;
+    const int a = core->Edit().VertexEdit().pickedIndex;
     for (int i = 0; i < c->edgeCount; ++i) {
       const tag_EDGE* e = core->Get_Edge(c->edges, i);
       if (e->startVertex != a && e->endVertex != a) continue;
@@ -110,7 +111,7 @@ protected:
       const int b = e->startVertex == a ? e->endVertex : e->startVertex;
       m->pickedEdge = i;
       m->pickedVertex2 = core->Get_Vertex(c->vertexs, b);
-      core->VertexEdit().pickedIndex2 = b;
+      core->Edit().VertexEdit().pickedIndex2 = b;
       m->pickState = 2;
       return i;
     }
@@ -169,15 +170,15 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
   ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_EQ(c->vertexCount, vertices + 1);
-  core->Update_Vertex_Slide(0.25);
+  core->Edit().Update_Vertex_Slide(0.25);
   const tag_FVECTOR* k = core->Get_Vertex(c->vertexs, vertices);
   const double length = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
   const double t = 0.5 + 0.25 / length;  // from b towards a
   EXPECT_NEAR(k->x, b.x + (a.x - b.x) * t, 1e-12);
   EXPECT_NEAR(k->y, b.y + (a.y - b.y) * t, 1e-12);
   EXPECT_NEAR(k->z, b.z + (a.z - b.z) * t, 1e-12);
-  core->Vertex_Slide_DoOkay(0);
-  core->Vertex_Slide_DoLeave(0);
+  core->Edit().Vertex_Slide_DoOkay(0);
+  core->Edit().Vertex_Slide_DoLeave(0);
   EXPECT_EQ(core->AreaUi().edgeSlideType, 0);
   EXPECT_EQ(m->pickTool, 2);
   EXPECT_EQ(c->faceCount, 14);
@@ -188,12 +189,12 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
   for (const auto& p : spots) {
     tag_FVECTOR v{};
     v.x = p[0], v.y = p[1], v.z = p[2];
-    EXPECT_EQ(core->Set_Add_Triangle_Vertex(nullptr, &v), 1);
+    EXPECT_EQ(core->Edit().Set_Add_Triangle_Vertex(nullptr, &v), 1);
   }
   tag_FVECTOR extra{};
-  EXPECT_EQ(core->Set_Add_Triangle_Vertex(nullptr, &extra), 0);  // a fourth corner waits
-  core->Add_Triangle_DoOkay(0);
-  core->Add_Triangle_DoLeave(0);
+  EXPECT_EQ(core->Edit().Set_Add_Triangle_Vertex(nullptr, &extra), 0);  // a fourth corner waits
+  core->Edit().Add_Triangle_DoOkay(0);
+  core->Edit().Add_Triangle_DoLeave(0);
   EXPECT_EQ(m->pickTool, 1);
   EXPECT_EQ(c->faceCount, 15);
   // Undo on all layers puts every vertex back where the editor found it.
@@ -259,8 +260,8 @@ TEST_F(VertexEditTest, PickTypesMarkAndCount) {
   EXPECT_EQ(core->AreaUi().rotateGroupOn, 1);
   core->Cm_Edit_Drag_Vertex();
   EXPECT_EQ(m->pickTool, 1);
-  core->Rotate_Verts_DoCancel();
-  core->Rotate_Verts_DoLeave();
+  core->Edit().Rotate_Verts_DoCancel();
+  core->Edit().Rotate_Verts_DoLeave();
 }
 
 TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
@@ -272,7 +273,7 @@ TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   Click_Vertex(0);
-  EXPECT_EQ(core->VertexEdit().pickedIndex, 1);
+  EXPECT_EQ(core->Edit().VertexEdit().pickedIndex, 1);
   // A click on empty space leaves nothing picked.
   core->Cancel_Pick_Vertex();
   core->aka_LeftMouseDown(1, 1);
@@ -295,7 +296,7 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
   // Halfway goes to the lower line; negative values round the same way.
   const Case cases[] = {{2.5, 0.7, 2, 1}, {2.51, -0.2, 3, 0}, {-0.2, -1.5, 0, -2}, {3, 4, 3, 4}};
   for (const Case& k : cases) {
-    ASSERT_EQ(core->Set_First_Find_Vertex(c, 2, core->Get_Vertex(c->vertexs, 2)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 2, core->Get_Vertex(c->vertexs, 2)), 1);
     m->pickTool = 3;
     tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 2);
     v->x = k.x, v->y = k.y;
@@ -328,14 +329,14 @@ TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   m->pickTool = 2;
-  ASSERT_EQ(core->Set_First_Find_Vertex(c, 1, core->Get_Vertex(c->vertexs, 1)), 1);
+  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 1, core->Get_Vertex(c->vertexs, 1)), 1);
   Pick_Edge_Of_Picked(false);
-  ASSERT_EQ(core->VertexEdit().pickedIndex2 == 0 || core->VertexEdit().pickedIndex2 == 2, true);
+  ASSERT_EQ(core->Edit().VertexEdit().pickedIndex2 == 0 || core->Edit().VertexEdit().pickedIndex2 == 2, true);
   // Make the picked edge 1-0, of length 1.
   for (int i = 0; i < c->edgeCount; ++i) {
     const tag_EDGE* e = core->Get_Edge(c->edges, i);
     if ((e->startVertex == 0 && e->endVertex == 1) || (e->startVertex == 1 && e->endVertex == 0))
-      m->pickedEdge = i, m->pickedVertex2 = core->Get_Vertex(c->vertexs, 0), core->VertexEdit().pickedIndex2 = 0;
+      m->pickedEdge = i, m->pickedVertex2 = core->Get_Vertex(c->vertexs, 0), core->Edit().VertexEdit().pickedIndex2 = 0;
   }
   core->Cm_Edit_Divide_Edge(1);
   ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
@@ -347,23 +348,23 @@ TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
   // From the middle of an edge of length 1: 0.75 is inside, 1.0 is not;
   // back to 0.25, and 0 is not.
   for (const Step& s : {Step{0.25, 0.75}, Step{0.25, 0.75}, Step{-0.5, 0.25}, Step{-0.25, 0.25}}) {
-    core->Update_Vertex_Slide(s.d);
+    core->Edit().Update_Vertex_Slide(s.d);
     EXPECT_DOUBLE_EQ(k->x, s.x) << s.d;
   }
-  core->Undo_Vertex_Slide();
+  core->Edit().Undo_Vertex_Slide();
   EXPECT_DOUBLE_EQ(k->x, 0.5);
   // Bounds count from the start again after the undo.
-  core->Update_Vertex_Slide(0.25);
+  core->Edit().Update_Vertex_Slide(0.25);
   EXPECT_DOUBLE_EQ(k->x, 0.75);
   // The slide follows the edge even with the view-axes switch on.
   core->worldAxes = 1;
-  core->Update_Vertex_Slide(-0.125);
+  core->Edit().Update_Vertex_Slide(-0.125);
   EXPECT_DOUBLE_EQ(k->x, 0.625);
   EXPECT_EQ(k->z, 0);
   // Cancel restores every vertex of the chunk.
-  core->Vertex_Slide_DoCancel();
+  core->Edit().Vertex_Slide_DoCancel();
   EXPECT_DOUBLE_EQ(k->x, 0.5);
-  core->Vertex_Slide_DoLeave(0);
+  core->Edit().Vertex_Slide_DoLeave(0);
 }
 
 TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
@@ -388,14 +389,14 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
   // The shared edge gives two more faces and three edges; a border edge one face and two.
   for (const Case& k : {Case{1, 2, 4, 8}, Case{0, 1, 5, 10}}) {
     m->pickTool = 2;
-    ASSERT_EQ(core->Set_First_Find_Vertex(c, k.a, core->Get_Vertex(c->vertexs, k.a)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, k.a, core->Get_Vertex(c->vertexs, k.a)), 1);
     for (int i = 0; i < c->edgeCount; ++i) {
       const tag_EDGE* e = core->Get_Edge(c->edges, i);
       if ((e->startVertex == k.a && e->endVertex == k.b) || (e->startVertex == k.b && e->endVertex == k.a))
         m->pickedEdge = i;
     }
     m->pickedVertex2 = core->Get_Vertex(c->vertexs, k.b);
-    core->VertexEdit().pickedIndex2 = k.b;
+    core->Edit().VertexEdit().pickedIndex2 = k.b;
     m->pickState = 2;
     core->Cm_Edit_Divide_Edge(0);
     EXPECT_EQ(c->faceCount, k.faces);
@@ -435,11 +436,11 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   m->editLayer = l;
   core->Cm_Edit_Add_Triangle();
   auto place = [&] {
-    for (int i = 0; i < 3; ++i) core->Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
+    for (int i = 0; i < 3; ++i) core->Edit().Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
   };
   place();
   // Flip swaps the second and third corners.
-  core->Add_Triangle_Flip();
+  core->Edit().Add_Triangle_Flip();
   EXPECT_EQ(m->addTrianglePoints[1].x, 0);
   EXPECT_EQ(m->addTrianglePoints[2].x, 1);
   // Memory running out at any allocation of the build: either a whole
@@ -447,10 +448,10 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   for (int allowed = 0; allowed < 24; ++allowed) {
     if (m->pickVertexCount == 0) {
       place();
-      core->Add_Triangle_Flip();
+      core->Edit().Add_Triangle_Flip();
     }
     SetAllocFailure(allowed, -1);
-    core->Do_Add_Triangle();
+    core->Edit().Do_Add_Triangle();
     SetAllocFailure(-1, 0);
     const int added = c->faceCount - 1;
     EXPECT_EQ(c->vertexCount, 3 + 3 * added) << allowed;
@@ -466,9 +467,9 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[1])->x, 0);
   EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[2])->x, 1);
   // Undo of the corners: nothing with none placed.
-  core->Add_Triangle_Undo();
+  core->Edit().Add_Triangle_Undo();
   EXPECT_EQ(m->pickVertexCount, 0);
-  core->Add_Triangle_DoLeave(0);
+  core->Edit().Add_Triangle_DoLeave(0);
 }
 
 // ---- undo within its copy ----------------------------------------------------------------------
@@ -489,7 +490,7 @@ TEST_F(VertexEditTest, UndoReadsOnlyWhatTheCopyHolds) {
   EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1);
   EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
   // The selected-vertex undo skips the vertex past the copy too.
-  ASSERT_EQ(core->Set_First_Find_Vertex(c, 3, core->Get_Vertex(c->vertexs, 3)), 1);
+  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 3, core->Get_Vertex(c->vertexs, 3)), 1);
   core->Cm_Undo_Selected_Vertices();
   EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
 }
@@ -502,13 +503,13 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
   core->Calculate_dwgDXF_Min_Max();
   const std::vector<Corner> before = Positions();
   core->rotateAboutOrigin = 1;
-  core->Object_DoRotation(0, M_PI / 2, 0);
+  core->Edit().Object_DoRotation(0, M_PI / 2, 0);
   // About X by +90: (x, y, z) -> (x, -z, y); tiny results are exactly 0.
   const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 2);
   EXPECT_EQ(p->x, 0);
   EXPECT_DOUBLE_EQ(p->y, -3);
   EXPECT_DOUBLE_EQ(p->z, 1);
-  core->Object_DoRotation(0, -M_PI / 2, 0);
+  core->Edit().Object_DoRotation(0, -M_PI / 2, 0);
   for (size_t i = 0; i < before.size(); ++i) {
     EXPECT_NEAR(std::get<0>(Positions()[i]), std::get<0>(before[i]), 1e-12);
     EXPECT_NEAR(std::get<1>(Positions()[i]), std::get<1>(before[i]), 1e-12);
@@ -516,10 +517,10 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
   }
   const std::vector<Corner> turned = Positions();
   const int first = core->Get_Connect(c->faces, 0)->verts[0];
-  core->Object_DoFlip(0);
+  core->Edit().Object_DoFlip(0);
   EXPECT_NEAR(core->Get_Vertex(c->vertexs, 1)->x, 0, 1e-12);
   EXPECT_NE(core->Get_Connect(c->faces, 0)->verts[0], first);
-  core->Object_DoFlip(0);
+  core->Edit().Object_DoFlip(0);
   EXPECT_EQ(Positions(), turned);
   EXPECT_EQ(core->Get_Connect(c->faces, 0)->verts[0], first);
 }
@@ -539,7 +540,7 @@ TEST_F(VertexEditTest, WorldRotateStepsFollowTheView) {
   for (const Case& k : cases) {
     m->currentCamera->rotateX = k.view[0], m->currentCamera->rotateY = k.view[1], m->currentCamera->rotateZ = k.view[2];
     for (double& a : m->groupRotateAngles) a = 0;
-    core->Determine_World_Rotate_Angles(k.step[0], k.step[1], k.step[2]);
+    core->Edit().Determine_World_Rotate_Angles(k.step[0], k.step[1], k.step[2]);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(m->groupRotateAngles[i], k.want[i], 1e-9) << k.view[0] << " " << i;
   }
 }

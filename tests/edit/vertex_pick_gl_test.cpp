@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "edit/edit_part.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 
@@ -78,8 +79,8 @@ TEST_F(VertexPickGl, QuickSearchPicksWhatAFullWalkPicks) {
         if (expected < 0 || s.ty < nearest) expected = i, nearest = s.ty;
       }
       core->Cancel_Pick_Vertex();
-      const int found = core->Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == layer);
-      ASSERT_EQ(found ? core->VertexEdit().pickedIndex : -1, expected) << x << ", " << y;
+      const int found = core->Edit().Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == layer);
+      ASSERT_EQ(found ? core->Edit().VertexEdit().pickedIndex : -1, expected) << x << ", " << y;
       picks += found;
     }
   // The sweep must have hit and missed, or it proves nothing.
@@ -95,7 +96,7 @@ TEST_F(VertexPickGl, BoxMarksWhatAFullWalkMarks) {
   const Box boxes[] = {{20, 20, 60, 50}, {100, 90, 70, 40}, {0, 0, W, H}, {150, 5, 158, 9}};
   for (const Box& b : boxes) {
     core->Cancel_Pick_Vertex();
-    ASSERT_EQ(core->Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
     core->AreaUi().vertexPickType = 2;
     m->dragBoxState = 1;
     m->dragBoxX1 = b.x1, m->dragBoxY1 = b.y1, m->dragBoxX2 = b.x2, m->dragBoxY2 = b.y2;
@@ -154,7 +155,7 @@ TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
   tag_SVECTOR s{};
   projector.Project(core->Get_Vertex(c->vertexs, 15 * 31 + 15), s);
   // The layer drawn as the edited one, with nothing picked.
-  core->Vertex_Edit_Sync();
+  core->Edit().Vertex_Edit_Sync();
   m->displayListsDirty = 1;
   Draw();
   const std::vector<uint8_t> before = Frame();
@@ -176,7 +177,7 @@ TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
   m->dragBoxState = 0;
   ASSERT_GT(m->pickCount, 5);
   check("box mark");
-  core->Find_All_Vertices();
+  core->Edit().Find_All_Vertices();
   check("pick all");
   core->Cancel_Pick_Vertex();
   EXPECT_TRUE(check("cancel") == before);
@@ -202,8 +203,8 @@ TEST_F(VertexPickGl, DraggedVertexFollowsThePointer) {
       tag_SVECTOR before{};
       projector.Project(v, before);
       core->Cancel_Pick_Vertex();
-      ASSERT_EQ(core->Set_First_Find_Vertex(c, 0, v), 1);
-      core->Start_Move_Vertex();
+      ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, v), 1);
+      core->Edit().Start_Move_Vertex();
       // The view's step: x to the right, screen up to model z.
       m->moveDeltaX = 30 * m->unitsPerPixelX;
       m->moveDeltaY = 0;

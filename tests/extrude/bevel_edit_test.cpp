@@ -3,6 +3,7 @@
 // edits, stepping and joining outlines, extruding on close.
 #include <functional>
 
+#include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
@@ -23,7 +24,7 @@ XY Shape(TVexaBase* core, tag_DXF_DATA* c) {
 
 TEST_F(ExtrudeTest, ProfilesRoundTripThroughTheBevelView) {
   tag_IFF_EXTRUSION* s = Profile({{1, 2}, {3, 1}}, {{0, -1}});
-  core->Show_Bevels_Outlines(0);
+  core->Edit().Show_Bevels_Outlines(0);
   ASSERT_EQ(m->toolMode, 11);
   tag_DXF_DATA* upper = m->bevelDXF[0];
   ASSERT_NE(upper, nullptr);
@@ -35,21 +36,21 @@ TEST_F(ExtrudeTest, ProfilesRoundTripThroughTheBevelView) {
   // points after it survive the next showing.
   tag_FVECTOR* twin = core->Insert_Vertex(upper, 2, 30);
   *twin = *core->Get_Vertex(upper->vertexs, 1);
-  core->Stop_Show_Bevels_Outlines();
+  core->Edit().Stop_Show_Bevels_Outlines();
   EXPECT_EQ(m->toolMode, 0);
   EXPECT_EQ(m->bevelDXF[0], nullptr);
   EXPECT_EQ(s->UpperCount, 2);
   EXPECT_EQ(s->LowerCount, 1);
-  core->Show_Bevels_Outlines(0);
+  core->Edit().Show_Bevels_Outlines(0);
   EXPECT_EQ(Shape(core, m->bevelDXF[0]), (XY{{0, 0}, {1, 2}, {4, 3}}));
 
   m->editLayer = m->bevelLayerU;
   m->bevelDXF[0]->vertexCount = 3;
   *core->Get_Vertex(m->bevelDXF[0]->vertexs, 2) = {};
   core->Get_Vertex(m->bevelDXF[0]->vertexs, 2)->x = 3, core->Get_Vertex(m->bevelDXF[0]->vertexs, 2)->y = 3;
-  core->Move_Bevel_Zero();
+  core->Edit().Move_Bevel_Zero();
   EXPECT_EQ(Shape(core, m->bevelDXF[0]), (XY{{0, 0}, {-2, -1}, {-3, -3}}));
-  core->Stop_Show_Bevels_Outlines();
+  core->Edit().Stop_Show_Bevels_Outlines();
 }
 
 TEST_F(ExtrudeTest, PolylineEdits) {
@@ -70,7 +71,7 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->pickTool = 2;
   m->pickState = 2;
   m->pickedEdge = 3;
-  core->Divide_Bevel_Edge();
+  core->Edit().Divide_Bevel_Edge();
   EXPECT_EQ(Shape(core, square), (XY{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}));
   ASSERT_EQ(square->edgeCount, 5);
   for (int i = 0; i < 5; ++i) {
@@ -85,7 +86,7 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   core->Alloc_Connects(ring);
   m->pickTool = m->pickState = 2;
   m->pickedEdge = 1;
-  core->Open_Bevel_Outline();
+  core->Edit().Open_Bevel_Outline();
   EXPECT_EQ(Shape(core, ring), (XY{{1, 1}, {0, 1}, {0, 0}, {1, 0}}));
   EXPECT_EQ(ring->edgeCount, 3);
   EXPECT_EQ(ring->faceCount, 0);
@@ -94,7 +95,7 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->pickTool = 1;
   m->pickedVertex = core->Get_Vertex(ring->vertexs, 0);
   m->extrudeDXF = nullptr;
-  core->Close_Bevel_Outline();
+  core->Edit().Close_Bevel_Outline();
   EXPECT_GT(ring->faceCount, 0);
   m->toolMode = 0;
 }

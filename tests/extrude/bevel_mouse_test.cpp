@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "io/model_builder.h"
 #include "meshops/meshops_part.h"
@@ -33,7 +34,7 @@ protected:
     for (size_t k = 0; k < steps.size(); ++k)
       set->StepWidth[k + 1] = steps[k][0], set->StepHeight[k + 1] = steps[k][1];
     m->currentExtrusionSettings = set;
-    core->Show_Bevels_Outlines(0);
+    core->Edit().Show_Bevels_Outlines(0);
     ASSERT_EQ(m->toolMode, 11);
     core->Matrix_Calculate(0);
     m->editLayer = m->bevelLayerU;
@@ -41,7 +42,7 @@ protected:
   }
   void Pick(int tool, int vertex) {
     m->pickTool = tool;
-    ASSERT_EQ(core->Set_First_Find_Vertex(profile, vertex, core->Get_Vertex(profile->vertexs, vertex)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(profile, vertex, core->Get_Vertex(profile->vertexs, vertex)), 1);
   }
   tag_SVECTOR Screen(double x, double y) {
     tag_FVECTOR p{};
@@ -113,7 +114,7 @@ TEST_F(BevelMouseTest, AddEdgeInsertsPrependsAndAppends) {
   EXPECT_TRUE(Chain());
 
   // Written back as steps when the view is left.
-  core->Stop_Show_Bevels_Outlines();
+  core->Edit().Stop_Show_Bevels_Outlines();
   EXPECT_EQ(set->UpperCount, 6);
   EXPECT_EQ(std::vector<double>(set->StepHeight + 1, set->StepHeight + 7), (std::vector<double>{-2, 0, 1, 1, 0, 3}));
 }

@@ -1,6 +1,7 @@
 // Outlines made ready for extrusion: DXF line segments joined into closed
 // outlines, outlines filled and stripped, profiles taken from the bevel
 // layers, holes joined into their outlines.
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 
@@ -167,7 +168,7 @@ TEST_F(ExtrudeTest, HoleJoinsItsOutlineAcrossABridge) {
   tag_DXF_LAYER* l = Layer("A");
   tag_DXF_DATA* hole = Polyline(l, {{6, 3, 0}, {6, 6, 0}, {3, 6, 0}, {3, 3, 0}}, true);
   tag_DXF_DATA* outer = Polyline(l, kSquare10, true);
-  ASSERT_EQ(core->Join_Closed_Polylines(outer, hole, 0), 1);
+  ASSERT_EQ(core->Edit().Join_Closed_Polylines(outer, hole, 0), 1);
   EXPECT_EQ(outer->vertexCount, 10);
   EXPECT_EQ(outer->edgeCount, 10);
   EXPECT_EQ(m->firstDXF, outer);
@@ -182,7 +183,7 @@ TEST_F(ExtrudeTest, HoleJoinsItsOutlineAcrossABridge) {
 
   tag_DXF_DATA* higher = Polyline(l, {{4, 4, 1}, {5, 4, 1}, {5, 5, 1}}, true);
   tag_DXF_DATA* box = Polyline(l, kSquare10, true);
-  EXPECT_EQ(core->Join_Closed_Polylines(box, higher, 0), 0);
+  EXPECT_EQ(core->Edit().Join_Closed_Polylines(box, higher, 0), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the loop and that can be seen are taken, also on a layer of several chunks.
 #include <set>
 
+#include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
 #include "render/render_fixture.h"
@@ -36,7 +37,7 @@ TEST_F(Lasso, OnlyFullyEnclosedVisibleTrianglesOfTheToolLayer) {
   m->triangleLayer = m->editLayer = l;
   Draw();
   Loop({{-3, -2}, {3, -2}, {3, 2}, {-3, 2}});
-  core->Do_Lasso_Pick();
+  core->Edit().Do_Lasso_Pick();
   EXPECT_EQ(State(near, 0), 1);
   EXPECT_EQ(State(near, 1), 1);
   // The far chunk's faces share the near ones' indexes: hidden, they stay.
@@ -47,7 +48,7 @@ TEST_F(Lasso, OnlyFullyEnclosedVisibleTrianglesOfTheToolLayer) {
   // lasso toggles it back.
   Draw();
   Loop({{-3, -2}, {3, -2}, {3, 2}, {-1.5, 1.8}, {-1.9, -0.2}, {-3, -0.5}});
-  core->Do_Lasso_Pick();
+  core->Edit().Do_Lasso_Pick();
   EXPECT_EQ(State(near, 0), 0);
   EXPECT_EQ(State(near, 1), 1);
   EXPECT_EQ(State(far, 0), 0);
@@ -55,7 +56,7 @@ TEST_F(Lasso, OnlyFullyEnclosedVisibleTrianglesOfTheToolLayer) {
   // A loop narrower than six pixels is ignored.
   core->lassoPath->Flush();
   for (int x : {50, 53, 53, 50, 50}) core->lassoPath->Add(x, x == 50 ? 40 : 80, 0, 0, 0);
-  core->Do_Lasso_Pick();
+  core->Edit().Do_Lasso_Pick();
   EXPECT_EQ(State(near, 1), 1);
 }
 
@@ -69,7 +70,7 @@ TEST_F(Lasso, AlignTurnsOnlyTheVisibleFacesThatFaceAway) {
   const auto before0 = Corners(c, 0), before1 = Corners(c, 1);
   Draw();
   Loop({{-3, -2}, {3, -2}, {3, 2}, {-3, 2}}, 0);
-  core->Do_Lasso_Pick();
+  core->Edit().Do_Lasso_Pick();
   const bool turned0 = Corners(c, 0) != before0, turned1 = Corners(c, 1) != before1;
   EXPECT_NE(turned0, turned1) << "exactly one of the two faces faced away";
   // Now both face the viewer: the shared edge 0-2 runs opposite ways in the two faces.
@@ -83,7 +84,7 @@ TEST_F(Lasso, AlignTurnsOnlyTheVisibleFacesThatFaceAway) {
   const auto after0 = Corners(c, 0), after1 = Corners(c, 1);
   m->displayListsDirty = 1;
   Draw();
-  core->Do_Lasso_Pick();
+  core->Edit().Do_Lasso_Pick();
   EXPECT_EQ(Corners(c, 0), after0) << "a second lasso changes nothing";
   EXPECT_EQ(Corners(c, 1), after1);
   core->AreaUi().alignMode = 0;

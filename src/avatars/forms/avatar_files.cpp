@@ -10,6 +10,7 @@
 #include "avatars/forms/avatar_dialog.h"
 #include "avatars/jnt_file.h"
 #include "avatars/seq_page.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -152,7 +153,7 @@ void TAvatarDialog::ShowAvatarSize() {
 
 void TAvatarDialog::ScaleAvatar(int big) {
   const double f = big ? 10.0 : 0.1;
-  vexa->Object_SetMinPosition(3, f, f, f);
+  vexa->Edit().Object_SetMinPosition(3, f, f, f);
   ShowAvatarSize();
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
@@ -350,7 +351,7 @@ void TCloudPointsPage<I>::ShowPointValues() {
     this->template Find<TEdit>(edits[k])->SetText(text);
   }
   if (!Paints()) return;
-  const int index = v->VertexEdit().pickedIndex;
+  const int index = v->Edit().VertexEdit().pickedIndex;
   if (c->cloudColors && index >= 0 && index < c->cloudColorCount)
     if (const tag_CLOUD_COLOR_RGB* k = v->Get_Cloud_Color(c->cloudColors, index)) {
       firstColour[0] = uint8_t(my_change_float_to_256_int(k->r));
@@ -389,7 +390,7 @@ void TCloudPointsPage<I>::Pick_Color(const char* panel, int entry) {
 template <class I>
 void TCloudPointsPage<I>::Change_Vertex_Colors(int entry) {
   TVexaBase* v = vexa;
-  if (!v->Change_Vertex_Colors(entry, firstColour)) return;
+  if (!v->Edit().Change_Vertex_Colors(entry, firstColour)) return;
   SetPointCountEdit();
   SetTypeEdit();
 }
@@ -397,7 +398,7 @@ void TCloudPointsPage<I>::Change_Vertex_Colors(int entry) {
 template <class I>
 void TCloudPointsPage<I>::OKClick() {
   // The deletion page removes what is marked; the painting page keeps what it painted.
-  if (!Paints()) vexa->Delete_Marked_Cloud_Vertices();
+  if (!Paints()) vexa->Edit().Delete_Marked_Cloud_Vertices();
   DoLeaveForm();
 }
 

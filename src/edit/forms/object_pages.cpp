@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
@@ -184,19 +185,19 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   tag_OBJECT_DATA* const* area = &v->currentModel;
   act("CenterXYZ", 947, [v, area] {
     const double* c = (*area)->modelCentre;
-    v->Object_SetMinPosition(2, c[0], c[1], c[2]);
+    v->Edit().Object_SetMinPosition(2, c[0], c[1], c[2]);
   });
   act("CenterXYZ0", 771, [v, area] {
     const double* c = (*area)->modelCentre;
-    v->Object_SetMinPosition(2, c[0], c[1], (*area)->modelMin[2]);
+    v->Edit().Object_SetMinPosition(2, c[0], c[1], (*area)->modelMin[2]);
   });
   act("CenterXYZNoChange", 451, [v, area] {
     const double* c = (*area)->modelCentre;
-    v->Object_SetMinPosition(2, c[0], c[1], 0);
+    v->Edit().Object_SetMinPosition(2, c[0], c[1], 0);
   });
-  act("SnapToGround", 1263, [v, area] { v->Object_SetMinPosition(2, 0, 0, (*area)->modelMin[2]); });
+  act("SnapToGround", 1263, [v, area] { v->Edit().Object_SetMinPosition(2, 0, 0, (*area)->modelMin[2]); });
   const char* flips[3] = {"FlipX", "FlipY", "FlipZ"};
-  for (int k = 0; k < 3; ++k) act(flips[k], 478 + k, [v, k] { v->Object_DoFlip(k); });
+  for (int k = 0; k < 3; ++k) act(flips[k], 478 + k, [v, k] { v->Edit().Object_DoFlip(k); });
   const double angles[3] = {-kHalfTurn / 2, kHalfTurn / 2, kHalfTurn};
   const char axisLetters[3] = {'X', 'Y', 'Z'};
   const int rotateTopics[3] = {481, 485, 488};
@@ -204,10 +205,10 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     for (int i = 0; i < 3; ++i) {
       const std::string name = std::string("Rotate") + axisLetters[axis] + char('1' + i);
       const double angle = angles[i];
-      act(name.c_str(), rotateTopics[axis] + i, [v, axis, angle] { v->Object_DoRotation(axis, angle, 1); });
+      act(name.c_str(), rotateTopics[axis] + i, [v, axis, angle] { v->Edit().Object_DoRotation(axis, angle, 1); });
     }
-  act("RotateXYZ", 484, [v] { v->Object_DoRotation(3, 0, 1); });
-  act("ZeroAllZ", 1344, [v] { v->ZeroAll_Z(); });
+  act("RotateXYZ", 484, [v] { v->Edit().Object_DoRotation(3, 0, 1); });
+  act("ZeroAllZ", 1344, [v] { v->Edit().ZeroAll_Z(); });
 
   auto fill = [this, v](const char* name, int topic, std::function<void()> what) {
     Find<TSpeedButton>(name)->OnClick = [v, topic, what](TObject*) {
@@ -233,7 +234,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
   fill("CalcScaleFactor", 1280, [this, v] {
     if (v->Do_CalcScaleFactorDlg() <= 0) return;
     GetDisplayFormatStr();
-    Show_In_Edits(v->calcScaleFactor, v->calcScaleFactor, v->calcScaleFactor);
+    Show_In_Edits(v->Edit().calcScaleFactor, v->Edit().calcScaleFactor, v->Edit().calcScaleFactor);
   });
 
   auto rotation = [this, v](const char* name, std::function<void()> what) {
@@ -363,9 +364,9 @@ void TObjectDialog::Form_Setup() {
   stepIndex = 4;
   Find<TEdit>("MoveStepEdit")->SetText("10.0");
   SetMoveOriginXYZText();
-  v->calcScaleFactor = 1.0;
+  v->Edit().calcScaleFactor = 1.0;
   const int axis = v->scaleFactorAxis == 0 ? 0 : v->scaleFactorAxis == 1 ? 1 : 2;
-  v->calcNewSize = std::fabs(m->modelMax[axis] - m->modelMin[axis]);
+  v->Edit().calcNewSize = std::fabs(m->modelMax[axis] - m->modelMin[axis]);
   Set_All_Radio_Buttons();
   setUp = 0;
   AssignFont();
@@ -428,7 +429,7 @@ void TObjectDialog::SetMinPositionObject(int kind) {
         Find<TEdit>(kObjEdit[k])->SetText("1");
       }
     }
-  v->Object_SetMinPosition(kind, xyz[0], xyz[1], xyz[2]);
+  v->Edit().Object_SetMinPosition(kind, xyz[0], xyz[1], xyz[2]);
 }
 
 // The view centre follows the chosen origin; the axes are drawn afresh.
@@ -472,7 +473,7 @@ void TObjectDialog::ShowOriginGroup(bool shown) {
   for (const char* n : {"MinMaxGroup", "SizePanel", "ScaleGroup"}) Find<TControl>(n)->SetVisible(!shown);
   Find<TControl>("AdjustOriginGroup")->SetVisible(shown);
   Find<TControl>("ZeroAllZ")->SetVisible(!shown);
-  vexa->originAdjusting = shown ? 1 : 0;
+  vexa->Edit().originAdjusting = shown ? 1 : 0;
 }
 
 void TObjectDialog::Set_All_Radio_Buttons() {
@@ -513,7 +514,7 @@ void TObjectDialog::Do_Exit() {
   tag_OBJECT_DATA* m = v->currentModel;
   v->SetCursor_ScreenBusy();
   v->rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = 0;
-  v->originAdjusting = 0;
+  v->Edit().originAdjusting = 0;
   for (int k = 0; k < 3; ++k) v->moveOrigin[k] = v->objectAxisLength[k] = v->objectAxesOrigin[k] = 0.0;
   v->objectBoxRebuild = v->Render().objectAxesStale = 1;
   v->Calculate_dwgDXF_Min_Max();
@@ -578,7 +579,7 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
 void TCalcScaleFactorDialog::Form_Setup() {
   TVexaBase* v = vexa;
   GetOrigSize();
-  Find<TEdit>("NewSize")->SetText(Object_Number(6, v->calcNewSize).c_str());
+  Find<TEdit>("NewSize")->SetText(Object_Number(6, v->Edit().calcNewSize).c_str());
   Set_All_Radio_Buttons();
   CalculateClick();
   Object_Font(this);
@@ -607,13 +608,13 @@ void TCalcScaleFactorDialog::CalculateClick() {
   if (!std::isfinite(size)) size = 1.0;
   size = std::fabs(size);
   if (size < 1e-9) size = 1e-9;
-  v->calcNewSize = size;
+  v->Edit().calcNewSize = size;
   Find<TEdit>("NewSize")->SetText(Object_Number(9, size).c_str());
   // A model flat along the axis has no size to scale from: the factor stays 1.
   double factor = presentSize > 0 ? size / presentSize : 1.0;
   if (!std::isfinite(factor)) factor = 1.0;
   if (factor < 1e-9) factor = 1e-9;
-  v->calcScaleFactor = factor;
+  v->Edit().calcScaleFactor = factor;
   Find<TEdit>("ScaleFactor")->SetText(Object_Number(9, factor).c_str());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
@@ -275,7 +276,7 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
   TVexaBase* v = vexa;
   Wire_Drag_Button(Find<TSpeedButton>("VertexSlideScroll"), kSlideButtonId, 1741);
   Find<TSpeedButton>("UndoSlide")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1743)) v->Undo_Vertex_Slide();
+    if (!Help_Takes_Click(*v, 1743)) v->Edit().Undo_Vertex_Slide();
   };
   for (int i = 0; i < 6; ++i) {
     const std::string name = "VertexSlideStep" + std::to_string(i);
@@ -290,7 +291,8 @@ TSlideDialog::TSlideDialog(TComponent* owner) : TVexaDialog<ISlideDialog>(owner)
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
   Wire_Bottom_Buttons(
-      this, [v](int weld) { v->Vertex_Slide_DoOkay(weld); }, [v] { v->Vertex_Slide_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
+      this, [v](int weld) { v->Edit().Vertex_Slide_DoOkay(weld); }, [v] { v->Edit().Vertex_Slide_DoCancel(); },
+      [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
   Form_Setup();
 }
@@ -358,7 +360,7 @@ int TSlideDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TSlideDialog::DoLeaveForm(int weld) {
-  vexa->Vertex_Slide_DoLeave(weld);
+  vexa->Edit().Vertex_Slide_DoLeave(weld);
   vexa->slideDlgCloseRequest = 1;
 }
 
@@ -400,13 +402,13 @@ TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTria
   TVexaBase* v = vexa;
   Find<TEdit>("VertexCount")->SetReadOnly(true);
   Find<TSpeedButton>("Undo")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1748) && v->currentModel->pickVertexCount > 0) v->Add_Triangle_Undo();
+    if (!Help_Takes_Click(*v, 1748) && v->currentModel->pickVertexCount > 0) v->Edit().Add_Triangle_Undo();
   };
   Find<TSpeedButton>("Flip")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1745) && v->currentModel->pickVertexCount > 2) v->Add_Triangle_Flip();
+    if (!Help_Takes_Click(*v, 1745) && v->currentModel->pickVertexCount > 2) v->Edit().Add_Triangle_Flip();
   };
   Find<TSpeedButton>("Keep")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 1746) && v->currentModel->pickVertexCount > 2) v->Do_Add_Triangle();
+    if (!Help_Takes_Click(*v, 1746) && v->currentModel->pickVertexCount > 2) v->Edit().Do_Add_Triangle();
   };
   const char* radios[3] = {"SelectVertex", "SelectAnywhere", "SelectSameDepth"};
   for (int i = 0; i < 3; ++i)
@@ -417,13 +419,14 @@ TAddTriangleDialog::TAddTriangleDialog(TComponent* owner) : TVexaDialog<IAddTria
   Find<TCheckBox>("ShowOtherVertices")->OnClick = [this, v](TObject*) {
     if (setUp_ || v->helpMode) return;
     v->currentModel->showOtherVertices = Find<TCheckBox>("ShowOtherVertices")->Checked() ? 1 : 0;
-    v->Vertex_Edit_Redraw_Tool();
+    v->Edit().Vertex_Edit_Redraw_Tool();
   };
   Wire_Solid_Toggles(this, [this] {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
   Wire_Bottom_Buttons(
-      this, [v](int weld) { v->Add_Triangle_DoOkay(weld); }, [v] { v->Add_Triangle_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
+      this, [v](int weld) { v->Edit().Add_Triangle_DoOkay(weld); }, [v] { v->Edit().Add_Triangle_DoCancel(); },
+      [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [](TObject*) { Page_Help(730); };
   Form_Setup();
 }
@@ -455,7 +458,7 @@ void TAddTriangleDialog::UpdateMenuItems() {
   const bool toolsPage = AddTriangleDlg && AddTriangleDlg->Form() == static_cast<IAddTriangleDialog*>(this);
   if (!m->openGLViewShown && !leaving_ && toolsPage) {
     leaving_ = 1;
-    v->Add_Triangle_DoCancel();
+    v->Edit().Add_Triangle_DoCancel();
     DoLeaveForm(0);
   }
 }
@@ -481,7 +484,7 @@ int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TAddTriangleDialog::DoLeaveForm(int weld) {
-  vexa->Add_Triangle_DoLeave(weld);
+  vexa->Edit().Add_Triangle_DoLeave(weld);
   vexa->addTriangleDlgCloseRequest = 1;
 }
 
@@ -515,14 +518,14 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
     v->snapKeepRelativePosition = Find<TCheckBox>("KeepRelativePosition")->Checked() ? 1 : 0;
     // A target already chosen shows the change at once.
     if (v->AreaUi().vertexSnapState > 1) {
-      v->Restore_Verts_From_PointMarkers();
-      v->Do_Snap_Vertex();
+      v->Edit().Restore_Verts_From_PointMarkers();
+      v->Edit().Do_Snap_Vertex();
     }
   };
   Find<TCheckBox>("ShowOtherVertices")->OnClick = [this, v](TObject*) {
     if (setUp_ || v->helpMode) return;
     v->currentModel->showOtherVertices = Find<TCheckBox>("ShowOtherVertices")->Checked() ? 1 : 0;
-    v->Vertex_Edit_Redraw();
+    v->Edit().Vertex_Edit_Redraw();
   };
   Find<TRadioButton>("SnapVertex")->OnClick = [this, v](TObject*) {
     if (!setUp_ && !v->helpMode) v->snapAnywhere = 0;
@@ -534,7 +537,8 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
     if (vexa->helpMode) Set_All_Radio_Buttons();
   });
   Wire_Bottom_Buttons(
-      this, [v](int weld) { v->Vertex_Snap_DoOkay(weld); }, [v] { v->Vertex_Snap_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
+      this, [v](int weld) { v->Edit().Vertex_Snap_DoOkay(weld); }, [v] { v->Edit().Vertex_Snap_DoCancel(); },
+      [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(717);
   };
@@ -576,7 +580,7 @@ int TSnapDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TSnapDialog::DoLeaveForm(int weld) {
-  vexa->Vertex_Snap_DoLeave(weld);
+  vexa->Edit().Vertex_Snap_DoLeave(weld);
   vexa->snapDlgCloseRequest = 1;
 }
 
@@ -631,7 +635,8 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   };
   Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetAnglesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
-      this, [v](int) { v->Rotate_Verts_DoOkay(); }, [v] { v->Rotate_Verts_DoCancel(); }, [this](int) { PageClose(); });
+      this, [v](int) { v->Edit().Rotate_Verts_DoOkay(); }, [v] { v->Edit().Rotate_Verts_DoCancel(); },
+      [this](int) { PageClose(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(718);
   };
@@ -668,7 +673,7 @@ void TRotateDialog::ShowRotateAngles() {
 
 void TRotateDialog::Redraw_View() {
   ShowRotateAngles();
-  vexa->Rotate_Verts_DoRotation();
+  vexa->Edit().Rotate_Verts_DoRotation();
 }
 
 void TRotateDialog::SetAnglesClick() {
@@ -699,7 +704,7 @@ int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TRotateDialog::PageClose() {
-  vexa->Rotate_Verts_DoLeave();
+  vexa->Edit().Rotate_Verts_DoLeave();
   vexa->rotateDlgCloseRequest = 1;
 }
 
@@ -756,7 +761,8 @@ TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner)
   };
   Wire_Group_Page(this, Steps(), stepIndex_, setUp_, [this] { SetSizesClick(); }, [this] { Set_All_Radio_Buttons(); });
   Wire_Bottom_Buttons(
-      this, [v](int) { v->Scale_Verts_DoOkay(); }, [v] { v->Scale_Verts_DoCancel(); }, [this](int) { DoLeaveForm(); });
+      this, [v](int) { v->Edit().Scale_Verts_DoOkay(); }, [v] { v->Edit().Scale_Verts_DoCancel(); },
+      [this](int) { DoLeaveForm(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
     if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(720);
   };
@@ -792,7 +798,7 @@ void TScaleDialog::ShowScaleFactors() {
 
 void TScaleDialog::Redraw_View() {
   ShowScaleFactors();
-  vexa->Scale_Verts_DoScale();
+  vexa->Edit().Scale_Verts_DoScale();
 }
 
 void TScaleDialog::SetSizesClick() {
@@ -823,6 +829,6 @@ int TScaleDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TScaleDialog::DoLeaveForm() {
-  vexa->Scale_Verts_DoLeave();
+  vexa->Edit().Scale_Verts_DoLeave();
   vexa->scaleDlgCloseRequest = 1;
 }

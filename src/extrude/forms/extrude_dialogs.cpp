@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
 #include "io/forms/form_common.h"
@@ -223,7 +224,7 @@ void TExtrudeDialog::Form_Setup() {
   tag_OBJECT_DATA* m = v.currentModel;
   m->ExtrudeDialogOpen = 1;
   if (m->toolMode) {
-    v.Stop_Show_Bevels_Outlines();
+    v.Edit().Stop_Show_Bevels_Outlines();
     m->toolMode = 0;
   }
   m->pickTool = 0;
@@ -482,7 +483,7 @@ void TExtrudeDialog::Show_Views(int which) {
   TVexaBase& v = *vexa;
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
-  v.Show_Bevels_Outlines(which);
+  v.Edit().Show_Bevels_Outlines(which);
   v.Open_Special_Page(1);
   SetModalResult(mrCancel);
 }

@@ -9,6 +9,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
@@ -210,8 +211,8 @@ void TMergeDialog::FindMinDistanceClick() {
   if (core->aka_MessageBox("Check for minimum distance between vertices?", "Minimum Vertex Distance", 4) != 6) return;
   core->SetCursor_ScreenBusy();
   double minimumDistance = 0, shortest = 0, longest = 0;
-  const int found = core->Find_Minimum_Vertex_Distance(&minimumDistance);
-  const int edges = core->Find_Min_Max_Triangle_Edge_Length(&shortest, &longest);
+  const int found = core->Edit().Find_Minimum_Vertex_Distance(&minimumDistance);
+  const int edges = core->Edit().Find_Min_Max_Triangle_Edge_Length(&shortest, &longest);
   core->SetCursor_ScreenDefault();
   if (!found) {
     core->aka_MessageBox("Distance is not available.", "Vertex Distance Check", 0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layertree.h"
@@ -108,13 +109,13 @@ tag_DXF_LAYER* TLayerEditDialog::Adjust_Pick_Layer() {
   TVexaBase* v = vexa;
   if (!v || !v->currentModel) return nullptr;
   tag_DXF_LAYER* l = v->AreaUi().activeLayer;
-  return l && v->Adjust_Layers_Tree() ? l : nullptr;
+  return l && v->Edit().Adjust_Layers_Tree() ? l : nullptr;
 }
 
 void TLayerEditDialog::Adjust_Refresh() {
   TVexaBase* v = vexa;
   ShowEditAdjustLayerValues();
-  v->Adjust_Layers_Okay(0);
+  v->Edit().Adjust_Layers_Okay(0);
   v->aka_Init_FastProjections();
   v->Draw_Mesh();
 }
@@ -168,7 +169,7 @@ void TLayerEditDialog::AdjustLayerChange(double delta) {
   double d[3] = {0, 0, 0};
   if (mode == 2 || mode == 3) {
     if (axis < 3) d[axis] = delta;
-    if (world) v->Adjust_Translation_Deltas(d[0], d[1], d[2]);
+    if (world) v->Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
     double* target = mode == 2 ? l->position : l->adjustOffset;
     for (int k = 0; k < 3; ++k) target[k] += d[k];
   } else if (mode == 4 && axis < 3) {
@@ -176,11 +177,11 @@ void TLayerEditDialog::AdjustLayerChange(double delta) {
       l->adjustRotate[axis] = TVexaBase::Check_Angle(l->adjustRotate[axis] - delta);
     } else if (delta != 0) {
       d[axis] = -delta;
-      v->Determine_World_Rotate_Angles(d[0], d[1], d[2]);
+      v->Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
     }
   } else if (mode == 5) {
     for (int k = 0; k < 3; ++k) d[k] = axis == 3 || axis == k ? delta : 0.0;
-    if (world) v->Adjust_Translation_Deltas(d[0], d[1], d[2]);
+    if (world) v->Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
     for (int k = 0; k < 3; ++k) l->layerScale[k] += d[k];
     Adjust_Mark_Scaled(m, l);
     if (scaleChildren) Adjust_Scale_Children(l, axis, delta);
@@ -191,7 +192,7 @@ void TLayerEditDialog::AdjustLayerChange(double delta) {
 // Every descendant of `pick`, at any depth, gets the raw change.
 void TLayerEditDialog::Adjust_Scale_Children(const tag_DXF_LAYER* pick, int axis, double delta) {
   TVexaBase* v = vexa;
-  TLayerTree* t = v->Adjust_Layers_Tree();
+  TLayerTree* t = v->Edit().Adjust_Layers_Tree();
   if (!t) return;
   for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n)) {
     tag_DXF_LAYER* l = n->data;
@@ -215,7 +216,7 @@ void TLayerEditDialog::AdjustLayerZero(bool all) {
   }
   if (v->customiseMode) return;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (!v->Adjust_Layers_Tree()) return;
+  if (!v->Edit().Adjust_Layers_Tree()) return;
   tag_DXF_LAYER* pick = Adjust_Pick_Layer();
   if (!all && !pick) return;
   const int mode = m->toolMode;

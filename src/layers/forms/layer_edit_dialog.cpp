@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
@@ -722,7 +723,7 @@ void TLayerEditDialog::EditListComboClick() {
       }
   }
   if (!candidate || candidate == m->currentExtrusionSettings) return;
-  v->Switch_Bevel_Set(candidate);
+  v->Edit().Switch_Bevel_Set(candidate);
   v->SetCursor_WindowDefault();
   SetTypeEdit();
   rememberedCombo[1] = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -63,15 +64,15 @@ void TLayerEditDialog::Build_Relocation_Group() {
   };
   Find<TSpeedButton>("TriRelocationOK")->OnClick = helped(1381, 1732, [this] { Stop_Triangle_Relocation(); });
   Find<TSpeedButton>("TriRelocationClear")->OnClick = helped(1380, 1726, [this] {
-    vexa->Triangle_Relocation_Clear(vexa->currentModel->triangleLayer);
+    vexa->Edit().Triangle_Relocation_Clear(vexa->currentModel->triangleLayer);
   });
   Find<TSpeedButton>("TriRelocationMoveExisting")->OnClick = helped(1379, 1730, [this] {
-    vexa->Triangle_Relocation_Move_To_Existing();
+    vexa->Edit().Triangle_Relocation_Move_To_Existing();
     SetTriangleRelocationComboBoxes();
     Set_Total_PET_Edit();
   });
   Find<TSpeedButton>("TriRelocationMoveNew")->OnClick = helped(1378, 1731, [this] {
-    if (!vexa->Are_There_Relocation_Triangles()) return;
+    if (!vexa->Edit().Are_There_Relocation_Triangles()) return;
     vexa->msgText[0] = 0;
     auto* panel = Find<TControl>("TriRelocationPanel");
     panel->Show();
@@ -197,7 +198,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   Find<TControl>("TriRelocationPanel")->Hide();
   Find<TComboBox>("TriRelocationCombo1")->Clear();
   Find<TComboBox>("TriRelocationCombo2")->Clear();
-  v->Clear_TriStateFlag_All_Layers();
+  v->Edit().Clear_TriStateFlag_All_Layers();
   v->Meshops().Force_Merge_DXF_Data(0, 0);
   if (m->firstLayer && m->firstLayer->next) {
     v->Remove_Unused_Layers(1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layer_pages.h"
@@ -189,21 +190,21 @@ void TLayerEditDialog::Build_Tool_Groups() {
   Find<TSpeedButton>("TriDeleteOK")->OnClick = helped(1397, [this] { TriDelete_Accept(); });
   Find<TSpeedButton>("DoTriDivide")->OnClick = helped(1240, [this] {
     Group_Action(kDivideGroup, vexa->triDividePrompt, "Divide all triangles into multiple triangles?",
-                 "Triangle Divide", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Divide_Triangles(l); });
+                 "Triangle Divide", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Edit().Divide_Triangles(l); });
   });
   Find<TSpeedButton>("DoTriFracture")->OnClick = helped(1394, [this] {
     Group_Action(kFractureGroup, vexa->triFracturePrompt, "Fracture selected triangles into multiple triangles?",
-                 "Triangle Fracture", [](TVexaBase& v, tag_DXF_LAYER* l) { v.FractureTriangles(l); });
+                 "Triangle Fracture", [](TVexaBase& v, tag_DXF_LAYER* l) { v.Edit().FractureTriangles(l); });
   });
   Find<TSpeedButton>("TriFractureClear")->OnClick = helped(1394, [this] {
     TVexaBase* v = vexa;
     if (!v->currentModel->triangleLayer) return;
-    v->Triangle_Relocation_Clear(v->currentModel->triangleLayer);
+    v->Edit().Triangle_Relocation_Clear(v->currentModel->triangleLayer);
   });
   const char* deleteButtons[4] = {"DoTriDelete", "TriDeleteClear", "DoTriDeleteUndo", "TriDeleteUndoClear"};
   for (int kind = 0; kind < 4; ++kind)
     Find<TSpeedButton>(deleteButtons[kind])->OnClick = helped(1397, [this, kind] {
-      vexa->Change_TriDelete_Flag(kind);
+      vexa->Edit().Change_TriDelete_Flag(kind);
     });
   Find<TCheckBox>("ShowTriDeleteUndo")->OnClick = [this](TObject*) {
     TVexaBase* v = vexa;
@@ -309,7 +310,7 @@ void TLayerEditDialog::Group_Stop(const TTriangleGroup& g) {
   TVexaBase* v = vexa;
   Show_Tool_Group("AlignGroup");
   Find<TComboBox>(Name_Of(g, "Combo").c_str())->Clear();
-  if (v) v->Triangle_Tool_Stop();
+  if (v) v->Edit().Triangle_Tool_Stop();
 }
 
 void TLayerEditDialog::Group_Action(const TTriangleGroup& g, int prompt, const char* question, const char* title,
@@ -350,9 +351,9 @@ void TLayerEditDialog::Mark_Button_Click(int topic) {
     m->triangleToolTextures = !m->triangleToolTextures;
     v->aka_Draw_Surfaces();
   } else if (topic == 1624) {
-    v->Triangle_Relocation_Hide();
+    v->Edit().Triangle_Relocation_Hide();
   } else if (topic == 1625) {
-    v->Triangle_Relocation_Unhide();
+    v->Edit().Triangle_Relocation_Unhide();
   } else {
     m->selectionLock = !m->selectionLock;
   }

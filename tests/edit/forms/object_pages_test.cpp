@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "edit/edit_part.h"
 #include "edit/forms/object_pages.h"
 #include "model/model_fixture.h"
 #include "platform/vcl/buttons.h"
@@ -119,22 +120,22 @@ TEST_F(ObjectPages, ScaleFactorCalculator) {
   };
   for (const Case& k : cases) {
     core->scaleFactorAxis = k.axis;
-    core->calcNewSize = 1;
+    core->Edit().calcNewSize = 1;
     TCalcScaleFactorDialog d(nullptr);
     d.Find<TEdit>("NewSize")->SetText(k.typed);
     Enter(d.Find<TEdit>("NewSize"));
-    EXPECT_DOUBLE_EQ(core->calcNewSize, k.size) << k.typed;
-    EXPECT_NEAR(core->calcScaleFactor, k.factor, 1e-12) << k.typed;
+    EXPECT_DOUBLE_EQ(core->Edit().calcNewSize, k.size) << k.typed;
+    EXPECT_NEAR(core->Edit().calcScaleFactor, k.factor, 1e-12) << k.typed;
   }
   // A model flat along the axis keeps a finite factor; switching the axis recomputes.
   core->scaleFactorAxis = 2;
-  core->ZeroAll_Z();
+  core->Edit().ZeroAll_Z();
   TCalcScaleFactorDialog d(nullptr);
-  EXPECT_EQ(core->calcScaleFactor, 1.0);
+  EXPECT_EQ(core->Edit().calcScaleFactor, 1.0);
   d.Find<TEdit>("NewSize")->SetText("8");
   d.Find<TRadioButton>("XAxis")->SetChecked(true);
   EXPECT_EQ(core->scaleFactorAxis, 0);
-  EXPECT_DOUBLE_EQ(core->calcScaleFactor, 2.0);
+  EXPECT_DOUBLE_EQ(core->Edit().calcScaleFactor, 2.0);
 }
 
 }  // namespace
