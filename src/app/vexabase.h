@@ -20,12 +20,15 @@ class TDxfPart;
 class TExtrudePart;
 class TLayersPart;
 class TLightwavePart;
+class TMainWindowPart;
+class TMaterialsPart;
 class TRenderPart;
 class TScenePart;
 class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TTexturesPart;
 class TToolCommandsPart;
+class TUiPart;
 
 class TVexaBase {
 public:
@@ -69,6 +72,10 @@ public:
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;
   TLightwavePart& Lightwave() { return *lightwavePart; }
+  TMainWindowPart* mainWindowPart = nullptr;
+  TMainWindowPart& MainWindow() { return *mainWindowPart; }
+  TMaterialsPart* materialsPart = nullptr;
+  TMaterialsPart& Materials() { return *materialsPart; }
   TRenderPart* renderPart = nullptr;
   TRenderPart& Render() { return *renderPart; }
   const TRenderPart& Render() const { return *renderPart; }
@@ -83,6 +90,9 @@ public:
   TTexturesPart& Textures() { return *texturesPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
+  TUiPart* uiPart = nullptr;
+  TUiPart& Ui() { return *uiPart; }
+  const TUiPart& Ui() const { return *uiPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -94,8 +104,6 @@ public:
 #include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
-#include "ui/vexabase_ui.inc"
-#include "mainwindow/vexabase_mainwindow.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

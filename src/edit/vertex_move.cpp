@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "ui/ui_part.h"
 
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
@@ -32,7 +33,7 @@ void TVexaBase::Start_Move_Vertex() {
 
 void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
   tag_OBJECT_DATA* m = currentModel;
-  if (!worldAxes || Outline_Views(m)) return;
+  if (!Ui().worldAxes || Outline_Views(m)) return;
   Matrix_Calculate(0);
   const double(&M)[4][4] = viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
@@ -43,7 +44,7 @@ void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
 
 void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
   tag_OBJECT_DATA* m = currentModel;
-  if (viewAxes && !Outline_Views(m) && worldAxes) Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
+  if (viewAxes && !Outline_Views(m) && Ui().worldAxes) Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
   const double d[3] = {m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ};
   tag_DXF_DATA* c = m->editChunk;
   if (m->groupPicked && m->pointMarkers && c) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/chunk_walks.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -128,7 +129,7 @@ void TVexaBase::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseAngl
   } else {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Smooth(c);
   }
-  if (smoothed) Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
+  if (smoothed) Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
 }
 
 void TVexaBase::Calculate_All_Smooth_Normals(double creaseAngle) {
@@ -143,7 +144,7 @@ int TVexaBase::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (c->faces && c->hasNormals) c->hasNormals = 0, changed = 1;
   });
-  Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
+  Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
   return changed;
 }
 

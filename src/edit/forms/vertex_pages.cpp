@@ -9,12 +9,14 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 // The step group of the Rotate Group and Scale Group pages: four fixed
@@ -66,7 +68,7 @@ void Page_Font(TForm* form) {
 }
 
 void Page_Help(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 // The solid/wire toggles of both pages: the command flips the switch (or
@@ -142,14 +144,14 @@ void Wire_Drag_Button(TSpeedButton* b, int id, int clickTopic) {
   b->OnClick = [clickTopic](TObject*) { Page_Help(clickTopic); };
   b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
     if (v->helpMode || button != mbLeft || v->customiseMode) return;
-    v->ScrollButton_Capture(b, 0);
-    v->scrollButtonId = id;
+    v->Ui().ScrollButton_Capture(b, 0);
+    v->Ui().scrollButtonId = id;
   };
   b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
-    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+    if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Move();
   };
   b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
-    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+    if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Stop();
   };
 }
 
@@ -230,7 +232,7 @@ void Show_Group_Radios(TForm* form, const char* prefix, int index) {
   const std::string name = prefix + std::to_string(index >= 1 && index <= 4 ? index : 5);
   form->Find<TRadioButton>(name.c_str())->SetChecked(true);
   const int mode = vexa->currentModel->toolMode;
-  form->Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->worldAxes > 0);
+  form->Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->Ui().worldAxes > 0);
   Show_Solid_Toggles(form);
 }
 
@@ -359,7 +361,7 @@ int TSlideDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TSlideDialog::DoLeaveForm(int weld) {
   vexa->Vertex_Slide_DoLeave(weld);
-  vexa->slideDlgCloseRequest = 1;
+  vexa->MainWindow().slideDlgCloseRequest = 1;
 }
 
 // ---- Add Triangle ------------------------------------------------------------------------------
@@ -482,7 +484,7 @@ int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TAddTriangleDialog::DoLeaveForm(int weld) {
   vexa->Add_Triangle_DoLeave(weld);
-  vexa->addTriangleDlgCloseRequest = 1;
+  vexa->MainWindow().addTriangleDlgCloseRequest = 1;
 }
 
 // ---- Snap To Vertex --------------------------------------------------------------------------
@@ -536,7 +538,7 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
   Wire_Bottom_Buttons(
       this, [v](int weld) { v->Vertex_Snap_DoOkay(weld); }, [v] { v->Vertex_Snap_DoCancel(); }, [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(717);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(717);
   };
   Form_Setup();
 }
@@ -577,7 +579,7 @@ int TSnapDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TSnapDialog::DoLeaveForm(int weld) {
   vexa->Vertex_Snap_DoLeave(weld);
-  vexa->snapDlgCloseRequest = 1;
+  vexa->MainWindow().snapDlgCloseRequest = 1;
 }
 
 // ---- Rotate Group ------------------------------------------------------------------------------
@@ -633,7 +635,7 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
   Wire_Bottom_Buttons(
       this, [v](int) { v->Rotate_Verts_DoOkay(); }, [v] { v->Rotate_Verts_DoCancel(); }, [this](int) { PageClose(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(718);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(718);
   };
   Form_Setup();
 }
@@ -700,7 +702,7 @@ int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TRotateDialog::PageClose() {
   vexa->Rotate_Verts_DoLeave();
-  vexa->rotateDlgCloseRequest = 1;
+  vexa->MainWindow().rotateDlgCloseRequest = 1;
 }
 
 // ---- Scale Group ---------------------------------------------------------------------------------
@@ -758,7 +760,7 @@ TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner)
   Wire_Bottom_Buttons(
       this, [v](int) { v->Scale_Verts_DoOkay(); }, [v] { v->Scale_Verts_DoCancel(); }, [this](int) { DoLeaveForm(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(720);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(720);
   };
   Form_Setup();
 }
@@ -824,5 +826,5 @@ int TScaleDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TScaleDialog::DoLeaveForm() {
   vexa->Scale_Verts_DoLeave();
-  vexa->scaleDlgCloseRequest = 1;
+  vexa->MainWindow().scaleDlgCloseRequest = 1;
 }

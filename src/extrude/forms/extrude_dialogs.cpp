@@ -16,6 +16,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -195,7 +196,7 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   button("OK", 731, [this] { OKClick(); });
   button("Cancel", 680, [this] { CancelClick(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(700);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(700);
   };
   list(kMakeList, nullptr);
   list(kSkipList, [this] { SkipComboChange(); });
@@ -569,7 +570,7 @@ int TExtrudeDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TExtrudeDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -623,7 +624,7 @@ TExtCCDialog::TExtCCDialog(TComponent* owner) : TVexaDialog<IExtCCDialog>(owner)
     if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(698);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(698);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -679,6 +680,6 @@ int TExtCCDialog::ContextSensitiveHelp(int message, HWND window) {
   for (const char* e : {"From1", "To1", "To2"})
     if (Find<TWinControl>(e)->Handle() == window) topic = 909;
   if (topic > 0 && message == kMouseLeftUp && vexa->helpMode && !vexa->customiseMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
