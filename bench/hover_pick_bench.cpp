@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "mainwindow/mainwindow_part.h"
 #include "render/render_part.h"
 #include "sheet_model.h"
 
@@ -34,7 +35,7 @@ double MsPerMove(int triangles, int moves, int* hits) {
     // A sweep across the middle of the view, a few pixels per move.
     const int x = 200 + (i * 7) % (kWidth - 400), y = 300 + (i * 3) % (kHeight - 600);
     m->pickLayer = nullptr;
-    core->MainForm_FormMouseMove(x, y);
+    core->MainWindow().MainForm_FormMouseMove(x, y);
     if (m->pickLayer) ++*hits;
   }
   return (CpuSeconds() - start) * 1000.0 / moves;

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "render/render_part.h"
@@ -346,14 +347,14 @@ void TVexaBase::MainForm_Close_Pages() {
   Close_Requested(discardLayerEditPage, LayerEditDlg);
   Close_Requested(discardElevationPage, DemDlg);
   reopen(Close_Requested(Meshops().modifyQuadsDlgCloseRequest, ModifyQuadsDlg), 0);
-  reopen(Close_Requested(rotateDlgCloseRequest, RotateDlg), 1);
-  reopen(Close_Requested(scaleDlgCloseRequest, ScaleDlg), 1);
-  reopen(Close_Requested(joinDlgCloseRequest, JoinDlg), 1);
-  reopen(Close_Requested(slideDlgCloseRequest, SlideDlg), 1);
-  reopen(Close_Requested(snapDlgCloseRequest, SnapDlg), 1);
-  reopen(Close_Requested(ghostDlgCloseRequest, GhostDlg), 1);
-  reopen(Close_Requested(makeLakeDlgCloseRequest, MakeLakeDlg), 2);
-  reopen(Close_Requested(layerNameDlgCloseRequest, LayerNameDlg, true,
+  reopen(Close_Requested(MainWindow().rotateDlgCloseRequest, RotateDlg), 1);
+  reopen(Close_Requested(MainWindow().scaleDlgCloseRequest, ScaleDlg), 1);
+  reopen(Close_Requested(MainWindow().joinDlgCloseRequest, JoinDlg), 1);
+  reopen(Close_Requested(MainWindow().slideDlgCloseRequest, SlideDlg), 1);
+  reopen(Close_Requested(MainWindow().snapDlgCloseRequest, SnapDlg), 1);
+  reopen(Close_Requested(MainWindow().ghostDlgCloseRequest, GhostDlg), 1);
+  reopen(Close_Requested(MainWindow().makeLakeDlgCloseRequest, MakeLakeDlg), 2);
+  reopen(Close_Requested(MainWindow().layerNameDlgCloseRequest, LayerNameDlg, true,
                          [] {
                            // The replacement-names window docked in it stays for the next use.
                            if (!LayerReplacementNamesDlg) return;
@@ -361,12 +362,12 @@ void TVexaBase::MainForm_Close_Pages() {
                            LayerReplacementNamesDlg->Set_Parent(nullptr);
                          }),
          0);
-  reopen(Close_Requested(transferDlgCloseRequest, TransferDlg), 0);
-  reopen(Close_Requested(vertexColorsDlgCloseRequest, VertexColorsDlg), 0);
-  reopen(Close_Requested(deleteCloudVertsDlgCloseRequest, DeleteCloudVertsDlg), 0);
-  reopen(Close_Requested(layerDeleteDlgCloseRequest, LayerDeleteDlg), 0);
-  reopen(Close_Requested(objectDlgCloseRequest, ObjectDlg), 0);
-  if (Close_Requested(avatarDlgCloseRequest, AvatarDlg, true, [this] {
+  reopen(Close_Requested(MainWindow().transferDlgCloseRequest, TransferDlg), 0);
+  reopen(Close_Requested(MainWindow().vertexColorsDlgCloseRequest, VertexColorsDlg), 0);
+  reopen(Close_Requested(MainWindow().deleteCloudVertsDlgCloseRequest, DeleteCloudVertsDlg), 0);
+  reopen(Close_Requested(MainWindow().layerDeleteDlgCloseRequest, LayerDeleteDlg), 0);
+  reopen(Close_Requested(MainWindow().objectDlgCloseRequest, ObjectDlg), 0);
+  if (Close_Requested(MainWindow().avatarDlgCloseRequest, AvatarDlg, true, [this] {
         if (!currentModel->layerTreeDlg) return;
         LayerTreeDlg_Set_Top(30);
         LayerTreeDlg_Set_Height(416);
@@ -375,10 +376,10 @@ void TVexaBase::MainForm_Close_Pages() {
     MainForm->ShowSeqFileName();
     reopen(true, 0);
   }
-  reopen(Close_Requested(extrudeStlPlaneDlgCloseRequest, ExtrudeStlPlaneDlg), 0);
-  Close_Requested(oglLightsDlgCloseRequest, OglLightsDlg, false);
-  reopen(Close_Requested(createUVDlgCloseRequest, CreateUVDlg), 1);
-  reopen(Close_Requested(addTriangleDlgCloseRequest, AddTriangleDlg), 1);
+  reopen(Close_Requested(MainWindow().extrudeStlPlaneDlgCloseRequest, ExtrudeStlPlaneDlg), 0);
+  Close_Requested(MainWindow().oglLightsDlgCloseRequest, OglLightsDlg, false);
+  reopen(Close_Requested(MainWindow().createUVDlgCloseRequest, CreateUVDlg), 1);
+  reopen(Close_Requested(MainWindow().addTriangleDlgCloseRequest, AddTriangleDlg), 1);
   // The Measure window takes a Cameras window docked in it along.
   if (measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
   Close_Requested(Render().camerasDlgCloseRequest, CamerasDlg);

@@ -9,6 +9,7 @@
 
 #include "app/prefs_records.h"
 #include "io/byteorder.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -308,8 +309,8 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
     case Prefs_Id("LMSK"): {
       std::string path;
       // A path cut to fit would name another file: one too long is dropped.
-      if (!Counted(in, size, 4, &path) || path.size() >= sizeof lastTexturePath) break;
-      my_strcpy(id == Prefs_Id("LTEX") ? lastTexturePath : lastMaskPath, 260, path.c_str());
+      if (!Counted(in, size, 4, &path) || path.size() >= sizeof Materials().lastTexturePath) break;
+      my_strcpy(id == Prefs_Id("LTEX") ? Materials().lastTexturePath : Materials().lastMaskPath, 260, path.c_str());
       break;
     }
     case Prefs_Id("FNT3"): {

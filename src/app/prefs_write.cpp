@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/prefs_records.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -179,8 +180,8 @@ void Write_Prefs_Paths_Lights_And_Fonts(TVexaBase& v, TPrefsOut& o) {
   CountedChunk(o, Prefs_Id("FNT0"), v.vrmlSerifFontName.c_str());
   CountedChunk(o, Prefs_Id("FNT1"), v.vrmlSansFontName.c_str());
   CountedChunk(o, Prefs_Id("FNT2"), v.vrmlTypewriterFontName.c_str());
-  CountedChunk(o, Prefs_Id("LTEX"), v.lastTexturePath);
-  CountedChunk(o, Prefs_Id("LMSK"), v.lastMaskPath);
+  CountedChunk(o, Prefs_Id("LTEX"), v.Materials().lastTexturePath);
+  CountedChunk(o, Prefs_Id("LMSK"), v.Materials().lastMaskPath);
   if (v.textFontFace[0]) {
     at = o.Begin(Prefs_Id("FNT3"));
     o.Counted(v.textFontFace);

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "mainwindow/toolbars.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -243,7 +244,7 @@ void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
   if (!Cm_Gate(1543, 84, true)) return;
   if (ToolCommands().Texture_Tools_Ready()) {
     Close_Special_Modules();
-    if (Do_ConvertLayerColorDlg()) Do_Convert_Layer_Color_To_Texture();
+    if (Do_ConvertLayerColorDlg()) Materials().Do_Convert_Layer_Color_To_Texture();
     MainForm_UpdateMenuItems();
   }
   MainForm_UpdateMenuItems();

@@ -16,6 +16,7 @@
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
+#include "ui/ui_part.h"
 
 TVexaBase* vexa = nullptr;
 
@@ -453,15 +454,15 @@ void TVexaBase::Close_vexabase() {
   shuttingDown = 1;
   drawingSuspended = 1;
   Core_Trace("StopContextHelp");
-  StopContextHelp();
+  Ui().StopContextHelp();
   Core_Trace("IPC_Client_Free");
-  IPC_Client_Free();
+  Ui().IPC_Client_Free();
   Avatars().Free_JointRows();
   Core_Trace("Clear_Object_All_Mdi");
   Clear_Object_All_Mdi();
   Core_Trace("Close_Modeless_Dialogs");
   Close_Modeless_Dialogs();
-  Uninit_HtmlHelp();
+  Ui().Uninit_HtmlHelp();
   // Only a core that read the settings writes them back.
   Core_Trace("Save_Prefs");
   if (prefsLoaded) Save_Prefs();

@@ -21,6 +21,8 @@ class TEditPart;
 class TExtrudePart;
 class TLayersPart;
 class TLightwavePart;
+class TMainWindowPart;
+class TMaterialsPart;
 class TMeshopsPart;
 class TRenderPart;
 class TScenePart;
@@ -28,6 +30,7 @@ class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TTexturesPart;
 class TToolCommandsPart;
+class TUiPart;
 
 class TVexaBase {
 public:
@@ -73,6 +76,10 @@ public:
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;
   TLightwavePart& Lightwave() { return *lightwavePart; }
+  TMainWindowPart* mainWindowPart = nullptr;
+  TMainWindowPart& MainWindow() { return *mainWindowPart; }
+  TMaterialsPart* materialsPart = nullptr;
+  TMaterialsPart& Materials() { return *materialsPart; }
   TMeshopsPart* meshopsPart = nullptr;
   TMeshopsPart& Meshops() { return *meshopsPart; }
   TRenderPart* renderPart = nullptr;
@@ -89,6 +96,9 @@ public:
   TTexturesPart& Textures() { return *texturesPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
+  TUiPart* uiPart = nullptr;
+  TUiPart& Ui() { return *uiPart; }
+  const TUiPart& Ui() const { return *uiPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
@@ -99,8 +109,6 @@ public:
 #include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
-#include "ui/vexabase_ui.inc"
-#include "mainwindow/vexabase_mainwindow.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -11,10 +11,13 @@
 #include "formats/scene/scene_part.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
+#include "ui/ui_part.h"
 
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
@@ -24,6 +27,8 @@ void TVexaBase::Make_Parts() {
   extrudePart = new TExtrudePart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
+  mainWindowPart = new TMainWindowPart(*this);
+  materialsPart = new TMaterialsPart(*this);
   meshopsPart = new TMeshopsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
@@ -31,9 +36,12 @@ void TVexaBase::Make_Parts() {
   terrainToolsPart = new TTerrainToolsPart(*this);
   texturesPart = new TTexturesPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
+  uiPart = new TUiPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
+  delete uiPart;
+  uiPart = nullptr;
   delete toolCommandsPart;
   toolCommandsPart = nullptr;
   delete texturesPart;
@@ -48,6 +56,10 @@ void TVexaBase::Free_Parts() {
   renderPart = nullptr;
   delete meshopsPart;
   meshopsPart = nullptr;
+  delete materialsPart;
+  materialsPart = nullptr;
+  delete mainWindowPart;
+  mainWindowPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
   delete layersPart;

@@ -8,11 +8,12 @@
 #include "mainwindow/toolbars.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
   if (helpMode) {
-    if (topic > 0) MainForm_DoContextSensitiveHelp(topic);
+    if (topic > 0) Ui().MainForm_DoContextSensitiveHelp(topic);
     return false;
   }
   if (customiseMode) {

@@ -16,6 +16,8 @@
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "mainwindow/mainwindow_part.h"
+#include "ui/ui_part.h"
 
 namespace {
 TAvAnimState& Av_Anim_Of(TVexaBase& v) { return Av_State(v).anim; }
@@ -257,7 +259,7 @@ void Av_Rotate_Joint_Change(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double
   TAvWorking& w = Av_Anim_Of(v).working[layer];
   double d[3] = {0, 0, 0};
   d[axis] = delta;
-  if (!v.worldAxes) {
+  if (!v.Ui().worldAxes) {
     if (rotate) w.rotation[axis] = TVexaBase::Check_Angle(w.rotation[axis] - delta);
     else w.translation[axis] += delta;
   } else if (rotate && delta != 0) {
@@ -531,11 +533,11 @@ void Av_Frame_Step(TVexaBase& v, int direction) {
   const int cap = Av_Capacity(v);
   if (!cap || s.currentFrame >= cap) return;
   auto wanted = [&](const tag_AV_ACTION& a) {
-    if (v.avatarShiftHeld) return a.jointKey != 0;
-    if (v.avatarCtrlHeld) return a.altitudeKey != 0;
+    if (v.MainWindow().avatarShiftHeld) return a.jointKey != 0;
+    if (v.MainWindow().avatarCtrlHeld) return a.altitudeKey != 0;
     return Av_Is_Any_Key(a);
   };
-  if (v.avatarShiftHeld || v.avatarCtrlHeld || s.keyframesOnly) {
+  if (v.MainWindow().avatarShiftHeld || v.MainWindow().avatarCtrlHeld || s.keyframesOnly) {
     for (int k = s.currentFrame + direction; k >= 0 && k < cap; k += direction)
       if (wanted(*Av_Action(v, k))) {
         s.currentFrame = k;

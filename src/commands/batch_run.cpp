@@ -18,6 +18,7 @@
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
@@ -172,7 +173,7 @@ void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
   my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.relocateFolder : core.batchOutputFolder,
              job.base.c_str(), ext);
   ct.merge = core.batchMerge == 1 || core.batchMerge == 2;
-  core.Do_Convert_Layer_Color_To_Texture();
+  core.Materials().Do_Convert_Layer_Color_To_Texture();
 }
 
 void Post_Steps(TVexaBase& core, const BatchJob& job) {

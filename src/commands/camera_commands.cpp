@@ -2,7 +2,9 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "mainwindow/mainwindow_part.h"
 #include "render/render_part.h"
+#include "ui/ui_part.h"
 #include "view/camera.h"
 
 namespace {
@@ -34,7 +36,7 @@ void Center(TVexaBase& c, int axis) {
   if (!C1(c) || !C3(m) || !C2(m)) return;
   const int k = axis == 0 ? 0 : 2;
   if (c.rotateAboutOrigin)
-    m->currentCamera->viewPoint[k] = c.moveOrigin[k];
+    m->currentCamera->viewPoint[k] = c.Ui().moveOrigin[k];
   else if (m->toolMode == 11)
     m->currentCamera->viewPoint[k] = 0.0;
   else if (m->openGLViewShown)
@@ -59,7 +61,7 @@ void TVexaBase::Cm_Camera_Center_Pivot() {
   const tag_POYNT old{pivot[0], pivot[1], pivot[2]};
   for (int i = 0; i < 3; ++i) m->currentCamera->pivotPoint[i] = m->modelCentre[i];
   // The OpenGL side also corrects the distance so that the picture stays put.
-  if (m->openGLViewShown) MainForm_OGL_Set_ObjPivotPoint(old);
+  if (m->openGLViewShown) MainWindow().MainForm_OGL_Set_ObjPivotPoint(old);
   Set_viewpoint();
   if (m->demActive == 0)
     Draw_Mesh();

@@ -5,6 +5,7 @@
 #include "io/iotypes.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
+#include "ui/ui_part.h"
 
 namespace {
 // Conditions under which the switches apply (all must hold).
@@ -43,7 +44,7 @@ void TVexaBase::Cm_Viewer_Use_OpenGL() {
 
 void TVexaBase::Cm_Viewer_Reset_OpenGL() {
   if (helpMode) {
-    MainForm_DoContextSensitiveHelp(1353);
+    Ui().MainForm_DoContextSensitiveHelp(1353);
     return;
   }
   if (customiseMode) return;
@@ -76,7 +77,7 @@ void TVexaBase::Cm_Viewer_Hidden_Wireframe() {
 void TVexaBase::Cm_Viewer_Object_Bounding_Box() {
   if (!Cm_Gate(752, -1) || !G3(currentModel)) return;
   showObjectBox = !showObjectBox;
-  if (showObjectBox) objectBoxRebuild = 1;
+  if (showObjectBox) Ui().objectBoxRebuild = 1;
   Draw_Mesh();
   MainForm_UpdateMenuItems();
 }

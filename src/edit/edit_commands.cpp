@@ -10,6 +10,7 @@
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -84,7 +85,7 @@ void TVexaBase::Cm_Edit_Other_Solid_Wire() {
 
 void TVexaBase::Cm_Edit_Local_World_Axis_Switch() {
   if (!Cm_Gate(1512, -1)) return;
-  worldAxes ^= 1;
+  Ui().worldAxes ^= 1;
   MainForm_UpdateMenuItems();
 }
 

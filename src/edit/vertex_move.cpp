@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "ui/ui_part.h"
 
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
@@ -31,21 +32,20 @@ void TEditPart::Start_Move_Vertex() {
   Vertex_Edit_Sync();
 }
 
-void TEditPart::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (!core.worldAxes || Outline_Views(m)) return;
-  core.Matrix_Calculate(0);
-  const double(&M)[4][4] = core.viewRotationMatrix;
+void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (!Ui().worldAxes || Outline_Views(m)) return;
+  Matrix_Calculate(0);
+  const double(&M)[4][4] = viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
   const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];
   const double z = dx * M[0][2] + dy * M[1][2] + dz * M[2][2];
   dx = Snap_Tiny(x), dy = Snap_Tiny(y), dz = Snap_Tiny(z);
 }
 
-void TEditPart::Add_Move_Distance_To_Vertex(bool viewAxes) {
-  tag_OBJECT_DATA* m = core.currentModel;
-  if (viewAxes && !Outline_Views(m) && core.worldAxes)
-    Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
+void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
+  tag_OBJECT_DATA* m = currentModel;
+  if (viewAxes && !Outline_Views(m) && Ui().worldAxes) core.Edit().Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
   const double d[3] = {m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ};
   tag_DXF_DATA* c = m->editChunk;
   if (m->groupPicked && m->pointMarkers && c) {

@@ -16,6 +16,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 TRttf* rttf = nullptr;
@@ -597,7 +598,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
       tag_DXF_LAYER* coreLayer = v.Find_Layer(1);
       if (!coreLayer) break;
       const int colour = (core + 1) % 255;
-      v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&coreLayer->origLD, colour ? colour : 1);
+      v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&coreLayer->origLD, colour ? colour : 1);
       coreLayer->tempLD = coreLayer->origLD;
       coreLayer->used = coreLayer->display = 1;
       for (tag_DXF_DATA* letter : letters) {
@@ -673,7 +674,7 @@ void TRttf::TTF_To_3D() {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
     tag_DXF_LAYER* l = v.Find_Layer(1);
     if (!l) return;
-    v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, int(i % 255) + 1);
+    v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, int(i % 255) + 1);
     l->tempLD = l->origLD;
     l->used = l->display = 1;
     layers[i] = l;

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "view/camera.h"
@@ -377,7 +378,7 @@ void TExtrude2DSurface::Finish() {
   v.Get_Layer_Totals(m->firstDXF);
   v.Meshops().SetQuadFaceBlockFlag();
   // The page is closed at the next idle, also when no view was set up.
-  v.extrudeStlPlaneDlgCloseRequest = 1;
+  v.MainWindow().extrudeStlPlaneDlgCloseRequest = 1;
   m->editLayer = m->moveLayer = nullptr;
   m->layerHighlight = m->layerAdjustMode = 0;
   m->displayListsDirty = 1;

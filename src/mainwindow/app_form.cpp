@@ -13,6 +13,7 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/camera_controls.h"
 #include "mainwindow/forms_ui.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/menu_table.h"
 #include "mainwindow/startup_runs.h"
 #include "mainwindow/toolbars.h"
@@ -26,6 +27,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "render/forms/cameras_dialog.h"
 #include "render/render_part.h"
+#include "ui/ui_part.h"
 #include "view/view_records.h"
 #include "ui/cursors.h"
 #include "ui/ogl_panel.h"
@@ -62,7 +64,7 @@ TVexaAppForm::TVexaAppForm(TComponent* owner, const TStartupCommand& startup) : 
   Form_Setup();
   // The link to the help program; the program itself starts when help is
   // first asked for. A window without a display has no help to show.
-  if (vexa && Application->HasDisplay()) vexa->IPC_Client_Create();
+  if (vexa && Application->HasDisplay()) vexa->Ui().IPC_Client_Create();
 }
 
 TVexaAppForm::~TVexaAppForm() {
@@ -180,11 +182,11 @@ int Display_Colour_Count(int bitsTimesPlanes) {
 }
 
 void Store_Display_Caps(TVexaBase& core, const TDisplayCaps& caps) {
-  core.paletteDisplay = caps.Palette ? 1 : 0;
-  core.displayColours = Display_Colour_Count(caps.BitsPixel * caps.Planes);
-  core.displayNumColors = caps.NumColors;
-  core.displaySizePalette = caps.SizePalette;
-  core.displayNumReserved = caps.NumReserved;
+  core.MainWindow().paletteDisplay = caps.Palette ? 1 : 0;
+  core.MainWindow().displayColours = Display_Colour_Count(caps.BitsPixel * caps.Planes);
+  core.MainWindow().displayNumColors = caps.NumColors;
+  core.MainWindow().displaySizePalette = caps.SizePalette;
+  core.MainWindow().displayNumReserved = caps.NumReserved;
 }
 
 void TVexaAppForm::Place_Window() {

@@ -13,6 +13,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -319,18 +320,18 @@ void TButtonPlaceDialog::SetButtonLook() {
 
 void TButtonPlaceDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa || !vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
 void TButtonPlaceDialog::ContextHelpClick(TObject*) {
   if (!vexa) return;
   if (!vexa->helpMode) {
-    vexa->StartContextHelp();
+    vexa->Ui().StartContextHelp();
     return;
   }
   Set_All_Radio_Buttons();
-  vexa->StopContextHelp();
+  vexa->Ui().StopContextHelp();
   vexa->AvatarDlg_UpdateButtonStates();
   vexa->MainForm_UpdateMenuItems();
 }
@@ -417,7 +418,7 @@ void TButtonPlaceDialog::OKClick() {
 
 void Modify_Toolbars(TVexaBase& core) {
   if (core.helpMode) {
-    core.MainForm_DoContextSensitiveHelp(1101);
+    core.Ui().MainForm_DoContextSensitiveHelp(1101);
     return;
   }
   if (core.customiseMode || !ButtonPlaceOrigDlg) return;

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "mainwindow/mainwindow_part.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/stdctrls.h"
 #include "mainwindow/grouped_enabling.h"
 #include "mainwindow/toolbars.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -38,7 +40,7 @@ const TCameraControl* Control_Of(const char* name) {
 bool Taken_By_Modes(const TCameraControl& c) {
   if (!vexa) return true;
   if (vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(c.topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(c.topic);
     return true;
   }
   if (vexa->customiseMode) {
@@ -81,7 +83,7 @@ void Rotation_Button(const char* name, TMouseButton button, TControl* control) {
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
   vexa->rotateAxis = axis;
-  vexa->MainForm_StartRotateCamera(Core_Button(button), 1, control);
+  vexa->MainWindow().MainForm_StartRotateCamera(Core_Button(button), 1, control);
 }
 
 void Pan_Button(TMouseButton button, TControl* control) {
@@ -97,7 +99,7 @@ void Pan_Button(TMouseButton button, TControl* control) {
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
-  vexa->MainForm_StartPanCamera(Core_Button(button), 1, control);
+  vexa->MainWindow().MainForm_StartPanCamera(Core_Button(button), 1, control);
 }
 
 void Zoom_Button(TMouseButton button, TControl* control) {
@@ -109,7 +111,7 @@ void Zoom_Button(TMouseButton button, TControl* control) {
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
-  vexa->MainForm_StartZoomCamera(Core_Button(button), 1, control);
+  vexa->MainWindow().MainForm_StartZoomCamera(Core_Button(button), 1, control);
 }
 
 void Set_Field_Of_View(tag_VIEW_CAMERA* cam, double degrees) {
@@ -163,11 +165,11 @@ void Camera_Button_MouseDown(TForm* form, const char* name, TMouseButton button)
 }
 
 void FieldOfViewCamera_MouseMove() {
-  if (vexa && vexa->scrollButtonId == 1) vexa->Do_ScrollButton_Move();
+  if (vexa && vexa->Ui().scrollButtonId == 1) vexa->Ui().Do_ScrollButton_Move();
 }
 
 void FieldOfViewCamera_MouseUp() {
-  if (vexa && vexa->scrollButtonId == 1) vexa->Do_ScrollButton_Stop();
+  if (vexa && vexa->Ui().scrollButtonId == 1) vexa->Ui().Do_ScrollButton_Stop();
 }
 
 // A click only places the caret; the modes may take it first.

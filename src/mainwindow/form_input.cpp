@@ -6,10 +6,12 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
+#include "mainwindow/mainwindow_part.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 void TVexaAppForm::Wire_Input(TControl* view) {
@@ -18,7 +20,7 @@ void TVexaAppForm::Wire_Input(TControl* view) {
   view->OnMouseMove = [this](TObject*, TShiftState s, int x, int y) { FormMouseMove(s, x, y); };
   view->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) { FormMouseUp(b, s, x, y); };
   view->OnDblClick = [](TObject*) {
-    if (vexa) vexa->MainForm_FormMouseDoubleClick();
+    if (vexa) vexa->MainWindow().MainForm_FormMouseDoubleClick();
   };
   if (view != SoftImage()) {
     view->OnMouseEnter = [this](TObject*) { mouseOverView = 1; };
@@ -36,53 +38,53 @@ void TVexaAppForm::Wire_Input(TControl* view) {
 
 void TVexaAppForm::AppMessage(MSG& message, bool& handled) {
   if (!vexa) return;
-  vexa->MainForm_AppMessage(message, handled);
+  vexa->MainWindow().MainForm_AppMessage(message, handled);
 }
 
 void TVexaAppForm::FormShortCut(TWMKey& message, bool& handled) {
-  if (vexa) vexa->MainForm_FormShortCut(message.CharCode, handled, mouseOverView);
+  if (vexa) vexa->MainWindow().MainForm_FormShortCut(message.CharCode, handled, mouseOverView);
 }
 
 void TVexaAppForm::FormMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (!vexa) return;
   Set_ShiftCtrl(shift);
-  vexa->MainForm_FormMouseDown(int(button), x, y);
-  vexa->IPC_Client_FormMouseDown(int(button), int(shift.bits), x, y);
+  vexa->MainWindow().MainForm_FormMouseDown(int(button), x, y);
+  vexa->Ui().IPC_Client_FormMouseDown(int(button), int(shift.bits), x, y);
   // The platform's right double click arrives as a press marked double;
   // the hook has noted which button it was.
-  if (button == mbRight && shift.Contains(ssDouble) && vexa) vexa->MainForm_FormMouseDoubleClick();
+  if (button == mbRight && shift.Contains(ssDouble) && vexa) vexa->MainWindow().MainForm_FormMouseDoubleClick();
 }
 
 void TVexaAppForm::FormMouseMove(TShiftState shift, int x, int y) {
   if (!vexa) return;
   Set_ShiftCtrl(shift);
-  vexa->MainForm_FormMouseMove(x, y);
-  vexa->IPC_Client_MakeCurrent();
-  vexa->IPC_Client_FormMouseMove(int(shift.bits), x, y);
+  vexa->MainWindow().MainForm_FormMouseMove(x, y);
+  vexa->Ui().IPC_Client_MakeCurrent();
+  vexa->Ui().IPC_Client_FormMouseMove(int(shift.bits), x, y);
 }
 
 void TVexaAppForm::FormMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   if (!vexa) return;
   Set_ShiftCtrl(shift);
-  vexa->MainForm_FormMouseUp(int(button), x, y);
+  vexa->MainWindow().MainForm_FormMouseUp(int(button), x, y);
 }
 
 namespace {
 // A key event of the form: the modifiers first, then the core, which may change the key.
-void Form_Key(TVexaAppForm& form, WORD& key, TShiftState shift, void (TVexaBase::*route)(unsigned short&)) {
+void Form_Key(TVexaAppForm& form, WORD& key, TShiftState shift, void (TMainWindowPart::*route)(unsigned short&)) {
   if (!vexa) return;
   form.Set_ShiftCtrl(shift);
   unsigned short k = key;
-  (vexa->*route)(k);
+  (vexa->MainWindow().*route)(k);
   key = k;
 }
 }  // namespace
 
 void TVexaAppForm::FormKeyDown(WORD& key, TShiftState shift) {
-  Form_Key(*this, key, shift, &TVexaBase::MainForm_FormKeyDown);
+  Form_Key(*this, key, shift, &TMainWindowPart::MainForm_FormKeyDown);
 }
 
-void TVexaAppForm::FormKeyUp(WORD& key, TShiftState shift) { Form_Key(*this, key, shift, &TVexaBase::MainForm_FormKeyUp); }
+void TVexaAppForm::FormKeyUp(WORD& key, TShiftState shift) { Form_Key(*this, key, shift, &TMainWindowPart::MainForm_FormKeyUp); }
 
 void TVexaAppForm::Set_ShiftCtrl(TShiftState shift) {
   if (!vexa) return;
@@ -106,7 +108,7 @@ void TVexaAppForm::AssignFont() {
   };
   for (int i = 0; i < 5; ++i) give(Numbered_Name("SelectToolbarSetup", i));
   for (int i = 1; i <= 12; ++i) give(Numbered_Name("Area", i));
-  vexa->mainFormFontsApplied = 1;
+  vexa->MainWindow().mainFormFontsApplied = 1;
 }
 
 void TVexaAppForm::SetButtonLook() {
@@ -141,7 +143,7 @@ void TVexaAppForm::Set_WorkArea_Document_Down() {
 
 void TVexaAppForm::WndProc(MSG& msg) {
   if (msg.message == WM_USER + 2) {
-    if (vexa) vexa->IPC_Client_UpdateStatusBar(msg);
+    if (vexa) vexa->Ui().IPC_Client_UpdateStatusBar(msg);
     return;
   }
   TForm::WndProc(msg);

@@ -13,6 +13,7 @@
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -159,6 +160,6 @@ bool Filmstrip_Tick_Allowed(const TVexaBase& core) {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = const_cast<TVexaBase&>(core).AreaUi(m);
   return vexaogl && core.openGLStarted && m->openGLViewShown && m->displayLayerCount != 0 && core.useAwFilmstrip &&
-         !core.viewLeftDown && !core.viewMiddleDown && !core.viewRightDown && m->firstDXF && !ui.alignMode &&
+         !core.Ui().viewLeftDown && !core.Ui().viewMiddleDown && !core.Ui().viewRightDown && m->firstDXF && !ui.alignMode &&
          !m->triangleToolMode && !m->joinMode && m->avMode != kAvatarPlaying;
 }

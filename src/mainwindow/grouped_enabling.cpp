@@ -5,6 +5,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"
+#include "ui/ui_part.h"
 
 namespace {
 void Enable_Item(const TMainControls& controls, const char* name, bool on) {
@@ -49,11 +50,11 @@ void Context_Help1_Click(const std::function<void()>& refresh, bool onePick) {
   TVexaBase& core = *vexa;
   if (!core.customiseMode) {
     if (core.helpMode) {
-      core.StopContextHelp();
+      core.Ui().StopContextHelp();
       if (refresh) refresh();
     } else {
-      core.StartContextHelp();
-      core.helpOnePick = onePick ? 1 : 0;
+      core.Ui().StartContextHelp();
+      core.Ui().helpOnePick = onePick ? 1 : 0;
     }
     return;
   }
@@ -63,6 +64,6 @@ void Context_Help1_Click(const std::function<void()>& refresh, bool onePick) {
 
 void Set_Special_Button(TSpeedButton* button, int id) {
   if (!vexa || !button) return;
-  vexa->ScrollButton_Capture(button, 0);
-  vexa->scrollButtonId = id;
+  vexa->Ui().ScrollButton_Capture(button, 0);
+  vexa->Ui().scrollButtonId = id;
 }

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/about_form.h"
 #include "model/mystring.h"
+#include "ui/ui_part.h"
 
 // Every page the program opens lies under the product's web site.
 const char* const kProductWebSite = "https://www.vexamorph3d.example/";
@@ -24,7 +25,7 @@ bool Open_Web_Page(const char* address) {
 }
 
 void Cm_Help_Contents(TVexaBase& core) {
-  if (core.Cm_Gate(215, -1, false)) core.MainForm_DoHelpContext(0);
+  if (core.Cm_Gate(215, -1, false)) core.Ui().MainForm_DoHelpContext(0);
 }
 
 void Cm_Help_Use_Custom_Popup(TVexaBase& core) {

@@ -3,6 +3,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
@@ -25,86 +26,86 @@ bool SetPickType(TVexaBase& v, unsigned key, const char* keys) {
 
 }  // namespace
 
-void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (key == VK_NUMPAD0) return Edit().Set_View_Rotation(0, 0, 0);
+void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (key == VK_NUMPAD0) return core.Edit().Set_View_Rotation(0, 0, 0);
   if (key >= VK_NUMPAD0 + 7 && key <= VK_NUMPAD0 + 9) {
     const double steps[3] = {0.1, 1.0, 15.0};
-    keyRotationStep = steps[key - VK_NUMPAD0 - 7];
+    core.keyRotationStep = steps[key - VK_NUMPAD0 - 7];
     return;
   }
   if (key >= VK_NUMPAD0 + 1 && key <= VK_NUMPAD0 + 6) {
     const int n = int(key - VK_NUMPAD0);
-    const double turn = n <= 3 ? -keyRotationStep : keyRotationStep;
+    const double turn = n <= 3 ? -core.keyRotationStep : core.keyRotationStep;
     const int axis = (n - 1) % 3;
     const bool playing = m->avMode == kKeysAvatarPlaying;
-    if (playing) AvatarDlg_StopAvTimer();
-    aka_Init_FastArrows();
+    if (playing) core.AvatarDlg_StopAvTimer();
+    core.aka_Init_FastArrows();
     if (c) {
       double r[3] = {0, 0, 0};
       r[axis] = turn;
       if (m->toolMode == 11 || m->toolMode == 12) r[0] = r[2] = 0;
       c->rotateX = r[0], c->rotateY = r[1], c->rotateZ = r[2];
-      aka_Rotate_FastArrows();
-      Get_Rotations_From_Fast();
-      Render_View();
+      core.aka_Rotate_FastArrows();
+      core.Get_Rotations_From_Fast();
+      core.Render_View();
     }
-    if (playing) AvatarDlg_StartAvTimer();
+    if (playing) core.AvatarDlg_StartAvTimer();
     return;
   }
   if (key != VK_ADD && key != VK_SUBTRACT) return;
   const double sign = key == VK_ADD ? 1.0 : -1.0;
   if (m->openGLViewShown) {
-    Render().MainForm_OGL_Camera_Dolly(0.0001 * sign);
+    core.Render().MainForm_OGL_Camera_Dolly(0.0001 * sign);
   } else {
     static const double kSteps[6] = {0.000001, 0.00001, 0.0001, 0.001, 0.01, 0.1};
-    const double step = (zoomSpeed >= 1 && zoomSpeed <= 5 ? kSteps[zoomSpeed] : kSteps[0]) * sign;
+    const double step = (core.zoomSpeed >= 1 && core.zoomSpeed <= 5 ? kSteps[core.zoomSpeed] : kSteps[0]) * sign;
     if (c) {
       // Along the view: into view space, forward, and back.
-      Matrix_Calculate(0);
+      core.Matrix_Calculate(0);
       tag_SVECTOR p = {};
       p.x = c->viewPoint[0], p.y = c->viewPoint[1], p.z = c->viewPoint[2];
-      Matrix_SPoint_Multiply(&p, viewMatrix);
+      core.Matrix_SPoint_Multiply(&p, core.viewMatrix);
       tag_SVECTOR q = {};
       q.x = p.tx, q.y = p.ty + step * c->homeDistance, q.z = p.tz;
-      Reverse_Matrix_Calculate();
-      Matrix_SPoint_Multiply(&q, reverseViewMatrix);
+      core.Reverse_Matrix_Calculate();
+      core.Matrix_SPoint_Multiply(&q, core.reverseViewMatrix);
       c->viewPoint[0] = q.tx, c->viewPoint[1] = q.ty, c->viewPoint[2] = q.tz;
-      Set_viewpoint();
+      core.Set_viewpoint();
     }
   }
-  Render_View();
+  core.Render_View();
 }
 
-void TVexaBase::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const int tool = m->toolMode, sub = m->pickTool, elevation = m->demActive, tri = m->triangleToolMode;
   if (elevation != 2 && tool >= 10 && tool <= 12 && VertexPickSubMode(sub)) {
-    if (SetPickType(*this, key, "FZAEDS")) {
-      SetCursor_WindowDefault();
-      LayerEditDlg_SetTypeEdit();
+    if (SetPickType(core, key, "FZAEDS")) {
+      core.SetCursor_WindowDefault();
+      core.LayerEditDlg_SetTypeEdit();
     }
   } else if (elevation == 0 && (tri == 2 || tri == 4 || tri == 1 || tri == 5)) {
-    if (key == 'H') Edit().Triangle_Relocation_Hide();
+    if (key == 'H') core.Edit().Triangle_Relocation_Hide();
   } else if (elevation == 0 && tool == 7 && ModifyQuadsDlg) {
     switch (key) {
-      case 'A': ModifyQuadsDlg_Set_ModeTriangle_Checked(1); break;
-      case 'S': ModifyQuadsDlg_Set_ModeQuad_Checked(1); break;
-      case 'D': ModifyQuadsDlg_Set_ModeVertex_Checked(1); break;
-      case 'F': ModifyQuadsDlg_Do_MakePlanar(); break;
-      case 'T': ModifyQuadsDlg_Do_FreeQuad(); break;
-      case 'H': ModifyQuadsDlg_Do_PolygonHide(); break;
+      case 'A': core.ModifyQuadsDlg_Set_ModeTriangle_Checked(1); break;
+      case 'S': core.ModifyQuadsDlg_Set_ModeQuad_Checked(1); break;
+      case 'D': core.ModifyQuadsDlg_Set_ModeVertex_Checked(1); break;
+      case 'F': core.ModifyQuadsDlg_Do_MakePlanar(); break;
+      case 'T': core.ModifyQuadsDlg_Do_FreeQuad(); break;
+      case 'H': core.ModifyQuadsDlg_Do_PolygonHide(); break;
       default: break;
     }
   } else if (elevation == 0 && tool == 10 && sub == 5 && AddTriangleDlg) {
-    if (SetPickType(*this, key, "FZA")) {
-      AddTriangleDlg_UpdateMenuItems();
+    if (SetPickType(core, key, "FZA")) {
+      core.AddTriangleDlg_UpdateMenuItems();
     } else if (key == 'R' && m->pickVertexCount > 2) {
-      Edit().Add_Triangle_Flip();
+      core.Edit().Add_Triangle_Flip();
     } else if (key == 'K' && m->pickVertexCount > 2) {
-      Edit().Do_Add_Triangle();
+      core.Edit().Do_Add_Triangle();
     } else if (key == 'U' && m->pickVertexCount >= 1) {
-      Edit().Add_Triangle_Undo();
+      core.Edit().Add_Triangle_Undo();
     }
   } else if (elevation == 0 && (tool == 8 || tool == 9) && VertexPickSubMode(sub)) {
     // F, A and E: First, Anywhere and Erase.
@@ -112,46 +113,46 @@ void TVexaBase::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
     const char keys[] = "FAE";
     for (int i = 0; i < 3; ++i) {
       if (unsigned(keys[i]) != key) continue;
-      AreaUi(m).vertexPickType = types[i];
-      SetCursor_WindowDefault();
-      tool == 9 ? DeleteCloudVertsDlg_SetTypeEdit() : VertexColorsDlg_SetTypeEdit();
+      core.AreaUi(m).vertexPickType = types[i];
+      core.SetCursor_WindowDefault();
+      tool == 9 ? core.DeleteCloudVertsDlg_SetTypeEdit() : core.VertexColorsDlg_SetTypeEdit();
     }
-  } else if (altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
+  } else if (core.altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
     Keypad_Camera_Step(key, camera);
   } else {
-    aka_HandleKeyDown(key);
+    core.aka_HandleKeyDown(key);
   }
 }
 
-void TVexaBase::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* camera) {
+void TMainWindowPart::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* camera) {
   const unsigned key = unsigned(message.wParam);
   if (message.message == WM_KEYDOWN) {
     if (key == VK_ESCAPE) {
-      if (currentModel->avMode == kKeysAvatarPlaying) {
-        cancelSeen = 1;
+      if (core.currentModel->avMode == kKeysAvatarPlaying) {
+        core.cancelSeen = 1;
         avatarStopRequest = 1;
       } else {
-        errorCount = 1;
-        cancelSeen = 1;
+        core.errorCount = 1;
+        core.cancelSeen = 1;
       }
       handled = true;
-    } else if (key == VK_SHIFT || key == VK_CONTROL || (key == VK_MENU && ctrlHeld)) {
-      (key == VK_SHIFT ? shiftHeld : key == VK_CONTROL ? ctrlHeld : altHeld) = 1;
+    } else if (key == VK_SHIFT || key == VK_CONTROL || (key == VK_MENU && core.ctrlHeld)) {
+      (key == VK_SHIFT ? core.shiftHeld : key == VK_CONTROL ? core.ctrlHeld : core.altHeld) = 1;
       if (MainForm) MainForm->Display_ShiftCtrl();
       handled = true;
-    } else if (key != VK_MENU && (ctrlHeld || shortcutsWithoutCtrl) && key != 'X' && key != 'C' && key != 'V') {
+    } else if (key != VK_MENU && (core.ctrlHeld || core.shortcutsWithoutCtrl) && key != 'X' && key != 'C' && key != 'V') {
       Tool_Key(key, camera);
       handled = true;
     }
   } else if (message.message == WM_KEYUP) {
     if (key == VK_SHIFT || key == VK_MENU || key == VK_CONTROL) {
-      if (key == VK_SHIFT) shiftHeld = 0;
-      if (key == VK_MENU || key == VK_CONTROL) altHeld = 0;
-      if (key == VK_CONTROL) ctrlHeld = 0;
+      if (key == VK_SHIFT) core.shiftHeld = 0;
+      if (key == VK_MENU || key == VK_CONTROL) core.altHeld = 0;
+      if (key == VK_CONTROL) core.ctrlHeld = 0;
       if (MainForm) MainForm->Display_ShiftCtrl();
       handled = true;
-    } else if (ctrlHeld) {
-      aka_HandleKeyUp(key);
+    } else if (core.ctrlHeld) {
+      core.aka_HandleKeyUp(key);
       handled = true;
     }
   }

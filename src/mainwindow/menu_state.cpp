@@ -1,3 +1,4 @@
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/menu_state.h"
 
 #include <string>
@@ -131,9 +132,9 @@ void Set_WorkArea_Document_Down(TVexaBase& core, const TMainControls& controls) 
 }
 
 void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHooks& hooks) {
-  if (!ToolPaletteDlg || !vexa || vexa->noMenuUpdate) return;
+  if (!ToolPaletteDlg || !vexa || vexa->MainWindow().noMenuUpdate) return;
   TVexaBase& core = *vexa;
-  if (core.f1HelpRequest) {
+  if (core.MainWindow().f1HelpRequest) {
     // Cleared only after the handler returns: a nested refresh from the
     // handler sees the request still set and runs it once more.
     if (core.customiseMode) {
@@ -142,8 +143,8 @@ void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHoo
       hooks.contextHelpClick();
     }
     if (!vexa) return;
-    vexa->f1HelpRequest = 0;
-    vexa->f1ShiftRequest = 0;
+    vexa->MainWindow().f1HelpRequest = 0;
+    vexa->MainWindow().f1ShiftRequest = 0;
   }
   if (core.customiseMode) return;
   if (auto* help = dynamic_cast<TSpeedButton*>(controls.control ? controls.control("ContextHelp1") : nullptr))

@@ -6,11 +6,13 @@
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/pending_commands.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -41,7 +43,7 @@ bool IsButton(UINT m) { return m >= WM_LBUTTONDOWN && m <= WM_MBUTTONUP && m != 
 bool FunctionKey(TVexaBase& v, MSG& msg, bool& handled) {
   if (msg.wParam == VK_F1) {
     if (!(GetKeyState(VK_F1) & 0x8000)) return false;
-    v.f1HelpRequest = 1;
+    v.MainWindow().f1HelpRequest = 1;
     handled = true;
     v.MainForm_UpdateMenuItems();
     return true;
@@ -70,10 +72,10 @@ bool ToLayoutNameEdit(const MSG& msg) {
 // A drag that ends puts the pointer back where it was pressed and, when a
 // speed button started it, posts the release again so the button comes up.
 void ReturnCursor(TVexaBase& v, MSG& msg) {
-  if (!v.dragFromButton) return;
-  v.dragFromButton = 0;
-  SetCursorPos(v.scrollPressX, v.scrollPressY);
-  msg.lParam = LPARAM(int32_t(v.scrollPressX + v.scrollPressY * 65536));
+  if (!v.MainWindow().dragFromButton) return;
+  v.MainWindow().dragFromButton = 0;
+  SetCursorPos(v.Ui().scrollPressX, v.Ui().scrollPressY);
+  msg.lParam = LPARAM(int32_t(v.Ui().scrollPressX + v.Ui().scrollPressY * 65536));
   PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
@@ -90,17 +92,17 @@ void PanDrag(TVexaBase& v, MSG& msg, bool& handled) {
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
     v.Pan_Camera_Move(p.x, p.y);
-    v.Check_ScrollButton_CursorPosition();
+    v.Ui().Check_ScrollButton_CursorPosition();
     handled = true;
-  } else if ((m == WM_LBUTTONUP && v.viewLeftDown) || (m == WM_RBUTTONUP && v.viewRightDown)) {
-    v.viewLeftDown = v.viewRightDown = v.viewMiddleDown = 0;
+  } else if ((m == WM_LBUTTONUP && v.Ui().viewLeftDown) || (m == WM_RBUTTONUP && v.Ui().viewRightDown)) {
+    v.Ui().viewLeftDown = v.Ui().viewRightDown = v.Ui().viewMiddleDown = 0;
     v.panDragging = 0;
-    if (!v.panWithControl) ReleaseCapture();
+    if (!v.MainWindow().panWithControl) ReleaseCapture();
     ReturnCursor(v, msg);
     tag_OBJECT_DATA* a = v.currentModel;
     if ((v.AreaUi(a).alignMode || a->triangleToolMode) && !a->openGLViewShown) v.aka_PaintSolid();
     v.MyCursor_Show();
-    EndWithControl(v.panWithControl, handled);
+    EndWithControl(v.MainWindow().panWithControl, handled);
   } else if (IsButton(m)) {
     handled = true;
   }
@@ -111,22 +113,22 @@ void RotateDrag(TVexaBase& v, MSG& msg, bool& handled) {
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
     v.Rotate_Camera_Move(p.x, p.y);
-    v.Check_ScrollButton_CursorPosition();
+    v.Ui().Check_ScrollButton_CursorPosition();
     handled = true;
   } else if (m == WM_LBUTTONUP || m == WM_RBUTTONUP) {
-    (m == WM_RBUTTONUP ? v.viewRightDown : v.viewLeftDown) = 0;
-    const bool ends = !v.viewLeftDown && !v.viewRightDown;
+    (m == WM_RBUTTONUP ? v.Ui().viewRightDown : v.Ui().viewLeftDown) = 0;
+    const bool ends = !v.Ui().viewLeftDown && !v.Ui().viewRightDown;
     if (ends) {
       v.Rotate_Camera_Stop();
       ReturnCursor(v, msg);
-      if (!v.rotateWithControl) ReleaseCapture();
+      if (!v.MainWindow().rotateWithControl) ReleaseCapture();
       v.MyCursor_Show();
-      EndWithControl(v.rotateWithControl, handled);
+      EndWithControl(v.MainWindow().rotateWithControl, handled);
     } else {
       handled = true;
     }
   } else if (IsButton(m)) {
-    if (m == WM_RBUTTONDOWN) v.viewRightDown = 1;
+    if (m == WM_RBUTTONDOWN) v.Ui().viewRightDown = 1;
     handled = true;
   }
 }
@@ -137,16 +139,16 @@ void ZoomDrag(TVexaBase& v, MSG& msg, bool& handled) {
     const POINT p = CursorNow();
     v.Zoom_Camera_Move(p.y - v.dragLastY);
     v.dragLastX = p.x, v.dragLastY = p.y;
-    v.Check_ScrollButton_CursorPosition();
+    v.Ui().Check_ScrollButton_CursorPosition();
     handled = true;
-  } else if ((m == WM_LBUTTONUP && v.viewLeftDown) || (m == WM_MBUTTONUP && v.viewMiddleDown)) {
-    v.viewLeftDown = v.viewMiddleDown = 0;
+  } else if ((m == WM_LBUTTONUP && v.Ui().viewLeftDown) || (m == WM_MBUTTONUP && v.Ui().viewMiddleDown)) {
+    v.Ui().viewLeftDown = v.Ui().viewMiddleDown = 0;
     v.Zoom_Camera_Stop();
     v.zoomDragging = 0;
-    if (!v.zoomWithControl) ReleaseCapture();
+    if (!v.MainWindow().zoomWithControl) ReleaseCapture();
     ReturnCursor(v, msg);
     v.MyCursor_Show();
-    EndWithControl(v.zoomWithControl, handled);
+    EndWithControl(v.MainWindow().zoomWithControl, handled);
   } else if (IsButton(m)) {
     handled = true;
   }
@@ -157,29 +159,31 @@ void MouseLook(TVexaBase& v, MSG& msg, bool& handled) {
   if (IsKey(m)) {
     if (m != WM_KEYDOWN || msg.wParam != 'Q') return;
     v.AreaUi(v.currentModel).mouseLook = 0;
-    v.ScrollButton_Release();
-    v.scrollButtonId = 0;
+    v.Ui().ScrollButton_Release();
+    v.Ui().scrollButtonId = 0;
     handled = true;
   } else if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_MBUTTONDOWN || m == WM_MBUTTONUP) {
-    v.viewLeftDown = v.viewMiddleDown = 0;
+    v.Ui().viewLeftDown = v.Ui().viewMiddleDown = 0;
     handled = true;
   } else if (m == WM_RBUTTONDOWN || m == WM_RBUTTONUP) {
-    v.viewRightDown = m == WM_RBUTTONDOWN;
+    v.Ui().viewRightDown = m == WM_RBUTTONDOWN;
     handled = true;
   } else if (m == WM_MOUSEMOVE) {
-    v.CamerasDlg_ScrollButton_Move();
+    v.Ui().CamerasDlg_ScrollButton_Move();
     handled = true;
   }
 }
 
 }  // namespace
 
-void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
+TMainWindowPart::TMainWindowPart(TVexaBase& core) : core(core) {}
+
+void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
   if (!VexaAppForm) return;
-  if (message.message == WM_LBUTTONDBLCLK) errorCount = 0;
-  Process_ContextSensitiveHelp_Message(message, handled);
+  if (message.message == WM_LBUTTONDBLCLK) core.errorCount = 0;
+  core.Ui().Process_ContextSensitiveHelp_Message(message, handled);
   if (handled) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->openGLViewShown && MainForm && MainForm->Does_OglPanel_Exist() > 0 && message.message == WM_PAINT &&
       message.hwnd == MainForm->Get_OglPanel_Handle())
     OglRequests().redraw = 1;
@@ -188,29 +192,29 @@ void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
 
   const UINT msg = message.message;
   if (IsKey(msg)) {
-    if (FunctionKey(*this, message, handled)) return;
-    if ((helpMode || customiseMode) && !(customiseMode && !helpMode && ToLayoutNameEdit(message))) {
+    if (FunctionKey(core, message, handled)) return;
+    if ((core.helpMode || core.customiseMode) && !(core.customiseMode && !core.helpMode && ToLayoutNameEdit(message))) {
       message.message = WM_NULL;
       handled = true;
     }
   }
-  if (AreaUi(m).mouseLook && m->firstDXF) MouseLook(*this, message, handled);
-  if (panDragging) PanDrag(*this, message, handled);
-  if (rotateDragging) RotateDrag(*this, message, handled);
+  if (core.AreaUi(m).mouseLook && m->firstDXF) MouseLook(core, message, handled);
+  if (core.panDragging) PanDrag(core, message, handled);
+  if (core.rotateDragging) RotateDrag(core, message, handled);
   if (message.message == WM_MOUSEWHEEL) {
     handled = true;
-    if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !ctrlHeld)
+    if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !core.ctrlHeld)
       MainForm_DoMouseWheel(int(LOWORD(message.wParam)), int(int16_t(HIWORD(message.wParam))),
                             GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam));
   }
-  if (zoomDragging) ZoomDrag(*this, message, handled);
+  if (core.zoomDragging) ZoomDrag(core, message, handled);
   if (IsMouse(message.message)) {
     lastDoubleClickButton = message.message == WM_LBUTTONDBLCLK ? 1 : message.message == WM_RBUTTONDBLCLK ? 2 : 0;
-    if (!lastDoubleClickButton && !ctrlHeld && shiftHeld && m->firstDXF && m->viewOpen && m->demActive == 0 &&
-        AreaUi(m).alignMode) {
-      if (message.message == WM_LBUTTONDOWN) Cm_Align_Flip_One_Surface_Normal();
-      if (message.message == WM_MBUTTONDOWN) Cm_Align_Reverse();
-      if (message.message == WM_RBUTTONDOWN) Cm_Align_Show_All_Layers();
+    if (!lastDoubleClickButton && !core.ctrlHeld && core.shiftHeld && m->firstDXF && m->viewOpen && m->demActive == 0 &&
+        core.AreaUi(m).alignMode) {
+      if (message.message == WM_LBUTTONDOWN) core.Cm_Align_Flip_One_Surface_Normal();
+      if (message.message == WM_MBUTTONDOWN) core.Cm_Align_Reverse();
+      if (message.message == WM_RBUTTONDOWN) core.Cm_Align_Show_All_Layers();
       handled = true;
     }
   }
@@ -220,5 +224,5 @@ void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
     if (message.wParam == VK_SHIFT) avatarShiftHeld = down;
     if (message.wParam == VK_CONTROL) avatarCtrlHeld = down;
   }
-  if (panDragging || rotateDragging || zoomDragging) handled = true;
+  if (core.panDragging || core.rotateDragging || core.zoomDragging) handled = true;
 }

@@ -9,6 +9,7 @@
 #include "extrude/extrude_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/picks.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -49,7 +50,7 @@ void Finish_Filmstrip_Wait(TVexaBase& v) { Filmstrip_Run_One_Tick(v); }
 // Hands the layer in the pick slot to the page that asked for it.
 void Hand_Over(TVexaBase& v, tag_OBJECT_DATA* m, int mode) {
   const int tri = m->triangleToolMode;
-  if (v.pickLayersByClick) {
+  if (v.MainWindow().pickLayersByClick) {
     if (LayerDeleteDlg)
       LayerDeleteDlg->ReplacePickLayer();
     else if (LayerNameDlg)
@@ -85,12 +86,12 @@ void Hand_Over(TVexaBase& v, tag_OBJECT_DATA* m, int mode) {
     CreateUVDlg->ReplaceLayer();
   }
   if (mode == 1 && OglLightsDlg) OglLightsDlg->ReplaceLayer();
-  v.firstPickSlot = v.secondPickSlot = nullptr;
+  v.MainWindow().firstPickSlot = v.MainWindow().secondPickSlot = nullptr;
 }
 
 }  // namespace
 
-void TVexaBase::Format_Layer_Status(const tag_DXF_LAYER* l, char* text, int size) {
+void TMainWindowPart::Format_Layer_Status(const tag_DXF_LAYER* l, char* text, int size) {
   const int vertices = l->meshVertexTotal + l->lineVertexTotal + l->cloudVertexTotal;
   const int edges = l->meshEdgeTotal + l->lineEdgeTotal;
   const int polygons = l->quadTotal ? l->singleFaceTotal + l->quadTotal : l->meshFaceTotal;
@@ -117,129 +118,129 @@ void TVexaBase::Format_Layer_Status(const tag_DXF_LAYER* l, char* text, int size
   }
 }
 
-void TVexaBase::MainForm_IdentifyLayer(int x, int y, int mode) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_IdentifyLayer(int x, int y, int mode) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!MainForm || !ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown ||
       m->displayLayerCount < 1)
     return;
-  if (tag_DXF_LAYER* l = PickLayer(*this, x, y)) {
+  if (tag_DXF_LAYER* l = PickLayer(core, x, y)) {
     Format_Layer_Status(l, pickStatusText, sizeof pickStatusText);
     MainForm->Set_StatusBar1_SimpleText(pickStatusText);
     hoverShown = 1;
     hoverX = x, hoverY = y;
     if (mode == 1 || mode == 2) {
       (mode == 1 ? firstPickSlot : secondPickSlot) = l;
-      Hand_Over(*this, m, mode);
+      Hand_Over(core, m, mode);
     }
   }
-  Finish_Filmstrip_Wait(*this);
-  Render().filmstripTick = 0;
+  Finish_Filmstrip_Wait(core);
+  core.Render().filmstripTick = 0;
 }
 
-void TVexaBase::MainForm_TurnOffLayer(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_TurnOffLayer(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!MainForm || !m->openGLViewShown || m->displayLayerCount <= 1 || !ModelShown(m) || m->demActive ||
       m->avMode == 10)
     return;
-  if (tag_DXF_LAYER* l = PickLayer(*this, x, y)) {
+  if (tag_DXF_LAYER* l = PickLayer(core, x, y)) {
     l->display = 0;
     --m->displayLayerCount;
-    Layers().LayerTreeDlg_LayersTree_Set_Image(l);
-    LayerTreeDlg_LayersList_Set_Image(l);
-    LayerEditDlg_Set_Total_PET_Edit();
+    core.Layers().LayerTreeDlg_LayersTree_Set_Image(l);
+    core.LayerTreeDlg_LayersList_Set_Image(l);
+    core.LayerEditDlg_Set_Total_PET_Edit();
   }
-  Finish_Filmstrip_Wait(*this);
-  Render().MainForm_OGL_RenderScene();
-  Render().filmstripTick = 0;
+  Finish_Filmstrip_Wait(core);
+  core.Render().MainForm_OGL_RenderScene();
+  core.Render().filmstripTick = 0;
 }
 
-void TVexaBase::MainForm_FindJoinDXF(int x, int y, int shift) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_FindJoinDXF(int x, int y, int shift) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->openGLViewShown || m->displayLayerCount < 1 || !m->firstDXF || !m->firstDXF->next || !m->viewOpen ||
       m->demActive || !JoinDlg)
     return;
-  SetCursor_ScreenBusy();
-  tag_DXF_LAYER* l = PickLayer(*this, x, y);
+  core.SetCursor_ScreenBusy();
+  tag_DXF_LAYER* l = PickLayer(core, x, y);
   if (l && l->display) {
-    PickFace(*this, x, y, kPickEntity);
-    if (m->pickedChunk) Extrude().JoinDlg_ReplaceDXF(shift ? 1 : 0);
+    PickFace(core, x, y, kPickEntity);
+    if (m->pickedChunk) core.Extrude().JoinDlg_ReplaceDXF(shift ? 1 : 0);
     m->pickedChunk = nullptr;
   }
   m->pickLayer = nullptr;
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::MainForm_ModifyQuads_FindPolygon(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_ModifyQuads_FindPolygon(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!ModelShown(m) || m->demActive || m->toolMode != 7 || (m->pickTool != 7 && m->pickTool != 8)) return;
-  SetCursor_ScreenBusy();
-  tag_DXF_LAYER* l = PickLayer(*this, x, y);
-  if (l && l->display && l == m->editLayer && PickFace(*this, x, y)) {
+  core.SetCursor_ScreenBusy();
+  tag_DXF_LAYER* l = PickLayer(core, x, y);
+  if (l && l->display && l == m->editLayer && PickFace(core, x, y)) {
     if (m->pickTool == 7)
-      Meshops().ModifyQuads_Pick_Triangle(m->pickedFace, m->pickedChunk);
+      core.Meshops().ModifyQuads_Pick_Triangle(m->pickedFace, m->pickedChunk);
     else
-      Meshops().ModifyQuads_Pick_Quad(m->pickedFace, m->pickedChunk);
+      core.Meshops().ModifyQuads_Pick_Quad(m->pickedFace, m->pickedChunk);
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }
-  Render().MainForm_OGL_RenderScene();
-  SetCursor_ScreenDefault();
+  core.Render().MainForm_OGL_RenderScene();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::MainForm_Align_Reset_Surfaces(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown || !AreaUi(m).alignMode) return;
-  SetCursor_ScreenBusy();
+void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown || !core.AreaUi(m).alignMode) return;
+  core.SetCursor_ScreenBusy();
   m->alignRebuildLayer = nullptr;
-  tag_DXF_LAYER* l = PickLayer(*this, x, y);
-  if (l && l->display && (l == m->alignLayer || m->alignShowAllLayers) && PickFace(*this, x, y)) {
+  tag_DXF_LAYER* l = PickLayer(core, x, y);
+  if (l && l->display && (l == m->alignLayer || m->alignShowAllLayers) && PickFace(core, x, y)) {
     tag_DXF_DATA* c = m->pickedChunk;
     if (!m->alignFlipOne)
-      Meshops().Align_Surfaces(c, m->pickedFace, 1);
-    else if (tag_CONNECT* face = Get_Connect(c->faces, m->pickedFace))
-      Meshops().Reverse_Triangle(face, c, 1, 1);
+      core.Meshops().Align_Surfaces(c, m->pickedFace, 1);
+    else if (tag_CONNECT* face = core.Get_Connect(c->faces, m->pickedFace))
+      core.Meshops().Reverse_Triangle(face, c, 1, 1);
     m->alignRebuildLayer = c->layer;
   }
   m->displayListsDirty = 0;
-  Render().MainForm_OGL_RenderScene();
+  core.Render().MainForm_OGL_RenderScene();
   m->alignRebuildLayer = nullptr;
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const int tri = m->triangleToolMode;
   if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown ||
       !(tri == 1 || tri == 2 || tri == 4 || tri == 5))
     return;
-  SetCursor_ScreenBusy();
-  tag_DXF_LAYER* l = PickLayer(*this, x, y);
-  if (l && l->display && l == m->triangleLayer && PickFace(*this, x, y)) {
-    if (shiftHeld && !ctrlHeld)
-      TriSpecial_Reset_Siblings(m->pickedFace, m->pickedChunk);
-    else if ((!shiftHeld && !ctrlHeld) || (shiftHeld && ctrlHeld && m->selectionLock))
-      TriSpecial_Reset_One(m->pickedFace, m->pickedChunk);
+  core.SetCursor_ScreenBusy();
+  tag_DXF_LAYER* l = PickLayer(core, x, y);
+  if (l && l->display && l == m->triangleLayer && PickFace(core, x, y)) {
+    if (core.shiftHeld && !core.ctrlHeld)
+      core.TriSpecial_Reset_Siblings(m->pickedFace, m->pickedChunk);
+    else if ((!core.shiftHeld && !core.ctrlHeld) || (core.shiftHeld && core.ctrlHeld && m->selectionLock))
+      core.TriSpecial_Reset_One(m->pickedFace, m->pickedChunk);
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }
-  Render().MainForm_OGL_RenderScene();
-  SetCursor_ScreenDefault();
+  core.Render().MainForm_OGL_RenderScene();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown ||
-      objectPivotSet || m->toolMode == 11)
+      core.objectPivotSet || m->toolMode == 11)
     return;
   const tag_POYNT old = {c->pivotPoint[0], c->pivotPoint[1], c->pivotPoint[2]};
   const bool roaming = c->cameraType != kCameraMain;
   bool changed = false;
-  if (PickLayer(*this, x, y)) {
+  if (PickLayer(core, x, y)) {
     double* to = roaming ? c->roamCenter : c->pivotPoint;
     for (int k = 0; k < 3; ++k) to[k] = m->pickPoint[k];
     changed = true;
-  } else if (!pivotLocked && !roaming) {
+  } else if (!core.pivotLocked && !roaming) {
     bool away = false;
     for (int k = 0; k < 3; ++k) away = away || std::fabs(c->pivotPoint[k] - m->modelCentre[k]) > 1e-12;
     if (away) {
@@ -248,27 +249,27 @@ void TVexaBase::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
     }
   }
   if (changed) MainForm_OGL_Set_ObjPivotPoint(old);
-  Finish_Filmstrip_Wait(*this);
-  Render().MainForm_OGL_RenderScene();
-  Render().filmstripTick = 0;
+  Finish_Filmstrip_Wait(core);
+  core.Render().MainForm_OGL_RenderScene();
+  core.Render().filmstripTick = 0;
 }
 
-void TVexaBase::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
-  tag_VIEW_CAMERA* c = currentModel->currentCamera;
+void TMainWindowPart::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
+  tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
   if (!c) return;
-  Set_viewpoint();
-  Render().MainForm_OGL_GetMatrices();
+  core.Set_viewpoint();
+  core.Render().MainForm_OGL_GetMatrices();
   if (c->cameraType == kCameraMain) {
     tag_SVECTOR before = {}, now = {};
     before.x = old.x, before.y = old.y, before.z = old.z;
     now.x = c->pivotPoint[0], now.y = c->pivotPoint[1], now.z = c->pivotPoint[2];
-    Render().MainForm_OGL_GetEyeCoordinates(&before);
-    Render().MainForm_OGL_GetEyeCoordinates(&now);
+    core.Render().MainForm_OGL_GetEyeCoordinates(&before);
+    core.Render().MainForm_OGL_GetEyeCoordinates(&now);
     // The eye coordinates come back with the depth along the view in ty.
     c->cameraDistance += now.ty - before.ty;
   }
-  Check_Roaming_cameraDistance();
-  Display_Camera_Settings();
+  core.Check_Roaming_cameraDistance();
+  core.Display_Camera_Settings();
 }
 
 bool Region_Edge_Cell(const double hit[3], double xSpacing, double ySpacing, int* column, int* row) {
@@ -278,12 +279,12 @@ bool Region_Edge_Cell(const double hit[3], double xSpacing, double ySpacing, int
   return true;
 }
 
-void TVexaBase::MainForm_Set_DEM_Boundary(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_Set_DEM_Boundary(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const tag_SANM_DATA* g = m->currentGrid;
   if (!ModelShown(m) || m->demActive != 1 || !g || g->regionState <= 1 || !m->openGLViewShown) return;
   int column = 0, row = 0;
-  if (PickLayer(*this, x, y) && Region_Edge_Cell(m->pickPoint, g->xSpacing, g->ySpacing, &column, &row))
-    Set_DEM_Region_Boundary(column, row, 0);
-  Render().MainForm_OGL_RenderScene();
+  if (PickLayer(core, x, y) && Region_Edge_Cell(m->pickPoint, g->xSpacing, g->ySpacing, &column, &row))
+    core.Set_DEM_Region_Boundary(column, row, 0);
+  core.Render().MainForm_OGL_RenderScene();
 }

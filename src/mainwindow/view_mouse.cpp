@@ -9,11 +9,13 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/screen.h"
 #include "platform/win32/messages.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/camera.h"
 
@@ -25,8 +27,8 @@ constexpr int kViewHelpTopic = 870;
 // A press, release or double click changes tools whose menu refreshes
 // must wait until it is handled.
 struct TNoMenuUpdate {
-  explicit TNoMenuUpdate(TVexaBase& c) : core(c) { core.noMenuUpdate = 1; }
-  ~TNoMenuUpdate() { core.noMenuUpdate = 0; }
+  explicit TNoMenuUpdate(TVexaBase& c) : core(c) { core.MainWindow().noMenuUpdate = 1; }
+  ~TNoMenuUpdate() { core.MainWindow().noMenuUpdate = 0; }
   TVexaBase& core;
 };
 
@@ -44,38 +46,38 @@ int ChunkCount(const tag_OBJECT_DATA* m, int limit) {
 bool LassoWanted(TVexaBase& v, const tag_OBJECT_DATA* m) {
   if (!m->openGLViewShown || !v.lassoPath || !Viewed(m) || m->demActive != 0) return false;
   return (v.AreaUi(m).alignMode && m->alignLayer) || (LassoTriangleTool(m->triangleToolMode) && m->triangleLayer) ||
-         ((m->toolMode == 8 || m->toolMode == 9) && m->editLayer && v.vertexLassoPickMode == 2);
+         ((m->toolMode == 8 || m->toolMode == 9) && m->editLayer && v.MainWindow().vertexLassoPickMode == 2);
 }
 
 }  // namespace
 
-void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
+void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
   if (!MainForm) return;
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& ui = AreaUi(m);
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   const bool shown = Viewed(m);
-  const bool plain = !ctrlHeld && !shiftHeld;
-  if (measureMode == 1 || measureMode == 3) {
+  const bool plain = !core.ctrlHeld && !core.shiftHeld;
+  if (core.measureMode == 1 || core.measureMode == 3) {
     if (button == kLeft) {
-      viewLeftDown = 1;
-      Do_OGL_Mesh_Location(1, x, y);
+      core.Ui().viewLeftDown = 1;
+      core.Do_OGL_Mesh_Location(1, x, y);
     }
     return;
   }
   if (swallowNextClick) return;
-  if (button == kLeft && helpMode) return MainForm_DoContextSensitiveHelp(kViewHelpTopic);
-  if (customiseMode) return;
+  if (button == kLeft && core.helpMode) return core.Ui().MainForm_DoContextSensitiveHelp(kViewHelpTopic);
+  if (core.customiseMode) return;
   const int tool = m->toolMode;
   if (button == kLeft && plain && shown && m->demActive != 2 && (tool == 7 || tool >= 10) && tool <= 12 &&
       m->pickTool == 1) {
-    viewLeftDown = 1;
-    return aka_LeftMouseDown(x, y);
+    core.Ui().viewLeftDown = 1;
+    return core.aka_LeftMouseDown(x, y);
   }
   if (button == kLeft && plain && shown && m->demActive == 0 && tool == 7 && (m->pickTool == 7 || m->pickTool == 8))
     return MainForm_ModifyQuads_FindPolygon(x, y);
-  if (ctrlHeld && !shiftHeld && shown && m->demActive != 2) {
+  if (core.ctrlHeld && !core.shiftHeld && shown && m->demActive != 2) {
     if (button == kLeft) {
-      rotateAxis = 0;
+      core.rotateAxis = 0;
       MainForm_StartRotateCamera(kLeft, 0, nullptr);
     } else if (button == kMiddle) {
       MainForm_StartZoomCamera(kMiddle, 0, nullptr);
@@ -84,7 +86,7 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
     }
     return;
   }
-  if (!viewLeftDown) {
+  if (!core.Ui().viewLeftDown) {
     const bool pickBase = OglWithLayers(m) && shown && m->demActive == 0;
     const int tri = m->triangleToolMode;
     if (button == kRight && plain && pickBase) {
@@ -93,19 +95,19 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
                             : (ui.alignMode || tri || tool || ui.polygonReduceActive || CreateUVDlg || OglLightsDlg);
       if (pageWants) return MainForm_IdentifyLayer(x, y, 1);
     }
-    if (button == kRight && shiftHeld && !ctrlHeld && pickBase && (TransferDlg || tri == 1 || tri == 5))
+    if (button == kRight && core.shiftHeld && !core.ctrlHeld && pickBase && (TransferDlg || tri == 1 || tri == 5))
       return MainForm_IdentifyLayer(x, y, 2);
-    if (button == kRight && !ctrlHeld && OglWithLayers(m) && ChunkCount(m, 2) >= 2 && m->viewOpen &&
+    if (button == kRight && !core.ctrlHeld && OglWithLayers(m) && ChunkCount(m, 2) >= 2 && m->viewOpen &&
         m->demActive == 0 && JoinDlg)
-      return MainForm_FindJoinDXF(x, y, shiftHeld ? 1 : 0);
-    if (button == kRight && ctrlHeld && shiftHeld && m->openGLViewShown && m->displayLayerCount > 1 && shown &&
+      return MainForm_FindJoinDXF(x, y, core.shiftHeld ? 1 : 0);
+    if (button == kRight && core.ctrlHeld && core.shiftHeld && m->openGLViewShown && m->displayLayerCount > 1 && shown &&
         m->demActive == 0 && m->avMode != 10)
       return MainForm_TurnOffLayer(x, y);
     if (button == kMiddle && plain && shown && m->demActive != 2) {
       if (m->openGLViewShown)
         MainForm_OGL_Find_ObjPivotPoint(x, y);
       else
-        Soft_Find_ObjPivotPoint(x, y);
+        core.Soft_Find_ObjPivotPoint(x, y);
       return;
     }
   }
@@ -113,40 +115,40 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
       m->openGLViewShown)
     return MainForm_Set_DEM_Boundary(x, y);
 
-  TNoMenuUpdate guard(*this);
+  TNoMenuUpdate guard(core);
   if (button == kLeft) {
     if (m->verticesPicked && (ui.rotateGroupOn || ui.scaleGroupOn)) return;
-    viewLeftDown = 1;
-    Render().lassoActive = 0;
-    if (LassoWanted(*this, m)) {
-      Render().lassoActive = 1;
-      viewMouseActive = 1;
-      lassoPath->Flush();
-      Render().MainForm_OGL_SetLassoPoint(x, y);
+    core.Ui().viewLeftDown = 1;
+    core.Render().lassoActive = 0;
+    if (LassoWanted(core, m)) {
+      core.Render().lassoActive = 1;
+      core.viewMouseActive = 1;
+      core.lassoPath->Flush();
+      core.Render().MainForm_OGL_SetLassoPoint(x, y);
     } else if (!m->openGLViewShown) {
-      aka_LeftMouseDown(x, y);
+      core.aka_LeftMouseDown(x, y);
     } else if (ui.alignMode) {
       MainForm_Align_Reset_Surfaces(x, y);
     } else if (LassoTriangleTool(m->triangleToolMode)) {
       MainForm_TriSpecial_Reset_Surfaces(x, y);
     } else if (m->triangleToolMode == 0) {
-      aka_LeftMouseDown(x, y);
+      core.aka_LeftMouseDown(x, y);
     }
   } else if (button == kRight) {
-    viewRightDown = 1;
-    rightDragging = 1;
+    core.Ui().viewRightDown = 1;
+    core.rightDragging = 1;
     rightPressX = x, rightPressY = y;
-    aka_RightMouseDown(x, y);
+    core.aka_RightMouseDown(x, y);
   }
 }
 
-void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
+void TMainWindowPart::MainForm_FormMouseUp(int button, int x, int y) {
   if (!MainForm) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (measureMode == 1 || measureMode == 3) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.measureMode == 1 || core.measureMode == 3) {
     if (button == kLeft) {
-      viewLeftDown = 0;
-      Do_OGL_Mesh_Location(3, x, y);
+      core.Ui().viewLeftDown = 0;
+      core.Do_OGL_Mesh_Location(3, x, y);
     }
     return;
   }
@@ -154,89 +156,89 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
     swallowNextClick = 0;
     return;
   }
-  TNoMenuUpdate guard(*this);
+  TNoMenuUpdate guard(core);
   if (button == kLeft) {
-    viewLeftDown = 0;
-    if (m->openGLViewShown && lassoPath && Render().lassoActive && Viewed(m) && m->demActive == 0) {
-      Render().lassoActive = 0;
-      if (!viewMouseActive) return;
-      viewMouseActive = 0;
-      if (lassoPath->count >= 4) {
-        Render().MainForm_OGL_SetLassoPoint(lassoPath->GetX(0), lassoPath->GetY(0));
-        Edit().Do_Lasso_Pick();
-        Render().MainForm_OGL_RenderScene();
-      } else if (AreaUi(m).alignMode) {
+    core.Ui().viewLeftDown = 0;
+    if (m->openGLViewShown && core.lassoPath && core.Render().lassoActive && Viewed(m) && m->demActive == 0) {
+      core.Render().lassoActive = 0;
+      if (!core.viewMouseActive) return;
+      core.viewMouseActive = 0;
+      if (core.lassoPath->count >= 4) {
+        core.Render().MainForm_OGL_SetLassoPoint(core.lassoPath->GetX(0), core.lassoPath->GetY(0));
+        core.Edit().Do_Lasso_Pick();
+        core.Render().MainForm_OGL_RenderScene();
+      } else if (core.AreaUi(m).alignMode) {
         MainForm_Align_Reset_Surfaces(x, y);
       } else if (LassoTriangleTool(m->triangleToolMode)) {
         MainForm_TriSpecial_Reset_Surfaces(x, y);
       } else {
-        Render().MainForm_OGL_RenderScene();
+        core.Render().MainForm_OGL_RenderScene();
       }
     } else {
-      aka_LeftMouseUp(x, y);
+      core.aka_LeftMouseUp(x, y);
     }
   } else if (button == kRight) {
     // Only the platform's double click counts as a right double click: a
     // release on the pixel of an earlier one, however much later, does not.
-    viewRightDown = 0;
-    rightDragging = 0;
-    aka_RightMouseUp(x, y);
+    core.Ui().viewRightDown = 0;
+    core.rightDragging = 0;
+    core.aka_RightMouseUp(x, y);
   }
 }
 
-void TVexaBase::MainForm_FormMouseMove(int x, int y) {
+void TMainWindowPart::MainForm_FormMouseMove(int x, int y) {
   if (!MainForm) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (measureMode == 1 || measureMode == 3) {
-    Do_OGL_Mesh_Location(viewLeftDown ? 2 : 0, x, y);
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.measureMode == 1 || core.measureMode == 3) {
+    core.Do_OGL_Mesh_Location(core.Ui().viewLeftDown ? 2 : 0, x, y);
     return;
   }
-  if (!viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !dragBoxActive && OglWithLayers(m))
+  if (!core.viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !core.dragBoxActive && OglWithLayers(m))
     MainForm_IdentifyLayer(x, y, 0);
   if (hoverShown && (std::abs(x - hoverX) > 2 || std::abs(y - hoverY) > 2)) {
     MainForm->Set_StatusBar1_SimpleText("");
     hoverShown = 0;
   }
-  if (m->openGLViewShown && lassoPath && Render().lassoActive && Viewed(m) && m->demActive == 0) {
-    if (viewMouseActive) {
-      Render().MainForm_OGL_SetLassoPoint(x, y);
-      Render().MainForm_OGL_RenderScene();
+  if (m->openGLViewShown && core.lassoPath && core.Render().lassoActive && Viewed(m) && m->demActive == 0) {
+    if (core.viewMouseActive) {
+      core.Render().MainForm_OGL_SetLassoPoint(x, y);
+      core.Render().MainForm_OGL_RenderScene();
     }
     return;
   }
-  aka_MouseMove(x, y);
+  core.aka_MouseMove(x, y);
 }
 
-void TVexaBase::MainForm_FormMouseDoubleClick() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (viewMouseActive) swallowNextClick = 1;
-  TNoMenuUpdate guard(*this);
+void TMainWindowPart::MainForm_FormMouseDoubleClick() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.viewMouseActive) swallowNextClick = 1;
+  TNoMenuUpdate guard(core);
   if (lastDoubleClickButton == 1) {
-    viewLeftDown = 0;
-    if (m->openGLViewShown && lassoPath && Viewed(m) && m->demActive == 0 && AreaUi(m).alignMode &&
+    core.Ui().viewLeftDown = 0;
+    if (m->openGLViewShown && core.lassoPath && Viewed(m) && m->demActive == 0 && core.AreaUi(m).alignMode &&
         m->alignLayer) {
       // A lasso around the whole view.
-      Render().lassoActive = 0;
-      viewMouseActive = 0;
-      lassoPath->Flush();
-      const int w = viewAreaWidth, h = viewAreaHeight;
+      core.Render().lassoActive = 0;
+      core.viewMouseActive = 0;
+      core.lassoPath->Flush();
+      const int w = core.viewAreaWidth, h = core.viewAreaHeight;
       const int corners[5][2] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}, {0, 0}};
-      for (const auto& c : corners) Render().MainForm_OGL_SetLassoPoint(c[0], c[1]);
-      Edit().Do_Lasso_Pick();
-      Render().MainForm_OGL_RenderScene();
+      for (const auto& c : corners) core.Render().MainForm_OGL_SetLassoPoint(c[0], c[1]);
+      core.Edit().Do_Lasso_Pick();
+      core.Render().MainForm_OGL_RenderScene();
     } else {
-      aka_LeftMouseDoubleClick();
+      core.aka_LeftMouseDoubleClick();
     }
   } else if (lastDoubleClickButton == 2) {
-    viewRightDown = 0;
-    rightDragging = 0;
-    aka_RightMouseDoubleClick();
+    core.Ui().viewRightDown = 0;
+    core.rightDragging = 0;
+    core.aka_RightMouseDoubleClick();
   }
 }
 
 // ---- the wheel ----------------------------------------------------------------------------------
 
-void TVexaBase::Set_mouseWheelBlockFlag() {
+void TMainWindowPart::Set_mouseWheelBlockFlag() {
   const void* modal[] = {
       ArcInfoAsciiDlg, AsciiDemDlg, BinaryDemDlg, DemIntervalDlg, DemMapDlg, DemMultDlg, DemStepDlg,
       MicrodemDlg, MsgBoxDlg, AddPrefixDlg, BackgroundDlg, BatchDlg, BitmapTo3dDlg, BitmapToXyzDlg,
@@ -250,22 +252,22 @@ void TVexaBase::Set_mouseWheelBlockFlag() {
   wheelBlocked = std::any_of(std::begin(modal), std::end(modal), [](const void* d) { return d != nullptr; });
 }
 
-int TVexaBase::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (measureMode == 1 || measureMode == 3 || !m->firstDXF || wheelBlocked || !m->viewOpen || m->demActive == 2 ||
-      ctrlHeld)
+int TMainWindowPart::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.measureMode == 1 || core.measureMode == 3 || !m->firstDXF || wheelBlocked || !m->viewOpen || m->demActive == 2 ||
+      core.ctrlHeld)
     return 0;
   constexpr int kAnyButtonOrModifier = MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON;
   if (delta != 0 && !(keys & kAnyButtonOrModifier)) {
     if (!MainForm || !MainForm->Does_SoftImage_Exist()) return 0;
-    MainForm->Get_SoftImage_Rectangle(&scrollRect[0], &scrollRect[1], &scrollRect[2], &scrollRect[3]);
-    if (x < scrollRect[0] || x > scrollRect[1] || y < scrollRect[2] || y > scrollRect[3]) return 0;
-    Zoom_Camera_Move(delta > 0 ? -1 : 1);
+    MainForm->Get_SoftImage_Rectangle(&core.Ui().scrollRect[0], &core.Ui().scrollRect[1], &core.Ui().scrollRect[2], &core.Ui().scrollRect[3]);
+    if (x < core.Ui().scrollRect[0] || x > core.Ui().scrollRect[1] || y < core.Ui().scrollRect[2] || y > core.Ui().scrollRect[3]) return 0;
+    core.Zoom_Camera_Move(delta > 0 ? -1 : 1);
     return 1;
   }
   if (keys & MK_SHIFT) {
-    zoomSpeed = delta > 0 ? (zoomSpeed >= 5 ? 0 : zoomSpeed + 1) : (zoomSpeed <= 0 ? 5 : zoomSpeed - 1);
-    MainForm_UpdateMenuItems();
+    core.zoomSpeed = delta > 0 ? (core.zoomSpeed >= 5 ? 0 : core.zoomSpeed + 1) : (core.zoomSpeed <= 0 ? 5 : core.zoomSpeed - 1);
+    core.MainForm_UpdateMenuItems();
     return 1;
   }
   return 0;
@@ -273,39 +275,39 @@ int TVexaBase::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
 
 // ---- keys -------------------------------------------------------------------------------------------
 
-void TVexaBase::MainForm_FormKeyDown(unsigned short& key) {
-  if (ctrlHeld) aka_HandleKeyDown(key);
+void TMainWindowPart::MainForm_FormKeyDown(unsigned short& key) {
+  if (core.ctrlHeld) core.aka_HandleKeyDown(key);
 }
 
-void TVexaBase::MainForm_FormKeyUp(unsigned short& key) {
-  if (ctrlHeld) aka_HandleKeyUp(key);
+void TMainWindowPart::MainForm_FormKeyUp(unsigned short& key) {
+  if (core.ctrlHeld) core.aka_HandleKeyUp(key);
 }
 
-void TVexaBase::MainForm_FormShortCut(unsigned short key, bool& handled, int overPanel) {
-  tag_OBJECT_DATA* m = currentModel;
+void TMainWindowPart::MainForm_FormShortCut(unsigned short key, bool& handled, int overPanel) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!overPanel || !c || c->cameraType != kCameraRoaming || !m->viewOpen || m->demActive != 0) return;
-  int& look = AreaUi(m).mouseLook;
+  int& look = core.AreaUi(m).mouseLook;
   handled = true;
   switch (key) {
     case 'R':
       look = 1;
-      ScrollButton_Capture(nullptr, 1);
-      scrollButtonId = 104;
+      core.Ui().ScrollButton_Capture(nullptr, 1);
+      core.Ui().scrollButtonId = 104;
       break;
     case 'Q':
       look = 0;
-      ScrollButton_Release();
-      scrollButtonId = 0;
+      core.Ui().ScrollButton_Release();
+      core.Ui().scrollButtonId = 0;
       break;
-    case 'W': Move_Roaming_AheadBack(moveAheadBackStep); break;
-    case 'S': Move_Roaming_AheadBack(-moveAheadBackStep); break;
-    case 'D': Move_Roaming_RightLeft(moveRightLeftStep); break;
-    case 'A': Move_Roaming_RightLeft(-moveRightLeftStep); break;
-    case VK_UP: look ? Move_Roaming_AheadBack(moveAheadBackStep) : Move_Roaming_UpDown(moveUpDownStep); break;
-    case VK_DOWN: look ? Move_Roaming_AheadBack(-moveAheadBackStep) : Move_Roaming_UpDown(-moveUpDownStep); break;
-    case VK_RIGHT: look ? Move_Roaming_RightLeft(moveRightLeftStep) : Move_Roaming_Turn(moveTurnStep); break;
-    case VK_LEFT: look ? Move_Roaming_RightLeft(-moveRightLeftStep) : Move_Roaming_Turn(-moveTurnStep); break;
+    case 'W': core.Move_Roaming_AheadBack(core.moveAheadBackStep); break;
+    case 'S': core.Move_Roaming_AheadBack(-core.moveAheadBackStep); break;
+    case 'D': core.Move_Roaming_RightLeft(core.moveRightLeftStep); break;
+    case 'A': core.Move_Roaming_RightLeft(-core.moveRightLeftStep); break;
+    case VK_UP: look ? core.Move_Roaming_AheadBack(core.moveAheadBackStep) : core.Move_Roaming_UpDown(core.moveUpDownStep); break;
+    case VK_DOWN: look ? core.Move_Roaming_AheadBack(-core.moveAheadBackStep) : core.Move_Roaming_UpDown(-core.moveUpDownStep); break;
+    case VK_RIGHT: look ? core.Move_Roaming_RightLeft(core.moveRightLeftStep) : core.Move_Roaming_Turn(core.moveTurnStep); break;
+    case VK_LEFT: look ? core.Move_Roaming_RightLeft(-core.moveRightLeftStep) : core.Move_Roaming_Turn(-core.moveTurnStep); break;
     default: handled = false; break;
   }
 }
@@ -316,42 +318,42 @@ namespace {
 bool DragAllowed(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen && m->demActive != 2; }
 }  // namespace
 
-void TVexaBase::MainForm_StartRotateCamera(int button, int fromButton, TControl* control) {
-  if (!DragAllowed(currentModel) || button != kLeft) return;
-  ScrollButton_Capture(fromButton ? control : nullptr, ThumbnailBatchDlg || rotateAxis == 0 ? 1 : 0);
+void TMainWindowPart::MainForm_StartRotateCamera(int button, int fromButton, TControl* control) {
+  if (!DragAllowed(core.currentModel) || button != kLeft) return;
+  core.Ui().ScrollButton_Capture(fromButton ? control : nullptr, ThumbnailBatchDlg || core.rotateAxis == 0 ? 1 : 0);
   dragFromButton = fromButton;
-  viewLeftDown = 1, viewRightDown = 0, viewMiddleDown = 0;
+  core.Ui().viewLeftDown = 1, core.Ui().viewRightDown = 0, core.Ui().viewMiddleDown = 0;
   rotateWithControl = control ? 1 : 0;
   POINT p;
   GetCursorPos(&p);
-  Rotate_Camera_Start(p.x, p.y);
-  Hide_tbPopup(*this);
+  core.Rotate_Camera_Start(p.x, p.y);
+  Hide_tbPopup(core);
 }
 
-void TVexaBase::MainForm_StartZoomCamera(int button, int fromButton, TControl* control) {
-  if (!DragAllowed(currentModel)) return;
+void TMainWindowPart::MainForm_StartZoomCamera(int button, int fromButton, TControl* control) {
+  if (!DragAllowed(core.currentModel)) return;
   if (!(button == kMiddle && fromButton == 0) && !(button == kLeft && fromButton != 0)) return;
-  ScrollButton_Capture(fromButton ? control : nullptr, 1);
+  core.Ui().ScrollButton_Capture(fromButton ? control : nullptr, 1);
   dragFromButton = fromButton;
-  viewLeftDown = button == kLeft, viewRightDown = 0, viewMiddleDown = button == kMiddle;
+  core.Ui().viewLeftDown = button == kLeft, core.Ui().viewRightDown = 0, core.Ui().viewMiddleDown = button == kMiddle;
   POINT p;
   GetCursorPos(&p);
-  Zoom_Camera_Start(p.x, p.y);
+  core.Zoom_Camera_Start(p.x, p.y);
   zoomWithControl = control ? 1 : 0;
-  Hide_tbPopup(*this);
+  Hide_tbPopup(core);
 }
 
-void TVexaBase::MainForm_StartPanCamera(int button, int fromButton, TControl* control) {
-  if (!DragAllowed(currentModel)) return;
+void TMainWindowPart::MainForm_StartPanCamera(int button, int fromButton, TControl* control) {
+  if (!DragAllowed(core.currentModel)) return;
   if (button != kLeft && !(button == kRight && fromButton == 0)) return;
-  ScrollButton_Capture(fromButton ? control : nullptr, 1);
+  core.Ui().ScrollButton_Capture(fromButton ? control : nullptr, 1);
   dragFromButton = fromButton;
-  viewLeftDown = button == kLeft, viewRightDown = button == kRight, viewMiddleDown = 0;
+  core.Ui().viewLeftDown = button == kLeft, core.Ui().viewRightDown = button == kRight, core.Ui().viewMiddleDown = 0;
   panWithControl = control ? 1 : 0;
-  panDragging = 1, rotateDragging = 0, zoomDragging = 0;
+  core.panDragging = 1, core.rotateDragging = 0, core.zoomDragging = 0;
   // The pan follows the pointer from the next move.
   POINT p;
   GetCursorPos(&p);
-  dragLastX = p.x, dragLastY = p.y;
-  Hide_tbPopup(*this);
+  core.dragLastX = p.x, core.dragLastY = p.y;
+  Hide_tbPopup(core);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -46,9 +47,9 @@ void Flatten(TVexaBase& core, const tag_DVECTOR p[3], double u[3], double v[3]) 
 }
 }  // namespace
 
-void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_COLOR_TEXTURE& options = ColorTexture(m);
+void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_COLOR_TEXTURE& options = core.ColorTexture(m);
   bool meshes = false;
   for (tag_DXF_DATA* c = m->firstDXF; c && !meshes; c = c->next) meshes = Is_Mesh_Chunk(c);
   if (!m->firstLayer || !meshes || m->demActive || !options.path[0]) return;
@@ -79,11 +80,11 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
   if (std::strlen(name) >= sizeof m->firstLayer->origLD.textureName) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", options.path, "The picture's name is too long for a texture name.");
-    aka_MessageBox(text, "Convert Layer Color To Texture", 48);
+    core.aka_MessageBox(text, "Convert Layer Color To Texture", 48);
     return;
   }
 
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   // Each layer's cell, in layer order; a full chart gives the later layers its last cell.
   std::vector<std::pair<tag_DXF_LAYER*, std::pair<int, int>>> cellOf;
   int column = -1, row = 0;
@@ -104,11 +105,11 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
     }
   }
   // Layers are pointed at the chart only once it is on disk.
-  if (!Write_Bitmap(options.path, &chart)) {
-    SetCursor_ScreenDefault();
+  if (!core.Write_Bitmap(options.path, &chart)) {
+    core.SetCursor_ScreenDefault();
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", options.path, "The colour chart could not be written.");
-    aka_MessageBox(text, "Convert Layer Color To Texture", 16);
+    core.aka_MessageBox(text, "Convert Layer Color To Texture", 16);
     return;
   }
   for (auto& [l, cell] : cellOf) {
@@ -116,14 +117,14 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (c->layer != l || !Is_Mesh_Chunk(c)) continue;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(c->faces, i);
+        tag_CONNECT* f = core.Get_Connect(c->faces, i);
         if (!f) continue;
         f->uvFlag = 1;
         tag_DVECTOR p[3] = {};
         for (int k = 0; k < 3; ++k)
-          if (const tag_FVECTOR* at = Get_Vertex(c->vertexs, f->verts[k])) p[k] = {at->x, at->y, at->z};
+          if (const tag_FVECTOR* at = core.Get_Vertex(c->vertexs, f->verts[k])) p[k] = {at->x, at->y, at->z};
         double u[3], v[3];
-        Flatten(*this, p, u, v);
+        Flatten(core, p, u, v);
         for (int k = 0; k < 3; ++k) {
           f->uv[k][0] = float(u[k] * spanU + cornerU);
           f->uv[k][1] = float(v[k] * spanV + cornerV);
@@ -136,19 +137,19 @@ void TVexaBase::Do_Convert_Layer_Color_To_Texture() {
     my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ext);
     if (options.white) {
       float white[3] = {1.0f, 1.0f, 1.0f};
-      Set_Layer_Attribute_colorRGB(&l->origLD, white);
-      Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
+      core.Set_Layer_Attribute_colorRGB(&l->origLD, white);
+      core.Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
     }
   }
-  Textures().Fill_OglTextureList();
+  core.Textures().Fill_OglTextureList();
   if (options.merge && layers >= 2) {
-    const int confirm = confirmMerge;
-    confirmMerge = 0;
-    Cm_Tools_Combine_Layers(0, 0);
-    confirmMerge = confirm;
+    const int confirm = core.confirmMerge;
+    core.confirmMerge = 0;
+    core.Cm_Tools_Combine_Layers(0, 0);
+    core.confirmMerge = confirm;
   } else {
     m->displayListsDirty = 1;
-    Draw_Mesh();
+    core.Draw_Mesh();
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }

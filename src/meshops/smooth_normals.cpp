@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/memory.h"
@@ -129,7 +130,7 @@ void TMeshopsPart::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseA
   } else {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Smooth(c);
   }
-  if (smoothed) core.Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
+  if (smoothed) Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
 }
 
 void TMeshopsPart::Calculate_All_Smooth_Normals(double creaseAngle) {
@@ -144,7 +145,7 @@ int TMeshopsPart::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (c->faces && c->hasNormals) c->hasNormals = 0, changed = 1;
   });
-  core.Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
+  Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
   return changed;
 }
 

@@ -2,6 +2,7 @@
 // on, in a fixed order; colours and fractions through the range-checking
 // setters, everything else copied.
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 
 namespace {
 using Apply = void (*)(TVexaBase&, tag_LAYERDATA& to, tag_LAYERDATA& from);
@@ -15,6 +16,9 @@ struct BatchAttribute {
   [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Set_Layer_Attribute_##name(&t, f.name); }
 #define VEXA_SET_ONE(name) \
   [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Set_Layer_Attribute_##name(&t, f.name); }
+// A setter of the materials part.
+#define VEXA_SET_PART(name) \
+  [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Materials().Set_Layer_Attribute_##name(&t, f.name); }
 #define VEXA_COPY(name) [](TVexaBase&, tag_LAYERDATA& t, tag_LAYERDATA& f) { t.name = f.name; }
 
 // In the order they are applied.
@@ -50,7 +54,7 @@ const BatchAttribute kBatchAttributes[] = {
     {18, VEXA_COPY(lwSmoothing)},
     {19, VEXA_COPY(colorNumber)},
     {20, VEXA_COPY(refraction)},
-    {21, VEXA_SET_ONE(creaseAngle)},
+    {21, VEXA_SET_PART(creaseAngle)},
     {22, VEXA_COPY(iobQuickdraw)},
     {23, VEXA_COPY(iobGenlock)},
     {24, VEXA_COPY(lsRatioIR)},
@@ -65,13 +69,14 @@ const BatchAttribute kBatchAttributes[] = {
     {39, VEXA_COPY(polygonTag)},
     {33, VEXA_COPY(textureModes)},
     {34, VEXA_COPY(geometrySampling)},
-    {35, [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Set_Layer_Attribute_rwxLightSampling(&t, f.smooth); }},
+    {35, [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Materials().Set_Layer_Attribute_rwxLightSampling(&t, f.smooth); }},
     {40, VEXA_COPY(collision)},
     {36, VEXA_COPY(vsColor)},
     {37, VEXA_COPY(scTexture)},
 };
 #undef VEXA_SET_RGB
 #undef VEXA_SET_ONE
+#undef VEXA_SET_PART
 #undef VEXA_COPY
 }  // namespace
 

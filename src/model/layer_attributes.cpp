@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -39,13 +40,15 @@ void splitPath(const char* path, char* name, char* ext, char* dir) {
 }
 }  // namespace
 
-void TVexaBase::Set_Layer_Attribute_ColorNumber_diffuseRGB(tag_LAYERDATA* ld, int colorNumber) {
+TMaterialsPart::TMaterialsPart(TVexaBase& core) : core(core) {}
+
+void TMaterialsPart::Set_Layer_Attribute_ColorNumber_diffuseRGB(tag_LAYERDATA* ld, int colorNumber) {
   if (!ld) return;
   ld->colorNumber = colorNumber;
-  Check_LayerData_ColorNumber(ld);
+  core.Check_LayerData_ColorNumber(ld);
   float rgb[3];
-  for (int k = 0; k < 3; ++k) rgb[k] = my_change_256_int_to_float(colorMap[ld->colorNumber][k]);
-  Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  for (int k = 0; k < 3; ++k) rgb[k] = my_change_256_int_to_float(core.colorMap[ld->colorNumber][k]);
+  core.Set_Layer_Attribute_diffuseRGB(ld, rgb);
 }
 
 void TVexaBase::Set_Layer_Attribute_diffuseRGB(tag_LAYERDATA* ld, float* rgb) {
@@ -96,21 +99,21 @@ void TVexaBase::Set_Layer_Attribute_ambientRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->ambientRGB[k] = rgb[k];
-  ld->ambient1 = Get_Layer_Attribute1_From_RGB(ld->ambientRGB, ld->colorRGB);
+  ld->ambient1 = TMaterialsPart::Get_Layer_Attribute1_From_RGB(ld->ambientRGB, ld->colorRGB);
 }
 
 void TVexaBase::Set_Layer_Attribute_reflectionRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->reflectionRGB[k] = rgb[k];
-  ld->reflection1 = Get_Layer_Attribute1_From_RGB(ld->reflectionRGB, ld->colorRGB);
+  ld->reflection1 = TMaterialsPart::Get_Layer_Attribute1_From_RGB(ld->reflectionRGB, ld->colorRGB);
 }
 
 void TVexaBase::Set_Layer_Attribute_specularRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->specularRGB[k] = rgb[k];
-  ld->specular1 = Get_Layer_Attribute1_From_RGB(ld->specularRGB, ld->colorRGB);
+  ld->specular1 = TMaterialsPart::Get_Layer_Attribute1_From_RGB(ld->specularRGB, ld->colorRGB);
 }
 
 void TVexaBase::Set_Layer_Attribute_transparencyRGB(tag_LAYERDATA* ld, float* rgb) {
@@ -126,27 +129,27 @@ void TVexaBase::Set_Layer_Attribute_emissiveRGB(tag_LAYERDATA* ld, float* rgb) {
   for (int k = 0; k < 3; ++k) ld->emissiveRGB[k] = rgb[k];
 }
 
-void TVexaBase::Set_Layer_Attribute_creaseAngle(tag_LAYERDATA* ld, float radians) {
+void TMaterialsPart::Set_Layer_Attribute_creaseAngle(tag_LAYERDATA* ld, float radians) {
   if (!ld) return;
   ld->creaseAngle = radians;
   ld->smooth = std::fabs(double(radians)) > 0.000001 ? 1 : 0;
 }
 
-void TVexaBase::Set_Layer_Attribute_rwxLightSampling(tag_LAYERDATA* ld, int sampling) {
+void TMaterialsPart::Set_Layer_Attribute_rwxLightSampling(tag_LAYERDATA* ld, int sampling) {
   if (!ld) return;
   ld->smooth = sampling ? 1 : 0;
   ld->creaseAngle = sampling ? 1.5708f : 0.0f;
 }
 
-void TVexaBase::Set_Layer_Attribute_TextureName(tag_LAYERDATA* ld, const char* path) {
+void TMaterialsPart::Set_Layer_Attribute_TextureName(tag_LAYERDATA* ld, const char* path) {
   if (ld) splitPath(path, ld->textureName, ld->textureExt, ld->textureDir);
 }
 
-void TVexaBase::Set_Layer_Attribute_MaskName(tag_LAYERDATA* ld, const char* path) {
+void TMaterialsPart::Set_Layer_Attribute_MaskName(tag_LAYERDATA* ld, const char* path) {
   if (ld) splitPath(path, ld->maskName, ld->maskExt, ld->maskDir);
 }
 
-float TVexaBase::Get_Layer_Attribute1_From_RGB(float* colour, float* base) {
+float TMaterialsPart::Get_Layer_Attribute1_From_RGB(float* colour, float* base) {
   if (!colour || !base) return 0.0f;
   clamp3(colour);
   clamp3(base);
@@ -155,18 +158,18 @@ float TVexaBase::Get_Layer_Attribute1_From_RGB(float* colour, float* base) {
   return f > 1.0f ? 1.0f : f;
 }
 
-float TVexaBase::RGB_To_Grey(float red, float green, float blue) {
-  double g = greyWeights[0] * clamp01(red) + greyWeights[1] * clamp01(green) + greyWeights[2] * clamp01(blue);
+float TMaterialsPart::RGB_To_Grey(float red, float green, float blue) {
+  double g = core.greyWeights[0] * clamp01(red) + core.greyWeights[1] * clamp01(green) + core.greyWeights[2] * clamp01(blue);
   float grey = my_double_to_float(g);
   return grey > 1.0f ? 1.0f : grey;
 }
 
-void TVexaBase::Grey_To_RGB(float grey, float* red, float* green, float* blue) {
+void TMaterialsPart::Grey_To_RGB(float grey, float* red, float* green, float* blue) {
   if (!red || !green || !blue) return;
   *red = *green = *blue = clamp01(grey);
 }
 
-void TVexaBase::Check_Range_Layer_Attributes(tag_DXF_LAYER* layer) {
+void TMaterialsPart::Check_Range_Layer_Attributes(tag_DXF_LAYER* layer) {
   if (!layer) return;
   tag_LAYERDATA& d = layer->origLD;
   const double pi = 3.141592653589793;
@@ -184,11 +187,11 @@ void TVexaBase::Check_Range_Layer_Attributes(tag_DXF_LAYER* layer) {
       c[k] = clamp01(c[k]);
 }
 
-void TVexaBase::Copy_Attributes_Same_Texture(tag_DXF_LAYER* layer, int which) {
+void TMaterialsPart::Copy_Attributes_Same_Texture(tag_DXF_LAYER* layer, int which) {
   if (!layer) return;
   const tag_LAYERDATA& s = which ? layer->tempLD : layer->origLD;
   if (!s.textureName[0] && !s.maskName[0]) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) {
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) {
     if (l == layer) continue;
     tag_LAYERDATA& d = which ? l->tempLD : l->origLD;
     if (my_stricmp(d.textureName, s.textureName) != 0 || my_stricmp(d.maskName, s.maskName) != 0) continue;

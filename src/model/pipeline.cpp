@@ -8,6 +8,7 @@
 #include "geometry/geometry_helpers.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -231,7 +232,7 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
   if (errorCount == 0) Meshops().SetQuadFaceBlockFlag();
   if (errorCount == 0) Meshops().Check_VNormals_After_Read();
   if (errorCount == 0)
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Check_Range_Layer_Attributes(l);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Materials().Check_Range_Layer_Attributes(l);
   Check_And_Fix_Transparencies();
   SetBoundingBoxAllLayers(m->firstDXF);
   if (!Is_One_Of(inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))

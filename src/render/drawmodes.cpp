@@ -7,6 +7,7 @@
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "ui/ui_part.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ void TVexaOGL::Draw_Object_BBox() {
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, zeroColor);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0);
   glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
-  if (vexa_->objectBoxRebuild) {
-    vexa_->objectBoxRebuild = 0;
+  if (vexa_->Ui().objectBoxRebuild) {
+    vexa_->Ui().objectBoxRebuild = 0;
     if (!bboxList) bboxList = glGenLists(1);
     if (bboxList) {
       static constexpr int kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},

@@ -10,6 +10,7 @@
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "ui/ui_part.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
     const int flag = vexa_->Render().oglPickFlag;
     int side = (flag == 1 || flag == 2) ? 3 : 1;
     if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
-    if (vexa_->viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->Render().ctrlKeyDown)) {
+    if (vexa_->Ui().viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->Render().ctrlKeyDown)) {
       const bool fine = tool == 10 && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
                                        (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;

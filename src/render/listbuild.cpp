@@ -11,6 +11,7 @@
 #include "meshops/reduced_draw.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "ui/ui_part.h"
 
 namespace {
 // The reduced meshes of polygon reduction, drawn into the list being built.
@@ -164,7 +165,7 @@ void TVexaOGL::Create_DisplayLists() {
     rebuilt = true;
   }
   gListBuildProgress.Finish();
-  if (rebuilt && vexa_->showObjectBox) vexa_->objectBoxRebuild = 1;
+  if (rebuilt && vexa_->showObjectBox) vexa_->Ui().objectBoxRebuild = 1;
 }
 
 void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {

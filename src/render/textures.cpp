@@ -14,6 +14,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/my_bitmap.h"
+#include "ui/ui_part.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ void TVexaOGL::Are_Textures_Used() {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, vexa_->textureModeReplace ? GL_REPLACE : GL_MODULATE);
   if (!vexa_->useAwFilmstrip) return;
   if (vexa_->Render().oglPickFlag && !vexa_->Render().filmstripTick) return;
-  if (vexa_->viewLeftDown || vexa_->viewRightDown || vexa_->viewMiddleDown) return;
+  if (vexa_->Ui().viewLeftDown || vexa_->Ui().viewRightDown || vexa_->Ui().viewMiddleDown) return;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t; t = t->next) {
     if (!t->frameTextures || t->frameCount <= 0) continue;
     if (++t->frameIndex >= t->frameCount) t->frameIndex = 0;

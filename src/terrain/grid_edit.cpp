@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
@@ -204,7 +205,7 @@ void TTerrainToolsPart::Keep_DEM_Lake() {
   m->demLakeState = 0;
   core.SetCursor_ScreenDefault();
   core.SetCursor_WindowDefault();
-  if (MakeLakeDlg) core.makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
+  if (MakeLakeDlg) core.MainWindow().makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
 }
 
 void TTerrainToolsPart::Drop_DEM_Lake() {
@@ -213,7 +214,7 @@ void TTerrainToolsPart::Drop_DEM_Lake() {
   core.currentModel->demLakeState = 0;
   core.SetCursor_ScreenDefault();
   core.SetCursor_WindowDefault();
-  if (MakeLakeDlg) core.makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
+  if (MakeLakeDlg) core.MainWindow().makeLakeDlgCloseRequest = 1;  // a request without the page would close the next one
 }
 
 // ---- resize ----------------------------------------------------------------------------------------

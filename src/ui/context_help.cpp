@@ -12,18 +12,19 @@
 #include "ui/helplink/ipc_link.h"
 #include "ui/main_form.h"
 #include "ui/popup_sizes.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 extern TIPC_Client* ipcClientPtr;
 extern int htmlEventFlag;
 
-void TVexaBase::StartContextHelp() {
-  helpMode = 1;
-  SetCursor_Screen(-20);
+void TUiPart::StartContextHelp() {
+  core.helpMode = 1;
+  core.SetCursor_Screen(-20);
 }
 
-void TVexaBase::StopContextHelp() {
-  if (useCustomHelpPopup) Close_HtmlHelp_Popup();
+void TUiPart::StopContextHelp() {
+  if (core.useCustomHelpPopup) Close_HtmlHelp_Popup();
   if (MainForm) MainForm->Set_ContextHelp1_Down(0);
   // A click in help mode may have changed a page's radio and toggle buttons
   // on screen; each open page shows the core's state again.
@@ -55,27 +56,27 @@ void TVexaBase::StopContextHelp() {
   radios(SnapDlg);
   radios(TransferDlg);
   radios(VertexColorsDlg);
-  helpMode = 0;
+  core.helpMode = 0;
   helpOnePick = 0;
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::MainForm_DoContextSensitiveHelp(int topic) {
+void TUiPart::MainForm_DoContextSensitiveHelp(int topic) {
   Request_Help_Popup(topic);
   if (!helpOnePick) return;
   // The one pick is made: the mode ends, and the popup just asked for stays.
-  const int custom = useCustomHelpPopup;
-  useCustomHelpPopup = 0;
+  const int custom = core.useCustomHelpPopup;
+  core.useCustomHelpPopup = 0;
   StopContextHelp();
-  useCustomHelpPopup = custom;
-  MainForm_UpdateMenuItems();
+  core.useCustomHelpPopup = custom;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Request_Help_Popup(int topic) {
+void TUiPart::Request_Help_Popup(int topic) {
   // Every topic asked for is traced, shown or not.
   Core_Trace(("MainForm_DoContextSensitiveHelp " + std::to_string(topic)).c_str());
-  if (helpLinkState == 0) Init_HtmlHelp();
-  if (helpLinkState == 0) return;
+  if (core.helpLinkState == 0) Init_HtmlHelp();
+  if (core.helpLinkState == 0) return;
   int width = 0, height = 0;
   Get_Help_Popup_Size(topic, &width, &height);
   if (width == 0 || height == 0) return;
@@ -87,8 +88,8 @@ void TVexaBase::Request_Help_Popup(int topic) {
   int left = p.x - outerWidth / 2, right = left + outerWidth;
   int top = p.y + 28, bottom = top + outerHeight;
   if (left < 0) left = 0, right = outerWidth;
-  if (right >= screenWidth) right = screenWidth - 1, left = right - outerWidth;
-  if (bottom >= screenHeight - 32) bottom = screenHeight - 33, top = bottom - outerHeight;
+  if (right >= core.screenWidth) right = core.screenWidth - 1, left = right - outerWidth;
+  if (bottom >= core.screenHeight - 32) bottom = core.screenHeight - 33, top = bottom - outerHeight;
   htmlEventFlag = 0;
   if (ipcClientPtr) {
     IPC_Client_MakeCurrent();
@@ -129,12 +130,12 @@ int PlacementTopic(TForm* window, HWND target) {
 }
 }  // namespace
 
-void TVexaBase::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) {
+void TUiPart::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) {
   if (handled) return;
   UINT m = message.message;
   bool press = m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
-  if (press && helpPopupRequested && useCustomHelpPopup) Close_HtmlHelp_Popup();
-  if (!helpMode || m < WM_MOUSEFIRST || m > WM_MOUSEHWHEEL) return;
+  if (press && helpPopupRequested && core.useCustomHelpPopup) Close_HtmlHelp_Popup();
+  if (!core.helpMode || m < WM_MOUSEFIRST || m > WM_MOUSEHWHEEL) return;
   int answer = -1;
   if (MainForm && MainForm->Does_OglPanel_Exist() && m == WM_LBUTTONDOWN &&
       message.hwnd == MainForm->Get_OglPanel_Handle()) {
@@ -198,7 +199,7 @@ void TVexaBase::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled
   ask(LayerNameDlg);
   ask(LayerReplacementNamesDlg);
   ask(LayersDlg);
-  if (currentModel && currentModel->layerTreeDlg) answer = LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
+  if (core.currentModel && core.currentModel->layerTreeDlg) answer = core.LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
   ask(MakeLakeDlg);
   ask(MakeClipMapObjectDlg);
   ask(MeasureDlg);

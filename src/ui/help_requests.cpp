@@ -14,6 +14,7 @@
 #include "ui/helplink/ipc_link.h"
 #include "app/dialog_globals.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 
 // The one link client of the process, and whether a help request waits in
 // its outgoing record for the connection.
@@ -54,7 +55,7 @@ HWND MainWindow() {
 }
 }  // namespace
 
-int TVexaBase::Does_HtmlHelp_File_Exist() {
+int TUiPart::Does_HtmlHelp_File_Exist() {
   FillProgramFolder(programFolder);
   htmlHelpPath[0] = 0;
   if (!my_strcpy(htmlHelpPath, sizeof htmlHelpPath, programFolder) ||
@@ -63,7 +64,7 @@ int TVexaBase::Does_HtmlHelp_File_Exist() {
   return access(htmlHelpPath, F_OK) == 0 ? 1 : 0;
 }
 
-int TVexaBase::Does_Vexa_Help_File_Exist() {
+int TUiPart::Does_Vexa_Help_File_Exist() {
   FillProgramFolder(programFolder);
   vexaHelpPath[0] = 0;
   if (!my_strcpy(vexaHelpPath, sizeof vexaHelpPath, programFolder) ||
@@ -72,20 +73,20 @@ int TVexaBase::Does_Vexa_Help_File_Exist() {
   return access(vexaHelpPath, F_OK) == 0 ? 1 : 0;
 }
 
-void TVexaBase::Go_To_HtmlHelp_File_Download() {
+void TUiPart::Go_To_HtmlHelp_File_Download() {
   const char* argv[] = {"xdg-open", kHelpDownloadAddress, nullptr};
   VexaUi()->StartProgram("/usr/bin/xdg-open", argv);
 }
 
-void TVexaBase::Init_HtmlHelp() {
-  if (helpLinkState == 1) return;
+void TUiPart::Init_HtmlHelp() {
+  if (core.helpLinkState == 1) return;
   auto ask = [this](const char* title, std::initializer_list<const char*> parts) {
-    msgText[0] = 0;
-    for (const char* p : parts) my_strcat(msgText, sizeof msgText, p);
-    my_strcpy(msgTitle, sizeof msgTitle, title);
-    msgStyle = 4;
-    msgNoDisplayAgain = 0;
-    if (Do_MsgBoxDlg(0) == 1) Go_To_HtmlHelp_File_Download();
+    core.msgText[0] = 0;
+    for (const char* p : parts) my_strcat(core.msgText, sizeof core.msgText, p);
+    my_strcpy(core.msgTitle, sizeof core.msgTitle, title);
+    core.msgStyle = 4;
+    core.msgNoDisplayAgain = 0;
+    if (core.Do_MsgBoxDlg(0) == 1) Go_To_HtmlHelp_File_Download();
   };
   if (!Does_HtmlHelp_File_Exist()) {
     ask("Help File", {"The Vexamorph 3D Help file can NOT be found.",
@@ -107,18 +108,18 @@ void TVexaBase::Init_HtmlHelp() {
   }
   if (!ipcClientPtr) return;
   if (Is_Monitor_Running()) {
-    helpLinkState = 1;
+    core.helpLinkState = 1;
     return;
   }
   const char* argv[] = {vexaHelpPath, nullptr};
-  if (VexaUi()->StartProgram(vexaHelpPath, argv)) helpLinkState = 1;
+  if (VexaUi()->StartProgram(vexaHelpPath, argv)) core.helpLinkState = 1;
 }
 
-void TVexaBase::Uninit_HtmlHelp() {}
+void TUiPart::Uninit_HtmlHelp() {}
 
-bool TVexaBase::Is_HtmlHelp_Message_Waiting(MSG&, bool& handled) { return handled; }
+bool TUiPart::Is_HtmlHelp_Message_Waiting(MSG&, bool& handled) { return handled; }
 
-void TVexaBase::Send_Help_Request() {
+void TUiPart::Send_Help_Request() {
   TIPC_Client* c = ipcClientPtr;
   if ((c->accepted.load() & IpcFlag(3)) && c->State() == 2)
     c->SignalMonitor(c->outgoing);
@@ -126,9 +127,9 @@ void TVexaBase::Send_Help_Request() {
     htmlEventFlag = 1;
 }
 
-void TVexaBase::MainForm_DoHelpContext(int topic) {
-  if (helpLinkState == 0) Init_HtmlHelp();
-  if (helpLinkState == 0) return;
+void TUiPart::MainForm_DoHelpContext(int topic) {
+  if (core.helpLinkState == 0) Init_HtmlHelp();
+  if (core.helpLinkState == 0) return;
   htmlEventFlag = 0;
   if (!ipcClientPtr) return;
   IPC_Client_MakeCurrent();
@@ -137,7 +138,7 @@ void TVexaBase::MainForm_DoHelpContext(int topic) {
   Send_Help_Request();
 }
 
-void TVexaBase::Close_HtmlHelp_Popup() {
+void TUiPart::Close_HtmlHelp_Popup() {
   htmlEventFlag = 0;
   if (!ipcClientPtr) return;
   IPC_Client_MakeCurrent();
@@ -146,11 +147,11 @@ void TVexaBase::Close_HtmlHelp_Popup() {
   Send_Help_Request();
 }
 
-void TVexaBase::IPC_Client_MakeCurrent() {
+void TUiPart::IPC_Client_MakeCurrent() {
   if (ipcClientPtr && ipcClientPtr->State() != 2) ipcClientPtr->MakeCurrent();
 }
 
-void TVexaBase::IPC_Client_Create() {
+void TUiPart::IPC_Client_Create() {
   // Runs without a display ("-noshow", "-tn") never show help.
   if (ipcClientPtr || IsHeadlessProcess()) return;
   SetIpcErrorShower(ShowLinkError);
@@ -171,19 +172,19 @@ void TVexaBase::IPC_Client_Create() {
   }
 }
 
-void TVexaBase::IPC_Client_Free() {
+void TUiPart::IPC_Client_Free() {
   if (!ipcClientPtr) return;
   ipcClientPtr->DeActivate();
   delete ipcClientPtr;
   ipcClientPtr = nullptr;
 }
 
-void TVexaBase::IPC_Client_OnConnect(TIPC_Thread*, bool connected) {
-  std::atomic_ref<int>(helpLinkState).store(connected ? 1 : 0);
+void TUiPart::IPC_Client_OnConnect(TIPC_Thread*, bool connected) {
+  std::atomic_ref<int>(core.helpLinkState).store(connected ? 1 : 0);
   PostMessageA(MainWindow(), kLinkMessage, connected ? 1 : 0, 0);
 }
 
-void TVexaBase::IPC_Client_OnSignal(TIPC_Thread*, const _TEventData& data) {
+void TUiPart::IPC_Client_OnSignal(TIPC_Thread*, const _TEventData& data) {
   if (!ipcClientPtr) return;
   TIPC_ClientFlags before = ipcClientPtr->accepted.exchange(data.flags);
   // The help program announces its flags only after the connection's
@@ -193,9 +194,9 @@ void TVexaBase::IPC_Client_OnSignal(TIPC_Thread*, const _TEventData& data) {
     PostMessageA(MainWindow(), kLinkMessage, ipcClientPtr->State() == 2 ? 1 : 0, 0);
 }
 
-void TVexaBase::IPC_Client_UpdateStatusBar(MSG&) {
+void TUiPart::IPC_Client_UpdateStatusBar(MSG&) {
   TIPC_Client* c = ipcClientPtr;
-  if (!c || c->State() != 2 || std::atomic_ref<int>(helpLinkState).load() != 1 || htmlEventFlag != 1) return;
+  if (!c || c->State() != 2 || std::atomic_ref<int>(core.helpLinkState).load() != 1 || htmlEventFlag != 1) return;
   int command = c->outgoing.words[2];
   if (command < 3 || command > 5) return;
   if (!(c->accepted.load() & IpcFlag(3))) return;
@@ -203,21 +204,21 @@ void TVexaBase::IPC_Client_UpdateStatusBar(MSG&) {
   htmlEventFlag = 0;
 }
 
-void TVexaBase::IPC_Client_FormMouseMove(int, int x, int y) {
+void TUiPart::IPC_Client_FormMouseMove(int, int x, int y) {
   if (!ipcClientPtr || !(ipcClientPtr->accepted.load() & IpcFlag(1))) return;
   _TEventData r = FreshRecord();
   r.words[0] = x, r.words[1] = y, r.words[9] = 1;
   ipcClientPtr->SignalMonitor(r);
 }
 
-void TVexaBase::IPC_Client_FormMouseDown(int, int, int x, int y) {
+void TUiPart::IPC_Client_FormMouseDown(int, int, int x, int y) {
   if (!ipcClientPtr || !(ipcClientPtr->accepted.load() & IpcFlag(1))) return;
   _TEventData r = FreshRecord();
   r.words[0] = x, r.words[1] = y, r.words[9] = 2;
   ipcClientPtr->SignalMonitor(r);
 }
 
-void TVexaBase::IPC_Client_FormResize() {
+void TUiPart::IPC_Client_FormResize() {
   if (!ipcClientPtr || !(ipcClientPtr->accepted.load() & IpcFlag(3))) return;
   _TEventData r = FreshRecord();
   r.words[0] = MainForm ? MainForm->GetWidth() : 0;

@@ -8,6 +8,7 @@
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "platform/vcl/screen.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -31,26 +32,26 @@ template <class W>
 void ChangeColour(TVexaBase& v, W* dlg, int channel, bool click, int delta, bool greyStep) {
   for (int c = 0; c < 3; ++c) {
     if (channel != 3 && c != channel) continue;
-    v.rgbValue[c] = click ? ClickStep(v.rgbValue[c], delta > 0, 0, 255) : Clamp(v.rgbValue[c] + delta, 0, 255);
+    v.Ui().rgbValue[c] = click ? ClickStep(v.Ui().rgbValue[c], delta > 0, 0, 255) : Clamp(v.Ui().rgbValue[c] + delta, 0, 255);
   }
   if (channel == 0) dlg->RedChange();
   if (channel == 1) dlg->GreenChange();
   if (channel == 2) dlg->BlueChange();
   if (channel == 3) {
-    if (greyStep) v.rgbHold = 1;
+    if (greyStep) v.Ui().rgbHold = 1;
     dlg->RedChange();
     dlg->GreenChange();
-    if (greyStep) v.rgbHold = 0;
+    if (greyStep) v.Ui().rgbHold = 0;
     dlg->BlueChange();
   }
 }
 
-int ClickDirection(const TVexaBase& v) { return v.scrollRightHalf ? 1 : -1; }
+int ClickDirection(const TVexaBase& v) { return v.Ui().scrollRightHalf ? 1 : -1; }
 
 // The common end of every stop handler.
 void EndDrag(TVexaBase& v) {
-  v.ScrollButton_Release();
-  v.scrollButtonId = 0;
+  v.Ui().ScrollButton_Release();
+  v.Ui().scrollButtonId = 0;
 }
 
 bool Blocked(const TVexaBase& v) { return v.helpMode || v.customiseMode; }
@@ -72,19 +73,19 @@ void ChangeFieldOfView(TVexaBase& v, double change) {
 }
 }  // namespace
 
-void TVexaBase::General_ScrollButton_Move() {
-  if (Blocked(*this) || scrollButtonId != 1) return;
-  if (!currentModel || !currentModel->currentCamera) return;
+void TUiPart::General_ScrollButton_Move() {
+  if (Blocked(core) || scrollButtonId != 1) return;
+  if (!core.currentModel || !core.currentModel->currentCamera) return;
   int dx = ScrollButton_Travel();
   if (!dx) return;
-  ChangeFieldOfView(*this, 0.1 * dx);
+  ChangeFieldOfView(core, 0.1 * dx);
   Check_ScrollButton_CursorPosition();
 }
 
-void TVexaBase::General_ScrollButton_Stop() {
-  if (Blocked(*this) || scrollButtonId != 1) return;
-  if (!scrollMoved) ChangeFieldOfView(*this, 0.1 * ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::General_ScrollButton_Stop() {
+  if (Blocked(core) || scrollButtonId != 1) return;
+  if (!scrollMoved) ChangeFieldOfView(core, 0.1 * ClickDirection(core));
+  EndDrag(core);
 }
 
 // ---- 2-22: the avatar page ---------------------------------------------------------------------
@@ -99,7 +100,7 @@ void AvatarChange(TVexaBase& v, int id, double sign, bool click, int dx) {
   double step = click ? sign : double(dx);
   WAvatarDialog* d = AvatarDlg;
   if (InRange(id, 2, 4)) {
-    if (layer && v.avatarJointSwitch) d->JointChange(s.avatarJoint[0] * step);
+    if (layer && v.Ui().avatarJointSwitch) d->JointChange(s.avatarJoint[0] * step);
   } else if (InRange(id, 5, 7)) {
     if (layer) d->RotateJointChange(s.avatarRotate * step, 1);
   } else if (InRange(id, 8, 9)) {
@@ -118,48 +119,48 @@ void AvatarChange(TVexaBase& v, int id, double sign, bool click, int dx) {
 }
 }  // namespace
 
-void TVexaBase::AvatarDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !AvatarDlg || !InRange(scrollButtonId, 2, 22)) return;
+void TUiPart::AvatarDlg_ScrollButton_Move() {
+  if (Blocked(core) || !AvatarDlg || !InRange(scrollButtonId, 2, 22)) return;
   int dx = ScrollButton_Travel();
   if (!dx) return;
-  AvatarChange(*this, scrollButtonId, 1.0, false, dx);
+  AvatarChange(core, scrollButtonId, 1.0, false, dx);
   Check_ScrollButton_CursorPosition();
 }
 
-void TVexaBase::AvatarDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !AvatarDlg || !InRange(scrollButtonId, 2, 22)) return;
-  if (!scrollMoved) AvatarChange(*this, scrollButtonId, ClickDirection(*this), true, 0);
-  EndDrag(*this);
+void TUiPart::AvatarDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !AvatarDlg || !InRange(scrollButtonId, 2, 22)) return;
+  if (!scrollMoved) AvatarChange(core, scrollButtonId, ClickDirection(core), true, 0);
+  EndDrag(core);
 }
 
 // ---- colour dialogs: background 23-26, stage 94-97 ---------------------------------------------
 
-void TVexaBase::BackgroundDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !BackgroundDlg || !InRange(scrollButtonId, 23, 26)) return;
+void TUiPart::BackgroundDlg_ScrollButton_Move() {
+  if (Blocked(core) || !BackgroundDlg || !InRange(scrollButtonId, 23, 26)) return;
   if (int dx = ScrollButton_Travel()) {
-    ChangeColour(*this, BackgroundDlg, scrollButtonId - 23, false, dx, true);
+    ChangeColour(core, BackgroundDlg, scrollButtonId - 23, false, dx, true);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::BackgroundDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !BackgroundDlg || !InRange(scrollButtonId, 23, 26)) return;
-  if (!scrollMoved) ChangeColour(*this, BackgroundDlg, scrollButtonId - 23, true, ClickDirection(*this), true);
-  EndDrag(*this);
+void TUiPart::BackgroundDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !BackgroundDlg || !InRange(scrollButtonId, 23, 26)) return;
+  if (!scrollMoved) ChangeColour(core, BackgroundDlg, scrollButtonId - 23, true, ClickDirection(core), true);
+  EndDrag(core);
 }
 
-void TVexaBase::StageDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !StageDlg || !InRange(scrollButtonId, 94, 97)) return;
+void TUiPart::StageDlg_ScrollButton_Move() {
+  if (Blocked(core) || !StageDlg || !InRange(scrollButtonId, 94, 97)) return;
   if (int dx = ScrollButton_Travel()) {
-    ChangeColour(*this, StageDlg, scrollButtonId - 94, false, dx, true);
+    ChangeColour(core, StageDlg, scrollButtonId - 94, false, dx, true);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::StageDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !StageDlg || !InRange(scrollButtonId, 94, 97)) return;
-  if (!scrollMoved) ChangeColour(*this, StageDlg, scrollButtonId - 94, true, ClickDirection(*this), true);
-  EndDrag(*this);
+void TUiPart::StageDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !StageDlg || !InRange(scrollButtonId, 94, 97)) return;
+  if (!scrollMoved) ChangeColour(core, StageDlg, scrollButtonId - 94, true, ClickDirection(core), true);
+  EndDrag(core);
 }
 
 // ---- colour tables: elevation colours 34-38, colour map 39-43 ----------------------------------
@@ -171,45 +172,45 @@ void TableChange(TVexaBase& v, W* dlg, int index, int lastEntry, bool click, int
     ChangeColour(v, dlg, index, click, delta, false);
     return;
   }
-  v.colorTableEntry = click ? ClickStep(v.colorTableEntry, delta > 0, 0, lastEntry)
-                            : Clamp(v.colorTableEntry + delta, 0, lastEntry);
+  v.Ui().colorTableEntry = click ? ClickStep(v.Ui().colorTableEntry, delta > 0, 0, lastEntry)
+                            : Clamp(v.Ui().colorTableEntry + delta, 0, lastEntry);
   dlg->SelectChange();
 }
 }  // namespace
 
-void TVexaBase::DemColorsDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !DemColorsDlg || !InRange(scrollButtonId, 34, 38)) return;
+void TUiPart::DemColorsDlg_ScrollButton_Move() {
+  if (Blocked(core) || !DemColorsDlg || !InRange(scrollButtonId, 34, 38)) return;
   if (int dx = ScrollButton_Travel()) {
-    TableChange(*this, DemColorsDlg, scrollButtonId - 34, 255, false, dx);
+    TableChange(core, DemColorsDlg, scrollButtonId - 34, 255, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::DemColorsDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !DemColorsDlg || !InRange(scrollButtonId, 34, 38)) return;
-  if (!scrollMoved) TableChange(*this, DemColorsDlg, scrollButtonId - 34, 255, true, ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::DemColorsDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !DemColorsDlg || !InRange(scrollButtonId, 34, 38)) return;
+  if (!scrollMoved) TableChange(core, DemColorsDlg, scrollButtonId - 34, 255, true, ClickDirection(core));
+  EndDrag(core);
 }
 
-void TVexaBase::DxfColorsDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !DxfColorsDlg || !InRange(scrollButtonId, 39, 43)) return;
+void TUiPart::DxfColorsDlg_ScrollButton_Move() {
+  if (Blocked(core) || !DxfColorsDlg || !InRange(scrollButtonId, 39, 43)) return;
   if (int dx = ScrollButton_Travel()) {
-    TableChange(*this, DxfColorsDlg, scrollButtonId - 39, 334, false, dx);
+    TableChange(core, DxfColorsDlg, scrollButtonId - 39, 334, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::DxfColorsDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !DxfColorsDlg || !InRange(scrollButtonId, 39, 43)) return;
-  if (!scrollMoved) TableChange(*this, DxfColorsDlg, scrollButtonId - 39, 334, true, ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::DxfColorsDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !DxfColorsDlg || !InRange(scrollButtonId, 39, 43)) return;
+  if (!scrollMoved) TableChange(core, DxfColorsDlg, scrollButtonId - 39, 334, true, ClickDirection(core));
+  EndDrag(core);
 }
 
 // ---- create UV coordinates 27-33 ---------------------------------------------------------------
 
 namespace {
 void UvChange(TVexaBase& v, int id, float change) {
-  tag_DXF_LAYER* l = v.createUVLayer;
+  tag_DXF_LAYER* l = v.Ui().createUVLayer;
   if (!l) return;
   WCreateUVDialog* d = CreateUVDlg;
   auto centre = [change](float& c) {
@@ -241,18 +242,18 @@ void UvChange(TVexaBase& v, int id, float change) {
 }
 }  // namespace
 
-void TVexaBase::CreateUVDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !CreateUVDlg || !InRange(scrollButtonId, 27, 33)) return;
+void TUiPart::CreateUVDlg_ScrollButton_Move() {
+  if (Blocked(core) || !CreateUVDlg || !InRange(scrollButtonId, 27, 33)) return;
   if (int dx = ScrollButton_Travel()) {
-    UvChange(*this, scrollButtonId, float(valueSteps.createUV * dx));
+    UvChange(core, scrollButtonId, float(core.valueSteps.createUV * dx));
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::CreateUVDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !CreateUVDlg || !InRange(scrollButtonId, 27, 33)) return;
-  if (!scrollMoved) UvChange(*this, scrollButtonId, float(valueSteps.createUV * ClickDirection(*this)));
-  EndDrag(*this);
+void TUiPart::CreateUVDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !CreateUVDlg || !InRange(scrollButtonId, 27, 33)) return;
+  if (!scrollMoved) UvChange(core, scrollButtonId, float(core.valueSteps.createUV * ClickDirection(core)));
+  EndDrag(core);
 }
 
 // ---- layer edit palette 44-51 and modify quads 52-54 -------------------------------------------
@@ -285,41 +286,41 @@ void LayerEditChange(TVexaBase& v, int id, bool click, int dx) {
 }
 }  // namespace
 
-void TVexaBase::LayerEditDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !LayerEditDlg || !InRange(scrollButtonId, 44, 51)) return;
+void TUiPart::LayerEditDlg_ScrollButton_Move() {
+  if (Blocked(core) || !LayerEditDlg || !InRange(scrollButtonId, 44, 51)) return;
   if (int dx = ScrollButton_Travel()) {
-    LayerEditChange(*this, scrollButtonId, false, dx);
+    LayerEditChange(core, scrollButtonId, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::LayerEditDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !LayerEditDlg || !InRange(scrollButtonId, 44, 51)) return;
+void TUiPart::LayerEditDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !LayerEditDlg || !InRange(scrollButtonId, 44, 51)) return;
   int id = scrollButtonId;
-  if (!scrollMoved) LayerEditChange(*this, id, true, 0);
-  if (InRange(id, 49, 51) && currentModel->toolMode == 11) {
-    Stop_Move_Vertex();
-    LayerEditDlg_SetTypeEdit();
+  if (!scrollMoved) LayerEditChange(core, id, true, 0);
+  if (InRange(id, 49, 51) && core.currentModel->toolMode == 11) {
+    core.Stop_Move_Vertex();
+    core.LayerEditDlg_SetTypeEdit();
   }
-  EndDrag(*this);
+  EndDrag(core);
 }
 
-void TVexaBase::ModifyQuadsDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !ModifyQuadsDlg || !InRange(scrollButtonId, 52, 54)) return;
+void TUiPart::ModifyQuadsDlg_ScrollButton_Move() {
+  if (Blocked(core) || !ModifyQuadsDlg || !InRange(scrollButtonId, 52, 54)) return;
   if (int dx = ScrollButton_Travel()) {
-    SetTranslation(*this, scrollButtonId - 52, valueSteps.modifyQuads * dx);
+    SetTranslation(core, scrollButtonId - 52, core.valueSteps.modifyQuads * dx);
     ModifyQuadsDlg->DoVertexTranslation();
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::ModifyQuadsDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !ModifyQuadsDlg || !InRange(scrollButtonId, 52, 54)) return;
+void TUiPart::ModifyQuadsDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !ModifyQuadsDlg || !InRange(scrollButtonId, 52, 54)) return;
   if (!scrollMoved) {
-    SetTranslation(*this, scrollButtonId - 52, valueSteps.modifyQuads * ClickDirection(*this));
+    SetTranslation(core, scrollButtonId - 52, core.valueSteps.modifyQuads * ClickDirection(core));
     ModifyQuadsDlg->DoVertexTranslation();
   }
-  EndDrag(*this);
+  EndDrag(core);
 }
 
 // ---- change entire object 55-61 ----------------------------------------------------------------
@@ -335,30 +336,30 @@ void ObjectChange(TVexaBase& v, int id, bool click, int dx) {
       len = std::fmax(-5.0, len - 1);
   };
   double step = click ? ClickDirection(v) : double(dx);
-  if (InRange(id, 55, 57)) axis(v.objectAxisLength[id - 55]);
+  if (InRange(id, 55, 57)) axis(v.Ui().objectAxisLength[id - 55]);
   if (id == 58)
-    for (double& len : v.objectAxisLength) axis(len);
-  if (InRange(id, 59, 61)) v.moveOrigin[id - 59] += v.valueSteps.object * step;
+    for (double& len : v.Ui().objectAxisLength) axis(len);
+  if (InRange(id, 59, 61)) v.Ui().moveOrigin[id - 59] += v.valueSteps.object * step;
   ObjectDlg->SetMoveOriginXYZText();
   if (tag_VIEW_CAMERA* cam = v.currentModel->currentCamera)
-    for (int k = 0; k < 3; ++k) cam->pivotPoint[k] = v.moveOrigin[k];
-  v.objectBoxRebuild = 1;
+    for (int k = 0; k < 3; ++k) cam->pivotPoint[k] = v.Ui().moveOrigin[k];
+  v.Ui().objectBoxRebuild = 1;
   v.Draw_Mesh();
 }
 }  // namespace
 
-void TVexaBase::ObjectDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !ObjectDlg || !InRange(scrollButtonId, 55, 61)) return;
+void TUiPart::ObjectDlg_ScrollButton_Move() {
+  if (Blocked(core) || !ObjectDlg || !InRange(scrollButtonId, 55, 61)) return;
   if (int dx = ScrollButton_Travel()) {
-    ObjectChange(*this, scrollButtonId, false, dx);
+    ObjectChange(core, scrollButtonId, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::ObjectDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !ObjectDlg || !InRange(scrollButtonId, 55, 61)) return;
-  if (!scrollMoved) ObjectChange(*this, scrollButtonId, true, 0);
-  EndDrag(*this);
+void TUiPart::ObjectDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !ObjectDlg || !InRange(scrollButtonId, 55, 61)) return;
+  if (!scrollMoved) ObjectChange(core, scrollButtonId, true, 0);
+  EndDrag(core);
 }
 
 // ---- lights and materials 62-78 ---------------------------------------------------------------
@@ -374,28 +375,28 @@ void LightsChange(TVexaBase& v, int id, bool click, int delta) {
     value = click ? ClickStep(value, delta > 0, lo, hi) : Clamp(value + delta, lo, hi);
   };
   switch (id) {
-    case 66: change(v.lightShininess, 0, 255), d->ShininessButtonChange(); break;
-    case 67: change(v.lightFraction, 0, 255), d->FractionButtonChange(); break;
-    case 68: change(v.lightPosition[0], -100, 100), d->PositionXChange(); break;
-    case 69: change(v.lightPosition[1], -100, 100), d->PositionYChange(); break;
-    case 70: change(v.lightPosition[2], -100, 100), d->PositionZChange(); break;
+    case 66: change(v.Ui().lightShininess, 0, 255), d->ShininessButtonChange(); break;
+    case 67: change(v.Ui().lightFraction, 0, 255), d->FractionButtonChange(); break;
+    case 68: change(v.Ui().lightPosition[0], -100, 100), d->PositionXChange(); break;
+    case 69: change(v.Ui().lightPosition[1], -100, 100), d->PositionYChange(); break;
+    case 70: change(v.Ui().lightPosition[2], -100, 100), d->PositionZChange(); break;
     default: break;
   }
 }
 }  // namespace
 
-void TVexaBase::OglLightsDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !OglLightsDlg || !InRange(scrollButtonId, 62, 78)) return;
+void TUiPart::OglLightsDlg_ScrollButton_Move() {
+  if (Blocked(core) || !OglLightsDlg || !InRange(scrollButtonId, 62, 78)) return;
   if (int dx = ScrollButton_Travel()) {
-    LightsChange(*this, scrollButtonId, false, dx);
+    LightsChange(core, scrollButtonId, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::OglLightsDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !OglLightsDlg || !InRange(scrollButtonId, 62, 78)) return;
-  if (!scrollMoved) LightsChange(*this, scrollButtonId, true, ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::OglLightsDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !OglLightsDlg || !InRange(scrollButtonId, 62, 78)) return;
+  if (!scrollMoved) LightsChange(core, scrollButtonId, true, ClickDirection(core));
+  EndDrag(core);
 }
 
 // ---- layer attributes 79-84 --------------------------------------------------------------------
@@ -404,79 +405,79 @@ namespace {
 void PrefsChange(TVexaBase& v, int id, bool click, int delta) {
   if (InRange(id, 79, 82)) return ChangeColour(v, PrefsDlg, id - 79, click, delta, true);
   if (id == 83) {
-    v.layerOneComponent =
-        click ? ClickStep(v.layerOneComponent, delta > 0, 0, 255) : Clamp(v.layerOneComponent + delta, 0, 255);
+    v.Ui().layerOneComponent =
+        click ? ClickStep(v.Ui().layerOneComponent, delta > 0, 0, 255) : Clamp(v.Ui().layerOneComponent + delta, 0, 255);
     PrefsDlg->OneChange();
   } else if (id == 84) {
-    v.layerDxfColor = click ? ClickStep(v.layerDxfColor, delta > 0, 1, 255) : Clamp(v.layerDxfColor + delta, 1, 255);
+    v.Ui().layerDxfColor = click ? ClickStep(v.Ui().layerDxfColor, delta > 0, 1, 255) : Clamp(v.Ui().layerDxfColor + delta, 1, 255);
     PrefsDlg->DxfChange();
   }
 }
 }  // namespace
 
-void TVexaBase::PrefsDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !PrefsDlg || !InRange(scrollButtonId, 79, 84)) return;
+void TUiPart::PrefsDlg_ScrollButton_Move() {
+  if (Blocked(core) || !PrefsDlg || !InRange(scrollButtonId, 79, 84)) return;
   if (int dx = ScrollButton_Travel()) {
-    PrefsChange(*this, scrollButtonId, false, dx);
+    PrefsChange(core, scrollButtonId, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::PrefsDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !PrefsDlg || !InRange(scrollButtonId, 79, 84)) return;
-  if (!scrollMoved) PrefsChange(*this, scrollButtonId, true, ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::PrefsDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !PrefsDlg || !InRange(scrollButtonId, 79, 84)) return;
+  if (!scrollMoved) PrefsChange(core, scrollButtonId, true, ClickDirection(core));
+  EndDrag(core);
 }
 
 // ---- rotate group 85-87, scale group 88-91 -----------------------------------------------------
 
-void TVexaBase::RotateDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !RotateDlg || !InRange(scrollButtonId, 85, 87)) return;
+void TUiPart::RotateDlg_ScrollButton_Move() {
+  if (Blocked(core) || !RotateDlg || !InRange(scrollButtonId, 85, 87)) return;
   if (int dx = ScrollButton_Travel()) {
-    if (AreaUi().rotateGroupOn) RotateDlg_DoRotation(valueSteps.rotate[0] * dx);
+    if (core.AreaUi().rotateGroupOn) RotateDlg_DoRotation(core.valueSteps.rotate[0] * dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::RotateDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !RotateDlg || !InRange(scrollButtonId, 85, 87)) return;
-  if (!scrollMoved) RotateDlg_DoRotation(valueSteps.rotate[0] * ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::RotateDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !RotateDlg || !InRange(scrollButtonId, 85, 87)) return;
+  if (!scrollMoved) RotateDlg_DoRotation(core.valueSteps.rotate[0] * ClickDirection(core));
+  EndDrag(core);
 }
 
-void TVexaBase::RotateDlg_DoRotation(double angle) {
-  if (!RotateDlg || !AreaUi().rotateGroupOn) return;
-  int action = currentModel->toolMode;
+void TUiPart::RotateDlg_DoRotation(double angle) {
+  if (!RotateDlg || !core.AreaUi().rotateGroupOn) return;
+  int action = core.currentModel->toolMode;
   bool world = worldAxes && action != 11 && action != 12;
   int axis = scrollButtonId - 85;
   if (axis < 0 || axis > 2) return;
   if (!world) {
-    double& a = currentModel->groupRotateAngles[axis];
-    a = Check_Angle(a + angle);
+    double& a = core.currentModel->groupRotateAngles[axis];
+    a = core.Check_Angle(a + angle);
   } else if (angle != 0) {
     double d[3] = {0, 0, 0};
     d[axis] = angle;
-    Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
+    core.Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
   }
   RotateDlg->Redraw_View();
 }
 
-void TVexaBase::ScaleDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !ScaleDlg || !InRange(scrollButtonId, 88, 91)) return;
+void TUiPart::ScaleDlg_ScrollButton_Move() {
+  if (Blocked(core) || !ScaleDlg || !InRange(scrollButtonId, 88, 91)) return;
   if (int dx = ScrollButton_Travel()) {
-    if (AreaUi().scaleGroupOn) ScaleDlg_DoScale(valueSteps.scale[0] * dx);
+    if (core.AreaUi().scaleGroupOn) ScaleDlg_DoScale(core.valueSteps.scale[0] * dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::ScaleDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !ScaleDlg || !InRange(scrollButtonId, 88, 91)) return;
-  if (!scrollMoved) ScaleDlg_DoScale(valueSteps.scale[0] * ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::ScaleDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !ScaleDlg || !InRange(scrollButtonId, 88, 91)) return;
+  if (!scrollMoved) ScaleDlg_DoScale(core.valueSteps.scale[0] * ClickDirection(core));
+  EndDrag(core);
 }
 
-void TVexaBase::ScaleDlg_DoScale(double amount) {
-  if (!ScaleDlg || !AreaUi().scaleGroupOn) return;
+void TUiPart::ScaleDlg_DoScale(double amount) {
+  if (!ScaleDlg || !core.AreaUi().scaleGroupOn) return;
   double d[3] = {0, 0, 0};
   switch (scrollButtonId) {
     case 88: d[0] = amount; break;
@@ -485,10 +486,10 @@ void TVexaBase::ScaleDlg_DoScale(double amount) {
     case 91: d[0] = d[1] = d[2] = amount; break;
     default: break;
   }
-  int action = currentModel->toolMode;
+  int action = core.currentModel->toolMode;
   bool bevel = action == 11 || action == 12;
-  if (!bevel && worldAxes) Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
-  double* f = AreaUi().groupScaleFactors;
+  if (!bevel && worldAxes) core.Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
+  double* f = core.AreaUi().groupScaleFactors;
   for (int k = 0; k < 3; ++k) {
     f[k] += d[k];
     // A factor below zero would mirror the group; exactly zero is left as it is.
@@ -511,34 +512,34 @@ void SeqChange(TVexaBase& v, int id, bool click, int delta) {
 }
 }  // namespace
 
-void TVexaBase::SeqInOutDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !SeqInOutDlg || !InRange(scrollButtonId, 92, 93)) return;
+void TUiPart::SeqInOutDlg_ScrollButton_Move() {
+  if (Blocked(core) || !SeqInOutDlg || !InRange(scrollButtonId, 92, 93)) return;
   if (int dx = ScrollButton_Travel()) {
-    SeqChange(*this, scrollButtonId, false, dx);
+    SeqChange(core, scrollButtonId, false, dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::SeqInOutDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !SeqInOutDlg || !InRange(scrollButtonId, 92, 93)) return;
-  if (!scrollMoved) SeqChange(*this, scrollButtonId, true, ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::SeqInOutDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !SeqInOutDlg || !InRange(scrollButtonId, 92, 93)) return;
+  if (!scrollMoved) SeqChange(core, scrollButtonId, true, ClickDirection(core));
+  EndDrag(core);
 }
 
 // ---- slide vertex 98 ---------------------------------------------------------------------------
 
-void TVexaBase::SlideDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !SlideDlg || scrollButtonId != 98) return;
+void TUiPart::SlideDlg_ScrollButton_Move() {
+  if (Blocked(core) || !SlideDlg || scrollButtonId != 98) return;
   if (int dx = ScrollButton_Travel()) {
-    Edit().Update_Vertex_Slide(valueSteps.slide[0] * dx);
+    core.Edit().Update_Vertex_Slide(core.valueSteps.slide[0] * dx);
     Check_ScrollButton_CursorPosition();
   }
 }
 
-void TVexaBase::SlideDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !SlideDlg || scrollButtonId != 98) return;
-  if (!scrollMoved) Edit().Update_Vertex_Slide(valueSteps.slide[0] * ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::SlideDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !SlideDlg || scrollButtonId != 98) return;
+  if (!scrollMoved) core.Edit().Update_Vertex_Slide(core.valueSteps.slide[0] * ClickDirection(core));
+  EndDrag(core);
 }
 
 // ---- cameras 99-103 and the mouse look 104 -----------------------------------------------------
@@ -558,29 +559,29 @@ void RoamStep(TVexaBase& v, int id, double step) {
 
 // Unlike the other handlers every move counts and the vertical travel is
 // used too (upwards positive).
-void TVexaBase::CamerasDlg_ScrollButton_Move() {
-  if (Blocked(*this) || !InRange(scrollButtonId, 99, 104)) return;
+void TUiPart::CamerasDlg_ScrollButton_Move() {
+  if (Blocked(core) || !InRange(scrollButtonId, 99, 104)) return;
   POINT p;
   GetCursorPos(&p);
   scrollMoved = 1;
   double dx = p.x - scrollLastX, dy = scrollLastY - p.y;
   scrollLastX = p.x, scrollLastY = p.y;
   if (scrollButtonId < 104) {
-    if (std::fabs(dx) > 1e-12) RoamStep(*this, scrollButtonId, dx);
+    if (std::fabs(dx) > 1e-12) RoamStep(core, scrollButtonId, dx);
   } else {
-    if (std::fabs(dx) > 1e-12 && !viewRightDown) Move_Roaming_Turn(moveTurnStep * dx);
+    if (std::fabs(dx) > 1e-12 && !viewRightDown) core.Move_Roaming_Turn(core.moveTurnStep * dx);
     if (std::fabs(dy) > 1e-12) {
       if (viewRightDown)
-        Move_Roaming_UpDown(moveUpDownStep * dy);
+        core.Move_Roaming_UpDown(core.moveUpDownStep * dy);
       else
-        Move_Roaming_Look_Up_Down(moveLookUpDownStep * dy);
+        core.Move_Roaming_Look_Up_Down(core.moveLookUpDownStep * dy);
     }
   }
   Check_ScrollButton_CursorPosition();
 }
 
-void TVexaBase::CamerasDlg_ScrollButton_Stop() {
-  if (Blocked(*this) || !InRange(scrollButtonId, 99, 104)) return;
-  if (!scrollMoved && scrollButtonId < 104) RoamStep(*this, scrollButtonId, ClickDirection(*this));
-  EndDrag(*this);
+void TUiPart::CamerasDlg_ScrollButton_Stop() {
+  if (Blocked(core) || !InRange(scrollButtonId, 99, 104)) return;
+  if (!scrollMoved && scrollButtonId < 104) RoamStep(core, scrollButtonId, ClickDirection(core));
+  EndDrag(core);
 }

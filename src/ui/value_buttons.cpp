@@ -6,9 +6,12 @@
 #include "app/vexabase.h"
 #include "platform/vcl/screen.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
-void TVexaBase::ScrollButton_Capture(TControl* button, int mode) {
+TUiPart::TUiPart(TVexaBase& core) : core(core) {}
+
+void TUiPart::ScrollButton_Capture(TControl* button, int mode) {
   POINT p;
   GetCursorPos(&p);
   scrollPressX = p.x, scrollPressY = p.y;
@@ -24,7 +27,7 @@ void TVexaBase::ScrollButton_Capture(TControl* button, int mode) {
     int cl = 0, cr = 0, ct = 0, cb = 0;
     if (MainForm) MainForm->Get_Client_Rectangle(&cl, &cr, &ct, &cb);
     cl = std::max(cl, 0), ct = std::max(ct, 0);
-    cr = std::min(cr, screenWidth), cb = std::min(cb, screenHeight);
+    cr = std::min(cr, core.screenWidth), cb = std::min(cb, core.screenHeight);
     bool image = MainForm && MainForm->Does_SoftImage_Exist();
     if (image)
       MainForm->Get_SoftImage_Rectangle(&left, &right, &top, &bottom);
@@ -44,7 +47,7 @@ void TVexaBase::ScrollButton_Capture(TControl* button, int mode) {
   }
   scrollCentreX = left + (right - left) / 2;
   scrollCentreY = top + (bottom - top) / 2;
-  MyCursor_Hide();
+  core.MyCursor_Hide();
   viewLeftDown = 1;
   viewRightDown = 0;
   viewMiddleDown = 0;
@@ -54,19 +57,19 @@ void TVexaBase::ScrollButton_Capture(TControl* button, int mode) {
   scrollMoved = 0;
 }
 
-void TVexaBase::ScrollButton_Release() {
+void TUiPart::ScrollButton_Release() {
   viewLeftDown = viewRightDown = viewMiddleDown = 0;
   SetCursorPos(scrollPressX, scrollPressY);
   ReleaseCapture();
   SetCursorPos(scrollPressX, scrollPressY);
-  MyCursor_Show();
+  core.MyCursor_Show();
 }
 
 // Nothing keeps the cursor inside the drag rectangle: travel adds up from
 // move to move wherever the pointer goes.
-void TVexaBase::Check_ScrollButton_CursorPosition() {}
+void TUiPart::Check_ScrollButton_CursorPosition() {}
 
-int TVexaBase::ScrollButton_Travel() {
+int TUiPart::ScrollButton_Travel() {
   POINT p;
   GetCursorPos(&p);
   if (p.x == scrollLastX) return 0;
@@ -79,7 +82,7 @@ int TVexaBase::ScrollButton_Travel() {
 namespace {
 // The handler pair of a button number; null where the number has none or
 // its dialog is closed.
-using Handler = void (TVexaBase::*)();
+using Handler = void (TUiPart::*)();
 struct Route {
   int first, last;
   bool open;
@@ -88,11 +91,11 @@ struct Route {
 }  // namespace
 
 #define VEXA_ROUTE(first, last, dlg) \
-  Route{first, last, dlg != nullptr, &TVexaBase::dlg##_ScrollButton_Move, &TVexaBase::dlg##_ScrollButton_Stop}
+  Route{first, last, dlg != nullptr, &TUiPart::dlg##_ScrollButton_Move, &TUiPart::dlg##_ScrollButton_Stop}
 
 static const Route* RouteOf(int id) {
   static Route routes[17];
-  routes[0] = Route{1, 1, true, &TVexaBase::General_ScrollButton_Move, &TVexaBase::General_ScrollButton_Stop};
+  routes[0] = Route{1, 1, true, &TUiPart::General_ScrollButton_Move, &TUiPart::General_ScrollButton_Stop};
   routes[1] = VEXA_ROUTE(2, 22, AvatarDlg);
   routes[2] = VEXA_ROUTE(23, 26, BackgroundDlg);
   routes[3] = VEXA_ROUTE(27, 33, CreateUVDlg);
@@ -115,12 +118,12 @@ static const Route* RouteOf(int id) {
 }
 #undef VEXA_ROUTE
 
-void TVexaBase::Do_ScrollButton_Move() {
-  if (helpMode || customiseMode) return;
+void TUiPart::Do_ScrollButton_Move() {
+  if (core.helpMode || core.customiseMode) return;
   if (const Route* r = RouteOf(scrollButtonId)) (this->*r->move)();
 }
 
-void TVexaBase::Do_ScrollButton_Stop() {
-  if (helpMode || customiseMode) return;
+void TUiPart::Do_ScrollButton_Stop() {
+  if (core.helpMode || core.customiseMode) return;
   if (const Route* r = RouteOf(scrollButtonId)) (this->*r->stop)();
 }

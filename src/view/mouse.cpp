@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "render/render_part.h"
 #include "view/viewbase.h"
@@ -164,7 +165,7 @@ void TViewBase::LeftMouseDown(int x, int y) {
   } else if ((m->demActive == 0 || m->demActive == 1) && inView) {
     if (!v->shiftHeld) {
       v->rotateAxis = 0;
-      v->MainForm_StartRotateCamera(0, 0, nullptr);
+      v->MainWindow().MainForm_StartRotateCamera(0, 0, nullptr);
     }
   } else if (m->demActive == 2) {
     v->viewMouseActive = 0;

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "app/prefs_bytes.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -183,8 +184,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   c.prefPageVisible[14] = 0;
   my_strcpy(c.defaultObjectName, 11, "Thing");
   my_strcpy(c.directxMaterialPrefix, 80, "M_");
-  my_strcpy(c.lastTexturePath, 260, "/pictures/wood grain.png");
-  my_strcpy(c.lastMaskPath, 260, "/pictures/mask.tga");
+  my_strcpy(c.Materials().lastTexturePath, 260, "/pictures/wood grain.png");
+  my_strcpy(c.Materials().lastMaskPath, 260, "/pictures/mask.tga");
 
   const std::string image = core->Build_Prefs_Data();
   EXPECT_NE(Diff(image, defaults), "");
@@ -201,8 +202,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_STREQ(core->fontFolders->next->path, "/fonts/a/");
   EXPECT_EQ(core->rwxNameList->GetCount(), 2);
   EXPECT_EQ(core->batchLayerPrefs2.glossiness, 0.125f);  // the temporary copy follows
-  EXPECT_STREQ(core->lastTexturePath, "/pictures/wood grain.png");
-  EXPECT_STREQ(core->lastMaskPath, "/pictures/mask.tga");
+  EXPECT_STREQ(core->Materials().lastTexturePath, "/pictures/wood grain.png");
+  EXPECT_STREQ(core->Materials().lastMaskPath, "/pictures/mask.tga");
   // The clip-map dialog's folders and its last picture.
   EXPECT_STREQ(core->Textures().clipMapObjectPath, "/data/objects/");
   EXPECT_STREQ(core->Textures().clipMapCopyPath, "/data/copies/");

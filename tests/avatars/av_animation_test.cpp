@@ -12,9 +12,11 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "scene_fixture.h"
 #include "tools/convert.h"
+#include "ui/ui_part.h"
 
 class AvAnimationTest : public SceneTest {
 protected:
@@ -342,7 +344,7 @@ TEST_F(AvAnimationTest, StepsJumpByTheHeldKey) {
   } cases[] = {{0, 0, 0, 0, 1, 1},  {1, 0, 0, 0, 1, 4}, {0, 1, 0, 0, 1, 7},   {0, 0, 1, 4, 1, 7},
                {1, 0, 0, 4, 1, 4},  {0, 0, 0, 0, -1, 0}, {0, 0, 1, 9, -1, 7}, {0, 0, 0, 299, 1, 299}};
   for (const auto& c : cases) {
-    core->avatarShiftHeld = c.shift, core->avatarCtrlHeld = c.ctrl;
+    core->MainWindow().avatarShiftHeld = c.shift, core->MainWindow().avatarCtrlHeld = c.ctrl;
     Anim().keyframesOnly = c.keysOnly;
     Go(c.from);
     Av_Frame_Step(*core, c.direction);
@@ -410,8 +412,8 @@ TEST_F(AvAnimationTest, WorldAxesTurnAboutTheView) {
     Go(0);
     double before[4][4], after[4][4];
     matrix(before);
-    core->worldAxes = world;
-    core->scrollButtonId = 5;
+    core->Ui().worldAxes = world;
+    core->Ui().scrollButtonId = 5;
     Av_Rotate_Joint_Change(*core, arm, 0, 20, true);
     matrix(after);
     // The turn made: after · beforeᵀ, applied to the model's x axis.
@@ -425,5 +427,5 @@ TEST_F(AvAnimationTest, WorldAxesTurnAboutTheView) {
     else EXPECT_GT(off, 0.1);  // the joint's own x axis was turned away
     if (!world) EXPECT_NEAR(Anim().working[arm].rotation[0], -20, 1e-9);  // shown grows by the step
   }
-  core->worldAxes = 0;
+  core->Ui().worldAxes = 0;
 }

@@ -18,6 +18,7 @@
 #include "model/mystring.h"
 #include "support/files.h"
 #include "tools/convert.h"
+#include "ui/ui_part.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -131,11 +132,11 @@ TEST_F(ObjectLayersTest, OriginMoveAndZeroZ) {
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{1, 2, 3}, {3, 6, 5}, {1, 6, 3}}, {{0, 1, 2}});
   l->position[0] = 1;
   OpenView(100, 100);
-  core->moveOrigin[0] = 1, core->moveOrigin[2] = 3;
+  core->Ui().moveOrigin[0] = 1, core->Ui().moveOrigin[2] = 3;
   core->Edit().Object_SetMinPosition(4, 0, 0, 0);
   Expect_Near(At(c, 0), {0, 2, 0}, "origin");
   EXPECT_EQ(l->position[0], 0.0);
-  EXPECT_EQ(core->moveOrigin[0], 0.0);
+  EXPECT_EQ(core->Ui().moveOrigin[0], 0.0);
   core->Edit().ZeroAll_Z();
   Expect_Near(At(c, 1), {2, 6, 0}, "zero z");
 }
@@ -262,7 +263,7 @@ protected:
   void Click(const char* name) { palette->Find<TSpeedButton>(name)->Click(); }
   // One press of an axis button (45 X ... 48 XYZ) released without moving.
   void Step(int id, double increment) {
-    core->scrollButtonId = id;
+    core->Ui().scrollButtonId = id;
     palette->AdjustLayerChange(increment);
   }
   void Type(const char* x, const char* y, const char* z) {

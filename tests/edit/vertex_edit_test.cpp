@@ -18,6 +18,7 @@
 #include "model/alloc.h"
 #include "support/files.h"
 #include "tools/convert.h"
+#include "ui/ui_part.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -357,7 +358,7 @@ TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
   core->Edit().Update_Vertex_Slide(0.25);
   EXPECT_DOUBLE_EQ(k->x, 0.75);
   // The slide follows the edge even with the view-axes switch on.
-  core->worldAxes = 1;
+  core->Ui().worldAxes = 1;
   core->Edit().Update_Vertex_Slide(-0.125);
   EXPECT_DOUBLE_EQ(k->x, 0.625);
   EXPECT_EQ(k->z, 0);

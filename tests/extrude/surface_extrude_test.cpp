@@ -6,6 +6,7 @@
 
 #include "extrude/forms/stlplane_page.h"
 #include "extrude/surface_extrude.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "view/view_fixture.h"
 #include "view/view_records.h"
@@ -145,7 +146,7 @@ TEST_F(SurfaceExtrudeTest, PageClosesWithoutAView) {
     EXPECT_EQ(core->AreaUi().surfaceExtrudeOpen, 1);
     m->currentCamera = nullptr;
     page.Find<TSpeedButton>("OK")->Click();
-    EXPECT_EQ(core->extrudeStlPlaneDlgCloseRequest, 1);
+    EXPECT_EQ(core->MainWindow().extrudeStlPlaneDlgCloseRequest, 1);
     EXPECT_EQ(core->AreaUi().surfaceExtrudeOpen, 0);
     EXPECT_EQ(page.engine, nullptr);
   }

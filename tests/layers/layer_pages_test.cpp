@@ -19,6 +19,7 @@
 #include "layers/layers_part.h"
 #include "layers/palette_rules.h"
 #include "layers/replacement_names.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
 #include "support/files.h"
@@ -114,7 +115,7 @@ TEST_F(LayerPages, NamePageRenamesStepsAndSortsWhenLeft) {
   Finish();
   TLayerNameDialog page(nullptr);
   EXPECT_EQ(core->AreaUi().activeLayer, m->firstLayer);
-  EXPECT_EQ(core->pickLayersByClick, 1);
+  EXPECT_EQ(core->MainWindow().pickLayersByClick, 1);
   page.Find<TEdit>("NameNew")->SetText("wall.1 a");
   page.Step(true);
   EXPECT_EQ(Names(), (std::vector<std::string>{"wall-1_a", "alpha"}));
@@ -126,8 +127,8 @@ TEST_F(LayerPages, NamePageRenamesStepsAndSortsWhenLeft) {
   EXPECT_STREQ(page.Find<TEdit>("NameNew")->Text().c_str(), "");
   page.DoLeaveForm();
   EXPECT_EQ(Names(), (std::vector<std::string>{"alpha", "wall-1_a"}));
-  EXPECT_EQ(core->layerNameDlgCloseRequest, 1);
-  EXPECT_EQ(core->pickLayersByClick, 0);
+  EXPECT_EQ(core->MainWindow().layerNameDlgCloseRequest, 1);
+  EXPECT_EQ(core->MainWindow().pickLayersByClick, 0);
 }
 
 TEST_F(LayerPages, SelectionPagesOfTwentyAndCancelChangesNothing) {
@@ -199,7 +200,7 @@ TEST_F(LayerPages, TransferSumsTheTotalsAndTheEmptiedLayerGoesOnLeave) {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) EXPECT_EQ(c->layer, a);
   page.DoLeaveForm();
   EXPECT_EQ(Names(), (std::vector<std::string>{"A"}));
-  EXPECT_EQ(core->transferDlgCloseRequest, 1);
+  EXPECT_EQ(core->MainWindow().transferDlgCloseRequest, 1);
 }
 
 TEST_F(LayerPages, DeletePageDeletesThePickedLayerAfterAsking) {

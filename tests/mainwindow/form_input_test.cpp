@@ -8,6 +8,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
+#include "mainwindow/mainwindow_part.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "support/fake_ui.h"
@@ -61,13 +62,13 @@ TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {
   vexa->dialogFont->SetName("Courier New");
   TFont* kept = vexa->accentFont->font;
   vexa->accentFont->font = nullptr;
-  vexa->mainFormFontsApplied = 0;
+  vexa->MainWindow().mainFormFontsApplied = 0;
   form->AssignFont();
   EXPECT_EQ(std::string(form->Font()->Name().c_str()), "Courier New");
-  EXPECT_EQ(vexa->mainFormFontsApplied, 0);
+  EXPECT_EQ(vexa->MainWindow().mainFormFontsApplied, 0);
   vexa->accentFont->font = kept;
   form->AssignFont();
-  EXPECT_EQ(vexa->mainFormFontsApplied, 1);
+  EXPECT_EQ(vexa->MainWindow().mainFormFontsApplied, 1);
 
   // The main menu's "Work Area n" items.
   TMenuItem* items[3];

@@ -13,6 +13,7 @@
 #include "app/dialog_globals.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/grouped_enabling.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/menu_conditions.h"
 #include "mainwindow/menu_ghosting.h"
 #include "mainwindow/menu_state.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/pending_commands.h"
 #include "meshops/mesh_fixture.h"
 #include "model/mystring.h"
+#include "ui/ui_part.h"
 #include "view/camera.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
@@ -438,31 +440,31 @@ TEST_F(MenuState, F1IsConsumedAfterItsHandlerEvenWhenTheHandlerRefreshes) {
     Context_Help1_Click([&] { Update_Main_Menu_Items(win->Controls(), hooks); });
   };
   // Outside help mode F1 starts it.
-  core->f1HelpRequest = core->f1ShiftRequest = 1;
+  core->MainWindow().f1HelpRequest = core->MainWindow().f1ShiftRequest = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(core->helpMode, 1);
-  EXPECT_EQ(core->f1HelpRequest, 0);
-  EXPECT_EQ(core->f1ShiftRequest, 0);
+  EXPECT_EQ(core->MainWindow().f1HelpRequest, 0);
+  EXPECT_EQ(core->MainWindow().f1ShiftRequest, 0);
   // Inside it the handler stops the mode and refreshes; the nested run still
   // sees the request and starts the mode again.
-  core->f1HelpRequest = 1;
+  core->MainWindow().f1HelpRequest = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(core->helpMode, 1);
-  EXPECT_EQ(core->f1HelpRequest, 0);
-  core->StopContextHelp();
+  EXPECT_EQ(core->MainWindow().f1HelpRequest, 0);
+  core->Ui().StopContextHelp();
   core->helpMode = 0;
   Update_Main_Menu_Items(win->Controls(), {});
   EXPECT_FALSE(win->Button("ContextHelp1")->Down());
 
   // Held back: without the palette, with the no-update switch or without a core.
-  core->f1HelpRequest = 1;
-  core->noMenuUpdate = 1;
+  core->MainWindow().f1HelpRequest = 1;
+  core->MainWindow().noMenuUpdate = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(core->f1HelpRequest, 1);
-  core->noMenuUpdate = 0;
+  EXPECT_EQ(core->MainWindow().f1HelpRequest, 1);
+  core->MainWindow().noMenuUpdate = 0;
 
   // Customising the toolbars: the request goes to the placement dialog
   // (absent here), then nothing else changes.
@@ -470,7 +472,7 @@ TEST_F(MenuState, F1IsConsumedAfterItsHandlerEvenWhenTheHandlerRefreshes) {
   core->helpMode = 1;
   Update_Main_Menu_Items(win->Controls(), hooks);
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(core->f1HelpRequest, 0);
+  EXPECT_EQ(core->MainWindow().f1HelpRequest, 0);
   EXPECT_FALSE(win->Button("ContextHelp1")->Down());
   core->customiseMode = 0;
   Update_Main_Menu_Items(win->Controls(), hooks);

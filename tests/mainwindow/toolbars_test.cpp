@@ -13,6 +13,7 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/camera_controls.h"
 #include "mainwindow/forms_ui.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/buttons.h"
@@ -22,6 +23,7 @@
 #include "support/fake_pointer.h"
 #include "support/fake_ui.h"
 #include "support/files.h"
+#include "ui/ui_part.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -502,8 +504,8 @@ TEST_F(CameraControls, LeftPressesStartTheDrags) {
     core->rotateDragging = core->zoomDragging = core->panDragging = 0;
     Press(c.button, mbLeft);
     EXPECT_EQ(core->*c.dragging, 1) << c.button;
-    EXPECT_EQ(core->dragFromButton, 1) << c.button;
-    EXPECT_EQ(core->viewLeftDown, 1) << c.button;
+    EXPECT_EQ(core->MainWindow().dragFromButton, 1) << c.button;
+    EXPECT_EQ(core->Ui().viewLeftDown, 1) << c.button;
   }
   // A closed view refuses every drag.
   core->rotateDragging = core->zoomDragging = core->panDragging = 0;
@@ -511,9 +513,9 @@ TEST_F(CameraControls, LeftPressesStartTheDrags) {
   for (const Case& c : cases) Press(c.button, mbLeft);
   EXPECT_EQ(core->rotateDragging + core->zoomDragging + core->panDragging, 0);
   // The field-of-view button starts its press-and-drag as value button 1.
-  core->scrollButtonId = 0;
+  core->Ui().scrollButtonId = 0;
   Press("FieldOfViewCamera", mbLeft);
-  EXPECT_EQ(core->scrollButtonId, 1);
+  EXPECT_EQ(core->Ui().scrollButtonId, 1);
 }
 
 TEST_F(CameraControls, TypedNumbersAndReadOuts) {

@@ -9,12 +9,14 @@
 #include "app/dialog_globals.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/picks.h"
 #include "platform/vcl/stdctrls.h"
 #include "platform/vcl/forms.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "textures/texture_types.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/viewbase.h"
 
@@ -62,13 +64,13 @@ public:
   int Traces(const std::string& name) const { return int(std::count(ui.trace.begin(), ui.trace.end(), name)); }
   std::vector<std::string>& Calls() { return recorder->calls; }
   std::string Status() const { return ui.appForm.statusBar->SimpleText().c_str(); }
-  void Press(int button, int x, int y) { core->MainForm_FormMouseDown(button, x, y); }
-  void Release(int button, int x, int y) { core->MainForm_FormMouseUp(button, x, y); }
+  void Press(int button, int x, int y) { core->MainWindow().MainForm_FormMouseDown(button, x, y); }
+  void Release(int button, int x, int y) { core->MainWindow().MainForm_FormMouseUp(button, x, y); }
   bool Hook(UINT message, WPARAM w = 0, LPARAM l = 0, HWND to = nullptr) {
     MSG msg{to, message, w, l, 0};
     NoteKeyMessage(msg);
     bool handled = false;
-    core->MainForm_AppMessage(msg, handled);
+    core->MainWindow().MainForm_AppMessage(msg, handled);
     last = msg;
     return handled;
   }
@@ -95,13 +97,13 @@ TEST_F(ViewInput, PressRulesAsATable) {
     std::function<bool(ViewInput&)> happened;
   } cases[] = {
       {"measuring takes a left press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->measureMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.core->viewLeftDown == 1 && t.Calls().empty(); }},
-      {"a swallowed press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->swallowNextClick = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 0; }},
+       [](ViewInput& t) { return t.core->Ui().viewLeftDown == 1 && t.Calls().empty(); }},
+      {"a swallowed press", [](TVexaBase* v, tag_OBJECT_DATA*) { v->MainWindow().swallowNextClick = 1; }, kLeft, 0, 0,
+       [](ViewInput& t) { return t.Calls().empty() && t.core->Ui().viewLeftDown == 0; }},
       {"context help shows topic 870", [](TVexaBase* v, tag_OBJECT_DATA*) { v->helpMode = 1; }, kLeft, 0, 0,
        [](ViewInput& t) { return t.Traces("MainForm_DoContextSensitiveHelp 870") == 1 && t.Calls().empty(); }},
       {"customising does nothing", [](TVexaBase* v, tag_OBJECT_DATA*) { v->customiseMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 0; }},
+       [](ViewInput& t) { return t.Calls().empty() && t.core->Ui().viewLeftDown == 0; }},
       {"vertex pick in edit mode",
        [](TVexaBase*, tag_OBJECT_DATA* m) {
          m->toolMode = 10;
@@ -111,16 +113,16 @@ TEST_F(ViewInput, PressRulesAsATable) {
       {"Ctrl+left rotates", nullptr, kLeft, 1, 0, [](ViewInput& t) { return t.core->rotateDragging == 1; }},
       {"Ctrl+middle zooms", nullptr, kMiddle, 1, 0, [](ViewInput& t) { return t.core->zoomDragging == 1; }},
       {"Ctrl+right pans", nullptr, kRight, 1, 0,
-       [](ViewInput& t) { return t.core->panDragging == 1 && t.core->viewRightDown == 1; }},
+       [](ViewInput& t) { return t.core->panDragging == 1 && t.core->Ui().viewRightDown == 1; }},
       {"right press picks for the transfer page",
        [](TVexaBase* v, tag_OBJECT_DATA*) {
-         v->pickLayersByClick = 1;
+         v->MainWindow().pickLayersByClick = 1;
          TransferDlg = NewWrapper<WTransferDialog>();
        },
        kRight, 0, 0, [](ViewInput& t) { return t.Calls("TransferDlg", "ReplacePickLayer") == 1 && t.Calls().empty(); }},
       {"Shift+right picks the transfer page's move layer",
        [](TVexaBase* v, tag_OBJECT_DATA*) {
-         v->pickLayersByClick = 1;
+         v->MainWindow().pickLayersByClick = 1;
          TransferDlg = NewWrapper<WTransferDialog>();
        },
        kRight, 0, 1, [](ViewInput& t) { return t.Calls("TransferDlg", "ReplaceMoveLayer") == 1; }},
@@ -136,14 +138,14 @@ TEST_F(ViewInput, PressRulesAsATable) {
        [](ViewInput& t) { return std::abs(t.m->currentCamera->pivotPoint[1] + 1) < 0.05; }},
       {"left press in align mode resets faces, not the view",
        [](TVexaBase* v, tag_OBJECT_DATA*) { v->AreaUi().alignMode = 1; }, kLeft, 0, 0,
-       [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 1; }},
+       [](ViewInput& t) { return t.Calls().empty() && t.core->Ui().viewLeftDown == 1; }},
       {"left press with triangle tool 3 does nothing", [](TVexaBase*, tag_OBJECT_DATA* m) { m->triangleToolMode = 3; },
-       kLeft, 0, 0, [](ViewInput& t) { return t.Calls().empty() && t.core->viewLeftDown == 1; }},
+       kLeft, 0, 0, [](ViewInput& t) { return t.Calls().empty() && t.core->Ui().viewLeftDown == 1; }},
       {"plain left press reaches the view", nullptr, kLeft, 0, 0,
        [](ViewInput& t) { return t.Calls() == std::vector<std::string>{"LeftMouseDown"}; }},
       {"plain right press reaches the view", nullptr, kRight, 0, 0,
        [](ViewInput& t) {
-         return t.Calls() == std::vector<std::string>{"RightMouseDown"} && t.core->rightPressX == t.onFront[0];
+         return t.Calls() == std::vector<std::string>{"RightMouseDown"} && t.core->MainWindow().rightPressX == t.onFront[0];
        }},
   };
   for (const Case& c : cases) {
@@ -159,7 +161,7 @@ TEST_F(ViewInput, PressRulesAsATable) {
     const std::array<int, 2> at = m->joinMode ? onFrontEdge : onFront;
     Press(c.button, at[0], at[1]);
     EXPECT_TRUE(c.happened(*this)) << testing::PrintToString(ui.trace) << testing::PrintToString(Calls());
-    EXPECT_EQ(core->noMenuUpdate, 0);
+    EXPECT_EQ(core->MainWindow().noMenuUpdate, 0);
     delete TransferDlg;
     TransferDlg = nullptr;
     delete JoinDlg;
@@ -173,14 +175,14 @@ TEST_F(ViewInput, ShortLassoIsAClickAndLongOneClosesAndPicks) {
   m->triangleLayer = front;
   Press(kLeft, onFront[0], onFront[1]);
   ASSERT_EQ(core->Render().lassoActive, 1);
-  core->MainForm_FormMouseMove(onFront[0] + 5, onFront[1]);
+  core->MainWindow().MainForm_FormMouseMove(onFront[0] + 5, onFront[1]);
   Release(kLeft, onFront[0] + 5, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 2);
   EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 0);
   EXPECT_EQ(core->viewMouseActive, 0);
 
   Press(kLeft, onFront[0], onFront[1]);
-  for (int i = 1; i <= 4; ++i) core->MainForm_FormMouseMove(onFront[0] + 4 * i, onFront[1] + (i % 2) * 4);
+  for (int i = 1; i <= 4; ++i) core->MainWindow().MainForm_FormMouseMove(onFront[0] + 4 * i, onFront[1] + (i % 2) * 4);
   Release(kLeft, onFront[0] + 10, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 6);  // the first point again closes it
   EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 1);
@@ -190,19 +192,19 @@ TEST_F(ViewInput, ShortLassoIsAClickAndLongOneClosesAndPicks) {
 TEST_F(ViewInput, AlignDoubleClickLassoesTheWholeViewAndADragSwallowsTheNextClick) {
   core->AreaUi().alignMode = 1;
   m->alignLayer = back;
-  core->lastDoubleClickButton = 1;
-  core->MainForm_FormMouseDoubleClick();
+  core->MainWindow().lastDoubleClickButton = 1;
+  core->MainWindow().MainForm_FormMouseDoubleClick();
   EXPECT_EQ(core->lassoPath->count, 5);
   EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 1);
 
   core->AreaUi().alignMode = 0;
   core->viewMouseActive = 1;
-  core->MainForm_FormMouseDoubleClick();
+  core->MainWindow().MainForm_FormMouseDoubleClick();
   EXPECT_EQ(Calls(), std::vector<std::string>{"LeftMouseDoubleClick"});
   Press(kLeft, onFront[0], onFront[1]);
   Release(kLeft, onFront[0], onFront[1]);
   EXPECT_EQ(Calls().size(), 1u);
-  EXPECT_EQ(core->swallowNextClick, 0);
+  EXPECT_EQ(core->MainWindow().swallowNextClick, 0);
 }
 
 // A release on the pixel of an earlier right release is no double click;
@@ -214,8 +216,8 @@ TEST_F(ViewInput, RightDoubleClickComesOnlyFromThePlatform) {
   }
   EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "RightMouseDoubleClick"), 0);
   Hook(WM_RBUTTONDBLCLK);
-  EXPECT_EQ(core->lastDoubleClickButton, 2);
-  core->MainForm_FormMouseDoubleClick();
+  EXPECT_EQ(core->MainWindow().lastDoubleClickButton, 2);
+  core->MainWindow().MainForm_FormMouseDoubleClick();
   EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "RightMouseDoubleClick"), 1);
 }
 
@@ -245,7 +247,7 @@ TEST_F(ViewInput, WheelZoomsOnlyInsideTheViewAndShiftCyclesTheSpeed) {
   core->ctrlHeld = 0;
   ExportDlg = NewWrapper<WExportDialog>();
   EXPECT_TRUE(wheel(0, 120, l + 5, t + 5));
-  EXPECT_EQ(core->wheelBlocked, 1);
+  EXPECT_EQ(core->MainWindow().wheelBlocked, 1);
   delete ExportDlg;
   ExportDlg = nullptr;
   EXPECT_EQ(m->currentCamera->cameraDistance, now);
@@ -257,12 +259,12 @@ TEST_F(ViewInput, WheelZoomsOnlyInsideTheViewAndShiftCyclesTheSpeed) {
 }
 
 TEST_F(ViewInput, HoverNamesTheLayerAndClearsAwayFromIt) {
-  core->MainForm_FormMouseMove(onFront[0], onFront[1]);
+  core->MainWindow().MainForm_FormMouseMove(onFront[0], onFront[1]);
   EXPECT_EQ(Status(), "Front  -  Vert: 4  Edge: 5  Tri: 2  Poly: 2");
-  core->MainForm_FormMouseMove(onFront[0] + 2, onFront[1] - 2);
-  EXPECT_EQ(core->hoverShown, 1);
-  core->MainForm_FormMouseMove(2, 2);  // background, far away
-  EXPECT_EQ(core->hoverShown, 0);
+  core->MainWindow().MainForm_FormMouseMove(onFront[0] + 2, onFront[1] - 2);
+  EXPECT_EQ(core->MainWindow().hoverShown, 1);
+  core->MainWindow().MainForm_FormMouseMove(2, 2);  // background, far away
+  EXPECT_EQ(core->MainWindow().hoverShown, 0);
   EXPECT_EQ(Status(), " ");
 }
 
@@ -290,7 +292,7 @@ TEST_F(ViewInput, StatusTextsOfTexturedAndTaggedLayers) {
     record.hasAlpha = c.alpha;
     front->oglTexture = c.hasRecord ? &record : nullptr;
     front->origLD.avTag = int16_t(c.tag);
-    core->Format_Layer_Status(front, text, sizeof text);
+    core->MainWindow().Format_Layer_Status(front, text, sizeof text);
     EXPECT_STREQ(text, c.expected);
   }
   front->oglTexture = nullptr;
@@ -309,14 +311,14 @@ TEST_F(ViewInput, PivotOnEmptySpaceFollowsTheLock) {
   tag_VIEW_CAMERA* c = m->currentCamera;
   for (int k = 0; k < 3; ++k) c->pivotPoint[k] = m->modelCentre[k] + 0.5;
   core->pivotLocked = 1;
-  core->MainForm_OGL_Find_ObjPivotPoint(1, 1);
+  core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(1, 1);
   EXPECT_DOUBLE_EQ(c->pivotPoint[0], m->modelCentre[0] + 0.5);
   core->pivotLocked = 0;
-  core->MainForm_OGL_Find_ObjPivotPoint(1, 1);
+  core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(1, 1);
   EXPECT_DOUBLE_EQ(c->pivotPoint[0], m->modelCentre[0]);
   // Rotating about the origin keeps the pivot wherever the click lands.
   core->objectPivotSet = 1;
-  core->MainForm_OGL_Find_ObjPivotPoint(onFront[0], onFront[1]);
+  core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(onFront[0], onFront[1]);
   EXPECT_DOUBLE_EQ(c->pivotPoint[1], m->modelCentre[1]);
 }
 
@@ -338,12 +340,12 @@ TEST(RegionEdge, NeedsGridSpacingAbove0001AndTruncatesTowardsZero) {
 TEST_F(ViewInput, HookKeysAsATable) {
   // F1 raises the help request at each press, not at the release.
   for (int i = 0; i < 2; ++i) {
-    core->f1HelpRequest = 0;
+    core->MainWindow().f1HelpRequest = 0;
     EXPECT_TRUE(Hook(WM_KEYDOWN, VK_F1));
-    EXPECT_EQ(core->f1HelpRequest, 1);
-    core->f1HelpRequest = 0;
+    EXPECT_EQ(core->MainWindow().f1HelpRequest, 1);
+    core->MainWindow().f1HelpRequest = 0;
     Hook(WM_KEYUP, VK_F1);
-    EXPECT_EQ(core->f1HelpRequest, 0);
+    EXPECT_EQ(core->MainWindow().f1HelpRequest, 0);
   }
   // Alt counts only with Ctrl; releasing Ctrl clears both.
   EXPECT_FALSE(Hook(WM_KEYDOWN, VK_MENU));
@@ -382,7 +384,7 @@ TEST_F(ViewInput, HookKeysAsATable) {
   m->avMode = 10;
   core->errorCount = 0;
   Hook(WM_KEYDOWN, VK_ESCAPE);
-  EXPECT_EQ(core->avatarStopRequest, 1);
+  EXPECT_EQ(core->MainWindow().avatarStopRequest, 1);
   EXPECT_EQ(core->errorCount, 0);
   m->avMode = 0;
   Hook(WM_KEYDOWN, VK_ESCAPE);
@@ -412,7 +414,7 @@ TEST_F(ViewInput, RoamingShortcutsAsATable) {
     reset();
     look = c.look;
     bool handled = false;
-    core->MainForm_FormShortCut(c.key, handled, 1);
+    core->MainWindow().MainForm_FormShortCut(c.key, handled, 1);
     EXPECT_TRUE(handled) << c.key;
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(cam->roamEye[k], c.eye[k], 1e-9) << c.key << " look " << c.look;
   }
@@ -420,20 +422,20 @@ TEST_F(ViewInput, RoamingShortcutsAsATable) {
   reset();
   look = 0;
   bool handled = false;
-  core->MainForm_FormShortCut(VK_RIGHT, handled, 1);
+  core->MainWindow().MainForm_FormShortCut(VK_RIGHT, handled, 1);
   EXPECT_NEAR(cam->roamCenter[0], 10, 1e-9);
   EXPECT_NEAR(cam->roamEye[0], 0, 1e-9);
 
   // R starts mouse look with the capture on button 104, Q ends it.
   handled = false;
-  core->MainForm_FormShortCut('R', handled, 1);
+  core->MainWindow().MainForm_FormShortCut('R', handled, 1);
   EXPECT_TRUE(handled);
   EXPECT_EQ(look, 1);
-  EXPECT_EQ(core->scrollButtonId, 104);
+  EXPECT_EQ(core->Ui().scrollButtonId, 104);
   handled = false;
-  core->MainForm_FormShortCut('Q', handled, 1);
+  core->MainWindow().MainForm_FormShortCut('Q', handled, 1);
   EXPECT_EQ(look, 0);
-  EXPECT_EQ(core->scrollButtonId, 0);
+  EXPECT_EQ(core->Ui().scrollButtonId, 0);
 
   // Keys the camera does not use, and every key away from the view, a
   // closed view, an elevation grid or the work area's own camera, stay unhandled.
@@ -451,13 +453,13 @@ TEST_F(ViewInput, RoamingShortcutsAsATable) {
     reset();
     r.set();
     handled = false;
-    core->MainForm_FormShortCut('W', handled, r.over);
+    core->MainWindow().MainForm_FormShortCut('W', handled, r.over);
     EXPECT_FALSE(handled) << r.name;
     EXPECT_NEAR(cam->roamEye[1], 0, 1e-9) << r.name;
     r.undo();
   }
   handled = false;
-  core->MainForm_FormShortCut('E', handled, 1);
+  core->MainWindow().MainForm_FormShortCut('E', handled, 1);
   EXPECT_FALSE(handled);
   m->currentCamera = &m->mainCamera;
 }
@@ -482,11 +484,11 @@ TEST_F(ViewInput, RightPanSwallowsLeftButtonsAndEndsOnRightRelease) {
 }
 
 TEST_F(ViewInput, DragStartsRefuseTheWrongButton) {
-  core->MainForm_StartZoomCamera(kLeft, 0, nullptr);
+  core->MainWindow().MainForm_StartZoomCamera(kLeft, 0, nullptr);
   EXPECT_EQ(core->zoomDragging, 0);
-  core->MainForm_StartPanCamera(kMiddle, 0, nullptr);
+  core->MainWindow().MainForm_StartPanCamera(kMiddle, 0, nullptr);
   EXPECT_EQ(core->panDragging, 0);
-  core->MainForm_StartZoomCamera(kLeft, 1, nullptr);
+  core->MainWindow().MainForm_StartZoomCamera(kLeft, 1, nullptr);
   EXPECT_EQ(core->zoomDragging, 1);
 }
 
@@ -508,8 +510,8 @@ TEST_F(ViewInput, PicksRunOneFilmstripTickOnlyWhileTheTimerRuns) {
   for (bool enabled : {false, true}) {
     ticks = 0;
     form.timer.SetEnabled(enabled);
-    core->MainForm_IdentifyLayer(onFront[0], onFront[1], 0);
-    core->MainForm_OGL_Find_ObjPivotPoint(onFront[0], onFront[1]);
+    core->MainWindow().MainForm_IdentifyLayer(onFront[0], onFront[1], 0);
+    core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(onFront[0], onFront[1]);
     EXPECT_EQ(ticks, enabled ? 2 : 0);
     EXPECT_EQ(core->Render().filmstripTick, 0);
   }

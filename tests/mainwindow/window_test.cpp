@@ -14,6 +14,7 @@
 #include "mainwindow/forms_ui.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/help_commands.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/menu_table.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/rtl/process.h"
@@ -184,15 +185,15 @@ TEST_F(ClosePages, RequestedPagesGoInOrderAndTheLastDecidesTheDefaultPage) {
   RotateDlg = NewWrapper<WRotateDialog>();
   MakeLakeDlg = NewWrapper<WMakeLakeDialog>();
   OglLightsDlg = NewWrapper<WOglLightsDialog>();
-  core->rotateDlgCloseRequest = core->makeLakeDlgCloseRequest = core->oglLightsDlgCloseRequest = 1;
-  core->scaleDlgCloseRequest = 1;  // its page is gone: the request waits for it
+  core->MainWindow().rotateDlgCloseRequest = core->MainWindow().makeLakeDlgCloseRequest = core->MainWindow().oglLightsDlgCloseRequest = 1;
+  core->MainWindow().scaleDlgCloseRequest = 1;  // its page is gone: the request waits for it
   ui.events.clear();
   core->MainForm_Close_Pages();
   EXPECT_EQ(RotateDlg, nullptr);
   EXPECT_EQ(MakeLakeDlg, nullptr);
   EXPECT_EQ(OglLightsDlg, nullptr);
-  EXPECT_EQ(core->rotateDlgCloseRequest + core->makeLakeDlgCloseRequest + core->oglLightsDlgCloseRequest, 0);
-  EXPECT_EQ(core->scaleDlgCloseRequest, 1);
+  EXPECT_EQ(core->MainWindow().rotateDlgCloseRequest + core->MainWindow().makeLakeDlgCloseRequest + core->MainWindow().oglLightsDlgCloseRequest, 0);
+  EXPECT_EQ(core->MainWindow().scaleDlgCloseRequest, 1);
   // The rotate page brought back the layer edit palette, the lake page then
   // the elevation page in its place; the lights window reopens nothing.
   EXPECT_EQ(LayerEditDlg, nullptr);
@@ -231,13 +232,13 @@ TEST(DisplayCaps, ColourCountsByBitsPerPixel) {
   TDisplayCaps palette;
   palette.Palette = true, palette.BitsPixel = 8, palette.NumColors = 256, palette.SizePalette = 256;
   Store_Display_Caps(core, palette);
-  EXPECT_EQ(core.paletteDisplay, 1);
-  EXPECT_EQ(core.displayColours, 256);
-  EXPECT_EQ(core.displaySizePalette, 256);
+  EXPECT_EQ(core.MainWindow().paletteDisplay, 1);
+  EXPECT_EQ(core.MainWindow().displayColours, 256);
+  EXPECT_EQ(core.MainWindow().displaySizePalette, 256);
   Store_Display_Caps(core, TDisplayCaps{});
-  EXPECT_EQ(core.paletteDisplay, 0);
-  EXPECT_EQ(core.displayColours, 1 << 24);
-  EXPECT_EQ(core.displayNumColors, -1);
+  EXPECT_EQ(core.MainWindow().paletteDisplay, 0);
+  EXPECT_EQ(core.MainWindow().displayColours, 1 << 24);
+  EXPECT_EQ(core.MainWindow().displayNumColors, -1);
   core.Close_vexabase();
 }
 

@@ -41,6 +41,7 @@
 #include "support/pictures.h"
 #include "ui/helplink/ipc_link.h"
 #include "ui/ogl_panel.h"
+#include "ui/ui_part.h"
 
 extern TIPC_Client* ipcClientPtr;
 
@@ -483,7 +484,7 @@ TEST_F(WindowOnDisplay, HelpOpens) {
   ASSERT_NE(ipcClientPtr, nullptr);
   const fs::path trace = config / "help_trace.txt";
   setenv("VEXA_HELP_TRACE", trace.c_str(), 1);
-  my_strcpy(vexa->programFolder, sizeof vexa->programFolder, VEXA_BINARY_DIR "/");
+  my_strcpy(vexa->Ui().programFolder, sizeof vexa->Ui().programFolder, VEXA_BINARY_DIR "/");
   Pump(5);
   auto traced = [&](const std::string& line) {
     for (int i = 0; i < 300; ++i) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "materials/materials_part.h"
 #include "meshops/mesh_fixture.h"
 #include "support/files.h"
 #include "ui/my_bitmap.h"
@@ -33,7 +34,7 @@ protected:
     TVexaBase::tag_COLOR_TEXTURE& o = core->ColorTexture();
     my_strcpy(o.path, sizeof o.path, path.c_str());
     o.size = size;
-    core->Do_Convert_Layer_Color_To_Texture();
+    core->Materials().Do_Convert_Layer_Color_To_Texture();
   }
   // The texture coordinates of a layer's triangle as the cell they lie in.
   std::pair<int, int> Cell(tag_DXF_LAYER* l, int side) {
@@ -154,7 +155,7 @@ TEST_F(ColorToTextureTest, PathsThatAreNoPictureChangeNothing) {
       Convert(file, 0);
     } else {
       core->ColorTexture().path[0] = 0;
-      core->Do_Convert_Layer_Color_To_Texture();
+      core->Materials().Do_Convert_Layer_Color_To_Texture();
     }
     EXPECT_EQ(l->hasTexels, 0) << file;
     EXPECT_EQ(F(layerChunk[l], 0)->uvFlag, 0) << file;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "platform/win32/messages.h"
@@ -433,44 +434,44 @@ TEST_F(ModelListsTest, MaterialSetters) {
   core->Set_Layer_Attribute_transparency1(&d, 0.25f);
   EXPECT_FLOAT_EQ(d.transparencyRGB[2], 0.25f);
 
-  core->Set_Layer_Attribute_creaseAngle(&d, -0.5f);
+  core->Materials().Set_Layer_Attribute_creaseAngle(&d, -0.5f);
   EXPECT_EQ(d.smooth, 1);
   tag_DXF_LAYER* l = layer("M");
   l->origLD = static_cast<tag_LAYERPREFS&>(d);
   l->origLD.creaseAngle = -0.5f;
   l->origLD.shininess = 3;
-  core->Check_Range_Layer_Attributes(l);
+  core->Materials().Check_Range_Layer_Attributes(l);
   EXPECT_FLOAT_EQ(l->origLD.creaseAngle, 0);
   EXPECT_EQ(l->origLD.smooth, 1);
   EXPECT_FLOAT_EQ(l->origLD.shininess, 1);
   l->origLD.creaseAngle = 4;
-  core->Check_Range_Layer_Attributes(l);
+  core->Materials().Check_Range_Layer_Attributes(l);
   EXPECT_FLOAT_EQ(l->origLD.creaseAngle, float(M_PI));
-  core->Set_Layer_Attribute_creaseAngle(&d, 0.0000005f);
+  core->Materials().Set_Layer_Attribute_creaseAngle(&d, 0.0000005f);
   EXPECT_EQ(d.smooth, 0);
-  core->Set_Layer_Attribute_rwxLightSampling(&d, 5);
+  core->Materials().Set_Layer_Attribute_rwxLightSampling(&d, 5);
   EXPECT_EQ(d.smooth, 1);
   EXPECT_FLOAT_EQ(d.creaseAngle, 1.5708f);
 
   core->colorMap[7][0] = core->colorMap[7][1] = core->colorMap[7][2] = 255;
   core->colorMap[1][0] = 255, core->colorMap[1][1] = core->colorMap[1][2] = 0;
   for (int n : {0, 256, -3, 1}) {
-    core->Set_Layer_Attribute_ColorNumber_diffuseRGB(&d, n);
+    core->Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&d, n);
     EXPECT_EQ(d.colorNumber, n == 1 ? 1 : 7);
     EXPECT_FLOAT_EQ(d.diffuseRGB[1], n == 1 ? 0.0f : 1.0f);
   }
 
-  core->Set_Layer_Attribute_TextureName(&d, "C:\\maps\\wood.grain.bmp");
+  core->Materials().Set_Layer_Attribute_TextureName(&d, "C:\\maps\\wood.grain.bmp");
   EXPECT_STREQ(d.textureName, "wood.grain");
   EXPECT_STREQ(d.textureExt, ".bmp");
   EXPECT_STREQ(d.textureDir, "C:\\maps\\");
-  core->Set_Layer_Attribute_TextureName(&d, "");
+  core->Materials().Set_Layer_Attribute_TextureName(&d, "");
   EXPECT_STREQ(d.textureName, "wood.grain");
-  core->Set_Layer_Attribute_TextureName(&d, "wood.bmp");
+  core->Materials().Set_Layer_Attribute_TextureName(&d, "wood.bmp");
   EXPECT_STREQ(d.textureDir, "");
 
-  EXPECT_FLOAT_EQ(core->RGB_To_Grey(1, 1, 1), 1);
-  EXPECT_FLOAT_EQ(core->RGB_To_Grey(2, 0, 0), 0.299f);
+  EXPECT_FLOAT_EQ(core->Materials().RGB_To_Grey(1, 1, 1), 1);
+  EXPECT_FLOAT_EQ(core->Materials().RGB_To_Grey(2, 0, 0), 0.299f);
 
   // Copy to layers with the same texture and mask, case ignored.
   tag_DXF_LAYER* brick = layer("Brick");
@@ -481,7 +482,7 @@ TEST_F(ModelListsTest, MaterialSetters) {
   my_strcpy(masked->origLD.textureName, 80, "Brick");
   my_strcpy(masked->origLD.maskName, 80, "Holes");
   brick->origLD.shininess = 0.75f;
-  core->Copy_Attributes_Same_Texture(brick, 0);
+  core->Materials().Copy_Attributes_Same_Texture(brick, 0);
   EXPECT_FLOAT_EQ(same->origLD.shininess, 0.75f);
   EXPECT_NE(masked->origLD.shininess, 0.75f);
 }

@@ -11,6 +11,7 @@
 #include "render/forms/cameras_dialog.h"
 #include "render/render_part.h"
 #include "support/dialog_test.h"
+#include "ui/ui_part.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.edit) + " " + c.text);
     Type(d.Find<TEdit>(c.edit), c.text);
-    EXPECT_EQ(core->rgbValue[c.component], c.stored);
+    EXPECT_EQ(core->Ui().rgbValue[c.component], c.stored);
     EXPECT_EQ(core->colorMap[272][c.component], c.stored);
     const char* fractionEdit[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
     EXPECT_EQ(d.Find<TEdit>(fractionEdit[c.component])->Text().str(), c.fraction);
@@ -68,18 +69,18 @@ TEST_F(Dialogs, BackgroundEditsClampAndWriteTheClearColour) {
 
 TEST_F(Dialogs, BackgroundChangeCallbacksWaitWhileHeldOrUpdating) {
   TBackgroundDialog d(nullptr);
-  core->rgbValue[0] = 200;
-  core->rgbHold = 1;
+  core->Ui().rgbValue[0] = 200;
+  core->Ui().rgbHold = 1;
   d.RedChange();
   EXPECT_EQ(d.Find<TEdit>("RedEdit1")->Text().str(), "200");
   EXPECT_EQ(core->colorMap[272][0], 10);  // held: written with the last component
-  core->rgbHold = 0;
-  core->rgbValue[2] = 40;
+  core->Ui().rgbHold = 0;
+  core->Ui().rgbValue[2] = 40;
   d.BlueChange();
   EXPECT_EQ(core->colorMap[272][0], 200);
   EXPECT_EQ(core->colorMap[272][2], 40);
   core->Render().rgbUpdating = 1;
-  core->rgbValue[1] = 99;
+  core->Ui().rgbValue[1] = 99;
   d.GreenChange();
   EXPECT_EQ(core->colorMap[272][1], 20);
 }
@@ -121,7 +122,7 @@ TEST_F(Dialogs, BackgroundHelpModeShowsTopicsAndChangesNothing) {
     Simulate::Click(d.Find<TControl>(c.control));
     EXPECT_TRUE(Shown(c.topic)) << c.control;
   }
-  EXPECT_EQ(core->scrollButtonId, 0);  // no drag started in help mode
+  EXPECT_EQ(core->Ui().scrollButtonId, 0);  // no drag started in help mode
   EXPECT_NE(d.ModalResult(), mrOk);
   EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TEdit>("GreenEdit2")->Handle()), 1082);
   EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TSpeedButton>("OK")->Parent()->Handle()), -1);
@@ -208,7 +209,7 @@ TEST_F(CamerasDialog, ZoomLockAndStepsButNotWhileAsking) {
     Simulate::Click(d.Find<TControl>(c.control));
     EXPECT_TRUE(Shown(c.topic)) << c.control;
   }
-  EXPECT_EQ(core->scrollButtonId, 0);
+  EXPECT_EQ(core->Ui().scrollButtonId, 0);
   EXPECT_EQ(core->currentModel->roamingCameras.GetCount(), 2);  // Add Camera only answered
   EXPECT_EQ(core->Render().camerasDlgCloseRequest, 0);
   EXPECT_EQ(d.ContextSensitiveHelp(0, d.Find<TEdit>("Roaming_Up_Z")->Handle()), 1792);

@@ -6,6 +6,7 @@
 #include "platform/vcl/simulate.h"
 #include "render/forms/ogllights_dialog.h"
 #include "render/render_fixture.h"
+#include "ui/ui_part.h"
 
 namespace {
 
@@ -73,13 +74,13 @@ TEST_F(LightsDialog, EditsClampAndPositionsTruncate) {
     Type(d.Find<TEdit>(c.edit), c.text);
     EXPECT_FLOAT_EQ(core->lights.light[0].diffuse[0], c.stored) << c.text;
   }
-  EXPECT_EQ(core->rgbValue[0], 127) << "0.5 is 127 of 255";
+  EXPECT_EQ(core->Ui().rgbValue[0], 127) << "0.5 is 127 of 255";
   Type(d.Find<TEdit>("PositionXEdit"), "2.5");
   EXPECT_FLOAT_EQ(core->lights.light[0].position[0], 1.0f);
-  EXPECT_EQ(core->lightPosition[0], 100);
+  EXPECT_EQ(core->Ui().lightPosition[0], 100);
   Type(d.Find<TEdit>("PositionXEdit"), "-0.257");
   EXPECT_FLOAT_EQ(core->lights.light[0].position[0], -0.257f);
-  EXPECT_EQ(core->lightPosition[0], -25);
+  EXPECT_EQ(core->Ui().lightPosition[0], -25);
   // The global ambient light has no place and no components.
   Simulate::Click(d.Find<TRadioButton>("AdjustAmbient"));
   EXPECT_FALSE(d.Find<TGroupBox>("PositionGroup")->Visible());

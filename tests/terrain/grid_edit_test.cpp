@@ -8,6 +8,7 @@
 
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
@@ -124,7 +125,7 @@ TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
   EXPECT_EQ(H(0, 0), 50);
   EXPECT_EQ(H(1, 1), 120);
   EXPECT_EQ(M()->demLakeState, 0);
-  EXPECT_EQ(core->makeLakeDlgCloseRequest, 0);  // no lake page to close
+  EXPECT_EQ(core->MainWindow().makeLakeDlgCloseRequest, 0);  // no lake page to close
   core->Free_int8Array(core->TerrainTools().lakeMarks);
   core->TerrainTools().lakeMarks = nullptr;
 }

@@ -17,6 +17,7 @@
 #include "ui/helplink/ipc_link.h"
 #include "ui/ogl_panel.h"
 #include "ui/popup_sizes.h"
+#include "ui/ui_part.h"
 
 extern TIPC_Client* ipcClientPtr;
 extern int htmlEventFlag;
@@ -50,7 +51,7 @@ struct ContextHelp : ::testing::Test {
   bool Message(UINT m, HWND window) {
     MSG msg{window, m, 0, 0, 0};
     bool handled = false;
-    core->Process_ContextSensitiveHelp_Message(msg, handled);
+    core->Ui().Process_ContextSensitiveHelp_Message(msg, handled);
     return handled;
   }
   FakeUi ui;
@@ -96,16 +97,16 @@ TEST_F(ContextHelp, PopupRectangleStaysOnTheScreen) {
   };
   for (const auto& c : cases) {
     pointer.x = c.x, pointer.y = c.y;
-    core->MainForm_DoContextSensitiveHelp(870);
+    core->Ui().MainForm_DoContextSensitiveHelp(870);
     std::vector<int> expect{4, 870};
     expect.insert(expect.end(), c.rect.begin(), c.rect.end());
     EXPECT_EQ(Request(), expect) << c.x << "," << c.y;
     EXPECT_EQ(htmlEventFlag, 1);  // not connected: pending
   }
-  EXPECT_EQ(core->helpPopupRequested, 1);
+  EXPECT_EQ(core->Ui().helpPopupRequested, 1);
   // A topic without a popup asks for nothing.
   ipcClientPtr->outgoing.words[3] = 0;
-  core->MainForm_DoContextSensitiveHelp(2);
+  core->Ui().MainForm_DoContextSensitiveHelp(2);
   EXPECT_EQ(ipcClientPtr->outgoing.words[3], 0);
 }
 
@@ -113,7 +114,7 @@ TEST_F(ContextHelp, DispatcherAsksEveryDialogAndTheLastAnswerDecides) {
   TVexaBase& c = *core;
   HWND someWindow = HWND(&c);
   EXPECT_FALSE(Message(WM_LBUTTONUP, someWindow));  // mode off
-  c.StartContextHelp();
+  c.Ui().StartContextHelp();
   EXPECT_EQ(c.screenCursor, -20);
   EXPECT_FALSE(Message(WM_KEYDOWN, someWindow));  // mouse messages only
   VertexColorsDlg = new WVertexColorsDialog;
@@ -178,7 +179,7 @@ TEST_F(ContextHelp, DispatcherAsksEveryDialogAndTheLastAnswerDecides) {
   ui.appForm.contextHelp->SetGroupIndex(1);
   ui.appForm.contextHelp->SetAllowAllUp(true);
   ui.appForm.contextHelp->SetDown(true);
-  c.StopContextHelp();
+  c.Ui().StopContextHelp();
   EXPECT_EQ(c.helpMode, 0);
   EXPECT_EQ(c.screenCursor, 0);
   EXPECT_FALSE(ui.appForm.contextHelp->Down());
@@ -192,7 +193,7 @@ TEST_F(ContextHelp, PressesCloseTheCustomPopupEvenAfterTheMode) {
   ipcClientPtr->outgoing.words[2] = 0;
   Message(WM_RBUTTONDOWN, nullptr);
   EXPECT_EQ(ipcClientPtr->outgoing.words[2], 0);  // nothing requested yet
-  c.helpPopupRequested = 1;
+  c.Ui().helpPopupRequested = 1;
   for (UINT m : {UINT(WM_LBUTTONDOWN), UINT(WM_RBUTTONDOWN), UINT(WM_MBUTTONDOWN)}) {
     ipcClientPtr->outgoing.words[2] = 0;
     EXPECT_FALSE(Message(m, nullptr));

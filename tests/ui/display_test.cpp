@@ -26,6 +26,7 @@
 #include "ui/form_registry.h"
 #include "ui/helplink/ipc_link.h"
 #include "ui/ogl_panel.h"
+#include "ui/ui_part.h"
 
 extern TIPC_Client* ipcClientPtr;
 
@@ -83,31 +84,31 @@ TEST_F(OnDisplay, HelpRequestStartsTheHelpProgramWhichShowsTopicAndPopup) {
   UseOwnHelpLink("disp");
   setenv("VEXA_HELP_TRACE", trace.c_str(), 1);
   ipcAbortFlag = 0;
-  my_strcpy(core->programFolder, sizeof core->programFolder, VEXA_BINARY_DIR "/");
+  my_strcpy(core->Ui().programFolder, sizeof core->Ui().programFolder, VEXA_BINARY_DIR "/");
   core->screenWidth = 1280, core->screenHeight = 1024;
-  core->IPC_Client_Create();
+  core->Ui().IPC_Client_Create();
   ASSERT_NE(ipcClientPtr, nullptr);
-  core->MainForm_DoHelpContext(215);
+  core->Ui().MainForm_DoHelpContext(215);
   ASSERT_EQ(ui->started.size(), 1u) << "vexa_help not found beside the program";
   // Message 1026 arrives once the help program connected and announced flag 3;
   // it reaches the core through the message hook, as in the main window, since
   // the waits below run the message loop, which would otherwise drop it.
   Application->OnMessage = [&](MSG& m, bool& handled) {
     if (m.message != 1026) return;
-    core->IPC_Client_UpdateStatusBar(m);
+    core->Ui().IPC_Client_UpdateStatusBar(m);
     handled = true;
   };
   EXPECT_TRUE(Within(60, [&] { return ReadAll(trace).find("topic 215") != std::string::npos; })) << ReadAll(trace);
   core->helpMode = 1;
-  core->MainForm_DoContextSensitiveHelp(870);
+  core->Ui().MainForm_DoContextSensitiveHelp(870);
   EXPECT_TRUE(Within(30, [&] { return ReadAll(trace).find("popup 870 ") != std::string::npos; })) << ReadAll(trace);
-  core->Close_HtmlHelp_Popup();
+  core->Ui().Close_HtmlHelp_Popup();
   EXPECT_TRUE(Within(30, [&] { return ReadAll(trace).find("close") != std::string::npos; })) << ReadAll(trace);
   core->helpMode = 0;
 
   TIPC_ClientDirectory directory(kIpcMaxClients);
   pid_t help = pid_t(directory.GetMonitorID());
-  core->IPC_Client_Free();
+  core->Ui().IPC_Client_Free();
   if (help > 0) {
     kill(help, SIGTERM);
     for (int i = 0; i < 500 && waitpid(help, nullptr, WNOHANG) == 0; ++i)

@@ -17,6 +17,7 @@
 #include "support/fake_ui.h"
 #include "support/help_link_objects.h"
 #include "ui/helplink/ipc_link.h"
+#include "ui/ui_part.h"
 
 extern TIPC_Client* ipcClientPtr;
 extern int htmlEventFlag;
@@ -35,11 +36,11 @@ struct HelpRequests : ::testing::Test {
     dir = fs::temp_directory_path() / ("vexa_help_test_" + std::to_string(getpid()));
     fs::create_directories(dir);
     core = std::make_unique<TVexaBase>();
-    my_strcpy(core->programFolder, sizeof core->programFolder, (dir.string() + "/").c_str());
+    my_strcpy(core->Ui().programFolder, sizeof core->Ui().programFolder, (dir.string() + "/").c_str());
     ClearQueue();
   }
   void TearDown() override {
-    core->IPC_Client_Free();
+    core->Ui().IPC_Client_Free();
     core->Close_vexabase();
     core.reset();
     vexa = nullptr;
@@ -58,7 +59,7 @@ struct HelpRequests : ::testing::Test {
   bool Deliver1026() {
     MSG m;
     if (!PeekMessageA(&m, nullptr, 1026, 1026, PM_REMOVE)) return false;
-    core->IPC_Client_UpdateStatusBar(m);
+    core->Ui().IPC_Client_UpdateStatusBar(m);
     return true;
   }
   template <class F>
@@ -98,9 +99,9 @@ struct TestMonitor {
 }  // namespace
 
 TEST_F(HelpRequests, MissingFilesAreReportedEachTime) {
-  core->IPC_Client_Create();
+  core->Ui().IPC_Client_Create();
   ASSERT_NE(ipcClientPtr, nullptr);
-  core->MainForm_DoHelpContext(215);
+  core->Ui().MainForm_DoHelpContext(215);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "Help File");
   EXPECT_EQ(ui.messages[0].style, 4);
@@ -108,12 +109,12 @@ TEST_F(HelpRequests, MissingFilesAreReportedEachTime) {
   EXPECT_TRUE(ui.started.empty());  // No: nothing happens
   EXPECT_EQ(htmlEventFlag, 0);
   ui.answers = {6};  // Yes opens the download page, without a shell
-  core->MainForm_DoHelpContext(215);
+  core->Ui().MainForm_DoHelpContext(215);
   ASSERT_EQ(ui.started.size(), 1u);
   EXPECT_EQ(ui.started[0][0], "/usr/bin/xdg-open");
   EXPECT_EQ(ui.started[0][1].rfind("https://", 0), 0u);
   Put("vexa.chm");
-  core->MainForm_DoHelpContext(215);
+  core->Ui().MainForm_DoHelpContext(215);
   EXPECT_EQ(ui.messages.back().title, "Vexa_Help.exe File");
   EXPECT_EQ(core->helpLinkState, 0);
 }
@@ -121,16 +122,16 @@ TEST_F(HelpRequests, MissingFilesAreReportedEachTime) {
 TEST_F(HelpRequests, StartPendingRequestAndMessage1026) {
   Put("vexa.chm");
   Put("vexa_help");
-  core->IPC_Client_Create();
+  core->Ui().IPC_Client_Create();
   ASSERT_NE(ipcClientPtr, nullptr);
   EXPECT_TRUE(Deliver1026());  // the creation reports "not connected" once
-  core->MainForm_DoHelpContext(215);
+  core->Ui().MainForm_DoHelpContext(215);
   ASSERT_EQ(ui.started.size(), 1u);
   EXPECT_EQ(ui.started[0][0], (dir / "vexa_help").string());  // beside us, no arguments
   EXPECT_EQ(ui.started[0].size(), 1u);
   EXPECT_EQ(core->helpLinkState, 1);
   EXPECT_EQ(htmlEventFlag, 1);
-  core->MainForm_DoHelpContext(300);  // replaces the waiting one
+  core->Ui().MainForm_DoHelpContext(300);  // replaces the waiting one
   EXPECT_EQ(ui.started.size(), 1u);
 
   TestMonitor help(IpcFlag(3));
@@ -143,13 +144,13 @@ TEST_F(HelpRequests, StartPendingRequestAndMessage1026) {
   EXPECT_EQ(htmlEventFlag, 0);
 
   // Connected and accepted: requests go at once. Mouse records need flag 1.
-  core->MainForm_DoHelpContext(400);
+  core->Ui().MainForm_DoHelpContext(400);
   ASSERT_TRUE(Soon([&] { return help.Got().size() == 2; }));
-  core->IPC_Client_FormMouseMove(0, 10, 20);
+  core->Ui().IPC_Client_FormMouseMove(0, 10, 20);
   EXPECT_EQ(help.Got()[1][2], 400);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(help.Got().size(), 2u);
-  core->IPC_Client_FormResize();
+  core->Ui().IPC_Client_FormResize();
   ASSERT_TRUE(Soon([&] { return help.Got().size() == 3; }));
   EXPECT_EQ(help.Got()[2][1], 0);  // resize command, class 3
 }
@@ -157,8 +158,8 @@ TEST_F(HelpRequests, StartPendingRequestAndMessage1026) {
 TEST_F(HelpRequests, MouseRecordsNeedFlagOneAndPendingClose) {
   Put("vexa.chm");
   Put("vexa_help");
-  core->IPC_Client_Create();
-  core->Close_HtmlHelp_Popup();  // not connected: waits
+  core->Ui().IPC_Client_Create();
+  core->Ui().Close_HtmlHelp_Popup();  // not connected: waits
   EXPECT_EQ(htmlEventFlag, 1);
   EXPECT_TRUE(ui.started.empty());  // closing never starts the program
   TestMonitor help(IpcFlag(1) | IpcFlag(3));
@@ -169,9 +170,9 @@ TEST_F(HelpRequests, MouseRecordsNeedFlagOneAndPendingClose) {
   ASSERT_TRUE(Soon([&] { return help.Got().size() == 1; }));
   EXPECT_EQ(help.Got()[0][1], 5);
   // One message at a time on a channel: each waits until the last was read.
-  core->IPC_Client_FormMouseMove(0, 5, 6);
+  core->Ui().IPC_Client_FormMouseMove(0, 5, 6);
   ASSERT_TRUE(Soon([&] { return help.Got().size() == 2; }));
-  core->IPC_Client_FormMouseDown(0, 0, 7, 8);  // sent without flag 2
+  core->Ui().IPC_Client_FormMouseDown(0, 0, 7, 8);  // sent without flag 2
   ASSERT_TRUE(Soon([&] { return help.Got().size() == 3; }));
   EXPECT_EQ(help.Got()[1], (std::vector<int>{1, 0, 0, 5, 6}));
   EXPECT_EQ(help.Got()[2], (std::vector<int>{2, 0, 0, 7, 8}));
@@ -180,7 +181,7 @@ TEST_F(HelpRequests, MouseRecordsNeedFlagOneAndPendingClose) {
 TEST_F(HelpRequests, AfterTheHelpProgramEndsTheNextRequestStartsItAgain) {
   Put("vexa.chm");
   Put("vexa_help");
-  core->IPC_Client_Create();
+  core->Ui().IPC_Client_Create();
   {
     TestMonitor help(IpcFlag(3));
     // Both ends settled, so the monitor's end is not taken for the client's answer.
@@ -188,11 +189,11 @@ TEST_F(HelpRequests, AfterTheHelpProgramEndsTheNextRequestStartsItAgain) {
       return ipcClientPtr->State() == 2 && help.monitor.State() == 2 && (ipcClientPtr->accepted.load() & IpcFlag(3));
     }));
     EXPECT_EQ(core->helpLinkState, 1);
-    core->MainForm_DoHelpContext(215);
+    core->Ui().MainForm_DoHelpContext(215);
     EXPECT_TRUE(ui.started.empty());  // running: nothing started
   }
   ASSERT_TRUE(Soon([] { return ipcClientPtr->State() == 1; }));
   EXPECT_EQ(core->helpLinkState, 0);
-  core->MainForm_DoHelpContext(215);
+  core->Ui().MainForm_DoHelpContext(215);
   EXPECT_EQ(ui.started.size(), 1u);
 }

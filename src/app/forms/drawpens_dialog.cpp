@@ -7,6 +7,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 namespace {
@@ -134,7 +135,7 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
     if (Blocked(730)) return;
-    v->MainForm_DoHelpContext(693);
+    v->Ui().MainForm_DoHelpContext(693);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -216,7 +217,7 @@ void TDrawPensDialog::Set_All_Radio_Buttons() {
 
 void TDrawPensDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

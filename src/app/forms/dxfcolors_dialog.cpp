@@ -10,6 +10,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 namespace {
@@ -180,10 +181,10 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
       SetSpecialButton(b, vb.id);
     };
     b->OnMouseMove = [v, vb](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == vb.id) v->Do_ScrollButton_Move();
+      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [v, vb](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == vb.id) v->Do_ScrollButton_Stop();
+      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Stop();
     };
   }
   // The map buttons act on the working copy only.
@@ -209,9 +210,9 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
     if (Blocked(1075)) return;
     uint8_t now[3], picked[3];
-    for (int k = 0; k < 3; ++k) now[k] = uint8_t(v->rgbValue[k]);
+    for (int k = 0; k < 3; ++k) now[k] = uint8_t(v->Ui().rgbValue[k]);
     v->Do_ColorDialog(now, picked);
-    for (int k = 0; k < 3; ++k) v->rgbValue[k] = picked[k];
+    for (int k = 0; k < 3; ++k) v->Ui().rgbValue[k] = picked[k];
     RedChange();
     GreenChange();
     BlueChange();
@@ -235,13 +236,13 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
     if (Blocked(730)) return;
-    v->MainForm_DoHelpContext(685);
+    v->Ui().MainForm_DoHelpContext(685);
   };
   toggle->OnClick = [v](TObject*) {
     if (v->helpMode)
-      v->StopContextHelp();
+      v->Ui().StopContextHelp();
     else
-      v->StartContextHelp();
+      v->Ui().StartContextHelp();
   };
   Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
   Form_Setup();
@@ -253,7 +254,7 @@ bool TDxfColorsDialog::Blocked(int topic) {
 
 void TDxfColorsDialog::Form_Setup() {
   TVexaBase* v = vexa;
-  v->scrollButtonId = 0;
+  v->Ui().scrollButtonId = 0;
   v->errorCount = 0;
   v->viewAbort = 0;
   std::memcpy(working, v->colorMap, sizeof working);
@@ -277,43 +278,43 @@ void TDxfColorsDialog::Form_Setup() {
 void TDxfColorsDialog::DoChangeDxfColors() {
   TVexaBase* v = vexa;
   Find<TEdit>("ColorEdit")->SetText(std::to_string(selected));
-  v->colorTableEntry = selected;
+  v->Ui().colorTableEntry = selected;
   char buffer[40] = {};
   Find<TEdit>("ColorName")->SetText(Color_Map_Entry_Name(selected, buffer));
   for (int k = 0; k < 3; ++k) {
-    v->rgbValue[k] = working[selected][k];
-    Find<TEdit>(kEdits[k])->SetText(std::to_string(v->rgbValue[k]));
+    v->Ui().rgbValue[k] = working[selected][k];
+    Find<TEdit>(kEdits[k])->SetText(std::to_string(v->Ui().rgbValue[k]));
   }
   DoRgbColorBox();
 }
 
 void TDxfColorsDialog::DoRgbColorBox() {
-  const int* c = vexa->rgbValue;
+  const int* c = vexa->Ui().rgbValue;
   Find<TPanel>("RgbPanelDxfColors")->SetColor(c[0] + 256 * c[1] + 65536 * c[2]);
 }
 
 void TDxfColorsDialog::ComponentChange(int k) {
   TVexaBase* v = vexa;
-  const int value = v->rgbValue[k] < 0 ? 0 : v->rgbValue[k] > 255 ? 255 : v->rgbValue[k];
+  const int value = v->Ui().rgbValue[k] < 0 ? 0 : v->Ui().rgbValue[k] > 255 ? 255 : v->Ui().rgbValue[k];
   working[selected][k] = uint8_t(value);
   Find<TEdit>(kEdits[k])->SetText(std::to_string(value));
   DoRgbColorBox();
 }
 
 void TDxfColorsDialog::SelectChange() {
-  const int entry = vexa->colorTableEntry;
+  const int entry = vexa->Ui().colorTableEntry;
   selected = entry < 0 ? 0 : entry >= kEntries ? kEntries - 1 : entry;
   DoChangeDxfColors();
 }
 
 void TDxfColorsDialog::SetSpecialButton(TSpeedButton* button, int id) {
   if (!button) return;
-  vexa->ScrollButton_Capture(button, 0);
-  vexa->scrollButtonId = id;
+  vexa->Ui().ScrollButton_Capture(button, 0);
+  vexa->Ui().scrollButtonId = id;
 }
 
 void TDxfColorsDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 int TDxfColorsDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -15,6 +15,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 
 using namespace prefoptions;
 
@@ -332,7 +333,7 @@ void TPrefOptionsDialog::Bind() {
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
     if (Blocked(730)) return;
-    v->MainForm_DoHelpContext(78);
+    v->Ui().MainForm_DoHelpContext(78);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -444,7 +445,7 @@ void TPrefOptionsDialog::Get_Data_From_Controls() {
 
 void TPrefOptionsDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

@@ -18,10 +18,12 @@
 #include "io/forms/form_common.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kActEnterKey = 13;
@@ -382,7 +384,7 @@ void TAvatarDialog::Play1Click() {
   if (!v.currentModel || !v.currentModel->avActionStack || v.currentModel->avFrameTotal < 2 || Av_Playing(v)) return;
   v.cursorLocked = 1;
   Av_State(v).showJoint = 0;
-  v.avatarJointSwitch = 0;
+  v.Ui().avatarJointSwitch = 0;
   Set_Playing_Controls(true);
   avTimer->SetInterval(unsigned(Act_Anim().timerInterval));
   if (!Av_Play_Start(v)) {
@@ -404,8 +406,8 @@ void TAvatarDialog::AvTimerTimer() {
   }
   // Esc, or a quit or close request noticed while drawing.
   tag_VIEW_STATE* viewer = v.currentModel ? v.currentModel->currentViewer : nullptr;
-  if (v.errorCount || v.viewAbort || v.avatarStopRequest || (viewer && viewer->abortRequest)) {
-    v.avatarStopRequest = 0;
+  if (v.errorCount || v.viewAbort || v.MainWindow().avatarStopRequest || (viewer && viewer->abortRequest)) {
+    v.MainWindow().avatarStopRequest = 0;
     if (viewer) viewer->abortRequest = 0;
     StopPlayClick();
   }
@@ -423,7 +425,7 @@ void TAvatarDialog::Play_Stopped() {
   v.cursorLocked = 0;
   v.SetCursor_ScreenDefault();
   Av_State(v).showJoint = 1;
-  v.avatarJointSwitch = 1;
+  v.Ui().avatarJointSwitch = 1;
   v.errorCount = 0;
   v.viewAbort = 0;
   Set_Playing_Controls(false);
@@ -445,20 +447,20 @@ void TAvatarDialog::SetGhostFrame(int frame, int direction) { Av_Set_Ghost_Frame
 void TAvatarDialog::RotateJointChange(double delta, int rotate) {
   TVexaBase& v = *vexa;
   tag_DXF_LAYER* picked = Av_Area(v).pickLayer;
-  const int id = v.scrollButtonId;
+  const int id = v.Ui().scrollButtonId;
   Av_Rotate_Joint_Change(v, picked, rotate ? id - 5 : id - 20, delta, rotate != 0);
   Show_Frame_State();
 }
 
 void TAvatarDialog::StageChange(double delta) {
-  const int id = vexa->scrollButtonId;
+  const int id = vexa->Ui().scrollButtonId;
   if (id < 8 || id > 10) return;
   Av_Set_Stage_Value(*vexa, id - 8, delta, true);
   Show_Frame_State();
 }
 
 void TAvatarDialog::FacingChange(double delta) {
-  const int id = vexa->scrollButtonId;
+  const int id = vexa->Ui().scrollButtonId;
   if (id < 11 || id > 13) return;
   Av_Set_Facing(*vexa, id - 11, delta, true);
   Show_Frame_State();

@@ -22,6 +22,7 @@
 #include "render/render_part.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kGrpEnterKey = 13;
@@ -406,7 +407,7 @@ void TAvatarDialog::Build_Action_Groups() {
   for (int m = 0; m < 6; ++m)
     Find<TSpeedButton>(kAvActionModes[m].button)->OnClick = [this, v, m](TObject*) {
       if (m == 5 && v->helpMode) {
-        v->MainForm_DoContextSensitiveHelp(1058);
+        v->Ui().MainForm_DoContextSensitiveHelp(1058);
         return;
       }
       if (v->helpMode || v->customiseMode) return;
@@ -469,7 +470,7 @@ void TAvatarDialog::Build_Action_Groups() {
   for (const auto& d : drags) {
     const int need = d.need;
     Wire_Value_Button(
-        Find<TSpeedButton>(d.name), *v, d.id, d.topic, [v](int topic) { v->MainForm_DoContextSensitiveHelp(topic); },
+        Find<TSpeedButton>(d.name), *v, d.id, d.topic, [v](int topic) { v->Ui().MainForm_DoContextSensitiveHelp(topic); },
         [v, need] {
           if (!v->currentModel) return false;
           const TAvatarState& s = Av_State(*v);
@@ -598,7 +599,7 @@ void TAvatarDialog::GetGhostCount(bool past) {
 
 void TAvatarDialog::GhostChange(double delta) {
   TVexaBase& v = *vexa;
-  const int id = v.scrollButtonId;
+  const int id = v.Ui().scrollButtonId;
   if (id < 17 || id > 19) return;
   v.ghostValues[id - 17] += delta;
   SetGhostText();
@@ -687,7 +688,7 @@ void TAvatarDialog::UpdateButtonStates() {
               {"AltitudeKeyframe", a && a->altitudeKey},
               {"FacingKeyframe", a && a->facingKey}};
   for (const auto& k : keys) Find<TSpeedButton>(k.name)->SetDown(k.down);
-  for (const char* b : {"LocalWorldSwitch0", "LocalWorldSwitch1"}) Find<TSpeedButton>(b)->SetDown(v.worldAxes > 0);
+  for (const char* b : {"LocalWorldSwitch0", "LocalWorldSwitch1"}) Find<TSpeedButton>(b)->SetDown(v.Ui().worldAxes > 0);
 }
 
 int TAvatarDialog::ContextSensitiveHelp(int message, HWND window) {
@@ -721,6 +722,6 @@ int TAvatarDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TAvatarDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

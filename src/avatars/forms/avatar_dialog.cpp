@@ -15,6 +15,7 @@
 #include "io/forms/form_common.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/pending_commands.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -22,6 +23,7 @@
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kAvPageWidth = 270, kAvPageHeight = 680;
@@ -198,7 +200,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   Page_Click(this, "AvPickLayerDown", 593, [this] { PickLayerStep(1); });
   Page_Click(this, "SwitchManTree", 556, [this] { Show_Tree(!treeViewShown); });
   Page_Click(this, "OK", 731, [this] { DoLeaveForm(); });
-  Page_Click(this, "Help", 730, [v] { v->MainForm_DoHelpContext(681); });
+  Page_Click(this, "Help", 730, [v] { v->Ui().MainForm_DoHelpContext(681); });
   TSpeedButton* replace = Find<TSpeedButton>("ReplaceName");
   replace->SetGroupIndex(701);
   replace->SetAllowAllUp(true);
@@ -256,7 +258,7 @@ TAvatarDialog::~TAvatarDialog() {
   if (!v) return;
   GetSeqScaleFactors();  // the factors typed last are kept
   For_Served_Areas(*v, [v] { Av_Area(*v).nodeList.clear(); });
-  v->avatarJointSwitch = 0;
+  v->Ui().avatarJointSwitch = 0;
 }
 
 void TAvatarDialog::Form_Setup() {
@@ -440,8 +442,8 @@ void TAvatarDialog::PresetAllJointsClick() {
 void TAvatarDialog::JointChange(double change) {
   TVexaBase& v = *vexa;
   tag_DXF_LAYER* l = Av_Area(v).pickLayer;
-  if (!l || !Av_State(v).showJoint || v.scrollButtonId < 2 || v.scrollButtonId > 4) return;
-  l->jointValues[v.scrollButtonId - 2] += change;
+  if (!l || !Av_State(v).showJoint || v.Ui().scrollButtonId < 2 || v.Ui().scrollButtonId > 4) return;
+  l->jointValues[v.Ui().scrollButtonId - 2] += change;
   SetJointXYZ();
   DrawAvatar();
 }
@@ -468,8 +470,8 @@ void TAvatarDialog::GetMovePartXYZ() {
 void TAvatarDialog::MoveChange(double change) {
   TVexaBase& v = *vexa;
   tag_DXF_LAYER* l = Av_Area(v).pickLayer;
-  if (!l || !Av_State(v).moveMode || v.scrollButtonId < 14 || v.scrollButtonId > 16) return;
-  Av_Move_Offset(v, l)[size_t(v.scrollButtonId - 14)] += change;
+  if (!l || !Av_State(v).moveMode || v.Ui().scrollButtonId < 14 || v.Ui().scrollButtonId > 16) return;
+  Av_Move_Offset(v, l)[size_t(v.Ui().scrollButtonId - 14)] += change;
   SetMovePartXYZ();
   Av_Move_Parts(v);
   DrawAvatar();
@@ -515,7 +517,7 @@ void TAvatarDialog::Pick(tag_DXF_LAYER* layer) {
     GetJointXYZ();
   Av_Area(v).pickLayer = layer;
   if (Av_State(v).moveMode || jointsTabActive) Av_State(v).showJoint = 1;
-  v.avatarJointSwitch = Av_State(v).showJoint;
+  v.Ui().avatarJointSwitch = Av_State(v).showJoint;
   Display_pickLayerName_Tag();
   if (Av_State(v).moveMode) SetMovePartXYZ();
   if (jointsTabActive) SetJointXYZ();
@@ -550,7 +552,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
       if (l->origLD.avTag == tag) layer = l;
     if (!layer) {
       Av_State(v).showJoint = 0;
-      v.avatarJointSwitch = 0;
+      v.Ui().avatarJointSwitch = 0;
       const std::string text = "Tag " + std::to_string(tag) + " and Layer " + v.avTagNames[tag] + " not found";
       v.aka_MessageBox(text.c_str(), "Make Avatar", 0);
       DrawAvatar();
@@ -584,7 +586,7 @@ void TAvatarDialog::GreenManMouseDown(int x, int y) {
 
 // A layer picked in the view (right click) while the page is open.
 void TAvatarDialog::ReplaceLayer() {
-  tag_DXF_LAYER* layer = vexa->firstPickSlot;
+  tag_DXF_LAYER* layer = vexa->MainWindow().firstPickSlot;
   if (!layer || (!Av_State(*vexa).showJoint && AvNameCheck())) return;
   Pick(layer);
 }
@@ -673,7 +675,7 @@ void TAvatarDialog::AvatarPageControlChange() {
   } else if (tagsTab) {
     Display_pickLayerName_Tag();
   }
-  v.avatarJointSwitch = Av_State(v).showJoint;
+  v.Ui().avatarJointSwitch = Av_State(v).showJoint;
   Show_Tree(now == "TreeSheet");
   ShowAvSwitch();
   DrawAvatar();
@@ -716,7 +718,7 @@ void TAvatarDialog::DoLeaveForm() {
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = Av_State(v).moveMode = 0;
   v.Avatars().avWireKind = 0;
-  v.avatarJointSwitch = 0;
+  v.Ui().avatarJointSwitch = 0;
   if (treeViewShown) Show_Tree(false);
   For_Served_Areas(v, [&v] {
     tag_OBJECT_DATA* m = v.currentModel;
@@ -729,7 +731,7 @@ void TAvatarDialog::DoLeaveForm() {
   });
   if (MainForm) MainForm->DocumentButtonsEnabled(0);
   DrawAvatar();
-  v.avatarDlgCloseRequest = 1;
+  v.MainWindow().avatarDlgCloseRequest = 1;
 }
 
 void TAvatarDialog::AssignFont() {

@@ -12,6 +12,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/value_button_wiring.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 std::string Check_Name(int k) { return "JointCheck" + std::to_string(k + 1); }
@@ -118,7 +119,7 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
   click("OK", [] { return 731; }, [this] { OKClick(); });
   click("Help", [] { return 730; }, [v] {
     static const int kModeTopics[4] = {723, 724, 742, 1299};
-    if (v->Avatars().seqDialogMode >= 0 && v->Avatars().seqDialogMode < 4) v->MainForm_DoHelpContext(kModeTopics[v->Avatars().seqDialogMode]);
+    if (v->Avatars().seqDialogMode >= 0 && v->Avatars().seqDialogMode < 4) v->Ui().MainForm_DoHelpContext(kModeTopics[v->Avatars().seqDialogMode]);
   });
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -139,10 +140,10 @@ TSeqInOutDialog::TSeqInOutDialog(TComponent* owner) : TVexaDialog<ISeqInOutDialo
       if (!inSetup && !vexa->helpMode) vexa->*setting = box->Checked() ? 1 : 0;
     };
   }
-  Wire_Value_Button(Find<TSpeedButton>("InFpsScroll"), *v, 92, 1127, [v](int t) { v->MainForm_DoContextSensitiveHelp(t); },
+  Wire_Value_Button(Find<TSpeedButton>("InFpsScroll"), *v, 92, 1127, [v](int t) { v->Ui().MainForm_DoContextSensitiveHelp(t); },
                     {});
   Wire_Value_Button(Find<TSpeedButton>("OutFpsScroll"), *v, 93, 1129,
-                    [v](int t) { v->MainForm_DoContextSensitiveHelp(t); }, {});
+                    [v](int t) { v->Ui().MainForm_DoContextSensitiveHelp(t); }, {});
   for (const char* e : {"InSeconds", "InFPS", "InFrames", "OutFrames", "OutFPS", "OutSeconds"})
     Find<TEdit>(e)->SetReadOnly(true);
   Form_Setup();
@@ -343,7 +344,7 @@ int TSeqInOutDialog::ContextSensitiveHelp(int message, HWND window) {
     if (Find<TWinControl>(Check_Name(k).c_str())->Handle() == window) topic = read ? 898 : 903;
   constexpr int kLeftButtonUp = 514;
   if (topic > 0 && message == kLeftButtonUp && !v->customiseMode && v->helpMode) {
-    v->MainForm_DoContextSensitiveHelp(topic);
+    v->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

@@ -9,12 +9,14 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -134,14 +136,14 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   for (const char* item : {"Single Vertex", "Drag Box", "Lasso"}) modes->Items()->Add(item);
   modes->OnClick = [this, v, modes, paints](TObject*) {
     if (paints && v->helpMode) {
-      v->MainForm_DoContextSensitiveHelp(1773);
+      v->Ui().MainForm_DoContextSensitiveHelp(1773);
       Set_All_Radio_Buttons();
       return;
     }
     const int at = std::clamp(modes->ItemIndex(), 0, 2);
     // Lasso picking is drawn and finished by the view's lasso.
     v->currentModel->dragBox = at;
-    v->vertexLassoPickMode = at;
+    v->MainWindow().vertexLassoPickMode = at;
     v->currentModel->dragBoxState = 0;
     SetTypeEdit();
   };
@@ -149,7 +151,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   for (const char* item : {"First Vertex (Ctrl + F)", "Anywhere (Ctrl + A)", "Erase (Ctrl + E)"}) types->Items()->Add(item);
   types->OnClick = [this, v, types, paints](TObject*) {
     if (paints && v->helpMode) {
-      v->MainForm_DoContextSensitiveHelp(1774);
+      v->Ui().MainForm_DoContextSensitiveHelp(1774);
       Set_All_Radio_Buttons();
       return;
     }
@@ -162,7 +164,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
   auto panel = [this, v, paints](const char* name, int entry) {
     this->template Find<TPanel>(name)->OnClick = [this, v, name, entry, paints](TObject*) {
       if (v->helpMode) {
-        v->MainForm_DoContextSensitiveHelp(paints ? 1775 : 1090);
+        v->Ui().MainForm_DoContextSensitiveHelp(paints ? 1775 : 1090);
         return;
       }
       if (v->customiseMode) return;
@@ -419,9 +421,9 @@ void TCloudPointsPage<I>::DoLeaveForm() {
   TVexaBase* v = vexa;
   v->ToolCommands().Stop_Edit_Vertices(1);
   if (Paints())
-    v->vertexColorsDlgCloseRequest = 1;
+    v->MainWindow().vertexColorsDlgCloseRequest = 1;
   else
-    v->deleteCloudVertsDlgCloseRequest = 1;
+    v->MainWindow().deleteCloudVertsDlgCloseRequest = 1;
 }
 
 template <class I>
@@ -454,7 +456,7 @@ int TCloudPointsPage<I>::ContextSensitiveHelp(int message, HWND window) {
   if (Paints())
     for (const char* p : {"Color1_Panel", "Color2_Panel", "Color3_Panel", "Color4_Panel", "UseFirst_Panel"})
       if (this->template Find<TWinControl>(p)->Handle() == window) topic = 1775;
-  if (message == kCloudLeftUp && topic > 0 && v->helpMode && !v->customiseMode) v->MainForm_DoContextSensitiveHelp(topic);
+  if (message == kCloudLeftUp && topic > 0 && v->helpMode && !v->customiseMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
@@ -16,6 +17,7 @@
 #include "render/render_part.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 const double kMsfUnitMetres[7] = {0.001, 0.01, 1.0, 1000.0, 0.0254, 0.3048, 1609.344};
@@ -273,19 +275,19 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     TSpeedButton* b = Find<TSpeedButton>(drags[i]);
     const int id = 55 + i, topic = dragTopics[i];
     b->OnClick = [v, topic](TObject*) {
-      if (v->helpMode) v->MainForm_DoContextSensitiveHelp(topic);
+      if (v->helpMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
     };
     b->OnMouseDown = [this, v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
       if (v->helpMode || button != mbLeft || v->customiseMode || !v->rotateAboutOrigin) return;
       if (id >= 59 && stepIndex == 5) Get_MoveStepEdit();
-      v->ScrollButton_Capture(b, 0);
-      v->scrollButtonId = id;
+      v->Ui().ScrollButton_Capture(b, 0);
+      v->Ui().scrollButtonId = id;
     };
     b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+      if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+      if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Stop();
     };
   }
   for (const char* edit : kObjMoveEdit)
@@ -310,7 +312,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     if (Help_Takes_Click(*v, 680)) return;
     originBusy = 1;
     ShowOriginGroup(false);
-    for (double& c : v->moveOrigin) c = 0.0;
+    for (double& c : v->Ui().moveOrigin) c = 0.0;
     SetMoveOriginXYZText();
     Origin_Moved();
     originBusy = 0;
@@ -341,7 +343,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     if (!Help_Takes_Click(*v, 731)) Do_Exit();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(714);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(714);
   };
   Escape_Presses(this, Find<TSpeedButton>("OK"));
   Form_Setup();
@@ -405,13 +407,13 @@ void TObjectDialog::GetDisplayFormatStr() {
 
 void TObjectDialog::SetMoveOriginXYZText() {
   const int d = vexa->dialogPrecision;
-  for (int k = 0; k < 3; ++k) Find<TEdit>(kObjMoveEdit[k])->SetText(Object_Number(d, vexa->moveOrigin[k]).c_str());
+  for (int k = 0; k < 3; ++k) Find<TEdit>(kObjMoveEdit[k])->SetText(Object_Number(d, vexa->Ui().moveOrigin[k]).c_str());
 }
 
 void TObjectDialog::GetMoveOriginXYZText() {
   for (int k = 0; k < 3; ++k) {
     const double typed = User_Number(Find<TEdit>(kObjMoveEdit[k])->Text(), 0.0);
-    vexa->moveOrigin[k] = std::isfinite(typed) ? typed : 0.0;
+    vexa->Ui().moveOrigin[k] = std::isfinite(typed) ? typed : 0.0;
   }
   SetMoveOriginXYZText();
 }
@@ -435,11 +437,11 @@ void TObjectDialog::SetMinPositionObject(int kind) {
 // The view centre follows the chosen origin; the axes are drawn afresh.
 void TObjectDialog::Origin_Moved() {
   TVexaBase* v = vexa;
-  for (int k = 0; k < 3; ++k) v->objectAxesOrigin[k] = v->moveOrigin[k];
+  for (int k = 0; k < 3; ++k) v->objectAxesOrigin[k] = v->Ui().moveOrigin[k];
   if (tag_VIEW_CAMERA* cam = v->currentModel->currentCamera)
     if (v->rotateAboutOrigin && v->showObjectAxes)
-      for (int k = 0; k < 3; ++k) cam->viewPoint[k] = v->moveOrigin[k];
-  v->objectBoxRebuild = 1;
+      for (int k = 0; k < 3; ++k) cam->viewPoint[k] = v->Ui().moveOrigin[k];
+  v->Ui().objectBoxRebuild = 1;
   v->Render().objectAxesStale = 1;
   v->Draw_Mesh();
 }
@@ -450,7 +452,7 @@ void TObjectDialog::Finish_Rotate_Setup() {
   Find<TControl>("OriginAdjust")->SetEnabled(origin);
   for (const char* n : {"RotateAboutMidPoint", "RotateAboutOrigin", "ShowObjectAxes"})
     Find<TControl>(n)->SetEnabled(!origin);
-  if (origin) v->objectBoxRebuild = v->Render().objectAxesStale = 1;
+  if (origin) v->Ui().objectBoxRebuild = v->Render().objectAxesStale = 1;
   v->Set_objCenterPoint();
   v->Set_objPivotPoint_To_objCenterPoint();
   v->currentModel->viewSetupState = 1;
@@ -502,7 +504,7 @@ void TObjectDialog::SetButtonLook() {
 int TObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kObjectTopics, std::size(kObjectTopics), window);
   if (topic > 0 && message == kObjectLeftUp && !vexa->customiseMode && vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;
@@ -515,8 +517,8 @@ void TObjectDialog::Do_Exit() {
   v->SetCursor_ScreenBusy();
   v->rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = 0;
   v->Edit().originAdjusting = 0;
-  for (int k = 0; k < 3; ++k) v->moveOrigin[k] = v->objectAxisLength[k] = v->objectAxesOrigin[k] = 0.0;
-  v->objectBoxRebuild = v->Render().objectAxesStale = 1;
+  for (int k = 0; k < 3; ++k) v->Ui().moveOrigin[k] = v->Ui().objectAxisLength[k] = v->objectAxesOrigin[k] = 0.0;
+  v->Ui().objectBoxRebuild = v->Render().objectAxesStale = 1;
   v->Calculate_dwgDXF_Min_Max();
   v->Set_objCenterPoint();
   v->SetBoundingBoxAllLayers(m->firstDXF);
@@ -524,7 +526,7 @@ void TObjectDialog::Do_Exit() {
   m->viewSetupState = 1;
   v->aka_View_3D();
   v->AreaUi().objectPageOpen = 0;
-  v->objectDlgCloseRequest = 1;
+  v->MainWindow().objectDlgCloseRequest = 1;
   v->SetCursor_ScreenDefault();
 }
 
@@ -569,7 +571,7 @@ TCalcScaleFactorDialog::TCalcScaleFactorDialog(TComponent* owner) : TVexaDialog<
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (v->helpMode)
-      v->MainForm_DoContextSensitiveHelp(680);
+      v->Ui().MainForm_DoContextSensitiveHelp(680);
     else
       SetModalResult(mrCancel);
   };
@@ -690,7 +692,7 @@ TMsfUnitsDialog::TMsfUnitsDialog(TComponent* owner) : TVexaDialog<IMsfUnitsDialo
     if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(713);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(713);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -770,7 +772,7 @@ int TMsfUnitsDialog::ContextSensitiveHelp(int message, HWND window) {
       if (Find<TWinControl>(name.c_str())->Handle() == window) topic = side == 0 ? 468 : 472;
     }
   if (message == kObjectLeftUp && topic > 0 && vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

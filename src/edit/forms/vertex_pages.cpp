@@ -10,12 +10,14 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 // The step group of the Rotate Group and Scale Group pages: four fixed
@@ -67,7 +69,7 @@ void Page_Font(TForm* form) {
 }
 
 void Page_Help(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 // The solid/wire toggles of both pages: the command flips the switch (or
@@ -143,14 +145,14 @@ void Wire_Drag_Button(TSpeedButton* b, int id, int clickTopic) {
   b->OnClick = [clickTopic](TObject*) { Page_Help(clickTopic); };
   b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
     if (v->helpMode || button != mbLeft || v->customiseMode) return;
-    v->ScrollButton_Capture(b, 0);
-    v->scrollButtonId = id;
+    v->Ui().ScrollButton_Capture(b, 0);
+    v->Ui().scrollButtonId = id;
   };
   b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
-    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+    if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Move();
   };
   b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
-    if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+    if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Stop();
   };
 }
 
@@ -231,7 +233,7 @@ void Show_Group_Radios(TForm* form, const char* prefix, int index) {
   const std::string name = prefix + std::to_string(index >= 1 && index <= 4 ? index : 5);
   form->Find<TRadioButton>(name.c_str())->SetChecked(true);
   const int mode = vexa->currentModel->toolMode;
-  form->Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->worldAxes > 0);
+  form->Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->Ui().worldAxes > 0);
   Show_Solid_Toggles(form);
 }
 
@@ -361,7 +363,7 @@ int TSlideDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TSlideDialog::DoLeaveForm(int weld) {
   vexa->Edit().Vertex_Slide_DoLeave(weld);
-  vexa->slideDlgCloseRequest = 1;
+  vexa->MainWindow().slideDlgCloseRequest = 1;
 }
 
 // ---- Add Triangle ------------------------------------------------------------------------------
@@ -485,7 +487,7 @@ int TAddTriangleDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TAddTriangleDialog::DoLeaveForm(int weld) {
   vexa->Edit().Add_Triangle_DoLeave(weld);
-  vexa->addTriangleDlgCloseRequest = 1;
+  vexa->MainWindow().addTriangleDlgCloseRequest = 1;
 }
 
 // ---- Snap To Vertex --------------------------------------------------------------------------
@@ -540,7 +542,7 @@ TSnapDialog::TSnapDialog(TComponent* owner) : TVexaDialog<ISnapDialog>(owner) {
       this, [v](int weld) { v->Edit().Vertex_Snap_DoOkay(weld); }, [v] { v->Edit().Vertex_Snap_DoCancel(); },
       [this](int weld) { DoLeaveForm(weld); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(717);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(717);
   };
   Form_Setup();
 }
@@ -581,7 +583,7 @@ int TSnapDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TSnapDialog::DoLeaveForm(int weld) {
   vexa->Edit().Vertex_Snap_DoLeave(weld);
-  vexa->snapDlgCloseRequest = 1;
+  vexa->MainWindow().snapDlgCloseRequest = 1;
 }
 
 // ---- Rotate Group ------------------------------------------------------------------------------
@@ -638,7 +640,7 @@ TRotateDialog::TRotateDialog(TComponent* owner) : TVexaDialog<IRotateDialog>(own
       this, [v](int) { v->Edit().Rotate_Verts_DoOkay(); }, [v] { v->Edit().Rotate_Verts_DoCancel(); },
       [this](int) { PageClose(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(718);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(718);
   };
   Form_Setup();
 }
@@ -705,7 +707,7 @@ int TRotateDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TRotateDialog::PageClose() {
   vexa->Edit().Rotate_Verts_DoLeave();
-  vexa->rotateDlgCloseRequest = 1;
+  vexa->MainWindow().rotateDlgCloseRequest = 1;
 }
 
 // ---- Scale Group ---------------------------------------------------------------------------------
@@ -764,7 +766,7 @@ TScaleDialog::TScaleDialog(TComponent* owner) : TVexaDialog<IScaleDialog>(owner)
       this, [v](int) { v->Edit().Scale_Verts_DoOkay(); }, [v] { v->Edit().Scale_Verts_DoCancel(); },
       [this](int) { DoLeaveForm(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(720);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(720);
   };
   Form_Setup();
 }
@@ -830,5 +832,5 @@ int TScaleDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TScaleDialog::DoLeaveForm() {
   vexa->Edit().Scale_Verts_DoLeave();
-  vexa->scaleDlgCloseRequest = 1;
+  vexa->MainWindow().scaleDlgCloseRequest = 1;
 }

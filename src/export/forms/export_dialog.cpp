@@ -12,6 +12,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/ui_part.h"
 
 using namespace exportdlg;
 
@@ -424,7 +425,7 @@ void TExportDialog::Wire() {
       if (v->helpMode) {
         DoContextSensitiveHelp(730);
       } else if (!v->customiseMode) {
-        v->MainForm_DoHelpContext(Button_Topic(b, false));
+        v->Ui().MainForm_DoHelpContext(Button_Topic(b, false));
       }
     };
   Keep_Form_On_Monitor(this, &monitorData, &designHeight, &designWidth);
@@ -434,7 +435,7 @@ void TExportDialog::Wire() {
 
 void TExportDialog::DoContextSensitiveHelp(int topic) {
   if (!core()->helpMode) return;
-  core()->MainForm_DoContextSensitiveHelp(topic);
+  core()->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

@@ -10,6 +10,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kBitmap3dMouseLeftUp = 514;
@@ -92,7 +93,7 @@ TBitmapTo3dDialog::TBitmapTo3dDialog(TComponent* owner) : TVexaDialog<IBitmapTo3
     if (!Help_Takes_Click(*v, 731, [this] { Set_All_Radio_Buttons(); })) OKClick();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->MainForm_DoHelpContext(91);
+    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(91);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
@@ -156,6 +157,6 @@ int TBitmapTo3dDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TBitmapTo3dDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -171,6 +172,6 @@ int TBitmapToXyzDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TBitmapToXyzDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -18,6 +18,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -197,7 +198,7 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   button("OK", 731, [this] { OKClick(); });
   button("Cancel", 680, [this] { CancelClick(); });
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(700);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(700);
   };
   list(kMakeList, nullptr);
   list(kSkipList, [this] { SkipComboChange(); });
@@ -571,7 +572,7 @@ int TExtrudeDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TExtrudeDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -625,7 +626,7 @@ TExtCCDialog::TExtCCDialog(TComponent* owner) : TVexaDialog<IExtCCDialog>(owner)
     if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(698);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(698);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -681,6 +682,6 @@ int TExtCCDialog::ContextSensitiveHelp(int message, HWND window) {
   for (const char* e : {"From1", "To1", "To2"})
     if (Find<TWinControl>(e)->Handle() == window) topic = 909;
   if (topic > 0 && message == kMouseLeftUp && vexa->helpMode && !vexa->customiseMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

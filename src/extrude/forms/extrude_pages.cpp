@@ -6,10 +6,12 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -85,7 +87,7 @@ TJoinDialog::TJoinDialog(TComponent* owner) : TVexaDialog<IJoinDialog>(owner) {
       if (b.mayEmpty && v->currentModel->joinDXFCount == 0) PageClose();
     });
   Page_Button(this, "OK", 731, [this] { PageClose(); });
-  Page_Button(this, "Help", 730, [v] { v->MainForm_DoHelpContext(703); });
+  Page_Button(this, "Help", 730, [v] { v->Ui().MainForm_DoHelpContext(703); });
   Form_Setup();
 }
 
@@ -115,7 +117,7 @@ void TJoinDialog::SetButtonLook() {
 
 void TJoinDialog::PageClose() {
   vexa->Extrude().JoinDlg_Close();
-  vexa->joinDlgCloseRequest = 1;
+  vexa->MainWindow().joinDlgCloseRequest = 1;
 }
 
 // ================================ Pick Ghost Outline ================================
@@ -144,7 +146,7 @@ TGhostDialog::TGhostDialog(TComponent* owner) : TVexaDialog<IGhostDialog>(owner)
     DoLeaveForm();
   });
   Page_Button(this, "Cancel", 680, [this] { DoLeaveForm(); });
-  Page_Button(this, "Help", 730, [v] { v->MainForm_DoHelpContext(702); });
+  Page_Button(this, "Help", 730, [v] { v->Ui().MainForm_DoHelpContext(702); });
   Form_Setup();
 }
 
@@ -187,7 +189,7 @@ void TGhostDialog::SetButtonLook() {
 
 void TGhostDialog::DoLeaveForm() {
   vexa->Extrude().Pick_Ghost_DoLeave();
-  vexa->ghostDlgCloseRequest = 1;
+  vexa->MainWindow().ghostDlgCloseRequest = 1;
 }
 
 void TGhostDialog::LayersComboClick() {
@@ -209,7 +211,7 @@ void TGhostDialog::LayersComboClick() {
 int TGhostDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Find<TWinControl>("LayersCombo")->Handle() == window ? 797 : -1;
   if (topic > 0 && message == kMouseLeftUp && !vexa->customiseMode) {
-    if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+    if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/surface_extrude.h"
 #include "io/forms/form_common.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/comctrls.h"
@@ -17,6 +18,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -113,7 +115,7 @@ TExtrudeStlPlaneDialog::TExtrudeStlPlaneDialog(TComponent* owner) : TVexaDialog<
     SetEditBoxes();
   });
   button("OK", 731, false, [this] { DoLeaveForm(); });
-  button("Help", 730, false, [v] { v->MainForm_DoHelpContext(7); });
+  button("Help", 730, false, [v] { v->Ui().MainForm_DoHelpContext(7); });
   Escape_Presses(this, Find<TSpeedButton>("OK"));
   for (int i = 0; i < 3; ++i)
     Find<TRadioButton>(kStlModes[i])->OnClick = [this, v, i](TObject*) {
@@ -293,7 +295,7 @@ void TExtrudeStlPlaneDialog::DoLeaveForm() {
     delete engine;
     engine = nullptr;
   }
-  v->extrudeStlPlaneDlgCloseRequest = 1;
+  v->MainWindow().extrudeStlPlaneDlgCloseRequest = 1;
   v->AreaUi().surfaceExtrudeOpen = 0;
 }
 
@@ -312,7 +314,7 @@ int TExtrudeStlPlaneDialog::ContextSensitiveHelp(int message, HWND window) {
   TVexaBase* v = vexa;
   const int topic = Topic_For_Window(this, kStlTopics, std::size(kStlTopics), window);
   if (message == kStlLeftUp && topic > 0 && !v->customiseMode && v->helpMode) {
-    v->MainForm_DoContextSensitiveHelp(topic);
+    v->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

@@ -14,6 +14,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kTrueTextMouseLeftUp = 514;
@@ -232,7 +233,7 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
     if (!Help_Takes_Click(*v, 680, [this] { Set_All_Radio_Buttons(); })) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->MainForm_DoHelpContext(726);
+    if (!Help_Takes_Click(*v, 730, [this] { Set_All_Radio_Buttons(); })) v->Ui().MainForm_DoHelpContext(726);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -356,6 +357,6 @@ int TTrueTextDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TTrueTextDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

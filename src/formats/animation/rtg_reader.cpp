@@ -17,6 +17,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/line_ends.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -341,7 +342,7 @@ void TRtgReader::Give_Material(tag_DXF_LAYER* layer) {
     v_.Set_Layer_Attribute_specularRGB(ld, m.specular);
     ld->shininess = m.shininess;
     v_.Set_Layer_Attribute_transparency1(ld, m.transparency);
-    if (m.texture[0]) v_.Set_Layer_Attribute_TextureName(ld, m.texture);
+    if (m.texture[0]) v_.Materials().Set_Layer_Attribute_TextureName(ld, m.texture);
     layer->tempLD = layer->origLD;
     return;
   }

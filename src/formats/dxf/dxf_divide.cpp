@@ -6,6 +6,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "materials/materials_part.h"
 
 namespace {
 // The layer chains are in use when they were made from the current list.
@@ -56,7 +57,7 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   if (colours == 0) return;
   if (colours == 1) {
     if (own != only) {
-      v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&layer->origLD, only);
+      v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&layer->origLD, only);
       v.origLD_To_tempLD(&layer->origLD);
     }
     for (tag_DXF_DATA* c : chunks)
@@ -73,7 +74,7 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
     if (!to || to == layer) continue;
     to->used = to->display = 1;
     to->offMark = layer->offMark;
-    v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&to->origLD, pen);
+    v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&to->origLD, pen);
     v.origLD_To_tempLD(&to->origLD);
     tag_DXF_DATA* tail = nullptr;
     if (chains)

@@ -5,6 +5,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -141,7 +142,7 @@ void TRwdxf::Read_DXF_Tables(uint64_t stream) {
     my_strcpy(c.currentLayerName, sizeof c.currentLayerName, name);
     tag_DXF_LAYER* l = v.Find_Layer(1);
     if (!l) return;
-    v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, colour > 255 ? 255 : colour);
+    v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, colour > 255 ? 255 : colour);
     l->dxfFlags = flags;
     l->offMark = off ? 1 : 0;
     if (lineType[0]) {

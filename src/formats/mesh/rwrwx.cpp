@@ -16,6 +16,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -276,7 +277,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   v.Set_Layer_Attribute_diffuse1(ld, material_.diffuse);
   v.Set_Layer_Attribute_specular1(ld, material_.specular);
   v.Set_Layer_Attribute_transparency1(ld, 1.0f - material_.opacity);
-  v.Set_Layer_Attribute_rwxLightSampling(ld, material_.lightSampling);
+  v.Materials().Set_Layer_Attribute_rwxLightSampling(ld, material_.lightSampling);
   ld->geometrySampling = material_.geometrySampling;
   ld->textureModes = material_.textureModes;
   ld->twoSided = material_.materialMode;

@@ -18,6 +18,7 @@
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/large_vector.h"
 #include "model/lists.h"
@@ -509,7 +510,7 @@ void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
       const std::filesystem::path absolute = std::filesystem::absolute(found.str(), error);
       my_strcpy(full, sizeof full, error ? found.c_str() : absolute.lexically_normal().c_str());
     }
-    v.Set_Layer_Attribute_TextureName(ld, full);
+    v.Materials().Set_Layer_Attribute_TextureName(ld, full);
   }
   v.Set_origLD_ColorNumber(layer);
 }

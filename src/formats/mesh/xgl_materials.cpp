@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/mesh/xgl_internal.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -333,5 +334,5 @@ void TRwxgl::Apply_Material_And_Texture(tag_DXF_LAYER* layer, int meshNode, int 
     ld->shininess = m->shine / 128.0f;
   }
   if (hasTc)
-    if (const char* path = Find_Texture_Path(meshNode, texRef)) vexa_->Set_Layer_Attribute_TextureName(ld, path);
+    if (const char* path = Find_Texture_Path(meshNode, texRef)) vexa_->Materials().Set_Layer_Attribute_TextureName(ld, path);
 }

@@ -20,6 +20,7 @@
 #include "geometry/polygon_chunk.h"
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -354,7 +355,7 @@ void TRwlp::Read_Layers(uint64_t stream) {
       }
       v.Set_Layer_Attribute_specular1(ld, a->K_sr);
       v.Set_Layer_Attribute_transparency1(ld, a->K_st);
-      if (a->texture[0]) v.Set_Layer_Attribute_TextureName(ld, a->texture);
+      if (a->texture[0]) v.Materials().Set_Layer_Attribute_TextureName(ld, a->texture);
     }
   }
   Read_LP_Line(stream);

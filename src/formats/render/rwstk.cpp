@@ -16,6 +16,7 @@
 #include "io/filescope.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -498,8 +499,8 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   if (p->hasShininess) v.Set_Layer_Attribute_specular1(ld, p->shininess / 128.0f);
   if (p->hasSmooth) ld->smooth = p->smooth ? 1 : 0;
   if (p->hasSpecularity) v.Set_Layer_Attribute_specular1(ld, p->specularity);
-  if (!p->textureRgb.empty()) v.Set_Layer_Attribute_TextureName(ld, p->textureRgb.c_str());
-  if (!p->textureAlpha.empty()) v.Set_Layer_Attribute_MaskName(ld, p->textureAlpha.c_str());
+  if (!p->textureRgb.empty()) v.Materials().Set_Layer_Attribute_TextureName(ld, p->textureRgb.c_str());
+  if (!p->textureAlpha.empty()) v.Materials().Set_Layer_Attribute_MaskName(ld, p->textureAlpha.c_str());
   if (p->hasTranslucency) v.Set_Layer_Attribute_transparency1(ld, p->translucency);
   layer->tempLD = layer->origLD;
 

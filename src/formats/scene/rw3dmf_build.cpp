@@ -11,6 +11,7 @@
 #include "formats/scene/rw3dmf.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -134,7 +135,7 @@ void TRw3dmf::Create_Layers_Meshes() {
       // The picture the file carries, served from memory.
       char path[260];
       my_sprintf(path, sizeof path, "c:\\vexa_embedded_image\\uv_image_%d.png", mat.texture);
-      v.Set_Layer_Attribute_TextureName(ld, path);
+      v.Materials().Set_Layer_Attribute_TextureName(ld, path);
     }
     layer->tempLD = layer->origLD;
     layer->display = layer->used = 1;

@@ -7,6 +7,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -26,7 +27,7 @@ void TRw3ds::After_Parse() {
     if (!materialsSeen_) {
       v.SortLayers(1);
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-        v.Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, 7);
+        v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, 7);
         l->tempLD = l->origLD;
       }
     } else if (m->firstDXF) {

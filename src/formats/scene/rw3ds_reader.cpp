@@ -12,6 +12,7 @@
 #include "formats/scene/rw3ds_bytes.h"
 #include "geometry/shared_edges.h"
 #include "io/filescope.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -462,8 +463,8 @@ void TRw3ds::SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATER
   ld->twoSided = t->twoSided;
   ld->selfIlluminated = uint8_t(t->selfIllum != 0);
   ld->additive = uint8_t(t->additive != 0);
-  if (t->texture[0]) v.Set_Layer_Attribute_TextureName(ld, t->texture);
-  if (t->mask[0]) v.Set_Layer_Attribute_MaskName(ld, t->mask);
+  if (t->texture[0]) v.Materials().Set_Layer_Attribute_TextureName(ld, t->texture);
+  if (t->mask[0]) v.Materials().Set_Layer_Attribute_MaskName(ld, t->mask);
   layer->tempLD = layer->origLD;
 }
 

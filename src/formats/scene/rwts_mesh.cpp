@@ -13,6 +13,7 @@
 #include "geometry/geometry_helpers.h"
 #include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
 
@@ -153,7 +154,7 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
     v.Set_Layer_Attribute_specular1(ld, t.ks);
     v.Set_Layer_Attribute_transparency1(ld, 1.0f - t.alpha);
     ld->tsShader = t.textureFlags;
-    if (!t.texture.empty()) v.Set_Layer_Attribute_TextureName(ld, t.texture.substr(0, 259).c_str());
+    if (!t.texture.empty()) v.Materials().Set_Layer_Attribute_TextureName(ld, t.texture.substr(0, 259).c_str());
     ld->tsValues[0] = t.offset[0], ld->tsValues[1] = t.offset[1];
     ld->tsValues[2] = t.repeats[0], ld->tsValues[3] = t.repeats[1];
     layer->tempLD = layer->origLD;

@@ -11,6 +11,7 @@
 #include "formats/vrml/rwvrml_walk.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace vrml {
@@ -209,7 +210,7 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
   v_.Set_Layer_Attribute_ambient1(ld, mat.ambient);
   v_.Set_Layer_Attribute_transparency1(ld, mat.transparency);
   ld->shininess = mat.shininess;
-  if (!texture.empty()) v_.Set_Layer_Attribute_TextureName(ld, texture.c_str());
+  if (!texture.empty()) v_.Materials().Set_Layer_Attribute_TextureName(ld, texture.c_str());
   // The pivot: where the node's transform puts its origin.
   const double pivot[3] = {m.m[0][3], m.m[1][3], m.m[2][3]};
   std::memcpy(layer->jointValues, pivot, sizeof pivot);

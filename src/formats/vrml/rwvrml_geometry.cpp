@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
@@ -466,7 +467,7 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
   tag_DXF_LAYER* layer = Make_Layer(nameNode, material, texture, s.m);
   if (!layer) return;
   if (!mesh.solid) layer->origLD.twoSided = 1;
-  if (crease) v_.Set_Layer_Attribute_creaseAngle(&layer->origLD, creaseAngle);
+  if (crease) v_.Materials().Set_Layer_Attribute_creaseAngle(&layer->origLD, creaseAngle);
   layer->tempLD = layer->origLD;
   Emit(layer, mesh, s.m);
 }

@@ -13,6 +13,7 @@
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -78,7 +79,7 @@ TMergeDialog::TMergeDialog(TComponent* owner) : TVexaDialog(owner) {
   };
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->MainForm_DoHelpContext(712); });
+  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(712); });
   action("CopyXtoYZ", 452, [this] {
     const double x = User_Number(Find<TEdit>("DiffX")->Text(), 0.0);
     distance[0] = distance[1] = distance[2] = x;
@@ -247,6 +248,6 @@ int TMergeDialog::ContextSensitiveHelp(int message, HWND window) {
 void TMergeDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

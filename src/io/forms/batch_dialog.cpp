@@ -16,6 +16,7 @@
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -203,7 +204,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   action("DXFOutput", 270, [core] { core->Do_DxfOutDlg(); });
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->MainForm_DoHelpContext(682); });
+  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(682); });
   Find<TComboBox>("OutputType")->OnChange = [this, core](TObject*) {
     if (core->helpMode) return;
     const int i = Find<TComboBox>("OutputType")->ItemIndex();
@@ -343,6 +344,6 @@ int TBatchDialog::ContextSensitiveHelp(int message, HWND window) {
 void TBatchDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "model/mystring.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -75,7 +76,7 @@ TExtensionsDialog::TExtensionsDialog(TComponent* owner) : TVexaDialog(owner) {
   action("SetDefaults", 823, [this] { SetDefaultsClick(); });
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->MainForm_DoHelpContext(699); });
+  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(699); });
   Wire_Context_Help(this, *core, nullptr);
   Form_Setup();
 }
@@ -221,5 +222,5 @@ int TExtensionsDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TExtensionsDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -62,7 +63,7 @@ TFileTypeDisplayDialog::TFileTypeDisplayDialog(TComponent* owner) : TVexaDialog(
   }
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [core] { core->MainForm_DoHelpContext(721); });
+  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(721); });
   Wire_Context_Help(this, *core, [this] { Reset_Boxes(); });
   Form_Setup();
 }
@@ -163,5 +164,5 @@ int TFileTypeDisplayDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TFileTypeDisplayDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }

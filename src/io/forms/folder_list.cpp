@@ -10,6 +10,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/ui_part.h"
 
 namespace {
 enum : int { kFolderListLeftButtonUp = 514 };
@@ -41,7 +42,7 @@ void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
     if (!Help_Takes_Click(*v, 731)) form->SetModalResult(mrOk);
   };
   form->Find<TSpeedButton>("Help")->OnClick = [k, v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(k->helpContext);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(k->helpContext);
   };
   TSpeedButton* toggle = form->Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -125,6 +126,6 @@ int Folder_List_Help(const TFolderListKind& kind, int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control && control->Name().str() == "FolderList" ? kind.listTopic : -1;
   if (topic > 0 && message == kFolderListLeftButtonUp && !vexa->customiseMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/ui_part.h"
 
 int Topic_For_Window(TForm* form, const TFormTopic* topics, size_t count, HWND window) {
   for (size_t i = 0; i < count; ++i) {
@@ -69,7 +70,7 @@ void Check_Radio_Rows(TForm* form, const TFormRadio* rows, size_t count, TVexaBa
 
 bool Help_Takes_Click(TVexaBase& core, int topic, const std::function<void()>& after) {
   if (core.helpMode) {
-    core.MainForm_DoContextSensitiveHelp(topic);
+    core.Ui().MainForm_DoContextSensitiveHelp(topic);
     if (after) after();
     return true;
   }

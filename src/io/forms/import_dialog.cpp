@@ -15,6 +15,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -207,7 +208,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
     };
   };
   button("Cancel", 680, [this] { Hide(); });
-  button("Help", 730, [core] { core->MainForm_DoHelpContext(60); });
+  button("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(60); });
   button("Reset", 420, [this, core] {
     core->inputScale = 1.0;
     SetInScaleFactor();
@@ -424,6 +425,6 @@ int TImportDialog::ContextSensitiveHelp(int message, HWND window) {
 void TImportDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/forms/path_list.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -79,5 +80,5 @@ int TMultiOpenDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TMultiOpenDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }

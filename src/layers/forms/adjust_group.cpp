@@ -12,6 +12,7 @@
 #include "model/keep_values.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr double kAdjustSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
@@ -61,14 +62,14 @@ void TLayerEditDialog::Build_Adjust_Group() {
     b->OnMouseDown = [this, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
       TVexaBase* v = vexa;
       if (!v || v->helpMode || v->customiseMode || button != mbLeft) return;
-      v->ScrollButton_Capture(b, 0);
-      v->scrollButtonId = id;
+      v->Ui().ScrollButton_Capture(b, 0);
+      v->Ui().scrollButtonId = id;
     };
     b->OnMouseMove = [id](TObject*, TShiftState, int, int) {
-      if (vexa && !vexa->helpMode && vexa->scrollButtonId == id) vexa->Do_ScrollButton_Move();
+      if (vexa && !vexa->helpMode && vexa->Ui().scrollButtonId == id) vexa->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [id](TObject*, TMouseButton, TShiftState, int, int) {
-      if (vexa && !vexa->helpMode && vexa->scrollButtonId == id) vexa->Do_ScrollButton_Stop();
+      if (vexa && !vexa->helpMode && vexa->Ui().scrollButtonId == id) vexa->Ui().Do_ScrollButton_Stop();
     };
   }
   struct Command {
@@ -163,9 +164,9 @@ void TLayerEditDialog::AdjustLayerChange(double delta) {
   tag_OBJECT_DATA* m = v->currentModel;
   const int mode = m->toolMode;
   if (mode < 1 || mode > 5) return;
-  const int axis = v->scrollButtonId - 45;  // 0..2, 3 for all three
+  const int axis = v->Ui().scrollButtonId - 45;  // 0..2, 3 for all three
   if (axis < 0 || axis > 3) return;
-  const bool world = v->worldAxes && mode != 11 && mode != 12;
+  const bool world = v->Ui().worldAxes && mode != 11 && mode != 12;
   double d[3] = {0, 0, 0};
   if (mode == 2 || mode == 3) {
     if (axis < 3) d[axis] = delta;

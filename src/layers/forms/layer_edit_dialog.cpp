@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/records.h"
@@ -20,6 +21,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -425,7 +427,7 @@ int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TLayerEditDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa || !vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -826,14 +828,14 @@ void TLayerEditDialog::ClearEditComboBoxes() {
 
 void TLayerEditDialog::ReplaceEditLayer() {
   TVexaBase* v = vexa;
-  if (!v || !v->firstPickSlot) return;
+  if (!v || !v->MainWindow().firstPickSlot) return;
   const tag_OBJECT_DATA* m = v->currentModel;
   if (m->toolMode == 0 || v->Is_LayerEditDlg_Covered()) return;
   const tag_DXF_LAYER* edited = m->toolMode >= 1 && m->toolMode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
-  if (edited == v->firstPickSlot) return;
+  if (edited == v->MainWindow().firstPickSlot) return;
   auto* layers = Find<TComboBox>("EditLayersCombo");
   for (int k = 0; k < layers->Items()->Count(); ++k)
-    if (!strcasecmp(layers->Items()->Strings(k).c_str(), v->firstPickSlot->name)) {
+    if (!strcasecmp(layers->Items()->Strings(k).c_str(), v->MainWindow().firstPickSlot->name)) {
       rememberedCombo[1] = k;
       layers->SetItemIndex(k);
       EditLayersComboClick();

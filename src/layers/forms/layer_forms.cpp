@@ -11,10 +11,12 @@
 #include "layers/forms/layer_tree_dialog.h"
 #include "layers/forms/replacement_names_dialog.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -93,7 +95,7 @@ TLayersDialog::TLayersDialog(TComponent* owner) : TVexaDialog<ILayersDialog>(own
   On_Click(this, "Help", 730, [] {
     const int kind = vexa->selectKind;
     const int topic = kind == 4 ? 706 : kind == 5 ? 704 : kind == 6 ? 707 : kind == 7 ? 708 : kind == 9 ? 705 : 0;
-    if (topic) vexa->MainForm_DoHelpContext(topic);
+    if (topic) vexa->Ui().MainForm_DoHelpContext(topic);
   });
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -258,7 +260,7 @@ int TLayersDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TLayersDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa || !vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -283,7 +285,7 @@ TLayerNameDialog::TLayerNameDialog(TComponent* owner) : TVexaDialog<ILayerNameDi
   On_Click(this, "NameUp", 441, [this] { Step(false); });
   On_Click(this, "NameDown", 441, [this] { Step(true); });
   On_Click(this, "OK", 731, [this] { OKClick(); });
-  On_Click(this, "Help", 730, [] { vexa->MainForm_DoHelpContext(709); });
+  On_Click(this, "Help", 730, [] { vexa->Ui().MainForm_DoHelpContext(709); });
   OnShow = [this](TObject*) {
     if (auto* e = Find<TEdit>("NameNew")) e->SelectAll();
   };
@@ -298,7 +300,7 @@ void TLayerNameDialog::Form_Setup() {
   if (!pick) pick = First_Displayed_Layer(v->currentModel);
   Find<TEdit>("NameNew")->SetText("");
   Show_Pick();
-  v->pickLayersByClick = 1;
+  v->MainWindow().pickLayersByClick = 1;
   Redraw_Or_Clear(*v, v->currentModel->firstDXF ? pick : nullptr);
   AssignFont();
   SetButtonLook();
@@ -339,8 +341,8 @@ void TLayerNameDialog::ReplacePickLayer() {
   TVexaBase* v = vexa;
   if (!v || LNameCheck()) return;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  if (!v->firstPickSlot || v->firstPickSlot == pick) return;
-  pick = v->firstPickSlot;
+  if (!v->MainWindow().firstPickSlot || v->MainWindow().firstPickSlot == pick) return;
+  pick = v->MainWindow().firstPickSlot;
   Show_Pick();
   Redraw_Or_Clear(*v, pick);
 }
@@ -358,8 +360,8 @@ void TLayerNameDialog::OKClick() {
 void TLayerNameDialog::DoLeaveForm() {
   TVexaBase* v = vexa;
   if (!v) return;
-  v->layerNameDlgCloseRequest = 1;
-  v->pickLayersByClick = 0;
+  v->MainWindow().layerNameDlgCloseRequest = 1;
+  v->MainWindow().pickLayersByClick = 0;
   v->Free_layerPtrs();
   v->SortLayers(0);
   v->Set_layerPtrs();
@@ -382,7 +384,7 @@ int TLayerNameDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kNameTopics[] = {{"NameOld", 440}, {"NameNew", 439}};
   const int topic = Topic_For_Window(this, kNameTopics, std::size(kNameTopics), window);
   if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -433,10 +435,10 @@ void TLayerDeleteDialog::Form_Setup() {
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
   if (pick && !pick->display) pick = nullptr;
   if (!pick) pick = First_Displayed_Layer(m);
-  v->firstPickSlot = v->secondPickSlot = nullptr;
+  v->MainWindow().firstPickSlot = v->MainWindow().secondPickSlot = nullptr;
   FillEditBoxes();
   if (m->layerCount < 2) Find<TControl>("DeleteForever")->Hide();
-  v->pickLayersByClick = 1;
+  v->MainWindow().pickLayersByClick = 1;
   Redraw_Or_Clear(*v, m->firstDXF ? pick : nullptr);
   Set_All_Radio_Buttons();
   AssignFont();
@@ -496,8 +498,8 @@ void TLayerDeleteDialog::DeleteForeverClick() {
 void TLayerDeleteDialog::ReplacePickLayer() {
   TVexaBase* v = vexa;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
-  if (!v->firstPickSlot || v->firstPickSlot == pick) return;
-  pick = v->firstPickSlot;
+  if (!v->MainWindow().firstPickSlot || v->MainWindow().firstPickSlot == pick) return;
+  pick = v->MainWindow().firstPickSlot;
   FillEditBoxes();
   Redraw_Or_Clear(*v, pick);
 }
@@ -505,8 +507,8 @@ void TLayerDeleteDialog::ReplacePickLayer() {
 void TLayerDeleteDialog::DoLeaveForm() {
   TVexaBase* v = vexa;
   if (!v) return;
-  v->layerDeleteDlgCloseRequest = 1;
-  v->pickLayersByClick = 0;
+  v->MainWindow().layerDeleteDlgCloseRequest = 1;
+  v->MainWindow().pickLayersByClick = 0;
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->Calculate_dwgDXF_Min_Max();
   v->Set_objCenterPoint();
@@ -535,7 +537,7 @@ int TLayerDeleteDialog::ContextSensitiveHelp(int message, HWND window) {
       {"LayerName", 809}, {"LayerPoints", 810}, {"LayerEdges", 811}, {"LayerFaces", 812}, {"DeletePrompt", 814}};
   const int topic = Topic_For_Window(this, kDeleteTopics, std::size(kDeleteTopics), window);
   if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;
@@ -580,7 +582,7 @@ TTransferDialog::TTransferDialog(TComponent* owner) : TVexaDialog<ITransferDialo
   On_Click(this, "TargetDown", 656, [this] { StepTarget(true); });
   On_Click(this, "DoTransfer", 651, [this] { DoTransferClick(); });
   On_Click(this, "OK", 731, [this] { DoLeaveForm(); });
-  On_Click(this, "Help", 730, [] { vexa->MainForm_DoHelpContext(725); });
+  On_Click(this, "Help", 730, [] { vexa->Ui().MainForm_DoHelpContext(725); });
   TCheckBox* masters = Find<TCheckBox>("AlsoExtrudeMasters");
   masters->OnClick = [masters](TObject*) {
     if (vexa && !vexa->helpMode) vexa->Layers().transferFlag = masters->Checked() ? 1 : 0;
@@ -614,7 +616,7 @@ void TTransferDialog::Form_Setup() {
   if (!Target()) Target() = First_Displayed_Layer(m);
   if (!Source()) Source() = Step_Transfer_Candidate(m, nullptr, Target(), true);
   Find<TControl>("AlsoExtrudeMasters")->SetEnabled(m->extrudeDXF != nullptr);
-  v->pickLayersByClick = 1;
+  v->MainWindow().pickLayersByClick = 1;
   ResetDisplay();
   Redraw_Or_Clear(*v, m->firstDXF ? Target() : nullptr);
   Set_All_Radio_Buttons();
@@ -665,7 +667,7 @@ void TTransferDialog::DoTransferClick() {
 
 void TTransferDialog::ReplacePickLayer() {
   TVexaBase* v = vexa;
-  tag_DXF_LAYER* l = v->firstPickSlot;
+  tag_DXF_LAYER* l = v->MainWindow().firstPickSlot;
   if (!l || l == Target() || l == Source()) return;
   Target() = l;
   ResetDisplay();
@@ -674,7 +676,7 @@ void TTransferDialog::ReplacePickLayer() {
 
 void TTransferDialog::ReplaceMoveLayer() {
   TVexaBase* v = vexa;
-  tag_DXF_LAYER* l = v->secondPickSlot;
+  tag_DXF_LAYER* l = v->MainWindow().secondPickSlot;
   if (!l || l == Target() || l == Source()) return;
   Source() = l;
   ResetDisplay();
@@ -685,7 +687,7 @@ void TTransferDialog::DoLeaveForm() {
   TVexaBase* v = vexa;
   if (!v) return;
   if (!v->AreaUi().reopenTransfer) Source() = nullptr;
-  v->pickLayersByClick = 0;
+  v->MainWindow().pickLayersByClick = 0;
   // An emptied transfer layer goes with the other empty layers.
   v->Get_Layer_Totals(v->currentModel->firstDXF);
   if (v->currentModel->layerCount >= 2) {
@@ -695,7 +697,7 @@ void TTransferDialog::DoLeaveForm() {
   Target() = nullptr;
   v->currentModel->displayListsDirty = 1;
   if (v->currentModel->firstDXF) v->Draw_Mesh();
-  v->transferDlgCloseRequest = 1;
+  v->MainWindow().transferDlgCloseRequest = 1;
 }
 
 void TTransferDialog::AssignFont() {
@@ -720,7 +722,7 @@ int TTransferDialog::ContextSensitiveHelp(int message, HWND window) {
       {"NewPoints", 654},     {"NewEdges", 644},       {"NewFaces", 647},      {"AlsoExtrudeMasters", 648}};
   const int topic = Topic_For_Window(this, kTransferTopics, std::size(kTransferTopics), window);
   if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

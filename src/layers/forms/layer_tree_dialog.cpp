@@ -14,6 +14,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -144,7 +145,7 @@ int TLayerTreeDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TLayerTreeDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 // The tree control shows the model's tree again, node for node.

@@ -7,9 +7,11 @@
 
 #include "app/vexabase.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kEnterKey = 13;
@@ -90,7 +92,7 @@ void TLayerEditDialog::Build_Reduce_Group() {
     if (vexa->helpMode)
       DoContextSensitiveHelp(730);
     else
-      vexa->MainForm_DoHelpContext(1259);
+      vexa->Ui().MainForm_DoHelpContext(1259);
   };
   reduceStep = kReduceStepDefault;
 }
@@ -165,7 +167,7 @@ void TLayerEditDialog::ReduceComboChange() {
 void TLayerEditDialog::PolyReduceLayer() {
   TVexaBase* v = vexa;
   if (!v) return;
-  const tag_DXF_LAYER* id = v->firstPickSlot;
+  const tag_DXF_LAYER* id = v->MainWindow().firstPickSlot;
   if (!id || id == v->AreaUi().activeLayer || !v->AreaUi().polygonReduceActive || v->Is_LayerEditDlg_Covered())
     return;
   auto* combo = Find<TComboBox>("ReduceCombo");

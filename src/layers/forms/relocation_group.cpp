@@ -9,6 +9,7 @@
 #include "edit/edit_part.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -157,11 +158,11 @@ void TLayerEditDialog::Relocation_Replace(int which, const tag_DXF_LAYER* id) {
 }
 
 void TLayerEditDialog::TriRelocation_ReplacePickLayer() {
-  if (vexa) Relocation_Replace(1, vexa->firstPickSlot);
+  if (vexa) Relocation_Replace(1, vexa->MainWindow().firstPickSlot);
 }
 
 void TLayerEditDialog::TriRelocation_ReplaceMoveLayer() {
-  if (vexa) Relocation_Replace(2, vexa->secondPickSlot);
+  if (vexa) Relocation_Replace(2, vexa->MainWindow().secondPickSlot);
 }
 
 void TLayerEditDialog::TriRelocationEditKeyPress(char& key) {

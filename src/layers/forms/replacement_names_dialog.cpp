@@ -13,6 +13,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -234,7 +235,7 @@ int TLayerReplacementNamesDialog::ContextSensitiveHelp(int message, HWND window)
   static const TFormTopic kNamesTopics[] = {{"NameList", 1680}, {"NameEdit", 1682}};
   const int topic = Topic_For_Window(this, kNamesTopics, std::size(kNamesTopics), window);
   if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

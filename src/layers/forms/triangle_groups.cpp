@@ -12,8 +12,10 @@
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layer_pages.h"
 #include "mainwindow/click_handlers.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kAlignRotated = 99;
@@ -163,7 +165,7 @@ void TLayerEditDialog::Build_Tool_Groups() {
     if (v->helpMode)
       DoContextSensitiveHelp(730);
     else
-      v->MainForm_DoHelpContext(62);
+      v->Ui().MainForm_DoHelpContext(62);
   };
   Find<TComboBox>("AlignLayersCombo")->OnChange = [this](TObject*) { AlignLayersComboChange(); };
 
@@ -288,7 +290,7 @@ void TLayerEditDialog::Group_Combo_Change(const TTriangleGroup& g) {
 void TLayerEditDialog::Group_Replace_Pick_Layer(const TTriangleGroup& g) {
   TVexaBase* v = vexa;
   if (!v) return;
-  const tag_DXF_LAYER* id = v->firstPickSlot;
+  const tag_DXF_LAYER* id = v->MainWindow().firstPickSlot;
   tag_OBJECT_DATA* m = v->currentModel;
   if (!id || id == m->triangleLayer || m->triangleToolMode != g.tool || v->Is_LayerEditDlg_Covered()) return;
   auto* combo = Find<TComboBox>(Name_Of(g, "Combo").c_str());
@@ -428,7 +430,7 @@ void TLayerEditDialog::AlignLayersComboChange() {
 void TLayerEditDialog::ReplaceAlignLayer() {
   TVexaBase* v = vexa;
   if (!v) return;
-  const tag_DXF_LAYER* id = v->firstPickSlot;
+  const tag_DXF_LAYER* id = v->MainWindow().firstPickSlot;
   if (!id || id == v->currentModel->alignLayer || !v->AreaUi().alignMode || v->Is_LayerEditDlg_Covered()) return;
   auto* combo = Find<TComboBox>("AlignLayersCombo");
   for (int k = 0; k < combo->Items()->Count(); ++k)

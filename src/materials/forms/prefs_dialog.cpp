@@ -17,6 +17,7 @@
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/forms/prefs_tables.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -26,6 +27,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 using namespace layerattr;
@@ -134,8 +136,8 @@ bool TPrefsDialog::Blocked(int topic) {
 void TPrefsDialog::Form_Setup() {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
-  v->Render().rgbUpdating = v->rgbHold = v->scrollButtonId = 0;
-  for (int c = 0; c < 3; ++c) v->rgbValue[c] = 0, v->Render().rgbFraction[c] = 0;
+  v->Render().rgbUpdating = v->Ui().rgbHold = v->Ui().scrollButtonId = 0;
+  for (int c = 0; c < 3; ++c) v->Ui().rgbValue[c] = 0, v->Render().rgbFraction[c] = 0;
   selectedLayer = nullptr;
   v->reopenViewer = 0;
   if (!Batch())
@@ -261,7 +263,7 @@ void TPrefsDialog::ResetDisplay() {
     for (int c = 0; c < 3; ++c) v->Render().rgbFraction[c] = rgb[c];
     SetRGBScrollBars();
     Find<TEdit>("DxfEdit")->SetText(std::to_string(ld->colorNumber));
-    v->layerDxfColor = ld->colorNumber >= 1 && ld->colorNumber <= 255 ? ld->colorNumber : 7;
+    v->Ui().layerDxfColor = ld->colorNumber >= 1 && ld->colorNumber <= 255 ? ld->colorNumber : 7;
   }
   DoDxfColorBox();
   ShowStatistics();
@@ -354,7 +356,7 @@ void TPrefsDialog::DoRgbColorPanels() {
 // The edits show the colour under edit: whole numbers from the fractions.
 void TPrefsDialog::SetRGBScrollBars() {
   TVexaBase* v = vexa;
-  for (int c = 0; c < 3; ++c) v->rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
+  for (int c = 0; c < 3; ++c) v->Ui().rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
   ShowRgbEdits();
 }
 
@@ -363,7 +365,7 @@ void TPrefsDialog::ShowRgbEdits() {
   const char* names[3] = {"Red", "Green", "Blue"};
   v->Render().rgbUpdating = 1;
   for (int c = 0; c < 3; ++c) {
-    Find<TEdit>((std::string(names[c]) + "Edit1").c_str())->SetText(std::to_string(v->rgbValue[c]));
+    Find<TEdit>((std::string(names[c]) + "Edit1").c_str())->SetText(std::to_string(v->Ui().rgbValue[c]));
     Find<TEdit>((std::string(names[c]) + "Edit2").c_str())->SetText(Prefs_Number(v->Render().rgbFraction[c], 4));
   }
   v->Render().rgbUpdating = 0;
@@ -395,9 +397,9 @@ void TPrefsDialog::ChannelClick(int channel) {
 void TPrefsDialog::ComponentChange(int c) {
   TVexaBase* v = vexa;
   if (v->Render().rgbUpdating) return;
-  v->Render().rgbFraction[c] = my_change_256_int_to_float(v->rgbValue[c]);
+  v->Render().rgbFraction[c] = my_change_256_int_to_float(v->Ui().rgbValue[c]);
   ShowRgbEdits();
-  if (!v->rgbHold) ApplyRgb();
+  if (!v->Ui().rgbHold) ApplyRgb();
 }
 void TPrefsDialog::RedChange() { ComponentChange(0); }
 void TPrefsDialog::GreenChange() { ComponentChange(1); }
@@ -406,7 +408,7 @@ void TPrefsDialog::BlueChange() { ComponentChange(2); }
 void TPrefsDialog::DxfChange() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
-  ld->colorNumber = vexa->layerDxfColor;
+  ld->colorNumber = vexa->Ui().layerDxfColor;
   Find<TEdit>("DxfEdit")->SetText(std::to_string(ld->colorNumber));
   DoDxfColorBox();
 }
@@ -476,7 +478,7 @@ void TPrefsDialog::PositionOneScroll() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
   const float f = ld->*kOnes[oneValueIndex].field;
-  vexa->layerOneComponent = my_change_float_to_256_int(Inverted(oneValueIndex, Page()) ? 1 - f : f);
+  vexa->Ui().layerOneComponent = my_change_float_to_256_int(Inverted(oneValueIndex, Page()) ? 1 - f : f);
   ShowOneEdits();
   if (Page() == kLightWave) ToggleLWControls();
 }
@@ -521,7 +523,7 @@ void TPrefsDialog::ShowOneEdits() {
   for (int i = 0; i < 12; ++i)
     Find<TEdit>((std::string(kOnes[i].radio) + "Edit").c_str())
         ->SetText(Prefs_Number(Shown(i, page, ld->*kOnes[i].field), Shown_Decimals(i, page)));
-  Find<TEdit>("OneEdit1")->SetText(std::to_string(vexa->layerOneComponent));
+  Find<TEdit>("OneEdit1")->SetText(std::to_string(vexa->Ui().layerOneComponent));
   Find<TEdit>("OneEdit2")->SetText(Prefs_Number(Shown(oneValueIndex, page, ld->*kOnes[oneValueIndex].field), 4));
   if (page == k3dStudio) {
     ++displayResetting;
@@ -543,7 +545,7 @@ void TPrefsDialog::StoreOne(int row, float fraction) {
 
 void TPrefsDialog::OneChange() {
   if (oneScrollBusy || !Edited()) return;
-  const float f = my_change_256_int_to_float(vexa->layerOneComponent);
+  const float f = my_change_256_int_to_float(vexa->Ui().layerOneComponent);
   StoreOne(oneValueIndex, Inverted(oneValueIndex, Page()) ? 1 - f : f);
   ShowOneEdits();
   if (Page() == kLightWave) ToggleLWControls();
@@ -572,9 +574,9 @@ void TPrefsDialog::GetSpecialEditBoxes() {
     const bool radiansTyped = radians.str() != creaseShown[1].str();
     if (degreesTyped && !radiansTyped) {
       const double d = Clamped(User_Number(degrees, 0), 0, 180);
-      vexa->Set_Layer_Attribute_creaseAngle(ld, float(d * kPi / 180.0));
+      vexa->Materials().Set_Layer_Attribute_creaseAngle(ld, float(d * kPi / 180.0));
     } else if (radiansTyped) {
-      vexa->Set_Layer_Attribute_creaseAngle(ld, Clamped(User_Number(radians, 0), 0, float(kPi)));
+      vexa->Materials().Set_Layer_Attribute_creaseAngle(ld, Clamped(User_Number(radians, 0), 0, float(kPi)));
     }
     ShowCreaseAngleText();
   }
@@ -636,7 +638,7 @@ void TPrefsDialog::BindFormatSheets() {
       ShowFormatPage();
     };
   };
-  combo("RwxLight", [](TVexaBase& c, tag_LAYERDATA& ld, int i) { c.Set_Layer_Attribute_rwxLightSampling(&ld, i); });
+  combo("RwxLight", [](TVexaBase& c, tag_LAYERDATA& ld, int i) { c.Materials().Set_Layer_Attribute_rwxLightSampling(&ld, i); });
   combo("RwxGeometry", [](TVexaBase&, tag_LAYERDATA& ld, int i) { ld.geometrySampling = int16_t(i); });
   combo("VsType", [](TVexaBase&, tag_LAYERDATA& ld, int i) { ld.vsColor = int16_t(i * 16 + (ld.vsColor & 15)); });
   combo("ScTexture", [](TVexaBase&, tag_LAYERDATA& ld, int i) { ld.scTexture = uint8_t(i); });
@@ -681,7 +683,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   if (!v->Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
   const std::string path = v->fileDlgName.c_str();
   if (path.empty()) return;
-  my_strcpy(mask ? v->lastMaskPath : v->lastTexturePath, 260, path.c_str());
+  my_strcpy(mask ? v->Materials().lastMaskPath : v->Materials().lastTexturePath, 260, path.c_str());
   char drive[3], folder[256], file[256], dot[256];
   if (!my_fnsplit(path.c_str(), drive, sizeof drive, folder, sizeof folder, file, sizeof file, dot, sizeof dot)) return;
   // A name cut to fit would name some other picture: refuse it instead.
@@ -717,7 +719,7 @@ void TPrefsDialog::GlobalCopy(int code) {
     if (l == selectedLayer || !(v->globalCopyOption || l->display)) continue;
     tag_LAYERDATA* to = &l->tempLD;
     switch (code) {
-      case 0: v->Set_Layer_Attribute_creaseAngle(to, from->creaseAngle); break;
+      case 0: v->Materials().Set_Layer_Attribute_creaseAngle(to, from->creaseAngle); break;
       case 1: to->twoSided = from->twoSided; break;
       case 9: to->lwSmoothing = from->lwSmoothing; break;
       case 19:
@@ -730,7 +732,7 @@ void TPrefsDialog::GlobalCopy(int code) {
         to->falloffIn = from->falloffIn;
         break;
       case 21: to->geometrySampling = from->geometrySampling; break;
-      case 22: v->Set_Layer_Attribute_rwxLightSampling(to, from->smooth); break;
+      case 22: v->Materials().Set_Layer_Attribute_rwxLightSampling(to, from->smooth); break;
       case 23: to->textureModes = from->textureModes; break;
       case 27: to->collision = from->collision; break;
       case 24:
@@ -864,12 +866,12 @@ void TPrefsDialog::LoadAttributes() {
              lightwave, lightwave);
   char drive[3], folder[256], name[256], ext[256];
   std::string start;
-  if (my_fnsplit(v->attributesFile, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext))
+  if (my_fnsplit(v->Materials().attributesFile, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext))
     start = std::string(drive) + folder;
   if (!v->Do_OpenFileDlg(0x2 | 0x20, filter, Page() == kImagine ? 1 : 2, start.c_str(), "", "")) return;
-  my_strcpy(v->attributesFile, sizeof v->attributesFile, v->fileDlgName.c_str());
+  my_strcpy(v->Materials().attributesFile, sizeof v->Materials().attributesFile, v->fileDlgName.c_str());
   v->To_tempLP();
-  Read_Attributes_File(*v, v->attributesFile, ld);
+  Read_Attributes_File(*v, v->Materials().attributesFile, ld);
   ResetDisplay();
 }
 
@@ -933,7 +935,7 @@ void TPrefsDialog::Bind() {
       const char* name = c == 0 ? "RedEdit1" : c == 1 ? "GreenEdit1" : "BlueEdit1";
       int n = User_Integer(Find<TEdit>(name)->Text(), 0);
       n = n < 0 ? 0 : n > 255 ? 255 : n;
-      v->rgbValue[c] = n;
+      v->Ui().rgbValue[c] = n;
       v->Render().rgbFraction[c] = my_change_256_int_to_float(n);
       ApplyRgb();
       ShowRgbEdits();
@@ -942,7 +944,7 @@ void TPrefsDialog::Bind() {
       if (!Prefs_Enter(key) || v->helpMode || !Edited()) return;
       const char* n = c == 0 ? "RedEdit2" : c == 1 ? "GreenEdit2" : "BlueEdit2";
       v->Render().rgbFraction[c] = Clamped(User_Number(Find<TEdit>(n)->Text(), 0), 0, 1);
-      v->rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
+      v->Ui().rgbValue[c] = my_change_float_to_256_int(v->Render().rgbFraction[c]);
       ApplyRgb();
       ShowRgbEdits();
     };
@@ -957,14 +959,14 @@ void TPrefsDialog::Bind() {
     };
     b->OnMouseDown = [v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
       if (v->helpMode || button != mbLeft || v->customiseMode) return;
-      v->ScrollButton_Capture(b, 0);
-      v->scrollButtonId = id;
+      v->Ui().ScrollButton_Capture(b, 0);
+      v->Ui().scrollButtonId = id;
     };
     b->OnMouseMove = [v, id](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Move();
+      if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [v, id](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == id) v->Do_ScrollButton_Stop();
+      if (!v->helpMode && v->Ui().scrollButtonId == id) v->Ui().Do_ScrollButton_Stop();
     };
   }
   {
@@ -974,14 +976,14 @@ void TPrefsDialog::Bind() {
     };
     b->OnMouseDown = [v, b](TObject*, TMouseButton button, TShiftState, int, int) {
       if (v->helpMode || button != mbLeft || v->customiseMode) return;
-      v->ScrollButton_Capture(b, 0);
-      v->scrollButtonId = 83;
+      v->Ui().ScrollButton_Capture(b, 0);
+      v->Ui().scrollButtonId = 83;
     };
     b->OnMouseMove = [v](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == 83) v->Do_ScrollButton_Move();
+      if (!v->helpMode && v->Ui().scrollButtonId == 83) v->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [v](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == 83) v->Do_ScrollButton_Stop();
+      if (!v->helpMode && v->Ui().scrollButtonId == 83) v->Ui().Do_ScrollButton_Stop();
     };
   }
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
@@ -1025,7 +1027,7 @@ void TPrefsDialog::Bind() {
     if (!Prefs_Enter(key) || v->helpMode || !ld) return;
     ld->colorNumber = User_Integer(Find<TEdit>("DxfEdit")->Text(), 7);
     v->Check_LayerData_ColorNumber(ld);
-    v->layerDxfColor = ld->colorNumber;
+    v->Ui().layerDxfColor = ld->colorNumber;
     Find<TEdit>("DxfEdit")->SetText(std::to_string(ld->colorNumber));
     DoDxfColorBox();
   };
@@ -1102,7 +1104,7 @@ void TPrefsDialog::Bind() {
       tag_LAYERDATA* ld = Edited();
       if (!Prefs_Enter(key) || v->helpMode || !ld) return;
       const double value = Clamped(User_Number(Find<TEdit>(edit)->Text(), 0), 0, top);
-      v->Set_Layer_Attribute_creaseAngle(ld, float(value * scale));
+      v->Materials().Set_Layer_Attribute_creaseAngle(ld, float(value * scale));
       ShowCreaseAngleText();
     };
   };
@@ -1216,7 +1218,7 @@ void TPrefsDialog::Bind() {
   Find<TSpeedButton>("CopySame")->OnClick = [this, v](TObject*) {
     tag_LAYERDATA* ld = Edited();
     if (Blocked(1310) || Batch() || !selectedLayer || !ld || !(ld->textureName[0] || ld->maskName[0])) return;
-    v->Copy_Attributes_Same_Texture(selectedLayer, 1);
+    v->Materials().Copy_Attributes_Same_Texture(selectedLayer, 1);
   };
   Find<TCheckBox>("GlobalApply")->OnClick = [this, v](TObject*) {
     if (!v->helpMode && !displayResetting) v->globalCopyOption = Find<TCheckBox>("GlobalApply")->Checked() ? 1 : 0;
@@ -1284,7 +1286,7 @@ void TPrefsDialog::Bind() {
     ResetDisplay();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
-    if (!Blocked(730)) v->MainForm_DoHelpContext(30);
+    if (!Blocked(730)) v->Ui().MainForm_DoHelpContext(30);
   };
   Find<TSpeedButton>("Merge")->OnClick = [this](TObject*) {
     if (!Blocked(565)) MergeLayer();
@@ -1317,7 +1319,7 @@ int TPrefsDialog::ContextSensitiveHelp(int message, HWND window) {
   for (int i = 0; i < 16; ++i)
     if (name == kVsColors[i][0]) topic = 607;
   if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

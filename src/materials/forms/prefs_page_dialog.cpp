@@ -7,6 +7,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 
 namespace {
 enum : int { kPageLeftButtonUp = 514 };
@@ -105,7 +106,7 @@ int TPrefsPageDialog::ContextSensitiveHelp(int message, HWND window) {
   for (const TPageCheck& c : kPageChecks) box = box || control->Name() == c.name;
   if (!box) return -1;
   if (message == kPageLeftButtonUp && !vexa->customiseMode) {
-    vexa->MainForm_DoContextSensitiveHelp(1144);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(1144);
     Set_All_Radio_Buttons();
   }
   return 1144;

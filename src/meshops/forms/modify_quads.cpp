@@ -11,6 +11,7 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr double kSteps[4] = {0.001, 0.01, 0.1, 1.0};
@@ -56,7 +57,7 @@ int TModifyQuadsDialog::HelpTopic(const char* control) {
 }
 
 void TModifyQuadsDialog::DoContextSensitiveHelp(int topic) {
-  if (topic > 0 && core_) core_->MainForm_DoContextSensitiveHelp(topic);
+  if (topic > 0 && core_) core_->Ui().MainForm_DoContextSensitiveHelp(topic);
   // A click made in help mode changes nothing.
   Set_All_Radio_Buttons();
 }

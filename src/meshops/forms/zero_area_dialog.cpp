@@ -6,6 +6,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 void Register_ZeroArea_Form() {
   RegisterDialogForm("ZeroAreaDlg", [](int) -> IVexaForm* { return new TZeroAreaDialog(Application); });
@@ -62,5 +63,5 @@ void TZeroAreaDialog::CancelClick() {
 int TZeroAreaDialog::ContextSensitiveHelp(int, HWND) { return -1; }
 
 void TZeroAreaDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }

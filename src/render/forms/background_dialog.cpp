@@ -9,6 +9,7 @@
 #include "textures/textures_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 const char* const kEdit1[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
@@ -78,14 +79,14 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(1075);
     if (core->customiseMode) return;
-    uint8_t now[3] = {uint8_t(core->rgbValue[0]), uint8_t(core->rgbValue[1]), uint8_t(core->rgbValue[2])}, picked[3];
+    uint8_t now[3] = {uint8_t(core->Ui().rgbValue[0]), uint8_t(core->Ui().rgbValue[1]), uint8_t(core->Ui().rgbValue[2])}, picked[3];
     core->Do_ColorDialog(now, picked);
-    for (int c = 0; c < 3; ++c) core->rgbValue[c] = picked[c];
+    for (int c = 0; c < 3; ++c) core->Ui().rgbValue[c] = picked[c];
     // Red and green change quietly; the blue change redraws once.
-    core->rgbHold = 1;
+    core->Ui().rgbHold = 1;
     RedChange();
     GreenChange();
-    core->rgbHold = 0;
+    core->Ui().rgbHold = 0;
     BlueChange();
   };
   Find<TSpeedButton>("GetImage")->OnClick = [this, core](TObject*) {
@@ -142,19 +143,19 @@ void TBackgroundDialog::WireScrollButton(int i) {
     SetSpecialButton(b, id);
   };
   b->OnMouseMove = [core, id](TObject*, TShiftState, int, int) {
-    if (!core->helpMode && core->scrollButtonId == id) core->Do_ScrollButton_Move();
+    if (!core->helpMode && core->Ui().scrollButtonId == id) core->Ui().Do_ScrollButton_Move();
   };
   b->OnMouseUp = [core, id](TObject*, TMouseButton, TShiftState, int, int) {
-    if (!core->helpMode && core->scrollButtonId == id) core->Do_ScrollButton_Stop();
+    if (!core->helpMode && core->Ui().scrollButtonId == id) core->Ui().Do_ScrollButton_Stop();
   };
 }
 
 void TBackgroundDialog::Form_Setup() {
   TVexaBase* core = vexa;
   settingUp = 1;
-  core->scrollButtonId = 0;
-  for (int c = 0; c < 3; ++c) core->rgbValue[c] = 0, core->Render().rgbFraction[c] = 0;
-  core->Render().rgbUpdating = core->rgbHold = 0;
+  core->Ui().scrollButtonId = 0;
+  for (int c = 0; c < 3; ++c) core->Ui().rgbValue[c] = 0, core->Render().rgbFraction[c] = 0;
+  core->Render().rgbUpdating = core->Ui().rgbHold = 0;
   SetRGBScroll();
   Find<TEdit>("ImageFileName")->SetText(core->Render().backgroundImageName);
   Set_All_Radio_Buttons();
@@ -166,7 +167,7 @@ void TBackgroundDialog::Form_Setup() {
 void TBackgroundDialog::ShowComponent(int c) {
   TVexaBase* core = vexa;
   Find<TEdit>(kEdit2[c])->SetText(Fraction(core->Render().rgbFraction[c]).c_str());
-  Find<TEdit>(kEdit1[c])->SetText(std::to_string(core->rgbValue[c]).c_str());
+  Find<TEdit>(kEdit1[c])->SetText(std::to_string(core->Ui().rgbValue[c]).c_str());
 }
 
 void TBackgroundDialog::SetRGBScroll() {
@@ -174,7 +175,7 @@ void TBackgroundDialog::SetRGBScroll() {
   for (int c = 0; c < 3; ++c) core->Render().rgbFraction[c] = my_change_256_int_to_float(core->colorMap[kBackgroundEntry][c]);
   core->Render().rgbUpdating = 1;
   for (int c = 0; c < 3; ++c) {
-    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
+    core->Ui().rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
     ShowComponent(c);
   }
   DoRgbColorBox();
@@ -231,11 +232,11 @@ void TBackgroundDialog::EditKeyPress(int c, bool fraction, char& key) {
     double v = TextToDouble(edit->Text());
     v = v < 0 ? 0 : v > 1 ? 1 : v;
     core->Render().rgbFraction[c] = float(v);
-    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
+    core->Ui().rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   } else {
     int v = TextToInt(edit->Text());
     v = v < 0 ? 0 : v > 255 ? 255 : v;
-    core->rgbValue[c] = v;
+    core->Ui().rgbValue[c] = v;
     core->Render().rgbFraction[c] = my_change_256_int_to_float(v);
   }
   ShowComponent(c);
@@ -247,9 +248,9 @@ void TBackgroundDialog::EditKeyPress(int c, bool fraction, char& key) {
 void TBackgroundDialog::ComponentChange(int c) {
   TVexaBase* core = vexa;
   if (core->Render().rgbUpdating) return;
-  core->Render().rgbFraction[c] = my_change_256_int_to_float(core->rgbValue[c]);
+  core->Render().rgbFraction[c] = my_change_256_int_to_float(core->Ui().rgbValue[c]);
   ShowComponent(c);
-  if (!core->rgbHold) {
+  if (!core->Ui().rgbHold) {
     RGBChange();
     DoRgbColorBox();
   }
@@ -262,7 +263,7 @@ void TBackgroundDialog::BlueChange() { ComponentChange(2); }
 void TBackgroundDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -284,6 +285,6 @@ int TBackgroundDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TBackgroundDialog::SetSpecialButton(TSpeedButton* button, int id) {
   TVexaBase* core = vexa;
-  core->ScrollButton_Capture(button, 0);
-  core->scrollButtonId = id;
+  core->Ui().ScrollButton_Capture(button, 0);
+  core->Ui().scrollButtonId = id;
 }

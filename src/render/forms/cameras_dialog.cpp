@@ -9,6 +9,7 @@
 #include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -234,10 +235,10 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
       SetSpecialButton(b, kDragIds[i]);
     };
     b->OnMouseMove = [core, i](TObject*, TShiftState, int, int) {
-      if (!core->helpMode && core->scrollButtonId == kDragIds[i]) core->Do_ScrollButton_Move();
+      if (!core->helpMode && core->Ui().scrollButtonId == kDragIds[i]) core->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [core, i](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!core->helpMode && core->scrollButtonId == kDragIds[i]) core->Do_ScrollButton_Stop();
+      if (!core->helpMode && core->Ui().scrollButtonId == kDragIds[i]) core->Ui().Do_ScrollButton_Stop();
     };
   }
   Find<TSpeedButton>("OK")->OnClick = [this, core](TObject*) {
@@ -256,7 +257,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
 
 void TCamerasDialog::Form_Setup() {
   TVexaBase* core = vexa;
-  core->scrollButtonId = 0;
+  core->Ui().scrollButtonId = 0;
   designCameraIndex = activeCameraIndex = getFromCameraId = asDisplayed = 0;
   if (core->currentModel->roamingCameras.GetCount() == 1) core->Add_Roaming_Cameras(1);
   if (core->currentModel->roamingCameras.GetCount() > 1) designCameraIndex = 1;
@@ -469,7 +470,7 @@ void TCamerasDialog::SetButtonLook() {
 
 void TCamerasDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -504,8 +505,8 @@ int TCamerasDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TCamerasDialog::SetSpecialButton(TSpeedButton* button, int id) {
-  vexa->ScrollButton_Capture(button, 0);
-  vexa->scrollButtonId = id;
+  vexa->Ui().ScrollButton_Capture(button, 0);
+  vexa->Ui().scrollButtonId = id;
 }
 
 void TCamerasDialog::FormShow() {

@@ -1,3 +1,5 @@
+#include "mainwindow/mainwindow_part.h"
+#include "materials/materials_part.h"
 #include "render/forms/ogllights_dialog.h"
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kLightsLeftUp = 514;
@@ -391,14 +394,14 @@ void TOglLightsDialog::WireHandlers() {
     Find<TSpeedButton>((std::string(kLightsPages[page]) + "ColorPicker").c_str())->OnClick = [this, core](TObject*) {
       if (core->helpMode) return DoContextSensitiveHelp(1075);
       if (core->customiseMode) return;
-      uint8_t now[3] = {uint8_t(core->rgbValue[0]), uint8_t(core->rgbValue[1]), uint8_t(core->rgbValue[2])}, got[3];
+      uint8_t now[3] = {uint8_t(core->Ui().rgbValue[0]), uint8_t(core->Ui().rgbValue[1]), uint8_t(core->Ui().rgbValue[2])}, got[3];
       core->Do_ColorDialog(now, got);
-      for (int c = 0; c < 3; ++c) core->rgbValue[c] = got[c];
+      for (int c = 0; c < 3; ++c) core->Ui().rgbValue[c] = got[c];
       // Red and green change quietly; the blue change applies once.
-      core->rgbHold = 1;
+      core->Ui().rgbHold = 1;
       RedChange();
       GreenChange();
-      core->rgbHold = 0;
+      core->Ui().rgbHold = 0;
       BlueChange();
     };
   }
@@ -561,7 +564,7 @@ void TOglLightsDialog::WireHandlers() {
   };
   Find<TComboBox>("RwxLight")->OnChange = [this, core, normals](TObject*) {
     if (core->helpMode || !selectedLayer) return;
-    core->Set_Layer_Attribute_rwxLightSampling(&selectedLayer->origLD, Find<TComboBox>("RwxLight")->ItemIndex());
+    core->Materials().Set_Layer_Attribute_rwxLightSampling(&selectedLayer->origLD, Find<TComboBox>("RwxLight")->ItemIndex());
     normals(Find<TComboBox>("RwxLight")->ItemIndex() == 1 ? 1 : 2);
   };
   const struct {
@@ -658,7 +661,7 @@ void TOglLightsDialog::WireHandlers() {
     if (core->helpMode) return DoContextSensitiveHelp(1310);
     if (core->customiseMode || !selectedLayer) return;
     if (!selectedLayer->origLD.textureName[0] && !selectedLayer->origLD.maskName[0]) return;
-    core->Copy_Attributes_Same_Texture(selectedLayer, 0);
+    core->Materials().Copy_Attributes_Same_Texture(selectedLayer, 0);
     RenderScene();
   };
   // ---- frame
@@ -667,15 +670,15 @@ void TOglLightsDialog::WireHandlers() {
     if (!core->customiseMode) DoLeaveForm();
   };
   Find<TSpeedButton>("Help")->OnClick = [core](TObject*) {
-    if (core->helpMode) return core->MainForm_DoContextSensitiveHelp(730);
-    if (!core->customiseMode) core->MainForm_DoHelpContext(767);
+    if (core->helpMode) return core->Ui().MainForm_DoContextSensitiveHelp(730);
+    if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(767);
   };
   // The window manager's close box leaves the window as OK does.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
     vexa->oglLightsDlgLeft = Left();
     vexa->oglLightsDlgTop = Top();
-    vexa->oglLightsDlgCloseRequest = 1;
+    vexa->MainWindow().oglLightsDlgCloseRequest = 1;
   };
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { Cap_Form_To_Design(this, designHeight, designWidth); };
@@ -689,8 +692,8 @@ void TOglLightsDialog::WireHandlers() {
 void TOglLightsDialog::Form_Setup() {
   TVexaBase* core = vexa;
   core->Render().rgbUpdating = 0;
-  core->rgbHold = 0;
-  core->scrollButtonId = 0;
+  core->Ui().rgbHold = 0;
+  core->Ui().scrollButtonId = 0;
   settingUp = 1;
   currentPage = kLightsPage;
   Find<TPageControl>("PageControl1")->SetActivePageIndex(kLightsPage);
@@ -790,15 +793,15 @@ void TOglLightsDialog::SetRGBScroll() {
   }
   core->Render().rgbUpdating = 1;
   for (int c = 0; c < 3; ++c) {
-    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
+    core->Ui().rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
     Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
-    Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->rgbValue[c]).c_str());
+    Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->Ui().rgbValue[c]).c_str());
   }
   if (currentPage == kLayersPage && selectedLayer && Find<TGroupBox>("FractionGroup")->Visible()) {
     fractionBusy = 1;
-    core->lightFraction = my_change_float_to_256_int(fraction);
+    core->Ui().lightFraction = my_change_float_to_256_int(fraction);
     Find<TEdit>("FractionEdit2")->SetText(LightsFraction(fraction).c_str());
-    Find<TEdit>("FractionEdit1")->SetText(std::to_string(core->lightFraction).c_str());
+    Find<TEdit>("FractionEdit1")->SetText(std::to_string(core->Ui().lightFraction).c_str());
     fractionBusy = 0;
   }
   DoRgbColorBox();
@@ -854,10 +857,10 @@ void TOglLightsDialog::RGBChange() {
 void TOglLightsDialog::ChannelChange(int c) {
   TVexaBase* core = vexa;
   if (core->Render().rgbUpdating) return;
-  core->Render().rgbFraction[c] = my_change_256_int_to_float(core->rgbValue[c]);
+  core->Render().rgbFraction[c] = my_change_256_int_to_float(core->Ui().rgbValue[c]);
   Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
-  Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->rgbValue[c]).c_str());
-  if (!core->rgbHold) {
+  Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->Ui().rgbValue[c]).c_str());
+  if (!core->Ui().rgbHold) {
     RGBChange();
     DoRgbColorBox();
   }
@@ -873,16 +876,16 @@ void TOglLightsDialog::ChannelKey(int c, bool isFraction, char& key) {
     double v = my_atof_d(edit->Text().c_str());
     v = v < 0 ? 0 : v > 1 ? 1 : v;
     core->Render().rgbFraction[c] = float(v);
-    core->rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
+    core->Ui().rgbValue[c] = my_change_float_to_256_int(core->Render().rgbFraction[c]);
   } else {
     int v = LightsTextToInt(edit->Text());
     v = v < 0 ? 0 : v > 255 ? 255 : v;
-    core->rgbValue[c] = v;
+    core->Ui().rgbValue[c] = v;
     core->Render().rgbFraction[c] = float(v) / 255.0f;
   }
   core->Render().rgbUpdating = 1;
   Find<TEdit>(Named(kLightsChannels[c], "Edit2").c_str())->SetText(LightsFraction(core->Render().rgbFraction[c]).c_str());
-  Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->rgbValue[c]).c_str());
+  Find<TEdit>(Named(kLightsChannels[c], "Edit1").c_str())->SetText(std::to_string(core->Ui().rgbValue[c]).c_str());
   core->Render().rgbUpdating = 0;
   RGBChange();
   DoRgbColorBox();
@@ -906,7 +909,7 @@ void TOglLightsDialog::SetPositionScroll() {
   positionBusy = 1;
   for (int a = 0; a < 3; ++a) {
     lightPosition[a] = core->lights.light[selectedLight - 1].position[a];
-    core->lightPosition[a] = int(lightPosition[a] * 100.0);  // truncated toward zero
+    core->Ui().lightPosition[a] = int(lightPosition[a] * 100.0);  // truncated toward zero
     Find<TEdit>(edits[a])->SetText(LightsFraction(lightPosition[a]).c_str());
   }
   positionBusy = 0;
@@ -920,7 +923,7 @@ void TOglLightsDialog::PositionKey(int a, char& key) {
   double v = my_atof_d(Find<TEdit>(edits[a])->Text().c_str());
   v = v < -1 ? -1 : v > 1 ? 1 : v;
   positionBusy = 1;
-  core->lightPosition[a] = int(v * 100.0);
+  core->Ui().lightPosition[a] = int(v * 100.0);
   lightPosition[a] = float(v);
   Find<TEdit>(edits[a])->SetText(LightsFraction(v).c_str());
   positionBusy = 0;
@@ -931,7 +934,7 @@ void TOglLightsDialog::PositionAxisChange(int a) {
   if (positionBusy) return;
   TVexaBase* core = vexa;
   const char* edits[3] = {"PositionXEdit", "PositionYEdit", "PositionZEdit"};
-  lightPosition[a] = float(core->lightPosition[a] / 100.0);
+  lightPosition[a] = float(core->Ui().lightPosition[a] / 100.0);
   Find<TEdit>(edits[a])->SetText(LightsFraction(lightPosition[a]).c_str());
   PositionChange();
 }
@@ -1026,9 +1029,9 @@ void TOglLightsDialog::SetShininessScroll() {
   }
   layerShininess = selectedLayer->origLD.shininess;
   shininessBusy = 1;
-  core->lightShininess = my_change_float_to_256_int(layerShininess);
+  core->Ui().lightShininess = my_change_float_to_256_int(layerShininess);
   Find<TEdit>("ShininessEdit2")->SetText(LightsFraction(layerShininess).c_str());
-  Find<TEdit>("ShininessEdit1")->SetText(std::to_string(core->lightShininess).c_str());
+  Find<TEdit>("ShininessEdit1")->SetText(std::to_string(core->Ui().lightShininess).c_str());
   shininessBusy = 0;
 }
 
@@ -1038,7 +1041,7 @@ void TOglLightsDialog::NumberKey(bool isFraction, bool whole, char& key) {
   if (core->noBeepEnterKey) key = 0;
   const char* edit1 = isFraction ? "FractionEdit1" : "ShininessEdit1";
   const char* edit2 = isFraction ? "FractionEdit2" : "ShininessEdit2";
-  int& scroll = isFraction ? core->lightFraction : core->lightShininess;
+  int& scroll = isFraction ? core->Ui().lightFraction : core->Ui().lightShininess;
   float& value = isFraction ? fraction : layerShininess;
   int& busy = isFraction ? fractionBusy : shininessBusy;
   busy = 1;
@@ -1065,18 +1068,18 @@ void TOglLightsDialog::NumberKey(bool isFraction, bool whole, char& key) {
 void TOglLightsDialog::ShininessButtonChange() {
   if (shininessBusy) return;
   TVexaBase* core = vexa;
-  layerShininess = float(core->lightShininess) / 255.0f;
+  layerShininess = float(core->Ui().lightShininess) / 255.0f;
   Find<TEdit>("ShininessEdit2")->SetText(LightsFraction(layerShininess).c_str());
-  Find<TEdit>("ShininessEdit1")->SetText(std::to_string(core->lightShininess).c_str());
+  Find<TEdit>("ShininessEdit1")->SetText(std::to_string(core->Ui().lightShininess).c_str());
   ShininessChange();
 }
 
 void TOglLightsDialog::FractionButtonChange() {
   if (fractionBusy) return;
   TVexaBase* core = vexa;
-  fraction = float(core->lightFraction) / 255.0f;
+  fraction = float(core->Ui().lightFraction) / 255.0f;
   Find<TEdit>("FractionEdit2")->SetText(LightsFraction(fraction).c_str());
-  Find<TEdit>("FractionEdit1")->SetText(std::to_string(core->lightFraction).c_str());
+  Find<TEdit>("FractionEdit1")->SetText(std::to_string(core->Ui().lightFraction).c_str());
   FractionChange();
 }
 
@@ -1213,12 +1216,12 @@ void TOglLightsDialog::DoLeaveForm() {
   core->oglLightsDlgLeft = Left();
   core->oglLightsDlgTop = Top();
   Hide();
-  core->oglLightsDlgCloseRequest = 1;
+  core->MainWindow().oglLightsDlgCloseRequest = 1;
 }
 
 void TOglLightsDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

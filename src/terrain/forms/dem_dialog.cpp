@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kDemPageMouseLeftUp = 514;
@@ -429,7 +430,7 @@ int TDemDialog::ContextSensitiveHelp(int message, HWND window) {
     for (const char* base : {"DemRadio", "DemEdit"})
       if (Find<TWinControl>(Dem_Pen_Name(base, p).c_str())->Handle() == window) topic = 287;
   if (message == kDemPageMouseLeftUp && topic > 0 && !vexa->customiseMode && vexa->helpMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

@@ -10,6 +10,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kDemSizeMouseLeftUp = 514;
@@ -92,7 +93,7 @@ TDemSizeDialog::TDemSizeDialog(TComponent* owner) : TVexaDialog<IDemSizeDialog>(
     if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(690);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(690);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -182,6 +183,6 @@ void TDemSizeDialog::SetButtonLook() {
 
 int TDemSizeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kDemSizeTopics, std::size(kDemSizeTopics), window);
-  if (message == kDemSizeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (message == kDemSizeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -5,6 +5,7 @@
 #include "platform/vcl/formbuild.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMakeLakeMouseLeftUp = 514;
@@ -58,7 +59,7 @@ TMakeLakeDialog::TMakeLakeDialog(TComponent* owner) : TVexaDialog<IMakeLakeDialo
     if (!Parent()) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(711);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(711);
   };
   Form_Setup();
 }
@@ -92,6 +93,6 @@ void TMakeLakeDialog::SetButtonLook() {
 
 int TMakeLakeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kMakeLakeTopics, std::size(kMakeLakeTopics), window);
-  if (message == kMakeLakeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (message == kMakeLakeMouseLeftUp && topic > 0 && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

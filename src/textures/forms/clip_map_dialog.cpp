@@ -14,6 +14,7 @@
 #include "platform/vcl/formbuild.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kClipMapLeftUp = 514;
@@ -422,6 +423,6 @@ int TMakeClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TMakeClipMapObjectDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

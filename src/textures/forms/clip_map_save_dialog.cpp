@@ -14,6 +14,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/my_bitmap.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kClipSaveLeftUp = 514;
@@ -179,6 +180,6 @@ void TSaveClipMapObjectDialog::BatchClick() {
 int TSaveClipMapObjectDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kClipSaveTopics, std::size(kClipSaveTopics), window);
   if (message == kClipSaveLeftUp && topic > 0 && !vexa->customiseMode && vexa->helpMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

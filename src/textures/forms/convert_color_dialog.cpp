@@ -10,6 +10,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 namespace {
@@ -202,7 +203,7 @@ int TConvertLayerColorDialog::ContextSensitiveHelp(int message, HWND window) {
   const TControl* control = static_cast<const TControl*>(window);
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   if (topic > 0 && message == kLeftButtonUp && vexa->helpMode && !vexa->customiseMode) {
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
   return topic;

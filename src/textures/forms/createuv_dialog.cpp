@@ -1,3 +1,4 @@
+#include "mainwindow/mainwindow_part.h"
 #include "textures/forms/createuv_dialog.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/value_button_wiring.h"
+#include "ui/ui_part.h"
 #include "view/camera.h"
 
 namespace {
@@ -146,7 +148,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   Find<TSpeedButton>("Spherical")->OnClick = [this](TObject*) { Project(3); };
   for (int k = 0; k < 7; ++k) {
     Find<TEdit>(kUvEdits[k])->OnKeyPress = [this, core](TObject*, char& key) {
-      if (core->helpMode || key != 13 || !core->createUVLayer) return;
+      if (core->helpMode || key != 13 || !core->Ui().createUVLayer) return;
       if (core->noBeepEnterKey) key = 0;
       GetTextureTransform();
       RedoUV();
@@ -154,7 +156,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
     // Only for a layer marked for display; a value still being typed is taken first.
     Wire_Value_Button(
         Find<TSpeedButton>(kUvScrolls[k]), *core, 27 + k, 1277, [this](int t) { DoContextSensitiveHelp(t); },
-        [core] { return core->createUVLayer && core->createUVLayer->display; }, [this] { GetTextureTransform(); });
+        [core] { return core->Ui().createUVLayer && core->Ui().createUVLayer->display; }, [this] { GetTextureTransform(); });
   }
   for (int k = 0; k < 5; ++k)
     Find<TRadioButton>(("Step" + std::to_string(k + 1)).c_str())->OnClick = [this, core, k](TObject*) {
@@ -164,7 +166,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
     };
   for (int k = 0; k < 7; ++k)
     Find<TCheckBox>(kUvPlanarBoxes[k])->OnClick = [this, core, k](TObject*) {
-      tag_DXF_LAYER* l = core->createUVLayer;
+      tag_DXF_LAYER* l = core->Ui().createUVLayer;
       if (core->helpMode || !l || !l->display || updatingControls) return;
       const int bit = 2 << k;
       l->planarFlags = Find<TCheckBox>(kUvPlanarBoxes[k])->Checked() ? (l->planarFlags | bit) : (l->planarFlags & ~bit);
@@ -187,24 +189,24 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   };
   Find<TSpeedButton>("GetTexture")->OnClick = [this, core, changed](TObject*) {
     if (!Guard(939) &&
-        Browse_Layer_Texture(*core, core->createUVLayer, showMask, false, showMask ? "Open Mask" : "Open Texture"))
+        Browse_Layer_Texture(*core, core->Ui().createUVLayer, showMask, false, showMask ? "Open Mask" : "Open Texture"))
       changed();
   };
   Find<TSpeedButton>("GetTextureSame")->OnClick = [this, core, changed](TObject*) {
     if (!Guard(1311) &&
-        Browse_Layer_Texture(*core, core->createUVLayer, showMask, true, showMask ? "Open Mask" : "Open Texture"))
+        Browse_Layer_Texture(*core, core->Ui().createUVLayer, showMask, true, showMask ? "Open Mask" : "Open Texture"))
       changed();
   };
   Find<TSpeedButton>("EraseTexture")->OnClick = [this, core, changed](TObject*) {
-    if (!Guard(940) && Erase_Layer_Texture(core->createUVLayer, showMask)) changed();
+    if (!Guard(940) && Erase_Layer_Texture(core->Ui().createUVLayer, showMask)) changed();
   };
   Find<TSpeedButton>("TextureGlobal")->OnClick = [this, core, changed](TObject*) {
-    if (!Guard(1312) && Copy_Layer_Texture_Folder(*core, core->createUVLayer, showMask)) changed();
+    if (!Guard(1312) && Copy_Layer_Texture_Folder(*core, core->Ui().createUVLayer, showMask)) changed();
   };
   Find<TSpeedButton>("MaskColor")->OnClick = [this, core](TObject*) {
     if (Guard(1659)) return;
-    core->createUVLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
-    core->Textures().Update_MaskColor_Change(core->createUVLayer);
+    core->Ui().createUVLayer->origLD.maskColor = Find<TSpeedButton>("MaskColor")->Down() ? 1 : 0;
+    core->Textures().Update_MaskColor_Change(core->Ui().createUVLayer);
     core->Textures().Fill_OglTextureList();
     core->Render().MainForm_OGL_RenderScene();
   };
@@ -215,7 +217,7 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   for (const auto& n : kNormalButtons)
     Find<TSpeedButton>(n.button)->OnClick = [this, core, n](TObject*) {
       if (Guard(n.which == 2 ? 943 : 942)) return;
-      tag_DXF_LAYER* l = core->createUVLayer;
+      tag_DXF_LAYER* l = core->Ui().createUVLayer;
       if (n.which == 2) {
         if (!core->Meshops().Erase_Smooth_Normals(l)) return;
       } else {
@@ -240,23 +242,23 @@ TCreateUVDialog::TCreateUVDialog(TComponent* owner) : TVexaDialog<ICreateUVDialo
   };
   Find<TSpeedButton>("Help")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(730);
-    if (!core->customiseMode) core->MainForm_DoHelpContext(1192);
+    if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(1192);
   };
   // The window manager's close box leaves the page as OK does.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;
-    if (vexa->createUVLayer) DoLeaveForm();
+    if (vexa->Ui().createUVLayer) DoLeaveForm();
   };
   Form_Setup();
 }
 
 TCreateUVDialog::~TCreateUVDialog() {
-  if (vexa) vexa->createUVLayer = nullptr;
+  if (vexa) vexa->Ui().createUVLayer = nullptr;
 }
 
 void TCreateUVDialog::Form_Setup() {
   TVexaBase* core = vexa;
-  core->scrollButtonId = 0;
+  core->Ui().scrollButtonId = 0;
   core->errorCount = 0;
   core->viewAbort = 0;
   updatingControls = 1;
@@ -280,14 +282,14 @@ bool TCreateUVDialog::Guard(int topic) {
     DoContextSensitiveHelp(topic);
     return true;
   }
-  return core->customiseMode || !core->createUVLayer || !core->createUVLayer->display;
+  return core->customiseMode || !core->Ui().createUVLayer || !core->Ui().createUVLayer->display;
 }
 
 // ---- the layer ----------------------------------------------------------------------------------
 
 void TCreateUVDialog::SetLayersComboBox() {
   TVexaBase* core = vexa;
-  core->createUVLayer = nullptr;
+  core->Ui().createUVLayer = nullptr;
   auto* combo = Find<TComboBox>("LayersCombo");
   TStrings* items = combo->Items();
   items->BeginUpdate();
@@ -295,12 +297,12 @@ void TCreateUVDialog::SetLayersComboBox() {
   tag_OBJECT_DATA* m = core->currentModel;
   for (tag_DXF_LAYER* l = m ? m->firstLayer : nullptr; l; l = l->next) {
     if (!l->used) continue;  // the layers the layer tree lists
-    if (!core->createUVLayer) core->createUVLayer = l;
+    if (!core->Ui().createUVLayer) core->Ui().createUVLayer = l;
     items->Add(l->name);
   }
   items->EndUpdate();
-  combo->SetItemIndex(core->createUVLayer ? 0 : -1);
-  if (!core->createUVLayer) return;
+  combo->SetItemIndex(core->Ui().createUVLayer ? 0 : -1);
+  if (!core->Ui().createUVLayer) return;
   ColorVertexNormalsLabels();
   SetTextureTransform();
   SetTextureNames();
@@ -313,17 +315,17 @@ void TCreateUVDialog::LayersComboChange() {
   // The layer being left keeps what its edits say.
   CheckPlanarFlags();
   GetTextureTransform();
-  core->createUVLayer = nullptr;
+  core->Ui().createUVLayer = nullptr;
   auto* combo = Find<TComboBox>("LayersCombo");
   const int i = combo->ItemIndex();
   if (i < 0 || i >= combo->Items()->Count()) return;
   const String name = combo->Items()->Strings(i);
   for (tag_DXF_LAYER* l = core->currentModel ? core->currentModel->firstLayer : nullptr; l; l = l->next)
     if (my_stricmp(l->name, name.c_str()) == 0) {
-      core->createUVLayer = l;
+      core->Ui().createUVLayer = l;
       break;
     }
-  if (!core->createUVLayer) return Find<TPanel>("uvPanel")->SetVisible(false);
+  if (!core->Ui().createUVLayer) return Find<TPanel>("uvPanel")->SetVisible(false);
   ColorVertexNormalsLabels();
   SetTextureTransform();
   SetTextureNames();
@@ -348,13 +350,13 @@ void TCreateUVDialog::ResetLayersComboBox() {
 }
 
 void TCreateUVDialog::ClearLayersComboBox() {
-  vexa->createUVLayer = nullptr;
+  vexa->Ui().createUVLayer = nullptr;
   Find<TComboBox>("LayersCombo")->Items()->Clear();
   Find<TComboBox>("LayersCombo")->SetItemIndex(-1);
 }
 
 void TCreateUVDialog::ShowValue(int which) {
-  tag_DXF_LAYER* l = vexa->createUVLayer;
+  tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (!l) return;
   Find<TEdit>(kUvEdits[which])->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 4, *UvValue(l, which)).c_str());
 }
@@ -364,7 +366,7 @@ void TCreateUVDialog::SetTextureTransform() {
 }
 
 void TCreateUVDialog::GetTextureTransform() {
-  tag_DXF_LAYER* l = vexa->createUVLayer;
+  tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (!l) return;
   const float defaults[7] = {0, 0, 0, 1, 1, 0, 0};
   for (int k = 0; k < 7; ++k) {
@@ -392,7 +394,7 @@ void TCreateUVDialog::GetTextureTransform() {
 }
 
 void TCreateUVDialog::SetTextureNames() {
-  tag_DXF_LAYER* l = vexa->createUVLayer;
+  tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (!l) return;
   const tag_LAYERDATA& ld = l->origLD;
   Find<TPanel>("uvPanel")->SetVisible(l->hasTexels != 0);
@@ -410,7 +412,7 @@ void TCreateUVDialog::SetTextureNames() {
 
 void TCreateUVDialog::ColorVertexNormalsLabels() {
   bool smooth = false;
-  if (tag_DXF_LAYER* l = vexa->createUVLayer)
+  if (tag_DXF_LAYER* l = vexa->Ui().createUVLayer)
     For_Layer_Chunks(vexa->currentModel, l,
                      [&](tag_DXF_DATA* c) { smooth = smooth || (c->faceCount > 0 && c->hasNormals); });
   auto* label = Find<TLabel>("VNormalLabel");
@@ -419,7 +421,7 @@ void TCreateUVDialog::ColorVertexNormalsLabels() {
 }
 
 void TCreateUVDialog::SetPlanarFlags() {
-  tag_DXF_LAYER* l = vexa->createUVLayer;
+  tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (!l) return;
   TKeepValues kept;
   kept.Set(updatingControls, 1);
@@ -427,7 +429,7 @@ void TCreateUVDialog::SetPlanarFlags() {
 }
 
 void TCreateUVDialog::CheckPlanarFlags() {
-  tag_DXF_LAYER* l = vexa->createUVLayer;
+  tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (!l || (l->planarFlags != 0 && l->planarFlags != 0x80)) return;
   l->planarFlags |= 0x02;
   SetPlanarFlags();
@@ -439,8 +441,8 @@ void TCreateUVDialog::Redraw(bool rebuildLayer) {
   TVexaBase* core = vexa;
   tag_OBJECT_DATA* m = core->currentModel;
   if (!m || !m->firstDXF) return;
-  if (rebuildLayer && core->createUVLayer) {
-    core->createUVLayer->listDirty = 1;
+  if (rebuildLayer && core->Ui().createUVLayer) {
+    core->Ui().createUVLayer->listDirty = 1;
     m->displayListsDirty = 2;
   } else {
     m->displayListsDirty = 1;
@@ -452,7 +454,7 @@ void TCreateUVDialog::Project(int kind) {
   static const int kTopics[4] = {0, 1198, 1199, 1200};
   if (Guard(kTopics[kind])) return;
   TVexaBase* core = vexa;
-  tag_DXF_LAYER* l = core->createUVLayer;
+  tag_DXF_LAYER* l = core->Ui().createUVLayer;
   core->SetCursor_ScreenBusy();
   if (kind == 1) CheckPlanarFlags();
   GetTextureTransform();
@@ -470,7 +472,7 @@ void TCreateUVDialog::Project(int kind) {
 }
 
 void TCreateUVDialog::RedoUV() {
-  tag_DXF_LAYER* l = vexa->createUVLayer;
+  tag_DXF_LAYER* l = vexa->Ui().createUVLayer;
   if (updatingControls || !l || l->uvProjection < 1 || l->uvProjection > 3) return;
   Project(l->uvProjection);
 }
@@ -479,11 +481,11 @@ void TCreateUVDialog::EraseUV() {
   if (Guard(1201)) return;
   TVexaBase* core = vexa;
   core->SetCursor_ScreenBusy();
-  if (core->Textures().Remove_UV_Coordinates(core->createUVLayer)) {
+  if (core->Textures().Remove_UV_Coordinates(core->Ui().createUVLayer)) {
     Find<TPanel>("uvPanel")->SetVisible(false);
     Redraw(true);
   }
-  core->createUVLayer->uvProjection = 0;
+  core->Ui().createUVLayer->uvProjection = 0;
   core->SetCursor_ScreenDefault();
 }
 
@@ -588,7 +590,7 @@ void TCreateUVDialog::Set_All_Radio_Buttons() {
 }
 
 void TCreateUVDialog::UpdateButtonStates() {
-  if (tag_DXF_LAYER* l = vexa->createUVLayer) Find<TSpeedButton>("MaskColor")->SetDown(l->origLD.maskColor != 0);
+  if (tag_DXF_LAYER* l = vexa->Ui().createUVLayer) Find<TSpeedButton>("MaskColor")->SetDown(l->origLD.maskColor != 0);
 }
 
 void TCreateUVDialog::AssignFont() {
@@ -614,13 +616,13 @@ void TCreateUVDialog::DoLeaveForm() {
   GetTextureTransform();
   Restore_Vertex_Coordinates();
   Hide();
-  core->createUVLayer = nullptr;
-  core->createUVDlgCloseRequest = 1;
+  core->Ui().createUVLayer = nullptr;
+  core->MainWindow().createUVDlgCloseRequest = 1;
 }
 
 void TCreateUVDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

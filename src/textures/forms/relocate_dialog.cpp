@@ -11,6 +11,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/ui_part.h"
 #include "view/forms/form_text.h"
 
 namespace {
@@ -140,6 +141,6 @@ int TRelocateTexturesDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = control ? HelpTopicOf(kHelp, int(std::size(kHelp)), control->Name()) : -1;
   // The buttons answer from their click handlers.
   if (topic > 0 && control->Kind() == ckSpeedButton) return -1;
-  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == kLeftButtonUp && !vexa->customiseMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

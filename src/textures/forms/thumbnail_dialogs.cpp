@@ -1,3 +1,4 @@
+#include "mainwindow/mainwindow_part.h"
 #include "textures/forms/thumbnail_dialogs.h"
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 const TThumbnailKindBox kThumbnailKindBoxes[21] = {
     {"CheckDxf", "DXF", kKindDxf}, {"CheckImagine", "Imagine", kKindImagine},
@@ -203,7 +205,7 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
   rotate->OnMouseDown = [this, core, rotate](TObject*, TMouseButton button, TShiftState, int, int) {
     if (core->helpMode) return DoContextSensitiveHelp(867);
     if (button != mbLeft || core->customiseMode || core->currentModel->displayLayerCount < 1) return;
-    core->MainForm_StartRotateCamera(mbLeft, 1, rotate);
+    core->MainWindow().MainForm_StartRotateCamera(mbLeft, 1, rotate);
   };
   Find<TButton>("OK")->OnClick = [this, core](TObject*) {
     if (core->helpMode) return DoContextSensitiveHelp(731);
@@ -274,7 +276,7 @@ void TThumbnailBatchDialog::SetCheck(int checked) {
 void TThumbnailBatchDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -345,7 +347,7 @@ void TThumbnailDialog::Set_All_Radio_Buttons() { SetRadios(this, vexa); }
 void TThumbnailDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

@@ -3,11 +3,12 @@
 #include "app/vexabase.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "ui/ui_part.h"
 
 void Wire_Context_Help(TForm* form, TVexaBase& core, std::function<void()> reset) {
   form->Find<TSpeedButton>("ContextHelp")->OnClick = [&core, reset](TObject*) {
-    if (!core.helpMode) return core.StartContextHelp();
+    if (!core.helpMode) return core.Ui().StartContextHelp();
     if (reset) reset();
-    core.StopContextHelp();
+    core.Ui().StopContextHelp();
   };
 }

@@ -11,6 +11,7 @@
 #include "platform/vcl/screen.h"
 #include "ui/main_form.h"
 #include "ui/my_bitmap.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kLabelWidth = 293;
@@ -162,7 +163,7 @@ void TMsgBoxDialog::NoDisplayClick(TObject*) {
 int TMsgBoxDialog::ContextSensitiveHelp(int, HWND) { return -1; }
 
 void TMsgBoxDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 // ---- without a window ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/vexabase.h"
 #include "platform/vcl/buttons.h"
+#include "ui/ui_part.h"
 
 void Wire_Value_Button(TSpeedButton* b, TVexaBase& core, int id, int topic, std::function<void(int)> help,
                        std::function<bool()> ready, std::function<void()> pressed) {
@@ -11,14 +12,14 @@ void Wire_Value_Button(TSpeedButton* b, TVexaBase& core, int id, int topic, std:
   };
   b->OnMouseDown = [&core, b, id, may, pressed](TObject*, TMouseButton button, TShiftState, int, int) {
     if (!may() || button != mbLeft || core.customiseMode) return;
-    core.ScrollButton_Capture(b, 0);
-    core.scrollButtonId = id;
+    core.Ui().ScrollButton_Capture(b, 0);
+    core.Ui().scrollButtonId = id;
     if (pressed) pressed();
   };
   b->OnMouseMove = [&core, id, may](TObject*, TShiftState, int, int) {
-    if (may() && core.scrollButtonId == id) core.Do_ScrollButton_Move();
+    if (may() && core.Ui().scrollButtonId == id) core.Ui().Do_ScrollButton_Move();
   };
   b->OnMouseUp = [&core, id, may](TObject*, TMouseButton, TShiftState, int, int) {
-    if (may() && core.scrollButtonId == id) core.Do_ScrollButton_Stop();
+    if (may() && core.Ui().scrollButtonId == id) core.Ui().Do_ScrollButton_Stop();
   };
 }

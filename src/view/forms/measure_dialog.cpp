@@ -1,3 +1,4 @@
+#include "ui/ui_part.h"
 #include "view/forms/measure_dialog.h"
 
 #include <cmath>
@@ -500,7 +501,7 @@ void TMeasureDialog::DoLeaveForm() {
 }
 
 void TMeasureDialog::DoContextSensitiveHelp(int topic) {
-  if (core()->helpMode) core()->MainForm_DoContextSensitiveHelp(topic);
+  if (core()->helpMode) core()->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 int TMeasureDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -1,3 +1,4 @@
+#include "ui/ui_part.h"
 #include "view/forms/stage_dialog.h"
 
 #include <algorithm>
@@ -175,9 +176,9 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   C<TSpeedButton>("ContextHelp")->OnClick = [this](TObject*) {
     if (core()->helpMode) {
       Set_All_Radio_Buttons();
-      core()->StopContextHelp();
+      core()->Ui().StopContextHelp();
     } else {
-      core()->StartContextHelp();
+      core()->Ui().StartContextHelp();
     }
   };
   for (int k = 0; k < 3; ++k) {
@@ -364,7 +365,7 @@ void TStageDialog::GetTextureClick() {
 }
 
 void TStageDialog::DoContextSensitiveHelp(int topic) {
-  core()->MainForm_DoContextSensitiveHelp(topic);
+  core()->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/simulate.h"
 #include "support/core_test.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(PrefsDialogs, ColorMapEditsAWorkingCopy) {
   d.Show();
   EXPECT_EQ(d.Find<TEdit>("ColorName")->Text().str(), "Background for wireframe");
   // Entry 256 by the entry value button, then its default.
-  core->colorTableEntry = 256;
+  core->Ui().colorTableEntry = 256;
   d.SelectChange();
   core->colorMap[256][0] = 1;
   std::memcpy(before[256], core->colorMap[256], 3);
@@ -69,7 +70,7 @@ TEST_F(PrefsDialogs, ColorMapEditsAWorkingCopy) {
   Simulate::Click(d.Find<TSpeedButton>("Reset1"));
   EXPECT_EQ(d.working[256][0], 1);
   // A value button's change lands in the working copy only, clamped.
-  core->rgbValue[2] = 300;
+  core->Ui().rgbValue[2] = 300;
   d.BlueChange();
   EXPECT_EQ(d.working[256][2], 255);
   // The chart's named colours.
@@ -106,7 +107,7 @@ TEST_F(PrefsDialogs, ColorMapHelpClicksChangeNothing) {
     EXPECT_TRUE(Shown(topic)) << name;
   }
   EXPECT_EQ(d.ModalResult(), mrNone);
-  EXPECT_EQ(core->scrollButtonId, 0);
+  EXPECT_EQ(core->Ui().scrollButtonId, 0);
   EXPECT_EQ(std::memcmp(working, d.working, sizeof working), 0);
 }
 

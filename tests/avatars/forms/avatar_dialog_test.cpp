@@ -22,6 +22,7 @@
 #include "support/form_clicks.h"
 #include "tools/convert.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -356,7 +357,7 @@ TEST_F(AvatarDialogTest, StepsDragButtonsAndGhostEdits) {
       b->OnMouseMove(b, {}, 0, 0);
     }
     b->OnMouseUp(b, mbLeft, {}, 0, 0);
-    EXPECT_EQ(core->scrollButtonId, 0) << name;
+    EXPECT_EQ(core->Ui().scrollButtonId, 0) << name;
   };
   drag("UpDownYGhost", 1, {20, -5});
   EXPECT_NEAR(core->ghostValues[1], 0.5 + 15 * 0.01, 1e-12);

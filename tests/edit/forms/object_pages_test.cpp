@@ -5,6 +5,7 @@
 
 #include "edit/edit_part.h"
 #include "edit/forms/object_pages.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
 #include "platform/vcl/buttons.h"
 #include "view/view_fixture.h"
@@ -58,7 +59,7 @@ TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
   EXPECT_EQ(X(1), 10.0);
   EXPECT_EQ(core->Get_Vertex(chunk->vertexs, 0)->z, 0.0);
   page.Do_Exit();
-  EXPECT_EQ(core->objectDlgCloseRequest, 1);
+  EXPECT_EQ(core->MainWindow().objectDlgCloseRequest, 1);
   EXPECT_EQ(core->AreaUi().objectPageOpen, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "app/tool_commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/forms/vertex_pages.h"
+#include "mainwindow/mainwindow_part.h"
 #include "platform/vcl/simulate.h"
 #include "view/view_fixture.h"
 
@@ -82,7 +83,7 @@ TEST_F(ScalePage, TypedFactorsScaleTheGroupAboutThePickedVertex) {
   Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   EXPECT_EQ(At(3), (std::array<double, 3>{1, 1, 4}));
   EXPECT_EQ(core->AreaUi().scaleGroupOn, 0);
-  EXPECT_EQ(core->scaleDlgCloseRequest, 1);
+  EXPECT_EQ(core->MainWindow().scaleDlgCloseRequest, 1);
 }
 
 TEST_F(ScalePage, OkKeepsTheScaleAndStepsStayForTheNextOpening) {

@@ -14,6 +14,7 @@
 #include "extrude/forms/demmult_dialog.h"
 #include "extrude/forms/extrude_dialogs.h"
 #include "extrude/forms/extrude_pages.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
@@ -179,8 +180,8 @@ TEST_F(ExtrudeForms, JoinPageForwardsAndClosesWhenNothingIsLeft) {
   Click(page, "FaceAll");
   EXPECT_EQ(m->joinDXFCount, 0);
   EXPECT_EQ(m->joinMode, 0);
-  EXPECT_EQ(core->joinDlgCloseRequest, 1);
-  core->joinDlgCloseRequest = 0;
+  EXPECT_EQ(core->MainWindow().joinDlgCloseRequest, 1);
+  core->MainWindow().joinDlgCloseRequest = 0;
 }
 
 TEST_F(ExtrudeForms, GhostPageListsLayersInUseAndLeaves) {
@@ -198,8 +199,8 @@ TEST_F(ExtrudeForms, GhostPageListsLayersInUseAndLeaves) {
   m->GhostPicking = 1;
   Click(page, "Cancel");
   EXPECT_EQ(m->GhostPicking, 0);
-  EXPECT_EQ(core->ghostDlgCloseRequest, 1);
-  core->ghostDlgCloseRequest = 0;
+  EXPECT_EQ(core->MainWindow().ghostDlgCloseRequest, 1);
+  core->MainWindow().ghostDlgCloseRequest = 0;
 }
 
 TEST_F(ExtrudeForms, ContourMapRuleIsReadWithItsFallbacks) {

@@ -16,6 +16,7 @@
 #include "io/iotypes.h"
 #include "materials/forms/prefs_dialog.h"
 #include "materials/forms/prefs_page_dialog.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/simulate.h"
 #include "support/fake_ui.h"
@@ -366,8 +367,8 @@ TEST_F(LayerAttributes, LastPicturesAndChartRowsAreRemembered) {
     }
     Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   });
-  EXPECT_EQ(core->lastTexturePath, wood);
-  EXPECT_EQ(core->lastMaskPath, mask);
+  EXPECT_EQ(core->Materials().lastTexturePath, wood);
+  EXPECT_EQ(core->Materials().lastMaskPath, mask);
   EXPECT_EQ(core->currentModel->rgbChartRow, 2);
   EXPECT_EQ(core->currentModel->irChartRow, 1);
 }

@@ -8,6 +8,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -41,7 +42,7 @@ void Wire_Buttons(TForm* form, TVexaBase* v, int helpTopic, const std::function<
     if (!Help_Takes_Click(*v, kOkTopic)) ok();
   };
   form->Find<TSpeedButton>("Help")->OnClick = [v, helpTopic](TObject*) {
-    if (!Help_Takes_Click(*v, kHelpTopic)) v->MainForm_DoHelpContext(helpTopic);
+    if (!Help_Takes_Click(*v, kHelpTopic)) v->Ui().MainForm_DoHelpContext(helpTopic);
   };
   TSpeedButton* toggle = form->Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -119,7 +120,7 @@ int TDirectxAnimDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TDirectxAnimDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 // ---- Write Key Frames to MTX File ----------------------------------------------------------------
@@ -226,6 +227,6 @@ int TMtxAnimDialog::ContextSensitiveHelp(int message, HWND window) {
 // A click made for help changes nothing: the choices are put back.
 void TMtxAnimDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

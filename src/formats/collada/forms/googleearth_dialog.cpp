@@ -12,6 +12,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
+#include "ui/ui_part.h"
 
 namespace {
 enum : int { kLeftButtonUp = 514 };
@@ -353,7 +354,7 @@ void TGoogleEarthOutDialog::SignClick(tag_DMS* angle, int topic) {
 void TGoogleEarthOutDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* v = vexa;
   if (!v->helpMode) return;
-  v->MainForm_DoContextSensitiveHelp(topic);
+  v->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -98,7 +99,7 @@ TDxf2DxfDialog::TDxf2DxfDialog(TComponent* owner) : TVexaDialog<IDxf2DxfDialog>(
   action("Write", 329, [this] { WriteClick(); });
   action("Convert", 321, [this] { ConvertClick(); });
   action("Clear", 320, [this] { ClearClick(); });
-  action("Help", 730, [v] { v->MainForm_DoHelpContext(694); });
+  action("Help", 730, [v] { v->Ui().MainForm_DoHelpContext(694); });
   TCheckBox* byColor = Find<TCheckBox>("ByColor");
   byColor->OnClick = [v, byColor](TObject*) {
     if (!v->helpMode) v->layersByColor = byColor->Checked() ? 1 : 0;
@@ -193,6 +194,6 @@ int TDxf2DxfDialog::ContextSensitiveHelp(int message, HWND window) {
 void TDxf2DxfDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* v = vexa;
   if (!v->helpMode) return;
-  v->MainForm_DoContextSensitiveHelp(topic);
+  v->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

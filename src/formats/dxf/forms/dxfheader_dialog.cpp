@@ -9,6 +9,7 @@
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -84,7 +85,7 @@ TDxfHeaderDialog::TDxfHeaderDialog(TComponent* owner) : TVexaDialog<IDxfHeaderDi
   action("Clear", 436, [this] { SetCheck_All(0); });
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
-  action("Help", 730, [v] { v->MainForm_DoHelpContext(695); });
+  action("Help", 730, [v] { v->Ui().MainForm_DoHelpContext(695); });
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
   toggle->SetAllowAllUp(true);
@@ -275,6 +276,6 @@ int TDxfHeaderDialog::ContextSensitiveHelp(int message, HWND window) {
 void TDxfHeaderDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* v = vexa;
   if (!v->helpMode) return;
-  v->MainForm_DoContextSensitiveHelp(topic);
+  v->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -9,6 +9,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -100,7 +101,7 @@ TDxfOutDialog::TDxfOutDialog(TComponent* owner) : TVexaDialog<IDxfOutDialog>(own
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {
     if (v->helpMode) return DoContextSensitiveHelp(730);
-    if (!v->customiseMode) v->MainForm_DoHelpContext(696);
+    if (!v->customiseMode) v->Ui().MainForm_DoHelpContext(696);
   };
   // Esc and the close box end the dialog as Cancel would: nothing is taken.
   Form_Setup();
@@ -153,6 +154,6 @@ int TDxfOutDialog::ContextSensitiveHelp(int message, HWND window) {
 void TDxfOutDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* v = vexa;
   if (!v->helpMode) return;
-  v->MainForm_DoContextSensitiveHelp(topic);
+  v->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/forms/form_fit.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -92,7 +93,7 @@ TDxfSegmentsDialog::TDxfSegmentsDialog(TComponent* owner) : TVexaDialog<IDxfSegm
     if (!Help_Takes_Click(*v, 731)) OKClick();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(722);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(722);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -167,7 +168,7 @@ int TDxfSegmentsDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TDxfSegmentsDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 void TDxfSegmentsDialog::AssignFont() {

@@ -5,6 +5,7 @@
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -55,9 +56,9 @@ void TTsNameDialog::OKClick(TObject*) {
 void TTsNameDialog::ContextHelpClick(TObject*) {
   if (!vexa) return;
   if (vexa->helpMode)
-    vexa->StopContextHelp();
+    vexa->Ui().StopContextHelp();
   else
-    vexa->StartContextHelp();
+    vexa->Ui().StartContextHelp();
 }
 
 int TTsNameDialog::ContextSensitiveHelp(int message, HWND window) {
@@ -67,7 +68,7 @@ int TTsNameDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TTsNameDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa && vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa && vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }
 
 void Register_TsName_Form() {

@@ -10,6 +10,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -156,7 +157,7 @@ int TClipDemDialog<I>::ContextSensitiveHelp(int message, HWND window) {
 template <class I>
 void TClipDemDialog<I>::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -242,7 +243,7 @@ TBinaryDemDialog::TBinaryDemDialog(TComponent* owner) : TClipDemDialog<IBinaryDe
     if (!Help_Takes_Click(*v, 731)) OKClick();
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(683);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(683);
   };
   Form_Setup();
 }

@@ -7,6 +7,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -79,18 +80,18 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
   for (const TDemValueButton& vb : kDemValueButtons) {
     TSpeedButton* b = Find<TSpeedButton>(vb.name);
     b->OnClick = [v, vb](TObject*) {
-      if (v->helpMode) v->MainForm_DoContextSensitiveHelp(vb.topic);
+      if (v->helpMode) v->Ui().MainForm_DoContextSensitiveHelp(vb.topic);
     };
     b->OnMouseDown = [v, b, vb](TObject*, TMouseButton button, TShiftState, int, int) {
       if (v->helpMode || button != mbLeft || v->customiseMode) return;
-      v->ScrollButton_Capture(b, 0);
-      v->scrollButtonId = vb.id;
+      v->Ui().ScrollButton_Capture(b, 0);
+      v->Ui().scrollButtonId = vb.id;
     };
     b->OnMouseMove = [v, vb](TObject*, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == vb.id) v->Do_ScrollButton_Move();
+      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Move();
     };
     b->OnMouseUp = [v, vb](TObject*, TMouseButton, TShiftState, int, int) {
-      if (!v->helpMode && v->scrollButtonId == vb.id) v->Do_ScrollButton_Stop();
+      if (!v->helpMode && v->Ui().scrollButtonId == vb.id) v->Ui().Do_ScrollButton_Stop();
     };
   }
   // Defaults and resets act on the working copy only.
@@ -127,7 +128,7 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
     if (!Help_Takes_Click(*v, 680)) SetModalResult(mrCancel);
   };
   Find<TSpeedButton>("Help")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 730)) v->MainForm_DoHelpContext(687);
+    if (!Help_Takes_Click(*v, 730)) v->Ui().MainForm_DoHelpContext(687);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);
@@ -138,7 +139,7 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
 
 void TDemColorsDialog::Form_Setup() {
   TVexaBase* v = vexa;
-  v->scrollButtonId = 0;
+  v->Ui().scrollButtonId = 0;
   v->errorCount = 0;
   v->viewAbort = 0;
   std::memcpy(working, v->demColorMap, sizeof working);
@@ -155,11 +156,11 @@ void TDemColorsDialog::Form_Setup() {
 void TDemColorsDialog::DoChangeDemColors() {
   TVexaBase* v = vexa;
   Find<TEdit>("ColorEdit")->SetText(std::to_string(selected));
-  v->colorTableEntry = selected;
+  v->Ui().colorTableEntry = selected;
   Find<TEdit>("ColorName")->SetText(Dem_Color_Band_Name(selected));
   for (int k = 0; k < 3; ++k) {
-    v->rgbValue[k] = working[selected][k];
-    Find<TEdit>(kDemRgbEdits[k])->SetText(std::to_string(v->rgbValue[k]));
+    v->Ui().rgbValue[k] = working[selected][k];
+    Find<TEdit>(kDemRgbEdits[k])->SetText(std::to_string(v->Ui().rgbValue[k]));
   }
   DoRgbColorBox();
 }
@@ -171,14 +172,14 @@ void TDemColorsDialog::DoRgbColorBox() {
 
 void TDemColorsDialog::ComponentChange(int k) {
   TVexaBase* v = vexa;
-  const int value = v->rgbValue[k] < 0 ? 0 : v->rgbValue[k] > 255 ? 255 : v->rgbValue[k];
+  const int value = v->Ui().rgbValue[k] < 0 ? 0 : v->Ui().rgbValue[k] > 255 ? 255 : v->Ui().rgbValue[k];
   working[selected][k] = uint8_t(value);
   Find<TEdit>(kDemRgbEdits[k])->SetText(std::to_string(value));
   DoRgbColorBox();
 }
 
 void TDemColorsDialog::SelectChange() {
-  const int entry = vexa->colorTableEntry;
+  const int entry = vexa->Ui().colorTableEntry;
   selected = entry < 0 ? 0 : entry > 255 ? 255 : entry;
   DoChangeDemColors();
 }
@@ -186,6 +187,6 @@ void TDemColorsDialog::SelectChange() {
 int TDemColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Find<TWinControl>("RgbPanelDemColors")->Handle() == window ? 289 : -1;
   if (topic > 0 && message == kMouseLeftUp && vexa->helpMode && !vexa->customiseMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

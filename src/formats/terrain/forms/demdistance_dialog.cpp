@@ -8,6 +8,7 @@
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -136,5 +137,5 @@ int TDemDistanceDialog::ContextSensitiveHelp(int message, HWND window) {
 }
 
 void TDemDistanceDialog::DoContextSensitiveHelp(int topic) {
-  if (vexa->helpMode) vexa->MainForm_DoContextSensitiveHelp(topic);
+  if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
 }

@@ -15,6 +15,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -49,7 +50,7 @@ void Then_On_Click(TControl* button, TVexaBase& v, std::function<void()> then) {
 void Wire_Help_Button(TForm* form, TVexaBase& v, int topic, const std::function<void(int)>& help) {
   form->Find<TSpeedButton>("Help")->OnClick = [&v, topic, help](TObject*) {
     if (v.helpMode) return help(730);
-    if (!v.customiseMode) v.MainForm_DoHelpContext(topic);
+    if (!v.customiseMode) v.Ui().MainForm_DoHelpContext(topic);
   };
 }
 
@@ -413,7 +414,7 @@ int TDemStepDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TDemStepDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
@@ -467,7 +468,7 @@ int TDemIntervalDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kTopics[] = {{"ContourInterval", 1372}, {"MinHeight", 836}, {"MaxHeight", 838}};
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
   if (message == kMouseLeftUp && topic > 0 && vexa->helpMode && !vexa->customiseMode)
-    vexa->MainForm_DoContextSensitiveHelp(topic);
+    vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -572,6 +573,6 @@ int TDemMapDialog::ContextSensitiveHelp(int message, HWND window) {
 
 void TDemMapDialog::DoContextSensitiveHelp(int topic) {
   if (!vexa->helpMode) return;
-  vexa->MainForm_DoContextSensitiveHelp(topic);
+  vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -14,6 +14,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -152,7 +153,7 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
     closePermission = true;
     SetModalResult(mrCancel);
   });
-  action("Help", 730, [core] { core->MainForm_DoHelpContext(729); });
+  action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(729); });
   action("Update", 928, [this] { UpdateClick(); });
   action("SetClipToFullSize", 927, [this] { SetClipToFullSizeClick(); });
   action("SetOutput", 930, [core] { core->Do_DxfOutDlg(); });
@@ -407,6 +408,6 @@ int TXyzDialog::ContextSensitiveHelp(int message, HWND window) {
 void TXyzDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }

@@ -8,6 +8,7 @@
 #include "ui/form_registry.h"
 #include "ui/my_font.h"
 #include "ui/forms/context_help_button.h"
+#include "ui/ui_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -148,7 +149,7 @@ void TVrmlPrimitivesDialog::SetButtonLook() {
 void TVrmlPrimitivesDialog::DoContextSensitiveHelp(int topic) {
   TVexaBase* core = vexa;
   if (!core->helpMode) return;
-  core->MainForm_DoContextSensitiveHelp(topic);
+  core->Ui().MainForm_DoContextSensitiveHelp(topic);
   Set_All_Radio_Buttons();
 }
 
