@@ -16,6 +16,7 @@
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
+#include "view/view_part.h"
 
 TVexaBase* vexa = nullptr;
 
@@ -329,7 +330,7 @@ void TVexaBase::Init_WorkArea() {
   m->currentExtrusionSettings = &m->extrusionSettings[0];
   m->currentGrid = &m->demMain;
   for (tag_VIEW_CAMERA* c : {&m->mainCamera, &m->outlineCamera, &m->outlineCamera2, &m->spareCamera})
-    Init_View_Camera(c, kCameraMain);
+    View().Init_View_Camera(c, kCameraMain);
   m->currentCamera = &m->mainCamera;
   m->currentViewScale = &m->viewScales[0];
   m->demView = &m->demViewRecord;

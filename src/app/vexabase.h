@@ -26,6 +26,7 @@ class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TTexturesPart;
 class TToolCommandsPart;
+class TViewPart;
 
 class TVexaBase {
 public:
@@ -83,6 +84,9 @@ public:
   TTexturesPart& Textures() { return *texturesPart; }
   TToolCommandsPart* toolCommandsPart = nullptr;
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
+  TViewPart* viewPart = nullptr;
+  TViewPart& View() { return *viewPart; }
+  const TViewPart& View() const { return *viewPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"

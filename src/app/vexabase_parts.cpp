@@ -13,6 +13,7 @@
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
@@ -27,9 +28,12 @@ void TVexaBase::Make_Parts() {
   terrainToolsPart = new TTerrainToolsPart(*this);
   texturesPart = new TTexturesPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
+  viewPart = new TViewPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
+  delete viewPart;
+  viewPart = nullptr;
   delete toolCommandsPart;
   toolCommandsPart = nullptr;
   delete texturesPart;

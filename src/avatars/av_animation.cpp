@@ -15,6 +15,7 @@
 #include "avatars/avatars_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "view/view_part.h"
 
 namespace {
 TAvAnimState& Av_Anim_Of(TVexaBase& v) { return Av_State(v).anim; }
@@ -189,7 +190,7 @@ void Av_Rotate_Nodes(TVexaBase& v, bool withFacing) {
     TVexaBase::Matrix_Multiply(n->data->jointMatrix, facing, w);
   });
   m->displayListsDirty = 1;
-  v.aka_Init_FastProjections();
+  v.View().aka_Init_FastProjections();
   if (a->autoPinToFloor) Av_Do_Pin_To_Floor(v);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void TVexaBase::Divide_Connect_Edge() {
   if (m->pickTool != 2 || m->pickState != 2 || !c || c->edgeCount < 1 || !c->edges || !c->faces) return;
   const int edge = m->pickedEdge;
   const int pickedA = ve.pickedIndex, pickedB = ve.pickedIndex2;
-  Cancel_Pick_Vertex();
+  View().Cancel_Pick_Vertex();
   m->pickedEdge = -1;
   Show_Pick_Count();
   if (edge < 0 || edge >= c->edgeCount) return;

@@ -15,6 +15,7 @@
 #include "model/lists.h"
 #include "model/records.h"
 #include "render/render_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr uint8_t kInside = 0, kOutline = 1, kOutside = 3;
@@ -139,7 +140,7 @@ void TVexaBase::Do_Lasso_Pick() {
     return;
   }
   if (faces)
-    Render().MainForm_OGL_ReadColorBuffer(mask.minX, viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
+    Render().MainForm_OGL_ReadColorBuffer(mask.minX, View().viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
                                  colours.data(), 1);
   auto code_at = [&](int x, int y) -> int64_t {
     int c, r;

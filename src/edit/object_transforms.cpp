@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void TVexaBase::Object_DoRotation(int kind, double angle, int redraw) {
   SetBoundingBoxAllLayers(m->firstDXF);
   if (redraw) {
     m->displayListsDirty = 1;
-    aka_Init_FastProjections();
+    View().aka_Init_FastProjections();
     m->viewSetupState = 1;
     aka_View_3D();
   }
@@ -280,7 +281,7 @@ void TVexaBase::Determine_World_Rotate_Angles(double ax, double ay, double az) {
     out[k].x = p[0], out[k].y = p[1], out[k].z = p[2];
   }
   double x = 0, y = 0, z = 0;
-  Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
+  View().Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
   angles[0] = Check_Angle(x), angles[1] = Check_Angle(y), angles[2] = Check_Angle(z);
 }
 

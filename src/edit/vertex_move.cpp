@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "view/view_part.h"
 
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
@@ -57,21 +58,21 @@ void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
   }
 }
 
-void TVexaBase::Update_Move_Vertex() {
-  Move_Vertex_By_Deltas(true);
+void TViewPart::Update_Move_Vertex() {
+  core.Move_Vertex_By_Deltas(true);
 }
 
 void TVexaBase::Move_Vertex_By_Deltas(bool viewAxes) {
   tag_OBJECT_DATA* m = currentModel;
   if (m->moveDeltaX == 0 && m->moveDeltaY == 0 && m->moveDeltaZ == 0) return;
-  if (!m->openGLViewShown) aka_Blit_back2main();
+  if (!m->openGLViewShown) View().aka_Blit_back2main();
   Add_Move_Distance_To_Vertex(viewAxes);
   Vertex_Edit_Redraw();
   LayerEditDlg_ShowEditPointValues();
 }
 
-void TVexaBase::Stop_Move_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Stop_Move_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pickState || !m->pickedVertex) return;
   if (m->pickTool != 3) m->pickTool = 1;
   const tag_VIEW_SCALE* grid = m->currentViewScale;
@@ -82,22 +83,22 @@ void TVexaBase::Stop_Move_Vertex() {
     m->moveDeltaZ = 0;
     if (m->moveDeltaX != 0 || m->moveDeltaY != 0) {
       // Grid offsets are along the model's axes already.
-      Add_Move_Distance_To_Vertex(false);
-      LayerEditDlg_ShowEditPointValues();
+      core.Add_Move_Distance_To_Vertex(false);
+      core.LayerEditDlg_ShowEditPointValues();
     }
   }
   tag_DXF_DATA* c = m->editChunk;
   if (m->toolMode == 11 && c && c->vertexCount > 0) {
     // A bevel profile always starts at the origin.
-    const tag_FVECTOR* first = Get_Vertex(c->vertexs, 0);
+    const tag_FVECTOR* first = core.Get_Vertex(c->vertexs, 0);
     const double ox = first->x, oy = first->y;
     if (ox != 0 || oy != 0) {
       for (int i = 0; i < c->vertexCount; ++i)
-        if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
+        if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
       aka_Calculate_Projections();
     }
   }
-  if (m->toolMode == 0) Calculate_dwgDXF_Min_Max();
-  Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  if (m->toolMode == 0) core.Calculate_dwgDXF_Min_Max();
+  core.Vertex_Edit_Redraw();
+  core.SetCursor_WindowDefault();
 }

@@ -19,6 +19,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ TShownMatrices shownMatrices;
 bool Shown_Matrices_Current(TVexaBase& core) {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TShownMatrices& k = shownMatrices;
-  return k.valid && m->currentCamera && k.cameraOf == m->currentCamera && k.width == core.viewAreaWidth &&
-         k.height == core.viewAreaHeight && k.parallel == m->parallelView &&
+  return k.valid && m->currentCamera && k.cameraOf == m->currentCamera && k.width == core.View().viewAreaWidth &&
+         k.height == core.View().viewAreaHeight && k.parallel == m->parallelView &&
          std::memcmp(&k.camera, m->currentCamera, sizeof k.camera) == 0;
 }
 
@@ -84,7 +85,7 @@ TVertexProjector::TVertexProjector(TVexaBase& core, bool openGL) : core_(core) {
     std::memcpy(k.viewport, vexaogl->viewport, sizeof k.viewport);
     std::memcpy(&k.camera, m->currentCamera, sizeof k.camera);
     k.cameraOf = m->currentCamera;
-    k.width = core.viewAreaWidth, k.height = core.viewAreaHeight, k.parallel = m->parallelView;
+    k.width = core.View().viewAreaWidth, k.height = core.View().viewAreaHeight, k.parallel = m->parallelView;
     k.valid = k.viewport[2] > 0 && k.viewport[3] > 0;
   }
   gl_ = shownMatrices.valid;
@@ -387,19 +388,19 @@ void TVexaBase::Find_All_Vertices() {
   Draw_Mesh();
 }
 
-void TVexaBase::Cancel_Pick_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Cancel_Pick_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pickState) return;
   if (m->pickTool == 3) Stop_Move_Vertex();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  Zero_Point_pointMarkers();
-  Zero_Point_edgeMarkers();
-  LayerEditDlg_ClearEditPointValues();
-  LayerEditDlg_UpdateMenuItems();
-  Vertex_Marks_Changed(*this);
-  Vertex_Edit_Sync();
-  Draw_Mesh();
+  core.Zero_Point_pointMarkers();
+  core.Zero_Point_edgeMarkers();
+  core.LayerEditDlg_ClearEditPointValues();
+  core.LayerEditDlg_UpdateMenuItems();
+  Vertex_Marks_Changed(core);
+  core.Vertex_Edit_Sync();
+  core.Draw_Mesh();
 }
 
 // The nearest drawn vertex of the edited layer under the rectangle.
@@ -431,42 +432,43 @@ int TVexaBase::Find_First_Vertex(int left, int top, int right, int bottom, bool 
   return best ? Set_First_Find_Vertex(bestChunk, bestIndex, best) : 0;
 }
 
-void TVexaBase::Find_Vertex(int x, int y, int reserved) {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (m->pickTool == 5) return Find_Add_Triangle_Vertex(x, y);
+void TViewPart::Find_Vertex(int x, int y, int reserved) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (m->pickTool == 5) return core.Find_Add_Triangle_Vertex(x, y);
   if (a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn || a.scaleGroupOn) return;
   if (m->pickState && a.vertexPickType == 4) {
     Cancel_Pick_Vertex();
     a.vertexPickType = 0;
-    Show_Pick_Type();
-    SetCursor_WindowDefault();
+    core.Show_Pick_Type();
+    core.SetCursor_WindowDefault();
   }
   const bool openGL = m->openGLViewShown != 0;
   if (m->dragBoxState) {
     m->pickLayer = nullptr;
     m->pickedChunk = nullptr;
     m->pickedFace = -1;
-  } else if (Pick_Layer_Under(*this, x, y) && !m->pickLayer) {
+  } else if (Pick_Layer_Under(core, x, y) && !m->pickLayer) {
     return;
   }
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   const TPickRect r = Pick_Rect_Of(m, x, y, 4);
   int found = 0;
   if (a.vertexPickType == 0 && m->pickTool >= 1 && m->pickTool <= 4) {
     const bool firstOnly = !(openGL && m->toolMode >= 8 && m->toolMode <= 9 && reserved);
-    if (firstOnly) found = Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
+    if (firstOnly)
+      found = core.Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
   } else if ((m->pickTool == 1 || m->pickTool == 3) && m->editChunk) {
-    found = Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
+    found = core.Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
   }
   if (m->pickState && m->pickTool == 3) {
     vertexDragX = x, vertexDragY = y;
-    Start_Move_Vertex();
+    core.Start_Move_Vertex();
   }
-  Vertex_Edit_Sync();
-  if (found) Draw_Mesh();
-  Show_Pick_Count();
-  SetCursor_ScreenDefault();
+  core.Vertex_Edit_Sync();
+  if (found) core.Draw_Mesh();
+  core.Show_Pick_Count();
+  core.SetCursor_ScreenDefault();
 }
 
 int TVexaBase::Mark_Vertices_In(int left, int top, int right, int bottom, bool openGL) {

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
+#include "view/view_part.h"
 
 namespace {
 bool Vertex_Step_Mode(const tag_OBJECT_DATA* m) {
@@ -55,24 +56,24 @@ void TVexaBase::Undo_Vertex_Slide() {
 void TVexaBase::Do_Slide_Vertex() {
   tag_OBJECT_DATA* m = currentModel;
   if (!AreaUi(m).edgeSlideType || !m->pointMarkers) return;
-  aka_Calculate_Projections();
+  View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();
 }
 
 // ---- snap ----------------------------------------------------------------------------------------
 
-void TVexaBase::Find_Snap_Vertex(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  const bool openGL = Pick_Layer_Under(*this, x, y);
+void TViewPart::Find_Snap_Vertex(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const bool openGL = Pick_Layer_Under(core, x, y);
   if (openGL && !m->pickLayer) return;
-  const TVertexProjector projector(*this, openGL);
+  const TVertexProjector projector(core, openGL);
   bool found = false;
   auto search = [&](tag_DXF_DATA* c) {
     if (found || !c->vertexs || !c->layer || (c->block && !c->block->selected)) return;
     if (openGL && (!c->layer->display || c->layer != m->pickLayer)) return;
     for (int i = 0; i < c->vertexCount && !found; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       if (!v || projector.Surely_Outside(v, x - 2, y - 2, x + 2, y + 2)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
@@ -86,13 +87,13 @@ void TVexaBase::Find_Snap_Vertex(int x, int y) {
     For_Layer_Chunks(m, m->pickLayer, search);
   else
     for (tag_DXF_DATA* c = m->firstDXF; c && !found; c = c->next) search(c);
-  if (!found && openGL && snapAnywhere && m->pickLayer) {
+  if (!found && openGL && core.snapAnywhere && m->pickLayer) {
     m->snapTarget.x = m->pickPoint[0], m->snapTarget.y = m->pickPoint[1], m->snapTarget.z = m->pickPoint[2];
     found = true;
   }
   if (!found) return;
-  AreaUi(m).vertexSnapState = 2;
-  Do_Snap_Vertex();
+  core.AreaUi(m).vertexSnapState = 2;
+  core.Do_Snap_Vertex();
 }
 
 void TVexaBase::Do_Snap_Vertex() {
@@ -120,7 +121,7 @@ void TVexaBase::Do_Snap_Vertex() {
 void TVexaBase::Vertex_Snap_DoOkay(int) {
   tag_OBJECT_DATA* m = currentModel;
   if (!Vertex_Step_Mode(m) || AreaUi(m).vertexSnapState < 2) return;
-  aka_Calculate_Projections();
+  View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();
 }
@@ -163,7 +164,7 @@ void TVexaBase::Scale_Verts_DoScale() {
     v->y = (p.saved[1] - C[1]) * f[1] + C[1];
     v->z = (p.saved[2] - C[2]) * f[2] + C[2];
   }
-  aka_Calculate_Projections();
+  View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
 }
 
@@ -195,7 +196,7 @@ void TVexaBase::Rotate_Verts_DoRotation() {
     }
     v->x = out[0], v->y = out[1], v->z = out[2];
   }
-  aka_Calculate_Projections();
+  View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
 }
 
@@ -206,7 +207,7 @@ void TVexaBase::Bevel_Profile_To_Origin() {
   const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
   for (int i = 0; i < c->vertexCount; ++i)
     if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;
-  aka_Calculate_Projections();
+  View().aka_Calculate_Projections();
 }
 
 void TVexaBase::Scale_Verts_DoOkay() {
@@ -220,7 +221,7 @@ void TVexaBase::Scale_Verts_DoOkay() {
     Calculate_dwgDXF_Min_Max();
   }
   if (m->firstDXF) SetBoundingBoxAllLayers(m->firstDXF);
-  aka_Init_FastProjections();
+  View().aka_Init_FastProjections();
 }
 
 void TVexaBase::Scale_Verts_DoCancel() {
@@ -249,8 +250,8 @@ void TVexaBase::Rotate_Verts_DoLeave() {
   tag_OBJECT_DATA* m = currentModel;
   AreaUi(m).rotateGroupOn = 0;
   if (m->firstDXF) SetBoundingBoxAllLayers(m->firstDXF);
-  aka_Init_FastProjections();
-  aka_Calculate_Projections();
+  View().aka_Init_FastProjections();
+  View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   SetCursor_WindowDefault();
 }

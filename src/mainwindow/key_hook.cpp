@@ -5,6 +5,7 @@
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -38,14 +39,14 @@ void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const int axis = (n - 1) % 3;
     const bool playing = m->avMode == kKeysAvatarPlaying;
     if (playing) AvatarDlg_StopAvTimer();
-    aka_Init_FastArrows();
+    View().aka_Init_FastArrows();
     if (c) {
       double r[3] = {0, 0, 0};
       r[axis] = turn;
       if (m->toolMode == 11 || m->toolMode == 12) r[0] = r[2] = 0;
       c->rotateX = r[0], c->rotateY = r[1], c->rotateZ = r[2];
-      aka_Rotate_FastArrows();
-      Get_Rotations_From_Fast();
+      View().aka_Rotate_FastArrows();
+      View().Get_Rotations_From_Fast();
       Render_View();
     }
     if (playing) AvatarDlg_StartAvTimer();
@@ -115,10 +116,10 @@ void TVexaBase::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       SetCursor_WindowDefault();
       tool == 9 ? DeleteCloudVertsDlg_SetTypeEdit() : VertexColorsDlg_SetTypeEdit();
     }
-  } else if (altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
+  } else if (View().altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
     Keypad_Camera_Step(key, camera);
   } else {
-    aka_HandleKeyDown(key);
+    View().aka_HandleKeyDown(key);
   }
 }
 
@@ -135,7 +136,7 @@ void TVexaBase::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* camera)
       }
       handled = true;
     } else if (key == VK_SHIFT || key == VK_CONTROL || (key == VK_MENU && ctrlHeld)) {
-      (key == VK_SHIFT ? shiftHeld : key == VK_CONTROL ? ctrlHeld : altHeld) = 1;
+      (key == VK_SHIFT ? shiftHeld : key == VK_CONTROL ? ctrlHeld : View().altHeld) = 1;
       if (MainForm) MainForm->Display_ShiftCtrl();
       handled = true;
     } else if (key != VK_MENU && (ctrlHeld || shortcutsWithoutCtrl) && key != 'X' && key != 'C' && key != 'V') {
@@ -145,12 +146,12 @@ void TVexaBase::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* camera)
   } else if (message.message == WM_KEYUP) {
     if (key == VK_SHIFT || key == VK_MENU || key == VK_CONTROL) {
       if (key == VK_SHIFT) shiftHeld = 0;
-      if (key == VK_MENU || key == VK_CONTROL) altHeld = 0;
+      if (key == VK_MENU || key == VK_CONTROL) View().altHeld = 0;
       if (key == VK_CONTROL) ctrlHeld = 0;
       if (MainForm) MainForm->Display_ShiftCtrl();
       handled = true;
     } else if (ctrlHeld) {
-      aka_HandleKeyUp(key);
+      View().aka_HandleKeyUp(key);
       handled = true;
     }
   }

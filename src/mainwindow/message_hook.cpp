@@ -12,6 +12,7 @@
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -89,16 +90,16 @@ void PanDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
-    v.Pan_Camera_Move(p.x, p.y);
+    v.View().Pan_Camera_Move(p.x, p.y);
     v.Check_ScrollButton_CursorPosition();
     handled = true;
   } else if ((m == WM_LBUTTONUP && v.viewLeftDown) || (m == WM_RBUTTONUP && v.viewRightDown)) {
     v.viewLeftDown = v.viewRightDown = v.viewMiddleDown = 0;
-    v.panDragging = 0;
+    v.View().panDragging = 0;
     if (!v.panWithControl) ReleaseCapture();
     ReturnCursor(v, msg);
     tag_OBJECT_DATA* a = v.currentModel;
-    if ((v.AreaUi(a).alignMode || a->triangleToolMode) && !a->openGLViewShown) v.aka_PaintSolid();
+    if ((v.AreaUi(a).alignMode || a->triangleToolMode) && !a->openGLViewShown) v.View().aka_PaintSolid();
     v.MyCursor_Show();
     EndWithControl(v.panWithControl, handled);
   } else if (IsButton(m)) {
@@ -110,14 +111,14 @@ void RotateDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
-    v.Rotate_Camera_Move(p.x, p.y);
+    v.View().Rotate_Camera_Move(p.x, p.y);
     v.Check_ScrollButton_CursorPosition();
     handled = true;
   } else if (m == WM_LBUTTONUP || m == WM_RBUTTONUP) {
     (m == WM_RBUTTONUP ? v.viewRightDown : v.viewLeftDown) = 0;
     const bool ends = !v.viewLeftDown && !v.viewRightDown;
     if (ends) {
-      v.Rotate_Camera_Stop();
+      v.View().Rotate_Camera_Stop();
       ReturnCursor(v, msg);
       if (!v.rotateWithControl) ReleaseCapture();
       v.MyCursor_Show();
@@ -135,14 +136,14 @@ void ZoomDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
-    v.Zoom_Camera_Move(p.y - v.dragLastY);
-    v.dragLastX = p.x, v.dragLastY = p.y;
+    v.View().Zoom_Camera_Move(p.y - v.View().dragLastY);
+    v.View().dragLastX = p.x, v.View().dragLastY = p.y;
     v.Check_ScrollButton_CursorPosition();
     handled = true;
   } else if ((m == WM_LBUTTONUP && v.viewLeftDown) || (m == WM_MBUTTONUP && v.viewMiddleDown)) {
     v.viewLeftDown = v.viewMiddleDown = 0;
-    v.Zoom_Camera_Stop();
-    v.zoomDragging = 0;
+    v.View().Zoom_Camera_Stop();
+    v.View().zoomDragging = 0;
     if (!v.zoomWithControl) ReleaseCapture();
     ReturnCursor(v, msg);
     v.MyCursor_Show();
@@ -195,15 +196,15 @@ void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
     }
   }
   if (AreaUi(m).mouseLook && m->firstDXF) MouseLook(*this, message, handled);
-  if (panDragging) PanDrag(*this, message, handled);
-  if (rotateDragging) RotateDrag(*this, message, handled);
+  if (View().panDragging) PanDrag(*this, message, handled);
+  if (View().rotateDragging) RotateDrag(*this, message, handled);
   if (message.message == WM_MOUSEWHEEL) {
     handled = true;
     if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !ctrlHeld)
       MainForm_DoMouseWheel(int(LOWORD(message.wParam)), int(int16_t(HIWORD(message.wParam))),
                             GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam));
   }
-  if (zoomDragging) ZoomDrag(*this, message, handled);
+  if (View().zoomDragging) ZoomDrag(*this, message, handled);
   if (IsMouse(message.message)) {
     lastDoubleClickButton = message.message == WM_LBUTTONDBLCLK ? 1 : message.message == WM_RBUTTONDBLCLK ? 2 : 0;
     if (!lastDoubleClickButton && !ctrlHeld && shiftHeld && m->firstDXF && m->viewOpen && m->demActive == 0 &&
@@ -220,5 +221,5 @@ void TVexaBase::MainForm_AppMessage(MSG& message, bool& handled) {
     if (message.wParam == VK_SHIFT) avatarShiftHeld = down;
     if (message.wParam == VK_CONTROL) avatarCtrlHeld = down;
   }
-  if (panDragging || rotateDragging || zoomDragging) handled = true;
+  if (View().panDragging || View().rotateDragging || View().zoomDragging) handled = true;
 }

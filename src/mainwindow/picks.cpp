@@ -16,6 +16,7 @@
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ void TVexaBase::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
     double* to = roaming ? c->roamCenter : c->pivotPoint;
     for (int k = 0; k < 3; ++k) to[k] = m->pickPoint[k];
     changed = true;
-  } else if (!pivotLocked && !roaming) {
+  } else if (!View().pivotLocked && !roaming) {
     bool away = false;
     for (int k = 0; k < 3; ++k) away = away || std::fabs(c->pivotPoint[k] - m->modelCentre[k]) > 1e-12;
     if (away) {
@@ -266,7 +267,7 @@ void TVexaBase::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
     // The eye coordinates come back with the depth along the view in ty.
     c->cameraDistance += now.ty - before.ty;
   }
-  Check_Roaming_cameraDistance();
+  View().Check_Roaming_cameraDistance();
   Display_Camera_Settings();
 }
 
@@ -283,6 +284,6 @@ void TVexaBase::MainForm_Set_DEM_Boundary(int x, int y) {
   if (!ModelShown(m) || m->demActive != 1 || !g || g->regionState <= 1 || !m->openGLViewShown) return;
   int column = 0, row = 0;
   if (PickLayer(*this, x, y) && Region_Edge_Cell(m->pickPoint, g->xSpacing, g->ySpacing, &column, &row))
-    Set_DEM_Region_Boundary(column, row, 0);
+    View().Set_DEM_Region_Boundary(column, row, 0);
   Render().MainForm_OGL_RenderScene();
 }

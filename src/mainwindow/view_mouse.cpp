@@ -15,6 +15,7 @@
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
   if (measureMode == 1 || measureMode == 3) {
     if (button == kLeft) {
       viewLeftDown = 1;
-      Do_OGL_Mesh_Location(1, x, y);
+      View().Do_OGL_Mesh_Location(1, x, y);
     }
     return;
   }
@@ -68,13 +69,13 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
   if (button == kLeft && plain && shown && m->demActive != 2 && (tool == 7 || tool >= 10) && tool <= 12 &&
       m->pickTool == 1) {
     viewLeftDown = 1;
-    return aka_LeftMouseDown(x, y);
+    return View().aka_LeftMouseDown(x, y);
   }
   if (button == kLeft && plain && shown && m->demActive == 0 && tool == 7 && (m->pickTool == 7 || m->pickTool == 8))
     return MainForm_ModifyQuads_FindPolygon(x, y);
   if (ctrlHeld && !shiftHeld && shown && m->demActive != 2) {
     if (button == kLeft) {
-      rotateAxis = 0;
+      View().rotateAxis = 0;
       MainForm_StartRotateCamera(kLeft, 0, nullptr);
     } else if (button == kMiddle) {
       MainForm_StartZoomCamera(kMiddle, 0, nullptr);
@@ -104,7 +105,7 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
       if (m->openGLViewShown)
         MainForm_OGL_Find_ObjPivotPoint(x, y);
       else
-        Soft_Find_ObjPivotPoint(x, y);
+        View().Soft_Find_ObjPivotPoint(x, y);
       return;
     }
   }
@@ -119,23 +120,23 @@ void TVexaBase::MainForm_FormMouseDown(int button, int x, int y) {
     Render().lassoActive = 0;
     if (LassoWanted(*this, m)) {
       Render().lassoActive = 1;
-      viewMouseActive = 1;
+      View().viewMouseActive = 1;
       lassoPath->Flush();
       Render().MainForm_OGL_SetLassoPoint(x, y);
     } else if (!m->openGLViewShown) {
-      aka_LeftMouseDown(x, y);
+      View().aka_LeftMouseDown(x, y);
     } else if (ui.alignMode) {
       MainForm_Align_Reset_Surfaces(x, y);
     } else if (LassoTriangleTool(m->triangleToolMode)) {
       MainForm_TriSpecial_Reset_Surfaces(x, y);
     } else if (m->triangleToolMode == 0) {
-      aka_LeftMouseDown(x, y);
+      View().aka_LeftMouseDown(x, y);
     }
   } else if (button == kRight) {
     viewRightDown = 1;
-    rightDragging = 1;
+    View().rightDragging = 1;
     rightPressX = x, rightPressY = y;
-    aka_RightMouseDown(x, y);
+    View().aka_RightMouseDown(x, y);
   }
 }
 
@@ -145,7 +146,7 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
   if (measureMode == 1 || measureMode == 3) {
     if (button == kLeft) {
       viewLeftDown = 0;
-      Do_OGL_Mesh_Location(3, x, y);
+      View().Do_OGL_Mesh_Location(3, x, y);
     }
     return;
   }
@@ -158,8 +159,8 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
     viewLeftDown = 0;
     if (m->openGLViewShown && lassoPath && Render().lassoActive && Viewed(m) && m->demActive == 0) {
       Render().lassoActive = 0;
-      if (!viewMouseActive) return;
-      viewMouseActive = 0;
+      if (!View().viewMouseActive) return;
+      View().viewMouseActive = 0;
       if (lassoPath->count >= 4) {
         Render().MainForm_OGL_SetLassoPoint(lassoPath->GetX(0), lassoPath->GetY(0));
         Do_Lasso_Pick();
@@ -172,14 +173,14 @@ void TVexaBase::MainForm_FormMouseUp(int button, int x, int y) {
         Render().MainForm_OGL_RenderScene();
       }
     } else {
-      aka_LeftMouseUp(x, y);
+      View().aka_LeftMouseUp(x, y);
     }
   } else if (button == kRight) {
     // Only the platform's double click counts as a right double click: a
     // release on the pixel of an earlier one, however much later, does not.
     viewRightDown = 0;
-    rightDragging = 0;
-    aka_RightMouseUp(x, y);
+    View().rightDragging = 0;
+    View().aka_RightMouseUp(x, y);
   }
 }
 
@@ -187,28 +188,29 @@ void TVexaBase::MainForm_FormMouseMove(int x, int y) {
   if (!MainForm) return;
   tag_OBJECT_DATA* m = currentModel;
   if (measureMode == 1 || measureMode == 3) {
-    Do_OGL_Mesh_Location(viewLeftDown ? 2 : 0, x, y);
+    View().Do_OGL_Mesh_Location(viewLeftDown ? 2 : 0, x, y);
     return;
   }
-  if (!viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !dragBoxActive && OglWithLayers(m))
+  if (!View().viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !View().dragBoxActive &&
+      OglWithLayers(m))
     MainForm_IdentifyLayer(x, y, 0);
   if (hoverShown && (std::abs(x - hoverX) > 2 || std::abs(y - hoverY) > 2)) {
     MainForm->Set_StatusBar1_SimpleText("");
     hoverShown = 0;
   }
   if (m->openGLViewShown && lassoPath && Render().lassoActive && Viewed(m) && m->demActive == 0) {
-    if (viewMouseActive) {
+    if (View().viewMouseActive) {
       Render().MainForm_OGL_SetLassoPoint(x, y);
       Render().MainForm_OGL_RenderScene();
     }
     return;
   }
-  aka_MouseMove(x, y);
+  View().aka_MouseMove(x, y);
 }
 
 void TVexaBase::MainForm_FormMouseDoubleClick() {
   tag_OBJECT_DATA* m = currentModel;
-  if (viewMouseActive) swallowNextClick = 1;
+  if (View().viewMouseActive) swallowNextClick = 1;
   TNoMenuUpdate guard(*this);
   if (lastDoubleClickButton == 1) {
     viewLeftDown = 0;
@@ -216,20 +218,20 @@ void TVexaBase::MainForm_FormMouseDoubleClick() {
         m->alignLayer) {
       // A lasso around the whole view.
       Render().lassoActive = 0;
-      viewMouseActive = 0;
+      View().viewMouseActive = 0;
       lassoPath->Flush();
-      const int w = viewAreaWidth, h = viewAreaHeight;
+      const int w = View().viewAreaWidth, h = View().viewAreaHeight;
       const int corners[5][2] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}, {0, 0}};
       for (const auto& c : corners) Render().MainForm_OGL_SetLassoPoint(c[0], c[1]);
       Do_Lasso_Pick();
       Render().MainForm_OGL_RenderScene();
     } else {
-      aka_LeftMouseDoubleClick();
+      View().aka_LeftMouseDoubleClick();
     }
   } else if (lastDoubleClickButton == 2) {
     viewRightDown = 0;
-    rightDragging = 0;
-    aka_RightMouseDoubleClick();
+    View().rightDragging = 0;
+    View().aka_RightMouseDoubleClick();
   }
 }
 
@@ -259,7 +261,7 @@ int TVexaBase::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
     if (!MainForm || !MainForm->Does_SoftImage_Exist()) return 0;
     MainForm->Get_SoftImage_Rectangle(&scrollRect[0], &scrollRect[1], &scrollRect[2], &scrollRect[3]);
     if (x < scrollRect[0] || x > scrollRect[1] || y < scrollRect[2] || y > scrollRect[3]) return 0;
-    Zoom_Camera_Move(delta > 0 ? -1 : 1);
+    View().Zoom_Camera_Move(delta > 0 ? -1 : 1);
     return 1;
   }
   if (keys & MK_SHIFT) {
@@ -273,11 +275,11 @@ int TVexaBase::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
 // ---- keys -------------------------------------------------------------------------------------------
 
 void TVexaBase::MainForm_FormKeyDown(unsigned short& key) {
-  if (ctrlHeld) aka_HandleKeyDown(key);
+  if (ctrlHeld) View().aka_HandleKeyDown(key);
 }
 
 void TVexaBase::MainForm_FormKeyUp(unsigned short& key) {
-  if (ctrlHeld) aka_HandleKeyUp(key);
+  if (ctrlHeld) View().aka_HandleKeyUp(key);
 }
 
 void TVexaBase::MainForm_FormShortCut(unsigned short key, bool& handled, int overPanel) {
@@ -297,14 +299,22 @@ void TVexaBase::MainForm_FormShortCut(unsigned short key, bool& handled, int ove
       ScrollButton_Release();
       scrollButtonId = 0;
       break;
-    case 'W': Move_Roaming_AheadBack(moveAheadBackStep); break;
-    case 'S': Move_Roaming_AheadBack(-moveAheadBackStep); break;
-    case 'D': Move_Roaming_RightLeft(moveRightLeftStep); break;
-    case 'A': Move_Roaming_RightLeft(-moveRightLeftStep); break;
-    case VK_UP: look ? Move_Roaming_AheadBack(moveAheadBackStep) : Move_Roaming_UpDown(moveUpDownStep); break;
-    case VK_DOWN: look ? Move_Roaming_AheadBack(-moveAheadBackStep) : Move_Roaming_UpDown(-moveUpDownStep); break;
-    case VK_RIGHT: look ? Move_Roaming_RightLeft(moveRightLeftStep) : Move_Roaming_Turn(moveTurnStep); break;
-    case VK_LEFT: look ? Move_Roaming_RightLeft(-moveRightLeftStep) : Move_Roaming_Turn(-moveTurnStep); break;
+    case 'W': View().Move_Roaming_AheadBack(moveAheadBackStep); break;
+    case 'S': View().Move_Roaming_AheadBack(-moveAheadBackStep); break;
+    case 'D': View().Move_Roaming_RightLeft(moveRightLeftStep); break;
+    case 'A': View().Move_Roaming_RightLeft(-moveRightLeftStep); break;
+    case VK_UP:
+      look ? View().Move_Roaming_AheadBack(moveAheadBackStep) : View().Move_Roaming_UpDown(moveUpDownStep);
+      break;
+    case VK_DOWN:
+      look ? View().Move_Roaming_AheadBack(-moveAheadBackStep) : View().Move_Roaming_UpDown(-moveUpDownStep);
+      break;
+    case VK_RIGHT:
+      look ? View().Move_Roaming_RightLeft(moveRightLeftStep) : View().Move_Roaming_Turn(moveTurnStep);
+      break;
+    case VK_LEFT:
+      look ? View().Move_Roaming_RightLeft(-moveRightLeftStep) : View().Move_Roaming_Turn(-moveTurnStep);
+      break;
     default: handled = false; break;
   }
 }
@@ -317,13 +327,13 @@ bool DragAllowed(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen &
 
 void TVexaBase::MainForm_StartRotateCamera(int button, int fromButton, TControl* control) {
   if (!DragAllowed(currentModel) || button != kLeft) return;
-  ScrollButton_Capture(fromButton ? control : nullptr, ThumbnailBatchDlg || rotateAxis == 0 ? 1 : 0);
+  ScrollButton_Capture(fromButton ? control : nullptr, ThumbnailBatchDlg || View().rotateAxis == 0 ? 1 : 0);
   dragFromButton = fromButton;
   viewLeftDown = 1, viewRightDown = 0, viewMiddleDown = 0;
   rotateWithControl = control ? 1 : 0;
   POINT p;
   GetCursorPos(&p);
-  Rotate_Camera_Start(p.x, p.y);
+  View().Rotate_Camera_Start(p.x, p.y);
   Hide_tbPopup(*this);
 }
 
@@ -335,7 +345,7 @@ void TVexaBase::MainForm_StartZoomCamera(int button, int fromButton, TControl* c
   viewLeftDown = button == kLeft, viewRightDown = 0, viewMiddleDown = button == kMiddle;
   POINT p;
   GetCursorPos(&p);
-  Zoom_Camera_Start(p.x, p.y);
+  View().Zoom_Camera_Start(p.x, p.y);
   zoomWithControl = control ? 1 : 0;
   Hide_tbPopup(*this);
 }
@@ -347,10 +357,10 @@ void TVexaBase::MainForm_StartPanCamera(int button, int fromButton, TControl* co
   dragFromButton = fromButton;
   viewLeftDown = button == kLeft, viewRightDown = button == kRight, viewMiddleDown = 0;
   panWithControl = control ? 1 : 0;
-  panDragging = 1, rotateDragging = 0, zoomDragging = 0;
+  View().panDragging = 1, View().rotateDragging = 0, View().zoomDragging = 0;
   // The pan follows the pointer from the next move.
   POINT p;
   GetCursorPos(&p);
-  dragLastX = p.x, dragLastY = p.y;
+  View().dragLastX = p.x, View().dragLastY = p.y;
   Hide_tbPopup(*this);
 }

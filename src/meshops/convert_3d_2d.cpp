@@ -15,6 +15,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "model/upcalls.h"
+#include "view/view_part.h"
 
 namespace {
 // Beyond this a side costs memory three times over (picture, cell grid,
@@ -98,7 +99,7 @@ int TVexaBase::Convert_3D_To_2D() {
   int maxWidth = 0, maxHeight = 0;
   if (!layers.empty() && upcall::MainForm_OGL_PBuffer_Max_Size(*this, &maxWidth, &maxHeight)) {
     int W = 0, H = 0;
-    Trace_Picture_Size(viewAreaWidth, viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
+    Trace_Picture_Size(View().viewAreaWidth, View().viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
                        std::min(maxHeight, kLargestTraceSide), &W, &H);
     Free_inputMap8();
     errorCount = 0;

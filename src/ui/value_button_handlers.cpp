@@ -8,6 +8,7 @@
 #include "layers/layers_part.h"
 #include "platform/vcl/screen.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -297,7 +298,7 @@ void TVexaBase::LayerEditDlg_ScrollButton_Stop() {
   int id = scrollButtonId;
   if (!scrollMoved) LayerEditChange(*this, id, true, 0);
   if (InRange(id, 49, 51) && currentModel->toolMode == 11) {
-    Stop_Move_Vertex();
+    View().Stop_Move_Vertex();
     LayerEditDlg_SetTypeEdit();
   }
   EndDrag(*this);
@@ -545,11 +546,11 @@ void TVexaBase::SlideDlg_ScrollButton_Stop() {
 namespace {
 void RoamStep(TVexaBase& v, int id, double step) {
   switch (id) {
-    case 99: v.Move_Roaming_AheadBack(v.moveAheadBackStep * step); break;
-    case 100: v.Move_Roaming_RightLeft(v.moveRightLeftStep * step); break;
-    case 101: v.Move_Roaming_Turn(v.moveTurnStep * step); break;
-    case 102: v.Move_Roaming_UpDown(v.moveUpDownStep * step); break;
-    case 103: v.Move_Roaming_Look_Up_Down(v.moveLookUpDownStep * step); break;
+    case 99: v.View().Move_Roaming_AheadBack(v.moveAheadBackStep * step); break;
+    case 100: v.View().Move_Roaming_RightLeft(v.moveRightLeftStep * step); break;
+    case 101: v.View().Move_Roaming_Turn(v.moveTurnStep * step); break;
+    case 102: v.View().Move_Roaming_UpDown(v.moveUpDownStep * step); break;
+    case 103: v.View().Move_Roaming_Look_Up_Down(v.moveLookUpDownStep * step); break;
     default: break;
   }
 }
@@ -567,12 +568,12 @@ void TVexaBase::CamerasDlg_ScrollButton_Move() {
   if (scrollButtonId < 104) {
     if (std::fabs(dx) > 1e-12) RoamStep(*this, scrollButtonId, dx);
   } else {
-    if (std::fabs(dx) > 1e-12 && !viewRightDown) Move_Roaming_Turn(moveTurnStep * dx);
+    if (std::fabs(dx) > 1e-12 && !viewRightDown) View().Move_Roaming_Turn(moveTurnStep * dx);
     if (std::fabs(dy) > 1e-12) {
       if (viewRightDown)
-        Move_Roaming_UpDown(moveUpDownStep * dy);
+        View().Move_Roaming_UpDown(moveUpDownStep * dy);
       else
-        Move_Roaming_Look_Up_Down(moveLookUpDownStep * dy);
+        View().Move_Roaming_Look_Up_Down(moveLookUpDownStep * dy);
     }
   }
   Check_ScrollButton_CursorPosition();

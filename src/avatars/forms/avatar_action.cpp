@@ -22,6 +22,7 @@
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kActEnterKey = 13;
@@ -490,5 +491,5 @@ void TAvatarDialog::Leave_Action_Tab() {
     TVexaBase::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
     TVexaBase::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
   }
-  v.aka_Init_FastProjections();
+  v.View().aka_Init_FastProjections();
 }

@@ -18,6 +18,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -650,7 +651,7 @@ void TLayerEditDialog::MovePointEdit() {
   m->moveDeltaX = x - p->x;
   m->moveDeltaY = y - p->y;
   m->moveDeltaZ = z - p->z;
-  v->Update_Move_Vertex();
+  v->View().Update_Move_Vertex();
 }
 
 void TLayerEditDialog::GetEditGridSize() {
@@ -761,7 +762,7 @@ void TLayerEditDialog::EditLayersComboClick() {
   }
   if (adjusting) {
     ShowEditAdjustLayerValues();
-    v->aka_Init_FastProjections();
+    v->View().aka_Init_FastProjections();
   } else {
     m->pickTool = 1;
     v->AreaUi().vertexPickType = 0;

@@ -26,6 +26,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/my_font.h"
 #include "view/forms/form_text.h"
+#include "view/view_part.h"
 
 using namespace layerattr;
 
@@ -1271,7 +1272,7 @@ void TPrefsDialog::Bind() {
       std::copy(std::begin(batchFlags), std::end(batchFlags), v->batchApply);
       v->tempLD_To_origLD(&v->batchLayerPrefs);
     }
-    if (m->firstDXF) v->aka_Init_FastProjections();
+    if (m->firstDXF) v->View().aka_Init_FastProjections();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {
