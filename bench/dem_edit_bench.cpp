@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "terrain/terrain_tools_part.h"
+#include "view/view_part.h"
 
 namespace {
 struct TDemBenchCore {
@@ -63,7 +64,7 @@ void BM_AdjustSize(benchmark::State& s) {
     v.TerrainTools().demNewEast = (g->columns - 1) * g->xSpacing;
     v.TerrainTools().demNewSouth = 0;
     v.TerrainTools().demNewNorth = (g->rows - 1) * g->ySpacing;
-    v.aka_Adjust_DEM_Size();
+    v.View().aka_Adjust_DEM_Size();
   });
 }
 }  // namespace

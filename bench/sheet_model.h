@@ -14,6 +14,7 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
+#include "view/view_part.h"
 
 // A rippled sheet of `triangles` triangles over 0..1 x 0..1 with a normal per corner.
 struct TSheet {
@@ -105,8 +106,8 @@ struct TSheetView {
     }
     core = new TVexaBase;
     core->quietMode = 1;
-    core->viewAreaWidth = width;
-    core->viewAreaHeight = height;
+    core->View().viewAreaWidth = width;
+    core->View().viewAreaHeight = height;
     core->openGLStarted = vexaogl->Init(&gl->Main());
     core->useOgl = 1;
     Load_Sheet(core, s, layers);

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -74,9 +75,9 @@ TVexaBase* Open_Terrain() {
   core->SetBoundingBoxAllLayers(core->currentModel->firstDXF);
   core->Count_displayLayers();
   core->screenWidth = kWidth;
-  core->aka_Alloc_yBuffer();
-  core->viewAreaWidth = kWidth;
-  core->viewAreaHeight = kHeight;
+  core->View().aka_Alloc_yBuffer();
+  core->View().viewAreaWidth = kWidth;
+  core->View().viewAreaHeight = kHeight;
   core->aka_Open_Viewer();
   core->aka_View_3D();
   tag_VIEW_CAMERA* cam = core->currentModel->currentCamera;
@@ -107,15 +108,15 @@ void BM_Wireframe(benchmark::State& state) {
 
 void BM_SurfacesScanLine(benchmark::State& state) {
   TVexaBase* core = Open_Terrain();
-  for (auto _ : state) core->aka_PaintSolid();
+  for (auto _ : state) core->View().aka_PaintSolid();
   Report(state);
   Close(core);
 }
 
 void BM_SurfacesDepthBuffer(benchmark::State& state) {
   TVexaBase* core = Open_Terrain();
-  core->aka_Alloc_depthBuffer();
-  for (auto _ : state) core->aka_PaintSolid();
+  core->View().aka_Alloc_depthBuffer();
+  for (auto _ : state) core->View().aka_PaintSolid();
   Report(state);
   Close(core);
 }

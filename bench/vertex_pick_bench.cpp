@@ -13,6 +13,7 @@
 #include "edit/edit_part.h"
 #include "render/render_part.h"
 #include "sheet_model.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TClicks Click(int triangles, int clicks) {
     const int x = 300 + (i * 37) % (kWidth - 600), y = 300 + (i * 23) % (kHeight - 600);
     // Dropping the pick redraws, as it does in the window; that is not the
     // pick's time, and leaves the display lists as the next click finds them.
-    core->Cancel_Pick_Vertex();
+    core->View().Cancel_Pick_Vertex();
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     core->Render().oglPickFlag = 1;
     core->Render().MainForm_OGL_Pick_Object(x, y);
@@ -79,7 +80,7 @@ TClicks Click(int triangles, int clicks) {
   const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   for (int i = 0; i < drawn; ++i) {
     const int x = 300 + (i * 37) % (kWidth - 600), y = 300 + (i * 23) % (kHeight - 600);
-    core->Find_Vertex(x, y, 0);
+    core->View().Find_Vertex(x, y, 0);
   }
   out.clickMs = (Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu) * 1000.0 / drawn;
   out.pickMs /= clicks;

@@ -4,6 +4,7 @@
 #include "app/vexabase.h"
 #include "render/render_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -69,7 +70,7 @@ void TVexaBase::Draw_Av_Joint() {
   if (currentModel->openGLViewShown) {
     Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
-    aka_Blit_back2main();
+    View().aka_Blit_back2main();
     viewbase->Soft_Draw_Joint();
   }
 }

@@ -9,6 +9,7 @@
 #include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 #define VEXA_FLAG_MEMBER(index, name, value) &TVexaBase::name,
@@ -395,7 +396,7 @@ TVexaBase::tag_AREA_UI& TVexaBase::AreaUi(const tag_OBJECT_DATA* m) {
 void TVexaBase::Init_WorkArea_Tools(tag_OBJECT_DATA* m) {
   tag_AREA_UI& a = AreaUi(m);
   a = {};
-  Init_Measure_State(m);
+  View().Init_Measure_State(m);
   a.joinToolFlag = 1;
   a.nextDxfCountShow = 10;
   a.demPaintColor = 1;

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 namespace {
 // Chunks of a list that belong to the layer, freed; the new head.
@@ -44,7 +45,7 @@ void TVexaBase::DoEditPrefs(int flag) {
       if (rebuild) {
         Reopen_Viewer(*this);
       } else if (AreaUi(m).alignMode || m->triangleToolMode) {
-        aka_Init_FastProjections();
+        View().aka_Init_FastProjections();
         aka_Draw_Surfaces();
       } else if (m->demActive) {
         Draw_DEM();

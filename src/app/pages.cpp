@@ -14,6 +14,7 @@
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -381,9 +382,9 @@ void TVexaBase::MainForm_Close_Pages() {
   reopen(Close_Requested(MainWindow().createUVDlgCloseRequest, CreateUVDlg), 1);
   reopen(Close_Requested(MainWindow().addTriangleDlgCloseRequest, AddTriangleDlg), 1);
   // The Measure window takes a Cameras window docked in it along.
-  if (measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
+  if (View().measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
   Close_Requested(Render().camerasDlgCloseRequest, CamerasDlg);
-  Close_Requested(measurePageClosed, MeasureDlg, false);
+  Close_Requested(View().measurePageClosed, MeasureDlg, false);
 }
 void TVexaBase::MainForm_UpdateMenuItems() {
   if (MainForm) MainForm->UpdateMenuItems();

@@ -17,6 +17,7 @@
 #include "model/mystring.h"
 #include "model/upcalls.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 TVexaBase* vexa = nullptr;
 
@@ -330,7 +331,7 @@ void TVexaBase::Init_WorkArea() {
   m->currentExtrusionSettings = &m->extrusionSettings[0];
   m->currentGrid = &m->demMain;
   for (tag_VIEW_CAMERA* c : {&m->mainCamera, &m->outlineCamera, &m->outlineCamera2, &m->spareCamera})
-    Init_View_Camera(c, kCameraMain);
+    View().Init_View_Camera(c, kCameraMain);
   m->currentCamera = &m->mainCamera;
   m->currentViewScale = &m->viewScales[0];
   m->demView = &m->demViewRecord;

@@ -31,6 +31,7 @@ class TTerrainToolsPart;
 class TTexturesPart;
 class TToolCommandsPart;
 class TUiPart;
+class TViewPart;
 
 class TVexaBase {
 public:
@@ -99,6 +100,9 @@ public:
   TUiPart* uiPart = nullptr;
   TUiPart& Ui() { return *uiPart; }
   const TUiPart& Ui() const { return *uiPart; }
+  TViewPart* viewPart = nullptr;
+  TViewPart& View() { return *viewPart; }
+  const TViewPart& View() const { return *viewPart; }
 
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"

@@ -18,6 +18,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
@@ -37,9 +38,12 @@ void TVexaBase::Make_Parts() {
   texturesPart = new TTexturesPart(*this);
   toolCommandsPart = new TToolCommandsPart(*this);
   uiPart = new TUiPart(*this);
+  viewPart = new TViewPart(*this);
 }
 
 void TVexaBase::Free_Parts() {
+  delete viewPart;
+  viewPart = nullptr;
   delete uiPart;
   uiPart = nullptr;
   delete toolCommandsPart;

@@ -18,6 +18,7 @@
 #include "layers/layertree.h"
 #include "mainwindow/mainwindow_part.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 TAvAnimState& Av_Anim_Of(TVexaBase& v) { return Av_State(v).anim; }
@@ -192,7 +193,7 @@ void Av_Rotate_Nodes(TVexaBase& v, bool withFacing) {
     TVexaBase::Matrix_Multiply(n->data->jointMatrix, facing, w);
   });
   m->displayListsDirty = 1;
-  v.aka_Init_FastProjections();
+  v.View().aka_Init_FastProjections();
   if (a->autoPinToFloor) Av_Do_Pin_To_Floor(v);
 }
 

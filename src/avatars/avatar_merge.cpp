@@ -6,6 +6,7 @@
 #include "avatars/avatar_model.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "view/view_part.h"
 
 int Av_Merge_Children(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -47,7 +48,7 @@ int Av_Merge_Children(TVexaBase& v) {
   v.Layers().LayerTreeDlg_SetLayersList();
   v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   v.SetBoundingBoxAllLayers(m->firstDXF);
-  v.aka_Init_FastProjections();
+  v.View().aka_Init_FastProjections();
   a.pickLayer = m->firstLayer;
   return folded;
 }

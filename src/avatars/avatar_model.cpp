@@ -11,6 +11,7 @@
 #include "layers/layertree.h"
 #include "model/names.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ void Av_Move_Parts(TVexaBase& v) {
     }
     std::memcpy(node->data->jointMatrix, w, sizeof w);
   }
-  v.aka_Init_FastProjections();
+  v.View().aka_Init_FastProjections();
 }
 
 void Av_Use_Joint_Matrix_To_Change_Verts(TVexaBase& v) {

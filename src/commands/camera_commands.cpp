@@ -6,6 +6,7 @@
 #include "render/render_part.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 // Measuring holds the camera still while it runs or continues.
@@ -26,9 +27,9 @@ void Soft_Camera_CenterX_Z(TVexaBase& c, int axis) {
   c.Matrix_SPoint_Multiply(&centre, c.viewMatrix);
   c.Matrix_SPoint_Multiply(&pivot, c.viewMatrix);
   if (axis == 0)
-    c.aka_Soft_Camera_Pan_PivotPoint(centre.sx - pivot.sx, 0);
+    c.View().aka_Soft_Camera_Pan_PivotPoint(centre.sx - pivot.sx, 0);
   else
-    c.aka_Soft_Camera_Pan_PivotPoint(0, centre.sy - pivot.sy);
+    c.View().aka_Soft_Camera_Pan_PivotPoint(0, centre.sy - pivot.sy);
 }
 
 void Center(TVexaBase& c, int axis) {
@@ -66,7 +67,7 @@ void TVexaBase::Cm_Camera_Center_Pivot() {
   if (m->demActive == 0)
     Draw_Mesh();
   else if (m->demActive == 1)
-    Draw_DEM_3D();
+    View().Draw_DEM_3D();
 }
 
 void TVexaBase::Cm_Camera_Center_X() {
@@ -77,15 +78,15 @@ void TVexaBase::Cm_Camera_Center_Z() {
 }
 
 void TVexaBase::Cm_Camera_Zoom_In() {
-  if (Cm_Gate(262, 60) && C1(*this) && C2(currentModel)) DoZoom(0);
+  if (Cm_Gate(262, 60) && C1(*this) && C2(currentModel)) View().DoZoom(0);
 }
 void TVexaBase::Cm_Camera_Zoom_Out() {
-  if (Cm_Gate(263, 61) && C1(*this) && C2(currentModel)) DoZoom(1);
+  if (Cm_Gate(263, 61) && C1(*this) && C2(currentModel)) View().DoZoom(1);
 }
 
 void TVexaBase::Cm_Camera_Reset() {
   if (!Cm_Gate(264, 65) || !C1(*this)) return;
-  if (C2(currentModel)) DoZoom(3);
+  if (C2(currentModel)) View().DoZoom(3);
   MainForm_UpdateMenuItems();
 }
 
@@ -124,12 +125,12 @@ void TVexaBase::Cm_Camera_Rotate_Speed() {
 
 void TVexaBase::Cm_Camera_Lock_Pivot() {
   if (!Cm_Gate(1632, 20)) return;
-  pivotLocked = !pivotLocked;
+  View().pivotLocked = !View().pivotLocked;
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Camera_Local_World_Axis_Switch() {
   if (!Cm_Gate(1634, 100)) return;
-  cameraLocalAxes = !cameraLocalAxes;
+  View().cameraLocalAxes = !View().cameraLocalAxes;
   MainForm_UpdateMenuItems();
 }

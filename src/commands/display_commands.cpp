@@ -2,6 +2,7 @@
 // the Show menu's six standard views.
 #include "app/vexabase.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 bool S(const tag_OBJECT_DATA* m) {
@@ -60,7 +61,7 @@ void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
 void TVexaBase::Cm_Display_Wireframe() {
   if (!Cm_Gate(258, 51) || !S(currentModel)) return;
   if (AreaUi().alignMode || currentModel->triangleToolMode)
-    aka_PaintSolid();
+    View().aka_PaintSolid();
   else
     Draw_Mesh();
   MainForm_UpdateMenuItems();
@@ -69,7 +70,7 @@ void TVexaBase::Cm_Display_Wireframe() {
 void TVexaBase::Cm_Display_Colors() {
   if (!Cm_Gate(254, 43) || !S(currentModel)) return;
   if (currentModel->pickTool == 0) {
-    aka_PaintSolid();
+    View().aka_PaintSolid();
     Align_Step(*this);
   }
   Refresh_If_Tool(*this);
@@ -80,9 +81,9 @@ void TVexaBase::Cm_Display_Greys() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->pickTool == 0) {
     if (AreaUi().alignMode || m->triangleToolMode || (m->toolMode >= 1 && m->toolMode <= 5))
-      aka_PaintSolid();
+      View().aka_PaintSolid();
     else
-      aka_PaintShaded();
+      View().aka_PaintShaded();
     Align_Step(*this);
   }
   Refresh_If_Tool(*this);

@@ -10,6 +10,7 @@
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/my_font.h"
+#include "view/view_part.h"
 
 namespace {
 void Switch(TVexaBase& c, int32_t& flag) {
@@ -63,9 +64,9 @@ void TVexaBase::Cm_Prefs_Options() {
     MainForm->SetButtonLook();
   if (depth != fullDepthBuffer) {
     if (fullDepthBuffer)
-      aka_Alloc_depthBuffer();
+      View().aka_Alloc_depthBuffer();
     else
-      aka_Free_depthBuffer();
+      View().aka_Free_depthBuffer();
   }
   if (ogl != useOgl)
     MainForm_Set_ViewUseOpenGL(*this);

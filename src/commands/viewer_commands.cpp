@@ -6,6 +6,7 @@
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 // Conditions under which the switches apply (all must hold).
@@ -131,7 +132,7 @@ void Redraw_Or_Clear(TVexaBase& c) {
   if (c.currentModel->firstDXF)
     c.Render_View();
   else
-    c.Clear_View();
+    c.View().Clear_View();
 }
 
 // A switch of the OpenGL material set-up: the display lists are built

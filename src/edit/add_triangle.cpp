@@ -9,6 +9,7 @@
 #include "model/chunk_walks.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kTriangleGrow = 30;
@@ -78,7 +79,7 @@ void TEditPart::Find_Add_Triangle_Vertex(int x, int y) {
   }
   if (!stored && type == 1 && m->pickLayer) {
     tag_FVECTOR p{};
-    if (core.Get_Hit_Point_On_Triangle(x, y, &p)) stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
+    if (core.View().Get_Hit_Point_On_Triangle(x, y, &p)) stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
   }
   if (!stored && type == 2 && m->pickVertexCount > 0 && openGL) {
     tag_FVECTOR p{};

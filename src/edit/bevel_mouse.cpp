@@ -7,6 +7,7 @@
 #include "edit/edit_part.h"
 #include "edit/edit_types.h"
 #include "model/records.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kBevelMouseGrow = 30;
@@ -21,10 +22,10 @@ double Bevel_Grid_Round(double u, double spacing) {
 }  // namespace
 
 
-void TVexaBase::Find_Bevel_Edge(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Find_Bevel_Edge(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  if (m->pickTool != 2 || m->pickState != 1 || AreaUi(m).edgeSlideType != 0 || !c || !c->vertexs) return;
+  if (m->pickTool != 2 || m->pickState != 1 || core.AreaUi(m).edgeSlideType != 0 || !c || !c->vertexs) return;
   int left = x - kEdgeHitHalf, top = y - kEdgeHitHalf, right = x + kEdgeHitHalf, bottom = y + kEdgeHitHalf;
   if (m->dragBoxState) {
     left = std::min(m->dragBoxX1, m->dragBoxX2) - kEdgeHitHalf;
@@ -32,13 +33,13 @@ void TVexaBase::Find_Bevel_Edge(int x, int y) {
     top = std::min(m->dragBoxY1, m->dragBoxY2) - kEdgeHitHalf;
     bottom = std::max(m->dragBoxY1, m->dragBoxY2) + kEdgeHitHalf;
   }
-  tag_VERTEX_EDIT& e = Edit().VertexEdit();
+  tag_VERTEX_EDIT& e = core.Edit().VertexEdit();
   const int first = e.pickedIndex;
-  const TVertexProjector projector(*this, m->openGLViewShown != 0);
+  const TVertexProjector projector(core, m->openGLViewShown != 0);
   int second = -1;
   for (int i = 0; i < c->vertexCount && second < 0; ++i) {
     if (i == first) continue;
-    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     if (!v) continue;
     tag_SVECTOR s{};
     projector.Project(v, s);
@@ -46,12 +47,12 @@ void TVexaBase::Find_Bevel_Edge(int x, int y) {
   }
   if (second < 0) return;
   e.pickedIndex2 = second;
-  m->pickedVertex2 = Get_Vertex(c->vertexs, second);
+  m->pickedVertex2 = core.Get_Vertex(c->vertexs, second);
   if (m->pointMarkers && second < m->pointMarkerCount) m->pointMarkers[second].selected = 1;
   m->pickState = 2;
   int edge = -1;
   for (int i = 0; c->edges && i < c->edgeCount && edge < 0; ++i) {
-    const tag_EDGE* d = Get_Edge(c->edges, i);
+    const tag_EDGE* d = core.Get_Edge(c->edges, i);
     if ((d->startVertex == first && d->endVertex == second) || (d->startVertex == second && d->endVertex == first))
       edge = i;
   }
@@ -64,23 +65,23 @@ void TVexaBase::Find_Bevel_Edge(int x, int y) {
     m->pickState = 1;
     Cancel_Pick_Vertex();
   }
-  Edit().Show_Pick_Count();
-  Edit().Vertex_Edit_Redraw();
+  core.Edit().Show_Pick_Count();
+  core.Edit().Vertex_Edit_Redraw();
 }
 
-void TVexaBase::Add_Bevel_Edge(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Add_Bevel_Edge(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  errorCount = viewAbort = 0;
+  core.errorCount = core.viewAbort = 0;
   if (m->pickTool != 4 || m->pickState != 1 || !m->pickedVertex || !c || !c->vertexs || c->faces ||
       !m->currentCamera || c->vertexCount < 1)
     return;
   const int V = c->vertexCount, E = c->edgeCount;
   if (E > 1) {
-    const tag_EDGE* last = Get_Edge(c->edges, E - 1);
+    const tag_EDGE* last = core.Get_Edge(c->edges, E - 1);
     if (!last || last->startVertex == 0 || last->endVertex == 0 || E != V - 1) return;
   }
-  const int at = Vertex_Position(c, m->pickedVertex);
+  const int at = core.Vertex_Position(c, m->pickedVertex);
   if (at < 0) return;
   Cancel_Pick_Vertex();
   enum { kPrepend, kInsert, kAppend } where = V == 1 || at == V - 1 ? kAppend : at == 0 ? kPrepend : kInsert;
@@ -90,38 +91,38 @@ void TVexaBase::Add_Bevel_Edge(int x, int y) {
   // Room for the new edge first, so that a failure leaves no orphan vertex.
   if (!c->edges) {
     c->edgeCount = kBevelMouseGrow;
-    Alloc_Edges(c);
+    core.Alloc_Edges(c);
     c->edgeCount = 0;
   } else if (c->edgeCount >= c->edgeSize) {
-    Expand_Edges(c, kBevelMouseGrow);
+    core.Expand_Edges(c, kBevelMouseGrow);
   }
-  if (errorCount || !c->edges || c->edgeCount >= c->edgeSize) {
-    errorCount = 0;
+  if (core.errorCount || !c->edges || c->edgeCount >= c->edgeSize) {
+    core.errorCount = 0;
     return;
   }
-  if (!Insert_Vertex(c, index, kBevelMouseGrow)) {
-    errorCount = 0;
+  if (!core.Insert_Vertex(c, index, kBevelMouseGrow)) {
+    core.errorCount = 0;
     return;
   }
-  tag_EDGE* added = Get_Edge(c->edges, c->edgeCount);
+  tag_EDGE* added = core.Get_Edge(c->edges, c->edgeCount);
   ++c->edgeCount;
   added->startVertex = c->vertexCount - 2;
   added->endVertex = c->vertexCount - 1;
 
-  tag_FVECTOR* p = Get_Vertex(c->vertexs, atNow);
-  tag_FVECTOR* n = Get_Vertex(c->vertexs, index);
+  tag_FVECTOR* p = core.Get_Vertex(c->vertexs, atNow);
+  tag_FVECTOR* n = core.Get_Vertex(c->vertexs, index);
   const tag_VIEW_SCALE* grid = m->currentViewScale;
   if (grid && grid->snapToGrid && grid->scaleX != 0 && grid->scaleY != 0) {
     const double distance = m->currentCamera->cameraDistance;
-    const double u = (x - viewCentreX) * distance / grid->scaleX - grid->projectedGridOrigin[0];
-    const double v = (viewCentreY - y) * distance / grid->scaleY - grid->projectedGridOrigin[1];
+    const double u = (x - core.viewCentreX) * distance / grid->scaleX - grid->projectedGridOrigin[0];
+    const double v = (core.viewCentreY - y) * distance / grid->scaleY - grid->projectedGridOrigin[1];
     n->x = Bevel_Grid_Round(u, grid->gridSpacing) + grid->gridOrigin[0];
     n->y = Bevel_Grid_Round(v, grid->gridSpacing) + grid->gridOrigin[1];
   } else {
     // The drag scale comes with the view matrix.
-    Matrix_Calculate(0);
+    core.Matrix_Calculate(0);
     tag_SVECTOR s{};
-    Matrix_Point_Multiply(p, &s, viewMatrix);
+    core.Matrix_Point_Multiply(p, &s, core.viewMatrix);
     n->x = p->x + (x - s.sx) * m->unitsPerPixelX;
     n->y = p->y + (s.sy - y) * m->unitsPerPixelY;
   }
@@ -129,28 +130,28 @@ void TVexaBase::Add_Bevel_Edge(int x, int y) {
 
   if (where == kPrepend && m->toolMode == tag_OBJECT_DATA::kBevelView) {
     // The new point takes the old start's place at the origin.
-    const tag_FVECTOR* old = Get_Vertex(c->vertexs, 1);
+    const tag_FVECTOR* old = core.Get_Vertex(c->vertexs, 1);
     const double dx = n->x - old->x, dy = n->y - old->y;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* q = core.Get_Vertex(c->vertexs, i);
       q->x -= dx, q->y -= dy;
     }
   } else if (where == kInsert) {
     // The steps after the new point keep their offsets.
     const double d[3] = {n->x - p->x, n->y - p->y, n->z - p->z};
     for (int i = index + 1; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* q = core.Get_Vertex(c->vertexs, i);
       q->x += d[0], q->y += d[1], q->z += d[2];
     }
   }
 
   aka_Calculate_Projections();
-  if (shiftHeld) {
+  if (core.shiftHeld) {
     tag_SVECTOR s{};
-    Matrix_Point_Multiply(n, &s, viewMatrix);
+    core.Matrix_Point_Multiply(n, &s, core.viewMatrix);
     Find_Vertex(s.sx, s.sy, 0);
   }
-  Edit().Set_First_Find_Vertex(c, index, Get_Vertex(c->vertexs, index));
-  LayerEditDlg_ShowEditPointValues();
-  Edit().Bevel_Edit_Done(1);
+  core.Edit().Set_First_Find_Vertex(c, index, core.Get_Vertex(c->vertexs, index));
+  core.LayerEditDlg_ShowEditPointValues();
+  core.Edit().Bevel_Edit_Done(1);
 }

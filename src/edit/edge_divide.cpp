@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void TEditPart::Divide_Connect_Edge() {
   if (m->pickTool != 2 || m->pickState != 2 || !c || c->edgeCount < 1 || !c->edges || !c->faces) return;
   const int edge = m->pickedEdge;
   const int pickedA = ve.pickedIndex, pickedB = ve.pickedIndex2;
-  core.Cancel_Pick_Vertex();
+  core.View().Cancel_Pick_Vertex();
   m->pickedEdge = -1;
   Show_Pick_Count();
   if (edge < 0 || edge >= c->edgeCount) return;

@@ -12,6 +12,7 @@
 #include "model/chunk_walks.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void Mark_Edited_Layer_Dirty(TVexaBase& v) {
 
 void Drop_Drag_Box(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (m->dragBoxState) m->dragBoxState = 0, v.dragBoxActive = 0;
+  if (m->dragBoxState) m->dragBoxState = 0, v.View().dragBoxActive = 0;
 }
 
 bool Slide_Active(TVexaBase& v) {
@@ -94,7 +95,7 @@ void TVexaBase::Cm_Edit_Drag_Box() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->toolMode) return;
   m->dragBoxState = m->dragBoxState ? 0 : 1;
-  dragBoxActive = 0;
+  View().dragBoxActive = 0;
   MainForm_UpdateMenuItems();
 }
 
@@ -103,7 +104,7 @@ void TEditPart::Start_Pick_Drag_Vertex(int drag) {
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->toolMode || Editor_Busy(core)) return;
   if (m->pickTool != 1 && m->pickTool != 3) {
-    core.Cancel_Pick_Vertex();
+    core.View().Cancel_Pick_Vertex();
     a.vertexPickType = 0;
   } else if (a.vertexPickType > 2) {
     a.vertexPickType = 0;
@@ -132,7 +133,7 @@ void TVexaBase::Cm_Edit_Pick_Edge() {
   if (!Cm_Gate(186, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->toolMode || Editor_Busy(*this)) return;
-  Cancel_Pick_Vertex();
+  View().Cancel_Pick_Vertex();
   m->pickTool = 2;
   AreaUi().vertexPickType = 0;
   m->pickedEdge = -1;
@@ -147,10 +148,10 @@ void TVexaBase::Cm_Edit_New_Edge() {
   if (!Cm_Gate(182, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->toolMode) return;
-  Cancel_Pick_Vertex();
+  View().Cancel_Pick_Vertex();
   m->pickTool = 4;
   m->dragBoxState = 0;
-  dragBoxActive = 0;
+  View().dragBoxActive = 0;
   LayerEditDlg_SetTypeEdit();
   Edit().Vertex_Edit_Sync();
   SetCursor_WindowDefault();
@@ -170,7 +171,7 @@ void TVexaBase::Cm_Edit_Add_Triangle() {
   if (!Cm_Gate(1739, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m->toolMode != 10 || Editor_Busy(*this) || m->pickTool == 5) return;
-  Cancel_Pick_Vertex();
+  View().Cancel_Pick_Vertex();
   Drop_Drag_Box(*this);
   AreaUi().vertexPickType = 0;
   m->pickTool = 5;
@@ -322,7 +323,7 @@ void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
     m->groupRotateCentre[0] = m->pickedVertex->x, m->groupRotateCentre[1] = m->pickedVertex->y,
     m->groupRotateCentre[2] = m->pickedVertex->z;
   a.rotateGroupOn = 1;
-  aka_Init_FastProjections();
+  View().aka_Init_FastProjections();
   Edit().Save_Verts_To_PointMarkers();
   SetCursor_WindowDefault();
   Open_Special_Page(3);
@@ -361,9 +362,9 @@ void TVexaBase::Cm_Edit_Delete_Vertex_Edge() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->toolMode) return;
   if (m->pickState == 1)
-    Delete_Bevel_Vertex();
+    View().Delete_Bevel_Vertex();
   else if (m->pickState == 2)
-    Delete_Bevel_Edge();
+    View().Delete_Bevel_Edge();
   Edit().Vertex_Edit_Sync();
   if (m->toolMode == 10) {
     Get_Layer_Totals(m->firstDXF);
@@ -378,7 +379,7 @@ void TVexaBase::Cm_Edit_Reduce_Vertices() {
   tag_DXF_DATA* c = m->editChunk;
   const bool outlines = m->toolMode == 11 || m->toolMode == 12 || (m->toolMode == 10 && m->extrusionImport);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
-  Cancel_Pick_Vertex();
+  View().Cancel_Pick_Vertex();
   aka_Reduce_Outline_Points(c, 0);
   m->editChunk = nullptr;
   Mark_Edited_Layer_Dirty(*this);
@@ -512,7 +513,7 @@ void TEditPart::Add_Triangle_DoCancel() {}
 void TEditPart::Add_Triangle_DoLeave(int weld) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Add_Triangle_State(core)) return;
-  core.Cancel_Pick_Vertex();
+  core.View().Cancel_Pick_Vertex();
   m->pickVertexCount = 0;
   for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
   m->pickTool = 1;
@@ -559,7 +560,7 @@ void TEditPart::Vertex_Slide_DoLeave(int weld) {
   a.edgeSlideType = a.vertexSnapState = 0;
   VertexEdit().divideFollowUp = 0;
   m->showOtherVertices = 0;
-  core.Cancel_Pick_Vertex();
+  core.View().Cancel_Pick_Vertex();
   if (weld) core.Cm_Edit_Weld_Verts();
   if (type == 1 || type == 2) Return_To_Pick_Tool(core, 2);
   Vertex_Edit_Redraw();

@@ -17,6 +17,7 @@
 #include "model/lists.h"
 #include "model/records.h"
 #include "render/render_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr uint8_t kInside = 0, kOutline = 1, kOutside = 3;
@@ -141,7 +142,7 @@ void TEditPart::Do_Lasso_Pick() {
     return;
   }
   if (faces)
-    core.Render().MainForm_OGL_ReadColorBuffer(mask.minX, core.viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
+    core.Render().MainForm_OGL_ReadColorBuffer(mask.minX, core.View().viewAreaHeight - mask.maxY - 1, mask.width, mask.height,
                                                colours.data(), 1);
   auto code_at = [&](int x, int y) -> int64_t {
     int c, r;

@@ -13,6 +13,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "render/render_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
       Render().avatarMoveParts = 0;
       Render().drawJoints = 1;
       Edit().Adjust_Layers_Okay(0);
-      aka_Init_FastProjections();
+      View().aka_Init_FastProjections();
       Draw_Mesh();
     }
   }

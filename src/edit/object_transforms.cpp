@@ -9,6 +9,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   core.SetBoundingBoxAllLayers(m->firstDXF);
   if (redraw) {
     m->displayListsDirty = 1;
-    core.aka_Init_FastProjections();
+    core.View().aka_Init_FastProjections();
     m->viewSetupState = 1;
     core.aka_View_3D();
   }
@@ -283,7 +284,7 @@ void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
     out[k].x = p[0], out[k].y = p[1], out[k].z = p[2];
   }
   double x = 0, y = 0, z = 0;
-  core.Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
+  core.View().Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
   angles[0] = core.Check_Angle(x), angles[1] = core.Check_Angle(y), angles[2] = core.Check_Angle(z);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kGrow = 30;
@@ -62,8 +63,8 @@ void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
   }
 }
 
-void TVexaBase::Delete_Bevel_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Delete_Bevel_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   const int least = m->toolMode == tag_OBJECT_DATA::kOutlineView ? 3 : 2;
   if (!Polyline(c) || (m->pickTool != 0 && m->pickTool != 1) || c->vertexCount < least ||
@@ -71,25 +72,25 @@ void TVexaBase::Delete_Bevel_Vertex() {
     return;
   if (m->groupPicked && m->pointMarkers) {
     for (int i = std::min(c->vertexCount, m->pointMarkerCount) - 1; i >= 0 && c->vertexCount >= least; --i)
-      if (m->pointMarkers[i].selected) Edit().Remove_Bevel_Vertex(Get_Vertex(c->vertexs, i));
+      if (m->pointMarkers[i].selected) core.Edit().Remove_Bevel_Vertex(core.Get_Vertex(c->vertexs, i));
   } else if (m->pickedVertex) {
-    Edit().Remove_Bevel_Vertex(m->pickedVertex);
+    core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
   }
   Clear_Pick(m);
-  Edit().Bevel_Edit_Done(1);
+  core.Edit().Bevel_Edit_Done(1);
 }
 
-void TVexaBase::Delete_Bevel_Edge() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Delete_Bevel_Edge() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || c->edgeCount <= 1 || !m->pickedVertex || m->pickedEdge < 0 ||
       m->pickedEdge >= c->edgeCount || c->edgeCount < c->vertexCount - 1 || c->edgeCount > c->vertexCount)
     return;
-  const tag_EDGE* e = Get_Edge(c->edges, m->pickedEdge);
-  const int at = Vertex_Position(c, m->pickedVertex);
-  if (e && (e->startVertex == at || e->endVertex == at)) Edit().Remove_Bevel_Vertex(m->pickedVertex);
+  const tag_EDGE* e = core.Get_Edge(c->edges, m->pickedEdge);
+  const int at = core.Vertex_Position(c, m->pickedVertex);
+  if (e && (e->startVertex == at || e->endVertex == at)) core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
   Clear_Pick(m);
-  Edit().Bevel_Edit_Done(1);
+  core.Edit().Bevel_Edit_Done(1);
 }
 
 void TEditPart::Divide_Bevel_Edge() {

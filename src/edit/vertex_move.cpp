@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
@@ -66,14 +67,14 @@ void TVexaBase::Update_Move_Vertex() {
 void TEditPart::Move_Vertex_By_Deltas(bool viewAxes) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->moveDeltaX == 0 && m->moveDeltaY == 0 && m->moveDeltaZ == 0) return;
-  if (!m->openGLViewShown) core.aka_Blit_back2main();
+  if (!m->openGLViewShown) core.View().aka_Blit_back2main();
   Add_Move_Distance_To_Vertex(viewAxes);
   Vertex_Edit_Redraw();
   core.LayerEditDlg_ShowEditPointValues();
 }
 
-void TVexaBase::Stop_Move_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Stop_Move_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pickState || !m->pickedVertex) return;
   if (m->pickTool != 3) m->pickTool = 1;
   const tag_VIEW_SCALE* grid = m->currentViewScale;
@@ -84,22 +85,22 @@ void TVexaBase::Stop_Move_Vertex() {
     m->moveDeltaZ = 0;
     if (m->moveDeltaX != 0 || m->moveDeltaY != 0) {
       // Grid offsets are along the model's axes already.
-      Edit().Add_Move_Distance_To_Vertex(false);
-      LayerEditDlg_ShowEditPointValues();
+      core.Edit().Add_Move_Distance_To_Vertex(false);
+      core.LayerEditDlg_ShowEditPointValues();
     }
   }
   tag_DXF_DATA* c = m->editChunk;
   if (m->toolMode == 11 && c && c->vertexCount > 0) {
     // A bevel profile always starts at the origin.
-    const tag_FVECTOR* first = Get_Vertex(c->vertexs, 0);
+    const tag_FVECTOR* first = core.Get_Vertex(c->vertexs, 0);
     const double ox = first->x, oy = first->y;
     if (ox != 0 || oy != 0) {
       for (int i = 0; i < c->vertexCount; ++i)
-        if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
+        if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
       aka_Calculate_Projections();
     }
   }
-  if (m->toolMode == 0) Calculate_dwgDXF_Min_Max();
-  Edit().Vertex_Edit_Redraw();
-  SetCursor_WindowDefault();
+  if (m->toolMode == 0) core.Calculate_dwgDXF_Min_Max();
+  core.Edit().Vertex_Edit_Redraw();
+  core.SetCursor_WindowDefault();
 }

@@ -20,6 +20,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ TShownMatrices shownMatrices;
 bool Shown_Matrices_Current(TVexaBase& core) {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TShownMatrices& k = shownMatrices;
-  return k.valid && m->currentCamera && k.cameraOf == m->currentCamera && k.width == core.viewAreaWidth &&
-         k.height == core.viewAreaHeight && k.parallel == m->parallelView &&
+  return k.valid && m->currentCamera && k.cameraOf == m->currentCamera && k.width == core.View().viewAreaWidth &&
+         k.height == core.View().viewAreaHeight && k.parallel == m->parallelView &&
          std::memcmp(&k.camera, m->currentCamera, sizeof k.camera) == 0;
 }
 
@@ -85,7 +86,7 @@ TVertexProjector::TVertexProjector(TVexaBase& core, bool openGL) : core_(core) {
     std::memcpy(k.viewport, vexaogl->viewport, sizeof k.viewport);
     std::memcpy(&k.camera, m->currentCamera, sizeof k.camera);
     k.cameraOf = m->currentCamera;
-    k.width = core.viewAreaWidth, k.height = core.viewAreaHeight, k.parallel = m->parallelView;
+    k.width = core.View().viewAreaWidth, k.height = core.View().viewAreaHeight, k.parallel = m->parallelView;
     k.valid = k.viewport[2] > 0 && k.viewport[3] > 0;
   }
   gl_ = shownMatrices.valid;
@@ -391,19 +392,19 @@ void TEditPart::Find_All_Vertices() {
   core.Draw_Mesh();
 }
 
-void TVexaBase::Cancel_Pick_Vertex() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Cancel_Pick_Vertex() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pickState) return;
   if (m->pickTool == 3) Stop_Move_Vertex();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  Zero_Point_pointMarkers();
-  Zero_Point_edgeMarkers();
-  LayerEditDlg_ClearEditPointValues();
-  LayerEditDlg_UpdateMenuItems();
-  Vertex_Marks_Changed(*this);
-  Edit().Vertex_Edit_Sync();
-  Draw_Mesh();
+  core.Zero_Point_pointMarkers();
+  core.Zero_Point_edgeMarkers();
+  core.LayerEditDlg_ClearEditPointValues();
+  core.LayerEditDlg_UpdateMenuItems();
+  Vertex_Marks_Changed(core);
+  core.Edit().Vertex_Edit_Sync();
+  core.Draw_Mesh();
 }
 
 // The nearest drawn vertex of the edited layer under the rectangle.
@@ -451,10 +452,10 @@ void TVexaBase::Find_Vertex(int x, int y, int reserved) {
     m->pickLayer = nullptr;
     m->pickedChunk = nullptr;
     m->pickedFace = -1;
-  } else if (Pick_Layer_Under(*this, x, y) && !m->pickLayer) {
+  } else if (Pick_Layer_Under(core, x, y) && !m->pickLayer) {
     return;
   }
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   const TPickRect r = Pick_Rect_Of(m, x, y, 4);
   int found = 0;
   if (a.vertexPickType == 0 && m->pickTool >= 1 && m->pickTool <= 4) {
@@ -466,7 +467,7 @@ void TVexaBase::Find_Vertex(int x, int y, int reserved) {
     found = Edit().Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
   }
   if (m->pickState && m->pickTool == 3) {
-    vertexDragX = x, vertexDragY = y;
+    core.View().vertexDragX = x, core.View().vertexDragY = y;
     Edit().Start_Move_Vertex();
   }
   Edit().Vertex_Edit_Sync();

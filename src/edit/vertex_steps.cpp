@@ -11,6 +11,7 @@
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
+#include "view/view_part.h"
 
 namespace {
 bool Vertex_Step_Mode(const tag_OBJECT_DATA* m) {
@@ -56,24 +57,24 @@ void TEditPart::Undo_Vertex_Slide() {
 void TEditPart::Do_Slide_Vertex() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi(m).edgeSlideType || !m->pointMarkers) return;
-  core.aka_Calculate_Projections();
+  core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();
 }
 
 // ---- snap ----------------------------------------------------------------------------------------
 
-void TVexaBase::Find_Snap_Vertex(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  const bool openGL = Pick_Layer_Under(*this, x, y);
+void TViewPart::Find_Snap_Vertex(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const bool openGL = Pick_Layer_Under(core, x, y);
   if (openGL && !m->pickLayer) return;
-  const TVertexProjector projector(*this, openGL);
+  const TVertexProjector projector(core, openGL);
   bool found = false;
   auto search = [&](tag_DXF_DATA* c) {
     if (found || !c->vertexs || !c->layer || (c->block && !c->block->selected)) return;
     if (openGL && (!c->layer->display || c->layer != m->pickLayer)) return;
     for (int i = 0; i < c->vertexCount && !found; ++i) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
       if (!v || projector.Surely_Outside(v, x - 2, y - 2, x + 2, y + 2)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
@@ -87,13 +88,13 @@ void TVexaBase::Find_Snap_Vertex(int x, int y) {
     For_Layer_Chunks(m, m->pickLayer, search);
   else
     for (tag_DXF_DATA* c = m->firstDXF; c && !found; c = c->next) search(c);
-  if (!found && openGL && snapAnywhere && m->pickLayer) {
+  if (!found && openGL && core.snapAnywhere && m->pickLayer) {
     m->snapTarget.x = m->pickPoint[0], m->snapTarget.y = m->pickPoint[1], m->snapTarget.z = m->pickPoint[2];
     found = true;
   }
   if (!found) return;
-  AreaUi(m).vertexSnapState = 2;
-  Edit().Do_Snap_Vertex();
+  core.AreaUi(m).vertexSnapState = 2;
+  core.Edit().Do_Snap_Vertex();
 }
 
 void TEditPart::Do_Snap_Vertex() {
@@ -121,7 +122,7 @@ void TEditPart::Do_Snap_Vertex() {
 void TEditPart::Vertex_Snap_DoOkay(int) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Vertex_Step_Mode(m) || core.AreaUi(m).vertexSnapState < 2) return;
-  core.aka_Calculate_Projections();
+  core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   Reset_Find_Vertex();
 }
@@ -165,7 +166,7 @@ void TEditPart::Scale_Verts_DoScale() {
     v->y = (p.saved[1] - C[1]) * f[1] + C[1];
     v->z = (p.saved[2] - C[2]) * f[2] + C[2];
   }
-  core.aka_Calculate_Projections();
+  core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
 }
 
@@ -197,7 +198,7 @@ void TEditPart::Rotate_Verts_DoRotation() {
     }
     v->x = out[0], v->y = out[1], v->z = out[2];
   }
-  core.aka_Calculate_Projections();
+  core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
 }
 
@@ -208,7 +209,7 @@ void TEditPart::Bevel_Profile_To_Origin() {
   const tag_FVECTOR first = *core.Get_Vertex(c->vertexs, 0);
   for (int i = 0; i < c->vertexCount; ++i)
     if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;
-  core.aka_Calculate_Projections();
+  core.View().aka_Calculate_Projections();
 }
 
 void TEditPart::Scale_Verts_DoOkay() {
@@ -222,7 +223,7 @@ void TEditPart::Scale_Verts_DoOkay() {
     core.Calculate_dwgDXF_Min_Max();
   }
   if (m->firstDXF) core.SetBoundingBoxAllLayers(m->firstDXF);
-  core.aka_Init_FastProjections();
+  core.View().aka_Init_FastProjections();
 }
 
 void TEditPart::Scale_Verts_DoCancel() {
@@ -251,8 +252,8 @@ void TEditPart::Rotate_Verts_DoLeave() {
   tag_OBJECT_DATA* m = core.currentModel;
   core.AreaUi(m).rotateGroupOn = 0;
   if (m->firstDXF) core.SetBoundingBoxAllLayers(m->firstDXF);
-  core.aka_Init_FastProjections();
-  core.aka_Calculate_Projections();
+  core.View().aka_Init_FastProjections();
+  core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();
   core.SetCursor_WindowDefault();
 }

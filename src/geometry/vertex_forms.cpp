@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ void TVexaBase::Matrix_Calculate(int mode) {
   // The OpenGL view draws through its own lens (the renderer's frustum: a
   // vertical field of view, or a box fieldOfView / 30 camera distances
   // across), not the software view's one pixel per unit at the view's width.
-  if (w->openGLViewShown && viewAreaWidth > 0 && viewAreaHeight > 0) {
+  if (w->openGLViewShown && View().viewAreaWidth > 0 && View().viewAreaHeight > 0) {
     const double fov = std::max(cam->fieldOfView, 0.1);
-    const double span = w->parallelView ? cam->cameraDistance * fov / 30.0 / viewAreaWidth
-                                        : 2.0 * depth * std::tan(fov * M_PI / 360.0) / viewAreaHeight;
+    const double span = w->parallelView ? cam->cameraDistance * fov / 30.0 / View().viewAreaWidth
+                                        : 2.0 * depth * std::tan(fov * M_PI / 360.0) / View().viewAreaHeight;
     w->unitsPerPixelX = w->unitsPerPixelY = span;
   }
   // The layer-adjusting tools and the avatars draw each layer through its own matrix.
@@ -167,7 +168,7 @@ void TVexaBase::Set_viewpoint() {
   tag_VIEW_CAMERA* cam = w->currentCamera;
   // A roaming camera derives its walking parameters (and viewpoint) again.
   if (cam->cameraType != kCameraMain) {
-    Calculate_Roaming_Parameters(cam);
+    View().Calculate_Roaming_Parameters(cam);
     return;
   }
   const double* from = cam->pivotPoint;

@@ -32,6 +32,7 @@
 #include "ui/cursors.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 // Set by SIGTERM and SIGHUP; the session is ending.
@@ -115,7 +116,7 @@ void TVexaAppForm::Build_Controls() {
       tag_DEM_VIEW* d = vexa && vexa->currentModel ? vexa->currentModel->demView : nullptr;
       if (!d) return;
       (bar == demHScroll_ ? d->scrollX : d->scrollY) = bar->Position();
-      vexa->aka_Update_demScroll();
+      vexa->View().aka_Update_demScroll();
     };
   filmstripTimer_ = new TTimer(this);
   filmstripTimer_->SetEnabled(false);
@@ -158,7 +159,7 @@ void TVexaAppForm::Form_Setup() {
   });
   if (!vexa) return;
   Bind_Menu_Handlers();
-  vexa->aka_Alloc_yBuffer();
+  vexa->View().aka_Alloc_yBuffer();
   Place_Window();
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_, msgXR_, msgYR_, msgZR_}) p->SetCaption("");
   if (ButtonPlaceOrigDlg) ButtonPlaceOrigDlg->Hide();
@@ -226,8 +227,8 @@ void TVexaAppForm::FormResize() {
     SetBounds(Left(), Top(), std::max(Width(), layout_.formWidth), std::max(Height(), layout_.formHeight));
   SetHorzScrollPosition(0);
   SetVertScrollPosition(0);
-  vexa->viewAreaWidth = layout_.viewAreaWidth;
-  vexa->viewAreaHeight = layout_.viewAreaHeight;
+  vexa->View().viewAreaWidth = layout_.viewAreaWidth;
+  vexa->View().viewAreaHeight = layout_.viewAreaHeight;
   toolPalettePanel_->SetVisible(palette);
   toolbarVertical2_->SetVisible(layout_.vertical2Shown);
   if (palette) {
@@ -260,20 +261,20 @@ void TVexaAppForm::FormResize() {
     oglPanel_->SetTop(v.top);
   }
   if (sameSize) {
-    if (vexa->currentModel->viewOpen) vexa->aka_Blit_back2main();
+    if (vexa->currentModel->viewOpen) vexa->View().aka_Blit_back2main();
     return;
   }
   softImage_->SetBounds(v.left, v.top, v.width, v.height);
   if (oglPanel_) oglPanel_->SetBounds(v.left, v.top, v.width, v.height);
   vexa->backgroundChanged = 1;
-  vexa->aka_EvSize();
+  vexa->View().aka_EvSize();
 }
 
 void TVexaAppForm::Display_ShiftCtrl() {
   if (!vexa) return;
   shiftPanel_->SetCaption(vexa->shiftHeld ? "Shift" : "");
   ctrlPanel_->SetCaption(vexa->ctrlHeld ? "Ctrl" : "");
-  altPanel_->SetCaption(vexa->altHeld ? "Alt" : "");
+  altPanel_->SetCaption(vexa->View().altHeld ? "Alt" : "");
   for (TPanel* p : {shiftPanel_, ctrlPanel_, altPanel_}) p->Update();
 }
 
@@ -312,8 +313,8 @@ void TVexaAppForm::Show_demScrollbars() {
   const int width = layout_.viewAreaWidth, height = layout_.viewAreaHeight;
   // Setting the range from code must not move the view: the offsets stay.
   const int keptX = d->scrollX, keptY = d->scrollY;
-  if (rows > vexa->demViewRows) {
-    demVScroll_->SetMax(rows - vexa->demViewRows);
+  if (rows > vexa->View().demViewRows) {
+    demVScroll_->SetMax(rows - vexa->View().demViewRows);
     demVScroll_->SetPosition(keptY);
     demVScroll_->SetBounds(softImage_->Left() + width - demVScroll_->Width(), softImage_->Top(), demVScroll_->Width(),
                            height);
@@ -321,8 +322,8 @@ void TVexaAppForm::Show_demScrollbars() {
   } else {
     demVScroll_->SetVisible(false);
   }
-  if (columns > vexa->demViewCols) {
-    demHScroll_->SetMax(columns - vexa->demViewCols);
+  if (columns > vexa->View().demViewCols) {
+    demHScroll_->SetMax(columns - vexa->View().demViewCols);
     demHScroll_->SetPosition(keptX);
     demHScroll_->SetBounds(softImage_->Left(), softImage_->Top() + height - demHScroll_->Height(),
                            width - demVScroll_->Width(), demHScroll_->Height());

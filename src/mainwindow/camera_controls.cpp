@@ -14,6 +14,7 @@
 #include "mainwindow/toolbars.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kViewFieldOfView = 30.0;
@@ -82,7 +83,7 @@ void Rotation_Button(const char* name, TMouseButton button, TControl* control) {
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
-  vexa->rotateAxis = axis;
+  vexa->View().rotateAxis = axis;
   vexa->MainWindow().MainForm_StartRotateCamera(Core_Button(button), 1, control);
 }
 
@@ -92,7 +93,7 @@ void Pan_Button(TMouseButton button, TControl* control) {
   if (!cam || cam->cameraType != kCameraMain) return;
   if (button == mbRight) {
     if (!Resettable(m)) return;
-    if (!vexa->pivotLocked && m->toolMode != 11)
+    if (!vexa->View().pivotLocked && m->toolMode != 11)
       for (int i = 0; i < 3; ++i) cam->pivotPoint[i] = m->modelCentre[i];
     vexa->Set_viewpoint();
     vexa->Render_View();
@@ -107,7 +108,7 @@ void Zoom_Button(TMouseButton button, TControl* control) {
   tag_VIEW_CAMERA* cam = m->currentCamera;
   if (button == mbRight) {
     if (!Resettable(m) || !cam) return;
-    if (std::fabs(cam->cameraDistance - cam->homeDistance) > kSameValue) vexa->DoZoom(2);
+    if (std::fabs(cam->cameraDistance - cam->homeDistance) > kSameValue) vexa->View().DoZoom(2);
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
@@ -187,7 +188,7 @@ void Camera_Edit_KeyPress(TForm* form, const char* name, char& key) {
   if (std::strcmp(name, "CameraDistance") == 0) {
     if (!cam) return;
     cam->cameraDistance = number ? std::fabs(typed) : 1.0;
-    vexa->Check_Roaming_cameraDistance();
+    vexa->View().Check_Roaming_cameraDistance();
   } else if (cam) {
     const double fallback = cam->cameraType == kCameraMain ? kViewFieldOfView : vexa->roamingFieldOfView;
     const double v = number ? std::fabs(typed) : fallback;

@@ -7,6 +7,7 @@
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -40,14 +41,14 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const int axis = (n - 1) % 3;
     const bool playing = m->avMode == kKeysAvatarPlaying;
     if (playing) core.AvatarDlg_StopAvTimer();
-    core.aka_Init_FastArrows();
+    core.View().aka_Init_FastArrows();
     if (c) {
       double r[3] = {0, 0, 0};
       r[axis] = turn;
       if (m->toolMode == 11 || m->toolMode == 12) r[0] = r[2] = 0;
       c->rotateX = r[0], c->rotateY = r[1], c->rotateZ = r[2];
-      core.aka_Rotate_FastArrows();
-      core.Get_Rotations_From_Fast();
+      core.View().aka_Rotate_FastArrows();
+      core.View().Get_Rotations_From_Fast();
       core.Render_View();
     }
     if (playing) core.AvatarDlg_StartAvTimer();
@@ -117,10 +118,10 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       core.SetCursor_WindowDefault();
       tool == 9 ? core.DeleteCloudVertsDlg_SetTypeEdit() : core.VertexColorsDlg_SetTypeEdit();
     }
-  } else if (core.altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
+  } else if (core.View().altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
     Keypad_Camera_Step(key, camera);
   } else {
-    core.aka_HandleKeyDown(key);
+    core.View().aka_HandleKeyDown(key);
   }
 }
 
@@ -137,7 +138,7 @@ void TMainWindowPart::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* c
       }
       handled = true;
     } else if (key == VK_SHIFT || key == VK_CONTROL || (key == VK_MENU && core.ctrlHeld)) {
-      (key == VK_SHIFT ? core.shiftHeld : key == VK_CONTROL ? core.ctrlHeld : core.altHeld) = 1;
+      (key == VK_SHIFT ? core.shiftHeld : key == VK_CONTROL ? core.ctrlHeld : core.View().altHeld) = 1;
       if (MainForm) MainForm->Display_ShiftCtrl();
       handled = true;
     } else if (key != VK_MENU && (core.ctrlHeld || core.shortcutsWithoutCtrl) && key != 'X' && key != 'C' && key != 'V') {
@@ -147,12 +148,12 @@ void TMainWindowPart::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* c
   } else if (message.message == WM_KEYUP) {
     if (key == VK_SHIFT || key == VK_MENU || key == VK_CONTROL) {
       if (key == VK_SHIFT) core.shiftHeld = 0;
-      if (key == VK_MENU || key == VK_CONTROL) core.altHeld = 0;
+      if (key == VK_MENU || key == VK_CONTROL) core.View().altHeld = 0;
       if (key == VK_CONTROL) core.ctrlHeld = 0;
       if (MainForm) MainForm->Display_ShiftCtrl();
       handled = true;
     } else if (core.ctrlHeld) {
-      core.aka_HandleKeyUp(key);
+      core.View().aka_HandleKeyUp(key);
       handled = true;
     }
   }

@@ -7,6 +7,7 @@
 #include "model/records.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 void TMenuConditions::Derive() {
   MeshReady = !Playing && Model && !Dem;
@@ -116,8 +117,8 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.RotVerts = (core.rotationDisplay & 2) != 0;
   c.RotWires = (core.rotationDisplay & 4) != 0;
   c.ZoomAuto = core.zoomSpeedAutomatic != 0;
-  c.LockPivot = core.pivotLocked != 0;
-  c.LocalAxes = core.cameraLocalAxes != 0;
+  c.LockPivot = core.View().pivotLocked != 0;
+  c.LocalAxes = core.View().cameraLocalAxes != 0;
   c.BatchOnRead = core.batchAttributesOnRead != 0;
   c.NoCtrlKeys = core.shortcutsWithoutCtrl != 0;
   c.MergeTsMat = core.mergeTsInMaterials != 0;

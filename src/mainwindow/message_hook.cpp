@@ -14,6 +14,7 @@
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -91,16 +92,16 @@ void PanDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
-    v.Pan_Camera_Move(p.x, p.y);
+    v.View().Pan_Camera_Move(p.x, p.y);
     v.Ui().Check_ScrollButton_CursorPosition();
     handled = true;
   } else if ((m == WM_LBUTTONUP && v.Ui().viewLeftDown) || (m == WM_RBUTTONUP && v.Ui().viewRightDown)) {
     v.Ui().viewLeftDown = v.Ui().viewRightDown = v.Ui().viewMiddleDown = 0;
-    v.panDragging = 0;
+    v.View().panDragging = 0;
     if (!v.MainWindow().panWithControl) ReleaseCapture();
     ReturnCursor(v, msg);
     tag_OBJECT_DATA* a = v.currentModel;
-    if ((v.AreaUi(a).alignMode || a->triangleToolMode) && !a->openGLViewShown) v.aka_PaintSolid();
+    if ((v.AreaUi(a).alignMode || a->triangleToolMode) && !a->openGLViewShown) v.View().aka_PaintSolid();
     v.MyCursor_Show();
     EndWithControl(v.MainWindow().panWithControl, handled);
   } else if (IsButton(m)) {
@@ -112,14 +113,14 @@ void RotateDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
-    v.Rotate_Camera_Move(p.x, p.y);
+    v.View().Rotate_Camera_Move(p.x, p.y);
     v.Ui().Check_ScrollButton_CursorPosition();
     handled = true;
   } else if (m == WM_LBUTTONUP || m == WM_RBUTTONUP) {
     (m == WM_RBUTTONUP ? v.Ui().viewRightDown : v.Ui().viewLeftDown) = 0;
     const bool ends = !v.Ui().viewLeftDown && !v.Ui().viewRightDown;
     if (ends) {
-      v.Rotate_Camera_Stop();
+      v.View().Rotate_Camera_Stop();
       ReturnCursor(v, msg);
       if (!v.MainWindow().rotateWithControl) ReleaseCapture();
       v.MyCursor_Show();
@@ -137,14 +138,14 @@ void ZoomDrag(TVexaBase& v, MSG& msg, bool& handled) {
   const UINT m = msg.message;
   if (m == WM_MOUSEMOVE) {
     const POINT p = CursorNow();
-    v.Zoom_Camera_Move(p.y - v.dragLastY);
-    v.dragLastX = p.x, v.dragLastY = p.y;
+    v.View().Zoom_Camera_Move(p.y - v.View().dragLastY);
+    v.View().dragLastX = p.x, v.View().dragLastY = p.y;
     v.Ui().Check_ScrollButton_CursorPosition();
     handled = true;
   } else if ((m == WM_LBUTTONUP && v.Ui().viewLeftDown) || (m == WM_MBUTTONUP && v.Ui().viewMiddleDown)) {
     v.Ui().viewLeftDown = v.Ui().viewMiddleDown = 0;
-    v.Zoom_Camera_Stop();
-    v.zoomDragging = 0;
+    v.View().Zoom_Camera_Stop();
+    v.View().zoomDragging = 0;
     if (!v.MainWindow().zoomWithControl) ReleaseCapture();
     ReturnCursor(v, msg);
     v.MyCursor_Show();
@@ -199,15 +200,15 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
     }
   }
   if (core.AreaUi(m).mouseLook && m->firstDXF) MouseLook(core, message, handled);
-  if (core.panDragging) PanDrag(core, message, handled);
-  if (core.rotateDragging) RotateDrag(core, message, handled);
+  if (core.View().panDragging) PanDrag(core, message, handled);
+  if (core.View().rotateDragging) RotateDrag(core, message, handled);
   if (message.message == WM_MOUSEWHEEL) {
     handled = true;
     if (m->firstDXF && !wheelBlocked && m->viewOpen && m->demActive != 2 && !core.ctrlHeld)
       MainForm_DoMouseWheel(int(LOWORD(message.wParam)), int(int16_t(HIWORD(message.wParam))),
                             GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam));
   }
-  if (core.zoomDragging) ZoomDrag(core, message, handled);
+  if (core.View().zoomDragging) ZoomDrag(core, message, handled);
   if (IsMouse(message.message)) {
     lastDoubleClickButton = message.message == WM_LBUTTONDBLCLK ? 1 : message.message == WM_RBUTTONDBLCLK ? 2 : 0;
     if (!lastDoubleClickButton && !core.ctrlHeld && core.shiftHeld && m->firstDXF && m->viewOpen && m->demActive == 0 &&
@@ -224,5 +225,5 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
     if (message.wParam == VK_SHIFT) avatarShiftHeld = down;
     if (message.wParam == VK_CONTROL) avatarCtrlHeld = down;
   }
-  if (core.panDragging || core.rotateDragging || core.zoomDragging) handled = true;
+  if (core.View().panDragging || core.View().rotateDragging || core.View().zoomDragging) handled = true;
 }

@@ -18,6 +18,7 @@
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
     double* to = roaming ? c->roamCenter : c->pivotPoint;
     for (int k = 0; k < 3; ++k) to[k] = m->pickPoint[k];
     changed = true;
-  } else if (!core.pivotLocked && !roaming) {
+  } else if (!core.View().pivotLocked && !roaming) {
     bool away = false;
     for (int k = 0; k < 3; ++k) away = away || std::fabs(c->pivotPoint[k] - m->modelCentre[k]) > 1e-12;
     if (away) {
@@ -268,7 +269,7 @@ void TMainWindowPart::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
     // The eye coordinates come back with the depth along the view in ty.
     c->cameraDistance += now.ty - before.ty;
   }
-  core.Check_Roaming_cameraDistance();
+  core.View().Check_Roaming_cameraDistance();
   core.Display_Camera_Settings();
 }
 
@@ -285,6 +286,6 @@ void TMainWindowPart::MainForm_Set_DEM_Boundary(int x, int y) {
   if (!ModelShown(m) || m->demActive != 1 || !g || g->regionState <= 1 || !m->openGLViewShown) return;
   int column = 0, row = 0;
   if (PickLayer(core, x, y) && Region_Edge_Cell(m->pickPoint, g->xSpacing, g->ySpacing, &column, &row))
-    core.Set_DEM_Region_Boundary(column, row, 0);
+    core.View().Set_DEM_Region_Boundary(column, row, 0);
   core.Render().MainForm_OGL_RenderScene();
 }

@@ -19,6 +19,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 namespace {
 // The window's menu bar sits above the laid-out client area.
@@ -251,8 +252,8 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   core.thumbnailRotationZ = o.rotation[2];
   core.Render().thumbCmdWidth = o.width;
   core.Render().thumbCmdHeight = o.height;
-  core.viewAreaWidth = viewWidth;
-  core.viewAreaHeight = viewHeight;
+  core.View().viewAreaWidth = viewWidth;
+  core.View().viewAreaHeight = viewHeight;
 
   TOffscreenView view(core, viewWidth, viewHeight);
   if (!view.Ready()) return 1;

@@ -18,6 +18,7 @@
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
   if (core.measureMode == 1 || core.measureMode == 3) {
     if (button == kLeft) {
       core.Ui().viewLeftDown = 1;
-      core.Do_OGL_Mesh_Location(1, x, y);
+      core.View().Do_OGL_Mesh_Location(1, x, y);
     }
     return;
   }
@@ -71,13 +72,13 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
   if (button == kLeft && plain && shown && m->demActive != 2 && (tool == 7 || tool >= 10) && tool <= 12 &&
       m->pickTool == 1) {
     core.Ui().viewLeftDown = 1;
-    return core.aka_LeftMouseDown(x, y);
+    return core.View().aka_LeftMouseDown(x, y);
   }
   if (button == kLeft && plain && shown && m->demActive == 0 && tool == 7 && (m->pickTool == 7 || m->pickTool == 8))
     return MainForm_ModifyQuads_FindPolygon(x, y);
   if (core.ctrlHeld && !core.shiftHeld && shown && m->demActive != 2) {
     if (button == kLeft) {
-      core.rotateAxis = 0;
+      core.View().rotateAxis = 0;
       MainForm_StartRotateCamera(kLeft, 0, nullptr);
     } else if (button == kMiddle) {
       MainForm_StartZoomCamera(kMiddle, 0, nullptr);
@@ -107,7 +108,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
       if (m->openGLViewShown)
         MainForm_OGL_Find_ObjPivotPoint(x, y);
       else
-        core.Soft_Find_ObjPivotPoint(x, y);
+        core.View().Soft_Find_ObjPivotPoint(x, y);
       return;
     }
   }
@@ -122,23 +123,23 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
     core.Render().lassoActive = 0;
     if (LassoWanted(core, m)) {
       core.Render().lassoActive = 1;
-      core.viewMouseActive = 1;
+      core.View().viewMouseActive = 1;
       core.lassoPath->Flush();
       core.Render().MainForm_OGL_SetLassoPoint(x, y);
     } else if (!m->openGLViewShown) {
-      core.aka_LeftMouseDown(x, y);
+      core.View().aka_LeftMouseDown(x, y);
     } else if (ui.alignMode) {
       MainForm_Align_Reset_Surfaces(x, y);
     } else if (LassoTriangleTool(m->triangleToolMode)) {
       MainForm_TriSpecial_Reset_Surfaces(x, y);
     } else if (m->triangleToolMode == 0) {
-      core.aka_LeftMouseDown(x, y);
+      core.View().aka_LeftMouseDown(x, y);
     }
   } else if (button == kRight) {
     core.Ui().viewRightDown = 1;
-    core.rightDragging = 1;
+    core.View().rightDragging = 1;
     rightPressX = x, rightPressY = y;
-    core.aka_RightMouseDown(x, y);
+    core.View().aka_RightMouseDown(x, y);
   }
 }
 
@@ -148,7 +149,7 @@ void TMainWindowPart::MainForm_FormMouseUp(int button, int x, int y) {
   if (core.measureMode == 1 || core.measureMode == 3) {
     if (button == kLeft) {
       core.Ui().viewLeftDown = 0;
-      core.Do_OGL_Mesh_Location(3, x, y);
+      core.View().Do_OGL_Mesh_Location(3, x, y);
     }
     return;
   }
@@ -161,8 +162,8 @@ void TMainWindowPart::MainForm_FormMouseUp(int button, int x, int y) {
     core.Ui().viewLeftDown = 0;
     if (m->openGLViewShown && core.lassoPath && core.Render().lassoActive && Viewed(m) && m->demActive == 0) {
       core.Render().lassoActive = 0;
-      if (!core.viewMouseActive) return;
-      core.viewMouseActive = 0;
+      if (!core.View().viewMouseActive) return;
+      core.View().viewMouseActive = 0;
       if (core.lassoPath->count >= 4) {
         core.Render().MainForm_OGL_SetLassoPoint(core.lassoPath->GetX(0), core.lassoPath->GetY(0));
         core.Edit().Do_Lasso_Pick();
@@ -175,14 +176,14 @@ void TMainWindowPart::MainForm_FormMouseUp(int button, int x, int y) {
         core.Render().MainForm_OGL_RenderScene();
       }
     } else {
-      core.aka_LeftMouseUp(x, y);
+      core.View().aka_LeftMouseUp(x, y);
     }
   } else if (button == kRight) {
     // Only the platform's double click counts as a right double click: a
     // release on the pixel of an earlier one, however much later, does not.
     core.Ui().viewRightDown = 0;
-    core.rightDragging = 0;
-    core.aka_RightMouseUp(x, y);
+    core.View().rightDragging = 0;
+    core.View().aka_RightMouseUp(x, y);
   }
 }
 
@@ -190,28 +191,28 @@ void TMainWindowPart::MainForm_FormMouseMove(int x, int y) {
   if (!MainForm) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.measureMode == 1 || core.measureMode == 3) {
-    core.Do_OGL_Mesh_Location(core.Ui().viewLeftDown ? 2 : 0, x, y);
+    core.View().Do_OGL_Mesh_Location(core.Ui().viewLeftDown ? 2 : 0, x, y);
     return;
   }
-  if (!core.viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !core.dragBoxActive && OglWithLayers(m))
+  if (!core.View().viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !core.View().dragBoxActive && OglWithLayers(m))
     MainForm_IdentifyLayer(x, y, 0);
   if (hoverShown && (std::abs(x - hoverX) > 2 || std::abs(y - hoverY) > 2)) {
     MainForm->Set_StatusBar1_SimpleText("");
     hoverShown = 0;
   }
   if (m->openGLViewShown && core.lassoPath && core.Render().lassoActive && Viewed(m) && m->demActive == 0) {
-    if (core.viewMouseActive) {
+    if (core.View().viewMouseActive) {
       core.Render().MainForm_OGL_SetLassoPoint(x, y);
       core.Render().MainForm_OGL_RenderScene();
     }
     return;
   }
-  core.aka_MouseMove(x, y);
+  core.View().aka_MouseMove(x, y);
 }
 
 void TMainWindowPart::MainForm_FormMouseDoubleClick() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.viewMouseActive) swallowNextClick = 1;
+  if (core.View().viewMouseActive) swallowNextClick = 1;
   TNoMenuUpdate guard(core);
   if (lastDoubleClickButton == 1) {
     core.Ui().viewLeftDown = 0;
@@ -219,20 +220,20 @@ void TMainWindowPart::MainForm_FormMouseDoubleClick() {
         m->alignLayer) {
       // A lasso around the whole view.
       core.Render().lassoActive = 0;
-      core.viewMouseActive = 0;
+      core.View().viewMouseActive = 0;
       core.lassoPath->Flush();
-      const int w = core.viewAreaWidth, h = core.viewAreaHeight;
+      const int w = core.View().viewAreaWidth, h = core.View().viewAreaHeight;
       const int corners[5][2] = {{0, 0}, {0, h - 1}, {w - 1, h - 1}, {w - 1, 0}, {0, 0}};
       for (const auto& c : corners) core.Render().MainForm_OGL_SetLassoPoint(c[0], c[1]);
       core.Edit().Do_Lasso_Pick();
       core.Render().MainForm_OGL_RenderScene();
     } else {
-      core.aka_LeftMouseDoubleClick();
+      core.View().aka_LeftMouseDoubleClick();
     }
   } else if (lastDoubleClickButton == 2) {
     core.Ui().viewRightDown = 0;
-    core.rightDragging = 0;
-    core.aka_RightMouseDoubleClick();
+    core.View().rightDragging = 0;
+    core.View().aka_RightMouseDoubleClick();
   }
 }
 
@@ -262,7 +263,7 @@ int TMainWindowPart::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
     if (!MainForm || !MainForm->Does_SoftImage_Exist()) return 0;
     MainForm->Get_SoftImage_Rectangle(&core.Ui().scrollRect[0], &core.Ui().scrollRect[1], &core.Ui().scrollRect[2], &core.Ui().scrollRect[3]);
     if (x < core.Ui().scrollRect[0] || x > core.Ui().scrollRect[1] || y < core.Ui().scrollRect[2] || y > core.Ui().scrollRect[3]) return 0;
-    core.Zoom_Camera_Move(delta > 0 ? -1 : 1);
+    core.View().Zoom_Camera_Move(delta > 0 ? -1 : 1);
     return 1;
   }
   if (keys & MK_SHIFT) {
@@ -276,11 +277,11 @@ int TMainWindowPart::MainForm_DoMouseWheel(int keys, int delta, int x, int y) {
 // ---- keys -------------------------------------------------------------------------------------------
 
 void TMainWindowPart::MainForm_FormKeyDown(unsigned short& key) {
-  if (core.ctrlHeld) core.aka_HandleKeyDown(key);
+  if (core.ctrlHeld) core.View().aka_HandleKeyDown(key);
 }
 
 void TMainWindowPart::MainForm_FormKeyUp(unsigned short& key) {
-  if (core.ctrlHeld) core.aka_HandleKeyUp(key);
+  if (core.ctrlHeld) core.View().aka_HandleKeyUp(key);
 }
 
 void TMainWindowPart::MainForm_FormShortCut(unsigned short key, bool& handled, int overPanel) {
@@ -300,14 +301,14 @@ void TMainWindowPart::MainForm_FormShortCut(unsigned short key, bool& handled, i
       core.Ui().ScrollButton_Release();
       core.Ui().scrollButtonId = 0;
       break;
-    case 'W': core.Move_Roaming_AheadBack(core.moveAheadBackStep); break;
-    case 'S': core.Move_Roaming_AheadBack(-core.moveAheadBackStep); break;
-    case 'D': core.Move_Roaming_RightLeft(core.moveRightLeftStep); break;
-    case 'A': core.Move_Roaming_RightLeft(-core.moveRightLeftStep); break;
-    case VK_UP: look ? core.Move_Roaming_AheadBack(core.moveAheadBackStep) : core.Move_Roaming_UpDown(core.moveUpDownStep); break;
-    case VK_DOWN: look ? core.Move_Roaming_AheadBack(-core.moveAheadBackStep) : core.Move_Roaming_UpDown(-core.moveUpDownStep); break;
-    case VK_RIGHT: look ? core.Move_Roaming_RightLeft(core.moveRightLeftStep) : core.Move_Roaming_Turn(core.moveTurnStep); break;
-    case VK_LEFT: look ? core.Move_Roaming_RightLeft(-core.moveRightLeftStep) : core.Move_Roaming_Turn(-core.moveTurnStep); break;
+    case 'W': core.View().Move_Roaming_AheadBack(core.moveAheadBackStep); break;
+    case 'S': core.View().Move_Roaming_AheadBack(-core.moveAheadBackStep); break;
+    case 'D': core.View().Move_Roaming_RightLeft(core.moveRightLeftStep); break;
+    case 'A': core.View().Move_Roaming_RightLeft(-core.moveRightLeftStep); break;
+    case VK_UP: look ? core.View().Move_Roaming_AheadBack(core.moveAheadBackStep) : core.View().Move_Roaming_UpDown(core.moveUpDownStep); break;
+    case VK_DOWN: look ? core.View().Move_Roaming_AheadBack(-core.moveAheadBackStep) : core.View().Move_Roaming_UpDown(-core.moveUpDownStep); break;
+    case VK_RIGHT: look ? core.View().Move_Roaming_RightLeft(core.moveRightLeftStep) : core.View().Move_Roaming_Turn(core.moveTurnStep); break;
+    case VK_LEFT: look ? core.View().Move_Roaming_RightLeft(-core.moveRightLeftStep) : core.View().Move_Roaming_Turn(-core.moveTurnStep); break;
     default: handled = false; break;
   }
 }
@@ -320,13 +321,13 @@ bool DragAllowed(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen &
 
 void TMainWindowPart::MainForm_StartRotateCamera(int button, int fromButton, TControl* control) {
   if (!DragAllowed(core.currentModel) || button != kLeft) return;
-  core.Ui().ScrollButton_Capture(fromButton ? control : nullptr, ThumbnailBatchDlg || core.rotateAxis == 0 ? 1 : 0);
+  core.Ui().ScrollButton_Capture(fromButton ? control : nullptr, ThumbnailBatchDlg || core.View().rotateAxis == 0 ? 1 : 0);
   dragFromButton = fromButton;
   core.Ui().viewLeftDown = 1, core.Ui().viewRightDown = 0, core.Ui().viewMiddleDown = 0;
   rotateWithControl = control ? 1 : 0;
   POINT p;
   GetCursorPos(&p);
-  core.Rotate_Camera_Start(p.x, p.y);
+  core.View().Rotate_Camera_Start(p.x, p.y);
   Hide_tbPopup(core);
 }
 
@@ -338,7 +339,7 @@ void TMainWindowPart::MainForm_StartZoomCamera(int button, int fromButton, TCont
   core.Ui().viewLeftDown = button == kLeft, core.Ui().viewRightDown = 0, core.Ui().viewMiddleDown = button == kMiddle;
   POINT p;
   GetCursorPos(&p);
-  core.Zoom_Camera_Start(p.x, p.y);
+  core.View().Zoom_Camera_Start(p.x, p.y);
   zoomWithControl = control ? 1 : 0;
   Hide_tbPopup(core);
 }
@@ -350,10 +351,10 @@ void TMainWindowPart::MainForm_StartPanCamera(int button, int fromButton, TContr
   dragFromButton = fromButton;
   core.Ui().viewLeftDown = button == kLeft, core.Ui().viewRightDown = button == kRight, core.Ui().viewMiddleDown = 0;
   panWithControl = control ? 1 : 0;
-  core.panDragging = 1, core.rotateDragging = 0, core.zoomDragging = 0;
+  core.View().panDragging = 1, core.View().rotateDragging = 0, core.View().zoomDragging = 0;
   // The pan follows the pointer from the next move.
   POINT p;
   GetCursorPos(&p);
-  core.dragLastX = p.x, core.dragLastY = p.y;
+  core.View().dragLastX = p.x, core.View().dragLastY = p.y;
   Hide_tbPopup(core);
 }

@@ -16,6 +16,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "model/upcalls.h"
+#include "view/view_part.h"
 
 namespace {
 // Beyond this a side costs memory three times over (picture, cell grid,
@@ -99,7 +100,7 @@ int TMeshopsPart::Convert_3D_To_2D() {
   int maxWidth = 0, maxHeight = 0;
   if (!layers.empty() && upcall::MainForm_OGL_PBuffer_Max_Size(core, &maxWidth, &maxHeight)) {
     int W = 0, H = 0;
-    Trace_Picture_Size(core.viewAreaWidth, core.viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
+    Trace_Picture_Size(core.View().viewAreaWidth, core.View().viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
                        std::min(maxHeight, kLargestTraceSide), &W, &H);
     core.Free_inputMap8();
     core.errorCount = 0;

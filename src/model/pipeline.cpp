@@ -14,6 +14,7 @@
 #include "model/names.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 namespace {
 bool isBevelLayer(const tag_DXF_LAYER* l) {
@@ -295,7 +296,7 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
   Get_Layer_Totals(m->firstDXF);
   Count_displayLayers();
   if (resetZoomSpeed) zoomSpeed = 5;
-  stageDirty = 1;
+  View().stageDirty = 1;
   SetStatusbarText(nullptr);
 }
 

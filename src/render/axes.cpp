@@ -6,6 +6,7 @@
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "view/view_part.h"
 
 namespace {
 // One GL_LINES list of the 17 segments of a 34-point table with the three
@@ -37,8 +38,8 @@ void TVexaOGL::Draw_Object_Axes() {
     vexa_->Render().objectAxesStale = 0;
     if (!objectAxesList) objectAxesList = glGenLists(1);
     if (objectAxesList) {
-      vexa_->aka_Draw_Object_Axes();
-      CompileAxes(*this, vexa_, objectAxesList, vexa_->objectAxesPoints);
+      vexa_->View().aka_Draw_Object_Axes();
+      CompileAxes(*this, vexa_, objectAxesList, vexa_->View().objectAxesPoints);
     }
   }
   if (objectAxesList) glCallList(objectAxesList);
@@ -76,8 +77,8 @@ void TVexaOGL::OGL_Draw_View_Axes() {
   if (!viewAxesList) {
     viewAxesList = glGenLists(1);
     if (viewAxesList) {
-      vexa_->aka_Get_View_Axes();
-      CompileAxes(*this, vexa_, viewAxesList, vexa_->viewAxesPoints);
+      vexa_->View().aka_Get_View_Axes();
+      CompileAxes(*this, vexa_, viewAxesList, vexa_->View().viewAxesPoints);
     }
   }
   if (viewAxesList) glCallList(viewAxesList);

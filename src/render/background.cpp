@@ -10,6 +10,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace {
 // Reads a picture into a texture of the renderer once per path.
@@ -48,7 +49,7 @@ void TVexaOGL::CreateBackgroundTextureList() {
 }
 
 void TVexaOGL::CreateStageTextureList() {
-  PictureTexture(*this, vexa_, &stageTexList, stageTexPath, vexa_->stageTexturePath, nullptr, nullptr);
+  PictureTexture(*this, vexa_, &stageTexList, stageTexPath, vexa_->View().stageTexturePath, nullptr, nullptr);
 }
 
 void TVexaOGL::DeleteBackgroundTextureList() {
@@ -132,7 +133,7 @@ void TVexaOGL::DrawBackground() {
 }
 
 void TVexaOGL::MakeStage() {
-  vexa_->Check_Stage_Parameters();
+  vexa_->View().Check_Stage_Parameters();
   const double S = vexa_->stageGridSpacing, W = vexa_->stageWidth, D = vexa_->stageDepth;
   const double a = vexa_->stageOriginSpecified ? vexa_->stageOriginX : 0.5 * W;
   const double b = vexa_->stageOriginSpecified ? vexa_->stageOriginY : 0.5 * D;

@@ -8,6 +8,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ void TVexaOGL::Draw_Object_Edit() {
     glEnable(GL_LIGHTING);
     Draw_Edit_3D();
   }
-  if (vexa_->dragBoxActive) {
+  if (vexa_->View().dragBoxActive) {
     Get_Viewport_Size();
     GetMatrices();
     const int b[4] = {m->dragBoxX1, m->dragBoxY1, m->dragBoxX2, m->dragBoxY2};

@@ -10,6 +10,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 void TVexaOGL::Set_glClearColor() {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
@@ -31,8 +32,8 @@ void TVexaOGL::Get_Viewport_Size() {
     viewWidth = float(readPBuffer.width);
     viewHeight = float(readPBuffer.height);
   } else {
-    viewWidth = float(vexa_->viewAreaWidth);
-    viewHeight = float(vexa_->viewAreaHeight);
+    viewWidth = float(vexa_->View().viewAreaWidth);
+    viewHeight = float(vexa_->View().viewAreaHeight);
   }
 }
 

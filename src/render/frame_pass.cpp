@@ -11,6 +11,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -232,10 +233,10 @@ void TVexaOGL::Pass_Refresh_Lists(tag_OBJECT_DATA* m) {
   }
   Are_Textures_Used();
 
-  if (!pickPass && vexa_->stageDirty) {
+  if (!pickPass && vexa_->View().stageDirty) {
     Delete_Stage_DisplayLists();
     MakeStage();
-    vexa_->stageDirty = 0;
+    vexa_->View().stageDirty = 0;
   }
 
   if (m->displayListsDirty) {

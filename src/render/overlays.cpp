@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -283,7 +284,8 @@ void TVexaOGL::Create_DisplayList_Grid() {
   // A step under 10 pixels gives no grid; both steps must be at least a pixel
   // and finite, or the searches below would not end.
   if (!(dy >= 10) || !(dx >= 1) || !std::isfinite(dx) || !std::isfinite(dy)) return;
-  const int L = vexa_->viewLeft, T = vexa_->viewTop, R = vexa_->viewRight, B = vexa_->viewBottom;
+  const int L = vexa_->View().viewLeft, T = vexa_->View().viewTop, R = vexa_->View().viewRight,
+            B = vexa_->View().viewBottom;
   auto column = [&](double a) { return o.sx + int(std::floor(a)); };
   auto row = [&](double a) { return o.sy + int(std::floor(a)); };
   constexpr int kMaxSteps = 100000;

@@ -6,6 +6,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -114,7 +115,7 @@ void TVexaBase::Cm_Dem_Switch_2D_3D_View() {
   if (m->demActive == 1) {
     AreaUi(m).display2D = 0;
     m->openGLViewShown = openGLStarted ? useOgl : 0;
-    MainForm_Hide_demScrollbars();
+    View().MainForm_Hide_demScrollbars();
   } else {
     AreaUi(m).display2D = 1;
     m->openGLViewShown = 0;
@@ -137,7 +138,7 @@ void TVexaBase::Cm_Dem_Variable_Color_Range() {
   if (!Cm_Gate(1237, -1)) return;
   if (!Dem_Grid_Guard(currentModel)) return;
   demVariableColorRange = !demVariableColorRange;
-  aka_Fill_DEM_2D_Bitmap();
+  View().aka_Fill_DEM_2D_Bitmap();
   Draw_DEM();
   MainForm_UpdateMenuItems();
 }
@@ -200,7 +201,7 @@ void TVexaBase::Cm_Dem_Adjust_Size() {
   tag_OBJECT_DATA* m = currentModel;
   // The view may show no grid; a grid without heights has nothing to resize.
   if (!m->firstDXF || !m->viewOpen || m->demLakeState >= 2 || !m->currentGrid || !m->currentGrid->heights) return;
-  if (Do_DemSizeDlg() == 1) aka_Adjust_DEM_Size();
+  if (Do_DemSizeDlg() == 1) View().aka_Adjust_DEM_Size();
   TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
@@ -248,7 +249,7 @@ void TVexaBase::Cm_DemDraw_Undo() {
   if (!Cm_Gate(132, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!Dem_Editor_Guard(m)) return;
-  aka_Swap_DEM_Bitmaps();
+  View().aka_Swap_DEM_Bitmaps();
   if (m->demBrushState == 2) TerrainTools().aka_Move_demBrush(TerrainTools().demBrushX, TerrainTools().demBrushY);
   MainForm_UpdateMenuItems();
 }
@@ -318,9 +319,9 @@ void TVexaBase::Cm_DemBrush_Smooth_Cliffs() {
 void TVexaBase::Cm_DemBrush_Clear() {
   Dem_Brush_Op(*this, 113, -1, [this] {
     TerrainTools().aka_Delete_demBrush();
-    viewMouseActive = 0;
-    aka_Blit_back2main();
-    MainForm_Show_demScrollbars();
+    View().viewMouseActive = 0;
+    View().aka_Blit_back2main();
+    View().MainForm_Show_demScrollbars();
     SetCursor_WindowDefault();
   });
 }
@@ -358,6 +359,6 @@ void TVexaBase::Cm_DemRegion_Clip() {
   TerrainTools().demNewEast = double(g->regionEast) * g->xSpacing;
   TerrainTools().demNewSouth = double(g->regionSouth) * g->ySpacing;
   TerrainTools().demNewNorth = double(g->regionNorth) * g->ySpacing;
-  aka_Adjust_DEM_Size();
+  View().aka_Adjust_DEM_Size();
   MainForm_UpdateMenuItems();
 }

@@ -12,6 +12,7 @@
 #include "platform/vcl/clipbrd.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -169,9 +170,9 @@ void TViewBase::Pickup_demBrush() {
   v->TerrainTools().demBrushX = left + brushSide;
   v->TerrainTools().demBrushY = top + brushSide;
   v->SetCursor_Window(kBrushCursor);
-  v->viewMouseActive = 1;
+  v->View().viewMouseActive = 1;
   m->demDrawTool = 0;
-  v->MainForm_Hide_demScrollbars();
+  v->View().MainForm_Hide_demScrollbars();
   v->MainForm_UpdateMenuItems();
   v->SetCursor_ScreenDefault();
 }
@@ -231,23 +232,23 @@ void TViewBase::Park_demBrush() {
   tag_OBJECT_DATA* m = Area();
   if (m->demBrushState != 2) return;
   m->demBrushState = 1;
-  v->viewMouseActive = 0;
+  v->View().viewMouseActive = 0;
   Blit_back2main();
   v->SetCursor_WindowDefault();
-  v->MainForm_Show_demScrollbars();
+  v->View().MainForm_Show_demScrollbars();
 }
 
 void TViewBase::Use_demBrush() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (m->demBrushState != 1 || !appTBM) return;
-  v->MainForm_Hide_demScrollbars();
+  v->View().MainForm_Hide_demScrollbars();
   m->demBrushState = 2;
   const POINT at = appTBM->GetPenPos();
   Move_demBrush(at.x, at.y);
   m->demDrawTool = m->demDrawStage = m->demDrawFilled = 0;
   m->demLakeState = 0;
-  v->viewMouseActive = 1;
+  v->View().viewMouseActive = 1;
   v->SetCursor_Window(kBrushCursor);
 }
 
@@ -292,7 +293,7 @@ void TViewBase::Load_demBrush() {
   }
   m->currentGrid = kept;
   if (s.heights) {
-    if (s.columns > v->demViewCols || s.rows > v->demViewRows)
+    if (s.columns > v->View().demViewCols || s.rows > v->View().demViewRows)
       v->aka_MessageBox("IFF / BMP picture is too large", "IFF/BMP to Brush", 64);
     else
       Pickup_demBrush();

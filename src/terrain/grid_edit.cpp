@@ -11,6 +11,7 @@
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -109,7 +110,7 @@ void TViewBase::Add_Pens_To_DEM() {
         break;
       }
     }
-    if (y >= d->blitTop + 10 && (y - d->blitTop) % 10 == 0) v->MainForm_SoftImage_Update();
+    if (y >= d->blitTop + 10 && (y - d->blitTop) % 10 == 0) v->View().MainForm_SoftImage_Update();
   }
   if (rwdem) rwdem->Check_DEM_Min_Max();
   Fill_DEM_2D_Bitmap();
@@ -179,7 +180,7 @@ void TViewBase::Make_DEM_Lake(int x, int y) {
     }
     Blit_2D_DEM(appTBM);
     Blit_2D_DEM(backTBM);
-    v->MainForm_SoftImage_Update();
+    v->View().MainForm_SoftImage_Update();
     m->demLakeState = 2;
   } else {
     m->demLakeState = 0;
@@ -199,7 +200,7 @@ void TTerrainToolsPart::Keep_DEM_Lake() {
         if (lakeMarks[r * g->columns + c]) g->heights[r * g->side + c] = level;
   }
   if (rwdem) rwdem->Check_DEM_Min_Max();
-  core.aka_Fill_DEM_2D_Bitmap();
+  core.View().aka_Fill_DEM_2D_Bitmap();
   core.Draw_DEM();
   DemDlg_DisplayDemDimensions();
   m->demLakeState = 0;
@@ -209,7 +210,7 @@ void TTerrainToolsPart::Keep_DEM_Lake() {
 }
 
 void TTerrainToolsPart::Drop_DEM_Lake() {
-  core.aka_Fill_DEM_2D_Bitmap();
+  core.View().aka_Fill_DEM_2D_Bitmap();
   core.Draw_DEM();
   core.currentModel->demLakeState = 0;
   core.SetCursor_ScreenDefault();
@@ -278,7 +279,7 @@ void TViewBase::Adjust_DEM_Size() {
     rwdem->Check_DEM_Min_Max();
     rwdem->Create_SANM_DXF_Data(0);
   }
-  if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+  if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
   m->firstDXF = g->proxyChunk;
   v->Calculate_dwgDXF_Min_Max();
   Allocate_demMap_saLive();

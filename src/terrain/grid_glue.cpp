@@ -12,6 +12,7 @@
 #include "terrain/terrain_tools_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/view_records.h"
 #include "view/viewbase.h"
 
@@ -36,20 +37,20 @@ int TTerrainToolsPart::Get_demY(int y) {
   return d->blitBottom - y + m->currentGrid->regionNorth + 1 - d->blitHeight - d->scrollY;
 }
 
-void TVexaBase::ShowDemPosition(int x, int y) {
-  const tag_OBJECT_DATA* m = currentModel;
+void TViewPart::ShowDemPosition(int x, int y) {
+  const tag_OBJECT_DATA* m = core.currentModel;
   const tag_SANM_DATA* g = m->currentGrid;
   const tag_DEM_VIEW* d = m->demView;
   if (!g || !d) return;
   std::string east, north, height;
   if (x > d->outlineLeft && x < d->outlineRight && y > d->outlineTop && y < d->outlineBottom) {
-    const int c = TerrainTools().Get_demX(x), r = TerrainTools().Get_demY(y);
+    const int c = core.TerrainTools().Get_demX(x), r = core.TerrainTools().Get_demY(y);
     const double h = g->heights && c >= 0 && r >= 0 && c < g->columns && r < g->rows
                          ? g->heights[int64_t(r) * g->side + c]
                          : 0.0;
-    east = FormatCommaFloat(dropZerosDisplay, 2, c * g->xSpacing).c_str();
-    north = FormatCommaFloat(dropZerosDisplay, 2, r * g->ySpacing).c_str();
-    height = FormatCommaFloat(dropZerosDisplay, 6, h).c_str();
+    east = core.FormatCommaFloat(core.dropZerosDisplay, 2, c * g->xSpacing).c_str();
+    north = core.FormatCommaFloat(core.dropZerosDisplay, 2, r * g->ySpacing).c_str();
+    height = core.FormatCommaFloat(core.dropZerosDisplay, 6, h).c_str();
   }
   if (MakeLakeDlg)
     MakeLakeDlg->SetText(east.c_str(), north.c_str(), height.c_str());
@@ -76,12 +77,12 @@ void TTerrainToolsPart::aka_Check_DEM_Min_Max() {
   if (rwdem) rwdem->Check_DEM_Min_Max();
 }
 
-void TVexaBase::Set_DEM_Region_Boundary(int a, int b, int pixels) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Set_DEM_Region_Boundary(int a, int b, int pixels) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_SANM_DATA* g = m->currentGrid;
   tag_DEM_VIEW* d = m->demView;
   if (!g || g->regionState < 2) return;
-  const int column = pixels ? TerrainTools().Get_demX(a) : a, row = pixels ? TerrainTools().Get_demY(b) : b;
+  const int column = pixels ? core.TerrainTools().Get_demX(a) : a, row = pixels ? core.TerrainTools().Get_demY(b) : b;
   if (column < 0 || column >= g->columns || row < 0 || row >= g->rows) return;
   int scrollX = d ? d->scrollX : 0, scrollY = d ? d->scrollY : 0;
   switch (g->regionState) {
@@ -108,7 +109,7 @@ void TVexaBase::Set_DEM_Region_Boundary(int a, int b, int pixels) {
     default: return;
   }
   if (d) d->scrollX = scrollX, d->scrollY = scrollY;
-  Dem_Region_Side_Set(*this, *g);
+  Dem_Region_Side_Set(core, *g);
 }
 
 void TTerrainToolsPart::Set_DEM_Region_West(int v) {
@@ -116,7 +117,7 @@ void TTerrainToolsPart::Set_DEM_Region_West(int v) {
   if (!g) return;
   if (v >= g->savedEast - kRegionGap) v = g->savedEast - kRegionSetterGap;
   g->regionState = kRegionWestSide;
-  core.Set_DEM_Region_Boundary(std::max(v, 0), 0, 0);
+  core.View().Set_DEM_Region_Boundary(std::max(v, 0), 0, 0);
 }
 void TTerrainToolsPart::Set_DEM_Region_East(int v) {
   tag_SANM_DATA* g = core.currentModel->currentGrid;
@@ -124,14 +125,14 @@ void TTerrainToolsPart::Set_DEM_Region_East(int v) {
   if (v <= g->savedWest + kRegionGap) v = g->savedWest + kRegionSetterGap;
   if (v >= g->columns) v = g->columns - 1;
   g->regionState = kRegionEastSide;
-  core.Set_DEM_Region_Boundary(v, 0, 0);
+  core.View().Set_DEM_Region_Boundary(v, 0, 0);
 }
 void TTerrainToolsPart::Set_DEM_Region_South(int v) {
   tag_SANM_DATA* g = core.currentModel->currentGrid;
   if (!g) return;
   if (v >= g->savedNorth - kRegionGap) v = g->savedNorth - kRegionSetterGap;
   g->regionState = kRegionSouthSide;
-  core.Set_DEM_Region_Boundary(0, std::max(v, 0), 0);
+  core.View().Set_DEM_Region_Boundary(0, std::max(v, 0), 0);
 }
 void TTerrainToolsPart::Set_DEM_Region_North(int v) {
   tag_SANM_DATA* g = core.currentModel->currentGrid;
@@ -139,7 +140,7 @@ void TTerrainToolsPart::Set_DEM_Region_North(int v) {
   if (v <= g->savedSouth + kRegionGap) v = g->savedSouth + kRegionSetterGap;
   if (v >= g->rows) v = g->rows - 1;
   g->regionState = kRegionNorthSide;
-  core.Set_DEM_Region_Boundary(0, v, 0);
+  core.View().Set_DEM_Region_Boundary(0, v, 0);
 }
 
 void TTerrainToolsPart::Clear_DEM_Region_Boundary(int side) {
@@ -183,8 +184,8 @@ void TTerrainToolsPart::Draw_DEM_Region() {
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
   core.Set_viewpoint();
-  core.Set_DEM_BlitSize_saLive();
-  core.Set_DEM_2D_Borders_saLive();
+  core.View().Set_DEM_BlitSize_saLive();
+  core.View().Set_DEM_2D_Borders_saLive();
   core.Draw_DEM();
 }
 
@@ -220,13 +221,13 @@ void TTerrainToolsPart::Set_DEM_Texture_OffsetV(int n) {
 
 // ---- 3D drawing -------------------------------------------------------------------------------------
 
-void TVexaBase::Draw_DEM_3D() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Draw_DEM_3D() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen) return;
   if (m->openGLViewShown)
-    Render().MainForm_OGL_RenderScene();
+    core.Render().MainForm_OGL_RenderScene();
   else
-    TerrainTools().Soft_Draw_DEM_3D();
+    core.TerrainTools().Soft_Draw_DEM_3D();
 }
 
 void TTerrainToolsPart::Soft_Draw_DEM_3D() {
@@ -238,9 +239,9 @@ void TTerrainToolsPart::Soft_Draw_DEM_3D() {
   core.viewAbort = 0;
   viewbase->Clear_backTBM();
   viewbase->Set_DEM_Dib_Colors(viewbase->backTBM);
-  core.softPaletteMode = 2;
-  core.aka_Calculate_Projections();
-  core.MainForm_Hide_demScrollbars();
+  core.View().softPaletteMode = 2;
+  core.View().aka_Calculate_Projections();
+  core.View().MainForm_Hide_demScrollbars();
   if (core.viewAbort) return;
   const int W = std::max(g->regionWest, 0), E = std::min(g->regionEast, g->columns - 1);
   const int S = std::max(g->regionSouth, 0), N = std::min(g->regionNorth, g->rows - 1);
@@ -294,21 +295,21 @@ void TTerrainToolsPart::Soft_Draw_DEM_3D() {
       if (core.viewAbort) break;
     }
   }
-  core.aka_Blit_back2main();
+  core.View().aka_Blit_back2main();
 }
 
 // ---- forwarders -------------------------------------------------------------------------------------
 
-void TVexaBase::MainForm_Show_demScrollbars() {
+void TViewPart::MainForm_Show_demScrollbars() {
   if (MainForm) MainForm->Show_demScrollbars();
 }
-void TVexaBase::MainForm_Hide_demScrollbars() {
+void TViewPart::MainForm_Hide_demScrollbars() {
   if (MainForm) MainForm->Hide_demScrollbars();
 }
-void TVexaBase::MainForm_Set_demHScroll_Position(int position) {
+void TViewPart::MainForm_Set_demHScroll_Position(int position) {
   if (MainForm) MainForm->Set_demHScroll_Position(position);
 }
-void TVexaBase::MainForm_Set_demVScroll_Position(int position) {
+void TViewPart::MainForm_Set_demVScroll_Position(int position) {
   if (MainForm) MainForm->Set_demVScroll_Position(position);
 }
 
@@ -328,7 +329,7 @@ void TTerrainToolsPart::DemDlg_DisplayDemDimensions() {
 void TTerrainToolsPart::DemDlg_GetDemAddHeights() {
   if (DemDlg) DemDlg->GetDemAddHeights();
 }
-void TVexaBase::DemDlg_SelectDemAddColor() {
+void TViewPart::DemDlg_SelectDemAddColor() {
   if (DemDlg) DemDlg->SelectDemAddColor();
 }
 

@@ -11,6 +11,7 @@
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -105,7 +106,7 @@ void TViewBase::Load_Spare_DEM() {
   if (!Spare_Kind_Accepted(v->importFileKind) || !m->demSpare.heights) ++v->errorCount;
   if (v->errorCount == 0) {
     v->SetCursor_ScreenBusy();
-    if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+    if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
     Allocate_demMap_saLive();
   }
   if (v->errorCount == 0) {
@@ -153,7 +154,7 @@ void TViewBase::Clear_Spare_DEM() {
   tag_OBJECT_DATA* m = Area();
   if (!m->demSpare.heights) return;
   v->SetCursor_ScreenBusy();
-  if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+  if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
   v->drawingSuspended = 1;
   Spare_Make_Current(*v, m, &m->demMain);
   m->firstDXF = m->demMain.proxyChunk;
@@ -175,7 +176,7 @@ void TViewBase::Swap_DEM() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!m->demSpare.heights) return;
-  if (m->demActive == 2) v->MainForm_Hide_demScrollbars();
+  if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
   v->drawingSuspended = 1;
   Save_DEM_CameraData();
   const bool toSpare = m->currentGrid == &m->demMain;

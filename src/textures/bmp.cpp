@@ -13,6 +13,7 @@
 #include "textures/pictures.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace {
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -303,7 +304,8 @@ void TTexturesPart::Write_BMP_File(const char* path) {
     if (isOutput) core.outputOpenTried = 1;
     bool madeHere = false;
     const std::string name = Write_Name_For(core, path, true, &madeHere);
-    if (name.empty() || !core.Render().DoWrite_Thumbnail_Image(name.c_str(), core.viewAreaWidth, core.viewAreaHeight)) {
+    if (name.empty() ||
+        !core.Render().DoWrite_Thumbnail_Image(name.c_str(), core.View().viewAreaWidth, core.View().viewAreaHeight)) {
       ++core.errorCount;
       return;
     }

@@ -16,6 +16,7 @@
 #include "textures/clip_map_paths.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 TClipMapPath Clip_Map_Split(const char* path) {
   TClipMapPath p;
@@ -305,7 +306,7 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
     Cm_File_Close();
   }
   redrawPending = 1;
-  Clear_View();
+  View().Clear_View();
   errorCount = 0;
   viewAbort = 0;
   MainForm_UpdateMenuItems();

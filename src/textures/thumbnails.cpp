@@ -16,6 +16,7 @@
 #include "textures/thumbnail_size.h"
 #include "ui/main_form.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ void ThumbnailSize(int viewWidth, int viewHeight, int small, int* width, int* he
 }  // namespace
 
 void Thumbnail_Size(const TVexaBase& core, int* width, int* height) {
-  *width = core.viewAreaWidth, *height = core.viewAreaHeight;
+  *width = core.View().viewAreaWidth, *height = core.View().viewAreaHeight;
   if (core.thumbnailSizeMode)
-    ThumbnailSize(core.viewAreaWidth, core.viewAreaHeight, core.thumbnailSize, width, height);
+    ThumbnailSize(core.View().viewAreaWidth, core.View().viewAreaHeight, core.thumbnailSize, width, height);
   else if (core.Render().thumbCommandLine)
     *width = core.Render().thumbCmdWidth, *height = core.Render().thumbCmdHeight;
 }
@@ -62,13 +63,13 @@ int TRenderPart::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
   }
   // The lights are set again in the buffer's own pass.
   core.lightsDirty = 1;
-  const int viewW = core.viewAreaWidth, viewH = core.viewAreaHeight;
+  const int viewW = core.View().viewAreaWidth, viewH = core.View().viewAreaHeight;
   bool resized = false;
   if (core.MainForm_OGL_Is_PBuffer_Available()) {
     if (core.MainForm_OGL_Read_PBuffer(w, h, pixels.data()) != 1) return 0;
   } else {
     if (w != viewW || h != viewH) {
-      core.viewAreaWidth = w, core.viewAreaHeight = h;
+      core.View().viewAreaWidth = w, core.View().viewAreaHeight = h;
       if (MainForm) MainForm->Set_OglPanel_Size(w, h);
       resized = true;
     }
@@ -84,7 +85,7 @@ int TRenderPart::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
     }
   }
   if (resized) {
-    core.viewAreaWidth = viewW, core.viewAreaHeight = viewH;
+    core.View().viewAreaWidth = viewW, core.View().viewAreaHeight = viewH;
     if (MainForm) MainForm->Set_OglPanel_Size(viewW, viewH);
     MainForm_OGL_RenderScene();
   }

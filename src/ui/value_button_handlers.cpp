@@ -10,6 +10,7 @@
 #include "platform/vcl/screen.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -299,7 +300,7 @@ void TUiPart::LayerEditDlg_ScrollButton_Stop() {
   int id = scrollButtonId;
   if (!scrollMoved) LayerEditChange(core, id, true, 0);
   if (InRange(id, 49, 51) && core.currentModel->toolMode == 11) {
-    core.Stop_Move_Vertex();
+    core.View().Stop_Move_Vertex();
     core.LayerEditDlg_SetTypeEdit();
   }
   EndDrag(core);
@@ -547,11 +548,11 @@ void TUiPart::SlideDlg_ScrollButton_Stop() {
 namespace {
 void RoamStep(TVexaBase& v, int id, double step) {
   switch (id) {
-    case 99: v.Move_Roaming_AheadBack(v.moveAheadBackStep * step); break;
-    case 100: v.Move_Roaming_RightLeft(v.moveRightLeftStep * step); break;
-    case 101: v.Move_Roaming_Turn(v.moveTurnStep * step); break;
-    case 102: v.Move_Roaming_UpDown(v.moveUpDownStep * step); break;
-    case 103: v.Move_Roaming_Look_Up_Down(v.moveLookUpDownStep * step); break;
+    case 99: v.View().Move_Roaming_AheadBack(v.moveAheadBackStep * step); break;
+    case 100: v.View().Move_Roaming_RightLeft(v.moveRightLeftStep * step); break;
+    case 101: v.View().Move_Roaming_Turn(v.moveTurnStep * step); break;
+    case 102: v.View().Move_Roaming_UpDown(v.moveUpDownStep * step); break;
+    case 103: v.View().Move_Roaming_Look_Up_Down(v.moveLookUpDownStep * step); break;
     default: break;
   }
 }
@@ -569,12 +570,12 @@ void TUiPart::CamerasDlg_ScrollButton_Move() {
   if (scrollButtonId < 104) {
     if (std::fabs(dx) > 1e-12) RoamStep(core, scrollButtonId, dx);
   } else {
-    if (std::fabs(dx) > 1e-12 && !viewRightDown) core.Move_Roaming_Turn(core.moveTurnStep * dx);
+    if (std::fabs(dx) > 1e-12 && !viewRightDown) core.View().Move_Roaming_Turn(core.moveTurnStep * dx);
     if (std::fabs(dy) > 1e-12) {
       if (viewRightDown)
-        core.Move_Roaming_UpDown(core.moveUpDownStep * dy);
+        core.View().Move_Roaming_UpDown(core.moveUpDownStep * dy);
       else
-        core.Move_Roaming_Look_Up_Down(core.moveLookUpDownStep * dy);
+        core.View().Move_Roaming_Look_Up_Down(core.moveLookUpDownStep * dy);
     }
   }
   Check_ScrollButton_CursorPosition();

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "app/vexabase.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -180,8 +181,8 @@ AxisRotationPose Axis_Rotation_Pose(const tag_SVECTOR& xAxis, const tag_SVECTOR&
 
 }  // namespace
 
-double TVexaBase::Lock_Constrain_Axis_Rotation(int axis, double angle) {
-  const tag_VIEW_CAMERA* c = currentModel ? currentModel->currentCamera : nullptr;
+double TViewPart::Lock_Constrain_Axis_Rotation(int axis, double angle) {
+  const tag_VIEW_CAMERA* c = core.currentModel ? core.currentModel->currentCamera : nullptr;
   if (!c || axis < 0 || axis > 2) return angle;
   const int32_t lock[3] = {c->lockX, c->lockY, c->lockZ};
   const int32_t constrain[3] = {c->constrainX, c->constrainY, c->constrainZ};
@@ -196,10 +197,10 @@ double TVexaBase::Lock_Constrain_Axis_Rotation(int axis, double angle) {
   return angle;
 }
 
-void TVexaBase::Calculate_Axis_Rotations(tag_SVECTOR* xAxis, tag_SVECTOR* yAxis, tag_SVECTOR* zAxis,
+void TViewPart::Calculate_Axis_Rotations(tag_SVECTOR* xAxis, tag_SVECTOR* yAxis, tag_SVECTOR* zAxis,
                                          double* angleX, double* angleY, double* angleZ, int general) {
   if (!xAxis || !yAxis || !zAxis || !angleX || !angleY || !angleZ) return;
-  const tag_VIEW_CAMERA* cam = currentModel ? currentModel->currentCamera : nullptr;
+  const tag_VIEW_CAMERA* cam = core.currentModel ? core.currentModel->currentCamera : nullptr;
   if (!cam) return;
   const int32_t locked[3] = {cam->lockX || cam->constrainX, cam->lockY || cam->constrainY,
                              cam->lockZ || cam->constrainZ};

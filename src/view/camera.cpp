@@ -2,20 +2,21 @@
 // whose first entry is the work area's own camera.
 #include "app/vexabase.h"
 #include "model/memory.h"
+#include "view/view_part.h"
 
-void TVexaBase::Init_View_Camera(tag_VIEW_CAMERA* camera, int cameraType) {
+void TViewPart::Init_View_Camera(tag_VIEW_CAMERA* camera, int cameraType) {
   if (!camera) return;
   *camera = {};
   camera->cameraType = cameraType;
-  camera->fieldOfView = cameraType == kCameraMain ? 30.0 : roamingFieldOfView;
+  camera->fieldOfView = cameraType == kCameraMain ? 30.0 : core.roamingFieldOfView;
   camera->rotateSpeed = 1.0;
   camera->homeUp[1] = camera->roamUp[1] = camera->drawUp[1] = 1.0;
   camera->minAngleX = camera->minAngleY = camera->minAngleZ = -180.0;
   camera->maxAngleX = camera->maxAngleY = camera->maxAngleZ = 180.0;
 }
 
-int TVexaBase::Add_Roaming_Cameras(int count) {
-  tag_OBJECT_DATA* m = currentModel;
+int TViewPart::Add_Roaming_Cameras(int count) {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (int i = 0; i < count; ++i) {
     // A camera that cannot be made is left out; the caller sees it in the count.
     tag_VIEW_CAMERA* camera = Model_New<tag_VIEW_CAMERA>(1);

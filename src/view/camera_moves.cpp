@@ -2,6 +2,7 @@
 // speed change, the roaming distance limits, pans, and the rotation and zoom
 // drags that the main window starts and feeds.
 #include "render/render_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -13,36 +14,38 @@ bool MeasuringRuns(int measureMode) { return measureMode == kMeasureOn || measur
 
 }  // namespace
 
-double TVexaBase::Pick_Zoom_Factor(int speed) { return speed >= 1 && speed <= 5 ? kZoomFactors[speed] : kZoomFactors[0]; }
+double TViewPart::Pick_Zoom_Factor(int speed) {
+  return speed >= 1 && speed <= 5 ? kZoomFactors[speed] : kZoomFactors[0];
+}
 
-double TVexaBase::GetZoomFactor(int direction) {
-  double f = Pick_Zoom_Factor(zoomSpeed);
-  const tag_VIEW_CAMERA* c = currentModel->currentCamera;
-  if (!c || !zoomSpeedAutomatic) return f;
+double TViewPart::GetZoomFactor(int direction) {
+  double f = Pick_Zoom_Factor(core.zoomSpeed);
+  const tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
+  if (!c || !core.zoomSpeedAutomatic) return f;
   // Near the pivot a step switches to the next finer speed, far out to the next coarser one.
-  if (direction == kZoomIn && zoomSpeed > 0) {
-    double g = Pick_Zoom_Factor(zoomSpeed - 1);
+  if (direction == kZoomIn && core.zoomSpeed > 0) {
+    double g = Pick_Zoom_Factor(core.zoomSpeed - 1);
     if (c->homeDistance * g >= c->cameraDistance - c->homeDistance * f) {
-      --zoomSpeed;
-      MainForm_UpdateMenuItems();
+      --core.zoomSpeed;
+      core.MainForm_UpdateMenuItems();
       return g;
     }
-  } else if (direction == kZoomOut && zoomSpeed < 5) {
-    double g = Pick_Zoom_Factor(zoomSpeed + 1);
+  } else if (direction == kZoomOut && core.zoomSpeed < 5) {
+    double g = Pick_Zoom_Factor(core.zoomSpeed + 1);
     if (c->cameraDistance + c->homeDistance * f > c->homeDistance * g) {
-      ++zoomSpeed;
-      MainForm_UpdateMenuItems();
+      ++core.zoomSpeed;
+      core.MainForm_UpdateMenuItems();
       return g;
     }
   }
   return f;
 }
 
-void TVexaBase::DoZoom(int mode) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::DoZoom(int mode) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!m->viewOpen || m->displayLayerCount <= 0 || !c) return;
-  if (MeasuringRuns(measureMode) || m->demActive == 2) return;
+  if (MeasuringRuns(core.measureMode) || m->demActive == 2) return;
   double f = GetZoomFactor(mode);
   if (mode == kZoomReset) {
     if (c->cameraType == kCameraRoaming) {
@@ -54,43 +57,43 @@ void TVexaBase::DoZoom(int mode) {
       c->rotateSpeed = 1.0;
       c->cameraDistance = c->homeDistance;
       c->rotateX = c->rotateY = c->rotateZ = 0.0;
-      zoomSpeed = 5;
+      core.zoomSpeed = 5;
       if (m->toolMode == 11 || m->toolMode == 12) c->rotateX = 90.0;
-      Set_objPivotPoint_To_objCenterPoint();
-      Set_viewpoint();
+      core.Set_objPivotPoint_To_objCenterPoint();
+      core.Set_viewpoint();
     }
   } else if (mode == kZoomHome) {
     c->cameraDistance = c->homeDistance;
-    zoomSpeed = 5;
-    MainForm_UpdateMenuItems();
+    core.zoomSpeed = 5;
+    core.MainForm_UpdateMenuItems();
   } else if (mode == kZoomOut || mode == kZoomIn) {
     c->cameraDistance += mode == kZoomOut ? c->homeDistance * f : -c->homeDistance * f;
     Check_Roaming_cameraDistance();
   }
-  tag_AREA_UI& ui = AreaUi(m);
+  TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (ui.alignMode) {
     greyPaint = 0;
-    Render_View();
+    core.Render_View();
     ui.alignMode = 1;
-    LayerEditDlg_SetAlignEdits();
+    core.LayerEditDlg_SetAlignEdits();
   } else {
     if (m->triangleToolMode) greyPaint = 0;
-    Render_View();
+    core.Render_View();
   }
-  Display_Camera_Settings();
+  core.Display_Camera_Settings();
 }
 
-void TVexaBase::Check_Roaming_cameraDistance() {
-  tag_VIEW_CAMERA* c = currentModel->currentCamera;
+void TViewPart::Check_Roaming_cameraDistance() {
+  tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
   if (!c || c->cameraType != kCameraRoaming) return;
-  if ((roamingZoomLock == 1 || roamingZoomLock == 3) && c->cameraDistance < c->minDistance)
+  if ((core.roamingZoomLock == 1 || core.roamingZoomLock == 3) && c->cameraDistance < c->minDistance)
     c->cameraDistance = c->minDistance;
-  if ((roamingZoomLock == 2 || roamingZoomLock == 3) && c->cameraDistance > c->maxDistance)
+  if ((core.roamingZoomLock == 2 || core.roamingZoomLock == 3) && c->cameraDistance > c->maxDistance)
     c->cameraDistance = c->maxDistance;
 }
 
-void TVexaBase::Pan_Camera_Move(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Pan_Camera_Move(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
   int dx = x - dragLastX, dy = y - dragLastY;
   dragLastX = x;
@@ -98,42 +101,42 @@ void TVexaBase::Pan_Camera_Move(int x, int y) {
   Do_Pan_Camera(dx, dy);
 }
 
-void TVexaBase::Do_Pan_Camera(int dx, int dy) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Do_Pan_Camera(int dx, int dy) {
+  tag_OBJECT_DATA* m = core.currentModel;
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2 || !c) return;
   if (c->cameraType != kCameraMain || (dx == 0 && dy == 0)) return;
-  if (reversePanDirection) dx = -dx, dy = -dy;
+  if (core.reversePanDirection) dx = -dx, dy = -dy;
   if (m->openGLViewShown)
-    Render().MainForm_OGL_Camera_PanPivotPoint(dx, -dy);
+    core.Render().MainForm_OGL_Camera_PanPivotPoint(dx, -dy);
   else
     aka_Soft_Camera_Pan_PivotPoint(dx, dy);
   if (m->demActive == 0)
-    Draw_Mesh();
+    core.Draw_Mesh();
   else if (m->demActive == 1)
     Draw_DEM_3D();
 }
 
-void TVexaBase::Soft_Find_ObjPivotPoint(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= 10 || m->openGLViewShown ||
-      objectPivotSet || m->toolMode == 11)
+      core.objectPivotSet || m->toolMode == 11)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
-  aka_Soft_Camera_Pan_PivotPoint(x - viewCentreX, y - viewCentreY);
-  Render_View();
+  aka_Soft_Camera_Pan_PivotPoint(x - core.viewCentreX, y - core.viewCentreY);
+  core.Render_View();
 }
 
-void TVexaBase::Rotate_Camera_Start(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Rotate_Camera_Start(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if ((!m->viewOpen && !buttonRotate) || !c || m->displayLayerCount <= 0 || m->demActive == 2) return;
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   dragLastX = x;
   dragLastY = y;
   if (!buttonRotate) viewMouseActive = 1;
-  if (m->avMode >= 10) AvatarDlg_StopAvTimer();
+  if (m->avMode >= 10) core.AvatarDlg_StopAvTimer();
   aka_Init_FastProjections();
   c->baseRotateX = c->dragRotateX = c->rotateX;
   c->baseRotateY = c->dragRotateY = c->rotateY;
@@ -144,8 +147,8 @@ void TVexaBase::Rotate_Camera_Start(int x, int y) {
   if (!buttonRotate) rotateDragging = 1;
 }
 
-void TVexaBase::Rotate_Camera_Move(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Rotate_Camera_Move(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if ((!rotateDragging && !buttonRotate) || !c || !m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2)
     return;
@@ -178,38 +181,38 @@ void TVexaBase::Rotate_Camera_Move(int x, int y) {
   aka_Draw_FastPolygons();
 }
 
-void TVexaBase::Rotate_Camera_Stop() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Rotate_Camera_Stop() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if ((!rotateDragging && !buttonRotate) || !m->currentCamera || !m->viewOpen || m->displayLayerCount <= 0 ||
       m->demActive == 2)
     return;
   Get_Rotations_From_Fast();
   viewMouseActive = 0;
-  Render_View();
-  if (m->avMode >= 10) AvatarDlg_StartAvTimer();
+  core.Render_View();
+  if (m->avMode >= 10) core.AvatarDlg_StartAvTimer();
   rotateAxis = 0;
   rotateDragging = 0;
   buttonRotate = 0;
 }
 
-void TVexaBase::Zoom_Camera_Start(int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Zoom_Camera_Start(int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
-  errorCount = 0;
-  viewAbort = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   dragLastX = x;
   dragLastY = y;
   viewMouseActive = 1;
-  if (m->avMode >= 10) AvatarDlg_StopAvTimer();
+  if (m->avMode >= 10) core.AvatarDlg_StopAvTimer();
   panDragging = 0;
   rotateDragging = 0;
   zoomDragging = 1;
 }
 
-void TVexaBase::Zoom_Camera_Move(int dy) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Zoom_Camera_Move(int dy) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
-  if (reverseZoomDirection) dy = -dy;
+  if (core.reverseZoomDirection) dy = -dy;
   // One step per call, whatever the size of the move.
   if (dy < 0)
     DoZoom(kZoomIn);
@@ -217,9 +220,9 @@ void TVexaBase::Zoom_Camera_Move(int dy) {
     DoZoom(kZoomOut);
 }
 
-void TVexaBase::Zoom_Camera_Stop() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Zoom_Camera_Stop() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
   viewMouseActive = 0;
-  if (m->avMode >= 10) AvatarDlg_StartAvTimer();
+  if (m->avMode >= 10) core.AvatarDlg_StartAvTimer();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -19,14 +20,14 @@ int CellCount(int from, int to) { return to - from + 1; }
 
 // ---- layout of the two-dimensional view ------------------------------------------------------
 
-void TVexaBase::aka_Get_demViewSize_N_M() {
+void TViewPart::aka_Get_demViewSize_N_M() {
   // The scroll bars are the main window's; without it they take no room.
   demViewCols = std::max(viewAreaWidth - 15, 0);
   demViewRows = std::max(viewAreaHeight - 15, 0);
 }
 
-void TVexaBase::Set_DEM_2D_Borders_saLive() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Set_DEM_2D_Borders_saLive() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DEM_VIEW* d = m->demView;
   const tag_SANM_DATA* g = m->currentGrid;
   if (!d || !g) return;
@@ -42,8 +43,8 @@ void TVexaBase::Set_DEM_2D_Borders_saLive() {
   d->blitBottom = d->outlineBottom - 1;
 }
 
-void TVexaBase::Set_DEM_BlitSize_saLive() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Set_DEM_BlitSize_saLive() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DEM_VIEW* d = m->demView;
   const tag_SANM_DATA* g = m->currentGrid;
   if (!d || !g) return;
@@ -90,7 +91,7 @@ void TViewBase::Allocate_demMap_saLive() {
   tag_SANM_DATA* g = m->currentGrid;
   tag_DEM_VIEW* d = m->demView;
   if (!g || !d) return;
-  core->Set_DEM_2D_Borders_saLive();
+  core->View().Set_DEM_2D_Borders_saLive();
   if (g->demMap8) return;
   const int side = std::max(g->rows, g->columns);
   if (side <= 0) return;
@@ -137,14 +138,16 @@ void MakeWorkBitmap(TViewBase* view, TMy_Bitmap*& bitmap, int width, int height)
 }  // namespace
 
 void TViewBase::Create_DEM_PassBitmap() {
-  MakeWorkBitmap(this, demPassBitmap, core->demViewCols, core->demViewRows);
-  core->softPaletteMode = 2;
+  MakeWorkBitmap(this, demPassBitmap, core->View().demViewCols, core->View().demViewRows);
+  core->View().softPaletteMode = 2;
 }
 void TViewBase::Delete_DEM_PassBitmap() {
   delete demPassBitmap;
   demPassBitmap = nullptr;
 }
-void TViewBase::Create_DEM_UndoBitmap() { MakeWorkBitmap(this, demUndoBitmap, core->demViewCols, core->demViewRows); }
+void TViewBase::Create_DEM_UndoBitmap() {
+  MakeWorkBitmap(this, demUndoBitmap, core->View().demViewCols, core->View().demViewRows);
+}
 void TViewBase::Delete_DEM_UndoBitmap() {
   delete demUndoBitmap;
   demUndoBitmap = nullptr;
@@ -167,7 +170,7 @@ void TViewBase::Soft_Draw_DEM_2D() {
   if (m->demBrushState == 2)
     Move_demBrush(lastMouseX, lastMouseY);
   else
-    v->MainForm_Show_demScrollbars();
+    v->View().MainForm_Show_demScrollbars();
 }
 
 void TViewBase::Draw_DEM_Outline() {
@@ -232,7 +235,7 @@ void TViewBase::Swap_DEM_Bitmaps() {
   backTBM->CopyRect(picture, demUndoBitmap, origin);
   demUndoBitmap->CopyRect(origin, appTBM, picture);
   Blit_dem_back2main();
-  core->MainForm_Show_demScrollbars();
+  core->View().MainForm_Show_demScrollbars();
 }
 
 void TViewBase::Get_demWriteStep() {
@@ -258,7 +261,7 @@ void TViewBase::Soft_Draw_DEM_Polygons(int count, const tag_DEM_DRAW_POINT* firs
 
 void TViewBase::DEM_Quad(const tag_DEM_DRAW_POINT* const q[4]) {
   const TVexaBase* v = core;
-  const int64_t L = v->clipLeft, T = v->clipTop, R = std::min(v->clipRight, backWidth - 1),
+  const int64_t L = v->View().clipLeft, T = v->View().clipTop, R = std::min(v->clipRight, backWidth - 1),
                 B = std::min(v->clipBottom, backHeight - 1);
   const uint8_t color = uint8_t((q[0]->paletteIndex + q[1]->paletteIndex + q[2]->paletteIndex + q[3]->paletteIndex) / 4);
   int64_t x[4], y[4];

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -102,7 +103,7 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
     double* buffer = depthBuffer + int64_t(r) * backWidth;
     uint8_t* line = Row(r);
     if (r < 0 || r >= backHeight || !line) continue;
-    const int from = std::max(xL, v->clipLeft), to = std::min({xR, v->clipRight, backWidth - 1});
+    const int from = std::max(xL, v->View().clipLeft), to = std::min({xR, v->clipRight, backWidth - 1});
     const double z = RowSlope(r);
     auto depthAt = [&](int c) { return -(plane.a * ColumnSlope(c) + plane.c * z + plane.d) / plane.b; };
     double g = depthAt(from);
@@ -159,14 +160,14 @@ void TViewBase::Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR*
     auto put = [&](int c, double g) {
       if (g > nearDepth) DepthTest(buffer, c, g, g, line, color);
     };
-    const int from = std::max(P.sx, v->clipLeft), to = std::min(Q.sx, v->clipRight);
+    const int from = std::max(P.sx, v->View().clipLeft), to = std::min(Q.sx, v->clipRight);
     if (P.sy == Q.sy) {
       for (int c = from; c <= to; ++c) put(c, alongX(c));
     } else if (P.sx == Q.sx) {
-      if (P.sx > v->viewLeft && P.sx < v->viewRight) put(P.sx, alongZ(r));
+      if (P.sx > v->View().viewLeft && P.sx < v->View().viewRight) put(P.sx, alongZ(r));
     } else if (std::llabs(int64_t(P.sx) - Q.sx) < std::llabs(int64_t(P.sy) - Q.sy)) {
       const int c = Interp(P.sx, Q.sx, P.sy, r, P.sy, Q.sy);
-      if (c > v->viewLeft && c < v->viewRight) put(c, alongZ(r));
+      if (c > v->View().viewLeft && c < v->View().viewRight) put(c, alongZ(r));
     } else {
       for (int c = from; c <= to; ++c)
         if (Interp(P.sy, Q.sy, P.sx, c, P.sx, Q.sx) == r) put(c, alongX(c));

@@ -2,7 +2,10 @@
 // view, and its one-line forwarders to the view controller (each does
 // nothing while there is no controller).
 #include "render/render_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
+
+TViewPart::TViewPart(TVexaBase& core) : core(core) {}
 
 void TVexaBase::Render_View() {
   tag_OBJECT_DATA* m = currentModel;
@@ -37,11 +40,11 @@ void TVexaBase::Draw_DEM() {
   const bool cursor = !m->currentGrid || m->currentGrid->regionState < 2;
   if (cursor) SetCursor_ScreenBusy();
   if (m->demActive == 2)
-    aka_Soft_Draw_DEM_2D();
+    View().aka_Soft_Draw_DEM_2D();
   else
-    Draw_DEM_3D();
+    View().Draw_DEM_3D();
   if (cursor) SetCursor_ScreenDefault();
-  MainForm_SoftImage_Refresh();
+  View().MainForm_SoftImage_Refresh();
 }
 
 void TVexaBase::aka_Draw_Surfaces() {
@@ -51,14 +54,14 @@ void TVexaBase::aka_Draw_Surfaces() {
     viewbase->Soft_Draw_Surfaces();
 }
 
-void TVexaBase::Clear_View() {
-  if (drawingSuspended) return;
-  Render().MainForm_OGL_ClearScene();
+void TViewPart::Clear_View() {
+  if (core.drawingSuspended) return;
+  core.Render().MainForm_OGL_ClearScene();
   if (viewbase) viewbase->Soft_Clear_View();
 }
 
-TMy_Bitmap* TVexaBase::Get_appTBM() { return viewbase ? viewbase->appTBM : nullptr; }
-TMy_Bitmap* TVexaBase::Get_backTBM() { return viewbase ? viewbase->backTBM : nullptr; }
+TMy_Bitmap* TViewPart::Get_appTBM() { return viewbase ? viewbase->appTBM : nullptr; }
+TMy_Bitmap* TViewPart::Get_backTBM() { return viewbase ? viewbase->backTBM : nullptr; }
 
 void TVexaBase::aka_Open_Viewer() {
   if (viewbase) viewbase->Open_Viewer();
@@ -69,7 +72,7 @@ void TVexaBase::aka_Close_Viewer(int flag) {
 void TVexaBase::aka_View_3D() {
   if (viewbase) viewbase->View_3D();
 }
-void TVexaBase::aka_Calculate_Projections() {
+void TViewPart::aka_Calculate_Projections() {
   if (viewbase) viewbase->Calculate_Projections();
 }
 void TVexaBase::aka_Set_Surface_Maximums(tag_DXF_DATA* chunk) {
@@ -78,94 +81,94 @@ void TVexaBase::aka_Set_Surface_Maximums(tag_DXF_DATA* chunk) {
 void TVexaBase::aka_Arrange_Surface(tag_DXF_DATA* chunk) {
   if (viewbase) viewbase->Arrange_Surface(chunk);
 }
-void TVexaBase::aka_Calculate_Surface_Maximums() {
+void TViewPart::aka_Calculate_Surface_Maximums() {
   if (viewbase) viewbase->Calculate_Surface_Maximums();
 }
-void TVexaBase::aka_Set_Dwg_Dib_Colors() {
+void TViewPart::aka_Set_Dwg_Dib_Colors() {
   if (viewbase) viewbase->Set_Dwg_Dib_Colors();
 }
-void TVexaBase::aka_Blit_back2main() {
+void TViewPart::aka_Blit_back2main() {
   if (viewbase && viewbase->backTBM) viewbase->Blit_back2main();
 }
-void TVexaBase::aka_Alloc_yBuffer() {
+void TViewPart::aka_Alloc_yBuffer() {
   if (viewbase) viewbase->Alloc_yBuffer();
 }
-void TVexaBase::aka_Alloc_depthBuffer() {
+void TViewPart::aka_Alloc_depthBuffer() {
   if (viewbase) viewbase->Alloc_depthBuffer();
 }
-void TVexaBase::aka_Free_depthBuffer() {
+void TViewPart::aka_Free_depthBuffer() {
   if (viewbase) viewbase->Free_depthBuffer();
 }
-void TVexaBase::aka_Init_FastProjections() {
+void TViewPart::aka_Init_FastProjections() {
   if (viewbase) viewbase->Init_FastProjections();
 }
-void TVexaBase::aka_Init_FastArrows() {
+void TViewPart::aka_Init_FastArrows() {
   if (viewbase) viewbase->Init_FastArrows();
 }
-void TVexaBase::aka_Draw_FastPolygons() {
+void TViewPart::aka_Draw_FastPolygons() {
   if (viewbase) viewbase->Draw_FastPolygons();
 }
-void TVexaBase::aka_Rotate_FastArrows() {
+void TViewPart::aka_Rotate_FastArrows() {
   if (viewbase) viewbase->Rotate_FastArrows();
 }
-void TVexaBase::aka_Draw_Object_Axes() {
+void TViewPart::aka_Draw_Object_Axes() {
   if (viewbase) viewbase->Draw_Object_Axes();
 }
-void TVexaBase::aka_Get_View_Axes() {
+void TViewPart::aka_Get_View_Axes() {
   if (viewbase) viewbase->Get_View_Axes();
 }
-void TVexaBase::aka_PaintSolid() {
+void TViewPart::aka_PaintSolid() {
   if (viewbase) viewbase->PaintSolid();
 }
-void TVexaBase::aka_PaintShaded() {
+void TViewPart::aka_PaintShaded() {
   if (viewbase) viewbase->PaintShaded();
 }
-void TVexaBase::aka_Adjust_DEM_Size() {
+void TViewPart::aka_Adjust_DEM_Size() {
   if (viewbase) viewbase->Adjust_DEM_Size();
 }
-void TVexaBase::aka_EvSize() {
+void TViewPart::aka_EvSize() {
   if (viewbase) viewbase->EvSize();
 }
-void TVexaBase::aka_Soft_Camera_Pan_PivotPoint(int dx, int dy) {
+void TViewPart::aka_Soft_Camera_Pan_PivotPoint(int dx, int dy) {
   if (viewbase) viewbase->Soft_Camera_Pan_PivotPoint(dx, dy);
 }
-void TVexaBase::aka_HandleKeyDown(unsigned key) {
+void TViewPart::aka_HandleKeyDown(unsigned key) {
   if (viewbase) viewbase->HandleKeyDown(key);
 }
-void TVexaBase::aka_HandleKeyUp(unsigned key) {
+void TViewPart::aka_HandleKeyUp(unsigned key) {
   if (viewbase) viewbase->HandleKeyUp(key);
 }
-void TVexaBase::aka_LeftMouseDown(int x, int y) {
+void TViewPart::aka_LeftMouseDown(int x, int y) {
   if (viewbase) viewbase->LeftMouseDown(x, y);
 }
-void TVexaBase::aka_LeftMouseUp(int x, int y) {
+void TViewPart::aka_LeftMouseUp(int x, int y) {
   if (viewbase) viewbase->LeftMouseUp(x, y);
 }
-void TVexaBase::aka_LeftMouseDoubleClick() {
+void TViewPart::aka_LeftMouseDoubleClick() {
   if (viewbase) viewbase->LeftMouseDoubleClick();
 }
-void TVexaBase::aka_MouseMove(int x, int y) {
+void TViewPart::aka_MouseMove(int x, int y) {
   if (viewbase) viewbase->MouseMove(x, y);
 }
-void TVexaBase::aka_RightMouseDown(int x, int y) {
+void TViewPart::aka_RightMouseDown(int x, int y) {
   if (viewbase) viewbase->RightMouseDown(x, y);
 }
-void TVexaBase::aka_RightMouseUp(int x, int y) {
+void TViewPart::aka_RightMouseUp(int x, int y) {
   if (viewbase) viewbase->RightMouseUp(x, y);
 }
-void TVexaBase::aka_RightMouseDoubleClick() {
+void TViewPart::aka_RightMouseDoubleClick() {
   if (viewbase) viewbase->RightMouseDoubleClick();
 }
-void TVexaBase::aka_Soft_Draw_DEM_2D() {
+void TViewPart::aka_Soft_Draw_DEM_2D() {
   if (viewbase) viewbase->Soft_Draw_DEM_2D();
 }
-void TVexaBase::aka_Fill_DEM_2D_Bitmap() {
+void TViewPart::aka_Fill_DEM_2D_Bitmap() {
   if (viewbase) viewbase->Fill_DEM_2D_Bitmap();
 }
-void TVexaBase::aka_Update_demScroll() {
+void TViewPart::aka_Update_demScroll() {
   if (viewbase) viewbase->Update_demScroll();
 }
-void TVexaBase::aka_Swap_DEM_Bitmaps() {
+void TViewPart::aka_Swap_DEM_Bitmaps() {
   if (viewbase) viewbase->Swap_DEM_Bitmaps();
 }
 int TVexaBase::aka_Get_demWriteStep() {

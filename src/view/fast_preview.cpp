@@ -5,6 +5,7 @@
 
 #include "render/render_part.h"
 #include "view/glyph.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -100,7 +101,7 @@ void TViewBase::Init_FastArrows() {
     v->Matrix_SPoint_Multiply(&fastArrows[i], v->viewMatrix);
   }
   const double f = Get_fastArrow_Factor();
-  const double* e = v->objectAxesExtension;
+  const double* e = v->View().objectAxesExtension;
   for (int i = 0; i < 34; ++i) {
     const double ext[3] = {i < 10 ? e[0] : 0.0, i >= 10 && i < 22 ? e[1] : 0.0, i >= 22 ? e[2] : 0.0};
     double q[3];
@@ -108,7 +109,7 @@ void TViewBase::Init_FastArrows() {
       const double g = kDefaultArrows[i][k];
       q[k] = (g + (g > 0 ? ext[k] : 0.0)) * f + p[k];
     }
-    tag_SVECTOR& s = v->objectAxesPoints[i];
+    tag_SVECTOR& s = v->View().objectAxesPoints[i];
     SetSource(s, q[0], q[1], q[2]);
     v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
   }
@@ -118,7 +119,7 @@ void TViewBase::Rotate_FastArrows() {
   TVexaBase* v = core;
   if (!Ready()) return;
   v->Matrix_Calculate(1);
-  for (tag_SVECTOR& s : v->objectAxesPoints) Reproject(v, s);
+  for (tag_SVECTOR& s : v->View().objectAxesPoints) Reproject(v, s);
   for (tag_SVECTOR& s : fastArrows) Reproject(v, s);
 }
 
@@ -148,9 +149,9 @@ void TViewBase::Draw_FastPolygons() {
     }
     currentPen = 1;
     if (v->showDragAxes)
-      for (int i = 0; i < 34; i += 2) Draw_FastLine(&v->objectAxesPoints[i], &v->objectAxesPoints[i + 1]);
+      for (int i = 0; i < 34; i += 2) Draw_FastLine(&v->View().objectAxesPoints[i], &v->View().objectAxesPoints[i + 1]);
   }
-  v->Get_Rotations_From_Fast();
+  v->View().Get_Rotations_From_Fast();
   v->Matrix_Calculate(0);
   if (m->openGLViewShown) {
     v->Render().MainForm_OGL_RenderScene();
@@ -193,7 +194,8 @@ void TViewBase::Draw_FastPolygons() {
           tag_FVECTOR cp;
           tag_SVECTOR s{};
           v->Matrix_Point_Multiply(copyOf(p, cp), &s, mat);
-          if (s.ty > 0 && s.sx > v->viewLeft && s.sx < v->viewRight && s.sy > v->viewTop && s.sy < v->viewBottom)
+          if (s.ty > 0 && s.sx > v->View().viewLeft && s.sx < v->View().viewRight && s.sy > v->View().viewTop &&
+              s.sy < v->View().viewBottom)
             if (uint8_t* row = Row(s.sy); row && s.sx < backWidth) row[s.sx] = uint8_t(currentPen);
         }
       }
@@ -201,22 +203,22 @@ void TViewBase::Draw_FastPolygons() {
   }
   if (v->viewAxes) Soft_Draw_View_Axes();
   Blit_back2main();
-  v->MainForm_SoftImage_Update();
+  v->View().MainForm_SoftImage_Update();
 }
 
-void TVexaBase::Get_Rotations_From_Fast() {
-  tag_VIEW_CAMERA* c = currentModel->currentCamera;
+void TViewPart::Get_Rotations_From_Fast() {
+  tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
   if (!c || !viewbase) return;
   tag_SVECTOR axis[3];
   for (int i = 0; i < 3; ++i) {
     const tag_SVECTOR& a = viewbase->fastArrows[i];
     axis[i] = {};
-    axis[i].x = a.tx, axis[i].y = a.ty - fastCameraDistance, axis[i].z = a.tz;
+    axis[i].x = a.tx, axis[i].y = a.ty - core.fastCameraDistance, axis[i].z = a.tz;
   }
   double x = 0, y = 0, z = 0;
   Calculate_Axis_Rotations(&axis[0], &axis[1], &axis[2], &x, &y, &z, 0);
   c->baseRotateX = c->rotateX = x;
   c->baseRotateY = c->rotateY = y;
   c->baseRotateZ = c->rotateZ = z;
-  Display_Camera_Settings();
+  core.Display_Camera_Settings();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -27,7 +28,7 @@ double Fit_Distance(const TVexaBase& v, const tag_OBJECT_DATA* m, const tag_VIEW
   }
   const double usual = 0.5 * extent / std::tan(12.0 * std::numbers::pi / 180.0);
   const double radius = 1.05 * (0.5 * std::sqrt(diagonal) + std::sqrt(offset));
-  const double w = std::max(1, v.viewAreaWidth), h = std::max(1, v.viewAreaHeight);
+  const double w = std::max(1, v.View().viewAreaWidth), h = std::max(1, v.View().viewAreaHeight);
   double half;
   if (m->openGLViewShown) {
     const double fov = std::clamp(cam->fieldOfView, 0.1, 179.0);
@@ -95,7 +96,7 @@ void TViewBase::View_3D() {
     } else {
       v->Draw_Mesh();
     }
-    if (m->demActive) v->MainForm_Show_demScrollbars();
+    if (m->demActive) v->View().MainForm_Show_demScrollbars();
   }
   v->Display_Camera_Settings();
 }

@@ -2,6 +2,7 @@
 // software view.
 #include <algorithm>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -50,7 +51,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!c || !Ready()) return;
   if (key == kShift || key == kAlt || key == kCtrl) {
-    (key == kShift ? v->shiftHeld : key == kAlt ? v->altHeld : v->ctrlHeld) = 1;
+    (key == kShift ? v->shiftHeld : key == kAlt ? v->View().altHeld : v->ctrlHeld) = 1;
     return;
   }
   if (key >= kPad0 && key <= kPadSlash) {
@@ -70,9 +71,9 @@ void TViewBase::HandleKeyDown(unsigned key) {
       c->cameraDistance = c->homeDistance;
       v->Render_View();
     } else if (key == kPadPlus) {
-      v->DoZoom(0);
+      v->View().DoZoom(0);
     } else if (key == kPadMinus) {
-      v->DoZoom(1);
+      v->View().DoZoom(1);
     } else if (key == kPadDot) {
       v->Set_objPivotPoint_To_objCenterPoint();
       v->Set_viewpoint();
@@ -83,20 +84,20 @@ void TViewBase::HandleKeyDown(unsigned key) {
   const bool arrow = key >= kLeft && key <= kDown;
   if (arrow && c->cameraType == kCameraRoaming && m->demActive == 0) {
     const int sign = key == kLeft || key == kDown ? -1 : 1;
-    if (v->altHeld) {
+    if (v->View().altHeld) {
       if (key == kLeft || key == kRight)
-        v->Move_Roaming_RightLeft(sign * v->moveRightLeftStep);
+        v->View().Move_Roaming_RightLeft(sign * v->moveRightLeftStep);
       else
-        v->Move_Roaming_UpDown(sign * v->moveUpDownStep);
+        v->View().Move_Roaming_UpDown(sign * v->moveUpDownStep);
     } else if (key == kLeft || key == kRight) {
-      v->Move_Roaming_Turn(sign * v->moveTurnStep);
+      v->View().Move_Roaming_Turn(sign * v->moveTurnStep);
     } else {
-      v->Move_Roaming_AheadBack(sign * v->moveAheadBackStep);
+      v->View().Move_Roaming_AheadBack(sign * v->moveAheadBackStep);
     }
     return;
   }
   if (arrow && c->cameraType == kCameraMain && m->demActive != 2) {
-    if (v->altHeld) {
+    if (v->View().altHeld) {
       if (key == kLeft || key == kRight) {
         c->rotateZ += (key == kLeft ? -1.0 : 1.0) * (v->shiftHeld ? 10.0 : 1.0) * c->rotateSpeed;
         v->Display_Camera_Settings();
@@ -104,54 +105,54 @@ void TViewBase::HandleKeyDown(unsigned key) {
         // Dolly: the pivot moves along the viewing axis by one zoom step.
         v->Matrix_Calculate(0);
         tag_SVECTOR s = ToView(v, c->pivotPoint);
-        double step = (key == kUp ? 1.0 : -1.0) * TVexaBase::Pick_Zoom_Factor(v->zoomSpeed) * c->homeDistance;
+        double step = (key == kUp ? 1.0 : -1.0) * TViewPart::Pick_Zoom_Factor(v->zoomSpeed) * c->homeDistance;
         BackToModel(v, s.tx, s.ty + step, s.tz, c->pivotPoint);
         v->Set_viewpoint();
       }
       if (m->demActive == 0)
         v->Draw_Mesh();
       else if (m->demActive == 1)
-        v->Draw_DEM_3D();
+        v->View().Draw_DEM_3D();
     } else {
       const int d = v->shiftHeld ? 100 : 10;
-      v->Do_Pan_Camera(key == kLeft ? -d : key == kRight ? d : 0, key == kUp ? -d : key == kDown ? d : 0);
+      v->View().Do_Pan_Camera(key == kLeft ? -d : key == kRight ? d : 0, key == kUp ? -d : key == kDown ? d : 0);
     }
     return;
   }
   if (m->demActive == 0 && m->pickTool) {
     if (key == kDelete && m->toolMode) {
       if (m->pickState == 1)
-        v->Delete_Bevel_Vertex();
+        v->View().Delete_Bevel_Vertex();
       else if (m->pickState == 2)
-        v->Delete_Bevel_Edge();
+        v->View().Delete_Bevel_Edge();
     } else if (key == kSpace && m->pickTool == 4) {
-      v->Cancel_Pick_Vertex();
+      v->View().Cancel_Pick_Vertex();
     }
     return;
   }
   if (m->demActive != 2 || m->demLakeState) return;
-  if ((key == kKeyX || key == kKeyY) && m->demBrushState == 2 && v->viewMouseActive) {
+  if ((key == kKeyX || key == kKeyY) && m->demBrushState == 2 && v->View().viewMouseActive) {
     (key == kKeyX ? brushAnchorH : brushAnchorV) ^= 1;
     Move_demBrush(lastMouseX, lastMouseY);
   } else if (arrow && m->demView && m->currentGrid) {
     tag_DEM_VIEW* d = m->demView;
     const tag_SANM_DATA* g = m->currentGrid;
-    if ((key == kLeft || key == kRight) && g->columns > v->demViewCols) {
-      d->scrollX = std::clamp(d->scrollX + (key == kRight ? 1 : -1), 0, g->columns - v->demViewCols);
-      v->MainForm_Set_demHScroll_Position(d->scrollX);
-    } else if ((key == kUp || key == kDown) && g->rows > v->demViewRows) {
-      d->scrollY = std::clamp(d->scrollY + (key == kUp ? 1 : -1), 0, g->rows - v->demViewRows);
-      v->MainForm_Set_demVScroll_Position(d->scrollY);
+    if ((key == kLeft || key == kRight) && g->columns > v->View().demViewCols) {
+      d->scrollX = std::clamp(d->scrollX + (key == kRight ? 1 : -1), 0, g->columns - v->View().demViewCols);
+      v->View().MainForm_Set_demHScroll_Position(d->scrollX);
+    } else if ((key == kUp || key == kDown) && g->rows > v->View().demViewRows) {
+      d->scrollY = std::clamp(d->scrollY + (key == kUp ? 1 : -1), 0, g->rows - v->View().demViewRows);
+      v->View().MainForm_Set_demVScroll_Position(d->scrollY);
     }
   } else if (key >= kDigit0 && key <= kDigit9) {
     m->demPen = key == kDigit0 ? 254 : 245 + int(key - kDigit0) - 1;
-    v->DemDlg_SelectDemAddColor();
+    v->View().DemDlg_SelectDemAddColor();
   }
 }
 
 void TViewBase::HandleKeyUp(unsigned key) {
   if (!Ready()) return;
   if (key == kShift) core->shiftHeld = 0;
-  if (key == kAlt) core->altHeld = 0;
+  if (key == kAlt) core->View().altHeld = 0;
   if (key == kCtrl) core->ctrlHeld = 0;
 }

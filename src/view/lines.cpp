@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -17,13 +18,13 @@ int64_t Lerp(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f) {
 }
 
 bool StrictlyInside(const TVexaBase* v, int x, int y) {
-  return x > v->viewLeft && x < v->viewRight && y > v->viewTop && y < v->viewBottom;
+  return x > v->View().viewLeft && x < v->View().viewRight && y > v->View().viewTop && y < v->View().viewBottom;
 }
 }  // namespace
 
 void TViewBase::Draw_CanvasLine(int x1, int y1, int x2, int y2) {
   const TVexaBase* v = core;
-  const int64_t L = v->clipLeft, T = v->clipTop, R = std::min(v->clipRight, backWidth - 1),
+  const int64_t L = v->View().clipLeft, T = v->View().clipTop, R = std::min(v->clipRight, backWidth - 1),
                 B = std::min(v->clipBottom, backHeight - 1);
   const uint8_t pen = uint8_t(currentPen);
   auto put = [&](int64_t x, int64_t y) {
@@ -61,31 +62,31 @@ void TViewBase::Draw_Line(int x1, int y1, int x2, int y2) {
   int64_t a = x1, b = y1, c = x2, d = y2;
   // The tests use the view rectangle, the replacement values the clip rectangle.
   if (a == c) {
-    b = std::clamp<int64_t>(b, v->clipTop, v->clipBottom);
-    d = std::clamp<int64_t>(d, v->clipTop, v->clipBottom);
+    b = std::clamp<int64_t>(b, v->View().clipTop, v->clipBottom);
+    d = std::clamp<int64_t>(d, v->View().clipTop, v->clipBottom);
   } else {
-    if (a < v->viewLeft || a > v->viewRight) {
-      int64_t edge = a < v->viewLeft ? v->clipLeft : v->clipRight;
+    if (a < v->View().viewLeft || a > v->View().viewRight) {
+      int64_t edge = a < v->View().viewLeft ? v->View().clipLeft : v->clipRight;
       b = Lerp(b, d, a, edge, a, c);
       a = edge;
     }
-    if (a != c && (c < v->viewLeft || c > v->viewRight)) {
-      int64_t edge = c < v->viewLeft ? v->clipLeft : v->clipRight;
+    if (a != c && (c < v->View().viewLeft || c > v->View().viewRight)) {
+      int64_t edge = c < v->View().viewLeft ? v->View().clipLeft : v->clipRight;
       d = Lerp(b, d, a, edge, a, c);
       c = edge;
     }
   }
   if (b == d) {
-    a = std::clamp<int64_t>(a, v->clipLeft, v->clipRight);
-    c = std::clamp<int64_t>(c, v->clipLeft, v->clipRight);
+    a = std::clamp<int64_t>(a, v->View().clipLeft, v->clipRight);
+    c = std::clamp<int64_t>(c, v->View().clipLeft, v->clipRight);
   } else {
-    if (b < v->viewTop || b > v->viewBottom) {
-      int64_t edge = b < v->viewTop ? v->clipTop : v->clipBottom;
+    if (b < v->View().viewTop || b > v->View().viewBottom) {
+      int64_t edge = b < v->View().viewTop ? v->View().clipTop : v->clipBottom;
       a = Lerp(a, c, b, edge, b, d);
       b = edge;
     }
-    if (b != d && (d < v->viewTop || d > v->viewBottom)) {
-      int64_t edge = d < v->viewTop ? v->clipTop : v->clipBottom;
+    if (b != d && (d < v->View().viewTop || d > v->View().viewBottom)) {
+      int64_t edge = d < v->View().viewTop ? v->View().clipTop : v->clipBottom;
       c = Lerp(a, c, b, edge, b, d);
       d = edge;
     }
@@ -97,9 +98,10 @@ void TViewBase::Draw_Line(int x1, int y1, int x2, int y2) {
 namespace {
 // Both ends outside one side of the view, or both behind the eye.
 bool Rejected(const TVexaBase* v, const tag_SVECTOR& A, const tag_SVECTOR& B) {
-  return (A.sx <= v->viewLeft && B.sx <= v->viewLeft) || (A.sx >= v->viewRight && B.sx >= v->viewRight) ||
-         (A.sy <= v->viewTop && B.sy <= v->viewTop) || (A.sy >= v->viewBottom && B.sy >= v->viewBottom) ||
-         (A.ty <= 0 && B.ty <= 0);
+  return (A.sx <= v->View().viewLeft && B.sx <= v->View().viewLeft) ||
+         (A.sx >= v->View().viewRight && B.sx >= v->View().viewRight) ||
+         (A.sy <= v->View().viewTop && B.sy <= v->View().viewTop) ||
+         (A.sy >= v->View().viewBottom && B.sy >= v->View().viewBottom) || (A.ty <= 0 && B.ty <= 0);
 }
 
 // The end behind the eye moves to where the segment crosses the plane at depth 0.001.
@@ -143,7 +145,7 @@ void TViewBase::Draw_FastLine(const tag_SVECTOR* a, const tag_SVECTOR* b) {
 
 void TViewBase::Clear_backTBM() {
   if (!backTBM || core->drawingSuspended || !Ready()) return;
-  const uint8_t fill = core->softPaletteMode == 2 ? 244 : 0;
+  const uint8_t fill = core->View().softPaletteMode == 2 ? 244 : 0;
   for (int y = 0; y < backHeight; ++y)
     if (uint8_t* row = Row(y)) std::fill(row, row + backWidth, fill);
 }

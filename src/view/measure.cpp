@@ -8,6 +8,7 @@
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -32,7 +33,7 @@ void EmptySlot(tag_MESH_SLOT& s) {
 
 }  // namespace
 
-void TVexaBase::Init_Measure_State(tag_OBJECT_DATA* m) {
+void TViewPart::Init_Measure_State(tag_OBJECT_DATA* m) {
   m->meshLocation = {};
   for (tag_MESH_SLOT& s : m->meshLocation.slots) s.face = -1;
   tag_MEASURE_DISPLAY& d = m->measureDisplay;
@@ -55,9 +56,9 @@ void TVexaBase::Forget_View_References(const tag_DXF_LAYER* layer, const tag_DXF
   if (chunk && m->pickedChunk == chunk) m->pickedChunk = nullptr, m->pickedFace = -1;
 }
 
-void TVexaBase::Find_OGL_Mesh_Location(int type, int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (measureMode == kMeasureOff) return;
+void TViewPart::Find_OGL_Mesh_Location(int type, int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.measureMode == kMeasureOff) return;
   tag_MESH_SLOT& cur = m->meshLocation.slots[kSlotCurrent];
   EmptySlot(cur);
   cur.screenX = x, cur.screenY = y;
@@ -66,9 +67,9 @@ void TVexaBase::Find_OGL_Mesh_Location(int type, int x, int y) {
   m->pickLayer = nullptr;
   m->pickedChunk = nullptr;
   m->pickedFace = -1;
-  Render().oglPickFlag = 1;
-  Render().MainForm_OGL_Pick_Object(x, y);
-  Render().oglPickFlag = 0;
+  core.Render().oglPickFlag = 1;
+  core.Render().MainForm_OGL_Pick_Object(x, y);
+  core.Render().oglPickFlag = 0;
   if (m->pickLayer) {
     std::memcpy(cur.point, m->pickPoint, sizeof cur.point);
     if (type == kPress || type == kRelease) {
@@ -81,16 +82,16 @@ void TVexaBase::Find_OGL_Mesh_Location(int type, int x, int y) {
     cur.face = m->pickedFace;
     cur.state = kLocationOnModel;
   }
-  Render().MainForm_OGL_RenderScene();
+  core.Render().MainForm_OGL_RenderScene();
 }
 
-void TVexaBase::Do_OGL_Mesh_Location(int type, int x, int y) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Runs(measureMode) || !m->openGLViewShown) return;
+void TViewPart::Do_OGL_Mesh_Location(int type, int x, int y) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!Runs(core.measureMode) || !m->openGLViewShown) return;
   tag_MESH_LOCATION& ml = m->meshLocation;
   if (type == kPress) {
     ml.slots[kSlotOV].state = 0;
-    if (measureMode == kMeasureOn) {
+    if (core.measureMode == kMeasureOn) {
       ml.slots[kSlotV1].state = ml.slots[kSlotV2].state = 0;
       ml.observerState = 0;
     } else if (ml.slots[kSlotV1].state == kLocationOnModel) {
@@ -108,21 +109,21 @@ void TVexaBase::Do_OGL_Mesh_Location(int type, int x, int y) {
   if (MeasureDlg && ml.slots[kSlotCurrent].state != 0) MeasureDlg->Display_Rubberband_Data(type);
 }
 
-void TVexaBase::Set_meshLocation_locationObserver() {
-  tag_MESH_LOCATION& ml = currentModel->meshLocation;
-  if (measureMode == kMeasureOff) return;
+void TViewPart::Set_meshLocation_locationObserver() {
+  tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
+  if (core.measureMode == kMeasureOff) return;
   if (ml.slots[kSlotV1].state == kLocationOnModel && ml.useObserver) {
     ml.observerState = kLocationOnModel;
     for (int k = 0; k < 3; ++k) ml.observerPoint[k] = ml.slots[kSlotV1].point[k] + ml.observerDelta[k];
-    Render().MainForm_OGL_RenderScene();
+    core.Render().MainForm_OGL_RenderScene();
   } else {
     ml.observerState = 0;
   }
 }
 
-void TVexaBase::Calculate_meshLocation_distance() {
-  tag_MESH_LOCATION& ml = currentModel->meshLocation;
-  if (measureMode == kMeasureOff) return;
+void TViewPart::Calculate_meshLocation_distance() {
+  tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
+  if (core.measureMode == kMeasureOff) return;
   if (ml.slots[kSlotV1].state == kLocationOnModel && ml.slots[kSlotV2].state == kLocationOnModel) {
     const double* start = ml.useObserver && ml.observerState == kLocationOnModel ? ml.observerPoint
                                                                                   : ml.slots[kSlotV1].point;
@@ -134,31 +135,31 @@ void TVexaBase::Calculate_meshLocation_distance() {
   }
 }
 
-int TVexaBase::Get_OGL_Mesh_Location_ScreenXY(double* x, double* y, double* z, int* screenX, int* screenY,
+int TViewPart::Get_OGL_Mesh_Location_ScreenXY(double* x, double* y, double* z, int* screenX, int* screenY,
                                               double* depth) {
-  if (!currentModel->openGLViewShown || !vexaogl || !openGLStarted) return 0;
-  return Render().MainForm_OGL_Get_Mesh_Location_ScreenXY(x, y, z, screenX, screenY, depth);
+  if (!core.currentModel->openGLViewShown || !vexaogl || !core.openGLStarted) return 0;
+  return core.Render().MainForm_OGL_Get_Mesh_Location_ScreenXY(x, y, z, screenX, screenY, depth);
 }
 
-int TVexaBase::Swap_Ends_OGL_Mesh_Location() {
-  tag_MESH_LOCATION& ml = currentModel->meshLocation;
-  if (measureMode == kMeasureOff || !currentModel->openGLViewShown || ml.slots[kSlotV1].state == 0 ||
+int TViewPart::Swap_Ends_OGL_Mesh_Location() {
+  tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
+  if (core.measureMode == kMeasureOff || !core.currentModel->openGLViewShown || ml.slots[kSlotV1].state == 0 ||
       ml.slots[kSlotV2].state == 0)
     return 0;
   std::swap(ml.slots[kSlotV1], ml.slots[kSlotV2]);
   Set_meshLocation_locationObserver();
   Calculate_meshLocation_distance();
   ml.slots[kSlotOV].state = 0;
-  Render().MainForm_OGL_RenderScene();
+  core.Render().MainForm_OGL_RenderScene();
   return 1;
 }
 
-int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
-  tag_OBJECT_DATA* m = currentModel;
+int TViewPart::Get_OGL_Mesh_Obstruction_Point() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_MESH_LOCATION& ml = m->meshLocation;
   const tag_MESH_SLOT& v1 = ml.slots[kSlotV1];
   const tag_MESH_SLOT& v2 = ml.slots[kSlotV2];
-  if (!m->openGLViewShown || measureMode == kMeasureOff || v1.state != kLocationOnModel ||
+  if (!m->openGLViewShown || core.measureMode == kMeasureOff || v1.state != kLocationOnModel ||
       v2.state != kLocationOnModel)
     return -1;
   const tag_POYNT S = Poynt(ml.useObserver && ml.observerState == kLocationOnModel ? ml.observerPoint : v1.point);
@@ -172,11 +173,11 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
     if (!c->vertexs || !c->edges || !c->faces) continue;
     for (int i = 0; i < c->faceCount; ++i) {
       if ((c == v1.chunk && i == v1.face) || (c == v2.chunk && i == v2.face)) continue;
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f) continue;
-      tag_FVECTOR* A = Get_Vertex(c->vertexs, f->verts[0]);
-      tag_FVECTOR* B = Get_Vertex(c->vertexs, f->verts[1]);
-      tag_FVECTOR* C = Get_Vertex(c->vertexs, f->verts[2]);
+      tag_FVECTOR* A = core.Get_Vertex(c->vertexs, f->verts[0]);
+      tag_FVECTOR* B = core.Get_Vertex(c->vertexs, f->verts[1]);
+      tag_FVECTOR* C = core.Get_Vertex(c->vertexs, f->verts[2]);
       if (!A || !B || !C) continue;
       const double xs[3][3] = {{A->x, B->x, C->x}, {A->y, B->y, C->y}, {A->z, B->z, C->z}};
       bool outside = false;
@@ -184,11 +185,11 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
         outside = (xs[k][0] < lo[k] && xs[k][1] < lo[k] && xs[k][2] < lo[k]) ||
                   (xs[k][0] > hi[k] && xs[k][1] > hi[k] && xs[k][2] > hi[k]);
       if (outside) continue;
-      const tag_DVECTOR n = Get_DNormal(A, B, C);
+      const tag_DVECTOR n = core.Get_DNormal(A, B, C);
       const tag_POYNT a = Poynt(A), b = Poynt(B), cc = Poynt(C);
       tag_POYNT P{};
       double t = 0;
-      if (plane_line_intersection(&S, &E, &a, &n, &P, &t) != 0) continue;
+      if (core.plane_line_intersection(&S, &E, &a, &n, &P, &t) != 0) continue;
       auto same = [](const tag_POYNT& p, const tag_POYNT& q) {
         return std::fabs(p.x - q.x) < 1e-12 && std::fabs(p.y - q.y) < 1e-12 && std::fabs(p.z - q.z) < 1e-12;
       };
@@ -197,12 +198,12 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
       if (!(t > 0.0 && t < 1.0)) continue;
       tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);
       tag_PLANE_EQ pe{};
-      Get_Plane_Equation(&sa, &sb, &sc, &pe);
+      core.Get_Plane_Equation(&sa, &sb, &sc, &pe);
       if (pe.a == 0 && pe.b == 0 && pe.c == 0) continue;
       if (!(std::fabs(pe.a * P.x + pe.b * P.y + pe.c * P.z + pe.d) < 0.01)) continue;
-      if (Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) continue;
+      if (core.Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) continue;
       tag_DVECTOR dp = {P.x - S.x, P.y - S.y, P.z - S.z};
-      const double D = Length_DVector(&dp);
+      const double D = core.Length_DVector(&dp);
       if (!(D > 0 && D > m->measureDisplay.obstructionSkipDistance && D < length)) continue;
       if (found && !(D < ml.obstructionDistance)) continue;
       found = true;
@@ -219,7 +220,7 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
     ov.state = 0;
     return 0;
   }
-  Render().MainForm_OGL_RenderScene();
+  core.Render().MainForm_OGL_RenderScene();
   // The model point is handed to the renderer as (x, z, -y).
   double gx = ov.point[0], gy = ov.point[2], gz = -ov.point[1], depth = 0;
   int sx = 0, sy = 0;
@@ -227,21 +228,22 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
   return 1;
 }
 
-int TVexaBase::Clip_At_OGL_Mesh_Obstruction_Point() {
-  tag_MESH_LOCATION& ml = currentModel->meshLocation;
-  if (measureMode == kMeasureOff || !currentModel->openGLViewShown || ml.slots[kSlotV1].state != kLocationOnModel ||
-      ml.slots[kSlotV2].state != kLocationOnModel || ml.slots[kSlotOV].state != kLocationOnModel)
+int TViewPart::Clip_At_OGL_Mesh_Obstruction_Point() {
+  tag_MESH_LOCATION& ml = core.currentModel->meshLocation;
+  if (core.measureMode == kMeasureOff || !core.currentModel->openGLViewShown ||
+      ml.slots[kSlotV1].state != kLocationOnModel || ml.slots[kSlotV2].state != kLocationOnModel ||
+      ml.slots[kSlotOV].state != kLocationOnModel)
     return 0;
   ml.slots[kSlotV2] = ml.slots[kSlotOV];
   std::memcpy(ml.delta, ml.obstructionDelta, sizeof ml.delta);
   ml.distance = ml.obstructionDistance;
   ml.slots[kSlotOV].state = 0;
-  Render().MainForm_OGL_RenderScene();
+  core.Render().MainForm_OGL_RenderScene();
   return 1;
 }
 
-void TVexaBase::Cancel_Mesh_Location_Observer() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Cancel_Mesh_Location_Observer() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_MESH_LOCATION& ml = m->meshLocation;
   if (!ml.useObserver) return;
   std::memset(ml.observerDelta, 0, sizeof ml.observerDelta);
@@ -249,57 +251,57 @@ void TVexaBase::Cancel_Mesh_Location_Observer() {
   ml.observerState = 0;
   ml.useObserver = 0;
   ml.slots[kSlotOV].state = 0;
-  if (m->firstDXF && measureMode != kMeasureOff) {
+  if (m->firstDXF && core.measureMode != kMeasureOff) {
     Calculate_meshLocation_distance();
-    Render_View();
+    core.Render_View();
   }
 }
 
-int TVexaBase::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
-  tag_OBJECT_DATA* m = currentModel;
+int TViewPart::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pickLayer || !out) return 0;
-  SetCursor_ScreenBusy();
-  const int mode = Render().oglPickFlag;
-  Render().oglPickFlag = 2;
-  Render().MainForm_OGL_Pick_Object(x, y);
-  Render().oglPickFlag = mode;
+  core.SetCursor_ScreenBusy();
+  const int mode = core.Render().oglPickFlag;
+  core.Render().oglPickFlag = 2;
+  core.Render().MainForm_OGL_Pick_Object(x, y);
+  core.Render().oglPickFlag = mode;
   int result = 0;
   tag_DXF_DATA* c = m->pickedChunk;
   const tag_CONNECT* f = c && c->vertexs && c->faces && m->pickedFace >= 0 && m->pickedFace < c->faceCount
-                             ? Get_Connect(c->faces, m->pickedFace)
+                             ? core.Get_Connect(c->faces, m->pickedFace)
                              : nullptr;
-  tag_FVECTOR* A = f ? Get_Vertex(c->vertexs, f->verts[0]) : nullptr;
-  tag_FVECTOR* B = f ? Get_Vertex(c->vertexs, f->verts[1]) : nullptr;
-  tag_FVECTOR* C = f ? Get_Vertex(c->vertexs, f->verts[2]) : nullptr;
+  tag_FVECTOR* A = f ? core.Get_Vertex(c->vertexs, f->verts[0]) : nullptr;
+  tag_FVECTOR* B = f ? core.Get_Vertex(c->vertexs, f->verts[1]) : nullptr;
+  tag_FVECTOR* C = f ? core.Get_Vertex(c->vertexs, f->verts[2]) : nullptr;
   tag_PLANE_EQ pe{};
   if (A && B && C) {
     tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);
-    Get_Plane_Equation(&sa, &sb, &sc, &pe);
+    core.Get_Plane_Equation(&sa, &sb, &sc, &pe);
   }
   if (A && B && C && (pe.a != 0 || pe.b != 0 || pe.c != 0)) {
-    const tag_DVECTOR n = Get_DNormal(A, B, C);
+    const tag_DVECTOR n = core.Get_DNormal(A, B, C);
     const tag_POYNT a = Poynt(A), b = Poynt(B), cc = Poynt(C), hit = Poynt(m->pickPoint);
     const tag_POYNT lines[2][2] = {{Poynt(m->pickRayPoint), hit}, {hit, {hit.x + n.x, hit.y + n.y, hit.z + n.z}}};
     for (const auto& line : lines) {
       tag_POYNT P{};
       double t = 0;
-      if (plane_line_intersection(&line[0], &line[1], &a, &n, &P, &t) != 0) continue;
+      if (core.plane_line_intersection(&line[0], &line[1], &a, &n, &P, &t) != 0) continue;
       if (!(std::fabs(pe.a * P.x + pe.b * P.y + pe.c * P.z + pe.d) < 0.01)) continue;
       tag_POYNT best = P;
-      if (Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) {
+      if (core.Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) {
         // Outside: the nearest foot on an edge, or corner.
         double bestDistance = -1;
         const tag_POYNT* ends[3][2] = {{&a, &b}, {&b, &cc}, {&cc, &a}};
         for (const auto& e : ends) {
           tag_POYNT foot{};
           double d = 0, u = 0;
-          if (Distance_From_Point_To_Line(&P, e[0], e[1], &foot, &d, &u) && u >= 0 && u <= 1 &&
+          if (core.Distance_From_Point_To_Line(&P, e[0], e[1], &foot, &d, &u) && u >= 0 && u <= 1 &&
               (bestDistance < 0 || d < bestDistance))
             best = foot, bestDistance = d;
         }
         for (const tag_POYNT* corner : {&a, &b, &cc}) {
           tag_DVECTOR dv = {P.x - corner->x, P.y - corner->y, P.z - corner->z};
-          const double d = Length_DVector(&dv);
+          const double d = core.Length_DVector(&dv);
           if (bestDistance < 0 || d < bestDistance) best = *corner, bestDistance = d;
         }
       }
@@ -308,6 +310,6 @@ int TVexaBase::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
       break;
     }
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
   return result;
 }

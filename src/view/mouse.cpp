@@ -8,6 +8,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "render/render_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -52,7 +53,7 @@ static void DemPress(TViewBase* view, TVexaBase* v, tag_OBJECT_DATA* m, int x, i
       }
       if (!left) view->Erase_Pens_From_DEM();
     } else if (m->demDrawTool == kPolygon) {
-      v->viewMouseActive = 1;
+      v->View().viewMouseActive = 1;
       if (left) {
         m->demDrawPrev[0] = m->demDrawCur[0], m->demDrawPrev[1] = m->demDrawCur[1];
         m->demDrawCur[0] = x, m->demDrawCur[1] = y;
@@ -69,7 +70,7 @@ static void DemPress(TViewBase* view, TVexaBase* v, tag_OBJECT_DATA* m, int x, i
   }
   if (m->demDrawStage == 1 && ShapeTool(m->demDrawTool)) {
     view->Blit_DEM_back2undo();
-    v->viewMouseActive = 1;
+    v->View().viewMouseActive = 1;
     if (!left) m->demRightDrawing = 1;
     m->demDrawStart[0] = m->demDrawPrev[0] = m->demDrawCur[0] = x;
     m->demDrawStart[1] = m->demDrawPrev[1] = m->demDrawCur[1] = y;
@@ -116,9 +117,9 @@ static void DemPress(TViewBase* view, TVexaBase* v, tag_OBJECT_DATA* m, int x, i
       view->Make_DEM_Lake(x, y);
     } else if (m->demBrushState == 2) {
       view->Add_demBrush_To_DEM(x, y);
-      v->viewMouseActive = 1;
+      v->View().viewMouseActive = 1;
     } else if (m->currentGrid && m->currentGrid->regionState >= 2) {
-      v->Set_DEM_Region_Boundary(x, y, 1);
+      v->View().Set_DEM_Region_Boundary(x, y, 1);
     }
   }
 }
@@ -127,48 +128,49 @@ void TViewBase::LeftMouseDown(int x, int y) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || m->displayLayerCount <= 0) return;
-  v->softPaletteMode = m->demActive ? 2 : 0;
-  v->viewMouseActive = 1;
+  v->View().softPaletteMode = m->demActive ? 2 : 0;
+  v->View().viewMouseActive = 1;
   lastMouseX = x, lastMouseY = y;
   const int tri = m->triangleToolMode;
-  const bool inView = x >= v->viewLeft && x <= v->viewRight && y >= v->viewTop && y <= v->viewBottom;
+  const bool inView =
+      x >= v->View().viewLeft && x <= v->View().viewRight && y >= v->View().viewTop && y <= v->View().viewBottom;
   if (v->AreaUi(m).alignMode == 1 || tri == 1 || tri == 2 || tri == 4 || tri == 5) {
     v->Meshops().Reset_Surfaces(x, y);
-    v->viewMouseActive = 0;
+    v->View().viewMouseActive = 0;
   } else if (m->toolMode >= 1 && m->toolMode <= 5) {
-    v->viewMouseActive = 0;
+    v->View().viewMouseActive = 0;
   } else if (m->pickTool > 0 && (m->pickTool == 1 || !v->ctrlHeld)) {
     bool boxStarted = false;
     if (inView) {
       if (m->pickState && m->snapState) {
-        v->Find_Snap_Vertex(x, y);
+        v->View().Find_Snap_Vertex(x, y);
       } else if (m->pickTool == 6) {
-        v->MainForm_OGL_Find_Tape_Measure_Point();
+        v->View().MainForm_OGL_Find_Tape_Measure_Point();
       } else if (m->pickTool == 4) {
         if (!m->pickState)
-          v->Find_Vertex(x, y, 0);
+          v->View().Find_Vertex(x, y, 0);
         else
-          v->Add_Bevel_Edge(x, y);
+          v->View().Add_Bevel_Edge(x, y);
       } else if (m->pickTool == 2 && m->pickState == 1 && m->dragBoxState == 0) {
-        v->Find_Bevel_Edge(x, y);
+        v->View().Find_Bevel_Edge(x, y);
       } else if (m->dragBoxState == 1) {
         m->dragBoxX1 = m->dragBoxX2 = dragStartX = x;
         m->dragBoxY1 = m->dragBoxY2 = dragStartY = y;
-        v->dragBoxActive = 1;
+        v->View().dragBoxActive = 1;
         boxStarted = true;
         if (!m->openGLViewShown) SetCanvasPen(7, appTBM);
       } else {
-        v->Find_Vertex(x, y, 0);
+        v->View().Find_Vertex(x, y, 0);
       }
     }
-    v->viewMouseActive = boxStarted || (m->pickTool == 3 && m->pickState) ? 1 : 0;
+    v->View().viewMouseActive = boxStarted || (m->pickTool == 3 && m->pickState) ? 1 : 0;
   } else if ((m->demActive == 0 || m->demActive == 1) && inView) {
     if (!v->shiftHeld) {
-      v->rotateAxis = 0;
+      v->View().rotateAxis = 0;
       v->MainWindow().MainForm_StartRotateCamera(0, 0, nullptr);
     }
   } else if (m->demActive == 2) {
-    v->viewMouseActive = 0;
+    v->View().viewMouseActive = 0;
     DemPress(this, v, m, x, y, true);
   }
 }
@@ -179,10 +181,10 @@ void TViewBase::MouseMove(int x, int y) {
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!Ready() || m->displayLayerCount <= 0 || !c) return;
   lastMouseX = x, lastMouseY = y;
-  if (m->demActive == 2) v->ShowDemPosition(x, y);
-  if (!v->viewMouseActive || v->AreaUi(m).alignMode == 1 || m->triangleToolMode) return;
-  if (m->toolMode && (!v->ctrlHeld || (v->dragBoxActive && m->pickTool == 1))) {
-    if (v->dragBoxActive) {
+  if (m->demActive == 2) v->View().ShowDemPosition(x, y);
+  if (!v->View().viewMouseActive || v->AreaUi(m).alignMode == 1 || m->triangleToolMode) return;
+  if (m->toolMode && (!v->ctrlHeld || (v->View().dragBoxActive && m->pickTool == 1))) {
+    if (v->View().dragBoxActive) {
       if (x == dragStartX && y == dragStartY) return;
       if (!m->openGLViewShown) Blit_back2main();
       m->dragBoxX2 = dragStartX = x;
@@ -195,7 +197,7 @@ void TViewBase::MouseMove(int x, int y) {
         appTBM->LineTo(x, y);
         appTBM->LineTo(m->dragBoxX1, y);
         appTBM->LineTo(m->dragBoxX1, m->dragBoxY1);
-        v->MainForm_SoftImage_Update();
+        v->View().MainForm_SoftImage_Update();
       }
     } else if (m->pickTool == 0) {
       const double s = c->rotateSpeed;
@@ -203,7 +205,7 @@ void TViewBase::MouseMove(int x, int y) {
       if ((t >= 1 && t <= 5) || t == 7 || t == 10) {
         c->rotateX = (dragStartY - y) * s;
         c->rotateY = c->rotateZ = 0.0;
-        (v->viewMouseActive == 1 ? c->rotateZ : c->rotateY) = (x - dragStartX) * s;
+        (v->View().viewMouseActive == 1 ? c->rotateZ : c->rotateY) = (x - dragStartX) * s;
       } else {
         c->rotateX = c->rotateZ = 0.0;
         c->rotateY = (x - dragStartX) * s;
@@ -212,11 +214,11 @@ void TViewBase::MouseMove(int x, int y) {
       Draw_FastPolygons();
     } else if (m->pickTool == 3 && m->pickState) {
       m->moveDeltaX = m->moveDeltaY = m->moveDeltaZ = 0.0;
-      m->moveDeltaX = (x - v->vertexDragX) * m->unitsPerPixelX;
-      const double d = (v->vertexDragY - y) * m->unitsPerPixelY;
-      (m->toolMode == 11 || m->toolMode == 12 || v->rightDragging ? m->moveDeltaY : m->moveDeltaZ) = d;
-      v->vertexDragX = x, v->vertexDragY = y;
-      v->Update_Move_Vertex();
+      m->moveDeltaX = (x - v->View().vertexDragX) * m->unitsPerPixelX;
+      const double d = (v->View().vertexDragY - y) * m->unitsPerPixelY;
+      (m->toolMode == 11 || m->toolMode == 12 || v->View().rightDragging ? m->moveDeltaY : m->moveDeltaZ) = d;
+      v->View().vertexDragX = x, v->View().vertexDragY = y;
+      v->View().Update_Move_Vertex();
     }
     return;
   }
@@ -256,7 +258,7 @@ void TViewBase::MouseMove(int x, int y) {
     case kEllipse: appTBM->Ellipse(px, py, x, y); break;
     default: break;
   }
-  v->MainForm_SoftImage_Update();
+  v->View().MainForm_SoftImage_Update();
 }
 
 namespace {
@@ -292,7 +294,7 @@ bool FinishShape(TViewBase* view, TVexaBase* v, tag_OBJECT_DATA* m, bool left) {
       if (v->lassoPath && (m->demDrawFilled || (left && m->demBrushPickup))) v->lassoPath->Add(cur[0], cur[1], 0, 0, 0);
       m->demDrawPrev[0] = cur[0], m->demDrawPrev[1] = cur[1];
       m->demDrawStage = 2;
-      v->viewMouseActive = 1;
+      v->View().viewMouseActive = 1;
       return true;
     default: return false;
   }
@@ -304,12 +306,12 @@ void TViewBase::LeftMouseUp(int x, int y) {
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || m->displayLayerCount <= 0 || m->demBrushState == 2) return;
   lastMouseX = x, lastMouseY = y;
-  if (!v->viewMouseActive) return;
-  v->viewMouseActive = 0;
+  if (!v->View().viewMouseActive) return;
+  v->View().viewMouseActive = 0;
   if (m->toolMode && m->pickState && m->pickTool == 3) {
-    v->Stop_Move_Vertex();
-  } else if (m->toolMode && v->dragBoxActive) {
-    v->dragBoxActive = 0;
+    v->View().Stop_Move_Vertex();
+  } else if (m->toolMode && v->View().dragBoxActive) {
+    v->View().dragBoxActive = 0;
     if (m->openGLViewShown)
       v->Render().MainForm_OGL_RenderScene();
     else
@@ -323,11 +325,11 @@ void TViewBase::LeftMouseUp(int x, int y) {
     }
     const int before = m->pickState;
     if (m->pickTool == 2) {
-      if (!before) v->Find_Vertex(x, y, 0);
-      v->Find_Bevel_Edge(x, y);
+      if (!before) v->View().Find_Vertex(x, y, 0);
+      v->View().Find_Bevel_Edge(x, y);
     } else {
-      v->Find_Vertex(x, y, 0);
-      if (m->pickState && !before && m->dragBoxState == 1 && m->boxSelectMode == 2) v->Find_Vertex(x, y, 0);
+      v->View().Find_Vertex(x, y, 0);
+      if (m->pickState && !before && m->dragBoxState == 1 && m->boxSelectMode == 2) v->View().Find_Vertex(x, y, 0);
     }
   } else if (m->demActive == 2) {
     if (m->demDrawTool == kFreeform) {
@@ -339,7 +341,7 @@ void TViewBase::LeftMouseUp(int x, int y) {
       FinishShape(this, v, m, true);
     }
   } else if (!v->shiftHeld && (m->toolMode == 0 || m->pickTool == 0 || v->ctrlHeld)) {
-    v->Get_Rotations_From_Fast();
+    v->View().Get_Rotations_From_Fast();
     v->Render_View();
     if (v->AreaUi(m).alignMode) v->AreaUi(m).alignMode = 99;
     if (m->avMode >= 10) v->AvatarDlg_StartAvTimer();
@@ -363,10 +365,10 @@ void TViewBase::LeftMouseDoubleClick() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || m->displayLayerCount <= 0) return;
-  if (m->demActive != 2 || m->demDrawTool != kPolygon || !v->viewMouseActive || v->AreaUi(m).alignMode == 1 ||
+  if (m->demActive != 2 || m->demDrawTool != kPolygon || !v->View().viewMouseActive || v->AreaUi(m).alignMode == 1 ||
       m->triangleToolMode || m->demBrushState == 2)
     return;
-  v->viewMouseActive = 0;
+  v->View().viewMouseActive = 0;
   ClosePolygon(this, m);
   if (m->demDrawFilled) DrawFill_demPath();
   if (m->demBrushPickup) {
@@ -383,21 +385,21 @@ void TViewBase::RightMouseDown(int x, int y) {
   lastMouseX = x, lastMouseY = y;
   if (m->demActive == 2) {
     if (!m->demBrushPickup) DemPress(this, v, m, x, y, false);
-  } else if (v->viewMouseActive == 1) {
-    v->viewMouseActive = 2;
+  } else if (v->View().viewMouseActive == 1) {
+    v->View().viewMouseActive = 2;
   }
 }
 
 void TViewBase::RightMouseUp(int x, int y) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!Ready() || m->displayLayerCount <= 0 || !v->viewMouseActive) return;
+  if (!Ready() || m->displayLayerCount <= 0 || !v->View().viewMouseActive) return;
   if (m->demActive != 2) {
-    v->viewMouseActive = 1;
+    v->View().viewMouseActive = 1;
     return;
   }
   if (m->demBrushPickup) return;
-  v->viewMouseActive = 0;
+  v->View().viewMouseActive = 0;
   lastMouseX = x, lastMouseY = y;
   bool goesOn = false;
   if (m->demDrawTool == kFreeform) {
@@ -415,10 +417,10 @@ void TViewBase::RightMouseDoubleClick() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || m->displayLayerCount <= 0) return;
-  if (m->demActive != 2 || m->demDrawTool != kPolygon || !v->viewMouseActive || v->AreaUi(m).alignMode == 1 ||
+  if (m->demActive != 2 || m->demDrawTool != kPolygon || !v->View().viewMouseActive || v->AreaUi(m).alignMode == 1 ||
       m->triangleToolMode || m->demBrushState == 2 || m->demBrushPickup)
     return;
-  v->viewMouseActive = 0;
+  v->View().viewMouseActive = 0;
   m->demRightDrawing = 0;
   ClosePolygon(this, m);
   TPathPoints* path = v->lassoPath;
@@ -433,4 +435,4 @@ void TViewBase::RightMouseDoubleClick() {
 
 // A press of the tape-measure pick does nothing here: distances are measured
 // on the Measure page.
-void TVexaBase::MainForm_OGL_Find_Tape_Measure_Point() {}
+void TViewPart::MainForm_OGL_Find_Tape_Measure_Point() {}

@@ -3,6 +3,7 @@
 // edges, lines and points.
 #include <algorithm>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 bool TViewBase::AdjustMode() const { return Area()->toolMode >= 1 && Area()->toolMode <= 5; }
@@ -20,8 +21,8 @@ const double (*TViewBase::LineMatrix(const tag_DXF_DATA* chunk) const)[4] {
 
 bool TViewBase::Displayable(const tag_DXF_DATA* chunk) const {
   if (!chunk->layer || !chunk->layer->display) return false;
-  if (!chunk->block) return core->blockFilter != 2;
-  return chunk->block->selected && core->blockFilter != 1;
+  if (!chunk->block) return core->View().blockFilter != 2;
+  return chunk->block->selected && core->View().blockFilter != 1;
 }
 
 void TViewBase::Adjust_Vertex_For_Scale(tag_FVECTOR* v, const tag_DXF_LAYER* layer) {
@@ -165,13 +166,13 @@ int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) con
     if (layer && layer == m->moveLayer) return pens[penMove];
     return pens[penOthers];
   }
-  return core->greyPaint ? face->greyShade : face->colorShade;
+  return core->View().greyPaint ? face->greyShade : face->colorShade;
 }
 
 int TViewBase::EdgeColor(int fill) const {
   const tag_OBJECT_DATA* m = Area();
   if (core->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode) return core->drawPens[penEdge];
-  if (core->greyPaint ? core->addEdgesGreyMode : core->addEdgesColorMode) return 2;
+  if (core->View().greyPaint ? core->addEdgesGreyMode : core->addEdgesColorMode) return 2;
   return fill;
 }
 
@@ -183,14 +184,14 @@ int ChunkColorIndex(const tag_DXF_DATA* chunk) {
 }  // namespace
 
 int TViewBase::LineColor(const tag_DXF_DATA* chunk) const {
-  if (core->greyPaint) return 2;
+  if (core->View().greyPaint) return 2;
   if (AdjustMode()) return chunk->layer && chunk->layer == Area()->editLayer ? core->drawPens[penTarget]
                                                                             : core->drawPens[penOthers];
   return PointColor(chunk);
 }
 
 int TViewBase::PointColor(const tag_DXF_DATA* chunk) const {
-  if (core->greyPaint) return 2;
+  if (core->View().greyPaint) return 2;
   int index = std::clamp(ChunkColorIndex(chunk), 0, 255);
   const ShadeEntry& r = shadeTable[std::clamp(shadeTable[index].alias, 0, 255)];
   return std::clamp(r.rampStart + r.rampCount - 1, 1, 255);

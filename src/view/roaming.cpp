@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -32,19 +33,19 @@ void Apply(const double m[4][4], const double p[3], double out[3]) {
 
 }  // namespace
 
-tag_VIEW_CAMERA* TVexaBase::Roaming_Camera_At(int camera) {
-  TMy_Pointer_List& list = currentModel->roamingCameras;
+tag_VIEW_CAMERA* TViewPart::Roaming_Camera_At(int camera) {
+  TMy_Pointer_List& list = core.currentModel->roamingCameras;
   if (camera < 0 || camera >= list.GetCount()) return nullptr;
   return static_cast<tag_VIEW_CAMERA*>(list.GetItem(camera));
 }
 
-tag_VIEW_CAMERA* TVexaBase::Current_Roaming_Camera() {
-  tag_OBJECT_DATA* m = currentModel;
+tag_VIEW_CAMERA* TViewPart::Current_Roaming_Camera() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->currentCamera || m->currentCamera->cameraType != kCameraRoaming) return nullptr;
   return m->currentCamera;
 }
 
-int TVexaBase::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, tag_POYNT* up, int asDrawn) {
+int TViewPart::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, tag_POYNT* up, int asDrawn) {
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   if (!c || !eye || !centre || !up) return 0;
   if (camera > 0 && c->cameraType != kCameraRoaming) return 0;
@@ -56,16 +57,16 @@ int TVexaBase::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
   }
   // The ordinary camera: the eye lies D back along the viewing axis, turned back by the angles.
   const double* p = c->viewPoint;
-  Init_Set_Matrix_Translate(firstTranslateMatrix, -p[0], -p[1], -p[2]);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, -c->rotateZ, 1);
-  Init_Set_Matrix_Rotate_X(rotateXMatrix, -c->rotateX, 1);
-  Init_Set_Matrix_Rotate_Y(rotateYMatrix, -c->rotateY, 1);
-  Init_Set_Matrix_Translate(secondTranslateMatrix, p[0], p[1], p[2]);
+  core.Init_Set_Matrix_Translate(core.firstTranslateMatrix, -p[0], -p[1], -p[2]);
+  core.Init_Set_Matrix_Rotate_Z(core.rotateZMatrix, -c->rotateZ, 1);
+  core.Init_Set_Matrix_Rotate_X(core.rotateXMatrix, -c->rotateX, 1);
+  core.Init_Set_Matrix_Rotate_Y(core.rotateYMatrix, -c->rotateY, 1);
+  core.Init_Set_Matrix_Translate(core.secondTranslateMatrix, p[0], p[1], p[2]);
   double m[4][4];
-  Matrix_Init(m);
-  for (const auto* step : {&firstTranslateMatrix, &rotateZMatrix, &rotateXMatrix, &rotateYMatrix,
-                           &secondTranslateMatrix})
-    Matrix_Multiply(m, *step, m);
+  core.Matrix_Init(m);
+  for (const auto* step : {&core.firstTranslateMatrix, &core.rotateZMatrix, &core.rotateXMatrix, &core.rotateYMatrix,
+                           &core.secondTranslateMatrix})
+    core.Matrix_Multiply(m, *step, m);
   double back[3] = {p[0], p[1] - c->cameraDistance, p[2]}, e[3];
   Apply(m, back, e);
   *eye = Poynt_Of(e);
@@ -75,18 +76,18 @@ int TVexaBase::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
   return 1;
 }
 
-int TVexaBase::Set_Roaming_Data(tag_VIEW_CAMERA* camera, tag_POYNT eye, tag_POYNT centre, tag_POYNT up) {
-  if (!currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return 0;
+int TViewPart::Set_Roaming_Data(tag_VIEW_CAMERA* camera, tag_POYNT eye, tag_POYNT centre, tag_POYNT up) {
+  if (!core.currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return 0;
   for (double* e : {camera->homeEye, camera->roamEye, camera->drawEye}) Copy(e, eye);
   for (double* c : {camera->homeCenter, camera->roamCenter, camera->drawCenter}) Copy(c, centre);
   for (double* u : {camera->homeUp, camera->roamUp, camera->drawUp}) Copy(u, up);
   // Eye and centre too close keep the old walking parameters; the sets are stored all the same.
-  if (Calculate_Roaming_Parameters(camera) && camera == currentModel->currentCamera) Render_View();
+  if (Calculate_Roaming_Parameters(camera) && camera == core.currentModel->currentCamera) core.Render_View();
   return 1;
 }
 
-int TVexaBase::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
-  if (!currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return 0;
+int TViewPart::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
+  if (!core.currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return 0;
   double d[3];
   for (int k = 0; k < 3; ++k) d[k] = camera->roamCenter[k] - camera->roamEye[k];
   double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -96,8 +97,8 @@ int TVexaBase::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
   camera->minDistance = 0.001 * length;
 
   tag_DVECTOR heading = {d[0], d[1], 0.0}, north = {0.0, 1.0, 0.0};
-  Unit_DVector(&heading);
-  double a = Angle_Between_DVectors(&heading, &north);
+  core.Unit_DVector(&heading);
+  double a = core.Angle_Between_DVectors(&heading, &north);
   if (heading.x > 0) a = -a;
   const double ahead[3] = {0, 1, 0}, right[3] = {1, 0, 0}, left[3] = {-1, 0, 0};
   std::memcpy(camera->aheadVector, ahead, sizeof ahead);
@@ -107,43 +108,43 @@ int TVexaBase::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
 
   camera->homeDistance = camera->cameraDistance = length;
   camera->rotateX = camera->rotateY = camera->rotateZ = 0.0;
-  camera->fieldOfView = roamingFieldOfView;
+  camera->fieldOfView = core.roamingFieldOfView;
   camera->rotateSpeed = 1.0;
-  zoomSpeed = 5;
+  core.zoomSpeed = 5;
   std::memcpy(camera->pivotPoint, camera->homeEye, sizeof camera->pivotPoint);
   std::memcpy(camera->viewPoint, camera->homeEye, sizeof camera->viewPoint);
   return 1;
 }
 
-void TVexaBase::Rotate_Roaming_Direction_Vectors(tag_VIEW_CAMERA* camera, double angle) {
-  if (!currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
+void TViewPart::Rotate_Roaming_Direction_Vectors(tag_VIEW_CAMERA* camera, double angle) {
+  if (!core.currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
   for (double* v : {camera->aheadVector, camera->rightVector, camera->leftVector}) TurnZ(v, angle);
 }
 
-void TVexaBase::Rotate_Roaming_Eye_Center(tag_VIEW_CAMERA* camera, double angle) {
-  if (!currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
+void TViewPart::Rotate_Roaming_Eye_Center(tag_VIEW_CAMERA* camera, double angle) {
+  if (!core.currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
   const double* e = camera->roamEye;
-  Init_Set_Matrix_Translate(firstTranslateMatrix, -e[0], -e[1], -e[2]);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angle, 1);
-  Init_Set_Matrix_Translate(secondTranslateMatrix, e[0], e[1], e[2]);
+  core.Init_Set_Matrix_Translate(core.firstTranslateMatrix, -e[0], -e[1], -e[2]);
+  core.Init_Set_Matrix_Rotate_Z(core.rotateZMatrix, angle, 1);
+  core.Init_Set_Matrix_Translate(core.secondTranslateMatrix, e[0], e[1], e[2]);
   double m[4][4];
-  Matrix_Multiply(m, rotateZMatrix, firstTranslateMatrix);
-  Matrix_Multiply(m, secondTranslateMatrix, m);
+  core.Matrix_Multiply(m, core.rotateZMatrix, core.firstTranslateMatrix);
+  core.Matrix_Multiply(m, core.secondTranslateMatrix, m);
   Apply(m, camera->roamCenter, camera->roamCenter);
   Apply(m, camera->viewPoint, camera->viewPoint);
 }
 
-int TVexaBase::Move_Roaming_AheadBack(double step) {
+int TViewPart::Move_Roaming_AheadBack(double step) {
   tag_VIEW_CAMERA* c = Current_Roaming_Camera();
   if (!c) return 0;
   if (std::fabs(step) > kMoveEpsilon)
     for (double* p : {c->roamEye, c->roamCenter, c->viewPoint})
       for (int k = 0; k < 3; ++k) p[k] += step * c->aheadVector[k];
-  Render_View();
+  core.Render_View();
   return 1;
 }
 
-int TVexaBase::Move_Roaming_RightLeft(double step) {
+int TViewPart::Move_Roaming_RightLeft(double step) {
   tag_VIEW_CAMERA* c = Current_Roaming_Camera();
   if (!c) return 0;
   if (std::fabs(step) > kMoveEpsilon) {
@@ -151,20 +152,20 @@ int TVexaBase::Move_Roaming_RightLeft(double step) {
     for (double* p : {c->roamEye, c->roamCenter, c->viewPoint})
       for (int k = 0; k < 3; ++k) p[k] += std::fabs(step) * way[k];
   }
-  Render_View();
+  core.Render_View();
   return 1;
 }
 
-int TVexaBase::Move_Roaming_UpDown(double step) {
+int TViewPart::Move_Roaming_UpDown(double step) {
   tag_VIEW_CAMERA* c = Current_Roaming_Camera();
   if (!c) return 0;
   if (std::fabs(step) > kMoveEpsilon)
     for (double* p : {c->roamEye, c->roamCenter, c->viewPoint}) p[2] += step;
-  Render_View();
+  core.Render_View();
   return 1;
 }
 
-int TVexaBase::Move_Roaming_Turn(double angle) {
+int TViewPart::Move_Roaming_Turn(double angle) {
   tag_VIEW_CAMERA* c = Current_Roaming_Camera();
   if (!c) return 0;
   if (std::fabs(angle) > kMoveEpsilon) {
@@ -172,31 +173,31 @@ int TVexaBase::Move_Roaming_Turn(double angle) {
     Rotate_Roaming_Direction_Vectors(c, -angle);
     Rotate_Roaming_Eye_Center(c, -angle);
   }
-  Render_View();
+  core.Render_View();
   return 1;
 }
 
-int TVexaBase::Move_Roaming_Look_Up_Down(double step) {
+int TViewPart::Move_Roaming_Look_Up_Down(double step) {
   tag_VIEW_CAMERA* c = Current_Roaming_Camera();
   if (!c) return 0;
   if (std::fabs(step) > kMoveEpsilon) {
     c->roamCenter[2] += step;
     c->viewPoint[2] += step;
   }
-  Render_View();
+  core.Render_View();
   return 1;
 }
 
-int TVexaBase::Switch_OGL_Camera(int camera) {
-  tag_OBJECT_DATA* m = currentModel;
+int TViewPart::Switch_OGL_Camera(int camera) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (camera < 0 || camera >= m->roamingCameras.GetCount()) return 0;
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   m->currentCamera = c ? c : &m->mainCamera;
-  Render_View();
+  core.Render_View();
   return 1;
 }
 
-int TVexaBase::Get_Rotation_Lock(int camera, int axis, int* lock, int* constrain, double* from, double* to) {
+int TViewPart::Get_Rotation_Lock(int camera, int axis, int* lock, int* constrain, double* from, double* to) {
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   if (!c || axis < 0 || axis > 2 || !lock || !constrain || !from || !to) return 0;
   const int32_t locks[3] = {c->lockX, c->lockY, c->lockZ};
@@ -210,7 +211,7 @@ int TVexaBase::Get_Rotation_Lock(int camera, int axis, int* lock, int* constrain
   return 1;
 }
 
-int TVexaBase::Set_Rotation_Lock(int camera, int axis, int lock, int constrain, double from, double to) {
+int TViewPart::Set_Rotation_Lock(int camera, int axis, int lock, int constrain, double from, double to) {
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   if (!c || axis < 0 || axis > 2) return 0;
   int32_t* locks[3] = {&c->lockX, &c->lockY, &c->lockZ};
@@ -227,33 +228,33 @@ int TVexaBase::Set_Rotation_Lock(int camera, int axis, int lock, int constrain, 
   return 1;
 }
 
-int TVexaBase::Get_Roaming_FieldOfView(int camera, double* fieldOfView) {
+int TViewPart::Get_Roaming_FieldOfView(int camera, double* fieldOfView) {
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   if (!c || !fieldOfView) return 0;
   *fieldOfView = c->fieldOfView;
   return 1;
 }
 
-int TVexaBase::Set_Roaming_FieldOfView(int camera, double fieldOfView) {
+int TViewPart::Set_Roaming_FieldOfView(int camera, double fieldOfView) {
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   if (!c) return 0;
   c->fieldOfView = fieldOfView;
   return 1;
 }
 
-int TVexaBase::Set_Camera_Viewpoint(double x, double y, double z) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (measureMode == kMeasureOn || measureMode == kMeasureContinue) return 0;
-  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || objectPivotSet || m->toolMode == 11 ||
+int TViewPart::Set_Camera_Viewpoint(double x, double y, double z) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.measureMode == kMeasureOn || core.measureMode == kMeasureContinue) return 0;
+  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || core.objectPivotSet || m->toolMode == 11 ||
       !m->currentCamera)
     return 0;
   tag_VIEW_CAMERA* c = m->currentCamera;
   double* target = c->cameraType == kCameraRoaming ? c->roamCenter : c->pivotPoint;
   target[0] = x, target[1] = y, target[2] = z;
-  Set_viewpoint();
+  core.Set_viewpoint();
   if (m->demActive == 0)
-    Draw_Mesh();
+    core.Draw_Mesh();
   else if (m->demActive == 1)
-    Draw_DEM();
+    core.Draw_DEM();
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -105,11 +106,11 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
   }
   if (xR < xL) return;
   if (horizontal) xLn = xL, xRn = xR;
-  const int vl = v->viewLeft, vr = v->viewRight;
+  const int vl = v->View().viewLeft, vr = v->View().viewRight;
   // Each chain shows as a connected line: the columns toward where it is on the next row.
   auto chainRun = [&](int& x, int xn, double g, int lo, int hi, bool left) {
     if (!(g > 0) || x <= vl || x >= vr) return;
-    if (xn < vl) xn = v->clipLeft;
+    if (xn < vl) xn = v->View().clipLeft;
     if (xn > vr) xn = vr;
     if (!flat && ((xn > x && xn > hi) || (xn < x && xn < lo))) xn = x;
     const int a = std::min(x, xn), b = std::max(x, xn);
@@ -185,9 +186,9 @@ void TViewBase::Draw_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, 
     ga = gb = rc.g;
   }
   if (xb < xa) return;
-  const int vl = v->viewLeft, vr = v->viewRight;
+  const int vl = v->View().viewLeft, vr = v->View().viewRight;
   if (xa > vl && xa < vr && ga > 0) {
-    if (xn < vl) xn = v->clipLeft;
+    if (xn < vl) xn = v->View().clipLeft;
     if (xn > vr) xn = vr;
     if ((xn > xa && xn > Q.sx) || (xn < xa && xn < P.sx)) xn = xa;
     const int lo = std::min(xa, xn), hi = std::max(xa, xn);
@@ -208,7 +209,7 @@ void TViewBase::Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row) {
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || !chunk || !chunk->vertexs || index < 0 || index >= chunk->vertexCount) return;
   const bool full = depthBuffer != nullptr;
-  if (!full && !(row > v->clipTop && row < v->clipBottom)) return;
+  if (!full && !(row > v->View().clipTop && row < v->clipBottom)) return;
   const int color = PointColor(chunk);
   const int first = full ? 0 : index, end = full ? chunk->vertexCount : index + 1;
   for (int i = first; i < end; ++i) {
@@ -218,8 +219,8 @@ void TViewBase::Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row) {
     if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, chunk->layer);
     tag_SVECTOR s{};
     v->Matrix_Point_Multiply(&copy, &s, LineMatrix(chunk));
-    if (!(s.sx > v->viewLeft && s.sx < v->viewRight)) continue;
-    if (full ? !(s.sy > v->clipTop && s.sy < v->clipBottom) : s.sy != row) continue;
+    if (!(s.sx > v->View().viewLeft && s.sx < v->View().viewRight)) continue;
+    if (full ? !(s.sy > v->View().clipTop && s.sy < v->clipBottom) : s.sy != row) continue;
     if (!(s.ty > 0) || !(s.ty > nearDepth) || s.sy >= backHeight) continue;
     double* buffer = full ? depthBuffer + int64_t(s.sy) * backWidth : yBuffer;
     if (DepthTest(buffer, s.sx, s.ty, s.ty, Row(s.sy), color) && !full) p->work = 0;

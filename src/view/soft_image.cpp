@@ -6,6 +6,7 @@
 #include "app/ui_bridge.h"
 #include "platform/vcl/stdctrls.h"
 #include "ui/main_form.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -33,7 +34,7 @@ void Show_Picture(TImage* image, const TMy_Bitmap& picture) {
 }
 }  // namespace
 
-void TVexaBase::MainForm_Get_Canvas_Bitmap() {
+void TViewPart::MainForm_Get_Canvas_Bitmap() {
   Core_Trace("MainForm_Get_Canvas_Bitmap");
   if (!Window_Image() || !viewbase || !viewbase->appTBM || viewAreaWidth <= 0 || viewAreaHeight <= 0) return;
   TMy_Bitmap*& picture = viewbase->shownPicture;
@@ -56,12 +57,12 @@ static void Show_Soft_Picture(bool now) {
     image->Refresh();
 }
 
-void TVexaBase::MainForm_SoftImage_Update() {
+void TViewPart::MainForm_SoftImage_Update() {
   Core_Trace("MainForm_SoftImage_Update");
   Show_Soft_Picture(true);
 }
 
-void TVexaBase::MainForm_SoftImage_Refresh() {
+void TViewPart::MainForm_SoftImage_Refresh() {
   Core_Trace("SoftImage_Refresh");
   Show_Soft_Picture(false);
 }

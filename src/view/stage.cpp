@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -13,18 +14,19 @@ double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
 }  // namespace
 
-void TVexaBase::Check_Stage_Parameters() {
-  stageGridSpacing = std::fabs(Finite(stageGridSpacing));
-  if (stageGridSpacing < 0.0001) stageGridSpacing = 1.0;
-  stageWidth = std::fabs(Finite(stageWidth));
-  if (stageWidth < 2.0 * stageGridSpacing) stageWidth = 2.0 * stageGridSpacing;
-  stageDepth = std::fabs(Finite(stageDepth));
-  if (stageDepth < 2.0 * stageGridSpacing) stageDepth = 2.0 * stageGridSpacing;
-  stageOriginX = std::fabs(Finite(stageOriginX));
-  if (stageOriginX > stageWidth) stageOriginX = stageWidth;
-  stageOriginY = std::fabs(Finite(stageOriginY));
-  if (stageOriginY > stageDepth) stageOriginY = stageDepth;
+void TViewPart::Check_Stage_Parameters() {
+  core.stageGridSpacing = std::fabs(Finite(core.stageGridSpacing));
+  if (core.stageGridSpacing < 0.0001) core.stageGridSpacing = 1.0;
+  core.stageWidth = std::fabs(Finite(core.stageWidth));
+  if (core.stageWidth < 2.0 * core.stageGridSpacing) core.stageWidth = 2.0 * core.stageGridSpacing;
+  core.stageDepth = std::fabs(Finite(core.stageDepth));
+  if (core.stageDepth < 2.0 * core.stageGridSpacing) core.stageDepth = 2.0 * core.stageGridSpacing;
+  core.stageOriginX = std::fabs(Finite(core.stageOriginX));
+  if (core.stageOriginX > core.stageWidth) core.stageOriginX = core.stageWidth;
+  core.stageOriginY = std::fabs(Finite(core.stageOriginY));
+  if (core.stageOriginY > core.stageDepth) core.stageOriginY = core.stageDepth;
   // Counted in doubles: the square count of a large stage does not fit 32 bits.
-  double squares = std::floor(stageWidth / stageGridSpacing) * std::floor(stageDepth / stageGridSpacing);
-  if (squares > kMaxStageSquares) stageGridSpacing *= std::ceil(std::sqrt(squares / kMaxStageSquares));
+  double squares =
+      std::floor(core.stageWidth / core.stageGridSpacing) * std::floor(core.stageDepth / core.stageGridSpacing);
+  if (squares > kMaxStageSquares) core.stageGridSpacing *= std::ceil(std::sqrt(squares / kMaxStageSquares));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -136,8 +137,8 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
     // A corner that does not project to a finite point (NaN in the file) keeps the face out.
     bool finite = true;
     for (const tag_SVECTOR& q : s) finite = finite && std::isfinite(q.tx) && std::isfinite(q.ty) && std::isfinite(q.tz);
-    if (!finite || p[0] == p[1] || p[1] == p[2] || p[0] == p[2] || maxX <= v->viewLeft || minX >= v->viewRight ||
-        maxY <= v->viewTop || minY >= v->viewBottom ||
+    if (!finite || p[0] == p[1] || p[1] == p[2] || p[0] == p[2] || maxX <= v->View().viewLeft ||
+        minX >= v->View().viewRight || maxY <= v->View().viewTop || minY >= v->View().viewBottom ||
         !(s[0].ty > nearDepth && s[1].ty > nearDepth && s[2].ty > nearDepth)) {
       f->inView = 0;
       f->visible = 0;

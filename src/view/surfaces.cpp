@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "view/glyph.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -44,16 +45,16 @@ void TViewBase::Soft_Draw_Surfaces() {
   }
   v->SetCursor_ScreenBusy();
   if (v->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode || AdjustMode()) {
-    if (v->softPaletteMode != 0) Set_Dwg_Dib_Colors();
-    v->softPaletteMode = 0;
+    if (v->View().softPaletteMode != 0) Set_Dwg_Dib_Colors();
+    v->View().softPaletteMode = 0;
   } else if (m->avMode < 10) {
     Set_Shade_Dib_Colors();
-    v->softPaletteMode = 1;
+    v->View().softPaletteMode = 1;
   }
   m->pickTool = 0;
   if (tag_VIEW_SCALE* vs = m->currentViewScale; vs && vs->scaleX != 0) {
     vs->inverseScaleX = 1.0 / vs->scaleX;
-    vs->leftSlope = (2.0 * v->viewLeft - v->viewCentreX) / vs->scaleX;
+    vs->leftSlope = (2.0 * v->View().viewLeft - v->viewCentreX) / vs->scaleX;
   }
   Surface_PrePass();
   if (const tag_VIEW_SCALE* vs = m->currentViewScale; vs && vs->scaleX != 0 && vs->scaleY != 0) {
@@ -72,8 +73,8 @@ void TViewBase::Soft_Draw_Surfaces() {
   Drop_Projection_Cache();
   if (v->viewAxes) Soft_Draw_View_Axes();
   Blit_back2main();
-  if (v->showAvatarJoints) Soft_Draw_Joint();
-  v->MainForm_SoftImage_Update();
+  if (v->View().showAvatarJoints) Soft_Draw_Joint();
+  v->View().MainForm_SoftImage_Update();
   v->SetCursor_ScreenDefault();
 }
 
@@ -107,8 +108,8 @@ void TViewBase::Surface_PrePass() {
         ProjectCorner(c, e->startVertex, pa, &a);
         ProjectCorner(c, e->endVertex, pb, &b);
         e->topRow = std::min(a.sy, b.sy);
-        if (std::max(a.sx, b.sx) <= v->viewLeft || std::min(a.sx, b.sx) >= v->viewRight ||
-            std::max(a.sy, b.sy) <= v->viewTop || std::min(a.sy, b.sy) >= v->viewBottom ||
+        if (std::max(a.sx, b.sx) <= v->View().viewLeft || std::min(a.sx, b.sx) >= v->View().viewRight ||
+            std::max(a.sy, b.sy) <= v->View().viewTop || std::min(a.sy, b.sy) >= v->View().viewBottom ||
             !(a.ty > nearDepth && b.ty > nearDepth) || !std::isfinite(a.tx + a.tz + b.tx + b.tz) ||
             (!adjust && pa == pb))
           e->drawState = 0;
@@ -125,7 +126,7 @@ void TViewBase::Scan_Line_Path() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!yBuffer || !yFarBuffer) return;
-  const int top = v->clipTop, bottom = std::min(v->clipBottom, backHeight);
+  const int top = v->View().clipTop, bottom = std::min(v->clipBottom, backHeight);
   scanItems_.clear();
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
@@ -214,7 +215,7 @@ void TViewBase::Depth_Buffer_Path() {
     if (!c->layer || !c->layer->display) continue;
     if (c->faces && c->faceCount > 0) {
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) Draw_FullTriangle(c, f, v->clipTop);
+        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) Draw_FullTriangle(c, f, v->View().clipTop);
     } else if (c->edges) {
       for (int i = 0; i < c->edgeCount; ++i) {
         tag_EDGE* e = v->Get_Edge(c->edges, i);
@@ -229,17 +230,17 @@ void TViewBase::Depth_Buffer_Path() {
           Adjust_Vertex_For_Scale(&workVertices[1], c->layer);
           workChunk.layer = c->layer;
           workChunk.pen = c->layer == m->editLayer ? v->drawPens[penTarget] : v->drawPens[penOthers];
-          Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], v->clipTop, &workEdge);
+          Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], v->View().clipTop, &workEdge);
           workChunk.layer = nullptr;
         } else {
-          Draw_FullEdge(c, e, v->clipTop);
+          Draw_FullEdge(c, e, v->View().clipTop);
         }
       }
     }
-    if (c->vertexs && !c->edges) Draw_FullCloud(c, 0, v->clipTop);
+    if (c->vertexs && !c->edges) Draw_FullCloud(c, 0, v->View().clipTop);
     v->CheckViewAbort();
   }
-  Object_Box_Row(v->clipTop, true);
+  Object_Box_Row(v->View().clipTop, true);
 }
 
 // The object box, as loose edges through the work chunk: one row of the
@@ -269,11 +270,12 @@ void TViewBase::Plot_Point(int x, int y, int paletteIndex) {
   TVexaBase* v = core;
   if (!backTBM || !Ready()) return;
   for (int yy = y - 1; yy <= y + 1; ++yy) {
-    if (yy < v->viewTop || yy > v->viewBottom || yy < 0 || yy >= backHeight) continue;
+    if (yy < v->View().viewTop || yy > v->View().viewBottom || yy < 0 || yy >= backHeight) continue;
     uint8_t* row = Row(yy);
     if (!row) continue;
     for (int xx = x - 1; xx <= x + 1; ++xx)
-      if (xx >= v->viewLeft && xx <= v->viewRight && xx >= 0 && xx < backWidth) row[xx] = uint8_t(paletteIndex);
+      if (xx >= v->View().viewLeft && xx <= v->View().viewRight && xx >= 0 && xx < backWidth)
+        row[xx] = uint8_t(paletteIndex);
   }
 }
 
@@ -284,7 +286,8 @@ void TViewBase::Soft_Show_Other_Snap_Vertices() {
   auto mark = [&](const tag_FVECTOR* p, int pen) {
     tag_SVECTOR s{};
     v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
-    if (s.sx >= v->viewLeft && s.sx <= v->viewRight && s.sy >= v->viewTop && s.sy <= v->viewBottom && s.ty > 0)
+    if (s.sx >= v->View().viewLeft && s.sx <= v->View().viewRight && s.sy >= v->View().viewTop &&
+        s.sy <= v->View().viewBottom && s.ty > 0)
       Plot_Point(s.sx, s.sy, pen);
   };
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
@@ -298,7 +301,7 @@ void TViewBase::Soft_Show_Other_Snap_Vertices() {
 void TViewBase::Get_View_Axes() {
   if (!Area()->openGLViewShown) return;
   for (int i = 0; i < 34; ++i) {
-    tag_SVECTOR& p = core->viewAxesPoints[i];
+    tag_SVECTOR& p = core->View().viewAxesPoints[i];
     p.x = kDefaultArrows[i][0], p.y = kDefaultArrows[i][1], p.z = kDefaultArrows[i][2];
   }
 }

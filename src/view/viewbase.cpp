@@ -1,6 +1,7 @@
 // The view controller's life cycle: the back bitmap with its row tables, the
 // scan and depth buffers, the three palettes, opening, resizing and closing
 // the view, and clearing and copying the pictures.
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 #include <algorithm>
@@ -76,8 +77,8 @@ uint8_t* TViewBase::Row(int y) const {
 
 void TViewBase::NewBackBitmap() {
   Free_backTBM();
-  backWidth = core->viewAreaWidth;
-  backHeight = core->viewAreaHeight;
+  backWidth = core->View().viewAreaWidth;
+  backHeight = core->View().viewAreaHeight;
   Alloc_backTBM();
   // A view wider than the screen the row buffers were made for gets wider ones.
   if (yBuffer && yBufferSize < backWidth) Alloc_yBuffer();
@@ -162,7 +163,7 @@ void TViewBase::Set_Dwg_Dib_Colors() {
 }
 
 void TViewBase::Set_Shade_Dib_Colors() {
-  if (!core->greyPaint) {
+  if (!core->View().greyPaint) {
     std::memcpy(shadeColors[0], core->colorMap[256], 3);
     std::memcpy(shadeColors[1], greyColorMap[1], 3);
     int edge = std::clamp(core->drawPens[penEdge], 0, 334);
@@ -180,8 +181,8 @@ void TViewBase::Set_DEM_Dib_Colors(TMy_Bitmap* bitmap) { LoadPalette(bitmap, cor
 
 int TViewBase::Get_TColor(int index) {
   index = std::clamp(index, 0, 255);
-  const uint8_t* c = core->softPaletteMode == 2   ? core->demColorMap[index]
-                     : core->softPaletteMode == 1 ? shadeColors[index]
+  const uint8_t* c = core->View().softPaletteMode == 2   ? core->demColorMap[index]
+                     : core->View().softPaletteMode == 1 ? shadeColors[index]
                                                   : core->colorMap[index];
   return c[0] + c[1] * 256 + c[2] * 65536;
 }
@@ -216,31 +217,31 @@ void TViewBase::Open_Viewer() {
   v->viewAbort = 0;
   nearDepth = 0.0;
   if (!backTBM) NewBackBitmap();
-  v->MainForm_Get_Canvas_Bitmap();
+  v->View().MainForm_Get_Canvas_Bitmap();
   if (m->toolMode == 0) m->drawDXF = m->firstDXF;
   if (yBuffer) {
-    v->viewWidth = v->viewAreaWidth;
-    v->viewHeight = v->viewAreaHeight;
-    v->viewLeft = v->viewTop = 0;
-    v->viewRight = v->viewWidth - 1;
-    v->viewBottom = v->viewHeight - 1;
-    v->clipLeft = v->viewLeft + 1;
-    v->clipTop = v->viewTop + 1;
-    v->clipRight = v->viewRight - 1;
-    v->clipBottom = v->viewBottom - 1;
-    v->viewSpanX = v->viewRight - v->viewLeft + 1;
-    v->viewSpanY = v->viewBottom - v->viewTop + 1;
-    v->viewCentreX = (v->viewLeft + v->viewRight) / 2;
-    v->viewCentreY = (v->viewTop + v->viewBottom) / 2;
+    v->viewWidth = v->View().viewAreaWidth;
+    v->View().viewHeight = v->View().viewAreaHeight;
+    v->View().viewLeft = v->View().viewTop = 0;
+    v->View().viewRight = v->viewWidth - 1;
+    v->View().viewBottom = v->View().viewHeight - 1;
+    v->View().clipLeft = v->View().viewLeft + 1;
+    v->View().clipTop = v->View().viewTop + 1;
+    v->clipRight = v->View().viewRight - 1;
+    v->clipBottom = v->View().viewBottom - 1;
+    v->View().viewSpanX = v->View().viewRight - v->View().viewLeft + 1;
+    v->View().viewSpanY = v->View().viewBottom - v->View().viewTop + 1;
+    v->viewCentreX = (v->View().viewLeft + v->View().viewRight) / 2;
+    v->viewCentreY = (v->View().viewTop + v->View().viewBottom) / 2;
     for (tag_VIEW_SCALE& s : m->viewScales) s.scaleX = s.scaleY = 1.0;
     if (m->demActive) {
-      v->aka_Get_demViewSize_N_M();
+      v->View().aka_Get_demViewSize_N_M();
       Set_DEM_Dib_Colors(appTBM);
       Set_DEM_Dib_Colors(backTBM);
       m->demPen = 245;
       std::fill(std::begin(m->demToolState), std::end(m->demToolState), 0);
       Allocate_demMap_saLive();
-      if (m->demView) v->Set_DEM_BlitSize_saLive();
+      if (m->demView) v->View().Set_DEM_BlitSize_saLive();
       Create_DEM_PassBitmap();
       Create_DEM_UndoBitmap();
     }
@@ -254,14 +255,14 @@ void TViewBase::Open_Viewer() {
 
 void TViewBase::Close_Viewer(int clear) {
   tag_OBJECT_DATA* m = Area();
-  if (clear) core->Clear_View();
+  if (clear) core->View().Clear_View();
   std::fill(std::begin(m->demToolState), std::end(m->demToolState), 0);
   Delete_demBrush();
   if (!keepDemBitmaps) {
     Delete_DEM_PassBitmap();
     Delete_DEM_UndoBitmap();
   }
-  core->MainForm_Hide_demScrollbars();
+  core->View().MainForm_Hide_demScrollbars();
   m->viewOpen = 0;
   core->viewAbort = 0;
 }
@@ -289,7 +290,7 @@ void TViewBase::Soft_Clear_View() {
   if (!appTBM) return;
   if (backTBM) {
     Blit_back2main();
-    core->MainForm_SoftImage_Update();
+    core->View().MainForm_SoftImage_Update();
   } else {
     Clear_appTBM();
   }
@@ -301,11 +302,11 @@ void TViewBase::Blit_back2main() {
 
 void TViewBase::Clear_appTBM() {
   if (core->drawingSuspended || !appTBM) return;
-  uint8_t fill = core->softPaletteMode == 2 ? 244 : 0;
+  uint8_t fill = core->View().softPaletteMode == 2 ? 244 : 0;
   int rowBytes = TMy_Bitmap::GetBytesPerRow(appTBM->GetWidth(), appTBM->GetPixelFormat());
   for (int y = 0; y < appTBM->GetHeight(); ++y)
     if (uint8_t* row = appTBM->GetScanLine(y)) std::memset(row, fill, size_t(rowBytes));
-  core->MainForm_SoftImage_Update();
+  core->View().MainForm_SoftImage_Update();
 }
 
 void TViewBase::Blit_dem_back2main() {
@@ -316,15 +317,15 @@ void TViewBase::Blit_dem_back2main() {
 }
 
 void TViewBase::PaintSolid() {
-  core->greyPaint = 0;
+  core->View().greyPaint = 0;
   Soft_Draw_Surfaces();
 }
 
 void TViewBase::PaintShaded() {
   int edge = core->drawPens[penEdge];
   core->drawPens[penEdge] = 3;
-  core->greyPaint = 1;
+  core->View().greyPaint = 1;
   Soft_Draw_Surfaces();
-  core->greyPaint = 0;
+  core->View().greyPaint = 0;
   core->drawPens[penEdge] = edge;
 }

@@ -6,6 +6,7 @@
 
 #include "avatars/avatars_part.h"
 #include "view/glyph.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -40,7 +41,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   v->viewAbort = 0;
   if (!backTBM) return;
   v->SetCursor_ScreenBusy();
-  v->softPaletteMode = 0;
+  v->View().softPaletteMode = 0;
   if (m->avMode < 10) Set_Dwg_Dib_Colors();
   Calculate_Projections();
   if (v->viewAbort) {
@@ -104,11 +105,11 @@ void TViewBase::Soft_Draw_Wireframe() {
   if (m->pickTool) {
     Soft_Draw_Points();
     Blit_back2main();
-    v->MainForm_SoftImage_Update();
+    v->View().MainForm_SoftImage_Update();
   } else {
     Blit_back2main();
-    if (v->showAvatarJoints) Soft_Draw_Joint();
-    v->MainForm_SoftImage_Update();
+    if (v->View().showAvatarJoints) Soft_Draw_Joint();
+    v->View().MainForm_SoftImage_Update();
   }
   if (v->viewAbort && m->avMode < 10) v->errorCount = v->viewAbort = 0;
   currentPen = 0;
@@ -130,10 +131,10 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
   currentPen = pen;
   SetCanvasPen(pen, backTBM);
   const double (*mat)[4] = ChunkMatrix(chunk);
-  if (v->avatarBoxMode && chunk->layer) {
-    if (v->avatarBoxMode == 2) currentPen = pens[penAvBBox];
+  if (v->View().avatarBoxMode && chunk->layer) {
+    if (v->View().avatarBoxMode == 2) currentPen = pens[penAvBBox];
     Draw_Box_Edges(chunk->layer->boxCorners, mat);
-    if (v->avatarBoxMode == 1) return;
+    if (v->View().avatarBoxMode == 1) return;
     currentPen = pen;
   }
   const bool adjust = AdjustMode() && chunk->layer;
@@ -188,7 +189,8 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
       tag_FVECTOR copy;
       tag_SVECTOR s{};
       v->Matrix_Point_Multiply(corner(p, copy), &s, mat);
-      if (s.ty > 0 && s.sx > v->viewLeft && s.sx < v->viewRight && s.sy > v->viewTop && s.sy < v->viewBottom)
+      if (s.ty > 0 && s.sx > v->View().viewLeft && s.sx < v->View().viewRight && s.sy > v->View().viewTop &&
+          s.sy < v->View().viewBottom)
         if (uint8_t* row = Row(s.sy); row && s.sx < backWidth) row[s.sx] = uint8_t(currentPen);
     }
   }
@@ -211,15 +213,15 @@ void TViewBase::Soft_Show_Grid() {
   const double dy = vs->gridSpacing / d * vs->scaleY, dx = vs->gridSpacing / d * vs->scaleX;
   if (!(dy >= 10) || !(dx >= 10)) return;
   // Steps of 10 pixels or more keep these loops to the size of the view.
-  double u = FirstStep(o.sy, v->viewTop, dy), w = FirstStep(o.sx, v->viewLeft, dx);
+  double u = FirstStep(o.sy, v->View().viewTop, dy), w = FirstStep(o.sx, v->View().viewLeft, dx);
   int64_t y = o.sy + int64_t(std::floor(u)), x0 = o.sx + int64_t(std::floor(w));
-  while (y > v->viewTop) u -= dy, y = o.sy + int64_t(std::floor(u));
-  while (y < v->viewTop) u += dy, y = o.sy + int64_t(std::floor(u));
-  while (x0 > v->viewLeft) w -= dx, x0 = o.sx + int64_t(std::floor(w));
-  while (x0 < v->viewLeft) w += dx, x0 = o.sx + int64_t(std::floor(w));
-  for (; y < v->viewBottom; u += dy, y = o.sy + int64_t(std::floor(u))) {
+  while (y > v->View().viewTop) u -= dy, y = o.sy + int64_t(std::floor(u));
+  while (y < v->View().viewTop) u += dy, y = o.sy + int64_t(std::floor(u));
+  while (x0 > v->View().viewLeft) w -= dx, x0 = o.sx + int64_t(std::floor(w));
+  while (x0 < v->View().viewLeft) w += dx, x0 = o.sx + int64_t(std::floor(w));
+  for (; y < v->View().viewBottom; u += dy, y = o.sy + int64_t(std::floor(u))) {
     double w2 = w;
-    for (int64_t x = x0; x < v->viewRight; w2 += dx, x = o.sx + int64_t(std::floor(w2))) {
+    for (int64_t x = x0; x < v->View().viewRight; w2 += dx, x = o.sx + int64_t(std::floor(w2))) {
       const int px = int(x), py = int(y);
       backTBM->SetPixel(px, py - 1, colour);
       backTBM->SetPixel(px - 1, py, colour);
@@ -241,7 +243,7 @@ void TViewBase::Soft_Draw_Stage() {
   currentPen = 7;
   SetCanvasPen(7, backTBM);
   const double h = m->avMode >= 2 ? m->modelMin[2] : 0.0;
-  v->Check_Stage_Parameters();
+  v->View().Check_Stage_Parameters();
   const double s = v->stageGridSpacing;
   const double ox = v->stageOriginSpecified ? v->stageOriginX : 0.5 * v->stageWidth;
   const double oy = v->stageOriginSpecified ? v->stageOriginY : 0.5 * v->stageDepth;
@@ -284,7 +286,7 @@ void TViewBase::Soft_Draw_View_Axes() {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
   for (int i = 0; i < 34; ++i) {
-    tag_SVECTOR& p = v->viewAxesPoints[i];
+    tag_SVECTOR& p = v->View().viewAxesPoints[i];
     p.x = kDefaultArrows[i][0], p.y = kDefaultArrows[i][1], p.z = kDefaultArrows[i][2];
     TVexaBase::Transform_SVector(&p, mm);
     if (p.ty != 0) {
@@ -295,7 +297,7 @@ void TViewBase::Soft_Draw_View_Axes() {
       p.sy = my_draw_double_to_int(p.tz) + 10000;
     }
   }
-  Glyph_Segments(v->viewAxesPoints);
+  Glyph_Segments(v->View().viewAxesPoints);
 }
 
 void TViewBase::Draw_Object_Axes() {
@@ -304,9 +306,9 @@ void TViewBase::Draw_Object_Axes() {
   if (!Ready() || !v->objectPivotSet || !v->showObjectAxes) return;
   const double f = Get_fastArrow_Factor();
   for (int i = 0; i < 34; ++i) {
-    const double* e = v->objectAxesExtension;
+    const double* e = v->View().objectAxesExtension;
     const double ext[3] = {i < 10 ? e[0] : 0.0, i >= 10 && i < 22 ? e[1] : 0.0, i >= 22 ? e[2] : 0.0};
-    tag_SVECTOR& p = v->objectAxesPoints[i];
+    tag_SVECTOR& p = v->View().objectAxesPoints[i];
     double* src[3] = {&p.x, &p.y, &p.z};
     for (int k = 0; k < 3; ++k) {
       double g = kDefaultArrows[i][k];
@@ -316,7 +318,7 @@ void TViewBase::Draw_Object_Axes() {
   if (m->openGLViewShown) return;
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
-  for (tag_SVECTOR& p : v->objectAxesPoints) {
+  for (tag_SVECTOR& p : v->View().objectAxesPoints) {
     TVexaBase::Transform_SVector(&p, v->viewMatrix);
     if (p.ty != 0) {
       p.sx = my_draw_double_to_int(p.tx / p.ty * sx + v->viewCentreX);
@@ -326,7 +328,7 @@ void TViewBase::Draw_Object_Axes() {
       p.sy = my_draw_double_to_int(p.tz) + 10000;
     }
   }
-  Glyph_Segments(v->objectAxesPoints);
+  Glyph_Segments(v->View().objectAxesPoints);
 }
 
 double TViewBase::Get_fastArrow_Factor() {
@@ -343,8 +345,11 @@ void TViewBase::Soft_Draw_Points() {
   Calculate_Projections();
   if (v->viewAbort) return;
   auto inView = [v](const tag_SVECTOR& s, bool edges) {
-    if (edges) return s.sx >= v->viewLeft && s.sx <= v->viewRight && s.sy >= v->viewTop && s.sy <= v->viewBottom;
-    return s.sx > v->viewLeft && s.sx < v->viewRight && s.sy > v->viewTop && s.sy < v->viewBottom;
+    if (edges)
+      return s.sx >= v->View().viewLeft && s.sx <= v->View().viewRight && s.sy >= v->View().viewTop &&
+             s.sy <= v->View().viewBottom;
+    return s.sx > v->View().viewLeft && s.sx < v->View().viewRight && s.sy > v->View().viewTop &&
+           s.sy < v->View().viewBottom;
   };
   tag_DXF_LAYER* edit = m->editLayer;
   const bool chain = edit && m->drawDXF == m->layerChainHead && edit->firstDXF;
@@ -385,11 +390,13 @@ void TViewBase::Soft_Draw_Joint() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   tag_DXF_LAYER* target = m->editLayer;
-  if (!Ready() || !v->showAvatarJoints || !backTBM || !target) return;
+  if (!Ready() || !v->View().showAvatarJoints || !backTBM || !target) return;
   tag_FVECTOR pivot = Vertex(target->position[0], target->position[1], target->position[2]);
   tag_SVECTOR s{};
   v->Matrix_Point_Multiply(&pivot, &s, target->layerMatrix);
-  if (s.ty <= 0 || s.sx < v->viewLeft || s.sx > v->viewRight || s.sy < v->viewTop || s.sy > v->viewBottom) return;
+  if (s.ty <= 0 || s.sx < v->View().viewLeft || s.sx > v->View().viewRight || s.sy < v->View().viewTop ||
+      s.sy > v->View().viewBottom)
+    return;
   if (!appTBM) return;
   SetCanvasBrush(v->drawPens[penAvJoint], 1, appTBM);
   appTBM->FillRect(RECT{s.sx - 1, s.sy - 1, s.sx + 2, s.sy + 2});

@@ -7,6 +7,7 @@
 
 #include "support/core_test.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 #define CMD(name) [](TVexaBase& v) { v.name(); }
@@ -102,9 +103,9 @@ TEST_F(ViewCommandsTest, GuardMatrix) {
       {"zoom speed", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.zoomSpeed), {}, true, true},
       {"zoom speed in 2D editor", CMD(Cm_Camera_Zoom_Speed_3), FIELD(c.zoomSpeed), {.demActive = 2}, false,
        false},
-      {"axes while measuring", CMD(Cm_Camera_Local_World_Axis_Switch), FIELD(c.cameraLocalAxes),
+      {"axes while measuring", CMD(Cm_Camera_Local_World_Axis_Switch), FIELD(c.View().cameraLocalAxes),
        {.measuring = 1}, true, true},
-      {"pivot lock, empty", CMD(Cm_Camera_Lock_Pivot), FIELD(c.pivotLocked), {.data = false, .measuring = 3},
+      {"pivot lock, empty", CMD(Cm_Camera_Lock_Pivot), FIELD(c.View().pivotLocked), {.data = false, .measuring = 3},
        true, true},
       {"no-ctrl shortcuts, empty", CMD(Cm_Prefs_Shortcut_Key), FIELD(c.shortcutsWithoutCtrl), {.data = false},
        true, true},

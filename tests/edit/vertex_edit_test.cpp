@@ -20,6 +20,7 @@
 #include "tools/convert.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ protected:
   // Clicks the pixel of vertex i of the first chunk.
   void Click_Vertex(int i) {
     const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, i));
-    core->aka_LeftMouseDown(s.sx, s.sy);
-    core->aka_LeftMouseUp(s.sx, s.sy);
+    core->View().aka_LeftMouseDown(s.sx, s.sy);
+    core->View().aka_LeftMouseUp(s.sx, s.sy);
   }
   // The edge pick of the edge tool, which belongs to the polyline tools:
   // the picked vertex and the other end of one of its edges.
@@ -128,11 +129,11 @@ TEST_F(VertexEditTest, DraggedCornerIsSavedMoved) {
   const std::vector<Corner> before = Positions();
   core->Cm_Edit_Drag_Vertex();
   const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, 0));
-  core->aka_LeftMouseDown(s.sx, s.sy);
+  core->View().aka_LeftMouseDown(s.sx, s.sy);
   ASSERT_EQ(m->pickState, 1);
   ASSERT_EQ(m->pickTool, 3);
-  core->aka_MouseMove(s.sx + 20, s.sy);
-  core->aka_LeftMouseUp(s.sx + 20, s.sy);
+  core->View().aka_MouseMove(s.sx + 20, s.sy);
+  core->View().aka_LeftMouseUp(s.sx + 20, s.sy);
   const std::vector<Corner> after = Positions();
   int moved = 0;
   Corner from{}, to{};
@@ -276,8 +277,8 @@ TEST_F(VertexEditTest, NearerOfTwoVerticesUnderThePointerWins) {
   Click_Vertex(0);
   EXPECT_EQ(core->Edit().VertexEdit().pickedIndex, 1);
   // A click on empty space leaves nothing picked.
-  core->Cancel_Pick_Vertex();
-  core->aka_LeftMouseDown(1, 1);
+  core->View().Cancel_Pick_Vertex();
+  core->View().aka_LeftMouseDown(1, 1);
   EXPECT_EQ(m->pickState, 0);
 }
 
@@ -301,7 +302,7 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
     m->pickTool = 3;
     tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 2);
     v->x = k.x, v->y = k.y;
-    core->Stop_Move_Vertex();
+    core->View().Stop_Move_Vertex();
     EXPECT_EQ(v->x, k.snappedX) << k.x;
     EXPECT_EQ(v->y, k.snappedY) << k.y;
     EXPECT_EQ(v->z, 0.7);
@@ -312,13 +313,13 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
   core->Cm_Edit_Pick_All_Vertices();
   ASSERT_EQ(m->groupPicked, 1);
   m->pickedVertex->x = 3.1;
-  core->Stop_Move_Vertex();
+  core->View().Stop_Move_Vertex();
   EXPECT_DOUBLE_EQ(m->pickedVertex->x, 3.25);
   EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1.15);
   // With the flag off nothing moves.
   grid->snapToGrid = 0;
   m->pickedVertex->x = 3.1;
-  core->Stop_Move_Vertex();
+  core->View().Stop_Move_Vertex();
   EXPECT_EQ(m->pickedVertex->x, 3.1);
 }
 

@@ -9,6 +9,7 @@
 #include "edit/edit_part.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(VertexPickGl, QuickSearchPicksWhatAFullWalkPicks) {
         if (std::fabs(s.ty - m->pickDepth) > 0.001) continue;
         if (expected < 0 || s.ty < nearest) expected = i, nearest = s.ty;
       }
-      core->Cancel_Pick_Vertex();
+      core->View().Cancel_Pick_Vertex();
       const int found = core->Edit().Find_First_Vertex(x - 4, y - 4, x + 4, y + 4, true, m->pickLayer == layer);
       ASSERT_EQ(found ? core->Edit().VertexEdit().pickedIndex : -1, expected) << x << ", " << y;
       picks += found;
@@ -95,12 +96,12 @@ TEST_F(VertexPickGl, BoxMarksWhatAFullWalkMarks) {
   };
   const Box boxes[] = {{20, 20, 60, 50}, {100, 90, 70, 40}, {0, 0, W, H}, {150, 5, 158, 9}};
   for (const Box& b : boxes) {
-    core->Cancel_Pick_Vertex();
+    core->View().Cancel_Pick_Vertex();
     ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
     core->AreaUi().vertexPickType = 2;
     m->dragBoxState = 1;
     m->dragBoxX1 = b.x1, m->dragBoxY1 = b.y1, m->dragBoxX2 = b.x2, m->dragBoxY2 = b.y2;
-    core->Find_Vertex(b.x2, b.y2, 0);
+    core->View().Find_Vertex(b.x2, b.y2, 0);
     m->dragBoxState = 0;
     const int left = std::min(b.x1, b.x2) - 2, right = std::max(b.x1, b.x2) + 2;
     const int top = std::min(b.y1, b.y2) - 2, bottom = std::max(b.y1, b.y2) + 2;
@@ -167,19 +168,19 @@ TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
     EXPECT_TRUE(marks == Frame()) << step;
     return marks;
   };
-  core->Find_Vertex(s.sx, s.sy, 0);
+  core->View().Find_Vertex(s.sx, s.sy, 0);
   ASSERT_EQ(m->pickState, 1);
   EXPECT_FALSE(check("first pick") == before);
   core->AreaUi().vertexPickType = 2;
   m->dragBoxState = 1;
   m->dragBoxX1 = 20, m->dragBoxY1 = 20, m->dragBoxX2 = 90, m->dragBoxY2 = 70;
-  core->Find_Vertex(90, 70, 0);
+  core->View().Find_Vertex(90, 70, 0);
   m->dragBoxState = 0;
   ASSERT_GT(m->pickCount, 5);
   check("box mark");
   core->Edit().Find_All_Vertices();
   check("pick all");
-  core->Cancel_Pick_Vertex();
+  core->View().Cancel_Pick_Vertex();
   EXPECT_TRUE(check("cancel") == before);
 }
 
@@ -202,15 +203,15 @@ TEST_F(VertexPickGl, DraggedVertexFollowsThePointer) {
       tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 0);
       tag_SVECTOR before{};
       projector.Project(v, before);
-      core->Cancel_Pick_Vertex();
+      core->View().Cancel_Pick_Vertex();
       ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, v), 1);
       core->Edit().Start_Move_Vertex();
       // The view's step: x to the right, screen up to model z.
       m->moveDeltaX = 30 * m->unitsPerPixelX;
       m->moveDeltaY = 0;
       m->moveDeltaZ = 20 * m->unitsPerPixelY;
-      core->Update_Move_Vertex();
-      core->Stop_Move_Vertex();
+      core->View().Update_Move_Vertex();
+      core->View().Stop_Move_Vertex();
       tag_SVECTOR after{};
       const TVertexProjector moved(*core, true);
       moved.Project(v, after);

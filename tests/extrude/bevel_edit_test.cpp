@@ -8,6 +8,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 #include "meshops/meshops_part.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->editChunk = Polyline(l, {{0, 0, 0}, {1, 1, 0}, {3, 1, 0}});
   m->pickTool = 1;
   m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
-  core->Delete_Bevel_Vertex();
+  core->View().Delete_Bevel_Vertex();
   EXPECT_EQ(Shape(core, m->editChunk), (XY{{0, 0}, {2, 0}}));
   EXPECT_EQ(m->editChunk->edgeCount, 1);
 

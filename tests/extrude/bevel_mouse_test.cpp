@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "tools/convert.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ protected:
   }
   void Add_At(double x, double y) {
     const tag_SVECTOR s = Screen(x, y);
-    core->Add_Bevel_Edge(s.sx, s.sy);
+    core->View().Add_Bevel_Edge(s.sx, s.sy);
   }
   BevelXY Shape() const {
     BevelXY out;
@@ -107,8 +108,8 @@ TEST_F(BevelMouseTest, AddEdgeInsertsPrependsAndAppends) {
   Pick(4, 4);
   for (const auto& p : std::vector<std::array<double, 2>>{{4, 0}, {4, 3}}) {
     const tag_SVECTOR s = Screen(p[0], p[1]);
-    core->aka_LeftMouseDown(s.sx, s.sy);
-    core->aka_LeftMouseUp(s.sx, s.sy);
+    core->View().aka_LeftMouseDown(s.sx, s.sy);
+    core->View().aka_LeftMouseUp(s.sx, s.sy);
   }
   EXPECT_EQ(Shape(), (BevelXY{{0, 0}, {1, -2}, {2, -2}, {2, -1}, {3, 0}, {4, 0}, {4, 3}}));
   EXPECT_TRUE(Chain());
@@ -127,7 +128,7 @@ TEST_F(BevelMouseTest, AddEdgeSnapsToTheNearestGridLineAndFollowsTheMouse) {
   m->currentCamera->cameraDistance = g->scaleX / 10;
   g->projectedGridOrigin[0] = g->projectedGridOrigin[1] = 0;
   Pick(4, 1);
-  for (int dx : {149, 150, 151}) core->Add_Bevel_Edge(core->viewCentreX + dx, core->viewCentreY);
+  for (int dx : {149, 150, 151}) core->View().Add_Bevel_Edge(core->viewCentreX + dx, core->viewCentreY);
   EXPECT_EQ(Shape(), (BevelXY{{0, 0}, {1, 0}, {10, 0}, {10, 0}, {20, 0}}));
 
   // Without snapping the point lands under the cursor, within a pixel.
@@ -175,7 +176,7 @@ TEST_F(BevelMouseTest, EdgePickTakesTheSecondEndAndNeedsAnEdgeBetween) {
     const tag_SVECTOR s = Screen(k.at[0], k.at[1]);
     m->dragBoxState = k.box ? 1 : 0;
     m->dragBoxX1 = s.sx + 3, m->dragBoxX2 = s.sx - 5, m->dragBoxY1 = s.sy - 4, m->dragBoxY2 = s.sy + 1;
-    core->Find_Bevel_Edge(k.box ? 0 : s.sx, k.box ? 0 : s.sy);
+    core->View().Find_Bevel_Edge(k.box ? 0 : s.sx, k.box ? 0 : s.sy);
     EXPECT_EQ(m->pickState, k.state) << k.first;
     EXPECT_EQ(m->pickedEdge, k.edge) << k.first;
     if (k.edge < 0) continue;

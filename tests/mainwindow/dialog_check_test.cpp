@@ -48,6 +48,7 @@
 #include "ui/wrappers.h"
 #include "view/forms/measure_dialog.h"
 #include "view/forms/stage_dialog.h"
+#include "view/view_part.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -581,7 +582,7 @@ TEST_F(DialogCheck, TheViewFollowsTheMainWindowsSize) {
     ASSERT_NE(view, nullptr) << name;
     EXPECT_LE(view->Left() + view->Width(), main_->ClientWidth()) << name;
     EXPECT_LE(view->Top() + view->Height(), main_->ClientHeight()) << name;
-    EXPECT_EQ(vexa->viewAreaWidth, view->Width()) << name;
+    EXPECT_EQ(vexa->View().viewAreaWidth, view->Width()) << name;
     margins.push_back({main_->ClientWidth() - view->Width(), main_->ClientHeight() - view->Height()});
   }
   EXPECT_EQ(margins[0], margins[1]) << "the view did not take the room the window gained";

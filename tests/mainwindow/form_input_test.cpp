@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "headless_window.h"
 #include "ui/my_font.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(FormInput, KeyPanelsFollowEveryEventAndAltNeedsTheHook) {
   MSG alt{form->Handle(), WM_KEYDOWN, VK_MENU, 0, 0};
   bool handled = false;
   Application->OnMessage(alt, handled);
-  EXPECT_EQ(vexa->altHeld, 0);
+  EXPECT_EQ(vexa->View().altHeld, 0);
 }
 
 TEST_F(FormInput, ButtonLookFontsAndWorkAreaMarks) {

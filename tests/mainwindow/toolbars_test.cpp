@@ -25,6 +25,7 @@
 #include "support/files.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -450,10 +451,10 @@ TEST_F(CameraControls, RightClicksReset) {
   EXPECT_EQ(cam->rotateY, 0);
 
   cam->pivotPoint[0] = 9;
-  core->pivotLocked = 1;
+  core->View().pivotLocked = 1;
   Press("PanCamera", mbRight);
   EXPECT_EQ(cam->pivotPoint[0], 9);
-  core->pivotLocked = 0;
+  core->View().pivotLocked = 0;
   Press("PanCamera", mbRight);
   EXPECT_EQ(cam->pivotPoint[0], m->modelCentre[0]);
   EXPECT_EQ(cam->pivotPoint[2], 3);
@@ -489,29 +490,29 @@ TEST_F(CameraControls, ModesTakeThePressFirst) {
   EXPECT_EQ(core->movingButtonSlot, kSlotCameraDistance);
   core->customiseMode = 0;
   Press("CameraRotateY", mbLeft);
-  EXPECT_EQ(core->rotateAxis, 2);
+  EXPECT_EQ(core->View().rotateAxis, 2);
 }
 
 TEST_F(CameraControls, LeftPressesStartTheDrags) {
   m->viewOpen = 1;
   struct Case {
     const char* button;
-    const int TVexaBase::*dragging;
-  } cases[] = {{"CameraRotateX", &TVexaBase::rotateDragging},
-               {"ZoomCamera", &TVexaBase::zoomDragging},
-               {"PanCamera", &TVexaBase::panDragging}};
+    const int TViewPart::*dragging;
+  } cases[] = {{"CameraRotateX", &TViewPart::rotateDragging},
+               {"ZoomCamera", &TViewPart::zoomDragging},
+               {"PanCamera", &TViewPart::panDragging}};
   for (const Case& c : cases) {
-    core->rotateDragging = core->zoomDragging = core->panDragging = 0;
+    core->View().rotateDragging = core->View().zoomDragging = core->View().panDragging = 0;
     Press(c.button, mbLeft);
     EXPECT_EQ(core->*c.dragging, 1) << c.button;
     EXPECT_EQ(core->MainWindow().dragFromButton, 1) << c.button;
     EXPECT_EQ(core->Ui().viewLeftDown, 1) << c.button;
   }
   // A closed view refuses every drag.
-  core->rotateDragging = core->zoomDragging = core->panDragging = 0;
+  core->View().rotateDragging = core->View().zoomDragging = core->View().panDragging = 0;
   m->viewOpen = 0;
   for (const Case& c : cases) Press(c.button, mbLeft);
-  EXPECT_EQ(core->rotateDragging + core->zoomDragging + core->panDragging, 0);
+  EXPECT_EQ(core->View().rotateDragging + core->View().zoomDragging + core->View().panDragging, 0);
   // The field-of-view button starts its press-and-drag as value button 1.
   core->Ui().scrollButtonId = 0;
   Press("FieldOfViewCamera", mbLeft);

@@ -29,6 +29,7 @@
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -118,7 +119,8 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_SVECTOR s{};
     projector.Project(vexa->Get_Vertex(c->vertexs, i), s);
-    const bool inside = s.sx > 10 && s.sy > 10 && s.sx < vexa->viewAreaWidth - 40 && s.sy < vexa->viewAreaHeight - 10;
+    const bool inside =
+        s.sx > 10 && s.sy > 10 && s.sx < vexa->View().viewAreaWidth - 40 && s.sy < vexa->View().viewAreaHeight - 10;
     if (inside && (best < 0 || s.ty < at.ty)) best = i, at = s;
   }
   ASSERT_GE(best, 0);

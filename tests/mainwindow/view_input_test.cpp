@@ -18,6 +18,7 @@
 #include "textures/texture_types.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -110,10 +111,10 @@ TEST_F(ViewInput, PressRulesAsATable) {
          m->pickTool = 1;
        },
        kLeft, 0, 0, [](ViewInput& t) { return t.Calls() == std::vector<std::string>{"LeftMouseDown"}; }},
-      {"Ctrl+left rotates", nullptr, kLeft, 1, 0, [](ViewInput& t) { return t.core->rotateDragging == 1; }},
-      {"Ctrl+middle zooms", nullptr, kMiddle, 1, 0, [](ViewInput& t) { return t.core->zoomDragging == 1; }},
+      {"Ctrl+left rotates", nullptr, kLeft, 1, 0, [](ViewInput& t) { return t.core->View().rotateDragging == 1; }},
+      {"Ctrl+middle zooms", nullptr, kMiddle, 1, 0, [](ViewInput& t) { return t.core->View().zoomDragging == 1; }},
       {"Ctrl+right pans", nullptr, kRight, 1, 0,
-       [](ViewInput& t) { return t.core->panDragging == 1 && t.core->Ui().viewRightDown == 1; }},
+       [](ViewInput& t) { return t.core->View().panDragging == 1 && t.core->Ui().viewRightDown == 1; }},
       {"right press picks for the transfer page",
        [](TVexaBase* v, tag_OBJECT_DATA*) {
          v->MainWindow().pickLayersByClick = 1;
@@ -179,7 +180,7 @@ TEST_F(ViewInput, ShortLassoIsAClickAndLongOneClosesAndPicks) {
   Release(kLeft, onFront[0] + 5, onFront[1]);
   EXPECT_EQ(core->lassoPath->count, 2);
   EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 0);
-  EXPECT_EQ(core->viewMouseActive, 0);
+  EXPECT_EQ(core->View().viewMouseActive, 0);
 
   Press(kLeft, onFront[0], onFront[1]);
   for (int i = 1; i <= 4; ++i) core->MainWindow().MainForm_FormMouseMove(onFront[0] + 4 * i, onFront[1] + (i % 2) * 4);
@@ -198,7 +199,7 @@ TEST_F(ViewInput, AlignDoubleClickLassoesTheWholeViewAndADragSwallowsTheNextClic
   EXPECT_EQ(int(std::count(ui.trace.begin(), ui.trace.end(), "Do_Lasso_Pick")), 1);
 
   core->AreaUi().alignMode = 0;
-  core->viewMouseActive = 1;
+  core->View().viewMouseActive = 1;
   core->MainWindow().MainForm_FormMouseDoubleClick();
   EXPECT_EQ(Calls(), std::vector<std::string>{"LeftMouseDoubleClick"});
   Press(kLeft, onFront[0], onFront[1]);
@@ -310,10 +311,10 @@ TEST_F(ViewInput, TheLastDisplayedLayerStaysOn) {
 TEST_F(ViewInput, PivotOnEmptySpaceFollowsTheLock) {
   tag_VIEW_CAMERA* c = m->currentCamera;
   for (int k = 0; k < 3; ++k) c->pivotPoint[k] = m->modelCentre[k] + 0.5;
-  core->pivotLocked = 1;
+  core->View().pivotLocked = 1;
   core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(1, 1);
   EXPECT_DOUBLE_EQ(c->pivotPoint[0], m->modelCentre[0] + 0.5);
-  core->pivotLocked = 0;
+  core->View().pivotLocked = 0;
   core->MainWindow().MainForm_OGL_Find_ObjPivotPoint(1, 1);
   EXPECT_DOUBLE_EQ(c->pivotPoint[0], m->modelCentre[0]);
   // Rotating about the origin keeps the pivot wherever the click lands.
@@ -349,10 +350,10 @@ TEST_F(ViewInput, HookKeysAsATable) {
   }
   // Alt counts only with Ctrl; releasing Ctrl clears both.
   EXPECT_FALSE(Hook(WM_KEYDOWN, VK_MENU));
-  EXPECT_EQ(core->altHeld, 0);
+  EXPECT_EQ(core->View().altHeld, 0);
   Hook(WM_KEYDOWN, VK_CONTROL);
   Hook(WM_KEYDOWN, VK_MENU);
-  EXPECT_EQ(core->altHeld, 1);
+  EXPECT_EQ(core->View().altHeld, 1);
   EXPECT_EQ(core->ctrlHeld, 1);
   // Ctrl+X, C and V reach the focused control even in a tool mode.
   m->toolMode = 10;
@@ -362,7 +363,7 @@ TEST_F(ViewInput, HookKeysAsATable) {
   m->toolMode = 0;
   Hook(WM_KEYUP, VK_CONTROL);
   EXPECT_EQ(core->ctrlHeld, 0);
-  EXPECT_EQ(core->altHeld, 0);
+  EXPECT_EQ(core->View().altHeld, 0);
   // Customising: keys go nowhere but into the layout-name edit of the
   // placement window.
   core->customiseMode = 1;
@@ -392,7 +393,7 @@ TEST_F(ViewInput, HookKeysAsATable) {
 }
 
 TEST_F(ViewInput, RoamingShortcutsAsATable) {
-  ASSERT_EQ(core->Add_Roaming_Cameras(1), 2);
+  ASSERT_EQ(core->View().Add_Roaming_Cameras(1), 2);
   auto* cam = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(1));
   core->moveAheadBackStep = 1, core->moveRightLeftStep = 2, core->moveUpDownStep = 3, core->moveTurnStep = 90;
   int& look = core->AreaUi(m).mouseLook;
@@ -407,8 +408,8 @@ TEST_F(ViewInput, RoamingShortcutsAsATable) {
       {VK_RIGHT, 1, {2, 0, 0}}, {VK_LEFT, 1, {-2, 0, 0}},
   };
   auto reset = [&] {
-    ASSERT_EQ(core->Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 0, 1}), 1);
-    ASSERT_EQ(core->Switch_OGL_Camera(1), 1);
+    ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 0, 1}), 1);
+    ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
   };
   for (const Case& c : cases) {
     reset();
@@ -467,29 +468,29 @@ TEST_F(ViewInput, RoamingShortcutsAsATable) {
 TEST_F(ViewInput, RightPanSwallowsLeftButtonsAndEndsOnRightRelease) {
   core->ctrlHeld = 1;
   Press(kRight, onFront[0], onFront[1]);
-  ASSERT_EQ(core->panDragging, 1);
+  ASSERT_EQ(core->View().panDragging, 1);
   EXPECT_TRUE(Hook(WM_LBUTTONDOWN));
   EXPECT_TRUE(Hook(WM_LBUTTONUP));
-  EXPECT_EQ(core->panDragging, 1);
+  EXPECT_EQ(core->View().panDragging, 1);
   EXPECT_TRUE(Hook(WM_RBUTTONUP));
-  EXPECT_EQ(core->panDragging, 0);
+  EXPECT_EQ(core->View().panDragging, 0);
   // A rotate held with both buttons goes on until the second is released.
   Press(kLeft, onFront[0], onFront[1]);
-  ASSERT_EQ(core->rotateDragging, 1);
+  ASSERT_EQ(core->View().rotateDragging, 1);
   Hook(WM_RBUTTONDOWN);
   Hook(WM_LBUTTONUP);
-  EXPECT_EQ(core->rotateDragging, 1);
+  EXPECT_EQ(core->View().rotateDragging, 1);
   Hook(WM_RBUTTONUP);
-  EXPECT_EQ(core->rotateDragging, 0);
+  EXPECT_EQ(core->View().rotateDragging, 0);
 }
 
 TEST_F(ViewInput, DragStartsRefuseTheWrongButton) {
   core->MainWindow().MainForm_StartZoomCamera(kLeft, 0, nullptr);
-  EXPECT_EQ(core->zoomDragging, 0);
+  EXPECT_EQ(core->View().zoomDragging, 0);
   core->MainWindow().MainForm_StartPanCamera(kMiddle, 0, nullptr);
-  EXPECT_EQ(core->panDragging, 0);
+  EXPECT_EQ(core->View().panDragging, 0);
   core->MainWindow().MainForm_StartZoomCamera(kLeft, 1, nullptr);
-  EXPECT_EQ(core->zoomDragging, 1);
+  EXPECT_EQ(core->View().zoomDragging, 1);
 }
 
 // A main form that owns a filmstrip timer, as the window does.

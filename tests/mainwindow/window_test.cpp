@@ -31,6 +31,7 @@
 #include "headless_window.h"
 #include "textures/rwpng.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -211,10 +212,10 @@ TEST_F(ClosePages, TheMeasureWindowTakesADockedCamerasWindowAlong) {
   CamerasDlg = NewWrapper<WCamerasDialog>();
   TForm dock(nullptr);
   CamerasDlg->Set_Parent(&dock);
-  core->measurePageClosed = 1;
+  core->View().measurePageClosed = 1;
   core->MainForm_Close_Pages();
   EXPECT_EQ(MeasureDlg, nullptr);
-  EXPECT_EQ(core->measurePageClosed, 0);
+  EXPECT_EQ(core->View().measurePageClosed, 0);
   // The fake's leave action sets no request, so the window is still there.
   ASSERT_NE(CamerasDlg, nullptr);
   EXPECT_EQ(ui.forms.at("CamerasDlg")->leaves, 1);
@@ -403,7 +404,7 @@ TEST(MainWindowOnDisplay, OpensAModelByFileOpenAndShowsItInOpenGL) {
   pump(5);
 
   // The view shows the model, not only the background.
-  const int w = vexa->viewAreaWidth, h = vexa->viewAreaHeight;
+  const int w = vexa->View().viewAreaWidth, h = vexa->View().viewAreaHeight;
   ASSERT_GT(w, 0);
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
   vexa->Render().MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);

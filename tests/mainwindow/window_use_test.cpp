@@ -42,6 +42,7 @@
 #include "ui/helplink/ipc_link.h"
 #include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 extern TIPC_Client* ipcClientPtr;
 
@@ -158,8 +159,8 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
   ASSERT_EQ(vexa->currentModel->openGLViewShown, 0);
   const TImage* image = form->SoftImage();
-  EXPECT_EQ(image->PictureWidth(), vexa->viewAreaWidth);
-  EXPECT_EQ(image->PictureHeight(), vexa->viewAreaHeight);
+  EXPECT_EQ(image->PictureWidth(), vexa->View().viewAreaWidth);
+  EXPECT_EQ(image->PictureHeight(), vexa->View().viewAreaHeight);
   const std::vector<uint8_t>& px = image->Pixels();
   ASSERT_FALSE(px.empty());
   size_t differing = 0;
@@ -468,7 +469,7 @@ TEST_F(WindowOnDisplay, ElevationGridIsNotBlack) {
   Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
   if (!Start_With(Write_Grid(config))) GTEST_SKIP() << "OpenGL did not start on this display";
   ASSERT_NE(vexa->currentModel->demActive, 0);
-  const int w = vexa->viewAreaWidth, h = vexa->viewAreaHeight;
+  const int w = vexa->View().viewAreaWidth, h = vexa->View().viewAreaHeight;
   std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
   vexa->Render().MainForm_OGL_ReadColorBuffer(0, 0, w, h, pixels.data(), 0);
   std::set<int> colours;
@@ -529,12 +530,12 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
     // The view takes the width the vertical bar and the palette's column leave.
     const TMainLayout& l = form->LastLayout();
     const int column = l.palette.width ? l.palette.width + 2 : 0;
-    EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
-    EXPECT_EQ(vexa->viewAreaHeight, form->ClientHeight() - l.lower.height - l.upper.height - 1);
+    EXPECT_EQ(vexa->View().viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
+    EXPECT_EQ(vexa->View().viewAreaHeight, form->ClientHeight() - l.lower.height - l.upper.height - 1);
     EXPECT_EQ(vexa->currentModel->openGLViewShown, 1);
     if (TMyOglPanel* panel = form->OglPanel()) {
-      EXPECT_EQ(panel->Width(), vexa->viewAreaWidth);
-      EXPECT_EQ(panel->Height(), vexa->viewAreaHeight);
+      EXPECT_EQ(panel->Width(), vexa->View().viewAreaWidth);
+      EXPECT_EQ(panel->Height(), vexa->View().viewAreaHeight);
     }
     vexa->Render().MainForm_OGL_RenderScene();
     Pump(5);
@@ -555,7 +556,7 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
   EXPECT_GT(form->Width(), 1600);
   const TMainLayout& l = form->LastLayout();
   const int column = l.palette.width ? l.palette.width + 2 : 0;
-  EXPECT_EQ(vexa->viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
+  EXPECT_EQ(vexa->View().viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
   EXPECT_EQ(ButtonPlaceOrigDlg->Width(), TButtonPlaceDialog::kDrawnWidth);
   EXPECT_EQ(ButtonPlaceOrigDlg->Height(), TButtonPlaceDialog::kDrawnHeight);
   ButtonPlaceOrigDlg->OKClick();

@@ -10,6 +10,7 @@
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(Modes, StageSquaresAlternateTheirTwoColoursUnderTheModel) {
   AddSquare(AddLayer("Model", 1, 1, 1), 4, 4, 4.5, 4.5, 2.5);
   core->useStage = core->useStageSquares = 1;
   core->stageWidth = 10, core->stageDepth = 6, core->stageGridSpacing = 1;
-  core->stageDirty = 1;
+  core->View().stageDirty = 1;
   SetColor(265, {200, 0, 0});
   SetColor(266, {0, 0, 200});
   Finish(14);
@@ -213,7 +214,7 @@ TEST_F(Modes, RoamingLookAtMatchesTheStandardOne) {
 TEST_F(Modes, RoamingCameraTurnsAndZoomsAlongItsSightLine) {
   AddSquare(AddLayer("Model", 1, 1, 1), -1, -1, 1, 1, 0);
   Finish();
-  core->Add_Roaming_Cameras(1);
+  core->View().Add_Roaming_Cameras(1);
   auto* cam = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(1));
   const struct {
     double turn, distance, length, wantCenter[3], wantEye[3];

@@ -17,6 +17,7 @@
 #include "render/vexaogl.h"
 #include "support/fake_ui.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 struct Rgb {
   int r, g, b;
@@ -35,8 +36,8 @@ public:
     std::string why;
     gl = TGLContext::CreateMemory(W, H, &why);
     ASSERT_TRUE(gl) << why;
-    core->viewAreaWidth = W;
-    core->viewAreaHeight = H;
+    core->View().viewAreaWidth = W;
+    core->View().viewAreaHeight = H;
     ASSERT_EQ(vexaogl->Init(&gl->Main()), 1);
     core->openGLStarted = 1;
     core->useOgl = 1;

@@ -10,6 +10,7 @@
 #include "grid_fixture.h"
 #include "platform/vcl/clipbrd.h"
 #include "terrain/terrain_tools_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -26,9 +27,9 @@ protected:
     core->Calculate_dwgDXF_Min_Max();
     core->Count_displayLayers();
     core->screenWidth = 120;
-    core->aka_Alloc_yBuffer();
-    core->viewAreaWidth = 120;
-    core->viewAreaHeight = 100;
+    core->View().aka_Alloc_yBuffer();
+    core->View().viewAreaWidth = 120;
+    core->View().viewAreaHeight = 100;
     screen_ = std::make_unique<TMy_Bitmap>(1);
     screen_->CreateBitmap(120, 100, pf8bit, bmDIB);
     viewbase->appTBM->SetBitmap(screen_->GetBitmap());

@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 namespace {
@@ -134,8 +135,9 @@ TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   MakeGrid(100, 80, 30, 30, [](int r, int c) { return float(r * 1000 + c); });
   M()->viewOpen = 1;
   auto resize = [&](double w, double e, double s, double n) {
-    core->TerrainTools().demNewWest = w, core->TerrainTools().demNewEast = e, core->TerrainTools().demNewSouth = s, core->TerrainTools().demNewNorth = n;
-    core->aka_Adjust_DEM_Size();
+    core->TerrainTools().demNewWest = w, core->TerrainTools().demNewEast = e, core->TerrainTools().demNewSouth = s,
+    core->TerrainTools().demNewNorth = n;
+    core->View().aka_Adjust_DEM_Size();
   };
   resize(0, 2370, 0, 2970);
   EXPECT_EQ(G().columns, 80);
@@ -180,8 +182,9 @@ TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
   M()->viewOpen = 1;
   core->Free_floatArray(G().heights);
   M()->currentGrid->heights = nullptr;
-  core->TerrainTools().demNewWest = -5, core->TerrainTools().demNewEast = 19, core->TerrainTools().demNewSouth = 0, core->TerrainTools().demNewNorth = 19;
-  core->aka_Adjust_DEM_Size();
+  core->TerrainTools().demNewWest = -5, core->TerrainTools().demNewEast = 19, core->TerrainTools().demNewSouth = 0,
+  core->TerrainTools().demNewNorth = 19;
+  core->View().aka_Adjust_DEM_Size();
   core->Cm_Dem_Adjust_Size();
   EXPECT_EQ(G().columns, 20);
   EXPECT_EQ(G().heights, nullptr);
@@ -198,7 +201,7 @@ TEST_F(DemEditTest, RegionPicksStayElevenCellsApartAndSettersClamp) {
   EXPECT_EQ(G().regionWest, 84);
   // A pick too close to the opposite side is ignored and the pick stays.
   core->currentModel->currentGrid->regionState = 2;
-  core->Set_DEM_Region_Boundary(90, 0, 0);
+  core->View().Set_DEM_Region_Boundary(90, 0, 0);
   EXPECT_EQ(G().regionWest, 84);
   EXPECT_EQ(G().regionState, 2);
   core->TerrainTools().Clear_DEM_Region_Boundary(2);

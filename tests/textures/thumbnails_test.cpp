@@ -23,6 +23,7 @@
 #include "textures/thumbnail_size.h"
 #include "tools/convert.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +60,8 @@ protected:
     std::string why;
     gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, &why);
     ASSERT_TRUE(gl) << why;
-    core->viewAreaWidth = kViewWidth;
-    core->viewAreaHeight = kViewHeight;
+    core->View().viewAreaWidth = kViewWidth;
+    core->View().viewAreaHeight = kViewHeight;
     ASSERT_EQ(vexaogl->Init(&gl->Main()), 1);
     core->openGLStarted = 1;
     core->useOgl = 1;
@@ -206,7 +207,7 @@ TEST(ThumbnailSize, LongerSideTakesTheSizeAndTheOtherKeepsTheViewsShape) {
   for (const auto& c : cases) {
     core.thumbnailSizeMode = c.mode;
     core.thumbnailSize = 128;
-    core.viewAreaWidth = c.viewWidth, core.viewAreaHeight = c.viewHeight;
+    core.View().viewAreaWidth = c.viewWidth, core.View().viewAreaHeight = c.viewHeight;
     core.Render().thumbCommandLine = c.commandLine;
     core.Render().thumbCmdWidth = 320, core.Render().thumbCmdHeight = 240;
     int width = 0, height = 0;

@@ -13,6 +13,7 @@
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
+#include "view/view_part.h"
 
 namespace {
 // Output type 18 pictures the view: a 640 x 480 memory view stands in for
@@ -23,8 +24,8 @@ constexpr int kViewWidth = 640, kViewHeight = 480;
 bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std::string* why) {
   *gl = TGLContext::CreateMemory(kViewWidth, kViewHeight, why);
   if (!*gl || !vexaogl) return false;
-  core.viewAreaWidth = kViewWidth;
-  core.viewAreaHeight = kViewHeight;
+  core.View().viewAreaWidth = kViewWidth;
+  core.View().viewAreaHeight = kViewHeight;
   core.openGLStarted = vexaogl->Init(&(*gl)->Main());
   core.useOgl = 1;
   return core.openGLStarted != 0;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "model/model_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ Angles Solve(TVexaBase* core, Angles a, int general) {
   tag_SVECTOR axis[3] = {};
   for (int i = 0; i < 3; ++i) axis[i].x = r[0][i], axis[i].y = r[1][i], axis[i].z = r[2][i];
   Angles out{1e9, 1e9, 1e9};
-  core->Calculate_Axis_Rotations(&axis[0], &axis[1], &axis[2], &out.x, &out.y, &out.z, general);
+  core->View().Calculate_Axis_Rotations(&axis[0], &axis[1], &axis[2], &out.x, &out.y, &out.z, general);
   return out;
 }
 
@@ -102,17 +103,17 @@ TEST_F(AxisRotations, ComponentsAreSnappedBeforeTheTable) {
   y.y = 1.0;
   z.z = -0.9999999999999995 * -1;
   double ax = 9, ay = 9, az = 9;
-  core->Calculate_Axis_Rotations(&x, &y, &z, &ax, &ay, &az, 0);
+  core->View().Calculate_Axis_Rotations(&x, &y, &z, &ax, &ay, &az, 0);
   EXPECT_EQ(ax, 0.0);
   EXPECT_EQ(ay, 0.0);
   EXPECT_EQ(az, 0.0);
   // Nothing is written without a camera or with a null argument.
   m->currentCamera = nullptr;
-  core->Calculate_Axis_Rotations(&x, &y, &z, &ax, &ay, &az, 0);
+  core->View().Calculate_Axis_Rotations(&x, &y, &z, &ax, &ay, &az, 0);
   EXPECT_EQ(ax, 0.0);
   m->currentCamera = &m->mainCamera;
   ax = 5;
-  core->Calculate_Axis_Rotations(&x, nullptr, &z, &ax, &ay, &az, 0);
+  core->View().Calculate_Axis_Rotations(&x, nullptr, &z, &ax, &ay, &az, 0);
   EXPECT_EQ(ax, 5.0);
 }
 
@@ -131,12 +132,12 @@ TEST_F(AxisRotations, LocksAndLimitsApplyOnlyToTheCameraDrag) {
   cam->constrainY = 1;
   cam->minAngleY = -45, cam->maxAngleY = 45;
   EXPECT_NEAR(Solve(core, {0, 60, 0}, 0).y, 45, 1e-12);
-  EXPECT_EQ(core->Lock_Constrain_Axis_Rotation(1, -50), -45);
-  EXPECT_EQ(core->Lock_Constrain_Axis_Rotation(3, -50), -50);
+  EXPECT_EQ(core->View().Lock_Constrain_Axis_Rotation(1, -50), -45);
+  EXPECT_EQ(core->View().Lock_Constrain_Axis_Rotation(3, -50), -50);
 }
 
 TEST_F(AxisRotations, RoamingCameraAddsBaseAndDragWithinAHalfTurn) {
-  ASSERT_EQ(core->Add_Roaming_Cameras(1), 2);
+  ASSERT_EQ(core->View().Add_Roaming_Cameras(1), 2);
   tag_VIEW_CAMERA* cam = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(1));
   m->currentCamera = cam;
   cam->baseRotateX = 170, cam->baseRotateZ = -170;

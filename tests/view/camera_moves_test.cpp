@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -59,26 +60,26 @@ TEST_F(CameraMoves, ZoomStepsAndAutomaticSpeed) {
   core->zoomSpeed = 5;
   core->zoomSpeedAutomatic = 1;
   for (int i = 9; i >= 1; --i) {
-    core->DoZoom(0);
+    core->View().DoZoom(0);
     EXPECT_NEAR(cam().cameraDistance, i, 1e-12);
   }
   EXPECT_EQ(core->zoomSpeed, 5);
-  core->DoZoom(0);
+  core->View().DoZoom(0);
   EXPECT_NEAR(cam().cameraDistance, 0.9, 1e-12);
   EXPECT_EQ(core->zoomSpeed, 4);
-  core->DoZoom(0);
+  core->View().DoZoom(0);
   EXPECT_NEAR(cam().cameraDistance, 0.8, 1e-12);
   // Without the automatic speed a work-area camera passes the pivot.
   core->zoomSpeedAutomatic = 0;
   core->zoomSpeed = 5;
-  for (int i = 0; i < 3; ++i) core->DoZoom(0);
+  for (int i = 0; i < 3; ++i) core->View().DoZoom(0);
   EXPECT_LT(cam().cameraDistance, 0);
-  EXPECT_EQ(TVexaBase::Pick_Zoom_Factor(0), 0.000001);
-  EXPECT_EQ(TVexaBase::Pick_Zoom_Factor(7), 0.000001);
+  EXPECT_EQ(TViewPart::Pick_Zoom_Factor(0), 0.000001);
+  EXPECT_EQ(TViewPart::Pick_Zoom_Factor(7), 0.000001);
   // Measuring freezes the zoom.
   core->measureMode = kMeasureContinue;
   double d = cam().cameraDistance;
-  core->DoZoom(1);
+  core->View().DoZoom(1);
   EXPECT_EQ(cam().cameraDistance, d);
 }
 
@@ -100,8 +101,8 @@ TEST_F(CameraMoves, KeysAsATable) {
     core->Matrix_Calculate(0);
     tag_FVECTOR p{};
     p.x = cam().pivotPoint[0], p.y = cam().pivotPoint[1], p.z = cam().pivotPoint[2];
-    for (unsigned k : c.keys) core->aka_HandleKeyDown(k);
-    for (unsigned k : c.keys) core->aka_HandleKeyUp(k);
+    for (unsigned k : c.keys) core->View().aka_HandleKeyDown(k);
+    for (unsigned k : c.keys) core->View().aka_HandleKeyUp(k);
     EXPECT_EQ(cam().rotateZ, c.rotateZ);
     // The old pivot is now drawn the other way by the pan.
     core->Matrix_Calculate(0);
@@ -112,15 +113,15 @@ TEST_F(CameraMoves, KeysAsATable) {
   // Keypad * goes back to the fitted distance and keeps the angles; Reset
   // also zeroes them and the field of view.
   cam().rotateX = 30, cam().fieldOfView = 50, cam().cameraDistance = 3;
-  core->aka_HandleKeyDown(106);
+  core->View().aka_HandleKeyDown(106);
   EXPECT_EQ(cam().cameraDistance, cam().homeDistance);
   EXPECT_EQ(cam().rotateX, 30);
   cam().cameraDistance = 3;
-  core->DoZoom(3);
+  core->View().DoZoom(3);
   EXPECT_EQ(cam().cameraDistance, cam().homeDistance);
   EXPECT_EQ(cam().rotateX, 0);
   EXPECT_EQ(cam().fieldOfView, 30);
-  core->aka_HandleKeyDown(104);  // keypad 8: the top view
+  core->View().aka_HandleKeyDown(104);  // keypad 8: the top view
   EXPECT_EQ(cam().rotateX, 90);
   EXPECT_EQ(cam().rotateZ, 0);
 }
@@ -130,8 +131,8 @@ TEST_F(CameraMoves, DollyMovesThePivotAlongTheViewingAxis) {
   OpenView(64, 64);
   core->zoomSpeed = 5;
   const double before = cam().pivotPoint[1];
-  core->aka_HandleKeyDown(18);
-  core->aka_HandleKeyDown(38);
+  core->View().aka_HandleKeyDown(18);
+  core->View().aka_HandleKeyDown(38);
   // Looking along +y: the pivot goes one zoom step deeper.
   EXPECT_NEAR(cam().pivotPoint[1] - before, 0.1 * cam().homeDistance, 1e-9);
   EXPECT_EQ(cam().viewPoint[1], cam().pivotPoint[1]);
@@ -141,18 +142,18 @@ TEST_F(CameraMoves, RotateDragStartMovesAndStop) {
   Box({-1, -1, -1}, {1, 1, 1});
   OpenView(64, 64);
   cam().rotateX = 10, cam().rotateY = 0, cam().rotateZ = 20;
-  core->Rotate_Camera_Start(30, 30);
-  EXPECT_EQ(core->viewMouseActive, 1);
-  EXPECT_EQ(core->rotateDragging, 1);
+  core->View().Rotate_Camera_Start(30, 30);
+  EXPECT_EQ(core->View().viewMouseActive, 1);
+  EXPECT_EQ(core->View().rotateDragging, 1);
   EXPECT_EQ(cam().baseRotateX, 10);
   EXPECT_EQ(cam().dragRotateZ, 20);
-  core->Rotate_Camera_Move(35, 32);  // 5 pixels across turns about Z, 2 down about X
+  core->View().Rotate_Camera_Move(35, 32);  // 5 pixels across turns about Z, 2 down about X
   EXPECT_EQ(cam().dragRotateX, 2);
   EXPECT_EQ(cam().dragRotateZ, 5);
-  core->Rotate_Camera_Move(40, 32);
-  core->Rotate_Camera_Stop();
-  EXPECT_EQ(core->viewMouseActive, 0);
-  EXPECT_EQ(core->rotateDragging, 0);
+  core->View().Rotate_Camera_Move(40, 32);
+  core->View().Rotate_Camera_Stop();
+  EXPECT_EQ(core->View().viewMouseActive, 0);
+  EXPECT_EQ(core->View().rotateDragging, 0);
   // Two steps about Z, one about X, on top of where the drag started.
   double r[4][4], want[4][4], a[4][4], b[4][4], c[4][4];
   auto rotation = [&](double x, double y, double z, double out[4][4]) {
@@ -178,15 +179,15 @@ TEST_F(CameraMoves, ZoomDragStepsOncePerMove) {
   OpenView(64, 64);
   core->zoomSpeedAutomatic = 0;
   const double d = cam().cameraDistance, step = 0.1 * cam().homeDistance;
-  core->Zoom_Camera_Start(10, 10);
-  core->Zoom_Camera_Move(-200);
+  core->View().Zoom_Camera_Start(10, 10);
+  core->View().Zoom_Camera_Move(-200);
   EXPECT_NEAR(cam().cameraDistance, d - step, 1e-12);
-  core->Zoom_Camera_Move(1);
+  core->View().Zoom_Camera_Move(1);
   EXPECT_NEAR(cam().cameraDistance, d, 1e-12);
-  core->Zoom_Camera_Move(0);
+  core->View().Zoom_Camera_Move(0);
   EXPECT_NEAR(cam().cameraDistance, d, 1e-12);
-  core->Zoom_Camera_Stop();
-  EXPECT_EQ(core->viewMouseActive, 0);
+  core->View().Zoom_Camera_Stop();
+  EXPECT_EQ(core->View().viewMouseActive, 0);
 }
 
 }  // namespace

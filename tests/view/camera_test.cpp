@@ -1,5 +1,6 @@
 // The view camera's defaults and the roaming-camera list.
 #include "model/model_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ TEST_F(CameraTest, FreshWorkAreaHasItsOwnCameraOnly) {
 }
 
 TEST_F(CameraTest, InitSetsTypeDefaultsAndIgnoresNull) {
-  core->Init_View_Camera(nullptr, kCameraMain);
+  core->View().Init_View_Camera(nullptr, kCameraMain);
   tag_VIEW_CAMERA c;
   c.cameraDistance = 5;
   c.lockX = 1;
   core->roamingFieldOfView = 50.0;
-  core->Init_View_Camera(&c, kCameraRoaming);
+  core->View().Init_View_Camera(&c, kCameraRoaming);
   EXPECT_EQ(c.cameraType, kCameraRoaming);
   EXPECT_EQ(c.fieldOfView, 50.0);
   EXPECT_EQ(c.cameraDistance, 0.0);
@@ -43,9 +44,9 @@ TEST_F(CameraTest, InitSetsTypeDefaultsAndIgnoresNull) {
 }
 
 TEST_F(CameraTest, RoamingCamerasAreAddedAndFreed) {
-  EXPECT_EQ(core->Add_Roaming_Cameras(2), 3);
+  EXPECT_EQ(core->View().Add_Roaming_Cameras(2), 3);
   core->roamingFieldOfView = 40.0;
-  EXPECT_EQ(core->Add_Roaming_Cameras(1), 4);
+  EXPECT_EQ(core->View().Add_Roaming_Cameras(1), 4);
   auto item = [&](int i) { return static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(i)); };
   EXPECT_EQ(item(0), &m->mainCamera);
   EXPECT_EQ(item(1)->cameraType, kCameraRoaming);
@@ -61,7 +62,7 @@ TEST_F(CameraTest, RoamingCamerasAreAddedAndFreed) {
 
 TEST_F(CameraTest, CameraThatCannotBeMadeIsSkippedQuietly) {
   SetAllocFailure(1, 1);
-  EXPECT_EQ(core->Add_Roaming_Cameras(3), 3);  // the second of three fails
+  EXPECT_EQ(core->View().Add_Roaming_Cameras(3), 3);  // the second of three fails
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(ui.messages.size(), 0u);
 }

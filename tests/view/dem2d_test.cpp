@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(ElevationMap, ColourMapOfAGridAndItsLayout) {
   const tag_DEM_VIEW& d = *m->demView;
   EXPECT_EQ(d.outlineLeft, 6);
   EXPECT_EQ(d.blitLeft, 7);
-  EXPECT_EQ(d.blitWidth, core->demViewCols);
+  EXPECT_EQ(d.blitWidth, core->View().demViewCols);
   EXPECT_EQ(d.outlineRight, d.outlineLeft + d.blitWidth + 1);
   // The region's north row is at the top of the picture.
   ASSERT_NE(view()->appTBM, nullptr);

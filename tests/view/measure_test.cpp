@@ -6,6 +6,7 @@
 
 #include "render/render_part.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -100,10 +101,10 @@ protected:
     auto [x1, y1] = ui.camera.Pixel(from);
     auto [x2, y2] = ui.camera.Pixel(to);
     ui.px = x1, ui.py = y1;
-    core->Do_OGL_Mesh_Location(1, x1, y1);
+    core->View().Do_OGL_Mesh_Location(1, x1, y1);
     ui.px = x2, ui.py = y2;
-    core->Do_OGL_Mesh_Location(2, x2, y2);
-    core->Do_OGL_Mesh_Location(3, x2, y2);
+    core->View().Do_OGL_Mesh_Location(2, x2, y2);
+    core->View().Do_OGL_Mesh_Location(3, x2, y2);
     auto onTop = [&](int px, int py) {
       Vec d = ui.camera.Ray(px, py);
       return ui.camera.eye + d * ((2 - ui.camera.eye.z) / d.z);
@@ -133,10 +134,10 @@ TEST_F(Measuring, EndsLieWhereThePixelRaysMeetTheTops) {
   EXPECT_NEAR(m->meshLocation.distance, std::sqrt(Dot(v2 - v1, v2 - v1)), 1e-4);
   // A press in empty space is only a screen position; no distance then.
   ui.px = ui.py = 0;
-  core->Do_OGL_Mesh_Location(1, 0, 0);
+  core->View().Do_OGL_Mesh_Location(1, 0, 0);
   EXPECT_EQ(Slot(kSlotV1).state, kLocationScreen);
   ui.px = 50, ui.py = 50;
-  core->Do_OGL_Mesh_Location(3, 50, 50);
+  core->View().Do_OGL_Mesh_Location(3, 50, 50);
   EXPECT_EQ(m->meshLocation.distance, 0);
 }
 
@@ -145,8 +146,8 @@ TEST_F(Measuring, ObstructionsNearestFirstThenBySkipDistance) {
   // From one unit above V1 the line clears the cubes' edges and meets the wall.
   m->meshLocation.useObserver = 1;
   m->meshLocation.observerDelta[2] = 1;
-  core->Set_meshLocation_locationObserver();
-  core->Calculate_meshLocation_distance();
+  core->View().Set_meshLocation_locationObserver();
+  core->View().Calculate_meshLocation_distance();
   const Vec start{Slot(kSlotV1).point[0], Slot(kSlotV1).point[1], Slot(kSlotV1).point[2] + 1};
   const Vec end{Slot(kSlotV2).point[0], Slot(kSlotV2).point[1], Slot(kSlotV2).point[2]};
   auto crossing = [&](double x) { return start + (end - start) * ((x - start.x) / (end.x - start.x)); };
@@ -154,21 +155,21 @@ TEST_F(Measuring, ObstructionsNearestFirstThenBySkipDistance) {
   EXPECT_NEAR(m->meshLocation.distance, length, 1e-12);
   double& skip = m->measureDisplay.obstructionSkipDistance;
   for (double wallX : {3.5, 4.5}) {
-    ASSERT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), 1) << wallX;
+    ASSERT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), 1) << wallX;
     Vec p = crossing(wallX);
     ExpectAt(Slot(kSlotOV).point, p, 1e-9);
     EXPECT_NEAR(m->meshLocation.obstructionDistance, std::sqrt(Dot(p - start, p - start)), 1e-9);
     EXPECT_STREQ(Slot(kSlotOV).layer->name, "wall");
     skip = m->meshLocation.obstructionDistance + 1e-6;
   }
-  EXPECT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), 0);
+  EXPECT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), 0);
   EXPECT_EQ(Slot(kSlotOV).state, 0);
   // Clip at the near face; a second search then finds nothing before it.
   skip = 0;
-  ASSERT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), 1);
-  ASSERT_EQ(core->Clip_At_OGL_Mesh_Obstruction_Point(), 1);
+  ASSERT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), 1);
+  ASSERT_EQ(core->View().Clip_At_OGL_Mesh_Obstruction_Point(), 1);
   ExpectAt(Slot(kSlotV2).point, crossing(3.5), 1e-9);
-  EXPECT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), 0);
+  EXPECT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), 0);
 }
 
 TEST_F(Measuring, CrossingsBehindTheStartDoNotCount) {
@@ -176,29 +177,29 @@ TEST_F(Measuring, CrossingsBehindTheStartDoNotCount) {
   Measure({1, 1, 2}, {7, 1, 2});
   m->meshLocation.useObserver = 1;
   m->meshLocation.observerDelta[2] = 1;
-  core->Set_meshLocation_locationObserver();
-  ASSERT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), 1);
+  core->View().Set_meshLocation_locationObserver();
+  ASSERT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), 1);
   EXPECT_STREQ(Slot(kSlotOV).layer->name, "wall");
 }
 
 TEST_F(Measuring, SwapContinueAndRefusals) {
   auto [v1, v2] = Measure({1, 1, 2}, {7, 1, 2});
-  ASSERT_EQ(core->Swap_Ends_OGL_Mesh_Location(), 1);
+  ASSERT_EQ(core->View().Swap_Ends_OGL_Mesh_Location(), 1);
   ExpectAt(Slot(kSlotV1).point, v2, 1e-4);
   // Continue: with V1 on the model a press moves V2 only.
   core->measureMode = kMeasureContinue;
   auto [x, y] = ui.camera.Pixel({1, 1.5, 2});
   ui.px = x, ui.py = y;
-  core->Do_OGL_Mesh_Location(1, x, y);
+  core->View().Do_OGL_Mesh_Location(1, x, y);
   ExpectAt(Slot(kSlotV1).point, v2, 1e-4);
   EXPECT_STREQ(Slot(kSlotV2).layer->name, "cube1");
   // Off: nothing is measured; no OpenGL view: the search is refused.
   core->measureMode = kMeasureOff;
-  EXPECT_EQ(core->Swap_Ends_OGL_Mesh_Location(), 0);
-  EXPECT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), -1);
+  EXPECT_EQ(core->View().Swap_Ends_OGL_Mesh_Location(), 0);
+  EXPECT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), -1);
   core->measureMode = kMeasureOn;
   m->openGLViewShown = 0;
-  EXPECT_EQ(core->Get_OGL_Mesh_Obstruction_Point(), -1);
+  EXPECT_EQ(core->View().Get_OGL_Mesh_Obstruction_Point(), -1);
 }
 
 TEST_F(Measuring, FreeingALayerEmptiesTheSlotsOnIt) {

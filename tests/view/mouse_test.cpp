@@ -2,6 +2,7 @@
 // preview of the edit modes, the camera drag, and the elevation tools'
 // rubber shapes.
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -29,14 +30,14 @@ TEST_F(Mouse, PickToolPressesAsATable) {
       {6, 0, 20, 20, false, 0, 0},  // the tape measure point does nothing
   };
   for (const Case& c : cases) {
-    core->rotateDragging = 0;
+    core->View().rotateDragging = 0;
     m->pickTool = c.pickTool;
     core->ctrlHeld = c.ctrl;
     m->pickedFace = 7;  // the search clears the last face pick first
-    core->aka_LeftMouseDown(c.x, c.y);
+    core->View().aka_LeftMouseDown(c.x, c.y);
     EXPECT_EQ(m->pickedFace == -1, c.searches) << c.pickTool;
-    EXPECT_EQ(core->viewMouseActive, c.active) << c.pickTool;
-    EXPECT_EQ(core->rotateDragging, c.rotating) << c.pickTool;
+    EXPECT_EQ(core->View().viewMouseActive, c.active) << c.pickTool;
+    EXPECT_EQ(core->View().rotateDragging, c.rotating) << c.pickTool;
   }
 }
 
@@ -45,19 +46,19 @@ TEST_F(Mouse, DragBoxReleasedInPlaceBecomesFourByFour) {
   m->pickTool = 1;
   m->dragBoxState = 1;
   m->pickedFace = 7;
-  core->aka_LeftMouseDown(15, 16);
-  EXPECT_EQ(core->viewMouseActive, 1);
-  EXPECT_EQ(core->dragBoxActive, 1);
-  core->aka_LeftMouseUp(15, 16);
+  core->View().aka_LeftMouseDown(15, 16);
+  EXPECT_EQ(core->View().viewMouseActive, 1);
+  EXPECT_EQ(core->View().dragBoxActive, 1);
+  core->View().aka_LeftMouseUp(15, 16);
   EXPECT_EQ(m->dragBoxX1, 13);
   EXPECT_EQ(m->dragBoxX2, 17);
   EXPECT_EQ(m->dragBoxY1, 14);
   EXPECT_EQ(m->dragBoxY2, 18);
   EXPECT_EQ(m->pickedFace, -1);  // the box was searched
   // A box dragged up and left is put in order.
-  core->aka_LeftMouseDown(30, 30);
-  core->aka_MouseMove(10, 12);
-  core->aka_LeftMouseUp(10, 12);
+  core->View().aka_LeftMouseDown(30, 30);
+  core->View().aka_MouseMove(10, 12);
+  core->View().aka_LeftMouseUp(10, 12);
   EXPECT_EQ(m->dragBoxX1, 10);
   EXPECT_EQ(m->dragBoxY2, 30);
 }
@@ -65,18 +66,18 @@ TEST_F(Mouse, DragBoxReleasedInPlaceBecomesFourByFour) {
 TEST_F(Mouse, RightButtonTurnsTheEditPreviewAboutY) {
   m->toolMode = 10;
   tag_VIEW_CAMERA& c = *m->currentCamera;
-  core->aka_LeftMouseDown(20, 20);  // no pick tool: the rotation preview
+  core->View().aka_LeftMouseDown(20, 20);  // no pick tool: the rotation preview
   view()->dragStartX = 20, view()->dragStartY = 20;
   // Each step turns the preview; the arrows give the camera its angles back.
-  core->aka_MouseMove(25, 20);
+  core->View().aka_MouseMove(25, 20);
   EXPECT_NEAR(c.rotateZ, 5, 1e-6);
-  core->aka_RightMouseDown(25, 20);
-  EXPECT_EQ(core->viewMouseActive, 2);
-  core->aka_MouseMove(28, 20);
+  core->View().aka_RightMouseDown(25, 20);
+  EXPECT_EQ(core->View().viewMouseActive, 2);
+  core->View().aka_MouseMove(28, 20);
   EXPECT_NEAR(c.rotateY, 3, 1e-6);
   EXPECT_NEAR(c.rotateZ, 5, 1e-6);
-  core->aka_RightMouseUp(28, 20);
-  EXPECT_EQ(core->viewMouseActive, 1);
+  core->View().aka_RightMouseUp(28, 20);
+  EXPECT_EQ(core->View().viewMouseActive, 1);
 }
 
 TEST_F(Mouse, ElevationRubberShapesStayInsideThePicture) {
@@ -85,20 +86,20 @@ TEST_F(Mouse, ElevationRubberShapesStayInsideThePicture) {
   d.blitLeft = 7, d.blitTop = 7, d.blitRight = 30, d.blitBottom = 25;
   m->demDrawTool = 2;  // line
   m->demDrawStage = 1;
-  core->aka_LeftMouseDown(10, 10);
-  EXPECT_EQ(core->viewMouseActive, 1);
-  core->aka_MouseMove(80, -5);
+  core->View().aka_LeftMouseDown(10, 10);
+  EXPECT_EQ(core->View().viewMouseActive, 1);
+  core->View().aka_MouseMove(80, -5);
   EXPECT_EQ(m->demDrawCur[0], 30);
   EXPECT_EQ(m->demDrawCur[1], 7);
   // A right-button line ends the right-button drawing.
-  core->aka_LeftMouseUp(80, -5);
-  core->aka_RightMouseDown(12, 12);
-  core->aka_RightMouseUp(20, 20);
+  core->View().aka_LeftMouseUp(80, -5);
+  core->View().aka_RightMouseDown(12, 12);
+  core->View().aka_RightMouseUp(20, 20);
   EXPECT_EQ(m->demRightDrawing, 0);
   // A press outside the picture with a drawing tool does nothing.
-  core->viewMouseActive = 0;
-  core->aka_LeftMouseDown(2, 2);
-  EXPECT_EQ(core->viewMouseActive, 0);
+  core->View().viewMouseActive = 0;
+  core->View().aka_LeftMouseDown(2, 2);
+  EXPECT_EQ(core->View().viewMouseActive, 0);
   m->demActive = 0;
 }
 

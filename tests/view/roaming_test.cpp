@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ protected:
     ViewTest::SetUp();
     Add_Box(*core, Add_Layer(*core, "box"), {-1, -1, -1}, {1, 1, 1});
     OpenView(64, 48);
-    ASSERT_EQ(core->Add_Roaming_Cameras(1), 2);
+    ASSERT_EQ(core->View().Add_Roaming_Cameras(1), 2);
     cam = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(1));
   }
   void Expect(const double p[3], double x, double y, double z) {
@@ -25,7 +26,7 @@ protected:
 
 TEST_F(Roaming, SetUpFromEyeAndCentre) {
   core->zoomSpeed = 2;
-  ASSERT_EQ(core->Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
+  ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
   Expect(cam->aheadVector, 0, 1, 0);
   Expect(cam->rightVector, 1, 0, 0);
   Expect(cam->leftVector, -1, 0, 0);
@@ -35,13 +36,13 @@ TEST_F(Roaming, SetUpFromEyeAndCentre) {
   EXPECT_EQ(cam->fieldOfView, core->roamingFieldOfView);
   EXPECT_EQ(core->zoomSpeed, 5);
   // Refusals: the work area's own camera, no camera.
-  EXPECT_EQ(core->Set_Roaming_Data(&m->mainCamera, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
-  EXPECT_EQ(core->Set_Roaming_Data(nullptr, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
+  EXPECT_EQ(core->View().Set_Roaming_Data(&m->mainCamera, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
+  EXPECT_EQ(core->View().Set_Roaming_Data(nullptr, {0, 0, 0}, {0, 1, 0}, {0, 1, 0}), 0);
   // Eye on the centre: the sets are stored, the walking parameters stay, nothing is drawn.
   ui.events.clear();
   ui.trace.clear();
   m->currentCamera = cam;
-  EXPECT_EQ(core->Set_Roaming_Data(cam, {5, 5, 5}, {5, 5, 5}, {0, 0, 1}), 1);
+  EXPECT_EQ(core->View().Set_Roaming_Data(cam, {5, 5, 5}, {5, 5, 5}, {0, 0, 1}), 1);
   Expect(cam->homeEye, 5, 5, 5);
   EXPECT_EQ(cam->maxDistance, 10);
   EXPECT_TRUE(ui.events.empty());
@@ -49,9 +50,9 @@ TEST_F(Roaming, SetUpFromEyeAndCentre) {
 }
 
 TEST_F(Roaming, MovesAsATable) {
-  ASSERT_EQ(core->Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
-  ASSERT_EQ(core->Move_Roaming_AheadBack(1), 0);  // the ordinary camera is current
-  ASSERT_EQ(core->Switch_OGL_Camera(1), 1);
+  ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
+  ASSERT_EQ(core->View().Move_Roaming_AheadBack(1), 0);  // the ordinary camera is current
+  ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
   enum Move { kTurn, kAhead, kLook, kSide, kUp };
   struct Step {
     Move move;
@@ -65,11 +66,11 @@ TEST_F(Roaming, MovesAsATable) {
   };
   auto move = [this](Move k, double a) {
     switch (k) {
-      case kTurn: return core->Move_Roaming_Turn(a);
-      case kAhead: return core->Move_Roaming_AheadBack(a);
-      case kLook: return core->Move_Roaming_Look_Up_Down(a);
-      case kSide: return core->Move_Roaming_RightLeft(a);
-      default: return core->Move_Roaming_UpDown(a);
+      case kTurn: return core->View().Move_Roaming_Turn(a);
+      case kAhead: return core->View().Move_Roaming_AheadBack(a);
+      case kLook: return core->View().Move_Roaming_Look_Up_Down(a);
+      case kSide: return core->View().Move_Roaming_RightLeft(a);
+      default: return core->View().Move_Roaming_UpDown(a);
     }
   };
   for (const Step& s : steps) {
@@ -79,8 +80,8 @@ TEST_F(Roaming, MovesAsATable) {
   }
   Expect(cam->aheadVector, 1, 0, 0);
   Expect(cam->homeCenter, 0, 10, 0);  // the design set never moves
-  ASSERT_EQ(core->Switch_OGL_Camera(2), 0);
-  ASSERT_EQ(core->Switch_OGL_Camera(0), 1);
+  ASSERT_EQ(core->View().Switch_OGL_Camera(2), 0);
+  ASSERT_EQ(core->View().Switch_OGL_Camera(0), 1);
   EXPECT_EQ(m->currentCamera, &m->mainCamera);
 }
 
@@ -90,56 +91,56 @@ TEST_F(Roaming, OrdinaryCameraAsEyeCentreAndUp) {
   c.cameraDistance = 10;
   c.rotateX = c.rotateY = c.rotateZ = 0;
   tag_POYNT eye{}, centre{}, up{};
-  ASSERT_EQ(core->Get_Roaming_Data(0, &eye, &centre, &up, 0), 1);
+  ASSERT_EQ(core->View().Get_Roaming_Data(0, &eye, &centre, &up, 0), 1);
   EXPECT_NEAR(eye.y, -10, 1e-12);
   EXPECT_NEAR(up.y, 1, 1e-12);
   c.rotateX = 90;
-  ASSERT_EQ(core->Get_Roaming_Data(0, &eye, &centre, &up, 0), 1);
+  ASSERT_EQ(core->View().Get_Roaming_Data(0, &eye, &centre, &up, 0), 1);
   EXPECT_NEAR(eye.x, 0, 1e-12);
   EXPECT_NEAR(eye.y, 0, 1e-12);
   EXPECT_NEAR(eye.z, 10, 1e-12);
-  EXPECT_EQ(core->Get_Roaming_Data(2, &eye, &centre, &up, 0), 0);
-  EXPECT_EQ(core->Get_Roaming_Data(0, nullptr, &centre, &up, 0), 0);
+  EXPECT_EQ(core->View().Get_Roaming_Data(2, &eye, &centre, &up, 0), 0);
+  EXPECT_EQ(core->View().Get_Roaming_Data(0, nullptr, &centre, &up, 0), 0);
 }
 
 TEST_F(Roaming, LocksFieldOfViewAndViewpoint) {
   int lock = 0, constrain = 0;
   double from = 0, to = 0;
   m->mainCamera.rotateY = 33;
-  EXPECT_EQ(core->Set_Rotation_Lock(0, 3, 1, 0, 0, 0), 0);
-  EXPECT_EQ(core->Set_Rotation_Lock(0, 1, 1, 1, 50, -50), 1);
+  EXPECT_EQ(core->View().Set_Rotation_Lock(0, 3, 1, 0, 0, 0), 0);
+  EXPECT_EQ(core->View().Set_Rotation_Lock(0, 1, 1, 1, 50, -50), 1);
   EXPECT_EQ(m->mainCamera.lockAngleY, 33);
-  ASSERT_EQ(core->Get_Rotation_Lock(0, 1, &lock, &constrain, &from, &to), 1);
+  ASSERT_EQ(core->View().Get_Rotation_Lock(0, 1, &lock, &constrain, &from, &to), 1);
   EXPECT_EQ(lock, 1);
   EXPECT_EQ(from, 50);  // stored as given
-  EXPECT_EQ(core->Set_Roaming_FieldOfView(1, -20), 1);
+  EXPECT_EQ(core->View().Set_Roaming_FieldOfView(1, -20), 1);
   double fov = 0;
-  ASSERT_EQ(core->Get_Roaming_FieldOfView(1, &fov), 1);
+  ASSERT_EQ(core->View().Get_Roaming_FieldOfView(1, &fov), 1);
   EXPECT_EQ(fov, -20);
 
-  ASSERT_EQ(core->Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
-  ASSERT_EQ(core->Switch_OGL_Camera(1), 1);
+  ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
+  ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
   cam->rotateX = 12;
   core->measureMode = kMeasureOn;
-  EXPECT_EQ(core->Set_Camera_Viewpoint(0, 4, 0), 0);
+  EXPECT_EQ(core->View().Set_Camera_Viewpoint(0, 4, 0), 0);
   EXPECT_EQ(cam->roamCenter[1], 10);
   core->measureMode = kMeasurePause;
-  EXPECT_EQ(core->Set_Camera_Viewpoint(0, 4, 0), 1);
+  EXPECT_EQ(core->View().Set_Camera_Viewpoint(0, 4, 0), 1);
   EXPECT_EQ(cam->roamCenter[1], 4);
   EXPECT_EQ(cam->cameraDistance, 4);
   EXPECT_EQ(cam->rotateX, 0);
 }
 
 TEST_F(Roaming, ZoomStopsAtTheRoamingLimits) {
-  ASSERT_EQ(core->Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
-  ASSERT_EQ(core->Switch_OGL_Camera(1), 1);
+  ASSERT_EQ(core->View().Set_Roaming_Data(cam, {0, 0, 0}, {0, 10, 0}, {0, 1, 0}), 1);
+  ASSERT_EQ(core->View().Switch_OGL_Camera(1), 1);
   core->zoomSpeedAutomatic = 0;
-  for (int i = 0; i < 15; ++i) core->DoZoom(0);
+  for (int i = 0; i < 15; ++i) core->View().DoZoom(0);
   EXPECT_NEAR(cam->cameraDistance, cam->minDistance, 1e-12);
-  for (int i = 0; i < 15; ++i) core->DoZoom(1);
+  for (int i = 0; i < 15; ++i) core->View().DoZoom(1);
   EXPECT_EQ(cam->cameraDistance, cam->maxDistance);
   core->roamingZoomLock = 0;
-  for (int i = 0; i < 15; ++i) core->DoZoom(0);
+  for (int i = 0; i < 15; ++i) core->View().DoZoom(0);
   EXPECT_LT(cam->cameraDistance, 0);
 }
 
@@ -161,7 +162,7 @@ TEST_F(StageParameters, NormalisedAsATable) {
   for (const Case& c : cases) {
     v.stageGridSpacing = c.spacing, v.stageWidth = c.width, v.stageDepth = c.depth;
     v.stageOriginX = c.ox, v.stageOriginY = c.oy;
-    v.Check_Stage_Parameters();
+    v.View().Check_Stage_Parameters();
     EXPECT_NEAR(v.stageGridSpacing, c.outSpacing, 1e-9) << c.spacing << " " << c.width;
     EXPECT_EQ(v.stageWidth, c.outWidth);
     EXPECT_EQ(v.stageDepth, c.outDepth);

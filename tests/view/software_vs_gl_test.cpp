@@ -15,6 +15,7 @@
 
 #include "platform/gl/gl_surface.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ protected:
     m->currentCamera->rotateX = rotateX;
     m->currentCamera->rotateZ = rotateZ;
     for (int path = 0; path < 2; ++path) {
-      if (path) core->aka_Alloc_depthBuffer();
-      core->aka_PaintSolid();
+      if (path) core->View().aka_Alloc_depthBuffer();
+      core->View().aka_PaintSolid();
       std::string error;
       std::vector<bool> gl = Gl_Coverage(*core, model, &error);
       ASSERT_FALSE(gl.empty()) << error;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Surfaces, ShadeRampsPerColour) {
   EXPECT_EQ(c[0] + c[1] + c[2], 3 * 255);
   EXPECT_EQ(view()->shadeColors[3][0], 79);
   // Every face of the white boxes lies on the white ramp.
-  core->aka_PaintSolid();
+  core->View().aka_PaintSolid();
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
     for (int i = 0; i < d->faceCount; ++i) {
       const tag_CONNECT* f = core->Get_Connect(d->faces, i);
@@ -99,8 +100,8 @@ TEST_F(Surfaces, CrossingFacesMeetWhereTheirSurfacesCross) {
   OpenView(64, 64);
   Front();
   for (int path = 0; path < 2; ++path) {
-    if (path) core->aka_Alloc_depthBuffer();
-    core->aka_PaintSolid();
+    if (path) core->View().aka_Alloc_depthBuffer();
+    core->View().aka_PaintSolid();
     int checked = 0;
     for (int y = 14; y < 48; ++y)
       for (int x = 14; x < 48; ++x) {
@@ -126,14 +127,14 @@ TEST_F(Surfaces, LaterCoplanarFaceWinsUnlessTheEarlierIsDetail) {
   tag_DXF_DATA* early = m->firstDXF;
   const int earlyColor = early->layer->origLD.colorNumber, lateColor = early->next->layer->origLD.colorNumber;
   for (int path = 0; path < 2; ++path) {
-    if (path) core->aka_Alloc_depthBuffer();
+    if (path) core->View().aka_Alloc_depthBuffer();
     // Points inside either half, away from the shared diagonal.
     for (auto [x, y] : {std::pair{25, 35}, std::pair{36, 27}, std::pair{26, 24}}) {
       early->entityType = 0;
-      core->aka_PaintSolid();
+      core->View().aka_PaintSolid();
       EXPECT_TRUE(InRamp(Pixel(x, y), lateColor)) << path << " " << x << "," << y;
       early->entityType = 9018;
-      core->aka_PaintSolid();
+      core->View().aka_PaintSolid();
       EXPECT_TRUE(InRamp(Pixel(x, y), earlyColor)) << path << " " << x << "," << y;
     }
   }
@@ -144,13 +145,13 @@ TEST_F(Surfaces, EdgesShowInIndexTwoWithTheEdgeOption) {
   OpenView(64, 64);
   Front();
   core->addEdgesColorMode = 1;
-  core->aka_PaintSolid();
+  core->View().aka_PaintSolid();
   int edges = 0, inside = 0;
   for (uint8_t p : Pixels()) edges += p == 2, inside += p >= 3 && p <= 14;
   EXPECT_GT(edges, 20);
   EXPECT_GT(inside, 100);
   core->addEdgesColorMode = 0;
-  core->aka_PaintSolid();
+  core->View().aka_PaintSolid();
   edges = 0;
   for (uint8_t p : Pixels()) edges += p == 2;
   EXPECT_EQ(edges, 0);
@@ -167,12 +168,12 @@ TEST_F(Surfaces, OddInputDrawsWithoutFault) {
   OpenView(40, 30);
   Front();
   core->screenWidth = 16;  // the row buffers follow the wider back bitmap
-  core->aka_Alloc_yBuffer();
+  core->View().aka_Alloc_yBuffer();
   for (int path = 0; path < 2; ++path) {
-    if (path) core->aka_Alloc_depthBuffer();
+    if (path) core->View().aka_Alloc_depthBuffer();
     core->Draw_Mesh();
-    core->aka_PaintShaded();
-    core->aka_PaintSolid();
+    core->View().aka_PaintShaded();
+    core->View().aka_PaintSolid();
     // The sound triangle is there; the faces with a NaN corner are not.
     int drawn = 0;
     for (uint8_t p : Pixels()) drawn += p != 0;
@@ -186,9 +187,9 @@ TEST_F(Surfaces, TinyViewsAndTheOpenGLViewDrawNothingOdd) {
   Add_Box(*core, Layer("box", 7), {-1, -1, -1}, {1, 1, 1});
   for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{5, 1}, std::pair{0, 0}}) {
     core->aka_Close_Viewer(0);
-    core->aka_EvSize();
+    core->View().aka_EvSize();
     OpenView(w, h);
-    core->aka_PaintSolid();
+    core->View().aka_PaintSolid();
     core->Draw_Mesh();
   }
   core->aka_Close_Viewer(0);
@@ -196,7 +197,7 @@ TEST_F(Surfaces, TinyViewsAndTheOpenGLViewDrawNothingOdd) {
   m->openGLViewShown = 1;
   uint8_t before[4];
   view()->backTBM->GetColorTable(0, 1, reinterpret_cast<uint8_t(*)[4]>(before));
-  core->aka_PaintSolid();
+  core->View().aka_PaintSolid();
   view()->Set_Dwg_Dib_Colors();
   uint8_t after[4];
   view()->backTBM->GetColorTable(0, 1, reinterpret_cast<uint8_t(*)[4]>(after));

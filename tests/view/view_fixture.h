@@ -9,6 +9,7 @@
 
 #include "io/model_builder.h"
 #include "model/model_fixture.h"
+#include "view/view_part.h"
 #include "view/viewbase.h"
 
 // Triangles with their edges made from the faces (each side once).
@@ -54,9 +55,9 @@ protected:
     core->SetBoundingBoxAllLayers(m->firstDXF);
     core->Count_displayLayers();
     core->screenWidth = width;
-    core->aka_Alloc_yBuffer();
-    core->viewAreaWidth = width;
-    core->viewAreaHeight = height;
+    core->View().aka_Alloc_yBuffer();
+    core->View().viewAreaWidth = width;
+    core->View().viewAreaHeight = height;
     // The main window's software image, which the display bitmap borrows.
     screen_ = std::make_unique<TMy_Bitmap>(1);
     screen_->CreateBitmap(std::max(width, 1), std::max(height, 1), pf8bit, bmDIB);

@@ -9,6 +9,7 @@
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
+#include "view/view_part.h"
 
 namespace {
 enum : int { kLeftButtonUp = 514, kLeftButtonDown = 513 };
@@ -123,7 +124,7 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
       if (m->demActive)
         v->Draw_DEM();
       else if (v->AreaUi(m).alignMode || m->triangleToolMode)
-        v->aka_PaintSolid();
+        v->View().aka_PaintSolid();
       else
         v->Draw_Mesh();
     }

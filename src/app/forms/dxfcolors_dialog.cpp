@@ -12,6 +12,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
+#include "view/view_part.h"
 
 namespace {
 enum : int { kLeftButtonUp = 514, kEntries = 335 };
@@ -222,7 +223,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     std::memcpy(v->colorMap, working, sizeof working);
     if (v->currentModel->firstDXF) {
       if (v->AreaUi(v->currentModel).alignMode || v->currentModel->triangleToolMode) {
-        v->aka_Set_Dwg_Dib_Colors();
+        v->View().aka_Set_Dwg_Dib_Colors();
         v->aka_Draw_Surfaces();
       } else {
         v->Draw_Mesh();

@@ -24,6 +24,7 @@
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kActEnterKey = 13;
@@ -492,5 +493,5 @@ void TAvatarDialog::Leave_Action_Tab() {
     TVexaBase::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
     TVexaBase::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
   }
-  v.aka_Init_FastProjections();
+  v.View().aka_Init_FastProjections();
 }

@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kAdjustSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
@@ -117,7 +118,7 @@ void TLayerEditDialog::Adjust_Refresh() {
   TVexaBase* v = vexa;
   ShowEditAdjustLayerValues();
   v->Edit().Adjust_Layers_Okay(0);
-  v->aka_Init_FastProjections();
+  v->View().aka_Init_FastProjections();
   v->Draw_Mesh();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -654,7 +655,7 @@ void TLayerEditDialog::MovePointEdit() {
   m->moveDeltaX = x - p->x;
   m->moveDeltaY = y - p->y;
   m->moveDeltaZ = z - p->z;
-  v->Update_Move_Vertex();
+  v->View().Update_Move_Vertex();
 }
 
 void TLayerEditDialog::GetEditGridSize() {
@@ -765,7 +766,7 @@ void TLayerEditDialog::EditLayersComboClick() {
   }
   if (adjusting) {
     ShowEditAdjustLayerValues();
-    v->aka_Init_FastProjections();
+    v->View().aka_Init_FastProjections();
   } else {
     m->pickTool = 1;
     v->AreaUi().vertexPickType = 0;

@@ -17,6 +17,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -47,7 +48,7 @@ void Redraw_Or_Clear(TVexaBase& v, const tag_DXF_LAYER* pick) {
   if (pick)
     v.Draw_Mesh();
   else
-    v.Clear_View();
+    v.View().Clear_View();
 }
 
 std::string Count_Text(long n) { return std::to_string(n); }
@@ -492,7 +493,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
   v->Set_objCenterPoint();
   m->viewSetupState = 1;
   v->aka_View_3D();
-  if (!pick) v->Clear_View();
+  if (!pick) v->View().Clear_View();
 }
 
 void TLayerDeleteDialog::ReplacePickLayer() {

@@ -15,6 +15,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -267,7 +268,7 @@ void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
     if (v.currentModel->displayLayerCount != 0)
       v.Draw_Mesh();
     else
-      v.Clear_View();
+      v.View().Clear_View();
   });
 }
 
@@ -291,7 +292,7 @@ void TLayerTreeDialog::Tick_All(int how) {
   InArea([](TVexaBase& v) {
     v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
     v.LayerEditDlg_Set_Total_PET_Edit();
-    v.Clear_View();
+    v.View().Clear_View();
   });
 }
 

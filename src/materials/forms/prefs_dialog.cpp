@@ -29,6 +29,7 @@
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "view/forms/form_text.h"
+#include "view/view_part.h"
 
 using namespace layerattr;
 
@@ -1274,7 +1275,7 @@ void TPrefsDialog::Bind() {
       std::copy(std::begin(batchFlags), std::end(batchFlags), v->batchApply);
       v->tempLD_To_origLD(&v->batchLayerPrefs);
     }
-    if (m->firstDXF) v->aka_Init_FastProjections();
+    if (m->firstDXF) v->View().aka_Init_FastProjections();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this](TObject*) {

@@ -10,6 +10,7 @@
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -142,7 +143,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
     };
   };
   button("Add_Camera", 1781, [this, core] {
-    core->Add_Roaming_Cameras(1);
+    core->View().Add_Roaming_Cameras(1);
     Display_Total_Cameras();
     Set_DesignCameraID_List();
     Set_ActiveCameraID_List();
@@ -216,7 +217,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
     if (core->helpMode) return;
     activeCameraIndex = Find<TListBox>("Active_CameraID_List")->ItemIndex();
     Find<TEdit>("Active_CameraID")->SetText(std::to_string(activeCameraIndex).c_str());
-    core->Switch_OGL_Camera(activeCameraIndex);
+    core->View().Switch_OGL_Camera(activeCameraIndex);
   };
   // Enter in an edit: a step edit reads its step, any other runs Set All.
   for (const char* group : {"Roaming_Eye", "Roaming_Center", "Roaming_Up", "Constrain_From", "Constrain_To"})
@@ -259,7 +260,7 @@ void TCamerasDialog::Form_Setup() {
   TVexaBase* core = vexa;
   core->Ui().scrollButtonId = 0;
   designCameraIndex = activeCameraIndex = getFromCameraId = asDisplayed = 0;
-  if (core->currentModel->roamingCameras.GetCount() == 1) core->Add_Roaming_Cameras(1);
+  if (core->currentModel->roamingCameras.GetCount() == 1) core->View().Add_Roaming_Cameras(1);
   if (core->currentModel->roamingCameras.GetCount() > 1) designCameraIndex = 1;
   Display_Total_Cameras();
   Set_DesignCameraID_List();
@@ -323,7 +324,7 @@ void TCamerasDialog::Display_Design_FOV() { Find<TEdit>("FOV")->SetText(Number(d
 // the core refuses.
 void TCamerasDialog::Get_Design_Roaming_Data(int camera, int shown) {
   tag_POYNT eye{}, centre{}, up{};
-  if (!vexa->Get_Roaming_Data(camera, &eye, &centre, &up, shown)) return;
+  if (!vexa->View().Get_Roaming_Data(camera, &eye, &centre, &up, shown)) return;
   const tag_POYNT* from[3] = {&eye, &centre, &up};
   double* to[3] = {designEye, designCenter, designUp};
   for (int i = 0; i < 3; ++i) to[i][0] = from[i]->x, to[i][1] = from[i]->y, to[i][2] = from[i]->z;
@@ -379,7 +380,7 @@ void TCamerasDialog::Set_Design_Roaming_Parameters() {
   auto* camera = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(designCameraIndex));
   if (!camera) return;
   Get_Edit_Design_Roaming_Parameters();
-  core->Set_Roaming_Data(camera, tag_POYNT{designEye[0], designEye[1], designEye[2]},
+  core->View().Set_Roaming_Data(camera, tag_POYNT{designEye[0], designEye[1], designEye[2]},
                          tag_POYNT{designCenter[0], designCenter[1], designCenter[2]},
                          tag_POYNT{designUp[0], designUp[1], designUp[2]});
 }
@@ -388,22 +389,22 @@ void TCamerasDialog::Set_Design_Axis_Lock_Parameters() {
   if (designCameraIndex < 0 || designCameraIndex >= vexa->currentModel->roamingCameras.GetCount()) return;
   Get_Edit_Design_Axis_Lock_Parameters();
   for (int a = 0; a < 3; ++a)
-    vexa->Set_Rotation_Lock(designCameraIndex, a, axisLock[a], axisConstrain[a], constrainRange[a][0],
+    vexa->View().Set_Rotation_Lock(designCameraIndex, a, axisLock[a], axisConstrain[a], constrainRange[a][0],
                             constrainRange[a][1]);
 }
 
 void TCamerasDialog::Set_Design_FOV() {
   Get_Edit_Design_FOV();
-  vexa->Set_Roaming_FieldOfView(designCameraIndex, designFov);
+  vexa->View().Set_Roaming_FieldOfView(designCameraIndex, designFov);
 }
 
 void TCamerasDialog::GetAll() {
   TVexaBase* core = vexa;
   for (int a = 0; a < 3; ++a)
-    core->Get_Rotation_Lock(designCameraIndex, a, &axisLock[a], &axisConstrain[a], &constrainRange[a][0],
+    core->View().Get_Rotation_Lock(designCameraIndex, a, &axisLock[a], &axisConstrain[a], &constrainRange[a][0],
                             &constrainRange[a][1]);
   Display_Design_Axis_Lock_Parameters();
-  core->Get_Roaming_FieldOfView(designCameraIndex, &designFov);
+  core->View().Get_Roaming_FieldOfView(designCameraIndex, &designFov);
   Display_Design_FOV();
   Get_Design_Roaming_Data(designCameraIndex, 0);
   Display_Design_Roaming_Parameters();

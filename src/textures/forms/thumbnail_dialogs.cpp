@@ -12,6 +12,7 @@
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 const TThumbnailKindBox kThumbnailKindBoxes[21] = {
     {"CheckDxf", "DXF", kKindDxf}, {"CheckImagine", "Imagine", kKindImagine},
@@ -336,8 +337,8 @@ void TThumbnailDialog::Form_Setup() {
   Find<TLabel>("FileNameLabel")->SetCaption(core->inputPath);
   Find<TEdit>("Prefix")->SetText(core->thumbPrefix);
   Find<TEdit>("SmallSize")->SetText(std::to_string(core->thumbnailSize).c_str());
-  Find<TEdit>("BitmapWidth")->SetText(std::to_string(core->viewAreaWidth).c_str());
-  Find<TEdit>("BitmapHeight")->SetText(std::to_string(core->viewAreaHeight).c_str());
+  Find<TEdit>("BitmapWidth")->SetText(std::to_string(core->View().viewAreaWidth).c_str());
+  Find<TEdit>("BitmapHeight")->SetText(std::to_string(core->View().viewAreaHeight).c_str());
   Set_All_Radio_Buttons();
   if (core->dialogFont) Font()->SetName(core->dialogFont->name);
 }

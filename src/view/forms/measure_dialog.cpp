@@ -13,6 +13,7 @@
 #include "view/viewbase.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -192,11 +193,11 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TForm(owner) {
     };
   }
   C<TButton>("SwapEnds")->OnClick = [this](TObject*) {
-    if (core()->Swap_Ends_OGL_Mesh_Location() == 1) Display_Rubberband_Data(4);
+    if (core()->View().Swap_Ends_OGL_Mesh_Location() == 1) Display_Rubberband_Data(4);
   };
   C<TButton>("CheckForObstruction")->OnClick = [this](TObject*) {
     if (core()->helpMode) return DoContextSensitiveHelp(1815);
-    const int result = core()->Get_OGL_Mesh_Obstruction_Point();
+    const int result = core()->View().Get_OGL_Mesh_Obstruction_Point();
     keepMessage = 1;
     C<TEdit>("ObstructionMessage")
         ->SetText(result < 0 ? "Error" : result == 0 ? "No obstruction point" : "Have obstruction point");
@@ -204,14 +205,14 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TForm(owner) {
   };
   C<TButton>("ClipAtObstructionPoint")->OnClick = [this](TObject*) {
     if (core()->helpMode) return DoContextSensitiveHelp(1819);
-    if (core()->Clip_At_OGL_Mesh_Obstruction_Point() == 1) Display_Rubberband_Data(5);
+    if (core()->View().Clip_At_OGL_Mesh_Obstruction_Point() == 1) Display_Rubberband_Data(5);
   };
   C<TCheckBox>("UseObserver")->OnClick = [this](TObject*) { UseObserverClick(); };
   for (int which = 1; which <= 2; ++which) {
     C<TSpeedButton>(which == 1 ? "SetViewpoint1" : "SetViewpoint2")->OnClick = [this, which](TObject*) {
       if (core()->helpMode) return DoContextSensitiveHelp(which == 1 ? 1810 : 1811);
       const tag_MESH_SLOT& s = core()->currentModel->meshLocation.slots[which == 1 ? kSlotV1 : kSlotV2];
-      if (s.state == kLocationOnModel) core()->Set_Camera_Viewpoint(s.point[0], s.point[1], s.point[2]);
+      if (s.state == kLocationOnModel) core()->View().Set_Camera_Viewpoint(s.point[0], s.point[1], s.point[2]);
     };
   }
   OnShow = [this](TObject*) { FormShow(); };
@@ -458,11 +459,11 @@ void TMeasureDialog::UseObserverClick() {
       return;
     }
     ml.useObserver = 1;
-    v->Set_meshLocation_locationObserver();
+    v->View().Set_meshLocation_locationObserver();
     Display_Rubberband_Data(6);
     RenderScene();
   } else {
-    v->Cancel_Mesh_Location_Observer();
+    v->View().Cancel_Mesh_Location_Observer();
     Display_Rubberband_Data(7);
     RenderScene();
   }
@@ -497,7 +498,7 @@ void TMeasureDialog::DoLeaveForm() {
   v->measureDlgHeight = Height();
   v->measureDlgWidth = Width();
   Hide();
-  v->measurePageClosed = 1;
+  v->View().measurePageClosed = 1;
 }
 
 void TMeasureDialog::DoContextSensitiveHelp(int topic) {

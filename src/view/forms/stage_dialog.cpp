@@ -12,6 +12,7 @@
 #include "view/forms/form_text.h"
 #include "view/viewbase.h"
 #include "ui/form_registry.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
     if (key != '\r' || core()->helpMode) return;
     if (core()->noBeepEnterKey) key = 0;
     ReadEditBoxes();
-    core()->stageDirty = 1;
+    core()->View().stageDirty = 1;
     RenderScene();
   };
   for (const char* name : {"StageGridSpacing", "StageWidth", "StageDepth", "OriginX", "OriginY"})
@@ -121,13 +122,13 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   radio("OriginMiddle", [this] {
     core()->stageOriginSpecified = 0;
     ReadEditBoxes();
-    core()->stageDirty = 1;
+    core()->View().stageDirty = 1;
     RenderScene();
   });
   radio("OriginSpecify", [this] {
     core()->stageOriginSpecified = 1;
     ReadEditBoxes();
-    core()->stageDirty = 1;
+    core()->View().stageDirty = 1;
     RenderScene();
   });
   radio("TypeWires", [this] {
@@ -155,9 +156,9 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
   box("DisplayTexture", &TVexaBase::useStageTexture);
   C<TSpeedButton>("EraseTexture")->OnClick = [this](TObject*) {
     if (Helping(1648) || core()->customiseMode) return;
-    core()->stageTexturePath[0] = 0;
+    core()->View().stageTexturePath[0] = 0;
     C<TEdit>("TextureFileName")->SetText("");
-    core()->stageDirty = 1;
+    core()->View().stageDirty = 1;
     RenderScene();
   };
   C<TSpeedButton>("GetTexture")->OnClick = [this](TObject*) {
@@ -202,7 +203,7 @@ void TStageDialog::Form_Setup() {
   SetEditBoxes();
   selectedColor = 0;
   SetRGBScroll();
-  C<TEdit>("TextureFileName")->SetText(core()->stageTexturePath);
+  C<TEdit>("TextureFileName")->SetText(core()->View().stageTexturePath);
   Set_All_Radio_Buttons();
   settingUp = 0;
   AssignFont();
@@ -231,10 +232,10 @@ void TStageDialog::ReadEditBoxes() {
     double value = 0;
     *fields[i] = ReadNumber(C<TEdit>(names[i])->Text(), &value) ? value : fallback[i];
   }
-  v->Check_Stage_Parameters();
+  v->View().Check_Stage_Parameters();
   SetEditBoxes();
   for (int i = 0; i < 5; ++i)
-    if (std::fabs(*fields[i] - before[i]) > 1e-6) v->stageDirty = 1;
+    if (std::fabs(*fields[i] - before[i]) > 1e-6) v->View().stageDirty = 1;
 }
 
 void TStageDialog::ShowComponent(int k) {
@@ -350,16 +351,16 @@ void TStageDialog::GetTextureClick() {
   char filter[2048] = {};
   v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 0);
   // The open box starts in the picture's folder with its name preset.
-  std::string path = v->stageTexturePath, folder, name = path;
+  std::string path = v->View().stageTexturePath, folder, name = path;
   const size_t slash = path.find_last_of("/\\");
   if (slash != std::string::npos) folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
   if (!v->Do_OpenFileDlg(0x4 | 0x20, filter, 1, folder.c_str(), name.c_str(), "Texture")) return;
   const std::string chosen = v->fileDlgName.c_str();
   if (chosen.empty()) return;
-  if (chosen.size() < sizeof v->stageTexturePath) {
-    std::memcpy(v->stageTexturePath, chosen.c_str(), chosen.size() + 1);
-    C<TEdit>("TextureFileName")->SetText(v->stageTexturePath);
-    v->stageDirty = 1;
+  if (chosen.size() < sizeof v->View().stageTexturePath) {
+    std::memcpy(v->View().stageTexturePath, chosen.c_str(), chosen.size() + 1);
+    C<TEdit>("TextureFileName")->SetText(v->View().stageTexturePath);
+    v->View().stageDirty = 1;
     RenderScene();
   }
 }

@@ -5,6 +5,7 @@
 #include "model/model_fixture.h"
 #include "view/forms/measure_dialog.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(MeasurePage, OpeningShowsOrEmptiesTheSlots) {
   ml.slots[kSlotV1].point[0] = 1.5;
   ml.slots[kSlotV1].layer = m->firstLayer;
   ml.slots[kSlotV2].point[0] = 4;
-  core->Calculate_meshLocation_distance();
+  core->View().Calculate_meshLocation_distance();
   Open();
   EXPECT_EQ(Edit("Location1_MeshX")->Text().str(), "1.5");
   EXPECT_EQ(Edit("Location1_LayerName")->Text().str(), "box");

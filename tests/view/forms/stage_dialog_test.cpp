@@ -2,6 +2,7 @@
 // fallbacks and clamps, clicks in context-help mode, and redraws at once.
 #include "view/forms/stage_dialog.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ TEST_F(StagePage, SizeEditsFallBackAndNormalise) {
       {"StageWidth", "1", &TVexaBase::stageWidth, 2},
   };
   for (const Case& c : cases) {
-    core->stageDirty = 0;
+    core->View().stageDirty = 0;
     Enter(c.edit, c.text);
     EXPECT_EQ(core->*c.field, c.want) << c.edit << " " << c.text;
-    EXPECT_EQ(core->stageDirty, 1);
+    EXPECT_EQ(core->View().stageDirty, 1);
   }
   EXPECT_GE(Redraws(), int(std::size(cases)));
 }
