@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/spare_pages.h"
 
 // ---- poly-face work arrays ---------------------------------------------------------
 
@@ -11,6 +12,8 @@ void TVexaBase::Alloc_PF_Vertexs() {
   if (m->pfVertexCount > 0 && m->pfVertices) return;
   if (m->pfVertexCount > 0 && (m->pfVertices = Alloc_Vertex_Array(m->pfVertexCount))) {
     m->pfVertexSize = m->pfVertexCount;
+    // The builders fill every work vertex from their points at once.
+    Model_Populate(m->pfVertices->block, uint64_t(m->pfVertexCount) * sizeof(tag_FVECTOR));
     return;
   }
   m->pfVertexSize = m->pfVertexCount = 0;
