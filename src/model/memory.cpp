@@ -23,16 +23,6 @@ constexpr uint64_t kSmallPage = 4096, kHugePage = uint64_t(2) << 20;
 // Blocks from this size up start on a huge page.
 constexpr uint64_t kMappedMin = 2 * kHugePage;
 
-// A block its caller writes whole gets its pages in one call instead of a
-// fault for each: a fault costs far more than the page's clearing, above all
-// without huge pages. Kernels without the call leave the pages to faults.
-void Populate(void* p, uint64_t bytes) {
-  // Only whole pages inside the block: a malloc block need not start on one.
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-}
-
 // The pages of a freed large block are kept for the next large block: a
 // fresh page costs a fault that clears it, a kept one only a memset (and
 // none when the block need not be zero). The spare never outgrows the large
@@ -41,7 +31,7 @@ void Populate(void* p, uint64_t bytes) {
 // freed, so a model that is closed gives its memory back.
 class Model_Page_Store {
 public:
-  void* Take(uint64_t bytes, bool zero, bool filled = false) {
+  void* Take(uint64_t bytes, bool zero) {
     if (bytes > kModelMaxBlockBytes) return nullptr;
     // Whole small pages: a huge page at the tail would be resident whole
     // for the few bytes used in it.
@@ -72,7 +62,6 @@ public:
       }
     }
     if (zero && kept) Clear_Resident(block, kept);
-    if (filled) Populate(block, rounded);
     try {
       live_.emplace(block, rounded);
     } catch (const std::bad_alloc&) {
@@ -201,8 +190,8 @@ void* Huge_Pages(void* p, uint64_t bytes) {
 
 // Small blocks come from calloc; calloc(0) may return null, so an empty
 // request keeps a valid one-byte block.
-void* Zeroed(uint64_t bytes, bool filled = false) {
-  if (g_keepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true, filled);
+void* Zeroed(uint64_t bytes) {
+  if (g_keepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true);
   return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes);
 }
 
@@ -269,11 +258,14 @@ void* Model_Calloc_Block(uint64_t count, uint64_t size) {
   return Zeroed(count * size);
 }
 
-void* Model_Calloc_Filled_Block(uint64_t count, uint64_t size) {
-  if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
-  return Zeroed(count * size, true);
-}
-
+// A block its caller writes whole gets its pages in one call instead of a
+// fault for each: a fault costs far more than the page's clearing, above all
+// without huge pages. Small blocks are not worth the call; kernels without
+// it leave the pages to faults.
 void Model_Populate(void* p, uint64_t bytes) {
-  if (p) Populate(p, bytes);
+  if (!p || bytes < 16 * kSmallPage) return;
+  // Only whole pages inside the block: a malloc block need not start on one.
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }

@@ -1,11 +1,9 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
 #include <cstring>
-#include <type_traits>
 
 #include "app/vexabase.h"
-#include "model/mystring.h"
 #include "model/paged_at.h"
-#include "model/spare_pages.h"
+#include "model/mystring.h"
 #include "platform/rtl/tlist.h"
 
 namespace {
@@ -35,11 +33,6 @@ struct PageNames<tag_CLOUD_COLORS> {
   static constexpr const char* page = "Cloud Color Page";
   static constexpr const char* block = "RGB Array";
 };
-
-// Edge and face arrays are made for the records about to be written: their
-// pages are made in one go. Vertex arrays may keep room that stays unused.
-template <class A>
-constexpr bool kFilledWhole = std::is_same_v<A, tag_EDGES> || std::is_same_v<A, tag_CONNECTS>;
 
 template <class A>
 void FreeArray(A* array) {
@@ -85,8 +78,7 @@ A* AllocArray(TVexaBase* core, int n) {
   // page still counts as its own allocations for the failure hook. When the
   // block cannot be had, every page gets its own memory as usual.
   if (pages >= 1) {
-    array->block = kFilledWhole<A> ? Model_Calloc_Filled_Block(uint64_t(n), sizeof(E))
-                                   : Model_Calloc_Block(uint64_t(n), sizeof(E));
+    array->block = Model_Calloc_Block(uint64_t(n), sizeof(E));
     array->pageBlock = array->block ? static_cast<tag_ELEMENT_PAGE*>(
                                           Model_Calloc_Block(uint64_t(pages), sizeof(tag_ELEMENT_PAGE)))
                                     : nullptr;

@@ -34,6 +34,9 @@ void TVexaBase::Alloc_PF_Connects() {
   if (m->pfFaceCount > 0 && m->pfFaces) return;
   if (m->pfFaceCount > 0 && (m->pfFaces = Alloc_Connect_Array(m->pfFaceCount))) {
     m->pfFaceSize = m->pfFaceCount;
+    // Work faces are counted exactly (work edges only estimated, so their
+    // room may stay partly unused and untouched).
+    Model_Populate(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
     return;
   }
   m->pfFaceSize = m->pfFaceCount = m->pfTriangleCount = m->pfQuadCount = 0;

@@ -12,10 +12,6 @@ void Model_Release_Spare_Pages();
 // under the address checker, where tests turn it on to check the store.
 void Model_Keep_Freed_Pages(bool on);
 
-// Model_Calloc_Block for a block its caller writes whole: its pages are
-// made at once instead of faulting in one by one.
-void* Model_Calloc_Filled_Block(uint64_t count, uint64_t size);
-
 // The pages of the first `bytes` of block p made now, for a block about to
 // be written whole.
 void Model_Populate(void* p, uint64_t bytes);

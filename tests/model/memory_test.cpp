@@ -70,9 +70,10 @@ TEST(ModelPages, ReusedPagesComeBackZeroAndWhole) {
       Large_Vector<uint8_t> v(c.asked, 7);
       EXPECT_EQ(v[0] + v[c.asked - 1], 14);
     }
-    // And for a block made whole at once.
-    void* filled = Model_Calloc_Filled_Block(c.asked, 1);
+    // And for a block whose pages are made at once.
+    void* filled = Model_Calloc_Block(c.asked, 1);
     ASSERT_NE(filled, nullptr);
+    Model_Populate(filled, c.asked);
     EXPECT_TRUE(All_Zero(filled, c.asked));
     std::memset(filled, 0xEF, c.asked);
     Model_Free(filled);
@@ -95,7 +96,6 @@ TEST(ModelPages, SmallAndEmptyBlocksStillWork) {
   Model_Free(small);
   Model_Free(nullptr);
   EXPECT_EQ(Model_Calloc(kModelMaxBlockBytes, 2), nullptr);
-  EXPECT_EQ(Model_Calloc_Filled_Block(kModelMaxBlockBytes, 2), nullptr);
 }
 
 // Making the pages of a block early keeps what it holds, whatever its
