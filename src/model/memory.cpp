@@ -14,6 +14,10 @@
 #include "model/large_vector.h"
 #include "model/spare_pages.h"
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 namespace {
 constexpr uint64_t kSmallPage = 4096, kHugePage = uint64_t(2) << 20;
 // Blocks from this size up start on a huge page.
@@ -252,4 +256,16 @@ void* Model_Alloc_Large(size_t bytes) {
 void* Model_Calloc_Block(uint64_t count, uint64_t size) {
   if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
   return Zeroed(count * size);
+}
+
+// A block its caller writes whole gets its pages in one call instead of a
+// fault for each: a fault costs far more than the page's clearing, above all
+// without huge pages. Small blocks are not worth the call; kernels without
+// it leave the pages to faults.
+void Model_Populate(void* p, uint64_t bytes) {
+  if (!p || bytes < 16 * kSmallPage) return;
+  // Only whole pages inside the block: a malloc block need not start on one.
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }

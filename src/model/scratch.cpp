@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/spare_pages.h"
 
 // ---- poly-face work arrays ---------------------------------------------------------
 
@@ -11,6 +12,8 @@ void TVexaBase::Alloc_PF_Vertexs() {
   if (m->pfVertexCount > 0 && m->pfVertices) return;
   if (m->pfVertexCount > 0 && (m->pfVertices = Alloc_Vertex_Array(m->pfVertexCount))) {
     m->pfVertexSize = m->pfVertexCount;
+    // The builders fill every work vertex from their points at once.
+    Model_Populate(m->pfVertices->block, uint64_t(m->pfVertexCount) * sizeof(tag_FVECTOR));
     return;
   }
   m->pfVertexSize = m->pfVertexCount = 0;
@@ -31,6 +34,9 @@ void TVexaBase::Alloc_PF_Connects() {
   if (m->pfFaceCount > 0 && m->pfFaces) return;
   if (m->pfFaceCount > 0 && (m->pfFaces = Alloc_Connect_Array(m->pfFaceCount))) {
     m->pfFaceSize = m->pfFaceCount;
+    // Work faces are counted exactly (work edges only estimated, so their
+    // room may stay partly unused and untouched).
+    Model_Populate(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
     return;
   }
   m->pfFaceSize = m->pfFaceCount = m->pfTriangleCount = m->pfQuadCount = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/spare_pages.h"
 
 void TVexaBase::Alloc_Vertexs(tag_DXF_DATA* c) {
   if (!c) return;
@@ -24,6 +25,9 @@ void TVexaBase::Alloc_Edges(tag_DXF_DATA* c) {
     c->edges = Alloc_Edge_Array(c->edgeCount);
     if (c->edges) {
       c->edgeSize = c->edgeCount;
+      // A chunk's edges are written whole: their pages come in one call
+      // instead of a fault each.
+      Model_Populate(c->edges->block, uint64_t(c->edgeCount) * sizeof(tag_EDGE));
       return;
     }
   }
@@ -37,6 +41,7 @@ void TVexaBase::Alloc_Connects(tag_DXF_DATA* c) {
     c->faces = Alloc_Connect_Array(c->faceCount);
     if (c->faces) {
       c->faceSize = c->faceCount;
+      Model_Populate(c->faces->block, uint64_t(c->faceCount) * sizeof(tag_CONNECT));
       return;
     }
   }

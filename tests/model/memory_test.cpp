@@ -70,6 +70,13 @@ TEST(ModelPages, ReusedPagesComeBackZeroAndWhole) {
       Large_Vector<uint8_t> v(c.asked, 7);
       EXPECT_EQ(v[0] + v[c.asked - 1], 14);
     }
+    // And for a block whose pages are made at once.
+    void* filled = Model_Calloc_Block(c.asked, 1);
+    ASSERT_NE(filled, nullptr);
+    Model_Populate(filled, c.asked);
+    EXPECT_TRUE(All_Zero(filled, c.asked));
+    std::memset(filled, 0xEF, c.asked);
+    Model_Free(filled);
     Model_Release_Spare_Pages();
     void* after = Model_Calloc_Block(c.asked, 1);
     ASSERT_NE(after, nullptr);
@@ -89,5 +96,26 @@ TEST(ModelPages, SmallAndEmptyBlocksStillWork) {
   Model_Free(small);
   Model_Free(nullptr);
   EXPECT_EQ(Model_Calloc(kModelMaxBlockBytes, 2), nullptr);
+}
+
+// Making the pages of a block early keeps what it holds, whatever its
+// alignment and whether it came from the page store or from malloc.
+TEST(ModelPages, PopulatingKeepsTheContents) {
+  for (bool store : {false, true}) {
+    SCOPED_TRACE(store ? "page store" : "malloc");
+    Model_Keep_Freed_Pages(store);
+    const uint64_t bytes = 9 * kMiB + 123;
+    auto* p = static_cast<unsigned char*>(Model_Calloc_Block(bytes, 1));
+    ASSERT_NE(p, nullptr);
+    for (uint64_t i = 0; i < bytes; i += 4096) p[i] = uint8_t(i >> 12);
+    Model_Populate(p + 1, bytes - 1);
+    Model_Populate(nullptr, bytes);
+    bool same = true;
+    for (uint64_t i = 0; i < bytes; ++i) same = same && p[i] == (i % 4096 ? 0 : uint8_t(i >> 12));
+    EXPECT_TRUE(same);
+    Model_Free(p);
+    Model_Release_Spare_Pages();
+  }
+  Model_Keep_Freed_Pages(kStoreByDefault);
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/records.h"
+#include "model/spare_pages.h"
 
 class TVexaBase;
 class TMy_XYZ_List;
@@ -37,7 +38,7 @@ public:
     if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
       size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
       if (size < n) size = n;
-      Block b{Model_Make_Block<T>(size), size, 0};
+      Block b{Model_Make_Block<T>(size), size, 0, 0};
       if (!b.data) return nullptr;
       try {
         blocks_.push_back(std::move(b));
@@ -49,6 +50,13 @@ public:
     T* at = b.data.get() + b.used;
     b.used += n;
     count_ += n;
+    // The pages ahead are made a few megabytes at a time rather than by a
+    // fault each; the room a block never uses stays untouched.
+    while (b.made < b.used && b.made < b.size) {
+      const size_t step = std::min(b.size - b.made, kMakeAhead);
+      Model_Populate(b.data.get() + b.made, uint64_t(step) * sizeof(T));
+      b.made += step;
+    }
     return at;
   }
   size_t size() const { return count_; }
@@ -67,9 +75,10 @@ private:
   // One list per material: a file of thousands of materials with a face or
   // two each must not zero a large block for each.
   static constexpr size_t kFirst = 16, kLargest = size_t(1) << 20;
+  static constexpr size_t kMakeAhead = (size_t(4) << 20) / sizeof(T);
   struct Block {
     Model_Block<T> data;
-    size_t size, used;
+    size_t size, used, made;
   };
   std::vector<Block> blocks_;
   size_t count_ = 0;
