@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/prefs_part.h"
 #include "app/vexabase_types.h"
 #include "io/iotypes.h"
 
@@ -20,6 +21,7 @@ class TDxfPart;
 class TExtrudePart;
 class TLayersPart;
 class TLightwavePart;
+class TPrefsPart;
 class TRenderPart;
 class TScenePart;
 class TTerrainFormatsPart;
@@ -69,6 +71,9 @@ public:
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;
   TLightwavePart& Lightwave() { return *lightwavePart; }
+  TPrefsPart* prefsPart = nullptr;
+  TPrefsPart& Prefs() { return *prefsPart; }
+  const TPrefsPart& Prefs() const { return *prefsPart; }
   TRenderPart* renderPart = nullptr;
   TRenderPart& Render() { return *renderPart; }
   const TRenderPart& Render() const { return *renderPart; }
@@ -85,7 +90,6 @@ public:
   TToolCommandsPart& ToolCommands() { return *toolCommandsPart; }
 
 #include "app/vexabase_core.inc"
-#include "app/vexabase_prefs.inc"
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"

@@ -1,6 +1,7 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/prefs_part.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
 #include "extrude/extrude_part.h"
@@ -21,6 +22,7 @@ void TVexaBase::Make_Parts() {
   extrudePart = new TExtrudePart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
+  prefsPart = new TPrefsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
   terrainFormatsPart = new TTerrainFormatsPart(*this);
@@ -42,6 +44,8 @@ void TVexaBase::Free_Parts() {
   scenePart = nullptr;
   delete renderPart;
   renderPart = nullptr;
+  delete prefsPart;
+  prefsPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
   delete layersPart;
