@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 
@@ -66,7 +67,7 @@ bool ChartLines(const std::string& path, std::vector<std::string>* lines) {
 
 bool FindChart(TVexaBase& core, const char* name, std::vector<std::string>* lines) {
   if (ChartLines(name, lines)) return true;
-  std::string folder = core.Prefs_Folder(false);
+  std::string folder = core.Prefs().Prefs_Folder(false);
   return !folder.empty() && ChartLines(folder + name, lines);
 }
 
@@ -83,45 +84,45 @@ int Component(const char* text) {
 }
 }  // namespace
 
-void TVexaBase::Alloc_rgbChart() {
+void TPrefsPart::Alloc_rgbChart() {
   if (rgbChartCount <= 0) return;
   rgbChart = new (std::nothrow) tag_RGB_CHART*[size_t(rgbChartCount)]();
   if (!rgbChart) {
-    Display_OutOfMemory_Msg64("RGB Chart Pointers", uint64_t(rgbChartCount) * sizeof(void*));
-    ++errorCount;
+    core.Display_OutOfMemory_Msg64("RGB Chart Pointers", uint64_t(rgbChartCount) * sizeof(void*));
+    ++core.errorCount;
     rgbChartCount = 0;
     return;
   }
-  for (int i = 0; i < rgbChartCount && !errorCount; ++i) {
+  for (int i = 0; i < rgbChartCount && !core.errorCount; ++i) {
     rgbChart[i] = new (std::nothrow) tag_RGB_CHART{};
     if (!rgbChart[i]) {
-      Display_OutOfMemory_Msg("RGB Chart Value", sizeof(tag_RGB_CHART));
-      ++errorCount;
+      core.Display_OutOfMemory_Msg("RGB Chart Value", sizeof(tag_RGB_CHART));
+      ++core.errorCount;
     }
   }
 }
 
-void TVexaBase::Alloc_irChart() {
+void TPrefsPart::Alloc_irChart() {
   if (irChartCount <= 0) return;
   irChart = new (std::nothrow) tag_IR_CHART*[size_t(irChartCount)]();
   if (!irChart) {
-    ++errorCount;
+    ++core.errorCount;
     irChartCount = 0;
     return;
   }
-  for (int i = 0; i < irChartCount && !errorCount; ++i) {
+  for (int i = 0; i < irChartCount && !core.errorCount; ++i) {
     irChart[i] = new (std::nothrow) tag_IR_CHART{};
-    if (!irChart[i]) ++errorCount;
+    if (!irChart[i]) ++core.errorCount;
   }
 }
 
-void TVexaBase::Load_rgbChart() {
+void TPrefsPart::Load_rgbChart() {
   std::vector<std::string> lines;
-  if (!FindChart(*this, "vexa.rgb", &lines)) return;
-  errorCount = 0;
+  if (!FindChart(core, "vexa.rgb", &lines)) return;
+  core.errorCount = 0;
   rgbChartCount = lines.empty() ? 30 : int(std::min<size_t>(lines.size(), INT_MAX));
   Alloc_rgbChart();
-  if (errorCount || !rgbChart) return;
+  if (core.errorCount || !rgbChart) return;
   for (int i = 0; i < rgbChartCount; ++i) {
     tag_RGB_CHART* e = rgbChart[i];
     if (!e) continue;
@@ -139,13 +140,13 @@ void TVexaBase::Load_rgbChart() {
   }
 }
 
-void TVexaBase::Load_irChart() {
+void TPrefsPart::Load_irChart() {
   std::vector<std::string> lines;
-  if (!FindChart(*this, "vexa.ir", &lines)) return;
-  errorCount = 0;
+  if (!FindChart(core, "vexa.ir", &lines)) return;
+  core.errorCount = 0;
   irChartCount = lines.empty() ? 16 : int(std::min<size_t>(lines.size(), INT_MAX));
   Alloc_irChart();
-  if (errorCount || !irChart) return;
+  if (core.errorCount || !irChart) return;
   for (int i = 0; i < irChartCount; ++i) {
     tag_IR_CHART* e = irChart[i];
     if (!e) continue;
@@ -163,14 +164,14 @@ void TVexaBase::Load_irChart() {
   }
 }
 
-void TVexaBase::Free_rgbChart() {
+void TPrefsPart::Free_rgbChart() {
   for (int i = 0; rgbChart && i < rgbChartCount; ++i) delete rgbChart[i];
   delete[] rgbChart;
   rgbChart = nullptr;
   rgbChartCount = 0;
 }
 
-void TVexaBase::Free_irChart() {
+void TPrefsPart::Free_irChart() {
   for (int i = 0; irChart && i < irChartCount; ++i) delete irChart[i];
   delete[] irChart;
   irChart = nullptr;

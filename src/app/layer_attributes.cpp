@@ -1,5 +1,6 @@
 // The core's side of the layer-attribute dialog: running it on a work area
 // and deleting the layer it edits.
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "textures/textures_part.h"
@@ -23,63 +24,63 @@ void Reopen_Viewer(TVexaBase& v) {
 }
 }  // namespace
 
-void TVexaBase::DoEditPrefs(int flag) {
-  tag_OBJECT_DATA* m = currentModel;
+void TPrefsPart::DoEditPrefs(int flag) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (flag == 1 && !m->editedAttributes) return;
   if (!m->firstLayer || !m->layerCount) return;
-  prefsDialogMode = 3;
+  core.prefsDialogMode = 3;
   if (flag == 0) m->editedAttributes = &m->firstLayer->origLD;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) origLD_To_tempLD(&l->origLD);
-  To_tempLP();
-  const bool ok = Do_PrefsDlg() > 0;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.origLD_To_tempLD(&l->origLD);
+  core.To_tempLP();
+  const bool ok = core.Do_PrefsDlg() > 0;
   const bool rebuild = reopenViewer != 0;
   reopenViewer = 0;
   if (ok) {
     // Names may have changed: the order and the pointer table follow them.
-    Free_layerPtrs();
-    SortLayers(0);
-    Set_layerPtrs();
+    core.Free_layerPtrs();
+    core.SortLayers(0);
+    core.Set_layerPtrs();
     if (m->firstDXF) {
       m->displayListsDirty = 1;
-      Textures().Fill_OglTextureList();
+      core.Textures().Fill_OglTextureList();
       if (rebuild) {
-        Reopen_Viewer(*this);
-      } else if (AreaUi(m).alignMode || m->triangleToolMode) {
-        View().aka_Init_FastProjections();
-        aka_Draw_Surfaces();
+        Reopen_Viewer(core);
+      } else if (core.AreaUi(m).alignMode || m->triangleToolMode) {
+        core.View().aka_Init_FastProjections();
+        core.aka_Draw_Surfaces();
       } else if (m->demActive) {
-        Draw_DEM();
+        core.Draw_DEM();
       } else {
-        Draw_Mesh();
+        core.Draw_Mesh();
       }
     }
   } else if (rebuild) {
-    if (m->firstDXF) Reopen_Viewer(*this);
+    if (m->firstDXF) Reopen_Viewer(core);
   } else if (!m->demActive) {
-    Draw_Mesh();
+    core.Draw_Mesh();
   }
-  prefsDialogMode = 0;
+  core.prefsDialogMode = 0;
 }
 
-void TVexaBase::Delete_Layer_Pref() {
-  tag_OBJECT_DATA* m = currentModel;
+void TPrefsPart::Delete_Layer_Pref() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* layer = m->firstLayer;
   while (layer && &layer->origLD != m->editedAttributes) layer = layer->next;
   if (!layer) return;
   tag_DXF_LAYER *prev = layer->prev, *next = layer->next;
   // No chunk or block may keep pointing at the freed layer.
-  m->firstDXF = Free_Layer_Chunks(*this, m->firstDXF, layer);
-  m->shrinkDXF = Free_Layer_Chunks(*this, m->shrinkDXF, layer);
+  m->firstDXF = Free_Layer_Chunks(core, m->firstDXF, layer);
+  m->shrinkDXF = Free_Layer_Chunks(core, m->shrinkDXF, layer);
   m->drawDXF = m->firstDXF;
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
-    b->firstDXF = Free_Layer_Chunks(*this, b->firstDXF, layer);
+    b->firstDXF = Free_Layer_Chunks(core, b->firstDXF, layer);
     if (b->layer == layer) b->layer = nullptr;
     if (b->tempLayer == layer) b->tempLayer = nullptr;
   }
-  Free_layerPtrs();
-  Free_One_Layer(layer, 1);
-  Set_layerPtrs();
-  if (m->layerTreeDlg) Layers().LayerTreeDlg_LayersTree_RemoveNoData();
+  core.Free_layerPtrs();
+  core.Free_One_Layer(layer, 1);
+  core.Set_layerPtrs();
+  if (m->layerTreeDlg) core.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;
-  if (m->firstLayer) To_tempLP();
+  if (m->firstLayer) core.To_tempLP();
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
@@ -89,7 +90,9 @@ bool WriteReplacing(const std::string& path, const std::string& bytes, int* erro
 }
 }  // namespace
 
-std::string TVexaBase::Prefs_Folder(bool make) {
+TPrefsPart::TPrefsPart(TVexaBase& core) : core(core) {}
+
+std::string TPrefsPart::Prefs_Folder(bool make) {
   std::string base = ConfigBase();
   if (base.empty()) return "";
   std::string dir = base + "/vexamorph";
@@ -97,7 +100,7 @@ std::string TVexaBase::Prefs_Folder(bool make) {
   return dir + "/";
 }
 
-void TVexaBase::Initial_Prefs_Load() {
+void TPrefsPart::Initial_Prefs_Load() {
   const std::string folder = Prefs_Folder();
   prefsLoaded = 1;
   prefsPath = folder.empty() ? std::string() : folder + kCurrentName;
@@ -108,7 +111,7 @@ void TVexaBase::Initial_Prefs_Load() {
       if (!IsFile(folder + name)) continue;
       char text[600];
       my_sprintf(text, sizeof text, "Prefs file: %s \nwas NOT found.\n\nUse Prefs file: %s ?", kCurrentName, name);
-      if (aka_MessageBox(text, "Read Vexamorph 3D Preferences File", 4) == 6) {
+      if (core.aka_MessageBox(text, "Read Vexamorph 3D Preferences File", 4) == 6) {
         path = folder + name;
         older = true;
       }
@@ -125,7 +128,7 @@ void TVexaBase::Initial_Prefs_Load() {
     // There but out of reach: the file is left as it is.
     std::string text = "Preferences file: " + path + "\ncould not be opened: " + why +
                        ".\n\nThe default settings are used.";
-    aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
+    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
     helpIntroPending = 1;
     toolbarIntroState = 1;
     return;
@@ -137,7 +140,7 @@ void TVexaBase::Initial_Prefs_Load() {
     ::rename(path.c_str(), kept.c_str());
     std::string text = "Preferences file: " + path + "\nwas not used: " + why +
                        ".\n\nThe default settings are used. The file was kept as " + kept;
-    aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
+    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
     helpIntroPending = 1;
     toolbarIntroState = 1;
     return;
@@ -145,23 +148,23 @@ void TVexaBase::Initial_Prefs_Load() {
   if (older) {
     helpIntroPending = 1;
     if (toolbarIntroState == -1) {
-      tbLayout = 0;
-      tb0_UseUpperToolbar = 1;
-      tb0_SetUpperRows = 2;
-      tb0_SetLowerRows = 2;
-      tb0_UseVerticalToolbar = 1;
-      tb0_SetVerticalColumns = 2;
-      tb0_SetGap = 3;
-      FillDefaults_tb0_BtnLocations();
-      Set_tbBtnLocations();
+      core.tbLayout = 0;
+      core.tb0_UseUpperToolbar = 1;
+      core.tb0_SetUpperRows = 2;
+      core.tb0_SetLowerRows = 2;
+      core.tb0_UseVerticalToolbar = 1;
+      core.tb0_SetVerticalColumns = 2;
+      core.tb0_SetGap = 3;
+      core.FillDefaults_tb0_BtnLocations();
+      core.Set_tbBtnLocations();
       toolbarIntroState = 1;
     }
   }
-  Do_All_AssignFont();
+  core.Do_All_AssignFont();
 }
 
-void TVexaBase::Save_Prefs() {
-  errorCount = 0;
+void TPrefsPart::Save_Prefs() {
+  core.errorCount = 0;
   if (prefsReadOnly) return;
   if (prefsPath.empty()) {
     const std::string folder = Prefs_Folder();
@@ -169,11 +172,11 @@ void TVexaBase::Save_Prefs() {
   }
   int error = ENOENT;
   if (!prefsPath.empty() && WriteReplacing(prefsPath, Build_Prefs_Data(), &error)) return;
-  ++errorCount;
+  ++core.errorCount;
   std::string text = "Preferences file could NOT be saved:\n" +
                      (prefsPath.empty() ? std::string("(no configuration folder)") : prefsPath) + "\n" +
                      std::strerror(error) + "\n\nThe previous preferences file is kept.";
-  aka_MessageBox(text.c_str(), "Save Vexamorph 3D Preferences File", 48);
+  core.aka_MessageBox(text.c_str(), "Save Vexamorph 3D Preferences File", 48);
 }
 
 void TVexaBase::DeleteFontPaths() {
@@ -184,13 +187,13 @@ void TVexaBase::DeleteFontPaths() {
   }
 }
 
-const uint8_t* TVexaBase::Pen_Colour(int pen) const {
-  int i = pen >= 0 && pen < 26 ? drawPens[pen] : 7;
-  return colorMap[i >= 0 && i < 335 ? i : 7];
+const uint8_t* TPrefsPart::Pen_Colour(int pen) const {
+  int i = pen >= 0 && pen < 26 ? core.drawPens[pen] : 7;
+  return core.colorMap[i >= 0 && i < 335 ? i : 7];
 }
 
 // Defaults of the tables only the file carries.
-void TVexaBase::Init_Prefs_Carried() {
+void TPrefsPart::Init_Prefs_Carried() {
   carriedPen = 3;
   std::memset(arcReserved, 0, sizeof arcReserved);
   static const int16_t kVclr[17][4] = {{0, 8, 8, 8},   {1, 0, 0, 0},     {2, 12, 12, 12}, {3, 6, 7, 9},

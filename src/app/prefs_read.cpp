@@ -7,6 +7,7 @@
 #include <new>
 #include <cstring>
 
+#include "app/prefs_part.h"
 #include "app/prefs_records.h"
 #include "io/byteorder.h"
 #include "materials/materials_part.h"
@@ -63,7 +64,7 @@ void StripTrailingSemicolon(char* s) {
 }
 }  // namespace
 
-bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason) {
+bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* reason) {
   std::string why;
   if (size < kHeaderSize)
     why = "the file is too short to be a preferences file";
@@ -94,13 +95,13 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
   }
   if (!why.empty()) {
     if (reason) *reason = why;
-    if (tbLayout < 0 || tbLayout > 4) tbLayout = 0;
-    ImportDlg_SetImportLabels();
+    if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
+    core.ImportDlg_SetImportLabels();
     return false;
   }
 
   bool doublesSeen = false;
-  errorCount = 0;
+  core.errorCount = 0;
   for (size_t at = kHeaderSize; at < size;) {
     const uint32_t id = Get_BE32(data + at), n = Get_BE32(data + at + 4);
     TPrefsIn in(data + at + 8, n);
@@ -108,19 +109,19 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
     Read_Prefs_Chunk(id, n, in, &doublesSeen);
   }
 
-  if (isfStartupReset) inputScale = 1.0;
-  if (resetOsf) outputScale[0] = outputScale[1] = outputScale[2] = 1.0;
+  if (core.isfStartupReset) core.inputScale = 1.0;
+  if (core.resetOsf) core.outputScale[0] = core.outputScale[1] = core.outputScale[2] = 1.0;
   // The 16.16 copies come from the file's integer settings; without them
   // there is nothing to rebuild the doubles from.
   if (!doublesSeen && flagsAccepted)
-    for (int k = 0; k < 16; ++k) *DoubleAt(k) = Imagine_Int32_To_Double(*FlagAt(kFixedCopies[k]));
-  if (tbLayout < 0 || tbLayout > 4) tbLayout = 0;
-  ImportDlg_SetImportLabels();
-  if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;
+    for (int k = 0; k < 16; ++k) *core.DoubleAt(k) = core.Imagine_Int32_To_Double(*core.FlagAt(kFixedCopies[k]));
+  if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
+  core.ImportDlg_SetImportLabels();
+  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
   return true;
 }
 
-void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool* doublesSeen) {
+void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool* doublesSeen) {
   int64_t n;
   auto texts = [&](char* table, size_t field, int64_t keep) {
     if ((n = Count(in, size, field)) < 0) return false;
@@ -152,7 +153,7 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
     for (int64_t i = 0; i < count; ++i) {
       tag_MY_FILE_PATH* p = new (std::nothrow) tag_MY_FILE_PATH{};
       if (!p) {
-        Display_OutOfMemory_Msg("File Path", 272);
+        core.Display_OutOfMemory_Msg("File Path", 272);
         in.Skip(260);
         continue;
       }
@@ -170,13 +171,13 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       if ((n = Count(in, size, 4)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         int32_t v = in.I32();
-        if (i < 26) drawPens[i] = Clamp(v, 0, 334);
+        if (i < 26) core.drawPens[i] = Clamp(v, 0, 334);
       }
       break;
     case Prefs_Id("PARC"):
       if (Count(in, size, 80) != 2) break;
       for (int r = 0; r < 2; ++r) {
-        for (int& v : arcSegments[r]) v = in.I32();
+        for (int& v : core.arcSegments[r]) v = in.I32();
         std::memcpy(arcReserved[r], in.Here(), 40);
         in.Skip(40);
       }
@@ -184,14 +185,14 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
     case Prefs_Id("CCLR"):
       if ((n = Count(in, size, 16)) < 0 || n > 16) break;
       for (int64_t i = 0; i < n; ++i) {
-        std::memcpy(customColors[i], in.Here(), 16);
-        customColors[i][15] = 0;
+        std::memcpy(core.customColors[i], in.Here(), 16);
+        core.customColors[i][15] = 0;
         in.Skip(16);
       }
       break;
-    case Prefs_Id("DMAP"): colourMap(&colorMap[0][0], 335, false); break;
-    case Prefs_Id("LMAP"): colourMap(&demColorMap[0][0], 256, true); break;
-    case Prefs_Id("VMAP"): colourMap(&vsColorMap[0][0], 64, true); break;
+    case Prefs_Id("DMAP"): colourMap(&core.colorMap[0][0], 335, false); break;
+    case Prefs_Id("LMAP"): colourMap(&core.demColorMap[0][0], 256, true); break;
+    case Prefs_Id("VMAP"): colourMap(&core.vsColorMap[0][0], 64, true); break;
     case Prefs_Id("VCLR"):
       if (Count(in, size, 8) != 17) break;
       for (auto& e : vsPaletteTable)
@@ -205,20 +206,20 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       for (uint16_t& v : palettes[(id & 0xFF) - '0']) v = in.U16();
       break;
     case Prefs_Id("IPAT"):
-      if (!texts(&openPatterns[0][0], 40, kPrefsKindSlots)) break;
-      for (auto& s : openPatterns) {
+      if (!texts(&core.openPatterns[0][0], 40, kPrefsKindSlots)) break;
+      for (auto& s : core.openPatterns) {
         for (char* c = s; *c; ++c)
           if (*c == ',') *c = ';';
         StripTrailingSemicolon(s);
       }
       break;
     case Prefs_Id("EPAT"):
-      if (!texts(&savePatterns[0][0], 20, kPrefsKindSlots)) break;
-      for (auto& s : savePatterns) StripTrailingSemicolon(s);
+      if (!texts(&core.savePatterns[0][0], 20, kPrefsKindSlots)) break;
+      for (auto& s : core.savePatterns) StripTrailingSemicolon(s);
       break;
-    case Prefs_Id("APAT"): texts(&attributePatterns[0][0], 20, 2); break;
-    case Prefs_Id("IFIL"): texts(&inFolders[0][0], 260, kPrefsKindSlots); break;
-    case Prefs_Id("EFIL"): texts(&outFolders[0][0], 260, kPrefsKindSlots); break;
+    case Prefs_Id("APAT"): texts(&core.attributePatterns[0][0], 20, 2); break;
+    case Prefs_Id("IFIL"): texts(&core.inFolders[0][0], 260, kPrefsKindSlots); break;
+    case Prefs_Id("EFIL"): texts(&core.outFolders[0][0], 260, kPrefsKindSlots); break;
     case Prefs_Id("OFIL"): texts(&otherFolders[0][0], 260, 15); break;
     case Prefs_Id("IUSE"):
     case Prefs_Id("EUSE"): {
@@ -227,8 +228,8 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       // Positions past the map are ignored: they would land on type 0.
       for (int64_t p = 0; p < n; ++p) {
         uint8_t v = in.I32() ? 1 : 0;
-        if (input && p < kPrefsInputSlots) inTypeShown[GetIndex_ImportFileType(int(p))] = v;
-        if (!input && p < kPrefsOutputSlots) outTypeShown[GetIndex_ExportFileType(int(p))] = v;
+        if (input && p < kPrefsInputSlots) core.inTypeShown[GetIndex_ImportFileType(int(p))] = v;
+        if (!input && p < kPrefsOutputSlots) core.outTypeShown[GetIndex_ExportFileType(int(p))] = v;
       }
       break;
     }
@@ -236,7 +237,7 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       if ((n = Count(in, size, 4)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         int32_t v = in.I32();
-        if (i < kFlagCount) *FlagAt(int(i)) = v;
+        if (i < core.kFlagCount) *core.FlagAt(int(i)) = v;
       }
       Force_Prefs_Flags();
       break;
@@ -244,52 +245,52 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       if ((n = Count(in, size, 8)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         double v = in.F64();
-        if (i < kDoubleCount) Finite(v, *DoubleAt(int(i)));
+        if (i < core.kDoubleCount) Finite(v, *core.DoubleAt(int(i)));
       }
       *doublesSeen = true;
       break;
     case Prefs_Id("ISF0"):
-      if (size == 8) doubles(&inputScale, 1);
+      if (size == 8) doubles(&core.inputScale, 1);
       break;
     case Prefs_Id("MSF0"):
-      if (size == 24) doubles(outputScale, 3);
+      if (size == 24) doubles(core.outputScale, 3);
       break;
     case Prefs_Id("MSFS"):
       if (size == 16) {
-        Finite(in.F64(), outputScaleSetTo);
-        Finite(in.F64(), unitFactors[1]);
+        Finite(in.F64(), core.outputScaleSetTo);
+        Finite(in.F64(), core.unitFactors[1]);
       }
       break;
     case Prefs_Id("SFSQ"):
-      if (size == 16) doubles(seqScale, 2);
+      if (size == 16) doubles(core.seqScale, 2);
       break;
     case Prefs_Id("TQA0"):
-      if (size == 16 || size == 8) doubles(triToQuadAngles, int(size / 8));
+      if (size == 16 || size == 8) doubles(core.triToQuadAngles, int(size / 8));
       break;
     case Prefs_Id("DCP0"):
-      if (size == 24 && currentModel) doubles(currentModel->outputCentre, 3);
+      if (size == 24 && core.currentModel) doubles(core.currentModel->outputCentre, 3);
       break;
-    case Prefs_Id("FDIR"): paths(fontFolders); break;
-    case Prefs_Id("TDIR"): paths(textureFolders); break;
+    case Prefs_Id("FDIR"): paths(core.fontFolders); break;
+    case Prefs_Id("TDIR"): paths(core.textureFolders); break;
     case Prefs_Id("AUTH"):
-      if (size <= 80) in.Text(exportAuthorName, sizeof exportAuthorName, size_t(size));
+      if (size <= 80) in.Text(core.exportAuthorName, sizeof core.exportAuthorName, size_t(size));
       break;
     case Prefs_Id("LITE"):
       if (size == kPrefsLightsSize) {
-        Prefs_Lights_Read(in, lights);
-        lightsDirty = 1;
+        Prefs_Lights_Read(in, core.lights);
+        core.lightsDirty = 1;
       }
       break;
     case Prefs_Id("FONT"): {
       std::string name;
-      if (!dialogFont || !Counted(in, size, 20, &name)) break;
-      if (!name.empty()) dialogFont->SetName(name.c_str());
+      if (!core.dialogFont || !Counted(in, size, 20, &name)) break;
+      if (!name.empty()) core.dialogFont->SetName(name.c_str());
       int32_t points = in.I32();
-      if (points > 0 && points <= 400) dialogFont->SetSize(points);
-      accentBold = in.I32() ? 1 : 0;
-      accentUnderline = in.I32() ? 1 : 0;
-      accentColour = in.I32() & 0x00FFFFFF;
-      Set_SpeedFonts();
+      if (points > 0 && points <= 400) core.dialogFont->SetSize(points);
+      core.accentBold = in.I32() ? 1 : 0;
+      core.accentUnderline = in.I32() ? 1 : 0;
+      core.accentColour = in.I32() & 0x00FFFFFF;
+      core.Set_SpeedFonts();
       break;
     }
     case Prefs_Id("DFNT"):
@@ -298,10 +299,10 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
     case Prefs_Id("FNT2"): {
       std::string name;
       if (!Counted(in, size, 4, &name) || name.empty()) break;
-      TMy_AnsiString& to = id == Prefs_Id("DFNT")   ? dxfTextFontName
-                           : id == Prefs_Id("FNT0") ? vrmlSerifFontName
-                           : id == Prefs_Id("FNT1") ? vrmlSansFontName
-                                                    : vrmlTypewriterFontName;
+      TMy_AnsiString& to = id == Prefs_Id("DFNT")   ? core.dxfTextFontName
+                           : id == Prefs_Id("FNT0") ? core.vrmlSerifFontName
+                           : id == Prefs_Id("FNT1") ? core.vrmlSansFontName
+                                                    : core.vrmlTypewriterFontName;
       to = name.c_str();
       break;
     }
@@ -309,33 +310,33 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
     case Prefs_Id("LMSK"): {
       std::string path;
       // A path cut to fit would name another file: one too long is dropped.
-      if (!Counted(in, size, 4, &path) || path.size() >= sizeof Materials().lastTexturePath) break;
-      my_strcpy(id == Prefs_Id("LTEX") ? Materials().lastTexturePath : Materials().lastMaskPath, 260, path.c_str());
+      if (!Counted(in, size, 4, &path) || path.size() >= sizeof core.Materials().lastTexturePath) break;
+      my_strcpy(id == Prefs_Id("LTEX") ? core.Materials().lastTexturePath : core.Materials().lastMaskPath, 260, path.c_str());
       break;
     }
     case Prefs_Id("FNT3"): {
       std::string name;
       if (!Counted(in, size, 12, &name)) break;
-      CopyCut(textFontFace, sizeof textFontFace, name.c_str());
-      textCharset = in.I32();
-      textPitch = in.I32();
-      if (textFont && textFontFace[0]) {
-        textFont->SetCharSet(textCharset);
-        textFont->SetName(textFontFace);
-        textFont->SetPitch(textPitch);
-        textFont->ClearStyles();
-        textFontName = textFont->GetName();
-        CopyCut(textFontFace, sizeof textFontFace, textFontName.c_str());
+      CopyCut(core.textFontFace, sizeof core.textFontFace, name.c_str());
+      core.textCharset = in.I32();
+      core.textPitch = in.I32();
+      if (core.textFont && core.textFontFace[0]) {
+        core.textFont->SetCharSet(core.textCharset);
+        core.textFont->SetName(core.textFontFace);
+        core.textFont->SetPitch(core.textPitch);
+        core.textFont->ClearStyles();
+        core.textFontName = core.textFont->GetName();
+        CopyCut(core.textFontFace, sizeof core.textFontFace, core.textFontName.c_str());
       }
       break;
     }
     case Prefs_Id("RWXC"):
-      if (!rwxNameList || (n = Count(in, size, 80)) < 1) break;
-      rwxNameList->Clear();
+      if (!core.rwxNameList || (n = Count(in, size, 80)) < 1) break;
+      core.rwxNameList->Clear();
       for (int64_t i = 0; i < n; ++i) {
         char line[80];
         in.Text(line, sizeof line, 80);
-        rwxNameList->Add(line);
+        core.rwxNameList->Add(line);
       }
       break;
     case Prefs_Id("MCMO"): Read_Prefs_ClipMap(in, size); break;
@@ -343,11 +344,11 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       if ((n = Count(in, size, 4)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         int32_t v = in.I32();
-        if (i < kPrefsKindSlots) thumbKinds[i] = v ? 1 : 0;
+        if (i < kPrefsKindSlots) core.thumbKinds[i] = v ? 1 : 0;
       }
       break;
     case Prefs_Id("TBN1"):
-      if (size == 80) in.Text(thumbPrefix, sizeof thumbPrefix, 80);
+      if (size == 80) in.Text(core.thumbPrefix, sizeof core.thumbPrefix, 80);
       break;
     case Prefs_Id("BTN0"):
     case Prefs_Id("BTN1"):
@@ -378,7 +379,7 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
     case Prefs_Id("BNN3"):
     case Prefs_Id("BNN4"): {
       std::string name;
-      if (Counted(in, size, 4, &name) && !name.empty()) toolbarLayoutNames[(id & 0xFF) - '0'] = name.c_str();
+      if (Counted(in, size, 4, &name) && !name.empty()) core.toolbarLayoutNames[(id & 0xFF) - '0'] = name.c_str();
       break;
     }
     case Prefs_Id("PRFB"): Read_Prefs_Batch(in, size); break;
@@ -386,22 +387,22 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       if ((n = Count(in, size, 4)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         int32_t v = in.I32();
-        if (i < 42) batchApply[i] = v ? 1 : 0;
+        if (i < 42) core.batchApply[i] = v ? 1 : 0;
       }
       break;
     case Prefs_Id("PPFG"):
       if ((n = Count(in, size, 4)) < 0) break;
       for (int64_t i = 0; i < n; ++i) {
         int32_t v = in.I32();
-        if (i < 15) prefPageVisible[i] = v ? 1 : 0;
+        if (i < 15) core.prefPageVisible[i] = v ? 1 : 0;
       }
       break;
     case Prefs_Id("DNAM"):
-      if (size == 11) in.Text(defaultObjectName, sizeof defaultObjectName, 11);
+      if (size == 11) in.Text(core.defaultObjectName, sizeof core.defaultObjectName, 11);
       break;
     case Prefs_Id("MNAM"): {
       if ((n = Count(in, size, 80)) < 0) break;
-      char* const names[3] = {mayaVersion, directxFramePrefix, directxMaterialPrefix};
+      char* const names[3] = {core.mayaVersion, core.directxFramePrefix, core.directxMaterialPrefix};
       for (int64_t i = 0; i < n; ++i)
         if (i < 3)
           in.Text(names[i], 80, 80);
@@ -415,42 +416,42 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
 }
 
 // What no file may start the program with, and placements kept on a screen.
-void TVexaBase::Force_Prefs_Flags() {
-  runState = 1;
-  tdsSwapYZ = 0;
-  drawingSuspended = 0;
-  flg317 = flg318 = flg319 = 1;
-  Set_uvFormatStr();
-  objectPivotSet = showObjectAxes = 0;
-  adjustCenterPoint = holdCenterPoint = 0;
-  useCustomHelpPopup = 0;
-  for (int32_t* p : {&mainWindowLeft, &mainWindowTop, &oglLightsDlgLeft, &oglLightsDlgTop, &measureDlgLeft,
-                     &measureDlgTop, &camerasDlgLeft, &camerasDlgTop})
+void TPrefsPart::Force_Prefs_Flags() {
+  core.runState = 1;
+  core.tdsSwapYZ = 0;
+  core.drawingSuspended = 0;
+  core.flg317 = core.flg318 = core.flg319 = 1;
+  core.Set_uvFormatStr();
+  core.objectPivotSet = core.showObjectAxes = 0;
+  core.adjustCenterPoint = core.holdCenterPoint = 0;
+  core.useCustomHelpPopup = 0;
+  for (int32_t* p : {&core.mainWindowLeft, &core.mainWindowTop, &core.oglLightsDlgLeft, &core.oglLightsDlgTop, &core.measureDlgLeft,
+                     &core.measureDlgTop, &core.camerasDlgLeft, &core.camerasDlgTop})
     *p = Clamp(*p, -32768, 32767);
-  for (int32_t* p : {&mainWindowWidth, &mainWindowHeight, &measureDlgWidth, &measureDlgHeight, &camerasDlgWidth,
-                     &camerasDlgHeight})
+  for (int32_t* p : {&core.mainWindowWidth, &core.mainWindowHeight, &core.measureDlgWidth, &core.measureDlgHeight, &core.camerasDlgWidth,
+                     &core.camerasDlgHeight})
     *p = Clamp(*p, 0, 32767);
 }
 
-void TVexaBase::Read_Prefs_ClipMap(TPrefsIn& in, uint64_t size) {
+void TPrefsPart::Read_Prefs_ClipMap(TPrefsIn& in, uint64_t size) {
   if (size != 128 && size != 96 && size != 92) return;
-  Finite(in.F64(), clipMapObjectSize[0]);
+  Finite(in.F64(), core.clipMapObjectSize[0]);
   auto f = [&](double& to) {
     float v = in.F32();
     if (std::isfinite(v)) to = v;
   };
   if (size == 128) {
-    f(clipMapGamma);
-    for (double& v : clipMapValues) f(v);
+    f(core.clipMapGamma);
+    for (double& v : core.clipMapValues) f(v);
   } else {
-    if (size == 96) f(clipMapGamma);
-    f(clipMapValues[1]);
+    if (size == 96) f(core.clipMapGamma);
+    f(core.clipMapValues[1]);
   }
-  in.Text(clipMapSuffix, sizeof clipMapSuffix, 80);
+  in.Text(core.clipMapSuffix, sizeof core.clipMapSuffix, 80);
 }
 
 // "ATTR" sub-chunks, every read bounded by the "PRFB" size.
-void TVexaBase::Read_Prefs_Batch(TPrefsIn& in, uint64_t size) {
+void TPrefsPart::Read_Prefs_Batch(TPrefsIn& in, uint64_t size) {
   while (in.Left() >= 13) {
     uint32_t sub = in.U32(), subSize = in.U32();
     uint64_t need = uint64_t(subSize) + (subSize & 1);
@@ -460,8 +461,8 @@ void TVexaBase::Read_Prefs_Batch(TPrefsIn& in, uint64_t size) {
     if (sub != Prefs_Id("ATTR") || subSize < 4) continue;
     int32_t attr = part.I32();
     size_t payload = Prefs_Attr_Size(attr);
-    if (payload && subSize == 4 + payload) Prefs_Attr_Read(part, batchLayerPrefs, attr);
+    if (payload && subSize == 4 + payload) Prefs_Attr_Read(part, core.batchLayerPrefs, attr);
   }
   (void)size;
-  origLD_To_tempLD(&batchLayerPrefs);
+  core.origLD_To_tempLD(&core.batchLayerPrefs);
 }

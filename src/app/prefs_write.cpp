@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/prefs_records.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -28,12 +29,12 @@ void CountedChunk(TPrefsOut& o, uint32_t id, const char* s) {
 }
 }  // namespace
 
-int TVexaBase::GetIndex_ImportFileType(int p) {
+int TPrefsPart::GetIndex_ImportFileType(int p) {
   if (p < 0 || p >= kPrefsInputSlots) return 0;
   return p == 55 ? 54 : p;
 }
 
-int TVexaBase::GetIndex_ExportFileType(int p) {
+int TPrefsPart::GetIndex_ExportFileType(int p) {
   if (p < 0 || p >= kPrefsOutputSlots) return 0;
   if (p >= 5 && p <= 26) return p + 1;
   if (p == 27) return 5;
@@ -44,7 +45,7 @@ namespace {
 // Pens, arc segments, custom colours, colour maps and palettes.
 void Write_Prefs_Pens_And_Colours(const TVexaBase& v, TPrefsOut& o) {
   size_t at = o.Begin(Prefs_Id("CPEN"));
-  o.I32(v.carriedPen);
+  o.I32(v.Prefs().carriedPen);
   o.End(at);
 
   at = o.Begin(Prefs_Id("DPEN"));
@@ -56,7 +57,7 @@ void Write_Prefs_Pens_And_Colours(const TVexaBase& v, TPrefsOut& o) {
   o.I32(2);
   for (int r = 0; r < 2; ++r) {
     for (int a : v.arcSegments[r]) o.I32(a);
-    o.Raw(v.arcReserved[r], 40);
+    o.Raw(v.Prefs().arcReserved[r], 40);
   }
   o.End(at);
 
@@ -81,7 +82,7 @@ void Write_Prefs_Pens_And_Colours(const TVexaBase& v, TPrefsOut& o) {
 
   at = o.Begin(Prefs_Id("VCLR"));
   o.I32(17);
-  for (const auto& e : v.vsPaletteTable)
+  for (const auto& e : v.Prefs().vsPaletteTable)
     for (int16_t x : e) o.I16(x);
   o.End(at);
 
@@ -89,7 +90,7 @@ void Write_Prefs_Pens_And_Colours(const TVexaBase& v, TPrefsOut& o) {
   for (int t = 0; t < 4; ++t) {
     at = o.Begin(Prefs_Id(kClr[t]));
     o.I32(16);
-    for (uint16_t x : v.palettes[t]) o.U16(x);
+    for (uint16_t x : v.Prefs().palettes[t]) o.U16(x);
     o.End(at);
   }
 }
@@ -108,15 +109,15 @@ void Write_Prefs_Patterns_And_Folders(TVexaBase& v, TPrefsOut& o) {
   texts("APAT", &v.attributePatterns[0][0], 2, 20);
   texts("IFIL", &v.inFolders[0][0], kPrefsKindSlots, 260);
   texts("EFIL", &v.outFolders[0][0], kPrefsKindSlots, 260);
-  texts("OFIL", &v.otherFolders[0][0], 15, 260);
+  texts("OFIL", &v.Prefs().otherFolders[0][0], 15, 260);
 
   size_t at = o.Begin(Prefs_Id("IUSE"));
   o.I32(kPrefsInputSlots);
-  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(v.inTypeShown[v.GetIndex_ImportFileType(p)]);
+  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(v.inTypeShown[v.Prefs().GetIndex_ImportFileType(p)]);
   o.End(at);
   at = o.Begin(Prefs_Id("EUSE"));
   o.I32(kPrefsOutputSlots);
-  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(v.outTypeShown[v.GetIndex_ExportFileType(p)]);
+  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(v.outTypeShown[v.Prefs().GetIndex_ExportFileType(p)]);
   o.End(at);
 }
 
@@ -220,7 +221,7 @@ void Write_Prefs_ClipMap_Thumbnails_And_Toolbars(TVexaBase& v, TPrefsOut& o) {
     at = o.Begin(Prefs_Id(kBtn[L]));
     for (int b = 0; b < 111; ++b) {
       o.I32(b);
-      for (int32_t x : v.tbButtons[L][b]) o.I32(x);
+      for (int32_t x : v.Prefs().tbButtons[L][b]) o.I32(x);
     }
     o.End(at);
   }
@@ -261,16 +262,16 @@ void Write_Prefs_Batch_And_Names(TVexaBase& v, TPrefsOut& o) {
 }
 }  // namespace
 
-std::string TVexaBase::Build_Prefs_Data() {
+std::string TPrefsPart::Build_Prefs_Data() {
   TPrefsOut o;
   o.Raw("VEXA", 4);
   o.U32(3);
   o.Raw("PREF", 4);
-  Write_Prefs_Pens_And_Colours(*this, o);
-  Write_Prefs_Patterns_And_Folders(*this, o);
-  Write_Prefs_Settings_And_Scales(*this, o);
-  Write_Prefs_Paths_Lights_And_Fonts(*this, o);
-  Write_Prefs_ClipMap_Thumbnails_And_Toolbars(*this, o);
-  Write_Prefs_Batch_And_Names(*this, o);
+  Write_Prefs_Pens_And_Colours(core, o);
+  Write_Prefs_Patterns_And_Folders(core, o);
+  Write_Prefs_Settings_And_Scales(core, o);
+  Write_Prefs_Paths_Lights_And_Fonts(core, o);
+  Write_Prefs_ClipMap_Thumbnails_And_Toolbars(core, o);
+  Write_Prefs_Batch_And_Names(core, o);
   return std::move(o.bytes);
 }

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/runner_table.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
@@ -92,7 +93,7 @@ void TVexaBase::Do_ColorDialog(const uint8_t colour[3], uint8_t result[3]) {
       ++changed;
     }
   }
-  if (changed) Save_Prefs();
+  if (changed) Prefs().Save_Prefs();
 }
 
 int TVexaBase::Do_BrowseDlg() {

@@ -1,3 +1,4 @@
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 
 #include <unistd.h>
@@ -44,7 +45,6 @@ const char* const kCursorNames[46] = {
 }  // namespace
 
 struct TVexaBase::THeld {
-  std::string prefsPath;
   TStagedFiles stagedFiles;
   TLayerTree layerTrees[13];
   TBatchProblems batchProblems;
@@ -55,7 +55,6 @@ TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
     : layerTrees(heldMembers.held->layerTrees),
-      prefsPath(heldMembers.held->prefsPath),
       stagedFiles(heldMembers.held->stagedFiles),
       batchProblems(heldMembers.held->batchProblems) {
   Make_Parts();
@@ -229,7 +228,7 @@ void TVexaBase::Start_Tag_Names_And_Tools() {
   Alloc_WorldsPlayer_TagNames();
   Fill_Joint_Name_Tables();
   Init_Tool_Options();
-  Init_Prefs_Carried();
+  Prefs().Init_Prefs_Carried();
 }
 
 // The spare work area, then the twelve, each set up while current.
@@ -287,8 +286,8 @@ void TVexaBase::Start_Lists_Charts_And_Text_Font() {
     rwxNameList = nullptr;
   }
   Core_Trace("Load_rgbChart");
-  Load_rgbChart();
-  Load_irChart();
+  Prefs().Load_rgbChart();
+  Prefs().Load_irChart();
   try {
     textFont = new TMy_Font;
   } catch (...) {
@@ -419,8 +418,8 @@ void TVexaBase::Close_Owned_Objects() {
   if (rwxNameList) rwxNameList->Clear();
   delete rwxNameList;
   rwxNameList = nullptr;
-  Free_rgbChart();
-  Free_irChart();
+  Prefs().Free_rgbChart();
+  Prefs().Free_irChart();
   DeleteBatchPaths();
   DeleteClipMapPaths();
   DeleteFontPaths();
@@ -466,7 +465,7 @@ void TVexaBase::Close_vexabase() {
   Ui().Uninit_HtmlHelp();
   // Only a core that read the settings writes them back.
   Core_Trace("Save_Prefs");
-  if (prefsLoaded) Save_Prefs();
+  if (Prefs().prefsLoaded) Prefs().Save_Prefs();
   Close_Owned_Objects();
   Core_Trace("Free_Classes");
   Free_Classes();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/prefs_part.h"
 #include "app/vexabase_types.h"
 #include "io/iotypes.h"
 
@@ -24,6 +25,7 @@ class TLightwavePart;
 class TMainWindowPart;
 class TMaterialsPart;
 class TMeshopsPart;
+class TPrefsPart;
 class TRenderPart;
 class TScenePart;
 class TTerrainFormatsPart;
@@ -83,6 +85,9 @@ public:
   TMaterialsPart& Materials() { return *materialsPart; }
   TMeshopsPart* meshopsPart = nullptr;
   TMeshopsPart& Meshops() { return *meshopsPart; }
+  TPrefsPart* prefsPart = nullptr;
+  TPrefsPart& Prefs() { return *prefsPart; }
+  const TPrefsPart& Prefs() const { return *prefsPart; }
   TRenderPart* renderPart = nullptr;
   TRenderPart& Render() { return *renderPart; }
   const TRenderPart& Render() const { return *renderPart; }
@@ -105,7 +110,6 @@ public:
   const TViewPart& View() const { return *viewPart; }
 
 #include "app/vexabase_core.inc"
-#include "app/vexabase_prefs.inc"
 #include "model/vexabase_model.inc"
 #include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"

@@ -1,6 +1,7 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/prefs_part.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
 #include "edit/edit_part.h"
@@ -31,6 +32,7 @@ void TVexaBase::Make_Parts() {
   mainWindowPart = new TMainWindowPart(*this);
   materialsPart = new TMaterialsPart(*this);
   meshopsPart = new TMeshopsPart(*this);
+  prefsPart = new TPrefsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
   terrainFormatsPart = new TTerrainFormatsPart(*this);
@@ -64,6 +66,8 @@ void TVexaBase::Free_Parts() {
   materialsPart = nullptr;
   delete mainWindowPart;
   mainWindowPart = nullptr;
+  delete prefsPart;
+  prefsPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
   delete layersPart;

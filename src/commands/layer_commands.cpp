@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "model/layer_names.h"
@@ -78,7 +79,7 @@ void TVexaBase::Cm_Layers_Batch_Attributes() {
   origLD_To_tempLD(&batchLayerPrefs);
   To_tempLP();
   if (Do_PrefsDlg() > 0) {
-    Save_Prefs();
+    Prefs().Save_Prefs();
     Textures().Fill_OglTextureList();
   }
   prefsDialogMode = 0;
@@ -88,7 +89,7 @@ void TVexaBase::Cm_Layers_Attributes() {
   if (!Cm_Gate(227, 19)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->layerCount || !m->firstLayer) return;
-  DoEditPrefs(0);
+  Prefs().DoEditPrefs(0);
   if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
   OglLightsDlg_ResetMaterialsPage();
   if (DemDlg) DemDlg->SetTextureName();

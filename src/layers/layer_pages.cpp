@@ -1,3 +1,4 @@
+#include "app/prefs_part.h"
 #include "layers/layer_pages.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ void Delete_Layer_Forever(TVexaBase& core, tag_DXF_LAYER* layer) {
   if (m->extrusionSettings[0].GhostOutline || m->extrudeDXF) m->currentExtrusionSettings = &m->extrusionSettings[0];
   // The layer whose material block is current is the one freed.
   m->editedAttributes = &layer->origLD;
-  core.Delete_Layer_Pref();
+  core.Prefs().Delete_Layer_Pref();
   m->drawDXF = m->firstDXF;
   if (m->firstDXF) core.Put_firstDXF_In_Layers();
   core.Free_layerPtrs();

@@ -1,3 +1,4 @@
+#include "app/prefs_part.h"
 #include "mainwindow/startup_runs.h"
 
 #include <unistd.h>
@@ -131,8 +132,8 @@ TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& pr
   }
   if (prepare) prepare(*core);
   core->cursorLocked = startupMode;
-  core->prefsReadOnly = IsHeadlessStartupMode(startupMode) ? 1 : 0;
-  core->Initial_Prefs_Load();
+  core->Prefs().prefsReadOnly = IsHeadlessStartupMode(startupMode) ? 1 : 0;
+  core->Prefs().Initial_Prefs_Load();
   core->Set_importFlag();
   core->Set_exportFlag();
   core->Set_maxIndexFlag();

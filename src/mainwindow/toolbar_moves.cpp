@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/toolbar_slots.h"
@@ -42,7 +43,7 @@ bool Park_tbButton(TVexaBase& core, int slot) {
   const int cells = kBarGrids[kBarStorage].rows * kBarGrids[kBarStorage].columns;
   const int free = int(std::find(storage, storage + cells, 0) - storage);
   if (free >= cells) return false;
-  int32_t* r = core.tbButtons[Layout_Slot(core.tbLayout)][slot];
+  int32_t* r = core.Prefs().tbButtons[Layout_Slot(core.tbLayout)][slot];
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 0);
   r[0] = kBarStorage;
   r[1] = free / kBarGrids[kBarStorage].columns;
@@ -59,7 +60,7 @@ void Start_tbButtonMove(TVexaBase& core, int slot) {
     core.SetCursor_Screen(kCursorPicked);
     return;
   }
-  if (core.customiseTool == 2 && core.tbButtons[Layout_Slot(core.tbLayout)][slot][0] != kBarStorage)
+  if (core.customiseTool == 2 && core.Prefs().tbButtons[Layout_Slot(core.tbLayout)][slot][0] != kBarStorage)
     Park_tbButton(core, slot);
   core.movingButtonSlot = -1;
 }
@@ -80,7 +81,7 @@ void End_tbButtonMove(TVexaBase& core, int bar) {
   const int row = dy / pitch, column = dx / pitch;
   if (row >= g.rows || column >= g.columns) return;
   const int slot = core.movingButtonSlot;
-  int32_t* r = core.tbButtons[Layout_Slot(core.tbLayout)][slot];
+  int32_t* r = core.Prefs().tbButtons[Layout_Slot(core.tbLayout)][slot];
   // The control's own cells do not stand in its way; every cell it would
   // cover must be free and on the row, or two controls would share cells.
   ToggleUseSpot_tbButtons(core, slot, GetUseSpot_tbButtons(core, slot), 0);
@@ -124,7 +125,7 @@ void Remove_tbButtons(TVexaBase& core, int bar, int all) {
     default: fit = (size("ToolbarUpper", false) - 8) / pitch; break;  // both horizontal bars are as wide
   }
   const bool horizontal = bar == kBarUpper || bar == kBarLower;
-  const int32_t(*records)[3] = core.tbButtons[Layout_Slot(core.tbLayout)];
+  const int32_t(*records)[3] = core.Prefs().tbButtons[Layout_Slot(core.tbLayout)];
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
     if (records[slot][0] != bar) continue;
     const int row = records[slot][1], column = records[slot][2];

@@ -1,6 +1,7 @@
 // Toolbar layouts: the slots bound to the main form's controls, the built-in
 // arrangements, placing every control from the current layout and the
 // occupancy grids.
+#include "app/prefs_part.h"
 #include "mainwindow/toolbars.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void TVexaBase::Init_tbBtnLocations() {
   for (TToolbarSlot& s : g_slots) s = {};
   if (!VexaAppForm) return;
   for (int L = 0; L < 5; ++L)
-    for (auto& record : tbButtons[L]) record[0] = record[1] = record[2] = 0;
+    for (auto& record : Prefs().tbButtons[L]) record[0] = record[1] = record[2] = 0;
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
     TToolbarSlot& s = g_slots[slot];
     TControl* c = VexaAppForm->ToolbarControl(kToolbarSlotDefs[slot].name);
@@ -68,16 +69,16 @@ void TVexaBase::Init_tbBtnLocations() {
   }
 }
 
-void TVexaBase::FillDefaults_tb0_BtnLocations() { Fill_Default_Arrangement(0, tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb1_BtnLocations() { Fill_Default_Arrangement(1, tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb2_BtnLocations() { Fill_Default_Arrangement(2, tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb3_BtnLocations() { Fill_Default_Arrangement(3, tbButtons[Layout_Index(tbLayout)]); }
-void TVexaBase::FillDefaults_tb4_BtnLocations() { Fill_Default_Arrangement(4, tbButtons[Layout_Index(tbLayout)]); }
+void TVexaBase::FillDefaults_tb0_BtnLocations() { Fill_Default_Arrangement(0, Prefs().tbButtons[Layout_Index(tbLayout)]); }
+void TVexaBase::FillDefaults_tb1_BtnLocations() { Fill_Default_Arrangement(1, Prefs().tbButtons[Layout_Index(tbLayout)]); }
+void TVexaBase::FillDefaults_tb2_BtnLocations() { Fill_Default_Arrangement(2, Prefs().tbButtons[Layout_Index(tbLayout)]); }
+void TVexaBase::FillDefaults_tb3_BtnLocations() { Fill_Default_Arrangement(3, Prefs().tbButtons[Layout_Index(tbLayout)]); }
+void TVexaBase::FillDefaults_tb4_BtnLocations() { Fill_Default_Arrangement(4, Prefs().tbButtons[Layout_Index(tbLayout)]); }
 
 void Place_tbButton(TVexaBase& core, int slot) {
   TControl* c = Toolbar_Slot_Control(slot);
   if (!c) return;
-  const int32_t* r = core.tbButtons[Layout_Index(core.tbLayout)][slot];
+  const int32_t* r = core.Prefs().tbButtons[Layout_Index(core.tbLayout)][slot];
   const int pitch = Tb_Setting(core, kTbGap) + kToolbarCell;
   const bool boxed = r[0] == kBarStorage || r[0] == kBarHidden;  // room for the group box's caption
   if (TWinControl* parent = Toolbar_Bar_Parent(r[0])) c->SetParent(parent);
@@ -87,7 +88,7 @@ void Place_tbButton(TVexaBase& core, int slot) {
 void TVexaBase::Set_tbBtnLocations() {
   if (!VexaAppForm) return;
   if (TWinControl* hidden = Toolbar_Bar_Parent(kBarHidden)) hidden->Hide();
-  int32_t(*records)[3] = tbButtons[Layout_Index(tbLayout)];
+  int32_t(*records)[3] = Prefs().tbButtons[Layout_Index(tbLayout)];
   // Storage and the hidden panel are packed again in slot order every time.
   int running[2][2] = {};  // [storage, hidden][row, column]
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
@@ -111,14 +112,14 @@ void TVexaBase::Set_tbBtnLocations() {
 
 int GetUseSpot_tbButtons(TVexaBase& core, int slot) {
   if (slot < 0 || slot >= kToolbarSlotCount) return 0;
-  const int32_t* r = core.tbButtons[Layout_Index(core.tbLayout)][slot];
+  const int32_t* r = core.Prefs().tbButtons[Layout_Index(core.tbLayout)][slot];
   if (r[0] < kBarStorage || r[0] > kBarPopup) return 0;
   return r[1] * kBarGrids[r[0]].columns + r[2];
 }
 
 int ToggleUseSpot_tbButtons(TVexaBase& core, int slot, int spot, int value) {
   if (slot < 0 || slot >= kToolbarSlotCount) return 0;
-  const int bar = core.tbButtons[Layout_Index(core.tbLayout)][slot][0];
+  const int bar = core.Prefs().tbButtons[Layout_Index(core.tbLayout)][slot][0];
   int32_t* grid = Tb_Grid(core, bar);
   if (!grid) return 0;
   const int columns = kBarGrids[bar].columns, cells = columns * kBarGrids[bar].rows;

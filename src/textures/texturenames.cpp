@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "model/texture_paths.h"
@@ -11,9 +12,9 @@
 // The clip-map folders are three of the preferences' remembered folders.
 TTexturesPart::TTexturesPart(TVexaBase& core)
     : core(core),
-      clipMapObjectPath(core.otherFolders[7]),
-      clipMapCopyPath(core.otherFolders[8]),
-      clipMapLastPath(core.otherFolders[14]) {}
+      clipMapObjectPath(core.Prefs().otherFolders[7]),
+      clipMapCopyPath(core.Prefs().otherFolders[8]),
+      clipMapLastPath(core.Prefs().otherFolders[14]) {}
 
 namespace {
 bool IsSep(char c) { return c == '\\' || c == '/'; }

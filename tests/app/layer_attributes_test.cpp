@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 
@@ -39,7 +40,7 @@ TEST_F(LayerAttributes, DeleteMovesTheEditToANeighbour) {
   core->Set_layerPtrs();
   // The last of three: the edit moves back to the second.
   m->editedAttributes = &c->origLD;
-  core->Delete_Layer_Pref();
+  core->Prefs().Delete_Layer_Pref();
   EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(m->editedAttributes, &b->origLD);
   EXPECT_EQ(Chunks(), 3);
@@ -47,25 +48,25 @@ TEST_F(LayerAttributes, DeleteMovesTheEditToANeighbour) {
   EXPECT_EQ(m->layerPtrsCount, 2);
   // The first: the edit moves to the new first.
   m->editedAttributes = &a->origLD;
-  core->Delete_Layer_Pref();
+  core->Prefs().Delete_Layer_Pref();
   EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
   EXPECT_EQ(m->editedAttributes, &b->origLD);
   EXPECT_EQ(Chunks(), 2);
   EXPECT_EQ(m->drawDXF, m->firstDXF);
   // The only one: nothing is edited any more.
-  core->Delete_Layer_Pref();
+  core->Prefs().Delete_Layer_Pref();
   EXPECT_EQ(m->firstLayer, nullptr);
   EXPECT_EQ(m->editedAttributes, nullptr);
   EXPECT_EQ(m->firstDXF, nullptr);
   // Nothing edited: nothing happens.
   Layer("D", 1);
-  core->Delete_Layer_Pref();
+  core->Prefs().Delete_Layer_Pref();
   EXPECT_EQ(Names(), (std::vector<std::string>{"D"}));
 }
 
 TEST_F(LayerAttributes, EditRunsTheDialogInItsMode) {
   // No layers: the dialog does not open.
-  core->DoEditPrefs(0);
+  core->Prefs().DoEditPrefs(0);
   EXPECT_TRUE(ui.shownModal.empty());
 
   tag_DXF_LAYER* z = Layer("Z", 1);
@@ -74,7 +75,7 @@ TEST_F(LayerAttributes, EditRunsTheDialogInItsMode) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Z", "A"}));
   // With 1 and nothing edited: nothing.
   m->editedAttributes = nullptr;
-  core->DoEditPrefs(1);
+  core->Prefs().DoEditPrefs(1);
   EXPECT_TRUE(ui.shownModal.empty());
 
   int mode = -1;
@@ -87,7 +88,7 @@ TEST_F(LayerAttributes, EditRunsTheDialogInItsMode) {
     my_strcpy(z->name, sizeof z->name, "Y");
   };
   ui.modalResults["PrefsDlg"] = 1;
-  core->DoEditPrefs(0);
+  core->Prefs().DoEditPrefs(0);
   EXPECT_EQ(mode, 3);
   EXPECT_EQ(core->prefsDialogMode, 0);
   // OK puts the renamed layers in order again.
@@ -101,11 +102,11 @@ TEST_F(LayerAttributes, EditRunsTheDialogInItsMode) {
   ui.duringModal = [&](const std::string&) {
     EXPECT_EQ(m->editedAttributes, &a->origLD);
     my_strcpy(a->name, sizeof a->name, "Zz");
-    core->reopenViewer = 1;
+    core->Prefs().reopenViewer = 1;
   };
-  core->DoEditPrefs(1);
+  core->Prefs().DoEditPrefs(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"Zz", "Y"}));
-  EXPECT_EQ(core->reopenViewer, 0);
+  EXPECT_EQ(core->Prefs().reopenViewer, 0);
   EXPECT_EQ(core->prefsDialogMode, 0);
 }
 

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "app/prefs_bytes.h"
+#include "app/prefs_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
@@ -70,7 +71,7 @@ class PrefsTest : public CoreTest {
     dir = Make_Scratch_Dir("prefs_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
     CoreTest::SetUp();
-    defaults = core->Build_Prefs_Data();
+    defaults = core->Prefs().Build_Prefs_Data();
   }
   void TearDown() override {
     CoreTest::TearDown();
@@ -86,17 +87,17 @@ class PrefsTest : public CoreTest {
     ui.messages.clear();
     core = new TVexaBase;
     m = core->currentModel;
-    if (read) core->Initial_Prefs_Load();
+    if (read) core->Prefs().Initial_Prefs_Load();
   }
   bool Load(const std::string& bytes, std::string* why = nullptr) {
-    return core->Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
+    return core->Prefs().Load_Prefs_Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
   }
   fs::path dir;
   std::string defaults;  // the image of a fresh core
 };
 
 TEST_F(PrefsTest, DefaultImageMatchesGoldenFile) {
-  const std::string image = core->Build_Prefs_Data();
+  const std::string image = core->Prefs().Build_Prefs_Data();
   const std::string golden = Read_File(fs::path(VEXA_SOURCE_DIR) / "tests/app/data/prefs_default.bin");
   EXPECT_EQ(image.size(), golden.size());
   if (image != golden) {
@@ -118,22 +119,22 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   core->dxfDefaultPen = 9;
   for (int i = 0; i < TVexaBase::kDoubleCount; ++i) *core->DoubleAt(i) += 0.5 + i;
   TVexaBase& c = *core;
-  c.carriedPen = 5;
+  c.Prefs().carriedPen = 5;
   for (int i = 0; i < 26; ++i) c.drawPens[i] = (i * 7) % 335;
   c.arcSegments[1][3] = 99;
-  c.arcReserved[0][5] = 0xAB;
+  c.Prefs().arcReserved[0][5] = 0xAB;
   my_strcpy(c.customColors[2], 16, "ColorC=12AB34");
   c.colorMap[334][1] = 1;
   c.demColorMap[255][2] = 2;
   c.vsColorMap[63][0] = 3;
-  c.vsPaletteTable[4][2] = 11;
-  c.palettes[3][15] = 0x123;
+  c.Prefs().vsPaletteTable[4][2] = 11;
+  c.Prefs().palettes[3][15] = 0x123;
   my_strcpy(c.openPatterns[51], 40, "*.abc;*.def");
   my_strcpy(c.savePatterns[0], 20, "*.xyz");
   my_strcpy(c.attributePatterns[1], 20, "*.att");
   my_strcpy(c.inFolders[3], 260, "/data/in/");
   my_strcpy(c.outFolders[51], 260, "/data/out/");
-  my_strcpy(c.otherFolders[14], 260, "/data/clip/");
+  my_strcpy(c.Prefs().otherFolders[14], 260, "/data/clip/");
   my_strcpy(c.Textures().clipMapObjectPath, 260, "/data/objects/");
   my_strcpy(c.Textures().clipMapCopyPath, 260, "/data/copies/");
   c.inTypeShown[54] = 0;
@@ -171,8 +172,8 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   my_strcpy(c.thumbPrefix, 80, "th_");
   for (int L = 0; L < 5; ++L)
     for (int b = 0; b < 111; ++b)
-      if (b != 13) c.tbButtons[L][b][0] = (b + L) % 7, c.tbButtons[L][b][1] = b % 3, c.tbButtons[L][b][2] = L;
-  for (int L = 0; L < 5; ++L) c.tbButtons[L][13][0] = 6;
+      if (b != 13) c.Prefs().tbButtons[L][b][0] = (b + L) % 7, c.Prefs().tbButtons[L][b][1] = b % 3, c.Prefs().tbButtons[L][b][2] = L;
+  for (int L = 0; L < 5; ++L) c.Prefs().tbButtons[L][13][0] = 6;
   c.toolbarLayoutNames[2] = "Mine";
   c.batchLayerPrefs.specularRGB[1] = 0.75f;
   c.batchLayerPrefs.useTransparencyFalloff = 1;
@@ -187,9 +188,9 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   my_strcpy(c.Materials().lastTexturePath, 260, "/pictures/wood grain.png");
   my_strcpy(c.Materials().lastMaskPath, 260, "/pictures/mask.tga");
 
-  const std::string image = core->Build_Prefs_Data();
+  const std::string image = core->Prefs().Build_Prefs_Data();
   EXPECT_NE(Diff(image, defaults), "");
-  core->Save_Prefs();
+  core->Prefs().Save_Prefs();
   ASSERT_EQ(core->errorCount, 0);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), image), "");
 
@@ -208,7 +209,7 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   EXPECT_STREQ(core->Textures().clipMapObjectPath, "/data/objects/");
   EXPECT_STREQ(core->Textures().clipMapCopyPath, "/data/copies/");
   EXPECT_STREQ(core->Textures().clipMapLastPath, "/data/clip/");
-  EXPECT_EQ(Diff(core->Build_Prefs_Data(), image), "");
+  EXPECT_EQ(Diff(core->Prefs().Build_Prefs_Data(), image), "");
 }
 
 // What the lights window changes is stored whole: the lighting block is one
@@ -217,12 +218,12 @@ TEST_F(PrefsTest, LightsChunkIsTheWholeBlockAfterARestart) {
   core->lights.light[1].enabled = 1;
   core->lights.light[1].diffuse[0] = 0.25f;
   core->lights.globalAmbient[2] = 0.5f;
-  core->Save_Prefs();
+  core->Prefs().Save_Prefs();
   Restart();
   EXPECT_EQ(core->lights.light[1].enabled, 1);
   EXPECT_EQ(core->lights.light[1].diffuse[0], 0.25f);
   EXPECT_EQ(core->lights.globalAmbient[2], 0.5f);
-  core->Save_Prefs();
+  core->Prefs().Save_Prefs();
   const std::string file = Read_File(PrefsFile());
   const size_t at = file.find("LITE");
   ASSERT_NE(at, std::string::npos);
@@ -234,16 +235,16 @@ TEST_F(PrefsTest, LightsChunkIsTheWholeBlockAfterARestart) {
 
 TEST_F(PrefsTest, FirstStartHasDefaultsAndMakesAPrivateFolder) {
   Restart();
-  EXPECT_EQ(core->helpIntroPending, 1);
-  EXPECT_EQ(core->toolbarIntroState, 1);
-  EXPECT_EQ(Diff(core->Build_Prefs_Data(), defaults), "");
+  EXPECT_EQ(core->Prefs().helpIntroPending, 1);
+  EXPECT_EQ(core->Prefs().toolbarIntroState, 1);
+  EXPECT_EQ(Diff(core->Prefs().Build_Prefs_Data(), defaults), "");
   struct stat st;
   ASSERT_EQ(::stat(Folder().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   Restart();  // the close wrote the file; this start reads it
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(core->helpIntroPending, 0);
-  EXPECT_EQ(Diff(core->Build_Prefs_Data(), defaults), "");
+  EXPECT_EQ(core->Prefs().helpIntroPending, 0);
+  EXPECT_EQ(Diff(core->Prefs().Build_Prefs_Data(), defaults), "");
 }
 
 TEST_F(PrefsTest, RelativeConfigHomeFallsBackToHomeConfig) {
@@ -251,7 +252,7 @@ TEST_F(PrefsTest, RelativeConfigHomeFallsBackToHomeConfig) {
   std::string saved = oldHome ? oldHome : "";
   setenv("XDG_CONFIG_HOME", "relative/place", 1);
   setenv("HOME", dir.c_str(), 1);
-  EXPECT_EQ(core->Prefs_Folder(), (dir / ".config/vexamorph/").string());
+  EXPECT_EQ(core->Prefs().Prefs_Folder(), (dir / ".config/vexamorph/").string());
   if (oldHome)
     setenv("HOME", saved.c_str(), 1);
   else
@@ -262,10 +263,10 @@ TEST_F(PrefsTest, LongFolderPathIsNotCut) {
   fs::path deep = dir;
   for (int i = 0; i < 8; ++i) deep /= std::string(40, char('a' + i));
   setenv("XDG_CONFIG_HOME", deep.c_str(), 1);
-  core->Save_Prefs();
+  core->Prefs().Save_Prefs();
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_TRUE(fs::exists(deep / "vexamorph" / kName));
-  EXPECT_GT(core->prefsPath.size(), 260u);
+  EXPECT_GT(core->Prefs().prefsPath.size(), 260u);
 }
 
 struct ChunkCase {
@@ -330,7 +331,7 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"LMAP with 255 entries is skipped", Chunk("LMAP", Be({255}) + std::string(765, '\1')),
        [](TVexaBase& c) { EXPECT_EQ(c.demColorMap[0][2], 248); }},
       {"VCLR with 16 entries is skipped", Chunk("VCLR", Be({16}) + std::string(128, '\1')),
-       [](TVexaBase& c) { EXPECT_EQ(c.vsPaletteTable[16][0], -1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.Prefs().vsPaletteTable[16][0], -1); }},
       {"IPAT commas become semicolons, one trailing semicolon goes", Chunk("IPAT", ipat.bytes),
        [](TVexaBase& c) { EXPECT_STREQ(c.openPatterns[0], "*.a;*.b"); EXPECT_STREQ(c.openPatterns[1], ""); }},
       {"FDIR reads no more paths than its size holds", Chunk("FDIR", fdir.bytes),
@@ -372,26 +373,26 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"BTN2 with 100 entries: the rest in bar 0, the notice, button 13 parked, rows clamped",
        Chunk("BTN2", btn.bytes),
        [](TVexaBase& c) {
-         EXPECT_EQ(c.toolbarIntroState, 2);
-         EXPECT_EQ(c.tbButtons[2][50][0], 3); EXPECT_EQ(c.tbButtons[2][50][2], 0);
-         EXPECT_EQ(c.tbButtons[2][20][1], 110);
-         EXPECT_EQ(c.tbButtons[2][13][0], 6); EXPECT_EQ(c.tbButtons[2][13][1], 0);
+         EXPECT_EQ(c.Prefs().toolbarIntroState, 2);
+         EXPECT_EQ(c.Prefs().tbButtons[2][50][0], 3); EXPECT_EQ(c.Prefs().tbButtons[2][50][2], 0);
+         EXPECT_EQ(c.Prefs().tbButtons[2][20][1], 110);
+         EXPECT_EQ(c.Prefs().tbButtons[2][13][0], 6); EXPECT_EQ(c.Prefs().tbButtons[2][13][1], 0);
        }},
       {"FONT with a huge length is skipped", Chunk("FONT", font.bytes),
        [](TVexaBase& c) { EXPECT_STREQ(c.dialogFont->GetName().c_str(), "Microsoft Sans Serif"); }},
       {"an odd chunk's pad byte is passed", Chunk("DNAM", "Crate\0\0\0\0\0\0"s) + Chunk("CPEN", Be({8})),
-       [](TVexaBase& c) { EXPECT_STREQ(c.defaultObjectName, "Crate"); EXPECT_EQ(c.carriedPen, 8); }},
+       [](TVexaBase& c) { EXPECT_STREQ(c.defaultObjectName, "Crate"); EXPECT_EQ(c.Prefs().carriedPen, 8); }},
       {"PRFB of size 0 changes nothing, the next chunk is read", Chunk("PRFB", "") + Chunk("CPEN", Be({4})),
-       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 4); EXPECT_EQ(c.batchLayerPrefs.colorNumber, 7); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.Prefs().carriedPen, 4); EXPECT_EQ(c.batchLayerPrefs.colorNumber, 7); }},
       {"PRFB: 10 trailing bytes skipped, ATTR 29 accepted, 42 skipped",
        Chunk("PRFB", Attr(29, "\0\1"s) + Attr(19, Be({42})) + Attr(42, Be({1})) + std::string(10, '\7')) +
            Chunk("CPEN", Be({6})),
        [](TVexaBase& c) {
          EXPECT_EQ(c.batchLayerPrefs.colorNumber, 42); EXPECT_EQ(c.batchLayerPrefs2.colorNumber, 42);
-         EXPECT_EQ(c.carriedPen, 6);
+         EXPECT_EQ(c.Prefs().carriedPen, 6);
        }},
       {"unknown chunks are skipped", Chunk("ZZZZ", "abc") + Chunk("MAXS", Be({1})) + Chunk("CPEN", Be({9})),
-       [](TVexaBase& c) { EXPECT_EQ(c.carriedPen, 9); EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.Prefs().carriedPen, 9); EXPECT_EQ(c.vrmlConeCreaseAngle, 0.25); }},
   };
   for (const ChunkCase& k : cases) {
     SCOPED_TRACE(k.what);
@@ -424,7 +425,7 @@ TEST_F(PrefsTest, BadFilesChangeNothing) {
 // Cut anywhere, a file is refused whole: nothing of it is applied.
 TEST_F(PrefsTest, EveryPrefixOfAFileIsRefused) {
   core->outputType = 5;
-  const std::string image = core->Build_Prefs_Data();
+  const std::string image = core->Prefs().Build_Prefs_Data();
   Restart(false);
   for (size_t k = 0; k < image.size(); ++k) ASSERT_FALSE(Load(image.substr(0, k))) << "cut at " << k;
   EXPECT_EQ(core->outputType, 1);
@@ -434,7 +435,7 @@ TEST_F(PrefsTest, EveryPrefixOfAFileIsRefused) {
 
 TEST_F(PrefsTest, DamagedFileIsKeptAsBadWithOneNote) {
   core->outputType = 5;
-  const std::string image = core->Build_Prefs_Data();
+  const std::string image = core->Prefs().Build_Prefs_Data();
   fs::create_directories(Folder());
   ASSERT_TRUE(Write_File(PrefsFile(), image, image.size() / 2));
   Restart();
@@ -454,7 +455,7 @@ TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {
   fs::create_directories(Folder());
   fs::create_symlink(writeOnly, PrefsFile());
   Restart();
-  EXPECT_EQ(core->helpIntroPending, 1);
+  EXPECT_EQ(core->Prefs().helpIntroPending, 1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find(PrefsFile().string()), std::string::npos);
   EXPECT_NE(ui.messages[0].text.find("could not be opened"), std::string::npos) << ui.messages[0].text;
@@ -464,7 +465,7 @@ TEST_F(PrefsTest, FileThatCannotBeOpenedIsNamedAndLeftAlone) {
 
 TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
   core->outputType = 6;
-  const std::string image = core->Build_Prefs_Data();
+  const std::string image = core->Prefs().Build_Prefs_Data();
   fs::create_directories(Folder());
   const fs::path older = Folder() / "vexa(x64)_2014_2.prefs";
   ASSERT_TRUE(Write_File(older, image));
@@ -473,15 +474,15 @@ TEST_F(PrefsTest, OlderFileIsOfferedAndTheCurrentNameWritten) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("vexa(x64)_2014_2.prefs"), std::string::npos);
   EXPECT_EQ(core->outputType, 6);
-  EXPECT_EQ(core->helpIntroPending, 1);
-  core->Save_Prefs();
+  EXPECT_EQ(core->Prefs().helpIntroPending, 1);
+  core->Prefs().Save_Prefs();
   EXPECT_TRUE(fs::exists(PrefsFile()));
   EXPECT_EQ(Diff(Read_File(older), image), "");
 }
 
 TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   core->outputType = 7;
-  core->Save_Prefs();
+  core->Prefs().Save_Prefs();
   const std::string old = Read_File(PrefsFile());
   ASSERT_FALSE(old.empty());
   core->outputType = 8;
@@ -490,7 +491,7 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
   // made once before the sanitizers' own checks are left without descriptors.)
   {
     TScopedLimit full(RLIMIT_FSIZE, 1000);
-    core->Save_Prefs();
+    core->Prefs().Save_Prefs();
   }
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
@@ -504,7 +505,7 @@ TEST_F(PrefsTest, FailedSaveKeepsTheOldFile) {
     ASSERT_GE(free, 0);
     ::close(free);
     TScopedLimit noFiles(RLIMIT_NOFILE, rlim_t(free));
-    core->Save_Prefs();
+    core->Prefs().Save_Prefs();
   }
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(Diff(Read_File(PrefsFile()), old), "");
@@ -549,19 +550,19 @@ TEST_F(PrefsTest, ChartLinesTable) {
     ASSERT_TRUE(Write_File(Folder() / k.file, k.text));
     Restart(false);
     if (k.file[5] == 'r') {
-      ASSERT_EQ(core->rgbChartCount, k.count);
-      const auto* e = core->rgbChart[k.index];
+      ASSERT_EQ(core->Prefs().rgbChartCount, k.count);
+      const auto* e = core->Prefs().rgbChart[k.index];
       EXPECT_STREQ(e->name, k.name);
       EXPECT_EQ((std::array<int, 3>{e->red, e->green, e->blue}), k.rgb);
     } else {
-      ASSERT_EQ(core->irChartCount, k.count);
-      EXPECT_STREQ(core->irChart[k.index]->name, k.name);
-      EXPECT_FLOAT_EQ(core->irChart[k.index]->value, k.ir);
+      ASSERT_EQ(core->Prefs().irChartCount, k.count);
+      EXPECT_STREQ(core->Prefs().irChart[k.index]->name, k.name);
+      EXPECT_FLOAT_EQ(core->Prefs().irChart[k.index]->value, k.ir);
     }
   }
   fs::remove(Folder() / "vexa.ir");
   Restart(false);
-  EXPECT_EQ(core->irChartCount, 0);
-  EXPECT_EQ(core->irChart, nullptr);
+  EXPECT_EQ(core->Prefs().irChartCount, 0);
+  EXPECT_EQ(core->Prefs().irChart, nullptr);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
@@ -202,10 +203,10 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
   mapButton("ResetAll", 338, [this, v] { std::memcpy(working, v->colorMap, sizeof working); });
   Find<TListBox>("RgbList")->OnClick = [this, v](TObject*) {
     const int i = Find<TListBox>("RgbList")->ItemIndex();
-    if (v->helpMode || i < 0 || i >= v->rgbChartCount || !v->rgbChart || !v->rgbChart[i]) return;
-    working[selected][0] = v->rgbChart[i]->red;
-    working[selected][1] = v->rgbChart[i]->green;
-    working[selected][2] = v->rgbChart[i]->blue;
+    if (v->helpMode || i < 0 || i >= v->Prefs().rgbChartCount || !v->Prefs().rgbChart || !v->Prefs().rgbChart[i]) return;
+    working[selected][0] = v->Prefs().rgbChart[i]->red;
+    working[selected][1] = v->Prefs().rgbChart[i]->green;
+    working[selected][2] = v->Prefs().rgbChart[i]->blue;
     DoChangeDxfColors();
   };
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
@@ -262,8 +263,8 @@ void TDxfColorsDialog::Form_Setup() {
   selected = 0;
   TListBox* list = Find<TListBox>("RgbList");
   list->Clear();
-  for (int i = 0; i < v->rgbChartCount && v->rgbChart; ++i)
-    if (v->rgbChart[i]) list->Items()->Add(v->rgbChart[i]->name);
+  for (int i = 0; i < v->Prefs().rgbChartCount && v->Prefs().rgbChart; ++i)
+    if (v->Prefs().rgbChart[i]) list->Items()->Add(v->Prefs().rgbChart[i]->name);
   list->SetItemIndex(-1);
   DoChangeDxfColors();
   if (v->dialogFont) Font()->SetName(v->dialogFont->name);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
@@ -160,7 +161,7 @@ void TAvatarDialog::ScaleAvatar(int big) {
 void TAvatarDialog::LoadJointFile(int withJoints) {
   TVexaBase& v = *vexa;
   if (!Av_Tag_Present(v, 1)) return;
-  const std::string path = Av_Open_Box(v, v.otherFolders[4], kJntFilter);
+  const std::string path = Av_Open_Box(v, v.Prefs().otherFolders[4], kJntFilter);
   if (!path.empty()) {
     Jnt_Read_File(v, path.c_str(), withJoints);
     Av_Frame_Refresh_After_Read(v);
@@ -173,7 +174,7 @@ void TAvatarDialog::SaveJointsClick() {
   TVexaBase& v = *vexa;
   if (!Av_Tag_Present(v, 2)) return;
   const std::string path =
-      Av_Save_Box(v, v.otherFolders[4], kJntFilter, Av_Base_Name(v.inputPath) + ".jnt", ".jnt");
+      Av_Save_Box(v, v.Prefs().otherFolders[4], kJntFilter, Av_Base_Name(v.inputPath) + ".jnt", ".jnt");
   if (!path.empty()) Jnt_Save_File(v, path.c_str());
 }
 
@@ -183,7 +184,7 @@ void TAvatarDialog::ReadSeqFile(int insert) {
   GetSeqScaleFactors();
   int& current = Av_State(v).anim.currentFrame;
   int frame = current;
-  const std::string path = Av_Open_Box(v, v.otherFolders[5], kSeqFilter);
+  const std::string path = Av_Open_Box(v, v.Prefs().otherFolders[5], kSeqFilter);
   Av_Read_Seq(v, path.empty() ? nullptr : path.c_str(), insert, &frame);
   if (!path.empty() || insert) current = frame;
   Av_Frame_Refresh_After_Read(v);
@@ -197,7 +198,7 @@ void TAvatarDialog::SaveSeqClick() {
   if (!Av_Tag_Present(v, 2) || !m->avActionStack) return;
   GetSeqScaleFactors();
   const std::string name = Av_Base_Name(m->avSeqFileName[0] ? m->avSeqFileName : v.inputPath) + ".seq";
-  const std::string path = Av_Save_Box(v, v.otherFolders[5], kSeqFilter, name, ".seq");
+  const std::string path = Av_Save_Box(v, v.Prefs().otherFolders[5], kSeqFilter, name, ".seq");
   if (path.empty()) return;
   int& current = Av_State(v).anim.currentFrame;
   const int c = current;

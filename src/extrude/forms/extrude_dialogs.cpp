@@ -1,3 +1,4 @@
+#include "app/prefs_part.h"
 #include "extrude/forms/extrude_dialogs.h"
 
 #include <algorithm>
@@ -493,7 +494,7 @@ void TExtrudeDialog::LoadBevelsClick() {
   TVexaBase& v = *vexa;
   tag_IFF_EXTRUSION* s = ed.EditedSet;
   if (!s) return;
-  char* remembered = v.otherFolders[1];
+  char* remembered = v.Prefs().otherFolders[1];
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (remembered[0] && my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
     my_fnmerge(folder, sizeof folder, drive, dir, "", "");
@@ -518,7 +519,7 @@ void TExtrudeDialog::SaveBevelsClick() {
   if (!s) return;
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
-  char* remembered = v.otherFolders[1];
+  char* remembered = v.Prefs().otherFolders[1];
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (remembered[0]) my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   my_fnmerge(folder, sizeof folder, drive, dir, "", "");

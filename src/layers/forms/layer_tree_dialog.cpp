@@ -1,3 +1,4 @@
+#include "app/prefs_part.h"
 #include "layers/forms/layer_tree_dialog.h"
 
 #include <cstring>
@@ -335,7 +336,7 @@ void TLayerTreeDialog::LayersListMouseUp(TMouseButton button, int x, int y) {
         area_->editedAttributes = &l->origLD;
         InArea([](TVexaBase& core) {
           core.Draw_Mesh();
-          core.DoEditPrefs(1);
+          core.Prefs().DoEditPrefs(1);
         });
       }
       After_Ticks(false);

@@ -1,3 +1,4 @@
+#include "app/prefs_part.h"
 #include "materials/forms/prefs_dialog.h"
 
 #include <cmath>
@@ -140,16 +141,16 @@ void TPrefsDialog::Form_Setup() {
   v->Render().rgbUpdating = v->Ui().rgbHold = v->Ui().scrollButtonId = 0;
   for (int c = 0; c < 3; ++c) v->Ui().rgbValue[c] = 0, v->Render().rgbFraction[c] = 0;
   selectedLayer = nullptr;
-  v->reopenViewer = 0;
+  v->Prefs().reopenViewer = 0;
   if (!Batch())
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (&l->origLD == m->editedAttributes) selectedLayer = l;
   TListBox* rgbList = Find<TListBox>("RgbList");
   rgbList->Clear();
-  for (int i = 0; i < v->rgbChartCount && v->rgbChart; ++i) rgbList->Items()->Add(v->rgbChart[i]->name);
+  for (int i = 0; i < v->Prefs().rgbChartCount && v->Prefs().rgbChart; ++i) rgbList->Items()->Add(v->Prefs().rgbChart[i]->name);
   TListBox* irList = Find<TListBox>("IrList");
   irList->Clear();
-  for (int i = 0; i < v->irChartCount && v->irChart; ++i) irList->Items()->Add(v->irChart[i]->name);
+  for (int i = 0; i < v->Prefs().irChartCount && v->Prefs().irChart; ++i) irList->Items()->Add(v->Prefs().irChart[i]->name);
   v->errorCount = 0;
   v->viewAbort = 0;
   if (!Batch()) Prefs_Recount(*v);
@@ -841,7 +842,7 @@ void TPrefsDialog::DeleteLayer() {
   else
     my_sprintf(text, sizeof text, "%s\nDelete Layer Preferences Forever?", layer->name);
   if (v->aka_MessageBox(text, "Delete Forever", 36) == 6) {
-    v->Delete_Layer_Pref();
+    v->Prefs().Delete_Layer_Pref();
     v->Calculate_dwgDXF_Min_Max();
     v->Set_objCenterPoint();
     m->displayListsDirty = 1;
@@ -889,7 +890,7 @@ void TPrefsDialog::MergeLayer() {
   v->ToolCommands().mergeOneLayer = 1;
   if (v->Do_MergeDlg() > 0) v->Merge_DXF_Data(0, v->ToolCommands().mergeType, 0);
   v->ToolCommands().mergeOneLayer = 0;
-  v->reopenViewer = 1;
+  v->Prefs().reopenViewer = 1;
   size_t i = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l && i < shown.size(); l = l->next) l->display = shown[i++];
   Prefs_Recount(*v);
@@ -1000,8 +1001,8 @@ void TPrefsDialog::Bind() {
     const int row = Find<TListBox>("RgbList")->ItemIndex();
     if (v->helpMode) return;
     v->currentModel->rgbChartRow = row;
-    if (!Edited() || row < 0 || row >= v->rgbChartCount) return;
-    const TVexaBase::tag_RGB_CHART* r = v->rgbChart[row];
+    if (!Edited() || row < 0 || row >= v->Prefs().rgbChartCount) return;
+    const TPrefsPart::tag_RGB_CHART* r = v->Prefs().rgbChart[row];
     v->Render().rgbFraction[0] = my_change_256_int_to_float(r->red);
     v->Render().rgbFraction[1] = my_change_256_int_to_float(r->green);
     v->Render().rgbFraction[2] = my_change_256_int_to_float(r->blue);
@@ -1013,8 +1014,8 @@ void TPrefsDialog::Bind() {
     tag_LAYERDATA* ld = Edited();
     if (v->helpMode) return;
     v->currentModel->irChartRow = row;
-    if (!ld || row < 0 || row >= v->irChartCount) return;
-    ld->refraction = Clamped(v->irChart[row]->value, 1.0, 3.55);
+    if (!ld || row < 0 || row >= v->Prefs().irChartCount) return;
+    ld->refraction = Clamped(v->Prefs().irChart[row]->value, 1.0, 3.55);
     Find<TEdit>("IrEdit")->SetText(Prefs_Number(ld->refraction, 3));
   };
   Find<TEdit>("IrEdit")->OnKeyDown = [this, v](TObject*, WORD& key, TShiftState) {
@@ -1234,7 +1235,7 @@ void TPrefsDialog::Bind() {
   Find<TSpeedButton>("EditPageList")->OnClick = [this, v](TObject*) {
     if (Blocked(1147)) return;
     if (v->Do_PrefsPageDlg() > 0) {
-      v->Save_Prefs();
+      v->Prefs().Save_Prefs();
       SetPageVisibility();
     }
   };

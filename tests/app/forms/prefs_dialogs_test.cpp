@@ -9,6 +9,7 @@
 
 #include "app/forms/drawpens_dialog.h"
 #include "app/forms/dxfcolors_dialog.h"
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "platform/vcl/simulate.h"
 #include "support/core_test.h"
@@ -75,10 +76,10 @@ TEST_F(PrefsDialogs, ColorMapEditsAWorkingCopy) {
   EXPECT_EQ(d.working[256][2], 255);
   // The chart's named colours.
   TListBox* list = d.Find<TListBox>("RgbList");
-  ASSERT_EQ(list->Items()->Count(), core->rgbChartCount);
-  if (core->rgbChartCount > 1) {
+  ASSERT_EQ(list->Items()->Count(), core->Prefs().rgbChartCount);
+  if (core->Prefs().rgbChartCount > 1) {
     Simulate::SelectItem(list, 1);
-    EXPECT_EQ(d.working[256][0], core->rgbChart[1]->red);
+    EXPECT_EQ(d.working[256][0], core->Prefs().rgbChart[1]->red);
   }
   Simulate::Click(d.Find<TSpeedButton>("DefaultAll"));
   Simulate::Click(d.Find<TSpeedButton>("Cancel"));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "convert.h"
 #include "io/iotypes.h"
@@ -216,7 +217,7 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
   // The marks and the template were saved with the preferences.
   core->batchApply[1] = core->batchApply[9] = 0;
   core->batchLayerPrefs.shininess = 0;
-  core->Initial_Prefs_Load();
+  core->Prefs().Initial_Prefs_Load();
   EXPECT_EQ(core->batchApply[1], 1);
   EXPECT_EQ(core->batchApply[9], 1);
   EXPECT_FLOAT_EQ(core->batchLayerPrefs.shininess, 0.25f);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "formats/dxf/forms/dxf2dxf_dialog.h"
 #include "formats/dxf/forms/dxfheader_dialog.h"
@@ -281,7 +282,7 @@ TEST_F(DxfDialogs, SegmentsButtonsEditTheBoxesOnly) {
 }
 
 TEST_F(DxfDialogs, SegmentsOkStoresAtLeastThreeAndKeepsTheReserved) {
-  core->arcReserved[0][0] = 0x5A;
+  core->Prefs().arcReserved[0][0] = 0x5A;
   TDxfSegmentsDialog d(nullptr);
   d.Show();
   d.Box(1, 9)->SetText("8");
@@ -296,7 +297,7 @@ TEST_F(DxfDialogs, SegmentsOkStoresAtLeastThreeAndKeepsTheReserved) {
     EXPECT_EQ(core->arcSegments[0][w], entities[w]) << w;
     EXPECT_EQ(core->arcSegments[1][w], bevels[w]) << w;
   }
-  EXPECT_EQ(core->arcReserved[0][0], 0x5A);
+  EXPECT_EQ(core->Prefs().arcReserved[0][0], 0x5A);
 }
 
 TEST_F(DxfDialogs, SegmentsHelpModeShowsTopicsAndEditsNothing) {
