@@ -60,14 +60,14 @@ void TVexaBase::Free_Parts() {
   scenePart = nullptr;
   delete renderPart;
   renderPart = nullptr;
+  delete prefsPart;
+  prefsPart = nullptr;
   delete meshopsPart;
   meshopsPart = nullptr;
   delete materialsPart;
   materialsPart = nullptr;
   delete mainWindowPart;
   mainWindowPart = nullptr;
-  delete prefsPart;
-  prefsPart = nullptr;
   delete lightwavePart;
   lightwavePart = nullptr;
   delete layersPart;
