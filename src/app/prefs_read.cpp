@@ -9,6 +9,7 @@
 
 #include "app/prefs_records.h"
 #include "io/byteorder.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -204,18 +205,18 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       for (uint16_t& v : palettes[(id & 0xFF) - '0']) v = in.U16();
       break;
     case Prefs_Id("IPAT"):
-      if (!texts(&openPatterns[0][0], 40, kPrefsKindSlots)) break;
-      for (auto& s : openPatterns) {
+      if (!texts(&Io().openPatterns[0][0], 40, kPrefsKindSlots)) break;
+      for (auto& s : Io().openPatterns) {
         for (char* c = s; *c; ++c)
           if (*c == ',') *c = ';';
         StripTrailingSemicolon(s);
       }
       break;
     case Prefs_Id("EPAT"):
-      if (!texts(&savePatterns[0][0], 20, kPrefsKindSlots)) break;
-      for (auto& s : savePatterns) StripTrailingSemicolon(s);
+      if (!texts(&Io().savePatterns[0][0], 20, kPrefsKindSlots)) break;
+      for (auto& s : Io().savePatterns) StripTrailingSemicolon(s);
       break;
-    case Prefs_Id("APAT"): texts(&attributePatterns[0][0], 20, 2); break;
+    case Prefs_Id("APAT"): texts(&Io().attributePatterns[0][0], 20, 2); break;
     case Prefs_Id("IFIL"): texts(&inFolders[0][0], 260, kPrefsKindSlots); break;
     case Prefs_Id("EFIL"): texts(&outFolders[0][0], 260, kPrefsKindSlots); break;
     case Prefs_Id("OFIL"): texts(&otherFolders[0][0], 260, 15); break;
@@ -226,8 +227,8 @@ void TVexaBase::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool*
       // Positions past the map are ignored: they would land on type 0.
       for (int64_t p = 0; p < n; ++p) {
         uint8_t v = in.I32() ? 1 : 0;
-        if (input && p < kPrefsInputSlots) inTypeShown[GetIndex_ImportFileType(int(p))] = v;
-        if (!input && p < kPrefsOutputSlots) outTypeShown[GetIndex_ExportFileType(int(p))] = v;
+        if (input && p < kPrefsInputSlots) Io().inTypeShown[GetIndex_ImportFileType(int(p))] = v;
+        if (!input && p < kPrefsOutputSlots) Io().outTypeShown[GetIndex_ExportFileType(int(p))] = v;
       }
       break;
     }

@@ -12,7 +12,6 @@
 #include "commands/batch_problems.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
-#include "io/staged_files.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -43,7 +42,6 @@ const char* const kCursorNames[46] = {
 
 struct TVexaBase::THeld {
   std::string prefsPath;
-  TStagedFiles stagedFiles;
   TLayerTree layerTrees[13];
   TBatchProblems batchProblems;
 };
@@ -54,7 +52,6 @@ TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 TVexaBase::TVexaBase()
     : layerTrees(heldMembers.held->layerTrees),
       prefsPath(heldMembers.held->prefsPath),
-      stagedFiles(heldMembers.held->stagedFiles),
       batchProblems(heldMembers.held->batchProblems) {
   Make_Parts();
   Install_Model_Upcalls();

@@ -18,6 +18,7 @@ class TAvatarsPart;
 class TColladaPart;
 class TDxfPart;
 class TExtrudePart;
+class TIoPart;
 class TLayersPart;
 class TLightwavePart;
 class TRenderPart;
@@ -65,6 +66,9 @@ public:
   TDxfPart& Dxf() { return *dxfPart; }
   TExtrudePart* extrudePart = nullptr;
   TExtrudePart& Extrude() { return *extrudePart; }
+  TIoPart* ioPart = nullptr;
+  TIoPart& Io() { return *ioPart; }
+  const TIoPart& Io() const { return *ioPart; }
   TLayersPart* layersPart = nullptr;
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;

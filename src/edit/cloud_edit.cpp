@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -37,7 +38,7 @@ int TVexaBase::Create_VColors_For_Cloud() {
       return 0;
     }
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i)) Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
+      if (tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i)) Io().Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
     if (!c->undoCloudColors) Alloc_and_Set_Undo_Cloud_Colors(c);
     if (errorCount) {
       errorCount = 0;
@@ -83,7 +84,7 @@ int TVexaBase::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
       if (u) *k = *u;
     } else {
       // The pen follows the colour, so writers that group points by pen see the new one.
-      Set_Cloud_Color_RGB(k, rgb[0], rgb[1], rgb[2]);
+      Io().Set_Cloud_Color_RGB(k, rgb[0], rgb[1], rgb[2]);
     }
   }
   if (c->layer) c->layer->hasVertexColors = 1;

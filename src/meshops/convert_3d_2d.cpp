@@ -9,6 +9,7 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "io/io_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -148,7 +149,7 @@ int TVexaBase::Convert_3D_To_2D() {
         }
         Free_inputMap8();
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;
-        Post_Read_Processing();
+        Io().Post_Read_Processing();
         if (m->firstDXF) {
           SetStatusbarText("Open view window.");
           upcall::aka_Open_Viewer(*this);

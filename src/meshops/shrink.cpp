@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 
 namespace {
 enum Shrunk { kShrunkMesh, kShrunkLines, kShrunkCloud };
@@ -126,7 +127,7 @@ tag_DXF_DATA* TVexaBase::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOCK* 
               continue;
             }
             const tag_DXF_LAYER* from = layerColours && c->tempLayer ? c->tempLayer : L;
-            Set_Cloud_Color_RGB(to, from->origLD.colorRGB[0], from->origLD.colorRGB[1], from->origLD.colorRGB[2]);
+            Io().Set_Cloud_Color_RGB(to, from->origLD.colorRGB[0], from->origLD.colorRGB[1], from->origLD.colorRGB[2]);
           }
         }
         if (c->edges && c->edgeCount) {
