@@ -59,7 +59,7 @@ TEST_F(IoTest, TypeSelection) {
     core->Set_maxIndexFlag();
     EXPECT_EQ(core->exportFileKind, c.kind) << c.type;
     EXPECT_EQ(core->Io().imagineVersion, c.imagine) << c.type;
-    EXPECT_EQ(core->Io().ascii3ds, c.Io().ascii3ds) << c.type;
+    EXPECT_EQ(core->Io().ascii3ds, c.ascii3ds) << c.type;
     EXPECT_EQ(core->Io().binaryTrueSpace, c.binTs) << c.type;
     EXPECT_EQ(core->maxIndexFlag, c.limitClass) << c.type;
   }
