@@ -15,6 +15,7 @@
 #include "bench_scratch.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwwft.h"
+#include "io/io_part.h"
 
 namespace {
 std::string Put(const std::string& name, const std::string& text) {
@@ -77,7 +78,7 @@ void BM_RefuseUnknown500MB(benchmark::State& state) {
   core.unattendedRun = 1;
   for (auto _ : state) {
     std::snprintf(core.inputPath, sizeof core.inputPath, "%s", path.c_str());
-    benchmark::DoNotOptimize(core.Universal_File_Indentifier());
+    benchmark::DoNotOptimize(core.Io().Universal_File_Indentifier());
   }
   core.Close_vexabase();
 }

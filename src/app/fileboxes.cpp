@@ -10,6 +10,7 @@
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -92,7 +93,7 @@ int TVexaBase::Do_MySaveFileDlg(uint32_t options, const char* filter, int filter
 }
 
 void TVexaBase::SaveDlg_TypeChanged(int i, const char* openedName, std::string* shownName) {
-  if (i < 0 || i >= outLabelCount || !saveTypeChoice) return;
+  if (i < 0 || i >= Io().outLabelCount || !saveTypeChoice) return;
   char entry[80];
   my_strncpy(entry, sizeof entry, outTypeFilters[i], 79);
   entry[79] = 0;

@@ -8,6 +8,7 @@
 
 #include "app/png_bytes.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -66,8 +67,8 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     // While a file is served from a memory image its pictures need not be on
     // disk. Only regular files are opened: a pipe or a device named as a
     // picture would hold the open, or the read, for ever.
-    bool present = split && (memoryInput || FileKindOf(UnicodeString(filePath)) == fkRegular);
-    if (present && !memoryInput) {
+    bool present = split && (Io().memoryInput || FileKindOf(UnicodeString(filePath)) == fkRegular);
+    if (present && !Io().memoryInput) {
       FILE* probe = my_fopen(filePath, "rb");
       present = probe != nullptr;
       if (probe) std::fclose(probe);

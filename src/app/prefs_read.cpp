@@ -10,6 +10,7 @@
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
 #include "io/byteorder.h"
+#include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 
@@ -206,18 +207,18 @@ void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool
       for (uint16_t& v : palettes[(id & 0xFF) - '0']) v = in.U16();
       break;
     case Prefs_Id("IPAT"):
-      if (!texts(&core.openPatterns[0][0], 40, kPrefsKindSlots)) break;
-      for (auto& s : core.openPatterns) {
+      if (!texts(&core.Io().openPatterns[0][0], 40, kPrefsKindSlots)) break;
+      for (auto& s : core.Io().openPatterns) {
         for (char* c = s; *c; ++c)
           if (*c == ',') *c = ';';
         StripTrailingSemicolon(s);
       }
       break;
     case Prefs_Id("EPAT"):
-      if (!texts(&core.savePatterns[0][0], 20, kPrefsKindSlots)) break;
-      for (auto& s : core.savePatterns) StripTrailingSemicolon(s);
+      if (!texts(&core.Io().savePatterns[0][0], 20, kPrefsKindSlots)) break;
+      for (auto& s : core.Io().savePatterns) StripTrailingSemicolon(s);
       break;
-    case Prefs_Id("APAT"): texts(&core.attributePatterns[0][0], 20, 2); break;
+    case Prefs_Id("APAT"): texts(&core.Io().attributePatterns[0][0], 20, 2); break;
     case Prefs_Id("IFIL"): texts(&core.inFolders[0][0], 260, kPrefsKindSlots); break;
     case Prefs_Id("EFIL"): texts(&core.outFolders[0][0], 260, kPrefsKindSlots); break;
     case Prefs_Id("OFIL"): texts(&otherFolders[0][0], 260, 15); break;
@@ -228,8 +229,8 @@ void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool
       // Positions past the map are ignored: they would land on type 0.
       for (int64_t p = 0; p < n; ++p) {
         uint8_t v = in.I32() ? 1 : 0;
-        if (input && p < kPrefsInputSlots) core.inTypeShown[GetIndex_ImportFileType(int(p))] = v;
-        if (!input && p < kPrefsOutputSlots) core.outTypeShown[GetIndex_ExportFileType(int(p))] = v;
+        if (input && p < kPrefsInputSlots) core.Io().inTypeShown[GetIndex_ImportFileType(int(p))] = v;
+        if (!input && p < kPrefsOutputSlots) core.Io().outTypeShown[GetIndex_ExportFileType(int(p))] = v;
       }
       break;
     }

@@ -5,6 +5,7 @@
 
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
+#include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 
@@ -104,20 +105,20 @@ void Write_Prefs_Patterns_And_Folders(TVexaBase& v, TPrefsOut& o) {
     for (int i = 0; i < n; ++i) o.Text(table + size_t(i) * field, field);
     o.End(a);
   };
-  texts("IPAT", &v.openPatterns[0][0], kPrefsKindSlots, 40);
-  texts("EPAT", &v.savePatterns[0][0], kPrefsKindSlots, 20);
-  texts("APAT", &v.attributePatterns[0][0], 2, 20);
+  texts("IPAT", &v.Io().openPatterns[0][0], kPrefsKindSlots, 40);
+  texts("EPAT", &v.Io().savePatterns[0][0], kPrefsKindSlots, 20);
+  texts("APAT", &v.Io().attributePatterns[0][0], 2, 20);
   texts("IFIL", &v.inFolders[0][0], kPrefsKindSlots, 260);
   texts("EFIL", &v.outFolders[0][0], kPrefsKindSlots, 260);
   texts("OFIL", &v.Prefs().otherFolders[0][0], 15, 260);
 
   size_t at = o.Begin(Prefs_Id("IUSE"));
   o.I32(kPrefsInputSlots);
-  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(v.inTypeShown[v.Prefs().GetIndex_ImportFileType(p)]);
+  for (int p = 0; p < kPrefsInputSlots; ++p) o.I32(v.Io().inTypeShown[v.Prefs().GetIndex_ImportFileType(p)]);
   o.End(at);
   at = o.Begin(Prefs_Id("EUSE"));
   o.I32(kPrefsOutputSlots);
-  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(v.outTypeShown[v.Prefs().GetIndex_ExportFileType(p)]);
+  for (int p = 0; p < kPrefsOutputSlots; ++p) o.I32(v.Io().outTypeShown[v.Prefs().GetIndex_ExportFileType(p)]);
   o.End(at);
 }
 

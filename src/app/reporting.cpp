@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
@@ -109,7 +110,7 @@ void TVexaBase::DisplayPercentRead_CheckAbort(void* handle, tag_INMEM_BUFFER* bu
   if (step < 1) step = 1;
   // Positions are 64-bit: files over 2 GB still show a sensible percentage.
   int64_t position = 0;
-  if (!(buffer && InMem_Position(buffer, &position)) && handle) position = Handle_Position(handle);
+  if (!(buffer && Io().InMem_Position(buffer, &position)) && handle) position = Io().Handle_Position(handle);
   int64_t percent = position / step;
   if (percent > 100) percent = 100;
   if (percent < 0) percent = 0;

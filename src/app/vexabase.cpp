@@ -13,7 +13,6 @@
 #include "commands/batch_problems.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
-#include "io/staged_files.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -45,7 +44,6 @@ const char* const kCursorNames[46] = {
 }  // namespace
 
 struct TVexaBase::THeld {
-  TStagedFiles stagedFiles;
   TLayerTree layerTrees[13];
   TBatchProblems batchProblems;
 };
@@ -55,7 +53,6 @@ TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
     : layerTrees(heldMembers.held->layerTrees),
-      stagedFiles(heldMembers.held->stagedFiles),
       batchProblems(heldMembers.held->batchProblems) {
   Make_Parts();
   Install_Model_Upcalls();

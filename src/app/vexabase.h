@@ -20,6 +20,7 @@ class TColladaPart;
 class TDxfPart;
 class TEditPart;
 class TExtrudePart;
+class TIoPart;
 class TLayersPart;
 class TLightwavePart;
 class TMainWindowPart;
@@ -75,6 +76,9 @@ public:
   TEditPart& Edit() { return *editPart; }
   TExtrudePart* extrudePart = nullptr;
   TExtrudePart& Extrude() { return *extrudePart; }
+  TIoPart* ioPart = nullptr;
+  TIoPart& Io() { return *ioPart; }
+  const TIoPart& Io() const { return *ioPart; }
   TLayersPart* layersPart = nullptr;
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;

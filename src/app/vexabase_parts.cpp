@@ -11,6 +11,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
@@ -27,6 +28,7 @@ void TVexaBase::Make_Parts() {
   dxfPart = new TDxfPart(*this);
   editPart = new TEditPart(*this);
   extrudePart = new TExtrudePart(*this);
+  ioPart = new TIoPart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
   mainWindowPart = new TMainWindowPart(*this);
@@ -72,6 +74,8 @@ void TVexaBase::Free_Parts() {
   lightwavePart = nullptr;
   delete layersPart;
   layersPart = nullptr;
+  delete ioPart;
+  ioPart = nullptr;
   delete extrudePart;
   extrudePart = nullptr;
   delete editPart;

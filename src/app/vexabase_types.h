@@ -25,6 +25,5 @@ struct _TEventData;
 class TWinControl;
 class TLayerTree;        // layers/layertree.h
 struct TLayerTreeNode;   // layers/layertree.h
-struct TStagedFiles;     // io/staged_files.h
 struct TBatchProblems;   // commands/batch_problems.h
 struct TPngBytes;        // app/png_bytes.h

@@ -13,6 +13,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
+#include "io/io_part.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -98,7 +99,7 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
     const double values[7] = {axis.x, axis.y, axis.z, axis.w, u, w, -vv};
     const char* patterns[7] = {axisPattern, axisPattern, axisPattern, anglePattern,
                                translationPattern, translationPattern, translationPattern};
-    for (int k = 0; k < 7; ++k) v.FormatOutFloat(t[k], 40, patterns[k], values[k]);
+    for (int k = 0; k < 7; ++k) v.Io().FormatOutFloat(t[k], 40, patterns[k], values[k]);
     char line[400];
     my_sprintf(line, sizeof line, "%d %s %s %s %s %s %s %s\r\n", int(std::trunc(i * timeScale)), t[0], t[1], t[2],
                t[3], t[4], t[5], t[6]);

@@ -15,6 +15,7 @@
 #include "commands/extrusion_combinations.h"
 #include "edit/edit_part.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "layers/layers_part.h"
@@ -211,7 +212,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   core.errorCount = 0;
   core.viewAbort = 0;
   core.quietMessage[0] = 0;
-  core.Do_Master_Read();
+  core.Io().Do_Master_Read();
   if (core.cancelSeen) {
     Report(core, job.input, "cancelled");
     return false;
@@ -227,9 +228,9 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     core.quietMessage[0] = 0;
     my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
     if (core.exportFileKind == kKindImagine)
-      core.Do_Save_TDDD_File();
+      core.Io().Do_Save_TDDD_File();
     else
-      core.Do_Save_Other_Files();
+      core.Io().Do_Save_Other_Files();
     if (core.cancelSeen) {
       Report(core, job.output, "cancelled");
     } else if (core.errorCount) {

@@ -2,6 +2,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "geometry/math_types.h"
+#include "io/io_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "render/render_part.h"
 #include "ui/ui_part.h"
@@ -10,7 +11,7 @@
 
 namespace {
 // Measuring holds the camera still while it runs or continues.
-bool C1(const TVexaBase& c) { return c.measureLocationsMode != 1 && c.measureLocationsMode != 3; }
+bool C1(const TVexaBase& c) { return c.Io().measureLocationsMode != 1 && c.Io().measureLocationsMode != 3; }
 bool C2(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen && m->demActive != 2; }
 bool C3(const tag_OBJECT_DATA* m) { return m->currentCamera && m->currentCamera->cameraType == 0; }
 

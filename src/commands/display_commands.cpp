@@ -1,6 +1,7 @@
 // The Display menu (software paintings and the OpenGL display modes) and
 // the Show menu's six standard views.
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
 
@@ -48,7 +49,7 @@ void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
       cam->cameraType != 0)
     return;
   // The camera holds still while measuring runs.
-  if (c.measureLocationsMode != 1 && c.measureLocationsMode != 3) {
+  if (c.Io().measureLocationsMode != 1 && c.Io().measureLocationsMode != 3) {
     cam->rotateX = tilt;
     cam->rotateY = roll;
     cam->rotateZ = turn;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "model/mystring.h"
@@ -43,9 +44,9 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
     core.quietMessage[0] = 0;
     core.errorCount = 0;
     if (core.exportFileKind == kKindImagine)
-      core.Do_Save_TDDD_File();
+      core.Io().Do_Save_TDDD_File();
     else
-      core.Do_Save_Other_Files();
+      core.Io().Do_Save_Other_Files();
     if (core.errorCount == 0) ++written;
   }
   return written;

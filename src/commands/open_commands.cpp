@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -95,7 +96,7 @@ void TVexaBase::Cm_File_Open_New() {
   if (!Cm_Gate(all ? 1169 : 207, all ? 81 : 0)) return;
   redrawPending = 1;
   aka_UpdateWindow();
-  Do_Master_Read();
+  Io().Do_Master_Read();
   redrawPending = 1;
   MainForm_UpdateMenuItems();
   if (Has_Data(currentModel)) {
@@ -179,10 +180,10 @@ void TVexaBase::Cm_File_Reload() {
   errorCount = 0;
   viewAbort = 0;
   tag_OBJECT_DATA* m = currentModel;
-  if (!inputPath[0] || !MyFileExists(inputPath)) {
+  if (!inputPath[0] || !Io().MyFileExists(inputPath)) {
     // The last file read of the same kind stands in for a vanished one.
     const char* last = importFileKind >= 0 && importFileKind < kFileKinds ? inFolders[importFileKind] : "";
-    if (!last[0] || !MyFileExists(last)) {
+    if (!last[0] || !Io().MyFileExists(last)) {
       Cm_File_Open_New();
       return;
     }
@@ -211,7 +212,7 @@ void TVexaBase::Cm_File_Reload() {
     m->viewSetupState = 1;
   }
   inputFolder[0] = inputFileName[0] = inputFormatLabel[0] = 0;
-  Do_Read_Files();
+  Io().Do_Read_Files();
   MainForm_UpdateMenuItems();
   if (Has_Data(m)) {
     ImportDlg_Hide();
@@ -253,7 +254,7 @@ void TVexaBase::Do_Multi_Open() {
       Cm_File_Add_New_File(0);
     } else {
       my_strcpy(inputPath, sizeof inputPath, p->path);
-      Do_Master_Read();
+      Io().Do_Master_Read();
       if (Has_Data(m)) {
         AreaFiles(m).firstType = inputType;
         my_strcpy(AreaFiles(m).firstPath, sizeof AreaFiles(m).firstPath, inputPath);
@@ -333,7 +334,7 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
   // The open box offers only the formats that can be added; an unattended
   // read names its file already.
   if (!unattendedRun) inputType |= 0x8000;
-  Do_Master_Read();
+  Io().Do_Master_Read();
   inputType &= ~0x8000;
   if (errorCount) {
     errorCount = 0;
@@ -395,6 +396,6 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
   my_strcpy(AreaUi(m).areaInputPath, sizeof AreaUi(m).areaInputPath, inputPath);
   Split_Input_Path(*this);
   my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
-            inputType >= 0 && inputType < kInputTypes && typeLabels[inputType] ? typeLabels[inputType] : "");
+            inputType >= 0 && inputType < kInputTypes && Io().typeLabels[inputType] ? Io().typeLabels[inputType] : "");
   MainForm_UpdateMenuItems();
 }

@@ -6,6 +6,7 @@
 #include "app/prefs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
 #include "render/render_part.h"
@@ -85,7 +86,7 @@ void TVexaBase::Cm_Prefs_Options_File_Formats_To_Display() {
   if (!Cm_Gate(716, -1)) return;
   Run_And_Save(*this, &TVexaBase::Do_FileTypeDisplayDlg);
   ImportDlg_SetImportLabels();
-  Set_outTypeLabels(0);
+  Io().Set_outTypeLabels(0);
 }
 
 void TVexaBase::Cm_Prefs_Options_Texture_Directories() {

@@ -4,6 +4,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
+#include "io/io_part.h"
 #include "ui/main_form.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
@@ -20,7 +21,7 @@ bool Save_Allowed(const tag_OBJECT_DATA* m) {
 void Save(TVexaBase& core, bool reuseSavedName) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Save_Allowed(m)) {
-    core.Set_outTypeLabels(0);
+    core.Io().Set_outTypeLabels(0);
     core.saveTypeChoice = 1;
     bool named = false;
     // The area's own last output, while it can still be read and written.
@@ -28,14 +29,14 @@ void Save(TVexaBase& core, bool reuseSavedName) {
       my_strcpy(core.outputPath, sizeof core.outputPath, m->saveName);
       named = true;
     } else {
-      named = core.Get_outFileName() != 0;
+      named = core.Io().Get_outFileName() != 0;
     }
     if (named) {
       core.savingNow = 1;
       {
         TKeepValues kept;
-        kept.Set(core.outNameChosen, 1);
-        core.Do_Master_Save();
+        kept.Set(core.Io().outNameChosen, 1);
+        core.Io().Do_Master_Save();
       }
       core.savingNow = 0;
     }
@@ -60,10 +61,10 @@ void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
     } else {
       core.exportFileKind = kind;
     }
-    core.demSaveMode = demMode;
+    core.Io().demSaveMode = demMode;
     if (readMode) m->dxfToDxfMode = readMode;
-    core.Do_Save_Other_Files();
-    core.demSaveMode = 0;
+    core.Io().Do_Save_Other_Files();
+    core.Io().demSaveMode = 0;
     m->dxfToDxfMode = keptRead;
     core.outputType = keptType;
     if (kind < 0) {

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -39,7 +40,7 @@ int TEditPart::Create_VColors_For_Cloud() {
     }
     for (int i = 0; i < c->vertexCount; ++i)
       if (tag_CLOUD_COLOR_RGB* k = core.Get_Cloud_Color(c->cloudColors, i))
-        core.Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
+        core.Io().Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
     if (!c->undoCloudColors) core.Alloc_and_Set_Undo_Cloud_Colors(c);
     if (core.errorCount) {
       core.errorCount = 0;
@@ -85,7 +86,7 @@ int TEditPart::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
       if (u) *k = *u;
     } else {
       // The pen follows the colour, so writers that group points by pen see the new one.
-      core.Set_Cloud_Color_RGB(k, rgb[0], rgb[1], rgb[2]);
+      core.Io().Set_Cloud_Color_RGB(k, rgb[0], rgb[1], rgb[2]);
     }
   }
   if (c->layer) c->layer->hasVertexColors = 1;

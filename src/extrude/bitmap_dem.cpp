@@ -11,6 +11,7 @@
 #include "extrude/tmold.h"
 #include "formats/terrain/rwdem.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -55,7 +56,7 @@ int TExtrude::Read_Contour_Map_Heights_File(float* heights) {
       bool started = false, typeSeen = false, versionSeen = false;
       while (!error) {
         // The end of the file, or a line too long to hold, ends the reading.
-        v.Read_Ascii_Line(file.Handle(), line.data(), kLineBytes, file.Buffer());
+        v.Io().Read_Ascii_Line(file.Handle(), line.data(), kLineBytes, file.Buffer());
         if (v.lastReadChar == -1) break;
         char* text = line.data();
         while (*text == ' ' || *text == '\t') ++text;

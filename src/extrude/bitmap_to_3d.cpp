@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -141,7 +142,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (v.Extrude().saveOutlines) {
     TKeepValues keptMode;
     keptMode.Set(m->dxfToDxfMode, 3);
-    v.Do_Save_Other_Files();
+    v.Io().Do_Save_Other_Files();
   }
   if (v.errorCount == 0 && v.Extrude().addFaces) {
     v.aka_UpdateWindow();
@@ -202,22 +203,22 @@ void TExtrude::Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->vertexs || !c->edges || c->faces) continue;
     const char* layer = c->layer ? c->layer->name : "0";
-    v.aka_Write_DXF_String(stream, 0, "POLYLINE");
-    v.aka_Write_DXF_Name(stream, 8, layer);
-    v.aka_Write_DXF_Int(stream, 66, 1);
-    v.aka_Write_DXF_Float(stream, 10, 0.0);
-    v.aka_Write_DXF_Float(stream, 20, 0.0);
-    v.aka_Write_DXF_Float(stream, 30, 0.0);
-    v.aka_Write_DXF_Int(stream, 70, 1);
+    v.Io().aka_Write_DXF_String(stream, 0, "POLYLINE");
+    v.Io().aka_Write_DXF_Name(stream, 8, layer);
+    v.Io().aka_Write_DXF_Int(stream, 66, 1);
+    v.Io().aka_Write_DXF_Float(stream, 10, 0.0);
+    v.Io().aka_Write_DXF_Float(stream, 20, 0.0);
+    v.Io().aka_Write_DXF_Float(stream, 30, 0.0);
+    v.Io().aka_Write_DXF_Int(stream, 70, 1);
     for (int i = 0; i < c->vertexCount; ++i) {
       const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
-      v.aka_Write_DXF_String(stream, 0, "VERTEX");
-      v.aka_Write_DXF_Name(stream, 8, layer);
-      v.aka_Write_DXF_Float(stream, 10, p->x);
-      v.aka_Write_DXF_Float(stream, 20, p->y);
-      v.aka_Write_DXF_Float(stream, 30, p->z);
+      v.Io().aka_Write_DXF_String(stream, 0, "VERTEX");
+      v.Io().aka_Write_DXF_Name(stream, 8, layer);
+      v.Io().aka_Write_DXF_Float(stream, 10, p->x);
+      v.Io().aka_Write_DXF_Float(stream, 20, p->y);
+      v.Io().aka_Write_DXF_Float(stream, 30, p->z);
     }
-    v.aka_Write_DXF_String(stream, 0, "SEQEND");
-    v.aka_Write_DXF_Name(stream, 8, layer);
+    v.Io().aka_Write_DXF_String(stream, 0, "SEQEND");
+    v.Io().aka_Write_DXF_Name(stream, 8, layer);
   }
 }

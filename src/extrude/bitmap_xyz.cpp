@@ -9,6 +9,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -84,15 +85,15 @@ void TExtrude::Make_XYZ_From_Bitmap() {
     for (int c = 0; c < W; ++c) {
       const uint8_t value = row[c];
       if (value == 0 && v.bitmapToXyzNoZero) continue;
-      v.FormatOutFloat(numText_[0], sizeof numText_[0], pattern.c_str(), c * dx);
-      v.FormatOutFloat(numText_[1], sizeof numText_[1], pattern.c_str(), r * dy);
-      v.FormatOutFloat(numText_[2], sizeof numText_[2], pattern.c_str(), value * Z / 255.0);
+      v.Io().FormatOutFloat(numText_[0], sizeof numText_[0], pattern.c_str(), c * dx);
+      v.Io().FormatOutFloat(numText_[1], sizeof numText_[1], pattern.c_str(), r * dy);
+      v.Io().FormatOutFloat(numText_[2], sizeof numText_[2], pattern.c_str(), value * Z / 255.0);
       my_sprintf(line, sizeof line, "%s %s %s\r\n", numText_[0], numText_[1], numText_[2]);
-      if (v.MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++v.errorCount;
+      if (v.Io().MyFileWrite(stream, line, int64_t(std::strlen(line))) < 0) ++v.errorCount;
       if (v.errorCount) break;
     }
   }
   out.Close();
   // The counters are cleared for the caller: the user hears of a failed write here.
-  if (v.errorCount) v.Report_Write_Problem("The XYZ file could not be written completely.", "Write File");
+  if (v.errorCount) v.Io().Report_Write_Problem("The XYZ file could not be written completely.", "Write File");
 }

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -209,7 +210,7 @@ void TVexaBase::JoinDlg_SavePolylines() {
   tag_OBJECT_DATA* m = currentModel;
   TKeepValues kept;
   kept.Set(m->dxfToDxfMode, kOutlinePolylines);
-  Do_Save_Other_Files();
+  Io().Do_Save_Other_Files();
 }
 
 void TExtrudePart::JoinDlg_Close() {

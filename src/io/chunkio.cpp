@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 
 void Flip2(void* bytes) {
@@ -38,18 +39,18 @@ void Scrub(T* values, int n) {
 }  // namespace
 
 #define VEXA_READ_CHUNK(Name, slot, T, n, after)                                     \
-  void TVexaBase::ReadChunk_##Name(uint64_t handle, tag_INMEM_BUFFER* buffer) {       \
+  void TIoPart::ReadChunk_##Name(uint64_t handle, tag_INMEM_BUFFER* buffer) {       \
     T* values = reinterpret_cast<T*>(slot);                                          \
-    lastReadCount = MyFileRead(handle, values, int64_t(sizeof(T)) * (n), buffer);    \
+    core.lastReadCount = MyFileRead(handle, values, int64_t(sizeof(T)) * (n), buffer);    \
     FlipEach(values, n);                                                             \
     after;                                                                           \
   }
 #define VEXA_WRITE_CHUNK(Name, slot, T, n)                                           \
-  void TVexaBase::WriteChunk_##Name(uint64_t handle) {                               \
+  void TIoPart::WriteChunk_##Name(uint64_t handle) {                               \
     T* values = reinterpret_cast<T*>(slot);                                          \
     FlipEach(values, n);                                                             \
-    lastWriteResult = MyFileWrite(handle, values, int64_t(sizeof(T)) * (n));         \
-    if (lastWriteResult < 0) ++errorCount;                                           \
+    core.lastWriteResult = MyFileWrite(handle, values, int64_t(sizeof(T)) * (n));         \
+    if (core.lastWriteResult < 0) ++core.errorCount;                                           \
   }
 #define VEXA_CHUNK(Name, slot, T, n, after) \
   VEXA_READ_CHUNK(Name, slot, T, n, after)  \
@@ -76,42 +77,42 @@ VEXA_CHUNK(Point, chunkPoint, uint64_t, 3, Scrub(chunkPoint, 3))
 #undef VEXA_WRITE_CHUNK
 #undef VEXA_READ_CHUNK
 
-void TVexaBase::ReadChunk_Header(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+void TIoPart::ReadChunk_Header(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   chunkID = 0;
   chunkSize = 0;
-  lastReadCount = MyFileRead(handle, &chunkID, 4, buffer);
-  if (lastReadCount > 0) lastReadCount = MyFileRead(handle, &chunkSize, 4, buffer);
+  core.lastReadCount = MyFileRead(handle, &chunkID, 4, buffer);
+  if (core.lastReadCount > 0) core.lastReadCount = MyFileRead(handle, &chunkSize, 4, buffer);
   Flip4(&chunkID);
   Flip4(&chunkSize);
   chunkOdd = int(chunkSize & 1);
 }
 
-void TVexaBase::WriteChunk_Header(uint64_t handle) {
+void TIoPart::WriteChunk_Header(uint64_t handle) {
   chunkOdd = int(chunkSize & 1);
   Flip4(&chunkID);
   Flip4(&chunkSize);
   MyFileWrite(handle, &chunkID, 4);
-  lastWriteResult = MyFileWrite(handle, &chunkSize, 4);
-  if (lastWriteResult < 0) ++errorCount;
+  core.lastWriteResult = MyFileWrite(handle, &chunkSize, 4);
+  if (core.lastWriteResult < 0) ++core.errorCount;
 }
 
-void TVexaBase::ReadChunk_Pad(uint64_t handle, tag_INMEM_BUFFER* buffer) {
-  lastReadCount = MyFileRead(handle, &chunkPad, 1, buffer);
+void TIoPart::ReadChunk_Pad(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  core.lastReadCount = MyFileRead(handle, &chunkPad, 1, buffer);
 }
 
-void TVexaBase::WriteChunk_Pad(uint64_t handle) {
+void TIoPart::WriteChunk_Pad(uint64_t handle) {
   chunkPad = 0;
-  lastWriteResult = MyFileWrite(handle, &chunkPad, 1);
-  if (lastWriteResult < 0) ++errorCount;
+  core.lastWriteResult = MyFileWrite(handle, &chunkPad, 1);
+  if (core.lastWriteResult < 0) ++core.errorCount;
 }
 
-void TVexaBase::WriteChunk_UInt8(uint64_t handle) {
-  lastWriteResult = MyFileWrite(handle, &chunkUInt8, 1);
-  if (lastWriteResult < 0) ++errorCount;
+void TIoPart::WriteChunk_UInt8(uint64_t handle) {
+  core.lastWriteResult = MyFileWrite(handle, &chunkUInt8, 1);
+  if (core.lastWriteResult < 0) ++core.errorCount;
 }
 
-void TVexaBase::ReadChunk_F2Dot14(uint64_t handle, tag_INMEM_BUFFER* buffer) {
-  lastReadCount = MyFileRead(handle, &chunkUWord, 2, buffer);
+void TIoPart::ReadChunk_F2Dot14(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+  core.lastReadCount = MyFileRead(handle, &chunkUWord, 2, buffer);
   Flip2(&chunkUWord);
   float value = float(chunkUWord & 0x3FFF) / 16384.0f;
   chunkUWord &= 0xC000;
@@ -124,7 +125,7 @@ void TVexaBase::ReadChunk_F2Dot14(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   chunkFloat[0] = value;
 }
 
-void TVexaBase::SkipChunk_Data(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+void TIoPart::SkipChunk_Data(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   int64_t skip = int64_t(chunkSize) + (chunkOdd ? 1 : 0);
   chunkOdd = 0;
   if (skip != 0) {

@@ -6,25 +6,26 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
-void TVexaBase::Set_Cloud_Color_RGB(tag_CLOUD_COLOR_RGB* record, float red, float green, float blue) {
+void TIoPart::Set_Cloud_Color_RGB(tag_CLOUD_COLOR_RGB* record, float red, float green, float blue) {
   if (!record) return;
   record->r = red;
   record->g = green;
   record->b = blue;
-  record->pen = Find_DXF_Pen(red, green, blue, 1);
+  record->pen = core.Find_DXF_Pen(red, green, blue, 1);
 }
 
-void TVexaBase::Find_DXF_Pen_For_Cloud_Colors(tag_DXF_DATA* chunk) {
+void TIoPart::Find_DXF_Pen_For_Cloud_Colors(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->cloudColors || chunk->cloudColorCount <= 0) return;
-  SetStatusbarText("Finding DXF pens for point cloud.");
+  core.SetStatusbarText("Finding DXF pens for point cloud.");
   // pen + 1 by 8-bit red, green and blue; 0 when not yet known.
   std::unique_ptr<std::unique_ptr<std::unique_ptr<int32_t[]>[]>[]> cache(new (std::nothrow)
                                                                              std::unique_ptr<std::unique_ptr<int32_t[]>[]>[256]);
   if (!cache) return;
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_CLOUD_COLOR_RGB* c = Get_Cloud_Color(chunk->cloudColors, i);
+    tag_CLOUD_COLOR_RGB* c = core.Get_Cloud_Color(chunk->cloudColors, i);
     if (!c) continue;
     int r = my_change_float_to_256_int(c->r), g = my_change_float_to_256_int(c->g),
         b = my_change_float_to_256_int(c->b);
@@ -36,22 +37,22 @@ void TVexaBase::Find_DXF_Pen_For_Cloud_Colors(tag_DXF_DATA* chunk) {
     if (slot) {
       c->pen = slot - 1;
     } else {
-      c->pen = Find_DXF_Pen(c->r, c->g, c->b, 1);
+      c->pen = core.Find_DXF_Pen(c->r, c->g, c->b, 1);
       slot = c->pen + 1;
     }
   }
   cache.reset();
-  SetStatusbarText(".");
+  core.SetStatusbarText(".");
 }
 
 namespace {
 int Clamp_Pen(int pen) { return pen < 1 ? 1 : pen > 255 ? 255 : pen; }
 }  // namespace
 
-int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->demActive || !savePointCloud || !vColorDivide) return 0;
-  errorCount = 0;
+int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->demActive || !core.savePointCloud || !core.vColorDivide) return 0;
+  core.errorCount = 0;
   bool anyColours = false;
   for (tag_DXF_DATA* c = firstChunk; c && !anyColours; c = c->next) anyColours = c->cloudColors != nullptr;
   if (!anyColours) return 0;
@@ -74,7 +75,7 @@ int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
       }
       cloudColorChunks.Add(c);
       for (int i = 0; i < c->cloudColorCount; ++i)
-        if (tag_CLOUD_COLOR_RGB* cc = Get_Cloud_Color(c->cloudColors, i)) ++cloudPenCounts[Clamp_Pen(cc->pen)];
+        if (tag_CLOUD_COLOR_RGB* cc = core.Get_Cloud_Color(c->cloudColors, i)) ++cloudPenCounts[Clamp_Pen(cc->pen)];
     };
     if (chains && l->firstDXF) {
       for (tag_DXF_DATA* c = l->firstDXF; c; c = c->nextInLayer) take(c);
@@ -95,8 +96,8 @@ int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int k = 0; k < cloudColorChunks.GetCount(); ++k) {
       auto* c = static_cast<tag_DXF_DATA*>(cloudColorChunks.GetItem(k));
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
-        tag_CLOUD_COLOR_RGB* cc = i < c->cloudColorCount ? Get_Cloud_Color(c->cloudColors, i) : nullptr;
+        tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+        tag_CLOUD_COLOR_RGB* cc = i < c->cloudColorCount ? core.Get_Cloud_Color(c->cloudColors, i) : nullptr;
         if (!v || !cc) continue;
         int pen = Clamp_Pen(cc->pen);
         if (cloudPenFills[pen] < cloudPenCounts[pen]) cloudPenVertices[pen][cloudPenFills[pen]++] = v;
@@ -114,7 +115,7 @@ int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int pen = 0; pen < 256 && result; ++pen) {
       if (cloudPenCounts[pen] <= 0) continue;
       my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, pen);
-      tag_DXF_LAYER* l = Find_Layer(0);
+      tag_DXF_LAYER* l = core.Find_Layer(0);
       if (!l) {
         result = 0;
         break;
@@ -122,7 +123,7 @@ int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
       cloudColorLayers.Add(l);
       l->cloudColorIndex = pen + 1;
       for (int k = 0; k < 3; ++k) {
-        float f = colorMap[pen][k] / 255.0f;
+        float f = core.colorMap[pen][k] / 255.0f;
         l->origLD.diffuseRGB[k] = f;
         l->origLD.emissiveRGB[k] = f;
       }
@@ -134,13 +135,13 @@ int TVexaBase::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int k = 0; k < cloudSourceLayers.GetCount(); ++k)
       static_cast<tag_DXF_LAYER*>(cloudSourceLayers.GetItem(k))->display = 0;
   } else {
-    Cleanup_Cloud_Color_Output();
-    errorCount = 0;
+    core.Cleanup_Cloud_Color_Output();
+    core.errorCount = 0;
   }
   return result;
 }
 
-void TVexaBase::Get_Cloud_Color_Layer_Totals() {
+void TIoPart::Get_Cloud_Color_Layer_Totals() {
   for (int k = 0; k < cloudColorLayers.GetCount(); ++k) {
     auto* l = static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k));
     if (l->cloudColorIndex > 0) l->cloudVertexTotal = cloudPenCounts[l->cloudColorIndex - 1];
@@ -148,16 +149,16 @@ void TVexaBase::Get_Cloud_Color_Layer_Totals() {
 }
 
 void TVexaBase::Cleanup_Cloud_Color_Output() {
-  for (int k = 0; k < cloudSourceLayers.GetCount(); ++k)
-    static_cast<tag_DXF_LAYER*>(cloudSourceLayers.GetItem(k))->display = 1;
-  for (int k = 0; k < cloudColorLayers.GetCount(); ++k)
-    Free_One_Layer(static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k)), 1);
-  std::memset(cloudPenCounts, 0, sizeof cloudPenCounts);
-  std::memset(cloudPenFills, 0, sizeof cloudPenFills);
-  cloudSourceLayers.Clear();
-  cloudColorLayers.Clear();
-  cloudColorChunks.Clear();
-  for (auto& p : cloudPenVertices) {
+  for (int k = 0; k < Io().cloudSourceLayers.GetCount(); ++k)
+    static_cast<tag_DXF_LAYER*>(Io().cloudSourceLayers.GetItem(k))->display = 1;
+  for (int k = 0; k < Io().cloudColorLayers.GetCount(); ++k)
+    Free_One_Layer(static_cast<tag_DXF_LAYER*>(Io().cloudColorLayers.GetItem(k)), 1);
+  std::memset(Io().cloudPenCounts, 0, sizeof Io().cloudPenCounts);
+  std::memset(Io().cloudPenFills, 0, sizeof Io().cloudPenFills);
+  Io().cloudSourceLayers.Clear();
+  Io().cloudColorLayers.Clear();
+  Io().cloudColorChunks.Clear();
+  for (auto& p : Io().cloudPenVertices) {
     delete[] p;
     p = nullptr;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/staged_files.h"
 #include "io/staging.h"
@@ -92,22 +93,26 @@ bool Open_Read_Window(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t size, i
   return true;
 }
 
-const TVexaBase::StagedFile* TVexaBase::Staged_File(const char* path) const {
+TIoPart::TIoPart(TVexaBase& core) : core(core), stagedFiles(*new TStagedFiles) {}
+
+TIoPart::~TIoPart() { delete &stagedFiles; }
+
+const TIoPart::StagedFile* TIoPart::Staged_File(const char* path) const {
   if (!path) return nullptr;
   for (const StagedFile& s : stagedFiles)
     if (s.asked == path) return &s;
   return nullptr;
 }
 
-void TVexaBase::Finish_Staged_Files(int keep) {
+void TIoPart::Finish_Staged_Files(int keep) {
   for (const StagedFile& s : stagedFiles) {
     if (keep && ReplaceFileWith(UnicodeString(s.staged.c_str()), UnicodeString(s.target.c_str()))) continue;
     DeleteFile(UnicodeString(s.staged.c_str()));
     if (keep) {
       char text[520];
       my_sprintf(text, sizeof text, "%s\n%s", s.target.c_str(), "File could NOT be replaced");
-      aka_MessageBox(text, "Write File", 64);
-      ++errorCount;
+      core.aka_MessageBox(text, "Write File", 64);
+      ++core.errorCount;
     }
   }
   stagedFiles.clear();
@@ -116,19 +121,19 @@ void TVexaBase::Finish_Staged_Files(int keep) {
 std::string Write_Name_For(TVexaBase& v, const char* path, bool creating, bool* madeHere) {
   *madeHere = false;
   // A file this save writes is its staged copy until the save ends.
-  if (const TVexaBase::StagedFile* s = v.Staged_File(path)) return s->staged;
-  if (!v.watchOutputOpen || v.stagingPaused || !creating) return path;
+  if (const TIoPart::StagedFile* s = v.Io().Staged_File(path)) return s->staged;
+  if (!v.Io().watchOutputOpen || v.Io().stagingPaused || !creating) return path;
   const TFileKind kind = FileKindOf(UnicodeString(path));
   if (kind != fkNone && kind != fkRegular) return path;  // devices and pipes are written in place
   UnicodeString target = ReplaceTarget(UnicodeString(path));
   UnicodeString staged = CreateFileBeside(target);
   if (staged.IsEmpty()) return "";  // no folder, or no right to write in it
-  v.stagedFiles.push_back({path, target.str(), staged.str()});
+  v.Io().stagedFiles.push_back({path, target.str(), staged.str()});
   *madeHere = true;
   return staged.str();
 }
 
-uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
+uint64_t TIoPart::MyFileOpen(const char* path, int mode) {
   if (!path) return 0;
   uint16_t streamMode;
   switch (mode) {
@@ -141,10 +146,10 @@ uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
     case 3: streamMode = fmOpenReadWrite; break;
     default: return 0;
   }
-  const bool isOutput = watchOutputOpen && mode != 1 && std::strcmp(path, outputPath) == 0;
+  const bool isOutput = watchOutputOpen && mode != 1 && std::strcmp(path, core.outputPath) == 0;
   if (isOutput) outputOpenTried = 1;
   bool madeHere = false;
-  const std::string name = Write_Name_For(*this, path, mode == 0 || mode == 2, &madeHere);
+  const std::string name = Write_Name_For(core, path, mode == 0 || mode == 2, &madeHere);
   if (name.empty()) return 0;
   try {
     auto* stream = new TFileStream(UnicodeString(name.c_str()), streamMode);
@@ -159,29 +164,29 @@ uint64_t TVexaBase::MyFileOpen(const char* path, int mode) {
   }
 }
 
-int TVexaBase::MyFileExists(const char* path) {
+int TIoPart::MyFileExists(const char* path) {
   if (Staged_File(path)) return 1;
   return path && FileExists(UnicodeString(path)) ? 1 : 0;
 }
 
-uint64_t TVexaBase::MyFile_OpenWrite(const char* path) {
+uint64_t TIoPart::MyFile_OpenWrite(const char* path) {
   uint64_t handle = MyFileOpen(path, MyFileExists(path) ? 2 : 0);
   if (!handle) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "File could NOT be opened");
-    aka_MessageBox(text, "Write File", 64);
+    core.aka_MessageBox(text, "Write File", 64);
     if (clipMapSaving) {
       my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "Can NOT write to this disk.");
-      aka_MessageBox(text, "Write File", 64);
+      core.aka_MessageBox(text, "Write File", 64);
       ++openWriteFailures;
     }
   }
   return handle;
 }
 
-void TVexaBase::MyFileClose(uint64_t handle) { delete Stream(handle); }
+void TIoPart::MyFileClose(uint64_t handle) { delete Stream(handle); }
 
-void TVexaBase::MyFileRewind(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+void TIoPart::MyFileRewind(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (HasData(buffer)) {
     Buffer_Move_To(buffer, 0);
   } else if (handle) {
@@ -189,13 +194,13 @@ void TVexaBase::MyFileRewind(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   }
 }
 
-int64_t TVexaBase::MyFileTell(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+int64_t TIoPart::MyFileTell(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (HasData(buffer)) return buffer->position;
   if (!handle) return 0;
   return std::max<int64_t>(0, Stream(handle)->Position());
 }
 
-int64_t TVexaBase::MyFileSeek(uint64_t handle, int64_t offset, int origin, tag_INMEM_BUFFER* buffer) {
+int64_t TIoPart::MyFileSeek(uint64_t handle, int64_t offset, int origin, tag_INMEM_BUFFER* buffer) {
   if (origin != 0 && origin != 1) return 0;
   int64_t size, pos;
   if (HasData(buffer)) {
@@ -223,7 +228,7 @@ int64_t TVexaBase::MyFileSeek(uint64_t handle, int64_t offset, int origin, tag_I
   return Stream(handle)->Seek(target, soBeginning);
 }
 
-int64_t TVexaBase::GetFileSize(uint64_t handle, tag_INMEM_BUFFER*) {
+int64_t TIoPart::GetFileSize(uint64_t handle, tag_INMEM_BUFFER*) {
   if (!handle) return 0;
   TFileStream* s = Stream(handle);
   int64_t size = std::max<int64_t>(0, s->Size());
@@ -231,7 +236,7 @@ int64_t TVexaBase::GetFileSize(uint64_t handle, tag_INMEM_BUFFER*) {
   return size;
 }
 
-int64_t TVexaBase::MyFileRead(uint64_t handle, void* destination, int64_t count, tag_INMEM_BUFFER* buffer) {
+int64_t TIoPart::MyFileRead(uint64_t handle, void* destination, int64_t count, tag_INMEM_BUFFER* buffer) {
   if (!destination || count <= 0) return 0;
   if (HasData(buffer)) {
     auto* to = static_cast<uint8_t*>(destination);
@@ -250,9 +255,9 @@ int64_t TVexaBase::MyFileRead(uint64_t handle, void* destination, int64_t count,
   return Stream(handle)->Read(destination, count);
 }
 
-int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count) {
+int64_t TIoPart::MyFileWrite(uint64_t handle, const void* data, int64_t count) {
   if (!handle) return 0;
-  if (outFileBuffer && outFileBufferActive) return CopyTo_outFileBuffer(handle, data, count);
+  if (core.outFileBuffer && core.outFileBufferActive) return CopyTo_outFileBuffer(handle, data, count);
   if (!data || count <= 0) return 0;
   int64_t n = Stream(handle)->Write(data, count);
   // A short write (disk full, I/O error) is a failed write.
@@ -261,47 +266,50 @@ int64_t TVexaBase::MyFileWrite(uint64_t handle, const void* data, int64_t count)
   return -1;
 }
 
-bool TVexaBase::InMem_Position(const tag_INMEM_BUFFER* buffer, int64_t* position) {
+bool TIoPart::InMem_Position(const tag_INMEM_BUFFER* buffer, int64_t* position) {
   if (!HasData(buffer) || !position) return false;
   *position = buffer->position;
   return true;
 }
 
-int64_t TVexaBase::Handle_Position(void* handle) {
+int64_t TIoPart::Handle_Position(void* handle) {
   return MyFileTell(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)), nullptr);
 }
 
-void TVexaBase::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
+void TIoPart::Alloc_readMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer) {
   if (!handle || !buffer) return;
   int64_t want = buffer->size;
   if (want < 1) return;
   const int64_t got = Load_From_Start(handle, buffer, want);
-  if (got >= 0) lastReadCount = got;
+  if (got >= 0) core.lastReadCount = got;
 }
 
-void TVexaBase::Alloc_headMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t limit) {
+void TIoPart::Alloc_headMemBuffer(uint64_t handle, tag_INMEM_BUFFER* buffer, int64_t limit) {
   if (!handle || !buffer || limit < 1) return;
   const int64_t want = std::min(limit, std::max<int64_t>(0, Stream(handle)->Size()));
   if (want >= 1) Load_From_Start(handle, buffer, want);
 }
 
-void TVexaBase::Free_readMemBuffer(tag_INMEM_BUFFER* buffer) {
+void TIoPart::Free_readMemBuffer(tag_INMEM_BUFFER* buffer) {
   if (!buffer) return;
   Model_Free(buffer->base);
   *buffer = {};
 }
 
-void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer) {
-  lastReadChar = 0;
-  lastReadCount = 0;
+void TIoPart::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer) {
+  core.lastReadChar = 0;
+  core.lastReadCount = 0;
   if (!line || lineSize < 60) {
-    lastReadChar = -1;
+    core.lastReadChar = -1;
     return;
   }
   line[0] = 0;
   line[lineSize - 1] = 0;
   int n = 0;
-  const bool splitKind = Is_One_Of(importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
+  // Stores into the line may alias the part, so the byte loop counts
+  // through a reference of its own rather than reloading `core` per byte.
+  int64_t& readCount = core.lastReadCount;
+  const bool splitKind = Is_One_Of(core.importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
   bool tooLong = false;
   // The LF of a CR LF pair left by the last line is skipped here, so that
   // the line after it takes the run below too.
@@ -348,9 +356,9 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     // reading a large binary file on, byte by byte, in search of a line end
     // would take minutes.
     if (value == 0 && identifyingFile) value = -1;
-    lastReadCount = value < 0 ? 0 : 1;
+    readCount = value < 0 ? 0 : 1;
     if (n > lineSize - 50 && splitKind && (value == ' ' || value == ',' || value == ';')) {
-      if (importFileKind == kKindObj && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
+      if (core.importFileKind == kKindObj && (n == 0 || line[n - 1] != '\\')) line[n++] = '\\';
       value = 13;
     }
     bool complete = false;
@@ -371,18 +379,18 @@ void TVexaBase::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_I
     }
     lastLineByte = uint8_t(value);
     if (complete) {
-      if (n == 0) lastReadChar = value;
+      if (n == 0) core.lastReadChar = value;
       break;
     }
     if (n >= lineSize - 10) {
       if (identifyingFile) break;
-      aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      core.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
       tooLong = true;
       break;
     }
   }
   line[n] = 0;
-  lastReadCount = n;
-  if (n > 0) lastReadChar = 13;
-  if (tooLong) lastReadChar = -1;
+  core.lastReadCount = n;
+  if (n > 0) core.lastReadChar = 13;
+  if (tooLong) core.lastReadChar = -1;
 }

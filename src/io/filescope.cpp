@@ -1,13 +1,14 @@
 #include "io/filescope.h"
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 
 TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buffer)
     : core_(core), buffer_(buffer) {
   if (buffer_) *buffer_ = {};
-  handle_ = path && *path ? core_.MyFileOpen(path, 1) : 0;
-  if (handle_) size_ = core_.GetFileSize(handle_, nullptr);
+  handle_ = path && *path ? core_.Io().MyFileOpen(path, 1) : 0;
+  if (handle_) size_ = core_.Io().GetFileSize(handle_, nullptr);
 }
 
 bool TReadScope::Open_As_Input() {
@@ -25,7 +26,7 @@ void TReadScope::Begin_Read(const char* message) {
 bool TReadScope::Load() {
   if (!handle_ || !buffer_) return false;
   buffer_->size = size_;
-  core_.Alloc_readMemBuffer(handle_, buffer_);
+  core_.Io().Alloc_readMemBuffer(handle_, buffer_);
   return buffer_->base != nullptr;
 }
 
@@ -36,8 +37,8 @@ bool TReadScope::Load_Window() {
 }
 
 void TReadScope::Close() {
-  if (buffer_) core_.Free_readMemBuffer(buffer_);
-  if (handle_) core_.MyFileClose(handle_);
+  if (buffer_) core_.Io().Free_readMemBuffer(buffer_);
+  if (handle_) core_.Io().MyFileClose(handle_);
   handle_ = 0;
 }
 
@@ -48,7 +49,7 @@ TExportScope::~TExportScope() {
 
 bool TExportScope::Open(const char* path, Output output) {
   if (handle_) return false;
-  handle_ = core_.MyFile_OpenWrite(path);
+  handle_ = core_.Io().MyFile_OpenWrite(path);
   if (!handle_) return false;
   direct_ = output == kDirect;
   if (direct_) {
@@ -56,7 +57,7 @@ bool TExportScope::Open(const char* path, Output output) {
     keptBufferActive_ = core_.outFileBufferActive;
     core_.outFileBufferActive = 0;
   } else {
-    core_.Start_outFileBuffer();
+    core_.Io().Start_outFileBuffer();
   }
   return true;
 }
@@ -66,7 +67,7 @@ void TExportScope::Close() {
   if (direct_)
     core_.outFileBufferActive = keptBufferActive_;
   else
-    core_.Flush_Stop_outFileBuffer(handle_);
-  core_.MyFileClose(handle_);
+    core_.Io().Flush_Stop_outFileBuffer(handle_);
+  core_.Io().MyFileClose(handle_);
   handle_ = 0;
 }

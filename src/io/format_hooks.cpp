@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/animation/rwmaya.h"
@@ -48,47 +49,47 @@
 #include "textures/textures_part.h"
 
 // ---- content tests: nonzero when the open stream holds the format -----------------------
-int TVexaBase::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
-int TVexaBase::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->Is_It_CableMod(h) : 0; }
-int TVexaBase::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
-int TVexaBase::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
-int TVexaBase::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
-int TVexaBase::Check_If_IFF(uint64_t h) { return Textures().Is_It_IFF(h, nullptr); }
-int TVexaBase::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
-int TVexaBase::Check_If_ISO8211(uint64_t h) { return rwddf ? rwddf->Is_It_ISO8211(h) : 0; }
-int TVexaBase::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
-int TVexaBase::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
-int TVexaBase::Check_If_Lightscape(uint64_t h) { return rwlp ? rwlp->Is_It_Lightscape(h) : 0; }
-int TVexaBase::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
-int TVexaBase::Check_If_Maya_RTG(uint64_t h) { return rwmaya ? rwmaya->Is_It_RTG(h) : 0; }
+int TIoPart::Check_If_3DStudio(uint64_t h) { return rw3ds ? rw3ds->Is_It_3DStudio(h) : 0; }
+int TIoPart::Check_If_CableMod(uint64_t h) { return rwcablemod ? rwcablemod->Is_It_CableMod(h) : 0; }
+int TIoPart::Check_If_Collada(uint64_t h) { return rwdae ? rwdae->Is_It_DAE(h) : 0; }
+int TIoPart::Check_If_DirectX(uint64_t h) { return rwdirectx ? rwdirectx->Is_It_DirectX(h) : 0; }
+int TIoPart::Check_If_GeoGratis_Canada(uint64_t h) { return rwdxf ? rwdxf->Is_It_GeoGratis_Canada(h) : 0; }
+int TIoPart::Check_If_IFF(uint64_t h) { return core.Textures().Is_It_IFF(h, nullptr); }
+int TIoPart::Check_If_Imagine(uint64_t h) { return rwtddd ? rwtddd->Is_It_Imagine(h) : 0; }
+int TIoPart::Check_If_ISO8211(uint64_t h) { return rwddf ? rwddf->Is_It_ISO8211(h) : 0; }
+int TIoPart::Check_If_Kerkythea(uint64_t) { return 0; }         // always 0: the format is written only
+int TIoPart::Check_If_LAS(uint64_t h) { return rwlas ? rwlas->Is_It_LAS(h) : 0; }
+int TIoPart::Check_If_Lightscape(uint64_t h) { return rwlp ? rwlp->Is_It_Lightscape(h) : 0; }
+int TIoPart::Check_If_LightWave(uint64_t h) { return rwlw ? rwlw->Is_It_LightWave(h) : 0; }
+int TIoPart::Check_If_Maya_RTG(uint64_t h) { return rwmaya ? rwmaya->Is_It_RTG(h) : 0; }
 // The MicroDEM, VistaPro and 3D Metafile tests clear identifyingFile when
 // they end; their forwarders set it again for the rest of the match.
-int TVexaBase::Check_If_3DMF(uint64_t h) {
+int TIoPart::Check_If_3DMF(uint64_t h) {
   const int found = rw3dmf ? rw3dmf->Is_It_3DMF(h) : 0;
   identifyingFile = 1;
   return found;
 }
-int TVexaBase::Check_If_MICRODEM(uint64_t h) {
+int TIoPart::Check_If_MICRODEM(uint64_t h) {
   const int answer = rwdem ? rwdem->Is_It_MICRODEM(h) : 0;
   identifyingFile = 1;
   return answer;
 }
-int TVexaBase::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
-int TVexaBase::Check_If_RealiMation(uint64_t h) { return rwrbs ? rwrbs->Is_It_RealiMation(h) : 0; }
-int TVexaBase::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
-int TVexaBase::Check_If_SceneryAnimator(uint64_t h) { return rwdem ? rwdem->Is_It_SceneryAnimator(h) : 0; }
-int TVexaBase::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
-int TVexaBase::Check_If_trueSpace(uint64_t h) { return rwts ? rwts->Is_It_trueSpace(h) : 0; }
-int TVexaBase::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
-int TVexaBase::Check_If_VistaPro(uint64_t h) {
+int TIoPart::Check_If_Modo(uint64_t h) { return rwlw ? rwlw->Is_It_Modo(h) : 0; }
+int TIoPart::Check_If_RealiMation(uint64_t h) { return rwrbs ? rwrbs->Is_It_RealiMation(h) : 0; }
+int TIoPart::Check_If_SatelliteToolKit(uint64_t h) { return rwstk ? rwstk->Is_It_SatelliteToolKit(h) : 0; }
+int TIoPart::Check_If_SceneryAnimator(uint64_t h) { return rwdem ? rwdem->Is_It_SceneryAnimator(h) : 0; }
+int TIoPart::Check_If_Sculpt(uint64_t h) { return rwsc ? rwsc->Is_It_Sculpt(h) : 0; }
+int TIoPart::Check_If_trueSpace(uint64_t h) { return rwts ? rwts->Is_It_trueSpace(h) : 0; }
+int TIoPart::Check_If_VideoScape(uint64_t h) { return rwlw ? rwlw->Is_It_VideoScape(h) : 0; }
+int TIoPart::Check_If_VistaPro(uint64_t h) {
   const int answer = rwdem ? rwdem->Is_It_VistaPro(h) : 0;
   identifyingFile = 1;
   return answer;
 }
-int TVexaBase::Check_If_VRML(uint64_t h) { return rwvrml ? rwvrml->Is_It_VRML(h) : 0; }
-int TVexaBase::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
-int TVexaBase::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
-int TVexaBase::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
+int TIoPart::Check_If_VRML(uint64_t h) { return rwvrml ? rwvrml->Is_It_VRML(h) : 0; }
+int TIoPart::Check_If_Wavefront(uint64_t h) { return rwwft ? rwwft->Is_It_Wavefront(h) : 0; }
+int TIoPart::Check_If_XSI(uint64_t h) { return rwxsi ? rwxsi->Is_It_XSI(h) : 0; }
+int TIoPart::Check_If_XYZ(uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ(h) : 0; }
 
 int Check_XYZ_Points(TVexaBase&, uint64_t h) { return rwdxf ? rwdxf->Is_It_XYZ_Points(h) : 0; }
 
@@ -98,8 +99,8 @@ namespace kind_io {
 // among the first lines, the first word one of the keys (any letter case).
 int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
   char head[512];
-  v.MyFileRewind(h, nullptr);
-  const int64_t n = v.MyFileRead(h, head, int64_t(sizeof head - 1), nullptr);
+  v.Io().MyFileRewind(h, nullptr);
+  const int64_t n = v.Io().MyFileRead(h, head, int64_t(sizeof head - 1), nullptr);
   if (n <= 0) return 0;
   std::string text(head, size_t(n));
   for (char& c : text) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -120,7 +121,7 @@ int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
 // map.
 void Read_Kind_Picture(TVexaBase& core, const char* path) {
   TKeepValues kept;
-  kept.Set(core.Textures().bitmapConvertMode, core.toDemFlag ? 1 : 0);
+  kept.Set(core.Textures().bitmapConvertMode, core.Io().toDemFlag ? 1 : 0);
   core.Textures().Read_inputMap8_File(path);
 }
 void Read_Kind_Imagine(TVexaBase&, const char* path) {
@@ -336,10 +337,10 @@ void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
 // The grid save commands pass through the landscape kinds: heights as
 // ASCII (1) or binary (2), points (5); otherwise the landscape itself.
 void Write_Kind_Landscape(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  if (v.demSaveMode == 5) {
+  if (v.Io().demSaveMode == 5) {
     if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
-  } else if (v.demSaveMode == 1 || v.demSaveMode == 2) {
-    if (rwdem) rwdem->Write_DEM_Heights_File(path, v.demSaveMode == 1 ? 0 : 1);
+  } else if (v.Io().demSaveMode == 1 || v.Io().demSaveMode == 2) {
+    if (rwdem) rwdem->Write_DEM_Heights_File(path, v.Io().demSaveMode == 1 ? 0 : 1);
   } else if (rwdem) {
     rwdem->Write_SANM_VistaPro_File(path);
   }
@@ -383,7 +384,7 @@ void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tdddGroup = 0;
   kept.Set(m->splitCount, 0);
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) m->currentGrid->proxyLayer->display = 1;
-  rwtddd->cloudColorFlag = v.tdddCloudColors;
+  rwtddd->cloudColorFlag = v.Io().tdddCloudColors;
   m->tdddData = rwtddd->Make_TDDD_Objects(first);
   if (m->tdddData) rwtddd->WriteTDDD(path, m->tdddData, first);
 }
@@ -398,7 +399,7 @@ void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 }
 // The elevation contour map (selector 3), else the view as a picture.
 void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
-  if (core.demSaveMode == 3) {
+  if (core.Io().demSaveMode == 3) {
     core.TerrainFormats().Write_BMP_ContourMap_File(path);
     return;
   }

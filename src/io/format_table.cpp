@@ -9,11 +9,12 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/kind_adapters.h"
 
 namespace {
 using namespace kind_io;
-#define VEXA_TEST(name) [](TVexaBase& v, uint64_t h) { return v.name(h); }
+#define VEXA_TEST(name) [](TVexaBase& v, uint64_t h) { return v.Io().name(h); }
 constexpr unsigned kConfirm = kConfirmByExtension, kGrid = kGridInput, kThumb = kThumbnailKind;
 
 // clang-format off
@@ -378,7 +379,7 @@ const int* Extension_Dialog_Kinds() { return kExtensionDialogKinds.data(); }
 
 const char* Output_Type_Label(const TVexaBase& core, int outputType) {
   if (outputType < 0 || outputType >= kOutputTypes) return "";
-  const char* label = core.typeLabels[kOutputLabelBase + outputType];
+  const char* label = core.Io().typeLabels[kOutputLabelBase + outputType];
   return label ? label : "";
 }
 
@@ -386,7 +387,7 @@ const char* Output_Type_Pattern(const TVexaBase& core, int outputType) {
   if (outputType < 0 || outputType >= kOutputTypes) return "";
   const tag_OUTPUT_ROW& row = kOutputRows[outputType];
   if (row.fixedPattern) return row.fixedPattern;
-  return row.kind >= 0 ? core.savePatterns[row.kind] : "";
+  return row.kind >= 0 ? core.Io().savePatterns[row.kind] : "";
 }
 
 // ---- the match table and the reader and writer of each kind ---------------------------------------

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -29,39 +30,39 @@ const char* File_Kind_Dialog_Name(int kind) {
 }
 
 void TVexaBase::Init_FileExtensions() {
-  std::memset(defaultOpenPatterns, 0, sizeof defaultOpenPatterns);
-  std::memset(defaultSavePatterns, 0, sizeof defaultSavePatterns);
-  std::memset(defaultAttributePatterns, 0, sizeof defaultAttributePatterns);
+  std::memset(Io().defaultOpenPatterns, 0, sizeof Io().defaultOpenPatterns);
+  std::memset(Io().defaultSavePatterns, 0, sizeof Io().defaultSavePatterns);
+  std::memset(Io().defaultAttributePatterns, 0, sizeof Io().defaultAttributePatterns);
   for (int k = 0; k < kFileKinds; ++k) {
-    my_strcpy(defaultOpenPatterns[k], sizeof defaultOpenPatterns[k], Kind_Row(k).openPattern);
-    my_strcpy(defaultSavePatterns[k], sizeof defaultSavePatterns[k], Kind_Row(k).savePattern);
+    my_strcpy(Io().defaultOpenPatterns[k], sizeof Io().defaultOpenPatterns[k], Kind_Row(k).openPattern);
+    my_strcpy(Io().defaultSavePatterns[k], sizeof Io().defaultSavePatterns[k], Kind_Row(k).savePattern);
   }
-  my_strcpy(defaultAttributePatterns[0], sizeof defaultAttributePatterns[0], "*.iob");
-  my_strcpy(defaultAttributePatterns[1], sizeof defaultAttributePatterns[1], "*.lwo");
-  std::memcpy(openPatterns, defaultOpenPatterns, sizeof openPatterns);
-  std::memcpy(savePatterns, defaultSavePatterns, sizeof savePatterns);
-  std::memcpy(attributePatterns, defaultAttributePatterns, sizeof attributePatterns);
+  my_strcpy(Io().defaultAttributePatterns[0], sizeof Io().defaultAttributePatterns[0], "*.iob");
+  my_strcpy(Io().defaultAttributePatterns[1], sizeof Io().defaultAttributePatterns[1], "*.lwo");
+  std::memcpy(Io().openPatterns, Io().defaultOpenPatterns, sizeof Io().openPatterns);
+  std::memcpy(Io().savePatterns, Io().defaultSavePatterns, sizeof Io().savePatterns);
+  std::memcpy(Io().attributePatterns, Io().defaultAttributePatterns, sizeof Io().attributePatterns);
 }
 
 void TVexaBase::Init_Labels() {
   // The core's construction enables every type and empties the list maps
   // before the labels are made.
-  std::memset(inTypeEnabled, 1, sizeof inTypeEnabled);
-  std::memset(inTypeShown, 1, sizeof inTypeShown);
-  std::memset(outTypeEnabled, 1, sizeof outTypeEnabled);
-  std::memset(outTypeShown, 1, sizeof outTypeShown);
-  std::memset(inComboTypes, 0, sizeof inComboTypes);
-  std::memset(outComboTypes, 0, sizeof outComboTypes);
-  std::memset(inRowIndex, 0, sizeof inRowIndex);
-  inLabelCount = outLabelCount = 0;
+  std::memset(Io().inTypeEnabled, 1, sizeof Io().inTypeEnabled);
+  std::memset(Io().inTypeShown, 1, sizeof Io().inTypeShown);
+  std::memset(Io().outTypeEnabled, 1, sizeof Io().outTypeEnabled);
+  std::memset(Io().outTypeShown, 1, sizeof Io().outTypeShown);
+  std::memset(Io().inComboTypes, 0, sizeof Io().inComboTypes);
+  std::memset(Io().outComboTypes, 0, sizeof Io().outComboTypes);
+  std::memset(Io().inRowIndex, 0, sizeof Io().inRowIndex);
+  Io().inLabelCount = Io().outLabelCount = 0;
 
-  std::memset(inDisplayLabels, 0, sizeof inDisplayLabels);
-  std::memset(outDisplayLabels, 0, sizeof outDisplayLabels);
+  std::memset(Io().inDisplayLabels, 0, sizeof Io().inDisplayLabels);
+  std::memset(Io().outDisplayLabels, 0, sizeof Io().outDisplayLabels);
   std::memset(outTypeFilters, 0, sizeof outTypeFilters);
   int n = 0;
-  for (int t = 0; t < kInputTypes; ++t) typeLabels[n++] = Input_Row(t).label;
-  typeLabels[n++] = nullptr;
-  for (int t = 0; t < kOutputTypes; ++t) typeLabels[n++] = Output_Row(t).label;
-  typeLabels[n++] = nullptr;
-  for (const char* word : kWordLists) typeLabels[n++] = word;
+  for (int t = 0; t < kInputTypes; ++t) Io().typeLabels[n++] = Input_Row(t).label;
+  Io().typeLabels[n++] = nullptr;
+  for (int t = 0; t < kOutputTypes; ++t) Io().typeLabels[n++] = Output_Row(t).label;
+  Io().typeLabels[n++] = nullptr;
+  for (const char* word : kWordLists) Io().typeLabels[n++] = word;
 }

@@ -14,6 +14,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -88,48 +89,48 @@ void Put_LE_Float(uint8_t* p, float f) {
 
 // ---- text lines ---------------------------------------------------------------------------------
 
-int64_t TVexaBase::Write_Text_Buffer(uint64_t stream, int indent, int newline, int alwaysIndent) {
+int64_t TIoPart::Write_Text_Buffer(uint64_t stream, int indent, int newline, int alwaysIndent) {
   int64_t result = 0;
-  if (indent > 0 && (alwaysIndent || !noIndent)) {
+  if (indent > 0 && (alwaysIndent || !core.noIndent)) {
     for (int i = 0; i < indent && i < 200; ++i) {
       result = MyFileWrite(stream, "  ", 2);
-      lastWriteResult = result;
+      core.lastWriteResult = result;
       if (result < 0) break;
     }
   }
   if (result >= 0) {
-    size_t n = std::strlen(lineBuffer);
-    if (n) result = lastWriteResult = MyFileWrite(stream, lineBuffer, int64_t(n));
+    size_t n = std::strlen(core.lineBuffer);
+    if (n) result = core.lastWriteResult = MyFileWrite(stream, core.lineBuffer, int64_t(n));
   }
   if (result >= 0 && newline) {
-    const char* end = lineEnd ? lineEnd : "\r\n";
-    result = lastWriteResult = MyFileWrite(stream, end, int64_t(std::strlen(end)));
+    const char* end = core.lineEnd ? core.lineEnd : "\r\n";
+    result = core.lastWriteResult = MyFileWrite(stream, end, int64_t(std::strlen(end)));
   }
-  if (result < 0) ++errorCount;
+  if (result < 0) ++core.errorCount;
   return result;
 }
 
 // Every text format writes its lines the same way until its own object
 // brings a writer of its own.
-int64_t TVexaBase::aka_Write_WFT_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
-int64_t TVexaBase::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
-int64_t TVexaBase::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
+int64_t TIoPart::aka_Write_WFT_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
+int64_t TIoPart::aka_Write_POV_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 1); }
+int64_t TIoPart::aka_Write_RWX_Buffer(uint64_t stream, int indent) { return Write_Text_Buffer(stream, indent, 1, 0); }
 int64_t TTerrainFormatsPart::aka_Write_3DMF_Buffer(uint64_t stream, int indent) {
-  return core.Write_Text_Buffer(stream, indent, 1, 1);
+  return core.Io().Write_Text_Buffer(stream, indent, 1, 1);
 }
 
 void TTerrainFormatsPart::aka_Write_3DS_Float1(uint64_t stream, float value) {
   uint8_t b[4];
   Put_LE_Float(b, value);
-  if ((core.lastWriteResult = core.MyFileWrite(stream, b, 4)) < 0) ++core.errorCount;
+  if ((core.lastWriteResult = core.Io().MyFileWrite(stream, b, 4)) < 0) ++core.errorCount;
 }
 
-void TVexaBase::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {
+void TIoPart::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {
   uint8_t b[12];
   Put_LE_Float(b, x);
   Put_LE_Float(b + 4, y);
   Put_LE_Float(b + 8, z);
-  if ((lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++errorCount;
+  if ((core.lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++core.errorCount;
 }
 
 // ---- the chunk walk shared by the writers -------------------------------------------------------
@@ -155,33 +156,33 @@ bool Is_Closed_Outline(const tag_DXF_DATA* c) { return c->ghostOutline != 0; }
 
 // One vertex in the output's form: v as held, s scaled. False when the list
 // must stop: a write failed, or the kind writes no vertex list.
-bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const tag_FVECTOR& s, bool listMode,
+bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const tag_FVECTOR& s, bool listMode,
                                     int& label) {
-  const int kind = exportFileKind;
+  const int kind = core.exportFileKind;
   char* tx = outNumberText[0];
   char* ty = outNumberText[1];
   char* tz = outNumberText[2];
   auto text3 = [&](double a, double b, double c) {
-    FormatOutFloat(tx, 40, vertOutFormatStr, a);
-    FormatOutFloat(ty, 40, vertOutFormatStr, b);
-    FormatOutFloat(tz, 40, vertOutFormatStr, c);
+    FormatOutFloat(tx, 40, core.vertOutFormatStr, a);
+    FormatOutFloat(ty, 40, core.vertOutFormatStr, b);
+    FormatOutFloat(tz, 40, core.vertOutFormatStr, c);
   };
   auto direct = [&](const char* text) {
-    int64_t r = lastWriteResult = MyFileWrite(stream, text, int64_t(std::strlen(text)));
-    if (r < 0) ++errorCount;
+    int64_t r = core.lastWriteResult = MyFileWrite(stream, text, int64_t(std::strlen(text)));
+    if (r < 0) ++core.errorCount;
     return r;
   };
   char tu[40], tv[40];
   auto textUV = [&](float u, float v, bool absolute) {
-    FormatOutFloat(tu, 40, uvOutFormatStr, absolute ? std::fabs(double(u)) : double(u));
-    FormatOutFloat(tv, 40, uvOutFormatStr, absolute ? std::fabs(double(v)) : double(v));
+    FormatOutFloat(tu, 40, core.uvOutFormatStr, absolute ? std::fabs(double(u)) : double(u));
+    FormatOutFloat(tv, 40, core.uvOutFormatStr, absolute ? std::fabs(double(v)) : double(v));
   };
 
   switch (kind) {
     case kKindImagine:
-      chunkLVector[0] = Double_To_Imagine_Int32(s.x);
-      chunkLVector[1] = Double_To_Imagine_Int32(s.y);
-      chunkLVector[2] = Double_To_Imagine_Int32(s.z);
+      chunkLVector[0] = core.Double_To_Imagine_Int32(s.x);
+      chunkLVector[1] = core.Double_To_Imagine_Int32(s.y);
+      chunkLVector[2] = core.Double_To_Imagine_Int32(s.z);
       WriteChunk_LVector(stream);
       break;
     case kKindLightWave:
@@ -192,8 +193,8 @@ bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const
       WriteChunk_Float3(stream);
       break;
     case kKindVideoScape:
-      my_sprintf(lineBuffer, sizeof lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
-      if (direct(lineBuffer) < 0 || errorCount) return false;
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
+      if (direct(core.lineBuffer) < 0 || core.errorCount) return false;
       break;
     case kKindSculpt:
       chunkLong[0] = Trunc_Int32(s.x);
@@ -204,20 +205,20 @@ bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const
     case kKind3ds:
       if (ascii3ds && listMode) {
         textUV(v.u, v.v, false);
-        my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f U: %s V: %s\r\n", label++,
+        my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f U: %s V: %s\r\n", label++,
                    s.x, s.y, s.z, tu, tv);
-        direct(lineBuffer);
+        direct(core.lineBuffer);
       } else if (ascii3ds) {
-        my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f\r\n", label++, s.x, s.y,
+        my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "Vertex %d:  X: %.6f Y: %.6f Z: %.6f\r\n", label++, s.x, s.y,
                    s.z);
-        direct(lineBuffer);
+        direct(core.lineBuffer);
       } else {
         aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
       }
       break;
     case kKindTrueSpace: {
       double y = s.y, z = s.z;
-      if (avatarOut && forAW) {
+      if (core.avatarOut && core.forAW) {
         y = s.z;
         z = -s.y;
       }
@@ -226,61 +227,61 @@ bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const
         Put_LE_Float(b, my_double_to_float(s.x));
         Put_LE_Float(b + 4, my_double_to_float(y));
         Put_LE_Float(b + 8, my_double_to_float(z));
-        if ((lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++errorCount;
+        if ((core.lastWriteResult = MyFileWrite(stream, b, 12)) < 0) ++core.errorCount;
       } else {
-        my_sprintf(lineBuffer, sizeof lineBuffer, "\n%.6f %.6f %.6f", s.x, y, z);
-        direct(lineBuffer);
+        my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "\n%.6f %.6f %.6f", s.x, y, z);
+        direct(core.lineBuffer);
       }
       break;
     }
     case kKindObj:
-      text3(s.x, s.z, companionSave ? s.y : -s.y);
-      my_sprintf(lineBuffer, sizeof lineBuffer, "v %s %s %s", tx, ty, tz);
+      text3(s.x, s.z, core.companionSave ? s.y : -s.y);
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "v %s %s %s", tx, ty, tz);
       aka_Write_WFT_Buffer(stream, 0);
       break;
     case kKindVrml:
       text3(s.x, s.z, -s.y);
-      my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%s %s %s,", tx, ty, tz);
       aka_Write_VRML_Buffer(stream, textIndent, 1);
       break;
     case kKindPov:
       text3(s.x, s.z, s.y);
-      my_sprintf(lineBuffer, sizeof lineBuffer, "<%s, %s, %s>,", tx, ty, tz);
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "<%s, %s, %s>,", tx, ty, tz);
       aka_Write_POV_Buffer(stream, 2);
       break;
     case kKindRwx: {
       text3(s.x, s.z, -s.y);
-      my_sprintf(lineBuffer, sizeof lineBuffer, "Vertex %s %s %s", tx, ty, tz);
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "Vertex %s %s %s", tx, ty, tz);
       // A pending prelight keeps the UV pair even on a vertex without one.
       if (listMode && (rwxPrelightPending || v.mark != -1)) {
         textUV(v.u, v.v, true);
         char uv[100];
         my_sprintf(uv, sizeof uv, " UV %s %s", tu, tv);
-        my_strcat(lineBuffer, sizeof lineBuffer, uv);
+        my_strcat(core.lineBuffer, sizeof core.lineBuffer, uv);
       }
       if (rwxPrelightPending) {
         rwxPrelightPending = 0;
         char pre[200];
-        my_sprintf(pre, sizeof pre, " %s %s %s %s", noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
+        my_sprintf(pre, sizeof pre, " %s %s %s %s", core.noRwxSpecialChar ? "prelight" : "#! prelight", rwxPrelightText[0],
                    rwxPrelightText[1], rwxPrelightText[2]);
-        my_strcat(lineBuffer, sizeof lineBuffer, pre);
+        my_strcat(core.lineBuffer, sizeof core.lineBuffer, pre);
       }
-      if (rwxVertexLabel) {
+      if (core.rwxVertexLabel) {
         char tag[20];
         my_sprintf(tag, sizeof tag, " #%d", ++rwxVertexLabelCount);
-        my_strcat(lineBuffer, sizeof lineBuffer, tag);
+        my_strcat(core.lineBuffer, sizeof core.lineBuffer, tag);
       }
       aka_Write_RWX_Buffer(stream, textIndent);
       break;
     }
     case kKindX3d:
       text3(s.x, s.z, -s.y);
-      my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%s %s %s,", tx, ty, tz);
       aka_Write_X3D_Buffer(stream, textIndent);
       break;
     case kKindOpenInventor:
       text3(s.x, s.z, -s.y);
-      my_sprintf(lineBuffer, sizeof lineBuffer, "%s %s %s,", tx, ty, tz);
+      my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%s %s %s,", tx, ty, tz);
       aka_Write_Open_Inventor_Buffer(stream, textIndent);
       break;
     default: return false;  // DXF and the rest carry coordinates in their entities
@@ -288,23 +289,23 @@ bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const
   return true;
 }
 
-void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, int multiMaterial) {
+void TIoPart::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, int multiMaterial) {
   if (!chunk || !chunk->vertexs) return;
-  const int kind = exportFileKind;
+  const int kind = core.exportFileKind;
   int label = firstLabel;
   // An avatar saved as boxes writes the eight corners of the limb's box.
-  const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes && dummyLimbVertexs;
+  const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes && dummyLimbVertexs;
   // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
   tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(chunk->uvListSort);
   const bool listMode =
-      !limb && uvOut && Is_One_Of(kind, {kKindRwx, kKind3ds}) && chunk->uvList && sorted && chunk->uvListGroups > 0;
+      !limb && core.uvOut && Is_One_Of(kind, {kKindRwx, kKind3ds}) && chunk->uvList && sorted && chunk->uvListGroups > 0;
   const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
-  if (listMode && !uvOutFormatStr[0]) Textures().Set_uvOutFormatStr();
+  if (listMode && !core.uvOutFormatStr[0]) core.Textures().Set_uvOutFormatStr();
   tag_FVECTOR work{};
   auto fetch = [&](int i) -> tag_FVECTOR* {
     if (i >= count) return nullptr;
-    if (limb) return Get_Vertex(dummyLimbVertexs, i);
-    if (!listMode) return Get_Vertex(chunk->vertexs, i);
+    if (limb) return core.Get_Vertex(dummyLimbVertexs, i);
+    if (!listMode) return core.Get_Vertex(chunk->vertexs, i);
     const tag_VERTUV* e = sorted[i];
     if (!e) return nullptr;
     work = tag_FVECTOR{};
@@ -315,7 +316,7 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
   };
 
   tag_FVECTOR* next = fetch(0);
-  for (int i = 0; i < count && next && errorCount == 0; ++i) {
+  for (int i = 0; i < count && next && core.errorCount == 0; ++i) {
     tag_FVECTOR v = *next;
     if (multiMaterial && kind == kKindRwx && v.mark == 0) v.mark = -1;  // no texture coordinate
     tag_FVECTOR s = v;
@@ -325,12 +326,12 @@ void TVexaBase::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel
   }
 }
 
-void TVexaBase::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  const int kind = exportFileKind;
-  for (int pass = 0; pass < 2 && errorCount == 0; ++pass) {
-    if (pass == 1 && !saveLines) break;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && errorCount == 0; l = l->next) {
+void TIoPart::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int kind = core.exportFileKind;
+  for (int pass = 0; pass < 2 && core.errorCount == 0; ++pass) {
+    if (pass == 1 && !core.saveLines) break;
+    for (tag_DXF_LAYER* l = m->firstLayer; l && core.errorCount == 0; l = l->next) {
       if (!l->display) continue;
       Walk_Layer_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {
         bool take = pass == 0
@@ -338,9 +339,9 @@ void TVexaBase::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
                         : c->vertexCount > 0 && c->edgeCount > 0 && c->faceCount == 0 &&
                               !(Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape}));
         if (take) WritePoints(stream, c, 0, 0);
-        return errorCount == 0;
+        return core.errorCount == 0;
       });
-      CheckCancelAbort();
+      core.CheckCancelAbort();
     }
   }
 }
@@ -352,27 +353,27 @@ namespace {
 void Dxf_Corner(TVexaBase& v, uint64_t stream, int slot, const tag_FVECTOR* p) {
   if (!p) return;  // a missing vertex writes no groups
   tag_FVECTOR s = *p;
-  v.Scale_FVector_By_OutFactor(&s, p);
-  v.aka_Write_DXF_Float(stream, 10 + slot, s.x);
-  v.aka_Write_DXF_Float(stream, 20 + slot, s.y);
-  v.aka_Write_DXF_Float(stream, 30 + slot, s.z);
+  v.Io().Scale_FVector_By_OutFactor(&s, p);
+  v.Io().aka_Write_DXF_Float(stream, 10 + slot, s.x);
+  v.Io().aka_Write_DXF_Float(stream, 20 + slot, s.y);
+  v.Io().aka_Write_DXF_Float(stream, 30 + slot, s.z);
 }
 
 // A LightWave polygon index: two bytes below 0xFF00, else four with the top byte set.
 void Lw_Index(TVexaBase& v, uint64_t stream, int index) {
   if (index >= 0 && index < 0xFF00) {
-    v.chunkUWord = uint16_t(index);
-    v.WriteChunk_UWord(stream);
+    v.Io().chunkUWord = uint16_t(index);
+    v.Io().WriteChunk_UWord(stream);
   } else {
-    v.chunkULong = uint32_t(index) + 0xFF000000u;
-    v.WriteChunk_ULong(stream);
+    v.Io().chunkULong = uint32_t(index) + 0xFF000000u;
+    v.Io().WriteChunk_ULong(stream);
   }
 }
 }  // namespace
 
 namespace {
 bool Face_Out_Direct(TVexaBase& v, uint64_t stream, const void* data, int64_t n) {
-  const int64_t r = v.lastWriteResult = v.MyFileWrite(stream, data, n);
+  const int64_t r = v.lastWriteResult = v.Io().MyFileWrite(stream, data, n);
   if (r < 0) ++v.errorCount;
   return r >= 0;
 }
@@ -405,13 +406,13 @@ Face_Chunk_Plan Plan_Chunk_Faces(const TVexaBase& v, tag_DXF_DATA* c, const tag_
   Face_Chunk_Plan p;
   // An avatar saved as boxes writes the limb's twelve faces instead.
   p.limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && v.avatarOut && v.saveAsBoundingBoxes &&
-           v.dummyLimbVertexs && v.dummyLimbFaces;
+           v.Io().dummyLimbVertexs && v.Io().dummyLimbFaces;
   p.quadPath = v.quadFace && ((c->quadCount > 0 && Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo,
                                                                     kKindVideoScape, kKindObj, kKindLightscape,
                                                                     kKindRwx})) ||
                               (kind == kKindRwx && p.limb));
-  p.faces = p.limb ? v.dummyLimbFaces : c->faces;
-  p.vertexs = p.limb ? v.dummyLimbVertexs : c->vertexs;
+  p.faces = p.limb ? v.Io().dummyLimbFaces : c->faces;
+  p.vertexs = p.limb ? v.Io().dummyLimbVertexs : c->vertexs;
   p.faceTotal = p.limb ? 12 : c->faceCount;
   p.vertexTotal = p.limb ? 8 : c->vertexCount;
   p.uvl = static_cast<const tag_VERTUV*>(c->uvList);
@@ -438,9 +439,9 @@ struct Out_Face {
 };
 
 void Write_Dxf_Face(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer, const Out_Face& q) {
-  v.aka_Write_DXF_String(stream, 0, "3DFACE");
-  v.aka_Write_DXF_Name(stream, 8, layer->outName);
-  if (v.dxfColorOut) v.aka_Write_DXF_Int(stream, 62, layer->origLD.colorNumber);
+  v.Io().aka_Write_DXF_String(stream, 0, "3DFACE");
+  v.Io().aka_Write_DXF_Name(stream, 8, layer->outName);
+  if (v.Io().dxfColorOut) v.Io().aka_Write_DXF_Int(stream, 62, layer->origLD.colorNumber);
   const tag_FVECTOR* corner[4];
   if (q.quad) {
     if (v.lightscapeFaces) {
@@ -464,8 +465,8 @@ void Write_Lw_Polygon(TVexaBase& v, uint64_t stream, const tag_DXF_LAYER* layer,
     Put_BE16(b + 2 + 2 * count, layer->lwSurfaceNumber);
     Face_Out_Direct(v, stream, b, 4 + 2 * count);
   } else {
-    v.chunkUWord = uint16_t(count);
-    v.WriteChunk_UWord(stream);
+    v.Io().chunkUWord = uint16_t(count);
+    v.Io().WriteChunk_UWord(stream);
     for (int k = 0; k < count; ++k) Lw_Index(v, stream, idx[k]);
   }
 }
@@ -493,7 +494,7 @@ void Write_Sculpt_Face(TVexaBase& v, uint64_t stream, const tag_DXF_DATA* c, con
 
 // False when the write failed.
 bool Write_3ds_Face(TVexaBase& v, uint64_t stream, int* faceLabel, const Out_Face& q) {
-  if (v.ascii3ds) {
+  if (v.Io().ascii3ds) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Face %d:  A: %d B: %d C: %d AB:1 BC:1 CA:1\r\n", (*faceLabel)++,
                q.c, q.b, q.a);
     return Face_Out_Line(v, stream) && v.errorCount == 0;
@@ -510,7 +511,7 @@ void Write_TrueSpace_Face(TVexaBase& v, uint64_t stream, int multiMaterial, bool
   int material = multiMaterial ? q.face->surface : 0;
   if (material < 0) material = 0;
   const int ta = texMode ? q.t[0] : q.a, tb = texMode ? q.t[1] : q.b, tc = texMode ? q.t[2] : q.c;
-  if (v.binaryTrueSpace) {
+  if (v.Io().binaryTrueSpace) {
     uint8_t rec[29] = {};
     Put_LE16(rec + 1, 3);
     Put_LE16(rec + 3, material);
@@ -540,7 +541,7 @@ void Write_Obj_Face(TVexaBase& v, uint64_t stream, bool texMode, bool normMode, 
       my_sprintf(corner, sizeof corner, " %d", vi[k] + 1);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, corner);
   }
-  v.aka_Write_WFT_Buffer(stream, 0);
+  v.Io().aka_Write_WFT_Buffer(stream, 0);
 }
 
 void Write_Lightscape_Face(TVexaBase& v, uint64_t stream, tag_DXF_DATA* c, tag_DXF_LAYER* layer, bool lpTexture,
@@ -557,7 +558,7 @@ void Write_Lightscape_Face(TVexaBase& v, uint64_t stream, tag_DXF_DATA* c, tag_D
     for (int k = 0; k < 4; ++k)
       if (corner[k] && uv[k]) corner[k]->mark = 1, corner[k]->u = uv[k][0], corner[k]->v = uv[k][1];
   }
-  v.Write_LP_Entity(stream, q.va, q.vb, q.vc, corner[3], layer);
+  v.Io().Write_LP_Entity(stream, q.va, q.vb, q.vc, corner[3], layer);
   // The flag word and u, v go back to what the vertex held: they are the
   // model's, not scratch of this writer.
   if (lpTexture)
@@ -566,20 +567,20 @@ void Write_Lightscape_Face(TVexaBase& v, uint64_t stream, tag_DXF_DATA* c, tag_D
 }
 
 void Write_Rwx_Face(TVexaBase& v, uint64_t stream, const char* tagText, const Out_Face& q) {
-  const int o = v.rwxVertexBase + 1;
+  const int o = v.Io().rwxVertexBase + 1;
   if (q.triangle)
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Triangle %d %d %d%s", q.c + o, q.b + o, q.a + o, tagText);
   else
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "Quad %d %d %d %d%s", q.d + o, q.c + o, q.b + o, q.a + o, tagText);
-  v.aka_Write_RWX_Buffer(stream, v.textIndent);
+  v.Io().aka_Write_RWX_Buffer(stream, v.Io().textIndent);
 }
 }  // namespace
 
-int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base,
+int TIoPart::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base,
                           int multiMaterial) {
   if (!layer) return base;
-  tag_OBJECT_DATA* m = currentModel;
-  const int kind = exportFileKind;
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int kind = core.exportFileKind;
   const tag_LAYERDATA& ld = layer->origLD;
   char tagText[20] = {};
   if (kind == kKindRwx && !m->demActive && ld.polygonTag > 0)
@@ -590,31 +591,31 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   bool stop = false;
 
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
-    if (c->text && kind == kKindDxf && textAsText) return true;
+    if (c->text && kind == kKindDxf && core.textAsText) return true;
     const int chunkBase = base;
-    const Face_Chunk_Plan plan = Plan_Chunk_Faces(*this, c, layer);
+    const Face_Chunk_Plan plan = Plan_Chunk_Faces(core, c, layer);
     if (!c->faces || c->faceCount <= 0) return true;
     int uvPos = 0, nPos = 0;
 
-    for (int f = 0; f < plan.faceTotal && errorCount == 0; ++f) {
+    for (int f = 0; f < plan.faceTotal && core.errorCount == 0; ++f) {
       Out_Face q{};
-      q.face = Get_Connect(plan.faces, f);
+      q.face = core.Get_Connect(plan.faces, f);
       if (!q.face) break;
       q.f = f;
       q.a = q.face->verts[0], q.b = q.face->verts[1], q.c = q.d = q.face->verts[2];
       if (plan.quadPath) {
         if (q.face->quadPart != 1) continue;  // second halves come with their first
         if (q.face->quadMate >= 1 && q.face->quadMate <= plan.faceTotal) {
-          if (tag_CONNECT* mate = Get_Connect(plan.faces, q.face->quadMate - 1)) {
+          if (tag_CONNECT* mate = core.Get_Connect(plan.faces, q.face->quadMate - 1)) {
             q.d = mate->verts[1];
             q.quad = true;
           }
         }
       }
-      q.va = Get_Vertex(plan.vertexs, q.a);
-      q.vb = Get_Vertex(plan.vertexs, q.b);
-      q.vc = Get_Vertex(plan.vertexs, q.c);
-      q.vd = q.quad ? Get_Vertex(plan.vertexs, q.d) : nullptr;
+      q.va = core.Get_Vertex(plan.vertexs, q.a);
+      q.vb = core.Get_Vertex(plan.vertexs, q.b);
+      q.vc = core.Get_Vertex(plan.vertexs, q.c);
+      q.vd = q.quad ? core.Get_Vertex(plan.vertexs, q.d) : nullptr;
       // An index outside the chunk's vertices is never written.
       auto valid = [&](int i) { return i >= 0 && i < plan.vertexTotal; };
       // The lists hold entries for every face, so take them before any skip.
@@ -650,36 +651,36 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
 
       switch (kind) {
         case kKindDxf:
-          Write_Dxf_Face(*this, stream, layer, q);
-          if (errorCount) stop = true;
+          Write_Dxf_Face(core, stream, layer, q);
+          if (core.errorCount) stop = true;
           break;
         case kKindLightWave:
         case kKindModo: {
           const int idx[4] = {q.a, q.b, q.c, q.d};
-          Write_Lw_Polygon(*this, stream, layer, q.triangle ? 3 : 4, idx);
-          if (errorCount) stop = true;
+          Write_Lw_Polygon(core, stream, layer, q.triangle ? 3 : 4, idx);
+          if (core.errorCount) stop = true;
           break;
         }
         case kKindVideoScape:
           if (q.triangle)
-            my_sprintf(lineBuffer, sizeof lineBuffer, "3 %d %d %d %d\n", q.a, q.b, q.c, ld.vsColor);
+            my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "3 %d %d %d %d\n", q.a, q.b, q.c, ld.vsColor);
           else
-            my_sprintf(lineBuffer, sizeof lineBuffer, "4 %d %d %d %d %d\n", q.a, q.b, q.c, q.d, ld.vsColor);
-          if (!Face_Out_Line(*this, stream) || errorCount) stop = true;
+            my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "4 %d %d %d %d %d\n", q.a, q.b, q.c, q.d, ld.vsColor);
+          if (!Face_Out_Line(core, stream) || core.errorCount) stop = true;
           break;
-        case kKindSculpt: Write_Sculpt_Face(*this, stream, c, ld, q); break;
+        case kKindSculpt: Write_Sculpt_Face(core, stream, c, ld, q); break;
         case kKind3ds:
-          if (!Write_3ds_Face(*this, stream, &faceLabel, q)) stop = true;
+          if (!Write_3ds_Face(core, stream, &faceLabel, q)) stop = true;
           break;
-        case kKindTrueSpace: Write_TrueSpace_Face(*this, stream, multiMaterial, plan.texMode, q); break;
+        case kKindTrueSpace: Write_TrueSpace_Face(core, stream, multiMaterial, plan.texMode, q); break;
         case kKindObj:
-          Write_Obj_Face(*this, stream, plan.texMode, plan.normMode, q);
+          Write_Obj_Face(core, stream, plan.texMode, plan.normMode, q);
           ++objFaces;
           break;
         case kKindVrml:
         case kKindX3d:
         case kKindOpenInventor:
-          my_sprintf(lineBuffer, sizeof lineBuffer, "%d, %d, %d, -1,", q.c, q.b, q.a);
+          my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%d, %d, %d, -1,", q.c, q.b, q.a);
           if (kind == kKindVrml)
             aka_Write_VRML_Buffer(stream, textIndent, 1);
           else if (kind == kKindX3d)
@@ -688,11 +689,11 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
             aka_Write_Open_Inventor_Buffer(stream, textIndent);
           break;
         case kKindPov:
-          my_sprintf(lineBuffer, sizeof lineBuffer, "<%d, %d, %d>,", q.a, q.b, q.c);
+          my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "<%d, %d, %d>,", q.a, q.b, q.c);
           aka_Write_POV_Buffer(stream, 2);
           break;
-        case kKindLightscape: Write_Lightscape_Face(*this, stream, c, layer, plan.lpTexture, q); break;
-        case kKindRwx: Write_Rwx_Face(*this, stream, tagText, q); break;
+        case kKindLightscape: Write_Lightscape_Face(core, stream, c, layer, plan.lpTexture, q); break;
+        case kKindRwx: Write_Rwx_Face(core, stream, tagText, q); break;
         default: return false;
       }
       if (stop) {
@@ -703,38 +704,38 @@ int TVexaBase::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     base += plan.limb ? 8 : plan.listIndexes ? c->uvListGroups : c->vertexCount;
     if (plan.texMode && !plan.listIndexes) objTexelBase += c->uvListGroups;
     if (plan.normMode) objNormalBase += c->vertNormGroups;
-    return errorCount == 0;
+    return core.errorCount == 0;
   });
 
   if (kind == kKindObj && objFaces > 0 && !m->demActive && !stop) {
-    my_sprintf(lineBuffer, sizeof lineBuffer, "# %d faces", objFaces);
+    my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "# %d faces", objFaces);
     aka_Write_WFT_Buffer(stream, 0);
   }
   return base;
 }
 
-int TVexaBase::WriteAllFaces(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == 0; l = l->next) {
+int TIoPart::WriteAllFaces(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == 0; l = l->next) {
     if (l->display) base = WriteFaces(stream, firstChunk, l, base, 0);
-    CheckCancelAbort();
+    core.CheckCancelAbort();
   }
   return base;
 }
 
 // ---- lines ----------------------------------------------------------------------------------------------
 
-int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base) {
-  if (!saveLines || !layer) return base;
-  tag_OBJECT_DATA* m = currentModel;
-  const int kind = exportFileKind;
+int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER* layer, int base) {
+  if (!core.saveLines || !layer) return base;
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int kind = core.exportFileKind;
   const tag_LAYERDATA& ld = layer->origLD;
   int lineTotal = 0;
   bool stop = false;
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
     if (c->vertexCount <= 0 || c->edgeCount <= 0 || c->faceCount > 0 || !c->edges) return true;
     if (Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape})) return true;
-    for (int e = 0; e < c->edgeCount && errorCount == 0; ++e) {
-      tag_EDGE* edge = Get_Edge(c->edges, e);
+    for (int e = 0; e < c->edgeCount && core.errorCount == 0; ++e) {
+      tag_EDGE* edge = core.Get_Edge(c->edges, e);
       if (!edge) break;
       int a = edge->startVertex, b = edge->endVertex;
       if (kind != kKindDxf) {
@@ -747,36 +748,36 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
           aka_Write_DXF_Name(stream, 8, layer->outName);
           if (dxfColorOut) aka_Write_DXF_Int(stream, 62, ld.colorNumber);
           if (tag_FVECTOR* p = edge->startVertex >= 0 && edge->startVertex < c->vertexCount
-                                   ? Get_Vertex(c->vertexs, edge->startVertex)
+                                   ? core.Get_Vertex(c->vertexs, edge->startVertex)
                                    : nullptr)
-            Dxf_Corner(*this, stream, 0, p);
-          if (errorCount) break;
+            Dxf_Corner(core, stream, 0, p);
+          if (core.errorCount) break;
           if (tag_FVECTOR* p = edge->endVertex >= 0 && edge->endVertex < c->vertexCount
-                                   ? Get_Vertex(c->vertexs, edge->endVertex)
+                                   ? core.Get_Vertex(c->vertexs, edge->endVertex)
                                    : nullptr)
-            Dxf_Corner(*this, stream, 1, p);
+            Dxf_Corner(core, stream, 1, p);
           break;
         }
         case kKindLightWave:
         case kKindModo:
           chunkUWord = 2;
           WriteChunk_UWord(stream);
-          if (outputType == kOutLightWave1) {
+          if (core.outputType == kOutLightWave1) {
             chunkEdge[0] = uint16_t(a);
             chunkEdge[1] = uint16_t(b);
             WriteChunk_Edge(stream);
             chunkUWord = uint16_t(layer->lwSurfaceNumber);
             WriteChunk_UWord(stream);
           } else {
-            Lw_Index(*this, stream, a);
-            Lw_Index(*this, stream, b);
+            Lw_Index(core, stream, a);
+            Lw_Index(core, stream, b);
           }
           break;
         case kKindVideoScape: {
-          my_sprintf(lineBuffer, sizeof lineBuffer, "2 %d %d %d\n", a, b, ld.vsColor);
-          int64_t r = lastWriteResult = MyFileWrite(stream, lineBuffer, int64_t(std::strlen(lineBuffer)));
-          if (r < 0) ++errorCount;
-          if (r < 0 || errorCount) stop = true;
+          my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "2 %d %d %d\n", a, b, ld.vsColor);
+          int64_t r = core.lastWriteResult = MyFileWrite(stream, core.lineBuffer, int64_t(std::strlen(core.lineBuffer)));
+          if (r < 0) ++core.errorCount;
+          if (r < 0 || core.errorCount) stop = true;
           break;
         }
         case kKindSculpt:
@@ -785,7 +786,7 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
           WriteChunk_Long2(stream);
           break;
         case kKindObj:
-          my_sprintf(lineBuffer, sizeof lineBuffer, "f %d %d %d %d", a + 1, a + 1, b + 1, b + 1);
+          my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "f %d %d %d %d", a + 1, a + 1, b + 1, b + 1);
           aka_Write_WFT_Buffer(stream, 0);
           break;
         default: return false;
@@ -794,27 +795,27 @@ int TVexaBase::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LA
     }
     base += c->vertexCount;
     lineTotal += c->edgeCount;
-    return errorCount == 0;
+    return core.errorCount == 0;
   });
-  if (lineTotal > 0 && kind == kKindObj && !m->demActive && uvOut && !quadFace && !stop) {
-    my_sprintf(lineBuffer, sizeof lineBuffer, "# %d lines", lineTotal);
+  if (lineTotal > 0 && kind == kKindObj && !m->demActive && core.uvOut && !core.quadFace && !stop) {
+    my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "# %d lines", lineTotal);
     aka_Write_WFT_Buffer(stream, 0);
   }
   return base;
 }
 
-int TVexaBase::WriteAll2DEdges(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
-  if (!saveLines) return base;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l && errorCount == 0; l = l->next) {
+int TIoPart::WriteAll2DEdges(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
+  if (!core.saveLines) return base;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == 0; l = l->next) {
     if (l->display) base = Write2DEdges(stream, firstChunk, l, base);
-    CheckCancelAbort();
+    core.CheckCancelAbort();
   }
   return base;
 }
 
 // ---- Lightscape polygon entity ---------------------------------------------------------------------
 
-void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* cb, tag_FVECTOR* cc,
+void TIoPart::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* cb, tag_FVECTOR* cc,
                                 tag_FVECTOR* cd, tag_DXF_LAYER* layer) {
   if (!ca || !cb || !cc || !layer) return;  // a polygon needs every corner
   const bool textured = ca->mark == 1;
@@ -857,7 +858,7 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
   if (textured) flags |= 0x810;
 
   // The entity goes out in one write: it is most of a large file.
-  const char* tabs = lightscapeOutputAsBlock ? "\t\t" : "";
+  const char* tabs = core.lightscapeOutputAsBlock ? "\t\t" : "";
   char text[4096];
   size_t used = 0;
   auto put = [&](const char* part) {
@@ -880,26 +881,26 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
   line({"\t\tFlags: ", hex});
   line({"\t\tSub Factor: 1"});
   char nx[40], ny[40], nz[40], nu[40], nv[40], zero[40];
-  FormatOutFloat(zero, 40, vertOutFormatStr, 0.0);
+  FormatOutFloat(zero, 40, core.vertOutFormatStr, 0.0);
   static TPointTextMemo memo;
   auto point = [&](int number, const tag_FVECTOR& p) {
     const char label[] = {'\t', '\t', 'P', 'n', 't', char('0' + number), ':', ' ', 0};
     put(tabs);
     put(label);
     size_t slot = 0;
-    if (const char* xyz = memo.Find(vertOutFormatStr, p.x, p.y, p.z, &slot)) {
+    if (const char* xyz = memo.Find(core.vertOutFormatStr, p.x, p.y, p.z, &slot)) {
       put(xyz);
     } else {
-      FormatOutFloat(nx, 40, vertOutFormatStr, p.x);
-      FormatOutFloat(ny, 40, vertOutFormatStr, p.y);
-      FormatOutFloat(nz, 40, vertOutFormatStr, p.z);
+      FormatOutFloat(nx, 40, core.vertOutFormatStr, p.x);
+      FormatOutFloat(ny, 40, core.vertOutFormatStr, p.y);
+      FormatOutFloat(nz, 40, core.vertOutFormatStr, p.z);
       const size_t from = used;
       for (const char* part : std::initializer_list<const char*>{nx, " ", ny, " ", nz}) put(part);
       memo.Keep(slot, p.x, p.y, p.z, text + from, used - from);
     }
     if (textured) {
-      FormatOutFloat(nu, 40, vertOutFormatStr, p.u);
-      FormatOutFloat(nv, 40, vertOutFormatStr, p.v);
+      FormatOutFloat(nu, 40, core.vertOutFormatStr, p.u);
+      FormatOutFloat(nv, 40, core.vertOutFormatStr, p.v);
       for (const char* part : std::initializer_list<const char*>{" ", nu, " ", nv, " ", zero}) put(part);
     }
     put("\r\n");
@@ -914,10 +915,10 @@ void TVexaBase::Write_LP_Entity(uint64_t stream, tag_FVECTOR* ca, tag_FVECTOR* c
     point(2, p2);
     point(3, p1);
   }
-  FormatOutFloat(nx, 40, vertOutFormatStr, n[0]);
-  FormatOutFloat(ny, 40, vertOutFormatStr, n[1]);
-  FormatOutFloat(nz, 40, vertOutFormatStr, n[2]);
-  FormatOutFloat(nu, 40, vertOutFormatStr, dconst);
+  FormatOutFloat(nx, 40, core.vertOutFormatStr, n[0]);
+  FormatOutFloat(ny, 40, core.vertOutFormatStr, n[1]);
+  FormatOutFloat(nz, 40, core.vertOutFormatStr, n[2]);
+  FormatOutFloat(nu, 40, core.vertOutFormatStr, dconst);
   line({"\t\tPlane EQ: ", nx, " ", ny, " ", nz, " ", nu});
   if (textured) {
     line({"\t\tTexture Orientation:"});

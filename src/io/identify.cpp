@@ -6,6 +6,7 @@
 #include "io/filescope.h"
 #include "io/format_hooks.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
@@ -57,90 +58,90 @@ int Match_File_By_Table(TVexaBase& core, const tag_MATCH_ROW* rows, int count, u
   return 0;
 }
 
-int TVexaBase::Universal_File_Match(uint64_t handle, const char* extension) {
+int TIoPart::Universal_File_Match(uint64_t handle, const char* extension) {
   int count = 0;
   const tag_MATCH_ROW* rows = Match_Table(&count);
-  return Match_File_By_Table(*this, rows, count, handle, extension);
+  return Match_File_By_Table(core, rows, count, handle, extension);
 }
 
-int TVexaBase::ImportFlag_File_Match(uint64_t handle, const char* extension) {
-  if (!handle || !extension || importFileKind < 0 || importFileKind >= kFileKinds) return 0;
+int TIoPart::ImportFlag_File_Match(uint64_t handle, const char* extension) {
+  if (!handle || !extension || core.importFileKind < 0 || core.importFileKind >= kFileKinds) return 0;
   char pattern[40] = {};
-  my_strcpy(pattern, sizeof pattern, openPatterns[importFileKind]);
+  my_strcpy(pattern, sizeof pattern, openPatterns[core.importFileKind]);
   char* context = nullptr;
   for (char* item = my_strtok(pattern, ";,", &context); item; item = my_strtok(nullptr, ";,", &context)) {
     if (!item[0] || !Same_Ext(extension, item + 1)) continue;
-    const tag_KIND_ROW& kind = Kind_Row(importFileKind);
+    const tag_KIND_ROW& kind = Kind_Row(core.importFileKind);
     if (!(kind.flags & kConfirmByExtension)) return 0;
     // "XYZ (No Mesh)" is a variant of the same kind and stays.
-    if (!(kind.kind == kKindXyz && inputType == kInXyzNoMesh)) inputType = kind.input;
+    if (!(kind.kind == kKindXyz && core.inputType == kInXyzNoMesh)) core.inputType = kind.input;
     return 1;
   }
   // Point files come as .txt, .csv or .pts as often as .xyz: with XYZ
   // chosen, headerless points are taken under any extension.
-  if (importFileKind == kKindXyz && Check_XYZ_Points(*this, handle)) {
-    if (inputType != kInXyzNoMesh) inputType = kInXyz;
+  if (core.importFileKind == kKindXyz && Check_XYZ_Points(core, handle)) {
+    if (core.inputType != kInXyzNoMesh) core.inputType = kInXyz;
     return 1;
   }
   return 0;
 }
 
-int TVexaBase::Universal_File_Indentifier() {
+int TIoPart::Universal_File_Indentifier() {
   // A quiet run or a path given outside the open box says why nothing was
   // read; the open box spares an interactive user these cases.
   auto quietReason = [&](const char* why) {
-    if (!quietMode && !givenInputPath) return;
+    if (!core.quietMode && !givenInputPath) return;
     char text[520];
-    my_sprintf(text, sizeof text, "%s\n%s", inputPath, why);
-    aka_MessageBox(text, "Read File", 64);
+    my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, why);
+    core.aka_MessageBox(text, "Read File", 64);
   };
   identifyingFile = 0;
-  TReadScope file(*this, inputPath);
+  TReadScope file(core, core.inputPath);
   if (!file) {
     // Pipes and devices are never read: they may never end, or never start.
-    const TFileKind kind = FileKindOf(UnicodeString(inputPath));
+    const TFileKind kind = FileKindOf(UnicodeString(core.inputPath));
     quietReason(kind == fkDirectory        ? "Is a folder, NOT a file"
                 : kind == fkOther          ? "Is NOT a regular file (a pipe, a device or a socket)"
-                : MyFileExists(inputPath) ? "File could NOT be opened"
+                : MyFileExists(core.inputPath) ? "File could NOT be opened"
                                           : "File does NOT exist");
     return 0;
   }
   const uint64_t handle = file.Handle();
-  SetStatusbarText(nullptr);
-  inputFileSize = file.Size();
-  if (inputFileSize < 1) {
+  core.SetStatusbarText(nullptr);
+  core.inputFileSize = file.Size();
+  if (core.inputFileSize < 1) {
     quietReason("File is empty");
     return 0;
   }
   ReadChunk_UWord(handle, nullptr);
-  if (lastReadCount == 2 && chunkUWord == 0x1F8B) {
-    aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
+  if (core.lastReadCount == 2 && chunkUWord == 0x1F8B) {
+    core.aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
     return 0;
   }
 
   char kindExt[256] = {}, rwxExt[256] = {}, fileExt[256] = {};
-  if (importFileKind >= 0 && importFileKind < kFileKinds)
-    First_Pattern_Ext(openPatterns[importFileKind], kindExt, sizeof kindExt);
+  if (core.importFileKind >= 0 && core.importFileKind < kFileKinds)
+    First_Pattern_Ext(openPatterns[core.importFileKind], kindExt, sizeof kindExt);
   First_Pattern_Ext(openPatterns[kKindRwx], rwxExt, sizeof rwxExt);
   {
     char drive[3], dir[256], name[256];
-    my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, fileExt, sizeof fileExt);
+    my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, fileExt, sizeof fileExt);
   }
-  if (importFileKind != kKindRwx && !Same_Ext(fileExt, kindExt) &&
+  if (core.importFileKind != kKindRwx && !Same_Ext(fileExt, kindExt) &&
       (Same_Ext(fileExt, rwxExt) || Same_Ext(fileExt, ".rwx")))
-    importFileKind = kKindRwx;
+    core.importFileKind = kKindRwx;
 
   lineEndedByCR = 0;
   lastLineByte = 0;
   identifyingFile = 1;
   MyFileRewind(handle, nullptr);
   ReadChunk_Header(handle, nullptr);
-  if (chunkID == kFormId && int64_t(uint32_t(chunkSize + 8)) != inputFileSize) {
-    if (quietMode || !unattendedRun) {
+  if (chunkID == kFormId && int64_t(uint32_t(chunkSize + 8)) != core.inputFileSize) {
+    if (core.quietMode || !core.unattendedRun) {
       char text[520];
       my_sprintf(text, sizeof text, "File size: %lld\nExpected Size: %lld\nMay be a bad file.",
-                 (long long)inputFileSize, (long long)(int64_t(chunkSize) + 8));
-      aka_MessageBox(text, "IFF File Problem", 64);
+                 (long long)core.inputFileSize, (long long)(int64_t(chunkSize) + 8));
+      core.aka_MessageBox(text, "IFF File Problem", 64);
     }
     identifyingFile = 0;
     return 0;
@@ -151,8 +152,8 @@ int TVexaBase::Universal_File_Indentifier() {
     for (int k = 0; k < kFileKinds && !found; ++k) {
       const tag_KIND_ROW& row = Kind_Row(k);
       if (!Ext_In_List(fileExt, row.fallbackExtensions)) continue;
-      importFileKind = k;
-      inputType = row.input != kNoInput ? row.input : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
+      core.importFileKind = k;
+      core.inputType = row.input != kNoInput ? row.input : toDemFlag ? kInBitmapToDem : kInBitmapTo3d;
       found = 1;
     }
   }
@@ -162,8 +163,8 @@ int TVexaBase::Universal_File_Indentifier() {
   identifyingFile = 0;
   if (!found) {
     char text[520];
-    my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File is an UNKNOWN type");
-    aka_MessageBox(text, "Read File", 64);
+    my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File is an UNKNOWN type");
+    core.aka_MessageBox(text, "Read File", 64);
   }
   return found ? 1 : 0;
 }

@@ -9,11 +9,12 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "platform/rtl/formatfloat.h"
 
 // Builds "#.###…;;0" or "0.0##…;;0" with d decimals; returns the smallest step.
-double TVexaBase::Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int d) {
+double TIoPart::Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int d) {
   const char* base = dropZeros ? "#.###############" : "0.0##############";
   char text[40] = {};
   std::memcpy(text, base, size_t(d + 2));
@@ -24,7 +25,7 @@ double TVexaBase::Build_Out_Pattern(char* pattern, int patternSize, int dropZero
   return step;
 }
 
-int TVexaBase::Clamp_Decimals(int value, int low) {
+int TIoPart::Clamp_Decimals(int value, int low) {
   long long d = value < 0 ? -(long long)value : value;
   if (d > 15) d = 15;
   if (d < low) d = low;
@@ -340,7 +341,7 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
 }
 }  // namespace
 
-void TVexaBase::FormatOutFloat(char* text, int textSize, const char* pattern, double value) {
+void TIoPart::FormatOutFloat(char* text, int textSize, const char* pattern, double value) {
   if (!text || textSize <= 0 || !pattern) return;
   if (Fast_Out_Float(text, textSize, pattern, value)) return;
   UnicodeString result = FormatFloat(UnicodeString(pattern), value, InvariantFormatSettings());
@@ -374,7 +375,7 @@ TMy_AnsiString TVexaBase::FormatCommaFloat(int dropZeros, int decimals, double v
   return TMy_AnsiString(FormatFloat(UnicodeString(pattern), value, UserFormatSettings()).c_str());
 }
 
-const char* TVexaBase::MyFormatInteger(int value) {
+const char* TIoPart::MyFormatInteger(int value) {
   static char text[20];
   if (value < 1000) {
     my_sprintf(text, sizeof text, "%d", value);
@@ -391,30 +392,30 @@ const char* TVexaBase::MyFormatInteger(int value) {
   return text;
 }
 
-void TVexaBase::Set_vertOutFormatStr() {
-  vertOutPrecision = Clamp_Decimals(vertOutPrecision, 0);
-  vertOutMinimum = Build_Out_Pattern(vertOutFormatStr, sizeof vertOutFormatStr, dropZerosOut, vertOutPrecision);
+void TIoPart::Set_vertOutFormatStr() {
+  core.vertOutPrecision = Clamp_Decimals(core.vertOutPrecision, 0);
+  core.vertOutMinimum = Build_Out_Pattern(core.vertOutFormatStr, sizeof core.vertOutFormatStr, core.dropZerosOut, core.vertOutPrecision);
 }
 
-void TVexaBase::Set_transOutFormatStr(int decimals) {
-  transOutMinimum = float(Build_Out_Pattern(transOutFormatStr, sizeof transOutFormatStr, dropZerosOut,
+void TIoPart::Set_transOutFormatStr(int decimals) {
+  core.transOutMinimum = float(Build_Out_Pattern(core.transOutFormatStr, sizeof core.transOutFormatStr, core.dropZerosOut,
                                             Clamp_Decimals(decimals, 0)));
 }
 
-void TVexaBase::Set_normOutFormatStr() {
-  normOutPrecision = Clamp_Decimals(normOutPrecision, 2);
-  normOutMinimum = float(Build_Out_Pattern(normOutFormatStr, sizeof normOutFormatStr, dropZerosOut, normOutPrecision));
+void TIoPart::Set_normOutFormatStr() {
+  core.normOutPrecision = Clamp_Decimals(core.normOutPrecision, 2);
+  core.normOutMinimum = float(Build_Out_Pattern(core.normOutFormatStr, sizeof core.normOutFormatStr, core.dropZerosOut, core.normOutPrecision));
 }
 
-void TVexaBase::Set_attrOutFormatStr() {
-  attrOutPrecision = Clamp_Decimals(attrOutPrecision, 2);
-  attrOutMinimum = float(Build_Out_Pattern(attrOutFormatStr, sizeof attrOutFormatStr, dropZerosOut, attrOutPrecision));
+void TIoPart::Set_attrOutFormatStr() {
+  core.attrOutPrecision = Clamp_Decimals(core.attrOutPrecision, 2);
+  core.attrOutMinimum = float(Build_Out_Pattern(core.attrOutFormatStr, sizeof core.attrOutFormatStr, core.dropZerosOut, core.attrOutPrecision));
 }
 
-void TVexaBase::Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in) {
+void TIoPart::Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in) {
   if (!out || !in) return;
-  const double* c = currentModel->drawingCentre;
-  out->x = outputScale[0] * (in->x - c[0]);
-  out->y = outputScale[1] * (in->y - c[1]);
-  out->z = outputScale[2] * (in->z - c[2]);
+  const double* c = core.currentModel->drawingCentre;
+  out->x = core.outputScale[0] * (in->x - c[0]);
+  out->y = core.outputScale[1] * (in->y - c[1]);
+  out->z = core.outputScale[2] * (in->z - c[2]);
 }

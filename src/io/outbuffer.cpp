@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "platform/rtl/filestream.h"
 
@@ -15,30 +16,30 @@ namespace {
 TFileStream* Out_Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 }  // namespace
 
-void TVexaBase::Start_outFileBuffer() {
-  if (outFileBufferActive) {
+void TIoPart::Start_outFileBuffer() {
+  if (core.outFileBufferActive) {
     // A stray earlier writer; in a silent run this must never block.
-    if (!quietMode) {
-      msgStyle = 0;
-      msgNoDisplayAgain = 0;
-      aka_MessageBox("Output File Buffer is already in use.", "Output File Buffer", 64);
+    if (!core.quietMode) {
+      core.msgStyle = 0;
+      core.msgNoDisplayAgain = 0;
+      core.aka_MessageBox("Output File Buffer is already in use.", "Output File Buffer", 64);
     }
   }
-  if (outFileBuffer) {
-    outFileBufferUsed = 0;
+  if (core.outFileBuffer) {
+    core.outFileBufferUsed = 0;
     zStageCount = 0;
-    outFileBufferActive = 1;
+    core.outFileBufferActive = 1;
   }
 }
 
-int64_t TVexaBase::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t count) {
-  if (!outFileBuffer || !outFileBufferActive || !data || count <= 0) return 0;
+int64_t TIoPart::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64_t count) {
+  if (!core.outFileBuffer || !core.outFileBufferActive || !data || count <= 0) return 0;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  if (outputType == kOutZgl) {
+  if (core.outputType == kOutZgl) {
     // Without a deflate stream nothing can be compressed: a failed write, not
     // an empty file reported as saved.
-    if (!deflateBuffer || !zStream) {
-      lastWriteResult = -1;
+    if (!core.deflateBuffer || !zStream) {
+      core.lastWriteResult = -1;
       return -1;
     }
     // Larger writes go through in stage-sized pieces rather than overrunning it.
@@ -46,71 +47,71 @@ int64_t TVexaBase::CopyTo_outFileBuffer(uint64_t handle, const void* data, int64
     while (left > 0) {
       if (zStageCount >= kDeflateStageSize) Flush_outFileBuffer(handle, 1);
       int64_t piece = std::min<int64_t>(left, kDeflateStageSize - zStageCount);
-      std::memcpy(deflateBuffer + zStageCount, bytes, size_t(piece));
+      std::memcpy(core.deflateBuffer + zStageCount, bytes, size_t(piece));
       zStageCount += int(piece);
       bytes += piece;
       left -= piece;
     }
     return count;
   }
-  const int64_t capacity = outFileBufferSize;
+  const int64_t capacity = core.outFileBufferSize;
   if (count <= capacity) {
-    Flush_outFileBuffer(handle, outFileBufferUsed + count > capacity ? 1 : 0);
-    std::memcpy(outFileBuffer + outFileBufferUsed, bytes, size_t(count));
-    outFileBufferUsed += int(count);
+    Flush_outFileBuffer(handle, core.outFileBufferUsed + count > capacity ? 1 : 0);
+    std::memcpy(core.outFileBuffer + core.outFileBufferUsed, bytes, size_t(count));
+    core.outFileBufferUsed += int(count);
     return count;
   }
   int64_t left = count;
   while (left > 0) {
     Flush_outFileBuffer(handle, 1);
     int64_t piece = left > capacity ? capacity - 10 : left;
-    std::memcpy(outFileBuffer, bytes, size_t(piece));
-    outFileBufferUsed = int(piece);
+    std::memcpy(core.outFileBuffer, bytes, size_t(piece));
+    core.outFileBufferUsed = int(piece);
     bytes += piece;
     left -= piece;
   }
   return count;
 }
 
-void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
-  if (!outFileBuffer || !outFileBufferActive) return;
-  const int capacity = outFileBufferSize;
+void TIoPart::Flush_outFileBuffer(uint64_t handle, int mode) {
+  if (!core.outFileBuffer || !core.outFileBufferActive) return;
+  const int capacity = core.outFileBufferSize;
   auto writeOut = [&](const uint8_t* bytes, int64_t n) {
     if (n <= 0 || !handle) return;
     int64_t written = Out_Stream(handle)->Write(bytes, n);
     // A file that did not take every byte is truncated: count it, so the
     // save deletes it instead of reporting it saved.
     if (written != n) {
-      lastWriteResult = -1;
-      ++errorCount;
+      core.lastWriteResult = -1;
+      ++core.errorCount;
       if (watchOutputOpen) ++outputWriteFailures;
     }
   };
-  if (outputType == kOutZgl && deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
+  if (core.outputType == kOutZgl && core.deflateBuffer && zStream && (zStageCount != 0 || mode == 2)) {
     std::vector<uint8_t> area(kDeflateStageSize);
     z_stream* z = zStream;
-    outFileBufferUsed = 0;
-    z->next_in = deflateBuffer;
+    core.outFileBufferUsed = 0;
+    z->next_in = core.deflateBuffer;
     z->avail_in = uInt(zStageCount);
     for (;;) {
       z->next_out = area.data();
       z->avail_out = uInt(area.size());
       int r = deflate(z, mode == 2 ? Z_FINISH : Z_NO_FLUSH);
       if (r < 0 && r != Z_BUF_ERROR) {
-        outFileBufferUsed = 0;
-        lastWriteResult = -1;
-        ++errorCount;
+        core.outFileBufferUsed = 0;
+        core.lastWriteResult = -1;
+        ++core.errorCount;
         break;
       }
       int produced = int(area.size() - z->avail_out);
       if (produced > 0) {
         // Compressed output never overruns the buffer: write it out first.
-        if (outFileBufferUsed + produced > capacity) {
-          writeOut(outFileBuffer, outFileBufferUsed);
-          outFileBufferUsed = 0;
+        if (core.outFileBufferUsed + produced > capacity) {
+          writeOut(core.outFileBuffer, core.outFileBufferUsed);
+          core.outFileBufferUsed = 0;
         }
-        std::memcpy(outFileBuffer + outFileBufferUsed, area.data(), size_t(produced));
-        outFileBufferUsed += produced;
+        std::memcpy(core.outFileBuffer + core.outFileBufferUsed, area.data(), size_t(produced));
+        core.outFileBufferUsed += produced;
       }
       if (mode == 2) {
         if (r == Z_STREAM_END || (produced == 0 && r != Z_OK)) break;
@@ -120,24 +121,24 @@ void TVexaBase::Flush_outFileBuffer(uint64_t handle, int mode) {
     }
     zStageCount = 0;
   }
-  if (outFileBufferUsed == 0) return;
-  if (mode == 0 && outFileBufferUsed <= capacity - 300) return;
-  writeOut(outFileBuffer, outFileBufferUsed);
-  outFileBufferUsed = 0;
+  if (core.outFileBufferUsed == 0) return;
+  if (mode == 0 && core.outFileBufferUsed <= capacity - 300) return;
+  writeOut(core.outFileBuffer, core.outFileBufferUsed);
+  core.outFileBufferUsed = 0;
 }
 
-void TVexaBase::Flush_Stop_outFileBuffer(uint64_t handle) {
-  if (outFileBuffer && outFileBufferActive)
-    Flush_outFileBuffer(handle, outputType == kOutZgl ? 2 : 1);
+void TIoPart::Flush_Stop_outFileBuffer(uint64_t handle) {
+  if (core.outFileBuffer && core.outFileBufferActive)
+    Flush_outFileBuffer(handle, core.outputType == kOutZgl ? 2 : 1);
   else
-    outFileBufferUsed = 0;
-  outFileBufferActive = 0;
+    core.outFileBufferUsed = 0;
+  core.outFileBufferActive = 0;
 }
 
-int TVexaBase::Z_InitializeDeflate() {
-  if (deflateBuffer) deflateBuffer[0] = 0;
+int TIoPart::Z_InitializeDeflate() {
+  if (core.deflateBuffer) core.deflateBuffer[0] = 0;
   zStageCount = 0;
-  if (zStream) Z_UnInitializeDeflate();
+  if (zStream) core.Z_UnInitializeDeflate();
   zStream = new (std::nothrow) z_stream{};
   if (!zStream) return 0;
   if (deflateInit(zStream, 9) != Z_OK) {
@@ -150,16 +151,16 @@ int TVexaBase::Z_InitializeDeflate() {
 }
 
 int TVexaBase::Z_UnInitializeDeflate() {
-  if (!zStream) return Z_STREAM_ERROR;
-  int r = deflateEnd(zStream);
-  delete zStream;
-  zStream = nullptr;
+  if (!Io().zStream) return Z_STREAM_ERROR;
+  int r = deflateEnd(Io().zStream);
+  delete Io().zStream;
+  Io().zStream = nullptr;
   return r;
 }
 
-int64_t TVexaBase::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationSize, void* destination) {
-  if (!deflateBuffer || !outFileBuffer || !handle) return 0;
-  deflateBuffer[0] = 0;
+int64_t TIoPart::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationSize, void* destination) {
+  if (!core.deflateBuffer || !core.outFileBuffer || !handle) return 0;
+  core.deflateBuffer[0] = 0;
   zStageCount = 0;
   z_stream z{};
   if (inflateInit(&z) != Z_OK) return 0;
@@ -169,16 +170,16 @@ int64_t TVexaBase::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationS
   int64_t total = 0;
   for (;;) {
     if (z.avail_in == 0) {
-      int64_t want = std::min<int64_t>(outFileBufferSize, remaining);
+      int64_t want = std::min<int64_t>(core.outFileBufferSize, remaining);
       if (want <= 0) break;
-      lastReadCount = MyFileRead(handle, outFileBuffer, want, nullptr);
-      if (lastReadCount <= 0) break;
-      remaining -= lastReadCount;
-      z.next_in = outFileBuffer;
-      z.avail_in = uInt(lastReadCount);
-      if (lastReadCount < want) remaining = 0;
+      core.lastReadCount = MyFileRead(handle, core.outFileBuffer, want, nullptr);
+      if (core.lastReadCount <= 0) break;
+      remaining -= core.lastReadCount;
+      z.next_in = core.outFileBuffer;
+      z.avail_in = uInt(core.lastReadCount);
+      if (core.lastReadCount < want) remaining = 0;
     }
-    z.next_out = deflateBuffer;
+    z.next_out = core.deflateBuffer;
     z.avail_out = kDeflateStageSize;
     int r = inflate(&z, Z_NO_FLUSH);
     // Z_NEED_DICT is positive and makes no progress: a stream asking for a
@@ -188,7 +189,7 @@ int64_t TVexaBase::Read_ZGL_File(uint64_t handle, int copy, int64_t destinationS
     if (!copying) {
       total += piece;
     } else if (total + piece <= destinationSize) {
-      std::memcpy(out + total, deflateBuffer, size_t(piece));
+      std::memcpy(out + total, core.deflateBuffer, size_t(piece));
       total += piece;
     }
     if (r == Z_STREAM_END) break;

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_keep.h"
 #include "io/read_budget.h"
@@ -35,39 +36,39 @@ void Refuse_Out_Of_Memory(TVexaBase& core) {
 
 int readKeepsWorkArea = 0;
 
-void TVexaBase::Do_Read_Files() {
-  SetCursor_ScreenBusy();
+void TIoPart::Do_Read_Files() {
+  core.SetCursor_ScreenBusy();
   try {
     Universal_Reader();
   } catch (const std::bad_alloc&) {
     identifyingFile = 0;
-    Refuse_Out_Of_Memory(*this);
-    Blank_DXF_Common();
+    Refuse_Out_Of_Memory(core);
+    core.Blank_DXF_Common();
   }
   Model_Release_Spare_Pages();
-  aka_UpdateWindow();
-  if (!currentModel->firstDXF && currentModel->fileNumber > 1) {
+  core.aka_UpdateWindow();
+  if (!core.currentModel->firstDXF && core.currentModel->fileNumber > 1) {
     // An added file that produced nothing: the add command restores the model.
-    SetCursor_ScreenDefault();
-    errorCount = 0;
-    viewAbort = 0;
+    core.SetCursor_ScreenDefault();
+    core.errorCount = 0;
+    core.viewAbort = 0;
     return;
   }
-  if (errorCount == 0 && importFileKind >= 0 && importFileKind < kFileKinds)
-    my_strcpy(inFolders[importFileKind], sizeof inFolders[importFileKind], inputPath);
+  if (core.errorCount == 0 && core.importFileKind >= 0 && core.importFileKind < kFileKinds)
+    my_strcpy(core.inFolders[core.importFileKind], sizeof core.inFolders[core.importFileKind], core.inputPath);
   Post_Read_Processing();
   Model_Release_Spare_Pages();
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
 // After-read checks: orphans get a layer, empty chunks and blocks go, a read
 // without any vertex counts as failed, and a good model is handed on.
-void TVexaBase::Post_Read_Processing() {
-  tag_OBJECT_DATA* m = currentModel;
+void TIoPart::Post_Read_Processing() {
+  tag_OBJECT_DATA* m = core.currentModel;
   auto give_layer = [&](tag_DXF_LAYER*& slot, bool shown) {
     if (slot) return;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "UNKNOWN");
-    slot = Find_Layer(1);
+    slot = core.Find_Layer(1);
     if (slot && shown) slot->display = slot->used = 1;
   };
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
@@ -80,24 +81,24 @@ void TVexaBase::Post_Read_Processing() {
     for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
       for (tag_DXF_DATA* d = b->firstDXF; d;) {
         tag_DXF_DATA* next = d->next;
-        if (d->vertexCount <= 0) b->firstDXF = Free_One_DXF_Data(d, b->firstDXF);
+        if (d->vertexCount <= 0) b->firstDXF = core.Free_One_DXF_Data(d, b->firstDXF);
         d = next;
       }
     int64_t vertices = 0;
     for (tag_DXF_DATA* d = m->firstDXF; d;) {
       tag_DXF_DATA* next = d->next;
       if (d->vertexCount > 0) vertices += d->vertexCount;
-      else m->firstDXF = Free_One_DXF_Data(d, m->firstDXF);
+      else m->firstDXF = core.Free_One_DXF_Data(d, m->firstDXF);
       d = next;
     }
     if (vertices == 0) {
       // A quiet run that has not said why yet says that nothing came of the file.
-      if (quietMode && !quietMessage[0]) {
+      if (core.quietMode && !core.quietMessage[0]) {
         char text[520];
-        my_sprintf(text, sizeof text, "%s\n%s", inputPath, "Nothing could be read from this file");
-        aka_MessageBox(text, "Read File", 64);
+        my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "Nothing could be read from this file");
+        core.aka_MessageBox(text, "Read File", 64);
       }
-      ++errorCount;
+      ++core.errorCount;
     }
     for (tag_DXF_BLOCK* b = m->firstBlock; b;) {
       tag_DXF_BLOCK* next = b->next;
@@ -105,110 +106,110 @@ void TVexaBase::Post_Read_Processing() {
         if (b->prev) b->prev->next = b->next;
         if (b->next) b->next->prev = b->prev;
         if (m->firstBlock == b) m->firstBlock = b->next;
-        Free_DXF_Block(b);
+        core.Free_DXF_Block(b);
         --m->blockCount;
       }
       b = next;
     }
   }
 
-  if (errorCount == 0 && m->dxfToDxfMode && m->firstDXF) {
-    Count_colorLayers();
-    Set_LTypes_Styles_Count();
-    areaHasData = 1;
-    Do_Dxf2DxfDlg();
+  if (core.errorCount == 0 && m->dxfToDxfMode && m->firstDXF) {
+    core.Count_colorLayers();
+    core.Set_LTypes_Styles_Count();
+    core.areaHasData = 1;
+    core.Do_Dxf2DxfDlg();
   }
-  if (errorCount != 0) {
+  if (core.errorCount != 0) {
     // No separate grid names are kept yet, so a failed read always releases
     // the work area and resets the counters; a spare read's caller cleans up.
-    if (!readKeepsWorkArea) Free_Object_Data_Memory();
-    errorCount = 0;
-    viewAbort = 0;
+    if (!readKeepsWorkArea) core.Free_Object_Data_Memory();
+    core.errorCount = 0;
+    core.viewAbort = 0;
     return;
   }
-  AreaUi(m).areaInputType = inputType;
-  my_strcpy(AreaUi(m).areaInputPath, sizeof AreaUi(m).areaInputPath, inputPath);
+  core.AreaUi(m).areaInputType = core.inputType;
+  my_strcpy(core.AreaUi(m).areaInputPath, sizeof core.AreaUi(m).areaInputPath, core.inputPath);
   // A dialog closed without Convert leaves the drawing as raw records: the
   // mesh set-up would free its blocks and its layers, which hold no
   // vertices, and leave the mode, so the drawing stays as read.
   if (m->dxfToDxfMode == kDxfKeptRecords && m->firstDXF) return;
   try {
-    After_Read_Setup();
+    core.After_Read_Setup();
   } catch (const std::bad_alloc&) {
-    Refuse_Out_Of_Memory(*this);
-    Free_Object_Data_Memory();
-    errorCount = 0;
-    viewAbort = 0;
+    Refuse_Out_Of_Memory(core);
+    core.Free_Object_Data_Memory();
+    core.errorCount = 0;
+    core.viewAbort = 0;
   }
 }
 
-void TVexaBase::Universal_Reader() {
+void TIoPart::Universal_Reader() {
   measureLocationsMode = 0;
-  quietMessage[0] = 0;
+  core.quietMessage[0] = 0;
   if (!Universal_File_Indentifier()) return;
 
-  const bool kindKnown = importFileKind >= 0 && importFileKind < kFileKinds;
-  if (currentModel->demActive && !(kindKnown && (Kind_Row(importFileKind).flags & kGridInput))) {
-    importFileKind = kKindBinaryDem;
-    inputType = kInBinaryToDem;
+  const bool kindKnown = core.importFileKind >= 0 && core.importFileKind < kFileKinds;
+  if (core.currentModel->demActive && !(kindKnown && (Kind_Row(core.importFileKind).flags & kGridInput))) {
+    core.importFileKind = kKindBinaryDem;
+    core.inputType = kInBinaryToDem;
   }
-  if (currentModel->demActive && importFileKind == kKindIff) {
-    inputType = kInIffToDem;
+  if (core.currentModel->demActive && core.importFileKind == kKindIff) {
+    core.inputType = kInIffToDem;
     toDemFlag = 1;
-  } else if (currentModel->demActive && importFileKind == kKindBmp) {
-    inputType = kInBmpToDem;
+  } else if (core.currentModel->demActive && core.importFileKind == kKindBmp) {
+    core.inputType = kInBmpToDem;
     toDemFlag = 1;
   }
 
-  if (currentModel->fileNumber > 1 && !Kind_Adds_To_Model(importFileKind)) {
+  if (core.currentModel->fileNumber > 1 && !Kind_Adds_To_Model(core.importFileKind)) {
     char text[520];
-    my_sprintf(text, sizeof text, "%s\n%s", inputPath, "File can NOT be added to existing object");
-    aka_MessageBox(text, "Read File", 64);
+    my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File can NOT be added to existing object");
+    core.aka_MessageBox(text, "Read File", 64);
     return;
   }
 
   char drive[3], dir[256], name[256], ext[256];
-  if (my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
-    my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
-    my_sprintf(inputFileName, sizeof inputFileName, "%s%s", name, ext);
+  if (my_fnsplit(core.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) {
+    my_sprintf(core.inputFolder, sizeof core.inputFolder, "%s%s", drive, dir);
+    my_sprintf(core.inputFileName, sizeof core.inputFileName, "%s%s", name, ext);
   }
-  my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
-            inputType >= 0 && inputType < kInputTypes && typeLabels[inputType] ? typeLabels[inputType] : "");
+  my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
+            core.inputType >= 0 && core.inputType < kInputTypes && typeLabels[core.inputType] ? typeLabels[core.inputType] : "");
 
-  Blank_DXF_Common();
+  core.Blank_DXF_Common();
   // One budget for the whole read, however many files and copies it makes.
   TReadBudgetScope budget;
-  if (KindReader reader = Reader_For_Kind(importFileKind)) {
+  if (KindReader reader = Reader_For_Kind(core.importFileKind)) {
     // Settings a reader switches for its read come back when memory runs
     // out inside it.
-    const int kind = importFileKind, vertices = removeDuplicateVerticesOnMerge, faces = removeDuplicateFacesOnMerge;
+    const int kind = core.importFileKind, vertices = core.removeDuplicateVerticesOnMerge, faces = core.removeDuplicateFacesOnMerge;
     try {
-      reader(*this, inputPath);
+      reader(core, core.inputPath);
     } catch (const std::bad_alloc&) {
-      importFileKind = kind;
-      removeDuplicateVerticesOnMerge = vertices;
-      removeDuplicateFacesOnMerge = faces;
+      core.importFileKind = kind;
+      core.removeDuplicateVerticesOnMerge = vertices;
+      core.removeDuplicateFacesOnMerge = faces;
       throw;
     }
   } else {
-    ++errorCount;
+    ++core.errorCount;
   }
-  Blank_DXF_Common();
-  SetStatusbarText(errorCount ? "File read aborted." : "File read finished.");
+  core.Blank_DXF_Common();
+  core.SetStatusbarText(core.errorCount ? "File read aborted." : "File read finished.");
 }
 
-void TVexaBase::Do_Master_Read() {
+void TIoPart::Do_Master_Read() {
   bool readIt = true;
-  if (!unattendedRun && !givenInputPath) {
-    bool addListing = (inputType & 0x8000) != 0;
-    inputType &= ~0x8000;
-    bool gridListing = !addListing && currentModel->demActive && !openAsType && !openAllKnownFormats;
+  if (!core.unattendedRun && !givenInputPath) {
+    bool addListing = (core.inputType & 0x8000) != 0;
+    core.inputType &= ~0x8000;
+    bool gridListing = !addListing && core.currentModel->demActive && !core.openAsType && !core.openAllKnownFormats;
     bool fullListing = !addListing && !gridListing;
 
     char folder[260] = {};
-    if (importFileKind >= 0 && importFileKind < kFileKinds) {
+    if (core.importFileKind >= 0 && core.importFileKind < kFileKinds) {
       char drive[3], dir[256], name[256], ext[256];
-      if (my_fnsplit(inFolders[importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+      if (my_fnsplit(core.inFolders[core.importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                      sizeof ext))
         my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
     }
@@ -223,7 +224,7 @@ void TVexaBase::Do_Master_Read() {
                     ((fullListing || gridListing) && group == kListTerrain) ||
                     (fullListing && group == kListFullOnly);
       if (!listed) continue;
-      const char* pattern = t == kInSdts ? "*catd.ddf" : Input_Type_Pattern(*this, t);
+      const char* pattern = t == kInSdts ? "*catd.ddf" : Input_Type_Pattern(core, t);
       char piece[400];
       my_sprintf(piece, sizeof piece, "%s (%s)|%s", typeLabels[t], pattern, pattern);
       if (!filter.empty()) filter += '|';
@@ -239,40 +240,40 @@ void TVexaBase::Do_Master_Read() {
     filter += "|All Formats|" + (allFormats.empty() ? std::string("*.*") : allFormats) + "|Any File|*.*";
     const int n = int(entryTypes.size());
     int index = 0;
-    if (openAllKnownFormats) {
+    if (core.openAllKnownFormats) {
       index = n + 1;
     } else {
       for (int k = 0; k < n; ++k)
-        if (entryTypes[size_t(k)] == inputType) {
+        if (entryTypes[size_t(k)] == core.inputType) {
           index = k + 1;
           break;
         }
     }
     const char* proposed =
-        importFileKind >= 0 && importFileKind < kFileKinds ? inFolders[importFileKind] : "";
-    readIt = Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
+        core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
+    readIt = core.Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
     if (readIt) {
-      my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str());
-      if (fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= n) inputType = entryTypes[size_t(fileDlgFilterIndex - 1)];
-      Set_importFlag();
+      my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str());
+      if (core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= n) core.inputType = entryTypes[size_t(core.fileDlgFilterIndex - 1)];
+      core.Set_importFlag();
     }
   }
-  openAllKnownFormats = 0;
+  core.openAllKnownFormats = 0;
   if (readIt) {
-    aka_UpdateWindow();
-    inputFolder[0] = inputFileName[0] = inputFormatLabel[0] = 0;
-    if (currentModel->firstDXF) {
-      Close_Special_Modules();
-      aka_Close_Viewer(1);
-      tag_OBJECT_DATA* m = currentModel;
+    core.aka_UpdateWindow();
+    core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
+    if (core.currentModel->firstDXF) {
+      core.Close_Special_Modules();
+      core.aka_Close_Viewer(1);
+      tag_OBJECT_DATA* m = core.currentModel;
       const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
       const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-      Clear_Memory();
+      core.Clear_Memory();
       m->dxfToDxfMode = toDxf;
       m->dxfPointCloud = pointCloud;
       keep.Put(m);
     }
     Do_Read_Files();
   }
-  aka_UpdateWindow();
+  core.aka_UpdateWindow();
 }

@@ -13,6 +13,7 @@
 #include "formats/scene/scene_part.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "meshops/meshops_part.h"
@@ -56,7 +57,7 @@ void Lower_Case(char* s) {
 // patterns (the text after the entry's last '|'), first one first.
 std::vector<std::string> Listed_Extensions(const TVexaBase& v, int i) {
   std::vector<std::string> out;
-  if (i < 0 || i >= v.outLabelCount || i >= 50) return out;
+  if (i < 0 || i >= v.Io().outLabelCount || i >= 50) return out;
   const char* bar = std::strrchr(v.outTypeFilters[i], '|');
   char patterns[80] = {};
   if (!bar || !my_strcpy(patterns, sizeof patterns, bar + 1)) return out;
@@ -69,8 +70,8 @@ std::vector<std::string> Listed_Extensions(const TVexaBase& v, int i) {
 }
 
 int Listed_Index_Of_Type(const TVexaBase& v, int type) {
-  for (int i = 0; i < v.outLabelCount && i < 50; ++i)
-    if (v.outComboTypes[i] == type) return i;
+  for (int i = 0; i < v.Io().outLabelCount && i < 50; ++i)
+    if (v.Io().outComboTypes[i] == type) return i;
   return -1;
 }
 
@@ -80,10 +81,10 @@ int Listed_Index_Of_Type(const TVexaBase& v, int type) {
 int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType, int earlierType) {
   if (!ext || !ext[0] || std::strcmp(ext, ".") == 0) return -1;
   std::vector<int> named;
-  for (int i = 0; i < v.outLabelCount && i < 50; ++i)
+  for (int i = 0; i < v.Io().outLabelCount && i < 50; ++i)
     for (const std::string& e : Listed_Extensions(v, i))
       if (my_stricmp(e.c_str(), ext) == 0) {
-        named.push_back(v.outComboTypes[i]);
+        named.push_back(v.Io().outComboTypes[i]);
         break;
       }
   if (named.empty()) return -1;
@@ -95,21 +96,21 @@ int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType
 }  // namespace
 
 // A box, or in a quiet or unattended run a line on stderr that never waits.
-void TVexaBase::Report_Write_Problem(const char* text, const char* title) {
-  aka_MessageBox(text ? text : "", title ? title : "", 48);
+void TIoPart::Report_Write_Problem(const char* text, const char* title) {
+  core.aka_MessageBox(text ? text : "", title ? title : "", 48);
 }
 
 // ---- output name --------------------------------------------------------------------------------
 
-int TVexaBase::Get_outFileName() {
+int TIoPart::Get_outFileName() {
   if (outNameChosen) return 1;
-  const int kind = exportFileKind;
+  const int kind = core.exportFileKind;
   const bool kindOk = kind >= 0 && kind < kFileKinds;
-  PathParts in(inputPath);
-  const char* name = writeOneLayerPerFile ? "WriteOneLayerPerFile" : in.name;
+  PathParts in(core.inputPath);
+  const char* name = core.writeOneLayerPerFile ? "WriteOneLayerPerFile" : in.name;
   char folder[520] = {};
-  if (kindOk && outFolders[kind][0]) {
-    PathParts last(outFolders[kind]);
+  if (kindOk && core.outFolders[kind][0]) {
+    PathParts last(core.outFolders[kind]);
     my_sprintf(folder, sizeof folder, "%s%s", last.drive, last.dir);
   } else {
     my_sprintf(folder, sizeof folder, "%s%s", in.drive, in.dir);
@@ -127,33 +128,33 @@ int TVexaBase::Get_outFileName() {
     patternExt(k, ext, sizeof ext);
     if (std::strchr(ext, '*') || !ext[0])
       my_strcpy(ext, sizeof ext, demSaveMode == 2 ? ".bin" : demSaveMode == 1 ? ".txt" : ".xyz");
-  } else if (outputType == kOutXgl) {
+  } else if (core.outputType == kOutXgl) {
     my_strcpy(ext, sizeof ext, ".xgl");
-  } else if (outputType == kOutZgl) {
+  } else if (core.outputType == kOutZgl) {
     my_strcpy(ext, sizeof ext, ".zgl");
   } else {
     patternExt(kind, ext, sizeof ext);
     if (std::strchr(ext, '*')) ext[0] = 0;
   }
-  if (kind == kKindLightscape && lightscapeOutputAsBlock) {
+  if (kind == kKindLightscape && core.lightscapeOutputAsBlock) {
     my_strcpy(ext, sizeof ext, ".blk");
     // The type list shows the block form; a pattern with a wildcard, so the
     // box lists the block files.
     for (int i = 0; i < outLabelCount && i < kOutputTypes; ++i)
-      if (outComboTypes[i] == outputType && outputType >= 0 && outputType < kOutputTypes)
-        my_sprintf(outTypeFilters[i], sizeof outTypeFilters[i], "|%s (%s)|%s",
-                   Output_Type_Label(*this, outputType), "*.blk", "*.blk");
+      if (outComboTypes[i] == core.outputType && core.outputType >= 0 && core.outputType < kOutputTypes)
+        my_sprintf(core.outTypeFilters[i], sizeof core.outTypeFilters[i], "|%s (%s)|%s",
+                   Output_Type_Label(core, core.outputType), "*.blk", "*.blk");
   }
 
-  my_sprintf(outputPath, sizeof outputPath, "%s%s%s", folder, name, ext);
+  my_sprintf(core.outputPath, sizeof core.outputPath, "%s%s%s", folder, name, ext);
   char proposed[520];
   // A type with a pattern of its own (ASCII 3D Studio, ZGL) proposes its extension.
   const char* fixedPattern =
-      outputType >= 0 && outputType < kOutputTypes ? Output_Row(outputType).fixedPattern : nullptr;
+      core.outputType >= 0 && core.outputType < kOutputTypes ? Output_Row(core.outputType).fixedPattern : nullptr;
   const char* proposedExt = fixedPattern ? fixedPattern + 1 : ext;
   my_sprintf(proposed, sizeof proposed, "%s%s", name, proposedExt);
 
-  const char* label = Output_Type_Label(*this, outputType);
+  const char* label = Output_Type_Label(core, core.outputType);
   const char* pattern = fixedPattern ? fixedPattern : kindOk ? savePatterns[kind] : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
@@ -165,62 +166,62 @@ int TVexaBase::Get_outFileName() {
     my_sprintf(filter, sizeof filter, "DEM To XYZ|%s|All Types (*.*)|*.*", savePatterns[kKindXyz]);
   else
     my_sprintf(filter, sizeof filter, "%s (%s)|%s|All Types (*.*)|*.*", label, pattern, pattern);
-  if (saveTypeChoice) {
+  if (core.saveTypeChoice) {
     std::string all;
     for (int i = 0; i < outLabelCount && i < 50; ++i) {
-      const char* item = outTypeFilters[i];
+      const char* item = core.outTypeFilters[i];
       if (i == 0 && item[0] == '|') ++item;
       all += item;
-      if (outComboTypes[i] == outputType && filterIndex == 1) filterIndex = i + 1;
+      if (outComboTypes[i] == core.outputType && filterIndex == 1) filterIndex = i + 1;
     }
     all += "|All Types (*.*)|*.*";
     my_strcpy(filter, sizeof filter, all.c_str());
   }
   PathParts prop(proposed);
-  my_strcpy(outFileExtension, sizeof outFileExtension, prop.ext);
+  my_strcpy(core.outFileExtension, sizeof core.outFileExtension, prop.ext);
 
   // Win32 OFN_OVERWRITEPROMPT; a per-layer save writes several names at once.
-  uint32_t options = writeOneLayerPerFile ? 0u : 2u;
-  int ok = Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
-  aka_UpdateWindow();
+  uint32_t options = core.writeOneLayerPerFile ? 0u : 2u;
+  int ok = core.Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
+  core.aka_UpdateWindow();
   if (!ok) return 0;
-  my_strcpy(outputPath, sizeof outputPath, fileDlgName.c_str());
-  PathParts chosen(outputPath);
+  my_strcpy(core.outputPath, sizeof core.outputPath, core.fileDlgName.c_str());
+  PathParts chosen(core.outputPath);
   // The grid outputs write their own type whatever the name says.
   const bool fixedType = demSaveMode == 1 || demSaveMode == 2 || demSaveMode == 5;
-  int filterType = outputType;
-  if (saveTypeChoice && fileDlgFilterIndex >= 1 && fileDlgFilterIndex <= outLabelCount &&
-      fileDlgFilterIndex <= kOutputTypes)
-    filterType = outComboTypes[fileDlgFilterIndex - 1];
+  int filterType = core.outputType;
+  if (core.saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
+      core.fileDlgFilterIndex <= kOutputTypes)
+    filterType = outComboTypes[core.fileDlgFilterIndex - 1];
   // A typed extension that names a listed type saves that type; any other
   // name keeps the filter's type and gets its extension.
-  const int typed = fixedType ? -1 : Listed_Type_Of_Extension(*this, chosen.ext, filterType, outputType);
+  const int typed = fixedType ? -1 : Listed_Type_Of_Extension(core, chosen.ext, filterType, core.outputType);
   const int type = typed >= 0 ? typed : filterType;
   const bool bare = !chosen.ext[0] || std::strcmp(chosen.ext, ".") == 0;
   if (typed < 0 && (bare || !fixedType)) {
-    std::string ext = outFileExtension;
-    if (!fixedType && type != outputType) {
-      const std::vector<std::string> listed = Listed_Extensions(*this, Listed_Index_Of_Type(*this, type));
+    std::string ext = core.outFileExtension;
+    if (!fixedType && type != core.outputType) {
+      const std::vector<std::string> listed = Listed_Extensions(core, Listed_Index_Of_Type(core, type));
       if (!listed.empty()) ext = listed.front();
     }
     // A name that already ends in the type's extension keeps it (the box
     // may list no types at all).
     if (bare || my_stricmp(chosen.ext, ext.c_str()) != 0) {
-      size_t n = std::strlen(outputPath);
-      if (n && outputPath[n - 1] == '.') outputPath[n - 1] = 0;
-      if (!my_strcat(outputPath, sizeof outputPath, ext.c_str())) {
+      size_t n = std::strlen(core.outputPath);
+      if (n && core.outputPath[n - 1] == '.') core.outputPath[n - 1] = 0;
+      if (!my_strcat(core.outputPath, sizeof core.outputPath, ext.c_str())) {
         Report_Write_Problem("The file's path is too long.", "Save");
         return 0;
       }
     }
   }
-  if (type != outputType) {
-    outputType = type;
-    Set_exportFlag();
-    Set_maxIndexFlag();
+  if (type != core.outputType) {
+    core.outputType = type;
+    core.Set_exportFlag();
+    core.Set_maxIndexFlag();
   }
-  if (exportFileKind >= 0 && exportFileKind < kFileKinds)
-    my_strcpy(outFolders[exportFileKind], sizeof outFolders[exportFileKind], outputPath);
+  if (core.exportFileKind >= 0 && core.exportFileKind < kFileKinds)
+    my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[core.exportFileKind], core.outputPath);
   return 1;
 }
 
@@ -267,7 +268,7 @@ void Say_Nothing_Written(TVexaBase& v) {
   char text[600];
   my_sprintf(text, sizeof text, "%s\n%s", v.outputPath,
              "Nothing was written: no shown layer holds anything this format can write.");
-  v.Report_Write_Problem(text, "Write File");
+  v.Io().Report_Write_Problem(text, "Write File");
 }
 
 // Runs one writer with the files it writes staged. A writer that could not
@@ -275,30 +276,30 @@ void Say_Nothing_Written(TVexaBase& v) {
 // failed, whether or not it counted it.
 void Run_Writer(TVexaBase& v, int kind) {
   KindWriter writer = Writer_For_Kind(kind);
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
-  v.outputOpenedBySave = 0;
-  v.outputOpenTried = 0;
-  v.outputWriteFailures = 0;
-  v.watchOutputOpen = 1;
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
+  v.Io().outputOpenedBySave = 0;
+  v.Io().outputOpenTried = 0;
+  v.Io().outputWriteFailures = 0;
+  v.Io().watchOutputOpen = 1;
   if (writer) {
     writer(v, v.outputPath, v.currentModel->firstDXF);
   } else {
-    v.Report_Write_Problem("This output type can not be written.", "Write File");
+    v.Io().Report_Write_Problem("This output type can not be written.", "Write File");
     ++v.errorCount;
   }
-  v.watchOutputOpen = 0;
-  if (v.outputWriteFailures) {
+  v.Io().watchOutputOpen = 0;
+  if (v.Io().outputWriteFailures) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", v.outputPath, "The file could NOT be written whole (disk full or write error).");
-    v.Report_Write_Problem(text, "Write File");
+    v.Io().Report_Write_Problem(text, "Write File");
     if (!v.errorCount) ++v.errorCount;
   }
   if (v.errorCount) return;
-  if (v.outputOpenTried && !v.outputOpenedBySave) {
+  if (v.Io().outputOpenTried && !v.Io().outputOpenedBySave) {
     ++v.errorCount;
-  } else if (!v.outputOpenTried && v.quietMode) {
+  } else if (!v.Io().outputOpenTried && v.quietMode) {
     Say_Nothing_Written(v);
     ++v.errorCount;
   }
@@ -307,8 +308,8 @@ void Run_Writer(TVexaBase& v, int kind) {
 // The staged files take their targets' places, or go when the save failed;
 // the user's own file is never removed.
 void Finish_Save(TVexaBase& v) {
-  v.Finish_Staged_Files(v.errorCount == 0);
-  v.outputOpenedBySave = 0;
+  v.Io().Finish_Staged_Files(v.errorCount == 0);
+  v.Io().outputOpenedBySave = 0;
   if (v.errorCount && !v.quietMode) v.SetStatusbarText("File Write Was Aborted");
 }
 
@@ -347,83 +348,83 @@ struct ColorSave {
 };
 }  // namespace
 
-void TVexaBase::Do_Save_Other_Files() {
-  errorCount = 0;
-  viewAbort = 0;
+void TIoPart::Do_Save_Other_Files() {
+  core.errorCount = 0;
+  core.viewAbort = 0;
   outputOpenedBySave = 0;
-  tag_OBJECT_DATA* m = currentModel;
-  const int keptKind = exportFileKind, keptType = outputType;
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int keptKind = core.exportFileKind, keptType = core.outputType;
   const bool direct = m->dxfToDxfMode != 0;
   if (!direct) {
-    if (Is_One_Of(exportFileKind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro}) && !m->demActive) {
+    if (Is_One_Of(core.exportFileKind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro}) && !m->demActive) {
       Report_Write_Problem("This object can not be written to a landscape file", "Write File");
-      ++errorCount;  // nothing written is no success
+      ++core.errorCount;  // nothing written is no success
       return;
     }
-    if (exportFileKind == kKindBmp && !m->viewOpen) {
-      ++errorCount;
+    if (core.exportFileKind == kKindBmp && !m->viewOpen) {
+      ++core.errorCount;
       return;
     }
   } else {
-    exportFileKind = kKindDxf;
-    outputType = kOutDxf;
+    core.exportFileKind = kKindDxf;
+    core.outputType = kOutDxf;
   }
   ColorSave colors;
-  if (unattendedRun || Get_outFileName()) {
-    SetCursor_ScreenBusy();
-    if (!clipMapSaving && Texture_Copy_Wanted(*this, exportFileKind)) Copy_Textures_On_Save();
-    if (!direct) Set_Output_Counters(m->firstDXF);
-    if (importFileKind == kKindDxf && Is_One_Of(exportFileKind, {kKindDxf, kKindLightWave}) && !oneObject &&
-        layersByColor)
-      colors.Begin(*this);
-    if (errorCount == 0 && quietMode && !Has_Writable_Content(*this, exportFileKind)) {
-      Say_Nothing_Written(*this);
-      ++errorCount;
+  if (core.unattendedRun || Get_outFileName()) {
+    core.SetCursor_ScreenBusy();
+    if (!clipMapSaving && Texture_Copy_Wanted(core, core.exportFileKind)) Copy_Textures_On_Save();
+    if (!direct) core.Set_Output_Counters(m->firstDXF);
+    if (core.importFileKind == kKindDxf && Is_One_Of(core.exportFileKind, {kKindDxf, kKindLightWave}) && !core.oneObject &&
+        core.layersByColor)
+      colors.Begin(core);
+    if (core.errorCount == 0 && core.quietMode && !Has_Writable_Content(core, core.exportFileKind)) {
+      Say_Nothing_Written(core);
+      ++core.errorCount;
     }
-    if (errorCount == 0) {
-      Run_Writer(*this, exportFileKind);
-      if (errorCount == 0 && writeScaleFactorFile && !direct && exportFileKind != kKindBmp && !clipMapSaving)
+    if (core.errorCount == 0) {
+      Run_Writer(core, core.exportFileKind);
+      if (core.errorCount == 0 && core.writeScaleFactorFile && !direct && core.exportFileKind != kKindBmp && !clipMapSaving)
         Write_OutScaleFactor();
     }
   }
-  colors.End(*this);
-  Get_Layer_Totals(m->firstDXF);
-  SetCursor_ScreenDefault();
+  colors.End(core);
+  core.Get_Layer_Totals(m->firstDXF);
+  core.SetCursor_ScreenDefault();
   if (direct) {
-    exportFileKind = keptKind;
-    outputType = keptType;
+    core.exportFileKind = keptKind;
+    core.outputType = keptType;
   }
-  Finish_Save(*this);
+  Finish_Save(core);
 }
 
-void TVexaBase::Do_Save_TDDD_File() {
-  errorCount = 0;
-  viewAbort = 0;
+void TIoPart::Do_Save_TDDD_File() {
+  core.errorCount = 0;
+  core.viewAbort = 0;
   outputOpenedBySave = 0;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   ColorSave colors;
   tdddCloudColors = 0;
-  if (importFileKind == kKindDxf && layersByColor)
-    colors.Begin(*this);
-  else if (!m->demActive && savePointCloud && vColorDivide)
+  if (core.importFileKind == kKindDxf && core.layersByColor)
+    colors.Begin(core);
+  else if (!m->demActive && core.savePointCloud && core.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
-  Set_All_OutName_Layer(79, 0, 2, 1, 0);
-  if (errorCount == 0 && (unattendedRun || Get_outFileName())) {
-    SetCursor_ScreenBusy();
-    Meshops().Check_Split_DXF_Data(m->firstDXF);
-    if (errorCount == 0) {
-      Set_Output_Counters(m->firstDXF);
-      Run_Writer(*this, 1);
-      if (errorCount == 0 && writeScaleFactorFile) Write_OutScaleFactor();
+  core.Set_All_OutName_Layer(79, 0, 2, 1, 0);
+  if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
+    core.SetCursor_ScreenBusy();
+    core.Meshops().Check_Split_DXF_Data(m->firstDXF);
+    if (core.errorCount == 0) {
+      core.Set_Output_Counters(m->firstDXF);
+      Run_Writer(core, 1);
+      if (core.errorCount == 0 && core.writeScaleFactorFile) Write_OutScaleFactor();
     }
-    SetCursor_ScreenDefault();
+    core.SetCursor_ScreenDefault();
   }
-  colors.End(*this);
-  if (tdddCloudColors) Cleanup_Cloud_Color_Output();
+  colors.End(core);
+  if (tdddCloudColors) core.Cleanup_Cloud_Color_Output();
   tdddCloudColors = 0;
-  Finish_Save(*this);
-  Get_Layer_Totals(m->firstDXF);
-  SetCursor_ScreenDefault();
+  Finish_Save(core);
+  core.Get_Layer_Totals(m->firstDXF);
+  core.SetCursor_ScreenDefault();
 }
 
 // ---- master save ------------------------------------------------------------------------------
@@ -502,7 +503,7 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\nWriting %s files is not supported.\nNothing was written.", v.outputPath,
                Output_Type_Label(v, v.outputType));
-    v.Report_Write_Problem(text, "Write File");
+    v.Io().Report_Write_Problem(text, "Write File");
     v.errorCount = 1;
     return true;
   }
@@ -545,9 +546,9 @@ bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
 
 void Save_Current_Layers(TVexaBase& v, int kind) {
   if (kind == kKindImagine)
-    v.Do_Save_TDDD_File();
+    v.Io().Do_Save_TDDD_File();
   else
-    v.Do_Save_Other_Files();
+    v.Io().Do_Save_Other_Files();
 }
 
 // One file per shown layer ("<input>-<layer>") or per block, each with only
@@ -559,8 +560,8 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
   std::memcpy(keptCentre, m->drawingCentre, sizeof keptCentre);
   v.forWorldsPlayer = 0;
   PathParts in(v.inputPath);
-  if (v.Get_outFileName()) {
-    if (Texture_Copy_Wanted(v, kind)) v.Copy_Textures_On_Save();
+  if (v.Io().Get_outFileName()) {
+    if (Texture_Copy_Wanted(v, kind)) v.Io().Copy_Textures_On_Save();
     v.unattendedRun = 1;
     std::vector<tag_DXF_LAYER*> layers;
     std::vector<uint8_t> shown, pending;
@@ -625,50 +626,50 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
 }
 }  // namespace
 
-void TVexaBase::Do_Master_Save() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (Save_Stops_Before_Writing(*this)) return;
-  const int kind = exportFileKind;
+void TIoPart::Do_Master_Save() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Save_Stops_Before_Writing(core)) return;
+  const int kind = core.exportFileKind;
 
   // While a polygon reduction runs, the file gets the reduced meshes.
-  const bool reduced = AreaUi(m).polygonReduceActive != 0;
-  if (reduced) Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
+  const bool reduced = core.AreaUi(m).polygonReduceActive != 0;
+  if (reduced) core.Meshops().Setup_Polygon_Reduce_Save_Legacy(1);
 
   bool anyBlock = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyBlock = anyBlock || l->blockName[0];
-  const bool blockSave = importFileKind == kKindLightscape && writeOneBlockPerFile && !writeOneLayerPerFile && anyBlock;
-  const int keptAvatar = avatarOut, keptQuad = quadFace;
-  const bool split = ((writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
+  const bool blockSave = core.importFileKind == kKindLightscape && core.writeOneBlockPerFile && !core.writeOneLayerPerFile && anyBlock;
+  const int keptAvatar = core.avatarOut, keptQuad = core.quadFace;
+  const bool split = ((core.writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
                      !Is_One_Of(kind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindViewpoint, kKindVistaPro});
   if (split) {
-    avatarOut = 0;
+    core.avatarOut = 0;
     if (!Is_One_Of(kind, {kKindCollada, kKindDirectX, kKindDxf, kKindKmz, kKindLightscape, kKindLightWave, kKindMayaMa,
                           kKindRwx, kKindXsi, kKindVideoScape, kKindObj}))
-      quadFace = 0;
-    Meshops().Check_Split_DXF_Data(m->firstDXF);
+      core.quadFace = 0;
+    core.Meshops().Check_Split_DXF_Data(m->firstDXF);
   }
 
   const bool ownTransforms =
-      (avatarOut && Is_One_Of(outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
+      (core.avatarOut && Is_One_Of(core.outputType, {kOut3ds, kOutCollada, kOutDirectXAscii, kOutDirectX, kOutKmz, kOutMayaMa,
                                            kOutOpenInventor, kOutRwx, kOutXsi, kOutTrueSpace, kOutViewpoint, kOutVrml2,
                                            kOutX3d, kOutXgl, kOutZgl})) ||
-      (outputType == kOutModo && hierarchyOutput && lxoWithJoints);
-  bool go = ownTransforms || Save_Avatar_As_Plain_Model(*this);
+      (core.outputType == kOutModo && core.hierarchyOutput && core.lxoWithJoints);
+  bool go = ownTransforms || Save_Avatar_As_Plain_Model(core);
 
   // The pose of the avatar page goes into the file when the format cannot
   // carry the layers' own transformations.
   PoseBake pose;
-  if (go && !m->demActive && !ownTransforms && avatarPosing && !split && !pose.Begin(*this)) {
+  if (go && !m->demActive && !ownTransforms && avatarPosing && !split && !pose.Begin(core)) {
     Report_Write_Problem("Not enough memory to save the posed model.", "Save File");
-    errorCount = 1;
+    core.errorCount = 1;
     go = false;
   }
   if (go && split)
-    Save_One_File_Per_Layer(*this, kind, blockSave);
+    Save_One_File_Per_Layer(core, kind, blockSave);
   else if (go)
-    Save_Current_Layers(*this, kind);
-  pose.End(*this);
-  avatarOut = keptAvatar;
-  quadFace = keptQuad;
-  if (reduced) Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
+    Save_Current_Layers(core, kind);
+  pose.End(core);
+  core.avatarOut = keptAvatar;
+  core.quadFace = keptQuad;
+  if (reduced) core.Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
 }

@@ -6,30 +6,31 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
-void TVexaBase::Write_OutScaleFactor() {
+void TIoPart::Write_OutScaleFactor() {
   // A silent run has nobody to answer the save box: the log is skipped as
   // if the box were cancelled.
-  if (quietMode) return;
+  if (core.quietMode) return;
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
-  my_fnsplit(outputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+  my_fnsplit(core.outputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   char folder[260] = {}, proposed[520] = {};
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   my_sprintf(proposed, sizeof proposed, "%s%s.scale", folder, name);
   // Win32 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN.
-  if (!Do_SaveFileDlg(0x2u | 0x800u | 0x8000u, "ScaleFactor (*.scale)|*.scale|All Files (*.*|*.*", 1, folder,
+  if (!core.Do_SaveFileDlg(0x2u | 0x800u | 0x8000u, "ScaleFactor (*.scale)|*.scale|All Files (*.*|*.*", 1, folder,
                       proposed, nullptr))
     return;
   char path[520] = {};
-  my_strcpy(path, sizeof path, fileDlgName.c_str());
+  my_strcpy(path, sizeof path, core.fileDlgName.c_str());
   my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   if (my_strlen(ext) <= 1) {
     char merged[520];
     if (my_fnmerge(merged, sizeof merged, drive, dir, name, ".scale")) my_strcpy(path, sizeof path, merged);
   }
   // The log goes straight to its own file, past the save's output buffer.
-  TExportScope file(*this);
+  TExportScope file(core);
   if (!file.Open(path, TExportScope::kDirect)) return;
   const uint64_t h = file.Handle();
   int64_t last = 0;
@@ -38,27 +39,27 @@ void TVexaBase::Write_OutScaleFactor() {
   };
   char when[64] = {};
   my_asctime(when, sizeof when);
-  my_sprintf(lineBuffer, sizeof lineBuffer, "%s\n\n%s file translation\n\n", when, producerName.c_str());
-  put(lineBuffer);
-  my_sprintf(lineBuffer, sizeof lineBuffer, "From: %s\n  To: %s\n\nInput Scale Factor: %f\n\n", inputPath, outputPath,
-             inputScale);
-  put(lineBuffer);
-  const tag_OBJECT_DATA* m = currentModel;
-  const int units = maxIndexFlag >= 0 && maxIndexFlag < 36 ? tdddMaximums[maxIndexFlag][0] : 0;
-  my_sprintf(lineBuffer, sizeof lineBuffer,
+  my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%s\n\n%s file translation\n\n", when, core.producerName.c_str());
+  put(core.lineBuffer);
+  my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "From: %s\n  To: %s\n\nInput Scale Factor: %f\n\n", core.inputPath, core.outputPath,
+             core.inputScale);
+  put(core.lineBuffer);
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const int units = core.maxIndexFlag >= 0 && core.maxIndexFlag < 36 ? core.tdddMaximums[core.maxIndexFlag][0] : 0;
+  my_sprintf(core.lineBuffer, sizeof core.lineBuffer,
              "Minimum X, Y, Z: %f, %f, %f\nMaximum X, Y, Z: %f, %f, %f\nMaximum Units: %ld\n\n", m->modelMin[0],
              m->modelMin[1], m->modelMin[2], m->modelMax[0], m->modelMax[1], m->modelMax[2], long(units));
-  put(lineBuffer);
-  my_sprintf(lineBuffer, sizeof lineBuffer, "Output Scale Factor (x,y,z): %f, %f, %f\n\n", outputScale[0],
-             outputScale[1], outputScale[2]);
-  put(lineBuffer);
-  if (!adjustCenterPoint) {
+  put(core.lineBuffer);
+  my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "Output Scale Factor (x,y,z): %f, %f, %f\n\n", core.outputScale[0],
+             core.outputScale[1], core.outputScale[2]);
+  put(core.lineBuffer);
+  if (!core.adjustCenterPoint) {
     put(" Adjust Center Point: Off\n");
   } else {
-    my_sprintf(lineBuffer, sizeof lineBuffer,
+    my_sprintf(core.lineBuffer, sizeof core.lineBuffer,
                " Adjust Center Point: On\n   Hold Center Point: %s\nCenter Point (x,y,z): %f, %f, %f\n",
-               holdCenterPoint ? "On" : "Off", m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]);
-    put(lineBuffer);
+               core.holdCenterPoint ? "On" : "Off", m->drawingCentre[0], m->drawingCentre[1], m->drawingCentre[2]);
+    put(core.lineBuffer);
   }
   file.Close();
   if (last < 0) std::remove(path);  // no partial log

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/vexabase.h"
+#include "io/io_part.h"
 
-struct TVexaBase::StagedFile {
+struct TIoPart::StagedFile {
   std::string asked;   // the path the writer named
   std::string target;  // the file it replaces (a link's own target)
   std::string staged;  // where the bytes go meanwhile
 };
 
-// The core's list of them (TVexaBase::stagedFiles), in the order opened.
-struct TStagedFiles : std::vector<TVexaBase::StagedFile> {
-  using std::vector<TVexaBase::StagedFile>::vector;
-  using std::vector<TVexaBase::StagedFile>::operator=;
+// The io part's list of them (TIoPart::stagedFiles), in the order opened.
+struct TStagedFiles : std::vector<TIoPart::StagedFile> {
+  using std::vector<TIoPart::StagedFile>::vector;
+  using std::vector<TIoPart::StagedFile>::operator=;
 };

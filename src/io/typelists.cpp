@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -16,11 +17,11 @@ constexpr const char* kPicturePatterns = "*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*
 const char* Input_Type_Pattern(const TVexaBase& core, int inputType) {
   if (Is_One_Of(inputType, {kInBitmapTo3d, kInBitmapToDem})) return kPicturePatterns;
   int kind = Input_Type_Kind(inputType);
-  return kind >= 0 ? core.openPatterns[kind] : "";
+  return kind >= 0 ? core.Io().openPatterns[kind] : "";
 }
 
-void TVexaBase::Set_inTypeLabels() {
-  for (int t = 0; t < kInputTypes; ++t) inTypeEnabled[t] = useImportList ? inTypeShown[t] : 1;
+void TIoPart::Set_inTypeLabels() {
+  for (int t = 0; t < kInputTypes; ++t) inTypeEnabled[t] = core.useImportList ? inTypeShown[t] : 1;
   for (int t = 0; t < kInputTypes; ++t)
     if (Input_Row(t).flags & kNeverListed) inTypeEnabled[t] = 0;
   const int* byRow = Input_Types_By_Row();
@@ -30,7 +31,7 @@ void TVexaBase::Set_inTypeLabels() {
     if (t < 0 || !inTypeEnabled[t]) continue;
     inRowIndex[row] = n;
     inComboTypes[n] = t;
-    my_sprintf(inDisplayLabels[n], sizeof inDisplayLabels[n], "%s (%s)", typeLabels[t], Input_Type_Pattern(*this, t));
+    my_sprintf(inDisplayLabels[n], sizeof inDisplayLabels[n], "%s (%s)", typeLabels[t], Input_Type_Pattern(core, t));
     ++n;
   }
   if (n == 0) {
@@ -38,21 +39,21 @@ void TVexaBase::Set_inTypeLabels() {
     inRowIndex[Input_Row(kInDxf).listRow] = 0;
     inComboTypes[0] = kInDxf;
     my_sprintf(inDisplayLabels[0], sizeof inDisplayLabels[0], "%s (%s)", typeLabels[kInDxf],
-               Input_Type_Pattern(*this, kInDxf));
+               Input_Type_Pattern(core, kInDxf));
     n = 1;
   }
   inLabelCount = n;
   inDisplayLabels[n][0] = 0;
 }
 
-void TVexaBase::Set_outTypeLabels(int showXyzOnDem) {
-  for (int t = 0; t < kOutputTypes; ++t) outTypeEnabled[t] = useExportList ? outTypeShown[t] : 1;
-  const bool grid = currentModel->demActive != 0;
+void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
+  for (int t = 0; t < kOutputTypes; ++t) outTypeEnabled[t] = core.useExportList ? outTypeShown[t] : 1;
+  const bool grid = core.currentModel->demActive != 0;
   int n = 0;
   auto add = [&](int t, const char* pattern) {
-    const char* label = Output_Type_Label(*this, t);
+    const char* label = Output_Type_Label(core, t);
     my_sprintf(outDisplayLabels[n], sizeof outDisplayLabels[n], "%s (%s)", label, pattern);
-    my_sprintf(outTypeFilters[n], sizeof outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
+    my_sprintf(core.outTypeFilters[n], sizeof core.outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
     outComboTypes[n] = t;
     ++n;
   };
@@ -61,13 +62,13 @@ void TVexaBase::Set_outTypeLabels(int showXyzOnDem) {
     if (!outTypeEnabled[*t]) continue;
     if (row.shown == kShownGridOnly && !grid) continue;
     if (row.shown == kShownUnlessGrid && grid && !showXyzOnDem) continue;
-    add(*t, Output_Type_Pattern(*this, *t));
+    add(*t, Output_Type_Pattern(core, *t));
   }
   if (n == 0) {
     outTypeEnabled[kOutImagine2] = outTypeShown[kOutImagine2] = 1;
-    add(kOutImagine2, Output_Type_Pattern(*this, kOutImagine2));
+    add(kOutImagine2, Output_Type_Pattern(core, kOutImagine2));
   }
   outLabelCount = n;
   outDisplayLabels[n][0] = 0;
-  outTypeFilters[n][0] = 0;
+  core.outTypeFilters[n][0] = 0;
 }

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 
@@ -16,7 +17,7 @@ int Output_Type_Kind(int outputType) {
 void TVexaBase::Set_importFlag() {
   currentModel->dxfToDxfMode = 0;
   currentModel->dxfPointCloud = 0;
-  toDemFlag = 0;
+  Io().toDemFlag = 0;
   if (inputType < 0 || inputType >= kInputTypes) return;
   int kind = Input_Row(inputType).kind;
   if (kind >= 0) importFileKind = kind;
@@ -26,24 +27,24 @@ void TVexaBase::Set_importFlag() {
     case kInDxfPointCloud: currentModel->dxfPointCloud = 1; break;
     case kInIffToDem:
     case kInBmpToDem:
-    case kInBitmapToDem: toDemFlag = 1; break;
+    case kInBitmapToDem: Io().toDemFlag = 1; break;
     default: break;
   }
 }
 
 void TVexaBase::Set_exportFlag() {
-  ascii3ds = 0;
-  imagineVersion = 1;
-  binaryTrueSpace = 0;
+  Io().ascii3ds = 0;
+  Io().imagineVersion = 1;
+  Io().binaryTrueSpace = 0;
   if (outputType < 0 || outputType >= kOutputTypes) return;
   int kind = Output_Row(outputType).kind;
   if (kind >= 0) exportFileKind = kind;
   switch (outputType) {
-    case kOutImagine1: imagineVersion = 1; break;
-    case kOutImagine2: imagineVersion = 2; break;
-    case kOutTurboSilver: imagineVersion = 0; break;
-    case kOut3dsAscii: ascii3ds = 1; break;
-    case kOutTrueSpace: binaryTrueSpace = 1; break;
+    case kOutImagine1: Io().imagineVersion = 1; break;
+    case kOutImagine2: Io().imagineVersion = 2; break;
+    case kOutTurboSilver: Io().imagineVersion = 0; break;
+    case kOut3dsAscii: Io().ascii3ds = 1; break;
+    case kOutTrueSpace: Io().binaryTrueSpace = 1; break;
     default: break;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/camera_controls.h"
@@ -454,9 +455,9 @@ void TVexaAppForm::Run_OneFile() {
   vexa->Set_importFlag();
   // Read as an Open with the name given: the user is there, so the readers
   // may ask and every problem shows in the program's message box.
-  vexa->givenInputPath = 1;
-  vexa->Do_Master_Read();
-  vexa->givenInputPath = 0;
+  vexa->Io().givenInputPath = 1;
+  vexa->Io().Do_Master_Read();
+  vexa->Io().givenInputPath = 0;
   if (vexa->currentModel->firstDXF) {
     vexa->aka_Open_Viewer();
     vexa->aka_View_3D();

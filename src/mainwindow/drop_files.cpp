@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "mainwindow/app_form.h"
 #include "model/mystring.h"
 
@@ -15,7 +16,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
     my_strcpy(kept, sizeof kept, core.inputPath);
     my_strcpy(core.inputPath, sizeof core.inputPath, file.c_str());
     // The identifier tells the user itself when it does not know the file.
-    if (core.Universal_File_Indentifier() < 1) {
+    if (core.Io().Universal_File_Indentifier() < 1) {
       my_strcpy(core.inputPath, sizeof core.inputPath, kept);
       continue;
     }
@@ -28,7 +29,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
     core.errorCount = 0;
     core.viewAbort = 0;
     core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
-    core.Do_Read_Files();
+    core.Io().Do_Read_Files();
     if (core.currentModel->firstDXF) {
       core.aka_Close_Viewer(1);
       core.aka_Open_Viewer();

@@ -6,6 +6,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"
@@ -125,11 +126,11 @@ void Set_Import_Menu_Labels(TVexaBase& core, const TMainControls& controls) {
     TMenuItem* item = name ? controls.item(name) : nullptr;
     if (!item) continue;
     int shown = -1;
-    if (core.inTypeEnabled[type])
-      for (int n = 0; n < core.inLabelCount; ++n)
-        if (core.inComboTypes[n] == type) shown = n;
+    if (core.Io().inTypeEnabled[type])
+      for (int n = 0; n < core.Io().inLabelCount; ++n)
+        if (core.Io().inComboTypes[n] == type) shown = n;
     // A hidden entry keeps the caption it last had.
-    if (shown >= 0) item->SetCaption(core.inDisplayLabels[shown]);
+    if (shown >= 0) item->SetCaption(core.Io().inDisplayLabels[shown]);
     item->SetVisible(shown >= 0);
   }
   if (TMenuItem* orbiter = controls.item("OpenOrbiter")) orbiter->SetVisible(false);

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "mainwindow/cmdline.h"
@@ -184,7 +185,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
   my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
   core.errorCount = 0;
   core.quietMessage[0] = 0;
-  core.Do_Master_Read();
+  core.Io().Do_Master_Read();
   int status = 1;
   if (!core.currentModel->firstDXF) {
     Say("nothing could be read from ", input + QuietReason(core));
@@ -195,12 +196,12 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     my_strcpy(core.outputPath, sizeof core.outputPath, output.c_str());
     core.errorCount = 0;
     core.quietMessage[0] = 0;
-    core.outNameChosen = 1;
+    core.Io().outNameChosen = 1;
     if (core.exportFileKind == kKindImagine)
-      core.Do_Save_TDDD_File();
+      core.Io().Do_Save_TDDD_File();
     else
-      core.Do_Save_Other_Files();
-    core.outNameChosen = 0;
+      core.Io().Do_Save_Other_Files();
+    core.Io().outNameChosen = 0;
     if (core.errorCount) {
       Say("could not write ", output + QuietReason(core));
     } else {

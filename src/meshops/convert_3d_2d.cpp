@@ -9,6 +9,7 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "io/io_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
@@ -150,7 +151,7 @@ int TMeshopsPart::Convert_3D_To_2D() {
         }
         core.Free_inputMap8();
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;
-        core.Post_Read_Processing();
+        core.Io().Post_Read_Processing();
         if (m->firstDXF) {
           core.SetStatusbarText("Open view window.");
           upcall::aka_Open_Viewer(core);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -51,7 +52,7 @@ void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int t
     my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
     my_sprintf(inputFileName, sizeof inputFileName, "temp%s", ext);
     my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
-              inputType >= 0 && inputType < int(std::size(typeLabels)) && typeLabels[inputType] ? typeLabels[inputType] : "");
+              inputType >= 0 && inputType < int(std::size(Io().typeLabels)) && Io().typeLabels[inputType] ? Io().typeLabels[inputType] : "");
     ui.display2D = 0;
     m->openGLViewShown = useOgl ? 1 : 0;
     upcall::MainForm_SelectDisplayPanel(*this);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "meshops/meshops_part.h"
 
 namespace {
@@ -127,7 +128,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
               continue;
             }
             const tag_DXF_LAYER* from = layerColours && c->tempLayer ? c->tempLayer : L;
-            core.Set_Cloud_Color_RGB(to, from->origLD.colorRGB[0], from->origLD.colorRGB[1], from->origLD.colorRGB[2]);
+            core.Io().Set_Cloud_Color_RGB(to, from->origLD.colorRGB[0], from->origLD.colorRGB[1], from->origLD.colorRGB[2]);
           }
         }
         if (c->edges && c->edgeCount) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -101,7 +102,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   if (!holdCenterPoint)
     for (double& c : m->outputCentre) c = 0.0;
   // Each new model proposes its own block and prototype names.
-  lightscapeBlockName[0] = rwxProtoName[0] = 0;
+  Io().lightscapeBlockName[0] = Io().rwxProtoName[0] = 0;
   m->drawDXF = nullptr;
   Free_All_Scene_Cameras();
   Free_All_Scene_Lights();

@@ -2,6 +2,7 @@
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
@@ -277,8 +278,8 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
     my_strcpy(start, sizeof start, drive);
     my_strcat(start, sizeof start, folder);
   }
-  my_sprintf(lineBuffer, sizeof lineBuffer, "%s (%s)|%s", typeLabels[17] ? typeLabels[17] : "", openPatterns[14],
-             openPatterns[14]);
+  my_sprintf(lineBuffer, sizeof lineBuffer, "%s (%s)|%s", Io().typeLabels[17] ? Io().typeLabels[17] : "", Io().openPatterns[14],
+             Io().openPatterns[14]);
   if (Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
     my_strncpy(demBrushFile, sizeof demBrushFile, fileDlgName.c_str(), 259);
     Textures().Read_BMP_File_To_input8(demBrushFile);

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_keep.h"
 #include "layers/layers_part.h"
@@ -34,8 +35,8 @@ void Spare_File_Strings(TVexaBase& v, const tag_SANM_DATA& g, const char* path) 
     my_strcpy(v.inputFileName, sizeof v.inputFileName, name);
     my_strcat(v.inputFileName, sizeof v.inputFileName, ext);
   }
-  if (g.inputType >= 0 && g.inputType < kOutputLabelBase && v.typeLabels[g.inputType])
-    my_strncpy(v.inputFormatLabel, sizeof v.inputFormatLabel, v.typeLabels[g.inputType], 254);
+  if (g.inputType >= 0 && g.inputType < kOutputLabelBase && v.Io().typeLabels[g.inputType])
+    my_strncpy(v.inputFormatLabel, sizeof v.inputFormatLabel, v.Io().typeLabels[g.inputType], 254);
 }
 }  // namespace
 
@@ -92,7 +93,7 @@ void TViewBase::Load_Spare_DEM() {
   if (!Spare_Kind_Accepted(v->importFileKind)) v->importFileKind = kSpareDefaultKind;
   v->errorCount = 0;
   readKeepsWorkArea = 1;
-  v->Do_Master_Read();
+  v->Io().Do_Master_Read();
   readKeepsWorkArea = 0;
   m->demActive = demActive;
   if (!m->firstDXF) {

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/staging.h"
 #include "model/mystring.h"
@@ -39,12 +40,12 @@ struct BmpFile {
     if (file.Open_As_Input()) file.Load();
   }
   explicit operator bool() const { return bool(file); }
-  int64_t Read(void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); }
+  int64_t Read(void* to, int64_t n) { return core.Io().MyFileRead(handle, to, n, &buffer); }
 
   // The two headers; false for anything but a BMP this program reads.
   bool ReadHeader() {
     uint8_t fh[14], size4[4], info[36] = {};
-    core.MyFileRewind(handle, &buffer);
+    core.Io().MyFileRewind(handle, &buffer);
     if (Read(fh, 14) != 14 || Read(size4, 4) != 4) return false;
     if (Le16(fh) != 0x4D42) return false;
     h.fileSize = Le32(fh + 2);
@@ -83,7 +84,7 @@ struct BmpFile {
     std::memset(table, 0, 256 * 4);
     int entries = 1 << h.bpp;
     int width = h.infoSize == 12 ? 3 : 4;
-    core.MyFileSeek(handle, 14 + int64_t(h.infoSize), 0, &buffer);
+    core.Io().MyFileSeek(handle, 14 + int64_t(h.infoSize), 0, &buffer);
     for (int i = 0; i < entries; ++i) {
       uint8_t e[4] = {};
       if (Read(e, width) != width) break;
@@ -175,7 +176,7 @@ struct BmpFile {
       // Red, green and blue masks follow the first 40 bytes of the header,
       // inside the longer headers and after the 40-byte one.
       uint8_t m[12];
-      core.MyFileSeek(handle, 14 + 40, 0, &buffer);
+      core.Io().MyFileSeek(handle, 14 + 40, 0, &buffer);
       if (Read(m, 12) != 12) return false;
       for (int k = 0; k < 3; ++k) masks[k] = Le32(m + 4 * k);
     } else {
@@ -191,7 +192,7 @@ struct BmpFile {
       while (!(m & 1)) m >>= 1, ++shift[k];
       while (m & 1) m >>= 1, ++span[k];
     }
-    core.MyFileSeek(handle, h.offset, 0, &buffer);
+    core.Io().MyFileSeek(handle, h.offset, 0, &buffer);
     int bytesPer = h.bpp / 8;
     std::vector<uint8_t> row(size_t((int64_t(width) * bytesPer + 3) / 4 * 4));
     for (int i = 0; i < h.height; ++i) {
@@ -243,7 +244,7 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
     uint32_t compression = f.h.bpp == 1 ? 0 : f.h.compression;
     uint8_t table[256][4];
     f.ReadColourTable(table);
-    core.MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
+    core.Io().MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
     auto put = [&](int x, int y, int index) { std::memcpy(bitmap->GetScanLine(y) + size_t(x) * 3, table[index], 3); };
     if (compression)
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
@@ -274,7 +275,7 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   auto at = [&](int x, int y) -> uint8_t& { return map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)]; };
   if (f.h.bpp == 1 || f.h.bpp == 4 || f.h.bpp == 8) {
     f.ReadColourTable(map.palette);
-    core.MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
+    core.Io().MyFileSeek(f.handle, f.h.offset, 0, &f.buffer);
     auto put = [&](int x, int y, int index) { at(x, y) = uint8_t(index); };
     if (f.h.bpp != 1 && f.h.compression)
       f.DecodeRle(f.h.bpp == 8 ? 8 : 4, put);
@@ -300,8 +301,8 @@ void TTexturesPart::Write_BMP_File(const char* path) {
     if (!m->firstDXF || !m->openGLViewShown) return;
     // The image writers open their files themselves: they are handed the
     // staged copy, so a failed picture leaves the old file as it was.
-    const bool isOutput = core.watchOutputOpen && std::strcmp(path, core.outputPath) == 0;
-    if (isOutput) core.outputOpenTried = 1;
+    const bool isOutput = core.Io().watchOutputOpen && std::strcmp(path, core.outputPath) == 0;
+    if (isOutput) core.Io().outputOpenTried = 1;
     bool madeHere = false;
     const std::string name = Write_Name_For(core, path, true, &madeHere);
     if (name.empty() ||
@@ -310,7 +311,7 @@ void TTexturesPart::Write_BMP_File(const char* path) {
       return;
     }
     my_strcpy(core.Render().thumbLastPath, sizeof core.Render().thumbLastPath, path);
-    if (isOutput) core.outputOpenedBySave = 1;
+    if (isOutput) core.Io().outputOpenedBySave = 1;
     return;
   }
   tag_SANM_DATA* grid = m->currentGrid;
@@ -336,15 +337,15 @@ void TTexturesPart::Write_BMP_File(const char* path) {
   TExportScope out(core);
   if (!out.Open(path)) return;
   const uint64_t h = out.Handle();
-  bool ok = core.MyFileWrite(h, head, 54) == 54;
+  bool ok = core.Io().MyFileWrite(h, head, 54) == 54;
   for (int i = 0; ok && i < 256; ++i) {
     uint8_t e[4] = {core.demColorMap[i][2], core.demColorMap[i][1], core.demColorMap[i][0], 0};
-    ok = core.MyFileWrite(h, e, 4) == 4;
+    ok = core.Io().MyFileWrite(h, e, 4) == 4;
   }
   std::vector<uint8_t> row(size_t(S), 0);
   for (int y = R - 1; ok && y >= 0; --y) {
     std::memcpy(row.data(), grid->demMap8 + size_t(y + (side - R)) * size_t(grid->demMapRowBytes), size_t(C));
-    ok = core.MyFileWrite(h, row.data(), S) == S;
+    ok = core.Io().MyFileWrite(h, row.data(), S) == S;
   }
   out.Close();
   // A short file is a failed write: counted, so the save reports it.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
@@ -205,7 +206,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     const std::string maskName = std::string(p.name) + core.clipMapSuffix;
     for (int k = 0; k < extCount && maskName.size() < sizeof ld.maskName; ++k) {
       const std::string maskPath = p.Folder() + maskName + maskExts[k];
-      if (!core.MyFileExists(maskPath.c_str())) continue;
+      if (!core.Io().MyFileExists(maskPath.c_str())) continue;
       my_strcpy(ld.maskDir, sizeof ld.maskDir, p.Folder().c_str());
       my_strcpy(ld.maskName, sizeof ld.maskName, maskName.c_str());
       my_strcpy(ld.maskExt, sizeof ld.maskExt, maskExts[k]);
@@ -244,7 +245,7 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
   clipMapRunWatched = quietMode ? 0 : 1;
   tag_DXF_DATA* chunk = go ? Clip_Map_Build(*this) : nullptr;
   if (chunk) {
-    clipMapSaving = 1;
+    Io().clipMapSaving = 1;
     Render().previewState = 1;
     m->parallelView = 1;
     After_Read_Setup();
@@ -286,14 +287,14 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
       for (tag_MY_FILE_PATH* n = clipMapPaths; n; n = n->next) {
         if (Textures().Set_ClipMapObject(chunk, n->path)) {
           Textures().Save_ClipMapObject(chunk, n->path);
-          if (openWriteFailures) break;
+          if (Io().openWriteFailures) break;
         }
         CheckCancelAbort();
         if (errorCount) break;
       }
     }
   }
-  clipMapSaving = 0;
+  Io().clipMapSaving = 0;
   Render().previewState = 0;
   SetStatusbarText("");
   delete Render().clipMapTextureBitmap;

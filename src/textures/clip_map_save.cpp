@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "textures/clip_map_paths.h"
@@ -26,7 +27,7 @@ void Clip_Map_Report(TVexaBase& v, const std::string& target) {
 }
 
 void Clip_Map_Copy(TVexaBase& v, const std::string& from, const std::string& to, int overwrite) {
-  if (!overwrite && v.MyFileExists(to.c_str())) return;
+  if (!overwrite && v.Io().MyFileExists(to.c_str())) return;
   std::error_code ec;
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) Clip_Map_Report(v, to);
@@ -83,7 +84,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   const std::string objectPath = (core.clipMapSaveObject == 0 ? picture.Folder() : objectFolder) + picture.name +
                                  (core.clipMapFileType == 1 ? ".lxl" : ".lwo");
   my_strcpy(core.outputPath, sizeof core.outputPath, objectPath.c_str());
-  if (core.clipMapObjectOverwrite || !core.MyFileExists(objectPath.c_str())) {
+  if (core.clipMapObjectOverwrite || !core.Io().MyFileExists(objectPath.c_str())) {
     my_strcpy(ld.textureDir, sizeof ld.textureDir, placed.c_str());
     if (copying && core.clipMapCopyTexture && core.clipMapTextureFormat != 0)
       my_strcpy(ld.textureExt, sizeof ld.textureExt,
@@ -97,9 +98,9 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     char text[520];
     my_sprintf(text, sizeof text, "Writing: %s", objectPath.c_str());
     core.SetStatusbarText(text);
-    core.openWriteFailures = 0;
-    core.Do_Save_Other_Files();
-    if (core.openWriteFailures) {
+    core.Io().openWriteFailures = 0;
+    core.Io().Do_Save_Other_Files();
+    if (core.Io().openWriteFailures) {
       core.SetCursor_ScreenDefault();
       return;
     }
@@ -114,7 +115,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   const std::string copied = core.clipMapCopy == 1 ? objectFolder : copyFolder;
   if (rgba || clipMapHasAlpha) {
     const std::string png = copied + picture.name + ".png";
-    if (core.clipMapTextureOverwrite || !core.MyFileExists(png.c_str())) {
+    if (core.clipMapTextureOverwrite || !core.Io().MyFileExists(png.c_str())) {
       TMy_Bitmap* t = core.Render().clipMapTextureBitmap;
       TMy_Bitmap* m = core.Render().clipMapMaskBitmap;
       if (hasMask && core.Render().clipMapMaskFile[0] && m->GetWidth() == t->GetWidth() && m->GetHeight() == t->GetHeight() &&
@@ -129,7 +130,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       if (!Clip_Map_Same_Path(target, path)) {
         if (!my_stricmp(ext, picture.ext)) {
           Clip_Map_Copy(core, path, target, core.clipMapTextureOverwrite);
-        } else if (core.clipMapTextureOverwrite || !core.MyFileExists(target.c_str())) {
+        } else if (core.clipMapTextureOverwrite || !core.Io().MyFileExists(target.c_str())) {
           core.Render().clipMapTextureBitmap->SetPixelFormat(pf24bit);
           Clip_Map_Write(core, core.Render().clipMapTextureBitmap, target);
         }
@@ -142,7 +143,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       const bool convert = core.clipMapMaskFormat != 0 && (my_stricmp(ext, maskOwnExt.c_str()) || core.clipMapNegativeImage);
       if (convert) {
         if ((!Clip_Map_Same_Path(target, source) || core.clipMapNegativeImage) &&
-            (core.clipMapMaskOverwrite || !core.MyFileExists(target.c_str()))) {
+            (core.clipMapMaskOverwrite || !core.Io().MyFileExists(target.c_str()))) {
           TMy_Bitmap* mask = core.Render().clipMapMaskBitmap;
           const bool held = Clip_Map_Same_Path(core.Render().clipMapMaskFile, source);
           if (held || core.Read_Bitmap(source.c_str(), mask)) {

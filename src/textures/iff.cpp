@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "textures/pictures.h"
@@ -53,11 +54,11 @@ int Iff_Canvas_To_Bitmap(tag_IFF_STATE& s, TMy_Bitmap* bitmap) {
 }  // namespace
 
 int TTexturesPart::Is_It_IFF(uint64_t handle, tag_INMEM_BUFFER* buffer) {
-  core.MyFileRewind(handle, buffer);
-  core.ReadChunk_Header(handle, buffer);
-  if (core.lastReadCount <= 0 || core.chunkID != Id("FORM")) return 0;
-  core.ReadChunk_ID(handle, buffer);
-  return core.lastReadCount > 0 && (core.chunkID == Id("ILBM") || core.chunkID == Id("ACBM")) ? 1 : 0;
+  core.Io().MyFileRewind(handle, buffer);
+  core.Io().ReadChunk_Header(handle, buffer);
+  if (core.lastReadCount <= 0 || core.Io().chunkID != Id("FORM")) return 0;
+  core.Io().ReadChunk_ID(handle, buffer);
+  return core.lastReadCount > 0 && (core.Io().chunkID == Id("ILBM") || core.Io().chunkID == Id("ACBM")) ? 1 : 0;
 }
 
 void TTexturesPart::Close_scrIFF() {
@@ -90,7 +91,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
   core.errorCount = 0;
   core.viewAbort = 0;
 
-  auto read = [&](void* to, int64_t n) { return core.MyFileRead(handle, to, n, &buffer); };
+  auto read = [&](void* to, int64_t n) { return core.Io().MyFileRead(handle, to, n, &buffer); };
 
   // Copies one decoded plane row onto the canvas.
   auto sink = [&](int plane, int row, const uint8_t* bytes) {
@@ -133,11 +134,11 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     return true;
   };
 
-  core.ReadChunk_Header(handle, &buffer);
+  core.Io().ReadChunk_Header(handle, &buffer);
   while (core.lastReadCount > 0) {
-    const uint32_t id = core.chunkID;
-    const int64_t size = core.chunkSize, pad = core.chunkSize & 1;
-    const int64_t start = core.MyFileTell(handle, &buffer);
+    const uint32_t id = core.Io().chunkID;
+    const int64_t size = core.Io().chunkSize, pad = core.Io().chunkSize & 1;
+    const int64_t start = core.Io().MyFileTell(handle, &buffer);
     bool stop = false;
     if (id == Id("BMHD") && size == 20) {
       uint8_t b[20] = {};
@@ -163,7 +164,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
         const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
         const int64_t end = start + size;
         std::vector<uint8_t> row(size_t(s.picBytesPerRow));
-        auto left = [&] { return end - core.MyFileTell(handle, &buffer); };
+        auto left = [&] { return end - core.Io().MyFileTell(handle, &buffer); };
         if (body && s.compression == 1) {
           // ByteRun1, each plane row on its own; runs are cut at the row end.
           for (int r = 0; r < s.picHeight && left() > 0 && !core.errorCount; ++r) {
@@ -213,8 +214,8 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       ++core.errorCount;
     }
     if (stop) break;
-    core.MyFileSeek(handle, start + size + pad, 0, &buffer);
-    core.ReadChunk_Header(handle, &buffer);
+    core.Io().MyFileSeek(handle, start + size + pad, 0, &buffer);
+    core.Io().ReadChunk_Header(handle, &buffer);
     if (core.lastReadCount <= 0) break;
     core.CheckCancelAbort();
     if (core.errorCount) break;

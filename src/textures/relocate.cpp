@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
@@ -200,18 +201,18 @@ int TTexturesPart::Relocate_Textures(const char* destination, int overwrite, int
   return 1;
 }
 
-void TVexaBase::Copy_Textures_On_Save() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m || !uvOut || !outputPath[0]) return;
-  if (embedTextures && exportFileKind == kKindVrml) return;
-  const char* slash = std::strrchr(outputPath, '/');
+void TIoPart::Copy_Textures_On_Save() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m || !core.uvOut || !core.outputPath[0]) return;
+  if (core.embedTextures && core.exportFileKind == kKindVrml) return;
+  const char* slash = std::strrchr(core.outputPath, '/');
   if (!slash) return;
-  const std::string outFolder(outputPath, size_t(slash + 1 - outputPath));
+  const std::string outFolder(core.outputPath, size_t(slash + 1 - core.outputPath));
 
   bool pseudo = false;
-  for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = Textures().Is_Pseudo_Folder(l->origLD.textureDir);
+  for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = core.Textures().Is_Pseudo_Folder(l->origLD.textureDir);
   if (m->embeddedImages.GetCount() > 0 && pseudo &&
-      !(exportFileKind == kKindKmz || exportFileKind == kKind3dmf || exportFileKind == kKindXgl)) {
+      !(core.exportFileKind == kKindKmz || core.exportFileKind == kKind3dmf || core.exportFileKind == kKindXgl)) {
     char name[260];
     my_strcpy(name, sizeof name, slash + 1);
     if (char* dot = std::strrchr(name, '.')) *dot = 0;
@@ -222,35 +223,35 @@ void TVexaBase::Copy_Textures_On_Save() {
     char text[700];
     if (::stat(outFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
       my_sprintf(text, sizeof text, "Texture path does NOT exist:\n\n%s", outFolder.c_str());
-      aka_MessageBox(text, "Debug Embedded Images", 0);
+      core.aka_MessageBox(text, "Debug Embedded Images", 0);
       return;
     }
     std::string pictures = outFolder + "Images-" + clean + "/";
     if (::mkdir(pictures.c_str(), 0755) != 0 && errno != EEXIST) {
       my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s", pictures.c_str());
-      aka_MessageBox(text, "Debug Embedded Images", 0);
+      core.aka_MessageBox(text, "Debug Embedded Images", 0);
       my_sprintf(text, sizeof text,
                  "Folder could NOT be created:\n\n%s\n\nSave image files to same folder as 3D file?\n\n%s",
                  pictures.c_str(), outFolder.c_str());
-      if (aka_MessageBox(text, "Debug Embedded Images", 4) != 6) return;
+      if (core.aka_MessageBox(text, "Debug Embedded Images", 4) != 6) return;
       pictures = outFolder;
     }
-    if (Textures().Relocate_Textures(pictures.c_str(), 0, 0)) {
-      Free_All_EmbeddedImageFiles();
-      texturePathOut = 1;
-      partialPathOut = embeddedTexturesPartialPath;
+    if (core.Textures().Relocate_Textures(pictures.c_str(), 0, 0)) {
+      core.Free_All_EmbeddedImageFiles();
+      core.texturePathOut = 1;
+      core.partialPathOut = core.embeddedTexturesPartialPath;
     }
     return;
   }
 
-  if (!copyTexturesOnSave) return;
+  if (!core.copyTexturesOnSave) return;
   static const int kCopyKinds[] = {kKind3ds,   kKindCollada, kKindDirectX,  kKindKerkythea, kKindLightscape,
                                    kKindMayaMa, kKindModo,    kKindOpenInventor, kKindPov,   kKindRwx,
                                    kKindStk,   kKindXsi,     kKindTrueSpace, kKindViewpoint, kKindVrml,
                                    kKindObj,   kKindX3d};
-  bool wanted = exportFileKind == kKindLightWave && outputType == kOutLightWave2;
-  for (int k : kCopyKinds) wanted = wanted || exportFileKind == k;
+  bool wanted = core.exportFileKind == kKindLightWave && core.outputType == kOutLightWave2;
+  for (int k : kCopyKinds) wanted = wanted || core.exportFileKind == k;
   if (!wanted) return;
-  texturePathOut = partialPathOut = 0;
-  Textures().Relocate_Textures(outputPath, textureOverwrite, textureCopyFormat);
+  core.texturePathOut = core.partialPathOut = 0;
+  core.Textures().Relocate_Textures(core.outputPath, core.textureOverwrite, core.textureCopyFormat);
 }

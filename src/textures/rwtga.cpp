@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
@@ -19,7 +20,7 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   file.Load();
   file.Begin_Read("Reading TGA File");
 
-  auto read = [&](void* to, int64_t n) { return c.MyFileRead(handle, to, n, &buffer_) == n; };
+  auto read = [&](void* to, int64_t n) { return c.Io().MyFileRead(handle, to, n, &buffer_) == n; };
   auto u8 = [&](uint8_t& v) { return read(&v, 1); };
   auto u16 = [&](uint16_t& v) {
     uint8_t b[2];
@@ -38,7 +39,7 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   const int64_t dataStart = 18 + int64_t(h.idLength) +
                             (h.colourMapType ? int64_t(h.mapLength) * ((h.entrySize + 7) / 8) : 0);
   if (ok && h.colourMapType && h.mapLength && (h.entrySize == 16 || h.entrySize == 24 || h.entrySize == 32) &&
-      (h.imageType == 1 || h.imageType == 9) && c.MyFileSeek(handle, 18 + h.idLength, 0, &buffer_) == 18 + h.idLength) {
+      (h.imageType == 1 || h.imageType == 9) && c.Io().MyFileSeek(handle, 18 + h.idLength, 0, &buffer_) == 18 + h.idLength) {
     table.assign(size_t(h.firstEntry + h.mapLength) * 4, 0);
     for (int i = h.firstEntry; i < h.firstEntry + h.mapLength; ++i) {
       uint8_t* e = &table[size_t(i) * 4];
@@ -56,7 +57,7 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
                       ((h.imageType == 1 || h.imageType == 9) && !table.empty());
   const bool depthOk = h.depth == 8 || h.depth == 16 || h.depth == 24 || h.depth == 32;
   if (ok && h.width && h.height && typeOk && depthOk && Picture_Size_Allowed(h.width, h.height, 4) &&
-      c.MyFileSeek(handle, dataStart, 0, &buffer_) == dataStart) {
+      c.Io().MyFileSeek(handle, dataStart, 0, &buffer_) == dataStart) {
     bitmap->CreateBitmap(h.width, h.height, pf32bit, bmDIB);
     if (bitmap->GetWidth() == h.width && bitmap->GetHeight() == h.height) {
       result = 1;

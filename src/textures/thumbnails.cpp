@@ -9,6 +9,7 @@
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
@@ -138,7 +139,7 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     my_strcpy(path, sizeof path, merged);
   }
   if (!path[0]) return 0;
-  if (core.MyFileExists(path) && !core.thumbnailOverwrite) return 0;
+  if (core.Io().MyFileExists(path) && !core.thumbnailOverwrite) return 0;
   int width = 0, height = 0;
   Thumbnail_Size(core, &width, &height);
   my_strcpy(core.outputPath, sizeof core.outputPath, path);
@@ -202,7 +203,7 @@ std::vector<std::string> WantedExtensions(const TVexaBase* core) {
   for (int k = 0; k < kFileKinds; ++k) {
     if (!core->thumbKinds[k]) continue;
     std::string piece;
-    for (const char* p = core->openPatterns[k];; ++p) {
+    for (const char* p = core->Io().openPatterns[k];; ++p) {
       if (*p == 0 || *p == ' ' || *p == ';' || *p == '*') {
         if (!piece.empty()) out.push_back(piece);
         piece.clear();
@@ -270,7 +271,7 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
       if (file.size() >= sizeof inputPath) continue;
       my_strcpy(inputPath, sizeof inputPath, file.c_str());
       Set_importFlag();
-      Do_Master_Read();
+      Io().Do_Master_Read();
       errorCount = 0;
       viewAbort = 0;
       const bool read = currentModel->firstDXF != nullptr;

@@ -7,6 +7,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
@@ -412,7 +413,7 @@ TEST_F(Hub, FileBoxesAndTypeChange) {
 
   std::strcpy(core->outTypeFilters[0], "|DXF (*.dxf)|*.dxf");
   std::strcpy(core->outTypeFilters[1], "|Wavefront (*.obj)|*.obj");
-  core->outLabelCount = 2;
+  core->Io().outLabelCount = 2;
   std::string shown = "unchanged";
   core->SaveDlg_TypeChanged(1, "model.dxf", &shown);
   EXPECT_EQ(shown, "unchanged");  // only while the type is chosen in the box
@@ -422,7 +423,7 @@ TEST_F(Hub, FileBoxesAndTypeChange) {
   EXPECT_STREQ(core->outFileExtension, ".obj");
   core->SaveDlg_TypeChanged(2, "model.dxf", &shown);
   EXPECT_EQ(shown, "model.obj");
-  core->outLabelCount = 0;
+  core->Io().outLabelCount = 0;
   EXPECT_EQ(core->Do_SaveFileDlg(0, nullptr, 1, "", "x.obj", nullptr), 0);
   EXPECT_EQ(core->fileDlgFilterIndex, 0);
 }

@@ -14,6 +14,7 @@
 
 #include "app/prefs_bytes.h"
 #include "app/prefs_part.h"
+#include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
@@ -129,16 +130,16 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   c.vsColorMap[63][0] = 3;
   c.Prefs().vsPaletteTable[4][2] = 11;
   c.Prefs().palettes[3][15] = 0x123;
-  my_strcpy(c.openPatterns[51], 40, "*.abc;*.def");
-  my_strcpy(c.savePatterns[0], 20, "*.xyz");
-  my_strcpy(c.attributePatterns[1], 20, "*.att");
+  my_strcpy(c.Io().openPatterns[51], 40, "*.abc;*.def");
+  my_strcpy(c.Io().savePatterns[0], 20, "*.xyz");
+  my_strcpy(c.Io().attributePatterns[1], 20, "*.att");
   my_strcpy(c.inFolders[3], 260, "/data/in/");
   my_strcpy(c.outFolders[51], 260, "/data/out/");
   my_strcpy(c.Prefs().otherFolders[14], 260, "/data/clip/");
   my_strcpy(c.Textures().clipMapObjectPath, 260, "/data/objects/");
   my_strcpy(c.Textures().clipMapCopyPath, 260, "/data/copies/");
-  c.inTypeShown[54] = 0;
-  c.outTypeShown[5] = 0;
+  c.Io().inTypeShown[54] = 0;
+  c.Io().outTypeShown[5] = 0;
   c.inputScale = 2.5;
   c.outputScale[2] = 3.5;
   c.outputScaleSetTo = 0.25;
@@ -333,7 +334,7 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"VCLR with 16 entries is skipped", Chunk("VCLR", Be({16}) + std::string(128, '\1')),
        [](TVexaBase& c) { EXPECT_EQ(c.Prefs().vsPaletteTable[16][0], -1); }},
       {"IPAT commas become semicolons, one trailing semicolon goes", Chunk("IPAT", ipat.bytes),
-       [](TVexaBase& c) { EXPECT_STREQ(c.openPatterns[0], "*.a;*.b"); EXPECT_STREQ(c.openPatterns[1], ""); }},
+       [](TVexaBase& c) { EXPECT_STREQ(c.Io().openPatterns[0], "*.a;*.b"); EXPECT_STREQ(c.Io().openPatterns[1], ""); }},
       {"FDIR reads no more paths than its size holds", Chunk("FDIR", fdir.bytes),
        [](TVexaBase& c) {
          ASSERT_TRUE(c.fontFolders);
@@ -343,9 +344,9 @@ TEST_F(PrefsTest, ChunkTestsTakeOrSkipEachChunk) {
       {"AUTH without a NUL is terminated", Chunk("AUTH", auth.bytes),
        [](TVexaBase& c) { EXPECT_EQ(std::strlen(c.exportAuthorName), 79u); }},
       {"IUSE positions past the map are ignored", Ints("IUSE", 60, [](int i) { return i < 57 ? 1 : 0; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[0], 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.Io().inTypeShown[0], 1); }},
       {"IUSE stores type 54 twice", Ints("IUSE", 57, [](int i) { return i == 55 ? 0 : 1; }),
-       [](TVexaBase& c) { EXPECT_EQ(c.inTypeShown[54], 0); EXPECT_EQ(c.inTypeShown[55], 1); }},
+       [](TVexaBase& c) { EXPECT_EQ(c.Io().inTypeShown[54], 0); EXPECT_EQ(c.Io().inTypeShown[55], 1); }},
       {"FLGS with 60 values keeps the rest", Ints("FLGS", 60, [](int) { return 0; }),
        [](TVexaBase& c) { EXPECT_EQ(c.outputType, 0); EXPECT_EQ(c.useOgl, 1); EXPECT_EQ(c.runState, 1); }},
       {"FLGS with 600 values drops those past the settings", Ints("FLGS", 600, [](int i) { return i == 506 ? 0 : 1; }),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
@@ -171,10 +172,10 @@ TEST_F(FileCommandsTest, SaveGuardByToolAndAvatar) {
 // filter's type and gets its extension.
 TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
   Open(Fixture("house.obj", {"Wall"}));
-  core->Set_outTypeLabels(0);
+  core->Io().Set_outTypeLabels(0);
   auto filterOf = [&](int type) {
-    for (int i = 0; i < core->outLabelCount; ++i)
-      if (core->outComboTypes[i] == type) return i + 1;
+    for (int i = 0; i < core->Io().outLabelCount; ++i)
+      if (core->Io().outComboTypes[i] == type) return i + 1;
     ADD_FAILURE() << "type " << type << " is not listed";
     return 0;
   };

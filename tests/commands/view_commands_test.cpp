@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "io/io_part.h"
 #include "support/core_test.h"
 #include "view/camera.h"
 #include "view/view_part.h"
@@ -40,7 +41,7 @@ class ViewCommandsTest : public CoreTest {
     m->avMode = s.avMode;
     m->openGLViewShown = s.openGL;
     m->currentCamera = &camera;
-    core->measureLocationsMode = s.measuring;
+    core->Io().measureLocationsMode = s.measuring;
     ui.events.clear();
   }
   bool Menus() const {

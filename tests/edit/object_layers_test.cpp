@@ -13,6 +13,7 @@
 #include "app/tool_commands_part.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "model/mystring.h"
@@ -386,7 +387,7 @@ TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   tag_DXF_LAYER* l = Add_Layer(*core, "clouds");
   tag_DXF_DATA* coloured = Cloud(l, {{0, 0, 0}, {1, 0, 0}});
   core->Alloc_Cloud_Colors(coloured);
-  for (int i = 0; i < 2; ++i) core->Set_Cloud_Color_RGB(core->Get_Cloud_Color(coloured->cloudColors, i), 0, 1, 0);
+  for (int i = 0; i < 2; ++i) core->Io().Set_Cloud_Color_RGB(core->Get_Cloud_Color(coloured->cloudColors, i), 0, 1, 0);
   tag_DXF_DATA* plain = Cloud(l, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
   for (float& d : l->origLD.diffuseRGB) d = 0.5f;
   OpenView(100, 100);
@@ -400,7 +401,7 @@ TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   EXPECT_EQ(painted->r, 1.0f);
   EXPECT_EQ(painted->g, 0.0f);
   tag_CLOUD_COLOR_RGB want{};
-  core->Set_Cloud_Color_RGB(&want, 1, 0, 0);
+  core->Io().Set_Cloud_Color_RGB(&want, 1, 0, 0);
   EXPECT_EQ(painted->pen, want.pen);
   EXPECT_EQ(core->Get_Cloud_Color(plain->cloudColors, 0)->r, 0.5f);
   EXPECT_EQ(core->Get_Cloud_Color(coloured->cloudColors, 1)->g, 1.0f);  // the sibling keeps its own
@@ -428,7 +429,7 @@ TEST_F(ObjectLayersTest, DeletingMarkedCloudVertices) {
   tag_DXF_LAYER* l = Add_Layer(*core, "cloud");
   tag_DXF_DATA* c = Cloud(l, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
   core->Alloc_Cloud_Colors(c);
-  for (int i = 0; i < 5; ++i) core->Set_Cloud_Color_RGB(core->Get_Cloud_Color(c->cloudColors, i), i / 4.0f, 0, 0);
+  for (int i = 0; i < 5; ++i) core->Io().Set_Cloud_Color_RGB(core->Get_Cloud_Color(c->cloudColors, i), i / 4.0f, 0, 0);
   OpenView(100, 100);
   core->ToolCommands().Start_Edit_Vertices(9);
   m->editLayer = l;

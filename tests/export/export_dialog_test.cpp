@@ -7,6 +7,7 @@
 
 #include "export_fixture.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "ui/form_registry.h"
 
@@ -35,15 +36,15 @@ TEST_F(ExportTest, TypeListReplacesAnUnlistedTypeAndFollowsTheExportList) {
   EXPECT_EQ(combo->ItemIndex(), 0);
   EXPECT_EQ(combo->Items()->Strings(combo->Items()->Count() - 1).str().rfind("ZGL", 0), 0u);
   for (int hidden : {kOutDemToBinary, kOutBmp, kOutDemToAscii, kOutMayaRtg, kOutThumbnail, kOutLas, kOutVistaPro})
-    for (int i = 0; i < core->outLabelCount; ++i) EXPECT_NE(core->outComboTypes[i], hidden);
+    for (int i = 0; i < core->Io().outLabelCount; ++i) EXPECT_NE(core->Io().outComboTypes[i], hidden);
 
   // "Use Export List" with an empty list offers Imagine 2 alone.
-  std::memset(core->outTypeShown, 0, sizeof core->outTypeShown);
+  std::memset(core->Io().outTypeShown, 0, sizeof core->Io().outTypeShown);
   Tick("FileTypeDisplay", true);
   EXPECT_EQ(core->useExportList, 1);
   ASSERT_EQ(combo->Items()->Count(), 1);
   EXPECT_EQ(combo->Items()->Strings(0).str().rfind("Imagine 2 (huge objects)", 0), 0u);
-  EXPECT_EQ(core->outTypeShown[kOutImagine2], 1);
+  EXPECT_EQ(core->Io().outTypeShown[kOutImagine2], 1);
   EXPECT_EQ(core->outputType, kOutImagine2);
 }
 
@@ -364,7 +365,7 @@ TEST_F(ExportTest, HelpModeClicksChangeNothing) {
     }
     // The lists go back to their remembered item.
     Simulate::SelectItem(Get<TComboBox>("ExportCombo"), 0);
-    EXPECT_NE(core->outComboTypes[Get<TComboBox>("ExportCombo")->ItemIndex()], 26) << c.type;
+    EXPECT_NE(core->Io().outComboTypes[Get<TComboBox>("ExportCombo")->ItemIndex()], 26) << c.type;
   }
   EXPECT_GT(clicked, 60);
   const std::vector<double> before = Settings(*core);
@@ -394,8 +395,8 @@ TEST_F(ExportTest, AuthorNameSurvivesATypeChange) {
 
   // Each new model proposes its own names.
   Open();
-  EXPECT_STREQ(core->lightscapeBlockName, "Bridge");
-  EXPECT_STREQ(core->rwxProtoName, "Bridge");
+  EXPECT_STREQ(core->Io().lightscapeBlockName, "Bridge");
+  EXPECT_STREQ(core->Io().rwxProtoName, "Bridge");
 }
 
 // After the save box chose another type, leaving the dialog sets the type
@@ -422,7 +423,7 @@ TEST_F(ExportTest, WriteTypedExtensionSelectsTheType) {
   EXPECT_EQ(core->outputType, kOutStlAscii);
   const int shown = Get<TComboBox>("ExportCombo")->ItemIndex();
   ASSERT_GE(shown, 0);
-  EXPECT_EQ(core->outComboTypes[shown], kOutStlAscii);
+  EXPECT_EQ(core->Io().outComboTypes[shown], kOutStlAscii);
   Click("Write");
   EXPECT_TRUE(std::filesystem::exists(dir / "plain.stl"));
   EXPECT_FALSE(std::filesystem::exists(dir / "plain"));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/forms/export_dialog.h"
+#include "io/io_part.h"
 #include "io/model_builder.h"
 #include "platform/vcl/simulate.h"
 #include "support/core_file_test.h"
@@ -43,8 +44,8 @@ public:  // the case tables' lambdas drive the dialog too
   }
   // Picks the output type in the list, as the user does.
   void Choose(int type) {
-    for (int i = 0; i < core->outLabelCount; ++i)
-      if (core->outComboTypes[i] == type) {
+    for (int i = 0; i < core->Io().outLabelCount; ++i)
+      if (core->Io().outComboTypes[i] == type) {
         Simulate::SelectItem(Get<TComboBox>("ExportCombo"), i);
         return;
       }

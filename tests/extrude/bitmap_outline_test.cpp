@@ -15,6 +15,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
 #include "support/core_file_test.h"
@@ -207,7 +208,7 @@ TEST_F(BitmapOutlineTest, ScaleAndHostileSizes) {
 TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
   const std::string path = testing::TempDir() + "bitmap_outlines.dxf";
   core->Extrude().saveOutlines = 1;
-  core->outNameChosen = 1;
+  core->Io().outNameChosen = 1;
   my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());
   const int dxfMode = m->dxfToDxfMode;
   Map({"1"});

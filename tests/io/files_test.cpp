@@ -15,6 +15,7 @@
 
 #include "formats/mesh/rwstl.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/replace_file.h"
 #include "io/small_file.h"
 #include "platform/rtl/filestream.h"
@@ -27,7 +28,7 @@ using Lines = std::vector<std::pair<std::string, int>>;
 Lines ReadAll(TVexaBase& c, uint64_t h, tag_INMEM_BUFFER* b) {
   Lines out;
   for (int guard = 0; guard < 100; ++guard) {
-    c.Read_Ascii_Line(h, c.lineBuffer, sizeof c.lineBuffer, b);
+    c.Io().Read_Ascii_Line(h, c.lineBuffer, sizeof c.lineBuffer, b);
     out.emplace_back(c.lineBuffer, c.lastReadChar);
     if (c.lastReadChar == -1) break;
   }
@@ -54,22 +55,22 @@ TEST_F(IoTest, LineReaderEndsLinesAlikeFromFileAndBuffer) {
   };
   for (const Case& c : cases) {
     std::string path = Write("lines.txt", c.bytes);
-    uint64_t h = core->MyFileOpen(path.c_str(), 1);
+    uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
     ASSERT_NE(h, 0u);
-    core->lineEndedByCR = 0;
+    core->Io().lineEndedByCR = 0;
     EXPECT_EQ(ReadAll(*core, h, nullptr), c.expected) << "stream: " << c.bytes;
     tag_INMEM_BUFFER b{};
-    b.size = core->GetFileSize(h, nullptr);
-    core->Alloc_readMemBuffer(h, &b);
-    core->lineEndedByCR = 0;
+    b.size = core->Io().GetFileSize(h, nullptr);
+    core->Io().Alloc_readMemBuffer(h, &b);
+    core->Io().lineEndedByCR = 0;
     EXPECT_EQ(ReadAll(*core, h, &b), c.expected) << "buffer: " << c.bytes;
     for (int64_t room : kWindowRooms) {
       ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
-      core->lineEndedByCR = 0;
+      core->Io().lineEndedByCR = 0;
       EXPECT_EQ(ReadAll(*core, h, &b), c.expected) << "window " << room << ": " << c.bytes;
     }
-    core->Free_readMemBuffer(&b);
-    core->MyFileClose(h);
+    core->Io().Free_readMemBuffer(&b);
+    core->Io().MyFileClose(h);
   }
 }
 
@@ -80,26 +81,26 @@ TEST_F(IoTest, LongLinesSplitCutOrRefuse) {
   while (words.size() < 40000) words += "v1234 ";
   words += "end\n";
   std::string path = Write("long.obj", words);
-  uint64_t h = core->MyFileOpen(path.c_str(), 1);
+  uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
   core->importFileKind = 7;
-  core->Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
+  core->Io().Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
   std::string first = core->lineBuffer;
   EXPECT_GE(first.size(), 32720u);
   EXPECT_LE(first.size(), 32757u);
   EXPECT_EQ(first.back(), '\\');
   EXPECT_EQ(core->lastReadChar, 13);
-  core->Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
+  core->Io().Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
   std::string rest = core->lineBuffer;
   EXPECT_EQ(first.substr(0, first.size() - 1) + " " + rest, words.substr(0, words.size() - 1));
-  core->MyFileClose(h);
+  core->Io().MyFileClose(h);
 
   // DXF: 32,757 characters pass whole, 32,758 are too long.
   core->importFileKind = 0;
   for (int len : {32757, 32758}) {
     path = Write("long.dxf", std::string(size_t(len), 'x') + "\n");
-    h = core->MyFileOpen(path.c_str(), 1);
+    h = core->Io().MyFileOpen(path.c_str(), 1);
     ui.messages.clear();
-    core->Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
+    core->Io().Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
     if (len == 32757) {
       EXPECT_EQ(core->lastReadCount, 32757);
       EXPECT_EQ(core->lastReadChar, 13);
@@ -110,21 +111,21 @@ TEST_F(IoTest, LongLinesSplitCutOrRefuse) {
       EXPECT_EQ(ui.messages[0].text, "Line is too long for buffer");
       EXPECT_EQ(ui.messages[0].title, "Read ASCII");
     }
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
   }
   // While identifying, the same line is cut silently and continues.
   path = Write("long2.dxf", std::string(40000, 'x') + "\n");
-  h = core->MyFileOpen(path.c_str(), 1);
+  h = core->Io().MyFileOpen(path.c_str(), 1);
   ui.messages.clear();
-  core->identifyingFile = 1;
-  core->Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
+  core->Io().identifyingFile = 1;
+  core->Io().Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
   EXPECT_EQ(core->lastReadCount, 32758);
   EXPECT_EQ(core->lastReadChar, 13);
-  core->Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
+  core->Io().Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, nullptr);
   EXPECT_EQ(core->lastReadCount, 40000 - 32758);
   EXPECT_TRUE(ui.messages.empty());
-  core->identifyingFile = 0;
-  core->MyFileClose(h);
+  core->Io().identifyingFile = 0;
+  core->Io().MyFileClose(h);
 }
 
 // The reader takes plain runs of a memory buffer in one piece: around the
@@ -146,110 +147,110 @@ TEST_F(IoTest, LongLinesReadAlikeFromFileAndBuffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.size());
     std::string path = Write("long.txt", c.bytes);
-    uint64_t h = core->MyFileOpen(path.c_str(), 1);
+    uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
     ASSERT_NE(h, 0u);
     core->importFileKind = c.kind;
-    core->lineEndedByCR = 0;
+    core->Io().lineEndedByCR = 0;
     ui.messages.clear();
     Lines fromFile = ReadAll(*core, h, nullptr);
     size_t fileMessages = ui.messages.size();
     tag_INMEM_BUFFER b{};
-    b.size = core->GetFileSize(h, nullptr);
-    core->Alloc_readMemBuffer(h, &b);
-    core->lineEndedByCR = 0;
+    b.size = core->Io().GetFileSize(h, nullptr);
+    core->Io().Alloc_readMemBuffer(h, &b);
+    core->Io().lineEndedByCR = 0;
     ui.messages.clear();
     EXPECT_EQ(ReadAll(*core, h, &b), fromFile);
     EXPECT_EQ(ui.messages.size(), fileMessages);
     for (int64_t room : {int64_t(7), int64_t(32700), int64_t(1) << 20}) {
       ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
-      core->lineEndedByCR = 0;
+      core->Io().lineEndedByCR = 0;
       ui.messages.clear();
       EXPECT_EQ(ReadAll(*core, h, &b), fromFile) << "window " << room;
       EXPECT_EQ(ui.messages.size(), fileMessages) << "window " << room;
     }
-    core->Free_readMemBuffer(&b);
-    core->MyFileClose(h);
+    core->Io().Free_readMemBuffer(&b);
+    core->Io().MyFileClose(h);
   }
   core->importFileKind = 0;
 }
 
 TEST_F(IoTest, SeeksStayInsideTheData) {
   std::string path = Write("ten.bin", "0123456789");
-  uint64_t h = core->MyFileOpen(path.c_str(), 1);
+  uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
   tag_INMEM_BUFFER b{};
-  b.size = core->GetFileSize(h, nullptr);
-  core->Alloc_readMemBuffer(h, &b);
+  b.size = core->Io().GetFileSize(h, nullptr);
+  core->Io().Alloc_readMemBuffer(h, &b);
   tag_INMEM_BUFFER w{};
   ASSERT_TRUE(Open_Read_Window(h, &w, 10, 3));
   for (tag_INMEM_BUFFER* buf : {static_cast<tag_INMEM_BUFFER*>(nullptr), &b, &w}) {
-    EXPECT_EQ(core->MyFileSeek(h, 50, 0, buf), 10);
-    EXPECT_EQ(core->MyFileTell(h, buf), 10);
-    core->MyFileSeek(h, -1000, 1, buf);
-    EXPECT_EQ(core->MyFileTell(h, buf), 0);
-    core->MyFileSeek(h, -5, 0, buf);  // a damaged offset never goes before the start
-    EXPECT_EQ(core->MyFileTell(h, buf), 0);
-    core->MyFileSeek(h, 4, 0, buf);
+    EXPECT_EQ(core->Io().MyFileSeek(h, 50, 0, buf), 10);
+    EXPECT_EQ(core->Io().MyFileTell(h, buf), 10);
+    core->Io().MyFileSeek(h, -1000, 1, buf);
+    EXPECT_EQ(core->Io().MyFileTell(h, buf), 0);
+    core->Io().MyFileSeek(h, -5, 0, buf);  // a damaged offset never goes before the start
+    EXPECT_EQ(core->Io().MyFileTell(h, buf), 0);
+    core->Io().MyFileSeek(h, 4, 0, buf);
     char two[2];
-    EXPECT_EQ(core->MyFileRead(h, two, 2, buf), 2);
+    EXPECT_EQ(core->Io().MyFileRead(h, two, 2, buf), 2);
     EXPECT_EQ(std::string(two, 2), "45");
-    core->MyFileSeek(h, 100, 1, buf);
-    EXPECT_EQ(core->MyFileRead(h, two, 2, buf), 0);
+    core->Io().MyFileSeek(h, 100, 1, buf);
+    EXPECT_EQ(core->Io().MyFileRead(h, two, 2, buf), 0);
     // Back into bytes read before, and a read across several refills.
-    core->MyFileSeek(h, 1, 0, buf);
+    core->Io().MyFileSeek(h, 1, 0, buf);
     char eight[8];
-    EXPECT_EQ(core->MyFileRead(h, eight, 8, buf), 8);
+    EXPECT_EQ(core->Io().MyFileRead(h, eight, 8, buf), 8);
     EXPECT_EQ(std::string(eight, 8), "12345678");
-    EXPECT_EQ(core->MyFileTell(h, buf), 9);
-    core->MyFileRewind(h, buf);
-    EXPECT_EQ(core->MyFileRead(h, two, 2, buf), 2);
+    EXPECT_EQ(core->Io().MyFileTell(h, buf), 9);
+    core->Io().MyFileRewind(h, buf);
+    EXPECT_EQ(core->Io().MyFileRead(h, two, 2, buf), 2);
     EXPECT_EQ(std::string(two, 2), "01");
   }
-  core->Free_readMemBuffer(&w);
+  core->Io().Free_readMemBuffer(&w);
   // The size rewinds the stream.
-  core->MyFileSeek(h, 7, 0, nullptr);
-  EXPECT_EQ(core->GetFileSize(h, nullptr), 10);
-  EXPECT_EQ(core->MyFileTell(h, nullptr), 0);
-  core->Free_readMemBuffer(&b);
+  core->Io().MyFileSeek(h, 7, 0, nullptr);
+  EXPECT_EQ(core->Io().GetFileSize(h, nullptr), 10);
+  EXPECT_EQ(core->Io().MyFileTell(h, nullptr), 0);
+  core->Io().Free_readMemBuffer(&b);
   EXPECT_EQ(b.base, nullptr);
-  core->MyFileClose(h);
-  EXPECT_EQ(core->MyFileSeek(0, 3, 0, nullptr), 0);
+  core->Io().MyFileClose(h);
+  EXPECT_EQ(core->Io().MyFileSeek(0, 3, 0, nullptr), 0);
 }
 
 TEST_F(IoTest, WholeFileBufferHoldsOnlyTheBytesRead) {
   std::string path = Write("short.bin", "abc");
-  uint64_t h = core->MyFileOpen(path.c_str(), 1);
+  uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
   tag_INMEM_BUFFER b{};
   b.size = 1000;  // the file shrank after its size was taken
-  core->Alloc_readMemBuffer(h, &b);
+  core->Io().Alloc_readMemBuffer(h, &b);
   ASSERT_NE(b.base, nullptr);
   EXPECT_EQ(b.size, 3);
   char out[1000];
-  EXPECT_EQ(core->MyFileRead(h, out, sizeof out, &b), 3);
+  EXPECT_EQ(core->Io().MyFileRead(h, out, sizeof out, &b), 3);
   // A window ends where the file now ends, too.
   ASSERT_TRUE(Open_Read_Window(h, &b, 1000, 2));
-  EXPECT_EQ(core->MyFileRead(h, out, sizeof out, &b), 3);
-  EXPECT_EQ(core->MyFileTell(h, &b), 3);
-  core->Free_readMemBuffer(&b);
-  core->MyFileClose(h);
+  EXPECT_EQ(core->Io().MyFileRead(h, out, sizeof out, &b), 3);
+  EXPECT_EQ(core->Io().MyFileTell(h, &b), 3);
+  core->Io().Free_readMemBuffer(&b);
+  core->Io().MyFileClose(h);
 }
 
 TEST_F(IoTest, OpeningFailsQuietlyOrWithTheWriteMessage) {
-  EXPECT_EQ(core->MyFileOpen((dir / "missing").c_str(), 1), 0u);
-  EXPECT_EQ(core->MyFileOpen((dir / "x").c_str(), 7), 0u);
+  EXPECT_EQ(core->Io().MyFileOpen((dir / "missing").c_str(), 1), 0u);
+  EXPECT_EQ(core->Io().MyFileOpen((dir / "x").c_str(), 7), 0u);
   EXPECT_TRUE(ui.messages.empty());
   std::string bad = (dir / "no_such_folder" / "out.obj").string();
-  EXPECT_EQ(core->MyFile_OpenWrite(bad.c_str()), 0u);
+  EXPECT_EQ(core->Io().MyFile_OpenWrite(bad.c_str()), 0u);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, bad + "\nFile could NOT be opened");
   EXPECT_EQ(ui.messages[0].title, "Write File");
-  core->clipMapSaving = 1;
+  core->Io().clipMapSaving = 1;
   core->quietMode = 1;
   // A quiet run shows no box: the text goes to stderr.
   testing::internal::CaptureStderr();
-  EXPECT_EQ(core->MyFile_OpenWrite(bad.c_str()), 0u);
+  EXPECT_EQ(core->Io().MyFile_OpenWrite(bad.c_str()), 0u);
   EXPECT_NE(testing::internal::GetCapturedStderr().find(bad + "\nCan NOT write to this disk."), std::string::npos);
   EXPECT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(core->openWriteFailures, 1);
+  EXPECT_EQ(core->Io().openWriteFailures, 1);
 }
 
 TEST_F(IoTest, ReadScopeFreesItsBufferOnEveryWayOut) {
@@ -261,8 +262,8 @@ TEST_F(IoTest, ReadScopeFreesItsBufferOnEveryWayOut) {
     EXPECT_EQ(file.Size(), 10);
     ASSERT_TRUE(file.Load());
     char out[4] = {};
-    core->MyFileSeek(file.Handle(), 6, 0, file.Buffer());
-    EXPECT_EQ(core->MyFileRead(file.Handle(), out, 4, &b), 4);
+    core->Io().MyFileSeek(file.Handle(), 6, 0, file.Buffer());
+    EXPECT_EQ(core->Io().MyFileRead(file.Handle(), out, 4, &b), 4);
     EXPECT_EQ(std::string(out, 4), "6789");
   }  // a reader that returns here leaves nothing held
   EXPECT_EQ(b.base, nullptr);
@@ -314,7 +315,7 @@ TEST_F(IoTest, ExportScopeClosesTheFileThenPutsEverythingBack) {
     ASSERT_TRUE(out.Open(path.c_str()));
     EXPECT_FALSE(out.Open(path.c_str()));
     EXPECT_EQ(core->outFileBufferActive, 1);
-    core->MyFileWrite(out.Handle(), "buffered", 8);
+    core->Io().MyFileWrite(out.Handle(), "buffered", 8);
     EXPECT_EQ(Slurp(path), "");  // still in the shared buffer
   }
   EXPECT_EQ(watch.seen, "buffered");  // flushed and closed before the release steps
@@ -329,16 +330,16 @@ TEST_F(IoTest, DirectExportLeavesTheSharedBufferToItsHolder) {
   std::string outer = (dir / "model.obj").string(), inner = (dir / "model.mtl").string();
   TExportScope model(*core);
   ASSERT_TRUE(model.Open(outer.c_str()));
-  core->MyFileWrite(model.Handle(), "v 1 2 3\n", 8);
+  core->Io().MyFileWrite(model.Handle(), "v 1 2 3\n", 8);
   {
     TExportScope library(*core);
     ASSERT_TRUE(library.Open(inner.c_str(), TExportScope::kDirect));
     EXPECT_EQ(core->outFileBufferActive, 0);
-    core->MyFileWrite(library.Handle(), "newmtl a\n", 9);
+    core->Io().MyFileWrite(library.Handle(), "newmtl a\n", 9);
     EXPECT_EQ(Slurp(inner), "newmtl a\n");  // straight to the file
   }
   EXPECT_EQ(core->outFileBufferActive, 1);
-  core->MyFileWrite(model.Handle(), "f 1 1 1\n", 8);
+  core->Io().MyFileWrite(model.Handle(), "f 1 1 1\n", 8);
   model.Close();
   EXPECT_EQ(Slurp(outer), "v 1 2 3\nf 1 1 1\n");
   model.Close();
@@ -356,7 +357,7 @@ TEST_F(IoTest, ReadProgressFollowsTheHandleAndTheReaders) {
   std::string path = Write("progress.bin", std::string(400, 'x'));
   TReadScope file(*core, path.c_str());
   core->inputFileSize = file.Size();
-  core->MyFileSeek(file.Handle(), 300, 0, nullptr);
+  core->Io().MyFileSeek(file.Handle(), 300, 0, nullptr);
   core->DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(static_cast<uintptr_t>(file.Handle())), nullptr);
   EXPECT_EQ(ui.status.back(), "Percent Read: 75");
 

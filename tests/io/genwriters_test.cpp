@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "io/io_part.h"
 #include "io_fixture.h"
 #include "model_builder.h"
 #include "textures/textures_part.h"
@@ -16,7 +17,7 @@ protected:
     Build_Three_Layer_Model(*core);
     core->dropZerosOut = 1;
     core->vertOutPrecision = 6;
-    core->Set_vertOutFormatStr();
+    core->Io().Set_vertOutFormatStr();
   }
   void Use(int outputType) {
     core->outputType = outputType;
@@ -25,18 +26,18 @@ protected:
   // Runs `body` on a fresh output file and returns what it wrote.
   std::string Run(const std::function<void(uint64_t)>& body) {
     std::string path = (dir / "out.bin").string();
-    uint64_t h = core->MyFile_OpenWrite(path.c_str());
+    uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
     EXPECT_NE(h, 0u);
     body(h);
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
     return Slurp(path);
   }
   // Vertices, faces and lines of the whole model, as a mesh writer calls them.
   std::string Whole_Model() {
     return Run([&](uint64_t h) {
-      core->WriteAllPoints(h, core->currentModel->firstDXF);
-      int base = core->WriteAllFaces(h, core->currentModel->firstDXF, 0);
-      core->WriteAll2DEdges(h, core->currentModel->firstDXF, base);
+      core->Io().WriteAllPoints(h, core->currentModel->firstDXF);
+      int base = core->Io().WriteAllFaces(h, core->currentModel->firstDXF, 0);
+      core->Io().WriteAll2DEdges(h, core->currentModel->firstDXF, base);
     });
   }
 };
@@ -75,7 +76,7 @@ TEST_F(WriterTest, TextFormatsWithRunningBasesQuadsAndLines) {
     Use(c.outputType);
     core->quadFace = c.quads;
     core->rwxVertexLabel = c.labels;
-    core->rwxVertexLabelCount = 0;
+    core->Io().rwxVertexLabelCount = 0;
     core->noIndent = 1;  // POV-Ray indents all the same
     EXPECT_EQ(Whole_Model(), c.expected);
     EXPECT_EQ(core->errorCount, 0);
@@ -95,11 +96,11 @@ TEST_F(WriterTest, LightWaveRecordsAndLongIndexes) {
   a->lwSurfaceNumber = 1;
   core->quadFace = 1;
   Use(4);  // the original form: fixed 16-bit records with the surface number
-  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
+  EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
             std::string("\0\3\0\0\0\1\0\2\0\1", 10));
-  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); }).size(), 12u);
+  EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); }).size(), 12u);
   Use(5);  // the newer form: indexes from 0xFF00 take four bytes
-  EXPECT_EQ(Run([&](uint64_t h) { EXPECT_EQ(core->WriteFaces(h, core->currentModel->firstDXF, a, 65278, 0), 65281); }),
+  EXPECT_EQ(Run([&](uint64_t h) { EXPECT_EQ(core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 65278, 0), 65281); }),
             std::string("\0\3\xFE\xFE\xFE\xFF\xFF\0\xFF\0", 10));
 }
 
@@ -108,14 +109,14 @@ TEST_F(WriterTest, DxfFacesAndLinesUseModelCoordinatesInLightscapeOrder) {
   core->lightscapeFaces = 1;
   core->vertOutPrecision = 1;
   std::string out = Run([&](uint64_t h) {
-    core->WriteFaces(h, core->currentModel->firstDXF, core->currentModel->firstLayer, 8, 0);
+    core->Io().WriteFaces(h, core->currentModel->firstDXF, core->currentModel->firstLayer, 8, 0);
   });
   // Corners c, b, a, a; the running base never touches DXF.
   EXPECT_EQ(out,
             "  0\r\n3DFACE\r\n  8\r\nA\r\n"
             " 10\r\n0.0\r\n 20\r\n1.0\r\n 30\r\n0.0\r\n 11\r\n1.0\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n"
             " 12\r\n0.0\r\n 22\r\n0.0\r\n 32\r\n0.0\r\n 13\r\n0.0\r\n 23\r\n0.0\r\n 33\r\n0.0\r\n");
-  out = Run([&](uint64_t h) { core->WriteAll2DEdges(h, core->currentModel->firstDXF, 8); });
+  out = Run([&](uint64_t h) { core->Io().WriteAll2DEdges(h, core->currentModel->firstDXF, 8); });
   EXPECT_EQ(out, "  0\r\nLINE\r\n  8\r\nC\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n2.0\r\n 11\r\n1.0\r\n 21\r\n0.0\r\n"
                  " 31\r\n2.0\r\n");
 }
@@ -124,7 +125,7 @@ TEST_F(WriterTest, LightscapeEntities) {
   Use(23);
   core->quadFace = 1;
   tag_DXF_LAYER* a = core->currentModel->firstLayer;
-  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
+  EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
             "Entity:\r\n\tFlags: 0x4\r\n\tLayer: A\r\n\tAttr: A\r\n\tPolygon:\r\n\t\tFlags: 0x6\r\n"
             "\t\tSub Factor: 1\r\n\t\tPnt1: 0 1 0\r\n\t\tPnt2: 1 0 0\r\n\t\tPnt3: 0 0 0\r\n"
             "\t\tPlane EQ: 0 0 -1 0\r\n");
@@ -141,7 +142,7 @@ TEST_F(WriterTest, LightscapeEntities) {
   core->uvOut = 1;
   a->hasTexels = 1;
   my_strcpy(a->origLD.textureName, sizeof a->origLD.textureName, "wood");
-  EXPECT_EQ(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
+  EXPECT_EQ(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }),
             "Entity:\r\n\tFlags: 0x4\r\n\tLayer: A\r\n\tAttr: A\r\n\tPolygon:\r\n\t\tFlags: 0x816\r\n"
             "\t\tSub Factor: 1\r\n\t\tPnt1: 0 1 0 0 1 0\r\n\t\tPnt2: 1 0 0 1 0 0\r\n\t\tPnt3: 0 0 0 .5 .25 0\r\n"
             "\t\tPlane EQ: 0 0 -1 0\r\n\t\tTexture Orientation:\r\n\t\t\tFlags: 0x100\r\n\t\t\tv0: 0 0 0\r\n"
@@ -149,14 +150,14 @@ TEST_F(WriterTest, LightscapeEntities) {
   EXPECT_EQ(v0->mark, 0);
   EXPECT_EQ(v0->u, 0.75f);
   a->hasTexels = 0;  // texture switched off: plain points
-  EXPECT_NE(Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }).find("Flags: 0x6\r\n"),
+  EXPECT_NE(Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, a, 0, 0); }).find("Flags: 0x6\r\n"),
             std::string::npos);
 
   // A double-sided quad in block output: four points d c b a, no triangle bit, every line indented.
   tag_DXF_LAYER* b = a->next;
   b->origLD.twoSided = 1;
   core->lightscapeOutputAsBlock = 1;
-  std::string out = Run([&](uint64_t h) { core->WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); });
+  std::string out = Run([&](uint64_t h) { core->Io().WriteFaces(h, core->currentModel->firstDXF, b, 0, 0); });
   EXPECT_NE(out.find("\t\t\t\tFlags: 0x1002\r\n"), std::string::npos) << out;
   EXPECT_NE(out.find("\t\t\t\tPnt1: 0 1 1\r\n\t\t\t\tPnt2: 1 1 1\r\n\t\t\t\tPnt3: 1 0 1\r\n\t\t\t\tPnt4: 0 0 1\r\n"),
             std::string::npos)
@@ -173,18 +174,18 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   for (int i = 0; i < 3; ++i) core->Get_Cloud_Color(cloud->cloudColors, i)->pen = pens[i];
   const int layersBefore = core->currentModel->layerCount;
 
-  ASSERT_EQ(core->Setup_Cloud_Color_Output(core->currentModel->firstDXF), 1);
-  core->Get_Cloud_Color_Layer_Totals();
+  ASSERT_EQ(core->Io().Setup_Cloud_Color_Output(core->currentModel->firstDXF), 1);
+  core->Io().Get_Cloud_Color_Layer_Totals();
   EXPECT_EQ(cloudLayer->display, 0);
-  tag_DXF_LAYER* l7 = static_cast<tag_DXF_LAYER*>(core->cloudColorLayers.GetItem(0));
-  tag_DXF_LAYER* l250 = static_cast<tag_DXF_LAYER*>(core->cloudColorLayers.GetItem(1));
+  tag_DXF_LAYER* l7 = static_cast<tag_DXF_LAYER*>(core->Io().cloudColorLayers.GetItem(0));
+  tag_DXF_LAYER* l250 = static_cast<tag_DXF_LAYER*>(core->Io().cloudColorLayers.GetItem(1));
   ASSERT_TRUE(l7 && l250);
   // "Cloud_Color_12" also rules out the base "Cloud_Color_1".
   EXPECT_STREQ(l7->name, "Cloud_Color_2_007");
   EXPECT_STREQ(l250->name, "Cloud_Color_2_250");
   EXPECT_EQ(l250->cloudVertexTotal, 2);
-  EXPECT_EQ(core->cloudPenVertices[250][0], core->Get_Vertex(cloud->vertexs, 0));
-  EXPECT_EQ(core->cloudPenVertices[250][1], core->Get_Vertex(cloud->vertexs, 2));
+  EXPECT_EQ(core->Io().cloudPenVertices[250][0], core->Get_Vertex(cloud->vertexs, 0));
+  EXPECT_EQ(core->Io().cloudPenVertices[250][1], core->Get_Vertex(cloud->vertexs, 2));
 
   core->Cleanup_Cloud_Color_Output();
   EXPECT_EQ(core->currentModel->layerCount, layersBefore);
@@ -192,7 +193,7 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   EXPECT_STREQ(core->currentModel->lastLayer->name, "Cloud_Color_12");
 
   core->vColorDivide = 0;
-  EXPECT_EQ(core->Setup_Cloud_Color_Output(core->currentModel->firstDXF), 0);
+  EXPECT_EQ(core->Io().Setup_Cloud_Color_Output(core->currentModel->firstDXF), 0);
 }
 
 namespace {
@@ -249,12 +250,12 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
     core->Free_vertNormLists(first);
     if (c.uv) core->Textures().Alloc_vertexUVLists(first);
     if (c.normals) core->Alloc_vertNormLists(first);
-    core->objTexelBase = core->objNormalBase = 0;
+    core->Io().objTexelBase = core->Io().objNormalBase = 0;
     int base = -1;
-    EXPECT_EQ(Run([&](uint64_t h) { base = core->WriteAllFaces(h, first, 0); }), c.expected);
+    EXPECT_EQ(Run([&](uint64_t h) { base = core->Io().WriteAllFaces(h, first, 0); }), c.expected);
     EXPECT_EQ(base, 7);  // vertex numbers still run by the chunks' vertex counts
-    EXPECT_EQ(core->objTexelBase, c.texelBase);
-    EXPECT_EQ(core->objNormalBase, c.normalBase);
+    EXPECT_EQ(core->Io().objTexelBase, c.texelBase);
+    EXPECT_EQ(core->Io().objNormalBase, c.normalBase);
   }
   core->Textures().Free_vertexUVLists(first);
   core->Free_vertNormLists(first);
@@ -275,8 +276,8 @@ TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {
   int base = -1;
   // Sorted by position; v flipped to a lower-left origin.
   EXPECT_EQ(Run([&](uint64_t h) {
-              core->WritePoints(h, a, 0, 0);
-              base = core->WriteFaces(h, first, core->currentModel->firstLayer, 0, 0);
+              core->Io().WritePoints(h, a, 0, 0);
+              base = core->Io().WriteFaces(h, first, core->currentModel->firstLayer, 0, 0);
             }),
             "Vertex 0 0 0 UV 0 1\r\nVertex 0 0 -1 UV 0 0\r\nVertex 1 0 0 UV 1 1\r\nTriangle 2 3 1\r\n");
   EXPECT_EQ(base, 3);

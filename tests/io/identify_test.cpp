@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "io/io_part.h"
 #include "io_fixture.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/view.h"
@@ -79,13 +80,13 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
     core->Set_importFlag();
     core->quietMode = c.quiet;
     core->unattendedRun = c.unattended;
-    core->lineEndedByCR = 1;
+    core->Io().lineEndedByCR = 1;
     ui.messages.clear();
-    int result = core->Universal_File_Indentifier();
+    int result = core->Io().Universal_File_Indentifier();
     EXPECT_EQ(result, c.result) << c.name << " chosen " << c.chosenType;
     EXPECT_EQ(core->importFileKind, c.kind) << c.name << " chosen " << c.chosenType;
     EXPECT_EQ(core->inputType, c.type) << c.name << " chosen " << c.chosenType;
-    EXPECT_EQ(core->identifyingFile, 0);
+    EXPECT_EQ(core->Io().identifyingFile, 0);
     if (c.message) {
       ASSERT_EQ(ui.messages.size(), 1u) << c.name;
       std::string text = ui.messages[0].text;
@@ -100,7 +101,7 @@ TEST_F(IoTest, IdentificationByExtensionAndRefusals) {
   }
   my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "missing.obj").c_str());
   ui.messages.clear();
-  EXPECT_EQ(core->Universal_File_Indentifier(), 0);
+  EXPECT_EQ(core->Io().Universal_File_Indentifier(), 0);
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -108,8 +109,8 @@ TEST_F(IoTest, MatchTableOrderAndContent) {
   // Fake content tests: a Wavefront one that looks for "v " and one that refuses.
   ContentTest wavefront = [](TVexaBase& v, uint64_t h) {
     char two[2] = {};
-    v.MyFileRewind(h, nullptr);
-    return int(v.MyFileRead(h, two, 2, nullptr) == 2 && two[0] == 'v' && two[1] == ' ');
+    v.Io().MyFileRewind(h, nullptr);
+    return int(v.Io().MyFileRead(h, two, 2, nullptr) == 2 && two[0] == 'v' && two[1] == ' ');
   };
   ContentTest refuse = [](TVexaBase&, uint64_t) { return 0; };
   ContentTest accept = [](TVexaBase&, uint64_t) { return 2; };
@@ -121,7 +122,7 @@ TEST_F(IoTest, MatchTableOrderAndContent) {
       {{".obj"}, wavefront, 7, 8},
   };
   std::string path = Write("cube.3ds", "v 1 2 3\n");
-  uint64_t h = core->MyFileOpen(path.c_str(), 1);
+  uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
   core->importFileKind = core->inputType = -5;
   EXPECT_EQ(Match_File_By_Table(*core, rows, 5, h, ".3ds"), 0);
   EXPECT_EQ(core->importFileKind, -5);  // unchanged on refusal
@@ -142,7 +143,7 @@ TEST_F(IoTest, MatchTableOrderAndContent) {
     EXPECT_EQ(core->inputType, expected[mode]);
   }
   EXPECT_EQ(Match_File_By_Table(*core, rows, 5, 0, ".dxf"), 0);
-  core->MyFileClose(h);
+  core->Io().MyFileClose(h);
 }
 
 TEST_F(IoTest, ReadDispatchRules) {
@@ -152,7 +153,7 @@ TEST_F(IoTest, ReadDispatchRules) {
   my_strcpy(core->inputPath, sizeof core->inputPath, stl.c_str());
   core->inputType = 9;
   core->Set_importFlag();
-  core->Do_Read_Files();
+  core->Io().Do_Read_Files();
   EXPECT_STREQ(core->inputFileName, "part.stl");
   EXPECT_EQ(std::string(core->inputFolder), dir.string() + "/");
   EXPECT_STREQ(core->inputFormatLabel, "StereoLithography");
@@ -162,7 +163,7 @@ TEST_F(IoTest, ReadDispatchRules) {
 
   // An elevation grid work area reads other kinds as a raw binary grid.
   core->currentModel->demActive = 1;
-  core->Universal_Reader();
+  core->Io().Universal_Reader();
   EXPECT_EQ(core->importFileKind, 11);
   EXPECT_EQ(core->inputType, 12);
   core->currentModel->demActive = 0;
@@ -175,7 +176,7 @@ TEST_F(IoTest, ReadDispatchRules) {
   core->currentModel->fileNumber = 2;
   ui.messages.clear();
   ui.status.clear();
-  core->Universal_Reader();
+  core->Io().Universal_Reader();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, txt + "\nFile can NOT be added to existing object");
   EXPECT_TRUE(ui.status.size() <= 1 && (ui.status.empty() || ui.status[0].empty()));
@@ -183,11 +184,11 @@ TEST_F(IoTest, ReadDispatchRules) {
 
 TEST_F(IoTest, MasterReadFilterAndChoice) {
   OpenBoxUi box;
-  core->Set_inTypeLabels();
+  core->Io().Set_inTypeLabels();
   core->inputType = 8;
   core->Set_importFlag();
   box.openAnswers = {""};  // cancel
-  core->Do_Master_Read();
+  core->Io().Do_Master_Read();
   std::vector<std::string> parts = Split(box.filter, '|');
   ASSERT_EQ(parts.size() % 2, 0u);
   int n = int(parts.size() / 2) - 2;
@@ -206,18 +207,18 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   // The add listing: model types only; the marker is removed.
   core->inputType = 8 | 0x8000;
   box.openAnswers = {""};
-  core->Do_Master_Read();
+  core->Io().Do_Master_Read();
   EXPECT_EQ(Split(box.filter, '|').size() / 2 - 2, 25u);
   EXPECT_EQ(core->inputType, 8);
 
   // A grid work area: terrain types only; "All Known Formats" lists everything and is cleared.
   core->currentModel->demActive = 1;
   box.openAnswers = {""};
-  core->Do_Master_Read();
+  core->Io().Do_Master_Read();
   EXPECT_EQ(Split(box.filter, '|').size() / 2 - 2, 13u);
   core->openAllKnownFormats = 1;
   box.openAnswers = {""};
-  core->Do_Master_Read();
+  core->Io().Do_Master_Read();
   EXPECT_EQ(box.shownIndex, 46);
   EXPECT_EQ(core->openAllKnownFormats, 0);
   core->currentModel->demActive = 0;
@@ -227,7 +228,7 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   {
     core->openAllKnownFormats = 1;
     box.openAnswers = {""};
-    core->Do_Master_Read();
+    core->Io().Do_Master_Read();
     std::vector<std::string> entries = Split(ToolkitFilter(box.filter), '\n');
     std::vector<std::string> listed = Split(box.filter, '|');
     ASSERT_EQ(entries.size() * 2, listed.size());
@@ -252,7 +253,7 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   for (int k = 0; k < 45; ++k)
     if (parts[2 * k] == "StereoLithography (*.stl)") box.chooseIndex = k + 1;
   ASSERT_NE(box.chooseIndex, 0);
-  core->Do_Master_Read();
+  core->Io().Do_Master_Read();
   EXPECT_STREQ(core->inputPath, stl.c_str());
   EXPECT_EQ(core->inputType, 9);
   EXPECT_EQ(core->importFileKind, 8);
@@ -262,7 +263,7 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   core->unattendedRun = 1;
   box.filter.clear();
   core->inputFileName[0] = 0;
-  core->Do_Master_Read();
+  core->Io().Do_Master_Read();
   EXPECT_TRUE(box.filter.empty());
   EXPECT_STREQ(core->inputFileName, "part.stl");
 }

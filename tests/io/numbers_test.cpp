@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "io/io_part.h"
 #include "io_fixture.h"
 #include "platform/rtl/formatfloat.h"
 
 namespace {
 std::string Out(TVexaBase& c, double v) {
   char text[64] = {};
-  c.FormatOutFloat(text, sizeof text, c.vertOutFormatStr, v);
+  c.Io().FormatOutFloat(text, sizeof text, c.vertOutFormatStr, v);
   return text;
 }
 
@@ -24,7 +25,7 @@ std::vector<std::string> Writer_Patterns(TVexaBase& c) {
     for (int dropZeros = 0; dropZeros < 2; ++dropZeros) {
       c.dropZerosOut = dropZeros;
       c.vertOutPrecision = d;
-      c.Set_vertOutFormatStr();
+      c.Io().Set_vertOutFormatStr();
       patterns.push_back(c.vertOutFormatStr);
     }
     patterns.push_back("0." + std::string(size_t(d), '#') + ";;0");
@@ -39,7 +40,7 @@ std::string Engine(const std::string& pattern, double v) {
 
 std::string Out(TVexaBase& c, const std::string& pattern, double v) {
   char text[64] = {};
-  c.FormatOutFloat(text, sizeof text, pattern.c_str(), v);
+  c.Io().FormatOutFloat(text, sizeof text, pattern.c_str(), v);
   return text;
 }
 }  // namespace
@@ -75,15 +76,15 @@ TEST_F(IoTest, VertexPatternsByDecimalsAndDropZeros) {
   for (const Case& c : cases) {
     core->vertOutPrecision = c.decimals;
     core->dropZerosOut = c.dropZeros;
-    core->Set_vertOutFormatStr();
+    core->Io().Set_vertOutFormatStr();
     EXPECT_STREQ(core->vertOutFormatStr, c.pattern);
     EXPECT_EQ(Out(*core, c.value), c.text) << c.pattern << " " << c.value;
   }
   core->vertOutPrecision = 0;
-  core->Set_vertOutFormatStr();
+  core->Io().Set_vertOutFormatStr();
   EXPECT_DOUBLE_EQ(core->vertOutMinimum, 0.1);
   core->vertOutPrecision = 6;
-  core->Set_vertOutFormatStr();
+  core->Io().Set_vertOutFormatStr();
   EXPECT_NEAR(core->vertOutMinimum, 1e-6, 1e-18);
 }
 
@@ -148,10 +149,10 @@ TEST_F(IoTest, DecimalsAreLimited) {
   } cases[] = {{-4, 4, 4}, {20, 15, 15}, {0, 0, 2}, {1, 1, 2}, {-2147483647 - 1, 15, 15}};
   for (const Case& c : cases) {
     core->vertOutPrecision = core->normOutPrecision = core->attrOutPrecision = c.given;
-    core->Set_vertOutFormatStr();
-    core->Set_normOutFormatStr();
-    core->Set_attrOutFormatStr();
-    core->Set_transOutFormatStr(c.given);
+    core->Io().Set_vertOutFormatStr();
+    core->Io().Set_normOutFormatStr();
+    core->Io().Set_attrOutFormatStr();
+    core->Io().Set_transOutFormatStr(c.given);
     EXPECT_EQ(core->vertOutPrecision, c.vert);
     EXPECT_EQ(core->normOutPrecision, c.norm);
     EXPECT_EQ(core->attrOutPrecision, c.norm);
@@ -161,12 +162,12 @@ TEST_F(IoTest, DecimalsAreLimited) {
 
 TEST_F(IoTest, FileNumberThatDoesNotFitLeavesTheText) {
   char text[8] = "keep";
-  core->FormatOutFloat(text, sizeof text, "0.0##############;;0", 123456.125);  // does not fit: unchanged
+  core->Io().FormatOutFloat(text, sizeof text, "0.0##############;;0", 123456.125);  // does not fit: unchanged
   EXPECT_STREQ(text, "keep");
   // Too long in fixed point but not in exponent form: the value is kept.
   for (double value : {-3.4028234663852886e38, 1e300}) {
     char number[40] = "stale";
-    core->FormatOutFloat(number, sizeof number, "0.0##############;;0", value);
+    core->Io().FormatOutFloat(number, sizeof number, "0.0##############;;0", value);
     EXPECT_NEAR(std::strtod(number, nullptr), value, std::fabs(value) * 1e-14) << number;
   }
 }
@@ -180,7 +181,7 @@ TEST_F(IoTest, DisplayNumbersAndIntegers) {
     int value;
     const char* text;
   } cases[] = {{999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {2147483647, "2,147,483,647"}, {-5000, "-5000"}};
-  for (const Case& c : cases) EXPECT_STREQ(core->MyFormatInteger(c.value), c.text);
+  for (const Case& c : cases) EXPECT_STREQ(core->Io().MyFormatInteger(c.value), c.text);
 }
 
 TEST_F(IoTest, OutputScaleAndCentre) {
@@ -189,10 +190,10 @@ TEST_F(IoTest, OutputScaleAndCentre) {
   tag_FVECTOR in{}, out{};
   in.x = 2, in.y = 3, in.z = 4;
   out.u = 7;
-  core->Scale_FVector_By_OutFactor(&out, &in);
+  core->Io().Scale_FVector_By_OutFactor(&out, &in);
   EXPECT_EQ(out.x, 2);
   EXPECT_EQ(out.y, 4);
   EXPECT_EQ(out.z, 6);
   EXPECT_EQ(out.u, 7);
-  core->Scale_FVector_By_OutFactor(nullptr, &in);
+  core->Io().Scale_FVector_By_OutFactor(nullptr, &in);
 }

@@ -4,28 +4,29 @@
 #include <string>
 #include <vector>
 
+#include "io/io_part.h"
 #include "io_fixture.h"
 
 TEST_F(IoTest, BufferWritesInPiecesOfAboutSixtyFourKilobytes) {
   std::string path = (dir / "out.bin").string();
-  uint64_t h = core->MyFile_OpenWrite(path.c_str());
+  uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
   ASSERT_NE(h, 0u);
   core->outputType = 12;
-  core->Start_outFileBuffer();
+  core->Io().Start_outFileBuffer();
   std::vector<uint8_t> big(100000);
   for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
-  EXPECT_EQ(core->MyFileWrite(h, big.data(), int64_t(big.size())), 100000);
+  EXPECT_EQ(core->Io().MyFileWrite(h, big.data(), int64_t(big.size())), 100000);
   EXPECT_EQ(core->outFileBufferUsed, 33818);
   EXPECT_EQ(Slurp(path).size(), 66182u);
 
   // Fewer than 300 bytes free: the waiting bytes go out first.
-  core->Flush_outFileBuffer(h, 1);
+  core->Io().Flush_outFileBuffer(h, 1);
   std::vector<uint8_t> fill(65900, 'f');
-  core->MyFileWrite(h, fill.data(), int64_t(fill.size()));
-  core->MyFileWrite(h, "0123456789", 10);
+  core->Io().MyFileWrite(h, fill.data(), int64_t(fill.size()));
+  core->Io().MyFileWrite(h, "0123456789", 10);
   EXPECT_EQ(core->outFileBufferUsed, 10);
-  core->Flush_Stop_outFileBuffer(h);
-  core->MyFileClose(h);
+  core->Io().Flush_Stop_outFileBuffer(h);
+  core->Io().MyFileClose(h);
   EXPECT_EQ(core->outFileBufferActive, 0);
   std::string all = Slurp(path);
   ASSERT_EQ(all.size(), 100000u + 65900u + 10u);
@@ -35,52 +36,52 @@ TEST_F(IoTest, BufferWritesInPiecesOfAboutSixtyFourKilobytes) {
 }
 
 TEST_F(IoTest, SecondStartIsReportedAndStartsOver) {
-  core->Start_outFileBuffer();
+  core->Io().Start_outFileBuffer();
   core->outFileBufferUsed = 5;
-  core->Start_outFileBuffer();
+  core->Io().Start_outFileBuffer();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Output File Buffer is already in use.");
   EXPECT_EQ(core->outFileBufferUsed, 0);
   core->quietMode = 1;  // a silent run never stops on it
-  core->Start_outFileBuffer();
+  core->Io().Start_outFileBuffer();
   EXPECT_EQ(ui.messages.size(), 1u);
-  core->Flush_Stop_outFileBuffer(0);
+  core->Io().Flush_Stop_outFileBuffer(0);
 }
 
 TEST_F(IoTest, FailedFlushCountsAnError) {
-  uint64_t probe = core->MyFileOpen("/dev/full", 0);
+  uint64_t probe = core->Io().MyFileOpen("/dev/full", 0);
   if (!probe) GTEST_SKIP() << "/dev/full is not available";
-  core->MyFileClose(probe);
+  core->Io().MyFileClose(probe);
   for (int zgl : {0, 1}) {
     core->errorCount = 0;
     core->outputType = zgl ? kOutZgl : kOutObj;
     if (zgl) {
-      ASSERT_EQ(core->Z_InitializeDeflate(), 1);
+      ASSERT_EQ(core->Io().Z_InitializeDeflate(), 1);
     }
-    uint64_t h = core->MyFile_OpenWrite("/dev/full");
+    uint64_t h = core->Io().MyFile_OpenWrite("/dev/full");
     ASSERT_NE(h, 0u);
-    core->Start_outFileBuffer();
-    core->MyFileWrite(h, "a small text that never reaches the disk\n", 41);
-    core->Flush_Stop_outFileBuffer(h);
-    core->MyFileClose(h);
+    core->Io().Start_outFileBuffer();
+    core->Io().MyFileWrite(h, "a small text that never reaches the disk\n", 41);
+    core->Io().Flush_Stop_outFileBuffer(h);
+    core->Io().MyFileClose(h);
     if (zgl) core->Z_UnInitializeDeflate();
     EXPECT_GT(core->errorCount, 0) << "zgl " << zgl;
     EXPECT_LT(core->lastWriteResult, 0);
   }
   // ZGL output without its deflate stream fails rather than writing nothing.
   core->outputType = kOutZgl;
-  core->Start_outFileBuffer();
-  EXPECT_LT(core->MyFileWrite(1, "x", 1), 0);
-  core->Flush_Stop_outFileBuffer(0);
+  core->Io().Start_outFileBuffer();
+  EXPECT_LT(core->Io().MyFileWrite(1, "x", 1), 0);
+  core->Io().Flush_Stop_outFileBuffer(0);
   // Unbuffered writes report the failure as a negative result.
   core->outputType = 12;
-  uint64_t h = core->MyFile_OpenWrite("/dev/full");
-  EXPECT_LT(core->MyFileWrite(h, "x", 1), 0);
-  core->chunkULong = 1;
+  uint64_t h = core->Io().MyFile_OpenWrite("/dev/full");
+  EXPECT_LT(core->Io().MyFileWrite(h, "x", 1), 0);
+  core->Io().chunkULong = 1;
   core->errorCount = 0;
-  core->WriteChunk_ULong(h);
+  core->Io().WriteChunk_ULong(h);
   EXPECT_EQ(core->errorCount, 1);
-  core->MyFileClose(h);
+  core->Io().MyFileClose(h);
 }
 
 TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
@@ -91,13 +92,13 @@ TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
     text.resize(total);
     std::string path = (dir / "model.zgl").string();
     core->outputType = kOutZgl;
-    ASSERT_EQ(core->Z_InitializeDeflate(), 1);
-    uint64_t h = core->MyFile_OpenWrite(path.c_str());
-    core->Start_outFileBuffer();
+    ASSERT_EQ(core->Io().Z_InitializeDeflate(), 1);
+    uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
+    core->Io().Start_outFileBuffer();
     for (size_t at = 0; at < text.size(); at += 1000)
-      core->MyFileWrite(h, text.data() + at, int64_t(std::min<size_t>(1000, text.size() - at)));
-    core->Flush_Stop_outFileBuffer(h);
-    core->MyFileClose(h);
+      core->Io().MyFileWrite(h, text.data() + at, int64_t(std::min<size_t>(1000, text.size() - at)));
+    core->Io().Flush_Stop_outFileBuffer(h);
+    core->Io().MyFileClose(h);
     EXPECT_EQ(core->Z_UnInitializeDeflate(), Z_OK);
 
     // Any zlib reads it back.
@@ -109,14 +110,14 @@ TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(plain.data()), plainSize), text);
 
     // And so does the reader's inflate: first counting, then copying.
-    h = core->MyFileOpen(path.c_str(), 1);
-    int64_t n = core->Read_ZGL_File(h, 0, 0, nullptr);
+    h = core->Io().MyFileOpen(path.c_str(), 1);
+    int64_t n = core->Io().Read_ZGL_File(h, 0, 0, nullptr);
     EXPECT_EQ(n, int64_t(total));
     std::vector<char> back(size_t(n) + 8, '#');
-    EXPECT_EQ(core->Read_ZGL_File(h, 1, n, back.data()), n);
+    EXPECT_EQ(core->Io().Read_ZGL_File(h, 1, n, back.data()), n);
     EXPECT_EQ(std::string(back.data(), size_t(n)), text);
     EXPECT_EQ(back[size_t(n)], '#');
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
     core->errorCount = 0;
   }
 }
@@ -129,10 +130,10 @@ TEST_F(IoTest, DamagedZglYieldsWhatInflatedBeforeTheDamage) {
   ASSERT_EQ(compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.data()), text.size(), 9),
             Z_OK);
   std::string path = Write("cut.zgl", std::string(reinterpret_cast<char*>(packed.data()), packedSize / 2));
-  uint64_t h = core->MyFileOpen(path.c_str(), 1);
-  int64_t n = core->Read_ZGL_File(h, 0, 0, nullptr);
+  uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
+  int64_t n = core->Io().Read_ZGL_File(h, 0, 0, nullptr);
   EXPECT_GT(n, 0);
   EXPECT_LT(n, int64_t(text.size()));
-  core->MyFileClose(h);
+  core->Io().MyFileClose(h);
   EXPECT_TRUE(ui.messages.empty());
 }

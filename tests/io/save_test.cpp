@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/io_part.h"
 #include "io_fixture.h"
 #include "model/memory.h"
 #include "model_builder.h"
@@ -24,17 +25,17 @@ WriterLog* g_log = nullptr;
 
 // A mesh writer made of the generic writers, as the format writers are.
 void Generic_Obj_Writer(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
-  uint64_t h = v.MyFile_OpenWrite(path);
+  uint64_t h = v.Io().MyFile_OpenWrite(path);
   if (!h) {
     ++v.errorCount;
     return;
   }
-  v.Start_outFileBuffer();
-  v.WriteAllPoints(h, first);
-  int base = v.WriteAllFaces(h, first, 0);
-  v.WriteAll2DEdges(h, first, base);
-  v.Flush_Stop_outFileBuffer(h);
-  v.MyFileClose(h);
+  v.Io().Start_outFileBuffer();
+  v.Io().WriteAllPoints(h, first);
+  int base = v.Io().WriteAllFaces(h, first, 0);
+  v.Io().WriteAll2DEdges(h, first, base);
+  v.Io().Flush_Stop_outFileBuffer(h);
+  v.Io().MyFileClose(h);
   if (g_log) {
     g_log->files.push_back(path);
     std::string names;
@@ -47,24 +48,24 @@ void Generic_Obj_Writer(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
 
 // Opens the output, writes a little and fails.
 void Failing_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  uint64_t h = v.MyFile_OpenWrite(path);
-  v.MyFileWrite(h, "partial", 7);
-  v.MyFileClose(h);
+  uint64_t h = v.Io().MyFile_OpenWrite(path);
+  v.Io().MyFileWrite(h, "partial", 7);
+  v.Io().MyFileClose(h);
   ++v.errorCount;
 }
 
 // Writes its file directly, losing bytes on the way, and counts nothing.
 void Careless_Writer(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  uint64_t h = v.MyFile_OpenWrite(path);
+  uint64_t h = v.Io().MyFile_OpenWrite(path);
   v.outFileBufferActive = 0;
-  v.MyFileWrite(h, "x", 1);
-  v.MyFileClose(h);
-  if (v.MyFileExists(path) && std::string(path).find("/dev/") == std::string::npos) {
+  v.Io().MyFileWrite(h, "x", 1);
+  v.Io().MyFileClose(h);
+  if (v.Io().MyFileExists(path) && std::string(path).find("/dev/") == std::string::npos) {
     // A file this save writes reads back from where its bytes went.
-    uint64_t r = v.MyFileOpen(path, 1);
+    uint64_t r = v.Io().MyFileOpen(path, 1);
     char c = 0;
-    if (!r || v.MyFileRead(r, &c, 1, nullptr) != 1 || c != 'x') ++v.errorCount;
-    v.MyFileClose(r);
+    if (!r || v.Io().MyFileRead(r, &c, 1, nullptr) != 1 || c != 'x') ++v.errorCount;
+    v.Io().MyFileClose(r);
   }
 }
 
@@ -107,9 +108,9 @@ protected:
     core->outputType = outputType;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
-    core->outNameChosen = 1;
+    core->Io().outNameChosen = 1;
     core->unattendedRun = 1;
-    core->Do_Master_Save();
+    core->Io().Do_Master_Save();
   }
   WriterLog log;
   std::vector<std::pair<int, KindWriter>> swapped;
@@ -289,7 +290,7 @@ TEST_F(SaveTest, PoseIsBakedOnlyWhereTheFormatCannotCarryIt) {
   tag_DXF_LAYER* a = core->currentModel->firstLayer;
   a->layerMatrix[0][3] = 10;  // the pose moves layer A by 10 along x
   a->position[0] = 1;
-  core->avatarPosing = 1;
+  core->Io().avatarPosing = 1;
   Plug(7, Recording_Writer);
   Plug(20, Recording_Writer);
   struct Case {
@@ -321,17 +322,17 @@ TEST_F(SaveTest, ImagineAsksWhenTheScaleOutgrowsItsUnits) {
   core->outputType = 1;
   core->Set_exportFlag();
   core->Set_maxIndexFlag();
-  core->outNameChosen = 1;
+  core->Io().outNameChosen = 1;
   core->outputScale[1] = -9000;
-  core->Do_Master_Save();  // No
+  core->Io().Do_Master_Save();  // No
   EXPECT_EQ(log.kindSeen, -1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "Output Scale Factor");
   ui.answers.push_back(1);  // Yes
-  core->Do_Master_Save();
+  core->Io().Do_Master_Save();
   EXPECT_EQ(log.kindSeen, 1);
   core->outputScale[1] = 8000;  // within the units: no question
-  core->Do_Master_Save();
+  core->Io().Do_Master_Save();
   EXPECT_EQ(ui.messages.size(), 2u);
 }
 
@@ -464,10 +465,10 @@ TEST_F(SaveTest, SaveByColorOutOfMemoryOrCancelWritesNothingAndKeepsTheModel) {
   };
   const auto kept = files();
   core->unattendedRun = 0;
-  core->outNameChosen = 0;  // the box comes up, and is cancelled
+  core->Io().outNameChosen = 0;  // the box comes up, and is cancelled
   core->outputType = 1;
   core->Set_exportFlag();
-  core->Do_Save_TDDD_File();
+  core->Io().Do_Save_TDDD_File();
   EXPECT_EQ(Layer_State(*core), before);
   EXPECT_EQ(files(), kept);
 }

@@ -5,29 +5,30 @@
 
 #include "io/format_table.h"
 #include "io/formattables.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "io_fixture.h"
 
 TEST_F(IoTest, TablesAfterConstruction) {
-  EXPECT_STREQ(core->openPatterns[5], "*.3ds;*.asc;*.prj");
-  EXPECT_STREQ(core->savePatterns[5], "*.3ds");
-  EXPECT_STREQ(core->savePatterns[39], "");
-  EXPECT_STREQ(core->openPatterns[11], "*.bil;*.bin;*.dem;*.flt;*.hgt");
-  EXPECT_STREQ(core->attributePatterns[1], "*.lwo");
-  EXPECT_EQ(std::memcmp(core->openPatterns, core->defaultOpenPatterns, sizeof core->openPatterns), 0);
+  EXPECT_STREQ(core->Io().openPatterns[5], "*.3ds;*.asc;*.prj");
+  EXPECT_STREQ(core->Io().savePatterns[5], "*.3ds");
+  EXPECT_STREQ(core->Io().savePatterns[39], "");
+  EXPECT_STREQ(core->Io().openPatterns[11], "*.bil;*.bin;*.dem;*.flt;*.hgt");
+  EXPECT_STREQ(core->Io().attributePatterns[1], "*.lwo");
+  EXPECT_EQ(std::memcmp(core->Io().openPatterns, core->Io().defaultOpenPatterns, sizeof core->Io().openPatterns), 0);
   EXPECT_STREQ(File_Kind_Dialog_Name(47), "Goggle Earth");
   EXPECT_EQ(File_Kind_Dialog_Name(39), nullptr);
   // Labels: input types, a null, output types at 58 + t, a null, then the word lists.
-  EXPECT_STREQ(core->typeLabels[0], "DXF");
-  EXPECT_STREQ(core->typeLabels[26], "Viewpoint Scene");
-  EXPECT_STREQ(core->typeLabels[56], "GeoGratis Canada");
-  EXPECT_EQ(core->typeLabels[57], nullptr);
-  EXPECT_STREQ(core->typeLabels[58 + 36], "ZGL");
-  EXPECT_STREQ(core->typeLabels[58 + 48], "XAML");
-  EXPECT_EQ(core->typeLabels[107], nullptr);
-  EXPECT_STREQ(core->typeLabels[108], "um");
-  EXPECT_STREQ(core->typeLabels[156], "ntscf (60 fps)");
-  EXPECT_EQ(core->typeLabels[157], nullptr);
+  EXPECT_STREQ(core->Io().typeLabels[0], "DXF");
+  EXPECT_STREQ(core->Io().typeLabels[26], "Viewpoint Scene");
+  EXPECT_STREQ(core->Io().typeLabels[56], "GeoGratis Canada");
+  EXPECT_EQ(core->Io().typeLabels[57], nullptr);
+  EXPECT_STREQ(core->Io().typeLabels[58 + 36], "ZGL");
+  EXPECT_STREQ(core->Io().typeLabels[58 + 48], "XAML");
+  EXPECT_EQ(core->Io().typeLabels[107], nullptr);
+  EXPECT_STREQ(core->Io().typeLabels[108], "um");
+  EXPECT_STREQ(core->Io().typeLabels[156], "ntscf (60 fps)");
+  EXPECT_EQ(core->Io().typeLabels[157], nullptr);
 }
 
 TEST_F(IoTest, TypeSelection) {
@@ -40,7 +41,7 @@ TEST_F(IoTest, TypeSelection) {
     core->inputType = c.type;
     core->Set_importFlag();
     EXPECT_EQ(core->importFileKind, c.kind) << c.type;
-    EXPECT_EQ(core->toDemFlag, c.toDem) << c.type;
+    EXPECT_EQ(core->Io().toDemFlag, c.toDem) << c.type;
     EXPECT_EQ(core->currentModel->dxfToDxfMode, c.dxfToDxf) << c.type;
     EXPECT_EQ(core->currentModel->dxfPointCloud, c.cloud) << c.type;
   }
@@ -53,62 +54,62 @@ TEST_F(IoTest, TypeSelection) {
               {47, 49, 1, 0, 0, 34}};
   for (const Out& c : outs) {
     core->outputType = c.type;
-    core->imagineVersion = 9;
+    core->Io().imagineVersion = 9;
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     EXPECT_EQ(core->exportFileKind, c.kind) << c.type;
-    EXPECT_EQ(core->imagineVersion, c.imagine) << c.type;
-    EXPECT_EQ(core->ascii3ds, c.ascii3ds) << c.type;
-    EXPECT_EQ(core->binaryTrueSpace, c.binTs) << c.type;
+    EXPECT_EQ(core->Io().imagineVersion, c.imagine) << c.type;
+    EXPECT_EQ(core->Io().ascii3ds, c.ascii3ds) << c.type;
+    EXPECT_EQ(core->Io().binaryTrueSpace, c.binTs) << c.type;
     EXPECT_EQ(core->maxIndexFlag, c.limitClass) << c.type;
   }
 }
 
 TEST_F(IoTest, InputTypeList) {
-  core->Set_inTypeLabels();
-  EXPECT_EQ(core->inLabelCount, 50);
-  EXPECT_STREQ(core->inDisplayLabels[0], "3D Metafile (*.3dm;*.3dmf)");
-  EXPECT_STREQ(core->inDisplayLabels[1], "3D Studio (*.3ds;*.asc;*.prj)");
-  EXPECT_STREQ(core->inDisplayLabels[2], "ArcInfo ASCII Grid (*.asc)");
-  EXPECT_STREQ(core->inDisplayLabels[5], "Bitmap to 3D (*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif)");
-  EXPECT_STREQ(core->inDisplayLabels[50], "");
-  EXPECT_EQ(core->inTypeEnabled[32], 0);
-  EXPECT_EQ(core->inComboTypes[core->inRowIndex[13]], 0);  // row 13: DXF
+  core->Io().Set_inTypeLabels();
+  EXPECT_EQ(core->Io().inLabelCount, 50);
+  EXPECT_STREQ(core->Io().inDisplayLabels[0], "3D Metafile (*.3dm;*.3dmf)");
+  EXPECT_STREQ(core->Io().inDisplayLabels[1], "3D Studio (*.3ds;*.asc;*.prj)");
+  EXPECT_STREQ(core->Io().inDisplayLabels[2], "ArcInfo ASCII Grid (*.asc)");
+  EXPECT_STREQ(core->Io().inDisplayLabels[5], "Bitmap to 3D (*.bmp;*.gif;*.iff;*.jpg;*.jpeg;*.png;*.tga;*.tif)");
+  EXPECT_STREQ(core->Io().inDisplayLabels[50], "");
+  EXPECT_EQ(core->Io().inTypeEnabled[32], 0);
+  EXPECT_EQ(core->Io().inComboTypes[core->Io().inRowIndex[13]], 0);  // row 13: DXF
 
   // Only never-listed types chosen: DXF alone.
   core->useImportList = 1;
-  std::memset(core->inTypeShown, 0, sizeof core->inTypeShown);
-  for (int t : {32, 50, 41, 33, 38}) core->inTypeShown[t] = 1;
-  core->Set_inTypeLabels();
-  EXPECT_EQ(core->inLabelCount, 1);
-  EXPECT_STREQ(core->inDisplayLabels[0], "DXF (*.dxf)");
-  EXPECT_EQ(core->inTypeShown[0], 1);
+  std::memset(core->Io().inTypeShown, 0, sizeof core->Io().inTypeShown);
+  for (int t : {32, 50, 41, 33, 38}) core->Io().inTypeShown[t] = 1;
+  core->Io().Set_inTypeLabels();
+  EXPECT_EQ(core->Io().inLabelCount, 1);
+  EXPECT_STREQ(core->Io().inDisplayLabels[0], "DXF (*.dxf)");
+  EXPECT_EQ(core->Io().inTypeShown[0], 1);
 }
 
 TEST_F(IoTest, OutputTypeList) {
-  my_strcpy(core->savePatterns[5], sizeof core->savePatterns[5], "*.3dx");
-  core->Set_outTypeLabels(0);
-  EXPECT_EQ(core->outLabelCount, 40);
-  EXPECT_STREQ(core->outDisplayLabels[2], "3D Studio (ASCII) (*.asc)");
+  my_strcpy(core->Io().savePatterns[5], sizeof core->Io().savePatterns[5], "*.3dx");
+  core->Io().Set_outTypeLabels(0);
+  EXPECT_EQ(core->Io().outLabelCount, 40);
+  EXPECT_STREQ(core->Io().outDisplayLabels[2], "3D Studio (ASCII) (*.asc)");
   EXPECT_STREQ(core->outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
-  EXPECT_STREQ(core->outDisplayLabels[3], "3D Studio (Binary) (*.3dx)");
-  EXPECT_EQ(core->outComboTypes[39], 36);
+  EXPECT_STREQ(core->Io().outDisplayLabels[3], "3D Studio (Binary) (*.3dx)");
+  EXPECT_EQ(core->Io().outComboTypes[39], 36);
   EXPECT_STREQ(core->outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
   EXPECT_STREQ(core->outTypeFilters[40], "");
 
   core->currentModel->demActive = 1;
-  core->Set_outTypeLabels(0);
-  EXPECT_EQ(core->outLabelCount, 42);
-  core->Set_outTypeLabels(1);
-  EXPECT_EQ(core->outLabelCount, 43);
+  core->Io().Set_outTypeLabels(0);
+  EXPECT_EQ(core->Io().outLabelCount, 42);
+  core->Io().Set_outTypeLabels(1);
+  EXPECT_EQ(core->Io().outLabelCount, 43);
   core->currentModel->demActive = 0;
 
   core->useExportList = 1;
-  std::memset(core->outTypeShown, 0, sizeof core->outTypeShown);
-  core->Set_outTypeLabels(0);
-  EXPECT_EQ(core->outLabelCount, 1);
-  EXPECT_STREQ(core->outDisplayLabels[0], "Imagine 2 (huge objects) (*.iob)");
-  EXPECT_EQ(core->outTypeShown[2], 1);
+  std::memset(core->Io().outTypeShown, 0, sizeof core->Io().outTypeShown);
+  core->Io().Set_outTypeLabels(0);
+  EXPECT_EQ(core->Io().outLabelCount, 1);
+  EXPECT_STREQ(core->Io().outDisplayLabels[0], "Imagine 2 (huge objects) (*.iob)");
+  EXPECT_EQ(core->Io().outTypeShown[2], 1);
 }
 
 TEST_F(IoTest, NamedKindsAndTypesMatchTheTables) {
@@ -128,7 +129,7 @@ TEST_F(IoTest, NamedKindsAndTypesMatchTheTables) {
              {kInTecplot, kKindTecplot, "Tecplot ASCII"},
              {kInGeoGratis, kKindGeoGratis, "GeoGratis Canada"}};
   for (const auto& t : ins) {
-    EXPECT_STREQ(core->typeLabels[t.type], t.label) << t.type;
+    EXPECT_STREQ(core->Io().typeLabels[t.type], t.label) << t.type;
     EXPECT_EQ(Input_Type_Kind(t.type), t.kind) << t.type;
   }
   const struct {
@@ -140,7 +141,7 @@ TEST_F(IoTest, NamedKindsAndTypesMatchTheTables) {
               {kOutZgl, kKindXgl, "ZGL"},
               {kOutXaml, kKindXaml, "XAML"}};
   for (const auto& t : outs) {
-    EXPECT_STREQ(core->typeLabels[58 + t.type], t.label) << t.type;
+    EXPECT_STREQ(core->Io().typeLabels[58 + t.type], t.label) << t.type;
     EXPECT_EQ(Output_Type_Kind(t.type), t.kind) << t.type;
   }
   EXPECT_TRUE(Is_One_Of(kKindObj, {kKindStl, kKindObj}));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "io/io_part.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/grouped_enabling.h"
 #include "mainwindow/mainwindow_part.h"
@@ -519,7 +520,7 @@ TEST_F(MenuState, ImportEntriesFollowTheOfferedList) {
     return false;
   };
   core->useImportList = 0;
-  core->Set_inTypeLabels();
+  core->Io().Set_inTypeLabels();
   Set_Import_Menu_Labels(*core, win->Controls());
   for (const char* parent : {"FileOpenAs", "FileOpenDemAs"}) {
     TMenuItem* sub = win->Item(parent);
@@ -533,16 +534,16 @@ TEST_F(MenuState, ImportEntriesFollowTheOfferedList) {
   EXPECT_NE(std::string(win->Item("OpenDxfToDxf")->Caption().c_str()).find("(*.dxf)"), std::string::npos);
 
   // An edited DXF pattern shows at the next refresh.
-  my_strcpy(core->openPatterns[0], sizeof core->openPatterns[0], "*.dxf;*.dxb");
-  core->Set_inTypeLabels();
+  my_strcpy(core->Io().openPatterns[0], sizeof core->Io().openPatterns[0], "*.dxf;*.dxb");
+  core->Io().Set_inTypeLabels();
   Set_Import_Menu_Labels(*core, win->Controls());
   EXPECT_EQ(std::string(win->Item("OpenDXF")->Caption().c_str()), "DXF (*.dxf;*.dxb)");
 
   // A list offering only DXF.
   core->useImportList = 1;
-  for (auto& shown : core->inTypeShown) shown = 0;
-  core->inTypeShown[0] = 1;
-  core->Set_inTypeLabels();
+  for (auto& shown : core->Io().inTypeShown) shown = 0;
+  core->Io().inTypeShown[0] = 1;
+  core->Io().Set_inTypeLabels();
   Set_Import_Menu_Labels(*core, win->Controls());
   EXPECT_TRUE(win->Item("OpenDXF")->Visible());
   EXPECT_TRUE(win->Item("OpenTrueType")->Visible());

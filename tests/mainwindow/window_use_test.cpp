@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/button_place_dialog.h"
@@ -183,14 +184,14 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   ASSERT_NE(open3ds, nullptr);
   ASSERT_TRUE(open3ds->Visible());
   vexa->useImportList = 1;
-  for (auto& shown : vexa->inTypeShown) shown = 0;
-  vexa->inTypeShown[0] = 1;
-  vexa->Set_inTypeLabels();
+  for (auto& shown : vexa->Io().inTypeShown) shown = 0;
+  vexa->Io().inTypeShown[0] = 1;
+  vexa->Io().Set_inTypeLabels();
   vexa->MainForm_SetImportMenuLabels();
   EXPECT_FALSE(open3ds->Visible());
   EXPECT_TRUE(form->Find<TMenuItem>("OpenDXF")->Visible());
   vexa->useImportList = 0;
-  vexa->Set_inTypeLabels();
+  vexa->Io().Set_inTypeLabels();
   vexa->MainForm_SetImportMenuLabels();
   EXPECT_TRUE(open3ds->Visible());
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grid_fixture.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
@@ -223,11 +224,11 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
   const int layers = M()->layerCount;
   tag_DXF_DATA* proxy = M()->firstDXF;
   auto load = [&](const std::string& path) {
-    core->givenInputPath = 1;
+    core->Io().givenInputPath = 1;
     my_strcpy(core->inputPath, sizeof core->inputPath, path.c_str());
     core->inputType = kInArcInfoGrid;
     core->Cm_Dem_Load_Spare();
-    core->givenInputPath = 0;
+    core->Io().givenInputPath = 0;
   };
   load(Write("bad.asc", "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n"));
   EXPECT_EQ(M()->currentGrid, &M()->demMain);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
@@ -106,7 +107,7 @@ TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
 
   // The work area is scratch: empty again, the run's state gone.
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
-  EXPECT_EQ(core->clipMapSaving, 0);
+  EXPECT_EQ(core->Io().clipMapSaving, 0);
   EXPECT_EQ(core->Render().clipMapTextureBitmap, nullptr);
   EXPECT_FALSE(fs::exists(dir / "dwarf_m.lwo")) << "a mask makes no object";
   EXPECT_FALSE(fs::exists(dir / "notes.lwo"));

@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
@@ -52,10 +53,10 @@ int Save_Kept_Records(TVexaBase& core, const char* output, std::string* error) {
   if (!my_strcpy(core.outputPath, sizeof core.outputPath, output)) return Fail(error, "output path too long");
   const int keptType = core.outputType;
   core.outputType = kOutDxf;
-  core.outNameChosen = 1;
+  core.Io().outNameChosen = 1;
   core.quietMessage[0] = 0;
-  core.Do_Save_Other_Files();
-  core.outNameChosen = 0;
+  core.Io().Do_Save_Other_Files();
+  core.Io().outNameChosen = 0;
   core.outputType = keptType;
   if (core.errorCount != 0) return Fail(error, std::string("writing ") + output + " failed" + Reason(core, output));
   return 0;
@@ -88,7 +89,7 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
     core.inputType = inputType;
   }
   core.Set_importFlag();
-  core.Do_Master_Read();
+  core.Io().Do_Master_Read();
   if (core.errorCount != 0 || !core.currentModel->firstLayer)
     return fail(std::string("reading ") + input + " failed" + Reason(core, input));
   bool written = false;
@@ -169,10 +170,10 @@ int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* 
   core.outputType = outputType;
   core.Set_exportFlag();
   core.Set_maxIndexFlag();
-  core.outNameChosen = 1;
+  core.Io().outNameChosen = 1;
   core.quietMessage[0] = 0;
-  core.Do_Master_Save();
-  core.outNameChosen = 0;
+  core.Io().Do_Master_Save();
+  core.Io().outNameChosen = 0;
   if (core.errorCount != 0) return fail(std::string("writing ") + output + " failed" + Reason(core, output));
   return 0;
 }

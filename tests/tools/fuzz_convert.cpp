@@ -31,6 +31,7 @@
 #include "convert.h"
 #include "extrude/ttf_font.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
 #include "layers/replacement_names.h"
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (gOwnOnly) {
     TReadScope file(*gCore, gInput.c_str());
     // -1: not kept in the corpus either.
-    if (!file || !gCore->Universal_File_Match(file.Handle(), gExt.c_str())) return -1;
+    if (!file || !gCore->Io().Universal_File_Match(file.Handle(), gExt.c_str())) return -1;
   }
   std::string totals, error;
   TReadBudgetScope budget(gBudget);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -100,20 +101,20 @@ void TExportDialog::Build() {
 void TExportDialog::SetExportLabels() {
   TVexaBase* v = core();
   if (v->helpMode) return;
-  v->Set_outTypeLabels(0);
+  v->Io().Set_outTypeLabels(0);
   TComboBox* combo = C<TComboBox>("ExportCombo");
   combo->Clear();
-  for (int i = 0; i < v->outLabelCount && v->outDisplayLabels[i][0]; ++i) combo->Items()->Add(v->outDisplayLabels[i]);
+  for (int i = 0; i < v->Io().outLabelCount && v->Io().outDisplayLabels[i][0]; ++i) combo->Items()->Add(v->Io().outDisplayLabels[i]);
   lastComboIndex[kSlotExport] = -1;
   combo->SetItemIndex(-1);
   for (int i = 0; i < combo->Items()->Count(); ++i)
-    if (v->outComboTypes[i] == v->outputType) {
+    if (v->Io().outComboTypes[i] == v->outputType) {
       combo->SetItemIndex(i);
       lastComboIndex[kSlotExport] = i;
       return;
     }
   // The current type is not listed: the first listed one takes its place.
-  v->outputType = v->outComboTypes[0];
+  v->outputType = v->Io().outComboTypes[0];
   v->Set_exportFlag();
   v->Set_maxIndexFlag();
   combo->SetItemIndex(0);
@@ -133,9 +134,9 @@ void TExportDialog::ExportComboClick() {
     GetXsiOut();
   TComboBox* combo = C<TComboBox>("ExportCombo");
   const int i = combo->ItemIndex();
-  if (i < 0 || i >= v->outLabelCount) return;
+  if (i < 0 || i >= v->Io().outLabelCount) return;
   lastComboIndex[kSlotExport] = i;
-  v->outputType = v->outComboTypes[i];
+  v->outputType = v->Io().outComboTypes[i];
   v->Set_exportFlag();
   v->Set_maxIndexFlag();
   DisplayTabSheets();
@@ -194,9 +195,9 @@ void TExportDialog::Form_Setup() {
   // A new model proposes its file's name for the block and the prototype.
   char name[80] = {};
   my_strncpy(name, sizeof name, std::filesystem::path(v->inputPath).stem().string().c_str(), 79);
-  if (!v->lightscapeBlockName[0])
-    my_strcpy(v->lightscapeBlockName, sizeof v->lightscapeBlockName, name);
-  if (!v->rwxProtoName[0]) my_strcpy(v->rwxProtoName, sizeof v->rwxProtoName, name);
+  if (!v->Io().lightscapeBlockName[0])
+    my_strcpy(v->Io().lightscapeBlockName, sizeof v->Io().lightscapeBlockName, name);
+  if (!v->Io().rwxProtoName[0]) my_strcpy(v->Io().rwxProtoName, sizeof v->Io().rwxProtoName, name);
   C<TEdit>("EmbedCount")->SetText(std::to_string(v->embedTextureOption));
   ShowOSF();
   C<TEdit>("SetEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, v->outputScaleSetTo).c_str());
@@ -255,10 +256,10 @@ void TExportDialog::Form_Setup() {
       {"KerkytheaPointRadius", v->kerkytheaPointRadius},
       {"KerkytheaSpotRadius", v->kerkytheaSpotRadius}};
   for (auto [edit, value] : kerkythea) C<TEdit>(edit)->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, value).c_str());
-  C<TEdit>("LightscapeBlockName")->SetText(v->lightscapeBlockName);
+  C<TEdit>("LightscapeBlockName")->SetText(v->Io().lightscapeBlockName);
   C<TEdit>("MayaVersion")->SetText(v->mayaVersion);
   C<TEdit>("RwxTransPrecision")->SetText(std::to_string(v->rwxPrecision));
-  C<TEdit>("RwxProtoName")->SetText(v->rwxProtoName);
+  C<TEdit>("RwxProtoName")->SetText(v->Io().rwxProtoName);
   TMemo* memo = C<TMemo>("RwxMemo");
   memo->Lines()->Clear();
   if (v->rwxNameList)
@@ -337,8 +338,8 @@ void TExportDialog::RestoreTdmf() {
 void TExportDialog::GetFromTransfer() {
   TVexaBase* v = core();
   const int i = C<TComboBox>("ExportCombo")->ItemIndex();
-  if (i >= 0 && i < v->outLabelCount) {
-    v->outputType = v->outComboTypes[i];
+  if (i >= 0 && i < v->Io().outLabelCount) {
+    v->outputType = v->Io().outComboTypes[i];
     // The export flags follow the type, also after the save box chose another.
     v->Set_exportFlag();
     v->Set_maxIndexFlag();
@@ -376,13 +377,13 @@ void TExportDialog::Wire() {
     GetFromTransfer();
     ReadAll();
     const int typeBefore = v->outputType;
-    v->Do_Master_Save();
+    v->Io().Do_Master_Save();
     // A name typed with another type's extension was saved as that type:
     // the list and the pages follow it.
     if (v->outputType != typeBefore) {
       TComboBox* combo = C<TComboBox>("ExportCombo");
-      for (int i = 0; i < v->outLabelCount && i < combo->Items()->Count(); ++i)
-        if (v->outComboTypes[i] == v->outputType) {
+      for (int i = 0; i < v->Io().outLabelCount && i < combo->Items()->Count(); ++i)
+        if (v->Io().outComboTypes[i] == v->outputType) {
           combo->SetItemIndex(i);
           ExportComboClick();
           break;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "export/forms/export_dialog.h"
+#include "io/io_part.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -302,7 +303,7 @@ void TExportDialog::GetLsOut() {
   v->lightscapeOutputAsBlock = Box("LightscapeFileType")->Checked() ? 1 : 0;
   v->lightscapeCenterBlock = Box("LightscapeCenterBlock")->Checked() ? 1 : 0;
   v->lightscapeLayerDefault = Box("LightscapeLayerDefault")->Checked() ? 1 : 0;
-  Copy_Cut(v->lightscapeBlockName, Text("LightscapeBlockName"));
+  Copy_Cut(v->Io().lightscapeBlockName, Text("LightscapeBlockName"));
   for (const TComboRow& row : kCombos)
     if (row.slot >= 6 && row.slot <= 8) {
       const int i = C<TComboBox>(row.name)->ItemIndex();
@@ -322,7 +323,7 @@ void TExportDialog::GetMayaOut() {
 
 void TExportDialog::GetRwxOut() {
   TVexaBase* v = core();
-  Copy_Cut(v->rwxProtoName, Text("RwxProtoName"));
+  Copy_Cut(v->Io().rwxProtoName, Text("RwxProtoName"));
   int precision = 0;
   if (!ReadWhole(Text("RwxTransPrecision"), &precision)) precision = 10;
   precision = std::abs(precision);

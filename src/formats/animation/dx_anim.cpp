@@ -10,6 +10,7 @@
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 
@@ -60,10 +61,10 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   Count_Keys();
   if (!keyFrames_) return;
 
-  v.directxRotationPrecision = TVexaBase::Clamp_Decimals(v.directxRotationPrecision, 0);
-  v.directxTranslationPrecision = TVexaBase::Clamp_Decimals(v.directxTranslationPrecision, 0);
-  TVexaBase::Build_Out_Pattern(rotationPattern_, sizeof rotationPattern_, v.dropZerosOut, v.directxRotationPrecision);
-  TVexaBase::Build_Out_Pattern(positionPattern_, sizeof positionPattern_, v.dropZerosOut,
+  v.directxRotationPrecision = TIoPart::Clamp_Decimals(v.directxRotationPrecision, 0);
+  v.directxTranslationPrecision = TIoPart::Clamp_Decimals(v.directxTranslationPrecision, 0);
+  TIoPart::Build_Out_Pattern(rotationPattern_, sizeof rotationPattern_, v.dropZerosOut, v.directxRotationPrecision);
+  TIoPart::Build_Out_Pattern(positionPattern_, sizeof positionPattern_, v.dropZerosOut,
                                v.directxTranslationPrecision);
   if (v.directxAnimFrames < 1) v.directxAnimFrames = 1;
   ticksPerFrame_ = kTicksPerSecond / v.directxAnimFrames;

@@ -8,6 +8,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/texture_types.h"
@@ -78,7 +79,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   int64_t written = 0;
   auto vertex = [&](const tag_FVECTOR& p) {
     tag_FVECTOR s;
-    v.Scale_FVector_By_OutFactor(&s, &p);
+    v.Io().Scale_FVector_By_OutFactor(&s, &p);
     ++written;
     if (textMode_) {
       Line(stream, indent + 1, "%s; %s; %s;%s", Num(2, vp, s.x), Num(3, vp, s.z), Num(4, vp, s.y),

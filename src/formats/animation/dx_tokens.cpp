@@ -9,6 +9,7 @@
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/byteorder.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -16,7 +17,7 @@
 bool TRwdirectx::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
 
 const char* TRwdirectx::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
   return numText_[slot];
 }
 
@@ -46,7 +47,7 @@ void TRwdirectx::Line(uint64_t stream, int indent, const char* format, ...) {
 
 void TRwdirectx::Write_BlankLine(uint64_t stream) {
   if (!textMode_ || Failed()) return;
-  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, "\r\n", 2);
+  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, "\r\n", 2);
 }
 
 void TRwdirectx::Open_Block(uint64_t stream, int indent, const char* head, const char* name) {
@@ -74,7 +75,7 @@ int64_t TRwdirectx::Write_TokenOnly(uint64_t stream, uint16_t token) {
   if (Failed()) return -1;
   uint8_t b[2];
   Put_LE16(b, token);
-  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 2);
+  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 2);
   return vexa_->lastWriteResult;
 }
 
@@ -84,8 +85,8 @@ int64_t TRwdirectx::Write_Token_Name(uint64_t stream, const char* name) {
   uint8_t b[6];
   Put_LE16(b, kName);
   Put_LE32(b + 2, n);
-  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
-  if (!Failed()) vexa_->lastWriteResult = vexa_->MyFileWrite(stream, name, n);
+  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 6);
+  if (!Failed()) vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, name, n);
   return vexa_->lastWriteResult;
 }
 
@@ -95,8 +96,8 @@ int64_t TRwdirectx::Write_Token_String(uint64_t stream, const char* text) {
   uint8_t b[6];
   Put_LE16(b, kString);
   Put_LE32(b + 2, n);
-  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
-  if (!Failed()) vexa_->lastWriteResult = vexa_->MyFileWrite(stream, text, n);
+  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 6);
+  if (!Failed()) vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, text, n);
   return Write_TokenOnly(stream, kSemicolon);
 }
 
@@ -110,7 +111,7 @@ int64_t TRwdirectx::Write_List_Head(uint64_t stream, uint16_t token, uint64_t co
   uint8_t b[6];
   Put_LE16(b, token);
   Put_LE32(b + 2, uint32_t(count));
-  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 6);
+  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 6);
   return vexa_->lastWriteResult;
 }
 
@@ -120,7 +121,7 @@ int64_t TRwdirectx::Write_DWords(uint64_t stream, const uint32_t* values, uint32
   for (uint32_t i = 0; i < count && !Failed(); i += 16) {
     const uint32_t n = count - i < 16 ? count - i : 16;
     for (uint32_t k = 0; k < n; ++k) Put_LE32(b + 4 * k, values[i + k]);
-    vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 4 * n);
+    vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 4 * n);
   }
   return vexa_->lastWriteResult;
 }
@@ -131,7 +132,7 @@ int64_t TRwdirectx::Write_Floats(uint64_t stream, const float* values, uint32_t 
   for (uint32_t i = 0; i < count && !Failed(); i += 16) {
     const uint32_t n = count - i < 16 ? count - i : 16;
     for (uint32_t k = 0; k < n; ++k) Put_LE_Float(b + 4 * k, values[i + k]);
-    vexa_->lastWriteResult = vexa_->MyFileWrite(stream, b, 4 * n);
+    vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, b, 4 * n);
   }
   return vexa_->lastWriteResult;
 }

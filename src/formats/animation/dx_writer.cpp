@@ -10,6 +10,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -22,8 +23,8 @@ int TRwdirectx::Is_It_DirectX(uint64_t stream) {
   TVexaBase& v = *vexa_;
   char head[8] = {};
   if (!stream) return 0;
-  v.MyFileRewind(stream, nullptr);
-  if (v.MyFileRead(stream, head, 6, nullptr) < 4) return 0;
+  v.Io().MyFileRewind(stream, nullptr);
+  if (v.Io().MyFileRead(stream, head, 6, nullptr) < 4) return 0;
   return std::memcmp(head, "xof ", 4) == 0 ? 1 : 0;
 }
 
@@ -120,7 +121,7 @@ void TRwdirectx::Write_FileHeader(uint64_t stream) {
     my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "xof 0303txt 0032");
     Write_Buffer(stream, 0);
   } else {
-    v.lastWriteResult = v.MyFileWrite(stream, "xof 0303bin 0032", 16);
+    v.lastWriteResult = v.Io().MyFileWrite(stream, "xof 0303bin 0032", 16);
   }
 }
 
@@ -164,9 +165,9 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
   v.lineEnd = "\r\n";
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.Free_vertNormLists(first);

@@ -13,6 +13,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 
@@ -63,7 +64,7 @@ void TRwmaya::Add_Item(uint64_t stream, const char* item) {
       onLine_ = 0;
     }
   }
-  v.lastWriteResult = v.MyFileWrite(stream, text.data(), int64_t(text.size()));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, text.data(), int64_t(text.size()));
   if (last && ranged_) {
     header_ = false;
     onLine_ = 0;
@@ -94,7 +95,7 @@ void TRwmaya::Write_Face_Line(uint64_t stream, const int64_t* sides, int count, 
     for (int i = count - 1; i >= 0; --i) text += " " + std::to_string(uvs[i]);
   }
   text += last ? ";\r\n" : "\r\n";
-  v.lastWriteResult = v.MyFileWrite(stream, text.data(), int64_t(text.size()));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, text.data(), int64_t(text.size()));
   if (last && ranged_) {
     header_ = false;
     start_ += rangeSize_;
@@ -256,7 +257,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       if (!Is_Mesh(c)) return;
       for (int i = 0; i < c->vertexCount && !Failed(); ++i) {
         tag_FVECTOR s;
-        v.Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
+        v.Io().Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
         Write_MA_Vertex(stream, &s);
       }
     });
@@ -385,7 +386,7 @@ class Particle_List {
 
  private:
   void Flush(const std::string& text) {
-    v_.lastWriteResult = v_.MyFileWrite(stream_, text.data(), int64_t(text.size()));
+    v_.lastWriteResult = v_.Io().MyFileWrite(stream_, text.data(), int64_t(text.size()));
   }
   TVexaBase& v_;
   uint64_t stream_;
@@ -397,8 +398,8 @@ void TRwmaya::Write_PointCloud(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   // A pen layer of a split coloured cloud holds its points in the pen's table.
   const int pen = cloudColor_ && layer->cloudColorIndex > 0 ? layer->cloudColorIndex - 1 : -1;
   std::vector<const tag_FVECTOR*> points;
-  if (pen >= 0 && pen < 256 && v.cloudPenVertices[pen]) {
-    for (int i = 0; i < v.cloudPenFills[pen]; ++i) points.push_back(v.cloudPenVertices[pen][i]);
+  if (pen >= 0 && pen < 256 && v.Io().cloudPenVertices[pen]) {
+    for (int i = 0; i < v.Io().cloudPenFills[pen]; ++i) points.push_back(v.Io().cloudPenVertices[pen][i]);
   } else if (pen < 0) {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Points(c) || (c->faceCount > 0 && c->faces)) return;
@@ -421,7 +422,7 @@ void TRwmaya::Write_PointCloud(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   Particle_List list(v, stream);
   auto point = [&](int64_t i) {
     tag_FVECTOR s;
-    v.Scale_FVector_By_OutFactor(&s, points[size_t(i)]);
+    v.Io().Scale_FVector_By_OutFactor(&s, points[size_t(i)]);
     return std::string(Num(0, vp, s.x)) + " " + Num(1, vp, s.z) + " " + Num(2, vp, -s.y);
   };
   // Later lines of the position list start with a blank after the tabs.

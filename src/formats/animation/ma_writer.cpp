@@ -16,6 +16,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -81,17 +82,17 @@ void TRwmaya::Check_Name(const char* name, char* out, int size) {
 bool TRwmaya::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
 
 const char* TRwmaya::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
   return numText_[slot];
 }
 
 int64_t TRwmaya::Write_Buffer(uint64_t stream, int indent) {
   TVexaBase& v = *vexa_;
   if (indent > 0) {
-    v.lastWriteResult = v.MyFileWrite(stream, "\t\t", indent > 1 ? 2 : 1);
+    v.lastWriteResult = v.Io().MyFileWrite(stream, "\t\t", indent > 1 ? 2 : 1);
     if (v.lastWriteResult < 0) return v.lastWriteResult;
   }
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 
@@ -138,10 +139,10 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   const bool grid = m->demActive != 0;
   TExportScope out(v);
   cloudColor_ = 0;
-  if (!grid && v.savePointCloud && v.vColorDivide) cloudColor_ = v.Setup_Cloud_Color_Output(first);
+  if (!grid && v.savePointCloud && v.vColorDivide) cloudColor_ = v.Io().Setup_Cloud_Color_Output(first);
   if (cloudColor_) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
   v.Get_Layer_Totals(first);
-  if (cloudColor_) v.Get_Cloud_Color_Layer_Totals();
+  if (cloudColor_) v.Io().Get_Cloud_Color_Layer_Totals();
   gridEdges_.clear();
   gridEdgeRoom_ = 0;
   if (grid) {
@@ -165,9 +166,9 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Maya MA File");
   v.lineEnd = "\r\n";
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   out.Keep(m->drawingCentre);
   out.Keep(v.quadFace);

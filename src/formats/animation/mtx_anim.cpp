@@ -12,6 +12,7 @@
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/mesh/layer_chunks.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
 
@@ -150,12 +151,12 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
     }
   } marks{frameMarks_};
 
-  v.mtxTimePrecision = TVexaBase::Clamp_Decimals(v.mtxTimePrecision, 0);
-  v.mtxRotationPrecision = TVexaBase::Clamp_Decimals(v.mtxRotationPrecision, 0);
-  v.mtxTranslationPrecision = TVexaBase::Clamp_Decimals(v.mtxTranslationPrecision, 0);
-  TVexaBase::Build_Out_Pattern(timeFormat_, sizeof timeFormat_, v.dropZerosOut, v.mtxTimePrecision);
-  TVexaBase::Build_Out_Pattern(rotationFormat_, sizeof rotationFormat_, v.dropZerosOut, v.mtxRotationPrecision);
-  TVexaBase::Build_Out_Pattern(translationFormat_, sizeof translationFormat_, v.dropZerosOut,
+  v.mtxTimePrecision = TIoPart::Clamp_Decimals(v.mtxTimePrecision, 0);
+  v.mtxRotationPrecision = TIoPart::Clamp_Decimals(v.mtxRotationPrecision, 0);
+  v.mtxTranslationPrecision = TIoPart::Clamp_Decimals(v.mtxTranslationPrecision, 0);
+  TIoPart::Build_Out_Pattern(timeFormat_, sizeof timeFormat_, v.dropZerosOut, v.mtxTimePrecision);
+  TIoPart::Build_Out_Pattern(rotationFormat_, sizeof rotationFormat_, v.dropZerosOut, v.mtxRotationPrecision);
+  TIoPart::Build_Out_Pattern(translationFormat_, sizeof translationFormat_, v.dropZerosOut,
                                v.mtxTranslationPrecision);
 
   Joint_Rows_Scope rows{v};

@@ -16,6 +16,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/staged_files.h"
 #include "layers/layers_part.h"
@@ -44,7 +45,7 @@ std::string Comment_Text(const char* text) {
 }  // namespace
 
 const char* TRwmtx::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
   return numText_[slot];
 }
 
@@ -55,13 +56,13 @@ void TRwmtx::Line(uint64_t stream, int base, int depth, const char* format, ...)
     char tabs[256];
     const int n = std::min(base + depth, int(sizeof tabs));
     std::memset(tabs, '\t', size_t(n));
-    v.lastWriteResult = v.MyFileWrite(stream, tabs, n);
+    v.lastWriteResult = v.Io().MyFileWrite(stream, tabs, n);
   }
   va_list args;
   va_start(args, format);
   std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer, format, args);
   va_end(args);
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
 }
 
 bool TRwmtx::Layout_Tree() const { return vexa_->avatarOut || vexa_->hierarchyOutput; }
@@ -101,9 +102,9 @@ void TRwmtx::SetInstanceName(tag_DXF_LAYER* layer) {
 void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   v.Mark_LayerCenter(first);
   std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
@@ -252,15 +253,15 @@ bool TRwmtx::Save_Obj() {
   if (my_fnmerge(v.outputPath, sizeof v.outputPath, outDrive_, outDir_, instanceName_, ".obj") < 0 ||
       !instanceName_[0])
     return false;
-  std::vector<TVexaBase::StagedFile> staged = std::move(v.stagedFiles);
-  v.stagedFiles.clear();
+  std::vector<TIoPart::StagedFile> staged = std::move(v.Io().stagedFiles);
+  v.Io().stagedFiles.clear();
   TKeepValues kept;
-  kept.Set(v.watchOutputOpen, 0);
-  kept.Keep(v.outputOpenTried), kept.Keep(v.outputOpenedBySave), kept.Keep(v.outputWriteFailures);
+  kept.Set(v.Io().watchOutputOpen, 0);
+  kept.Keep(v.Io().outputOpenTried), kept.Keep(v.Io().outputOpenedBySave), kept.Keep(v.Io().outputWriteFailures);
   kept.Keep(v.lastWriteResult);
-  v.Do_Save_Other_Files();
+  v.Io().Do_Save_Other_Files();
   const bool ok = v.errorCount == 0;
-  v.stagedFiles = std::move(staged);
+  v.Io().stagedFiles = std::move(staged);
   return ok;
 }
 

@@ -15,6 +15,7 @@
 #include "formats/animation/rwmaya.h"
 #include "geometry/polygon_chunk.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/line_ends.h"
 #include "materials/materials_part.h"
@@ -501,8 +502,8 @@ int TRwmaya::Is_It_RTG(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!stream) return 0;
   tag_INMEM_BUFFER head = {};
-  v.MyFileRewind(stream, nullptr);
-  v.Alloc_headMemBuffer(stream, &head, 64 * 1024);
+  v.Io().MyFileRewind(stream, nullptr);
+  v.Io().Alloc_headMemBuffer(stream, &head, 64 * 1024);
   int found = 0;
   if (head.base) {
     const char* text = reinterpret_cast<const char*>(head.base);
@@ -522,8 +523,8 @@ int TRwmaya::Is_It_RTG(uint64_t stream) {
       at = end + 1;
     }
   }
-  v.Free_readMemBuffer(&head);
-  v.MyFileRewind(stream, nullptr);
+  v.Io().Free_readMemBuffer(&head);
+  v.Io().MyFileRewind(stream, nullptr);
   return found;
 }
 

@@ -15,6 +15,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -31,7 +32,7 @@ const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const 
 bool TRwxaml::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
 
 const char* TRwxaml::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
   return numText_[slot];
 }
 
@@ -47,10 +48,10 @@ int64_t TRwxaml::Write_Buffer(uint64_t stream, int level, int lineEnd) {
     char spaces[256];
     const int n = std::min(level * 2, int(sizeof spaces));
     std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.MyFileWrite(stream, spaces, n);
+    v.lastWriteResult = v.Io().MyFileWrite(stream, spaces, n);
     if (v.lastWriteResult < 0) return v.lastWriteResult;
   }
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 
@@ -99,9 +100,9 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing XAML File");
   my_strncpy(outPath_, sizeof outPath_, path, 259);
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   out.Set(v.quadFace, 0);
   v.Free_vertNormLists(first);
@@ -248,7 +249,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
                         "<MeshGeometry3D "};
   if (Lines(stream, a, open, 5)) return;
   auto put = [&](const char* text) {
-    if (!Failed()) v.lastWriteResult = v.MyFileWrite(stream, text, int64_t(std::strlen(text)));
+    if (!Failed()) v.lastWriteResult = v.Io().MyFileWrite(stream, text, int64_t(std::strlen(text)));
   };
   auto list = [&](const char* name, auto items) {
     if (Failed()) return;
@@ -279,7 +280,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
           continue;
         }
         tag_FVECTOR s;
-        v.Scale_FVector_By_OutFactor(&s, &p);
+        v.Io().Scale_FVector_By_OutFactor(&s, &p);
         my_sprintf(item, sizeof item, " %s,%s,%s", Num(0, vp, s.x), Num(1, vp, s.z), Num(2, vp, -s.y));
         put(item);
       }
@@ -420,7 +421,7 @@ void TRwxaml::Write_XAML_Vertex(uint64_t stream, const tag_FVECTOR* p, float u, 
   else
     my_sprintf(item, sizeof item, " %s,%s,%s", Num(0, v.vertOutFormatStr, p->x), Num(1, v.vertOutFormatStr, p->z),
                Num(2, v.vertOutFormatStr, -p->y));
-  v.lastWriteResult = v.MyFileWrite(stream, item, int64_t(std::strlen(item)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, item, int64_t(std::strlen(item)));
 }
 
 void TRwxaml::Write_XAML_Face(uint64_t stream, const int* k) {
@@ -428,7 +429,7 @@ void TRwxaml::Write_XAML_Face(uint64_t stream, const int* k) {
   if (!v.currentModel->demActive || !k || Failed()) return;
   char item[80];
   my_sprintf(item, sizeof item, " %d,%d,%d", k[2], k[1], k[0]);
-  v.lastWriteResult = v.MyFileWrite(stream, item, int64_t(std::strlen(item)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, item, int64_t(std::strlen(item)));
 }
 
 void TTerrainFormatsPart::aka_Write_XAML_Vertex(uint64_t stream, tag_FVECTOR* vertex, float u, float v) {

@@ -11,6 +11,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 
 namespace {
 enum Corner_List { kVertexIndex, kNormalIndex, kColorIndex, kUvIndex };
@@ -133,7 +134,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
         const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
         if (!p) break;
         tag_FVECTOR s;
-        v.Scale_FVector_By_OutFactor(&s, p);
+        v.Io().Scale_FVector_By_OutFactor(&s, p);
         Line(stream, n + 1, "%s, %s, %s,", Num(3, vp, s.x), Num(4, vp, s.z), Num(5, vp, -s.y));
       }
   }

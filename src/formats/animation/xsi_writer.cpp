@@ -14,6 +14,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -28,7 +29,7 @@
 bool TRwxsi::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
 
 const char* TRwxsi::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
   return numText_[slot];
 }
 
@@ -36,7 +37,7 @@ int64_t TRwxsi::Write_Buffer(uint64_t stream, int indent) { return Mesh_Write_Li
 
 bool TRwxsi::Write_BlankLine(uint64_t stream) {
   if (Failed()) return false;
-  vexa_->lastWriteResult = vexa_->MyFileWrite(stream, "\r\n", 2);
+  vexa_->lastWriteResult = vexa_->Io().MyFileWrite(stream, "\r\n", 2);
   return !Failed();
 }
 
@@ -168,9 +169,9 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   const bool grid = m->demActive != 0;
   v.lineEnd = "\r\n";
   v.TerrainFormats().demNormalsPass = 0;
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   gridUV_ = 0;
   if (grid) {

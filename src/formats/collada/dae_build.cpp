@@ -16,6 +16,7 @@
 #include "geometry/polygon_types.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
@@ -933,7 +934,7 @@ void TRwdae::Apply_KMZ_Input_Factors() {
   if (v.kmzInputModelFactorsMsg && !v.unattendedRun) {
     char n[7][40];
     const double values[7] = {A, H, T, R, S[0], S[1], S[2]};
-    for (int k = 0; k < 7; ++k) v.FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, values[k]);
+    for (int k = 0; k < 7; ++k) v.Io().FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, values[k]);
     my_sprintf(v.msgText, sizeof v.msgText,
                "Altitude:  %s\n\nHeading:   %s\nTilt:  %s,\nRoll:  %s\n\nScale X:  %s\nScale Y:  %s\nScale Z:  "
                "%s\n\nDo you want to adjust vertices with KMZ Input Factors?",

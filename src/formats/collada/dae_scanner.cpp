@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 TRwdae* rwdae = nullptr;
@@ -241,9 +242,9 @@ bool TRwdae::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorC
 
 int TRwdae::Is_It_DAE(uint64_t handle) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(handle, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
   char text[32668];
-  const int64_t n = v.MyFileRead(handle, text, sizeof text - 1, nullptr);
+  const int64_t n = v.Io().MyFileRead(handle, text, sizeof text - 1, nullptr);
   if (n <= 0) return 0;
   text[n] = 0;
   bool declaration = false, root = false, version = false;
@@ -296,8 +297,8 @@ void TRwdae::Read_DAE_File(const char* path) {
     ++v.errorCount;
     return;
   }
-  v.MyFileRewind(file.Handle(), nullptr);
-  const int64_t got = v.MyFileRead(file.Handle(), fileText, fileSize, nullptr);
+  v.Io().MyFileRewind(file.Handle(), nullptr);
+  const int64_t got = v.Io().MyFileRead(file.Handle(), fileText, fileSize, nullptr);
   file.Close();
   v.Display_InMsg1("Reading Collada File");
   if (got == fileSize)

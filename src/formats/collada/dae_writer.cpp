@@ -15,6 +15,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -44,11 +45,11 @@ int64_t TRwdae::Write_Buffer(uint64_t stream, int indent, int newline) {
     char spaces[256];
     const int n = std::min<int>(indent * 2, int(sizeof spaces));
     std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.MyFileWrite(stream, spaces, n);
+    v.lastWriteResult = v.Io().MyFileWrite(stream, spaces, n);
     if (v.lastWriteResult < 0) return v.lastWriteResult;
   }
   if (newline) my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 
@@ -66,11 +67,11 @@ void TRwdae::Write_Line(uint64_t stream, int indent, const char* format, ...) {
 void TRwdae::Write_Text(uint64_t stream, const char* text) {
   TVexaBase& v = *vexa_;
   if (Failed()) return;
-  v.lastWriteResult = v.MyFileWrite(stream, text, int64_t(std::strlen(text)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, text, int64_t(std::strlen(text)));
 }
 
 const char* TRwdae::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText[slot], sizeof numText[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText[slot], sizeof numText[slot], pattern, value);
   return numText[slot];
 }
 
@@ -199,7 +200,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) outputLayerCount = 1;
   if (outputLayerCount == 0) {
     // A save must not look successful without a file.
-    v.Report_Write_Problem("Nothing to write: no layer that is on has faces (or lines, when lines are saved).",
+    v.Io().Report_Write_Problem("Nothing to write: no layer that is on has faces (or lines, when lines are saved).",
                            "Writing Collada File");
     ++v.errorCount;
     return;
@@ -253,9 +254,9 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.lineEnd = "\r\n";
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   v.TerrainFormats().demNormalsPass = 0;
@@ -487,7 +488,7 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
           tag_FVECTOR p;
           tag_FVECTOR* src = v.Get_Vertex(c->vertexs, i);
           if (!src) continue;
-          v.Scale_FVector_By_OutFactor(&p, src);
+          v.Io().Scale_FVector_By_OutFactor(&p, src);
           const double xyz[3] = {p.x, p.y, p.z};
           triple(xyz, v.vertOutFormatStr);
         }

@@ -22,6 +22,7 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
@@ -106,26 +107,26 @@ struct TKmzZipInput {
 voidpf ZCALLBACK Kmz_Zip_Open(voidpf opaque, const void*, int) { return opaque; }
 uLong ZCALLBACK Kmz_Zip_Read(voidpf, voidpf stream, void* to, uLong count) {
   auto* in = static_cast<TKmzZipInput*>(stream);
-  const int64_t got = in->core->MyFileRead(in->handle, to, int64_t(count), nullptr);
+  const int64_t got = in->core->Io().MyFileRead(in->handle, to, int64_t(count), nullptr);
   return got > 0 ? uLong(got) : 0;
 }
 uLong ZCALLBACK Kmz_Zip_Write(voidpf, voidpf, const void*, uLong) { return 0; }
 ZPOS64_T ZCALLBACK Kmz_Zip_Tell(voidpf, voidpf stream) {
   auto* in = static_cast<TKmzZipInput*>(stream);
-  return ZPOS64_T(in->core->MyFileTell(in->handle, nullptr));
+  return ZPOS64_T(in->core->Io().MyFileTell(in->handle, nullptr));
 }
 long ZCALLBACK Kmz_Zip_Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
   auto* in = static_cast<TKmzZipInput*>(stream);
   if (offset > ZPOS64_T(in->size)) return -1;
   int64_t target = int64_t(offset);
   if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-    target += in->core->MyFileTell(in->handle, nullptr);
+    target += in->core->Io().MyFileTell(in->handle, nullptr);
   else if (origin == ZLIB_FILEFUNC_SEEK_END)
     target += in->size;
   else if (origin != ZLIB_FILEFUNC_SEEK_SET)
     return -1;
   if (target > in->size) return -1;
-  in->core->MyFileSeek(in->handle, target, 0, nullptr);
+  in->core->Io().MyFileSeek(in->handle, target, 0, nullptr);
   return 0;
 }
 // The scope closes the file.
@@ -524,7 +525,7 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   };
   auto num = [&](double value, const char* pattern) {
     char text[48];
-    v.FormatOutFloat(text, sizeof text, pattern, value);
+    v.Io().FormatOutFloat(text, sizeof text, pattern, value);
     return std::string(text);
   };
   auto tag = [&](int level, const char* name, const std::string& value) {
@@ -686,7 +687,7 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
       char written[600];
       const std::string destination = std::string(tempDir) + "/picture";
       TExportScope scratch(v);
-      scratch.Set(v.stagingPaused, 1);
+      scratch.Set(v.Io().stagingPaused, 1);
       if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
         zip.Add_File(pic.entry, written);
       std::filesystem::remove_all(tempDir, ec);
@@ -711,7 +712,7 @@ void Copy_Kmz_Archive(TVexaBase& v, const std::string& zipPath, const char* path
     ++v.errorCount;
     return;
   }
-  v.lastWriteResult = v.MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
+  v.lastWriteResult = v.Io().MyFileWrite(file.Handle(), bytes.data(), int64_t(bytes.size()));
   if (v.lastWriteResult < 0) ++v.errorCount;
   file.Close();
 }
@@ -739,7 +740,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     if (v.uvOut && l->meshFaceTotal > 0) (l->hasTexels && l->origLD.textureName[0] ? textured : plain)++;
   }
   if (!outputLayers) {
-    v.Report_Write_Problem("Nothing to write: no layer that is on has faces (or lines, when lines are saved).",
+    v.Io().Report_Write_Problem("Nothing to write: no layer that is on has faces (or lines, when lines are saved).",
                            "Writing KMZ files");
     ++v.errorCount;
     return;
@@ -789,7 +790,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   templ.push_back(0);
   const int fd = mkstemps(templ.data(), 4);
   if (fd < 0) {
-    v.Report_Write_Problem("The temporary model file could not be made beside the output.", "Writing KMZ files");
+    v.Io().Report_Write_Problem("The temporary model file could not be made beside the output.", "Writing KMZ files");
     ++v.errorCount;
     return;
   }
@@ -801,7 +802,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     // The model is scratch for the archive: written where it was asked, not
     // staged with the save's own files, or the archive would pack an empty one.
     TExportScope scratch(v);
-    scratch.Set(v.stagingPaused, 1);
+    scratch.Set(v.Io().stagingPaused, 1);
     v.Collada().aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
   }
   if (v.oneObject) v.Get_Layer_Totals(first);
@@ -812,7 +813,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   const std::string zipPath = std::string(zipDir) + "/archive.kmz";
   if (!haveDir && v.errorCount == 0) {
     ++v.errorCount;
-    v.Report_Write_Problem("The KMZ archive could not be made.", "Writing KMZ files");
+    v.Io().Report_Write_Problem("The KMZ archive could not be made.", "Writing KMZ files");
   }
   if (v.errorCount == 0) {
     ZipOut zip(zipPath.c_str());
@@ -821,7 +822,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     Pack_Kmz_Pictures(v, zip, pictures);
     if (!zip.Close()) {
       ++v.errorCount;
-      v.Report_Write_Problem("The KMZ archive could not be written.", "Writing KMZ files");
+      v.Io().Report_Write_Problem("The KMZ archive could not be written.", "Writing KMZ files");
     }
   }
   if (v.errorCount == 0) Copy_Kmz_Archive(v, zipPath, path);

@@ -8,6 +8,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 int64_t Dxf_Int64(const char* p) {
@@ -298,7 +299,7 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
 }
 
 int64_t TRwdxf::Scan_Position(const EntityScan& s) {
-  return inBuffer.base ? inBuffer.position : vexa_->MyFileTell(s.stream, nullptr);
+  return inBuffer.base ? inBuffer.position : vexa_->Io().MyFileTell(s.stream, nullptr);
 }
 
 // The entity gets a chunk of its own, or the working chunk when it is built

@@ -2,6 +2,7 @@
 #include "formats/dxf/dxf_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 
 TDxfPart::TDxfPart(TVexaBase& core) : core(core) {}
 
@@ -33,7 +34,7 @@ void TDxfPart::aka_RotateExtrusion(tag_DXF_DATA* chunk, int withReferencePoints)
 void TDxfPart::aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   if (rwdxf) rwdxf->Divide_MultiColor_Layer(layer);
 }
-int TVexaBase::Check_If_DXF(uint64_t stream) { return rwdxf ? rwdxf->Is_It_DXF(stream) : 0; }
+int TIoPart::Check_If_DXF(uint64_t stream) { return rwdxf ? rwdxf->Is_It_DXF(stream) : 0; }
 void TVexaBase::Build_Regions_Bodies() {
   if (rwdxf) rwdxf->Build_Regions_Bodies();
 }
@@ -42,19 +43,19 @@ void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA* chunk, int mode) {
 }
 
 // Every DXF group of every writer goes through the DXF object.
-void TVexaBase::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {
+void TIoPart::aka_Write_DXF_String(uint64_t stream, int code, const char* text) {
   if (rwdxf) rwdxf->Write_DXF_String(stream, code, text);
-  else ++errorCount;
+  else ++core.errorCount;
 }
-void TVexaBase::aka_Write_DXF_Name(uint64_t stream, int code, const char* name) {
+void TIoPart::aka_Write_DXF_Name(uint64_t stream, int code, const char* name) {
   if (rwdxf) rwdxf->Write_DXF_Name(stream, code, name);
-  else ++errorCount;
+  else ++core.errorCount;
 }
-void TVexaBase::aka_Write_DXF_Int(uint64_t stream, int code, int value) {
+void TIoPart::aka_Write_DXF_Int(uint64_t stream, int code, int value) {
   if (rwdxf) rwdxf->Write_DXF_Int(stream, code, value);
-  else ++errorCount;
+  else ++core.errorCount;
 }
-void TVexaBase::aka_Write_DXF_Float(uint64_t stream, int code, double value) {
+void TIoPart::aka_Write_DXF_Float(uint64_t stream, int code, double value) {
   if (rwdxf) rwdxf->Write_DXF_Float(stream, code, value);
-  else ++errorCount;
+  else ++core.errorCount;
 }

@@ -7,6 +7,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -37,7 +38,7 @@ bool TRwdxf::At_End() const { return vexa_->lastReadChar == -1; }
 // a cut-off value is never taken for data.
 bool TRwdxf::Read_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), inBuffer.base ? &inBuffer : nullptr);
+  v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), inBuffer.base ? &inBuffer : nullptr);
   if (v.lastReadChar == -1) {
     if (v.lastReadCount > 0) {
       Dxf_Error(v, "DXF: a line is too long for the line buffer.");
@@ -79,19 +80,19 @@ void TRwdxf::SkipRead_DXF(uint64_t stream) {
 int TRwdxf::Is_It_DXF(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* buf = inBuffer.base ? &inBuffer : nullptr;
-  v.MyFileRewind(stream, buf);
+  v.Io().MyFileRewind(stream, buf);
   v.lastReadChar = 0;
   char line[256];
   for (int guard = 0; guard < 100000; ++guard) {
-    v.Read_Ascii_Line(stream, line, int(sizeof line), buf);
+    v.Io().Read_Ascii_Line(stream, line, int(sizeof line), buf);
     if (v.lastReadChar == -1) return 0;
     if (line[0] == 0) continue;
     if (Dxf_Int(line) == 999) {
-      v.Read_Ascii_Line(stream, line, int(sizeof line), buf);
+      v.Io().Read_Ascii_Line(stream, line, int(sizeof line), buf);
       if (v.lastReadChar == -1) return 0;
       continue;
     }
-    v.Read_Ascii_Line(stream, line, int(sizeof line), buf);
+    v.Io().Read_Ascii_Line(stream, line, int(sizeof line), buf);
     return std::strcmp(line, "SECTION") == 0 ? 1 : 0;
   }
   return 0;
@@ -122,7 +123,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   const int passes = m->dxfPointCloudPass ? 2 : 1;
   for (int pass = 0; pass < passes && v.errorCount == 0; ++pass) {
     tag_INMEM_BUFFER* buf = inBuffer.base ? &inBuffer : nullptr;
-    v.MyFileRewind(stream, buf);
+    v.Io().MyFileRewind(stream, buf);
     v.lastReadChar = 0;
     Scan_Sections(stream, pass);
     if (m->dxfPointCloudPass && pass == 0) {

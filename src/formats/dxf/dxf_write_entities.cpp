@@ -6,6 +6,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -32,9 +33,9 @@ void TRwdxf::Write_DXF_Entities(uint64_t stream, tag_DXF_DATA* firstChunk) {
   if (v.dxfFaceEntity == 0)
     Write_Polyface(stream, firstChunk);
   else
-    v.WriteAllFaces(stream, firstChunk, 0);
+    v.Io().WriteAllFaces(stream, firstChunk, 0);
   if (v.errorCount == 0 && v.textAsText) Write_Text(stream, firstChunk);
-  if (v.errorCount == 0) v.WriteAll2DEdges(stream, firstChunk, 0);
+  if (v.errorCount == 0) v.Io().WriteAll2DEdges(stream, firstChunk, 0);
   if (v.errorCount == 0) Write_PointCloud(stream, firstChunk);
 }
 
@@ -66,7 +67,7 @@ void TRwdxf::Write_DXF_Grid(uint64_t stream) {
 void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const bool colour = v.dxfColorOut != 0;
+  const bool colour = v.Io().dxfColorOut != 0;
   auto quads = [&](const tag_DXF_DATA* c) { return v.quadFace && c->quadCount > 0; };
   auto takes = [&](const tag_DXF_DATA* c) {
     if (c->text && v.textAsText) return false;
@@ -102,7 +103,7 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
         const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
         if (!p) continue;
         tag_FVECTOR s = *p;
-        v.Scale_FVector_By_OutFactor(&s, p);
+        v.Io().Scale_FVector_By_OutFactor(&s, p);
         head("VERTEX");
         Write_DXF_Float(stream, 10, s.x);
         Write_DXF_Float(stream, 20, s.y);
@@ -160,7 +161,7 @@ void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
       tag_FVECTOR raw{}, s{};
       raw.x = t->insertion[0], raw.y = t->insertion[1], raw.z = t->insertion[2];
       s = raw;
-      v.Scale_FVector_By_OutFactor(&s, &raw);
+      v.Io().Scale_FVector_By_OutFactor(&s, &raw);
       const tag_DVECTOR p{s.x, s.y, s.z};
       const tag_DVECTOR xDir{t->xAxis[0], t->xAxis[1], t->xAxis[2]};
       tag_DVECTOR d{Dot(ax, xDir), Dot(ay, xDir), Dot(n, xDir)};
@@ -172,7 +173,7 @@ void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
       const double height = t->height * (t->vrmlText ? 0.65 : 1.0) * v.outputScale[1];
       Write_DXF_String(stream, 0, "TEXT");
       Write_DXF_Name(stream, 8, l->outName);
-      if (v.dxfColorOut) Write_DXF_Int(stream, 62, l->origLD.colorNumber);
+      if (v.Io().dxfColorOut) Write_DXF_Int(stream, 62, l->origLD.colorNumber);
       Write_DXF_Float(stream, 10, Dot(ax, p));
       Write_DXF_Float(stream, 20, Dot(ay, p));
       Write_DXF_Float(stream, 30, Dot(n, p));
@@ -203,13 +204,13 @@ void TRwdxf::Write_PointCloud(uint64_t stream, tag_DXF_DATA* firstChunk) {
         const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
         if (!p) continue;
         tag_FVECTOR s = *p;
-        v.Scale_FVector_By_OutFactor(&s, p);
+        v.Io().Scale_FVector_By_OutFactor(&s, p);
         Write_DXF_String(stream, 0, "POINT");
         Write_DXF_Name(stream, 8, l->outName);
         if (colours) {
           if (i < c->cloudColorCount)
             if (const tag_CLOUD_COLOR_RGB* k = v.Get_Cloud_Color(c->cloudColors, i)) Write_DXF_Int(stream, 62, k->pen);
-        } else if (v.dxfColorOut) {
+        } else if (v.Io().dxfColorOut) {
           Write_DXF_Int(stream, 62, l->origLD.colorNumber);
         }
         Write_DXF_Float(stream, 10, s.x);

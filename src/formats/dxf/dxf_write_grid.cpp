@@ -8,6 +8,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool Grid_Usable(const tag_SANM_DATA* g) {
 void TRwdxf::Write_DXF_DemFloat(uint64_t stream, int code, double value) {
   TVexaBase& v = *vexa_;
   char number[40];
-  v.FormatOutFloat(number, sizeof number, "0.0##############", value);
+  v.Io().FormatOutFloat(number, sizeof number, "0.0##############", value);
   // The pattern keeps one decimal also for zero.
   if (std::strcmp(number, "0") == 0 || std::strcmp(number, "-0") == 0) my_strcpy(number, sizeof number, "0.0");
   my_sprintf(demFloatText_, sizeof demFloatText_, "%3d", code);
@@ -67,7 +68,7 @@ struct TRwdxf::DemPolyline {
   void Vertex(const tag_FVECTOR& p) {
     TVexaBase& v = *w.vexa_;
     tag_FVECTOR s = p;
-    v.Scale_FVector_By_OutFactor(&s, &p);
+    v.Io().Scale_FVector_By_OutFactor(&s, &p);
     w.Write_DXF_String(stream, 0, "VERTEX");
     w.Write_DXF_Name(stream, 8, layer);
     w.Write_DXF_DemFloat(stream, 10, s.x);

@@ -13,6 +13,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/special_modes.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -65,7 +66,7 @@ int Dxf_Decimals(int stored) { return std::clamp(stored, 0, 15); }
 
 void TRwdxf::Put_Group(uint64_t stream, const char* text, size_t length) {
   TVexaBase& v = *vexa_;
-  v.lastWriteResult = v.MyFileWrite(stream, text, int64_t(length));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, text, int64_t(length));
   if (v.lastWriteResult < 0) ++v.errorCount;
 }
 
@@ -138,7 +139,7 @@ void TRwdxf::One_Object_Names(const char* path, tag_DXF_DATA* first) {
   my_strncpy(name, sizeof name, std::filesystem::path(path).stem().string().c_str(), 31);
   Check_For_Illegal_Characters(name);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) my_strcpy(l->outName, sizeof l->outName, name);
-  v.dxfColorOut = 1;
+  v.Io().dxfColorOut = 1;
 }
 
 void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
@@ -151,12 +152,12 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   v.Meshops().Check_Split_DXF_Data(firstChunk);
   // Answering No to the split writes the chunks undivided.
   v.errorCount = 0;
-  v.dxfColorOut = 0;
+  v.Io().dxfColorOut = 0;
 
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKindDxf));
   out.Keep(v.lineEnd);
-  out.Release([&v] { v.dxfColorOut = 0; });
+  out.Release([&v] { v.Io().dxfColorOut = 0; });
   One_Object_Names(path, firstChunk);
   v.lineEnd = v.dxfLineEnd == 0 ? "\r\n" : v.dxfLineEnd == 1 ? "\n" : "\r";
   if (!out.Open(path)) {
@@ -165,7 +166,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing DXF File");
-  if (!v.dxfColorOut) v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  if (!v.Io().dxfColorOut) v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
   const int mode = m->dxfToDxfMode;
   auto good = [&] { return v.errorCount == 0; };
   auto poll = [&] {
@@ -204,11 +205,11 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
       case 2: v.TerrainFormats().Write_XYZ_To_DXF(stream); break;
       case 3: v.Extrude().aka_Write_Outlines_To_DXF(stream, firstChunk); break;
       case 5:
-        v.demSaveMode = 4;
+        v.Io().demSaveMode = 4;
         v.TerrainFormats().demStepCaller = 4;  // the dialog shows the profile options
         if (!v.quietMode && !v.unattendedRun) v.Do_DemStepDlg();
         v.TerrainFormats().demStepCaller = 0;
-        v.demSaveMode = 0;
+        v.Io().demSaveMode = 0;
         WriteDXF_Dem_LatLong_Profiles(stream);
         break;
       case 6:
@@ -293,7 +294,7 @@ void TRwdxf::Write_DXF_LTypes(uint64_t stream) {
 void TRwdxf::Write_DXF_Layers(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const bool single = v.dxfColorOut || m->demActive;
+  const bool single = v.Io().dxfColorOut || m->demActive;
   int count = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) count += l->display != 0;
   if (count == 0) return;

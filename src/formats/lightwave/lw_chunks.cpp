@@ -8,29 +8,30 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 
 TLightwavePart::TLightwavePart(TVexaBase& core) : core(core) {}
 
 void TLightwavePart::ReadChunk_LW_Header(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   if (!buffer || !buffer->base) {
-    core.ReadChunk_Header(stream, buffer);
+    core.Io().ReadChunk_Header(stream, buffer);
     return;
   }
   const int64_t left = buffer->size - buffer->position;
   if (left < 8) {
     // A header cut short ends the walk like the end of the data.
     Skip_To_End(buffer);
-    core.chunkID = core.chunkSize = 0;
-    core.chunkOdd = 0;
+    core.Io().chunkID = core.Io().chunkSize = 0;
+    core.Io().chunkOdd = 0;
     core.lastReadCount = 0;
     return;
   }
-  core.ReadChunk_Header(stream, buffer);
+  core.Io().ReadChunk_Header(stream, buffer);
   const int64_t body = buffer->size - buffer->position;
-  if (int64_t(core.chunkSize) > body) {
-    core.chunkSize = uint32_t(body);
-    core.chunkOdd = 0;  // the pad byte of a cut chunk is not there either
+  if (int64_t(core.Io().chunkSize) > body) {
+    core.Io().chunkSize = uint32_t(body);
+    core.Io().chunkOdd = 0;  // the pad byte of a cut chunk is not there either
   }
 }
 
@@ -64,23 +65,23 @@ bool TLightwavePart::Take_LW_F4(tag_INMEM_BUFFER* buffer, float* value) {
 
 void TLightwavePart::Skip_LW_Bytes(tag_INMEM_BUFFER* buffer, int64_t n) {
   if (!buffer || !buffer->base || n <= 0) return;
-  if (n > int64_t(core.chunkSize)) n = core.chunkSize;
+  if (n > int64_t(core.Io().chunkSize)) n = core.Io().chunkSize;
   const int64_t left = buffer->size - buffer->position;
   if (n > left) n = left;
   buffer->cursor += n;
   buffer->position += n;
-  core.chunkSize -= uint32_t(n);
+  core.Io().chunkSize -= uint32_t(n);
 }
 
 void TLightwavePart::Skip_LWO2_S0_String_Bytes(uint64_t, tag_INMEM_BUFFER* buffer) {
   if (!buffer || !buffer->base) return;
   int64_t count = 0;
   uint8_t byte = 0;
-  while (core.chunkSize > 0 && Take_LW_U1(buffer, &byte)) {
+  while (core.Io().chunkSize > 0 && Take_LW_U1(buffer, &byte)) {
     ++count;
     if (byte == 0) {
       // The zero ends the text; a pad follows when the length so far is odd.
-      if ((count & 1) && core.chunkSize > 0) Take_LW_U1(buffer, &byte);
+      if ((count & 1) && core.Io().chunkSize > 0) Take_LW_U1(buffer, &byte);
       return;
     }
   }

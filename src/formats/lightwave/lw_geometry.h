@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 enum class Lw_Kind { kNone, kMesh, kOutline, kLines, kCloud };
@@ -64,9 +65,9 @@ struct Lw_Geometry {
   // The points of a temporary colour layer.
   int Colour_Count(const tag_DXF_LAYER* l) const {
     const int i = l->cloudColorIndex - 1;
-    return i >= 0 && i < 256 && v.cloudPenVertices[i] ? v.cloudPenFills[i] : 0;
+    return i >= 0 && i < 256 && v.Io().cloudPenVertices[i] ? v.Io().cloudPenFills[i] : 0;
   }
-  tag_FVECTOR* Colour_Point(const tag_DXF_LAYER* l, int k) const { return v.cloudPenVertices[l->cloudColorIndex - 1][k]; }
+  tag_FVECTOR* Colour_Point(const tag_DXF_LAYER* l, int k) const { return v.Io().cloudPenVertices[l->cloudColorIndex - 1][k]; }
 
   // A point as written: offset by the output centre, scaled, in the order x, z, y.
   void Point(Lw_Out& out, const tag_FVECTOR* p) const {
@@ -75,7 +76,7 @@ struct Lw_Geometry {
       return;
     }
     tag_FVECTOR s = *p;
-    v.Scale_FVector_By_OutFactor(&s, p);
+    v.Io().Scale_FVector_By_OutFactor(&s, p);
     out.F4(my_double_to_float(s.x));
     out.F4(my_double_to_float(s.z));
     out.F4(my_double_to_float(s.y));

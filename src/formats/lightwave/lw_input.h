@@ -11,6 +11,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/rwlw.h"
 #include "io/byteorder.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 
 // A float of the file; NaN and infinity become 0.
@@ -27,20 +28,20 @@ inline void Skip_To_End(tag_INMEM_BUFFER* buffer) {
 // The next n bytes of the current chunk, counted off the core's chunk size;
 // null when the chunk (or the data) holds fewer.
 inline const uint8_t* Take_Chunk_Bytes(TVexaBase& v, tag_INMEM_BUFFER* buffer, int64_t n) {
-  if (!buffer || !buffer->base || n < 0 || n > int64_t(v.chunkSize) || n > buffer->size - buffer->position)
+  if (!buffer || !buffer->base || n < 0 || n > int64_t(v.Io().chunkSize) || n > buffer->size - buffer->position)
     return nullptr;
   const uint8_t* p = buffer->cursor;
   buffer->cursor += n;
   buffer->position += n;
-  v.chunkSize -= uint32_t(n);
+  v.Io().chunkSize -= uint32_t(n);
   return p;
 }
 
 // The body of the current chunk, all of it at once and past its pad byte.
 inline uint8_t* Take_Chunk_Body(TVexaBase& v, tag_INMEM_BUFFER* buffer, int64_t* size) {
   uint8_t* p = buffer->cursor;
-  *size = v.chunkSize;
-  v.SkipChunk_Data(0, buffer);
+  *size = v.Io().chunkSize;
+  v.Io().SkipChunk_Data(0, buffer);
   return p;
 }
 
@@ -49,7 +50,7 @@ inline uint8_t* Take_Chunk_Body(TVexaBase& v, tag_INMEM_BUFFER* buffer, int64_t*
 inline const char* Take_S0_Text(TVexaBase& v, tag_INMEM_BUFFER* buffer) {
   if (!buffer || !buffer->base) return "";
   const char* text = reinterpret_cast<const char*>(buffer->cursor);
-  const int64_t room = std::min<int64_t>(v.chunkSize, buffer->size - buffer->position);
+  const int64_t room = std::min<int64_t>(v.Io().chunkSize, buffer->size - buffer->position);
   const bool ended = room > 0 && std::memchr(text, 0, size_t(room)) != nullptr;
   v.Lightwave().Skip_LWO2_S0_String_Bytes(0, buffer);
   return ended ? text : "";

@@ -8,6 +8,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_polygons.h"
+#include "io/io_part.h"
 #include "model/memory.h"
 #include "textures/textures_part.h"
 
@@ -17,7 +18,7 @@ void TLightwavePart::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int 
   if (!buffer || !buffer->base) return;
   tag_OBJECT_DATA* m = core.currentModel;
   // The chunk never reaches past the data, so neither does the count.
-  const int64_t n = int64_t(core.chunkSize) / 12;
+  const int64_t n = int64_t(core.Io().chunkSize) / 12;
   if (n > INT32_MAX) {
     ++core.errorCount;
     core.Display_OutOfMemory_Msg64("polyVertexs", Model_ByteCount(n, sizeof(tag_POYNT)));
@@ -45,7 +46,7 @@ void TLightwavePart::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int 
 void TLightwavePart::ReadChunk_LWO2_POLS(uint64_t stream, tag_INMEM_BUFFER* buffer, tag_LWO2_POLS_LIST* list) {
   if (!buffer || !buffer->base) return;
   if (!list) {
-    core.SkipChunk_Data(stream, buffer);
+    core.Io().SkipChunk_Data(stream, buffer);
     return;
   }
   *list = tag_LWO2_POLS_LIST{};
@@ -93,23 +94,23 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
               float alpha) {
   list->mapName = Take_S0_Text(v, buffer);
   list->entryCount = 0;
-  if (v.chunkSize == 0) return;
+  if (v.Io().chunkSize == 0) return;
   uint8_t* const start = buffer->cursor;
   const int64_t startPosition = buffer->position;
-  const uint32_t startSize = v.chunkSize;
+  const uint32_t startSize = v.Io().chunkSize;
   constexpr uint32_t kValueBytes = 4 * kValues;
 
   // Counting sweep.
   int64_t entries = 0;
-  while (v.chunkSize > 0) {
+  while (v.Io().chunkSize > 0) {
     v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     if constexpr (kVmad)
-      if (v.chunkSize > 0) v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
+      if (v.Io().chunkSize > 0) v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     ++entries;
-    if (v.chunkSize < kValueBytes) break;
+    if (v.Io().chunkSize < kValueBytes) break;
     v.Lightwave().Skip_LW_Bytes(buffer, kValueBytes);
   }
-  v.Lightwave().Skip_LW_Bytes(buffer, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(buffer, v.Io().chunkSize);
   // Entries are at least two bytes each, so the count fits the chunk.
   list->pointIndex = v.Alloc_Counted<uint32_t>(entries, "Index Array");
   if constexpr (kVmad)
@@ -120,11 +121,11 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
   // Filling sweep, from the remembered place.
   buffer->cursor = start;
   buffer->position = startPosition;
-  v.chunkSize = startSize;
+  v.Io().chunkSize = startSize;
   for (int64_t j = 0; j < entries; ++j) {
     list->pointIndex[j] = v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     if constexpr (kVmad)
-      if (v.chunkSize > 0) list->polygonIndex[j] = v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
+      if (v.Io().chunkSize > 0) list->polygonIndex[j] = v.Lightwave().Read_LWO2_VX_Integer(0, buffer);
     list->entryCount = int32_t(j + 1);
     // An entry whose values are cut off keeps its index and zero values.
     const uint8_t* p = Take_Chunk_Bytes(v, buffer, kValueBytes);
@@ -137,14 +138,14 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
       v.Textures().Check_Texel_For_NAN(t);
     }
   }
-  v.Lightwave().Skip_LW_Bytes(buffer, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(buffer, v.Io().chunkSize);
 }
 
 template <class R>
 bool Usable_Call(TVexaBase& v, uint64_t stream, tag_INMEM_BUFFER* buffer, R* list) {
   if (!buffer || !buffer->base) return false;
   if (!list) {
-    v.SkipChunk_Data(stream, buffer);
+    v.Io().SkipChunk_Data(stream, buffer);
     return false;
   }
   return true;

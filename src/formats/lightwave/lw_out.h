@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 
 class Lw_Out {
  public:
@@ -87,7 +88,7 @@ class Lw_Out {
   // Hands what is staged to the file; a failed write counts one error.
   void Flush() {
     if (!stream_ || fill_ == 0) return;
-    const int64_t r = v_.MyFileWrite(stream_, stage_, fill_);
+    const int64_t r = v_.Io().MyFileWrite(stream_, stage_, fill_);
     v_.lastWriteResult = r;
     if (r < 0) ++v_.errorCount;
     fill_ = 0;

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -15,7 +16,7 @@ int64_t Chunk(int64_t body) { return body > 0 ? 8 + body : 0; }
 
 void TRwlw::Plan_Modo_Items(const Lw2Writer& w) {
   TVexaBase& v = *vexa_;
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   const bool scene = v.lxoCameraSunlight && !clipMap;
   const int L = int(w.records.size());
   tag_LXO_PLAN& p = lxoPlan_;
@@ -74,7 +75,7 @@ void TRwlw::Plan_Modo_Items(const Lw2Writer& w) {
 
 bool TRwlw::Size_Modo_Chunks(Lw2Writer& w, int64_t* form) {
   TVexaBase& v = *vexa_;
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   descSize_ = clipMap ? 8 : 0;
   *form += Chunk(descSize_);
   *form += Set_prvwChunk(w.path);
@@ -108,7 +109,7 @@ void TRwlw::Write_Modo_Head(Lw_Out& out) {
   }
   Write_LXO_Preview(out);
   out.Chunk("VRSN", vrsnSize_);
-  const bool alphaMask = v.clipMapSaving && (v.clipMapSaveRgbaPng || v.Textures().clipMapHasAlpha);
+  const bool alphaMask = v.Io().clipMapSaving && (v.clipMapSaveRgbaPng || v.Textures().clipMapHasAlpha);
   out.U4(alphaMask ? 3 : 2);
   out.U4(1);
   out.S0(v.producerName.c_str());

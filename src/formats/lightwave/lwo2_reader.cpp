@@ -10,6 +10,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
+#include "io/io_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -22,7 +23,7 @@ const char* TRwlw::Text_At_Cursor() {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   const char* text = reinterpret_cast<const char*>(b->cursor);
-  const int64_t room = std::min<int64_t>(v.chunkSize, b->size - b->position);
+  const int64_t room = std::min<int64_t>(v.Io().chunkSize, b->size - b->position);
   if (room > 0 && std::memchr(text, 0, size_t(room))) return text;
   // Cut by the end of its chunk: a copy with its zero, kept for this read.
   try {
@@ -84,7 +85,7 @@ void TRwlw::Read_LWO2_LXOB(uint64_t stream) {
 void TRwlw::Read_Pass(uint64_t stream, int pass) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
-  v.MyFileRewind(stream, b);
+  v.Io().MyFileRewind(stream, b);
   v.Lightwave().ReadChunk_LW_Header(stream, b);
   if (v.lastReadCount <= 0 || b->size - b->position < 4) return;
   b->cursor += 4;  // the form type: the content test has read it
@@ -97,11 +98,11 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
     *list = 0;
   v.Lightwave().ReadChunk_LW_Header(stream, b);
   while (v.lastReadCount > 0) {
-    const uint32_t id = v.chunkID;
+    const uint32_t id = v.Io().chunkID;
     uint32_t type = 0;
     switch (id) {
       case kIdVRSN:
-        if (modoFlag && v.chunkSize >= 8) {
+        if (modoFlag && v.Io().chunkSize >= 8) {
           v.Lightwave().Take_LW_U4(b, &versionWords_[0]);
           v.Lightwave().Take_LW_U4(b, &versionWords_[1]);
         }
@@ -158,7 +159,7 @@ void TRwlw::Read_Pass(uint64_t stream, int pass) {
         // ACTN (Modo actions) and every other chunk are passed over.
         break;
     }
-    v.SkipChunk_Data(stream, b);
+    v.Io().SkipChunk_Data(stream, b);
     if (v.errorCount) return;
     v.Lightwave().ReadChunk_LW_Header(stream, b);
   }
@@ -170,13 +171,13 @@ void TRwlw::Read_CHNM() {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   uint32_t count = 0;
-  if (!v.Lightwave().Take_LW_U4(b, &count) || count == 0 || v.chunkSize == 0 || channelNameList_) return;
+  if (!v.Lightwave().Take_LW_U4(b, &count) || count == 0 || v.Io().chunkSize == 0 || channelNameList_) return;
   // Every name takes at least two bytes: a larger count names what is not there.
-  count = std::min<uint32_t>(count, v.chunkSize / 2);
+  count = std::min<uint32_t>(count, v.Io().chunkSize / 2);
   channelNameList_ = v.Alloc_Counted<const char*>(count, "channelNameList");
   if (!channelNameList_) return;
   channelNameCount_ = 0;
-  while (uint32_t(channelNameCount_) < count && v.chunkSize > 0) {
+  while (uint32_t(channelNameCount_) < count && v.Io().chunkSize > 0) {
     channelNameList_[channelNameCount_++] = Text_At_Cursor();
     v.Lightwave().Skip_LWO2_S0_String_Bytes(0, b);
   }
@@ -185,9 +186,9 @@ void TRwlw::Read_CHNM() {
 void TRwlw::Read_TAGS(int pass) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
-  while (v.chunkSize > 0) {
-    if (v.chunkSize < 2) {
-      v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  while (v.Io().chunkSize > 0) {
+    if (v.Io().chunkSize < 2) {
+      v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
       break;
     }
     if (pass == 1) {
@@ -280,12 +281,12 @@ void TRwlw::Read_LAYR(uint64_t stream, int) {
     my_sprintf(layer_.layerName, sizeof layer_.layerName, "%s_%03d",
                v.defaultObjectName[0] ? v.defaultObjectName : "Object", unnamedLayerCount_++);
   }
-  if (v.chunkSize >= 3) {
+  if (v.Io().chunkSize >= 3) {
     uint16_t parent = 0;
     v.Lightwave().Take_LW_U2(b, &parent);
     layer_.parentLayer = int16_t(parent);
   }
-  if (modoFlag && v.chunkSize >= 56) {
+  if (modoFlag && v.Io().chunkSize >= 56) {
     v.Lightwave().Skip_LW_Bytes(b, 2 * 4 + 12 + 6 * 4);
     v.Lightwave().Take_LW_U4(b, &layer_.layerItemId);
     v.Lightwave().Skip_LW_Bytes(b, 4 * 2);

@@ -10,6 +10,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
+#include "io/io_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -21,12 +22,12 @@ float Clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
 // `read` runs, and what it leaves is skipped.
 template <class F>
 void Within(TVexaBase& v, tag_INMEM_BUFFER* b, uint32_t size, F read) {
-  const uint32_t outer = v.chunkSize;
+  const uint32_t outer = v.Io().chunkSize;
   const uint32_t body = std::min(size, outer);
-  v.chunkSize = body;
+  v.Io().chunkSize = body;
   read();
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
-  v.chunkSize = outer - body;
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
+  v.Io().chunkSize = outer - body;
 }
 
 // Walks sub-chunks (ID4, U2 size, body) to the end of the current chunk.
@@ -34,13 +35,13 @@ template <class F>
 void Each_Sub_Chunk(TVexaBase& v, tag_INMEM_BUFFER* b, F handle) {
   uint32_t id = 0;
   uint16_t size = 0;
-  while (v.chunkSize > 0 && v.Lightwave().Take_LW_U4(b, &id) && v.Lightwave().Take_LW_U2(b, &size))
+  while (v.Io().chunkSize > 0 && v.Lightwave().Take_LW_U4(b, &id) && v.Lightwave().Take_LW_U2(b, &size))
     Within(v, b, size, [&] { handle(id, uint32_t(size)); });
 }
 
 // The rest of the current chunk as an owned, zero-ended copy.
 char* Copy_Rest(TVexaBase& v, tag_INMEM_BUFFER* b, const char* label, uint32_t* size) {
-  const uint32_t n = v.chunkSize;
+  const uint32_t n = v.Io().chunkSize;
   char* text = static_cast<char*>(Model_Calloc(uint64_t(n) + 1, 1));
   if (!text) {
     // The name is left out; reading goes on without it.
@@ -110,7 +111,7 @@ void TRwlw::ReadChunk_LWO2_SURF(uint64_t stream) {
   tag_LW_SURFDATA& s = surfData_[surfRead_];
   s.name = Text_At_Cursor();
   v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
-  const bool noSource = v.chunkSize == 0 || b->cursor[0] == 0;
+  const bool noSource = v.Io().chunkSize == 0 || b->cursor[0] == 0;
   s.sourceName = noSource ? nullptr : Text_At_Cursor();
   v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
 

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -50,7 +51,7 @@ int64_t Lw2Writer::BLOK_Size(const tag_LW2_OUT_LAYER& r, const char** uvName) co
 }
 
 void Lw2Writer::BLOK_Body(Lw_Out& o, const tag_LW2_OUT_LAYER& r, const char* uvName) const {
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   Sub(v, o, "IMAP", [&](Lw_Out& s) {
     s.U1(0x80);
     s.U1(0);

@@ -13,6 +13,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -205,7 +206,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
   v.Get_Layer_Totals(first);
-  if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();
+  if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
 
   Lw2Writer w(*this, v, path, first);
   writer_ = &w;
@@ -260,7 +261,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
       first = m->shrinkDXF;
       w.g.list = first;
       v.Get_Layer_Totals(first);
-      if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();
+      if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
     }
   }
   if (!w.grid) w.Build_Maps();
@@ -273,7 +274,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
 bool TRwlw::Size_Pass(Lw2Writer& w) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   int64_t tags = 0, form = 4;
   uint32_t clipIndex = 0;
   auto chunk = [&](int64_t body) { return body > 0 ? 8 + body : 0; };
@@ -375,7 +376,7 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
     if (!v.quietMode)
       v.aka_MessageBox("The model is too large for this format:\nthe file would pass 4 GB.", "Write File", 64);
     else
-      v.Report_Write_Problem("The model is too large for this format: the file would pass 4 GB.", "Write File");
+      v.Io().Report_Write_Problem("The model is too large for this format: the file would pass 4 GB.", "Write File");
     ++v.errorCount;
     return false;
   }
@@ -386,7 +387,7 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
 void TRwlw::Write_Pass(Lw2Writer& w) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   v.CheckCancelAbort();
   if (v.errorCount) return;
   TExportScope scope(v);

@@ -9,6 +9,7 @@
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_material.h"
+#include "io/io_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -47,7 +48,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
   tag_OBJECT_DATA* m = v.currentModel;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   surfaceLayers_.clear();
-  v.MyFileRewind(stream, b);
+  v.Io().MyFileRewind(stream, b);
   v.Lightwave().ReadChunk_LW_Header(stream, b);
   if (v.lastReadCount <= 0 || b->size - b->position < 4) return;
   b->cursor += 4;
@@ -55,7 +56,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
   void* progress = reinterpret_cast<void*>(uintptr_t(stream));
   v.Lightwave().ReadChunk_LW_Header(stream, b);
   while (v.lastReadCount > 0) {
-    switch (v.chunkID) {
+    switch (v.Io().chunkID) {
       case kIdPNTS:
         v.Lightwave().ReadChunk_LWO_PNTS(stream, b, 0);
         v.DisplayPercentRead_CheckAbort(progress, b);
@@ -68,7 +69,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
       case kIdSURF: ReadChunk_LWOB_SURF(stream); break;
       default: break;
     }
-    v.SkipChunk_Data(stream, b);
+    v.Io().SkipChunk_Data(stream, b);
     if (v.errorCount) return;
     v.Lightwave().ReadChunk_LW_Header(stream, b);
   }
@@ -164,7 +165,7 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_INMEM_BUFFER* b = &inputBuffer_;
-  while (v.chunkSize > 0) {
+  while (v.Io().chunkSize > 0) {
     char name[80];
     Take_Name(v, b, name);
     if (!name[0]) continue;  // a pad byte
@@ -316,10 +317,10 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
   tag_LAYERDATA* ld = &layer->origLD;
   uint32_t id = 0;
   uint16_t size = 0;
-  while (v.chunkSize > 0 && !v.errorCount && v.Lightwave().Take_LW_U4(b, &id) && v.Lightwave().Take_LW_U2(b, &size)) {
-    const uint32_t outer = v.chunkSize;
+  while (v.Io().chunkSize > 0 && !v.errorCount && v.Lightwave().Take_LW_U4(b, &id) && v.Lightwave().Take_LW_U2(b, &size)) {
+    const uint32_t outer = v.Io().chunkSize;
     const uint32_t body = std::min<uint32_t>(size, outer);
-    v.chunkSize = body;
+    v.Io().chunkSize = body;
     uint16_t word = 0;
     float f = 0;
     if (id == kIdCOLR) {
@@ -350,8 +351,8 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
       if (v.Lightwave().Take_LW_F4(b, &f)) Lw_Set_Refraction(ld, f);
     }
     // The rest of the sub-chunk and its pad byte.
-    v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
-    v.chunkSize = outer - body;
+    v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
+    v.Io().chunkSize = outer - body;
     if (size & 1) v.Lightwave().Skip_LW_Bytes(b, 1);
   }
   // The derived colours follow a COLR that came after DIFF or SPEC.

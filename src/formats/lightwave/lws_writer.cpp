@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -27,7 +28,7 @@ std::string Quotable(const char* a, const char* b = "", const char* c = "") {
 int64_t TRwlw::Write_LWS_Buffer(uint64_t stream) {
   TVexaBase& v = *vexa_;
   my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 
@@ -73,7 +74,7 @@ class TClipMapSceneText {
   }
   // A number in the writer's pattern, in one of two buffers.
   const char* Number(int slot, double value) {
-    v_.FormatOutFloat(numbers_[slot], sizeof numbers_[slot], v_.vertOutFormatStr, value);
+    v_.Io().FormatOutFloat(numbers_[slot], sizeof numbers_[slot], v_.vertOutFormatStr, value);
     return numbers_[slot];
   }
 
@@ -250,7 +251,7 @@ void TRwlw::Write_ClipMap_LWS_File(char* path, tag_DXF_DATA* chunk) {
   out.Set(v.vertOutPrecision, 6);
   out.Set(v.dropZerosOut, 0);
   out.Keep(v.vertOutFormatStr);
-  v.Set_vertOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
   // The path now names the object the scene loads.
   const size_t pathLength = std::strlen(path);
   if (pathLength) path[pathLength - 1] = 'o';

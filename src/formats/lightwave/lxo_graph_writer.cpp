@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -527,7 +528,7 @@ int32_t TRwlw::Write_All_LXO_ITEMs(uint64_t stream, const char* path, int form, 
   std::vector<tag_LW2_OUT_LAYER>& recs = w.records;
   const tag_LXO_PLAN& p = lxoPlan_;
   const int L = int(recs.size());
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   const bool counting = write != 1 || !stream;
   for (tag_LW2_OUT_LAYER& r : recs) r.shaderChildCount = 0, r.textureLocatorId = r.textureStillId = 0;
   if (form == 0) reducedMaterial_ = 0;

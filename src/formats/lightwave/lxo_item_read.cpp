@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/rwlw.h"
+#include "io/io_part.h"
 #include "model/lists.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -49,12 +50,12 @@ void TRwlw::Read_LXO_SubChunk_LAYR(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize == 12) {
+  if (v.Io().chunkSize == 12) {
     v.Lightwave().Take_LW_U4(b, &subChunk_.layrIndex);
     v.Lightwave().Take_LW_U4(b, &subChunk_.layrFlags);
     for (uint8_t& c : subChunk_.layrColor) v.Lightwave().Take_LW_U1(b, &c);
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
   (void)stream;
 }
 
@@ -62,31 +63,31 @@ void TRwlw::Read_LXO_SubChunk_LINK(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize > 10) {
+  if (v.Io().chunkSize > 10) {
     subChunk_.linkGraph = Text_At_Cursor();
     v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
     v.Lightwave().Take_LW_U4(b, &subChunk_.linkItem) && v.Lightwave().Take_LW_U4(b, &subChunk_.linkIndex);
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_ITAG(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize >= 6) {
+  if (v.Io().chunkSize >= 6) {
     v.Lightwave().Take_LW_U4(b, &subChunk_.itagType);
     subChunk_.itagText = Text_At_Cursor();
     v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize > 4) {
+  if (v.Io().chunkSize > 4) {
     const uint32_t index = v.Lightwave().Read_LWO2_VX_Integer(stream, b);
     if (index < uint32_t(channelNameCount_)) {
       // The file's own numbering, turned into ours once per read.
@@ -96,7 +97,7 @@ void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
           chnmMap_[size_t(i)] = uint16_t(Get_defaultChannelName_Index(channelNameList_[i]));
       }
       subChunk_.channelNumber = chnmMap_[index];
-      if (v.chunkSize >= 2) {
+      if (v.Io().chunkSize >= 2) {
         v.Lightwave().Take_LW_U2(b, &subChunk_.valueType);
         switch (subChunk_.valueType) {
           case 1:
@@ -109,7 +110,7 @@ void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
             break;
           case 3:
           case 35:
-            if (v.chunkSize >= 1) subChunk_.textValue = Text_At_Cursor();
+            if (v.Io().chunkSize >= 1) subChunk_.textValue = Text_At_Cursor();
             break;
           default:
             break;
@@ -117,57 +118,57 @@ void TRwlw::Read_LXO_SubChunk_CHAN(uint64_t stream) {
       }
     }
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHNL(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize > 0) {
+  if (v.Io().chunkSize > 0) {
     subChunk_.channelNumber = Get_defaultChannelName_Index(Text_At_Cursor());
     v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   }
-  if (v.chunkSize > 2) {
+  if (v.Io().chunkSize > 2) {
     v.Lightwave().Take_LW_U2(b, &subChunk_.valueType);
     if (subChunk_.valueType == 1) v.Lightwave().Take_LW_U4(b, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
     if (subChunk_.valueType == 2) v.Lightwave().Take_LW_F4(b, &subChunk_.floatValue);
-    if (subChunk_.valueType == 3 && v.chunkSize >= 1) subChunk_.textValue = Text_At_Cursor();
+    if (subChunk_.valueType == 3 && v.Io().chunkSize >= 1) subChunk_.textValue = Text_At_Cursor();
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHNS(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize >= 4) {
+  if (v.Io().chunkSize >= 4) {
     subChunk_.channelNumber = Get_defaultChannelName_Index(Text_At_Cursor());
     v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
-    if (v.chunkSize > 1) subChunk_.textValue = Text_At_Cursor();
+    if (v.Io().chunkSize > 1) subChunk_.textValue = Text_At_Cursor();
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_CHNV(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
   subChunk_ = {};
-  if (v.chunkSize > 8) {
+  if (v.Io().chunkSize > 8) {
     subChunk_.channelNumber = Get_oldChannelName_Index(Text_At_Cursor());
     v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
-    if (v.chunkSize >= 8) {
+    if (v.Io().chunkSize >= 8) {
       v.Lightwave().Take_LW_U2(b, &subChunk_.valueType);
       v.Lightwave().Take_LW_U2(b, &subChunk_.componentCount);
       const bool floats = subChunk_.valueType == 2 || subChunk_.valueType == 34;
-      for (int k = 0; floats && subChunk_.componentCount == 3 && k < 3 && v.chunkSize > 0; ++k) {
+      for (int k = 0; floats && subChunk_.componentCount == 3 && k < 3 && v.Io().chunkSize > 0; ++k) {
         const char* name = nullptr;
         float value = 0;
-        if (v.chunkSize >= 6) {
+        if (v.Io().chunkSize >= 6) {
           name = Text_At_Cursor();
           v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
         }
-        if (v.chunkSize >= 4) v.Lightwave().Take_LW_F4(b, &value);
+        if (v.Io().chunkSize >= 4) v.Lightwave().Take_LW_F4(b, &value);
         if (!name) continue;
         int place = -1;
         if (!my_stricmp(name, "R") || !my_stricmp(name, "Red") || !my_stricmp(name, "X")) place = 0;
@@ -177,22 +178,22 @@ void TRwlw::Read_LXO_SubChunk_CHNV(uint64_t stream) {
       }
     }
   }
-  v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+  v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
 }
 
 void TRwlw::Read_LXO_SubChunk_UNIQ(uint64_t stream) {
   TVexaBase& v = *vexa_;
   subChunk_ = {};
-  if (v.chunkSize > 1) subChunk_.textValue = Text_At_Cursor();
-  v.Lightwave().Skip_LW_Bytes(&inputBuffer_, v.chunkSize);
+  if (v.Io().chunkSize > 1) subChunk_.textValue = Text_At_Cursor();
+  v.Lightwave().Skip_LW_Bytes(&inputBuffer_, v.Io().chunkSize);
   (void)stream;
 }
 
 void TRwlw::Read_LXO_SubChunk_UIDX(uint64_t stream) {
   TVexaBase& v = *vexa_;
   subChunk_ = {};
-  if (v.chunkSize >= 4) v.Lightwave().Take_LW_U4(&inputBuffer_, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
-  v.Lightwave().Skip_LW_Bytes(&inputBuffer_, v.chunkSize);
+  if (v.Io().chunkSize >= 4) v.Lightwave().Take_LW_U4(&inputBuffer_, reinterpret_cast<uint32_t*>(&subChunk_.intValue));
+  v.Lightwave().Skip_LW_Bytes(&inputBuffer_, v.Io().chunkSize);
   (void)stream;
 }
 
@@ -232,10 +233,10 @@ void TRwlw::Read_LXO_ITEM(uint64_t stream, int type, tag_LXO_ITEM* r) {
   if (!r || type < 0 || type >= kLxoTypeCount) return;
   const LxoTypeInfo& info = kLxoTypes[type];
   // The item's bytes; ReadChunk_LW_Header already cut them to the data.
-  int64_t left = v.chunkSize;
+  int64_t left = v.Io().chunkSize;
   int links = 0;
   while (left >= 6) {
-    v.chunkSize = 6;
+    v.Io().chunkSize = 6;
     uint32_t id = 0;
     uint16_t size = 0;
     v.Lightwave().Take_LW_U4(b, &id);
@@ -243,7 +244,7 @@ void TRwlw::Read_LXO_ITEM(uint64_t stream, int type, tag_LXO_ITEM* r) {
     left -= 6;
     const int64_t body = std::min<int64_t>(size, left);
     left -= body;
-    v.chunkSize = uint32_t(body);
+    v.Io().chunkSize = uint32_t(body);
     switch (id) {
       case kSubLAYR:
         Read_LXO_SubChunk_LAYR(stream);
@@ -315,28 +316,28 @@ void TRwlw::Read_LXO_ITEM(uint64_t stream, int type, tag_LXO_ITEM* r) {
       default:
         break;
     }
-    v.Lightwave().Skip_LW_Bytes(b, v.chunkSize);
+    v.Lightwave().Skip_LW_Bytes(b, v.Io().chunkSize);
     if (v.errorCount) break;
   }
   // What is left of the item (a partial sub-chunk head) goes with its chunk.
-  v.chunkSize = uint32_t(left);
+  v.Io().chunkSize = uint32_t(left);
 }
 
 // The ITEM head: type, name, reference ID. Pass 1 counts, pass 2 fills.
 void TRwlw::Read_ITEM(uint64_t stream, int pass) {
   TVexaBase& v = *vexa_;
   tag_INMEM_BUFFER* b = &inputBuffer_;
-  if (v.chunkSize == 0) return;
+  if (v.Io().chunkSize == 0) return;
   const char* typeName = Text_At_Cursor();
   v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   const char* name = nullptr;
-  if (v.chunkSize > 0) {
+  if (v.Io().chunkSize > 0) {
     name = Text_At_Cursor();
     v.Lightwave().Skip_LWO2_S0_String_Bytes(stream, b);
   }
   uint32_t id = 0xFFFFFFFFu;
-  if (v.chunkSize >= 4) v.Lightwave().Take_LW_U4(b, &id);
-  if (v.chunkSize == 0) return;  // an item with nothing after its head takes no part
+  if (v.Io().chunkSize >= 4) v.Lightwave().Take_LW_U4(b, &id);
+  if (v.Io().chunkSize == 0) return;  // an item with nothing after its head takes no part
   const int type = Lxo_Type_Of(typeName);
   if (type < 0) return;
   tag_LXO_ITEM_LIST& list = itemLists_[type];

@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/rwlw.h"
+#include "io/io_part.h"
 
 namespace {
 // ---- sub-chunks; each returns its bytes with the 6-byte head ----
@@ -112,7 +113,7 @@ int32_t TRwlw::Write_LXO_ITEM(uint64_t stream, int type, const tag_LXO_ITEM* r, 
   const LxoTypeInfo& info = kLxoTypes[type];
   if (!info.writable || (form && !info.actnEntry)) return 0;
   Lw_Out out(v, write == 1 ? stream : 0);
-  const bool clipMap = v.clipMapSaving != 0;
+  const bool clipMap = v.Io().clipMapSaving != 0;
   if (form) {
     out.U4(r->itemId);
   } else {

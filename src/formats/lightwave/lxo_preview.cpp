@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "formats/lightwave/rwlw.h"
+#include "io/io_part.h"
 #include "render/render_part.h"
 #include "ui/my_bitmap.h"
 
@@ -45,7 +46,7 @@ void Mask_To_Alpha(TMy_Bitmap& texture, const TMy_Bitmap& mask, bool reversed) {
 int32_t TRwlw::Set_prvwChunk(const char*) {
   TVexaBase& v = *vexa_;
   Free_LXO_Preview();
-  if (!v.clipMapSaving || !writer_ || writer_->records.empty()) return 0;
+  if (!v.Io().clipMapSaving || !writer_ || writer_->records.empty()) return 0;
   if (!writer_->records[0].layer->origLD.textureName[0] || !v.Render().clipMapTextureFile[0]) return 0;
   const bool withMask = v.Render().clipMapMaskFile[0] != 0;
 

@@ -9,6 +9,7 @@
 #include "formats/lightwave/lw_ids.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "meshops/meshops_part.h"
 #include "model/memory.h"
@@ -25,11 +26,11 @@ TRwlw::~TRwlw() { Release_Read_State(); }
 namespace {
 // The FORM header and form type at the start of the stream; 0 when it is no FORM.
 uint32_t Form_Type(TVexaBase& v, uint64_t stream) {
-  v.MyFileRewind(stream, nullptr);
-  v.ReadChunk_Header(stream, nullptr);
-  if (v.lastReadCount != 4 || v.chunkID != kIdFORM) return 0;
-  v.ReadChunk_ID(stream, nullptr);
-  return v.lastReadCount == 4 ? v.chunkID : 0;
+  v.Io().MyFileRewind(stream, nullptr);
+  v.Io().ReadChunk_Header(stream, nullptr);
+  if (v.lastReadCount != 4 || v.Io().chunkID != kIdFORM) return 0;
+  v.Io().ReadChunk_ID(stream, nullptr);
+  return v.lastReadCount == 4 ? v.Io().chunkID : 0;
 }
 }  // namespace
 
@@ -50,19 +51,19 @@ int TRwlw::Is_It_Modo(uint64_t stream) {
   if (type == kIdLXPM) {
     // A preset is a mesh preset when a DESC chunk begins "mesh".
     for (;;) {
-      v.ReadChunk_Header(stream, nullptr);
+      v.Io().ReadChunk_Header(stream, nullptr);
       if (v.lastReadCount != 4) break;
-      if (v.chunkID == kIdDESC && v.chunkSize >= 8) {
+      if (v.Io().chunkID == kIdDESC && v.Io().chunkSize >= 8) {
         char text[5] = {};
-        const int64_t got = v.MyFileRead(stream, text, 5, nullptr);
-        v.chunkSize -= uint32_t(got > 0 ? got : 0);
+        const int64_t got = v.Io().MyFileRead(stream, text, 5, nullptr);
+        v.Io().chunkSize -= uint32_t(got > 0 ? got : 0);
         text[4] = 0;
         if (got == 5 && std::strcmp(text, "mesh") == 0) {
           modo = true;
           break;
         }
       }
-      v.SkipChunk_Data(stream, nullptr);
+      v.Io().SkipChunk_Data(stream, nullptr);
     }
   }
   if (!modo) return 0;
@@ -141,7 +142,7 @@ void TRwlw::Release_Read_State() {
     v.Free_polyVertexs();
     if (m->lwFaces) v.Free_All_LW_Faces();
   }
-  v.Free_readMemBuffer(&inputBuffer_);
+  v.Io().Free_readMemBuffer(&inputBuffer_);
   Model_Free(pointsBuffer_);
   pointsBuffer_ = nullptr;
   pointsBufferCount_ = 0;
@@ -183,11 +184,11 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   oneLayerPerFile = 0;
   v.errorCount = 0;
   v.lastWriteResult = 0;
-  cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Setup_Cloud_Color_Output(first) : 0;
+  cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Io().Setup_Cloud_Color_Output(first) : 0;
   v.Meshops().Check_Split_DXF_Data(first);
   if (!v.errorCount) {
     v.Get_Layer_Totals(first);
-    if (cloudColorOutput_) v.Get_Cloud_Color_Layer_Totals();
+    if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
     v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
     if (v.outputType == kOutLightWave2 || modoFlag) {
       // The writer may move the centre point while it writes; it comes back.

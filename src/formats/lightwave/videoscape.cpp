@@ -18,6 +18,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -39,9 +40,9 @@ int64_t Bytes_Left(const tag_INMEM_BUFFER& b) { return b.base ? b.size - b.posit
 
 int TRwlw::Is_It_VideoScape(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(stream, nullptr);
-  v.ReadChunk_Header(stream, nullptr);
-  return v.lastReadCount > 0 && v.chunkID == kId3DG1 ? 1 : 0;
+  v.Io().MyFileRewind(stream, nullptr);
+  v.Io().ReadChunk_Header(stream, nullptr);
+  return v.lastReadCount > 0 && v.Io().chunkID == kId3DG1 ? 1 : 0;
 }
 
 int64_t TRwlw::Read_VS_Line(uint64_t stream) {
@@ -63,7 +64,7 @@ int64_t TRwlw::Read_VS_Line(uint64_t stream) {
       ++b.position;
     } else {
       uint8_t c;
-      if (v.MyFileRead(stream, &c, 1, nullptr) != 1) {
+      if (v.Io().MyFileRead(stream, &c, 1, nullptr) != 1) {
         v.lastReadChar = -1;
         break;
       }
@@ -106,7 +107,7 @@ void TRwlw::Read_VS_Points(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_INMEM_BUFFER* b = vsInputBuffer_.base ? &vsInputBuffer_ : nullptr;
-  v.Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
+  v.Io().Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
   int n = Vs_Int(v.lineBuffer);
   // Every point needs a line of its own: a count beyond the bytes left names points that are not there.
   if (b) n = int(std::min<int64_t>(n, Bytes_Left(vsInputBuffer_)));
@@ -115,7 +116,7 @@ void TRwlw::Read_VS_Points(uint64_t stream) {
   v.Alloc_polyVertexs();
   if (!m->polyVertexs) return;
   for (int i = 0; i < n && v.errorCount == 0; ++i) {
-    v.Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
     double xyz[3] = {};
     char* save = nullptr;
     char* piece = my_strtok(v.lineBuffer, " ", &save);
@@ -129,7 +130,7 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_INMEM_BUFFER& b = vsInputBuffer_;
-  const int64_t start = v.MyFileTell(stream, b.base ? &b : nullptr);
+  const int64_t start = v.Io().MyFileTell(stream, b.base ? &b : nullptr);
   int64_t polygons = 0;
   int64_t numbersRead = 0, reported = 499;
   // A count that the bytes left cannot hold names numbers that are not there.
@@ -138,7 +139,7 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
     return !b.base || n <= Bytes_Left(b);
   };
   for (int pass = 0; pass < 2 && v.errorCount == 0; ++pass) {
-    v.MyFileSeek(stream, start, 0, b.base ? &b : nullptr);
+    v.Io().MyFileSeek(stream, start, 0, b.base ? &b : nullptr);
     tag_LW_FACE* record = m->lwFaces;
     Read_VS_Line(stream);
     while (v.lastReadChar >= 0 && (pass == 0 || record) && v.errorCount == 0) {
@@ -236,11 +237,11 @@ void TRwlw::Read_VS_File(const char* path) {
   tag_DXF_LAYER* lastKept = m->lastLayer;
   surfaceLayers_.clear();
   tag_INMEM_BUFFER* b = vsInputBuffer_.base ? &vsInputBuffer_ : nullptr;
-  v.MyFileRewind(stream, b);
-  v.ReadChunk_Header(stream, b);
-  if (v.chunkID == kId3DG1) {
-    v.MyFileRewind(stream, b);
-    v.Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
+  v.Io().MyFileRewind(stream, b);
+  v.Io().ReadChunk_Header(stream, b);
+  if (v.Io().chunkID == kId3DG1) {
+    v.Io().MyFileRewind(stream, b);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
     Read_VS_Points(stream);
     if (v.errorCount == 0) Read_VS_Faces(stream);
   } else {
@@ -318,7 +319,7 @@ void TRwlw::WritePoints_GE_LW_Polygon(uint64_t stream, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && v.errorCount == 0; l = l->next) {
     if (!l->display) continue;
     g.Chunks_Of_Kind(l, Lw_Kind::kOutline, [&](tag_DXF_DATA* c) {
-      if (v.errorCount == 0) v.WritePoints(stream, c, 0, 0);
+      if (v.errorCount == 0) v.Io().WritePoints(stream, c, 0, 0);
     });
     v.CheckCancelAbort();
   }
@@ -345,7 +346,7 @@ int TRwlw::WriteEdges_GE_LW_Polygon(uint64_t stream, tag_DXF_DATA* first, tag_DX
       std::string line = std::to_string(n);
       for (int i = 0; i < n; ++i) line += " " + std::to_string(base + i);
       line += " " + std::to_string(layer->origLD.vsColor) + "\n";
-      v.lastWriteResult = v.MyFileWrite(stream, line.data(), int64_t(line.size()));
+      v.lastWriteResult = v.Io().MyFileWrite(stream, line.data(), int64_t(line.size()));
       if (v.lastWriteResult < 0) ++v.errorCount;
     } else {
       Lw_Out out(v, stream);
@@ -417,18 +418,18 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing VideoScape File");
   char head[40];
   my_sprintf(head, sizeof head, "3DG1\n%lld\n", static_cast<long long>(points));
-  v.lastWriteResult = v.MyFileWrite(stream, head, int64_t(std::strlen(head)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, head, int64_t(std::strlen(head)));
   if (v.lastWriteResult < 0) ++v.errorCount;
   if (v.lastWriteResult >= 0 && v.errorCount == 0) {
     if (grid) {
       v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
       if (v.errorCount == 0) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
-      v.WriteAllPoints(stream, first);
+      v.Io().WriteAllPoints(stream, first);
       if (v.errorCount == 0) WritePoints_GE_LW_Polygon(stream, first);
       int base = 0;
-      if (v.errorCount == 0) base = v.WriteAllFaces(stream, first, base);
-      if (v.errorCount == 0) base = v.WriteAll2DEdges(stream, first, base);
+      if (v.errorCount == 0) base = v.Io().WriteAllFaces(stream, first, base);
+      if (v.errorCount == 0) base = v.Io().WriteAll2DEdges(stream, first, base);
       if (v.errorCount == 0) WriteAllEdges_GE_LW_Polygon(stream, first, base);
     }
     if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);

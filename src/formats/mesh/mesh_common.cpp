@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -72,8 +73,8 @@ bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy,
     v.Display_OutOfMemory_Msg64(what, uint64_t(file.Size()));
     return false;
   }
-  v.MyFileRewind(file.Handle(), nullptr);
-  *size = copy->empty() ? 0 : std::max<int64_t>(v.MyFileRead(file.Handle(), copy->data(), int64_t(copy->size()), nullptr), 0);
+  v.Io().MyFileRewind(file.Handle(), nullptr);
+  *size = copy->empty() ? 0 : std::max<int64_t>(v.Io().MyFileRead(file.Handle(), copy->data(), int64_t(copy->size()), nullptr), 0);
   *data = copy->data();
   return true;
 }
@@ -113,7 +114,7 @@ bool Mesh_Begin_Write(TVexaBase& v, const char* path, const tag_DXF_DATA* first)
 }
 
 int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t length) {
-  v.lastWriteResult = v.MyFileWrite(handle, text, length);
+  v.lastWriteResult = v.Io().MyFileWrite(handle, text, length);
   return v.lastWriteResult;
 }
 
@@ -122,11 +123,11 @@ int64_t Mesh_Write_Line(TVexaBase& v, uint64_t handle, int indent) {
     char spaces[256];
     const int n = indent * 2 < int(sizeof spaces) ? indent * 2 : int(sizeof spaces);
     std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.MyFileWrite(handle, spaces, n);
+    v.lastWriteResult = v.Io().MyFileWrite(handle, spaces, n);
     if (v.lastWriteResult < 0) return v.lastWriteResult;
   }
   my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.MyFileWrite(handle, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(handle, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 

@@ -13,6 +13,7 @@
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -894,12 +895,12 @@ void TRwrwx::Read_RWX_File(const char* path) {
   file.Begin_Read("Reading RenderWare File");
   Do_rwxSetup();
   file.Load_Window();
-  v.MyFileRewind(stream, &buf);
+  v.Io().MyFileRewind(stream, &buf);
   v.lastReadChar = 0;
   std::vector<std::string> lines;
   while (v.lastReadChar != -1) {
     v.lineBuffer[0] = 0;
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &buf);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &buf);
     v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
     if (v.lastReadChar == -1 && !v.lineBuffer[0]) break;
     lines.emplace_back(v.lineBuffer);
@@ -942,7 +943,7 @@ bool Translate_Text(TVexaBase& v, const double* d, char* out, size_t size) {
   const double xyz[3] = {d[0], d[2], -d[1]};
   bool any = false;
   for (int k = 0; k < 3; ++k) {
-    v.FormatOutFloat(t[k], 40, v.transOutFormatStr, xyz[k]);
+    v.Io().FormatOutFloat(t[k], 40, v.transOutFormatStr, xyz[k]);
     any = any || std::fabs(my_atof_d(t[k])) >= 1e-9;
   }
   my_sprintf(out, size, "Translate %s %s %s", t[0], t[1], t[2]);
@@ -971,7 +972,7 @@ int64_t TRwrwx::Line(uint64_t stream, int level, const char* text) {
   return Write_Buffer(stream, level);
 }
 
-int64_t TRwrwx::Write_Buffer(uint64_t stream, int level) { return vexa_->Write_Text_Buffer(stream, level, 1, 0); }
+int64_t TRwrwx::Write_Buffer(uint64_t stream, int level) { return vexa_->Io().Write_Text_Buffer(stream, level, 1, 0); }
 
 void TRwrwx::Write_BlankLine(uint64_t stream) {
   vexa_->lineBuffer[0] = 0;
@@ -1026,7 +1027,7 @@ void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     if (Write_Failed()) return;
   }
   if (!oneObjectFlag_) Set_prelightFlag(layer);
-  v.rwxVertexLabelCount = 0;
+  v.Io().rwxVertexLabelCount = 0;
   bool written = false;
   for (tag_DXF_DATA* c : Rwx_Layer_Chunks(v, list, layer)) {
     if (!Rwx_Is_Mesh(c)) continue;
@@ -1035,15 +1036,15 @@ void TRwrwx::Write_RWX_Layer(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
       Write_TexBegin(stream, layer, 1, a + 1);
     }
     if (v.avatarOut && v.forWorldsPlayer && v.saveAsBoundingBoxes) SetVertices_DummyLimb(c);
-    v.textIndent = a + 1;
-    v.WritePoints(stream, c, 0, oneObjectFlag_ ? 1 : 0);
+    v.Io().textIndent = a + 1;
+    v.Io().WritePoints(stream, c, 0, oneObjectFlag_ ? 1 : 0);
     written = true;
     if (Write_Failed()) return;
   }
   if (written && !oneObjectFlag_) Write_TexEnd(stream, layer);
-  v.rwxPrelightPending = 0;
-  v.textIndent = a + 1;
-  v.WriteFaces(stream, list, layer, 0, oneObjectFlag_ ? 1 : 0);
+  v.Io().rwxPrelightPending = 0;
+  v.Io().textIndent = a + 1;
+  v.Io().WriteFaces(stream, list, layer, 0, oneObjectFlag_ ? 1 : 0);
   if (clump) Line(stream, a, "ClumpEnd");
 }
 
@@ -1228,13 +1229,13 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
           }
           Write_TexBegin(stream, l, 1, at);
         }
-        v.textIndent = at;
-        v.WritePoints(stream, c, 0, 0);
+        v.Io().textIndent = at;
+        v.Io().WritePoints(stream, c, 0, 0);
         written = true;
         if (Write_Failed()) break;
       }
       if (written) Write_TexEnd(stream, l);
-      v.rwxPrelightPending = 0;
+      v.Io().rwxPrelightPending = 0;
       v.CheckCancelAbort();
     }
     bool first = true;
@@ -1245,8 +1246,8 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       noTexBeginForced_ = false;
       first = false;
       Write_RWX_Texture(stream, l, at);
-      v.textIndent = at;
-      v.rwxVertexBase += v.WriteFaces(stream, list, l, 0, 0);
+      v.Io().textIndent = at;
+      v.Io().rwxVertexBase += v.Io().WriteFaces(stream, list, l, 0, 0);
       v.CheckCancelAbort();
     }
     return true;
@@ -1269,7 +1270,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   for (int* option : {&v.avatarOut, &v.saveLines, &v.savePointCloud, &v.vertexNormalsOut, &v.rwxNameFlags,
                       &v.rwxTitleComment, &v.rwxNoModelBegin, &v.rwxVertexLabel, &v.rwxComments, &v.quadFace,
                       &v.uvOut, &v.rwxOutputMode, &v.rwxUsePrototypes, &v.rwxCenterPrototype, &v.adjustCenterPoint,
-                      &v.holdCenterPoint, &v.textIndent})
+                      &v.holdCenterPoint, &v.Io().textIndent})
     out.Keep(*option);
   out.Keep(m->drawingCentre);
   out.Set(v.exportFileKind, kKindRwx);
@@ -1297,7 +1298,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   const bool boxes = v.avatarOut && v.saveAsBoundingBoxes;
   if (boxes) {
     Alloc_DummyLimb();
-    if (!v.dummyLimbVertexs) return;
+    if (!v.Io().dummyLimbVertexs) return;
   }
   if (!out.Open(path)) {
     ++v.errorCount;
@@ -1305,18 +1306,18 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing RenderWare File");
-  if (!v.rwxProtoName[0]) my_strcpy(v.rwxProtoName, sizeof v.rwxProtoName, Base_Name(path).c_str());
+  if (!v.Io().rwxProtoName[0]) my_strcpy(v.Io().rwxProtoName, sizeof v.Io().rwxProtoName, Base_Name(path).c_str());
 
-  v.Set_vertOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
   if (v.rwxPrecision < 0) v.rwxPrecision = 0;
   if (v.rwxPrecision > 15) v.rwxPrecision = 15;
-  v.Set_transOutFormatStr(v.rwxPrecision);
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_transOutFormatStr(v.rwxPrecision);
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   v.Mark_LayerCenter(first);
-  v.rwxVertexLabelCount = 0;
-  v.rwxVertexBase = 0;
+  v.Io().rwxVertexLabelCount = 0;
+  v.Io().rwxVertexBase = 0;
   layersOn_ = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display) ++layersOn_;
@@ -1381,5 +1382,5 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   out.Close();
   Mesh_OutMsg(v, ".");
   v.Textures().Free_vertexUVLists(first);
-  v.rwxPrelightPending = 0;
+  v.Io().rwxPrelightPending = 0;
 }

@@ -9,6 +9,7 @@
 #include "formats/mesh/rwrwx.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -34,7 +35,7 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   tag_OBJECT_DATA* m = v.currentModel;
   tag_SANM_DATA* grid = m->currentGrid;
   v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Set_vertOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
   if (!layer) return;
@@ -53,10 +54,10 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
   Write_RWX_Material(stream, 0, layer, level + 1);
   Write_TexBegin(stream, layer, 1, level + 1);
   v.TerrainFormats().demOutIndent = level + 1;
-  v.rwxVertexLabelCount = 0;
+  v.Io().rwxVertexLabelCount = 0;
   Set_prelightFlag(layer);
   if (!failed()) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
-  v.rwxPrelightPending = 0;
+  v.Io().rwxPrelightPending = 0;
   Write_TexEnd(stream, layer);
   if (!failed()) {
     Write_BlankLine(stream);

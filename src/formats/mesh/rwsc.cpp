@@ -14,6 +14,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "geometry/geometry_helpers.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -80,9 +81,9 @@ struct EdgeIndex {
 
 int TRwsc::Is_It_Sculpt(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   uint8_t h[12];
-  if (v.MyFileRead(stream, h, 12, nullptr) != 12) return 0;
+  if (v.Io().MyFileRead(stream, h, 12, nullptr) != 12) return 0;
   return std::memcmp(h, "FORM", 4) == 0 && std::memcmp(h + 8, "SC3D", 4) == 0;
 }
 
@@ -423,7 +424,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
       for (int i = 0; i < c->vertexCount; ++i) {
         // The output transform: minus the centre point, times the scale factors.
         tag_FVECTOR p = {};
-        v.Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
+        v.Io().Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
         for (double d : {p.x, p.y, p.z}) {
           // Truncated toward zero; values past the 32-bit range are clamped.
           const double t = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
@@ -466,7 +467,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   Mesh_OutMsg(v, "Writing Sculpt File");
-  const int64_t r = v.MyFileWrite(file.Handle(), out.data(), int64_t(out.size()));
+  const int64_t r = v.Io().MyFileWrite(file.Handle(), out.data(), int64_t(out.size()));
   v.lastWriteResult = r;
   if (r != int64_t(out.size())) ++v.errorCount;
   if (v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);

@@ -13,6 +13,7 @@
 #include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -74,7 +75,7 @@ void TRwstl::Count_Line(uint64_t stream) {
 
 void TRwstl::Read_STL_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+  v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
@@ -264,8 +265,8 @@ bool TRwstl::Unshare_Vertices(tag_DXF_DATA* c) {
 
 bool TRwstl::Is_Ascii(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(stream, &inBuf_);
-  int64_t got = v.MyFileRead(stream, v.lineBuffer, int64_t(sizeof v.lineBuffer), &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
+  int64_t got = v.Io().MyFileRead(stream, v.lineBuffer, int64_t(sizeof v.lineBuffer), &inBuf_);
   if (got < 5 || my_strnicmp(v.lineBuffer, "solid", 5) != 0) return false;
   const char* b = v.lineBuffer;
   int64_t limit = got < 32748 ? got : 32748;
@@ -292,9 +293,9 @@ void TRwstl::Read_STL_File(const char* path) {
   // A binary header that begins "solid" is told apart by the size test and
   // by the facet lines an ASCII file has.
   const int64_t size = inBuf_.base ? inBuf_.size : v.inputFileSize;
-  v.MyFileRewind(stream, &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
   uint8_t head[84] = {};
-  const bool whole = v.MyFileRead(stream, head, 84, &inBuf_) == 84;
+  const bool whole = v.Io().MyFileRead(stream, head, 84, &inBuf_) == 84;
   const uint64_t count = Get_LE32(head + 80);
   const bool fits = whole && 84 + kFacetBytes * count <= uint64_t(size);
   const bool solid = size >= 5 && my_strnicmp(reinterpret_cast<const char*>(head), "solid", 5) == 0;
@@ -314,7 +315,7 @@ void TRwstl::Read_STL_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   share_ = m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce && v.removeDuplicateVerticesOnMerge &&
            !(std::fabs(v.inputScale - 1.0) > 1e-06);
-  v.MyFileRewind(stream, &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -349,15 +350,15 @@ void TRwstl::Read_Binary(uint64_t stream) {
   }
   for (;;) {
     uint8_t header[80];
-    if (v.MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
+    if (v.Io().MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
     HeaderName(header, v.defaultObjectName, m->dxfCommon.currentLayerName, int(sizeof m->dxfCommon.currentLayerName));
     Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
     uint8_t countBytes[4];
-    if (v.MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
+    if (v.Io().MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
     uint64_t n = Get_LE32(countBytes);
     // A count larger than the bytes left describes facets that are not
     // there: such a block is no STL block, and reading ends before it.
-    int64_t left = fileSize - v.MyFileTell(stream, &inBuf_);
+    int64_t left = fileSize - v.Io().MyFileTell(stream, &inBuf_);
     uint64_t present = left > 0 ? uint64_t(left) / kFacetBytes : 0;
     if (n > present) return;
     tag_DXF_DATA* c = Create_DXF_Data(int(n));
@@ -371,7 +372,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
     } endVertices{this};
     for (uint64_t i = 0; i < n;) {
       const uint64_t want = std::min<uint64_t>(n - i, kWindowFacets);
-      const int64_t got = v.MyFileRead(stream, window.data(), int64_t(want) * kFacetBytes, &inBuf_);
+      const int64_t got = v.Io().MyFileRead(stream, window.data(), int64_t(want) * kFacetBytes, &inBuf_);
       const uint64_t whole = got > 0 ? uint64_t(got) / kFacetBytes : 0;
       for (uint64_t f = 0; f < whole; ++f) {
         const uint8_t* facet = window.data() + f * kFacetBytes;
@@ -404,11 +405,11 @@ void TRwstl::Read_Ascii(uint64_t stream) {
   v.lastReadChar = 0;
   while (v.lastReadChar != -1) {
     int facetCount = 0;
-    const int64_t start = v.MyFileTell(stream, &inBuf_);
+    const int64_t start = v.Io().MyFileTell(stream, &inBuf_);
     tag_DXF_DATA* c = nullptr;
     for (int pass = 0; pass < 2; ++pass) {
       lineCount_ = 0;
-      if (pass == 1) v.MyFileSeek(stream, start, 0, &inBuf_);
+      if (pass == 1) v.Io().MyFileSeek(stream, start, 0, &inBuf_);
       v.lastReadChar = 0;
       bool found = false;
       while (!found) {
@@ -489,7 +490,7 @@ bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
   for (int k = 0; k < 3; ++k) {
     tag_FVECTOR out = {};
     tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, f->verts[k]);
-    if (vx) v.Scale_FVector_By_OutFactor(&out, vx);
+    if (vx) v.Io().Scale_FVector_By_OutFactor(&out, vx);
     p[k][0] = out.x;
     p[k][1] = out.z;
     p[k][2] = -out.y;
@@ -521,16 +522,16 @@ bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
       Mesh_Write(v, stream, lb, std::strlen(lb));
     };
     char text[200];
-    v.FormatOutFloat(numX_, 40, v.normOutFormatStr, n[0]);
-    v.FormatOutFloat(numY_, 40, v.normOutFormatStr, n[1]);
-    v.FormatOutFloat(numZ_, 40, v.normOutFormatStr, n[2]);
+    v.Io().FormatOutFloat(numX_, 40, v.normOutFormatStr, n[0]);
+    v.Io().FormatOutFloat(numY_, 40, v.normOutFormatStr, n[1]);
+    v.Io().FormatOutFloat(numZ_, 40, v.normOutFormatStr, n[2]);
     my_sprintf(text, sizeof text, "facet normal %s %s %s", numX_, numY_, numZ_);
     line("  ", text);
     line("    ", "outer loop");
     for (int k = 2; k >= 0; --k) {
-      v.FormatOutFloat(numX_, 40, v.vertOutFormatStr, p[k][0]);
-      v.FormatOutFloat(numY_, 40, v.vertOutFormatStr, p[k][1]);
-      v.FormatOutFloat(numZ_, 40, v.vertOutFormatStr, p[k][2]);
+      v.Io().FormatOutFloat(numX_, 40, v.vertOutFormatStr, p[k][0]);
+      v.Io().FormatOutFloat(numY_, 40, v.vertOutFormatStr, p[k][1]);
+      v.Io().FormatOutFloat(numZ_, 40, v.vertOutFormatStr, p[k][2]);
       my_sprintf(text, sizeof text, "vertex %s %s %s", numX_, numY_, numZ_);
       line("      ", text);
     }
@@ -554,7 +555,7 @@ void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* fa
     for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(v.Get_Connect(d->faces, i)) ? 1 : 0;
     for (int i = 0; i < d->vertexCount; ++i) {
       tag_FVECTOR out = {};
-      if (tag_FVECTOR* vx = v.Get_Vertex(d->vertexs, i)) v.Scale_FVector_By_OutFactor(&out, vx);
+      if (tag_FVECTOR* vx = v.Get_Vertex(d->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&out, vx);
       if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
     }
   }
@@ -675,8 +676,8 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   const uint64_t stream = out.Handle();
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
   v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
   int solids = 0, nonPositive = 0;
   const int binary = v.outputType != kOutStlAscii;

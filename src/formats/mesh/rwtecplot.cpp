@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -123,7 +124,7 @@ void TRwtecplot::Read_Tecplot_Line(uint64_t stream) {
   v.lineBuffer[0] = 0;
   lineText_[0] = 0;
   do {
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
     v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   } while (!v.lineBuffer[0] && v.lastReadChar >= 0);
   if (!v.lineBuffer[0]) return;
@@ -329,7 +330,7 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
   const uint64_t stream = file.Handle();
   file.Load_Window();
   file.Begin_Read("Reading Tecplot File");
-  v.MyFileRewind(stream, &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
   lineCount_ = 0;
   // Counts from the file can never exceed its number of bytes.

@@ -17,6 +17,7 @@
 #include "geometry/shared_edges.h"
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
@@ -95,22 +96,22 @@ int TRwwft::Is_It_Wavefront(uint64_t stream) {
   // test reads its first megabyte at once, never the rest of a large file.
   constexpr int64_t kLookAt = 1 << 20;
   tag_INMEM_BUFFER head = {};
-  v.Alloc_headMemBuffer(stream, &head, kLookAt);
+  v.Io().Alloc_headMemBuffer(stream, &head, kLookAt);
   if (!head.base) return 0;
   int found = 0;
   v.lastReadChar = 0;
   while (!found && v.lastReadChar != -1) {
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
     const char* l = v.lineBuffer;
     found = Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ");
   }
-  v.Free_readMemBuffer(&head);
+  v.Io().Free_readMemBuffer(&head);
   return found;
 }
 
 void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   TVexaBase& v = *vexa_;
-  v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), buffer);
+  v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), buffer);
   v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
   const char* p = v.lineBuffer;
   while (*p == ' ' || *p == '\t') ++p;
@@ -304,7 +305,7 @@ void TRwwft::Read_WFT_File(const char* path) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg(failed, 32);
   }
-  v.MyFileRewind(stream, &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   v.lastReadChar = 0;
   Read_WFT_Line(stream, &inBuf_);
@@ -900,7 +901,7 @@ public:
   void Put(const char* text) { Put(text, std::strlen(text)); }
   void Number(const char* pattern, double value) {
     char num[40] = {};
-    v_.FormatOutFloat(num, 40, pattern, value);
+    v_.Io().FormatOutFloat(num, 40, pattern, value);
     Put(num);
   }
   void Int(int value) {
@@ -990,7 +991,7 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
     if (!material) continue;
     const tag_LAYERDATA& ld = l->origLD;
     auto line = [&](int indent, const char* fmt, int n, const float* values) {
-      for (int i = 0; i < n; ++i) v.FormatOutFloat(num_[i], 40, v.attrOutFormatStr, values[i]);
+      for (int i = 0; i < n; ++i) v.Io().FormatOutFloat(num_[i], 40, v.attrOutFormatStr, values[i]);
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, fmt, num_[0], num_[1], num_[2]);
       Write_WFT_Buffer(stream, indent);
     };
@@ -1028,7 +1029,7 @@ int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA
     for (tag_DXF_DATA* c : *list)
       for (int i = 0; i < c->vertexCount && ok(); ++i) {
         tag_FVECTOR o = {};
-        if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Scale_FVector_By_OutFactor(&o, vx);
+        if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&o, vx);
         out.Put("v ", 2);
         // A Viewpoint scene's y axis is the model's z axis, and its z the
         // model's y (the scene's positions are written the same way).
@@ -1128,18 +1129,18 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
         out.Put(" ", 1);
         out.Int(vi[k] + *vertexOffset + 1);
         if (tex || norm) out.Put("/", 1);
-        if (tex) out.Int(t[k] + v.objTexelBase + 1);
+        if (tex) out.Int(t[k] + v.Io().objTexelBase + 1);
         if (norm) {
           out.Put("/", 1);
-          out.Int(n[k] + v.objNormalBase + 1);
+          out.Int(n[k] + v.Io().objNormalBase + 1);
         }
       }
       out.EndLine();
       ++faces;
     }
     *vertexOffset += c->vertexCount;
-    if (tex) v.objTexelBase += c->uvListGroups;
-    if (norm) v.objNormalBase += c->vertNormGroups;
+    if (tex) v.Io().objTexelBase += c->uvListGroups;
+    if (norm) v.Io().objNormalBase += c->vertNormGroups;
   }
   if (faces && ok()) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d faces", faces);
@@ -1184,7 +1185,7 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   int vertexOffset = 0;
-  v.objTexelBase = v.objNormalBase = 0;
+  v.Io().objTexelBase = v.Io().objNormalBase = 0;
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   for (tag_DXF_LAYER* l = m->firstLayer; l && ok(); l = l->next) {
     if (!l->display) continue;
@@ -1229,9 +1230,9 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing Wavefront File");
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (Mesh_QuadFace(v)) {
     bool quads = false;
@@ -1258,7 +1259,7 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
     my_sprintf(mtl, sizeof mtl, "%s%s%s.mtl", drive, dir, base);
     Write_MTL(path, first);
-    if (v.MyFileExists(mtl)) {
+    if (v.Io().MyFileExists(mtl)) {
       Write_BlankLine(stream);
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "mtllib %s.mtl", base);
       Write_WFT_Buffer(stream, 0);

@@ -6,6 +6,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 void TRwwft::Write_Grid_Body(uint64_t stream) {
@@ -42,8 +43,8 @@ void TRwwft::Write_WFT_UV_From_DEM(uint64_t stream, const float* uv) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !uv) return;
   char u[40], w[40];
-  v.FormatOutFloat(u, sizeof u, v.uvOutFormatStr, uv[0]);
-  v.FormatOutFloat(w, sizeof w, v.uvOutFormatStr, uv[1]);
+  v.Io().FormatOutFloat(u, sizeof u, v.uvOutFormatStr, uv[0]);
+  v.Io().FormatOutFloat(w, sizeof w, v.uvOutFormatStr, uv[1]);
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "vt %s %s", u, w);
   Write_WFT_Buffer(stream, 0);
 }

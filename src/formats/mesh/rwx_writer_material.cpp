@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -26,11 +27,11 @@ void Texture_Modes(char* out, size_t size, int modes) {
 void Fill_Texts(TVexaBase& v, char (*texts)[40], const float* rgb, float ambient, float diffuse, float specular,
                 float opacity, int geometry, int light) {
   const char* pattern = v.attrOutFormatStr;
-  for (int k = 0; k < 3; ++k) v.FormatOutFloat(texts[kRed + k], 40, pattern, rgb[k]);
-  v.FormatOutFloat(texts[kAmbient], 40, pattern, ambient);
-  v.FormatOutFloat(texts[kDiffuse], 40, pattern, diffuse);
-  v.FormatOutFloat(texts[kSpecular], 40, pattern, specular);
-  v.FormatOutFloat(texts[kOpacity], 40, pattern, opacity);
+  for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(texts[kRed + k], 40, pattern, rgb[k]);
+  v.Io().FormatOutFloat(texts[kAmbient], 40, pattern, ambient);
+  v.Io().FormatOutFloat(texts[kDiffuse], 40, pattern, diffuse);
+  v.Io().FormatOutFloat(texts[kSpecular], 40, pattern, specular);
+  v.Io().FormatOutFloat(texts[kOpacity], 40, pattern, opacity);
   my_strcpy(texts[kGeometry], 40, Geometry_Sampling(geometry));
   my_strcpy(texts[kLight], 40, Light_Sampling(light));
 }
@@ -152,17 +153,17 @@ void TRwrwx::Set_outDefaultMaterial(uint64_t stream, int level) {
 
 void TRwrwx::Set_prelightFlag(tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
-  v.rwxPrelightPending = 0;
+  v.Io().rwxPrelightPending = 0;
   if (!layer || !v.rwxPrelight) return;
   const float* e = layer->origLD.emissiveRGB;
   if (e[0] > 0.00001f || e[1] > 0.00001f || e[2] > 0.00001f) {
-    v.rwxPrelightPending = 1;
-    for (int k = 0; k < 3; ++k) v.FormatOutFloat(v.rwxPrelightText[k], 40, v.attrOutFormatStr, e[k]);
+    v.Io().rwxPrelightPending = 1;
+    for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(v.Io().rwxPrelightText[k], 40, v.attrOutFormatStr, e[k]);
   } else if (v.rwxOutputMode == 1 &&
              (lastEmissive_[0] > 0.00001f || lastEmissive_[1] > 0.00001f || lastEmissive_[2] > 0.00001f)) {
     // The previous layer's glow stays in force on this one unless reset.
-    v.rwxPrelightPending = 1;
-    for (int k = 0; k < 3; ++k) v.FormatOutFloat(v.rwxPrelightText[k], 40, v.attrOutFormatStr, 0.0);
+    v.Io().rwxPrelightPending = 1;
+    for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(v.Io().rwxPrelightText[k], 40, v.attrOutFormatStr, 0.0);
   }
   for (int k = 0; k < 3; ++k) lastEmissive_[k] = e[k];
 }
@@ -185,7 +186,7 @@ void TRwrwx::Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER
   if (firstWritten == 0) Format_lastMaterials();
   if (v.avatarOut && v.forWorldsPlayer) {
     // These three are always written for that player.
-    for (int k : {kRed, kGreen, kBlue, kAmbient, kDiffuse}) v.FormatOutFloat(lastText_[k], 40, v.attrOutFormatStr, -1.0);
+    for (int k : {kRed, kGreen, kBlue, kAmbient, kDiffuse}) v.Io().FormatOutFloat(lastText_[k], 40, v.attrOutFormatStr, -1.0);
   }
   const bool da = !Same(curText_[kAmbient], lastText_[kAmbient]);
   const bool dd = !Same(curText_[kDiffuse], lastText_[kDiffuse]);
@@ -276,10 +277,10 @@ void TRwrwx::Write_TexEnd(uint64_t stream, tag_DXF_LAYER* layer) {
   Write_Buffer(stream, 0);
 }
 
-void TVexaBase::aka_Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER* layer, int level) {
+void TIoPart::aka_Write_RWX_Material(uint64_t stream, int firstWritten, tag_DXF_LAYER* layer, int level) {
   if (rwrwx) rwrwx->Write_RWX_Material(stream, firstWritten, layer, level);
 }
 
-void TVexaBase::aka_Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level) {
+void TIoPart::aka_Write_RWX_Texture(uint64_t stream, tag_DXF_LAYER* layer, int level) {
   if (rwrwx) rwrwx->Write_RWX_Texture(stream, layer, level);
 }

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwx_writer_internal.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 
@@ -44,8 +45,8 @@ void TRwrwx::Write_RWX_Prototypes(uint64_t stream, tag_DXF_DATA* list, int level
     }
     if (Write_Failed()) return;
     Set_prelightFlag(l);
-    v.textIndent = level + 1;
-    v.rwxVertexLabelCount = 0;
+    v.Io().textIndent = level + 1;
+    v.Io().rwxVertexLabelCount = 0;
     bool written = false;
     for (tag_DXF_DATA* c : Rwx_Layer_Chunks(v, list, l)) {
       if (!Rwx_Is_Mesh(c)) continue;
@@ -55,15 +56,15 @@ void TRwrwx::Write_RWX_Prototypes(uint64_t stream, tag_DXF_DATA* list, int level
         if (Write_Failed()) break;
       }
       if (box) SetVertices_DummyLimb(c);
-      v.textIndent = level + 1;
-      v.WritePoints(stream, c, 0, 0);
+      v.Io().textIndent = level + 1;
+      v.Io().WritePoints(stream, c, 0, 0);
       written = true;
       if (Write_Failed()) break;
     }
     if (written) Write_TexEnd(stream, l);
-    v.rwxPrelightPending = 0;
-    v.textIndent = level + 1;
-    v.WriteFaces(stream, list, l, 0, 0);
+    v.Io().rwxPrelightPending = 0;
+    v.Io().textIndent = level + 1;
+    v.Io().WriteFaces(stream, list, l, 0, 0);
     Line(stream, level, "ProtoEnd");
     if (Write_Failed()) return;
   }
@@ -71,21 +72,21 @@ void TRwrwx::Write_RWX_Prototypes(uint64_t stream, tag_DXF_DATA* list, int level
 
 void TRwrwx::Alloc_DummyLimb() {
   TVexaBase& v = *vexa_;
-  v.dummyLimbVertexs = v.Alloc_Vertex_Array(8);
-  if (!v.dummyLimbVertexs) return;
-  v.dummyLimbFaces = v.Alloc_Connect_Array(12);
-  if (!v.dummyLimbFaces) {
-    v.Free_Vertex_Array(v.dummyLimbVertexs);
-    v.dummyLimbVertexs = nullptr;
+  v.Io().dummyLimbVertexs = v.Alloc_Vertex_Array(8);
+  if (!v.Io().dummyLimbVertexs) return;
+  v.Io().dummyLimbFaces = v.Alloc_Connect_Array(12);
+  if (!v.Io().dummyLimbFaces) {
+    v.Free_Vertex_Array(v.Io().dummyLimbVertexs);
+    v.Io().dummyLimbVertexs = nullptr;
     return;
   }
   for (int i = 0; i < 8; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(v.dummyLimbVertexs, i)) {
+    if (tag_FVECTOR* p = v.Get_Vertex(v.Io().dummyLimbVertexs, i)) {
       *p = tag_FVECTOR{};
       p->work = i;
     }
   for (int j = 0; j < 12; ++j) {
-    tag_CONNECT* f = v.Get_Connect(v.dummyLimbFaces, j);
+    tag_CONNECT* f = v.Get_Connect(v.Io().dummyLimbFaces, j);
     if (!f) continue;
     *f = tag_CONNECT{};
     f->work = j;
@@ -100,7 +101,7 @@ void TRwrwx::Alloc_DummyLimb() {
 
 void TRwrwx::SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
-  if (!v.dummyLimbVertexs || !chunk) return;
+  if (!v.Io().dummyLimbVertexs || !chunk) return;
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   if (tag_FVECTOR* p = chunk->vertexs ? v.Get_Vertex(chunk->vertexs, 0) : nullptr) {
     lo[0] = hi[0] = p->x, lo[1] = hi[1] = p->y, lo[2] = hi[2] = p->z;
@@ -114,7 +115,7 @@ void TRwrwx::SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
   // Bit 0 of a corner's number picks the largest x, bit 1 the largest z,
   // bit 2 the largest y.
   for (int i = 0; i < 8; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(v.dummyLimbVertexs, i)) {
+    if (tag_FVECTOR* p = v.Get_Vertex(v.Io().dummyLimbVertexs, i)) {
       p->x = i & 1 ? hi[0] : lo[0];
       p->z = i & 2 ? hi[2] : lo[2];
       p->y = i & 4 ? hi[1] : lo[1];
@@ -123,16 +124,16 @@ void TRwrwx::SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
 
 void TRwrwx::Free_DummyLimb() {
   TVexaBase& v = *vexa_;
-  if (v.dummyLimbVertexs) v.Free_Vertex_Array(v.dummyLimbVertexs);
-  if (v.dummyLimbFaces) v.Free_Connect_Array(v.dummyLimbFaces);
-  v.dummyLimbVertexs = nullptr;
-  v.dummyLimbFaces = nullptr;
+  if (v.Io().dummyLimbVertexs) v.Free_Vertex_Array(v.Io().dummyLimbVertexs);
+  if (v.Io().dummyLimbFaces) v.Free_Connect_Array(v.Io().dummyLimbFaces);
+  v.Io().dummyLimbVertexs = nullptr;
+  v.Io().dummyLimbFaces = nullptr;
 }
 
-void TVexaBase::aka_Alloc_DummyLimb() {
+void TIoPart::aka_Alloc_DummyLimb() {
   if (rwrwx) rwrwx->Alloc_DummyLimb();
 }
-void TVexaBase::aka_SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
+void TIoPart::aka_SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
   if (rwrwx) rwrwx->SetVertices_DummyLimb(chunk);
 }
 void TVexaBase::aka_Free_DummyLimb() {

@@ -8,6 +8,7 @@
 #include "formats/mesh/xgl_internal.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -20,7 +21,7 @@ void TRwxgl::Read_XGL_File(const char* path) {
   char drive[3], dir[256], name[256], ext[256];
   bool compressed = my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) &&
                     my_stricmp(ext, ".zgl") == 0;
-  int64_t size = compressed ? v.Read_ZGL_File(handle, 0, 0, nullptr) : file.Size();
+  int64_t size = compressed ? v.Io().Read_ZGL_File(handle, 0, 0, nullptr) : file.Size();
   if (size <= 0) return;
   v.Display_InMsg1(compressed ? "Reading ZGL File" : "Reading XGL File");
   // Positions in the text are ints.
@@ -36,9 +37,9 @@ void TRwxgl::Read_XGL_File(const char* path) {
     v.Display_OutOfMemory_Msg64("XGL File Buffer", uint64_t(size));
     return;
   }
-  v.MyFileRewind(handle, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
   v.lastReadCount =
-      compressed ? v.Read_ZGL_File(handle, 1, size, text.get()) : v.MyFileRead(handle, text.get(), size, nullptr);
+      compressed ? v.Io().Read_ZGL_File(handle, 1, size, text.get()) : v.Io().MyFileRead(handle, text.get(), size, nullptr);
   file.Close();
   Set_Text(text.get(), size);
   Reset_Segment_Result();

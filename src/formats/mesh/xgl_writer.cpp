@@ -12,6 +12,7 @@
 #include "formats/mesh/xgl_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -70,12 +71,12 @@ int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
       char indent[256];
       int n = level * 2 < int(sizeof indent) ? level * 2 : int(sizeof indent) - 1;
       std::memset(indent, ' ', size_t(n));
-      v.lastWriteResult = v.MyFileWrite(stream, indent, n);
+      v.lastWriteResult = v.Io().MyFileWrite(stream, indent, n);
       if (v.lastWriteResult < 0) return v.lastWriteResult;
     }
     if (!vexa_->xglNoReturn) my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
   }
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 
@@ -90,7 +91,7 @@ void TRwxgl::Write_Line(uint64_t stream, int level, const char* format, ...) {
 }
 
 const char* TRwxgl::Num(int slot, const char* pattern, double value) {
-  vexa_->FormatOutFloat(numText[slot], sizeof numText[slot], pattern, value);
+  vexa_->Io().FormatOutFloat(numText[slot], sizeof numText[slot], pattern, value);
   return numText[slot];
 }
 
@@ -104,10 +105,10 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(v.avatarOut);
   cloudColorOutput = 0;
   out.Keep(cloudColorOutput);
-  if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Setup_Cloud_Color_Output(first);
+  if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Io().Setup_Cloud_Color_Output(first);
   if (cloudColorOutput) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
   v.Get_Layer_Totals(first);
-  if (cloudColorOutput) v.Get_Cloud_Color_Layer_Totals();
+  if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
@@ -126,7 +127,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   v.errorCount = 0;
   v.viewAbort = 0;
   const bool zgl = v.outputType == kOutZgl;
-  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Z_InitializeDeflate())) {
+  if (zgl && (!v.outFileBuffer || !v.deflateBuffer || !v.Io().Z_InitializeDeflate())) {
     ++v.errorCount;
     return;
   }
@@ -155,9 +156,9 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
 void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.lineEnd = "\r\n";
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (v.currentModel->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   savedQuadFace = v.quadFace;
@@ -196,7 +197,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
     v.hierarchyOutput = v.avatarOut = 0;
   }
   v.Get_Layer_Totals(first);
-  if (cloudColorOutput) v.Get_Cloud_Color_Layer_Totals();
+  if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
 }
 
@@ -363,7 +364,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   auto writePoints = [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->vertexCount && !Write_Failed(v); ++i) {
       tag_FVECTOR p;
-      v.Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
+      v.Io().Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
       Write_Line(stream, level + 1, "<P ID=\"%d\">%s,%s,%s</P>", id++, Num(0, coord, p.x), Num(1, coord, p.z),
                  Num(2, coord, -p.y));
     }
@@ -378,11 +379,11 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     });
   // A pen layer of a split coloured cloud holds its points in the pen's table.
   const int pen = cloudColorOutput && layer->cloudColorIndex > 0 ? layer->cloudColorIndex - 1 : -1;
-  const int penCount = pen >= 0 && pen < 256 && v.cloudPenVertices[pen] ? v.cloudPenFills[pen] : 0;
+  const int penCount = pen >= 0 && pen < 256 && v.Io().cloudPenVertices[pen] ? v.Io().cloudPenFills[pen] : 0;
   if (hasPoints && pen >= 0) {
     for (int i = 0; i < penCount && !Write_Failed(v); ++i) {
       tag_FVECTOR p;
-      v.Scale_FVector_By_OutFactor(&p, v.cloudPenVertices[pen][i]);
+      v.Io().Scale_FVector_By_OutFactor(&p, v.Io().cloudPenVertices[pen][i]);
       Write_Line(stream, level + 1, "<P ID=\"%d\">%s,%s,%s</P>", id++, Num(0, coord, p.x), Num(1, coord, p.z),
                  Num(2, coord, -p.y));
     }

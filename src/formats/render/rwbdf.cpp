@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
 
@@ -123,7 +124,7 @@ void TRwbdf::Read_BDF_Line(uint64_t stream) {
   cardLine_[0] = 0;
   for (;;) {
     v.lineBuffer[0] = 0;
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
     if (v.lineBuffer[0]) break;
     if (v.lastReadChar < 0) return;
   }
@@ -154,7 +155,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
   // Both passes walk the same cards; `visit` gets each card read while bulk
   // data is on.
   auto pass = [&](auto&& visit) {
-    v.MyFileRewind(stream, &inBuf_);
+    v.Io().MyFileRewind(stream, &inBuf_);
     v.lastReadChar = 0;
     bool reading = true;
     Card card;

@@ -12,6 +12,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/render/render_limits.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 TRwcablemod* rwcablemod = nullptr;
@@ -76,9 +77,9 @@ void Turn(double* p, int axis, double degrees) {
 int TRwcablemod::Is_It_CableMod(uint64_t stream) {
   TVexaBase& v = *vexa_;
   constexpr int64_t kLook = 32668;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   std::memset(v.lineBuffer, 0, kLook);
-  const int64_t got = v.MyFileRead(stream, v.lineBuffer, kLook, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, v.lineBuffer, kLook, nullptr);
   if (got <= 0) return 0;
   v.lineBuffer[std::min(got, kLook) - 1] = 0;
   bool mark = false, harness = false, laying = false;
@@ -355,8 +356,8 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
     return;
   }
   textSize_ = size;
-  v.MyFileRewind(file.Handle(), nullptr);
-  const int64_t got = v.MyFileRead(file.Handle(), text_.get(), size, nullptr);
+  v.Io().MyFileRewind(file.Handle(), nullptr);
+  const int64_t got = v.Io().MyFileRead(file.Handle(), text_.get(), size, nullptr);
   file.Close();
   v.errorCount = 0;
   elementCount_ = 0;

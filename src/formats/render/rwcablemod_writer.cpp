@@ -12,6 +12,7 @@
 #include "formats/render/rwcablemod.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -52,16 +53,16 @@ void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, .
     std::memcpy(line + used, "\r\n", 2);
     used += 2;
   }
-  if (v.lastWriteResult >= 0) v.lastWriteResult = v.MyFileWrite(stream, line, int64_t(used));
+  if (v.lastWriteResult >= 0) v.lastWriteResult = v.Io().MyFileWrite(stream, line, int64_t(used));
   if (v.lastWriteResult < 0) ++v.errorCount;
 }
 
 void TRwcablemod::Write_CableMod_Vertex(uint64_t stream, const tag_FVECTOR* p) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !p) return;
-  v.FormatOutFloat(number_[1], 40, v.vertOutFormatStr, p->x);
-  v.FormatOutFloat(number_[2], 40, v.vertOutFormatStr, p->y);
-  v.FormatOutFloat(number_[3], 40, v.vertOutFormatStr, p->z);
+  v.Io().FormatOutFloat(number_[1], 40, v.vertOutFormatStr, p->x);
+  v.Io().FormatOutFloat(number_[2], 40, v.vertOutFormatStr, p->y);
+  v.Io().FormatOutFloat(number_[3], 40, v.vertOutFormatStr, p->z);
   Write_Buffer(stream, gridLevel_, "<Node Index=\"%d\" X=\"%s\" Y=\"%s\" Z=\"%s\"/>", gridCounter_++, number_[1],
                number_[2], number_[3]);
 }
@@ -91,8 +92,8 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   if (!layer || !first || layer->meshFaceTotal == 0) return;
   const bool grid = m->demActive && m->currentGrid && layer == m->currentGrid->proxyLayer;
   const char* f = v.vertOutFormatStr;
-  v.FormatOutFloat(number_[0], 40, f, 0.0);
-  for (int k = 0; k < 3; ++k) v.FormatOutFloat(number_[1 + k], 40, f, offset[k] * v.outputScale[k]);
+  v.Io().FormatOutFloat(number_[0], 40, f, 0.0);
+  for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(number_[1 + k], 40, f, offset[k] * v.outputScale[k]);
   Write_Buffer(stream, o, "<Location X=\"%s\" Y=\"%s\" Z=\"%s\"/>", number_[1], number_[2], number_[3]);
   Write_Buffer(stream, o, "<Rotation X=\"%s\" Y=\"%s\" Z=\"%s\"/>", number_[0], number_[0], number_[0]);
   Write_Buffer(stream, o, "<RotationCenter Default=\"true\"  X=\"%s\" Y=\"%s\" Z=\"%s\"/>", number_[0], number_[0],
@@ -112,10 +113,10 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
         tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
         if (!p) continue;
         tag_FVECTOR s{};
-        v.Scale_FVector_By_OutFactor(&s, p);
-        v.FormatOutFloat(number_[1], 40, f, s.x);
-        v.FormatOutFloat(number_[2], 40, f, s.y);
-        v.FormatOutFloat(number_[3], 40, f, s.z);
+        v.Io().Scale_FVector_By_OutFactor(&s, p);
+        v.Io().FormatOutFloat(number_[1], 40, f, s.x);
+        v.Io().FormatOutFloat(number_[2], 40, f, s.y);
+        v.Io().FormatOutFloat(number_[3], 40, f, s.z);
         Write_Buffer(stream, o + 2, "<Node Index=\"%d\" X=\"%s\" Y=\"%s\" Z=\"%s\"/>", index++, number_[1], number_[2],
                      number_[3]);
       }
@@ -242,7 +243,7 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
     if (l->display && Has_Mesh(v, l, first)) ++layers;
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) layers = 1;
   if (layers == 0) {
-    v.Report_Write_Problem("No data for output", "Writing CableMod File");
+    v.Io().Report_Write_Problem("No data for output", "Writing CableMod File");
     ++v.errorCount;
     return;
   }
@@ -258,9 +259,9 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing CableMod File");
   v.lineEnd = "\r\n";
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (m->demActive && m->currentGrid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.quadFace = 0;

@@ -10,23 +10,24 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 
 TRwiv* rwiv = nullptr;
 
-void TRwiv::Write_Buffer(uint64_t stream, int depth) { vexa_->Write_Text_Buffer(stream, depth, 1, 0); }
+void TRwiv::Write_Buffer(uint64_t stream, int depth) { vexa_->Io().Write_Text_Buffer(stream, depth, 1, 0); }
 
 void TRwiv::Write_BlankLine(uint64_t stream) {
   vexa_->lineBuffer[0] = 0;
   Write_Buffer(stream, 0);
 }
 
-int64_t TVexaBase::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
+int64_t TIoPart::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
   if (!rwiv) return Write_Text_Buffer(stream, indent, 1, 0);
   rwiv->Write_Buffer(stream, indent);
-  return lastWriteResult;
+  return core.lastWriteResult;
 }
 
 void TRwiv::Read_Open_Inventor_File(const char* path) {

@@ -13,6 +13,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -127,10 +128,10 @@ bool TRwkerkythea::Check() const { return vexa_->lastWriteResult >= 0 && vexa_->
 int64_t TRwkerkythea::Write_Buffer(uint64_t stream, int depth, int lineEnd) {
   TVexaBase& v = *vexa_;
   if (lineEnd) {
-    for (int i = 0; i < depth && i < 200 && !v.noIndent; ++i) v.lastWriteResult = v.MyFileWrite(stream, "  ", 2);
+    for (int i = 0; i < depth && i < 200 && !v.noIndent; ++i) v.lastWriteResult = v.Io().MyFileWrite(stream, "  ", 2);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
   }
-  v.lastWriteResult = v.MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   return v.lastWriteResult;
 }
 
@@ -155,7 +156,7 @@ void TRwkerkythea::Block(uint64_t stream, int depth, const char* opening, const 
 
 void TRwkerkythea::Color(uint64_t stream, int depth, const float* rgb) {
   TVexaBase& v = *vexa_;
-  for (int k = 0; k < 3; ++k) v.FormatOutFloat(numText_[2 + k], 40, v.attrOutFormatStr, rgb[k]);
+  for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(numText_[2 + k], 40, v.attrOutFormatStr, rgb[k]);
   Line(stream, depth, "<Parameter Name=\"Color\" Type=\"RGB\" Value=\"%s %s %s\"/>", numText_[2], numText_[3],
        numText_[4]);
 }
@@ -164,8 +165,8 @@ void TRwkerkythea::Frame(uint64_t stream, int depth, const double m[4][4], const
   TVexaBase& v = *vexa_;
   char n[12][40];
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) v.FormatOutFloat(n[r * 4 + c], 40, v.vertOutFormatStr, m[r][c]);
-    v.FormatOutFloat(n[r * 4 + 3], 40, v.vertOutFormatStr, at[r]);
+    for (int c = 0; c < 3; ++c) v.Io().FormatOutFloat(n[r * 4 + c], 40, v.vertOutFormatStr, m[r][c]);
+    v.Io().FormatOutFloat(n[r * 4 + 3], 40, v.vertOutFormatStr, at[r]);
   }
   Line(stream, depth, "<Parameter Name=\"Frame\" Type=\"Transform\" Value=\"%s %s %s %s %s %s %s %s %s %s %s %s\"/>",
        n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11]);
@@ -264,7 +265,7 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
     TVexaBase::Matrix_Multiply(directionMatrix_, r, x90);
     tag_FVECTOR p{}, s{};
     p.x = c->position[0], p.y = c->position[1], p.z = c->position[2];
-    v.Scale_FVector_By_OutFactor(&s, &p);
+    v.Io().Scale_FVector_By_OutFactor(&s, &p);
     const double at[3] = {s.x, s.y, s.z};
     Frame(stream, d + 1, directionMatrix_, at);
     for (const auto& row : kCameraTail) Param(stream, d + 1, row[0], row[1], row[2]);
@@ -333,9 +334,9 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
     Line(stream, d + 2, "</Object>");
     Line(stream, d + 2, "<Parameter Name=\"Attenuation\" Type=\"String\" Value=\"%s\"/>", Attenuation(attenuation[kind]));
     if (spot) {
-      v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, fallOff);
+      v.Io().FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, fallOff);
       Line(stream, d + 2, "<Parameter Name=\"Fall Off\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
-      v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, hotSpot);
+      v.Io().FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, hotSpot);
       Line(stream, d + 2, "<Parameter Name=\"Hot Spot\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
     }
     Line(stream, d + 1, "</Object>");
@@ -344,7 +345,7 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
                                               "Caustic Photons"};
     for (int k = 0; k < 5; ++k)
       Line(stream, d + 1, "<Parameter Name=\"%s\" Type=\"Boolean\" Value=\"%d\"/>", kFlagNames[k], flags[kind][k] ? 1 : 0);
-    v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, multiplier[kind] * light->intensity);
+    v.Io().FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, multiplier[kind] * light->intensity);
     Line(stream, d + 1, "<Parameter Name=\"Multiplier\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
     double rotation[4][4];
     TVexaBase::Matrix_Init(rotation);
@@ -358,12 +359,12 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
     if (scaled) {
       tag_FVECTOR p{}, s{};
       p.x = at[0], p.y = at[1], p.z = at[2];
-      v.Scale_FVector_By_OutFactor(&s, &p);
+      v.Io().Scale_FVector_By_OutFactor(&s, &p);
       at[0] = s.x, at[1] = s.y, at[2] = s.z;
     }
     Frame(stream, d + 1, rotation, at);
     Param(stream, d + 1, "Focus Distance", "Real", "3");
-    v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, radius[kind]);
+    v.Io().FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, radius[kind]);
     Line(stream, d + 1, "<Parameter Name=\"Radius\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
     Param(stream, d + 1, "Shadow Color", "RGB", "0 0 0");
     Line(stream, d, "</Object>");
@@ -387,7 +388,7 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   }
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) meshLayerCount_ = 1;
   if (meshLayerCount_ == 0) {
-    v.Report_Write_Problem("No data for output", "Writing Kerkythea File");
+    v.Io().Report_Write_Problem("No data for output", "Writing Kerkythea File");
     ++v.errorCount;
     return;
   }
@@ -404,9 +405,9 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   const std::string scene = Dae_Escape(std::filesystem::path(path).stem().string().c_str());
   // Write_Setup
   v.lineEnd = "\r\n";
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   v.Free_vertNormLists(chunks);

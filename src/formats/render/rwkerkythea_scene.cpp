@@ -12,6 +12,7 @@
 #include "formats/render/rwkerkythea.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -31,14 +32,14 @@ void TRwkerkythea::Write_Kerkythea_Vertex(uint64_t stream, const tag_FVECTOR* p,
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !p) return;
   if (callbackUV_) {
-    v.FormatOutFloat(numText_[5], 40, v.uvOutFormatStr, u);
-    v.FormatOutFloat(numText_[6], 40, v.uvOutFormatStr, 1.0 - w);
+    v.Io().FormatOutFloat(numText_[5], 40, v.uvOutFormatStr, u);
+    v.Io().FormatOutFloat(numText_[6], 40, v.uvOutFormatStr, 1.0 - w);
     Line(stream, callbackDepth_, "<P xy=\"%s %s\"/>", numText_[5], numText_[6]);
     return;
   }
-  v.FormatOutFloat(numText_[5], 40, v.vertOutFormatStr, p->x);
-  v.FormatOutFloat(numText_[6], 40, v.vertOutFormatStr, p->y);
-  v.FormatOutFloat(numText_[7], 40, v.vertOutFormatStr, p->z);
+  v.Io().FormatOutFloat(numText_[5], 40, v.vertOutFormatStr, p->x);
+  v.Io().FormatOutFloat(numText_[6], 40, v.vertOutFormatStr, p->y);
+  v.Io().FormatOutFloat(numText_[7], 40, v.vertOutFormatStr, p->z);
   Line(stream, callbackDepth_, "<P xyz=\"%s %s %s\"/>", numText_[5], numText_[6], numText_[7]);
 }
 
@@ -95,10 +96,10 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
           p.x = sorted[i]->x, p.y = sorted[i]->y, p.z = sorted[i]->z;
         else
           p = *v.Get_Vertex(c->vertexs, i);
-        v.Scale_FVector_By_OutFactor(&s, &p);
-        v.FormatOutFloat(numText_[5], 40, v.vertOutFormatStr, s.x);
-        v.FormatOutFloat(numText_[6], 40, v.vertOutFormatStr, s.y);
-        v.FormatOutFloat(numText_[7], 40, v.vertOutFormatStr, s.z);
+        v.Io().Scale_FVector_By_OutFactor(&s, &p);
+        v.Io().FormatOutFloat(numText_[5], 40, v.vertOutFormatStr, s.x);
+        v.Io().FormatOutFloat(numText_[6], 40, v.vertOutFormatStr, s.y);
+        v.Io().FormatOutFloat(numText_[7], 40, v.vertOutFormatStr, s.z);
         Line(stream, e + 2, "<P xyz=\"%s %s %s\"/>", numText_[5], numText_[6], numText_[7]);
         ended = !Check();
       }
@@ -113,9 +114,9 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
       if (!Is_Mesh(c) || ended) return;
       auto** sorted = static_cast<tag_VERTNORMUV**>(c->normUvSort);
       for (int i = 0; i < c->normUvGroups && !ended; ++i) {
-        v.FormatOutFloat(numText_[5], 40, v.normOutFormatStr, sorted[i]->nx);
-        v.FormatOutFloat(numText_[6], 40, v.normOutFormatStr, sorted[i]->ny);
-        v.FormatOutFloat(numText_[7], 40, v.normOutFormatStr, sorted[i]->nz);
+        v.Io().FormatOutFloat(numText_[5], 40, v.normOutFormatStr, sorted[i]->nx);
+        v.Io().FormatOutFloat(numText_[6], 40, v.normOutFormatStr, sorted[i]->ny);
+        v.Io().FormatOutFloat(numText_[7], 40, v.normOutFormatStr, sorted[i]->nz);
         Line(stream, e + 2, "<P xyz=\"%s %s %s\"/>", numText_[5], numText_[6], numText_[7]);
         ended = !Check();
       }
@@ -197,7 +198,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
   }
   if (Present(ld.specularRGB)) constant(e + 1, "./Specular/Constant Texture", ld.specularRGB);
   if (Present(ld.transparencyRGB)) constant(e + 1, "./Refraction/Constant Texture", ld.transparencyRGB);
-  v.FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, 128.0 * ld.shininess);
+  v.Io().FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, 128.0 * ld.shininess);
   Line(stream, e + 1, "<Parameter Name=\"Shininess\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
   static const char* const kTail[][3] = {
       {"Transmitted Shininess", "Real", "128"},     {"Index of Refraction", "Real", "1"},
@@ -268,8 +269,8 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
         if (!Is_Mesh(c) || ended) return;
         auto** sorted = static_cast<tag_VERTNORMUV**>(c->normUvSort);
         for (int i = 0; i < c->normUvGroups && !ended; ++i) {
-          v.FormatOutFloat(numText_[5], 40, v.uvOutFormatStr, sorted[i]->u);
-          v.FormatOutFloat(numText_[6], 40, v.uvOutFormatStr, sorted[i]->v);
+          v.Io().FormatOutFloat(numText_[5], 40, v.uvOutFormatStr, sorted[i]->u);
+          v.Io().FormatOutFloat(numText_[6], 40, v.uvOutFormatStr, sorted[i]->v);
           Line(stream, d + 2, "<P xy=\"%s %s\"/>", numText_[5], numText_[6]);
           ended = !Check();
         }

@@ -13,6 +13,7 @@
 #include "formats/render/rwlp_corners.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -118,8 +119,8 @@ double TRwlp::Refraction_Index(double index, int mapped) {
 
 void TRwlp::Text(uint64_t stream, const char* text) {
   TVexaBase& v = *vexa_;
-  if (v.lastWriteResult >= 0) v.lastWriteResult = v.MyFileWrite(stream, text, int64_t(std::strlen(text)));
-  if (v.lastWriteResult >= 0) v.lastWriteResult = v.MyFileWrite(stream, "\r\n", 2);
+  if (v.lastWriteResult >= 0) v.lastWriteResult = v.Io().MyFileWrite(stream, text, int64_t(std::strlen(text)));
+  if (v.lastWriteResult >= 0) v.lastWriteResult = v.Io().MyFileWrite(stream, "\r\n", 2);
 }
 
 void TRwlp::Lines(uint64_t stream, const char* const* lines, int count) {
@@ -127,7 +128,7 @@ void TRwlp::Lines(uint64_t stream, const char* const* lines, int count) {
 }
 
 const char* TRwlp::Num(int slot, double value) {
-  vexa_->FormatOutFloat(number_[slot], 40, vexa_->vertOutFormatStr, value);
+  vexa_->Io().FormatOutFloat(number_[slot], 40, vexa_->vertOutFormatStr, value);
   return number_[slot];
 }
 
@@ -365,7 +366,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   if (v.lastWriteResult >= 0) {
     if (m->demActive) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     else
-      v.WriteAllFaces(stream, first, 0);
+      v.Io().WriteAllFaces(stream, first, 0);
   }
   if (block) {
     Text(stream, "");

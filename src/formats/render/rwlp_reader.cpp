@@ -20,6 +20,7 @@
 #include "geometry/polygon_chunk.h"
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -164,14 +165,14 @@ bool TRwlp::Next_Piece_Line(uint64_t stream, char** text, size_t* length, bool* 
     std::memmove(piece_.data(), from, left);
     pieceAt_ = 0;
     pieceEnd_ = left;
-    const int64_t got = v.MyFileRead(stream, piece_.data() + left, int64_t(piece_.size() - left), nullptr);
+    const int64_t got = v.Io().MyFileRead(stream, piece_.data() + left, int64_t(piece_.size() - left), nullptr);
     if (got <= 0) pieceEnded_ = true;
     else pieceEnd_ += size_t(got);
   }
 }
 
 void TRwlp::Rewind_Pieces(uint64_t stream) {
-  vexa_->MyFileRewind(stream, nullptr);
+  vexa_->Io().MyFileRewind(stream, nullptr);
   pieceAt_ = pieceEnd_ = 0;
   pieceEnded_ = false;
 }
@@ -240,8 +241,8 @@ int TRwlp::Is_It_Lightscape(uint64_t stream) {
   TVexaBase& v = *vexa_;
   constexpr int64_t kHead = 64 * 1024;
   std::vector<char> head(size_t(kHead) + 1, 0);
-  v.MyFileRewind(stream, nullptr);
-  const int64_t got = v.MyFileRead(stream, head.data(), kHead, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, head.data(), kHead, nullptr);
   if (got <= 0) return 0;
   int64_t at = 0;
   auto next_line = [&](std::string* out) {
@@ -666,7 +667,7 @@ void TRwlp::Count_Layer_Polygons(uint64_t stream) {
   int64_t* lastCount = nullptr;
   Find_Layer_Lines(
       piece_.data(), piece_.size(),
-      [&](char* to, size_t room) { return vexa_->MyFileRead(stream, to, int64_t(room), nullptr); },
+      [&](char* to, size_t room) { return vexa_->Io().MyFileRead(stream, to, int64_t(room), nullptr); },
       [&](const char* text, size_t k) {
         if (lastCount && last.size() == k && std::memcmp(last.data(), text, k) == 0) {
           ++*lastCount;

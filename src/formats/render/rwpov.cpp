@@ -11,6 +11,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -55,7 +56,7 @@ bool Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c
 
 bool TRwpov::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
 
-int64_t TRwpov::Write_POV_Buffer(uint64_t stream, int indent) { return vexa_->Write_Text_Buffer(stream, indent, 1, 1); }
+int64_t TRwpov::Write_POV_Buffer(uint64_t stream, int indent) { return vexa_->Io().Write_Text_Buffer(stream, indent, 1, 1); }
 
 void TRwpov::Write_BlankLine(uint64_t stream) {
   vexa_->lineBuffer[0] = 0;
@@ -75,8 +76,8 @@ void TRwpov::Line(uint64_t stream, int indent, const char* format, ...) {
 void TRwpov::Write_POV_UV_From_DEM(uint64_t stream, const float* uv) {
   TVexaBase& v = *vexa_;
   if (!v.currentModel->demActive || !uv) return;
-  v.FormatOutFloat(number_[7], 40, v.uvOutFormatStr, uv[0]);
-  v.FormatOutFloat(number_[8], 40, v.uvOutFormatStr, uv[1]);
+  v.Io().FormatOutFloat(number_[7], 40, v.uvOutFormatStr, uv[0]);
+  v.Io().FormatOutFloat(number_[8], 40, v.uvOutFormatStr, uv[1]);
   Line(stream, 2, "<%s, %s>,", number_[7], number_[8]);
 }
 
@@ -101,7 +102,7 @@ void TRwpov::Write_Scene(uint64_t stream) {
   const double camH = grid ? c[2] + H : c[2] + H / 4;
   const double camD = c[1] - 2 * std::max(H, D);
   auto num = [&](int slot, double value) {
-    v.FormatOutFloat(number_[slot], 40, v.vertOutFormatStr, value);
+    v.Io().FormatOutFloat(number_[slot], 40, v.vertOutFormatStr, value);
     return number_[slot];
   };
   Line(stream, 0, "global_settings { assumed_gamma 2.2 }");
@@ -126,7 +127,7 @@ void TRwpov::Write_Scene(uint64_t stream) {
   Write_BlankLine(stream);
   const uint8_t* bg = v.colorMap[grid ? 257 : 256];
   for (int i = 0; i < 3; ++i)
-    v.FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, my_change_256_int_to_float(bg[i]));
+    v.Io().FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, my_change_256_int_to_float(bg[i]));
   Line(stream, 0, "background { color rgb<%s, %s, %s> }", number_[1], number_[2], number_[3]);
   Write_BlankLine(stream);
 }
@@ -138,7 +139,7 @@ void TRwpov::Write_Texture(uint64_t stream, tag_DXF_LAYER* layer, bool image) {
   // POV-Ray gives up on the whole scene over a picture it cannot open: a
   // picture that is not there leaves the layer its colour.
   const std::string picture = std::string(ld.textureDir) + ld.textureName + ld.textureExt;
-  if (image && !v.MyFileExists(picture.c_str())) image = false;
+  if (image && !v.Io().MyFileExists(picture.c_str())) image = false;
   if (image) {
     // The picture's file with its extension, named from the scene's folder.
     char file[260];
@@ -146,15 +147,15 @@ void TRwpov::Write_Texture(uint64_t stream, tag_DXF_LAYER* layer, bool image) {
     Line(stream, 2, "pigment { uv_mapping image_map { %s \"%s\" } }", Image_Type(ld.textureExt),
          Pov_Text(file, true).c_str());
   } else {
-    for (int i = 0; i < 3; ++i) v.FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, ld.diffuseRGB[i]);
+    for (int i = 0; i < 3; ++i) v.Io().FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, ld.diffuseRGB[i]);
     if (ld.transparency1 > 0) {
-      v.FormatOutFloat(number_[0], 40, v.attrOutFormatStr, ld.transparency1);
+      v.Io().FormatOutFloat(number_[0], 40, v.attrOutFormatStr, ld.transparency1);
       Line(stream, 2, "pigment { color rgbt<%s, %s, %s, %s> }", number_[1], number_[2], number_[3], number_[0]);
     } else {
       Line(stream, 2, "pigment { color rgb<%s, %s, %s> }", number_[1], number_[2], number_[3]);
     }
   }
-  for (int i = 0; i < 3; ++i) v.FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, ld.ambientRGB[i]);
+  for (int i = 0; i < 3; ++i) v.Io().FormatOutFloat(number_[1 + i], 40, v.attrOutFormatStr, ld.ambientRGB[i]);
   Line(stream, 2, "finish { ambient rgb<%s, %s, %s> diffuse 0.5 }", number_[1], number_[2], number_[3]);
   Line(stream, 1, "}");
   Write_BlankLine(stream);
@@ -180,7 +181,7 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Line(stream, 1, "vertex_vectors {");
   Line(stream, 2, "%lld", static_cast<long long>(vertices));
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-    if (Is_Mesh(c) && !Failed()) v.WritePoints(stream, c, 0, 0);
+    if (Is_Mesh(c) && !Failed()) v.Io().WritePoints(stream, c, 0, 0);
   });
   Line(stream, 1, "}");
   if (writeNormals) {
@@ -190,9 +191,9 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
       if (!Is_Mesh(c)) return;
       auto** sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
       for (int g = 0; g < c->vertNormGroups && !Failed(); ++g) {
-        v.FormatOutFloat(number_[4], 40, v.normOutFormatStr, sorted[g]->x);
-        v.FormatOutFloat(number_[5], 40, v.normOutFormatStr, sorted[g]->z);
-        v.FormatOutFloat(number_[6], 40, v.normOutFormatStr, sorted[g]->y);
+        v.Io().FormatOutFloat(number_[4], 40, v.normOutFormatStr, sorted[g]->x);
+        v.Io().FormatOutFloat(number_[5], 40, v.normOutFormatStr, sorted[g]->z);
+        v.Io().FormatOutFloat(number_[6], 40, v.normOutFormatStr, sorted[g]->y);
         Line(stream, 2, "<%s, %s, %s>,", number_[4], number_[5], number_[6]);
       }
     });
@@ -205,8 +206,8 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
       if (!Is_Mesh(c)) return;
       auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
       for (int g = 0; g < c->uvListGroups && !Failed(); ++g) {
-        v.FormatOutFloat(number_[7], 40, v.uvOutFormatStr, sorted[g]->u);
-        v.FormatOutFloat(number_[8], 40, v.uvOutFormatStr, sorted[g]->v);
+        v.Io().FormatOutFloat(number_[7], 40, v.uvOutFormatStr, sorted[g]->u);
+        v.Io().FormatOutFloat(number_[8], 40, v.uvOutFormatStr, sorted[g]->v);
         Line(stream, 2, "<%s, %s>,", number_[7], number_[8]);
       }
     });
@@ -214,7 +215,7 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   }
   Line(stream, 1, "face_indices {");
   Line(stream, 2, "%lld", static_cast<long long>(faces));
-  if (!Failed()) v.WriteFaces(stream, first, layer, 0, 0);
+  if (!Failed()) v.Io().WriteFaces(stream, first, layer, 0, 0);
   Line(stream, 1, "}");
   // Each chunk's per-corner numbers, offset by the entries of the chunks before it.
   auto indices = [&](const char* title, bool normalList) {
@@ -320,9 +321,9 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing POV-Ray 3.5 File");
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   v.Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);

@@ -14,6 +14,7 @@
 #include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -113,8 +114,8 @@ bool TRwrbs::Read_RBS_Name(int32_t length) {
 int TRwrbs::Is_It_RealiMation(uint64_t stream) {
   TVexaBase& v = *vexa_;
   char head[512] = {};
-  v.MyFileRewind(stream, nullptr);
-  const int64_t got = v.MyFileRead(stream, head, sizeof head, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, head, sizeof head, nullptr);
   int64_t at = 0;
   while (at < got && (head[at] == '\r' || head[at] == '\n')) ++at;
   if (got - at < kRbsSignatureLength) return 0;

@@ -14,6 +14,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -124,7 +125,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
     scratch_.resize(size_t(c->vertexCount) * 12);
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR s;
-      v.Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
+      v.Io().Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
       Put_LE_Float(&scratch_[size_t(i) * 12], my_double_to_float(s.x));
       Put_LE_Float(&scratch_[size_t(i) * 12 + 4], my_double_to_float(s.z));
       Put_LE_Float(&scratch_[size_t(i) * 12 + 8], my_double_to_float(s.y));

@@ -14,6 +14,7 @@
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/render/render_limits.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "materials/materials_part.h"
@@ -116,7 +117,7 @@ void TRwstk::Read_STK_Line(uint64_t stream) {
   line_[0] = 0;
   for (;;) {
     v.lineBuffer[0] = 0;
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
     const char* p = v.lineBuffer;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p) {
@@ -138,8 +139,8 @@ int TRwstk::Is_It_SatelliteToolKit(uint64_t stream) {
   constexpr int64_t kHead = 256 * 1024;
   // Left unfilled: only the bytes read are looked at, and small files are the rule.
   std::unique_ptr<char[]> head(new char[size_t(kHead)]);
-  v.MyFileRewind(stream, nullptr);
-  const int64_t got = v.MyFileRead(stream, head.get(), kHead, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, head.get(), kHead, nullptr);
   if (got <= 0) return 0;
   int contentLines = 0, starts = 0, ends = 0;
   Mesh_Tokens tokens;
@@ -561,7 +562,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   copies_ = 0;
   assembleDepth_ = 0;
   v.Clear_PF_Data();
-  v.MyFileRewind(stream, &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
 
   int unnamed = 0;

@@ -12,6 +12,7 @@
 #include "formats/render/rwstk.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/textures_part.h"
@@ -24,12 +25,12 @@ int64_t TRwstk::Write_STK_Buffer(uint64_t stream, int depth) {
   TVexaBase& v = *vexa_;
   int64_t result = 0;
   for (int i = 0; i < depth && i < 200 && !v.noIndent && result >= 0; ++i)
-    result = v.lastWriteResult = v.MyFileWrite(stream, "\t", 1);
+    result = v.lastWriteResult = v.Io().MyFileWrite(stream, "\t", 1);
   if (result < 0) {
     ++v.errorCount;
     return result;
   }
-  return v.Write_Text_Buffer(stream, 0, 1, 0);
+  return v.Io().Write_Text_Buffer(stream, 0, 1, 0);
 }
 
 int64_t TTerrainFormatsPart::aka_Write_STK_Buffer(uint64_t stream, int indent) {
@@ -77,7 +78,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
   if (!path || !*path || !stream || !first) return;
   const bool grid = m->demActive && m->currentGrid;
   auto num = [&](int slot, const char* pattern, double value) {
-    v.FormatOutFloat(number_[slot], 40, pattern, value);
+    v.Io().FormatOutFloat(number_[slot], 40, pattern, value);
     return number_[slot];
   };
   for (tag_DXF_LAYER* layer = m->firstLayer; layer && v.errorCount == 0; layer = layer->next) {
@@ -136,7 +137,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
           for (int g = 0; g < c->uvListGroups && v.lastWriteResult >= 0 && v.errorCount == 0; ++g) {
             tag_FVECTOR p{}, s{};
             p.x = sorted[g]->x, p.y = sorted[g]->y, p.z = sorted[g]->z;
-            v.Scale_FVector_By_OutFactor(&s, &p);
+            v.Io().Scale_FVector_By_OutFactor(&s, &p);
             Line(stream, 3, "%s %s %s %s %s", num(0, v.vertOutFormatStr, s.x), num(1, v.vertOutFormatStr, s.y),
                  num(2, v.vertOutFormatStr, s.z), num(3, v.uvOutFormatStr, sorted[g]->u),
                  num(4, v.uvOutFormatStr, sorted[g]->v));
@@ -144,7 +145,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
         } else {
           for (int i = 0; i < c->vertexCount && v.lastWriteResult >= 0 && v.errorCount == 0; ++i) {
             tag_FVECTOR s{};
-            v.Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
+            v.Io().Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
             Line(stream, 3, "%s %s %s", num(0, v.vertOutFormatStr, s.x), num(1, v.vertOutFormatStr, s.y),
                  num(2, v.vertOutFormatStr, s.z));
           }
@@ -243,7 +244,7 @@ void TRwstk::Write_STK_BoundRadius(uint64_t stream, tag_DXF_DATA* first) {
   }
   double radius = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / 2;
   if (!any || radius < 1) radius = 1;
-  v.FormatOutFloat(number_[0], 40, v.vertOutFormatStr, radius);
+  v.Io().FormatOutFloat(number_[0], 40, v.vertOutFormatStr, radius);
   Line(stream, 0, "BoundRadius %s", number_[0]);
   Line(stream, 0, "#");
 }
@@ -259,7 +260,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   bool anyOn = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyOn = anyOn || l->display;
   if (!anyOn) {
-    v.Report_Write_Problem("No data for output", "Writing Satellite Tool Kit File");
+    v.Io().Report_Write_Problem("No data for output", "Writing Satellite Tool Kit File");
     ++v.errorCount;
     return;
   }
@@ -277,9 +278,9 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Satellite Tool Kit File");
   v.Set_Output_Counters(first);
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (v.quadFace) {
     bool quads = false;

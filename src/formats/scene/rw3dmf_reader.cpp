@@ -12,6 +12,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
 
@@ -120,11 +121,11 @@ TRw3dmf::~TRw3dmf() = default;
 int TRw3dmf::Is_It_3DMF(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!stream) return 0;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   // The first line that is not empty decides; a text file may open with blank lines.
   char head[4096];
-  const int64_t got = v.MyFileRead(stream, head, sizeof head, nullptr);
-  v.MyFileRewind(stream, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, head, sizeof head, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   int64_t at = 0;
   while (at < got && (head[at] == '\r' || head[at] == '\n')) ++at;
   if (at >= got) return 0;

@@ -20,6 +20,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -121,14 +122,14 @@ struct TRw3dmf::Writer {
   // ---- numbers ----
   std::string Num(const char* pattern, double value) {
     char text[40];
-    v.FormatOutFloat(text, sizeof text, pattern, value);
+    v.Io().FormatOutFloat(text, sizeof text, pattern, value);
     return text;
   }
   // A model point as written: scaled to the output, then (x, z, -y).
   void Map(double x, double y, double z, double p[3]) {
     tag_FVECTOR in{}, q{};
     in.x = x, in.y = y, in.z = z;
-    v.Scale_FVector_By_OutFactor(&q, &in);
+    v.Io().Scale_FVector_By_OutFactor(&q, &in);
     p[0] = q.x, p[1] = q.z, p[2] = -q.y;
   }
   void Point(int indent, const double p[3], int number = -1) {
@@ -757,9 +758,9 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   w.stream = out.Handle();
   Mesh_OutMsg(v, "Writing 3DMF File");
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (w.ascii) {
     w.Line(0, "3DMetafile ( 1 5 Normal tableofcontents0> )");

@@ -12,6 +12,7 @@
 #include "formats/scene/rw3ds_bytes.h"
 #include "geometry/shared_edges.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -37,10 +38,10 @@ void TRw3ds::Progress(const uint8_t* at) {
 int TRw3ds::Is_It_3DStudio(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!stream) return 0;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   char head[4096];
-  const int64_t got = v.MyFileRead(stream, head, int64_t(sizeof head), nullptr);
-  v.MyFileRewind(stream, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, head, int64_t(sizeof head), nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   if (got <= 0) return 0;
   return Looks_Like_3DS(reinterpret_cast<const uint8_t*>(head), got) != 0;
 }

@@ -14,6 +14,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -52,7 +53,7 @@ bool Has_UV_List(const tag_DXF_DATA* c, bool uvOut) {
 
 void TRw3ds::Put(uint64_t stream, const void* bytes, int64_t n) {
   TVexaBase& v = *vexa_;
-  if ((v.lastWriteResult = v.MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
+  if ((v.lastWriteResult = v.Io().MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
 }
 void TRw3ds::Put_U16(uint64_t stream, uint16_t value) {
   uint8_t b[2];
@@ -206,7 +207,7 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     for (tag_DXF_DATA* c = first; c && !v.errorCount; c = c->next)
-      if (c->layer == layer && Has_Faces(c)) v.WritePoints(stream, c, 0, 0);
+      if (c->layer == layer && Has_Faces(c)) v.Io().WritePoints(stream, c, 0, 0);
   }
   if (textured && !v.errorCount) {
     Put_ID(stream, 0x4140, 8 * n + 8);
@@ -242,7 +243,7 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Put_U16(stream, uint16_t(m));
   if (gridLayer_) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   else
-    v.WriteFaces(stream, first, layer, 0, 0);
+    v.Io().WriteFaces(stream, first, layer, 0, 0);
   if (v.errorCount) return;
   Put_ID(stream, 0x4130, M + 2 * m + 9);
   Put_String(stream, layer->tdsName);
@@ -430,13 +431,13 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
     if (gridLayer_) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     for (tag_DXF_DATA* c = first; c && !v.errorCount && !gridLayer_; c = c->next)
       if (c->layer == layer && Has_Faces(c)) {
-        v.WritePoints(stream, c, label, 0);
+        v.Io().WritePoints(stream, c, label, 0);
         label += Vertex_Entries(c, v.uvOut != 0);
       }
     line("Face list:\r\n");
     if (gridLayer_) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     else
-      v.WriteFaces(stream, first, layer, 0, 0);
+      v.Io().WriteFaces(stream, first, layer, 0, 0);
     line("\r\n");
     v.CheckCancelAbort();
   }
@@ -452,7 +453,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
   const bool ascii = v.outputType == kOut3dsAscii;
   TExportScope out(v);
   out.Set(v.exportFileKind, int(kKind3ds));
-  out.Set(v.ascii3ds, ascii ? 1 : 0);
+  out.Set(v.Io().ascii3ds, ascii ? 1 : 0);
   out.Set(v.quadFace, 0);  // triangles only
   out.Keep(m->drawingCentre);
   out.Keep(m->outputCentre);

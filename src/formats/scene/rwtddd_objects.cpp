@@ -7,6 +7,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -19,11 +20,11 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   Mesh_OutMsg(v, "Creating TDDD Objects");
-  if (cloudColorFlag) v.Get_Cloud_Color_Layer_Totals();
+  if (cloudColorFlag) v.Io().Get_Cloud_Color_Layer_Totals();
   tag_TDDD_DATA* head = v.Alloc_TDDD_Data();
   if (!head) return nullptr;
   tag_TDDD_DATA* last = head;
-  const int cls = v.imagineVersion == 2 ? 2 : 1;
+  const int cls = v.Io().imagineVersion == 2 ? 2 : 1;
   const int64_t limit[3] = {v.tdddMaximums[cls][1], v.tdddMaximums[cls][2], v.tdddMaximums[cls][3]};
   auto over = [&](const Counts& c) { return c.points > limit[0] || c.edges > limit[1] || c.faces > limit[2]; };
   const bool grid = m->demActive != 0;

@@ -11,6 +11,7 @@
 #include "formats/scene/rwtddd.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 TRwtddd* rwtddd = nullptr;
@@ -81,9 +82,9 @@ void TRwtddd::Progress() {
 int TRwtddd::Is_It_Imagine(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!stream) return 0;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   uint8_t head[12];
-  if (v.MyFileRead(stream, head, 12, nullptr) != 12) return 0;
+  if (v.Io().MyFileRead(stream, head, 12, nullptr) != 12) return 0;
   return Get_BE32(head) == Id("FORM") && Get_BE32(head + 8) == Id("TDDD");
 }
 

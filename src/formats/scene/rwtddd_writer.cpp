@@ -11,6 +11,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -25,7 +26,7 @@ void Bytes(const float rgb[3], uint8_t out[3]) {
 
 void TRwtddd::Put(uint64_t stream, const void* bytes, int64_t n) {
   TVexaBase& v = *vexa_;
-  if ((v.lastWriteResult = v.MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
+  if ((v.lastWriteResult = v.Io().MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
 }
 void TRwtddd::Put_U16(uint64_t stream, uint32_t value) {
   uint8_t b[2];
@@ -47,7 +48,7 @@ void TRwtddd::Put_LVector(uint64_t stream, const int32_t xyz[3]) {
 
 void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
   tag_FVECTOR s{};
-  vexa_->Scale_FVector_By_OutFactor(&s, in);
+  vexa_->Io().Scale_FVector_By_OutFactor(&s, in);
   out[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
   out[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
   out[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
@@ -126,7 +127,7 @@ void TRwtddd::SetObjectDefaults(tag_TDDD_DATA* r, tag_DXF_DATA* first) {
 }
 
 void TRwtddd::SetChunkSizes(tag_TDDD_DATA* r) {
-  const int version = vexa_->imagineVersion;
+  const int version = vexa_->Io().imagineVersion;
   const bool wide = version == 2;
   const bool parent = !r->chunk && !r->colorLayer;
   const int64_t n = r->vertexCount, e = r->edgeCount, f = r->faceCount, head = wide ? 4 : 2;
@@ -157,7 +158,7 @@ void TRwtddd::WriteMainHeader(uint64_t stream, int64_t formSize, int64_t objectS
 void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first, int which) {
   TVexaBase& v = *vexa_;
   static const char* kIds[2][3] = {{"CLST", "RLST", "TLST"}, {"CLS2", "RLS2", "TLS2"}};
-  const bool wide = v.imagineVersion == 2;
+  const bool wide = v.Io().imagineVersion == 2;
   const int size = r->chunkSizes[11 + which];
   Put_ID(stream, kIds[wide][which], size);
   if (wide)
@@ -246,7 +247,7 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
 // Points, edges and faces (PNTS/PNT2, EDGE/EDG2, FACE/FAC2).
 bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  const bool wide = v.imagineVersion == 2;
+  const bool wide = v.Io().imagineVersion == 2;
   const bool grid = v.currentModel->demActive != 0;
   // Points: chunks with faces, then lines, then bare points; edges and
   // faces take their offsets from that order.
@@ -270,15 +271,15 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
       v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else if (r->colorLayer) {
       const int pen = r->colorLayer->cloudColorIndex - 1;
-      if (pen >= 0 && pen < 256 && v.cloudPenVertices[pen])
-        for (int i = 0; i < v.cloudPenFills[pen] && v.errorCount == 0; ++i) {
+      if (pen >= 0 && pen < 256 && v.Io().cloudPenVertices[pen])
+        for (int i = 0; i < v.Io().cloudPenFills[pen] && v.errorCount == 0; ++i) {
           int32_t l[3];
-          FVector_To_LVector(v.cloudPenVertices[pen][i], l);
+          FVector_To_LVector(v.Io().cloudPenVertices[pen][i], l);
           Put_LVector(stream, l);
         }
     } else {
       inOrder([&](tag_DXF_DATA* c) {
-        if (v.errorCount == 0) v.WritePoints(stream, c, 0, 0);
+        if (v.errorCount == 0) v.Io().WritePoints(stream, c, 0, 0);
       });
     }
     if (v.errorCount) return false;
@@ -355,7 +356,7 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
   v.CheckCancelAbort();
   colour("REFL", material ? material->reflectionRGB : nullptr, remembered ? ip.reflect : r->parentReflectFilter);
   colour("TRAN", material ? material->transparencyRGB : nullptr, remembered ? ip.filter : r->parentReflectFilter);
-  if (!parent && v.imagineVersion != 0) {
+  if (!parent && v.Io().imagineVersion != 0) {
     colour("SPC1", material ? material->specularRGB : nullptr, nullptr);
     v.CheckCancelAbort();
   }
@@ -368,7 +369,7 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
 // PRP1 for Imagine 2 and later; MTTR, SPEC and PRP0 before.
 void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
   TVexaBase& v = *vexa_;
-  if (v.imagineVersion != 0) {
+  if (v.Io().imagineVersion != 0) {
     uint8_t p[8] = {255, 0, 0, 0, 0, 0, 0, 0};
     if (material) {
       material->refraction = std::clamp(std::isfinite(material->refraction) ? material->refraction : 1.0f, 1.0f, 3.55f);
@@ -435,7 +436,7 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
   v.lastWriteResult = 0;
   v.errorCount = 0;
   if (!path || !*path || !head) return;
-  const int cls = v.imagineVersion == 2 ? 2 : 1;
+  const int cls = v.Io().imagineVersion == 2 ? 2 : 1;
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
     const int64_t counts[3] = {c->vertexCount, c->edgeCount, c->faceCount};

@@ -14,6 +14,7 @@
 #include "formats/scene/rwts_text.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 
@@ -78,10 +79,10 @@ bool TRwts::Cursor::Floats(float* out, int n) {
 int TRwts::Is_It_trueSpace(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!stream) return 0;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   char head[33] = {};
-  const int64_t got = v.MyFileRead(stream, head, 32, nullptr);
-  v.MyFileRewind(stream, nullptr);
+  const int64_t got = v.Io().MyFileRead(stream, head, 32, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   if (got < 18) return 0;
   return my_strnicmp(head, kBinarySignature, 18) == 0 || my_strnicmp(head, kAsciiSignature, 18) == 0;
 }

@@ -17,6 +17,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
@@ -111,7 +112,7 @@ struct TRwts::Writer {
   void Put(const std::string& bytes) {
     if (v.errorCount || bytes.empty()) return;
     // A failed write counts, so the save is reported failed and its file removed.
-    if ((v.lastWriteResult = v.MyFileWrite(stream, bytes.data(), int64_t(bytes.size()))) < 0) ++v.errorCount;
+    if ((v.lastWriteResult = v.Io().MyFileWrite(stream, bytes.data(), int64_t(bytes.size()))) < 0) ++v.errorCount;
   }
   void File_Header() {
     Put(std::string(ascii ? "Caligari V00.01ALH" : "Caligari V00.01BLH") + std::string(13, ' ') + (ascii ? "" : "\n"));
@@ -131,7 +132,7 @@ struct TRwts::Writer {
   // A position as written: scaled for output; an Active Worlds avatar stands on its y axis.
   tag_FVECTOR Out(const tag_FVECTOR& p) {
     tag_FVECTOR q{};
-    v.Scale_FVector_By_OutFactor(&q, &p);
+    v.Io().Scale_FVector_By_OutFactor(&q, &p);
     if (Upright()) {
       const double y = q.y;
       q.y = q.z, q.z = -y;
@@ -297,8 +298,8 @@ struct TRwts::Writer {
     if (ascii) b.Text("\nWorld Vertices %lld", (long long)nv); else b.I32(nv);
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Counted(c, layer)) continue;
-      if (boxes) v.aka_SetVertices_DummyLimb(c);
-      tag_FVECTORS* from = boxes ? v.dummyLimbVertexs : c->vertexs;
+      if (boxes) v.Io().aka_SetVertices_DummyLimb(c);
+      tag_FVECTORS* from = boxes ? v.Io().dummyLimbVertexs : c->vertexs;
       for (int i = 0; i < Chunk_Vertices(c); ++i) Point(b, *v.Get_Vertex(from, i));
     }
     if (ascii) b.Text("\nTexture Vertices %lld", (long long)(nt + blank)); else b.I32(nt + blank);
@@ -316,7 +317,7 @@ struct TRwts::Writer {
       const bool listed = uv && Has_UV_List(c);
       const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
       for (int i = 0; i < Chunk_Faces(c); ++i) {
-        const tag_CONNECT* f = v.Get_Connect(boxes ? v.dummyLimbFaces : c->faces, i);
+        const tag_CONNECT* f = v.Get_Connect(boxes ? v.Io().dummyLimbFaces : c->faces, i);
         const int material = oneObject ? std::max(0, int(f->surface)) : 0;
         int64_t vi[3], ti[3];
         for (int k = 0; k < 3; ++k) {
@@ -520,8 +521,8 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   w.forAW = w.avatar && v.forAW;
   w.boxes = w.avatar && v.saveAsBoundingBoxes;
   if (w.boxes) {
-    v.aka_Alloc_DummyLimb();
-    if (!v.dummyLimbVertexs) return;  // the allocation has said why
+    v.Io().aka_Alloc_DummyLimb();
+    if (!v.Io().dummyLimbVertexs) return;  // the allocation has said why
     out.Release(&TVexaBase::aka_Free_DummyLimb);
     out.Set(v.uvOut, 0);
   }

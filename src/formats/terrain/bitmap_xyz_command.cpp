@@ -2,6 +2,7 @@
 // 8-bit input map in its XYZ mode, which hands it to the XYZ writer of the
 // extrusion engine. The work area stays empty.
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -14,7 +15,7 @@ void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   errorCount = 0;
   viewAbort = 0;
   const char* remembered = inFolders[kKindPicture];
-  if (remembered[0] && MyFileExists(remembered)) my_strcpy(inputPath, sizeof inputPath, remembered);
+  if (remembered[0] && Io().MyFileExists(remembered)) my_strcpy(inputPath, sizeof inputPath, remembered);
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   my_fnsplit(inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -137,8 +138,8 @@ void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
     q[0] = rgb[2], q[1] = rgb[1], q[2] = rgb[0], q[3] = 0;
   }
   const uint64_t stream = file.Handle();
-  core.lastWriteResult = core.MyFileWrite(stream, head, sizeof head);
-  if (core.lastWriteResult >= 0) core.lastWriteResult = core.MyFileWrite(stream, pixels.data(), int64_t(pixels.size()));
+  core.lastWriteResult = core.Io().MyFileWrite(stream, head, sizeof head);
+  if (core.lastWriteResult >= 0) core.lastWriteResult = core.Io().MyFileWrite(stream, pixels.data(), int64_t(pixels.size()));
   if (core.lastWriteResult < 0) ++core.errorCount;
   file.Close();
   core.Display_OutMsg1(".");

@@ -15,6 +15,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -347,20 +348,20 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
   TKeepValues kept;
   kept.Set(v.outputType, kOutXyz);
   kept.Set(v.exportFileKind, kKindXyz);
-  const bool named = v.Get_outFileName() != 0;
+  const bool named = v.Io().Get_outFileName() != 0;
   bool complete = true;
   if (named) {
     TExportScope out(v);
     if (out.Open(v.outputPath)) {
       v.Display_OutMsg1("Writing XYZ File");
-      v.Set_vertOutFormatStr();
+      v.Io().Set_vertOutFormatStr();
       const char* gap = v.meshToDemXyzSeparator ? "\t" : " ";
       const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, wide = v.xyzNumberType != 0;
       const int axis = v.xyzAxisSystem;
       v.lastWriteResult = 0;
       for (int i = 0; i < count && complete; ++i) {
         tag_FVECTOR s = grid[i];
-        v.Scale_FVector_By_OutFactor(&s, &grid[i]);
+        v.Io().Scale_FVector_By_OutFactor(&s, &grid[i]);
         const double q[3] = {s.x, axis == 1 || axis == 2 ? s.z : s.y,
                              axis == 1 ? s.y : axis == 2 ? -s.y : s.z};
         if (binary) {
@@ -373,13 +374,13 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
               big ? Put_BE_Float(b + k * w, my_double_to_float(q[k]))
                   : Put_LE_Float(b + k * w, my_double_to_float(q[k]));
           }
-          v.lastWriteResult = v.MyFileWrite(out.Handle(), b, 3 * w);
+          v.lastWriteResult = v.Io().MyFileWrite(out.Handle(), b, 3 * w);
         } else {
           char n[3][64], line[240];
-          for (int k = 0; k < 3; ++k) v.FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, q[k]);
+          for (int k = 0; k < 3; ++k) v.Io().FormatOutFloat(n[k], sizeof n[k], v.vertOutFormatStr, q[k]);
           my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s%sY%s%sZ%s\r\n" : "%s%s%s%s%s\r\n", n[0], gap, n[1], gap,
                      n[2]);
-          v.lastWriteResult = v.MyFileWrite(out.Handle(), line, int64_t(std::strlen(line)));
+          v.lastWriteResult = v.Io().MyFileWrite(out.Handle(), line, int64_t(std::strlen(line)));
         }
         complete = v.lastWriteResult >= 0 && v.errorCount == 0;
       }

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/keep_values.h"
 
 TRwddf* rwddf = nullptr;
@@ -311,14 +312,14 @@ bool TRwddf::Leads_As_ISO8211(uint64_t handle) {
     TKeepValues kept;
     kept.Keep(leader_);
     uint8_t head[24];
-    v.MyFileRewind(handle, nullptr);
-    leads = v.MyFileRead(handle, head, 24, nullptr) == 24;
+    v.Io().MyFileRewind(handle, nullptr);
+    leads = v.Io().MyFileRead(handle, head, 24, nullptr) == 24;
     if (leads) {
       Walk in{head, 24};
       leads = Read_DDF_Leader(in);
     }
   }
-  v.MyFileRewind(handle, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
   return leads;
 }
 
@@ -330,11 +331,11 @@ int TRwddf::Is_It_ISO8211(uint64_t handle) {
   std::vector<uint8_t> bytes;
   uint8_t block[65536];
   for (;;) {
-    const int64_t got = v.MyFileRead(handle, block, sizeof block, nullptr);
+    const int64_t got = v.Io().MyFileRead(handle, block, sizeof block, nullptr);
     if (got <= 0) break;
     bytes.insert(bytes.end(), block, block + got);
   }
-  v.MyFileRewind(handle, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
   fileSize_ = int64_t(bytes.size());
   return Walks_As_ISO8211(bytes.data(), fileSize_);
 }

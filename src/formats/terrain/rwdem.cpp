@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 
@@ -114,7 +115,7 @@ void TTerrainFormatsPart::Set_DEM_Write_Step() {
 }
 
 int TTerrainFormatsPart::Ask_DEM_Write_Step() {
-  core.demSaveMode = 0;
+  core.Io().demSaveMode = 0;
   // Quiet runs never ask: they write at the step as it stands.
   if (!core.quietMode && !core.unattendedRun) core.Do_DemStepDlg();
   Set_DEM_Write_Step();
@@ -148,7 +149,7 @@ int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   if (cls == 0) text += "\nLimit for DXF POLYFACE is";
   static const char* const kLines[3] = {"\nMaximum Points:  ", "\nMaximum Edges: ", "\nMaximum Faces: "};
   for (int k = 0; k < 3; ++k)
-    if (limit[k + 1] > 0) text += std::string(kLines[k]) + core.MyFormatInteger(limit[k + 1]);
+    if (limit[k + 1] > 0) text += std::string(kLines[k]) + core.Io().MyFormatInteger(limit[k + 1]);
   text += "\nSelect a larger 'Vertex Interval'.";
   core.aka_MessageBox(text.c_str(), "Write DEM", 48);
   return 0;

@@ -12,6 +12,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -353,7 +354,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   const int64_t R = g->rows, C = g->columns, S = g->side;
   auto sample = [&](float* out) {
     uint8_t b[4];
-    if (v.MyFileRead(stream, b, s, &inBuf_) < s) return false;
+    if (v.Io().MyFileRead(stream, b, s, &inBuf_) < s) return false;
     if (binMotorola) std::reverse(b, b + s);
     if (binFloat) {
       std::memcpy(out, b, 4);
@@ -370,12 +371,12 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   const int64_t every = std::max<int64_t>(1, R / 20);
   for (int64_t l = 0; l < lines && v.errorCount == 0; ++l) {
     if (!binByColumn) {
-      v.MyFileSeek(stream, binSkipBytes + ((r0 + l) * binColumns + c0) * s, 0, &inBuf_);
+      v.Io().MyFileSeek(stream, binSkipBytes + ((r0 + l) * binColumns + c0) * s, 0, &inBuf_);
       float* row = g->heights + (binNWCorner ? R - 1 - l : l) * S;
       for (int64_t c = 0; c < C; ++c)
         if (!sample(row + c)) break;
     } else {
-      v.MyFileSeek(stream, binSkipBytes + ((c0 + l) * binRows + r0) * s, 0, &inBuf_);
+      v.Io().MyFileSeek(stream, binSkipBytes + ((c0 + l) * binRows + r0) * s, 0, &inBuf_);
       for (int64_t k = 0; k < R; ++k)
         if (!sample(g->heights + (binNWCorner ? R - 1 - k : k) * S + l)) break;
     }

@@ -11,6 +11,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -59,7 +60,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   char line[200], number[64];
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
   if (mode == 2) {
-    v.FormatOutFloat(number, sizeof number, "0.0#", g->xSpacing * double(v.demWriteStep));
+    v.Io().FormatOutFloat(number, sizeof number, "0.0#", g->xSpacing * double(v.demWriteStep));
     my_sprintf(line, sizeof line,
                "ncols %d\r\nnrows %d\r\nxllcenter %d\r\nyllcenter %d\r\ncellsize %s\r\nNODATA_value -9999\r\n",
                v.TerrainFormats().demOutColumns, v.TerrainFormats().demOutRows, g->utmX ? g->utmX : 424490,
@@ -95,7 +96,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
         continue;
       }
       if (asFloat)
-        v.FormatOutFloat(number, sizeof number, "0.0#", double(h));
+        v.Io().FormatOutFloat(number, sizeof number, "0.0#", double(h));
       else
         my_sprintf(number, sizeof number, "%d", int(Height_Int16(h)));
       const bool blank = lineEnds ? k > 0 : !first;

@@ -13,6 +13,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -44,7 +45,7 @@ void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, terrain::BE_Cursor& in, ui
       if (!in.ranShort) row[c] = float(value);
     }
     if ((r + 1) % 11 == 10) {
-      v.MyFileSeek(stream, in.position, 0, buffer);
+      v.Io().MyFileSeek(stream, in.position, 0, buffer);
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), buffer);
     }
   }
@@ -54,8 +55,8 @@ void Decode_Sanm_Rows(TVexaBase& v, tag_SANM_DATA* g, terrain::BE_Cursor& in, ui
 int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
   TVexaBase& v = *vexa_;
   uint8_t head[8];
-  v.MyFileRewind(handle, nullptr);
-  return v.MyFileRead(handle, head, 8, nullptr) == 8 && Id_Is(head, "SANM") ? 1 : 0;
+  v.Io().MyFileRewind(handle, nullptr);
+  return v.Io().MyFileRead(handle, head, 8, nullptr) == 8 && Id_Is(head, "SANM") ? 1 : 0;
 }
 
 bool TRwdem::Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
@@ -134,7 +135,7 @@ void TRwdem::Read_SANM_File(const char* path) {
         Alloc_demHeights();
         if (g->heights) {
           Decode_Sanm_Rows(v, g, data, stream, &inBuf_);
-          v.MyFileSeek(stream, data.position, 0, &inBuf_);
+          v.Io().MyFileSeek(stream, data.position, 0, &inBuf_);
           v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
         }
       }
@@ -145,7 +146,7 @@ void TRwdem::Read_SANM_File(const char* path) {
     // Every chunk, read or not, is passed over whole with its pad byte.
     in.Take(std::min(in.Left(), size + (size & 1)));
   }
-  v.MyFileSeek(stream, in.position, 0, &inBuf_);
+  v.Io().MyFileSeek(stream, in.position, 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
   if (!g->heights) {

@@ -15,6 +15,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -44,12 +45,12 @@ bool Make_Grid_Walk(TVexaBase& v, Grid_Walk* w) {
 tag_FVECTOR Grid_Scaled_Point(TVexaBase& v, const Grid_Walk& w, int64_t row, int64_t col) {
   const tag_FVECTOR p = w.Point(row, col);
   tag_FVECTOR s = p;
-  v.Scale_FVector_By_OutFactor(&s, &p);
+  v.Io().Scale_FVector_By_OutFactor(&s, &p);
   return s;
 }
 
 int64_t Grid_Direct(TVexaBase& v, uint64_t stream, const void* data, int64_t length) {
-  v.lastWriteResult = v.MyFileWrite(stream, data, length);
+  v.lastWriteResult = v.Io().MyFileWrite(stream, data, length);
   if (v.lastWriteResult < 0) ++v.errorCount;
   return v.lastWriteResult;
 }
@@ -78,14 +79,14 @@ void Rwx_Vertex_Line(TVexaBase& v, const char* x, const char* y, const char* z, 
     my_sprintf(part, sizeof part, " UV %s %s", u, w);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, part);
   }
-  if (v.rwxPrelightPending) {
-    v.rwxPrelightPending = 0;
+  if (v.Io().rwxPrelightPending) {
+    v.Io().rwxPrelightPending = 0;
     my_sprintf(part, sizeof part, " %s %s %s %s", v.noRwxSpecialChar ? "prelight" : "#! prelight",
-               v.rwxPrelightText[0], v.rwxPrelightText[1], v.rwxPrelightText[2]);
+               v.Io().rwxPrelightText[0], v.Io().rwxPrelightText[1], v.Io().rwxPrelightText[2]);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, part);
   }
   if (v.rwxVertexLabel) {
-    my_sprintf(part, sizeof part, " #%d", ++v.rwxVertexLabelCount);
+    my_sprintf(part, sizeof part, " #%d", ++v.Io().rwxVertexLabelCount);
     my_strcat(v.lineBuffer, sizeof v.lineBuffer, part);
   }
 }
@@ -101,42 +102,42 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
   const int kind = v.exportFileKind;
   const int type = v.outputType;
   auto num = [&](int slot, const char* pattern, double value) {
-    v.FormatOutFloat(numText[slot], 40, pattern, value);
+    v.Io().FormatOutFloat(numText[slot], 40, pattern, value);
     return numText[slot];
   };
   const char* vp = v.vertOutFormatStr;
   const char* tp = v.uvOutFormatStr;
   switch (kind) {
     case kKindDxf:
-      v.aka_Write_DXF_String(stream, 0, "VERTEX");
-      v.aka_Write_DXF_Name(stream, 8, v.currentModel->firstLayer ? v.currentModel->firstLayer->outName : "0");
-      v.aka_Write_DXF_Float(stream, 10, s.x);
-      v.aka_Write_DXF_Float(stream, 20, s.y);
-      v.aka_Write_DXF_Float(stream, 30, s.z);
-      v.aka_Write_DXF_Int(stream, 70, 192);
+      v.Io().aka_Write_DXF_String(stream, 0, "VERTEX");
+      v.Io().aka_Write_DXF_Name(stream, 8, v.currentModel->firstLayer ? v.currentModel->firstLayer->outName : "0");
+      v.Io().aka_Write_DXF_Float(stream, 10, s.x);
+      v.Io().aka_Write_DXF_Float(stream, 20, s.y);
+      v.Io().aka_Write_DXF_Float(stream, 30, s.z);
+      v.Io().aka_Write_DXF_Int(stream, 70, 192);
       break;
     case kKindImagine:
-      v.chunkLVector[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
-      v.chunkLVector[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
-      v.chunkLVector[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
-      v.WriteChunk_LVector(stream);
+      v.Io().chunkLVector[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
+      v.Io().chunkLVector[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
+      v.Io().chunkLVector[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
+      v.Io().WriteChunk_LVector(stream);
       break;
     case kKindLightWave:
     case kKindModo:
-      v.chunkFloat[0] = my_double_to_float(s.x);
-      v.chunkFloat[1] = my_double_to_float(s.z);
-      v.chunkFloat[2] = my_double_to_float(s.y);
-      v.WriteChunk_Float3(stream);
+      v.Io().chunkFloat[0] = my_double_to_float(s.x);
+      v.Io().chunkFloat[1] = my_double_to_float(s.z);
+      v.Io().chunkFloat[2] = my_double_to_float(s.y);
+      v.Io().WriteChunk_Float3(stream);
       break;
     case kKindVideoScape:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%.*f %.*f %.*f\n", 4, s.x, 4, s.z, 4, s.y);
       Grid_Direct_Line(v, stream);
       break;
     case kKindSculpt:
-      v.chunkLong[0] = Trunc_Int32(s.x);
-      v.chunkLong[1] = Trunc_Int32(s.y);
-      v.chunkLong[2] = Trunc_Int32(s.z);
-      v.WriteChunk_Long3(stream);
+      v.Io().chunkLong[0] = Trunc_Int32(s.x);
+      v.Io().chunkLong[1] = Trunc_Int32(s.y);
+      v.Io().chunkLong[2] = Trunc_Int32(s.z);
+      v.Io().WriteChunk_Long3(stream);
       break;
     case kKind3ds:
       if (type == kOut3dsAscii) {
@@ -144,7 +145,7 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
                    static_cast<long long>(*n), s.x, s.y, s.z);
         Grid_Direct_Line(v, stream);
       } else {
-        v.aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
+        v.Io().aka_Write_3DS_Float3(stream, my_double_to_float(s.x), my_double_to_float(s.y), my_double_to_float(s.z));
       }
       ++*n;
       break;
@@ -163,23 +164,23 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
     case kKindObj:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "v %s %s %s", num(0, vp, s.x), num(1, vp, s.z),
                  num(2, vp, v.companionSave ? s.y : -s.y));
-      v.aka_Write_WFT_Buffer(stream, 0);
+      v.Io().aka_Write_WFT_Buffer(stream, 0);
       ++*objCount;
       break;
     case kKindVrml:
     case kKindOpenInventor:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
-      if (kind == kKindVrml) v.aka_Write_VRML_Buffer(stream, v.TerrainFormats().demOutIndent, 1);
-      else v.aka_Write_Open_Inventor_Buffer(stream, v.TerrainFormats().demOutIndent);
+      if (kind == kKindVrml) v.Io().aka_Write_VRML_Buffer(stream, v.TerrainFormats().demOutIndent, 1);
+      else v.Io().aka_Write_Open_Inventor_Buffer(stream, v.TerrainFormats().demOutIndent);
       break;
     case kKindX3d:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "%s %s %s,", num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y));
-      v.aka_Write_X3D_Buffer(stream, v.TerrainFormats().demOutIndent);
+      v.Io().aka_Write_X3D_Buffer(stream, v.TerrainFormats().demOutIndent);
       break;
     case kKindPov:
       my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "<%s, %s, %s>,", num(0, vp, s.x), num(1, vp, s.z),
                  num(2, vp, s.y));
-      v.aka_Write_POV_Buffer(stream, 2);
+      v.Io().aka_Write_POV_Buffer(stream, 2);
       break;
     case kKindRealiMation: {
       uint8_t rec[12];
@@ -195,7 +196,7 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
                         num(4, tp, 1.0 - double(tv)));
       else
         Rwx_Vertex_Line(v, num(0, vp, s.x), num(1, vp, s.z), num(2, vp, -s.y), nullptr, nullptr);
-      v.aka_Write_RWX_Buffer(stream, v.TerrainFormats().demOutIndent);
+      v.Io().aka_Write_RWX_Buffer(stream, v.TerrainFormats().demOutIndent);
       break;
     case kKind3dmf:
       if (type == kOut3dmfAscii) {
@@ -203,10 +204,10 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
                    static_cast<long long>(*n));
         v.TerrainFormats().aka_Write_3DMF_Buffer(stream, v.TerrainFormats().demOutIndent);
       } else {
-        v.chunkFloat[0] = my_double_to_float(s.x);
-        v.chunkFloat[1] = my_double_to_float(s.z);
-        v.chunkFloat[2] = my_double_to_float(-s.y);
-        v.WriteChunk_Float3(stream);
+        v.Io().chunkFloat[0] = my_double_to_float(s.x);
+        v.Io().chunkFloat[1] = my_double_to_float(s.z);
+        v.Io().chunkFloat[2] = my_double_to_float(-s.y);
+        v.Io().WriteChunk_Float3(stream);
       }
       ++*n;
       break;
@@ -256,7 +257,7 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
         if (n == 0 && !v.noIndent)
           for (int i = 0; i < v.TerrainFormats().demOutIndent && i < 200 && v.errorCount == 0; ++i)
             Grid_Direct(v, stream, "  ", 2);
-        v.FormatOutFloat(numText_[2], sizeof numText_[2], v.vertOutFormatStr, s.z);
+        v.Io().FormatOutFloat(numText_[2], sizeof numText_[2], v.vertOutFormatStr, s.z);
         my_sprintf(v.lineBuffer, sizeof v.lineBuffer, " %s,", numText_[2]);
         Grid_Direct_Line(v, stream);
         if (++n == 8) {
@@ -271,7 +272,7 @@ void TRwdem::Write_Vertexs_From_DEM(uint64_t stream) {
   if (v.errorCount) return;
   if (kind == kKindObj && objCount > 0) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %lld vertices", static_cast<long long>(objCount));
-    v.aka_Write_WFT_Buffer(stream, 0);
+    v.Io().aka_Write_WFT_Buffer(stream, 0);
   }
   if (heightsOnly && n != 0) Grid_Direct(v, stream, Grid_Line_End(v), int64_t(std::strlen(Grid_Line_End(v))));
 }

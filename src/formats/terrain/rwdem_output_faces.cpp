@@ -19,6 +19,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -84,19 +85,19 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
         if (!diagonal) v.TerrainFormats().aka_Write_MA_Edge(stream, int(a), int(b));
         break;
       case kKindSculpt:
-        v.chunkLong[0] = int32_t(a);
-        v.chunkLong[1] = int32_t(b);
-        v.WriteChunk_Long2(stream);
+        v.Io().chunkLong[0] = int32_t(a);
+        v.Io().chunkLong[1] = int32_t(b);
+        v.Io().WriteChunk_Long2(stream);
         break;
       default:
         if (wide) {
-          v.chunkLong[0] = int32_t(a);
-          v.chunkLong[1] = int32_t(b);
-          v.WriteChunk_Long2(stream);
+          v.Io().chunkLong[0] = int32_t(a);
+          v.Io().chunkLong[1] = int32_t(b);
+          v.Io().WriteChunk_Long2(stream);
         } else {
-          v.chunkEdge[0] = uint16_t(a);
-          v.chunkEdge[1] = uint16_t(b);
-          v.WriteChunk_Edge(stream);
+          v.Io().chunkEdge[0] = uint16_t(a);
+          v.Io().chunkEdge[1] = uint16_t(b);
+          v.Io().WriteChunk_Edge(stream);
         }
         break;
     }
@@ -130,11 +131,11 @@ void Write_Edge_Faces_From_DEM(TVexaBase& v, const Grid_Walk& w, uint64_t stream
         const int64_t tri[2][3] = {{e.colK, e.diagonal, e.rowJ}, {e.diagonal, e.rowJ1, e.colK1}};
         for (const auto& t : tri) {
           if (v.outputType == kOutImagine2) {
-            for (int q = 0; q < 3; ++q) v.chunkLong[q] = int32_t(t[q]);
-            v.WriteChunk_Long3(stream);
+            for (int q = 0; q < 3; ++q) v.Io().chunkLong[q] = int32_t(t[q]);
+            v.Io().WriteChunk_Long3(stream);
           } else {
-            for (int q = 0; q < 3; ++q) v.chunkFace[q] = uint16_t(t[q]);
-            v.WriteChunk_Face(stream);
+            for (int q = 0; q < 3; ++q) v.Io().chunkFace[q] = uint16_t(t[q]);
+            v.Io().WriteChunk_Face(stream);
           }
           if (v.errorCount) return;
         }
@@ -217,27 +218,27 @@ class Grid_Corner_Faces {
 
 void Grid_Corner_Faces::Dxf(const Grid_Cell& q) {
   if (v_.dxfFaceEntity == 0) {
-    v_.aka_Write_DXF_String(stream_, 0, "VERTEX");
-    v_.aka_Write_DXF_Name(stream_, 8, firstLayerName_);
-    for (int i = 0; i < 3; ++i) v_.aka_Write_DXF_Float(stream_, 10 * (i + 1), 0.0);
-    v_.aka_Write_DXF_Int(stream_, 70, 128);
+    v_.Io().aka_Write_DXF_String(stream_, 0, "VERTEX");
+    v_.Io().aka_Write_DXF_Name(stream_, 8, firstLayerName_);
+    for (int i = 0; i < 3; ++i) v_.Io().aka_Write_DXF_Float(stream_, 10 * (i + 1), 0.0);
+    v_.Io().aka_Write_DXF_Int(stream_, 70, 128);
     const bool ls = v_.lightscapeFaces;
     const long long order[4] = {ls ? q.A1() : q.C1(), ls ? q.B1() : q.D1(), ls ? q.D1() : q.B1(),
                                 ls ? q.C1() : q.A1()};
-    for (int i = 0; i < 4; ++i) v_.aka_Write_DXF_Int(stream_, 71 + i, int(order[i]));
+    for (int i = 0; i < 4; ++i) v_.Io().aka_Write_DXF_Int(stream_, 71 + i, int(order[i]));
     return;
   }
   const tag_FVECTOR pA = Grid_Scaled_Point(v_, w_, q.rowA, q.colA), pB = Grid_Scaled_Point(v_, w_, q.rowA, q.colB);
   const tag_FVECTOR pC = Grid_Scaled_Point(v_, w_, q.rowC, q.colA), pD = Grid_Scaled_Point(v_, w_, q.rowC, q.colB);
-  v_.aka_Write_DXF_String(stream_, 0, "3DFACE");
-  v_.aka_Write_DXF_Name(stream_, 8, firstLayerName_);
+  v_.Io().aka_Write_DXF_String(stream_, 0, "3DFACE");
+  v_.Io().aka_Write_DXF_Name(stream_, 8, firstLayerName_);
   const tag_FVECTOR* order[4] = {&pC, &pD, &pB, &pA};
   const tag_FVECTOR* lsOrder[4] = {&pA, &pB, &pD, &pC};
   for (int i = 0; i < 4 && v_.errorCount == 0; ++i) {
     const tag_FVECTOR& p = *(v_.lightscapeFaces ? lsOrder[i] : order[i]);
-    v_.aka_Write_DXF_Float(stream_, 10 + i, p.x);
-    v_.aka_Write_DXF_Float(stream_, 20 + i, p.y);
-    v_.aka_Write_DXF_Float(stream_, 30 + i, p.z);
+    v_.Io().aka_Write_DXF_Float(stream_, 10 + i, p.x);
+    v_.Io().aka_Write_DXF_Float(stream_, 20 + i, p.y);
+    v_.Io().aka_Write_DXF_Float(stream_, 30 + i, p.z);
   }
 }
 
@@ -342,15 +343,15 @@ bool Grid_Corner_Faces::Stl_Facet(const tag_FVECTOR& p0, const tag_FVECTOR& p1, 
   if (type_ == kOutStlAscii) {
     char text[200];
     const char* pat = v_.normOutFormatStr;
-    v_.FormatOutFloat(numText_[0], 40, pat, nx);
-    v_.FormatOutFloat(numText_[1], 40, pat, nz);
-    v_.FormatOutFloat(numText_[2], 40, pat, -ny);
+    v_.Io().FormatOutFloat(numText_[0], 40, pat, nx);
+    v_.Io().FormatOutFloat(numText_[1], 40, pat, nz);
+    v_.Io().FormatOutFloat(numText_[2], 40, pat, -ny);
     my_sprintf(text, sizeof text, "facet normal %s %s %s", numText_[0], numText_[1], numText_[2]);
     if (!Stl_Line("  ", text) || !Stl_Line("    ", "outer loop")) return false;
     for (const tag_FVECTOR* p : corners) {
-      v_.FormatOutFloat(numText_[0], 40, v_.vertOutFormatStr, p->x);
-      v_.FormatOutFloat(numText_[1], 40, v_.vertOutFormatStr, p->z);
-      v_.FormatOutFloat(numText_[2], 40, v_.vertOutFormatStr, -p->y);
+      v_.Io().FormatOutFloat(numText_[0], 40, v_.vertOutFormatStr, p->x);
+      v_.Io().FormatOutFloat(numText_[1], 40, v_.vertOutFormatStr, p->z);
+      v_.Io().FormatOutFloat(numText_[2], 40, v_.vertOutFormatStr, -p->y);
       my_sprintf(text, sizeof text, "vertex %s %s %s", numText_[0], numText_[1], numText_[2]);
       if (!Stl_Line("      ", text)) return false;
     }
@@ -388,7 +389,7 @@ void Grid_Corner_Faces::Lightscape(const Grid_Cell& q) {
       p->v = w_.V(at.first);
     }
   }
-  v_.Write_LP_Entity(stream_, &pC, &pD, &pB, &pA, firstLayer_);
+  v_.Io().Write_LP_Entity(stream_, &pC, &pD, &pB, &pA, firstLayer_);
 }
 
 // XSI, COLLADA and Kerkythea: the normals pass writes one normal per cell,
@@ -448,7 +449,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
              q.C1());
       else
         Text("f %lld %lld %lld %lld", q.A1(), q.B1(), q.D1(), q.C1());
-      v_.aka_Write_WFT_Buffer(stream_, 0);
+      v_.Io().aka_Write_WFT_Buffer(stream_, 0);
       ++faces_;
       break;
     case kKindStl:
@@ -456,19 +457,19 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       break;
     case kKindVrml:
       Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
-      v_.aka_Write_VRML_Buffer(stream_, v_.TerrainFormats().demOutIndent, 1);
+      v_.Io().aka_Write_VRML_Buffer(stream_, v_.TerrainFormats().demOutIndent, 1);
       break;
     case kKindX3d:
     case kKindOpenInventor:
       Text("%lld, %lld, %lld, %lld, -1,", a, b, d, c);
-      if (kind_ == kKindX3d) v_.aka_Write_X3D_Buffer(stream_, v_.TerrainFormats().demOutIndent);
-      else v_.aka_Write_Open_Inventor_Buffer(stream_, v_.TerrainFormats().demOutIndent);
+      if (kind_ == kKindX3d) v_.Io().aka_Write_X3D_Buffer(stream_, v_.TerrainFormats().demOutIndent);
+      else v_.Io().aka_Write_Open_Inventor_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       break;
     case kKindPov:
       Text("<%lld, %lld, %lld>,", c, b, a);
-      if (v_.aka_Write_POV_Buffer(stream_, 2) < 0) break;
+      if (v_.Io().aka_Write_POV_Buffer(stream_, 2) < 0) break;
       Text("<%lld, %lld, %lld>,", c, d, b);
-      v_.aka_Write_POV_Buffer(stream_, 2);
+      v_.Io().aka_Write_POV_Buffer(stream_, 2);
       break;
     case kKindRealiMation: {
       const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
@@ -484,7 +485,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
     case kKindLightscape: Lightscape(q); break;
     case kKindRwx:
       Text("Quad %lld %lld %lld %lld", q.A1(), q.B1(), q.D1(), q.C1());
-      v_.aka_Write_RWX_Buffer(stream_, v_.TerrainFormats().demOutIndent);
+      v_.Io().aka_Write_RWX_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       break;
     case kKind3dmf:
       // A 3D Metafile lists corners the other way round from the model,
@@ -497,8 +498,8 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
         v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       } else {
         for (int64_t value : {int64_t(3), q.c, q.b, q.a, int64_t(3), q.c, q.d, q.b}) {
-          v_.chunkULong = uint32_t(value);
-          v_.WriteChunk_ULong(stream_);
+          v_.Io().chunkULong = uint32_t(value);
+          v_.Io().WriteChunk_ULong(stream_);
           if (v_.errorCount) break;
         }
       }
@@ -543,7 +544,7 @@ void Grid_Corner_Faces::Finish() {
                  "Write STL File", &Mesh_StlCoordinateWarning(v_));
   if (kind_ == kKindObj && faces_ > 0) {
     my_sprintf(v_.lineBuffer, sizeof v_.lineBuffer, "# %lld faces", static_cast<long long>(faces_));
-    v_.aka_Write_WFT_Buffer(stream_, 0);
+    v_.Io().aka_Write_WFT_Buffer(stream_, 0);
   }
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/line_ends.h"
 #include "model/mystring.h"
 
@@ -26,7 +27,7 @@ using terrain::Correct_Clip;
 // the count read.
 int64_t Read_Samples(TVexaBase& v, uint64_t stream, tag_INMEM_BUFFER* buf, std::vector<uint8_t>& bytes, int64_t n) {
   bytes.resize(size_t(n) * 2);
-  const int64_t got = v.MyFileRead(stream, bytes.data(), n * 2, buf);
+  const int64_t got = v.Io().MyFileRead(stream, bytes.data(), n * 2, buf);
   return got > 0 ? got / 2 : 0;
 }
 }  // namespace
@@ -82,7 +83,7 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   const int64_t every = std::max<int64_t>(1, g->rows / 20);
   std::vector<uint8_t> bytes;
   for (int64_t l = r0; l < r1 && v.errorCount == 0; ++l) {
-    v.MyFileSeek(stream, (l * gtopoColumns + c0) * 2, 0, &inBuf_);
+    v.Io().MyFileSeek(stream, (l * gtopoColumns + c0) * 2, 0, &inBuf_);
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, C);
     float* row = g->heights + (r1 - 1 - l) * S;
     for (int64_t c = 0; c < got; ++c) {
@@ -182,11 +183,11 @@ constexpr int64_t kPrologueLimit = 65536;
 
 int TRwdem::Is_It_MICRODEM(uint64_t handle) {
   TVexaBase& v = *vexa_;
-  v.identifyingFile = 1;
+  v.Io().identifyingFile = 1;
   char head[4096];
-  v.MyFileRewind(handle, nullptr);
-  const int64_t n = v.MyFileRead(handle, head, sizeof head, nullptr);
-  v.identifyingFile = 0;
+  v.Io().MyFileRewind(handle, nullptr);
+  const int64_t n = v.Io().MyFileRead(handle, head, sizeof head, nullptr);
+  v.Io().identifyingFile = 0;
   return n > 0 ? Microdem_Answer(head, head + n) : 0;
 }
 
@@ -230,8 +231,8 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
 
   // The text prologue: where the binary header and the samples start.
   std::vector<char> text(size_t(std::min<int64_t>(v.inputFileSize, kPrologueLimit)));
-  v.MyFileRewind(stream, &inBuf_);
-  const int64_t textSize = text.empty() ? 0 : v.MyFileRead(stream, text.data(), int64_t(text.size()), &inBuf_);
+  v.Io().MyFileRewind(stream, &inBuf_);
+  const int64_t textSize = text.empty() ? 0 : v.Io().MyFileRead(stream, text.data(), int64_t(text.size()), &inBuf_);
   int64_t headerAt = 0, samplesAt = 0;
   for (const char* p = text.data(); textSize > 0 && p < text.data() + textSize;) {
     const char* end = text.data() + textSize;
@@ -249,8 +250,8 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
 
   // The binary header; a name of negative length would point back into the text.
   uint8_t head[5 + 255 + 46] = {};
-  v.MyFileSeek(stream, headerAt, 0, &inBuf_);
-  const int64_t headSize = v.MyFileRead(stream, head, sizeof head, &inBuf_);
+  v.Io().MyFileSeek(stream, headerAt, 0, &inBuf_);
+  const int64_t headSize = v.Io().MyFileRead(stream, head, sizeof head, &inBuf_);
   const int nameLength = int(int8_t(head[4]));
   if (headSize < 5 || nameLength < 0 || headSize < 5 + nameLength + 46) {
     terrain::Refuse_Read(v, "The binary header is cut short or damaged.", kTitle);
@@ -296,7 +297,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   const int64_t S = g->side;
   std::vector<uint8_t> bytes;
   for (int64_t i = c0; i < c0 + C && v.errorCount == 0; ++i) {
-    v.MyFileSeek(stream, samplesAt + (i * microdemRows + r0) * 2, 0, &inBuf_);
+    v.Io().MyFileSeek(stream, samplesAt + (i * microdemRows + r0) * 2, 0, &inBuf_);
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, R);
     for (int64_t k = 0; k < got; ++k) {
       const int16_t s = int16_t(Get_LE16(bytes.data() + 2 * k));

@@ -12,6 +12,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -92,14 +93,14 @@ void Decode_Vista_Row(terrain::BE_Cursor& in, float* row, int64_t columns, int16
 
 int TRwdem::Is_It_VistaPro(uint64_t handle) {
   TVexaBase& v = *vexa_;
-  v.MyFileRewind(handle, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
   // The first line with any characters decides; a NUL ends a line's text.
   std::vector<char> block(65536);
   std::string text;
   int64_t count = 0;
   bool textEnded = false, afterCr = false;
   for (;;) {
-    const int64_t got = v.MyFileRead(handle, block.data(), int64_t(block.size()), nullptr);
+    const int64_t got = v.Io().MyFileRead(handle, block.data(), int64_t(block.size()), nullptr);
     if (got <= 0) break;
     for (int64_t i = 0; i < got; ++i) {
       const char ch = block[size_t(i)];
@@ -152,11 +153,11 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   for (int64_t r = 0; r < rows && v.errorCount == 0 && !in.ranShort; ++r) {
     Decode_Vista_Row(in, g->heights + r * g->side, columns, value, split, m->readPointCount);
     if ((r + 1) % 11 == 0) {
-      v.MyFileSeek(stream, in.position, 0, &inBuf_);
+      v.Io().MyFileSeek(stream, in.position, 0, &inBuf_);
       v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
     }
   }
-  v.MyFileSeek(stream, in.position, 0, &inBuf_);
+  v.Io().MyFileSeek(stream, in.position, 0, &inBuf_);
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(stream)), &inBuf_);
   file.Close();
   Finish_Grid(false, 0);

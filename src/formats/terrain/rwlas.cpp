@@ -13,6 +13,7 @@
 #include "formats/terrain/dem_palette.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 TRwlas* rwlas = nullptr;
@@ -66,8 +67,8 @@ void TRwlas::Parse_Header(const uint8_t* b, int64_t size) {
 int TRwlas::Is_It_LAS(uint64_t handle) {
   TVexaBase& v = *vexa_;
   uint8_t h[kHeaderBytes] = {};
-  v.MyFileRewind(handle, nullptr);
-  const int64_t n = v.MyFileRead(handle, h, kHeaderBytes, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
+  const int64_t n = v.Io().MyFileRead(handle, h, kHeaderBytes, nullptr);
   Parse_Header(h, std::max<int64_t>(n, 0));
   return n >= 4 && std::memcmp(h, "LASF", 4) == 0 ? 1 : 0;
 }
@@ -139,7 +140,7 @@ void TRwlas::Read_LAS_File(const char* path) {
   } catch (const std::bad_alloc&) {
     return refuse("The file could not be read: not enough memory.");
   }
-  v.MyFileSeek(stream, offset, 0, nullptr);
+  v.Io().MyFileSeek(stream, offset, 0, nullptr);
   const uint8_t* record = nullptr;
   int64_t leftInBlock = 0;
   tag_LAS_POINT p = {};
@@ -147,7 +148,7 @@ void TRwlas::Read_LAS_File(const char* path) {
   for (int i = 0; i < n; ++i, record += length, --leftInBlock) {
     if (leftInBlock == 0) {
       leftInBlock = std::min<int64_t>(perBlock, n - i);
-      if (v.MyFileRead(stream, block.data(), leftInBlock * length, nullptr) != leftInBlock * length)
+      if (v.Io().MyFileRead(stream, block.data(), leftInBlock * length, nullptr) != leftInBlock * length)
         return refuse("The file holds fewer point records than its header counts.");
       record = block.data();
     }
@@ -175,7 +176,7 @@ void TRwlas::Read_LAS_File(const char* path) {
   if (v.errorCount) return;
   file.Close();
   if (rgb) {
-    v.Find_DXF_Pen_For_Cloud_Colors(c);
+    v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
   } else {
     v.SetStatusbarText("Creating pseudo colors for point cloud.");
     v.Alloc_Cloud_Colors(c);
@@ -201,7 +202,7 @@ void TRwlas::Read_LAS_File(const char* path) {
 
 void TRwlas::Write_LAS_File(const char*, tag_DXF_DATA*) {
   TVexaBase& v = *vexa_;
-  v.Report_Write_Problem("Not currently supported.", "Writing LAS files");
+  v.Io().Report_Write_Problem("Not currently supported.", "Writing LAS files");
   // Nothing was written: the save must not look successful.
   ++v.errorCount;
 }

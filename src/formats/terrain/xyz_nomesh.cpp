@@ -12,6 +12,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/line_ends.h"
 #include "model/mystring.h"
 
@@ -231,7 +232,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   }
   if (stopped) return;
   file.Close();
-  if (rgb) v.Find_DXF_Pen_For_Cloud_Colors(c);
+  if (rgb) v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
   if (v.TerrainFormats().xyzInAxisSystem)
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);

@@ -16,6 +16,7 @@
 #include "formats/terrain/terrain_read.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/line_ends.h"
 #include "io/special_modes.h"
 #include "meshops/meshops_part.h"
@@ -51,8 +52,8 @@ void TTerrainFormatsPart::Reset_XYZ_Read_Settings() {
 int TRwdxf::Is_It_XYZ(uint64_t handle) {
   TVexaBase& v = *vexa_;
   char h[24] = {};
-  v.MyFileRewind(handle, nullptr);
-  if (v.MyFileRead(handle, h, 24, nullptr) < 22) return 0;
+  v.Io().MyFileRewind(handle, nullptr);
+  if (v.Io().MyFileRead(handle, h, 24, nullptr) < 22) return 0;
   h[23] = 0;
   char want[32];
   for (const char* kind : xyz::kKindWords)
@@ -67,8 +68,8 @@ int TRwdxf::Is_It_XYZ(uint64_t handle) {
 int TRwdxf::Is_It_GeoGratis_Canada(uint64_t handle) {
   TVexaBase& v = *vexa_;
   uint8_t h[64] = {};
-  v.MyFileRewind(handle, nullptr);
-  const int64_t n = v.MyFileRead(handle, h, sizeof h, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
+  const int64_t n = v.Io().MyFileRead(handle, h, sizeof h, nullptr);
   return n > 0 && Same(reinterpret_cast<char*>(h), First_Line(h, n), "X,Y,Z") ? 1 : 0;
 }
 
@@ -77,8 +78,8 @@ int TRwdxf::Is_It_GeoGratis_Canada(uint64_t handle) {
 int TRwdxf::Is_It_XYZ_Points(uint64_t handle) {
   TVexaBase& v = *vexa_;
   char head[4096];
-  v.MyFileRewind(handle, nullptr);
-  const int64_t n = v.MyFileRead(handle, head, sizeof head, nullptr);
+  v.Io().MyFileRewind(handle, nullptr);
+  const int64_t n = v.Io().MyFileRead(handle, head, sizeof head, nullptr);
   bool namesSeen = false;
   for (const char* p = head; p < head + n;) {
     const char* e = Line_Stop(p, head + n);
@@ -443,7 +444,7 @@ void TRwdxf::Save_XYZ_Grid_As_DXF() {
   {
     TKeepValues kept;
     kept.Set(m->dxfToDxfMode, kXyzPoints);
-    v.Do_Save_Other_Files();
+    v.Io().Do_Save_Other_Files();
   }
   // A side file that could not be written has said so; the grid is still read.
   v.errorCount = 0;

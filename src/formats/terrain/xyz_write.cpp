@@ -13,6 +13,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -61,7 +62,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
       });
   if (taken.empty()) {
     // Nothing to write is no success.
-    v.Report_Write_Problem("The model holds no visible vertex.\nNothing was written.", "Write XYZ File");
+    v.Io().Report_Write_Problem("The model holds no visible vertex.\nNothing was written.", "Write XYZ File");
     ++v.errorCount;
     return;
   }
@@ -93,7 +94,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing XYZ File");
-  v.Set_vertOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
   const bool binary = v.xyzFormat != 0, prefix = v.xyzPrefix != 0, plusRgb = v.xyzPlusRgb != 0 && !binary;
   // Per-corner face colours go to their vertices through one shared array.
   std::vector<tag_CLOUD_COLOR_RGB> cornerColours;
@@ -120,16 +121,16 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
         const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
         if (!q || q->work < 0) continue;
         tag_FVECTOR s = {};
-        v.Scale_FVector_By_OutFactor(&s, q);
+        v.Io().Scale_FVector_By_OutFactor(&s, q);
         double p[3] = {s.x, s.y, s.z};
         xyz::To_File_Axes(v.xyzAxisSystem, &p[1], &p[2]);
         if (binary) {
           if (!(ok = Write_Binary_Point(v, stream, p))) return false;
           continue;
         }
-        v.FormatOutFloat(x, sizeof x, v.vertOutFormatStr, p[0]);
-        v.FormatOutFloat(y, sizeof y, v.vertOutFormatStr, p[1]);
-        v.FormatOutFloat(z, sizeof z, v.vertOutFormatStr, p[2]);
+        v.Io().FormatOutFloat(x, sizeof x, v.vertOutFormatStr, p[0]);
+        v.Io().FormatOutFloat(y, sizeof y, v.vertOutFormatStr, p[1]);
+        v.Io().FormatOutFloat(z, sizeof z, v.vertOutFormatStr, p[2]);
         if (!plusRgb) {
           my_sprintf(line, sizeof line, prefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
         } else {
@@ -144,7 +145,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
             if (v.xyzRgbAsInteger)
               my_sprintf(channels[n], 64, "%d", my_change_float_to_256_int(rgb[n]));
             else
-              v.FormatOutFloat(channels[n], 64, v.vertOutFormatStr, double(rgb[n]));
+              v.Io().FormatOutFloat(channels[n], 64, v.vertOutFormatStr, double(rgb[n]));
           }
           my_sprintf(line, sizeof line, prefix ? "X%s Y%s Z%s R%s G%s B%s\r\n" : "%s %s %s %s %s %s\r\n", x, y, z, r, g, b);
         }
@@ -201,9 +202,9 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
         if (!Write_Binary_Point(v, stream, p)) return;
         continue;
       }
-      v.FormatOutFloat(x, sizeof x, pattern, p[0]);
-      v.FormatOutFloat(y, sizeof y, pattern, p[1]);
-      v.FormatOutFloat(z, sizeof z, pattern, p[2]);
+      v.Io().FormatOutFloat(x, sizeof x, pattern, p[0]);
+      v.Io().FormatOutFloat(y, sizeof y, pattern, p[1]);
+      v.Io().FormatOutFloat(z, sizeof z, pattern, p[2]);
       my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
       if (!Write_Xyz_Line(v, stream, line)) return;
     }

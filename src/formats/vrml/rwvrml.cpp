@@ -16,6 +16,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -49,21 +50,21 @@ int TRwvrml::Header_Version(const char* text, int64_t size) {
 int TRwvrml::Is_It_VRML(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!stream) return 0;
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   v.lastReadChar = 0;
   // The first non-empty line, as the line reader gives it.
   for (int i = 0; i < 1000 && v.lastReadChar != -1; ++i) {
     v.lineBuffer[0] = 0;
-    v.Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
+    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), nullptr);
     v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
     if (!v.lineBuffer[0]) continue;
     const int version = Header_Version(v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-    v.MyFileRewind(stream, nullptr);
+    v.Io().MyFileRewind(stream, nullptr);
     if (version < 0) return 0;
     vrmlVersion = version;
     return 1;
   }
-  v.MyFileRewind(stream, nullptr);
+  v.Io().MyFileRewind(stream, nullptr);
   return 0;
 }
 

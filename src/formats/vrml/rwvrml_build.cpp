@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "geometry/polygon_chunk.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -347,7 +348,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
         c->b = std::clamp(mesh.colors[size_t(i)][2], 0.0f, 1.0f);
         c->pen = 7;
       }
-      v_.Find_DXF_Pen_For_Cloud_Colors(chunk);
+      v_.Io().Find_DXF_Pen_For_Cloud_Colors(chunk);
     }
   }
 }

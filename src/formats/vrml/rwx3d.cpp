@@ -9,20 +9,21 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 
 TRwx3d* rwx3d = nullptr;
 
-int64_t TRwx3d::Write_Buffer(uint64_t stream, int level) { return vexa_->Write_Text_Buffer(stream, level, 1, 0); }
+int64_t TRwx3d::Write_Buffer(uint64_t stream, int level) { return vexa_->Io().Write_Text_Buffer(stream, level, 1, 0); }
 
 int64_t TRwx3d::Write_BlankLine(uint64_t stream) {
   vexa_->lineBuffer[0] = 0;
   return Write_Buffer(stream, 0);
 }
 
-int64_t TVexaBase::aka_Write_X3D_Buffer(uint64_t stream, int indent) {
+int64_t TIoPart::aka_Write_X3D_Buffer(uint64_t stream, int indent) {
   return rwx3d ? rwx3d->Write_Buffer(stream, indent) : Write_Text_Buffer(stream, indent, 1, 0);
 }
 

@@ -8,12 +8,13 @@
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/yup_scene.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 
 int64_t TRwvrml::Write_Buffer(uint64_t stream, int levels, int addLineEnd) {
-  return vexa_->Write_Text_Buffer(stream, levels, addLineEnd, 0);
+  return vexa_->Io().Write_Text_Buffer(stream, levels, addLineEnd, 0);
 }
 
 int64_t TRwvrml::Write_BlankLine(uint64_t stream) {
@@ -21,7 +22,7 @@ int64_t TRwvrml::Write_BlankLine(uint64_t stream) {
   return Write_Buffer(stream, 0, 1);
 }
 
-int64_t TVexaBase::aka_Write_VRML_Buffer(uint64_t stream, int indent, int newline) {
+int64_t TIoPart::aka_Write_VRML_Buffer(uint64_t stream, int indent, int newline) {
   return rwvrml ? rwvrml->Write_Buffer(stream, indent, newline) : Write_Text_Buffer(stream, indent, newline, 0);
 }
 

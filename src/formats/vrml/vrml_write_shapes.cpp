@@ -8,6 +8,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/yup_scene.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
@@ -388,7 +389,7 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   bool lineOpen = false;
   auto put = [&](bool end) {
     v.lineBuffer[used] = 0;
-    v.Write_Text_Buffer(stream, lineOpen ? 0 : level + 3, end ? 1 : 0, 0);
+    v.Io().Write_Text_Buffer(stream, lineOpen ? 0 : level + 3, end ? 1 : 0, 0);
     lineOpen = !end;
     used = 0;
   };

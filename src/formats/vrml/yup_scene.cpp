@@ -11,6 +11,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
@@ -32,11 +33,11 @@ void Yup_Line(TVexaBase& v, uint64_t stream, int level, const char* format, ...)
   va_start(args, format);
   std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
   va_end(args);
-  v.Write_Text_Buffer(stream, level, 1, 0);
+  v.Io().Write_Text_Buffer(stream, level, 1, 0);
 }
 
 const char* Yup_Num(TVexaBase& v, char (*slots)[40], int slot, const char* pattern, double value) {
-  v.FormatOutFloat(slots[slot], 40, pattern, value);
+  v.Io().FormatOutFloat(slots[slot], 40, pattern, value);
   return slots[slot];
 }
 
@@ -57,15 +58,15 @@ bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* f
 
 int Yup_Cloud_Colors(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool wanted) {
   if (v.currentModel->demActive || !v.savePointCloud || !v.vColorDivide || !wanted) return 0;
-  const int made = v.Setup_Cloud_Color_Output(first);
+  const int made = v.Io().Setup_Cloud_Color_Output(first);
   if (made) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
   return made;
 }
 
 void Yup_Set_Patterns(TVexaBase& v) {
-  v.Set_vertOutFormatStr();
-  v.Set_normOutFormatStr();
-  v.Set_attrOutFormatStr();
+  v.Io().Set_vertOutFormatStr();
+  v.Io().Set_normOutFormatStr();
+  v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
 }
 
@@ -270,15 +271,15 @@ void Yup_Write_Corner_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* laye
 }
 
 void Yup_Write_Face_Points(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
-  v.textIndent = level;
+  v.Io().textIndent = level;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-    if (Yup_Faces(c) && !Yup_Failed(v)) v.WritePoints(stream, c, 0, 0);
+    if (Yup_Faces(c) && !Yup_Failed(v)) v.Io().WritePoints(stream, c, 0, 0);
   });
 }
 
 void Yup_Write_Face_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
-  v.textIndent = level;
-  if (!Yup_Failed(v)) v.WriteFaces(stream, first, layer, 0, 0);
+  v.Io().textIndent = level;
+  if (!Yup_Failed(v)) v.Io().WriteFaces(stream, first, layer, 0, 0);
 }
 
 namespace {
@@ -286,7 +287,7 @@ void Vertex_Line(TVexaBase& v, uint64_t stream, const tag_FVECTOR* p, int level)
   if (!p) return;
   char n[3][40];
   tag_FVECTOR s;
-  v.Scale_FVector_By_OutFactor(&s, p);
+  v.Io().Scale_FVector_By_OutFactor(&s, p);
   const char* f = v.vertOutFormatStr;
   Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, f, s.x), Yup_Num(v, n, 1, f, s.z),
            Yup_Num(v, n, 2, f, -s.y));
@@ -298,9 +299,9 @@ void Yup_Write_Vertices(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag
   const int pen = !lines && cloudColorOutput && layer->cloudColorIndex > 0 ? layer->cloudColorIndex - 1 : -1;
   if (pen >= 0) {
     // A colour layer of a split cloud holds its points in its pen's table.
-    if (pen >= 256 || !v.cloudPenVertices[pen]) return;
-    for (int i = 0; i < v.cloudPenFills[pen] && !Yup_Failed(v); ++i)
-      Vertex_Line(v, stream, v.cloudPenVertices[pen][i], level);
+    if (pen >= 256 || !v.Io().cloudPenVertices[pen]) return;
+    for (int i = 0; i < v.Io().cloudPenFills[pen] && !Yup_Failed(v); ++i)
+      Vertex_Line(v, stream, v.Io().cloudPenVertices[pen][i], level);
     return;
   }
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
@@ -397,7 +398,7 @@ void Yup_Write_Grid_Uvs(TVexaBase& v, uint64_t stream, int level, bool fromTop) 
   int pairs = 0;
   auto put = [&] {
     my_strcpy(v.lineBuffer, sizeof v.lineBuffer, line.c_str());
-    v.Write_Text_Buffer(stream, level, 1, 0);
+    v.Io().Write_Text_Buffer(stream, level, 1, 0);
     line.clear();
     pairs = 0;
   };

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
 
@@ -93,10 +94,10 @@ void TExtensionsDialog::Form_Setup() {
   core->errorCount = 0;
   core->viewAbort = 0;
   for (int r = 0; r < kRows; ++r) {
-    openPatterns[r] = core->openPatterns[Extension_Row_Kind(r)];
-    savePatterns[r] = core->savePatterns[Extension_Row_Kind(r)];
+    openPatterns[r] = core->Io().openPatterns[Extension_Row_Kind(r)];
+    savePatterns[r] = core->Io().savePatterns[Extension_Row_Kind(r)];
   }
-  for (int a = 0; a < 2; ++a) attributePatterns[a] = core->attributePatterns[a];
+  for (int a = 0; a < 2; ++a) attributePatterns[a] = core->Io().attributePatterns[a];
   Show_Page();
   Find<TControl>("Forward")->Show();
   Find<TControl>("Backward")->Hide();
@@ -176,10 +177,10 @@ void TExtensionsDialog::BackwardClick() {
 void TExtensionsDialog::SetDefaultsClick() {
   TVexaBase* core = vexa;
   for (int r = 0; r < kRows; ++r) {
-    openPatterns[r] = core->defaultOpenPatterns[Extension_Row_Kind(r)];
-    savePatterns[r] = core->defaultSavePatterns[Extension_Row_Kind(r)];
+    openPatterns[r] = core->Io().defaultOpenPatterns[Extension_Row_Kind(r)];
+    savePatterns[r] = core->Io().defaultSavePatterns[Extension_Row_Kind(r)];
   }
-  for (int a = 0; a < 2; ++a) attributePatterns[a] = core->defaultAttributePatterns[a];
+  for (int a = 0; a < 2; ++a) attributePatterns[a] = core->Io().defaultAttributePatterns[a];
   Show_Page();
 }
 
@@ -191,17 +192,17 @@ void TExtensionsDialog::OKClick() {
     for (char& c : open)
       if (c == ',') c = ';';
     const int kind = Extension_Row_Kind(r);
-    my_strncpy(core->openPatterns[kind], sizeof core->openPatterns[kind], open.c_str(), 39);
-    core->openPatterns[kind][39] = 0;
-    my_strncpy(core->savePatterns[kind], sizeof core->savePatterns[kind], savePatterns[r].c_str(), 19);
-    core->savePatterns[kind][19] = 0;
+    my_strncpy(core->Io().openPatterns[kind], sizeof core->Io().openPatterns[kind], open.c_str(), 39);
+    core->Io().openPatterns[kind][39] = 0;
+    my_strncpy(core->Io().savePatterns[kind], sizeof core->Io().savePatterns[kind], savePatterns[r].c_str(), 19);
+    core->Io().savePatterns[kind][19] = 0;
   }
   for (int a = 0; a < 2; ++a) {
-    my_strncpy(core->attributePatterns[a], sizeof core->attributePatterns[a], attributePatterns[a].c_str(), 19);
-    core->attributePatterns[a][19] = 0;
+    my_strncpy(core->Io().attributePatterns[a], sizeof core->Io().attributePatterns[a], attributePatterns[a].c_str(), 19);
+    core->Io().attributePatterns[a][19] = 0;
   }
   // A save pattern names one extension: the first item of what was typed.
-  for (auto& pattern : core->savePatterns)
+  for (auto& pattern : core->Io().savePatterns)
     for (char stop : {';', ',', ':', ' '})
       if (char* p = std::strchr(pattern, stop)) *p = 0;
   core->ImportDlg_SetImportLabels();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "ui/ui_part.h"
 
 namespace {
@@ -74,15 +75,15 @@ void TFileTypeDisplayDialog::Form_Setup() {
   const int keptIn = core->useImportList, keptOut = core->useExportList, keptGrid = core->currentModel->demActive;
   core->useImportList = core->useExportList = 0;
   core->currentModel->demActive = 1;
-  core->Set_inTypeLabels();
-  core->Set_outTypeLabels(1);
+  core->Io().Set_inTypeLabels();
+  core->Io().Set_outTypeLabels(1);
   core->useImportList = keptIn;
   core->useExportList = keptOut;
   core->currentModel->demActive = keptGrid;
-  open.flags.assign(size_t(core->inLabelCount), 0);
-  for (int i = 0; i < core->inLabelCount; ++i) open.flags[size_t(i)] = core->inTypeShown[core->inComboTypes[i]];
-  save.flags.assign(size_t(core->outLabelCount), 0);
-  for (int i = 0; i < core->outLabelCount; ++i) save.flags[size_t(i)] = core->outTypeShown[core->outComboTypes[i]];
+  open.flags.assign(size_t(core->Io().inLabelCount), 0);
+  for (int i = 0; i < core->Io().inLabelCount; ++i) open.flags[size_t(i)] = core->Io().inTypeShown[core->Io().inComboTypes[i]];
+  save.flags.assign(size_t(core->Io().outLabelCount), 0);
+  for (int i = 0; i < core->Io().outLabelCount; ++i) save.flags[size_t(i)] = core->Io().outTypeShown[core->Io().outComboTypes[i]];
   for (Pane* p : {&open, &save}) {
     p->lastPage = p->flags.empty() ? 0 : (int(p->flags.size()) - 1) / kBoxes;
     p->page = p->first = 0;
@@ -101,7 +102,7 @@ void TFileTypeDisplayDialog::Show_Page(Pane& p) {
     TCheckBox* b = Find<TCheckBox>(Box(p.stem, slot).c_str());
     const int e = p.first + slot;
     if (e < p.end) {
-      b->SetCaption(isOpen ? core->inDisplayLabels[e] : core->outDisplayLabels[e]);
+      b->SetCaption(isOpen ? core->Io().inDisplayLabels[e] : core->Io().outDisplayLabels[e]);
       b->SetChecked(p.flags[size_t(e)] != 0);
       b->Show();
     } else {
@@ -146,8 +147,8 @@ void TFileTypeDisplayDialog::OKClick() {
   TVexaBase* core = vexa;
   Take_Page(open);
   Take_Page(save);
-  for (size_t i = 0; i < open.flags.size(); ++i) core->inTypeShown[core->inComboTypes[i]] = uint8_t(open.flags[i]);
-  for (size_t i = 0; i < save.flags.size(); ++i) core->outTypeShown[core->outComboTypes[i]] = uint8_t(save.flags[i]);
+  for (size_t i = 0; i < open.flags.size(); ++i) core->Io().inTypeShown[core->Io().inComboTypes[i]] = uint8_t(open.flags[i]);
+  for (size_t i = 0; i < save.flags.size(); ++i) core->Io().outTypeShown[core->Io().outComboTypes[i]] = uint8_t(save.flags[i]);
   SetModalResult(mrOk);
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
@@ -280,11 +281,11 @@ void TImportDialog::WMExitSizeMove() {
 void TImportDialog::SetImportLabels() {
   TVexaBase* core = vexa;
   if (core->helpMode) return;
-  core->Set_inTypeLabels();
+  core->Io().Set_inTypeLabels();
   TComboBox* combo = Find<TComboBox>("ImportCombo");
   combo->Clear();
-  for (int i = 0; i < core->inLabelCount && core->inDisplayLabels[i][0]; ++i)
-    combo->Items()->Add(core->inDisplayLabels[i]);
+  for (int i = 0; i < core->Io().inLabelCount && core->Io().inDisplayLabels[i][0]; ++i)
+    combo->Items()->Add(core->Io().inDisplayLabels[i]);
   combo->SetItemIndex(-1);
   typeIndex = -1;
   Select_Current_Type();
@@ -296,13 +297,13 @@ void TImportDialog::Select_Current_Type() {
   TVexaBase* core = vexa;
   TComboBox* combo = Find<TComboBox>("ImportCombo");
   const int type = core->inputType;
-  for (int i = 0; i < core->inLabelCount; ++i)
-    if (core->inComboTypes[i] == type && type >= 0 && type < kInputTypes && core->inTypeEnabled[type]) {
+  for (int i = 0; i < core->Io().inLabelCount; ++i)
+    if (core->Io().inComboTypes[i] == type && type >= 0 && type < kInputTypes && core->Io().inTypeEnabled[type]) {
       combo->SetItemIndex(i);
       typeIndex = i;
       return;
     }
-  core->inputType = core->inComboTypes[0];
+  core->inputType = core->Io().inComboTypes[0];
   core->Set_importFlag();
   combo->SetItemIndex(0);
   typeIndex = 0;
@@ -312,9 +313,9 @@ void TImportDialog::ImportComboChange() {
   TVexaBase* core = vexa;
   if (core->helpMode) return Set_All_Radio_Buttons();
   const int i = Find<TComboBox>("ImportCombo")->ItemIndex();
-  if (i < 0 || i >= core->inLabelCount) return;
+  if (i < 0 || i >= core->Io().inLabelCount) return;
   typeIndex = i;
-  core->inputType = core->inComboTypes[i];
+  core->inputType = core->Io().inComboTypes[i];
   core->Set_importFlag();
   // Reload then reads the file of that kind read last.
   const int kind = core->importFileKind;

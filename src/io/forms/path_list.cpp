@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "io/format_table.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -22,7 +23,7 @@ std::string Add_File_Filter(const TVexaBase& core, const int* types, int* inputT
   std::string filter;
   for (int i = 0; types[i] >= 0; ++i) {
     const tag_INPUT_ROW& row = Input_Row(types[i]);
-    const char* pattern = core.openPatterns[row.kind];
+    const char* pattern = core.Io().openPatterns[row.kind];
     if (i) filter += '|';
     filter += std::string(row.label) + " (" + pattern + ")|" + pattern;
     if (inputTypes) inputTypes[i] = row.type;

@@ -14,6 +14,7 @@
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_page_dialog.h"
@@ -307,7 +308,7 @@ void TPrefsDialog::ShowStatistics() {
       values[3] = values[5] = l->meshFaceTotal;
     }
   }
-  for (int i = 0; i < 6; ++i) Find<TEdit>(names[i])->SetText(v->MyFormatInteger(int(values[i])));
+  for (int i = 0; i < 6; ++i) Find<TEdit>(names[i])->SetText(v->Io().MyFormatInteger(int(values[i])));
   tag_LAYERDATA* ld = Edited();
   const bool hasTexture = l && ld && ld->textureName[0], hasMask = l && ld && ld->maskName[0];
   Find<TControl>("ColorDivide")->SetVisible(l && Is_Colour_Layer(v->currentModel, l));
@@ -861,8 +862,8 @@ void TPrefsDialog::LoadAttributes() {
   TVexaBase* v = vexa;
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
-  const char* imagine = v->openPatterns[kKindImagine];
-  const char* lightwave = v->openPatterns[kKindLightWave];
+  const char* imagine = v->Io().openPatterns[kKindImagine];
+  const char* lightwave = v->Io().openPatterns[kKindLightWave];
   char filter[600];
   my_sprintf(filter, sizeof filter, "Imagine (%s)|%s|LightWave (%s)|%s|All Types (*.*)|*.*", imagine, imagine,
              lightwave, lightwave);

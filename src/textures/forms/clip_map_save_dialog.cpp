@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
@@ -160,7 +161,7 @@ void TSaveClipMapObjectDialog::SaveCurrentClipMap() {
   if (std::fabs(v->clipMapObjectSize[0] - before) > 1e-6 && v->Render().clipMapTextureBitmap)
     v->Textures().SetVerts_ClipMapObject(chunk, v->Render().clipMapTextureBitmap->GetWidth(), v->Render().clipMapTextureBitmap->GetHeight());
   v->Textures().Save_ClipMapObject(chunk, current->path);
-  if (v->openWriteFailures) current = nullptr;
+  if (v->Io().openWriteFailures) current = nullptr;
 }
 
 void TSaveClipMapObjectDialog::BatchClick() {
@@ -168,7 +169,7 @@ void TSaveClipMapObjectDialog::BatchClick() {
   Hide();
   SaveCurrentClipMap();
   tag_DXF_DATA* chunk = v->currentModel->firstDXF;
-  for (tag_MY_FILE_PATH* n = current ? current->next : nullptr; n && !v->openWriteFailures; n = n->next) {
+  for (tag_MY_FILE_PATH* n = current ? current->next : nullptr; n && !v->Io().openWriteFailures; n = n->next) {
     if (v->Textures().Set_ClipMapObject(chunk, n->path)) v->Textures().Save_ClipMapObject(chunk, n->path);
     v->CheckCancelAbort();
     if (v->errorCount) break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
@@ -227,8 +228,8 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
 void TThumbnailBatchDialog::Form_Setup() {
   TVexaBase* core = vexa;
   for (const TThumbnailKindBox& k : kThumbnailKindBoxes) {
-    const std::string caption = std::string(k.caption) + " (" + core->openPatterns[k.fileKind] + ")";
-    Find<TCheckBox>(k.control)->SetCaption(core->openPatterns[k.fileKind][0] ? caption.c_str() : k.caption);
+    const std::string caption = std::string(k.caption) + " (" + core->Io().openPatterns[k.fileKind] + ")";
+    Find<TCheckBox>(k.control)->SetCaption(core->Io().openPatterns[k.fileKind][0] ? caption.c_str() : k.caption);
   }
   if (!core->Render().thumbInputPath[0]) {
     const int kind = core->importFileKind;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/animation/rwmaya.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -45,10 +46,10 @@ TEST_F(RtgTest, ContentTestFindsTheTitleAfterEmptyLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    uint64_t h = core->MyFileOpen(Write("t.rtg", c.text).c_str(), 1);
+    uint64_t h = core->Io().MyFileOpen(Write("t.rtg", c.text).c_str(), 1);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(rwmaya->Is_It_RTG(h), c.found);
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
@@ -32,10 +33,10 @@ TEST_F(DxfTest, ContentTestNeedsSectionAfterCommentsAndBlanks) {
   };
   for (const Case& c : cases) {
     std::string path = Write("t.dxf", c.text);
-    uint64_t h = core->MyFileOpen(path.c_str(), 1);
+    uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
     ASSERT_NE(h, 0u);
-    EXPECT_EQ(core->Check_If_DXF(h), c.want) << c.text;
-    core->MyFileClose(h);
+    EXPECT_EQ(core->Io().Check_If_DXF(h), c.want) << c.text;
+    core->Io().MyFileClose(h);
   }
 }
 

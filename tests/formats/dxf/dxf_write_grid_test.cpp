@@ -5,6 +5,7 @@
 #include "dxf_fixture.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/grid_fixture.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -30,12 +31,12 @@ class DxfGridTest : public GridTest {
   template <class F>
   std::string Written(F write, const char* path = nullptr) {
     const std::string out = path ? path : Out("grid.txt");
-    uint64_t h = core->MyFile_OpenWrite(out.c_str());
+    uint64_t h = core->Io().MyFile_OpenWrite(out.c_str());
     EXPECT_NE(h, 0u);
     core->lineEnd = "\n";
     core->errorCount = 0;
     write(h);
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
     return path ? "" : Slurp(out);
   }
   std::string Contours() {

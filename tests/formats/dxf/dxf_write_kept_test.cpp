@@ -8,6 +8,7 @@
 
 #include "dxf_fixture.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "tools/convert.h"
@@ -240,13 +241,13 @@ TEST_F(DxfKeptTest, MasterSaveWritesTheKeptRecordsWhateverTheOutputType) {
   ASSERT_TRUE(my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str()));
   core->quietMode = 0;
   core->unattendedRun = 1;
-  core->outNameChosen = 1;
+  core->Io().outNameChosen = 1;
   core->outputType = kOutObj;
   core->Set_exportFlag();
   testing::internal::CaptureStderr();
-  core->Do_Master_Save();
+  core->Io().Do_Master_Save();
   const std::string said = testing::internal::GetCapturedStderr();
-  core->outNameChosen = 0;
+  core->Io().outNameChosen = 0;
   EXPECT_EQ(core->errorCount, 0) << said;
   EXPECT_EQ(said.find("zero width"), std::string::npos) << said;
   EXPECT_EQ(core->outputType, kOutObj);
@@ -256,9 +257,9 @@ TEST_F(DxfKeptTest, MasterSaveWritesTheKeptRecordsWhateverTheOutputType) {
   // A drawing whose layers are all hidden has nothing to write.
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) l->display = 0;
   testing::internal::CaptureStderr();
-  core->outNameChosen = 1;
-  core->Do_Master_Save();
-  core->outNameChosen = 0;
+  core->Io().outNameChosen = 1;
+  core->Io().Do_Master_Save();
+  core->Io().outNameChosen = 0;
   EXPECT_NE(testing::internal::GetCapturedStderr().find("zero width"), std::string::npos);
   EXPECT_NE(core->errorCount, 0);
 }

@@ -8,6 +8,7 @@
 
 #include "dxf_fixture.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "tools/convert.h"
@@ -56,11 +57,11 @@ class DxfWriteTest : public DxfTest {
   template <class F>
   std::string Groups(F write) {
     const std::string path = (dir / "groups.txt").string();
-    uint64_t h = core->MyFile_OpenWrite(path.c_str());
+    uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
     EXPECT_NE(h, 0u);
     core->lineEnd = "\n";
     write(h);
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
     return Slurp(path);
   }
 };
@@ -179,7 +180,7 @@ TEST_F(DxfWriteTest, OneObjectGivesEveryLayerTheFileNameAndAColour) {
       << text;
   EXPECT_EQ(Count(text, "  0\n3DFACE\n"), 3);
   EXPECT_EQ(Count(text, "  8\n" + name + "\n 62\n"), 3 + 1);  // the faces and the line
-  EXPECT_EQ(core->dxfColorOut, 0);
+  EXPECT_EQ(core->Io().dxfColorOut, 0);
 }
 
 TEST_F(DxfWriteTest, TextGetsExtrusionGroupsOnlyWhenNotFacingUp) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "formats/lightwave/lxo_items.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"
 #include "layers/layers_part.h"
@@ -660,9 +661,9 @@ TEST_F(ModoWriteTest, AClipMapObjectWithTextureAndMask) {
   tag_DXF_LAYER* l = Clip_Layer();
   my_strcpy(l->origLD.maskName, sizeof l->origLD.maskName, "bark_mask");
   my_strcpy(l->origLD.maskExt, sizeof l->origLD.maskExt, ".png");
-  core->clipMapSaving = 1;
+  core->Io().clipMapSaving = 1;
   const std::string file = Save("clip.lxl");
-  core->clipMapSaving = 0;
+  core->Io().clipMapSaving = 0;
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file.substr(8, 4), "LXPM");
   EXPECT_EQ(Be32(file, 4), file.size() - 8);
@@ -767,7 +768,7 @@ TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
   Clip_Layer();
   const std::string texture = (dir / "bark.png").string();
   my_strcpy(core->Render().clipMapTextureFile, sizeof core->Render().clipMapTextureFile, texture.c_str());
-  core->clipMapSaving = 1;
+  core->Io().clipMapSaving = 1;
   bool odd = false, even = false;
   for (int seed = 0; seed < 32 && !(odd && even); ++seed) {
     SCOPED_TRACE(seed);
@@ -808,7 +809,7 @@ TEST_F(ModoWriteTest, APresetPreviewIsTheTextureAt250PixelsWithItsPadByte) {
   core->Render().clipMapTextureFile[0] = 0;
   file = Save("clip.lxl");
   EXPECT_EQ(Chunks_Of(file)[1].id, "VRSN");
-  core->clipMapSaving = 0;
+  core->Io().clipMapSaving = 0;
 }
 
 TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
@@ -818,7 +819,7 @@ TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
   Write_Picture(mask, 0, true);
   my_strcpy(core->Render().clipMapTextureFile, sizeof core->Render().clipMapTextureFile, texture.c_str());
   my_strcpy(core->Render().clipMapMaskFile, sizeof core->Render().clipMapMaskFile, mask.c_str());
-  core->clipMapSaving = 1;
+  core->Io().clipMapSaving = 1;
   for (int reversed = 0; reversed <= 1; ++reversed) {
     SCOPED_TRACE(reversed);
     core->clipMapMaskColor = reversed;
@@ -841,14 +842,14 @@ TEST_F(ModoWriteTest, APresetPreviewTakesTheMaskAsAlpha) {
   const std::string file = Save("clip.lxl");
   const std::string body = Chunks_Of(file)[1].body;
   EXPECT_EQ(uint8_t(body[12 + 25]), 2);  // colour type RGB
-  core->clipMapSaving = 0;
+  core->Io().clipMapSaving = 0;
   core->Render().clipMapMaskFile[0] = core->Render().clipMapTextureFile[0] = 0;
 }
 
 TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {
   const std::string path = (dir / "item.bin").string();
   for (int clip = 0; clip <= 1; ++clip) {
-    core->clipMapSaving = clip;
+    core->Io().clipMapSaving = clip;
     rwlw->Alloc_LXO_OutItems();
     for (int type = 0; type < kLxoTypeCount; ++type) {
       rwlw->Init_LXO_OutItem(type);
@@ -867,10 +868,10 @@ TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {
       for (int form = 0; form <= 1; ++form) {
         SCOPED_TRACE(testing::Message() << kLxoTypes[type].name << " form " << form << " clip " << clip);
         const int32_t counted = rwlw->Write_LXO_ITEM(0, type, r, form, 0);
-        const uint64_t h = core->MyFile_OpenWrite(path.c_str());
+        const uint64_t h = core->Io().MyFile_OpenWrite(path.c_str());
         ASSERT_NE(h, 0u);
         const int32_t written = rwlw->Write_LXO_ITEM(h, type, r, form, 1);
-        core->MyFileClose(h);
+        core->Io().MyFileClose(h);
         EXPECT_EQ(counted, written);
         EXPECT_EQ(int64_t(fs::file_size(path)), int64_t(counted));
         const bool noEntry = type == kLxoVideoStill || type == kLxoVmapTexture;
@@ -880,7 +881,7 @@ TEST_F(ModoWriteTest, CountingEqualsWritingForEveryItemType) {
     }
     rwlw->Free_LXO_OutItems();
   }
-  core->clipMapSaving = 0;
+  core->Io().clipMapSaving = 0;
   EXPECT_EQ(rwlw->Get_CHNM_ChunkSize() + 4 + 8, 4328);
 }
 

@@ -11,6 +11,7 @@
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/terrain/grid_fixture.h"
+#include "io/io_part.h"
 #include "support/checks.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(GridWriterTest, RenderWareVertexCarriesTextureCoordinatesPrelightAndLabel
     EXPECT_NE(text.find(c.first), std::string::npos) << text;
     // Only the first vertex carries the prelight; the labels count on.
     EXPECT_NE(text.find("Vertex 1.0 2.0 0 UV 0.5 1.0 #2\r\n"), std::string::npos) << text;
-    EXPECT_EQ(core->rwxPrelightPending, 0);
+    EXPECT_EQ(core->Io().rwxPrelightPending, 0);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/mesh/rwrwx.h"
+#include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/lists.h"
@@ -297,12 +298,12 @@ TEST_F(RwxWriteTest, TranslationPrecision) {
     EXPECT_LE(core->rwxPrecision, 15);
   }
   // An empty prototype name becomes the file's base name; a given one stays.
-  core->rwxProtoName[0] = 0;
+  core->Io().rwxProtoName[0] = 0;
   Out();
-  EXPECT_STREQ(core->rwxProtoName, "out");
-  my_strcpy(core->rwxProtoName, 80, "kept");
+  EXPECT_STREQ(core->Io().rwxProtoName, "out");
+  my_strcpy(core->Io().rwxProtoName, 80, "kept");
   Out();
-  EXPECT_STREQ(core->rwxProtoName, "kept");
+  EXPECT_STREQ(core->Io().rwxProtoName, "kept");
 }
 
 TEST_F(RwxWriteTest, AvatarsAsBoxes) {
@@ -330,8 +331,8 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
   EXPECT_EQ(count(out, "ProtoInstance"), 2) << out;
   EXPECT_NE(out.find("Tag 1"), std::string::npos);
   EXPECT_EQ(out.find("    Tag 1\r\n  ProtoEnd"), std::string::npos) << "prototypes carry no tag for avatars";
-  EXPECT_EQ(core->dummyLimbVertexs, nullptr);
-  EXPECT_EQ(core->dummyLimbFaces, nullptr);
+  EXPECT_EQ(core->Io().dummyLimbVertexs, nullptr);
+  EXPECT_EQ(core->Io().dummyLimbFaces, nullptr);
   // What the avatar switched for the write is back.
   EXPECT_EQ(core->rwxOutputMode, 0);
   EXPECT_EQ(core->uvOut, 1);
@@ -377,7 +378,7 @@ TEST_F(RwxWriteTest, FailedOpenRestoresOptions) {
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(core->avatarOut, 1);
   EXPECT_EQ(core->quadFace, 1);
-  EXPECT_EQ(core->dummyLimbVertexs, nullptr);
+  EXPECT_EQ(core->Io().dummyLimbVertexs, nullptr);
   EXPECT_STRNE(Mesh_SavedFileName(*core), path.c_str());
   core->saveAsBoundingBoxes = 0;
   core->avatarOut = 0;

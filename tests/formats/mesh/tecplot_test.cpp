@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "formats/mesh/rwtecplot.h"
+#include "io/io_part.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
 
@@ -176,5 +177,5 @@ TEST_F(MeshTest, TecplotCorpusFilesReadAsDeclared) {
   EXPECT_EQ(Vexa_Convert(*core, (folder + "f16-aero_zaero_fepoint.plt").c_str(), "-", 0, &totals, &error), 0)
       << error;
   EXPECT_EQ(core->inputType, 47);
-  EXPECT_NE(std::string(core->openPatterns[42]).find("*.plt"), std::string::npos);
+  EXPECT_NE(std::string(core->Io().openPatterns[42]).find("*.plt"), std::string::npos);
 }

@@ -13,6 +13,7 @@
 
 #include "formats/scene/rw3dmf.h"
 #include "io/byteorder.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "scene_fixture.h"
@@ -225,7 +226,7 @@ TEST_F(DmfTest, TextFileLayoutAndTableOfContents) {
   std::string point;
   for (double d : {7.0, 8.0, 9.0}) {
     char text[40];
-    core->FormatOutFloat(text, sizeof text, core->vertOutFormatStr, d);
+    core->Io().FormatOutFloat(text, sizeof text, core->vertOutFormatStr, d);
     point += std::string(text) + " ";
   }
   EXPECT_NE(file.find(point + "#"), std::string::npos) << point << "\n" << file;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -330,7 +331,7 @@ TEST_F(TsAvatarTest, BoundingBoxesReplaceEveryChunk) {
   Avatar_Model();
   core->saveAsBoundingBoxes = 1;
   Save(kOutTrueSpace, "boxes.cob");
-  EXPECT_EQ(core->dummyLimbVertexs, nullptr);  // freed after the write
+  EXPECT_EQ(core->Io().dummyLimbVertexs, nullptr);  // freed after the write
   Clear();
   rwts->Read_TS_File((dir / "boxes.cob").string().c_str());
   ASSERT_EQ(Layers().size(), 3u);

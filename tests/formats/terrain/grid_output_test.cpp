@@ -6,6 +6,7 @@
 
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "io/io_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -77,10 +78,10 @@ TEST_F(GridTest, EdgesRunRowByRowWithColumnEdgesAndDiagonals) {
   MakeGrid(2, 3, 1, 1, Flat);
   Step(1);
   core->exportFileKind = 4;
-  uint64_t stream = core->MyFile_OpenWrite(Out("edges.bin").c_str());
+  uint64_t stream = core->Io().MyFile_OpenWrite(Out("edges.bin").c_str());
   ASSERT_TRUE(stream);
   core->TerrainFormats().aka_Write_Edges_From_DEM(stream);
-  core->MyFileClose(stream);
+  core->Io().MyFileClose(stream);
   const std::string bytes = Slurp(Out("edges.bin"));
   ASSERT_EQ(bytes.size(), 9u * 8);
   std::vector<std::pair<int, int>> edges;
@@ -102,15 +103,15 @@ TEST_F(GridTest, VerticesAndTextureCoordinatesFollowTheSampledCells) {
   g->regionNorth = 7;
   my_strcpy(g->proxyLayer->origLD.textureName, sizeof g->proxyLayer->origLD.textureName, "rock");
   core->uvOut = 1;
-  core->Set_vertOutFormatStr();
+  core->Io().Set_vertOutFormatStr();
   core->Textures().Set_uvOutFormatStr();
   Step(2);
   core->exportFileKind = 7;
-  uint64_t stream = core->MyFile_OpenWrite(Out("v.obj").c_str());
+  uint64_t stream = core->Io().MyFile_OpenWrite(Out("v.obj").c_str());
   ASSERT_TRUE(stream);
   core->TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   core->TerrainFormats().aka_Write_UVs_From_DEM(stream);
-  core->MyFileClose(stream);
+  core->Io().MyFileClose(stream);
   EXPECT_EQ(core->errorCount, 0);
   const std::string text = Slurp(Out("v.obj"));
   // x, height, -y of output (column 1, row 0) = grid (6, 2); the last row and column 9, 7.
@@ -126,10 +127,10 @@ TEST_F(GridTest, AStaleWriteStepWritesNothingAndCountsAnError) {
   Step(1);
   g->regionEast = 1;  // the region changed after the step was settled
   core->exportFileKind = 7;
-  uint64_t stream = core->MyFile_OpenWrite(Out("v.obj").c_str());
+  uint64_t stream = core->Io().MyFile_OpenWrite(Out("v.obj").c_str());
   ASSERT_TRUE(stream);
   core->TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
-  core->MyFileClose(stream);
+  core->Io().MyFileClose(stream);
   EXPECT_EQ(Slurp(Out("v.obj")), "");
   EXPECT_EQ(core->errorCount, 1);
 }

@@ -11,6 +11,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "io/io_part.h"
 #include "model/memory.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(MeshToGridTest, NewMeshPointCloudAndTheModelKept) {
 TEST_F(MeshToGridTest, XyzFileInTheChosenForm) {
   Plane();
   core->meshToDemWriteXyz = 1;
-  core->outNameChosen = 1;
+  core->Io().outNameChosen = 1;
   my_strcpy(core->outputPath, sizeof core->outputPath, Out("g.xyz").c_str());
   core->xyzFormat = 1, core->xyzNumberType = 1, core->xyzByteOrder = 1;  // binary big-endian doubles
   Convert(0);

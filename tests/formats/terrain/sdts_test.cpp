@@ -10,6 +10,7 @@
 
 #include "formats/terrain/rwddf.h"
 #include "grid_fixture.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 
 namespace {
@@ -114,10 +115,10 @@ protected:
     return (dir / "TRANCATD.DDF").string();
   }
   int Walks(const std::string& path) {
-    const uint64_t h = core->MyFileOpen(path.c_str(), 1);
+    const uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
     if (!h) return -1;
     const int answer = rwddf->Is_It_ISO8211(h);
-    core->MyFileClose(h);
+    core->Io().MyFileClose(h);
     return answer;
   }
 };

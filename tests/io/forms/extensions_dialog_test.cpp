@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/extensions_dialog.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
@@ -44,15 +45,15 @@ TEST_F(ExtensionsDialogTest, PagesAndAttributeEdits) {
 }
 
 TEST_F(ExtensionsDialogTest, OkCleansPatternsAndDefaultsWaitForOk) {
-  std::strcpy(core->openPatterns[kKindObj], "*.obj");
+  std::strcpy(core->Io().openPatterns[kKindObj], "*.obj");
   {
     TExtensionsDialog d(nullptr);
     d.Show();
     Simulate::Click(d.Find<TSpeedButton>("SetDefaults"));
     Simulate::Click(d.Find<TSpeedButton>("Cancel"));
   }
-  EXPECT_STREQ(core->openPatterns[kKindObj], "*.obj");
-  std::strcpy(core->openPatterns[kKindObj], "*.mine");
+  EXPECT_STREQ(core->Io().openPatterns[kKindObj], "*.obj");
+  std::strcpy(core->Io().openPatterns[kKindObj], "*.mine");
   TExtensionsDialog d(nullptr);
   d.Show();
   // Row 10 is DXF, on the first page.
@@ -61,9 +62,9 @@ TEST_F(ExtensionsDialogTest, OkCleansPatternsAndDefaultsWaitForOk) {
   d.Find<TEdit>("OutPat2")->SetText("*.3ds *.prj");
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   EXPECT_EQ(d.ModalResult(), mrOk);
-  EXPECT_STREQ(core->openPatterns[kKindDxf], "*.dxf; *.dxb");
-  EXPECT_STREQ(core->savePatterns[kKindDxf], "*.dxf");
-  EXPECT_STREQ(core->savePatterns[kKind3ds], "*.3ds");
-  EXPECT_STREQ(core->openPatterns[kKindObj], "*.mine");
+  EXPECT_STREQ(core->Io().openPatterns[kKindDxf], "*.dxf; *.dxb");
+  EXPECT_STREQ(core->Io().savePatterns[kKindDxf], "*.dxf");
+  EXPECT_STREQ(core->Io().savePatterns[kKind3ds], "*.3ds");
+  EXPECT_STREQ(core->Io().openPatterns[kKindObj], "*.mine");
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/file_type_display_dialog.h"
+#include "io/io_part.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 
@@ -39,7 +40,7 @@ TEST_F(FileTypeDisplayDialogTest, PagesOfBothPanes) {
 }
 
 TEST_F(FileTypeDisplayDialogTest, ClearAllPagesThenOkStoresZeros) {
-  for (auto& f : core->inTypeShown) f = 1;
+  for (auto& f : core->Io().inTypeShown) f = 1;
   TFileTypeDisplayDialog d(nullptr);
   d.Show();
   // A click made only to ask for help changes no box.
@@ -57,7 +58,7 @@ TEST_F(FileTypeDisplayDialogTest, ClearAllPagesThenOkStoresZeros) {
   }
   Simulate::Click(d.Find<TSpeedButton>("OK"));
   int listed = 0;
-  for (size_t i = 0; i < d.open.flags.size(); ++i) listed += core->inTypeShown[core->inComboTypes[i]];
+  for (size_t i = 0; i < d.open.flags.size(); ++i) listed += core->Io().inTypeShown[core->Io().inComboTypes[i]];
   EXPECT_EQ(listed, 0);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/import_dialog.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/vcl/dialogs.h"
@@ -38,8 +39,8 @@ class ImportDialogTest : public DialogTest {
     if (Get(box)->Checked() != on) Simulate::Click(Get(box));
   }
   int Position_Of(int type) {
-    for (int i = 0; i < core->inLabelCount; ++i)
-      if (core->inComboTypes[i] == type) return i;
+    for (int i = 0; i < core->Io().inLabelCount; ++i)
+      if (core->Io().inComboTypes[i] == type) return i;
     return -1;
   }
   std::unique_ptr<TImportDialog> dlg;
@@ -147,14 +148,14 @@ TEST_F(ImportDialogTest, TypeListFollowsTheImportListAndTheLastFileOfAKind) {
   EXPECT_EQ(combo->ItemIndex(), Position_Of(kInObj));
 
   // With the import list on and the current type hidden, the first listed type takes over.
-  std::fill(std::begin(core->inTypeShown), std::end(core->inTypeShown), 0);
-  core->inTypeShown[kInStl] = core->inTypeShown[kInXgl] = 1;
+  std::fill(std::begin(core->Io().inTypeShown), std::end(core->Io().inTypeShown), 0);
+  core->Io().inTypeShown[kInStl] = core->Io().inTypeShown[kInXgl] = 1;
   ui.events.clear();
   Tick("FileTypeDisplay", true);
   EXPECT_EQ(core->useImportList, 1);
   EXPECT_EQ(combo->Items()->Count(), 2);
   EXPECT_EQ(combo->ItemIndex(), 0);
-  EXPECT_EQ(core->inputType, core->inComboTypes[0]);
+  EXPECT_EQ(core->inputType, core->Io().inComboTypes[0]);
   EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_SetImportMenuLabels"), ui.events.end());
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "io/io_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -29,7 +30,7 @@ void Store_Name(char (&setting)[80], const String& text) {
 }
 
 int Decimals_From(TForm* form, const char* box, int fallback) {
-  return TVexaBase::Clamp_Decimals(User_Integer(form->Find<TEdit>(box)->Text(), fallback), 0);
+  return TIoPart::Clamp_Decimals(User_Integer(form->Find<TEdit>(box)->Text(), fallback), 0);
 }
 
 void Show_Integer(TForm* form, const char* box, int value) {

@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -166,7 +167,7 @@ void TDxf2DxfDialog::WriteClick() {
   // The kept drawing is always saved as DXF; the user's output type stays.
   TKeepValues kept;
   kept.Set(v->outputType, kOutDxf);
-  v->Do_Save_Other_Files();
+  v->Io().Do_Save_Other_Files();
 }
 
 void TDxf2DxfDialog::ConvertClick() {
