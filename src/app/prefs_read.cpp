@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/prefs_records.h"
+#include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
 
@@ -112,7 +113,7 @@ bool TVexaBase::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* r
   // The 16.16 copies come from the file's integer settings; without them
   // there is nothing to rebuild the doubles from.
   if (!doublesSeen && flagsAccepted)
-    for (int k = 0; k < 16; ++k) *DoubleAt(k) = Imagine_Int32_To_Double(*FlagAt(kFixedCopies[k]));
+    for (int k = 0; k < 16; ++k) *DoubleAt(k) = TGeometryPart::Imagine_Int32_To_Double(*FlagAt(kFixedCopies[k]));
   if (tbLayout < 0 || tbLayout > 4) tbLayout = 0;
   ImportDlg_SetImportLabels();
   if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;

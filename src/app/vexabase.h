@@ -18,6 +18,7 @@ class TAvatarsPart;
 class TColladaPart;
 class TDxfPart;
 class TExtrudePart;
+class TGeometryPart;
 class TLayersPart;
 class TLightwavePart;
 class TRenderPart;
@@ -65,6 +66,8 @@ public:
   TDxfPart& Dxf() { return *dxfPart; }
   TExtrudePart* extrudePart = nullptr;
   TExtrudePart& Extrude() { return *extrudePart; }
+  TGeometryPart* geometryPart = nullptr;
+  TGeometryPart& Geometry() { return *geometryPart; }
   TLayersPart* layersPart = nullptr;
   TLayersPart& Layers() { return *layersPart; }
   TLightwavePart* lightwavePart = nullptr;
@@ -87,7 +90,6 @@ public:
 #include "app/vexabase_core.inc"
 #include "app/vexabase_prefs.inc"
 #include "model/vexabase_model.inc"
-#include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
 #include "meshops/vexabase_meshops.inc"
 #include "view/vexabase_view.inc"

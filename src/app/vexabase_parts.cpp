@@ -9,6 +9,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
@@ -19,6 +20,7 @@ void TVexaBase::Make_Parts() {
   colladaPart = new TColladaPart(*this);
   dxfPart = new TDxfPart(*this);
   extrudePart = new TExtrudePart(*this);
+  geometryPart = new TGeometryPart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
   renderPart = new TRenderPart(*this);
@@ -46,6 +48,8 @@ void TVexaBase::Free_Parts() {
   lightwavePart = nullptr;
   delete layersPart;
   layersPart = nullptr;
+  delete geometryPart;
+  geometryPart = nullptr;
   delete extrudePart;
   extrudePart = nullptr;
   delete dxfPart;

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
+#include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -184,7 +185,7 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   if (core.batchRotateX == 1 || core.batchRotateX == 2) {
     {
       TKeepValues kept;
-      kept.Set(core.rotateAboutOrigin, 1);
+      kept.Set(core.Geometry().rotateAboutOrigin, 1);
       core.Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
     }
     core.Set_objCenterPoint();

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
@@ -274,7 +275,7 @@ void TVexaBase::Do_Multi_Open() {
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
     Set_objPivotPoint_To_objCenterPoint();
-    Set_viewpoint();
+    Geometry().Set_viewpoint();
     ImportDlg_Hide();
     Open_View_After_Read();
   }

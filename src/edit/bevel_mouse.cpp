@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_types.h"
+#include "geometry/geometry_part.h"
 #include "model/records.h"
 
 namespace {
@@ -112,15 +113,15 @@ void TVexaBase::Add_Bevel_Edge(int x, int y) {
   const tag_VIEW_SCALE* grid = m->currentViewScale;
   if (grid && grid->snapToGrid && grid->scaleX != 0 && grid->scaleY != 0) {
     const double distance = m->currentCamera->cameraDistance;
-    const double u = (x - viewCentreX) * distance / grid->scaleX - grid->projectedGridOrigin[0];
-    const double v = (viewCentreY - y) * distance / grid->scaleY - grid->projectedGridOrigin[1];
+    const double u = (x - Geometry().viewCentreX) * distance / grid->scaleX - grid->projectedGridOrigin[0];
+    const double v = (Geometry().viewCentreY - y) * distance / grid->scaleY - grid->projectedGridOrigin[1];
     n->x = Bevel_Grid_Round(u, grid->gridSpacing) + grid->gridOrigin[0];
     n->y = Bevel_Grid_Round(v, grid->gridSpacing) + grid->gridOrigin[1];
   } else {
     // The drag scale comes with the view matrix.
-    Matrix_Calculate(0);
+    Geometry().Matrix_Calculate(0);
     tag_SVECTOR s{};
-    Matrix_Point_Multiply(p, &s, viewMatrix);
+    Geometry().Matrix_Point_Multiply(p, &s, Geometry().viewMatrix);
     n->x = p->x + (x - s.sx) * m->unitsPerPixelX;
     n->y = p->y + (s.sy - y) * m->unitsPerPixelY;
   }
@@ -146,7 +147,7 @@ void TVexaBase::Add_Bevel_Edge(int x, int y) {
   aka_Calculate_Projections();
   if (shiftHeld) {
     tag_SVECTOR s{};
-    Matrix_Point_Multiply(n, &s, viewMatrix);
+    Geometry().Matrix_Point_Multiply(n, &s, Geometry().viewMatrix);
     Find_Vertex(s.sx, s.sy, 0);
   }
   Set_First_Find_Vertex(c, index, Get_Vertex(c->vertexs, index));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ tag_DVECTOR Face_Normal(TVexaBase& v, tag_DXF_DATA* c, const tag_CONNECT* f) {
     p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? v.Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
     if (!p[k]) return tag_DVECTOR{};
   }
-  return TVexaBase::Get_DNormal(p[0], p[1], p[2]);
+  return TGeometryPart::Get_DNormal(p[0], p[1], p[2]);
 }
 
 // The corner of f at vertex `at`, or -1.
@@ -160,7 +161,7 @@ void TVexaBase::Divide_Connect_Edge() {
     if (ve.divideMode != 0) f->divideMark = g->divideMark = 1;
     for (tag_CONNECT* h : {f, g}) {
       const tag_DVECTOR n = Face_Normal(*this, c, h);
-      if (TVexaBase::Angle_Between_DVectors(&n, &N) > 90.0) Reverse_Triangle(h, c, 1, 0);
+      if (TGeometryPart::Angle_Between_DVectors(&n, &N) > 90.0) Reverse_Triangle(h, c, 1, 0);
       for (int j = 0; j < 3; ++j) {
         const int at = h->verts[j];
         int from = -1;

@@ -8,6 +8,7 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "edit/vertex_tools.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "ui/wrappers.h"
 
@@ -315,7 +316,7 @@ void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
     return;
   }
   if (reset) m->groupRotateAngles[0] = m->groupRotateAngles[1] = m->groupRotateAngles[2] = 0;
-  Matrix_Calculate(0);
+  Geometry().Matrix_Calculate(0);
   if (m->pickedVertex)
     m->groupRotateCentre[0] = m->pickedVertex->x, m->groupRotateCentre[1] = m->pickedVertex->y,
     m->groupRotateCentre[2] = m->pickedVertex->z;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/paged_at.h"
 
 namespace {
@@ -97,8 +98,8 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     ring(inner);
     ring(outer);
     for (tag_DXF_DATA* c : obstacles) ring(c);
-    Revolve_Surface_To_XY_Plane(N);
-    for (int k = 0; k < N; ++k) Set_Min_Max_LW_Data(&lws.lwData[k]);
+    Geometry().Revolve_Surface_To_XY_Plane(N);
+    for (int k = 0; k < N; ++k) Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
 
     int bridge = -1;
     for (int s = 0; s < Vi && bridge < 0 && errorCount == 0; ++s) {
@@ -109,7 +110,7 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         for (int i = 0; i + 1 < Vi; ++i) *In(i) = *In(i + 1), lws.vv[i] = lws.vv[i + 1];
         *In(Vi - 1) = first;
         lws.vv[Vi - 1] = firstAt;
-        for (int k = 0; k < Vi; ++k) Set_Min_Max_LW_Data(&lws.lwData[k]);
+        for (int k = 0; k < Vi; ++k) Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
       }
       const tag_POYNT& start = lws.vv[0];
       for (int j = 0; j < Vo && bridge < 0; ++j) {
@@ -122,8 +123,8 @@ int TVexaBase::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         lws.checkEdge.endB = &lws.vv[Vi + j];
         lws.checkPointA = 0;
         lws.checkPointB = Vi + j;
-        Set_Min_Max_LW_Check_Edge();
-        if (Check_Edge_Crossing(N) == 1 && Check_Edge_In_Polygon(N) == 0) bridge = j;
+        Geometry().Set_Min_Max_LW_Check_Edge();
+        if (Geometry().Check_Edge_Crossing(N) == 1 && Geometry().Check_Edge_In_Polygon(N) == 0) bridge = j;
       }
     }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
@@ -26,15 +27,15 @@ void TVexaBase::Start_Move_Vertex() {
   }
   m->pickState = 1;
   // The drag scale (model units per pixel) comes with the view matrix.
-  Matrix_Calculate(0);
+  Geometry().Matrix_Calculate(0);
   Vertex_Edit_Sync();
 }
 
 void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
   tag_OBJECT_DATA* m = currentModel;
   if (!worldAxes || Outline_Views(m)) return;
-  Matrix_Calculate(0);
-  const double(&M)[4][4] = viewRotationMatrix;
+  Geometry().Matrix_Calculate(0);
+  const double(&M)[4][4] = Geometry().viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
   const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];
   const double z = dx * M[0][2] + dy * M[1][2] + dz * M[2][2];

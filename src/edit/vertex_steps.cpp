@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "edit/vertex_tools.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -175,15 +176,15 @@ void TVexaBase::Rotate_Verts_DoRotation() {
   double r[4][4], rx[4][4], ry[4][4], rz[4][4], t[4][4], a[4][4], b[4][4], full[4][4];
   const double* g = m->groupRotateAngles;
   const double* k = m->groupRotateCentre;
-  Init_Set_Matrix_Rotate_X(rx, g[0], 1);
-  Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
-  Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
-  Matrix_Multiply(t, rx, rz);
-  Matrix_Multiply(r, ry, t);
-  Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
-  Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
-  Matrix_Multiply(t, r, b);
-  Matrix_Multiply(full, a, t);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, g[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
+  TGeometryPart::Matrix_Multiply(t, rx, rz);
+  TGeometryPart::Matrix_Multiply(r, ry, t);
+  TGeometryPart::Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
+  TGeometryPart::Matrix_Multiply(t, r, b);
+  TGeometryPart::Matrix_Multiply(full, a, t);
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];

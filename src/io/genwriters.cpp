@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
 #include "io/iotypes.h"
@@ -179,9 +180,9 @@ bool TVexaBase::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const
 
   switch (kind) {
     case kKindImagine:
-      chunkLVector[0] = Double_To_Imagine_Int32(s.x);
-      chunkLVector[1] = Double_To_Imagine_Int32(s.y);
-      chunkLVector[2] = Double_To_Imagine_Int32(s.z);
+      chunkLVector[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
+      chunkLVector[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
+      chunkLVector[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
       WriteChunk_LVector(stream);
       break;
     case kKindLightWave:

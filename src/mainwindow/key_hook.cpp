@@ -2,6 +2,7 @@
 // flags, the editing tools' shortcut keys and the keypad camera steps.
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
@@ -60,16 +61,16 @@ void TVexaBase::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const double step = (zoomSpeed >= 1 && zoomSpeed <= 5 ? kSteps[zoomSpeed] : kSteps[0]) * sign;
     if (c) {
       // Along the view: into view space, forward, and back.
-      Matrix_Calculate(0);
+      Geometry().Matrix_Calculate(0);
       tag_SVECTOR p = {};
       p.x = c->viewPoint[0], p.y = c->viewPoint[1], p.z = c->viewPoint[2];
-      Matrix_SPoint_Multiply(&p, viewMatrix);
+      Geometry().Matrix_SPoint_Multiply(&p, Geometry().viewMatrix);
       tag_SVECTOR q = {};
       q.x = p.tx, q.y = p.ty + step * c->homeDistance, q.z = p.tz;
-      Reverse_Matrix_Calculate();
-      Matrix_SPoint_Multiply(&q, reverseViewMatrix);
+      Geometry().Reverse_Matrix_Calculate();
+      Geometry().Matrix_SPoint_Multiply(&q, Geometry().reverseViewMatrix);
       c->viewPoint[0] = q.tx, c->viewPoint[1] = q.ty, c->viewPoint[2] = q.tz;
-      Set_viewpoint();
+      Geometry().Set_viewpoint();
     }
   }
   Render_View();

@@ -7,6 +7,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/picks.h"
@@ -255,7 +256,7 @@ void TVexaBase::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
 void TVexaBase::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
   tag_VIEW_CAMERA* c = currentModel->currentCamera;
   if (!c) return;
-  Set_viewpoint();
+  Geometry().Set_viewpoint();
   Render().MainForm_OGL_GetMatrices();
   if (c->cameraType == kCameraMain) {
     tag_SVECTOR before = {}, now = {};

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 void TVexaBase::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
   if (!boundaryVertexCount || !boundaryEdgeCount) return;
@@ -121,7 +122,7 @@ void TVexaBase::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA*
       g->edges[0] = vq, g->edges[1] = k + E, g->edges[2] = d;
     }
   }
-  Remove_Duplicates(solid, 0, 0);
+  Geometry().Remove_Duplicates(solid, 0, 0);
   Align_Surfaces(solid, 0, 0);
   SetStatusbarText(nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -66,13 +67,13 @@ void TVexaBase::Remove_Orphan_Polygons() {
         f->work = 0;
         for (int e : f->edges) f->work += Uses(this, c, e) == 1;
         if (f->work >= 2) {
-          Mark_As_Bad_Face(f, c->faces, c->faceCount);
+          Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
           ++here;
         }
       }
       if (!here) return;
       removed += here;
-      Remove_Duplicates(c, 0, 1);
+      Geometry().Remove_Duplicates(c, 0, 1);
       if (c->layer) c->layer->listDirty = 1;
     });
   if (removed) {
@@ -150,7 +151,7 @@ void TVexaBase::Fix_Simple_Holes() {
     {
       TKeepValues kept;
       kept.Keep(errorCount);
-      Remove_Duplicates(c, 0, 1);
+      Geometry().Remove_Duplicates(c, 0, 1);
     }
     if (c->layer) c->layer->listDirty = 1;
   });

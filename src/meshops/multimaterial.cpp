@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 bool Has_Vertices(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs; }
@@ -234,7 +235,7 @@ void TVexaBase::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   if (t.anyMesh && errorCount == 0) {
     if (tag_DXF_DATA* mesh = Allocate_Merged(*this, firstLayer, kMesh, t.meshV, t.meshE, t.meshF, t)) {
       Merge_Chunks_Of_Kind(*this, firstChunk, mesh, kMesh);
-      if (errorCount == 0) Remove_Duplicates(mesh, 0, 0);
+      if (errorCount == 0) Geometry().Remove_Duplicates(mesh, 0, 0);
       // Writers that pair quads skip faces not marked as lone or first halves;
       // the sums of chunks classified differently must not hide any face.
       if (errorCount == 0) Check_Quad_Count(mesh);
@@ -244,7 +245,7 @@ void TVexaBase::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   if (t.anyLines && errorCount == 0) {
     if (tag_DXF_DATA* lines = Allocate_Merged(*this, firstLayer, kLines, t.lineV, t.lineE, 0, t)) {
       Merge_Chunks_Of_Kind(*this, firstChunk, lines, kLines);
-      if (errorCount == 0) Remove_Duplicates(lines, 0, 0);
+      if (errorCount == 0) Geometry().Remove_Duplicates(lines, 0, 0);
     }
   }
   if (t.anyCloud && errorCount == 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/progmesh.h"
 #include "meshops/reduced_draw.h"
 #include "model/mystring.h"
@@ -330,7 +331,7 @@ void TVexaBase::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       ++w;
     }
     if (!saveCopy) c->faceCount = kept;
-    Remove_Duplicates(c, 0, 0);
+    Geometry().Remove_Duplicates(c, 0, 0);
   }
   Calculate_dwgDXF_Min_Max();
   Set_objCenterPoint();

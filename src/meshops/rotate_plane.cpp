@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 constexpr double kAxisSnap = 1e-4;
@@ -16,7 +17,7 @@ constexpr int kSense = 0;
 // out = a * b for the 4 x 4 matrices of the geometry library.
 void Times(double out[4][4], const double a[4][4], const double b[4][4]) {
   double r[4][4];
-  TVexaBase::Matrix_Multiply(r, a, b);
+  TGeometryPart::Matrix_Multiply(r, a, b);
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) out[i][j] = r[i][j];
 }
@@ -38,17 +39,17 @@ void Transform(TVexaBase* core, tag_DXF_DATA* c, const double M[4][4], bool snap
 void TVexaBase::Forward_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_POYNT angles) {
   if (!dxf) return;
   double M[4][4], T[4][4];
-  Matrix_Init(M);
+  TGeometryPart::Matrix_Init(M);
   // Moved to the origin, turned about Z, then X, then Y, and moved back.
-  Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
+  TGeometryPart::Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_Z(T, angles.z, kSense);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(T, angles.z, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_X(T, angles.x, kSense);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(T, angles.x, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_Y(T, angles.y, kSense);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(T, angles.y, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
+  TGeometryPart::Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
   Transform(this, dxf, M, false);
 }
@@ -74,15 +75,15 @@ void TVexaBase::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_D
   }
   *angles = {ax * 180 / std::numbers::pi, ay * 180 / std::numbers::pi, 0};
   double M[4][4], T[4][4];
-  Matrix_Init(M);
+  TGeometryPart::Matrix_Init(M);
   // Moved to the origin, turned about Y, then X, and moved back.
-  Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
+  TGeometryPart::Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_Y(T, angles->y, kSense);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(T, angles->y, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Rotate_X(T, angles->x, kSense);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(T, angles->x, kSense);
   Times(M, T, M);
-  Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
+  TGeometryPart::Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
   Transform(this, dxf, M, true);
 }

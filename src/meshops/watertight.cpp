@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
@@ -55,7 +56,7 @@ void TVexaBase::Create_pfData_Edges() {
     }
     // A side without an edge would name edge 0 and count as a use of it.
     if (degenerate) {
-      Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       continue;
     }
     for (int s = 0; s < 3; ++s) {

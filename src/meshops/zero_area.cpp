@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "model/upcalls.h"
 
@@ -39,7 +40,7 @@ int TVexaBase::Remove_Triangles_With_Zero_Area() {
         whole = whole && v[k];
       }
       if (!whole || Coincide(v[0], v[1]) || Coincide(v[0], v[2]) || Coincide(v[1], v[2])) continue;
-      if (!(Get_Triangle_Area(v[0], v[1], v[2]) < threshold)) continue;
+      if (!(TGeometryPart::Get_Triangle_Area(v[0], v[1], v[2]) < threshold)) continue;
       const double a = Distance(v[1], v[0]), b = Distance(v[2], v[1]), cc = Distance(v[0], v[2]);
       if (a < b && a < cc)
         Move_Onto(v[2], b < cc ? v[1] : v[0]);
@@ -53,7 +54,7 @@ int TVexaBase::Remove_Triangles_With_Zero_Area() {
     }
     if (!here) return;
     total += here;
-    Remove_Duplicates(c, 0, 1);
+    Geometry().Remove_Duplicates(c, 0, 1);
   });
   std::snprintf(msgText, sizeof msgText, "Triangles Removed: %d", total);
   aka_MessageBox(msgText, "No Area Triangles", 0);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "platform/vcl/screen.h"
 #include "ui/wrappers.h"
@@ -451,7 +452,7 @@ void TVexaBase::RotateDlg_DoRotation(double angle) {
   if (axis < 0 || axis > 2) return;
   if (!world) {
     double& a = currentModel->groupRotateAngles[axis];
-    a = Check_Angle(a + angle);
+    a = TGeometryPart::Check_Angle(a + angle);
   } else if (angle != 0) {
     double d[3] = {0, 0, 0};
     d[axis] = angle;

@@ -1,6 +1,7 @@
 // Camera moves of the core: the zoom with its speed table and automatic
 // speed change, the roaming distance limits, pans, and the rotation and zoom
 // drags that the main window starts and feeds.
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "view/viewbase.h"
 
@@ -57,7 +58,7 @@ void TVexaBase::DoZoom(int mode) {
       zoomSpeed = 5;
       if (m->toolMode == 11 || m->toolMode == 12) c->rotateX = 90.0;
       Set_objPivotPoint_To_objCenterPoint();
-      Set_viewpoint();
+      Geometry().Set_viewpoint();
     }
   } else if (mode == kZoomHome) {
     c->cameraDistance = c->homeDistance;
@@ -120,7 +121,7 @@ void TVexaBase::Soft_Find_ObjPivotPoint(int x, int y) {
       objectPivotSet || m->toolMode == 11)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
-  aka_Soft_Camera_Pan_PivotPoint(x - viewCentreX, y - viewCentreY);
+  aka_Soft_Camera_Pan_PivotPoint(x - Geometry().viewCentreX, y - Geometry().viewCentreY);
   Render_View();
 }
 

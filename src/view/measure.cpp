@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "ui/wrappers.h"
@@ -184,11 +185,11 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
         outside = (xs[k][0] < lo[k] && xs[k][1] < lo[k] && xs[k][2] < lo[k]) ||
                   (xs[k][0] > hi[k] && xs[k][1] > hi[k] && xs[k][2] > hi[k]);
       if (outside) continue;
-      const tag_DVECTOR n = Get_DNormal(A, B, C);
+      const tag_DVECTOR n = TGeometryPart::Get_DNormal(A, B, C);
       const tag_POYNT a = Poynt(A), b = Poynt(B), cc = Poynt(C);
       tag_POYNT P{};
       double t = 0;
-      if (plane_line_intersection(&S, &E, &a, &n, &P, &t) != 0) continue;
+      if (TGeometryPart::plane_line_intersection(&S, &E, &a, &n, &P, &t) != 0) continue;
       auto same = [](const tag_POYNT& p, const tag_POYNT& q) {
         return std::fabs(p.x - q.x) < 1e-12 && std::fabs(p.y - q.y) < 1e-12 && std::fabs(p.z - q.z) < 1e-12;
       };
@@ -197,12 +198,12 @@ int TVexaBase::Get_OGL_Mesh_Obstruction_Point() {
       if (!(t > 0.0 && t < 1.0)) continue;
       tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);
       tag_PLANE_EQ pe{};
-      Get_Plane_Equation(&sa, &sb, &sc, &pe);
+      TGeometryPart::Get_Plane_Equation(&sa, &sb, &sc, &pe);
       if (pe.a == 0 && pe.b == 0 && pe.c == 0) continue;
       if (!(std::fabs(pe.a * P.x + pe.b * P.y + pe.c * P.z + pe.d) < 0.01)) continue;
-      if (Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) continue;
+      if (TGeometryPart::Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) continue;
       tag_DVECTOR dp = {P.x - S.x, P.y - S.y, P.z - S.z};
-      const double D = Length_DVector(&dp);
+      const double D = TGeometryPart::Length_DVector(&dp);
       if (!(D > 0 && D > m->measureDisplay.obstructionSkipDistance && D < length)) continue;
       if (found && !(D < ml.obstructionDistance)) continue;
       found = true;
@@ -274,32 +275,32 @@ int TVexaBase::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
   tag_PLANE_EQ pe{};
   if (A && B && C) {
     tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);
-    Get_Plane_Equation(&sa, &sb, &sc, &pe);
+    TGeometryPart::Get_Plane_Equation(&sa, &sb, &sc, &pe);
   }
   if (A && B && C && (pe.a != 0 || pe.b != 0 || pe.c != 0)) {
-    const tag_DVECTOR n = Get_DNormal(A, B, C);
+    const tag_DVECTOR n = TGeometryPart::Get_DNormal(A, B, C);
     const tag_POYNT a = Poynt(A), b = Poynt(B), cc = Poynt(C), hit = Poynt(m->pickPoint);
     const tag_POYNT lines[2][2] = {{Poynt(m->pickRayPoint), hit}, {hit, {hit.x + n.x, hit.y + n.y, hit.z + n.z}}};
     for (const auto& line : lines) {
       tag_POYNT P{};
       double t = 0;
-      if (plane_line_intersection(&line[0], &line[1], &a, &n, &P, &t) != 0) continue;
+      if (TGeometryPart::plane_line_intersection(&line[0], &line[1], &a, &n, &P, &t) != 0) continue;
       if (!(std::fabs(pe.a * P.x + pe.b * P.y + pe.c * P.z + pe.d) < 0.01)) continue;
       tag_POYNT best = P;
-      if (Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) {
+      if (TGeometryPart::Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) {
         // Outside: the nearest foot on an edge, or corner.
         double bestDistance = -1;
         const tag_POYNT* ends[3][2] = {{&a, &b}, {&b, &cc}, {&cc, &a}};
         for (const auto& e : ends) {
           tag_POYNT foot{};
           double d = 0, u = 0;
-          if (Distance_From_Point_To_Line(&P, e[0], e[1], &foot, &d, &u) && u >= 0 && u <= 1 &&
+          if (TGeometryPart::Distance_From_Point_To_Line(&P, e[0], e[1], &foot, &d, &u) && u >= 0 && u <= 1 &&
               (bestDistance < 0 || d < bestDistance))
             best = foot, bestDistance = d;
         }
         for (const tag_POYNT* corner : {&a, &b, &cc}) {
           tag_DVECTOR dv = {P.x - corner->x, P.y - corner->y, P.z - corner->z};
-          const double d = Length_DVector(&dv);
+          const double d = TGeometryPart::Length_DVector(&dv);
           if (bestDistance < 0 || d < bestDistance) best = *corner, bestDistance = d;
         }
       }

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -56,16 +57,16 @@ int TVexaBase::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
   }
   // The ordinary camera: the eye lies D back along the viewing axis, turned back by the angles.
   const double* p = c->viewPoint;
-  Init_Set_Matrix_Translate(firstTranslateMatrix, -p[0], -p[1], -p[2]);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, -c->rotateZ, 1);
-  Init_Set_Matrix_Rotate_X(rotateXMatrix, -c->rotateX, 1);
-  Init_Set_Matrix_Rotate_Y(rotateYMatrix, -c->rotateY, 1);
-  Init_Set_Matrix_Translate(secondTranslateMatrix, p[0], p[1], p[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(Geometry().firstTranslateMatrix, -p[0], -p[1], -p[2]);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(Geometry().rotateZMatrix, -c->rotateZ, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(Geometry().rotateXMatrix, -c->rotateX, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(Geometry().rotateYMatrix, -c->rotateY, 1);
+  TGeometryPart::Init_Set_Matrix_Translate(Geometry().secondTranslateMatrix, p[0], p[1], p[2]);
   double m[4][4];
-  Matrix_Init(m);
-  for (const auto* step : {&firstTranslateMatrix, &rotateZMatrix, &rotateXMatrix, &rotateYMatrix,
-                           &secondTranslateMatrix})
-    Matrix_Multiply(m, *step, m);
+  TGeometryPart::Matrix_Init(m);
+  for (const auto* step : {&Geometry().firstTranslateMatrix, &Geometry().rotateZMatrix, &Geometry().rotateXMatrix,
+                           &Geometry().rotateYMatrix, &Geometry().secondTranslateMatrix})
+    TGeometryPart::Matrix_Multiply(m, *step, m);
   double back[3] = {p[0], p[1] - c->cameraDistance, p[2]}, e[3];
   Apply(m, back, e);
   *eye = Poynt_Of(e);
@@ -96,8 +97,8 @@ int TVexaBase::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
   camera->minDistance = 0.001 * length;
 
   tag_DVECTOR heading = {d[0], d[1], 0.0}, north = {0.0, 1.0, 0.0};
-  Unit_DVector(&heading);
-  double a = Angle_Between_DVectors(&heading, &north);
+  TGeometryPart::Unit_DVector(&heading);
+  double a = TGeometryPart::Angle_Between_DVectors(&heading, &north);
   if (heading.x > 0) a = -a;
   const double ahead[3] = {0, 1, 0}, right[3] = {1, 0, 0}, left[3] = {-1, 0, 0};
   std::memcpy(camera->aheadVector, ahead, sizeof ahead);
@@ -123,12 +124,12 @@ void TVexaBase::Rotate_Roaming_Direction_Vectors(tag_VIEW_CAMERA* camera, double
 void TVexaBase::Rotate_Roaming_Eye_Center(tag_VIEW_CAMERA* camera, double angle) {
   if (!currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
   const double* e = camera->roamEye;
-  Init_Set_Matrix_Translate(firstTranslateMatrix, -e[0], -e[1], -e[2]);
-  Init_Set_Matrix_Rotate_Z(rotateZMatrix, angle, 1);
-  Init_Set_Matrix_Translate(secondTranslateMatrix, e[0], e[1], e[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(Geometry().firstTranslateMatrix, -e[0], -e[1], -e[2]);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(Geometry().rotateZMatrix, angle, 1);
+  TGeometryPart::Init_Set_Matrix_Translate(Geometry().secondTranslateMatrix, e[0], e[1], e[2]);
   double m[4][4];
-  Matrix_Multiply(m, rotateZMatrix, firstTranslateMatrix);
-  Matrix_Multiply(m, secondTranslateMatrix, m);
+  TGeometryPart::Matrix_Multiply(m, Geometry().rotateZMatrix, Geometry().firstTranslateMatrix);
+  TGeometryPart::Matrix_Multiply(m, Geometry().secondTranslateMatrix, m);
   Apply(m, camera->roamCenter, camera->roamCenter);
   Apply(m, camera->viewPoint, camera->viewPoint);
 }
@@ -250,7 +251,7 @@ int TVexaBase::Set_Camera_Viewpoint(double x, double y, double z) {
   tag_VIEW_CAMERA* c = m->currentCamera;
   double* target = c->cameraType == kCameraRoaming ? c->roamCenter : c->pivotPoint;
   target[0] = x, target[1] = y, target[2] = z;
-  Set_viewpoint();
+  Geometry().Set_viewpoint();
   if (m->demActive == 0)
     Draw_Mesh();
   else if (m->demActive == 1)

@@ -2,6 +2,7 @@
 // scan and depth buffers, the three palettes, opening, resizing and closing
 // the view, and clearing and copying the pictures.
 #include "view/viewbase.h"
+#include "geometry/geometry_part.h"
 
 #include <algorithm>
 #include <cstring>
@@ -219,19 +220,19 @@ void TViewBase::Open_Viewer() {
   v->MainForm_Get_Canvas_Bitmap();
   if (m->toolMode == 0) m->drawDXF = m->firstDXF;
   if (yBuffer) {
-    v->viewWidth = v->viewAreaWidth;
+    v->Geometry().viewWidth = v->viewAreaWidth;
     v->viewHeight = v->viewAreaHeight;
     v->viewLeft = v->viewTop = 0;
-    v->viewRight = v->viewWidth - 1;
+    v->viewRight = v->Geometry().viewWidth - 1;
     v->viewBottom = v->viewHeight - 1;
     v->clipLeft = v->viewLeft + 1;
     v->clipTop = v->viewTop + 1;
-    v->clipRight = v->viewRight - 1;
-    v->clipBottom = v->viewBottom - 1;
+    v->Geometry().clipRight = v->viewRight - 1;
+    v->Geometry().clipBottom = v->viewBottom - 1;
     v->viewSpanX = v->viewRight - v->viewLeft + 1;
     v->viewSpanY = v->viewBottom - v->viewTop + 1;
-    v->viewCentreX = (v->viewLeft + v->viewRight) / 2;
-    v->viewCentreY = (v->viewTop + v->viewBottom) / 2;
+    v->Geometry().viewCentreX = (v->viewLeft + v->viewRight) / 2;
+    v->Geometry().viewCentreY = (v->viewTop + v->viewBottom) / 2;
     for (tag_VIEW_SCALE& s : m->viewScales) s.scaleX = s.scaleY = 1.0;
     if (m->demActive) {
       v->aka_Get_demViewSize_N_M();

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "model/records.h"
@@ -548,7 +549,7 @@ void TExtrudeDialog::CancelClick() {
   if (v.errorCount == 0) {
     v.Calculate_dwgDXF_Min_Max();
     v.Set_objCenterPoint();
-    v.Set_viewpoint();
+    v.Geometry().Set_viewpoint();
     v.SetQuadFaceBlockFlag();
   }
   v.currentModel->displayListsDirty = 1;

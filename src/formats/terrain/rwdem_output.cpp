@@ -15,6 +15,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -116,9 +117,9 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       v.aka_Write_DXF_Int(stream, 70, 192);
       break;
     case kKindImagine:
-      v.chunkLVector[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
-      v.chunkLVector[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
-      v.chunkLVector[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
+      v.chunkLVector[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
+      v.chunkLVector[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
+      v.chunkLVector[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
       v.WriteChunk_LVector(stream);
       break;
     case kKindLightWave:
