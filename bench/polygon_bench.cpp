@@ -16,6 +16,7 @@
 #include "app/vexabase.h"
 #include "bench_convert.h"
 #include "bench_scratch.h"
+#include "geometry/geometry_part.h"
 #include "tests/geometry/ring_shapes.h"
 
 namespace {
@@ -73,7 +74,7 @@ void BM_Ring(benchmark::State& state) {
     polygon.pointCount = n;
     polygon.sharedPoints = 1;
     state.ResumeTiming();
-    core.Examine_LW_Surface(&polygon, 0);
+    core.Geometry().Examine_LW_Surface(&polygon, 0);
     state.PauseTiming();
     faces = m->runFaceCount;
     for (int i = 0; i < n; ++i) corners[size_t(i)] = uint32_t(i);

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BM_WeldSoup(benchmark::State& state) {
     state.PauseTiming();
     tag_DXF_DATA* chunk = Make_Soup(core, side);
     state.ResumeTiming();
-    core->Remove_Duplicates(chunk, 0, 1);
+    core->Geometry().Remove_Duplicates(chunk, 0, 1);
     state.PauseTiming();
     vertices = chunk->vertexCount;
     faces = chunk->faceCount;

@@ -9,6 +9,7 @@
 
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
+#include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/io_part.h"
 #include "materials/materials_part.h"
@@ -115,7 +116,7 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   // The 16.16 copies come from the file's integer settings; without them
   // there is nothing to rebuild the doubles from.
   if (!doublesSeen && flagsAccepted)
-    for (int k = 0; k < 16; ++k) *core.DoubleAt(k) = core.Imagine_Int32_To_Double(*core.FlagAt(kFixedCopies[k]));
+    for (int k = 0; k < 16; ++k) *core.DoubleAt(k) = core.Geometry().Imagine_Int32_To_Double(*core.FlagAt(kFixedCopies[k]));
   if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
   core.ImportDlg_SetImportLabels();
   if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;

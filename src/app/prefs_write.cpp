@@ -5,6 +5,7 @@
 
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -125,7 +126,7 @@ void Write_Prefs_Patterns_And_Folders(TVexaBase& v, TPrefsOut& o) {
 // The integer and double settings and the scales, angles and centre.
 void Write_Prefs_Settings_And_Scales(TVexaBase& v, TPrefsOut& o) {
   // Older readers without "DBLS" take these 16.16 copies.
-  for (int k = 0; k < 16; ++k) *v.FlagAt(kFixedCopiesOut[k]) = TVexaBase::Double_To_Imagine_Int32(*v.DoubleAt(k));
+  for (int k = 0; k < 16; ++k) *v.FlagAt(kFixedCopiesOut[k]) = TGeometryPart::Double_To_Imagine_Int32(*v.DoubleAt(k));
   size_t at = o.Begin(Prefs_Id("FLGS"));
   o.I32(TVexaBase::kFlagCount);
   for (int i = 0; i < TVexaBase::kFlagCount; ++i) o.I32(*v.FlagAt(i));

@@ -20,6 +20,7 @@ class TColladaPart;
 class TDxfPart;
 class TEditPart;
 class TExtrudePart;
+class TGeometryPart;
 class TIoPart;
 class TLayersPart;
 class TLightwavePart;
@@ -76,6 +77,9 @@ public:
   TEditPart& Edit() { return *editPart; }
   TExtrudePart* extrudePart = nullptr;
   TExtrudePart& Extrude() { return *extrudePart; }
+  TGeometryPart* geometryPart = nullptr;
+  TGeometryPart& Geometry() { return *geometryPart; }
+  const TGeometryPart& Geometry() const { return *geometryPart; }
   TIoPart* ioPart = nullptr;
   TIoPart& Io() { return *ioPart; }
   const TIoPart& Io() const { return *ioPart; }
@@ -115,7 +119,6 @@ public:
 
 #include "app/vexabase_core.inc"
 #include "model/vexabase_model.inc"
-#include "geometry/vexabase_geometry.inc"
 #include "io/vexabase_io.inc"
 #include "view/vexabase_view.inc"
 #include "edit/vexabase_edit.inc"

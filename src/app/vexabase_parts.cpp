@@ -11,6 +11,7 @@
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/scene/scene_part.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
@@ -28,6 +29,7 @@ void TVexaBase::Make_Parts() {
   dxfPart = new TDxfPart(*this);
   editPart = new TEditPart(*this);
   extrudePart = new TExtrudePart(*this);
+  geometryPart = new TGeometryPart(*this);
   ioPart = new TIoPart(*this);
   layersPart = new TLayersPart(*this);
   lightwavePart = new TLightwavePart(*this);
@@ -76,6 +78,8 @@ void TVexaBase::Free_Parts() {
   layersPart = nullptr;
   delete ioPart;
   ioPart = nullptr;
+  delete geometryPart;
+  geometryPart = nullptr;
   delete extrudePart;
   extrudePart = nullptr;
   delete editPart;

@@ -14,6 +14,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "mainwindow/mainwindow_part.h"
@@ -32,7 +33,7 @@ bool Av_Frame_Valid(TVexaBase& v) {
 
 tag_QUAT Av_Quat_Of(const double angles[3]) {
   const tag_EULERANGLES e{angles[0], angles[1], angles[2]};
-  return TVexaBase::EulerAngles_To_Quaternion(4, &e);
+  return TGeometryPart::EulerAngles_To_Quaternion(4, &e);
 }
 
 // A key's quaternion for interpolation: a record whose turn was never
@@ -47,12 +48,12 @@ void Av_Slerp_Into(tag_QUAT* qPrev, const double aPrev[3], tag_QUAT* qNext, cons
                    double outAngles[3], tag_QUAT* outQuat) {
   Av_Key_Quat(qPrev, aPrev);
   Av_Key_Quat(qNext, aNext);
-  TVexaBase::Check_Before_Slerp(qPrev, qNext);
+  TGeometryPart::Check_Before_Slerp(qPrev, qNext);
   tag_QUAT q{};
-  TVexaBase::Slerp_Quaternion(qPrev, qNext, t, &q);
+  TGeometryPart::Slerp_Quaternion(qPrev, qNext, t, &q);
   double m[4][4];
-  TVexaBase::Quaternion_To_Matrix(&q, m);
-  const tag_EULERANGLES e = TVexaBase::ZXY_Matrix_To_EulerAngles(m);
+  TGeometryPart::Quaternion_To_Matrix(&q, m);
+  const tag_EULERANGLES e = TGeometryPart::ZXY_Matrix_To_EulerAngles(m);
   outAngles[0] = e.x, outAngles[1] = e.y, outAngles[2] = e.z;
   *outQuat = q;
 }
@@ -64,18 +65,18 @@ double Av_Fraction(int at, int prev, int next) {
 // T(j + shift) · RY · RX · RZ · T(-j) with the stored angles.
 void Av_Joint_Transform(const double angles[3], const double j[3], const double* shift, double out[4][4]) {
   double step[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(out, -j[0], -j[1], -j[2]);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(step, angles[2], 0);
-  TVexaBase::Matrix_Multiply(out, step, out);
-  TVexaBase::Init_Set_Matrix_Rotate_X(step, angles[0], 0);
-  TVexaBase::Matrix_Multiply(out, step, out);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(step, angles[1], 0);
-  TVexaBase::Matrix_Multiply(out, step, out);
+  TGeometryPart::Init_Set_Matrix_Translate(out, -j[0], -j[1], -j[2]);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(step, angles[2], 0);
+  TGeometryPart::Matrix_Multiply(out, step, out);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(step, angles[0], 0);
+  TGeometryPart::Matrix_Multiply(out, step, out);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(step, angles[1], 0);
+  TGeometryPart::Matrix_Multiply(out, step, out);
   double back[3] = {j[0], j[1], j[2]};
   if (shift)
     for (int k = 0; k < 3; ++k) back[k] += shift[k];
-  TVexaBase::Init_Set_Matrix_Translate(step, back[0], back[1], back[2]);
-  TVexaBase::Matrix_Multiply(out, step, out);
+  TGeometryPart::Init_Set_Matrix_Translate(step, back[0], back[1], back[2]);
+  TGeometryPart::Matrix_Multiply(out, step, out);
 }
 
 // The field triple of a stage channel: key flag, previous and next.
@@ -170,7 +171,7 @@ void Av_Rotate_Nodes(TVexaBase& v, bool withFacing) {
   const int c = Av_Anim_Of(v).currentFrame;
   const tag_AV_ACTION* a = Av_Action(v, c);
   double facing[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(facing, 0, 0, 0);
+  TGeometryPart::Init_Set_Matrix_Translate(facing, 0, 0, 0);
   TLayerTreeNode* first = t->GetFirstNode();
   if (withFacing && first && first->data) Av_Joint_Transform(a->facing, first->data->jointValues, nullptr, facing);
   // Each part's own joint transform first; the walk to the root needs them all.
@@ -184,13 +185,13 @@ void Av_Rotate_Nodes(TVexaBase& v, bool withFacing) {
   });
   Av_For_Tree_Layers(v, [&](TLayerTreeNode* n) {
     double w[4][4], step[4][4];
-    TVexaBase::Init_Set_Matrix_Translate(w, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(w, 0, 0, 0);
     for (TLayerTreeNode* p = n; p; p = p->parent) {
       if (!p->data) continue;
       std::memcpy(step, own[p->data].data(), sizeof step);
-      TVexaBase::Matrix_Multiply(w, step, w);
+      TGeometryPart::Matrix_Multiply(w, step, w);
     }
-    TVexaBase::Matrix_Multiply(n->data->jointMatrix, facing, w);
+    TGeometryPart::Matrix_Multiply(n->data->jointMatrix, facing, w);
   });
   m->displayListsDirty = 1;
   v.View().aka_Init_FastProjections();
@@ -252,7 +253,7 @@ void Av_Set_Keyframe_Pointers(TVexaBase& v, int equalise) {
 
 void Av_Set_Shown_Rotation(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double shown) {
   if (!layer || axis < 0 || axis > 2) return;
-  Av_Anim_Of(v).working[layer].rotation[axis] = TVexaBase::Check_Angle(-shown);
+  Av_Anim_Of(v).working[layer].rotation[axis] = TGeometryPart::Check_Angle(-shown);
 }
 
 void Av_Rotate_Joint_Change(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double delta, bool rotate) {
@@ -445,7 +446,7 @@ void Av_Set_Stage_Value(TVexaBase& v, int which, double value, bool add) {
 void Av_Set_Facing(TVexaBase& v, int axis, double value, bool add) {
   tag_AV_ACTION* a = Av_Action(v, Av_Anim_Of(v).currentFrame);
   if (!a || axis < 0 || axis > 2) return;
-  a->facing[axis] = TVexaBase::Check_Angle(add ? a->facing[axis] + value : value);
+  a->facing[axis] = TGeometryPart::Check_Angle(add ? a->facing[axis] + value : value);
   a->facingQuat = Av_Quat_Of(a->facing);
   Av_Rotate_Nodes(v, true);
   Av_Set_Stage_Inbetween(v, Av_Anim_Of(v).currentFrame);
@@ -749,5 +750,5 @@ void Av_Set_Ghost_Frame(TVexaBase& v, int frame, int direction) {
   Av_Move_Frame_Rotations(v);
   Av_Rotate_Nodes(v, true);
   if (const tag_AV_ACTION* a = Av_Action(v, s.currentFrame)) Av_Stage_To_View(v, *a);
-  v.Matrix_Calculate(0);
+  v.Geometry().Matrix_Calculate(0);
 }

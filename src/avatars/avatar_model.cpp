@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/names.h"
@@ -250,12 +251,12 @@ void Av_Move_Parts(TVexaBase& v) {
   for (TLayerTreeNode* node = t->GetFirstNode(); node; node = t->GetNext(node)) {
     if (!node->data) continue;
     double w[4][4], step[4][4];
-    TVexaBase::Init_Set_Matrix_Translate(w, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(w, 0, 0, 0);
     for (TLayerTreeNode* n = node; n; n = n->parent) {
       auto it = n->data ? moves.find(n->data) : moves.end();
       if (it == moves.end()) continue;
-      TVexaBase::Init_Set_Matrix_Translate(step, it->second[0], it->second[1], it->second[2]);
-      TVexaBase::Matrix_Multiply(w, step, w);
+      TGeometryPart::Init_Set_Matrix_Translate(step, it->second[0], it->second[1], it->second[2]);
+      TGeometryPart::Matrix_Multiply(w, step, w);
     }
     std::memcpy(node->data->jointMatrix, w, sizeof w);
   }
@@ -270,13 +271,13 @@ void Av_Use_Joint_Matrix_To_Change_Verts(TVexaBase& v) {
       tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
       if (!p) break;
       tag_SVECTOR s{p->x, p->y, p->z, 0, 0, 0, 0, 0};
-      TVexaBase::Transform_SVector(&s, c->layer->jointMatrix);
+      TGeometryPart::Transform_SVector(&s, c->layer->jointMatrix);
       p->x = s.tx, p->y = s.ty, p->z = s.tz;
     }
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     tag_SVECTOR s{l->jointValues[0], l->jointValues[1], l->jointValues[2], 0, 0, 0, 0, 0};
-    TVexaBase::Transform_SVector(&s, l->jointMatrix);
+    TGeometryPart::Transform_SVector(&s, l->jointMatrix);
     l->jointValues[0] = s.tx, l->jointValues[1] = s.ty, l->jointValues[2] = s.tz;
   }
   v.SetBoundingBoxAllLayers(m->firstDXF);
@@ -286,8 +287,8 @@ void Av_Use_Joint_Matrix_To_Change_Verts(TVexaBase& v) {
 void Av_Bake_Moves(TVexaBase& v) {
   Av_Use_Joint_Matrix_To_Change_Verts(v);
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
-    TVexaBase::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
-    TVexaBase::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
     Av_State(v).moves.erase(l);
   }
 }

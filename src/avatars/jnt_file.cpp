@@ -15,6 +15,7 @@
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "geometry/geometry_part.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -69,7 +70,7 @@ struct TJntReader {
     tag_AV_FRAME& f = static_cast<tag_AV_FRAME*>(l->avFrames)[frame];
     for (int c = 0; c < 3; ++c) f.rotation[c] = r[c];
     const tag_EULERANGLES e{r[0], r[1], r[2]};
-    f.rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    f.rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
   }
 
   void Positions(uint64_t size) {
@@ -153,7 +154,7 @@ struct TJntReader {
         a.facingKey = 1;
         std::memcpy(a.facing, d, sizeof d);
         const tag_EULERANGLES e{d[0], d[1], d[2]};
-        a.facingQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+        a.facingQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
       }
     }
   }

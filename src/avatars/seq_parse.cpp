@@ -8,6 +8,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
+#include "geometry/geometry_part.h"
 #include "io/be_cursor.h"
 #include "model/mystring.h"
 
@@ -74,7 +75,7 @@ int TRwseq::Read_AW_SEQ_File() {
       joint.keyFrames[k] = Seq_Atoi(t[0]);
       if (n >= 5) {
         const tag_QUAT axisAngle{my_atof_d(t[1]), my_atof_d(t[2]), my_atof_d(t[3]), my_atof_d(t[4])};
-        joint.keyRotations[k] = TVexaBase::AxisAngle_To_Quaternion(&axisAngle);
+        joint.keyRotations[k] = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
       }
       float* to[3] = {joint.keyTranslationX, joint.keyTranslationY, joint.keyTranslationZ};
       for (int c = 0; c < 3; ++c)

@@ -11,6 +11,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
+#include "geometry/geometry_part.h"
 #include "io/read_budget.h"
 #include "io/small_file.h"
 #include "model/mystring.h"
@@ -24,10 +25,10 @@ tag_AV_FRAME* Seq_Frames(tag_DXF_LAYER* l) { return static_cast<tag_AV_FRAME*>(l
 // The avatar's angles (x, y, z in degrees) of a file rotation; the text
 // form turns the other way about x and y.
 tag_EULERANGLES Seq_To_Avatar_Angles(tag_QUAT q, bool text) {
-  TVexaBase::Normalize_Quaternion(&q);  // zero or not unit: no rotation, or its true one
+  TGeometryPart::Normalize_Quaternion(&q);  // zero or not unit: no rotation, or its true one
   double m[4][4];
-  TVexaBase::Quaternion_To_Matrix(&q, m);
-  tag_EULERANGLES e = TVexaBase::YXZ_Matrix_To_EulerAngles(m);
+  TGeometryPart::Quaternion_To_Matrix(&q, m);
+  tag_EULERANGLES e = TGeometryPart::YXZ_Matrix_To_EulerAngles(m);
   if (text) e.x = -e.x, e.y = -e.y;
   return {e.x, e.z, e.y};
 }
@@ -35,7 +36,7 @@ tag_EULERANGLES Seq_To_Avatar_Angles(tag_QUAT q, bool text) {
 void Seq_Set_Rotation(tag_AV_FRAME& f, const tag_QUAT& q, bool text) {
   const tag_EULERANGLES e = Seq_To_Avatar_Angles(q, text);
   f.rotation[0] = e.x, f.rotation[1] = e.y, f.rotation[2] = e.z;
-  f.rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+  f.rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
 }
 
 tag_DXF_LAYER* Seq_Joint_Layer(TVexaBase& v, const tag_SEQ_JOINT& j) {
@@ -175,7 +176,7 @@ bool TRwseq::Place_Keys() {
       const tag_EULERANGLES e = Seq_To_Avatar_Angles(s.stageFacing, false);
       a.facingKey = 1;
       a.facing[0] = e.x, a.facing[1] = e.y, a.facing[2] = e.z;
-      a.facingQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+      a.facingQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
     }
   }
   // Joint by joint, each key once, the first key of a frame winning: later
@@ -229,11 +230,11 @@ void TRwseq::Fill_Between_Keys() {
         if (!stack[i].jointKey) continue;
         const double t = double(i - prev) / double(k - prev);
         tag_QUAT to = fr[k].rotationQuat;
-        TVexaBase::Check_Before_Slerp(&fr[prev].rotationQuat, &to);
-        TVexaBase::Slerp_Quaternion(&fr[prev].rotationQuat, &to, t, &fr[i].rotationQuat);
+        TGeometryPart::Check_Before_Slerp(&fr[prev].rotationQuat, &to);
+        TGeometryPart::Slerp_Quaternion(&fr[prev].rotationQuat, &to, t, &fr[i].rotationQuat);
         double mx[4][4];
-        TVexaBase::Quaternion_To_Matrix(&fr[i].rotationQuat, mx);
-        const tag_EULERANGLES e = TVexaBase::ZXY_Matrix_To_EulerAngles(mx);
+        TGeometryPart::Quaternion_To_Matrix(&fr[i].rotationQuat, mx);
+        const tag_EULERANGLES e = TGeometryPart::ZXY_Matrix_To_EulerAngles(mx);
         fr[i].rotation[0] = e.x, fr[i].rotation[1] = e.y, fr[i].rotation[2] = e.z;
         for (int c = 0; c < 3; ++c)
           fr[i].translation[c] = fr[prev].translation[c] + (fr[k].translation[c] - fr[prev].translation[c]) * t;

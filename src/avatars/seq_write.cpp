@@ -13,6 +13,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
@@ -33,8 +34,8 @@ tag_QUAT Seq_File_Quat(const double r[3], bool text) {
   tag_EULERANGLES e{r[0], r[2], r[1]};
   if (text) e.x = -e.x, e.y = -e.y;
   double m[4][4];
-  TVexaBase::EulerAngles_To_YXZ_Matrix(&e, m);
-  return TVexaBase::Matrix_To_Quaternion(m);
+  TGeometryPart::EulerAngles_To_YXZ_Matrix(&e, m);
+  return TGeometryPart::Matrix_To_Quaternion(m);
 }
 
 void Seq_Put_U16(std::string& out, uint32_t v) { out += char(uint8_t(v >> 8)), out += char(uint8_t(v)); }
@@ -84,7 +85,7 @@ void TRwseq::Write_Joint_Keyframes(std::string& out, const tag_DXF_LAYER* layer)
       for (double c : {q.w, q.x, q.y, q.z}) Seq_Put_F32(out, c);
       continue;
     }
-    tag_QUAT axis = TVexaBase::Quaternion_To_AxisAngle(&q);
+    tag_QUAT axis = TGeometryPart::Quaternion_To_AxisAngle(&q);
     if (axis.w == 0) axis.x = 1, axis.y = 0, axis.z = 0;
     double u, w, vv;
     if (layer->origLD.avTag == 1) {

@@ -14,6 +14,7 @@
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -187,7 +188,7 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   if (core.batchRotateX == 1 || core.batchRotateX == 2) {
     {
       TKeepValues kept;
-      kept.Set(core.rotateAboutOrigin, 1);
+      kept.Set(core.Geometry().rotateAboutOrigin, 1);
       core.Edit().Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
     }
     core.Set_objCenterPoint();

@@ -1,6 +1,7 @@
 // The Camera menu: pivot, centring, zoom and rotation speed, local axes.
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/io_part.h"
 #include "mainwindow/mainwindow_part.h"
@@ -20,13 +21,13 @@ bool C3(const tag_OBJECT_DATA* m) { return m->currentCamera && m->currentCamera-
 void Soft_Camera_CenterX_Z(TVexaBase& c, int axis) {
   tag_OBJECT_DATA* m = c.currentModel;
   if (!C2(m) || !m->currentCamera) return;
-  c.Matrix_Calculate(0);
+  c.Geometry().Matrix_Calculate(0);
   tag_SVECTOR centre{}, pivot{};
   centre.x = m->modelCentre[0], centre.y = m->modelCentre[1], centre.z = m->modelCentre[2];
   const double* p = m->currentCamera->pivotPoint;
   pivot.x = p[0], pivot.y = p[1], pivot.z = p[2];
-  c.Matrix_SPoint_Multiply(&centre, c.viewMatrix);
-  c.Matrix_SPoint_Multiply(&pivot, c.viewMatrix);
+  c.Geometry().Matrix_SPoint_Multiply(&centre, c.Geometry().viewMatrix);
+  c.Geometry().Matrix_SPoint_Multiply(&pivot, c.Geometry().viewMatrix);
   if (axis == 0)
     c.View().aka_Soft_Camera_Pan_PivotPoint(centre.sx - pivot.sx, 0);
   else
@@ -37,7 +38,7 @@ void Center(TVexaBase& c, int axis) {
   tag_OBJECT_DATA* m = c.currentModel;
   if (!C1(c) || !C3(m) || !C2(m)) return;
   const int k = axis == 0 ? 0 : 2;
-  if (c.rotateAboutOrigin)
+  if (c.Geometry().rotateAboutOrigin)
     m->currentCamera->viewPoint[k] = c.Ui().moveOrigin[k];
   else if (m->toolMode == 11)
     m->currentCamera->viewPoint[k] = 0.0;
@@ -64,7 +65,7 @@ void TVexaBase::Cm_Camera_Center_Pivot() {
   for (int i = 0; i < 3; ++i) m->currentCamera->pivotPoint[i] = m->modelCentre[i];
   // The OpenGL side also corrects the distance so that the picture stays put.
   if (m->openGLViewShown) MainWindow().MainForm_OGL_Set_ObjPivotPoint(old);
-  Set_viewpoint();
+  Geometry().Set_viewpoint();
   if (m->demActive == 0)
     Draw_Mesh();
   else if (m->demActive == 1)

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -276,7 +277,7 @@ void TVexaBase::Do_Multi_Open() {
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
     Set_objPivotPoint_To_objCenterPoint();
-    Set_viewpoint();
+    Geometry().Set_viewpoint();
     ImportDlg_Hide();
     Open_View_After_Read();
   }

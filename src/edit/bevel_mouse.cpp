@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/edit_types.h"
+#include "geometry/geometry_part.h"
 #include "model/records.h"
 #include "view/view_part.h"
 
@@ -114,15 +115,15 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
   const tag_VIEW_SCALE* grid = m->currentViewScale;
   if (grid && grid->snapToGrid && grid->scaleX != 0 && grid->scaleY != 0) {
     const double distance = m->currentCamera->cameraDistance;
-    const double u = (x - core.viewCentreX) * distance / grid->scaleX - grid->projectedGridOrigin[0];
-    const double v = (core.viewCentreY - y) * distance / grid->scaleY - grid->projectedGridOrigin[1];
+    const double u = (x - core.Geometry().viewCentreX) * distance / grid->scaleX - grid->projectedGridOrigin[0];
+    const double v = (core.Geometry().viewCentreY - y) * distance / grid->scaleY - grid->projectedGridOrigin[1];
     n->x = Bevel_Grid_Round(u, grid->gridSpacing) + grid->gridOrigin[0];
     n->y = Bevel_Grid_Round(v, grid->gridSpacing) + grid->gridOrigin[1];
   } else {
     // The drag scale comes with the view matrix.
-    core.Matrix_Calculate(0);
+    core.Geometry().Matrix_Calculate(0);
     tag_SVECTOR s{};
-    core.Matrix_Point_Multiply(p, &s, core.viewMatrix);
+    core.Geometry().Matrix_Point_Multiply(p, &s, core.Geometry().viewMatrix);
     n->x = p->x + (x - s.sx) * m->unitsPerPixelX;
     n->y = p->y + (s.sy - y) * m->unitsPerPixelY;
   }
@@ -148,7 +149,7 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
   aka_Calculate_Projections();
   if (core.shiftHeld) {
     tag_SVECTOR s{};
-    core.Matrix_Point_Multiply(n, &s, core.viewMatrix);
+    core.Geometry().Matrix_Point_Multiply(n, &s, core.Geometry().viewMatrix);
     Find_Vertex(s.sx, s.sy, 0);
   }
   core.Edit().Set_First_Find_Vertex(c, index, core.Get_Vertex(c->vertexs, index));

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "view/view_part.h"
 
@@ -32,7 +33,7 @@ tag_DVECTOR Face_Normal(TVexaBase& v, tag_DXF_DATA* c, const tag_CONNECT* f) {
     p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? v.Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
     if (!p[k]) return tag_DVECTOR{};
   }
-  return TVexaBase::Get_DNormal(p[0], p[1], p[2]);
+  return TGeometryPart::Get_DNormal(p[0], p[1], p[2]);
 }
 
 // The corner of f at vertex `at`, or -1.

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -318,7 +319,7 @@ void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
     return;
   }
   if (reset) m->groupRotateAngles[0] = m->groupRotateAngles[1] = m->groupRotateAngles[2] = 0;
-  Matrix_Calculate(0);
+  Geometry().Matrix_Calculate(0);
   if (m->pickedVertex)
     m->groupRotateCentre[0] = m->pickedVertex->x, m->groupRotateCentre[1] = m->pickedVertex->y,
     m->groupRotateCentre[2] = m->pickedVertex->z;

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "model/paged_at.h"
 
 namespace {
@@ -98,8 +99,8 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     ring(inner);
     ring(outer);
     for (tag_DXF_DATA* c : obstacles) ring(c);
-    core.Revolve_Surface_To_XY_Plane(N);
-    for (int k = 0; k < N; ++k) core.Set_Min_Max_LW_Data(&lws.lwData[k]);
+    core.Geometry().Revolve_Surface_To_XY_Plane(N);
+    for (int k = 0; k < N; ++k) core.Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
 
     int bridge = -1;
     for (int s = 0; s < Vi && bridge < 0 && core.errorCount == 0; ++s) {
@@ -110,7 +111,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         for (int i = 0; i + 1 < Vi; ++i) *In(i) = *In(i + 1), lws.vv[i] = lws.vv[i + 1];
         *In(Vi - 1) = first;
         lws.vv[Vi - 1] = firstAt;
-        for (int k = 0; k < Vi; ++k) core.Set_Min_Max_LW_Data(&lws.lwData[k]);
+        for (int k = 0; k < Vi; ++k) core.Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
       }
       const tag_POYNT& start = lws.vv[0];
       for (int j = 0; j < Vo && bridge < 0; ++j) {
@@ -123,8 +124,8 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         lws.checkEdge.endB = &lws.vv[Vi + j];
         lws.checkPointA = 0;
         lws.checkPointB = Vi + j;
-        core.Set_Min_Max_LW_Check_Edge();
-        if (core.Check_Edge_Crossing(N) == 1 && core.Check_Edge_In_Polygon(N) == 0) bridge = j;
+        core.Geometry().Set_Min_Max_LW_Check_Edge();
+        if (core.Geometry().Check_Edge_Crossing(N) == 1 && core.Geometry().Check_Edge_In_Polygon(N) == 0) bridge = j;
       }
     }
 

@@ -10,6 +10,7 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "render/render_part.h"
@@ -61,7 +62,7 @@ void Adjust_Joint(const LayerParents& parents, tag_DXF_LAYER* l, double out[4][4
   int depth = 0;
   for (auto it = parents.find(l); it != parents.end() && it->second && depth < 100000; ++depth) {
     const tag_DXF_LAYER* p = it->second;
-    TVexaBase::Matrix_Multiply(t, p->layerMatrix, j);
+    TGeometryPart::Matrix_Multiply(t, p->layerMatrix, j);
     std::memcpy(j, t, sizeof j);
     it = parents.find(p);
   }
@@ -100,23 +101,23 @@ void TEditPart::Adjust_Layers_Okay(int apply) {
       for (int k = 0; k < 3; ++k) c[k] = (p[k] - P->position[k]) * Adjust_Factor(P, k) + P->position[k] - p[k];
     }
     double step[4][4], t1[4][4], acc[4][4];
-    core.Init_Set_Matrix_Translate(acc, -p[0], -p[1], -p[2]);
+    core.Geometry().Init_Set_Matrix_Translate(acc, -p[0], -p[1], -p[2]);
     auto onto = [&](const double s[4][4]) {
-      core.Matrix_Multiply(t1, s, acc);
+      core.Geometry().Matrix_Multiply(t1, s, acc);
       std::memcpy(acc, t1, sizeof acc);
     };
     // Angles are stored with the opposite sign of those shown.
-    core.Init_Set_Matrix_Rotate_Z(step, -l->adjustRotate[2], 1);
+    core.Geometry().Init_Set_Matrix_Rotate_Z(step, -l->adjustRotate[2], 1);
     onto(step);
-    core.Init_Set_Matrix_Rotate_X(step, -l->adjustRotate[0], 1);
+    core.Geometry().Init_Set_Matrix_Rotate_X(step, -l->adjustRotate[0], 1);
     onto(step);
-    core.Init_Set_Matrix_Rotate_Y(step, -l->adjustRotate[1], 1);
+    core.Geometry().Init_Set_Matrix_Rotate_Y(step, -l->adjustRotate[1], 1);
     onto(step);
-    core.Init_Set_Matrix_Translate(step, p[0], p[1], p[2]);
+    core.Geometry().Init_Set_Matrix_Translate(step, p[0], p[1], p[2]);
     onto(step);
-    core.Init_Set_Matrix_Translate(step, l->adjustOffset[0], l->adjustOffset[1], l->adjustOffset[2]);
+    core.Geometry().Init_Set_Matrix_Translate(step, l->adjustOffset[0], l->adjustOffset[1], l->adjustOffset[2]);
     onto(step);
-    core.Init_Set_Matrix_Translate(step, c[0], c[1], c[2]);
+    core.Geometry().Init_Set_Matrix_Translate(step, c[0], c[1], c[2]);
     onto(step);
     std::memcpy(l->layerMatrix, acc, sizeof acc);
   }
@@ -196,7 +197,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
     Render().drawJoints = Render().avatarMoveParts = 0;
     Calculate_dwgDXF_Min_Max();
     Set_objCenterPoint();
-    Set_viewpoint();
+    Geometry().Set_viewpoint();
     SetBoundingBoxAllLayers(m->firstDXF);
     m->displayListsDirty = 1;
     m->viewSetupState = 1;

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
@@ -34,20 +35,20 @@ void Transform_Floats(const double m[4][4], T* v) {
 // R = Ry(y) · Rx(x) · Rz(z), right-handed, degrees.
 void Rotation_Of(double out[4][4], double x, double y, double z) {
   double rx[4][4], ry[4][4], rz[4][4], t[4][4];
-  TVexaBase::Init_Set_Matrix_Rotate_X(rx, x, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, y, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(rz, z, 1);
-  TVexaBase::Matrix_Multiply(t, rx, rz);
-  TVexaBase::Matrix_Multiply(out, ry, t);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, x, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, y, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, z, 1);
+  TGeometryPart::Matrix_Multiply(t, rx, rz);
+  TGeometryPart::Matrix_Multiply(out, ry, t);
 }
 
 // T(c) · R · T(−c).
 void About_Point(double out[4][4], const double r[4][4], const double c[3]) {
   double a[4][4], b[4][4], t[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(a, c[0], c[1], c[2]);
-  TVexaBase::Init_Set_Matrix_Translate(b, -c[0], -c[1], -c[2]);
-  TVexaBase::Matrix_Multiply(t, r, b);
-  TVexaBase::Matrix_Multiply(out, a, t);
+  TGeometryPart::Init_Set_Matrix_Translate(a, c[0], c[1], c[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(b, -c[0], -c[1], -c[2]);
+  TGeometryPart::Matrix_Multiply(t, r, b);
+  TGeometryPart::Matrix_Multiply(out, a, t);
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   core.SetCursor_ScreenBusy();
   const double degrees = angle * kDegreesPerRadian;
   double centre[3] = {0, 0, 0};
-  if (!core.rotateAboutOrigin)
+  if (!core.Geometry().rotateAboutOrigin)
     for (int k = 0; k < 3; ++k) centre[k] = (m->modelMin[k] + m->modelMax[k]) / 2;
   double a[3] = {0, 0, 0};
   if (kind < 3) {
@@ -193,7 +194,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   apply(cam->pivotPoint);
   core.projectionDirty = 1;
   m->viewSetupState = scale ? 2 : 1;
-  core.Set_viewpoint();
+  core.Geometry().Set_viewpoint();
   core.aka_View_3D();
   core.SetCursor_ScreenDefault();
 }
@@ -206,7 +207,7 @@ void TEditPart::ZeroAll_Z() {
       if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->z = 0.0;
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
-  core.Set_viewpoint();
+  core.Geometry().Set_viewpoint();
   core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   core.Render_View();
@@ -263,17 +264,17 @@ void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
   double view[4][4], back[4][4], step[4][4];
   Rotation_Of(view, cam->rotateX, cam->rotateY, cam->rotateZ);
   double rx[4][4], ry[4][4], rz[4][4], t[4][4];
-  core.Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, 1);
-  core.Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, 1);
-  core.Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, 1);
-  core.Matrix_Multiply(t, rx, ry);
-  core.Matrix_Multiply(back, rz, t);
+  core.Geometry().Init_Set_Matrix_Rotate_X(rx, -cam->rotateX, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, -cam->rotateY, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, -cam->rotateZ, 1);
+  core.Geometry().Matrix_Multiply(t, rx, ry);
+  core.Geometry().Matrix_Multiply(back, rz, t);
   double sx[4][4], sy[4][4], sz[4][4];
-  core.Init_Set_Matrix_Rotate_X(sx, ax, 1);
-  core.Init_Set_Matrix_Rotate_Y(sy, ay, 1);
-  core.Init_Set_Matrix_Rotate_Z(sz, az, 1);
-  core.Matrix_Multiply(t, sy, sx);
-  core.Matrix_Multiply(step, sz, t);
+  core.Geometry().Init_Set_Matrix_Rotate_X(sx, ax, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(sy, ay, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(sz, az, 1);
+  core.Geometry().Matrix_Multiply(t, sy, sx);
+  core.Geometry().Matrix_Multiply(step, sz, t);
   tag_SVECTOR out[3] = {};
   for (int k = 0; k < 3; ++k) {
     double p[3] = {axes[k][0], axes[k][1], axes[k][2]};
@@ -285,7 +286,7 @@ void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
   }
   double x = 0, y = 0, z = 0;
   core.View().Calculate_Axis_Rotations(&out[0], &out[1], &out[2], &x, &y, &z, 1);
-  angles[0] = core.Check_Angle(x), angles[1] = core.Check_Angle(y), angles[2] = core.Check_Angle(z);
+  angles[0] = core.Geometry().Check_Angle(x), angles[1] = core.Geometry().Check_Angle(y), angles[2] = core.Geometry().Check_Angle(z);
 }
 
 void TEditPart::Set_View_Rotation(double x, double y, double z) {

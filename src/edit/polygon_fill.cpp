@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/keep_values.h"
 
 int TVexaBase::Divide_Polygon(tag_DXF_DATA* chunk) {
@@ -37,7 +38,7 @@ int TVexaBase::Divide_Polygon(tag_DXF_DATA* chunk) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) used += l->used ? 1 : 0;
     m->layersListCount = 1 + used;
     if (errorCount == 0) Alloc_layersList();
-    if (errorCount == 0 && viewAbort == 0 && polygon->common.points && m->polyVertexs) Decode_LW_Faces();
+    if (errorCount == 0 && viewAbort == 0 && polygon->common.points && m->polyVertexs) Geometry().Decode_LW_Faces();
     Free_layersList();
   }
 

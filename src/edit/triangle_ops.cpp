@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -95,7 +96,7 @@ void TVexaBase::Delete_Triangles() {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f && (f->triStateFlag == 2 || f->triStateFlag == 3)) {
-        Mark_As_Bad_Face(f, c->faces, c->faceCount);
+        Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
         any = true;
       }
     }
@@ -111,7 +112,7 @@ void TVexaBase::Delete_Triangles() {
     }
     for (int i = 0; i < c->edgeCount; ++i)
       if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
-    Remove_Duplicates(c, 0, 0);
+    Geometry().Remove_Duplicates(c, 0, 0);
     if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
   }
   for (auto& [l, on] : shown) l->display = on;
@@ -220,7 +221,7 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
     }
     n.Install(c);
     c->hasNormals = 0;
-    core.Remove_Duplicates(c, 0, 0);
+    core.Geometry().Remove_Duplicates(c, 0, 0);
     if (hadQuads) core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   });
   Recount_Layer(m, layer, false);

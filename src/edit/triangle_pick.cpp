@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 
 namespace {
@@ -95,7 +96,7 @@ void TVexaBase::Find_Triangle(tag_DXF_LAYER* layer, int x, int y) {
           break;
         }
         tag_SVECTOR s{};
-        Matrix_Point_Multiply(q, &s, viewMatrix);
+        Geometry().Matrix_Point_Multiply(q, &s, Geometry().viewMatrix);
         p[k] = {s.sx, s.sy, s.ty};
       }
       if (!whole) continue;

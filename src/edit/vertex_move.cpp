@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -29,15 +30,15 @@ void TEditPart::Start_Move_Vertex() {
   }
   m->pickState = 1;
   // The drag scale (model units per pixel) comes with the view matrix.
-  core.Matrix_Calculate(0);
+  core.Geometry().Matrix_Calculate(0);
   Vertex_Edit_Sync();
 }
 
 void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
   tag_OBJECT_DATA* m = currentModel;
   if (!Ui().worldAxes || Outline_Views(m)) return;
-  Matrix_Calculate(0);
-  const double(&M)[4][4] = viewRotationMatrix;
+  Geometry().Matrix_Calculate(0);
+  const double(&M)[4][4] = Geometry().viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
   const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];
   const double z = dx * M[0][2] + dy * M[1][2] + dz * M[2][2];

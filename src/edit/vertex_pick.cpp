@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "model/alloc.h"
 #include "model/chunk_walks.h"
@@ -129,7 +130,7 @@ void TVertexProjector::Project(const tag_FVECTOR* v, tag_SVECTOR& s) const {
   } else if (bridge_) {
     core_.Render().MainForm_OGL_MatrixPointMultiply(const_cast<tag_FVECTOR*>(v), &s);
   } else {
-    core_.Matrix_Point_Multiply(v, &s, core_.viewMatrix);
+    core_.Geometry().Matrix_Point_Multiply(v, &s, core_.Geometry().viewMatrix);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
+#include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "view/view_part.h"
 
@@ -178,15 +179,15 @@ void TEditPart::Rotate_Verts_DoRotation() {
   double r[4][4], rx[4][4], ry[4][4], rz[4][4], t[4][4], a[4][4], b[4][4], full[4][4];
   const double* g = m->groupRotateAngles;
   const double* k = m->groupRotateCentre;
-  core.Init_Set_Matrix_Rotate_X(rx, g[0], 1);
-  core.Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
-  core.Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
-  core.Matrix_Multiply(t, rx, rz);
-  core.Matrix_Multiply(r, ry, t);
-  core.Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
-  core.Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
-  core.Matrix_Multiply(t, r, b);
-  core.Matrix_Multiply(full, a, t);
+  core.Geometry().Init_Set_Matrix_Rotate_X(rx, g[0], 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, g[1], 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(rz, g[2], 1);
+  core.Geometry().Matrix_Multiply(t, rx, rz);
+  core.Geometry().Matrix_Multiply(r, ry, t);
+  core.Geometry().Init_Set_Matrix_Translate(a, k[0], k[1], k[2]);
+  core.Geometry().Init_Set_Matrix_Translate(b, -k[0], -k[1], -k[2]);
+  core.Geometry().Matrix_Multiply(t, r, b);
+  core.Geometry().Matrix_Multiply(full, a, t);
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];

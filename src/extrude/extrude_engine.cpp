@@ -14,6 +14,7 @@
 #include "extrude/extrude_build.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/dxf_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
@@ -330,7 +331,7 @@ void TOutlineBuilder::Part_Layers() {
     for (int i = 0; i < c->faceCount; ++i)
       if (tag_CONNECT* f = v_.Get_Connect(c->faces, i); f && f->extrudePart == p) f->owner = layer;
   }
-  v_.Divide_DXF_Data(c);
+  v_.Geometry().Divide_DXF_Data(c);
 }
 
 void TOutlineBuilder::Build() {
@@ -399,14 +400,14 @@ void TOutlineBuilder::Build() {
     kept.Keep(v.removeDuplicateVerticesOnMerge);
     kept.Keep(v.removeDuplicateFacesOnMerge);
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-    v.Remove_Duplicates(c, 0, 0);
+    v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (c->faces) v.Meshops().Align_Surfaces(c, 0, 0);
   if (o->hasExtrusionDirection) {
     m->dxfCommon.extrusion = {o->extrusionDirection[0], o->extrusionDirection[1], o->extrusionDirection[2]};
     v.Dxf().aka_RotateExtrusion(c, 0);
   }
-  v.Check_Range_Edges_Faces(c);
+  v.Geometry().Check_Range_Edges_Faces(c);
   if (b.set->DivideExtrusion == 1 && v.errorCount == 0) Part_Layers();
 }
 }  // namespace
@@ -456,7 +457,7 @@ void TExtrude::Perform_Extrusion() {
   if (v.errorCount == 0) {
     v.Calculate_dwgDXF_Min_Max();
     v.Set_objCenterPoint();
-    v.Set_viewpoint();
+    v.Geometry().Set_viewpoint();
     v.Meshops().SetQuadFaceBlockFlag();
     v.Remove_Unused_Layers(1);
     v.Free_layerPtrs();

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 constexpr double kEps = 1e-12;
@@ -60,9 +61,9 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
   auto moveTo = [](tag_FVECTOR* p, const tag_FVECTOR* q) { p->x = q->x, p->y = q->y; };
   auto angleAt = [](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
     tag_DVECTOR a{p0->x - p1->x, p0->y - p1->y, 0}, b{p2->x - p1->x, p2->y - p1->y, 0};
-    TVexaBase::Unit_DVector(&a);
-    TVexaBase::Unit_DVector(&b);
-    return TVexaBase::Angle_Between_DVectors(&a, &b);
+    TGeometryPart::Unit_DVector(&a);
+    TGeometryPart::Unit_DVector(&b);
+    return TGeometryPart::Angle_Between_DVectors(&a, &b);
   };
   int m = 0;
   if (chunk->vertexCount >= kMinReduced) m = Reduce_Bitmap_Points(chunk, 0);

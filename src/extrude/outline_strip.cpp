@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
 
@@ -81,7 +82,7 @@ void TExtrude::StripToOutline(tag_DXF_DATA* chunk) {
       for (int e : list) E(e)->endVertex = E(e)->startVertex;
 
   chunk->entityType = 0;
-  if (v.errorCount == 0) v.Remove_Duplicates(chunk, 0, 0);
+  if (v.errorCount == 0) v.Geometry().Remove_Duplicates(chunk, 0, 0);
 }
 
 TExtrude* TExtrude::StripPolygonsToOutline() {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
@@ -28,7 +29,7 @@ void Surface_Identity(double m[4][4]) {
 // Each new factor multiplied in on the left.
 void Surface_Left(double acc[4][4], const double f[4][4]) {
   double t[4][4];
-  TVexaBase::Matrix_Multiply(t, f, acc);
+  TGeometryPart::Matrix_Multiply(t, f, acc);
   std::memcpy(acc, t, sizeof t);
 }
 
@@ -36,11 +37,11 @@ void Surface_Left(double acc[4][4], const double f[4][4]) {
 void Surface_Rotation(double out[4][4], const double a[3]) {
   double s[4][4];
   Surface_Identity(out);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(s, a[2], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(s, a[2], 1);
   Surface_Left(out, s);
-  TVexaBase::Init_Set_Matrix_Rotate_X(s, a[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(s, a[0], 1);
   Surface_Left(out, s);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(s, a[1], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(s, a[1], 1);
   Surface_Left(out, s);
 }
 
@@ -110,23 +111,23 @@ void TExtrude2DSurface::SetupMatrix() {
   const double* c = s.planeCenter;
   const double* a = s.rotation;
   double t[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(MarkMatrix, -c[0], -c[1], -c[2]);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(t, a[2], 1);
+  TGeometryPart::Init_Set_Matrix_Translate(MarkMatrix, -c[0], -c[1], -c[2]);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(t, a[2], 1);
   Surface_Left(MarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Rotate_X(t, a[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(t, a[0], 1);
   Surface_Left(MarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(t, a[1], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(t, a[1], 1);
   Surface_Left(MarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Translate(t, c[0], c[1], c[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(t, c[0], c[1], c[2]);
   Surface_Left(MarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Translate(UnmarkMatrix, -c[0], -c[1], -c[2]);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(t, -a[1], 1);
+  TGeometryPart::Init_Set_Matrix_Translate(UnmarkMatrix, -c[0], -c[1], -c[2]);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(t, -a[1], 1);
   Surface_Left(UnmarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Rotate_X(t, -a[0], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(t, -a[0], 1);
   Surface_Left(UnmarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(t, -a[2], 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(t, -a[2], 1);
   Surface_Left(UnmarkMatrix, t);
-  TVexaBase::Init_Set_Matrix_Translate(t, c[0], c[1], c[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(t, c[0], c[1], c[2]);
   Surface_Left(UnmarkMatrix, t);
 }
 
@@ -138,8 +139,8 @@ void TExtrude2DSurface::GetRotationAngles(double* x, double* y, double* z) {
   Surface_Rotation(layer, State().rotation);
   const double va[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
   Surface_Rotation(view, va);
-  TVexaBase::Matrix_Multiply(r, view, layer);
-  const tag_EULERANGLES e = TVexaBase::ZXY_Matrix_To_EulerAngles(r);
+  TGeometryPart::Matrix_Multiply(r, view, layer);
+  const tag_EULERANGLES e = TGeometryPart::ZXY_Matrix_To_EulerAngles(r);
   *x = std::floor(e.x), *y = std::floor(e.y), *z = std::floor(e.z);
 }
 
@@ -372,7 +373,7 @@ void TExtrude2DSurface::Finish() {
     Surface_Vertices(v, c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
   v.Calculate_dwgDXF_Min_Max();
   v.Set_objCenterPoint();
-  v.Set_viewpoint();
+  v.Geometry().Set_viewpoint();
   v.SetBoundingBoxAllLayers(m->firstDXF);
   v.Meshops().Check_For_Quads_After_Read();
   v.Get_Layer_Totals(m->firstDXF);

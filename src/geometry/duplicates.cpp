@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
 
@@ -135,7 +136,7 @@ bool Weld::Range_Checks() const {
         f->edges[k] = e->work;
       }
     }
-    core.Shrink_pfData_Edges(goodEdges);
+    core.Geometry().Shrink_pfData_Edges(goodEdges);
   }
   if (!m->pfEdges || m->pfEdgeCount == 0) {
     if (m->pfFaces) core.Free_PF_Connects();
@@ -155,14 +156,14 @@ bool Weld::Range_Checks() const {
         f->work = goodFaces++;
       } else {
         f->work = -1;
-        core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
     if (goodFaces == 0) {
       core.Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
-      core.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-      core.Shrink_pfData_Connects(goodFaces);
+      core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      core.Geometry().Shrink_pfData_Connects(goodFaces);
     }
   }
   return true;
@@ -303,7 +304,7 @@ int Weld::Triangle_Duplicates(bool mapCorners) const {
     }
     if (duplicate) {
       // Either winding: the later one goes; so do degenerate faces.
-      core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
     } else {
       f->work = Head(V, key);
@@ -359,8 +360,8 @@ void Weld::Quad_Duplicates() const {
       continue;
     }
     Pf->work = K->work = -1;
-    core.Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
-    core.Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
+    core.Geometry().Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
+    core.Geometry().Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
   }
 }
 
@@ -377,7 +378,7 @@ int Weld::Edge_Consistency() const {
     if (ok) {
       ++faces;
     } else {
-      core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
     }
   }
@@ -391,8 +392,8 @@ void Weld::Compact() const {
     for (int i = 0; i < m->pfFaceCount; ++i)
       if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
     if (kept > 0 && kept < m->pfFaceCount) {
-      core.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-      core.Shrink_pfData_Connects(kept);
+      core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      core.Geometry().Shrink_pfData_Connects(kept);
     }
   }
   if (!core.errorCount && m->pfEdges) {
@@ -408,7 +409,7 @@ void Weld::Compact() const {
             tag_EDGE* e = E(ei);
             ei = e && e->work >= 0 ? e->work : 0;
           }
-      core.Shrink_pfData_Edges(kept);
+      core.Geometry().Shrink_pfData_Edges(kept);
     }
   }
   if (!core.errorCount && m->pfVertices) {
@@ -438,18 +439,18 @@ void Weld::Compact() const {
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = F(i))
           for (auto& c : f->verts) renumber(c);
-      core.Shrink_pfData_Vertexs(kept);
+      core.Geometry().Shrink_pfData_Vertexs(kept);
     }
   }
 }
 
 }  // namespace
 
-void TVexaBase::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
+void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
-  tag_OBJECT_DATA* m = currentModel;
-  Clear_PF_Data();
-  if (chunk->undoVertexs) Free_UndoVertexs(chunk);
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.Clear_PF_Data();
+  if (chunk->undoVertexs) core.Free_UndoVertexs(chunk);
 
   Lend_Chunk_To_pfData(chunk);
 
@@ -463,44 +464,44 @@ void TVexaBase::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int d
   if (!chunk->faces) chunk->faceSize = chunk->faceCount = 0;
 }
 
-void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
   // A large run takes long enough to want a sign of life whatever the option says.
   const bool large = m->pfVertexCount >= 500000;
   auto show = [&](const char* what) {
-    if (!remove_Duplicates_Msg && !large) return;
+    if (!core.remove_Duplicates_Msg && !large) return;
     if (layerName)
-      std::snprintf(msgText, sizeof(msgText), "%s (Layer: %s)", what, layerName);
+      std::snprintf(core.msgText, sizeof(core.msgText), "%s (Layer: %s)", what, layerName);
     else
-      std::snprintf(msgText, sizeof(msgText), "%s", what);
-    SetStatusbarText(msgText);
+      std::snprintf(core.msgText, sizeof(core.msgText), "%s", what);
+    core.SetStatusbarText(core.msgText);
   };
   // Every way out clears the status text.
   struct ClearStatus {
     TVexaBase* core;
     ~ClearStatus() { core->SetStatusbarText(nullptr); }
-  } clearStatus{this};
+  } clearStatus{&core};
 
   show("Remove Duplicates");
-  errorCount = 0;
-  viewAbort = 0;
-  Weld w(*this);
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  Weld w(core);
   if (!w.Range_Checks()) return;
 
   double tolerance[3];
   for (int k = 0; k < 3; ++k) {
-    tolerance[k] = withinDistance ? mergeDistance[k] : kWeldTolerance;
+    tolerance[k] = withinDistance ? core.mergeDistance[k] : kWeldTolerance;
     if (tolerance[k] == 0.0) tolerance[k] = kWeldTolerance;
   }
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   show("Remove Duplicate Vertices");
-  if (removeDuplicateVerticesOnMerge) {
+  if (core.removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
-    if (!Weld_Merge_Vertices(*this, tolerance, &wanted, &w.allPresent)) {
-      ++errorCount;
-      Display_OutOfMemory_Msg64("Sort Points", wanted);
+    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent)) {
+      ++core.errorCount;
+      core.Display_OutOfMemory_Msg64("Sort Points", wanted);
       return;
     }
   } else {
@@ -524,7 +525,7 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
   // passes that count their uses.
   show("Remove Duplicate Edges");
   m->runEdgeCount = w.Edge_Duplicates(merged);
-  if (errorCount) {
+  if (core.errorCount) {
     if (merged) w.Map_Face_Corners();
     return;
   }
@@ -532,9 +533,9 @@ void TVexaBase::Check_PF_Duplicates(int compact, int withinDistance, const char*
   if (m->pfFaces) {
     show("Remove Duplicate Polygons");
     m->runFaceCount = w.Triangle_Duplicates(merged);
-    if (removeDuplicateFacesOnMerge) w.Quad_Duplicates();
+    if (core.removeDuplicateFacesOnMerge) w.Quad_Duplicates();
     m->runFaceCount = w.Edge_Consistency();
   }
 
-  if (compact && !errorCount) w.Compact();
+  if (compact && !core.errorCount) w.Compact();
 }

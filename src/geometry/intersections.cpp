@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ double Dot(const tag_DVECTOR& a, const tag_DVECTOR& b) { return a.x * b.x + a.y 
 
 tag_DVECTOR Cross(const tag_DVECTOR& a, const tag_DVECTOR& b) {
   tag_DVECTOR out;
-  TVexaBase::Cross_DVectors(&a, &b, &out);
+  TGeometryPart::Cross_DVectors(&a, &b, &out);
   return out;
 }
 
@@ -28,7 +29,7 @@ bool All_Below(const tag_DVECTOR& v, double limit) {
 
 }  // namespace
 
-int TVexaBase::plane_line_intersection(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* Q,
+int TGeometryPart::plane_line_intersection(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* Q,
                                        const tag_DVECTOR* n, tag_POYNT* out, double* u) {
   if (!P1 || !P2 || !Q || !n || !out || !u) return 0;
   tag_DVECTOR d = Diff(*P2, *P1);
@@ -40,7 +41,7 @@ int TVexaBase::plane_line_intersection(const tag_POYNT* P1, const tag_POYNT* P2,
   return 0;
 }
 
-void TVexaBase::sphere_line_intersection(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* centre,
+void TGeometryPart::sphere_line_intersection(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* centre,
                                          double radius, tag_SPHERE_LINE_INTERSECT* out) {
   if (!out) return;
   *out = {};
@@ -66,7 +67,7 @@ void TVexaBase::sphere_line_intersection(const tag_POYNT* P1, const tag_POYNT* P
   out->point2 = Along(*P1, d, (-b - root) / (2.0 * a));
 }
 
-int TVexaBase::Is_Point_In_Triangle(const tag_POYNT* P, const tag_POYNT* A, const tag_POYNT* B,
+int TGeometryPart::Is_Point_In_Triangle(const tag_POYNT* P, const tag_POYNT* A, const tag_POYNT* B,
                                     const tag_POYNT* C) {
   if (!P || !A || !B || !C) return 0;
   tag_DVECTOR e = Diff(*B, *A), f = Diff(*C, *A), g = Diff(*P, *A);
@@ -81,7 +82,7 @@ int TVexaBase::Is_Point_In_Triangle(const tag_POYNT* P, const tag_POYNT* A, cons
   return (r <= 1.0 && t <= 1.0 && r + t - 1.0 <= 1e-6) ? 1 : 0;
 }
 
-int TVexaBase::Distance_From_Point_To_Line(const tag_POYNT* P, const tag_POYNT* A, const tag_POYNT* B,
+int TGeometryPart::Distance_From_Point_To_Line(const tag_POYNT* P, const tag_POYNT* A, const tag_POYNT* B,
                                            tag_POYNT* foot, double* dist, double* u) {
   if (!P || !A || !B || !foot || !dist || !u) return 0;
   tag_DVECTOR ab = Diff(*B, *A);
@@ -99,7 +100,7 @@ int TVexaBase::Distance_From_Point_To_Line(const tag_POYNT* P, const tag_POYNT* 
   return 1;
 }
 
-int TVexaBase::Do_Two_Lines_Intersect(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* P3,
+int TGeometryPart::Do_Two_Lines_Intersect(const tag_POYNT* P1, const tag_POYNT* P2, const tag_POYNT* P3,
                                       const tag_POYNT* P4, tag_POYNT* out, double* ua, double* ub) {
   if (!P1 || !P2 || !P3 || !P4 || !out || !ua || !ub) return 0;
   tag_DVECTOR p43 = Diff(*P4, *P3), p21 = Diff(*P2, *P1), p13 = Diff(*P1, *P3);
@@ -122,7 +123,7 @@ int TVexaBase::Do_Two_Lines_Intersect(const tag_POYNT* P1, const tag_POYNT* P2, 
   return 1;
 }
 
-double TVexaBase::Calculate_geoDistance(double lat1, double lon1, double lat2, double lon2) {
+double TGeometryPart::Calculate_geoDistance(double lat1, double lon1, double lat2, double lon2) {
   double phi1 = lat1 * std::numbers::pi / 180.0, phi2 = lat2 * std::numbers::pi / 180.0;
   double dPhi = (lat2 - lat1) * std::numbers::pi / 180.0, dLambda = (lon2 - lon1) * std::numbers::pi / 180.0;
   double sp = std::sin(dPhi / 2.0), sl = std::sin(dLambda / 2.0);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int Draw_Floor(double v) {
 // Sets the rotation entries of an identity matrix for rows/columns i and j.
 // flag 1: m[i][i] = c, m[i][j] = −s, m[j][i] = s, m[j][j] = c; flag 0 the transpose.
 void Rotate(double m[4][4], int i, int j, double degrees, int flag) {
-  TVexaBase::Matrix_Init(m);
+  TGeometryPart::Matrix_Init(m);
   double r = Radians(degrees);
   double s = std::sin(r), c = std::cos(r);
   if (!flag) s = -s;
@@ -38,36 +39,36 @@ void Rotate(double m[4][4], int i, int j, double degrees, int flag) {
 
 }  // namespace
 
-void TVexaBase::Matrix_Init(double m[4][4]) { std::memcpy(m, kIdentity, sizeof(kIdentity)); }
+void TGeometryPart::Matrix_Init(double m[4][4]) { std::memcpy(m, kIdentity, sizeof(kIdentity)); }
 
-void TVexaBase::Init_Set_Matrix_Translate(double m[4][4], double x, double y, double z) {
+void TGeometryPart::Init_Set_Matrix_Translate(double m[4][4], double x, double y, double z) {
   Matrix_Init(m);
   m[0][3] = x;
   m[1][3] = y;
   m[2][3] = z;
 }
 
-void TVexaBase::Init_Set_Matrix_Scale(double m[4][4], double x, double y, double z) {
+void TGeometryPart::Init_Set_Matrix_Scale(double m[4][4], double x, double y, double z) {
   Matrix_Init(m);
   m[0][0] = x;
   m[1][1] = y;
   m[2][2] = z;
 }
 
-void TVexaBase::Init_Set_Matrix_Rotate_X(double m[4][4], double degrees, int flag) {
+void TGeometryPart::Init_Set_Matrix_Rotate_X(double m[4][4], double degrees, int flag) {
   Rotate(m, 1, 2, degrees, flag);
 }
 
 // About Y the standard rotation has +s above the diagonal (m[0][2]).
-void TVexaBase::Init_Set_Matrix_Rotate_Y(double m[4][4], double degrees, int flag) {
+void TGeometryPart::Init_Set_Matrix_Rotate_Y(double m[4][4], double degrees, int flag) {
   Rotate(m, 2, 0, degrees, flag);
 }
 
-void TVexaBase::Init_Set_Matrix_Rotate_Z(double m[4][4], double degrees, int flag) {
+void TGeometryPart::Init_Set_Matrix_Rotate_Z(double m[4][4], double degrees, int flag) {
   Rotate(m, 0, 1, degrees, flag);
 }
 
-void TVexaBase::Matrix_Multiply(double out[4][4], const double A[4][4], const double B[4][4]) {
+void TGeometryPart::Matrix_Multiply(double out[4][4], const double A[4][4], const double B[4][4]) {
   // Through a temporary, so out may be A or B.
   double t[4][4];
   for (int i = 0; i < 4; ++i)
@@ -79,7 +80,7 @@ void TVexaBase::Matrix_Multiply(double out[4][4], const double A[4][4], const do
   std::memcpy(out, t, sizeof(t));
 }
 
-int TVexaBase::affine_matrix4_inverse(const double in[4][4], double out[4][4]) {
+int TGeometryPart::affine_matrix4_inverse(const double in[4][4], double out[4][4]) {
   // Determinant of the 3x3 block, positive and negative triple products
   // summed apart to judge how close to singular it is.
   double pos = 0.0, neg = 0.0;
@@ -116,7 +117,7 @@ int TVexaBase::affine_matrix4_inverse(const double in[4][4], double out[4][4]) {
   return 1;
 }
 
-void TVexaBase::Build_View_Chain(int mode, const double t1[3], const double angles[3], const double t2[3]) {
+void TGeometryPart::Build_View_Chain(int mode, const double t1[3], const double angles[3], const double t2[3]) {
   Init_Set_Matrix_Translate(firstTranslateMatrix, t1[0], t1[1], t1[2]);
   Init_Set_Matrix_Rotate_X(rotateXMatrix, angles[0], 1);
   Init_Set_Matrix_Rotate_Y(rotateYMatrix, angles[1], 1);
@@ -141,7 +142,7 @@ void TVexaBase::Build_View_Chain(int mode, const double t1[3], const double angl
   }
 }
 
-void TVexaBase::Build_Reverse_View_Matrix(const double viewpoint[3], double distance, const double angles[3]) {
+void TGeometryPart::Build_Reverse_View_Matrix(const double viewpoint[3], double distance, const double angles[3]) {
   Init_Set_Matrix_Translate(firstTranslateMatrix, 0.0, -distance, 0.0);
   Init_Set_Matrix_Rotate_X(rotateXMatrix, -angles[0], 0);
   Init_Set_Matrix_Rotate_Y(rotateYMatrix, -angles[1], 0);
@@ -156,7 +157,7 @@ void TVexaBase::Build_Reverse_View_Matrix(const double viewpoint[3], double dist
   Matrix_Multiply(reverseViewMatrix, secondTranslateMatrix, reverseViewMatrix);
 }
 
-void TVexaBase::Build_Fast_Reverse_View_Matrix(double distance, const double angles[3]) {
+void TGeometryPart::Build_Fast_Reverse_View_Matrix(double distance, const double angles[3]) {
   Init_Set_Matrix_Translate(firstTranslateMatrix, 0.0, distance, 0.0);
   Init_Set_Matrix_Rotate_X(rotateXMatrix, -angles[0], 1);
   Init_Set_Matrix_Rotate_Y(rotateYMatrix, -angles[1], 1);
@@ -172,7 +173,7 @@ void TVexaBase::Build_Fast_Reverse_View_Matrix(double distance, const double ang
   Matrix_Multiply(reverseViewMatrix, firstTranslateMatrix, reverseViewMatrix);
 }
 
-void TVexaBase::Transform_SVector(tag_SVECTOR* s, const double m[4][4]) {
+void TGeometryPart::Transform_SVector(tag_SVECTOR* s, const double m[4][4]) {
   if (!s) return;
   double x = s->x, y = s->y, z = s->z;
   s->tx = Snap(m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]);
@@ -180,7 +181,7 @@ void TVexaBase::Transform_SVector(tag_SVECTOR* s, const double m[4][4]) {
   s->tz = Snap(m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3]);
 }
 
-void TVexaBase::Project_SVector(tag_SVECTOR* s, int variant, int parallel, double cameraDistance, double scaleX,
+void TGeometryPart::Project_SVector(tag_SVECTOR* s, int variant, int parallel, double cameraDistance, double scaleX,
                                 double scaleY) {
   if (!s) return;
   if (s->ty != 0.0) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
@@ -92,10 +93,10 @@ struct Work {
 
 }  // namespace
 
-void TVexaBase::Remove_Bad_pfData() {
-  Work w{this, currentModel};
+void TGeometryPart::Remove_Bad_pfData() {
+  Work w{&core, core.currentModel};
   tag_OBJECT_DATA* m = w.m;
-  if (remove_Duplicates_Msg) SetStatusbarText("Remove bad edges and polygons");
+  if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
   int goodEdges = 0, goodFaces = 0;
   const auto now = w.Now();
   for (int i = 0; i < m->pfEdgeCount; ++i) {
@@ -134,14 +135,14 @@ void TVexaBase::Remove_Bad_pfData() {
     }
     Shrink_pfData_Edges(goodEdges);
   }
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::pfData_To_No_3D(const char* layerName) {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::pfData_To_No_3D(const char* layerName) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfEdges) return;
   Remove_Bad_pfData();
-  Work w{this, m};
+  Work w{&core, m};
   const auto now = w.Now();
   w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
@@ -167,25 +168,25 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
   if (freeEdges == 0 || freeVerts == 0) return;
 
   bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
-  tag_DXF_DATA* chunk = keep ? Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+  tag_DXF_DATA* chunk = keep ? core.Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
   if (chunk && layerName) {
     my_strncpy(m->dxfCommon.currentLayerName, 80, layerName, 79);
     m->dxfCommon.currentLayerName[79] = 0;
-    chunk->layer = Find_Layer(1);
+    chunk->layer = core.Find_Layer(1);
     if (chunk->layer && !chunk->layer->used) chunk->layer->used = chunk->layer->display = 1;
   }
   if (chunk && chunk->layer) {
     chunk->vertexCount = freeVerts;
     chunk->edgeCount = freeEdges;
-    Alloc_Vertexs(chunk);
-    if (!errorCount) Alloc_Edges(chunk);
-    if (!errorCount) {
+    core.Alloc_Vertexs(chunk);
+    if (!core.errorCount) core.Alloc_Edges(chunk);
+    if (!core.errorCount) {
       w.Copy_Vertices(chunk, false);
       int next = 0;
       for (int i = 0; i < m->pfEdgeCount; ++i) {
         tag_EDGE* e = w.E(i);
         if (!e || e->work != 1) continue;
-        tag_EDGE* to = Get_Edge(chunk->edges, next++);
+        tag_EDGE* to = core.Get_Edge(chunk->edges, next++);
         tag_FVECTOR* a = w.V(e->startVertex);
         tag_FVECTOR* b = w.V(e->endVertex);
         if (to && a && b) {
@@ -195,9 +196,9 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
       }
     }
   } else if (chunk) {
-    m->firstDXF = Free_One_DXF_Data(chunk, m->firstDXF);
+    m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
   }
-  if (errorCount) return;
+  if (core.errorCount) return;
 
   // Only the face edges stay.
   int kept = 0;
@@ -212,8 +213,8 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
     }
     Shrink_pfData_Edges(kept);
   } else if (kept == 0 && !m->pfFaces) {
-    Free_PF_Vertexs();
-    Free_PF_Edges();
+    core.Free_PF_Vertexs();
+    core.Free_PF_Edges();
     return;
   }
   if (!m->pfVertices || !m->pfEdges) return;
@@ -239,11 +240,11 @@ void TVexaBase::pfData_To_No_3D(const char* layerName) {
   }
 }
 
-void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key) {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!chunk || chunk->vertexs || chunk->edges || chunk->faces) return;
   if (!m->pfVertices || !m->pfEdges || !m->pfFaces) return;
-  Work w{this, m};
+  Work w{&core, m};
   auto selected = [&](const tag_CONNECT* f) { return byKey ? f->groupKey == key : f->owner == layer; };
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   w.Unmark_Vertices();
@@ -276,17 +277,17 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   chunk->vertexCount = verts;
   chunk->edgeCount = edges;
   chunk->faceCount = faces;
-  Alloc_Vertexs(chunk);
-  if (!errorCount) Alloc_Edges(chunk);
-  if (!errorCount) Alloc_Connects(chunk);
-  if (errorCount) return;
+  core.Alloc_Vertexs(chunk);
+  if (!core.errorCount) core.Alloc_Edges(chunk);
+  if (!core.errorCount) core.Alloc_Connects(chunk);
+  if (core.errorCount) return;
 
   m->runVertexCount += w.Copy_Vertices(chunk, true);
   auto newVertex = [&w](int i) { tag_FVECTOR* v = w.V(i); return v ? v->work : -1; };
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work < 0) continue;
-    if (tag_EDGE* to = Get_Edge(chunk->edges, e->work)) {
+    if (tag_EDGE* to = core.Get_Edge(chunk->edges, e->work)) {
       to->startVertex = newVertex(e->startVertex);
       to->endVertex = newVertex(e->endVertex);
       ++m->runEdgeCount;
@@ -307,7 +308,7 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = w.F(i);
     if (!f || f->work < 0) continue;
-    tag_CONNECT* to = Get_Connect(chunk->faces, f->work);
+    tag_CONNECT* to = core.Get_Connect(chunk->faces, f->work);
     if (!to) continue;
     tag_EDGE* e[3];
     if (w.Edges(f, e))
@@ -342,7 +343,7 @@ void TVexaBase::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, 
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = w.F(i)) f->work = selected(f) ? -1 : left++;
   if (left == 0) {
-    Free_PF_Connects();
+    core.Free_PF_Connects();
     return;
   }
   for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -431,11 +432,11 @@ bool Take_Whole_Surface3D_pfData(TVexaBase& core, tag_DXF_DATA* chunk, tag_DXF_L
   return true;
 }
 
-void TVexaBase::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes, tag_DXF_LAYER** pointLayers,
+void TGeometryPart::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes, tag_DXF_LAYER** pointLayers,
                                         int pointCount) {
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || !m->pfVertices || !pointIndexes || !pointLayers || pointCount <= 0) return;
-  Work w{this, m};
+  Work w{&core, m};
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   w.Unmark_Vertices();
   for (int i = 0; i < pointCount; ++i)
@@ -446,15 +447,15 @@ void TVexaBase::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes,
   tag_DXF_DATA* chunk = w.New_Chunk(layer);
   if (!chunk) return;
   chunk->vertexCount = count;
-  Alloc_Vertexs(chunk);
-  if (errorCount) return;
+  core.Alloc_Vertexs(chunk);
+  if (core.errorCount) return;
   m->runVertexCount += w.Copy_Vertices(chunk, false);
 }
 
-void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeLayers) {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeLayers) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer || !m->pfVertices || !m->pfEdges || !edgeLayers) return;
-  Work w{this, m};
+  Work w{&core, m};
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
@@ -482,16 +483,16 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
   if (!chunk) return;
   chunk->vertexCount = verts;
   chunk->edgeCount = edges;
-  Alloc_Vertexs(chunk);
-  if (!errorCount) Alloc_Edges(chunk);
-  if (errorCount) return;
+  core.Alloc_Vertexs(chunk);
+  if (!core.errorCount) core.Alloc_Edges(chunk);
+  if (core.errorCount) return;
   m->runVertexCount += w.Copy_Vertices(chunk, false);
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work < 0 || edgeLayers[i] != layer) continue;
     tag_FVECTOR* a = w.V(e->startVertex);
     tag_FVECTOR* b = w.V(e->endVertex);
-    tag_EDGE* to = Get_Edge(chunk->edges, e->work);
+    tag_EDGE* to = core.Get_Edge(chunk->edges, e->work);
     if (!to || !a || !b) continue;
     to->startVertex = a->work;
     to->endVertex = b->work;
@@ -499,29 +500,29 @@ void TVexaBase::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** edgeL
   }
 }
 
-void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
+void TGeometryPart::Divide_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->layer || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (chunk->undoVertexs) Free_UndoVertexs(chunk);
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (chunk->undoVertexs) core.Free_UndoVertexs(chunk);
   bool mixed = false;
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i)) {
+    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i)) {
       if (!f->owner) f->owner = chunk->layer;
       if (f->owner != chunk->layer) mixed = true;
     }
   if (!mixed) return;
 
-  Clear_PF_Data();
+  core.Clear_PF_Data();
   Lend_Chunk_To_pfData(chunk);
   Remove_Bad_pfData();
 
-  Work w{this, m};
+  Work w{&core, m};
   for (;;) {
     tag_DXF_LAYER* other = nullptr;
     for (int i = 0; i < m->pfFaceCount && !other; ++i)
       if (tag_CONNECT* f = w.F(i); f && f->owner != chunk->layer) other = f->owner;
     if (!other || !m->pfFaces) break;
-    tag_DXF_DATA* part = Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* part = core.Alloc_DXF_Data(1, nullptr, nullptr);
     if (!part) break;
     part->hasNormals = chunk->hasNormals;
     part->layer = other;
@@ -533,7 +534,7 @@ void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = w.F(i)) f->work = f->owner == other ? -1 : left++;
       if (left == 0) {
-        Free_PF_Connects();
+        core.Free_PF_Connects();
       } else {
         for (int i = 0; i < m->pfFaceCount; ++i)
           if (tag_CONNECT* f = w.F(i); f && f->work >= 0 && f->quadMate) {
@@ -543,11 +544,11 @@ void TVexaBase::Divide_DXF_Data(tag_DXF_DATA* chunk) {
         Shrink_pfData_Connects(left);
       }
     }
-    if (!part->vertexs) m->firstDXF = Free_One_DXF_Data(part, m->firstDXF);
-    if (errorCount) break;
+    if (!part->vertexs) m->firstDXF = core.Free_One_DXF_Data(part, m->firstDXF);
+    if (core.errorCount) break;
   }
   Set_Surface3D_pfData(chunk, chunk->layer, 0, 0);
-  Clear_PF_Data();
+  core.Clear_PF_Data();
 }
 
 namespace {
@@ -590,10 +591,10 @@ void Move_Arrays(MeshArrays from, MeshArrays to) {
 
 // A chunk's arrays, with their sizes and counts, move to the poly-face work
 // data and back; the work data is empty before and after.
-void TVexaBase::Lend_Chunk_To_pfData(tag_DXF_DATA* chunk) {
-  Move_Arrays(Chunk_Arrays(chunk), Work_Arrays(currentModel));
+void TGeometryPart::Lend_Chunk_To_pfData(tag_DXF_DATA* chunk) {
+  Move_Arrays(Chunk_Arrays(chunk), Work_Arrays(core.currentModel));
 }
 
-void TVexaBase::Return_pfData_To_Chunk(tag_DXF_DATA* chunk) {
-  Move_Arrays(Work_Arrays(currentModel), Chunk_Arrays(chunk));
+void TGeometryPart::Return_pfData_To_Chunk(tag_DXF_DATA* chunk) {
+  Move_Arrays(Work_Arrays(core.currentModel), Chunk_Arrays(chunk));
 }

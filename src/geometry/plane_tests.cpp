@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -54,40 +55,41 @@ bool Crosses(const tag_LW_SPECIAL& lws, const tag_LW_DATA& rec) {
   if (dx != 0.0 && dy != 0.0) {
     if (C == 0.0) {
       double y = std::fabs(dx) <= 1e-6 ? A.y : A.y - (A.x - rec.minX) * dy / dx;
-      return TVexaBase::CompareRange(rec.minY, rec.maxY, y, 0) != 0;
+      return TGeometryPart::CompareRange(rec.minY, rec.maxY, y, 0) != 0;
     }
     if (D == 0.0) {
       double x = std::fabs(dy) <= 1e-6 ? A.x : A.x - (A.y - rec.minY) * slope;
-      return TVexaBase::CompareRange(rec.minX, rec.maxX, x, 0) != 0;
+      return TGeometryPart::CompareRange(rec.minX, rec.maxX, x, 0) != 0;
     }
     if (!(std::fabs(slope - E) > 1e-12)) return false;  // parallel general edges
     double K = Zero_Below(dx * D - C * dy, 1e-8);
     double y = K == 0.0 ? 0.0 : (dy * D * (F.x - A.x) - C * dy * F.y + dx * D * A.y) / K;
     double x = F.x - (F.y - y) * E;
-    return TVexaBase::CompareRange(ce.minX, ce.maxX, x, 0) && TVexaBase::CompareRange(ce.minY, ce.maxY, y, 0) &&
-           TVexaBase::CompareRange(rec.minX, rec.maxX, x, 0) && TVexaBase::CompareRange(rec.minY, rec.maxY, y, 0);
+    return TGeometryPart::CompareRange(ce.minX, ce.maxX, x, 0) && TGeometryPart::CompareRange(ce.minY, ce.maxY, y, 0) &&
+           TGeometryPart::CompareRange(rec.minX, rec.maxX, x, 0) &&
+           TGeometryPart::CompareRange(rec.minY, rec.maxY, y, 0);
   }
   if (dx != 0.0) {
     // checkEdge horizontal.
     if (C != 0.0 && D != 0.0) {
       double x = std::fabs(D) <= 1e-6 ? F.x : F.x - (F.y - ce.minY) * E;
-      return TVexaBase::CompareRange(ce.minX, ce.maxX, x, 1) != 0;
+      return TGeometryPart::CompareRange(ce.minX, ce.maxX, x, 1) != 0;
     }
     return true;
   }
   // checkEdge vertical.
   if (C != 0.0 && D != 0.0) {
     double x = ce.minX;
-    if (!TVexaBase::CompareRange(rec.minX, rec.maxX, x, 0)) return false;
+    if (!TGeometryPart::CompareRange(rec.minX, rec.maxX, x, 0)) return false;
     double y = std::fabs(C) <= 1e-6 ? F.y : F.y - (F.x - x) * D / C;
-    return TVexaBase::CompareRange(ce.minY, ce.maxY, y, 1) != 0;
+    return TGeometryPart::CompareRange(ce.minY, ce.maxY, y, 1) != 0;
   }
   return true;
 }
 
 }  // namespace
 
-int TVexaBase::CompareRange(double a, double b, double value, int strict) {
+int TGeometryPart::CompareRange(double a, double b, double value, int strict) {
   double lo = std::min(a, b), hi = std::max(a, b);
   if (strict) return (value - lo > 0.0 && hi - value > 0.0) ? 1 : 0;
   return (value - lo >= 0.0 && hi - value >= 0.0) ? 1 : 0;
@@ -221,8 +223,8 @@ int Check_No_Points_In_Face(tag_LW_SPECIAL& lws, int pointCount, int pointA, int
   for (int i = 0; i < pointCount; ++i) {
     const tag_POYNT& P = lws.vv[i];
     if (!same(P, A) && !same(P, B) && !same(P, C) && P.x > minX && P.x < maxX && P.y > minY && P.y < maxY) {
-      bool sAB = TVexaBase::CompareRange(A.y, B.y, P.y, 1);
-      bool sAC = TVexaBase::CompareRange(A.y, C.y, P.y, 1);
+      bool sAB = TGeometryPart::CompareRange(A.y, B.y, P.y, 1);
+      bool sAC = TGeometryPart::CompareRange(A.y, C.y, P.y, 1);
       double x1 = minX, x2 = maxX;
       if (sAB) x1 = X_At(A, B, P.y);
       if (sAC) x2 = X_At(A, C, P.y);
@@ -230,7 +232,7 @@ int Check_No_Points_In_Face(tag_LW_SPECIAL& lws, int pointCount, int pointA, int
         if (!sAB) x1 = x2;
         x2 = X_At(B, C, P.y);
       }
-      if (TVexaBase::CompareRange(x1, x2, P.x, 1)) return 0;
+      if (TGeometryPart::CompareRange(x1, x2, P.x, 1)) return 0;
     }
     if (Stopped(errorCount)) break;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 bool Alloc_Divided_Chunk(TVexaBase& v, tag_DXF_DATA* chunk, const TDivideSize& size) {
   if (!size.Fits()) return false;
@@ -46,19 +47,19 @@ TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest,
   keptKind_ = v.importFileKind;
   if (fileKind_ >= 0) v.importFileKind = fileKind_;
   v.Clear_PF_Data();
-  v.Lend_Chunk_To_pfData(chunk);
+  v.Geometry().Lend_Chunk_To_pfData(chunk);
   m->runEdgeCount = m->runFaceCount = 0;
   lent_ = true;
 }
 
 int TPolygonDivider::Divide() {
   const int firstFace = v_.currentModel->runFaceCount;
-  e_ = v_.Examine_LW_Surface(&polygon_, e_);
+  e_ = v_.Geometry().Examine_LW_Surface(&polygon_, e_);
   return firstFace;
 }
 
 void TPolygonDivider::Divide_Loops() {
-  e_ = v_.Divide_LW_Surface(&polygon_, polygon_.pointCount, 2);
+  e_ = v_.Geometry().Divide_LW_Surface(&polygon_, polygon_.pointCount, 2);
 }
 
 bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
@@ -66,8 +67,8 @@ bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
   tag_OBJECT_DATA* m = v_.currentModel;
   m->pfEdgeCount = std::min(e_, m->pfEdgeCount);
   m->pfFaceCount = m->runFaceCount;
-  if (checkDuplicates && !v_.errorCount) v_.Check_PF_Duplicates(1, 0, layerName);
-  v_.Return_pfData_To_Chunk(chunk_);
+  if (checkDuplicates && !v_.errorCount) v_.Geometry().Check_PF_Duplicates(1, 0, layerName);
+  v_.Geometry().Return_pfData_To_Chunk(chunk_);
   v_.importFileKind = keptKind_;
   lent_ = false;
   return !v_.errorCount;

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -36,10 +37,10 @@ int Corner_Of(const tag_LW_COMMON* polygon, int p) {
 
 }  // namespace
 
-void TVexaBase::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* faces) {
+void TGeometryPart::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* faces) {
   if (!polygon || !edges || !faces) return;
   int n = polygon->pointCount;
-  tag_LW_SPECIAL& lws = currentModel->lws;
+  tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (uint32_t(n) > uint32_t(lws.maxPoints)) lws.maxPoints = n;
   if (n < 0) return;
   if (n < 3 || polygon->edgesOnly) {
@@ -50,10 +51,10 @@ void TVexaBase::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* face
   Add_Saturated(faces, n - 2);
 }
 
-void TVexaBase::Set_Extras_LW_Edge(tag_LW_COMMON* polygon, tag_EDGE* edge) {
+void TGeometryPart::Set_Extras_LW_Edge(tag_LW_COMMON* polygon, tag_EDGE* edge) {
   if (!polygon || !edge) return;
-  switch (importFileKind) {
-    case kKindVrml: edge->surface = vrmlFaceColor; break;
+  switch (core.importFileKind) {
+    case kKindVrml: edge->surface = core.vrmlFaceColor; break;
     case kKindTrueSpace:
     case kKindObj:
     case kKindRwx:
@@ -63,18 +64,18 @@ void TVexaBase::Set_Extras_LW_Edge(tag_LW_COMMON* polygon, tag_EDGE* edge) {
   }
 }
 
-void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
   if (!polygon || !face) return;
-  tag_OBJECT_DATA* m = currentModel;
-  int kind = importFileKind;
+  tag_OBJECT_DATA* m = core.currentModel;
+  int kind = core.importFileKind;
   const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
   if (Is_One_Of(kind, {kKindCollada, kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKindStk, kKind3dmf}) ||
-      lwoVertexTexture) {
+      core.lwoVertexTexture) {
     face->surface = 0;
-    if (kind == kKindVrml) face->surface = vrmlFaceColor;
+    if (kind == kKindVrml) face->surface = core.vrmlFaceColor;
     if (kind == kKindRwx) face->tag = int32_t(polygon->tag);
     if (kind == kKindTrueSpace) face->owner = m->trueSpaceLayer;
-    if (kind == kKindObj || lwoVertexTexture) face->surface = polygon->surface;
+    if (kind == kKindObj || core.lwoVertexTexture) face->surface = polygon->surface;
     tag_FVECTOR* c[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (c[0] && c[1] && c[2] && c[0]->mark && c[1]->mark && c[2]->mark) {
       face->uvFlag = 1;
@@ -115,8 +116,8 @@ void TVexaBase::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face
   }
 }
 
-void TVexaBase::Set_Vnormals_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
-  tag_LW_SPECIAL& lws = currentModel->lws;
+void TGeometryPart::Set_Vnormals_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+  tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (!polygon || !face || !lws.vnormals || !polygon->points) return;
   for (int k = 0; k < 3; ++k) {
     int j = Corner_Of(polygon, face->verts[k]);
@@ -125,9 +126,9 @@ void TVexaBase::Set_Vnormals_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* fa
   }
 }
 
-int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
+int TGeometryPart::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   if (!polygon) return e;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   const int n = polygon->pointCount;
   const uint32_t* pts = polygon->points;
@@ -139,10 +140,10 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   std::vector<tag_FVECTOR*> many;
   int markedCount = 0;
   auto marked = [&](int k) { return k < 8 ? few[k] : many[size_t(k - 8)]; };
-  if (importFileKind == kKindObj && objUvList && polygon->uvIndexes && pts) {
+  if (core.importFileKind == kKindObj && core.objUvList && polygon->uvIndexes && pts) {
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* v = V(int(pts[k]));
-      tag_UV_ITEM* item = objUvList->GetItem(int(polygon->uvIndexes[k]));
+      tag_UV_ITEM* item = core.objUvList->GetItem(int(polygon->uvIndexes[k]));
       if (!v || !item) continue;
       if (markedCount >= 8) {
         try {
@@ -160,9 +161,9 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
       v->v = item->v;
     }
   }
-  if (importFileKind == kKindObj && objNormalList && polygon->normalIndexes && lws.vnormals) {
+  if (core.importFileKind == kKindObj && core.objNormalList && polygon->normalIndexes && lws.vnormals) {
     for (int k = 0; k < n && uint32_t(k) < uint32_t(lws.maxPoints); ++k)
-      if (tag_VNORM_ITEM* item = objNormalList->GetItem(int(polygon->normalIndexes[k]))) {
+      if (tag_VNORM_ITEM* item = core.objNormalList->GetItem(int(polygon->normalIndexes[k]))) {
         lws.vnormals[k][0] = item->x;
         lws.vnormals[k][1] = item->y;
         lws.vnormals[k][2] = item->z;
@@ -212,7 +213,7 @@ int TVexaBase::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   return done(e);
 }
 
-bool TVexaBase::LW_Polygon_Points_Valid(const tag_LW_COMMON* polygon, int64_t pointCount) {
+bool TGeometryPart::LW_Polygon_Points_Valid(const tag_LW_COMMON* polygon, int64_t pointCount) {
   if (!polygon || (polygon->pointCount > 0 && !polygon->points)) return false;
   for (int k = 0; k < polygon->pointCount; ++k)
     if (int64_t(polygon->points[k]) >= pointCount) return false;
@@ -309,8 +310,8 @@ void Drop_Short_And_Twin_LW_Faces(TVexaBase& core) {
 }
 }  // namespace
 
-void TVexaBase::Decode_LW_Faces() {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Decode_LW_Faces() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   // A polygon naming a point that is not there is dropped: it gives neither
   // edges nor faces.
@@ -319,9 +320,9 @@ void TVexaBase::Decode_LW_Faces() {
     for (tag_LW_DETAIL* d = f->details; d; d = d->next)
       if (!LW_Polygon_Points_Valid(&d->common, m->polyVertexCount)) d->common.pointCount = 0;
   }
-  Drop_Coincident_LW_Corners(*this);
-  Drop_Short_And_Twin_LW_Faces(*this);
-  CheckCancelAbort();
+  Drop_Coincident_LW_Corners(core);
+  Drop_Short_And_Twin_LW_Faces(core);
+  core.CheckCancelAbort();
 
   struct Entry {
     tag_DXF_LAYER* layer;
@@ -349,59 +350,59 @@ void TVexaBase::Decode_LW_Faces() {
     if (uint32_t(t.edges) > uint32_t(lws.maxEdges)) lws.maxEdges = t.edges;
     if (uint32_t(t.faces) > uint32_t(lws.maxFaces)) lws.maxFaces = t.faces;
   }
-  bool objNormals = importFileKind == kKindObj && objNormalList;
+  bool objNormals = core.importFileKind == kKindObj && core.objNormalList;
   if (objNormals) lws.wantVnormals = 1;
-  if (!errorCount) Alloc_LW_Special();
+  if (!core.errorCount) core.Alloc_LW_Special();
 
-  for (int pass = 0; pass < (details ? 2 : 1) && !errorCount; ++pass) {
-    for (int l = 1; l < m->layersListCount && !errorCount; ++l) {
+  for (int pass = 0; pass < (details ? 2 : 1) && !core.errorCount; ++pass) {
+    for (int l = 1; l < m->layersListCount && !core.errorCount; ++l) {
       Entry& t = table[size_t(l)];
-      CheckCancelAbort();
-      if (errorCount) break;
+      core.CheckCancelAbort();
+      if (core.errorCount) break;
       m->pfVertexCount = m->polyVertexCount;
-      Alloc_PF_Vertexs();
+      core.Alloc_PF_Vertexs();
       m->pfEdgeCount = t.edges;
       m->pfFaceCount = t.faces;
-      if (!errorCount) Alloc_PF_Edges();
-      if (!errorCount) Alloc_PF_Connects();
-      if (!errorCount && m->pfEdges) {
+      if (!core.errorCount) core.Alloc_PF_Edges();
+      if (!core.errorCount) core.Alloc_PF_Connects();
+      if (!core.errorCount && m->pfEdges) {
         for (int i = 0; i < m->polyVertexCount; ++i)
-          if (tag_FVECTOR* v = Get_Vertex(m->pfVertices, i)) {
+          if (tag_FVECTOR* v = core.Get_Vertex(m->pfVertices, i)) {
             v->x = m->polyVertexs[i].x;
             v->y = m->polyVertexs[i].y;
             v->z = m->polyVertexs[i].z;
           }
         m->runEdgeCount = m->runFaceCount = 0;
         int e = 0;
-        for (tag_LW_FACE* f = m->lwFaces; f && !errorCount; f = f->next) {
+        for (tag_LW_FACE* f = m->lwFaces; f && !core.errorCount; f = f->next) {
           if (pass == 0) {
             if (f->layer == t.layer) e = Examine_LW_Surface(&f->common, e);
           } else {
-            for (tag_LW_DETAIL* d = f->details; d && !errorCount; d = d->next)
+            for (tag_LW_DETAIL* d = f->details; d && !core.errorCount; d = d->next)
               if (d->layer == t.layer) e = Examine_LW_Surface(&d->common, e);
           }
         }
-        if (m->pfVertexCount && m->pfEdgeCount && !errorCount) {
-          tag_DXF_DATA* chunk = m->pfFaceCount ? Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+        if (m->pfVertexCount && m->pfEdgeCount && !core.errorCount) {
+          tag_DXF_DATA* chunk = m->pfFaceCount ? core.Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
           pfData_To_No_3D("NO_KEEP_3D");
           if (chunk && m->pfFaces && m->pfFaceCount) {
             chunk->layer = t.layer;
             if (pass == 1) chunk->entityType = 9018;
             if (objNormals) chunk->hasNormals = 1;
-            if (!errorCount) {
+            if (!core.errorCount) {
               for (int i = 0; i < m->pfFaceCount; ++i)
-                if (tag_CONNECT* face = Get_Connect(m->pfFaces, i)) face->groupKey = l;
+                if (tag_CONNECT* face = core.Get_Connect(m->pfFaces, i)) face->groupKey = l;
               Set_Surface3D_pfData(chunk, nullptr, 1, l);
             }
           }
-          if (chunk && (!chunk->vertexs || !chunk->edges)) m->firstDXF = Free_One_DXF_Data(chunk, m->firstDXF);
+          if (chunk && (!chunk->vertexs || !chunk->edges)) m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
         }
       }
-      Free_PF_Vertexs();
-      Free_PF_Edges();
-      Free_PF_Connects();
+      core.Free_PF_Vertexs();
+      core.Free_PF_Edges();
+      core.Free_PF_Connects();
     }
   }
-  Free_LW_Special();
-  Clear_PF_Data();
+  core.Free_LW_Special();
+  core.Clear_PF_Data();
 }

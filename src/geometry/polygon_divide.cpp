@@ -13,6 +13,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
 
@@ -39,8 +40,8 @@ bool Between(double a, double c, double b) { return a <= c && c <= b; }
 
 }  // namespace
 
-void TVexaBase::Revolve_Surface_To_XY_Plane(int n) {
-  tag_LW_SPECIAL& lws = currentModel->lws;
+void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
+  tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (!lws.vv || n <= 0 || uint32_t(n) > uint32_t(lws.maxPoints)) return;
   tag_POYNT* vv = lws.vv;
   tag_POYNT lo = vv[0], hi = vv[0];
@@ -114,9 +115,9 @@ void TVexaBase::Revolve_Surface_To_XY_Plane(int n) {
     for (int i = 0; i < n && uint32_t(i) < uint32_t(lws.maxEdges); ++i) Set_Min_Max_LW_Data(&lws.lwData[i]);
 }
 
-int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int e, int edgeLimit, int mode,
+int TGeometryPart::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int e, int edgeLimit, int mode,
                                   int notSimpleRing) {
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !recordCount || !lws.vv || !lws.pList || !lws.lwData || !lws.maskArray) return e;
   const int n = polygon->pointCount;
@@ -125,7 +126,7 @@ int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int 
   // The records after the boundary go with the work edges from e onwards.
   const int recordLimit = std::min(lws.maxEdges, *recordCount + (edgeLimit - e));
 
-  auto stop = [&]() { return e >= edgeLimit || errorCount != 0 || *recordCount >= recordLimit; };
+  auto stop = [&]() { return e >= edgeLimit || core.errorCount != 0 || *recordCount >= recordLimit; };
   auto tryPair = [&](int i, int j) {
     lws.checkEdge.endA = &lws.vv[i];
     lws.checkEdge.endB = &lws.vv[j];
@@ -149,7 +150,7 @@ int TVexaBase::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, int 
     r.dy = c.dy;
     r.slope = c.slope;
     ++*recordCount;
-    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr) {
+    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, e) : nullptr) {
       edge->startVertex = lws.pList[i];
       edge->endVertex = lws.pList[j];
       ++e;
@@ -244,7 +245,7 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
   face->verts[0] = p;
   face->verts[1] = q;
   face->verts[2] = r;
-  if (m->lws.vnormals) v.Set_Vnormals_LW_Triangle(polygon, face);
+  if (m->lws.vnormals) v.Geometry().Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
   if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKind3dmf}) || v.lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
@@ -256,11 +257,11 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
   }
 }
 
-void TVexaBase::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
-  tag_LW_SPECIAL& lws = currentModel->lws;
+void TGeometryPart::Set_Points_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
+  tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (!polygon || !lws.pList) return;
   const int n = std::min(polygon->pointCount, lws.maxPoints);
-  Set_Triangle_Corners(*this, polygon, face, [&](int point) {
+  Set_Triangle_Corners(core, polygon, face, [&](int point) {
     int at = -1;
     for (int i = 0; i < n; ++i)
       if (lws.pList[i] == point) at = i;
@@ -287,7 +288,7 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
     r = {};
     r.a = 0;
     r.b = j;
-    v.Set_Min_Max_LW_Data(&r);
+    v.Geometry().Set_Min_Max_LW_Data(&r);
     if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, e) : nullptr) {
       edge->startVertex = lws.pList[0];
       edge->endVertex = lws.pList[j];
@@ -326,7 +327,7 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
     face->edges[2] = rr + f;
     const int at[3] = {0, k ? k : 1, k ? k + 1 : 2};
     Set_Triangle_Corners(v, polygon, face, [&](int point) { return positionAmong(point, at); });
-    v.Set_Extras_LW_Triangle(polygon, face);
+    v.Geometry().Set_Extras_LW_Triangle(polygon, face);
     ++m->runFaceCount;
   }
   return e;
@@ -373,9 +374,9 @@ void LwRingDivide::Fold_Spikes() {
     };
     if (near(A, B) && near(B, C) && near(A, C)) continue;
     tag_DVECTOR u = Edge_Vector(A, B), w = Edge_Vector(C, B);
-    v.Unit_DVector(&u);
-    v.Unit_DVector(&w);
-    double angle = v.Angle_Between_DVectors(&u, &w);
+    TGeometryPart::Unit_DVector(&u);
+    TGeometryPart::Unit_DVector(&w);
+    double angle = TGeometryPart::Angle_Between_DVectors(&u, &w);
     bool folded = std::fabs(angle) < 1e-3 || std::fabs(angle - 180.0) < 1e-3;
     bool between = (Between(A.x, C.x, B.x) && Between(A.y, C.y, B.y) && Between(A.z, C.z, B.z)) ||
                    (Between(B.x, C.x, A.x) && Between(B.y, C.y, A.y) && Between(B.z, C.z, A.z));
@@ -556,7 +557,7 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
             ok = hasEnd(*y, ox) && otherEnd(*y, ox) == base.a;
           }
         }
-        ok = ok && v.Check_No_Points_In_Face(n, p, q, t) == 1;
+        ok = ok && v.Geometry().Check_No_Points_In_Face(n, p, q, t) == 1;
         if (ok) {
           ++rec[k].state;
           ++rec[mm].state;
@@ -569,7 +570,7 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
             face->edges[1] = mm + f;
             face->edges[2] = rr + f;
             Set_Triangle_Corners(v, polygon, face, positionOf);
-            v.Set_Extras_LW_Triangle(polygon, face);
+            v.Geometry().Set_Extras_LW_Triangle(polygon, face);
             ++m->runFaceCount;
           }
         }
@@ -585,7 +586,7 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
 void LwRingDivide::Orient_Like_First(int firstFace) {
   auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
   auto normalOf = [&](tag_CONNECT* face) {
-    return v.Get_DNormal(V(face->verts[0]), V(face->verts[1]), V(face->verts[2]));
+    return TGeometryPart::Get_DNormal(V(face->verts[0]), V(face->verts[1]), V(face->verts[2]));
   };
   tag_CONNECT* first = v.Get_Connect(m->pfFaces, firstFace);
   tag_DVECTOR n0 = normalOf(first);
@@ -618,18 +619,18 @@ void LwRingDivide::Orient_Like_First(int firstFace) {
 }
 }  // namespace
 
-int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
-  tag_OBJECT_DATA* m = currentModel;
+int TGeometryPart::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon) return e;
   const int n = polygon->pointCount;
   const bool status = n > 99;
   if (status) {
-    std::snprintf(msgText, sizeof(msgText), "Trianglulating NGON with  %d  vertices.", n);
-    SetStatusbarText(msgText);
+    std::snprintf(core.msgText, sizeof(core.msgText), "Trianglulating NGON with  %d  vertices.", n);
+    core.SetStatusbarText(core.msgText);
   }
   auto finish = [&](int result) {
-    if (status) SetStatusbarText(nullptr);
+    if (status) core.SetStatusbarText(nullptr);
     return result;
   };
   const int f = e - n;
@@ -646,7 +647,7 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   const int edgeLimit = int(e + R - n);
   const int64_t target = m->runFaceCount + T;
   const int firstFace = m->runFaceCount;
-  LwRingDivide ring{*this, m, lws, polygon, n, f, mode, lws.lwData};
+  LwRingDivide ring{core, m, lws, polygon, n, f, mode, lws.lwData};
 
   ring.Fold_Spikes();
   ring.Fill_Records(R);
@@ -657,11 +658,11 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
 
   Revolve_Surface_To_XY_Plane(n);
   if (mode == 0 && !notSimple && vexa_divide::Strictly_Convex(lws.vv, n))
-    return finish(Divide_Convex_Ring(*this, polygon, e, edgeLimit, target));
+    return finish(Divide_Convex_Ring(core, polygon, e, edgeLimit, target));
   // Trying corner pairs costs the square of the corners: large rings go to
   // a method that grows with n log n.
   if (mode == 0 && n >= vexa_divide::kLargeRing)
-    return finish(vexa_divide::Divide_Large_Ring(*this, polygon, e, edgeLimit, target, notSimple));
+    return finish(vexa_divide::Divide_Large_Ring(core, polygon, e, edgeLimit, target, notSimple));
   int records = n;
   e = Add_Internal_Edges(polygon, &records, e, edgeLimit, mode, notSimple ? 1 : 0);
 
@@ -670,23 +671,23 @@ int TVexaBase::Divide_LW_Surface(tag_LW_COMMON* polygon, int e, int mode) {
   for (int k = 0; k < records; ++k)
     if (ring.Point_Of(ring.rec[k].a) == ring.Point_Of(ring.rec[k].b)) ring.rec[k].state = 10;
   ring.Cut_Triangles(records, target);
-  if (reordered && !errorCount && m->runFaceCount - firstFace > 1) ring.Orient_Like_First(firstFace);
+  if (reordered && !core.errorCount && m->runFaceCount - firstFace > 1) ring.Orient_Like_First(firstFace);
   return finish(e);
 }
 
-int TVexaBase::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiagonal) {
-  tag_OBJECT_DATA* m = currentModel;
+int TGeometryPart::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiagonal) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !lws.pList || e < 4) return e;
   const int F = m->runFaceCount;
-  tag_EDGE* diagonal = e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr;
-  tag_CONNECT* first = F >= 0 && F < m->pfFaceCount ? Get_Connect(m->pfFaces, F) : nullptr;
+  tag_EDGE* diagonal = e < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, e) : nullptr;
+  tag_CONNECT* first = F >= 0 && F < m->pfFaceCount ? core.Get_Connect(m->pfFaces, F) : nullptr;
   if (!diagonal || !first) return e;
   const int* p = lws.pList;
   diagonal->startVertex = otherDiagonal ? p[1] : p[0];
   diagonal->endVertex = otherDiagonal ? p[3] : p[2];
   ++m->runEdgeCount;
-  tag_CONNECT* second = F + 1 < m->pfFaceCount ? Get_Connect(m->pfFaces, F + 1) : nullptr;
+  tag_CONNECT* second = F + 1 < m->pfFaceCount ? core.Get_Connect(m->pfFaces, F + 1) : nullptr;
   auto set = [&](tag_CONNECT* face, int a, int b, int c, int ea, int eb, int part, int mate) {
     face->verts[0] = p[a];
     face->verts[1] = p[b];
@@ -710,8 +711,8 @@ int TVexaBase::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiagonal
   return e + 1;
 }
 
-int TVexaBase::Divide_LW_Rectangle(tag_LW_COMMON* polygon, int e) {
-  tag_OBJECT_DATA* m = currentModel;
+int TGeometryPart::Divide_LW_Rectangle(tag_LW_COMMON* polygon, int e) {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !polygon->points || polygon->pointCount != 4 || !lws.vv || !lws.pList || !lws.lwData ||
       uint32_t(lws.maxPoints) < 4 || uint32_t(lws.maxEdges) < 4 || e < 4)
@@ -741,9 +742,9 @@ int TVexaBase::Divide_LW_Rectangle(tag_LW_COMMON* polygon, int e) {
     return e;
   }
   if (from >= 0) {
-    tag_EDGE* edge = e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr;
+    tag_EDGE* edge = e < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, e) : nullptr;
     tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                            ? Get_Connect(m->pfFaces, m->runFaceCount)
+                            ? core.Get_Connect(m->pfFaces, m->runFaceCount)
                             : nullptr;
     if (!edge || !face) return e;
     edge->startVertex = from;
@@ -769,7 +770,7 @@ int TVexaBase::Divide_LW_Rectangle(tag_LW_COMMON* polygon, int e) {
     Set_Min_Max_LW_Check_Edge();
     if (Check_Edge_Crossing(4) != 1) continue;
     int other = j == 1 || Check_Edge_In_Polygon(4) == 1;
-    if (!errorCount) e = Set_LW_Rectangle(polygon, e, other);
+    if (!core.errorCount) e = Set_LW_Rectangle(polygon, e, other);
     break;
   }
   return e;

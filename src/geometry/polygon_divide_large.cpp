@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "geometry/ring_triangulate.h"
 
@@ -243,7 +244,7 @@ int Divide_Large_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit
     face->edges[1] = e1;
     face->edges[2] = e2;
     Place_Triangle(v, polygon, face, point(c[0]), point(c[1]), point(c[2]));
-    v.Set_Extras_LW_Triangle(polygon, face);
+    v.Geometry().Set_Extras_LW_Triangle(polygon, face);
     ++m->runFaceCount;
   }
   return e;

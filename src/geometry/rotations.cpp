@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool Is_180(double a) { return a == 180.0 || std::fabs(a + 180.0) < 1e-12; }
 
 }  // namespace
 
-void TVexaBase::EulerAngles_To_YXZ_Matrix(const tag_EULERANGLES* e, double m[4][4]) {
+void TGeometryPart::EulerAngles_To_YXZ_Matrix(const tag_EULERANGLES* e, double m[4][4]) {
   Matrix_Init(m);
   if (!e) return;
   double cx = std::cos(To_Radians(e->x)), sx = std::sin(To_Radians(e->x));
@@ -54,7 +55,7 @@ void TVexaBase::EulerAngles_To_YXZ_Matrix(const tag_EULERANGLES* e, double m[4][
   m[2][2] = cx * cy;
 }
 
-tag_EULERANGLES TVexaBase::XYZ_Matrix_To_EulerAngles(const double m[4][4]) {
+tag_EULERANGLES TGeometryPart::XYZ_Matrix_To_EulerAngles(const double m[4][4]) {
   tag_EULERANGLES e{};
   double middle = -std::asin(Limit_Sine(m[2][0]));
   e.y = middle * kDegreesPerRadian;
@@ -70,7 +71,7 @@ tag_EULERANGLES TVexaBase::XYZ_Matrix_To_EulerAngles(const double m[4][4]) {
   return e;
 }
 
-tag_EULERANGLES TVexaBase::YXZ_Matrix_To_EulerAngles(const double m[4][4]) {
+tag_EULERANGLES TGeometryPart::YXZ_Matrix_To_EulerAngles(const double m[4][4]) {
   tag_EULERANGLES e{};
   double middle = std::asin(Limit_Sine(m[2][1]));
   e.x = middle * kDegreesPerRadian;
@@ -86,7 +87,7 @@ tag_EULERANGLES TVexaBase::YXZ_Matrix_To_EulerAngles(const double m[4][4]) {
   return e;
 }
 
-tag_EULERANGLES TVexaBase::ZXY_Matrix_To_EulerAngles(const double m[4][4]) {
+tag_EULERANGLES TGeometryPart::ZXY_Matrix_To_EulerAngles(const double m[4][4]) {
   tag_EULERANGLES e{};
   double middle = -std::asin(Limit_Sine(m[1][2]));
   e.x = middle * kDegreesPerRadian;
@@ -102,7 +103,7 @@ tag_EULERANGLES TVexaBase::ZXY_Matrix_To_EulerAngles(const double m[4][4]) {
   return e;
 }
 
-void TVexaBase::Check_EulerAngles_From_Matrix(int order, tag_EULERANGLES* e) {
+void TGeometryPart::Check_EulerAngles_From_Matrix(int order, tag_EULERANGLES* e) {
   if (!e || order < 0 || order > 5) return;
   double& first = Angle(e, kOrderAxes[order][0]);
   double& middle = Angle(e, kOrderAxes[order][1]);
@@ -125,7 +126,7 @@ void TVexaBase::Check_EulerAngles_From_Matrix(int order, tag_EULERANGLES* e) {
   e->z = Snap_Tiny(e->z);
 }
 
-void TVexaBase::Normalize_Quaternion(tag_QUAT* q) {
+void TGeometryPart::Normalize_Quaternion(tag_QUAT* q) {
   if (!q) return;
   double len = std::sqrt(q->x * q->x + q->y * q->y + q->z * q->z + q->w * q->w);
   if (!(len > 0.0) || !std::isfinite(len)) {
@@ -139,7 +140,7 @@ void TVexaBase::Normalize_Quaternion(tag_QUAT* q) {
   q->w = Snap_Tiny(q->w / len);
 }
 
-void TVexaBase::Multiply_Quaternions(const tag_QUAT* a, const tag_QUAT* b, tag_QUAT* out) {
+void TGeometryPart::Multiply_Quaternions(const tag_QUAT* a, const tag_QUAT* b, tag_QUAT* out) {
   if (!a || !b || !out) return;
   // b on the left: the rotation a is applied first. Inputs are read in full
   // before out is written, so out may be a or b.
@@ -150,7 +151,7 @@ void TVexaBase::Multiply_Quaternions(const tag_QUAT* a, const tag_QUAT* b, tag_Q
   out->z = Snap_Tiny(B.w * A.z + A.w * B.z + B.x * A.y - B.y * A.x);
 }
 
-tag_QUAT TVexaBase::EulerAngles_To_Quaternion(int order, const tag_EULERANGLES* e) {
+tag_QUAT TGeometryPart::EulerAngles_To_Quaternion(int order, const tag_EULERANGLES* e) {
   tag_QUAT out{0.0, 0.0, 0.0, 1.0};
   if (!e || order < 0 || order > 5) return out;
   double hx = To_Radians(e->x) / 2.0, hy = To_Radians(e->y) / 2.0, hz = To_Radians(e->z) / 2.0;
@@ -163,7 +164,7 @@ tag_QUAT TVexaBase::EulerAngles_To_Quaternion(int order, const tag_EULERANGLES* 
   return out;
 }
 
-tag_QUAT TVexaBase::Matrix_To_Quaternion(const double m[4][4]) {
+tag_QUAT TGeometryPart::Matrix_To_Quaternion(const double m[4][4]) {
   double q[3] = {0.0, 0.0, 0.0};
   double w;
   double tr = m[0][0] + m[1][1] + m[2][2];
@@ -191,7 +192,7 @@ tag_QUAT TVexaBase::Matrix_To_Quaternion(const double m[4][4]) {
   return out;
 }
 
-void TVexaBase::Quaternion_To_Matrix(const tag_QUAT* q, double m[4][4]) {
+void TGeometryPart::Quaternion_To_Matrix(const tag_QUAT* q, double m[4][4]) {
   Matrix_Init(m);
   if (!q) return;
   double x = q->x, y = q->y, z = q->z, w = q->w;
@@ -206,7 +207,7 @@ void TVexaBase::Quaternion_To_Matrix(const tag_QUAT* q, double m[4][4]) {
   m[2][2] = 1.0 - 2.0 * (x * x + y * y);
 }
 
-tag_QUAT TVexaBase::AxisAngle_To_Quaternion(const tag_QUAT* axisAngle) {
+tag_QUAT TGeometryPart::AxisAngle_To_Quaternion(const tag_QUAT* axisAngle) {
   tag_QUAT out{0.0, 0.0, 0.0, 1.0};
   if (!axisAngle) return out;
   double h = To_Radians(axisAngle->w) / 2.0;
@@ -216,7 +217,7 @@ tag_QUAT TVexaBase::AxisAngle_To_Quaternion(const tag_QUAT* axisAngle) {
   return out;
 }
 
-tag_QUAT TVexaBase::Quaternion_To_AxisAngle(const tag_QUAT* q) {
+tag_QUAT TGeometryPart::Quaternion_To_AxisAngle(const tag_QUAT* q) {
   tag_QUAT out{0.0, 0.0, 0.0, 0.0};
   if (!q) return out;
   // Rounding can leave w a hair beyond ±1, where acos has no value.
@@ -228,13 +229,13 @@ tag_QUAT TVexaBase::Quaternion_To_AxisAngle(const tag_QUAT* q) {
   return out;
 }
 
-void TVexaBase::Check_Before_Slerp(const tag_QUAT* a, tag_QUAT* b) {
+void TGeometryPart::Check_Before_Slerp(const tag_QUAT* a, tag_QUAT* b) {
   if (!a || !b) return;
   // Take the shorter way round.
   if (a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w < 0.0) *b = {-b->x, -b->y, -b->z, -b->w};
 }
 
-void TVexaBase::Slerp_Quaternion(const tag_QUAT* a, const tag_QUAT* b, double t, tag_QUAT* out) {
+void TGeometryPart::Slerp_Quaternion(const tag_QUAT* a, const tag_QUAT* b, double t, tag_QUAT* out) {
   if (!a || !b || !out) return;
   tag_QUAT A = *a, B = *b;
   double c = A.x * B.x + A.y * B.y + A.z * B.z + A.w * B.w;

@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -15,14 +16,16 @@ tag_DVECTOR Minus(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - b.x, a
 
 double Distance(const tag_POYNT& a, const tag_POYNT& b) {
   tag_DVECTOR d = Minus(a, b);
-  return TVexaBase::Length_DVector(&d);
+  return TGeometryPart::Length_DVector(&d);
 }
 
 }  // namespace
 
-double TVexaBase::Imagine_Int32_To_Double(int v) { return v / 65536.0; }
+TGeometryPart::TGeometryPart(TVexaBase& core) : core(core) {}
 
-int TVexaBase::Double_To_Imagine_Int32(double d) {
+double TGeometryPart::Imagine_Int32_To_Double(int v) { return v / 65536.0; }
+
+int TGeometryPart::Double_To_Imagine_Int32(double d) {
   double t = d * 65536.0;
   if (std::isnan(t)) return 0;  // converting NaN to an integer is undefined
   if (t <= -2147483648.0) return INT32_MIN;
@@ -31,30 +34,30 @@ int TVexaBase::Double_To_Imagine_Int32(double d) {
 }
 
 // A value whose exponent bits are all ones (NaN or infinity) becomes +0.
-void TVexaBase::Check_Double1_For_NAN(double* v) {
+void TGeometryPart::Check_Double1_For_NAN(double* v) {
   if (v && !std::isfinite(*v)) *v = 0.0;
 }
 
-void TVexaBase::Check_Double3_For_NAN(double* v) {
+void TGeometryPart::Check_Double3_For_NAN(double* v) {
   if (!v) return;
   for (int i = 0; i < 3; ++i) Check_Double1_For_NAN(v + i);
 }
 
-void TVexaBase::Check_Float1_For_NAN(float* v) {
+void TGeometryPart::Check_Float1_For_NAN(float* v) {
   if (v && !std::isfinite(*v)) *v = 0.0f;
 }
 
-void TVexaBase::Check_Float2_For_NAN(float* v) {
+void TGeometryPart::Check_Float2_For_NAN(float* v) {
   if (!v) return;
   for (int i = 0; i < 2; ++i) Check_Float1_For_NAN(v + i);
 }
 
-void TVexaBase::Check_Float3_For_NAN(float* v) {
+void TGeometryPart::Check_Float3_For_NAN(float* v) {
   if (!v) return;
   for (int i = 0; i < 3; ++i) Check_Float1_For_NAN(v + i);
 }
 
-double TVexaBase::Check_Angle(double a) {
+double TGeometryPart::Check_Angle(double a) {
   // Stepping by 360 never ends for an infinite angle or one so large that
   // subtracting 360 no longer changes it; fmod lands on the same range.
   if (!std::isfinite(a)) return 0.0;
@@ -68,12 +71,12 @@ double TVexaBase::Check_Angle(double a) {
   return a;
 }
 
-double TVexaBase::Length_DVector(const tag_DVECTOR* v) {
+double TGeometryPart::Length_DVector(const tag_DVECTOR* v) {
   if (!v) return 0.0;
   return std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
 }
 
-void TVexaBase::Unit_DVector(tag_DVECTOR* v) {
+void TGeometryPart::Unit_DVector(tag_DVECTOR* v) {
   if (!v) return;
   double len = Length_DVector(v);
   if (len > 1e-14) {
@@ -88,19 +91,19 @@ void TVexaBase::Unit_DVector(tag_DVECTOR* v) {
   v->z = Snap(v->z, 1e-14);
 }
 
-double TVexaBase::Dot_DVectors(const tag_DVECTOR* a, const tag_DVECTOR* b) {
+double TGeometryPart::Dot_DVectors(const tag_DVECTOR* a, const tag_DVECTOR* b) {
   if (!a || !b) return 0.0;
   return a->x * b->x + a->y * b->y + a->z * b->z;
 }
 
-void TVexaBase::Cross_DVectors(const tag_DVECTOR* a, const tag_DVECTOR* b, tag_DVECTOR* out) {
+void TGeometryPart::Cross_DVectors(const tag_DVECTOR* a, const tag_DVECTOR* b, tag_DVECTOR* out) {
   if (!a || !b || !out) return;
   out->x = a->y * b->z - a->z * b->y;
   out->y = a->z * b->x - a->x * b->z;
   out->z = a->x * b->y - a->y * b->x;
 }
 
-double TVexaBase::Angle_Between_DVectors(const tag_DVECTOR* a, const tag_DVECTOR* b) {
+double TGeometryPart::Angle_Between_DVectors(const tag_DVECTOR* a, const tag_DVECTOR* b) {
   if (!a || !b) return 0.0;
   double p = Length_DVector(a) * Length_DVector(b);
   if (!(std::fabs(p) > 0.0)) return 0.0;
@@ -115,13 +118,13 @@ double TVexaBase::Angle_Between_DVectors(const tag_DVECTOR* a, const tag_DVECTOR
   return Snap(angle, 1e-5);
 }
 
-tag_POYNT TVexaBase::Calculate_DNormal(const tag_POYNT* A, const tag_POYNT* B, const tag_POYNT* C) {
+tag_POYNT TGeometryPart::Calculate_DNormal(const tag_POYNT* A, const tag_POYNT* B, const tag_POYNT* C) {
   if (!A || !B || !C) return {0.0, -1.0, 0.0};
   tag_DVECTOR n = vexa_geom::Triangle_Normal(*A, *B, *C);
   return {n.x, n.y, n.z};
 }
 
-void TVexaBase::Get_Plane_Equation(const tag_SVECTOR* P1, const tag_SVECTOR* P2, const tag_SVECTOR* P3,
+void TGeometryPart::Get_Plane_Equation(const tag_SVECTOR* P1, const tag_SVECTOR* P2, const tag_SVECTOR* P3,
                                    tag_PLANE_EQ* out) {
   if (!P1 || !P2 || !P3 || !out) return;
   tag_DVECTOR e{P2->tx - P1->tx, P2->ty - P1->ty, P2->tz - P1->tz};
@@ -143,7 +146,7 @@ void TVexaBase::Get_Plane_Equation(const tag_SVECTOR* P1, const tag_SVECTOR* P2,
   out->d = Snap(d, 1e-6);
 }
 
-double TVexaBase::Get_Z_using_Plane_Equation(double x, double y, const tag_PLANE_EQ* p) {
+double TGeometryPart::Get_Z_using_Plane_Equation(double x, double y, const tag_PLANE_EQ* p) {
   if (!p || std::fabs(p->c) < 1e-6) return 0.0;
   return (p->a * x + p->b * y + p->d) / -p->c;
 }
@@ -154,8 +157,8 @@ tag_DVECTOR Triangle_Normal(const tag_POYNT& A, const tag_POYNT& B, const tag_PO
   tag_DVECTOR ca = Minus(C, A);
   tag_DVECTOR ba = Minus(B, A);
   tag_DVECTOR n;
-  TVexaBase::Cross_DVectors(&ca, &ba, &n);
-  TVexaBase::Unit_DVector(&n);
+  TGeometryPart::Cross_DVectors(&ca, &ba, &n);
+  TGeometryPart::Unit_DVector(&n);
   return n;
 }
 
@@ -174,7 +177,7 @@ int Quad_Convex(const tag_POYNT& A, const tag_POYNT& B, const tag_POYNT& C, cons
   auto corner = [](const tag_POYNT& at, const tag_POYNT& prev, const tag_POYNT& next) {
     tag_DVECTOR u = Minus(prev, at);
     tag_DVECTOR v = Minus(next, at);
-    return TVexaBase::Angle_Between_DVectors(&u, &v);
+    return TGeometryPart::Angle_Between_DVectors(&u, &v);
   };
   double sum = corner(A, D, B) + corner(B, A, C) + corner(C, B, D) + corner(D, C, A);
   return std::fabs(360.0 - sum) < 0.1 ? 1 : 0;
@@ -248,7 +251,7 @@ int Points_In_Same_Plane(int n, const PointSource& points, double tolerance, tag
   }
 
   tag_PLANE_EQ plane;
-  TVexaBase::Get_Plane_Equation(&s[0], &s[1], &s[2], &plane);
+  TGeometryPart::Get_Plane_Equation(&s[0], &s[1], &s[2], &plane);
   if (plane.a == 0.0 && plane.b == 0.0 && plane.c == 0.0) return 0;
   for (int i = 0; i < n; ++i) {
     points(i, &p);

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -17,23 +18,23 @@ tag_POYNT P(const tag_FVECTOR* v) { return {v->x, v->y, v->z}; }
 
 // ---- vertices ------------------------------------------------------------------------
 
-tag_DVECTOR TVexaBase::Get_DNormal(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C) {
+tag_DVECTOR TGeometryPart::Get_DNormal(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C) {
   if (!A || !B || !C) return {0.0, -1.0, 0.0};
   return vexa_geom::Triangle_Normal(P(A), P(B), P(C));
 }
 
-double TVexaBase::Get_Triangle_Area(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C) {
+double TGeometryPart::Get_Triangle_Area(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C) {
   if (!A || !B || !C) return 0.0;
   return vexa_geom::Triangle_Area(P(A), P(B), P(C));
 }
 
-int TVexaBase::Is_Quad_Convex(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C,
+int TGeometryPart::Is_Quad_Convex(const tag_FVECTOR* A, const tag_FVECTOR* B, const tag_FVECTOR* C,
                               const tag_FVECTOR* D) {
   if (!A || !B || !C || !D) return 0;
   return vexa_geom::Quad_Convex(P(A), P(B), P(C), P(D));
 }
 
-void TVexaBase::Check_FVector_For_NAN(tag_FVECTOR* v) {
+void TGeometryPart::Check_FVector_For_NAN(tag_FVECTOR* v) {
   if (!v) return;
   Check_Double1_For_NAN(&v->x);
   Check_Double1_For_NAN(&v->y);
@@ -43,7 +44,7 @@ void TVexaBase::Check_FVector_For_NAN(tag_FVECTOR* v) {
   Check_Float1_For_NAN(&v->v);
 }
 
-int TVexaBase::Are_Verts_In_Same_Plane(int n, tag_FVECTORS* verts, int first, double tolerance,
+int TGeometryPart::Are_Verts_In_Same_Plane(int n, tag_FVECTORS* verts, int first, double tolerance,
                                        tag_PLANE_EQ* out) {
   if (!verts) {
     if (out) *out = {0.0, 0.0, 0.0, 0.0};
@@ -52,7 +53,7 @@ int TVexaBase::Are_Verts_In_Same_Plane(int n, tag_FVECTORS* verts, int first, do
   return vexa_geom::Points_In_Same_Plane(
       n,
       [this, verts, first](int i, tag_POYNT* p) {
-        tag_FVECTOR* v = Get_Vertex(verts, first + i);
+        tag_FVECTOR* v = core.Get_Vertex(verts, first + i);
         if (!v) return false;
         *p = P(v);
         return true;
@@ -62,8 +63,8 @@ int TVexaBase::Are_Verts_In_Same_Plane(int n, tag_FVECTORS* verts, int first, do
 
 // ---- the view ------------------------------------------------------------------------
 
-void TVexaBase::Matrix_Point_Multiply(const tag_FVECTOR* v, tag_SVECTOR* s, const double m[4][4]) {
-  tag_OBJECT_DATA* w = currentModel;
+void TGeometryPart::Matrix_Point_Multiply(const tag_FVECTOR* v, tag_SVECTOR* s, const double m[4][4]) {
+  tag_OBJECT_DATA* w = core.currentModel;
   if (!v || !s || !w || !w->viewOpen) return;
   s->x = v->x;
   s->y = v->y;
@@ -74,8 +75,8 @@ void TVexaBase::Matrix_Point_Multiply(const tag_FVECTOR* v, tag_SVECTOR* s, cons
   Project_SVector(s, 0, w->parallelView, d, vs ? vs->scaleX : 0.0, vs ? vs->scaleY : 0.0);
 }
 
-void TVexaBase::Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4]) {
-  tag_OBJECT_DATA* w = currentModel;
+void TGeometryPart::Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4]) {
+  tag_OBJECT_DATA* w = core.currentModel;
   if (!s || !w || !w->viewOpen) return;
   Transform_SVector(s, m);
   const tag_VIEW_SCALE* vs = w->currentViewScale;
@@ -83,8 +84,8 @@ void TVexaBase::Matrix_SPoint_Multiply(tag_SVECTOR* s, const double m[4][4]) {
   Project_SVector(s, 1, w->parallelView, d, vs ? vs->scaleX : 0.0, vs ? vs->scaleY : 0.0);
 }
 
-void TVexaBase::Matrix_Calculate(int mode) {
-  tag_OBJECT_DATA* w = currentModel;
+void TGeometryPart::Matrix_Calculate(int mode) {
+  tag_OBJECT_DATA* w = core.currentModel;
   if (!w || !w->viewOpen || !w->currentCamera || !w->firstDXF) return;
   if (mode == 2 && !w->verticesPicked) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
@@ -130,10 +131,10 @@ void TVexaBase::Matrix_Calculate(int mode) {
   // The OpenGL view draws through its own lens (the renderer's frustum: a
   // vertical field of view, or a box fieldOfView / 30 camera distances
   // across), not the software view's one pixel per unit at the view's width.
-  if (w->openGLViewShown && View().viewAreaWidth > 0 && View().viewAreaHeight > 0) {
+  if (w->openGLViewShown && core.View().viewAreaWidth > 0 && core.View().viewAreaHeight > 0) {
     const double fov = std::max(cam->fieldOfView, 0.1);
-    const double span = w->parallelView ? cam->cameraDistance * fov / 30.0 / View().viewAreaWidth
-                                        : 2.0 * depth * std::tan(fov * M_PI / 360.0) / View().viewAreaHeight;
+    const double span = w->parallelView ? cam->cameraDistance * fov / 30.0 / core.View().viewAreaWidth
+                                        : 2.0 * depth * std::tan(fov * M_PI / 360.0) / core.View().viewAreaHeight;
     w->unitsPerPixelX = w->unitsPerPixelY = span;
   }
   // The layer-adjusting tools and the avatars draw each layer through its own matrix.
@@ -141,8 +142,8 @@ void TVexaBase::Matrix_Calculate(int mode) {
     for (tag_DXF_LAYER* l = w->firstLayer; l; l = l->next) Matrix_Multiply(l->layerMatrix, viewMatrix, l->jointMatrix);
 }
 
-void TVexaBase::Reverse_Matrix_Calculate() {
-  tag_OBJECT_DATA* w = currentModel;
+void TGeometryPart::Reverse_Matrix_Calculate() {
+  tag_OBJECT_DATA* w = core.currentModel;
   if (!w || !w->viewOpen || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
   if (tag_VIEW_SCALE* vs = w->currentViewScale) {
@@ -154,27 +155,27 @@ void TVexaBase::Reverse_Matrix_Calculate() {
   Build_Reverse_View_Matrix(cam->viewPoint, cam->cameraDistance, angles);
 }
 
-void TVexaBase::Calculate_Fast_Reverse_Matrix() {
-  tag_OBJECT_DATA* w = currentModel;
+void TGeometryPart::Calculate_Fast_Reverse_Matrix() {
+  tag_OBJECT_DATA* w = core.currentModel;
   if (!w || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
   double angles[3] = {cam->rotateX, cam->rotateY, cam->rotateZ};
   Build_Fast_Reverse_View_Matrix(cam->cameraDistance, angles);
 }
 
-void TVexaBase::Set_viewpoint() {
-  tag_OBJECT_DATA* w = currentModel;
+void TGeometryPart::Set_viewpoint() {
+  tag_OBJECT_DATA* w = core.currentModel;
   if (!w || !w->currentCamera) return;
   tag_VIEW_CAMERA* cam = w->currentCamera;
   // A roaming camera derives its walking parameters (and viewpoint) again.
   if (cam->cameraType != kCameraMain) {
-    View().Calculate_Roaming_Parameters(cam);
+    core.View().Calculate_Roaming_Parameters(cam);
     return;
   }
   const double* from = cam->pivotPoint;
   static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
   if (rotateAboutOrigin)
-    from = showObjectAxes ? objectAxesOrigin : w->modelCentre;
+    from = core.showObjectAxes ? objectAxesOrigin : w->modelCentre;
   else if (w->toolMode == 11)
     from = kOrigin;
   std::memmove(cam->viewPoint, from, sizeof(cam->viewPoint));
@@ -182,18 +183,21 @@ void TVexaBase::Set_viewpoint() {
 
 // ---- plane tests over the division record ---------------------------------------------------
 
-void TVexaBase::Set_Min_Max_LW_Data(tag_LW_DATA* record) { vexa_lws::Set_Min_Max_LW_Data(currentModel->lws, record); }
-
-void TVexaBase::Set_Min_Max_LW_Check_Edge() { vexa_lws::Set_Min_Max_LW_Check_Edge(currentModel->lws); }
-
-int TVexaBase::Check_Edge_Crossing(int recordCount) {
-  return vexa_lws::Check_Edge_Crossing(currentModel->lws, recordCount, &errorCount);
+void TGeometryPart::Set_Min_Max_LW_Data(tag_LW_DATA* record) {
+  vexa_lws::Set_Min_Max_LW_Data(core.currentModel->lws, record);
 }
 
-int TVexaBase::Check_Edge_In_Polygon(int pointCount) {
-  return vexa_lws::Check_Edge_In_Polygon(currentModel->lws, pointCount);
+void TGeometryPart::Set_Min_Max_LW_Check_Edge() { vexa_lws::Set_Min_Max_LW_Check_Edge(core.currentModel->lws); }
+
+int TGeometryPart::Check_Edge_Crossing(int recordCount) {
+  return vexa_lws::Check_Edge_Crossing(core.currentModel->lws, recordCount, &core.errorCount);
 }
 
-int TVexaBase::Check_No_Points_In_Face(int pointCount, int pointA, int pointB, int pointC) {
-  return vexa_lws::Check_No_Points_In_Face(currentModel->lws, pointCount, pointA, pointB, pointC, &errorCount);
+int TGeometryPart::Check_Edge_In_Polygon(int pointCount) {
+  return vexa_lws::Check_Edge_In_Polygon(core.currentModel->lws, pointCount);
+}
+
+int TGeometryPart::Check_No_Points_In_Face(int pointCount, int pointA, int pointB, int pointC) {
+  return vexa_lws::Check_No_Points_In_Face(core.currentModel->lws, pointCount, pointA, pointB, pointC,
+                                           &core.errorCount);
 }

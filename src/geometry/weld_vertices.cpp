@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
@@ -468,14 +469,14 @@ bool Merge_By_Sort(const VertexAt& V, int n, uint64_t* bytesWanted) {
 
 }  // namespace
 
-int TVexaBase::Compare_PF_Points(const void* a, const void* b) {
+int TGeometryPart::Compare_PF_Points(const void* a, const void* b) {
   auto* ra = static_cast<const SortRecord*>(a);
   auto* rb = static_cast<const SortRecord*>(b);
   if (!ra || !rb || !ra->vertex || !rb->vertex) return 0;
   return Compare_Keys({ra->vertex->x, ra->vertex->y, ra->vertex->z}, {rb->vertex->x, rb->vertex->y, rb->vertex->z});
 }
 
-void TVexaBase::SortPoints(void* records, int count, int recordSize) {
+void TGeometryPart::SortPoints(void* records, int count, int recordSize) {
   if (!records || count < 2 || recordSize != int(sizeof(void*))) return;
   // Tolerant comparisons are not a strict weak order: only a sort that
   // stays inside the array whatever the answers may take them.

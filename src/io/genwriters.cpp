@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
 #include "io/io_part.h"
@@ -180,9 +181,9 @@ bool TIoPart::Write_Point_Of_Kind(uint64_t stream, const tag_FVECTOR& v, const t
 
   switch (kind) {
     case kKindImagine:
-      chunkLVector[0] = core.Double_To_Imagine_Int32(s.x);
-      chunkLVector[1] = core.Double_To_Imagine_Int32(s.y);
-      chunkLVector[2] = core.Double_To_Imagine_Int32(s.z);
+      chunkLVector[0] = core.Geometry().Double_To_Imagine_Int32(s.x);
+      chunkLVector[1] = core.Geometry().Double_To_Imagine_Int32(s.y);
+      chunkLVector[2] = core.Geometry().Double_To_Imagine_Int32(s.z);
       WriteChunk_LVector(stream);
       break;
     case kKindLightWave:

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "formats/scene/scene_part.h"
+#include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -456,7 +457,7 @@ struct PoseBake {
     active = true;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       tag_SVECTOR s{l->position[0], l->position[1], l->position[2], 0, 0, 0, 0, 0};
-      v.Transform_SVector(&s, l->layerMatrix);
+      TGeometryPart::Transform_SVector(&s, l->layerMatrix);
       l->position[0] = s.tx, l->position[1] = s.ty, l->position[2] = s.tz;
     }
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -466,7 +467,7 @@ struct PoseBake {
         p->aux[0] = p->x, p->aux[1] = p->y, p->aux[2] = p->z;
         if (!c->layer) continue;
         tag_SVECTOR s{p->x, p->y, p->z, 0, 0, 0, 0, 0};
-        v.Transform_SVector(&s, c->layer->layerMatrix);
+        TGeometryPart::Transform_SVector(&s, c->layer->layerMatrix);
         p->x = s.tx, p->y = s.ty, p->z = s.tz;
       }
     return true;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
@@ -95,7 +96,7 @@ void Pan_Button(TMouseButton button, TControl* control) {
     if (!Resettable(m)) return;
     if (!vexa->View().pivotLocked && m->toolMode != 11)
       for (int i = 0; i < 3; ++i) cam->pivotPoint[i] = m->modelCentre[i];
-    vexa->Set_viewpoint();
+    vexa->Geometry().Set_viewpoint();
     vexa->Render_View();
     return;
   }

@@ -3,6 +3,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "render/render_part.h"
 #include "ui/main_form.h"
@@ -63,16 +64,16 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const double step = (core.zoomSpeed >= 1 && core.zoomSpeed <= 5 ? kSteps[core.zoomSpeed] : kSteps[0]) * sign;
     if (c) {
       // Along the view: into view space, forward, and back.
-      core.Matrix_Calculate(0);
+      core.Geometry().Matrix_Calculate(0);
       tag_SVECTOR p = {};
       p.x = c->viewPoint[0], p.y = c->viewPoint[1], p.z = c->viewPoint[2];
-      core.Matrix_SPoint_Multiply(&p, core.viewMatrix);
+      core.Geometry().Matrix_SPoint_Multiply(&p, core.Geometry().viewMatrix);
       tag_SVECTOR q = {};
       q.x = p.tx, q.y = p.ty + step * c->homeDistance, q.z = p.tz;
-      core.Reverse_Matrix_Calculate();
-      core.Matrix_SPoint_Multiply(&q, core.reverseViewMatrix);
+      core.Geometry().Reverse_Matrix_Calculate();
+      core.Geometry().Matrix_SPoint_Multiply(&q, core.Geometry().reverseViewMatrix);
       c->viewPoint[0] = q.tx, c->viewPoint[1] = q.ty, c->viewPoint[2] = q.tz;
-      core.Set_viewpoint();
+      core.Geometry().Set_viewpoint();
     }
   }
   core.Render_View();

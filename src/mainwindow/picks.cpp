@@ -7,6 +7,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
@@ -258,7 +259,7 @@ void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
 void TMainWindowPart::MainForm_OGL_Set_ObjPivotPoint(tag_POYNT old) {
   tag_VIEW_CAMERA* c = core.currentModel->currentCamera;
   if (!c) return;
-  core.Set_viewpoint();
+  core.Geometry().Set_viewpoint();
   core.Render().MainForm_OGL_GetMatrices();
   if (c->cameraType == kCameraMain) {
     tag_SVECTOR before = {}, now = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -26,7 +27,7 @@ void Flatten(TVexaBase& core, const tag_DVECTOR p[3], double u[3], double v[3]) 
   const tag_DVECTOR e2{p[2].x - p[0].x, p[2].y - p[0].y, p[2].z - p[0].z};
   const double l1 = std::sqrt(e1.x * e1.x + e1.y * e1.y + e1.z * e1.z);
   const double l2 = std::sqrt(e2.x * e2.x + e2.y * e2.y + e2.z * e2.z);
-  const double angle = std::fabs(core.Angle_Between_DVectors(&e1, &e2));
+  const double angle = std::fabs(TGeometryPart::Angle_Between_DVectors(&e1, &e2));
   u[0] = v[0] = 0;
   u[1] = 0, v[1] = l1;
   if (angle <= 90) {

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 
 void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
@@ -122,7 +123,7 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
       g->edges[0] = vq, g->edges[1] = k + E, g->edges[2] = d;
     }
   }
-  core.Remove_Duplicates(solid, 0, 0);
+  core.Geometry().Remove_Duplicates(solid, 0, 0);
   Align_Surfaces(solid, 0, 0);
   core.SetStatusbarText(nullptr);
 }

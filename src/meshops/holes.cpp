@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
@@ -67,13 +68,13 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
         f->work = 0;
         for (int e : f->edges) f->work += Uses(&core, c, e) == 1;
         if (f->work >= 2) {
-          core.Mark_As_Bad_Face(f, c->faces, c->faceCount);
+          core.Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
           ++here;
         }
       }
       if (!here) return;
       removed += here;
-      core.Remove_Duplicates(c, 0, 1);
+      core.Geometry().Remove_Duplicates(c, 0, 1);
       if (c->layer) c->layer->listDirty = 1;
     });
   if (removed) {
@@ -151,7 +152,7 @@ void TMeshopsPart::Fix_Simple_Holes() {
     {
       TKeepValues kept;
       kept.Keep(core.errorCount);
-      core.Remove_Duplicates(c, 0, 1);
+      core.Geometry().Remove_Duplicates(c, 0, 1);
     }
     if (c->layer) c->layer->listDirty = 1;
   });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
@@ -247,7 +248,7 @@ int TMeshopsPart::Fill_Check_Polygon_Intersect_Data(tag_CHECK_POLYGON_INTERSECT*
   t->minY = std::min({v[0]->y, v[1]->y, v[2]->y}), t->maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
   t->minZ = std::min({v[0]->z, v[1]->z, v[2]->z}), t->maxZ = std::max({v[0]->z, v[1]->z, v[2]->z});
   t->center = {(v[0]->x + v[1]->x + v[2]->x) / 3, (v[0]->y + v[1]->y + v[2]->y) / 3, (v[0]->z + v[1]->z + v[2]->z) / 3};
-  t->normal = core.Get_DNormal(v[0], v[1], v[2]);
+  t->normal = core.Geometry().Get_DNormal(v[0], v[1], v[2]);
   return 1;
 }
 
@@ -423,19 +424,19 @@ void TMeshopsPart::Find_Triangle_Intersections() {
             const tag_POYNT pa = Point_Of(A), pb = Point_Of(B);
             tag_POYNT P;
             double ua, ub;
-            if (core.Do_Two_Lines_Intersect(&E->point1, &E->point2, &pa, &pb, &P, &ua, &ub) &&
+            if (core.Geometry().Do_Two_Lines_Intersect(&E->point1, &E->point2, &pa, &pb, &P, &ua, &ub) &&
                 !Same(P, pa, kSearchSame) && !Same(P, pb, kSearchSame))
               add(P, s, E);
           }
           tag_POYNT P;
           double t = 0;
-          if (core.plane_line_intersection(&E->point1, &E->point2, &check.center, &check.normal, &P, &t) == 0 && t >= 0 &&
-              t <= 1 && core.Is_Point_In_Triangle(&P, &T[0], &T[1], &T[2]))
+          if (core.Geometry().plane_line_intersection(&E->point1, &E->point2, &check.center, &check.normal, &P, &t) == 0 && t >= 0 &&
+              t <= 1 && core.Geometry().Is_Point_In_Triangle(&P, &T[0], &T[1], &T[2]))
             add(P, 3, E);
         }
         if (adjacent || candidate)
           for (const tag_POYNT& Q : {E->point1, E->point2})
-            if (!onCorner(Q) && core.Is_Point_In_Triangle(&Q, &T[0], &T[1], &T[2])) add(Q, 3, E);
+            if (!onCorner(Q) && core.Geometry().Is_Point_In_Triangle(&Q, &T[0], &T[1], &T[2])) add(Q, 3, E);
       }
     }
 }

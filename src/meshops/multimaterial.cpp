@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 
 namespace {
@@ -235,7 +236,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   if (t.anyMesh && core.errorCount == 0) {
     if (tag_DXF_DATA* mesh = Allocate_Merged(core, firstLayer, kMesh, t.meshV, t.meshE, t.meshF, t)) {
       Merge_Chunks_Of_Kind(core, firstChunk, mesh, kMesh);
-      if (core.errorCount == 0) core.Remove_Duplicates(mesh, 0, 0);
+      if (core.errorCount == 0) core.Geometry().Remove_Duplicates(mesh, 0, 0);
       // Writers that pair quads skip faces not marked as lone or first halves;
       // the sums of chunks classified differently must not hide any face.
       if (core.errorCount == 0) core.Check_Quad_Count(mesh);
@@ -245,7 +246,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   if (t.anyLines && core.errorCount == 0) {
     if (tag_DXF_DATA* lines = Allocate_Merged(core, firstLayer, kLines, t.lineV, t.lineE, 0, t)) {
       Merge_Chunks_Of_Kind(core, firstChunk, lines, kLines);
-      if (core.errorCount == 0) core.Remove_Duplicates(lines, 0, 0);
+      if (core.errorCount == 0) core.Geometry().Remove_Duplicates(lines, 0, 0);
     }
   }
   if (t.anyCloud && core.errorCount == 0) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/upcalls.h"
@@ -141,9 +142,9 @@ int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* movin
   const tag_FVECTOR *P = q[(at + 1) % 4], *C = q[(at + 2) % 4], *D = q[(at + 3) % 4];
   const tag_DVECTOR u{P->x - C->x, P->y - C->y, P->z - C->z}, w{D->x - C->x, D->y - C->y, D->z - C->z};
   tag_DVECTOR n;
-  core.Cross_DVectors(&u, &w, &n);
+  core.Geometry().Cross_DVectors(&u, &w, &n);
   if (n.x == 0 && n.y == 0 && n.z == 0) return 0;  // the other three lie on a line
-  const double len = core.Length_DVector(&n);
+  const double len = core.Geometry().Length_DVector(&n);
   n = {n.x / len, n.y / len, n.z / len};
   // Along the plane's normal onto the plane of the other three corners.
   const double t = (n.x * (C->x - moving->x) + n.y * (C->y - moving->y) + n.z * (C->z - moving->z));

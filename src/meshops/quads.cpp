@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
@@ -24,8 +25,8 @@ tag_DVECTOR Sub(const tag_FVECTOR* a, const tag_FVECTOR* b) { return {a->x - b->
 // Unit (a x b), or false when it has no length.
 bool Unit_Cross(const tag_DVECTOR& a, const tag_DVECTOR& b, tag_DVECTOR* n) {
   tag_DVECTOR c;
-  TVexaBase::Cross_DVectors(&a, &b, &c);
-  const double len = TVexaBase::Length_DVector(&c);
+  TGeometryPart::Cross_DVectors(&a, &b, &c);
+  const double len = TGeometryPart::Length_DVector(&c);
   if (!(len > 0)) return false;
   *n = {c.x / len, c.y / len, c.z / len};
   return true;
@@ -298,7 +299,7 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   if (!Unit_Cross(Sub(q[2], q[0]), Sub(q[1], q[0]), &na) || !Unit_Cross(Sub(q[0], q[2]), Sub(q[3], q[2]), &nb)) {
     w.pairAccepted = 0;
   } else {
-    double angle = core.Angle_Between_DVectors(&nb, &na);
+    double angle = core.Geometry().Angle_Between_DVectors(&nb, &na);
     if (angle < 0.001) angle = 0;
     if (angle > core.triToQuadAngles[0])
       w.pairAccepted = 0;
@@ -307,13 +308,13 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   }
   if (w.strictSweep && ratioTest) {
     const tag_DVECTOR d1 = Sub(q[2], q[0]), d2 = Sub(q[3], q[1]);
-    const double l1 = core.Length_DVector(&d1), l2 = core.Length_DVector(&d2);
+    const double l1 = core.Geometry().Length_DVector(&d1), l2 = core.Geometry().Length_DVector(&d2);
     if (!(l1 > 0) || !(l2 > 0) || std::min(l1, l2) / std::max(l1, l2) < kRatioLimit) w.pairAccepted = 0;
   }
   for (int at : {0, 2}) {
     const tag_DVECTOR u = Sub(q[3], q[at]), v = Sub(q[1], q[at]);
-    if (!(core.Length_DVector(&u) > 0) || !(core.Length_DVector(&v) > 0) ||
-        core.Angle_Between_DVectors(&u, &v) > edgeAngleLimit + kAngleSlack)
+    if (!(core.Geometry().Length_DVector(&u) > 0) || !(core.Geometry().Length_DVector(&v) > 0) ||
+        core.Geometry().Angle_Between_DVectors(&u, &v) > edgeAngleLimit + kAngleSlack)
       w.pairAccepted = 0;
   }
   if (!w.strictSweep && w.pairAccepted && w.outlineTests && !Diagonal_Inside(w.corners, 1, 3)) w.pairAccepted = 0;
@@ -348,7 +349,7 @@ void TMeshopsPart::T2QF_Add() {
   Order_Edges(&core, c, A);
   Order_Edges(&core, c, B);
   bool stands = !w.outlineTests || Diagonal_Inside(w.corners, 0, 2);
-  if (stands) stands = core.Is_Quad_Convex(w.corners[0], w.corners[1], w.corners[2], w.corners[3]) != 0;
+  if (stands) stands = core.Geometry().Is_Quad_Convex(w.corners[0], w.corners[1], w.corners[2], w.corners[3]) != 0;
   if (stands) return;
   // Undone: both open again, in their rewritten order.
   w.pairAccepted = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
 #include "meshops/reduced_draw.h"
@@ -331,7 +332,7 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       ++w;
     }
     if (!saveCopy) c->faceCount = kept;
-    core.Remove_Duplicates(c, 0, 0);
+    core.Geometry().Remove_Duplicates(c, 0, 0);
   }
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 
 namespace {
@@ -18,16 +19,16 @@ void TMeshopsPart::Revolve_Triangle_To_XY_Plane(tag_POYNT* points, int count) {
   if (!points || count <= 3) return;
   const tag_POYNT origin = points[0];
   for (int i = 0; i < count; ++i) points[i].x -= origin.x, points[i].y -= origin.y, points[i].z -= origin.z;
-  const tag_POYNT n = core.Calculate_DNormal(&points[0], &points[1], &points[2]);
+  const tag_POYNT n = core.Geometry().Calculate_DNormal(&points[0], &points[1], &points[2]);
   if (std::fabs(n.x) <= kFlat && std::fabs(n.y) <= kFlat) return;
   const double ay = n.z >= 0 ? -std::asin(std::fmax(-1.0, std::fmin(1.0, n.x)))
                              : -std::acos(std::fmax(-1.0, std::fmin(1.0, n.x))) - kPiValue / 2;
   const double ax = std::asin(std::fmax(-1.0, std::fmin(1.0, n.y)));
   // The turns' sense: about X, y' = y cos a + z sin a (the library's flag 0).
   double rx[4][4], ry[4][4], M[4][4];
-  core.Init_Set_Matrix_Rotate_Y(ry, -ay * 180 / kPiValue, 0);
-  core.Init_Set_Matrix_Rotate_X(rx, -ax * 180 / kPiValue, 0);
-  core.Matrix_Multiply(M, rx, ry);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(ry, -ay * 180 / kPiValue, 0);
+  core.Geometry().Init_Set_Matrix_Rotate_X(rx, -ax * 180 / kPiValue, 0);
+  core.Geometry().Matrix_Multiply(M, rx, ry);
   for (int i = 0; i < count; ++i) {
     const tag_POYNT p = points[i];
     points[i].x = M[0][0] * p.x + M[0][1] * p.y + M[0][2] * p.z + M[0][3];

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr int kSense = 0;
 // out = a * b for the 4 x 4 matrices of the geometry library.
 void Times(double out[4][4], const double a[4][4], const double b[4][4]) {
   double r[4][4];
-  TVexaBase::Matrix_Multiply(r, a, b);
+  TGeometryPart::Matrix_Multiply(r, a, b);
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) out[i][j] = r[i][j];
 }
@@ -39,17 +40,17 @@ void Transform(TVexaBase* core, tag_DXF_DATA* c, const double M[4][4], bool snap
 void TMeshopsPart::Forward_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_POYNT angles) {
   if (!dxf) return;
   double M[4][4], T[4][4];
-  core.Matrix_Init(M);
+  core.Geometry().Matrix_Init(M);
   // Moved to the origin, turned about Z, then X, then Y, and moved back.
-  core.Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
+  core.Geometry().Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
   Times(M, T, M);
-  core.Init_Set_Matrix_Rotate_Z(T, angles.z, kSense);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(T, angles.z, kSense);
   Times(M, T, M);
-  core.Init_Set_Matrix_Rotate_X(T, angles.x, kSense);
+  core.Geometry().Init_Set_Matrix_Rotate_X(T, angles.x, kSense);
   Times(M, T, M);
-  core.Init_Set_Matrix_Rotate_Y(T, angles.y, kSense);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(T, angles.y, kSense);
   Times(M, T, M);
-  core.Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
+  core.Geometry().Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
   Transform(&core, dxf, M, false);
 }
@@ -75,15 +76,15 @@ void TMeshopsPart::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, ta
   }
   *angles = {ax * 180 / std::numbers::pi, ay * 180 / std::numbers::pi, 0};
   double M[4][4], T[4][4];
-  core.Matrix_Init(M);
+  core.Geometry().Matrix_Init(M);
   // Moved to the origin, turned about Y, then X, and moved back.
-  core.Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
+  core.Geometry().Init_Set_Matrix_Translate(T, -origin.x, -origin.y, -origin.z);
   Times(M, T, M);
-  core.Init_Set_Matrix_Rotate_Y(T, angles->y, kSense);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(T, angles->y, kSense);
   Times(M, T, M);
-  core.Init_Set_Matrix_Rotate_X(T, angles->x, kSense);
+  core.Geometry().Init_Set_Matrix_Rotate_X(T, angles->x, kSense);
   Times(M, T, M);
-  core.Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
+  core.Geometry().Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
   Transform(&core, dxf, M, true);
 }

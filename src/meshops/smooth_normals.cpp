@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -83,7 +84,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       const tag_FVECTOR* r = Vertex_At(f->verts[(k + 2) % 3]);
       if (q && r) {
         tag_DVECTOR toR{r->x - p->x, r->y - p->y, r->z - p->z}, toQ{q->x - p->x, q->y - p->y, q->z - p->z};
-        weights[m] = core.Angle_Between_DVectors(&toR, &toQ);
+        weights[m] = core.Geometry().Angle_Between_DVectors(&toR, &toQ);
       }
       weightSum += weights[m];
     }
@@ -94,7 +95,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       int count = 0;
       for (int64_t g = 0; g < n; ++g) {
         const tag_DVECTOR other = To_DVector(&normals[g * 3]);
-        if (g != m && !(std::fabs(core.Angle_Between_DVectors(&own, &other)) < creaseAngle)) continue;
+        if (g != m && !(std::fabs(core.Geometry().Angle_Between_DVectors(&own, &other)) < creaseAngle)) continue;
         for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
         weight += weights[g];
         ++count;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
@@ -56,7 +57,7 @@ void TMeshopsPart::Create_pfData_Edges() {
     }
     // A side without an edge would name edge 0 and count as a use of it.
     if (degenerate) {
-      core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       continue;
     }
     for (int s = 0; s < 3; ++s) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/upcalls.h"
@@ -40,7 +41,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
         whole = whole && v[k];
       }
       if (!whole || Coincide(v[0], v[1]) || Coincide(v[0], v[2]) || Coincide(v[1], v[2])) continue;
-      if (!(core.Get_Triangle_Area(v[0], v[1], v[2]) < threshold)) continue;
+      if (!(core.Geometry().Get_Triangle_Area(v[0], v[1], v[2]) < threshold)) continue;
       const double a = Distance(v[1], v[0]), b = Distance(v[2], v[1]), cc = Distance(v[0], v[2]);
       if (a < b && a < cc)
         Move_Onto(v[2], b < cc ? v[1] : v[0]);
@@ -54,7 +55,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
     }
     if (!here) return;
     total += here;
-    core.Remove_Duplicates(c, 0, 1);
+    core.Geometry().Remove_Duplicates(c, 0, 1);
   });
   std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", total);
   core.aka_MessageBox(core.msgText, "No Area Triangles", 0);

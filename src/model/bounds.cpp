@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -176,7 +177,7 @@ void TVexaBase::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
 tag_FNORMAL TVexaBase::Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
   if (!a || !b || !c) return {0.0f, -1.0f, 0.0f};
   tag_POYNT pa{a->x, a->y, a->z}, pb{b->x, b->y, b->z}, pc{c->x, c->y, c->z};
-  tag_POYNT n = Calculate_DNormal(&pa, &pb, &pc);
+  tag_POYNT n = TGeometryPart::Calculate_DNormal(&pa, &pb, &pc);
   return {my_double_to_float(n.x), my_double_to_float(n.y), my_double_to_float(n.z)};
 }
 
@@ -227,7 +228,7 @@ void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwit
     if (l && l->display) {
       if ((isMesh(c) && l->meshMergeCount >= 1) || (isLines(c) && l->lineMergeCount >= 1) ||
           (isCloud(c) && l->cloudMergeCount >= 1))
-        Remove_Duplicates(c, weldMode, 1);
+        Geometry().Remove_Duplicates(c, weldMode, 1);
       if (isMesh(c))
         l->meshMergeCount = 1;
       else if (isLines(c))

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -119,14 +120,14 @@ void TVexaBase::After_Read_Scale_And_Weld(int kind, bool checked) {
   // given back; nothing is copied.
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
-    Lend_Chunk_To_pfData(c);
-    pfData_To_No_3D(c->layer->name);
-    Return_pfData_To_Chunk(c);
+    Geometry().Lend_Chunk_To_pfData(c);
+    Geometry().pfData_To_No_3D(c->layer->name);
+    Geometry().Return_pfData_To_Chunk(c);
   }
 
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c->entityType != 9019) Remove_Duplicates(c, 0, 1);
+      if (c->entityType != 9019) Geometry().Remove_Duplicates(c, 0, 1);
   skipWeldOnce = 0;
 }
 
@@ -199,7 +200,7 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
   tag_OBJECT_DATA* m = currentModel;
   if (kind != kKindXyz && !checked) {
     SetStatusbarText("Check edges and faces for out of range");
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Check_Range_Edges_Faces(c);
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Geometry().Check_Range_Edges_Faces(c);
   }
 
   if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, defaultObjectName) &&

@@ -2,6 +2,7 @@
 // of the selection flags, the dialog's list positions, and the conversion of
 // a DXF drawing read as entities into a 3D model.
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "model/upcalls.h"
 
@@ -124,7 +125,7 @@ void TVexaBase::Convert_Special_DXF() {
     consolidate();
     if (errorCount == 0)
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) Remove_Duplicates(c, 0, 0);
+        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) Geometry().Remove_Duplicates(c, 0, 0);
   }
   // The main list holds the newest entity first: it is converted from its
   // end, in the order the file gave.

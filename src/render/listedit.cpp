@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -357,7 +358,7 @@ void TModifyQuadsBuild::Count_Faces() {
         return tag_DVECTOR{n.x, n.y, n.z};
       };
       const tag_DVECTOR a = normal(f), b = normal(mate);
-      const double angle = TVexaBase::Angle_Between_DVectors(&a, &b);
+      const double angle = TGeometryPart::Angle_Between_DVectors(&a, &b);
       if (angle > 0.001) {
         f->bentFlag = 1;
         ++bent;

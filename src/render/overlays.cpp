@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
@@ -276,7 +277,7 @@ void TVexaOGL::Create_DisplayList_Grid() {
   const double s = vs->gridSpacing;
   tag_SVECTOR o{};
   o.x = vs->gridOrigin[0], o.y = vs->gridOrigin[1], o.z = vs->gridOrigin[2];
-  vexa_->Matrix_SPoint_Multiply(&o, vexa_->viewMatrix);
+  vexa_->Geometry().Matrix_SPoint_Multiply(&o, vexa_->Geometry().viewMatrix);
   vs->projectedGridOrigin[0] = o.tx;
   vs->projectedGridOrigin[1] = o.tz;
   const double distance = m->currentCamera->cameraDistance;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -89,7 +90,7 @@ static void MovePivot(TVexaOGL& r, TVexaBase* core, F&& change) {
   cam->pivotPoint[0] = o[0];
   cam->pivotPoint[1] = -o[2];
   cam->pivotPoint[2] = o[1];
-  core->Set_viewpoint();
+  core->Geometry().Set_viewpoint();
 }
 
 void TVexaOGL::Camera_PanPivotPoint(int dx, int dy) {
@@ -174,6 +175,6 @@ void TVexaOGL::ComputeNormalOfPlane(double* out, const double* a, const double* 
 void TVexaOGL::NormalizeVector(double* v) {
   if (!v) return;
   tag_DVECTOR d{v[0], v[1], v[2]};
-  TVexaBase::Unit_DVector(&d);
+  TGeometryPart::Unit_DVector(&d);
   v[0] = d.x, v[1] = d.y, v[2] = d.z;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "render/vexaogl.h"
 
 void TVexaOGL::Setup_Roaming() {
@@ -15,15 +16,15 @@ void TVexaOGL::Setup_Roaming() {
   const double* E = cam->roamEye;
   const double* C = cam->roamCenter;
   double M[4][4], T[4][4];
-  TVexaBase::Matrix_Init(M);
-  TVexaBase::Init_Set_Matrix_Translate(T, -E[0], -E[1], -E[2]);
-  TVexaBase::Matrix_Multiply(M, T, M);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(T, -cam->rotateZ, 1);
-  TVexaBase::Matrix_Multiply(M, T, M);
-  TVexaBase::Init_Set_Matrix_Rotate_X(T, -cam->rotateX, 1);
-  TVexaBase::Matrix_Multiply(M, T, M);
-  TVexaBase::Init_Set_Matrix_Translate(T, E[0], E[1], E[2]);
-  TVexaBase::Matrix_Multiply(M, T, M);
+  TGeometryPart::Matrix_Init(M);
+  TGeometryPart::Init_Set_Matrix_Translate(T, -E[0], -E[1], -E[2]);
+  TGeometryPart::Matrix_Multiply(M, T, M);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(T, -cam->rotateZ, 1);
+  TGeometryPart::Matrix_Multiply(M, T, M);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(T, -cam->rotateX, 1);
+  TGeometryPart::Matrix_Multiply(M, T, M);
+  TGeometryPart::Init_Set_Matrix_Translate(T, E[0], E[1], E[2]);
+  TGeometryPart::Matrix_Multiply(M, T, M);
   double Cp[3];
   for (int r = 0; r < 3; ++r) Cp[r] = M[r][0] * C[0] + M[r][1] * C[1] + M[r][2] * C[2] + M[r][3];
   for (int k = 0; k < 3; ++k) cam->drawCenter[k] = Cp[k];

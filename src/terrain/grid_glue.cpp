@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/main_form.h"
@@ -183,7 +184,7 @@ void TTerrainToolsPart::Draw_DEM_Region() {
   if (rwdem && m->currentGrid) rwdem->Set_SANM_DXF_Data_Vertexs(m->currentGrid);
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
-  core.Set_viewpoint();
+  core.Geometry().Set_viewpoint();
   core.View().Set_DEM_BlitSize_saLive();
   core.View().Set_DEM_2D_Borders_saLive();
   core.Draw_DEM();
@@ -252,7 +253,7 @@ void TTerrainToolsPart::Soft_Draw_DEM_3D() {
   rows[0].assign(size_t(count), tag_DEM_DRAW_POINT{});
   rows[1].assign(size_t(count), tag_DEM_DRAW_POINT{});
   // Far rows first: the nearer strips paint over them.
-  const bool reverse = core.viewMatrix[1][1] > -0.0001;
+  const bool reverse = core.Geometry().viewMatrix[1][1] > -0.0001;
   auto fill = [&](std::vector<tag_DEM_DRAW_POINT>& row, int r, double y) {
     for (int i = 0; i < count; ++i) {
       const int c = W + i * step;
@@ -265,7 +266,7 @@ void TTerrainToolsPart::Soft_Draw_DEM_3D() {
       p.paletteIndex = g->demMap8 && mapRow >= 0 && mapRow < g->demMapHeight && c < g->demMapRowBytes
                            ? g->demMap8[mapRow * g->demMapRowBytes + c]
                            : 244;
-      core.Matrix_SPoint_Multiply(&p.point, core.viewMatrix);
+      core.Geometry().Matrix_SPoint_Multiply(&p.point, core.Geometry().viewMatrix);
     }
   };
   int prev = 0, row = reverse ? N : S;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -102,7 +103,7 @@ bool UvAlongHit(const tag_POYNT& from, const tag_POYNT& dir, const tag_POYNT& ce
                 tag_POYNT& hit) {
   const tag_POYNT to{from.x + radius * dir.x, from.y + radius * dir.y, from.z + radius * dir.z};
   tag_SPHERE_LINE_INTERSECT out;
-  TVexaBase::sphere_line_intersection(&from, &to, &centre, radius, &out);
+  TGeometryPart::sphere_line_intersection(&from, &to, &centre, radius, &out);
   if (out.count <= 0) return false;
   hit = out.point1;
   if (out.count == 1) return true;
@@ -272,7 +273,7 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
       const tag_DVECTOR d{n.x, n.y, n.z};
       // A face at most 75 degrees from the side is seen from it (a face
       // without a normal from every side).
-      if (TVexaBase::Angle_Between_DVectors(&d, &side.direction) > 75.0) continue;
+      if (TGeometryPart::Angle_Between_DVectors(&d, &side.direction) > 75.0) continue;
       assigned[size_t(i)] = 1;
       for (int k = 0; k < 3; ++k) {
         const tag_FVECTOR* p = UvCorner(verts, f, k);

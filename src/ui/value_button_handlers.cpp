@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "platform/vcl/screen.h"
 #include "ui/ui_part.h"
@@ -454,7 +455,7 @@ void TUiPart::RotateDlg_DoRotation(double angle) {
   if (axis < 0 || axis > 2) return;
   if (!world) {
     double& a = core.currentModel->groupRotateAngles[axis];
-    a = core.Check_Angle(a + angle);
+    a = core.Geometry().Check_Angle(a + angle);
   } else if (angle != 0) {
     double d[3] = {0, 0, 0};
     d[axis] = angle;

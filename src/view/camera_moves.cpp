@@ -1,6 +1,7 @@
 // Camera moves of the core: the zoom with its speed table and automatic
 // speed change, the roaming distance limits, pans, and the rotation and zoom
 // drags that the main window starts and feeds.
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -60,7 +61,7 @@ void TViewPart::DoZoom(int mode) {
       core.zoomSpeed = 5;
       if (m->toolMode == 11 || m->toolMode == 12) c->rotateX = 90.0;
       core.Set_objPivotPoint_To_objCenterPoint();
-      core.Set_viewpoint();
+      core.Geometry().Set_viewpoint();
     }
   } else if (mode == kZoomHome) {
     c->cameraDistance = c->homeDistance;
@@ -123,7 +124,7 @@ void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
       core.objectPivotSet || m->toolMode == 11)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
-  aka_Soft_Camera_Pan_PivotPoint(x - core.viewCentreX, y - core.viewCentreY);
+  aka_Soft_Camera_Pan_PivotPoint(x - core.Geometry().viewCentreX, y - core.Geometry().viewCentreY);
   core.Render_View();
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -261,8 +262,8 @@ void TViewBase::Soft_Draw_DEM_Polygons(int count, const tag_DEM_DRAW_POINT* firs
 
 void TViewBase::DEM_Quad(const tag_DEM_DRAW_POINT* const q[4]) {
   const TVexaBase* v = core;
-  const int64_t L = v->View().clipLeft, T = v->View().clipTop, R = std::min(v->clipRight, backWidth - 1),
-                B = std::min(v->clipBottom, backHeight - 1);
+  const int64_t L = v->View().clipLeft, T = v->View().clipTop, R = std::min(v->Geometry().clipRight, backWidth - 1),
+                B = std::min(v->Geometry().clipBottom, backHeight - 1);
   const uint8_t color = uint8_t((q[0]->paletteIndex + q[1]->paletteIndex + q[2]->paletteIndex + q[3]->paletteIndex) / 4);
   int64_t x[4], y[4];
   for (int k = 0; k < 4; ++k) x[k] = q[k]->point.sx, y[k] = q[k]->point.sy;

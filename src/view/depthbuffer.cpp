@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -30,7 +31,7 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
     return;
   }
   const int last = std::max(B.sy, C.sy);
-  const int lastRow = std::min(v->clipBottom - 1, last);
+  const int lastRow = std::min(v->Geometry().clipBottom - 1, last);
   // Screen-proportional coordinates of the corners; the plane through them.
   tag_SVECTOR q[3] = {A, B, C};
   for (tag_SVECTOR& c : q) {
@@ -38,7 +39,7 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
     if (dv != 0) c.tx /= dv, c.tz /= dv;
   }
   tag_PLANE_EQ plane{};
-  TVexaBase::Get_Plane_Equation(&q[0], &q[1], &q[2], &plane);
+  TGeometryPart::Get_Plane_Equation(&q[0], &q[1], &q[2], &plane);
   const int fill = FaceColor(chunk, face);
   const int edge = EdgeColor(fill);
   if ((A.sy == B.sy && B.sy == C.sy) || (A.sx == B.sx && B.sx == C.sx) || plane.b == 0) {
@@ -64,7 +65,7 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
     }
     return;
   }
-  if (A.sy > lastRow || A.sy >= v->clipBottom) {
+  if (A.sy > lastRow || A.sy >= v->Geometry().clipBottom) {
     face->backState = 0;
     return;
   }
@@ -99,11 +100,11 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
     ChooseChains(A, B, C, r, &lp, &lq, &rp, &rq);
     if (!chainColumn(*lp, *lq, r, &leftCol) || !chainColumn(*rp, *rq, r, &rightCol)) continue;
     const int xL = leftCol, xR = rightCol;
-    if (xR < xL || xL >= v->clipRight || plane.b == 0) continue;
+    if (xR < xL || xL >= v->Geometry().clipRight || plane.b == 0) continue;
     double* buffer = depthBuffer + int64_t(r) * backWidth;
     uint8_t* line = Row(r);
     if (r < 0 || r >= backHeight || !line) continue;
-    const int from = std::max(xL, v->View().clipLeft), to = std::min({xR, v->clipRight, backWidth - 1});
+    const int from = std::max(xL, v->View().clipLeft), to = std::min({xR, v->Geometry().clipRight, backWidth - 1});
     const double z = RowSlope(r);
     auto depthAt = [&](int c) { return -(plane.a * ColumnSlope(c) + plane.c * z + plane.d) / plane.b; };
     double g = depthAt(from);
@@ -143,7 +144,7 @@ void TViewBase::Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR*
   };
   const double XP = screenX(P), XQ = screenX(Q), ZP = screenZ(P), ZQ = screenZ(Q);
   const int upper = std::min(P.sy, Q.sy), lower = std::max(P.sy, Q.sy);
-  const int lastRow = std::min({v->clipBottom - 1, lower, backHeight - 1});
+  const int lastRow = std::min({v->Geometry().clipBottom - 1, lower, backHeight - 1});
   if (upper > lastRow) {
     edge->drawState = 0;
     return;
@@ -160,7 +161,7 @@ void TViewBase::Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR*
     auto put = [&](int c, double g) {
       if (g > nearDepth) DepthTest(buffer, c, g, g, line, color);
     };
-    const int from = std::max(P.sx, v->View().clipLeft), to = std::min(Q.sx, v->clipRight);
+    const int from = std::max(P.sx, v->View().clipLeft), to = std::min(Q.sx, v->Geometry().clipRight);
     if (P.sy == Q.sy) {
       for (int c = from; c <= to; ++c) put(c, alongX(c));
     } else if (P.sx == Q.sx) {

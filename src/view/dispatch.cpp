@@ -1,6 +1,7 @@
 // The core's redraw dispatch between the OpenGL renderer and the software
 // view, and its one-line forwarders to the view controller (each does
 // nothing while there is no controller).
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -26,7 +27,7 @@ void TVexaBase::Draw_Mesh() {
   viewAbort = 0;
   if (m->openGLViewShown) {
     // Picking projects through the software transform, so it stays current.
-    Matrix_Calculate(0);
+    Geometry().Matrix_Calculate(0);
     Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
     viewbase->Soft_Draw_Wireframe();

@@ -3,6 +3,7 @@
 // turned by each drag step; the arrows give the camera's angles back.
 #include <algorithm>
 
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
@@ -21,7 +22,7 @@ void SetSource(tag_SVECTOR& s, double x, double y, double z) {
 // Carries an eye-space point forward by the current view matrix.
 void Reproject(TVexaBase* v, tag_SVECTOR& s) {
   s.x = s.tx, s.y = s.ty, s.z = s.tz;
-  v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
+  v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ void TViewBase::Init_FastProjections() {
         SetSource(s, corner.x, corner.y, corner.z);
         if (m->avMode != 0 || adjust) {
           // The corner in world space as the layer is posed or adjusted.
-          v->Matrix_SPoint_Multiply(&s, l->jointMatrix);
+          v->Geometry().Matrix_SPoint_Multiply(&s, l->jointMatrix);
           SetSource(s, s.tx, s.ty, s.tz);
         }
       }
@@ -80,9 +81,9 @@ void TViewBase::Init_FastProjections() {
   }
   Init_FastArrows();
   for (tag_DXF_LAYER* l = layers; l; l = l->next)
-    for (tag_SVECTOR& s : l->fastBox) v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
-  for (tag_SVECTOR& s : m->objectFastBox) v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
-  if (m->avMode != 0 || adjust) v->Matrix_Calculate(0);
+    for (tag_SVECTOR& s : l->fastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
+  for (tag_SVECTOR& s : m->objectFastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
+  if (m->avMode != 0 || adjust) v->Geometry().Matrix_Calculate(0);
 }
 
 void TViewBase::Init_FastArrows() {
@@ -90,15 +91,15 @@ void TViewBase::Init_FastArrows() {
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!Ready() || !c) return;
-  v->fastCameraDistance = c->cameraDistance;
+  v->Geometry().fastCameraDistance = c->cameraDistance;
   const int avMode = m->avMode;
   m->avMode = 0;
-  v->Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(0);
   m->avMode = avMode;
   const double* p = c->viewPoint;
   for (int i = 0; i < 3; ++i) {
     SetSource(fastArrows[i], p[0] + (i == 0), p[1] + (i == 1), p[2] + (i == 2));
-    v->Matrix_SPoint_Multiply(&fastArrows[i], v->viewMatrix);
+    v->Geometry().Matrix_SPoint_Multiply(&fastArrows[i], v->Geometry().viewMatrix);
   }
   const double f = Get_fastArrow_Factor();
   const double* e = v->View().objectAxesExtension;
@@ -111,14 +112,14 @@ void TViewBase::Init_FastArrows() {
     }
     tag_SVECTOR& s = v->View().objectAxesPoints[i];
     SetSource(s, q[0], q[1], q[2]);
-    v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
+    v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
   }
 }
 
 void TViewBase::Rotate_FastArrows() {
   TVexaBase* v = core;
   if (!Ready()) return;
-  v->Matrix_Calculate(1);
+  v->Geometry().Matrix_Calculate(1);
   for (tag_SVECTOR& s : v->View().objectAxesPoints) Reproject(v, s);
   for (tag_SVECTOR& s : fastArrows) Reproject(v, s);
 }
@@ -152,7 +153,7 @@ void TViewBase::Draw_FastPolygons() {
       for (int i = 0; i < 34; i += 2) Draw_FastLine(&v->View().objectAxesPoints[i], &v->View().objectAxesPoints[i + 1]);
   }
   v->View().Get_Rotations_From_Fast();
-  v->Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(0);
   if (m->openGLViewShown) {
     v->Render().MainForm_OGL_RenderScene();
     return;
@@ -193,7 +194,7 @@ void TViewBase::Draw_FastPolygons() {
           if (!p) continue;
           tag_FVECTOR cp;
           tag_SVECTOR s{};
-          v->Matrix_Point_Multiply(copyOf(p, cp), &s, mat);
+          v->Geometry().Matrix_Point_Multiply(copyOf(p, cp), &s, mat);
           if (s.ty > 0 && s.sx > v->View().viewLeft && s.sx < v->View().viewRight && s.sy > v->View().viewTop &&
               s.sy < v->View().viewBottom)
             if (uint8_t* row = Row(s.sy); row && s.sx < backWidth) row[s.sx] = uint8_t(currentPen);
@@ -213,7 +214,7 @@ void TViewPart::Get_Rotations_From_Fast() {
   for (int i = 0; i < 3; ++i) {
     const tag_SVECTOR& a = viewbase->fastArrows[i];
     axis[i] = {};
-    axis[i].x = a.tx, axis[i].y = a.ty - core.fastCameraDistance, axis[i].z = a.tz;
+    axis[i].x = a.tx, axis[i].y = a.ty - core.Geometry().fastCameraDistance, axis[i].z = a.tz;
   }
   double x = 0, y = 0, z = 0;
   Calculate_Axis_Rotations(&axis[0], &axis[1], &axis[2], &x, &y, &z, 0);

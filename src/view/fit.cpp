@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -58,7 +59,7 @@ void TViewBase::View_3D() {
 
   if (m->toolMode == 0) {
     if (mode == kFullFit) v->Set_objPivotPoint_To_objCenterPoint();
-    v->Set_viewpoint();
+    v->Geometry().Set_viewpoint();
     if (mode != kKeepAll) {
       if (mode == kFullFit) {
         cam->fieldOfView = cam->cameraType == kCameraRoaming ? v->roamingFieldOfView : 30.0;

@@ -2,6 +2,7 @@
 // software view.
 #include <algorithm>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -18,13 +19,13 @@ tag_SVECTOR ToView(TVexaBase* v, const double p[3]) {
   tag_FVECTOR f{};
   f.x = p[0], f.y = p[1], f.z = p[2];
   tag_SVECTOR s{};
-  v->Matrix_Point_Multiply(&f, &s, v->viewMatrix);
+  v->Geometry().Matrix_Point_Multiply(&f, &s, v->Geometry().viewMatrix);
   return s;
 }
 
 void BackToModel(TVexaBase* v, double x, double y, double z, double out[3]) {
-  v->Reverse_Matrix_Calculate();
-  const double (*r)[4] = v->reverseViewMatrix;
+  v->Geometry().Reverse_Matrix_Calculate();
+  const double (*r)[4] = v->Geometry().reverseViewMatrix;
   for (int i = 0; i < 3; ++i) out[i] = r[i][0] * x + r[i][1] * y + r[i][2] * z + r[i][3];
 }
 
@@ -34,15 +35,15 @@ void TViewBase::Soft_Camera_Pan_PivotPoint(int dx, int dy) {
   tag_OBJECT_DATA* m = Area();
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!c || !Ready()) return;
-  core->Matrix_Calculate(0);
+  core->Geometry().Matrix_Calculate(0);
   tag_SVECTOR s = ToView(core, c->pivotPoint);
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs || vs->scaleX == 0.0 || vs->scaleY == 0.0) return;
   const double d = s.ty;
-  double x = (double(s.sx) + dx - core->viewCentreX) * d / vs->scaleX;
-  double z = (core->viewCentreY - (double(s.sy) + dy)) * d / vs->scaleY;
+  double x = (double(s.sx) + dx - core->Geometry().viewCentreX) * d / vs->scaleX;
+  double z = (core->Geometry().viewCentreY - (double(s.sy) + dy)) * d / vs->scaleY;
   BackToModel(core, x, d, z, c->pivotPoint);
-  core->Set_viewpoint();
+  core->Geometry().Set_viewpoint();
 }
 
 void TViewBase::HandleKeyDown(unsigned key) {
@@ -76,7 +77,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
       v->View().DoZoom(1);
     } else if (key == kPadDot) {
       v->Set_objPivotPoint_To_objCenterPoint();
-      v->Set_viewpoint();
+      v->Geometry().Set_viewpoint();
       v->Render_View();
     }
     return;
@@ -103,11 +104,11 @@ void TViewBase::HandleKeyDown(unsigned key) {
         v->Display_Camera_Settings();
       } else {
         // Dolly: the pivot moves along the viewing axis by one zoom step.
-        v->Matrix_Calculate(0);
+        v->Geometry().Matrix_Calculate(0);
         tag_SVECTOR s = ToView(v, c->pivotPoint);
         double step = (key == kUp ? 1.0 : -1.0) * TViewPart::Pick_Zoom_Factor(v->zoomSpeed) * c->homeDistance;
         BackToModel(v, s.tx, s.ty + step, s.tz, c->pivotPoint);
-        v->Set_viewpoint();
+        v->Geometry().Set_viewpoint();
       }
       if (m->demActive == 0)
         v->Draw_Mesh();

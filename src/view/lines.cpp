@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -24,8 +25,8 @@ bool StrictlyInside(const TVexaBase* v, int x, int y) {
 
 void TViewBase::Draw_CanvasLine(int x1, int y1, int x2, int y2) {
   const TVexaBase* v = core;
-  const int64_t L = v->View().clipLeft, T = v->View().clipTop, R = std::min(v->clipRight, backWidth - 1),
-                B = std::min(v->clipBottom, backHeight - 1);
+  const int64_t L = v->View().clipLeft, T = v->View().clipTop, R = std::min(v->Geometry().clipRight, backWidth - 1),
+                B = std::min(v->Geometry().clipBottom, backHeight - 1);
   const uint8_t pen = uint8_t(currentPen);
   auto put = [&](int64_t x, int64_t y) {
     if (uint8_t* row = Row(int(y))) row[x] = pen;
@@ -59,34 +60,35 @@ void TViewBase::Draw_CanvasLine(int x1, int y1, int x2, int y2) {
 
 void TViewBase::Draw_Line(int x1, int y1, int x2, int y2) {
   const TVexaBase* v = core;
+  const TGeometryPart& g = core->Geometry();
   int64_t a = x1, b = y1, c = x2, d = y2;
   // The tests use the view rectangle, the replacement values the clip rectangle.
   if (a == c) {
-    b = std::clamp<int64_t>(b, v->View().clipTop, v->clipBottom);
-    d = std::clamp<int64_t>(d, v->View().clipTop, v->clipBottom);
+    b = std::clamp<int64_t>(b, v->View().clipTop, v->Geometry().clipBottom);
+    d = std::clamp<int64_t>(d, v->View().clipTop, v->Geometry().clipBottom);
   } else {
     if (a < v->View().viewLeft || a > v->View().viewRight) {
-      int64_t edge = a < v->View().viewLeft ? v->View().clipLeft : v->clipRight;
+      int64_t edge = a < v->View().viewLeft ? v->View().clipLeft : v->Geometry().clipRight;
       b = Lerp(b, d, a, edge, a, c);
       a = edge;
     }
     if (a != c && (c < v->View().viewLeft || c > v->View().viewRight)) {
-      int64_t edge = c < v->View().viewLeft ? v->View().clipLeft : v->clipRight;
+      int64_t edge = c < v->View().viewLeft ? v->View().clipLeft : v->Geometry().clipRight;
       d = Lerp(b, d, a, edge, a, c);
       c = edge;
     }
   }
   if (b == d) {
-    a = std::clamp<int64_t>(a, v->View().clipLeft, v->clipRight);
-    c = std::clamp<int64_t>(c, v->View().clipLeft, v->clipRight);
+    a = std::clamp<int64_t>(a, v->View().clipLeft, v->Geometry().clipRight);
+    c = std::clamp<int64_t>(c, v->View().clipLeft, v->Geometry().clipRight);
   } else {
     if (b < v->View().viewTop || b > v->View().viewBottom) {
-      int64_t edge = b < v->View().viewTop ? v->View().clipTop : v->clipBottom;
+      int64_t edge = b < v->View().viewTop ? v->View().clipTop : v->Geometry().clipBottom;
       a = Lerp(a, c, b, edge, b, d);
       b = edge;
     }
     if (b != d && (d < v->View().viewTop || d > v->View().viewBottom)) {
-      int64_t edge = d < v->View().viewTop ? v->View().clipTop : v->clipBottom;
+      int64_t edge = d < v->View().viewTop ? v->View().clipTop : v->Geometry().clipBottom;
       c = Lerp(a, c, b, edge, b, d);
       d = edge;
     }
@@ -105,26 +107,26 @@ bool Rejected(const TVexaBase* v, const tag_SVECTOR& A, const tag_SVECTOR& B) {
 }
 
 // The end behind the eye moves to where the segment crosses the plane at depth 0.001.
-void ClipNear(const TVexaBase* v, const tag_VIEW_SCALE* vs, tag_SVECTOR& A, tag_SVECTOR& B) {
+void ClipNear(const TGeometryPart& g, const tag_VIEW_SCALE* vs, tag_SVECTOR& A, tag_SVECTOR& B) {
   if (A.ty > 0 && B.ty > 0) return;
   double k = (A.ty - kNearPlane) / (A.ty - B.ty);
   double x = A.tx - (A.tx - B.tx) * k, z = A.tz - (A.tz - B.tz) * k;
   double sx = vs ? vs->scaleX : 0.0, sy = vs ? vs->scaleY : 0.0;
   tag_SVECTOR& behind = A.ty <= 0 ? A : B;
-  behind.sx = my_draw_double_to_int(x / kNearPlane * sx + v->viewCentreX);
-  behind.sy = my_draw_double_to_int(v->viewCentreY - z / kNearPlane * sy);
+  behind.sx = my_draw_double_to_int(x / kNearPlane * sx + g.viewCentreX);
+  behind.sy = my_draw_double_to_int(g.viewCentreY - z / kNearPlane * sy);
 }
 }  // namespace
 
 void TViewBase::Draw_CheckLine(const tag_FVECTOR* a, const tag_FVECTOR* b, const double m[4][4]) {
   if (!a || !b || a == b) return;
   tag_SVECTOR A{}, B{};
-  core->Matrix_Point_Multiply(a, &A, m);
-  core->Matrix_Point_Multiply(b, &B, m);
+  core->Geometry().Matrix_Point_Multiply(a, &A, m);
+  core->Geometry().Matrix_Point_Multiply(b, &B, m);
   // Points that do not project to finite places (NaN in a file) draw nothing.
   if (!std::isfinite(A.tx + A.ty + A.tz + B.tx + B.ty + B.tz) || Rejected(core, A, B)) return;
   const bool direct = StrictlyInside(core, A.sx, A.sy) && StrictlyInside(core, B.sx, B.sy) && A.ty > 0 && B.ty > 0;
-  if (!direct) ClipNear(core, Area()->currentViewScale, A, B);
+  if (!direct) ClipNear(core->Geometry(), Area()->currentViewScale, A, B);
   // The end nearer the top first, so that a to b and b to a set the same pixels.
   const tag_SVECTOR& first = A.sy >= B.sy ? B : A;
   const tag_SVECTOR& second = A.sy >= B.sy ? A : B;
@@ -139,7 +141,7 @@ void TViewBase::Draw_FastLine(const tag_SVECTOR* a, const tag_SVECTOR* b) {
   tag_SVECTOR A = *a, B = *b;
   if (!std::isfinite(A.tx + A.ty + A.tz + B.tx + B.ty + B.tz) || Rejected(core, A, B)) return;
   const bool direct = StrictlyInside(core, A.sx, A.sy) && StrictlyInside(core, B.sx, B.sy) && A.ty > 0 && B.ty > 0;
-  if (!direct) ClipNear(core, Area()->currentViewScale, A, B);
+  if (!direct) ClipNear(core->Geometry(), Area()->currentViewScale, A, B);
   Draw_CanvasLine(A.sx, A.sy, B.sx, B.sy);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "ui/wrappers.h"
@@ -185,11 +186,11 @@ int TViewPart::Get_OGL_Mesh_Obstruction_Point() {
         outside = (xs[k][0] < lo[k] && xs[k][1] < lo[k] && xs[k][2] < lo[k]) ||
                   (xs[k][0] > hi[k] && xs[k][1] > hi[k] && xs[k][2] > hi[k]);
       if (outside) continue;
-      const tag_DVECTOR n = core.Get_DNormal(A, B, C);
+      const tag_DVECTOR n = core.Geometry().Get_DNormal(A, B, C);
       const tag_POYNT a = Poynt(A), b = Poynt(B), cc = Poynt(C);
       tag_POYNT P{};
       double t = 0;
-      if (core.plane_line_intersection(&S, &E, &a, &n, &P, &t) != 0) continue;
+      if (core.Geometry().plane_line_intersection(&S, &E, &a, &n, &P, &t) != 0) continue;
       auto same = [](const tag_POYNT& p, const tag_POYNT& q) {
         return std::fabs(p.x - q.x) < 1e-12 && std::fabs(p.y - q.y) < 1e-12 && std::fabs(p.z - q.z) < 1e-12;
       };
@@ -198,12 +199,12 @@ int TViewPart::Get_OGL_Mesh_Obstruction_Point() {
       if (!(t > 0.0 && t < 1.0)) continue;
       tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);
       tag_PLANE_EQ pe{};
-      core.Get_Plane_Equation(&sa, &sb, &sc, &pe);
+      core.Geometry().Get_Plane_Equation(&sa, &sb, &sc, &pe);
       if (pe.a == 0 && pe.b == 0 && pe.c == 0) continue;
       if (!(std::fabs(pe.a * P.x + pe.b * P.y + pe.c * P.z + pe.d) < 0.01)) continue;
-      if (core.Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) continue;
+      if (core.Geometry().Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) continue;
       tag_DVECTOR dp = {P.x - S.x, P.y - S.y, P.z - S.z};
-      const double D = core.Length_DVector(&dp);
+      const double D = core.Geometry().Length_DVector(&dp);
       if (!(D > 0 && D > m->measureDisplay.obstructionSkipDistance && D < length)) continue;
       if (found && !(D < ml.obstructionDistance)) continue;
       found = true;
@@ -276,32 +277,32 @@ int TViewPart::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
   tag_PLANE_EQ pe{};
   if (A && B && C) {
     tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);
-    core.Get_Plane_Equation(&sa, &sb, &sc, &pe);
+    core.Geometry().Get_Plane_Equation(&sa, &sb, &sc, &pe);
   }
   if (A && B && C && (pe.a != 0 || pe.b != 0 || pe.c != 0)) {
-    const tag_DVECTOR n = core.Get_DNormal(A, B, C);
+    const tag_DVECTOR n = core.Geometry().Get_DNormal(A, B, C);
     const tag_POYNT a = Poynt(A), b = Poynt(B), cc = Poynt(C), hit = Poynt(m->pickPoint);
     const tag_POYNT lines[2][2] = {{Poynt(m->pickRayPoint), hit}, {hit, {hit.x + n.x, hit.y + n.y, hit.z + n.z}}};
     for (const auto& line : lines) {
       tag_POYNT P{};
       double t = 0;
-      if (core.plane_line_intersection(&line[0], &line[1], &a, &n, &P, &t) != 0) continue;
+      if (core.Geometry().plane_line_intersection(&line[0], &line[1], &a, &n, &P, &t) != 0) continue;
       if (!(std::fabs(pe.a * P.x + pe.b * P.y + pe.c * P.z + pe.d) < 0.01)) continue;
       tag_POYNT best = P;
-      if (core.Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) {
+      if (core.Geometry().Is_Point_In_Triangle(&P, &a, &b, &cc) <= 0) {
         // Outside: the nearest foot on an edge, or corner.
         double bestDistance = -1;
         const tag_POYNT* ends[3][2] = {{&a, &b}, {&b, &cc}, {&cc, &a}};
         for (const auto& e : ends) {
           tag_POYNT foot{};
           double d = 0, u = 0;
-          if (core.Distance_From_Point_To_Line(&P, e[0], e[1], &foot, &d, &u) && u >= 0 && u <= 1 &&
+          if (core.Geometry().Distance_From_Point_To_Line(&P, e[0], e[1], &foot, &d, &u) && u >= 0 && u <= 1 &&
               (bestDistance < 0 || d < bestDistance))
             best = foot, bestDistance = d;
         }
         for (const tag_POYNT* corner : {&a, &b, &cc}) {
           tag_DVECTOR dv = {P.x - corner->x, P.y - corner->y, P.z - corner->z};
-          const double d = core.Length_DVector(&dv);
+          const double d = core.Geometry().Length_DVector(&dv);
           if (bestDistance < 0 || d < bestDistance) best = *corner, bestDistance = d;
         }
       }

@@ -3,6 +3,7 @@
 // edges, lines and points.
 #include <algorithm>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -11,12 +12,12 @@ bool TViewBase::AdjustMode() const { return Area()->toolMode >= 1 && Area()->too
 const double (*TViewBase::ChunkMatrix(const tag_DXF_DATA* chunk) const)[4] {
   const tag_OBJECT_DATA* m = Area();
   if (chunk && chunk->layer && (m->avMode != 0 || AdjustMode())) return chunk->layer->layerMatrix;
-  return core->viewMatrix;
+  return core->Geometry().viewMatrix;
 }
 
 const double (*TViewBase::LineMatrix(const tag_DXF_DATA* chunk) const)[4] {
   if (chunk && chunk->layer && Area()->avMode != 0) return chunk->layer->layerMatrix;
-  return core->viewMatrix;
+  return core->Geometry().viewMatrix;
 }
 
 bool TViewBase::Displayable(const tag_DXF_DATA* chunk) const {
@@ -35,9 +36,9 @@ void TViewBase::Project(const tag_DXF_DATA* chunk, const tag_FVECTOR* v, bool ad
   if (adjusted && AdjustMode() && chunk && chunk->layer) {
     tag_FVECTOR copy = *v;
     Adjust_Vertex_For_Scale(&copy, chunk->layer);
-    core->Matrix_Point_Multiply(&copy, out, ChunkMatrix(chunk));
+    core->Geometry().Matrix_Point_Multiply(&copy, out, ChunkMatrix(chunk));
   } else {
-    core->Matrix_Point_Multiply(v, out, ChunkMatrix(chunk));
+    core->Geometry().Matrix_Point_Multiply(v, out, ChunkMatrix(chunk));
   }
 }
 
@@ -210,8 +211,8 @@ bool TViewBase::Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* 
     return false;
   }
   tag_SVECTOR A{}, B{};
-  core->Matrix_Point_Multiply(a, &A, LineMatrix(chunk));
-  core->Matrix_Point_Multiply(b, &B, LineMatrix(chunk));
+  core->Geometry().Matrix_Point_Multiply(a, &A, LineMatrix(chunk));
+  core->Geometry().Matrix_Point_Multiply(b, &B, LineMatrix(chunk));
   *left = B.sx < A.sx ? B : A;
   *right = B.sx < A.sx ? A : B;
   return true;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -57,16 +58,16 @@ int TViewPart::Get_Roaming_Data(int camera, tag_POYNT* eye, tag_POYNT* centre, t
   }
   // The ordinary camera: the eye lies D back along the viewing axis, turned back by the angles.
   const double* p = c->viewPoint;
-  core.Init_Set_Matrix_Translate(core.firstTranslateMatrix, -p[0], -p[1], -p[2]);
-  core.Init_Set_Matrix_Rotate_Z(core.rotateZMatrix, -c->rotateZ, 1);
-  core.Init_Set_Matrix_Rotate_X(core.rotateXMatrix, -c->rotateX, 1);
-  core.Init_Set_Matrix_Rotate_Y(core.rotateYMatrix, -c->rotateY, 1);
-  core.Init_Set_Matrix_Translate(core.secondTranslateMatrix, p[0], p[1], p[2]);
+  core.Geometry().Init_Set_Matrix_Translate(core.Geometry().firstTranslateMatrix, -p[0], -p[1], -p[2]);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(core.Geometry().rotateZMatrix, -c->rotateZ, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_X(core.Geometry().rotateXMatrix, -c->rotateX, 1);
+  core.Geometry().Init_Set_Matrix_Rotate_Y(core.Geometry().rotateYMatrix, -c->rotateY, 1);
+  core.Geometry().Init_Set_Matrix_Translate(core.Geometry().secondTranslateMatrix, p[0], p[1], p[2]);
   double m[4][4];
-  core.Matrix_Init(m);
-  for (const auto* step : {&core.firstTranslateMatrix, &core.rotateZMatrix, &core.rotateXMatrix, &core.rotateYMatrix,
-                           &core.secondTranslateMatrix})
-    core.Matrix_Multiply(m, *step, m);
+  core.Geometry().Matrix_Init(m);
+  for (const auto* step : {&core.Geometry().firstTranslateMatrix, &core.Geometry().rotateZMatrix, &core.Geometry().rotateXMatrix, &core.Geometry().rotateYMatrix,
+                           &core.Geometry().secondTranslateMatrix})
+    core.Geometry().Matrix_Multiply(m, *step, m);
   double back[3] = {p[0], p[1] - c->cameraDistance, p[2]}, e[3];
   Apply(m, back, e);
   *eye = Poynt_Of(e);
@@ -97,8 +98,8 @@ int TViewPart::Calculate_Roaming_Parameters(tag_VIEW_CAMERA* camera) {
   camera->minDistance = 0.001 * length;
 
   tag_DVECTOR heading = {d[0], d[1], 0.0}, north = {0.0, 1.0, 0.0};
-  core.Unit_DVector(&heading);
-  double a = core.Angle_Between_DVectors(&heading, &north);
+  core.Geometry().Unit_DVector(&heading);
+  double a = core.Geometry().Angle_Between_DVectors(&heading, &north);
   if (heading.x > 0) a = -a;
   const double ahead[3] = {0, 1, 0}, right[3] = {1, 0, 0}, left[3] = {-1, 0, 0};
   std::memcpy(camera->aheadVector, ahead, sizeof ahead);
@@ -124,12 +125,12 @@ void TViewPart::Rotate_Roaming_Direction_Vectors(tag_VIEW_CAMERA* camera, double
 void TViewPart::Rotate_Roaming_Eye_Center(tag_VIEW_CAMERA* camera, double angle) {
   if (!core.currentModel->firstDXF || !camera || camera->cameraType != kCameraRoaming) return;
   const double* e = camera->roamEye;
-  core.Init_Set_Matrix_Translate(core.firstTranslateMatrix, -e[0], -e[1], -e[2]);
-  core.Init_Set_Matrix_Rotate_Z(core.rotateZMatrix, angle, 1);
-  core.Init_Set_Matrix_Translate(core.secondTranslateMatrix, e[0], e[1], e[2]);
+  core.Geometry().Init_Set_Matrix_Translate(core.Geometry().firstTranslateMatrix, -e[0], -e[1], -e[2]);
+  core.Geometry().Init_Set_Matrix_Rotate_Z(core.Geometry().rotateZMatrix, angle, 1);
+  core.Geometry().Init_Set_Matrix_Translate(core.Geometry().secondTranslateMatrix, e[0], e[1], e[2]);
   double m[4][4];
-  core.Matrix_Multiply(m, core.rotateZMatrix, core.firstTranslateMatrix);
-  core.Matrix_Multiply(m, core.secondTranslateMatrix, m);
+  core.Geometry().Matrix_Multiply(m, core.Geometry().rotateZMatrix, core.Geometry().firstTranslateMatrix);
+  core.Geometry().Matrix_Multiply(m, core.Geometry().secondTranslateMatrix, m);
   Apply(m, camera->roamCenter, camera->roamCenter);
   Apply(m, camera->viewPoint, camera->viewPoint);
 }
@@ -251,7 +252,7 @@ int TViewPart::Set_Camera_Viewpoint(double x, double y, double z) {
   tag_VIEW_CAMERA* c = m->currentCamera;
   double* target = c->cameraType == kCameraRoaming ? c->roamCenter : c->pivotPoint;
   target[0] = x, target[1] = y, target[2] = z;
-  core.Set_viewpoint();
+  core.Geometry().Set_viewpoint();
   if (m->demActive == 0)
     core.Draw_Mesh();
   else if (m->demActive == 1)

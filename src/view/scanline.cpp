@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -209,7 +210,7 @@ void TViewBase::Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row) {
   tag_OBJECT_DATA* m = Area();
   if (!Ready() || !chunk || !chunk->vertexs || index < 0 || index >= chunk->vertexCount) return;
   const bool full = depthBuffer != nullptr;
-  if (!full && !(row > v->View().clipTop && row < v->clipBottom)) return;
+  if (!full && !(row > v->View().clipTop && row < v->Geometry().clipBottom)) return;
   const int color = PointColor(chunk);
   const int first = full ? 0 : index, end = full ? chunk->vertexCount : index + 1;
   for (int i = first; i < end; ++i) {
@@ -218,9 +219,9 @@ void TViewBase::Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row) {
     tag_FVECTOR copy = *p;
     if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, chunk->layer);
     tag_SVECTOR s{};
-    v->Matrix_Point_Multiply(&copy, &s, LineMatrix(chunk));
+    v->Geometry().Matrix_Point_Multiply(&copy, &s, LineMatrix(chunk));
     if (!(s.sx > v->View().viewLeft && s.sx < v->View().viewRight)) continue;
-    if (full ? !(s.sy > v->View().clipTop && s.sy < v->clipBottom) : s.sy != row) continue;
+    if (full ? !(s.sy > v->View().clipTop && s.sy < v->Geometry().clipBottom) : s.sy != row) continue;
     if (!(s.ty > 0) || !(s.ty > nearDepth) || s.sy >= backHeight) continue;
     double* buffer = full ? depthBuffer + int64_t(s.sy) * backWidth : yBuffer;
     if (DepthTest(buffer, s.sx, s.ty, s.ty, Row(s.sy), color) && !full) p->work = 0;

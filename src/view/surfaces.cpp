@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/geometry_part.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -21,13 +22,13 @@ constexpr int kSurfaceBoxEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5},
 double TViewBase::ColumnSlope(int c) const {
   if (columnBuffer && c >= 0 && c < backWidth) return columnBuffer[c];
   const tag_VIEW_SCALE* vs = Area()->currentViewScale;
-  return vs && vs->scaleX != 0 ? (c - core->viewCentreX) / vs->scaleX : 0.0;
+  return vs && vs->scaleX != 0 ? (c - core->Geometry().viewCentreX) / vs->scaleX : 0.0;
 }
 
 double TViewBase::RowSlope(int r) const {
   if (rowBuffer && r >= 0 && r < backHeight) return rowBuffer[r];
   const tag_VIEW_SCALE* vs = Area()->currentViewScale;
-  return vs && vs->scaleY != 0 ? (core->viewCentreY - r) / vs->scaleY : 0.0;
+  return vs && vs->scaleY != 0 ? (core->Geometry().viewCentreY - r) / vs->scaleY : 0.0;
 }
 
 void TViewBase::Soft_Draw_Surfaces() {
@@ -54,14 +55,14 @@ void TViewBase::Soft_Draw_Surfaces() {
   m->pickTool = 0;
   if (tag_VIEW_SCALE* vs = m->currentViewScale; vs && vs->scaleX != 0) {
     vs->inverseScaleX = 1.0 / vs->scaleX;
-    vs->leftSlope = (2.0 * v->View().viewLeft - v->viewCentreX) / vs->scaleX;
+    vs->leftSlope = (2.0 * v->View().viewLeft - v->Geometry().viewCentreX) / vs->scaleX;
   }
   Surface_PrePass();
   if (const tag_VIEW_SCALE* vs = m->currentViewScale; vs && vs->scaleX != 0 && vs->scaleY != 0) {
     if (columnBuffer)
-      for (int c = 0; c < backWidth; ++c) columnBuffer[c] = (c - v->viewCentreX) / vs->scaleX;
+      for (int c = 0; c < backWidth; ++c) columnBuffer[c] = (c - v->Geometry().viewCentreX) / vs->scaleX;
     if (rowBuffer)
-      for (int r = 0; r < backHeight; ++r) rowBuffer[r] = (v->viewCentreY - r) / vs->scaleY;
+      for (int r = 0; r < backHeight; ++r) rowBuffer[r] = (v->Geometry().viewCentreY - r) / vs->scaleY;
   }
   GetOutputViewBoundingBox();
   Clear_backTBM();
@@ -126,7 +127,7 @@ void TViewBase::Scan_Line_Path() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   if (!yBuffer || !yFarBuffer) return;
-  const int top = v->View().clipTop, bottom = std::min(v->clipBottom, backHeight);
+  const int top = v->View().clipTop, bottom = std::min(v->Geometry().clipBottom, backHeight);
   scanItems_.clear();
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
@@ -160,7 +161,7 @@ void TViewBase::Scan_Line_Path() {
       tag_FVECTOR copy = *static_cast<tag_FVECTOR*>(it.element);
       if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, it.chunk->layer);
       tag_SVECTOR s{};
-      v->Matrix_Point_Multiply(&copy, &s, LineMatrix(it.chunk));
+      v->Geometry().Matrix_Point_Multiply(&copy, &s, LineMatrix(it.chunk));
       r = s.sy > top && s.sy < bottom ? s.sy : bottom;
     }
     r = r < top ? 0 : r >= bottom ? rows : r - top;
@@ -174,7 +175,7 @@ void TViewBase::Scan_Line_Path() {
   active_.clear();
   const int interval = backHeight / 20;
   int nextPoll = top + interval;
-  const int width = std::min({v->viewWidth, yBufferSize, backWidth});
+  const int width = std::min({v->Geometry().viewWidth, yBufferSize, backWidth});
   for (int row = top; row < bottom; ++row) {
     std::copy(yFarBuffer, yFarBuffer + std::max(width, 0), yBuffer);
     if (uint8_t* line = Row(row)) std::fill(line, line + backWidth, uint8_t(0));
@@ -285,7 +286,7 @@ void TViewBase::Soft_Show_Other_Snap_Vertices() {
   if (!Ready() || m->openGLViewShown) return;
   auto mark = [&](const tag_FVECTOR* p, int pen) {
     tag_SVECTOR s{};
-    v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+    v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
     if (s.sx >= v->View().viewLeft && s.sx <= v->View().viewRight && s.sy >= v->View().viewTop &&
         s.sy <= v->View().viewBottom && s.ty > 0)
       Plot_Point(s.sx, s.sy, pen);

@@ -3,6 +3,7 @@
 // the view, and clearing and copying the pictures.
 #include "view/view_part.h"
 #include "view/viewbase.h"
+#include "geometry/geometry_part.h"
 
 #include <algorithm>
 #include <cstring>
@@ -220,19 +221,19 @@ void TViewBase::Open_Viewer() {
   v->View().MainForm_Get_Canvas_Bitmap();
   if (m->toolMode == 0) m->drawDXF = m->firstDXF;
   if (yBuffer) {
-    v->viewWidth = v->View().viewAreaWidth;
+    v->Geometry().viewWidth = v->View().viewAreaWidth;
     v->View().viewHeight = v->View().viewAreaHeight;
     v->View().viewLeft = v->View().viewTop = 0;
-    v->View().viewRight = v->viewWidth - 1;
+    v->View().viewRight = v->Geometry().viewWidth - 1;
     v->View().viewBottom = v->View().viewHeight - 1;
     v->View().clipLeft = v->View().viewLeft + 1;
     v->View().clipTop = v->View().viewTop + 1;
-    v->clipRight = v->View().viewRight - 1;
-    v->clipBottom = v->View().viewBottom - 1;
+    v->Geometry().clipRight = v->View().viewRight - 1;
+    v->Geometry().clipBottom = v->View().viewBottom - 1;
     v->View().viewSpanX = v->View().viewRight - v->View().viewLeft + 1;
     v->View().viewSpanY = v->View().viewBottom - v->View().viewTop + 1;
-    v->viewCentreX = (v->View().viewLeft + v->View().viewRight) / 2;
-    v->viewCentreY = (v->View().viewTop + v->View().viewBottom) / 2;
+    v->Geometry().viewCentreX = (v->View().viewLeft + v->View().viewRight) / 2;
+    v->Geometry().viewCentreY = (v->View().viewTop + v->View().viewBottom) / 2;
     for (tag_VIEW_SCALE& s : m->viewScales) s.scaleX = s.scaleY = 1.0;
     if (m->demActive) {
       v->View().aka_Get_demViewSize_N_M();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "avatars/avatars_part.h"
+#include "geometry/geometry_part.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -98,7 +99,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   if (v->showObjectBox && m->toolMode >= 0 && m->toolMode <= 5 && !m->joinMode && !m->pickTool &&
       !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
     currentPen = pens[penObjectBBox];
-    Draw_Box_Edges(AdjustMode() ? m->adjustedBoxCorners : m->modelCorners, v->viewMatrix);
+    Draw_Box_Edges(AdjustMode() ? m->adjustedBoxCorners : m->modelCorners, v->Geometry().viewMatrix);
   }
   if (v->objectPivotSet && v->showObjectAxes) Draw_Object_Axes();
   if (v->viewAxes) Soft_Draw_View_Axes();
@@ -188,7 +189,7 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
       if (!p) continue;
       tag_FVECTOR copy;
       tag_SVECTOR s{};
-      v->Matrix_Point_Multiply(corner(p, copy), &s, mat);
+      v->Geometry().Matrix_Point_Multiply(corner(p, copy), &s, mat);
       if (s.ty > 0 && s.sx > v->View().viewLeft && s.sx < v->View().viewRight && s.sy > v->View().viewTop &&
           s.sy < v->View().viewBottom)
         if (uint8_t* row = Row(s.sy); row && s.sx < backWidth) row[s.sx] = uint8_t(currentPen);
@@ -206,7 +207,7 @@ void TViewBase::Soft_Show_Grid() {
   const uint32_t colour = CanvasColor(v->drawPens[penGrid], backTBM);
   tag_SVECTOR o{};
   o.x = vs->gridOrigin[0], o.y = vs->gridOrigin[1], o.z = vs->gridOrigin[2];
-  v->Matrix_SPoint_Multiply(&o, v->viewMatrix);
+  v->Geometry().Matrix_SPoint_Multiply(&o, v->Geometry().viewMatrix);
   vs->projectedGridOrigin[0] = o.tx;
   vs->projectedGridOrigin[1] = o.tz;
   const double d = m->currentCamera->cameraDistance;
@@ -238,7 +239,7 @@ void TViewBase::Soft_Draw_Stage() {
   if (!Ready() || m->demActive || m->avMode == 1 || !v->useStage) return;
   const int avMode = m->avMode;
   m->avMode = 0;
-  v->Matrix_Calculate(0);
+  v->Geometry().Matrix_Calculate(0);
   m->avMode = avMode;
   currentPen = 7;
   SetCanvasPen(7, backTBM);
@@ -253,11 +254,11 @@ void TViewBase::Soft_Draw_Stage() {
   const double x0 = -nLeft * s, x1 = nRight * s, y0 = -nNear * s, y1 = nFar * s;
   for (int i = 0; i <= nLeft + nRight; ++i) {
     tag_FVECTOR a = Vertex(x0 + i * s, y0, h), b = Vertex(x0 + i * s, y1, h);
-    Draw_CheckLine(&a, &b, v->viewMatrix);
+    Draw_CheckLine(&a, &b, v->Geometry().viewMatrix);
   }
   for (int j = 0; j <= nNear + nFar; ++j) {
     tag_FVECTOR a = Vertex(x0, y0 + j * s, h), b = Vertex(x1, y0 + j * s, h);
-    Draw_CheckLine(&a, &b, v->viewMatrix);
+    Draw_CheckLine(&a, &b, v->Geometry().viewMatrix);
   }
 }
 
@@ -276,22 +277,22 @@ void TViewBase::Soft_Draw_View_Axes() {
   const tag_VIEW_CAMERA* c = m->currentCamera;
   if (!Ready() || !v->viewAxes || m->demActive == 2 || m->openGLViewShown || !c) return;
   double t[4][4], rz[4][4], rx[4][4], ry[4][4], mm[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(t, 0, 200, 0);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(rz, c->rotateZ, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_X(rx, c->rotateX, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, c->rotateY, 1);
-  TVexaBase::Matrix_Multiply(mm, rx, rz);
-  TVexaBase::Matrix_Multiply(mm, ry, mm);
-  TVexaBase::Matrix_Multiply(mm, t, mm);
+  TGeometryPart::Init_Set_Matrix_Translate(t, 0, 200, 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, c->rotateZ, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, c->rotateX, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, c->rotateY, 1);
+  TGeometryPart::Matrix_Multiply(mm, rx, rz);
+  TGeometryPart::Matrix_Multiply(mm, ry, mm);
+  TGeometryPart::Matrix_Multiply(mm, t, mm);
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
   for (int i = 0; i < 34; ++i) {
     tag_SVECTOR& p = v->View().viewAxesPoints[i];
     p.x = kDefaultArrows[i][0], p.y = kDefaultArrows[i][1], p.z = kDefaultArrows[i][2];
-    TVexaBase::Transform_SVector(&p, mm);
+    TGeometryPart::Transform_SVector(&p, mm);
     if (p.ty != 0) {
       p.sx = my_draw_double_to_int(p.tx / p.ty * sx + 50);
-      p.sy = my_draw_double_to_int(2.0 * v->viewCentreY - 50 - p.tz / p.ty * sy);
+      p.sy = my_draw_double_to_int(2.0 * v->Geometry().viewCentreY - 50 - p.tz / p.ty * sy);
     } else {
       p.sx = my_draw_double_to_int(p.tx) + 10000;
       p.sy = my_draw_double_to_int(p.tz) + 10000;
@@ -312,17 +313,17 @@ void TViewBase::Draw_Object_Axes() {
     double* src[3] = {&p.x, &p.y, &p.z};
     for (int k = 0; k < 3; ++k) {
       double g = kDefaultArrows[i][k];
-      *src[k] = (g + (g > 0 ? ext[k] : 0.0)) * f + v->objectAxesOrigin[k];
+      *src[k] = (g + (g > 0 ? ext[k] : 0.0)) * f + v->Geometry().objectAxesOrigin[k];
     }
   }
   if (m->openGLViewShown) return;
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
   for (tag_SVECTOR& p : v->View().objectAxesPoints) {
-    TVexaBase::Transform_SVector(&p, v->viewMatrix);
+    TVexaBase::Transform_SVector(&p, v->Geometry().viewMatrix);
     if (p.ty != 0) {
-      p.sx = my_draw_double_to_int(p.tx / p.ty * sx + v->viewCentreX);
-      p.sy = my_draw_double_to_int(v->viewCentreY - p.tz / p.ty * sy);
+      p.sx = my_draw_double_to_int(p.tx / p.ty * sx + v->Geometry().viewCentreX);
+      p.sy = my_draw_double_to_int(v->Geometry().viewCentreY - p.tz / p.ty * sy);
     } else {
       p.sx = my_draw_double_to_int(p.tx) + 10000;
       p.sy = my_draw_double_to_int(p.tz) + 10000;
@@ -359,7 +360,7 @@ void TViewBase::Soft_Draw_Points() {
       tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
       if (!p) continue;
       tag_SVECTOR s{};
-      v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+      v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
       if (inView(s, false) && s.ty > 0 && p->mark == 0) Plot_Point(s.sx, s.sy, v->drawPens[penPoints]);
     }
   }
@@ -370,7 +371,7 @@ void TViewBase::Soft_Draw_Points() {
         tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
         if (!p || !m->pointMarkers[i].selected) continue;
         tag_SVECTOR s{};
-        v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+        v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
         if (inView(s, true) && s.ty > 0) Plot_Point(s.sx, s.sy, v->drawPens[penMulti]);
       }
     }
@@ -378,7 +379,7 @@ void TViewBase::Soft_Draw_Points() {
     for (const tag_FVECTOR* p : marks) {
       if (!p) continue;
       tag_SVECTOR s{};
-      v->Matrix_Point_Multiply(p, &s, v->viewMatrix);
+      v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
       if (inView(s, true) && s.ty > 0)
         Plot_Point(s.sx, s.sy, p == m->foundVertex ? v->drawPens[penPick] : v->drawPens[penMulti]);
     }
@@ -393,7 +394,7 @@ void TViewBase::Soft_Draw_Joint() {
   if (!Ready() || !v->View().showAvatarJoints || !backTBM || !target) return;
   tag_FVECTOR pivot = Vertex(target->position[0], target->position[1], target->position[2]);
   tag_SVECTOR s{};
-  v->Matrix_Point_Multiply(&pivot, &s, target->layerMatrix);
+  v->Geometry().Matrix_Point_Multiply(&pivot, &s, target->layerMatrix);
   if (s.ty <= 0 || s.sx < v->View().viewLeft || s.sx > v->View().viewRight || s.sy < v->View().viewTop ||
       s.sy > v->View().viewBottom)
     return;
@@ -436,7 +437,7 @@ void TViewBase::GetOutputViewBoundingBox() {
     tag_SVECTOR& s = outputViewBox[i];
     s = {};
     s.x = xs[i], s.y = ys[i], s.z = zs[i];
-    v->Matrix_SPoint_Multiply(&s, v->viewMatrix);
+    v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
     if (i == 0 || s.tx < tx[0]) tx[0] = s.tx;
     if (i == 0 || s.tx > tx[1]) tx[1] = s.tx;
     if (i == 0 || s.tz < tz[0]) tz[0] = s.tz;

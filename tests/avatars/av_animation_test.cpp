@@ -11,6 +11,7 @@
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
@@ -66,7 +67,7 @@ protected:
   }
   static tag_QUAT Quat(double x, double y, double z) {
     const tag_EULERANGLES e{x, y, z};
-    return TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    return TGeometryPart::EulerAngles_To_Quaternion(4, &e);
   }
 };
 
@@ -79,7 +80,7 @@ TEST_F(AvAnimationTest, JointsInbetweenBySlerpBetweenKeysAndCopyOutside) {
   EXPECT_EQ(m->avFrameTotal, 21);
   tag_QUAT want{};
   const tag_QUAT a = Quat(30, 0, 0), b = Quat(0, 0, 60);
-  TVexaBase::Slerp_Quaternion(&a, &b, 0.5, &want);
+  TGeometryPart::Slerp_Quaternion(&a, &b, 0.5, &want);
   const tag_AV_FRAME& mid = Fr("RU_Arm", 15);
   const double sign = mid.rotationQuat.w * want.w < 0 ? -1 : 1;
   EXPECT_NEAR(mid.rotationQuat.x, sign * want.x, 1e-9);
@@ -401,11 +402,11 @@ TEST_F(AvAnimationTest, WorldAxesTurnAboutTheView) {
   auto matrix = [&](double r[4][4]) {
     const double* a = Fr("RU_Arm", 0).rotation;
     double step[4][4];
-    TVexaBase::Init_Set_Matrix_Rotate_Z(r, a[2], 0);
-    TVexaBase::Init_Set_Matrix_Rotate_X(step, a[0], 0);
-    TVexaBase::Matrix_Multiply(r, step, r);
-    TVexaBase::Init_Set_Matrix_Rotate_Y(step, a[1], 0);
-    TVexaBase::Matrix_Multiply(r, step, r);
+    TGeometryPart::Init_Set_Matrix_Rotate_Z(r, a[2], 0);
+    TGeometryPart::Init_Set_Matrix_Rotate_X(step, a[0], 0);
+    TGeometryPart::Matrix_Multiply(r, step, r);
+    TGeometryPart::Init_Set_Matrix_Rotate_Y(step, a[1], 0);
+    TGeometryPart::Matrix_Multiply(r, step, r);
   };
   for (int world = 0; world < 2; ++world) {
     Key(0, "RU_Arm", {0, 40, 0});

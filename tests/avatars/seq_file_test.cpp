@@ -17,6 +17,7 @@
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "avatars/seq_page.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
 #include "model/mystring.h"
@@ -102,7 +103,7 @@ class SeqFileTest : public MeshTest {
     tag_AV_FRAME* fr = Frame(layer, f);
     fr->rotation[0] = x, fr->rotation[1] = y, fr->rotation[2] = z;
     const tag_EULERANGLES e{x, y, z};
-    fr->rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    fr->rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
     Action(f)->jointKey = 1;
   }
   bool Read(const std::string& bytes, const char* name = "in.seq") {

@@ -15,6 +15,7 @@
 
 #include "app/tool_commands_part.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "model/alloc.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -89,7 +90,7 @@ protected:
   }
   tag_SVECTOR Screen(const tag_FVECTOR* v) {
     tag_SVECTOR s{};
-    core->Matrix_Point_Multiply(v, &s, core->viewMatrix);
+    core->Geometry().Matrix_Point_Multiply(v, &s, core->Geometry().viewMatrix);
     return s;
   }
   // Clicks the pixel of vertex i of the first chunk.
@@ -381,8 +382,8 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
       face->uv[k][0] = float(v->x), face->uv[k][1] = float(v->z);
     }
   }
-  const tag_DVECTOR before = TVexaBase::Get_DNormal(core->Get_Vertex(c->vertexs, 0), core->Get_Vertex(c->vertexs, 2),
-                                                    core->Get_Vertex(c->vertexs, 1));
+  const tag_DVECTOR before = TGeometryPart::Get_DNormal(
+      core->Get_Vertex(c->vertexs, 0), core->Get_Vertex(c->vertexs, 2), core->Get_Vertex(c->vertexs, 1));
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   struct Case {
@@ -412,7 +413,7 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
     const tag_CONNECT* face = core->Get_Connect(c->faces, f);
     const tag_FVECTOR* p[3];
     for (int k = 0; k < 3; ++k) p[k] = core->Get_Vertex(c->vertexs, face->verts[k]);
-    const tag_DVECTOR n = TVexaBase::Get_DNormal(p[0], p[1], p[2]);
+    const tag_DVECTOR n = TGeometryPart::Get_DNormal(p[0], p[1], p[2]);
     EXPECT_GT(n.x * before.x + n.y * before.y + n.z * before.z, 0.9) << f;
     // Every corner's texture point is its vertex's (x, z).
     for (int k = 0; k < 3; ++k) {
@@ -504,7 +505,7 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {2, 0, 0}, {0, 1, 3}}, {{0, 2, 1}});
   core->Calculate_dwgDXF_Min_Max();
   const std::vector<Corner> before = Positions();
-  core->rotateAboutOrigin = 1;
+  core->Geometry().rotateAboutOrigin = 1;
   core->Edit().Object_DoRotation(0, M_PI / 2, 0);
   // About X by +90: (x, y, z) -> (x, -z, y); tiny results are exactly 0.
   const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 2);

@@ -11,6 +11,7 @@
 #include "app/dialog_globals.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "io/model_builder.h"
 #include "meshops/meshops_part.h"
 #include "support/files.h"
@@ -37,7 +38,7 @@ protected:
     m->currentExtrusionSettings = set;
     core->Edit().Show_Bevels_Outlines(0);
     ASSERT_EQ(m->toolMode, 11);
-    core->Matrix_Calculate(0);
+    core->Geometry().Matrix_Calculate(0);
     m->editLayer = m->bevelLayerU;
     profile = m->editChunk = m->bevelDXF[0];
   }
@@ -49,7 +50,7 @@ protected:
     tag_FVECTOR p{};
     p.x = x, p.y = y;
     tag_SVECTOR s{};
-    core->Matrix_Point_Multiply(&p, &s, core->viewMatrix);
+    core->Geometry().Matrix_Point_Multiply(&p, &s, core->Geometry().viewMatrix);
     return s;
   }
   // Snapping on a grid of `spacing` at the origin.
@@ -58,7 +59,7 @@ protected:
     g->snapToGrid = 1;
     g->gridSpacing = spacing;
     tag_SVECTOR o{};
-    core->Matrix_SPoint_Multiply(&o, core->viewMatrix);
+    core->Geometry().Matrix_SPoint_Multiply(&o, core->Geometry().viewMatrix);
     g->projectedGridOrigin[0] = o.tx, g->projectedGridOrigin[1] = o.tz;
   }
   void Add_At(double x, double y) {
@@ -128,12 +129,12 @@ TEST_F(BevelMouseTest, AddEdgeSnapsToTheNearestGridLineAndFollowsTheMouse) {
   m->currentCamera->cameraDistance = g->scaleX / 10;
   g->projectedGridOrigin[0] = g->projectedGridOrigin[1] = 0;
   Pick(4, 1);
-  for (int dx : {149, 150, 151}) core->View().Add_Bevel_Edge(core->viewCentreX + dx, core->viewCentreY);
+  for (int dx : {149, 150, 151}) core->View().Add_Bevel_Edge(core->Geometry().viewCentreX + dx, core->Geometry().viewCentreY);
   EXPECT_EQ(Shape(), (BevelXY{{0, 0}, {1, 0}, {10, 0}, {10, 0}, {20, 0}}));
 
   // Without snapping the point lands under the cursor, within a pixel.
   g->snapToGrid = 0;
-  core->Matrix_Calculate(0);
+  core->Geometry().Matrix_Calculate(0);
   Add_At(25, 5);
   const tag_FVECTOR* last = core->Get_Vertex(profile->vertexs, profile->vertexCount - 1);
   EXPECT_NEAR(last->x, 25, m->unitsPerPixelX);
@@ -221,7 +222,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   core->Cm_BevelTools_Snap_To_Grid();
   ASSERT_EQ(m->currentViewScale->snapToGrid, 1);
   m->currentCamera->cameraDistance = 20;  // a profile of one point is fitted far away
-  core->Matrix_Calculate(0);
+  core->Geometry().Matrix_Calculate(0);
   Snap(1);
   profile = m->bevelDXF[0];
   ASSERT_EQ(profile->vertexCount, 1);

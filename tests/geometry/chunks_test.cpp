@@ -1,5 +1,6 @@
 #include <string>
 
+#include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
 #include "poly_fixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(PolyTest, CompactionKeepsOrder) {
       core->Get_Vertex(m->pfVertices, i)->work = drop ? -1 : kept++;
       if (!drop) want.push_back(i);
     }
-    core->Shrink_pfData_Vertexs(kept);
+    core->Geometry().Shrink_pfData_Vertexs(kept);
     EXPECT_EQ(m->pfVertexCount, kept ? kept : 10);
     for (int i = 0; i < kept; ++i) EXPECT_EQ(core->Get_Vertex(m->pfVertices, i)->x, want[size_t(i)]);
   }
@@ -66,14 +67,14 @@ TEST_F(PolyTest, BadFacesBreakTheirQuads) {
     Face(q + 1)->quadPart = 2;
   }
   // Clearing one half turns the other into a lone triangle.
-  core->Mark_As_Bad_Face(Face(1), m->pfFaces, 4);
+  core->Geometry().Mark_As_Bad_Face(Face(1), m->pfFaces, 4);
   EXPECT_EQ(Face(0)->quadMate, 0);
   EXPECT_EQ(Face(0)->quadPart, 1);
   EXPECT_EQ(Face(1)->edges[0], 0);
   int marks[4] = {0, -1, 1, 2};
   for (int i = 0; i < 4; ++i) Face(i)->work = marks[i];
-  core->CheckQuads_Before_Old_To_New(m->pfFaces, 4);
-  core->Shrink_pfData_Connects(3);
+  core->Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, 4);
+  core->Geometry().Shrink_pfData_Connects(3);
   EXPECT_EQ(m->pfQuadCount, 1);
   EXPECT_EQ(m->pfTriangleCount, 1);
   EXPECT_EQ(Face(1)->quadMate, 3);
@@ -96,13 +97,13 @@ TEST_F(PolyTest, RangeCheckOfAChunk) {
   int faceEdges[2][3] = {{0, 1, 2}, {0, 1, 3}};  // the second names edge 3 == edge count
   for (int i = 0; i < 2; ++i)
     for (int k = 0; k < 3; ++k) core->Get_Connect(c->faces, i)->edges[k] = faceEdges[i][k];
-  core->Check_Range_Edges_Faces(c);
+  core->Geometry().Check_Range_Edges_Faces(c);
   EXPECT_EQ(c->faceCount, 1);
   EXPECT_EQ(c->edgeCount, 3);
 
   // All edges invalid: edges and faces go.
   for (int i = 0; i < 3; ++i) core->Get_Edge(c->edges, i)->endVertex = core->Get_Edge(c->edges, i)->startVertex;
-  core->Check_Range_Edges_Faces(c);
+  core->Geometry().Check_Range_Edges_Faces(c);
   EXPECT_EQ(c->edges, nullptr);
   EXPECT_EQ(c->faces, nullptr);
 }
@@ -112,7 +113,7 @@ TEST_F(PolyTest, FreeEdgesBecomeALineChunkOrGo) {
     SCOPED_TRACE(name);
     Fill(this, 4, {{0, 1}, {1, 2}, {3, 3}}, {});
     core->Free_PF_Connects();
-    core->pfData_To_No_3D(name);
+    core->Geometry().pfData_To_No_3D(name);
     EXPECT_EQ(m->pfEdges, nullptr);
     EXPECT_EQ(m->pfVertices, nullptr);
     bool keep = std::string(name) == "Lines";
@@ -144,10 +145,10 @@ TEST_F(PolyTest, ChunksByLayer) {
   tag_DXF_DATA* full = core->Alloc_DXF_Data(1, nullptr, nullptr);
   full->vertexCount = 1;
   core->Alloc_Vertexs(full);
-  core->Set_Surface3D_pfData(full, a, 0, 0);
+  core->Geometry().Set_Surface3D_pfData(full, a, 0, 0);
   EXPECT_EQ(full->faceCount, 0);  // a chunk with arrays is left alone
 
-  core->Set_Surface3D_pfData(chunk, a, 0, 0);
+  core->Geometry().Set_Surface3D_pfData(chunk, a, 0, 0);
   ASSERT_EQ(chunk->faceCount, 2);
   EXPECT_EQ(core->Get_Connect(chunk->faces, 0)->quadMate, 0);
   EXPECT_EQ(chunk->vertexCount, 5);
@@ -165,7 +166,7 @@ TEST_F(PolyTest, ChunksByLayer) {
   std::swap(mixed->faces, m->pfFaces);
   mixed->vertexCount = 4, mixed->edgeCount = 5, mixed->faceCount = 2;
   core->Clear_PF_Data();
-  core->Divide_DXF_Data(mixed);
+  core->Geometry().Divide_DXF_Data(mixed);
   EXPECT_EQ(mixed->faceCount, 1);
   EXPECT_EQ(m->firstDXF->layer, b);
   EXPECT_EQ(m->firstDXF->faceCount, 1);
@@ -215,7 +216,7 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
     tag_DXF_DATA* copied = core->Alloc_DXF_Data(1, nullptr, nullptr);
     copied->layer = a;
     copied->hasNormals = 1;
-    core->Set_Surface3D_pfData(copied, a, 0, 0);
+    core->Geometry().Set_Surface3D_pfData(copied, a, 0, 0);
     ASSERT_GT(copied->faceCount, 0);
 
     fill(c);
@@ -224,7 +225,7 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
     taken->hasNormals = 1;
     ASSERT_EQ(Take_Whole_Surface3D_pfData(*core, taken, a), c.taken);
     EXPECT_EQ(m->pfFaces == nullptr, c.taken);
-    if (!c.taken) core->Set_Surface3D_pfData(taken, a, 0, 0);
+    if (!c.taken) core->Geometry().Set_Surface3D_pfData(taken, a, 0, 0);
 
     ASSERT_EQ(taken->vertexCount, copied->vertexCount);
     ASSERT_EQ(taken->edgeCount, copied->edgeCount);
@@ -296,7 +297,7 @@ TEST_F(PolyTest, DecodeMakesOneChunkPerLayer) {
     f->common.pointCount = polys[i].count;
     f->common.sharedPoints = 1;
   }
-  core->Decode_LW_Faces();
+  core->Geometry().Decode_LW_Faces();
   // Corner 0 at the place of corner 1 goes; the reversed twin goes; the
   // line and the one-corner polygon leave nothing.
   ASSERT_NE(m->firstDXF, nullptr);
@@ -315,16 +316,16 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   tag_FVECTOR a{}, b{}, c{};
   b.x = 1;
   c.y = 1;
-  tag_DVECTOR n = core->Get_DNormal(&a, &b, &c);
+  tag_DVECTOR n = TGeometryPart::Get_DNormal(&a, &b, &c);
   EXPECT_DOUBLE_EQ(n.z, -1.0);
-  n = core->Get_DNormal(nullptr, &b, &c);
+  n = TGeometryPart::Get_DNormal(nullptr, &b, &c);
   EXPECT_DOUBLE_EQ(n.y, -1.0);
-  EXPECT_DOUBLE_EQ(core->Get_Triangle_Area(&a, &b, &c), 0.5);
+  EXPECT_DOUBLE_EQ(TGeometryPart::Get_Triangle_Area(&a, &b, &c), 0.5);
   tag_FVECTOR bad{};
   bad.x = NAN;
   bad.aux[1] = INFINITY;
   bad.v = NAN;
-  core->Check_FVector_For_NAN(&bad);
+  TGeometryPart::Check_FVector_For_NAN(&bad);
   EXPECT_EQ(bad.x, 0.0);
   EXPECT_EQ(bad.aux[1], 0.0);
   EXPECT_EQ(bad.v, 0.0f);
@@ -338,14 +339,14 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   tag_SVECTOR s{};
   tag_FVECTOR p{};
   p.x = 1, p.y = 2, p.z = 3;
-  core->Matrix_Calculate(0);  // no view open, no model: nothing
-  core->Matrix_Point_Multiply(&p, &s, core->viewMatrix);
+  core->Geometry().Matrix_Calculate(0);  // no view open, no model: nothing
+  core->Geometry().Matrix_Point_Multiply(&p, &s, core->Geometry().viewMatrix);
   EXPECT_EQ(s.ty, 0.0);
   m->viewOpen = 1;
   m->firstDXF = core->Alloc_DXF_Data(1, nullptr, nullptr);
-  core->viewWidth = 200;
-  core->Matrix_Calculate(0);
-  core->Matrix_Point_Multiply(&p, &s, core->viewMatrix);
+  core->Geometry().viewWidth = 200;
+  core->Geometry().Matrix_Calculate(0);
+  core->Geometry().Matrix_Point_Multiply(&p, &s, core->Geometry().viewMatrix);
   EXPECT_NEAR(s.tx, 1, 1e-12);
   EXPECT_NEAR(s.ty, 7, 1e-12);
   EXPECT_NEAR(s.tz, 2, 1e-12);
@@ -353,25 +354,25 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
 
   // Group rotation only with picked vertices.
   m->groupRotateAngles[2] = 90;
-  core->Matrix_Calculate(2);
-  EXPECT_EQ(core->groupRotationMatrix[0][1], 0.0);
+  core->Geometry().Matrix_Calculate(2);
+  EXPECT_EQ(core->Geometry().groupRotationMatrix[0][1], 0.0);
   m->verticesPicked = 1;
-  core->Matrix_Calculate(2);
-  EXPECT_NEAR(core->groupRotationMatrix[0][1], -1.0, 1e-12);
+  core->Geometry().Matrix_Calculate(2);
+  EXPECT_NEAR(core->Geometry().groupRotationMatrix[0][1], -1.0, 1e-12);
 
   // The viewpoint: the pivot, the origin in the bevel view, the centre or the axes origin.
   cam->pivotPoint[0] = 4;
   m->modelCentre[0] = 5;
-  core->objectAxesOrigin[0] = 6;
+  core->Geometry().objectAxesOrigin[0] = 6;
   struct Case {
     int aboutOrigin, axes, tool;
     double x;
   } cases[] = {{0, 0, 0, 4}, {0, 0, 11, 0}, {1, 0, 11, 5}, {1, 1, 0, 6}};
   for (auto& k : cases) {
-    core->rotateAboutOrigin = k.aboutOrigin;
+    core->Geometry().rotateAboutOrigin = k.aboutOrigin;
     core->showObjectAxes = k.axes;
     m->toolMode = k.tool;
-    core->Set_viewpoint();
+    core->Geometry().Set_viewpoint();
     EXPECT_EQ(cam->viewPoint[0], k.x);
   }
   m->toolMode = 0;

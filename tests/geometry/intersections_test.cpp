@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "support/checks.h"
 
 namespace {
 
-using V = TVexaBase;
+using V = TGeometryPart;
 
 TEST(PlaneLine, MeetsOrReportsParallel) {
   tag_POYNT P1{0, 0, -1}, P2{0, 0, 1}, Q{0, 0, 0}, out{9, 9, 9};

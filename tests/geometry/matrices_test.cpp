@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "support/checks.h"
 #include "support/core_test.h"
 
 namespace {
 
-using V = TVexaBase;
+using V = TGeometryPart;
 
 tag_POYNT Apply(const double m[4][4], tag_POYNT p) {
   tag_SVECTOR s{};
@@ -111,14 +112,14 @@ class ViewMatrices : public CoreTest {};
 TEST_F(ViewMatrices, ChainMovesTurnsAndPushesOut) {
   // Viewpoint (0, 0, 0), distance 10, angles (90, 0, 0).
   const double t1[3] = {0, 0, 0}, angles[3] = {90, 0, 0}, t2[3] = {0, 10, 0};
-  core->Build_View_Chain(0, t1, angles, t2);
-  Expect_Point(Apply(core->viewMatrix, {1, 2, 3}), 1, 7, 2);
+  core->Geometry().Build_View_Chain(0, t1, angles, t2);
+  Expect_Point(Apply(core->Geometry().viewMatrix, {1, 2, 3}), 1, 7, 2);
   // The rotation part alone, without the moves.
-  Expect_Point(Apply(core->viewRotationMatrix, {1, 2, 3}), 1, -3, 2);
+  Expect_Point(Apply(core->Geometry().viewRotationMatrix, {1, 2, 3}), 1, -3, 2);
 
   // Order of the steps: −viewpoint, then Z, X, Y, then the distance.
   const double vp[3] = {-1, -2, -3}, turn[3] = {10, 20, 30};
-  core->Build_View_Chain(0, vp, turn, t2);
+  core->Geometry().Build_View_Chain(0, vp, turn, t2);
   double expected[4][4], step[4][4];
   V::Init_Set_Matrix_Translate(expected, -1, -2, -3);
   V::Init_Set_Matrix_Rotate_Z(step, 30, 1);
@@ -130,19 +131,19 @@ TEST_F(ViewMatrices, ChainMovesTurnsAndPushesOut) {
   V::Init_Set_Matrix_Translate(step, 0, 10, 0);
   V::Matrix_Multiply(expected, step, expected);
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(core->viewMatrix[i][j], expected[i][j], 1e-12);
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(core->Geometry().viewMatrix[i][j], expected[i][j], 1e-12);
 
   // Mode 2 leaves the view matrices alone; with no angles it is the identity.
   double before[4][4];
-  std::memcpy(before, core->viewMatrix, sizeof(before));
+  std::memcpy(before, core->Geometry().viewMatrix, sizeof(before));
   const double centre[3] = {4, 5, 6}, minus[3] = {-4, -5, -6}, none[3] = {0, 0, 0};
-  core->Build_View_Chain(2, minus, none, centre);
-  Expect_Identity(core->groupRotationMatrix, 1e-12);
-  EXPECT_EQ(std::memcmp(before, core->viewMatrix, sizeof(before)), 0);
+  core->Geometry().Build_View_Chain(2, minus, none, centre);
+  Expect_Identity(core->Geometry().groupRotationMatrix, 1e-12);
+  EXPECT_EQ(std::memcmp(before, core->Geometry().viewMatrix, sizeof(before)), 0);
   // A group turn happens about its centre.
   const double quarter[3] = {0, 0, 90};
-  core->Build_View_Chain(2, minus, quarter, centre);
-  Expect_Point(Apply(core->groupRotationMatrix, {5, 5, 6}), 4, 6, 6);
+  core->Geometry().Build_View_Chain(2, minus, quarter, centre);
+  Expect_Point(Apply(core->Geometry().groupRotationMatrix, {5, 5, 6}), 4, 6, 6);
 }
 
 TEST_F(ViewMatrices, ReverseMatricesUndoTheViewOnlyWithoutXYTurns) {
@@ -151,30 +152,30 @@ TEST_F(ViewMatrices, ReverseMatricesUndoTheViewOnlyWithoutXYTurns) {
 
   const double minusVp[3] = {-1, 2, -3}, push[3] = {0, 12, 0};
   const double zOnly[3] = {0, 0, 35};
-  core->Build_View_Chain(0, minusVp, zOnly, push);
-  core->Build_Reverse_View_Matrix(vp, 12, zOnly);
-  V::Matrix_Multiply(prod, core->reverseViewMatrix, core->viewMatrix);
+  core->Geometry().Build_View_Chain(0, minusVp, zOnly, push);
+  core->Geometry().Build_Reverse_View_Matrix(vp, 12, zOnly);
+  V::Matrix_Multiply(prod, core->Geometry().reverseViewMatrix, core->Geometry().viewMatrix);
   Expect_Identity(prod, 1e-12);
 
   const double tilted[3] = {90, 0, 0};
-  core->Build_View_Chain(0, minusVp, tilted, push);
-  core->Build_Reverse_View_Matrix(vp, 12, tilted);
-  V::Matrix_Multiply(prod, core->reverseViewMatrix, core->viewMatrix);
+  core->Geometry().Build_View_Chain(0, minusVp, tilted, push);
+  core->Geometry().Build_Reverse_View_Matrix(vp, 12, tilted);
+  V::Matrix_Multiply(prod, core->Geometry().reverseViewMatrix, core->Geometry().viewMatrix);
   EXPECT_GT(std::fabs(prod[1][1] - 1.0), 0.5);
 
   // The fast form turns about the viewpoint's place in view space.
   const double turn[3] = {25, -40, 70};
-  core->Build_Fast_Reverse_View_Matrix(8, turn);
-  Expect_Point(Apply(core->reverseViewMatrix, {0, 8, 0}), 0, 8, 0, 1e-9);
-  tag_POYNT moved = Apply(core->reverseViewMatrix, {1, 8, 0});
+  core->Geometry().Build_Fast_Reverse_View_Matrix(8, turn);
+  Expect_Point(Apply(core->Geometry().reverseViewMatrix, {0, 8, 0}), 0, 8, 0, 1e-9);
+  tag_POYNT moved = Apply(core->Geometry().reverseViewMatrix, {1, 8, 0});
   EXPECT_NEAR(std::hypot(moved.x, moved.y - 8, moved.z), 1.0, 1e-12);
 }
 
 TEST_F(ViewMatrices, ProjectionVariantsAndDepthZero) {
-  core->viewCentreX = 100;
-  core->viewCentreY = 50;
-  core->clipRight = 198;
-  core->clipBottom = 98;
+  core->Geometry().viewCentreX = 100;
+  core->Geometry().viewCentreY = 50;
+  core->Geometry().clipRight = 198;
+  core->Geometry().clipBottom = 98;
   const struct {
     double tx, ty, tz;
     int parallel;
@@ -194,10 +195,10 @@ TEST_F(ViewMatrices, ProjectionVariantsAndDepthZero) {
     s.tx = c.tx;
     s.ty = c.ty;
     s.tz = c.tz;
-    core->Project_SVector(&s, 0, c.parallel, 8.0, 200.0, 200.0);
+    core->Geometry().Project_SVector(&s, 0, c.parallel, 8.0, 200.0, 200.0);
     EXPECT_EQ(s.sx, c.ax) << c.tx;
     EXPECT_EQ(s.sy, c.ay) << c.tz;
-    core->Project_SVector(&s, 1, c.parallel, 8.0, 200.0, 200.0);
+    core->Geometry().Project_SVector(&s, 1, c.parallel, 8.0, 200.0, 200.0);
     EXPECT_EQ(s.sx, c.bx) << c.tx;
     EXPECT_EQ(s.sy, c.by) << c.tz;
   }
@@ -211,14 +212,14 @@ TEST_F(ViewMatrices, ProjectionVariantsAndDepthZero) {
   s.z = -2.2;
   V::Transform_SVector(&s, m);
   EXPECT_EQ(s.ty, 0.0);
-  core->Project_SVector(&s, 0, 0, 10.0, 200.0, 200.0);
+  core->Geometry().Project_SVector(&s, 0, 0, 10.0, 200.0, 200.0);
   EXPECT_EQ(s.sx, 10003);
   EXPECT_EQ(s.sy, 9997);
 
   // Points far off screen are limited instead of overflowing.
   s.tx = 1e20;
   s.ty = 1e-3;
-  core->Project_SVector(&s, 0, 0, 10.0, 200.0, 200.0);
+  core->Geometry().Project_SVector(&s, 0, 0, 10.0, 200.0, 200.0);
   EXPECT_EQ(s.sx, 2000000000);
 }
 

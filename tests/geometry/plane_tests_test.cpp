@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ struct Division {
 };
 
 TEST(CompareRange, StrictAndInclusive) {
-  EXPECT_EQ(TVexaBase::CompareRange(2, 1, 1, 1), 0);
-  EXPECT_EQ(TVexaBase::CompareRange(2, 1, 1, 0), 1);
-  EXPECT_EQ(TVexaBase::CompareRange(2, 1, 1.5, 1), 1);
-  EXPECT_EQ(TVexaBase::CompareRange(-1, -3, -3.5, 0), 0);
-  EXPECT_EQ(TVexaBase::CompareRange(4, 4, 4, 0), 1);
-  EXPECT_EQ(TVexaBase::CompareRange(4, 4, 4, 1), 0);
+  EXPECT_EQ(TGeometryPart::CompareRange(2, 1, 1, 1), 0);
+  EXPECT_EQ(TGeometryPart::CompareRange(2, 1, 1, 0), 1);
+  EXPECT_EQ(TGeometryPart::CompareRange(2, 1, 1.5, 1), 1);
+  EXPECT_EQ(TGeometryPart::CompareRange(-1, -3, -3.5, 0), 0);
+  EXPECT_EQ(TGeometryPart::CompareRange(4, 4, 4, 0), 1);
+  EXPECT_EQ(TGeometryPart::CompareRange(4, 4, 4, 1), 0);
 }
 
 TEST(EdgeRecords, GeometryFromTheCorners) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/geometry_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 
@@ -57,7 +58,7 @@ public:
     c.pointCount = int(corners.size());
     c.sharedPoints = 1;
     c.edgesOnly = edgesOnly;
-    return core->Examine_LW_Surface(&c, edgeIndex);
+    return core->Geometry().Examine_LW_Surface(&c, edgeIndex);
   }
 
   // One polygon through all points in order.

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
-using V = TVexaBase;
+using V = TGeometryPart;
 const double kHalfRoot2 = std::sqrt(0.5);
 
 // The rotation of an order code as the product of single-axis matrices,

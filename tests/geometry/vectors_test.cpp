@@ -6,10 +6,11 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
-using V = TVexaBase;
+using V = TGeometryPart;
 
 TEST(FixedPoint, ConvertsAndSaturates) {
   EXPECT_EQ(V::Imagine_Int32_To_Double(98304), 1.5);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/msort.h"
 
 namespace {
@@ -81,10 +82,10 @@ void Reference_Remove_Duplicates(TVexaBase& core, tag_DXF_DATA* chunk, int withi
   tag_OBJECT_DATA* m = core.currentModel;
   core.Clear_PF_Data();
   if (chunk->undoVertexs) core.Free_UndoVertexs(chunk);
-  core.Lend_Chunk_To_pfData(chunk);
-  if (dropFreeEdges && m->pfFaces) core.pfData_To_No_3D("NO_KEEP_3D");
+  core.Geometry().Lend_Chunk_To_pfData(chunk);
+  if (dropFreeEdges && m->pfFaces) core.Geometry().pfData_To_No_3D("NO_KEEP_3D");
   Reference_Check_PF_Duplicates(core, 1, withinDistance);
-  core.Return_pfData_To_Chunk(chunk);
+  core.Geometry().Return_pfData_To_Chunk(chunk);
   if (!chunk->vertexs) chunk->vertexSize = chunk->vertexCount = 0;
   if (!chunk->edges) chunk->edgeSize = chunk->edgeCount = 0;
   if (!chunk->faces) chunk->faceSize = chunk->faceCount = 0;
@@ -122,7 +123,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
         f->edges[k] = e->work;
       }
     }
-    core.Shrink_pfData_Edges(goodEdges);
+    core.Geometry().Shrink_pfData_Edges(goodEdges);
   }
   if (!m->pfEdges || m->pfEdgeCount == 0) {
     if (m->pfFaces) core.Free_PF_Connects();
@@ -141,14 +142,14 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
         f->work = goodFaces++;
       } else {
         f->work = -1;
-        core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
     if (goodFaces == 0) {
       core.Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
-      core.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-      core.Shrink_pfData_Connects(goodFaces);
+      core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      core.Geometry().Shrink_pfData_Connects(goodFaces);
     }
   }
 
@@ -254,7 +255,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
       std::sort(c, c + 3);
       if (c[0] != c[1] && c[1] != c[2] && inRange(c[0]) && inRange(c[2])) {
         if (lists.Find(c[0], c[1], c[2], 0) >= 0) {
-          core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+          core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
           f->work = -1;
         } else if (lists.Add(c[0], i, c[1], c[2], 0)) {
           f->work = 1;
@@ -263,7 +264,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
           ++core.errorCount;
         }
       } else {
-        core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
         f->work = -1;
       }
     }
@@ -293,8 +294,8 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
             continue;
           }
           Pf->work = K->work = -1;
-          core.Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
-          core.Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
+          core.Geometry().Mark_As_Bad_Face(Pf, m->pfFaces, m->pfFaceCount);
+          core.Geometry().Mark_As_Bad_Face(K, m->pfFaces, m->pfFaceCount);
         }
       }
     }
@@ -309,7 +310,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
       if (ok) {
         ++faces;
       } else {
-        core.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
         f->work = -1;
       }
     }
@@ -322,8 +323,8 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
       if (kept > 0 && kept < m->pfFaceCount) {
-        core.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-        core.Shrink_pfData_Connects(kept);
+        core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+        core.Geometry().Shrink_pfData_Connects(kept);
       }
     }
     if (!core.errorCount && m->pfEdges) {
@@ -337,7 +338,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
               tag_EDGE* e = E(ei);
               ei = e && e->work >= 0 ? e->work : 0;
             }
-        core.Shrink_pfData_Edges(kept);
+        core.Geometry().Shrink_pfData_Edges(kept);
       }
     }
     if (!core.errorCount && m->pfVertices) {
@@ -364,7 +365,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
         for (int i = 0; i < m->pfFaceCount; ++i)
           if (tag_CONNECT* f = F(i))
             for (auto& c : f->verts) renumber(c);
-        core.Shrink_pfData_Vertexs(kept);
+        core.Geometry().Shrink_pfData_Vertexs(kept);
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "geometry/geometry_part.h"
 #include "geometry/weld_reference.h"
 #include "poly_fixture.h"
 
@@ -74,7 +75,7 @@ TEST_F(PolyTest, WeldToleranceTable) {
     core->mergeDistance[0] = c.distance;
     Soup s{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1 + c.dx, 0, 0}, {c.dx, 1, 0}}, {{0, 1, 2}, {4, 3, 5}}, {}};
     tag_DXF_DATA* chunk = Make_Chunk(core, s);
-    core->Remove_Duplicates(chunk, c.within, 0);
+    core->Geometry().Remove_Duplicates(chunk, c.within, 0);
     EXPECT_EQ(chunk->vertexCount, c.vertices);
     EXPECT_EQ(chunk->faceCount, 2);
     EXPECT_EQ(chunk->edgeCount, c.vertices == 4 ? 5 : 6);
@@ -86,14 +87,14 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   std::vector<tag_POYNT> p = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}};
   // A triangle and its reversed twin: the later one goes.
   tag_DXF_DATA* c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 1, 0}, {1, 4, 2}}, {}});
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->vertexCount, 4);
   EXPECT_EQ(c->edgeCount, 5);
 
   // The same quad twice, its second copy split along the other diagonal.
   c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 3, 0}, {3, 0, 1}, {1, 2, 3}}, {0, 2}});
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->quadCount, 1);
   EXPECT_EQ(c->triangleCount, 0);
@@ -101,7 +102,7 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   // With the polygons option off the quad pass is skipped.
   core->removeDuplicateFacesOnMerge = 0;
   c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 3, 0}, {3, 0, 1}, {1, 2, 3}}, {0, 2}});
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 4);
   core->removeDuplicateFacesOnMerge = 1;
 
@@ -110,11 +111,11 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   q.push_back({1, 1e-9, 0});
   c = Make_Chunk(core, {q, {{0, 1, 2}, {2, 3, 0}, {1, 5, 2}}, {0}});
   core->Get_Connect(c->faces, 0)->verts[0] = 0;
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->quadCount, 1);
   c = Make_Chunk(core, {q, {{1, 5, 2}, {2, 3, 1}, {0, 1, 2}}, {0}});
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->quadCount, 0);
   EXPECT_EQ(core->Get_Connect(c->faces, 0)->quadMate, 0);
@@ -128,14 +129,14 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
          {{0, 4, 5}, {1, 4, 5}, {2, 4, 5}, {3, 4, 5}},
          {}};
   tag_DXF_DATA* c = Make_Chunk(core, s);
-  core->Remove_Duplicates(c, 1, 0);
+  core->Geometry().Remove_Duplicates(c, 1, 0);
   EXPECT_EQ(c->vertexCount, 4);  // {0, 0.1}, {0.2, 0.3}, and the two far corners
   EXPECT_EQ(c->faceCount, 2);
 
   // With vertex merging off nothing moves, duplicate edges by index still go.
   core->removeDuplicateVerticesOnMerge = 0;
   c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 1, 2}}, {}});
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->vertexCount, 6);
   EXPECT_EQ(c->faceCount, 2);
   core->removeDuplicateVerticesOnMerge = 1;
@@ -144,21 +145,21 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
   tag_DXF_DATA* bare = core->Alloc_DXF_Data(1, nullptr, nullptr);
   bare->vertexCount = 3;
   core->Alloc_Vertexs(bare);
-  core->Remove_Duplicates(bare, 0, 0);
+  core->Geometry().Remove_Duplicates(bare, 0, 0);
   EXPECT_EQ(bare->vertexCount, 3);
 
   // An edge with a vertex out of range goes, and the face using it with it;
   // the free edges left over go when asked.
   c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}}, {}});
   core->Get_Edge(c->edges, 3)->endVertex = 99;
-  core->Remove_Duplicates(c, 0, 1);
+  core->Geometry().Remove_Duplicates(c, 0, 1);
   EXPECT_EQ(c->faceCount, 1);
   EXPECT_EQ(c->vertexCount, 3);
   EXPECT_EQ(c->edgeCount, 3);
 
   // Everything collapses: faces and edges keep their slots, cleared; one vertex stays.
   c = Make_Chunk(core, {{{0, 0, 0}}, {{0, 0, 0}}, {}});
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 1);
   EXPECT_EQ(core->Get_Connect(c->faces, 0)->edges[1], 0);
   EXPECT_EQ(c->edgeCount, 3);
@@ -170,7 +171,7 @@ TEST_F(PolyTest, WeldShowsStepsWhenAsked) {
   tag_DXF_DATA* c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}});
   my_strcpy(m->dxfCommon.currentLayerName, 80, "Box");
   c->layer = core->Find_Layer(0);
-  core->Remove_Duplicates(c, 0, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(ui.status.front(), "Remove Duplicates (Layer: Box)");
   EXPECT_EQ(ui.status.back(), "");
 }
@@ -185,7 +186,7 @@ TEST_F(PolyTest, WeldShowsStepsUnaskedOnlyWhenLarge) {
     for (int t = 0; t < triangles; ++t) s.tris.push_back({3 * t, 3 * t + 1, 3 * t + 2});
     tag_DXF_DATA* c = Make_Chunk(core, s);
     ui.status.clear();
-    core->Remove_Duplicates(c, 0, 0);
+    core->Geometry().Remove_Duplicates(c, 0, 0);
     EXPECT_EQ(c->faceCount, triangles);
     int shown = 0;
     for (const std::string& text : ui.status) shown += text == "Remove Duplicate Vertices";
@@ -341,7 +342,7 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
             core->Get_Edge(chunk->edges, i)->endVertex = chunk->vertexCount + i / 3;
           chunk->vertexCount += c.missing;
         }
-        core->Remove_Duplicates(mine, c.within, drop);
+        core->Geometry().Remove_Duplicates(mine, c.within, drop);
         int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
         Reference_Remove_Duplicates(*core, first, c.within, drop);
         EXPECT_EQ(runs[0], m->runVertexCount);
@@ -369,7 +370,7 @@ TEST_F(PolyTest, WeldOfABigFanMatchesFirstWeld) {
   }
   tag_DXF_DATA* mine = Tagged_Chunk(core, s);
   tag_DXF_DATA* first = Tagged_Chunk(core, s);
-  core->Remove_Duplicates(mine, 0, 0);
+  core->Geometry().Remove_Duplicates(mine, 0, 0);
   const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
   Reference_Remove_Duplicates(*core, first, 0, 0);
   EXPECT_EQ(runs[1], m->runEdgeCount);
@@ -394,7 +395,7 @@ TEST_F(PolyTest, WeldOfManyDistinctValuesMatchesFirstWeld) {
   }
   tag_DXF_DATA* mine = Tagged_Chunk(core, s);
   tag_DXF_DATA* first = Tagged_Chunk(core, s);
-  core->Remove_Duplicates(mine, 0, 0);
+  core->Geometry().Remove_Duplicates(mine, 0, 0);
   const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
   Reference_Remove_Duplicates(*core, first, 0, 0);
   EXPECT_EQ(runs[0], m->runVertexCount);

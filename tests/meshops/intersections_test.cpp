@@ -1,6 +1,7 @@
 // Triangle intersection search and repair, and the re-triangulation of a cut triangle.
 #include <random>
 
+#include "geometry/geometry_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/geometry_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
 
@@ -111,7 +112,8 @@ protected:
   double Area(tag_DXF_DATA* c) {
     double sum = 0;
     for (int i = 0; i < c->faceCount; ++i)
-      sum += TVexaBase::Get_Triangle_Area(V(c, F(c, i)->verts[0]), V(c, F(c, i)->verts[1]), V(c, F(c, i)->verts[2]));
+      sum +=
+          TGeometryPart::Get_Triangle_Area(V(c, F(c, i)->verts[0]), V(c, F(c, i)->verts[1]), V(c, F(c, i)->verts[2]));
     return sum;
   }
   // The faces as sets of corner positions, rounded, for comparing meshes by position.

@@ -1,6 +1,7 @@
 // Triangles to quads and back, quads by hand and flattening.
 #include <cmath>
 
+#include "geometry/geometry_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 
@@ -180,7 +181,7 @@ TEST_F(QuadsTest, FlatteningMovesOnlyTheChosenCorner) {
     const tag_FVECTOR *a = V(c, f->verts[0]), *b = V(c, f->verts[1]), *d = V(c, f->verts[2]), *e = V(c, g->verts[1]);
     const tag_DVECTOR u{b->x - a->x, b->y - a->y, b->z - a->z}, w{d->x - a->x, d->y - a->y, d->z - a->z};
     tag_DVECTOR n;
-    TVexaBase::Cross_DVectors(&u, &w, &n);
+    TGeometryPart::Cross_DVectors(&u, &w, &n);
     return std::fabs(n.x * (e->x - a->x) + n.y * (e->y - a->y) + n.z * (e->z - a->z)) < 1e-9;
   };
   EXPECT_FALSE(planar(2));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "geometry/geometry_part.h"
 #include "model/model_fixture.h"
 #include "view/view_part.h"
 
@@ -18,11 +19,11 @@ struct Angles {
 // R = Ry(Y) · Rx(X) · Rz(Z), as the view matrix turns.
 void Rotation(Angles a, double r[4][4]) {
   double rx[4][4], ry[4][4], rz[4][4];
-  TVexaBase::Init_Set_Matrix_Rotate_X(rx, a.x, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, a.y, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(rz, a.z, 1);
-  TVexaBase::Matrix_Multiply(r, rx, rz);
-  TVexaBase::Matrix_Multiply(r, ry, r);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, a.x, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, a.y, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, a.z, 1);
+  TGeometryPart::Matrix_Multiply(r, rx, rz);
+  TGeometryPart::Matrix_Multiply(r, ry, r);
 }
 
 Angles Solve(TVexaBase* core, Angles a, int general) {

@@ -2,6 +2,7 @@
 // drags, as start state + input -> camera state.
 #include <cmath>
 
+#include "geometry/geometry_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 
@@ -97,18 +98,18 @@ TEST_F(CameraMoves, KeysAsATable) {
     cam().rotateX = cam().rotateY = cam().rotateZ = 0;
     cam().rotateSpeed = 1;
     core->Set_objPivotPoint_To_objCenterPoint();
-    core->Set_viewpoint();
-    core->Matrix_Calculate(0);
+    core->Geometry().Set_viewpoint();
+    core->Geometry().Matrix_Calculate(0);
     tag_FVECTOR p{};
     p.x = cam().pivotPoint[0], p.y = cam().pivotPoint[1], p.z = cam().pivotPoint[2];
     for (unsigned k : c.keys) core->View().aka_HandleKeyDown(k);
     for (unsigned k : c.keys) core->View().aka_HandleKeyUp(k);
     EXPECT_EQ(cam().rotateZ, c.rotateZ);
     // The old pivot is now drawn the other way by the pan.
-    core->Matrix_Calculate(0);
+    core->Geometry().Matrix_Calculate(0);
     tag_SVECTOR s{};
-    core->Matrix_Point_Multiply(&p, &s, core->viewMatrix);
-    EXPECT_NEAR(s.sx - core->viewCentreX, -c.pivotShiftX, 1.0);
+    core->Geometry().Matrix_Point_Multiply(&p, &s, core->Geometry().viewMatrix);
+    EXPECT_NEAR(s.sx - core->Geometry().viewCentreX, -c.pivotShiftX, 1.0);
   }
   // Keypad * goes back to the fitted distance and keeps the angles; Reset
   // also zeroes them and the field of view.
@@ -157,19 +158,19 @@ TEST_F(CameraMoves, RotateDragStartMovesAndStop) {
   // Two steps about Z, one about X, on top of where the drag started.
   double r[4][4], want[4][4], a[4][4], b[4][4], c[4][4];
   auto rotation = [&](double x, double y, double z, double out[4][4]) {
-    TVexaBase::Init_Set_Matrix_Rotate_X(a, x, 1);
-    TVexaBase::Init_Set_Matrix_Rotate_Y(b, y, 1);
-    TVexaBase::Init_Set_Matrix_Rotate_Z(c, z, 1);
-    TVexaBase::Matrix_Multiply(out, a, c);
-    TVexaBase::Matrix_Multiply(out, b, out);
+    TGeometryPart::Init_Set_Matrix_Rotate_X(a, x, 1);
+    TGeometryPart::Init_Set_Matrix_Rotate_Y(b, y, 1);
+    TGeometryPart::Init_Set_Matrix_Rotate_Z(c, z, 1);
+    TGeometryPart::Matrix_Multiply(out, a, c);
+    TGeometryPart::Matrix_Multiply(out, b, out);
   };
   rotation(cam().rotateX, cam().rotateY, cam().rotateZ, r);
   double step1[4][4], step2[4][4], start[4][4];
   rotation(10, 0, 20, start);
   rotation(2, 0, 5, step1);
   rotation(0, 0, 5, step2);
-  TVexaBase::Matrix_Multiply(want, step1, start);
-  TVexaBase::Matrix_Multiply(want, step2, want);
+  TGeometryPart::Matrix_Multiply(want, step1, start);
+  TGeometryPart::Matrix_Multiply(want, step2, want);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(r[i][j], want[i][j], 1e-9);
 }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "geometry/geometry_part.h"
 #include "platform/gl/gl_surface.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
@@ -57,7 +58,7 @@ TSoupModel Make_House() {
 }
 
 // Which pixels OpenGL covers with `model` under the core's view matrix, top row first.
-std::vector<bool> Gl_Coverage(const TVexaBase& core, const TSoupModel& model, std::string* error) {
+std::vector<bool> Gl_Coverage(TVexaBase& core, const TSoupModel& model, std::string* error) {
   std::unique_ptr<TGLContext> context = TGLContext::CreateMemory(kCompareWidth, kCompareHeight, error);
   if (!context || !context->Main().MakeCurrent()) return {};
   glViewport(0, 0, kCompareWidth, kCompareHeight);
@@ -72,7 +73,7 @@ std::vector<bool> Gl_Coverage(const TVexaBase& core, const TSoupModel& model, st
   gluPerspective(30.0, double(kCompareWidth) / kCompareHeight, distance / 100, distance * 100);
   // The software view looks along +y with z up; OpenGL's eye looks along -z with y up.
   double eye[16];
-  const auto& v = core.viewMatrix;
+  const auto& v = core.Geometry().viewMatrix;
   for (int c = 0; c < 4; ++c) {
     eye[c * 4 + 0] = v[0][c];
     eye[c * 4 + 1] = v[2][c];

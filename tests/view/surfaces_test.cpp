@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/geometry_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 
@@ -67,7 +68,7 @@ TEST_F(Surfaces, CornerOrderDoesNotDependOnTheFaceListing) {
                              {{0, 1, 2}, {3, 4, 5}});
   OpenView(64, 64);
   Front();
-  core->Matrix_Calculate(0);
+  core->Geometry().Matrix_Calculate(0);
   const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
   const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
   for (int face = 0; face < 2; ++face) {

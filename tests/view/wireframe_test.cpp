@@ -5,6 +5,7 @@
 #include <set>
 
 #include "avatars/avatars_part.h"
+#include "geometry/geometry_part.h"
 #include "view/view_fixture.h"
 
 namespace {
@@ -22,7 +23,8 @@ protected:
   int NearCentre(uint8_t index) {
     int n = 0;
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) n += Pixel(core->viewCentreX + dx, core->viewCentreY + dy) == index;
+      for (int dx = -1; dx <= 1; ++dx)
+        n += Pixel(core->Geometry().viewCentreX + dx, core->Geometry().viewCentreY + dy) == index;
     return n;
   }
   std::set<std::pair<int, int>> Set(uint8_t index) {
@@ -85,7 +87,7 @@ TEST_F(Wireframe, SegmentsDrawTheSameBothWaysAndStopAtTheNearPlane) {
   Open(32);
   std::mt19937 random(5);
   std::uniform_real_distribution<double> coordinate(-6, 6);
-  const double (*mat)[4] = core->viewMatrix;
+  const double (*mat)[4] = core->Geometry().viewMatrix;
   for (int i = 0; i < 200; ++i) {
     tag_FVECTOR a{}, b{};
     a.x = coordinate(random), a.y = coordinate(random), a.z = coordinate(random);
@@ -105,7 +107,7 @@ TEST_F(Wireframe, SegmentsDrawTheSameBothWaysAndStopAtTheNearPlane) {
   view()->Clear_backTBM();
   view()->Draw_CheckLine(&front, &behind, mat);
   // The visible end is the view centre; the crossing at depth 0.001 lies on the same axis.
-  EXPECT_EQ(Set(9), (std::set<std::pair<int, int>>{{core->viewCentreX, core->viewCentreY}}));
+  EXPECT_EQ(Set(9), (std::set<std::pair<int, int>>{{core->Geometry().viewCentreX, core->Geometry().viewCentreY}}));
   view()->Clear_backTBM();
   view()->Draw_CheckLine(&behind, &behind2, mat);
   EXPECT_TRUE(Set(9).empty());
@@ -189,7 +191,7 @@ TEST_F(Wireframe, AvatarWireKindsDrawShapesBoxesOrBoth) {
   // A triangle: its box has a corner the triangle does not reach.
   Add_Mesh(*core, layer, {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}}, {{0, 1, 2}});
   layer->origLD.colorNumber = 9;
-  TVexaBase::Init_Set_Matrix_Translate(layer->jointMatrix, 0, 0, 0);
+  TGeometryPart::Init_Set_Matrix_Translate(layer->jointMatrix, 0, 0, 0);
   core->SetBoundingBoxAllLayers(core->currentModel->firstDXF);
   OpenView(48, 48);
   core->viewAxes = 0;

@@ -15,6 +15,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -490,8 +491,8 @@ void TAvatarDialog::Leave_Action_Tab() {
   Act_Anim().rotateJointsMode = 0;
   Act_Anim().working.clear();
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
-    TVexaBase::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
-    TVexaBase::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
   }
   v.View().aka_Init_FastProjections();
 }

@@ -12,6 +12,7 @@
 #include "avatars/avatar_merge.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatars_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -74,8 +75,8 @@ void For_Served_Areas(TVexaBase& v, F each) {
 
 void Av_Reset_Matrices(TVexaBase& v) {
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
-    TVexaBase::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
-    TVexaBase::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(l->layerMatrix, 0, 0, 0);
+    TGeometryPart::Init_Set_Matrix_Translate(l->jointMatrix, 0, 0, 0);
   }
   Av_State(v).moves.clear();
 }

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
@@ -246,15 +247,15 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
       Finish_Rotate_Setup();
     };
   };
-  rotation("RotateAboutMidPoint", [this, v] { aboutOrigin = v->rotateAboutOrigin = 0; });
-  rotation("RotateAboutOrigin", [this, v] { aboutOrigin = v->rotateAboutOrigin = 1; });
+  rotation("RotateAboutMidPoint", [this, v] { aboutOrigin = v->Geometry().rotateAboutOrigin = 0; });
+  rotation("RotateAboutOrigin", [this, v] { aboutOrigin = v->Geometry().rotateAboutOrigin = 1; });
   rotation("ShowObjectAxes", [this, v] {
     v->showObjectAxes = Find<TCheckBox>("ShowObjectAxes")->Checked() ? 1 : 0;
     Origin_Moved();
   });
   rotation("OriginRotate", [this, v] {
     const int on = Find<TCheckBox>("OriginRotate")->Checked() ? 1 : 0;
-    originFlag = v->rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = on;
+    originFlag = v->Geometry().rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = on;
     aboutOrigin = on;
     setUp = 1;
     Find<TCheckBox>("ShowObjectAxes")->SetChecked(on != 0);
@@ -278,7 +279,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
       if (v->helpMode) v->Ui().MainForm_DoContextSensitiveHelp(topic);
     };
     b->OnMouseDown = [this, v, b, id](TObject*, TMouseButton button, TShiftState, int, int) {
-      if (v->helpMode || button != mbLeft || v->customiseMode || !v->rotateAboutOrigin) return;
+      if (v->helpMode || button != mbLeft || v->customiseMode || !v->Geometry().rotateAboutOrigin) return;
       if (id >= 59 && stepIndex == 5) Get_MoveStepEdit();
       v->Ui().ScrollButton_Capture(b, 0);
       v->Ui().scrollButtonId = id;
@@ -359,7 +360,7 @@ void TObjectDialog::Form_Setup() {
   Find<TEdit>("Precision")->SetText(std::to_string(v->dialogPrecision).c_str());
   ShowMinMaxObject();
   for (const char* e : kObjEdit) Find<TEdit>(e)->SetText("0");
-  aboutOrigin = v->rotateAboutOrigin;
+  aboutOrigin = v->Geometry().rotateAboutOrigin;
   originFlag = 0;
   // The page always opens on the 1.0 step.
   v->valueSteps.object = 1.0;
@@ -437,9 +438,9 @@ void TObjectDialog::SetMinPositionObject(int kind) {
 // The view centre follows the chosen origin; the axes are drawn afresh.
 void TObjectDialog::Origin_Moved() {
   TVexaBase* v = vexa;
-  for (int k = 0; k < 3; ++k) v->objectAxesOrigin[k] = v->Ui().moveOrigin[k];
+  for (int k = 0; k < 3; ++k) v->Geometry().objectAxesOrigin[k] = v->Ui().moveOrigin[k];
   if (tag_VIEW_CAMERA* cam = v->currentModel->currentCamera)
-    if (v->rotateAboutOrigin && v->showObjectAxes)
+    if (v->Geometry().rotateAboutOrigin && v->showObjectAxes)
       for (int k = 0; k < 3; ++k) cam->viewPoint[k] = v->Ui().moveOrigin[k];
   v->Ui().objectBoxRebuild = 1;
   v->Render().objectAxesStale = 1;
@@ -515,9 +516,9 @@ void TObjectDialog::Do_Exit() {
   if (originBusy) return;
   tag_OBJECT_DATA* m = v->currentModel;
   v->SetCursor_ScreenBusy();
-  v->rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = 0;
+  v->Geometry().rotateAboutOrigin = v->showObjectAxes = v->objectPivotSet = 0;
   v->Edit().originAdjusting = 0;
-  for (int k = 0; k < 3; ++k) v->Ui().moveOrigin[k] = v->Ui().objectAxisLength[k] = v->objectAxesOrigin[k] = 0.0;
+  for (int k = 0; k < 3; ++k) v->Ui().moveOrigin[k] = v->Ui().objectAxisLength[k] = v->Geometry().objectAxesOrigin[k] = 0.0;
   v->Ui().objectBoxRebuild = v->Render().objectAxesStale = 1;
   v->Calculate_dwgDXF_Min_Max();
   v->Set_objCenterPoint();

@@ -13,6 +13,7 @@
 #include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -552,7 +553,7 @@ void TExtrudeDialog::CancelClick() {
   if (v.errorCount == 0) {
     v.Calculate_dwgDXF_Min_Max();
     v.Set_objCenterPoint();
-    v.Set_viewpoint();
+    v.Geometry().Set_viewpoint();
     v.Meshops().SetQuadFaceBlockFlag();
   }
   v.currentModel->displayListsDirty = 1;

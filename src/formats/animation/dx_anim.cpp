@@ -10,6 +10,7 @@
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/mesh/layer_chunks.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -128,7 +129,7 @@ void TRwdirectx::Write_JointRotations(uint64_t stream, tag_DXF_LAYER* layer, int
     const tag_AV_FRAME* f = Frame_At(layer, i);
     const double r[3] = {f ? f->rotation[0] : 0, f ? f->rotation[1] : 0, f ? f->rotation[2] : 0};
     const tag_EULERANGLES e{-r[0], -r[2], -r[1]};
-    const tag_QUAT q = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    const tag_QUAT q = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
     const double c[4] = {Snap_Zero(q.w), Snap_Zero(q.x), Snap_Zero(q.y), Snap_Zero(q.z)};
     const int64_t time = int64_t(i) * ticksPerFrame_;
     const bool last = ++written == jointKeyFrames_;

@@ -12,6 +12,7 @@
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/mesh/layer_chunks.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
@@ -33,11 +34,11 @@ class TRotationRun {
  public:
   tag_EULERANGLES Next(const tag_EULERANGLES& record) {
     const tag_EULERANGLES swapped{Snap(record.x), Snap(record.z), Snap(record.y)};
-    const tag_QUAT turned = TVexaBase::EulerAngles_To_Quaternion(kEulerYXZ, &swapped);
+    const tag_QUAT turned = TGeometryPart::EulerAngles_To_Quaternion(kEulerYXZ, &swapped);
     double m[4][4];
-    TVexaBase::Quaternion_To_Matrix(&turned, m);
-    tag_EULERANGLES a = TVexaBase::XYZ_Matrix_To_EulerAngles(m);
-    tag_QUAT q = TVexaBase::EulerAngles_To_Quaternion(kEulerXYZ, &a);
+    TGeometryPart::Quaternion_To_Matrix(&turned, m);
+    tag_EULERANGLES a = TGeometryPart::XYZ_Matrix_To_EulerAngles(m);
+    tag_QUAT q = TGeometryPart::EulerAngles_To_Quaternion(kEulerXYZ, &a);
     q = {Snap(q.x), Snap(q.y), Snap(q.z), Snap(q.w)};
     if (started_) {
       if (prevQ_.x * q.x + prevQ_.y * q.y + prevQ_.z * q.z + prevQ_.w * q.w < 0) Flip_Toward_Previous(a, q);
@@ -69,7 +70,7 @@ class TRotationRun {
     }
     tag_EULERANGLES reduced = a;
     for (int k = 0; k < 3; ++k) Axis(reduced, k) -= 360 * std::floor(Axis(reduced, k) / 360);
-    q = TVexaBase::EulerAngles_To_Quaternion(kEulerXYZ, &reduced);
+    q = TGeometryPart::EulerAngles_To_Quaternion(kEulerXYZ, &reduced);
   }
 
   // The whole turns the previous angle had made are added, and one more or

@@ -13,6 +13,7 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_types.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
@@ -140,7 +141,7 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
   std::memcpy(world, node->matrix, sizeof world);
   if (pass == 1)
     for (auto it = nodeStack.rbegin(); it != nodeStack.rend(); ++it)
-      if (*it) v.Matrix_Multiply(world, (*it)->matrix, world);
+      if (*it) TGeometryPart::Matrix_Multiply(world, (*it)->matrix, world);
   for (auto& ig : node->instanceGeometries) {
     for (auto& g : geometries)
       if (dae::Same_Id(g->id, ig->url)) {
@@ -533,7 +534,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
       v.Free_polyVertexs();
       return;
     }
-    v.Lend_Chunk_To_pfData(chunk);
+    v.Geometry().Lend_Chunk_To_pfData(chunk);
     verts = m->pfVertices;
     m->runEdgeCount = m->runFaceCount = 0;
     divider = true;
@@ -567,7 +568,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
           }
           polygon.pointCount = n;
           i += n;
-          j = v.Examine_LW_Surface(&polygon, j);
+          j = v.Geometry().Examine_LW_Surface(&polygon, j);
         } else if (kind == 2) {
           if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) return;
           Mesh_Edge(v, chunk, j++, i, i + 1);
@@ -586,7 +587,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   v.importFileKind = keptKind;
   if (!divider) return;
   const int usedEdges = std::min(j, m->pfEdgeCount), usedFaces = m->runFaceCount;
-  v.Return_pfData_To_Chunk(chunk);
+  v.Geometry().Return_pfData_To_Chunk(chunk);
   chunk->edgeCount = usedEdges;
   chunk->faceCount = usedFaces;
   v.Free_lwc_Points32(polygon.points);
@@ -913,11 +914,11 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
     }
     for (int f = 0; f < b->faceCount; ++f) {
       tag_CONNECT* face = v.Get_Connect(b->faces, f);
-      if (face && face->work) v.Mark_As_Bad_Face(face, b->faces, b->faceCount);
+      if (face && face->work) v.Geometry().Mark_As_Bad_Face(face, b->faces, b->faceCount);
     }
     for (int e = 0; e < b->edgeCount; ++e)
       if (tag_EDGE* edge = v.Get_Edge(b->edges, e); edge && !edge->work) edge->startVertex = edge->endVertex = 0;
-    v.Remove_Duplicates(b, 0, 0);
+    v.Geometry().Remove_Duplicates(b, 0, 0);
   }
 }
 
@@ -926,8 +927,8 @@ void TRwdae::Apply_KMZ_Input_Factors() {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!fromArchive || !v.kmzInputModelFactors || v.errorCount || !m->firstDXF) return;
   const tag_GOOGLE_EARTH_DATA& ge = m->googleEarth;
-  const double A = ge.ModelAltitude, H = v.Check_Angle(ge.ModelHeading), T = v.Check_Angle(ge.ModelTilt),
-               R = v.Check_Angle(ge.ModelRoll);
+  const double A = ge.ModelAltitude, H = TGeometryPart::Check_Angle(ge.ModelHeading),
+               T = TGeometryPart::Check_Angle(ge.ModelTilt), R = TGeometryPart::Check_Angle(ge.ModelRoll);
   const double S[3] = {ge.ModelScaleX, ge.ModelScaleY, ge.ModelScaleZ};
   auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-4; };
   if (near(A, 0) && near(H, 0) && near(T, 0) && near(R, 0) && near(S[0], 1) && near(S[1], 1) && near(S[2], 1)) return;
@@ -947,17 +948,17 @@ void TRwdae::Apply_KMZ_Input_Factors() {
     if (yes != 1) return;
   }
   double M[4][4], F[4][4];
-  v.Matrix_Init(M);
-  v.Init_Set_Matrix_Scale(F, S[0], S[1], S[2]);
-  v.Matrix_Multiply(M, F, M);
-  v.Init_Set_Matrix_Rotate_Y(F, R, 0);
-  v.Matrix_Multiply(M, F, M);
-  v.Init_Set_Matrix_Rotate_X(F, T, 0);
-  v.Matrix_Multiply(M, F, M);
-  v.Init_Set_Matrix_Rotate_Z(F, H, 0);
-  v.Matrix_Multiply(M, F, M);
-  v.Init_Set_Matrix_Translate(F, 0, 0, A);
-  v.Matrix_Multiply(M, F, M);
+  TGeometryPart::Matrix_Init(M);
+  TGeometryPart::Init_Set_Matrix_Scale(F, S[0], S[1], S[2]);
+  TGeometryPart::Matrix_Multiply(M, F, M);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(F, R, 0);
+  TGeometryPart::Matrix_Multiply(M, F, M);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(F, T, 0);
+  TGeometryPart::Matrix_Multiply(M, F, M);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(F, H, 0);
+  TGeometryPart::Matrix_Multiply(M, F, M);
+  TGeometryPart::Init_Set_Matrix_Translate(F, 0, 0, A);
+  TGeometryPart::Matrix_Multiply(M, F, M);
   for (tag_DXF_DATA* c = m->firstDXF; c && c != readBefore; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i)
       if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
+#include "geometry/geometry_part.h"
 #include "model/mystring.h"
 
 using dae::For_Words;
@@ -570,7 +571,7 @@ namespace {
 // The matrix of one transformation, for column vectors; false for lookat and skew.
 bool Transformation_Matrix(TVexaBase& v, const tag_DAE_TRANSFORMATION& t, double m[4][4]) {
   const float* a = t.values;
-  v.Matrix_Init(m);
+  TGeometryPart::Matrix_Init(m);
   switch (t.kind) {
     case 2:
       for (int r = 0; r < 4; ++r)
@@ -588,7 +589,7 @@ bool Transformation_Matrix(TVexaBase& v, const tag_DAE_TRANSFORMATION& t, double
       return true;
     }
     case 4:
-      v.Init_Set_Matrix_Scale(m, a[0], a[1], a[2]);
+      TGeometryPart::Init_Set_Matrix_Scale(m, a[0], a[1], a[2]);
       return true;
     case 6:
       m[0][3] = a[0];
@@ -676,10 +677,10 @@ int TRwdae::Do_Add_Node(DaeList<tag_DAE_NODE>& list, int position) {
   }
   --depth;
   if (v.errorCount == 0 && !node->transformations.empty()) {
-    v.Matrix_Init(node->matrix);
+    TGeometryPart::Matrix_Init(node->matrix);
     for (auto it = node->transformations.rbegin(); it != node->transformations.rend(); ++it) {
       double t[4][4];
-      if (Transformation_Matrix(v, **it, t)) v.Matrix_Multiply(node->matrix, t, node->matrix);
+      if (Transformation_Matrix(v, **it, t)) TGeometryPart::Matrix_Multiply(node->matrix, t, node->matrix);
     }
   }
   return result;

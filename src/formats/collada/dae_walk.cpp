@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
+#include "geometry/geometry_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -115,7 +116,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
     if (v.errorCount == 0 && fallback && !geometries.empty() && Weigh_Instances(false)) {
       v.SetStatusbarText("Building Geometry");
       double identity[4][4];
-      v.Matrix_Init(identity);
+      TGeometryPart::Matrix_Init(identity);
       for (auto& g : geometries) {
         if (v.errorCount) break;
         Build_Geometry(g.get(), identity, nullptr);

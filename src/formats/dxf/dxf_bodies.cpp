@@ -10,6 +10,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 
 namespace {
@@ -21,8 +22,8 @@ void Snap8(double& d) {
 // Angle about Z of the point (x, y), 0 to 360 degrees.
 float Angle_Of(double x, double y) {
   tag_DVECTOR a{x, y, 0}, xAxis{1, 0, 0};
-  TVexaBase::Unit_DVector(&a);
-  double angle = TVexaBase::Angle_Between_DVectors(&a, &xAxis);
+  TGeometryPart::Unit_DVector(&a);
+  double angle = TGeometryPart::Angle_Between_DVectors(&a, &xAxis);
   if (angle > 0.05 && y < 0) angle = 360 - angle;
   return float(angle);
 }
@@ -284,7 +285,7 @@ void TRwdxf::Do_Body_Curve(tag_DXF_DATA* c, tag_POYNT* axis, int loops) {
   const tag_POYNT& a = axis[base];
   const tag_POYNT& b = axis[1 - base];
   tag_DVECTOR d{b.x - a.x, b.y - a.y, b.z - a.z};
-  TVexaBase::Unit_DVector(&d);
+  TGeometryPart::Unit_DVector(&d);
   Revolve_Flatten_Curve_Body(c, a, d);
   Do_Region(c, loops);
   Restore_Positions(v, c, saved);
@@ -309,7 +310,7 @@ void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
   for (int k = 0; k < 2; ++k) Get_Body_Polyline_Center(count[k], c->vertexs, first[k], &centre[k]);
   tag_DVECTOR d{centre[small].x - centre[large].x, centre[small].y - centre[large].y,
                 centre[small].z - centre[large].z};
-  TVexaBase::Unit_DVector(&d);
+  TGeometryPart::Unit_DVector(&d);
   Revolve_Region_To_XY_Plane(c, centre[large], d);
   Set_Body_Polyline_Angles(c);
   for (int k = 0; k < 2; ++k) Order_Body_Vertices_By_Angle(c, first[k], first[k] + count[k]);
@@ -446,14 +447,14 @@ bool TRwdxf::Body_Cylinder_Ends(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>&
   };
   for (tag_BODY_CYLINDER& l : loops) {
     tag_PLANE_EQ plane{};
-    l.end = v.Are_Verts_In_Same_Plane(l.count, c->vertexs, l.first, 0.01, &plane) ? 1 : 0;
+    l.end = v.Geometry().Are_Verts_In_Same_Plane(l.count, c->vertexs, l.first, 0.01, &plane) ? 1 : 0;
     Get_Body_Polyline_Center(l.count, c->vertexs, l.first, &l.centre);
   }
   auto frame = [&](int a, int b) {
     tag_DVECTOR d{loops[size_t(b)].centre.x - loops[size_t(a)].centre.x,
                   loops[size_t(b)].centre.y - loops[size_t(a)].centre.y,
                   loops[size_t(b)].centre.z - loops[size_t(a)].centre.z};
-    TVexaBase::Unit_DVector(&d);
+    TGeometryPart::Unit_DVector(&d);
     Revolve_Region_To_XY_Plane(c, loops[size_t(a)].centre, d);
   };
   if (flagged() < 2) {

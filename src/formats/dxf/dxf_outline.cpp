@@ -8,6 +8,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
   const int undoCount = c->undoVertexCount, undoSize = c->undoVertexSize;
   c->undoVertexs = nullptr, c->undoVertexCount = c->undoVertexSize = 0;
   const int before = c->vertexCount;
-  if (noWeld == 0) v.Remove_Duplicates(c, 0, 0);
+  if (noWeld == 0) v.Geometry().Remove_Duplicates(c, 0, 0);
   c->undoVertexs = undo, c->undoVertexCount = undoCount, c->undoVertexSize = undoSize;
   if (undo && (c->vertexCount != before || c->vertexCount != c->undoVertexCount)) {
     v.Free_UndoVertexs(c);
@@ -113,7 +114,7 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
       if (b < 0 || cc < 0) break;
       const tag_POYNT &A = p[size_t(i)], &B = p[size_t(b)], &C = p[size_t(cc)];
       tag_DVECTOR ba{A.x - B.x, A.y - B.y, A.z - B.z}, bc{C.x - B.x, C.y - B.y, C.z - B.z};
-      const double theta = TVexaBase::Angle_Between_DVectors(&ba, &bc);
+      const double theta = TGeometryPart::Angle_Between_DVectors(&ba, &bc);
       const double dx = C.x - A.x, dy = C.y - A.y, dz = C.z - A.z;
       const double chord = dx * dx + dy * dy + dz * dz;
       const double allowed = chord < shortChord * shortChord ? limit.shortLimit : kLongLimit;

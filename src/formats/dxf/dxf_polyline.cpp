@@ -7,6 +7,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -336,7 +337,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
       RotateExtrusion(chunk, 0);
     }
   }
-  if (v.errorCount == 0 && !extrude) v.Remove_Duplicates(chunk, 0, 0);
+  if (v.errorCount == 0 && !extrude) v.Geometry().Remove_Duplicates(chunk, 0, 0);
   v.Free_All_DXF_Vertex();
   if (chunk->entityType == kDxfExtrudeOutline && chunk->vertexCount < 3) chunk->entityType = 0;
 }

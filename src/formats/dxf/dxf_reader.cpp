@@ -6,6 +6,7 @@
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
@@ -294,7 +295,7 @@ void TRwdxf::Finish_Blocks() {
   consolidate();
   if (v.errorCount == 0)
     for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-      for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Remove_Duplicates(c, 0, 0);
+      for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Geometry().Remove_Duplicates(c, 0, 0);
 }
 
 void TRwdxf::Finish_Read() {

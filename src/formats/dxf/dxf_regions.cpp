@@ -12,6 +12,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
 
 namespace {
@@ -297,12 +298,12 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   c->vertexs = vs, c->vertexCount = c->vertexSize = int(V);
   c->edges = es, c->edgeCount = c->edgeSize = int(E);
 
-  if (v.errorCount == 0) v.Remove_Duplicates(c, 0, 0);
+  if (v.errorCount == 0) v.Geometry().Remove_Duplicates(c, 0, 0);
   if (v.errorCount || c->edgeCount <= 2 || !c->vertexs || !c->edges || c->faces) return;
   const int k = Check_Outlines_Regions_Bodies(c);
   if (k == 0) return;
   tag_PLANE_EQ plane{};
-  if (v.Are_Verts_In_Same_Plane(c->vertexCount, c->vertexs, 0, 0.01, &plane))
+  if (v.Geometry().Are_Verts_In_Same_Plane(c->vertexCount, c->vertexs, 0, 0.01, &plane))
     Do_Region(c, k);
   else
     Body_Of_Loops(c, list, k);
@@ -368,7 +369,7 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, int k) {
       for (tag_DXF_MESH* p = list; p; p = p->next) {
         tag_PLANE_EQ plane{};
         if (p->mark != curve || p->entityType != kDxfPolyline ||
-            !v.Are_Verts_In_Same_Plane(p->vertexCount, p->vertexs, 0, 0.01, &plane))
+            !v.Geometry().Are_Verts_In_Same_Plane(p->vertexCount, p->vertexs, 0, 0.01, &plane))
           continue;
         tag_POYNT centre, axisPoint;
         Get_Arc_Center(p->vertexCount, p->vertexs, &plane, &centre, &axisPoint);

@@ -6,6 +6,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "model/chunk_walks.h"
 
@@ -153,7 +154,7 @@ void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
       const tag_DXF_TEXT* t = c->text;
       if (!t || v.errorCount) return;
       tag_DVECTOR n{t->extrusion[0], t->extrusion[1], t->extrusion[2]};
-      TVexaBase::Unit_DVector(&n);
+      TGeometryPart::Unit_DVector(&n);
       tag_DVECTOR ax{1, 0, 0}, ay{0, 1, 0};
       Get_Extrusion_X_Y_Axes(&ax, &ay, &n);
       const double limit = 1.0 / 64.0;
@@ -166,9 +167,9 @@ void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
       const tag_DVECTOR xDir{t->xAxis[0], t->xAxis[1], t->xAxis[2]};
       tag_DVECTOR d{Dot(ax, xDir), Dot(ay, xDir), Dot(n, xDir)};
       tag_DVECTOR e{Dot(ax, ax), Dot(ay, ax), Dot(n, ax)};
-      TVexaBase::Unit_DVector(&d);
-      TVexaBase::Unit_DVector(&e);
-      double rotation = TVexaBase::Angle_Between_DVectors(&d, &e);
+      TGeometryPart::Unit_DVector(&d);
+      TGeometryPart::Unit_DVector(&e);
+      double rotation = TGeometryPart::Angle_Between_DVectors(&d, &e);
       if (rotation > 0.001 && d.y < 0) rotation = -rotation;
       const double height = t->height * (t->vrmlText ? 0.65 : 1.0) * v.outputScale[1];
       Write_DXF_String(stream, 0, "TEXT");

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_polygons.h"
 #include "formats/lightwave/rwlw.h"
+#include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -340,7 +341,7 @@ void TRwlw::PolsDecode::Decode_Tag(int t, int& e) {
     }
     polygon.pointCount = got;
     polygon.surface = t;
-    if (got < 2 || !TVexaBase::LW_Polygon_Points_Valid(&polygon, m->pfVertexCount)) continue;
+    if (got < 2 || !TGeometryPart::LW_Polygon_Points_Valid(&polygon, m->pfVertexCount)) continue;
     Build_Polygon(p, txuvVmad, colourVmad, e);
   }
 }
@@ -381,7 +382,7 @@ void TRwlw::PolsDecode::Build_Polygon(int p, const tag_LWO2_VMAD_TXUV_LIST* txuv
       for (int j = 0; j < 3; ++j) saved[i].normal[j] = float(q->aux[j]), q->aux[j] = normVmad->normal[k][j];
     });
   }
-  e = v.Examine_LW_Surface(&polygon, e);
+  e = v.Geometry().Examine_LW_Surface(&polygon, e);
   if (txuvVmad)
     txuvRanges.Each(txuvVmad, p, [&](int32_t k) {
       const uint32_t i = txuvVmad->pointIndex[k];
@@ -434,7 +435,7 @@ void TRwlw::DecodeChunk_LWO2_POLS(int index, int tagsInUse) {
   v.lwoVertexTexture = 0;
   m->rgbaFlag = 0;
   if (v.errorCount) return work.Clean_Up();
-  v.Remove_Bad_pfData();
+  v.Geometry().Remove_Bad_pfData();
   if (tagsInUse)
     Split_By_Tags(list, work.isPoint);
   else
@@ -483,8 +484,9 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
     my_sprintf(text, sizeof text, "Putting entities on layer  %s.", layer->name);
     v.SetStatusbarText(text);
     if (!cloudLayers.empty())
-      v.Set_SurfaceCloud_pfData(layer, reinterpret_cast<int*>(list.cloudData), cloudLayers.data(), list.polygonCount);
-    if (!edgeLayers.empty() && m->pfEdges) v.Set_Surface2D_pfData(layer, edgeLayers.data());
+      v.Geometry().Set_SurfaceCloud_pfData(layer, reinterpret_cast<int*>(list.cloudData), cloudLayers.data(),
+                                           list.polygonCount);
+    if (!edgeLayers.empty() && m->pfEdges) v.Geometry().Set_Surface2D_pfData(layer, edgeLayers.data());
     if (m->pfFaces && !v.errorCount) {
       tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
       if (!chunk) break;
@@ -493,7 +495,7 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
       chunk->hasNormals = m->vertexNormalsInVertices ? 1 : 0;
       // With no points or lines left for other tags, the work arrays need no copy.
       if (!cloudLayers.empty() || !edgeLayers.empty() || !Take_Whole_Surface3D_pfData(v, chunk, layer))
-        v.Set_Surface3D_pfData(chunk, layer, 0, 0);
+        v.Geometry().Set_Surface3D_pfData(chunk, layer, 0, 0);
       if (chunk->faceCount > 0) {
         for (int i = 0; i < chunk->faceCount && !layer->hasVertexColors; ++i)
           if (v.Get_Connect(chunk->faces, i)->vColorFlag) layer->hasVertexColors = 1;

@@ -9,6 +9,7 @@
 #include "formats/lightwave/lw_ids.h"
 #include "formats/lightwave/lw_input.h"
 #include "formats/lightwave/lw_material.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -158,7 +159,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
       f = after;
     }
   }
-  if (!v.errorCount && m->lwFaces) v.Decode_LW_Faces();
+  if (!v.errorCount && m->lwFaces) v.Geometry().Decode_LW_Faces();
 }
 
 void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {

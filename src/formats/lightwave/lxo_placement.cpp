@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
+#include "geometry/geometry_part.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -19,9 +20,9 @@
 namespace {
 using Mat = double[4][4];
 
-void Identity(Mat m) { TVexaBase::Matrix_Init(m); }
+void Identity(Mat m) { TGeometryPart::Matrix_Init(m); }
 // m = by x m.
-void Left(Mat m, const Mat by) { TVexaBase::Matrix_Multiply(m, by, m); }
+void Left(Mat m, const Mat by) { TGeometryPart::Matrix_Multiply(m, by, m); }
 void Apply(const Mat m, tag_FVECTOR* p) {
   const double x = p->x, y = p->y, z = p->z;
   p->x = m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3];
@@ -133,26 +134,26 @@ void TRwlw::Assemble_Modo_Transform(double m[4][4], uint32_t r) {
     into[2] = -Lxo_Float(f, kLxoTranslation, kChPosX + 2);
   }
   double t[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(m, -piv[0], -piv[1], -piv[2]);
-  TVexaBase::Init_Set_Matrix_Scale(t, scale[0], scale[1], scale[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(m, -piv[0], -piv[1], -piv[2]);
+  TGeometryPart::Init_Set_Matrix_Scale(t, scale[0], scale[1], scale[2]);
   Left(m, t);
   static const char* const kOrders[6] = {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX"};
   for (const char* o : kOrders) {
     if (!order || my_stricmp(order, o) != 0) continue;
     for (int k = 0; k < 3; ++k) {
       const int axis = o[k] - 'X';
-      if (axis == 0) TVexaBase::Init_Set_Matrix_Rotate_X(t, angle[0], 0);
-      if (axis == 1) TVexaBase::Init_Set_Matrix_Rotate_Y(t, angle[1], 0);
-      if (axis == 2) TVexaBase::Init_Set_Matrix_Rotate_Z(t, angle[2], 0);
+      if (axis == 0) TGeometryPart::Init_Set_Matrix_Rotate_X(t, angle[0], 0);
+      if (axis == 1) TGeometryPart::Init_Set_Matrix_Rotate_Y(t, angle[1], 0);
+      if (axis == 2) TGeometryPart::Init_Set_Matrix_Rotate_Z(t, angle[2], 0);
       Left(m, t);
     }
     break;
   }
-  TVexaBase::Init_Set_Matrix_Translate(t, piv[0], piv[1], piv[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(t, piv[0], piv[1], piv[2]);
   Left(m, t);
-  TVexaBase::Init_Set_Matrix_Translate(t, pivc[0], pivc[1], pivc[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(t, pivc[0], pivc[1], pivc[2]);
   Left(m, t);
-  TVexaBase::Init_Set_Matrix_Translate(t, move[0], move[1], move[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(t, move[0], move[1], move[2]);
   Left(m, t);
 }
 

@@ -17,6 +17,7 @@
 #include "formats/lightwave/rwlw.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -308,7 +309,7 @@ void TRwlw::Make_VS_Layers() {
     for (int c = 0; c < 3; ++c) rgb[c] = my_change_256_int_to_float(v.vsColorMap[k][c]);
     v.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
   }
-  v.Decode_LW_Faces();
+  v.Geometry().Decode_LW_Faces();
 }
 
 // ---- closed outlines ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/geometry_part.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
@@ -379,7 +380,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
         for (int k = 0; k < 3; ++k) {
           const uint8_t* p = facet + 12 + 12 * k;
           float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
-          TVexaBase::Check_Float3_For_NAN(xyz);
+          TGeometryPart::Check_Float3_For_NAN(xyz);
           Put_Vertex(xyz[0], -xyz[2], xyz[1]);
         }
         m->runVertexCount += 3;

@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/geometry_part.h"
 #include "geometry/shared_edges.h"
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
@@ -765,7 +766,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     context_.pointCount = n;
     // A face without texture numbers gets no coordinates.
     context_.uvIndexes = f.hasTexels ? uvIndexes : nullptr;
-    v.Examine_LW_Surface(&context_, 0);
+    v.Geometry().Examine_LW_Surface(&context_, 0);
   });
   context_.uvIndexes = uvIndexes;
   list.clear();

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -141,7 +142,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
     v.Get_Connect(chunk->faces, i)->owner = of[k];
   }
   tag_DXF_DATA* before = m->firstDXF;
-  v.Divide_DXF_Data(chunk);
+  v.Geometry().Divide_DXF_Data(chunk);
   for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) made->push_back(c);
 }
 
@@ -197,7 +198,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     TKeepValues kept;
     kept.Set(v.removeDuplicateVerticesOnMerge, 0);
     for (tag_DXF_DATA* c : *chunks)
-      if (c->faces && c->faceCount > 0 && !v.errorCount) v.Remove_Duplicates(c, 0, 0);
+      if (c->faces && c->faceCount > 0 && !v.errorCount) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (v.errorCount) {
     Clear_Working_Values(v, *chunks);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "formats/mesh/xgl_internal.h"
+#include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -367,7 +368,7 @@ int TRwxgl::Handle_Transform(int nodeIndex, int start) {
     }
   }
   tag_XGL_TRANSFORM* t = node->transform;
-  TVexaBase::Matrix_Init(t->matrix);
+  TGeometryPart::Matrix_Init(t->matrix);
   t->scale[0] = t->scale[1] = t->scale[2] = 1.0f;
   tag_DVECTOR forward{0, 0, 1}, up{0, 1, 0};
   float position[3] = {0, 0, 0};
@@ -376,9 +377,9 @@ int TRwxgl::Handle_Transform(int nodeIndex, int start) {
     int kind = tagFound ? tagNumber : 0;
     if (kind == kXglTransform + kXglClose) {
       tag_DVECTOR right;
-      TVexaBase::Cross_DVectors(&up, &forward, &right);
+      TGeometryPart::Cross_DVectors(&up, &forward, &right);
       double m[4][4];
-      TVexaBase::Matrix_Init(m);
+      TGeometryPart::Matrix_Init(m);
       const tag_DVECTOR* columns[3] = {&right, &up, &forward};
       for (int c = 0; c < 3; ++c) {
         m[0][c] = columns[c]->x;

@@ -12,6 +12,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -121,7 +122,7 @@ constexpr int Count(const char* const (&)[N][3]) {
 const char* Attenuation(int a) { return a == 0 ? "None" : a == 1 ? "Inverse" : "Inverse Square"; }
 }  // namespace
 
-TRwkerkythea::TRwkerkythea(TVexaBase* core) : vexa_(core) { TVexaBase::Matrix_Init(directionMatrix_); }
+TRwkerkythea::TRwkerkythea(TVexaBase* core) : vexa_(core) { TGeometryPart::Matrix_Init(directionMatrix_); }
 
 bool TRwkerkythea::Check() const { return vexa_->lastWriteResult >= 0 && vexa_->errorCount == 0; }
 
@@ -176,7 +177,7 @@ void TRwkerkythea::Frame(uint64_t stream, int depth, const double m[4][4], const
 void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
   const double L = std::sqrt(x * x + y * y + z * z), H = std::sqrt(x * x + z * z);
   if (L < 1e-12) {
-    TVexaBase::Matrix_Init(directionMatrix_);
+    TGeometryPart::Matrix_Init(directionMatrix_);
     return;
   }
   double yaw = 0;
@@ -187,9 +188,9 @@ void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
   double pitch = std::acos(std::clamp(H / L, -1.0, 1.0)) * 180.0 / M_PI;
   if (y < 0) pitch = -pitch;
   double ry[4][4], rx[4][4];
-  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, yaw, 0);
-  TVexaBase::Init_Set_Matrix_Rotate_X(rx, pitch, 0);
-  TVexaBase::Matrix_Multiply(directionMatrix_, ry, rx);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, yaw, 0);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, pitch, 0);
+  TGeometryPart::Matrix_Multiply(directionMatrix_, ry, rx);
 }
 
 void TRwkerkythea::Read_Kerkythea_File(const char* path) {
@@ -249,7 +250,7 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
     double axis[3] = {c->orientation[0], c->orientation[1], c->orientation[2]};
     const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     double r[4][4];
-    TVexaBase::Matrix_Init(r);
+    TGeometryPart::Matrix_Init(r);
     if (length > 1e-12) {
       for (double& a : axis) a /= length;
       const double t = c->orientation[3], cs = std::cos(t), sn = std::sin(t), k = 1 - cs;
@@ -261,8 +262,8 @@ void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
         for (int j = 0; j < 3; ++j) r[i][j] = m[j][i];
     }
     double x90[4][4];
-    TVexaBase::Init_Set_Matrix_Rotate_X(x90, 90, 0);
-    TVexaBase::Matrix_Multiply(directionMatrix_, r, x90);
+    TGeometryPart::Init_Set_Matrix_Rotate_X(x90, 90, 0);
+    TGeometryPart::Matrix_Multiply(directionMatrix_, r, x90);
     tag_FVECTOR p{}, s{};
     p.x = c->position[0], p.y = c->position[1], p.z = c->position[2];
     v.Io().Scale_FVector_By_OutFactor(&s, &p);
@@ -348,7 +349,7 @@ void TRwkerkythea::Do_Lights(uint64_t stream, int d) {
     v.Io().FormatOutFloat(numText_[1], 40, v.attrOutFormatStr, multiplier[kind] * light->intensity);
     Line(stream, d + 1, "<Parameter Name=\"Multiplier\" Type=\"Real\" Value=\"%s\"/>", numText_[1]);
     double rotation[4][4];
-    TVexaBase::Matrix_Init(rotation);
+    TGeometryPart::Matrix_Init(rotation);
     if (kind == 0 && !spot) {
       if (!v.kerkytheaPointUpVector) rotation[1][1] = rotation[2][2] = -1;
     } else if (!(std::fabs(dir[0]) < 0.001 && std::fabs(dir[1]) < 0.001 &&

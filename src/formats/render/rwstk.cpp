@@ -13,6 +13,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/render/render_limits.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -94,18 +95,18 @@ void TRwstk::Add_Rotate_To_Matrix(double m[4][4], const double* angles) {
   if (!angles) return;
   for (int axis = 0; axis < 3; ++axis) {
     double r[4][4];
-    if (axis == 0) TVexaBase::Init_Set_Matrix_Rotate_X(r, angles[axis], 0);
-    if (axis == 1) TVexaBase::Init_Set_Matrix_Rotate_Y(r, angles[axis], 0);
-    if (axis == 2) TVexaBase::Init_Set_Matrix_Rotate_Z(r, angles[axis], 0);
-    TVexaBase::Matrix_Multiply(m, r, m);
+    if (axis == 0) TGeometryPart::Init_Set_Matrix_Rotate_X(r, angles[axis], 0);
+    if (axis == 1) TGeometryPart::Init_Set_Matrix_Rotate_Y(r, angles[axis], 0);
+    if (axis == 2) TGeometryPart::Init_Set_Matrix_Rotate_Z(r, angles[axis], 0);
+    TGeometryPart::Matrix_Multiply(m, r, m);
   }
 }
 
 void TRwstk::Add_Translate_To_Matrix(double m[4][4], const double* xyz) {
   if (!xyz) return;
   double t[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(t, xyz[0], xyz[1], xyz[2]);
-  TVexaBase::Matrix_Multiply(m, t, m);
+  TGeometryPart::Init_Set_Matrix_Translate(t, xyz[0], xyz[1], xyz[2]);
+  TGeometryPart::Matrix_Multiply(m, t, m);
 }
 
 // ---- lines ----------------------------------------------------------------------------------
@@ -166,7 +167,7 @@ int TRwstk::Is_It_SatelliteToolKit(uint64_t stream) {
 void TRwstk::Read_Component(uint64_t stream, tag_MDL_COMPONENT* component) {
   TVexaBase& v = *vexa_;
   double running[4][4];
-  TVexaBase::Matrix_Init(running);
+  TGeometryPart::Matrix_Init(running);
   Mesh_Tokens t;
   for (Read_STK_Line(stream); line_[0] && v.errorCount == 0; Read_STK_Line(stream)) {
     t.Split(line_, " ");
@@ -427,7 +428,7 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
     if (r.name.empty()) continue;
     if (tag_MDL_COMPONENT* placed = Find_Component(r.name)) {
       double m[4][4];
-      TVexaBase::Matrix_Multiply(m, r.matrix, a);
+      TGeometryPart::Matrix_Multiply(m, r.matrix, a);
       Assemble_Component(placed, m, node, pass);
     }
   }
@@ -438,7 +439,7 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
 void TRwstk::Do_Simple_Assembly() {
   TVexaBase& v = *vexa_;
   double identity[4][4];
-  TVexaBase::Matrix_Init(identity);
+  TGeometryPart::Matrix_Init(identity);
   for (auto& c : components_) {
     if (v.errorCount) return;
     c->uses = 1;
@@ -506,7 +507,7 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   layer->tempLD = layer->origLD;
 
   double f[4][4];
-  TVexaBase::Matrix_Multiply(f, p->matrix, a);
+  TGeometryPart::Matrix_Multiply(f, p->matrix, a);
   for (int k = 0; k < 3; ++k) layer->position[k] = a[k][3];
   c->vertexCount = int(p->points.size() / 6);
   v.Alloc_Vertexs(c);
@@ -595,7 +596,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   if (v.errorCount == 0) {
     if (root) {
       double identity[4][4];
-      TVexaBase::Matrix_Init(identity);
+      TGeometryPart::Matrix_Init(identity);
       Assemble_Component(root, identity, nullptr, 0);
       Assemble_Component(root, identity, nullptr, 1);
     } else {

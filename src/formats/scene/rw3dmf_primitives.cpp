@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "geometry/polygon_chunk.h"
 
@@ -235,7 +236,7 @@ void TRw3dmf::Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
         }
     }
   }
-  v.Remove_Duplicates(c, 0, 0);
+  v.Geometry().Remove_Duplicates(c, 0, 0);
   Place_Primitive(n, c);
 }
 

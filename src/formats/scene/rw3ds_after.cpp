@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/keep_values.h"
@@ -44,7 +45,7 @@ void TRw3ds::After_Parse() {
     TKeepValues kept;
     kept.Set(v.removeDuplicateVerticesOnMerge, 0);
     for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next)
-      if (c->faces && c->faceCount > 0) v.Remove_Duplicates(c, 0, 0);
+      if (c->faces && c->faceCount > 0) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   v.skipWeldOnce = 1;
   if (!v.errorCount) Set_Joint_Names();

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rw3ds_bytes.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -63,8 +64,8 @@ bool Affine_Inverse(const M4 m, M4 out) {
 void Rotation(M4 out, const double axis[3], double degrees) {
   const double half = degrees * M_PI / 360.0;
   tag_QUAT q{axis[0] * std::sin(half), axis[1] * std::sin(half), axis[2] * std::sin(half), std::cos(half)};
-  TVexaBase::Normalize_Quaternion(&q);
-  TVexaBase::Quaternion_To_Matrix(&q, out);
+  TGeometryPart::Normalize_Quaternion(&q);
+  TGeometryPart::Quaternion_To_Matrix(&q, out);
 }
 
 void Clean_Name(char* name, int64_t size, tag_TDS_SPAN* s, int keep) {
@@ -135,14 +136,14 @@ void TRw3ds::Read_3DS_Keyframes(tag_TDS_SPAN body) {
             case 0xB013:
               if (d.left >= 12) {
                 for (int k = 0; k < 3; ++k) n.pivot[k] = F32(d.p + 4 * k);
-                TVexaBase::Check_Float3_For_NAN(n.pivot);
+                TGeometryPart::Check_Float3_For_NAN(n.pivot);
               }
               break;
             case 0xB014:
               if (d.left >= 24) {
                 for (int k = 0; k < 6; ++k) n.box[k] = F32(d.p + 4 * k);
-                TVexaBase::Check_Float3_For_NAN(n.box);
-                TVexaBase::Check_Float3_For_NAN(n.box + 3);
+                TGeometryPart::Check_Float3_For_NAN(n.box);
+                TGeometryPart::Check_Float3_For_NAN(n.box + 3);
               }
               break;
             case 0xB020: if (d.left >= 32) Read_3DS_Track(d, 0, &n); break;
@@ -173,8 +174,8 @@ void TRw3ds::Read_3DS_Track(tag_TDS_SPAN d, int kind, tag_TDS_NODE* n) {
   if (d.left < 4 * values) return;
   float f[4] = {};
   for (int k = 0; k < values; ++k) f[k] = F32(d.p + 4 * k);
-  TVexaBase::Check_Float3_For_NAN(f);
-  TVexaBase::Check_Float3_For_NAN(f + 1);
+  TGeometryPart::Check_Float3_For_NAN(f);
+  TGeometryPart::Check_Float3_For_NAN(f + 1);
   if (kind == 0) {
     std::memcpy(n->position, f, sizeof n->position);
   } else if (kind == 2) {

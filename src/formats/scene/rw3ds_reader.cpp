@@ -10,6 +10,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rw3ds_bytes.h"
+#include "geometry/geometry_part.h"
 #include "geometry/shared_edges.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -172,7 +173,7 @@ void TRw3ds::Read_3DS_Color(tag_TDS_SPAN level, float rgb[3]) {
   while (Next(level, &c)) {
     if (c.id == 0x0010 && c.body.left == 12) {
       for (int k = 0; k < 3; ++k) rgb[k] = F32(c.body.p + 4 * k);
-      TVexaBase::Check_Float3_For_NAN(rgb);
+      TGeometryPart::Check_Float3_For_NAN(rgb);
     } else if (c.id == 0x0011 && c.body.left == 3) {
       for (int k = 0; k < 3; ++k) rgb[k] = float(c.body.p[k]) / 255.0f;
     }
@@ -186,7 +187,7 @@ float TRw3ds::Read_3DS_Percentage(tag_TDS_SPAN level) {
   if (c.id == 0x0030 && c.body.left == 2) return float(int16_t(U16(c.body.p))) / 100.0f;
   if (c.id == 0x0031 && c.body.left == 4) {
     float f[3] = {F32(c.body.p), 0, 0};
-    TVexaBase::Check_Float3_For_NAN(f);
+    TGeometryPart::Check_Float3_For_NAN(f);
     return f[0];
   }
   return 0;
@@ -264,7 +265,7 @@ void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
         const int64_t n = Bounded(&b, 12);
         out->xyz.resize(size_t(3 * n));
         for (int64_t i = 0; i < 3 * n; ++i) out->xyz[size_t(i)] = F32(b.p + 4 * i);
-        for (int64_t i = 0; i < n; ++i) TVexaBase::Check_Float3_For_NAN(&out->xyz[size_t(3 * i)]);
+        for (int64_t i = 0; i < n; ++i) TGeometryPart::Check_Float3_For_NAN(&out->xyz[size_t(3 * i)]);
         break;
       }
       case 0x4140: {
@@ -290,7 +291,7 @@ void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
         if (c.body.left == 48) {
           float f[12];
           for (int k = 0; k < 12; ++k) f[k] = F32(b.p + 4 * k);
-          for (int k = 0; k < 4; ++k) TVexaBase::Check_Float3_For_NAN(f + 3 * k);
+          for (int k = 0; k < 4; ++k) TGeometryPart::Check_Float3_For_NAN(f + 3 * k);
           // Axes and origin become the matrix's columns.
           for (int col = 0; col < 4; ++col)
             for (int row = 0; row < 3; ++row) out->axes[row][col] = f[3 * col + row];
@@ -512,7 +513,7 @@ void TRw3ds::Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& 
     const size_t k = size_t(std::lower_bound(distinct.begin(), distinct.end(), numbers[size_t(i)]) - distinct.begin());
     v.Get_Connect(chunk->faces, i)->owner = of[k];
   }
-  v.Divide_DXF_Data(chunk);
+  v.Geometry().Divide_DXF_Data(chunk);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (std::find(of.begin(), of.end(), c->layer) != of.end())
       for (int i = 0; c->faces && i < c->faceCount; ++i) v.Get_Connect(c->faces, i)->owner = nullptr;

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
+#include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -188,7 +189,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
   tag_LAYERDATA* material = nullptr;
   name[0] = 0;
   auto lvector = [](const uint8_t* p, double out[3]) {
-    for (int k = 0; k < 3; ++k) out[k] = TVexaBase::Imagine_Int32_To_Double(int32_t(Get_BE32(p + 4 * k)));
+    for (int k = 0; k < 3; ++k) out[k] = TGeometryPart::Imagine_Int32_To_Double(int32_t(Get_BE32(p + 4 * k)));
   };
   auto ensureMaterial = [&] {
     if (!material) material = Set_TDDD_Layer(chunk);
@@ -222,7 +223,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
         double xyz[3];
         lvector(b.p + 12 * int64_t(i), xyz);
         q->x = xyz[0], q->y = xyz[1], q->z = xyz[2];
-        TVexaBase::Check_FVector_For_NAN(q);
+        TGeometryPart::Check_FVector_For_NAN(q);
       }
     } else if (id == Id("EDGE") || id == Id("EDG2")) {
       const bool wide = id == Id("EDG2");
@@ -474,6 +475,6 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
   v.Free_faceFilter(chunk);
   if (runs > 0) {
     v.Set_Points_In_Connects(chunk);  // the division moves faces by their corners
-    v.Divide_DXF_Data(chunk);
+    v.Geometry().Divide_DXF_Data(chunk);
   }
 }

@@ -9,6 +9,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -229,7 +230,7 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   Put_LVector(stream, r->position);
   auto fixed = [&](const double xyz[3]) {
     int32_t l[3];
-    for (int k = 0; k < 3; ++k) l[k] = TVexaBase::Double_To_Imagine_Int32(xyz[k]);
+    for (int k = 0; k < 3; ++k) l[k] = TGeometryPart::Double_To_Imagine_Int32(xyz[k]);
     Put_LVector(stream, l);
   };
   static const double kAxes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "formats/scene/rwts.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
@@ -26,7 +27,7 @@ void TRwts::Finish_Read() {
   for (tag_DXF_DATA* c = m->firstDXF; c && !v.errorCount; c = c->next) {
     std::snprintf(text, sizeof text, "Checking Duplicates (%d of %d)", ++at, total);
     v.SetStatusbarText(text);
-    v.Remove_Duplicates(c, 0, 0);
+    v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   v.SetStatusbarText(".");
   if (v.errorCount) return;
@@ -38,7 +39,7 @@ void TRwts::Finish_Read() {
     bool mixed = false;
     for (int i = 1; i < c->faceCount && !mixed; ++i) mixed = v.Get_Connect(c->faces, i)->owner != first->owner;
     if (mixed)
-      v.Divide_DXF_Data(c);
+      v.Geometry().Divide_DXF_Data(c);
     else if (first->owner)
       c->layer = first->owner;
   }

@@ -13,6 +13,7 @@
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -227,7 +228,7 @@ void TTerrainFormatsPart::Drop_Faces_Below_Elevation(tag_DXF_DATA* chunk, double
   if (mode == 2)
     for (int i = 0; i < chunk->vertexCount; ++i)
       if (tag_FVECTOR* p = vertex(i); p && p->z < elevation) p->z = elevation;
-  core.Check_Range_Edges_Faces(chunk);
+  core.Geometry().Check_Range_Edges_Faces(chunk);
 }
 
 // ---- extent and size ----
@@ -303,7 +304,7 @@ void Sample_Face(const TVexaBase& v, tag_FVECTOR* grid, const tag_FVECTOR& A, co
   const tag_FVECTOR* corners[3] = {&A, &B, &C};
   for (int k = 0; k < 3; ++k) s[k].tx = corners[k]->x, s[k].ty = corners[k]->y, s[k].tz = corners[k]->z;
   tag_PLANE_EQ plane{};
-  TVexaBase::Get_Plane_Equation(&s[0], &s[1], &s[2], &plane);
+  TGeometryPart::Get_Plane_Equation(&s[0], &s[1], &s[2], &plane);
   const tag_FVECTOR* P[3];
   Shape shape = Order_Corners(A, B, C, P);
   if (shape == kNone) shape = Face_Shape(P, plane.c);

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -358,7 +359,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     if (binMotorola) std::reverse(b, b + s);
     if (binFloat) {
       std::memcpy(out, b, 4);
-      TVexaBase::Check_Float1_For_NAN(out);
+      TGeometryPart::Check_Float1_For_NAN(out);
     } else {
       int16_t i;
       std::memcpy(&i, b, 2);

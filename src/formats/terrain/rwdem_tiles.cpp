@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
+#include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -264,7 +265,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   float spacing[4];
   for (int i = 0; i < 4; ++i) {
     spacing[i] = Get_LE_Float(h + 6 + 4 * i);
-    TVexaBase::Check_Float1_For_NAN(&spacing[i]);
+    TGeometryPart::Check_Float1_For_NAN(&spacing[i]);
   }
   const int elevationUnit = h[34], spacingUnit = h[45];
   // Columns of samples that the file does not hold are no grid of it.

@@ -11,6 +11,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -122,8 +123,8 @@ void Scan_Degrees_To_Metres(std::vector<tag_FVECTOR>& p) {
   }
   if (lonLow >= -180 && lonHigh <= 180 && latLow >= -90 && latHigh <= 90)
     for (tag_FVECTOR& q : p) {
-      const double x = TVexaBase::Calculate_geoDistance(q.y, lonLow, q.y, q.x);
-      q.y = TVexaBase::Calculate_geoDistance(latLow, lonLow, q.y, lonLow);
+      const double x = TGeometryPart::Calculate_geoDistance(q.y, lonLow, q.y, q.x);
+      q.y = TGeometryPart::Calculate_geoDistance(latLow, lonLow, q.y, lonLow);
       q.x = x;
     }
 }
@@ -240,7 +241,7 @@ void Drop_Scan_Gap_Faces(TVexaBase& v, tag_DXF_DATA* c, int64_t faces, double sp
     if (!face) continue;
     const double x0 = X(face->verts[0]), x1 = X(face->verts[1]), x2 = X(face->verts[2]);
     if (std::fabs(x0 - x1) >= limit || std::fabs(x1 - x2) >= limit || std::fabs(x0 - x2) >= limit)
-      v.Mark_As_Bad_Face(face, c->faces, c->faceCount);
+      v.Geometry().Mark_As_Bad_Face(face, c->faces, c->faceCount);
   }
 }
 }  // namespace
@@ -308,7 +309,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
 
   const int64_t faces = Zip_Scan_Strips(v, c, rows, edgeCount, faceCount);
   Drop_Scan_Gap_Faces(v, c, faces, spacing);
-  v.Remove_Duplicates(c, 0, 1);
+  v.Geometry().Remove_Duplicates(c, 0, 1);
   v.skipWeldOnce = 1;
 }
 
@@ -326,7 +327,7 @@ void TRwdxf::Create_DoubleZ_Holes() {
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* face = v.Get_Connect(c->faces, i);
     if (face && is_same(face->verts[0]) && is_same(face->verts[1]) && is_same(face->verts[2])) {
-      v.Mark_As_Bad_Face(face, c->faces, c->faceCount);
+      v.Geometry().Mark_As_Bad_Face(face, c->faces, c->faceCount);
       cleared = true;
     }
   }
@@ -357,10 +358,10 @@ void TRwdxf::Fix_NoData_Triangles() {
           if ((edge->startVertex >= 0 && edge->startVertex < n && noData(V(edge->startVertex)->z)) ||
               (edge->endVertex >= 0 && edge->endVertex < n && noData(V(edge->endVertex)->z)))
             edge->startVertex = edge->endVertex = 0;
-      v.Mark_As_Bad_Face(face, c->faces, c->faceCount);
+      v.Geometry().Mark_As_Bad_Face(face, c->faces, c->faceCount);
     }
     v.Move_Bad_Connects_Down(c);
-    v.Remove_Duplicates(c, 0, 0);
+    v.Geometry().Remove_Duplicates(c, 0, 0);
     return;
   }
   double R = v.TerrainFormats().xyzNoDataReplaceValue;

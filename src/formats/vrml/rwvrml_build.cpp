@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -19,13 +20,13 @@ namespace vrml {
 
 Mat Mat::Identity() {
   Mat r;
-  TVexaBase::Matrix_Init(r.m);
+  TGeometryPart::Matrix_Init(r.m);
   return r;
 }
 
 Mat Mat::operator*(const Mat& b) const {
   Mat r;
-  TVexaBase::Matrix_Multiply(r.m, m, b.m);
+  TGeometryPart::Matrix_Multiply(r.m, m, b.m);
   return r;
 }
 
@@ -42,16 +43,16 @@ Mat Rotation(double x, double y, double z, double angle) {
   const double len = std::sqrt(x * x + y * y + z * z);
   if (!(len > 0)) return r;
   const tag_QUAT axisAngle{x / len, y / len, z / len, angle * 180 / M_PI};
-  const tag_QUAT q = TVexaBase::AxisAngle_To_Quaternion(&axisAngle);
-  TVexaBase::Quaternion_To_Matrix(&q, r.m);
+  const tag_QUAT q = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
+  TGeometryPart::Quaternion_To_Matrix(&q, r.m);
   return r;
 }
 
 void Axis_Angle(const Mat& m, float* out) {
-  tag_QUAT q = TVexaBase::Matrix_To_Quaternion(m.m);
+  tag_QUAT q = TGeometryPart::Matrix_To_Quaternion(m.m);
   // The shorter way round: an angle of at most a half turn.
   if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
-  const tag_QUAT a = TVexaBase::Quaternion_To_AxisAngle(&q);
+  const tag_QUAT a = TGeometryPart::Quaternion_To_AxisAngle(&q);
   double x = a.x, y = a.y, z = a.z;
   double len = std::sqrt(x * x + y * y + z * z);
   if (len < 1e-9) x = 0, y = 0, z = 1, len = 1;
@@ -62,12 +63,12 @@ void Axis_Angle(const Mat& m, float* out) {
 namespace {
 Mat Translation(double x, double y, double z) {
   Mat r;
-  TVexaBase::Init_Set_Matrix_Translate(r.m, x, y, z);
+  TGeometryPart::Init_Set_Matrix_Translate(r.m, x, y, z);
   return r;
 }
 Mat Scale(double x, double y, double z) {
   Mat r;
-  TVexaBase::Init_Set_Matrix_Scale(r.m, x, y, z);
+  TGeometryPart::Init_Set_Matrix_Scale(r.m, x, y, z);
   return r;
 }
 }  // namespace
@@ -403,7 +404,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
     v_.Get_Connect(chunk->faces, i)->owner = of[k];
   }
   tag_DXF_DATA* before = md->firstDXF;
-  v_.Divide_DXF_Data(chunk);
+  v_.Geometry().Divide_DXF_Data(chunk);
   for (tag_DXF_DATA* c = md->firstDXF; c && c != before; c = c->next) made_.push_back(c);
 }
 

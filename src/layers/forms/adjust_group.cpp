@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layertree.h"
@@ -176,7 +177,7 @@ void TLayerEditDialog::AdjustLayerChange(double delta) {
     for (int k = 0; k < 3; ++k) target[k] += d[k];
   } else if (mode == 4 && axis < 3) {
     if (!world) {
-      l->adjustRotate[axis] = TVexaBase::Check_Angle(l->adjustRotate[axis] - delta);
+      l->adjustRotate[axis] = TGeometryPart::Check_Angle(l->adjustRotate[axis] - delta);
     } else if (delta != 0) {
       d[axis] = -delta;
       v->Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);

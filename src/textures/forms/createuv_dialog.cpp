@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
@@ -499,16 +500,16 @@ void TCreateUVDialog::AdjustCoordinates() {
   core->SetCursor_ScreenBusy();
   const double* c = cam->viewPoint;
   double t1[4][4], rx[4][4], ry[4][4], rz[4][4], t2[4][4], a[4][4], b[4][4];
-  TVexaBase::Init_Set_Matrix_Translate(t1, -c[0], -c[1], -c[2]);
-  TVexaBase::Init_Set_Matrix_Rotate_X(rx, cam->rotateX, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Y(ry, cam->rotateY, 1);
-  TVexaBase::Init_Set_Matrix_Rotate_Z(rz, cam->rotateZ, 1);
-  TVexaBase::Init_Set_Matrix_Translate(t2, c[0], c[1], c[2]);
+  TGeometryPart::Init_Set_Matrix_Translate(t1, -c[0], -c[1], -c[2]);
+  TGeometryPart::Init_Set_Matrix_Rotate_X(rx, cam->rotateX, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Y(ry, cam->rotateY, 1);
+  TGeometryPart::Init_Set_Matrix_Rotate_Z(rz, cam->rotateZ, 1);
+  TGeometryPart::Init_Set_Matrix_Translate(t2, c[0], c[1], c[2]);
   // Moved by -c, turned about Z, then X, then Y, and moved back.
-  TVexaBase::Matrix_Multiply(a, rz, t1);
-  TVexaBase::Matrix_Multiply(b, rx, a);
-  TVexaBase::Matrix_Multiply(a, ry, b);
-  TVexaBase::Matrix_Multiply(b, t2, a);
+  TGeometryPart::Matrix_Multiply(a, rz, t1);
+  TGeometryPart::Matrix_Multiply(b, rx, a);
+  TGeometryPart::Matrix_Multiply(a, ry, b);
+  TGeometryPart::Matrix_Multiply(b, t2, a);
   UvEachVertex(m, [&](tag_FVECTOR& v) {
     double p[3];
     for (int r = 0; r < 3; ++r) {

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/rwdirectx.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
@@ -482,7 +483,7 @@ class DirectxAnimTest : public DirectxTest {
     Action(4).altitude = 0.5;
     Frame(thigh, 2).rotation[0] = 90;
     const tag_EULERANGLES turn{90, 0, 0};
-    Frame(thigh, 2).rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &turn);
+    Frame(thigh, 2).rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &turn);
     Frame(shin, 2).translation[2] = 0.25;
     AvatarDlg = new WAvatarDialog();
     core->avatarOut = core->writeAnim = 1;

@@ -10,6 +10,7 @@
 #include "app/dialog_globals.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/rwmtx.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
 #include "tools/convert.h"
@@ -193,7 +194,7 @@ class ViewpointAnimTest : public ViewpointTest {
   static void Turn(tag_DXF_LAYER* l, int i, double degrees) {
     Frame(l, i).rotation[0] = degrees;
     const tag_EULERANGLES e{degrees, 0, 0};
-    Frame(l, i).rotationQuat = TVexaBase::EulerAngles_To_Quaternion(4, &e);
+    Frame(l, i).rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
   }
   // The text between the element's head and its end.
   static std::string Element(const std::string& text, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dae_fixture.h"
+#include "geometry/geometry_part.h"
 #include "io/read_budget.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -144,7 +145,7 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
     if (chunks.size() != 1) return out;
     tag_DXF_DATA* c = chunks[0];
     *readVertices = c->vertexCount;
-    core->Remove_Duplicates(c, 0, 1);
+    core->Geometry().Remove_Duplicates(c, 0, 1);
     auto bits = [&](double d) { out.push_back(std::bit_cast<uint64_t>(d)); };
     auto point = [&](int i) {
       const tag_FVECTOR* v = Vertex(c, i);

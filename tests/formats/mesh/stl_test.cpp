@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "formats/mesh/rwstl.h"
+#include "geometry/geometry_part.h"
 #include "mesh_fixture.h"
 
 namespace {
@@ -306,7 +307,7 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
     tag_DXF_DATA* c = core->currentModel->firstDXF;
     if (!c) return w;
     *readVertices = c->vertexCount;
-    core->Remove_Duplicates(c, 0, 1);
+    core->Geometry().Remove_Duplicates(c, 0, 1);
     for (int i = 0; i < c->vertexCount; ++i) {
       const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
       for (double d : {v->x, v->y, v->z}) w.vertices.push_back(std::bit_cast<uint64_t>(d));

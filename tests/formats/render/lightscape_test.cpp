@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "formats/render/rwlp.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "render_fixture.h"
 
@@ -340,7 +341,7 @@ TEST_F(LightscapeTest, SharedCornersWeldAsListedCorners) {
       vertices = 0;
       for (tag_DXF_DATA* ch = core->currentModel->firstDXF; ch; ch = ch->next) {
         vertices += ch->vertexCount;
-        core->Remove_Duplicates(ch, 0, 1);
+        core->Geometry().Remove_Duplicates(ch, 0, 1);
         for (int i = 0; i < ch->vertexCount; ++i) {
           const tag_FVECTOR* v = core->Get_Vertex(ch->vertexs, i);
           std::snprintf(n, sizeof n, "v %.17g %.17g %.17g %.9g %.9g\n", v->x, v->y, v->z, v->u, v->v);

@@ -1,8 +1,38 @@
-// Members of TVexaBase owned by this subsystem (included inside the class).
+// The core's geometry: vector, plane, matrix, angle and quaternion math,
+// the view matrices, NaN scrubbing, the poly-face work arrays, welding and
+// polygon division.
 //
 // Angles are degrees at every interface; radians live only inside the
 // computations. The math keeps no state and is static, so that helpers
 // outside the core object can use it too.
+#pragma once
+
+#include <cstdint>
+
+class TVexaBase;
+struct tag_CONNECT;
+struct tag_CONNECTS;
+struct tag_DVECTOR;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
+struct tag_EDGE;
+struct tag_EULERANGLES;
+struct tag_FVECTOR;
+struct tag_FVECTORS;
+struct tag_LW_COMMON;
+struct tag_LW_DATA;
+struct tag_PLANE_EQ;
+struct tag_POYNT;
+struct tag_QUAT;
+struct tag_SPHERE_LINE_INTERSECT;
+struct tag_SVECTOR;
+
+class TGeometryPart {
+public:
+  explicit TGeometryPart(TVexaBase& core);
+  TGeometryPart(const TGeometryPart&) = delete;
+  TGeometryPart& operator=(const TGeometryPart&) = delete;
+
 
   // --- Fixed point of Imagine object files, NaN scrubbing, angles ---
   static double Imagine_Int32_To_Double(int v);
@@ -116,6 +146,9 @@
   void Check_Range_Edges_Faces(tag_DXF_DATA* chunk);
 
   // --- Poly-face work arrays to chunks ---
+  // The chunk's arrays are lent to the poly-face work arrays and given back.
+  void Lend_Chunk_To_pfData(tag_DXF_DATA* chunk);
+  void Return_pfData_To_Chunk(tag_DXF_DATA* chunk);
   void Remove_Bad_pfData();
   void pfData_To_No_3D(const char* layerName);
   void Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key);
@@ -174,5 +207,7 @@
   // object axes and where they are drawn.
   int rotateAboutOrigin = 0;
   double objectAxesOrigin[3] = {0, 0, 0};
-void Lend_Chunk_To_pfData(tag_DXF_DATA* chunk);
-void Return_pfData_To_Chunk(tag_DXF_DATA* chunk);
+
+private:
+  TVexaBase& core;
+};
