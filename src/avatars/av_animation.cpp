@@ -262,7 +262,7 @@ void Av_Rotate_Joint_Change(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double
   double d[3] = {0, 0, 0};
   d[axis] = delta;
   if (!v.Ui().worldAxes) {
-    if (rotate) w.rotation[axis] = TVexaBase::Check_Angle(w.rotation[axis] - delta);
+    if (rotate) w.rotation[axis] = TGeometryPart::Check_Angle(w.rotation[axis] - delta);
     else w.translation[axis] += delta;
   } else if (rotate && delta != 0) {
     // The view service turns a layer's adjust angles, which read in the shown
@@ -274,7 +274,7 @@ void Av_Rotate_Joint_Change(TVexaBase& v, tag_DXF_LAYER* layer, int axis, double
     active = layer;
     for (int k = 0; k < 3; ++k) layer->adjustRotate[k] = -w.rotation[k];
     v.Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
-    for (int k = 0; k < 3; ++k) w.rotation[k] = TVexaBase::Check_Angle(-layer->adjustRotate[k]);
+    for (int k = 0; k < 3; ++k) w.rotation[k] = TGeometryPart::Check_Angle(-layer->adjustRotate[k]);
     std::memcpy(layer->adjustRotate, kept, sizeof kept);
     active = wasActive;
   } else if (!rotate) {

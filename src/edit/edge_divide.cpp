@@ -164,7 +164,7 @@ void TEditPart::Divide_Connect_Edge() {
     if (ve.divideMode != 0) f->divideMark = g->divideMark = 1;
     for (tag_CONNECT* h : {f, g}) {
       const tag_DVECTOR n = Face_Normal(core, c, h);
-      if (TVexaBase::Angle_Between_DVectors(&n, &N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
+      if (TGeometryPart::Angle_Between_DVectors(&n, &N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
       for (int j = 0; j < 3; ++j) {
         const int at = h->verts[j];
         int from = -1;

@@ -160,7 +160,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
     for (int k = 0; k < 3; ++k) d[k] = (kind == 1 ? f[k] : 0.0) - m->modelMin[k];
   if (kind == 2) d[0] = -x, d[1] = -y, d[2] = -z;
   if (kind == 4)
-    for (int k = 0; k < 3; ++k) d[k] = -Ui().moveOrigin[k];
+    for (int k = 0; k < 3; ++k) d[k] = -core.Ui().moveOrigin[k];
   // A zero factor would flatten the model for good; it means "leave this axis".
   for (double& v : f)
     if (!(std::fabs(v) >= 1e-9) || !std::isfinite(v)) v = 1.0;
@@ -189,7 +189,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   if (kind == 2)
     for (int k = 0; k < 3; ++k) m->outputCentre[k] = m->drawingCentre[k] = 0.0;
   if (kind == 4)
-    for (double& v : Ui().moveOrigin) v = 0.0;
+    for (double& v : core.Ui().moveOrigin) v = 0.0;
   m->displayListsDirty = 1;
   apply(cam->pivotPoint);
   core.projectionDirty = 1;

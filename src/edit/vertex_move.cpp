@@ -34,20 +34,20 @@ void TEditPart::Start_Move_Vertex() {
   Vertex_Edit_Sync();
 }
 
-void TVexaBase::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!Ui().worldAxes || Outline_Views(m)) return;
-  Geometry().Matrix_Calculate(0);
-  const double(&M)[4][4] = Geometry().viewRotationMatrix;
+void TEditPart::Adjust_Translation_Deltas(double& dx, double& dy, double& dz) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.Ui().worldAxes || Outline_Views(m)) return;
+  core.Geometry().Matrix_Calculate(0);
+  const double(&M)[4][4] = core.Geometry().viewRotationMatrix;
   const double x = dx * M[0][0] + dy * M[1][0] + dz * M[2][0];
   const double y = dx * M[0][1] + dy * M[1][1] + dz * M[2][1];
   const double z = dx * M[0][2] + dy * M[1][2] + dz * M[2][2];
   dx = Snap_Tiny(x), dy = Snap_Tiny(y), dz = Snap_Tiny(z);
 }
 
-void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (viewAxes && !Outline_Views(m) && Ui().worldAxes) core.Edit().Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
+void TEditPart::Add_Move_Distance_To_Vertex(bool viewAxes) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (viewAxes && !Outline_Views(m) && core.Ui().worldAxes) Adjust_Translation_Deltas(m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ);
   const double d[3] = {m->moveDeltaX, m->moveDeltaY, m->moveDeltaZ};
   tag_DXF_DATA* c = m->editChunk;
   if (m->groupPicked && m->pointMarkers && c) {
@@ -61,8 +61,8 @@ void TVexaBase::Add_Move_Distance_To_Vertex(bool viewAxes) {
   }
 }
 
-void TVexaBase::Update_Move_Vertex() {
-  Edit().Move_Vertex_By_Deltas(true);
+void TViewPart::Update_Move_Vertex() {
+  core.Edit().Move_Vertex_By_Deltas(true);
 }
 
 void TEditPart::Move_Vertex_By_Deltas(bool viewAxes) {

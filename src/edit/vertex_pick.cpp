@@ -437,16 +437,16 @@ int TEditPart::Find_First_Vertex(int left, int top, int right, int bottom, bool 
   return best ? Set_First_Find_Vertex(bestChunk, bestIndex, best) : 0;
 }
 
-void TVexaBase::Find_Vertex(int x, int y, int reserved) {
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (m->pickTool == 5) return Edit().Find_Add_Triangle_Vertex(x, y);
+void TViewPart::Find_Vertex(int x, int y, int reserved) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (m->pickTool == 5) return core.Edit().Find_Add_Triangle_Vertex(x, y);
   if (a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn || a.scaleGroupOn) return;
   if (m->pickState && a.vertexPickType == 4) {
     Cancel_Pick_Vertex();
     a.vertexPickType = 0;
-    Edit().Show_Pick_Type();
-    SetCursor_WindowDefault();
+    core.Edit().Show_Pick_Type();
+    core.SetCursor_WindowDefault();
   }
   const bool openGL = m->openGLViewShown != 0;
   if (m->dragBoxState) {
@@ -462,19 +462,18 @@ void TVexaBase::Find_Vertex(int x, int y, int reserved) {
   if (a.vertexPickType == 0 && m->pickTool >= 1 && m->pickTool <= 4) {
     const bool firstOnly = !(openGL && m->toolMode >= 8 && m->toolMode <= 9 && reserved);
     if (firstOnly)
-      found =
-          Edit().Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
+      found = core.Edit().Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
   } else if ((m->pickTool == 1 || m->pickTool == 3) && m->editChunk) {
-    found = Edit().Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
+    found = core.Edit().Mark_Vertices_In(r.left, r.top, r.right, r.bottom, openGL);
   }
   if (m->pickState && m->pickTool == 3) {
-    core.View().vertexDragX = x, core.View().vertexDragY = y;
-    Edit().Start_Move_Vertex();
+    vertexDragX = x, vertexDragY = y;
+    core.Edit().Start_Move_Vertex();
   }
-  Edit().Vertex_Edit_Sync();
-  if (found) Draw_Mesh();
-  Edit().Show_Pick_Count();
-  SetCursor_ScreenDefault();
+  core.Edit().Vertex_Edit_Sync();
+  if (found) core.Draw_Mesh();
+  core.Edit().Show_Pick_Count();
+  core.SetCursor_ScreenDefault();
 }
 
 int TEditPart::Mark_Vertices_In(int left, int top, int right, int bottom, bool openGL) {

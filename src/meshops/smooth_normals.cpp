@@ -131,7 +131,7 @@ void TMeshopsPart::Calculate_Smooth_Normals(tag_DXF_LAYER* layer, double creaseA
   } else {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Smooth(c);
   }
-  if (smoothed) Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
+  if (smoothed) core.Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 1);
 }
 
 void TMeshopsPart::Calculate_All_Smooth_Normals(double creaseAngle) {
@@ -146,7 +146,7 @@ int TMeshopsPart::Erase_Smooth_Normals(tag_DXF_LAYER* layer) {
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (c->faces && c->hasNormals) c->hasNormals = 0, changed = 1;
   });
-  Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
+  core.Materials().Set_Layer_Attribute_rwxLightSampling(&layer->origLD, 0);
   return changed;
 }
 

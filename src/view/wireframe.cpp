@@ -320,7 +320,7 @@ void TViewBase::Draw_Object_Axes() {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   const double sx = vs ? vs->scaleX : 0, sy = vs ? vs->scaleY : 0;
   for (tag_SVECTOR& p : v->View().objectAxesPoints) {
-    TVexaBase::Transform_SVector(&p, v->Geometry().viewMatrix);
+    TGeometryPart::Transform_SVector(&p, v->Geometry().viewMatrix);
     if (p.ty != 0) {
       p.sx = my_draw_double_to_int(p.tx / p.ty * sx + v->Geometry().viewCentreX);
       p.sy = my_draw_double_to_int(v->Geometry().viewCentreY - p.tz / p.ty * sy);

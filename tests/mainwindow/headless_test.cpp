@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "mainwindow/about_form.h"
@@ -164,7 +165,7 @@ class NoShowRun : public testing::Test {
       core.useOgl = 0;
       core.Set_exportFlag();
       my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[0], (out.string() + "/").c_str());
-      core.Save_Prefs();
+      core.Prefs().Save_Prefs();
       core.Close_vexabase();
       vexa = nullptr;
     }
@@ -238,7 +239,7 @@ TEST_F(NoShowRun, ThumbnailsOffScreenWithoutDisplay) {
   // The preferences saved at the end hold the user's own thumbnail settings.
   setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   TVexaBase saved;
-  saved.Initial_Prefs_Load();
+  saved.Prefs().Initial_Prefs_Load();
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(saved.thumbnailFormat, 1);
   EXPECT_STREQ(saved.Render().thumbInputPath, "");
@@ -264,7 +265,7 @@ TEST_F(NoShowRun, HeadlessRunsChangeNoStoredSetting) {
   {
     FakeUi ui;
     TVexaBase core;
-    core.Initial_Prefs_Load();
+    core.Prefs().Initial_Prefs_Load();
     EXPECT_EQ(core.exitPromptMsg, 1);
     EXPECT_EQ(core.clearPromptMsg, 1);
     core.Close_vexabase();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/button_place_dialog.h"
@@ -50,7 +51,7 @@ class Toolbars : public testing::Test {
     fs::remove_all(config);
   }
   TControl* C(const char* name) const { return form->Find<TControl>(name); }
-  int32_t* Rec(int slot) const { return core->tbButtons[core->tbLayout][slot]; }
+  int32_t* Rec(int slot) const { return core->Prefs().tbButtons[core->tbLayout][slot]; }
   int Slot(const char* name) const { return Toolbar_Slot_Of(name); }
   void PointAt(TControl* target, int dx, int dy) {
     int ox, oy;
@@ -91,7 +92,7 @@ TEST_F(Toolbars, LayoutOneAtConstruction) {
   for (int column = 12; column <= 18; ++column) EXPECT_EQ(lower[column], 1) << column;
   EXPECT_EQ(C("CameraFieldOfView")->Left(), 16 * 31 + 4);
   // Layouts 3 and 5 differ only in their settings and names.
-  EXPECT_EQ(std::memcmp(core->tbButtons[2], core->tbButtons[4], sizeof core->tbButtons[2]), 0);
+  EXPECT_EQ(std::memcmp(core->Prefs().tbButtons[2], core->Prefs().tbButtons[4], sizeof core->Prefs().tbButtons[2]), 0);
   EXPECT_STREQ(core->toolbarLayoutNames[4].c_str(), "Large Window With Tool Palette On Left");
   // Every slot's control is reachable by name and bound to its slot.
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
@@ -307,7 +308,7 @@ TEST_F(Toolbars, FewerRowsParkOnlyWithAutoPark) {
   EXPECT_EQ(core->toolbarAutoPark, 1);
   dialog->Find<TRadioButton>("UpperRow1")->SetChecked(true);
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
-    const int32_t* r = core->tbButtons[0][slot];
+    const int32_t* r = core->Prefs().tbButtons[0][slot];
     EXPECT_FALSE(r[0] == kBarUpper && r[1] > 0) << kToolbarSlotDefs[slot].name;
   }
   EXPECT_EQ(Rec(Slot("UseBatchAttributes"))[0], kBarStorage);
@@ -504,7 +505,7 @@ TEST_F(CameraControls, LeftPressesStartTheDrags) {
   for (const Case& c : cases) {
     core->View().rotateDragging = core->View().zoomDragging = core->View().panDragging = 0;
     Press(c.button, mbLeft);
-    EXPECT_EQ(core->*c.dragging, 1) << c.button;
+    EXPECT_EQ(core->View().*c.dragging, 1) << c.button;
     EXPECT_EQ(core->MainWindow().dragFromButton, 1) << c.button;
     EXPECT_EQ(core->Ui().viewLeftDown, 1) << c.button;
   }
@@ -614,7 +615,7 @@ TEST(ToolbarsOnDisplay, MoveAButtonToAnotherBarByClicks) {
   EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
   Simulate::Click(open);
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(vexa->tbButtons[0][0][0], kBarLower);
+  EXPECT_EQ(vexa->Prefs().tbButtons[0][0][0], kBarLower);
 
   form->Close_vexa();
   delete form;

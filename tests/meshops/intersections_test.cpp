@@ -130,7 +130,7 @@ TEST_F(IntersectTest, TurningFlatTable) {
   for (size_t i = 0; i < cases.size(); ++i) {
     std::vector<tag_POYNT> p = cases[i];
     core->Meshops().Revolve_Triangle_To_XY_Plane(p.data(), int(p.size()));
-    const tag_POYNT n = TVexaBase::Calculate_DNormal(&p[0], &p[1], &p[2]);
+    const tag_POYNT n = TGeometryPart::Calculate_DNormal(&p[0], &p[1], &p[2]);
     EXPECT_GT(std::fabs(n.z), i < 2 ? 1 - 1e-12 : 0.99) << i;
   }
   std::vector<tag_POYNT> three{{1, 1, 1}, {2, 1, 1}, {1, 2, 2}};

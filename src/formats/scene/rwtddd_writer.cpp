@@ -50,9 +50,9 @@ void TRwtddd::Put_LVector(uint64_t stream, const int32_t xyz[3]) {
 void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
   tag_FVECTOR s{};
   vexa_->Io().Scale_FVector_By_OutFactor(&s, in);
-  out[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
-  out[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
-  out[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
+  out[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
+  out[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
+  out[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
 }
 
 // ---- which chunks make an object ---------------------------------------------------------

@@ -118,9 +118,9 @@ bool Write_Grid_Vertex(TVexaBase& v, const Grid_Walk& w, uint64_t stream, char (
       v.Io().aka_Write_DXF_Int(stream, 70, 192);
       break;
     case kKindImagine:
-      v.Io().chunkLVector[0] = TVexaBase::Double_To_Imagine_Int32(s.x);
-      v.Io().chunkLVector[1] = TVexaBase::Double_To_Imagine_Int32(s.y);
-      v.Io().chunkLVector[2] = TVexaBase::Double_To_Imagine_Int32(s.z);
+      v.Io().chunkLVector[0] = TGeometryPart::Double_To_Imagine_Int32(s.x);
+      v.Io().chunkLVector[1] = TGeometryPart::Double_To_Imagine_Int32(s.y);
+      v.Io().chunkLVector[2] = TGeometryPart::Double_To_Imagine_Int32(s.z);
       v.Io().WriteChunk_LVector(stream);
       break;
     case kKindLightWave:
