@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/prefs_part.h"
 #include "app/vexabase_types.h"
 #include "io/iotypes.h"
 
