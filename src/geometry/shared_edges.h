@@ -39,8 +39,7 @@ class Shared_Edges {
   // there is none yet.
   int Index(int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
-    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
-    int32_t& first = head_[size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_))];
+    int32_t& first = head_[Bucket(low, high)];
     for (int k = first; k > 0; k = edges_[size_t(k - 1)].next) {
       const Edge& e = edges_[size_t(k - 1)];
       if (std::min(e.a, e.b) == low && std::max(e.a, e.b) == high) return k - 1;
@@ -50,12 +49,21 @@ class Shared_Edges {
     return first - 1;
   }
 
+  // Fetches the bucket of the pair a, b ahead of its look-up.
+  void Fetch(int a, int b) const {
+    __builtin_prefetch(&head_[Bucket(std::min(a, b), std::max(a, b))]);
+  }
+
   size_t Count() const { return edges_.size(); }
   const Edge& operator[](size_t i) const { return edges_[i]; }
   // The buckets are not needed once every face has its edges.
   void Drop_Buckets() { head_.reset(); }
 
  private:
+  size_t Bucket(int low, int high) const {
+    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  }
   Large_Vector<Edge> edges_;
   Model_Block<int32_t> head_;
   int bits_ = 4;

@@ -269,3 +269,14 @@ void Model_Populate(void* p, uint64_t bytes) {
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
+
+void Model_Pages_Ahead::Step(uint64_t bytes) {
+  if (made_ >= size_) return;
+  // Steps end on page boundaries, so no page falls between two of them.
+  const uintptr_t base = reinterpret_cast<uintptr_t>(block_);
+  const uint64_t want = std::max(bytes, made_ + kStep);
+  uint64_t to = ((base + want + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1)) - base;
+  if (to > size_) to = size_;
+  Model_Populate(block_ + made_, to - made_);
+  made_ = to;
+}

@@ -15,3 +15,25 @@ void Model_Keep_Freed_Pages(bool on);
 // The pages of the first `bytes` of block p made now, for a block about to
 // be written whole.
 void Model_Populate(void* p, uint64_t bytes);
+
+// The pages of a block written front to back, made a step ahead of the
+// writer: a call per step instead of a fault per page. Room the writer
+// never reaches stays untouched.
+class Model_Pages_Ahead {
+public:
+  void Start(void* block, uint64_t bytes) {
+    block_ = static_cast<char*>(block);
+    size_ = block ? bytes : 0;
+    made_ = 0;
+  }
+  // The first `bytes` of the block made, and the step after them.
+  void Reach(uint64_t bytes) {
+    if (bytes > made_) Step(bytes);
+  }
+
+private:
+  static constexpr uint64_t kStep = uint64_t(1) << 20;
+  void Step(uint64_t bytes);
+  char* block_ = nullptr;
+  uint64_t size_ = 0, made_ = 0;
+};

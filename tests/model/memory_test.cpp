@@ -118,4 +118,31 @@ TEST(ModelPages, PopulatingKeepsTheContents) {
   }
   Model_Keep_Freed_Pages(kStoreByDefault);
 }
+// A block written front to back with its pages made ahead keeps every byte
+// written, whatever its alignment, and the room never reached reads zero.
+TEST(ModelPages, PagesMadeAheadKeepWhatIsWritten) {
+  for (bool store : {false, true}) {
+    SCOPED_TRACE(store ? "page store" : "malloc");
+    Model_Keep_Freed_Pages(store);
+    const uint64_t bytes = 5 * kMiB + 123, written = 3 * kMiB + 77;
+    auto* p = static_cast<unsigned char*>(Model_Calloc_Block(bytes, 1));
+    ASSERT_NE(p, nullptr);
+    Model_Pages_Ahead ahead;
+    ahead.Start(p + 1, bytes - 1);
+    for (uint64_t i = 0; i < written; i += 1000) {
+      ahead.Reach(i + 1000);
+      for (uint64_t j = i; j < std::min(i + 1000, written); ++j) p[1 + j] = uint8_t(j % 251 + 1);
+    }
+    ahead.Reach(bytes);  // past the end: no harm
+    bool same = p[0] == 0;
+    for (uint64_t j = 0; j < bytes - 1; ++j) same = same && p[1 + j] == (j < written ? uint8_t(j % 251 + 1) : 0);
+    EXPECT_TRUE(same);
+    Model_Free(p);
+    Model_Pages_Ahead none;
+    none.Start(nullptr, bytes);
+    none.Reach(bytes);
+    Model_Release_Spare_Pages();
+  }
+  Model_Keep_Freed_Pages(kStoreByDefault);
+}
 }  // namespace

@@ -51,6 +51,14 @@ const char* RestOf(const char* line, size_t keywordLength) {
 }
 
 int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
+
+// The processor's own fetching ahead stops at each page edge: records read
+// or written in order are fetched a few ahead by hand, above all with small
+// pages. A fetch outside the made pages is dropped.
+constexpr int kFacesAhead = 16;
+inline void Fetch_Face(const tag_CONNECT* f) {
+  for (size_t at = 0; at < sizeof *f; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(f) + at, 1);
+}
 }  // namespace
 
 TRwwft::TRwwft(TVexaBase* core) : vexa_(core) {}
@@ -251,6 +259,9 @@ void TRwwft::Parse_Face(uint64_t stream) {
   *f = {corners, n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line)};
   ++faceCount_;
   if (n >= 2) {
+    largestCorners_ = std::max(largestCorners_, n);
+    largestEdges_ = std::max(largestEdges_, EdgeEstimate(n));
+    cornerTriangles_ += n - 2;
     if (line) {
       m->lineEdgeBudget += EdgeEstimate(n);
     } else {
@@ -269,6 +280,8 @@ void TRwwft::Reset() {
   materials_.clear();
   currentMaterial_ = -1;
   faceCount_ = 0;
+  largestCorners_ = 0;
+  largestEdges_ = cornerTriangles_ = 0;
   groupCounter_ = 0;
   groupName_[0] = 0;
   groupNames_.assign(1, std::string());
@@ -538,27 +551,10 @@ void TRwwft::Build_Geometry() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (v.errorCount || vertexCount_ <= 0 || materials_.empty()) return;
-  int largestCorners = 0;
-  int64_t largestEdges = 0, triangles = 0;
-  for (auto& mat : materials_) {
-    for (auto* list : {&mat->lineFaces, &mat->polygonFaces})
-      list->faces.ForEach([&](tag_WFT_FACE& f) {
-        if (f.cornerCount < 2) {
-          f.cornerCount = 0;
-          f.used = 1;
-          return;
-        }
-        for (int k = 0; k < f.cornerCount; ++k) {
-          tag_WFT_CORNER& c = f.corners[k];
-          c.vertex = Clamp(c.vertex, vertexCount_);
-          if (texelCount_) c.texel = Clamp(c.texel, texelCount_);
-          if (normalCount_) c.normal = Clamp(c.normal, normalCount_);
-        }
-        largestCorners = std::max(largestCorners, f.cornerCount);
-        largestEdges = std::max(largestEdges, EdgeEstimate(f.cornerCount));
-        triangles += f.cornerCount - 2;
-      });
-  }
+  // Corner numbers are clamped to the final counts where the faces are
+  // built: a pass of its own would read every corner once more.
+  const int largestCorners = largestCorners_;
+  const int64_t largestEdges = largestEdges_, triangles = cornerTriangles_;
   if (largestEdges > INT_MAX) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: polygon", uint64_t(largestEdges));
@@ -620,6 +616,7 @@ void TRwwft::Build_Geometry() {
   context_ = {};
   v.Clear_PF_Data();
   v.Free_polyVertexs();
+  faceVertices_ = {};
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
     v.Fix_Duplicate_Layer_Names();
@@ -690,10 +687,10 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   Vertex_Numbers numbers;
   try {
     list.faces.ForEach([&](tag_WFT_FACE& f) {
-      if (f.used || !f.cornerCount || !f.line) return;
+      if (f.used || f.cornerCount < 2 || !f.line) return;
       f.used = 1;
       int a = f.cornerCount == 2 ? 0 : 1;
-      lineEdges.emplace_back(f.corners[a].vertex, f.corners[a + 1].vertex);
+      lineEdges.emplace_back(Clamp(f.corners[a].vertex, vertexCount_), Clamp(f.corners[a + 1].vertex, vertexCount_));
     });
     list.clear();
     for (auto& e : lineEdges) numbers.See(e.first), numbers.See(e.second);
@@ -743,30 +740,49 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   // largest polygon only. Its work faces become the chunk's faces.
   m->pfEdgeCount = m->lws.maxEdges;
   v.Alloc_PF_Edges();
+  // The work faces are written in order: their pages are made just ahead
+  // of the writing, not all at once.
   m->pfFaceCount = int(triangleBudget);
-  if (!v.errorCount) v.Alloc_PF_Connects();
+  if (!v.errorCount && (m->pfFaces = v.Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
   if (v.errorCount || !m->pfEdges || !m->pfFaces) {
     v.Free_PF_Edges();
     v.Free_PF_Connects();
     return;
   }
+  Model_Pages_Ahead facePages;
+  facePages.Start(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
+  // The vertices the faces use are noted while the faces are still cached.
+  if (!faceVertices_.Start(vertexCount_)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(vertexCount_) / 8);
+    v.Free_PF_Edges();
+    v.Free_PF_Connects();
+    return;
+  }
   m->runEdgeCount = m->runFaceCount = 0;
+  Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   uint32_t* uvIndexes = context_.uvIndexes;
   uint32_t* normalIndexes = context_.normalIndexes;
   list.faces.ForEach([&](tag_WFT_FACE& f) {
-    if (v.errorCount || f.used || !f.cornerCount || f.line) return;
+    if (v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
     f.used = 1;
     const int n = f.cornerCount;
     for (int k = 0; k < n; ++k) {
       const tag_WFT_CORNER& c = f.corners[k];
-      context_.points[k] = uint32_t(c.vertex);
-      if (uvIndexes) uvIndexes[k] = uint32_t(c.texel);
-      if (normalIndexes) normalIndexes[k] = uint32_t(c.normal);
+      context_.points[k] = uint32_t(Clamp(c.vertex, vertexCount_));
+      if (uvIndexes) uvIndexes[k] = uint32_t(Clamp(c.texel, texelCount_));
+      if (normalIndexes) normalIndexes[k] = uint32_t(Clamp(c.normal, normalCount_));
     }
     context_.pointCount = n;
     // A face without texture numbers gets no coordinates.
     context_.uvIndexes = f.hasTexels ? uvIndexes : nullptr;
+    const int before = std::max(m->runFaceCount, 0);
+    facePages.Reach(uint64_t(before + n + kFacesAhead) * sizeof(tag_CONNECT));
+    if (tag_CONNECT* ahead = F(before + kFacesAhead)) Fetch_Face(ahead);
     v.Geometry().Examine_LW_Surface(&context_, 0);
+    const int after = std::min(m->runFaceCount, m->pfFaceCount);
+    for (int i = before; i < after; ++i)
+      for (int k : F(i)->verts) faceVertices_.See(k);
   });
   context_.uvIndexes = uvIndexes;
   list.clear();
@@ -781,10 +797,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   const int made = std::min(m->runFaceCount, m->pfFaceCount);
   Vertex_Numbers numbers;
-  if (!v.errorCount) {
-    for (int i = 0; i < made; ++i)
-      for (int k : F(i)->verts) numbers.See(k);
-  }
+  if (!v.errorCount) numbers.lo = faceVertices_.lo, numbers.hi = faceVertices_.hi;
   if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
   try {
     numbers.Make();
@@ -793,8 +806,8 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
     v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
     return false;
   }
-  for (int i = 0; i < made; ++i)
-    for (int k : F(i)->verts) numbers.Use(k);
+  for (int i = numbers.lo; i <= numbers.hi; ++i)
+    if (faceVertices_.Has(i)) numbers.Use(i);
   numbers.Count();
   if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
@@ -818,6 +831,9 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   try {
     if (!edges.Start(uint64_t(numbers.used), uint64_t(made))) return outOfMemory();
     for (int t = 0; t < made; ++t) {
+      if (tag_CONNECT* ahead = F(t + kFacesAhead)) Fetch_Face(ahead);
+      if (const tag_CONNECT* next = t + kFacesAhead / 2 < made ? F(t + kFacesAhead / 2) : nullptr)
+        for (int k = 0; k < 3; ++k) edges.Fetch(numbers[next->verts[2 - k]], numbers[next->verts[(4 - k) % 3]]);
       tag_CONNECT* w = F(t);
       tag_CONNECT f = {};
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -38,8 +39,9 @@ public:
     if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
       size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
       if (size < n) size = n;
-      Block b{Model_Make_Block<T>(size), size, 0, 0};
+      Block b{Model_Make_Block<T>(size), size, 0, {}};
       if (!b.data) return nullptr;
+      b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
       try {
         blocks_.push_back(std::move(b));
       } catch (const std::bad_alloc&) {
@@ -50,13 +52,7 @@ public:
     T* at = b.data.get() + b.used;
     b.used += n;
     count_ += n;
-    // The pages ahead are made a few megabytes at a time rather than by a
-    // fault each; the room a block never uses stays untouched.
-    while (b.made < b.used && b.made < b.size) {
-      const size_t step = std::min(b.size - b.made, kMakeAhead);
-      Model_Populate(b.data.get() + b.made, uint64_t(step) * sizeof(T));
-      b.made += step;
-    }
+    b.ahead.Reach(uint64_t(b.used) * sizeof(T));
     return at;
   }
   size_t size() const { return count_; }
@@ -75,10 +71,10 @@ private:
   // One list per material: a file of thousands of materials with a face or
   // two each must not zero a large block for each.
   static constexpr size_t kFirst = 16, kLargest = size_t(1) << 20;
-  static constexpr size_t kMakeAhead = (size_t(4) << 20) / sizeof(T);
   struct Block {
     Model_Block<T> data;
-    size_t size, used, made;
+    size_t size, used;
+    Model_Pages_Ahead ahead;
   };
   std::vector<Block> blocks_;
   size_t count_ = 0;
@@ -101,6 +97,35 @@ struct tag_WFT_FACE_LIST {
   void clear() {
     faces.clear();
     corners.clear();
+  }
+};
+
+// The work vertices a chunk's faces use, noted as the faces are made.
+struct Wft_Used_Vertices {
+  int lo = INT_MAX, hi = -1;
+  std::vector<uint64_t> bits;  // one for each work vertex
+  // Room for `count` vertices, none noted; false when memory fails.
+  bool Start(int count) {
+    Clear();
+    try {
+      if (bits.size() < (size_t(count) + 63) / 64) bits.assign((size_t(count) + 63) / 64, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
+  void See(int i) {
+    lo = std::min(lo, i);
+    hi = std::max(hi, i);
+    if (uint64_t(uint32_t(i)) < 64 * uint64_t(bits.size())) bits[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
+  }
+  bool Has(int i) const { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; }
+  // Only the words noted since the last clear are cleared.
+  void Clear() {
+    const int64_t top = std::min<int64_t>(hi, 64 * int64_t(bits.size()) - 1);
+    for (int64_t w = std::max(lo, 0) >> 6; w <= (top >> 6) && top >= 0; ++w) bits[size_t(w)] = 0;
+    lo = INT_MAX;
+    hi = -1;
   }
 };
 
@@ -184,11 +209,15 @@ private:
   std::vector<std::unique_ptr<tag_WFT_MATERIAL_ID>> materials_;
   int currentMaterial_ = -1;
   int faceCount_ = 0;
+  // Over the faces of two or more corners: the builder's sizes.
+  int largestCorners_ = 0;
+  int64_t largestEdges_ = 0, cornerTriangles_ = 0;
   int groupCounter_ = 0;
   char groupName_[80] = {};
   // Group names as met; faces hold an index (0: no group).
   std::vector<std::string> groupNames_;
   int groupIndex_ = 0;
+  Wft_Used_Vertices faceVertices_;
   // The corners of the face line being parsed.
   std::vector<tag_WFT_CORNER> cornerBuffer_;
   // While the last material is built; while its polygons may take the work vertices.

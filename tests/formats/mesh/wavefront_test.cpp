@@ -50,6 +50,8 @@ TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
       {"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3\nf 2 2 4 4\n", {{"Object", 2, 4 + 4, 5 + 2, 2}}},
       // A face naming a vertex past the end uses the last one.
       {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 1000\n", {{"Object", 1, 3, 3, 1}}},
+      // The last vertex is the file's last, even one given after the face; lines too.
+      {"v 0 0 0\nf 1 2 3\nf 1 1000\nv 1 0 0\nv 0 1 0\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}},
       // Single corners give nothing; a capital V and no usemtl fails the content test.
       {"v 0 0 0\nv 1 0 0\nf 1\n", {{"Object", 0, 0, 0, 0}}},
       {"V 0 0 0\nV 1 0 0\nV 0 1 0\nf 1 2 3\n", {}},
