@@ -13,6 +13,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "model/memory.h"
 #include "model/paged_at.h"
+#include "model/spare_pages.h"
 
 namespace {
 
@@ -315,6 +316,11 @@ void TRwdxf::Place_Gathered(Gathered& g) {
     v.Free_Connect_Array(nf);
     return;
   }
+  // Every element of the fresh arrays is written below: their pages are
+  // had in one call each rather than a fault per page.
+  Model_Populate(vo, uint64_t(V) * sizeof(tag_FVECTOR));
+  if (E > 0) Model_Populate(eo, uint64_t(E) * sizeof(tag_EDGE));
+  if (F > 0) Model_Populate(fo, uint64_t(F) * sizeof(tag_CONNECT));
   // The chunk's own elements keep their places.
   const int ownV = c->vertexCount, ownE = E > 0 ? c->edgeCount : 0, ownF = F > 0 && c->faces ? c->faceCount : 0;
   Copy_Out(c->vertexs, ownV, vo);
