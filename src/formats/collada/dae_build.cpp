@@ -21,6 +21,7 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -630,6 +631,17 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   Position_Table table;
   bool share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
   auto stored = [&](int index) { return v.Get_Vertex(verts, index); };
+  // The vertex block has room for a vertex per corner, but sharing fills
+  // only its start: its pages are made a step ahead of the writes, in one
+  // call a step instead of a fault a page.
+  int64_t populated = 0;
+  auto ahead = [&](int index) {
+    if (index < populated || !verts || !verts->block || index >= verts->blockCount) return;
+    constexpr int64_t kStep = (int64_t(1) << 20) / int64_t(sizeof(tag_FVECTOR));
+    const int64_t upTo = std::min<int64_t>(verts->blockCount, int64_t(index) + kStep);
+    Model_Populate(static_cast<tag_FVECTOR*>(verts->block) + index, uint64_t(upTo - index) * sizeof(tag_FVECTOR));
+    populated = upTo;
+  };
   int i = 0, j = 0, k = 0;
   for (;;) {
     i = j = k = 0;
@@ -660,6 +672,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
             corners[c] = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
             if (corners[c] >= 0) continue;
             corners[c] = i;
+            ahead(i);
             Dae_Put_Corner(v, verts, i++, corner[c], true);
           }
           tag_CONNECT* f = Mesh_Triangle(v, chunk, k++, j, corners[0], corners[1], corners[2]);

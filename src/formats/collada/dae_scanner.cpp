@@ -12,6 +12,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 
 TRwdae* rwdae = nullptr;
 
@@ -267,6 +268,8 @@ char* TRwdae::Alloc_daeFileBuffer(int64_t size) {
     return nullptr;
   }
   fileSize = int(size);
+  // The whole file is read into it: its pages in one call, not a fault each.
+  Model_Populate(fileText, uint64_t(size) + 1);
   return fileText;
 }
 

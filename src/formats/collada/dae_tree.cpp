@@ -14,6 +14,7 @@
 #include "formats/collada/rwdae.h"
 #include "geometry/geometry_part.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 
 using dae::For_Words;
 using dae::Word_Float;
@@ -470,8 +471,10 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
     std::vector<float>& values = source->values;
     // Room for the count at once, but never for more words than the text
     // can hold: a number and its separator take two characters at least.
-    if (values.empty() && wanted < INT32_MAX)
+    if (values.empty() && wanted < INT32_MAX) {
       values.reserve(size_t(std::min<int64_t>(wanted, int64_t(dataText.size() / 2 + 1))));
+      Model_Populate(values.data(), values.capacity() * sizeof(float));
+    }
     For_Words(dataText, [&](const char* s, const char* e) {
       if (int64_t(values.size()) >= wanted) return false;
       values.push_back(Word_Float(s, e));
@@ -534,6 +537,7 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
         for (const auto& in : prim->inputs) stride = std::max(stride, int64_t(in->offset) + 1);
         const int64_t expected = int64_t(prim->count) * 3 * std::min<int64_t>(stride, 64);
         prim->indexes.reserve(size_t(std::min<int64_t>(expected, int64_t(dataText.size() / 2 + 1))));
+        Model_Populate(prim->indexes.data(), prim->indexes.capacity() * sizeof(prim->indexes[0]));
       }
       For_Words(dataText, [&](const char* s, const char* e) {
         prim->indexes.push_back(Word_Int(s, e));

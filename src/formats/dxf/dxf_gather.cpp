@@ -13,6 +13,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "model/memory.h"
 #include "model/paged_at.h"
+#include "model/spare_pages.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct Segments {
   struct Segment {
     E* data;
     int64_t count, capacity;
+    // Elements whose pages were made ahead of the writes.
+    int64_t populated;
   };
   std::vector<Segment> list;
 
@@ -41,7 +44,7 @@ struct Segments {
       E* data = static_cast<E*>(Model_Calloc_Block(uint64_t(size), sizeof(E)));
       if (!data) return nullptr;
       try {
-        list.push_back({data, 0, size});
+        list.push_back({data, 0, size, 0});
       } catch (...) {
         Model_Free(data);
         return nullptr;
@@ -50,6 +53,14 @@ struct Segments {
     Segment& s = list.back();
     E* at = s.data + s.count;
     s.count += n;
+    // Pages a step ahead in one call rather than a fault each; the step
+    // bounds what a block's unused end holds.
+    if (s.count > s.populated) {
+      constexpr int64_t kStep = (int64_t(256) << 10) / int64_t(sizeof(E));
+      const int64_t upTo = std::min(s.capacity, std::max(s.count, s.populated + kStep));
+      Model_Populate(s.data + s.populated, uint64_t(upTo - s.populated) * sizeof(E));
+      s.populated = upTo;
+    }
     return at;
   }
   // The last n elements when they lie in one block, else null.
@@ -315,6 +326,11 @@ void TRwdxf::Place_Gathered(Gathered& g) {
     v.Free_Connect_Array(nf);
     return;
   }
+  // Every element of the fresh arrays is written below: their pages are
+  // had in one call each rather than a fault per page.
+  Model_Populate(vo, uint64_t(V) * sizeof(tag_FVECTOR));
+  if (E > 0) Model_Populate(eo, uint64_t(E) * sizeof(tag_EDGE));
+  if (F > 0) Model_Populate(fo, uint64_t(F) * sizeof(tag_CONNECT));
   // The chunk's own elements keep their places.
   const int ownV = c->vertexCount, ownE = E > 0 ? c->edgeCount : 0, ownF = F > 0 && c->faces ? c->faceCount : 0;
   Copy_Out(c->vertexs, ownV, vo);
