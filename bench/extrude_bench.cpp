@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/mystring.h"
 
@@ -87,7 +88,7 @@ struct TExtrudeModel {
 void Extrude(benchmark::State& state, bool faced, bool insetTop) {
   TExtrudeModel model(int(state.range(0)), faced, insetTop);
   for (auto _ : state) {
-    model.core.aka_Perform_Extrusion();
+    model.core.Extrude().aka_Perform_Extrusion();
     benchmark::DoNotOptimize(model.core.currentModel->firstDXF);
   }
   const tag_DXF_DATA* c = model.core.currentModel->firstDXF;

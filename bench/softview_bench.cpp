@@ -78,8 +78,8 @@ TVexaBase* Open_Terrain() {
   core->View().aka_Alloc_yBuffer();
   core->View().viewAreaWidth = kWidth;
   core->View().viewAreaHeight = kHeight;
-  core->aka_Open_Viewer();
-  core->aka_View_3D();
+  core->View().aka_Open_Viewer();
+  core->View().aka_View_3D();
   tag_VIEW_CAMERA* cam = core->currentModel->currentCamera;
   cam->rotateX = 40, cam->rotateZ = 20;
   cam->cameraDistance *= 0.7;
@@ -101,7 +101,7 @@ void Close(TVexaBase* core) {
 
 void BM_Wireframe(benchmark::State& state) {
   TVexaBase* core = Open_Terrain();
-  for (auto _ : state) core->Draw_Mesh();
+  for (auto _ : state) core->View().Draw_Mesh();
   Report(state);
   Close(core);
 }

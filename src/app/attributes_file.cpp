@@ -6,6 +6,7 @@
 
 #include "app/prefs_bytes.h"
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -40,11 +41,11 @@ void Read_Desc(TVexaBase& core, TPrefsIn& in, tag_LAYERDATA* d) {
         if (size != 4) break;
         float rgb[3];
         Rgb(s, rgb);
-        auto set = id == Prefs_Id("COLR")   ? &TVexaBase::Set_Layer_Attribute_diffuseRGB
-                   : id == Prefs_Id("REFL") ? &TVexaBase::Set_Layer_Attribute_reflectionRGB
-                   : id == Prefs_Id("TRAN") ? &TVexaBase::Set_Layer_Attribute_transparencyRGB
-                                            : &TVexaBase::Set_Layer_Attribute_specularRGB;
-        (core.*set)(d, rgb);
+        auto set = id == Prefs_Id("COLR")   ? &TMaterialsPart::Set_Layer_Attribute_diffuseRGB
+                   : id == Prefs_Id("REFL") ? &TMaterialsPart::Set_Layer_Attribute_reflectionRGB
+                   : id == Prefs_Id("TRAN") ? &TMaterialsPart::Set_Layer_Attribute_transparencyRGB
+                                            : &TMaterialsPart::Set_Layer_Attribute_specularRGB;
+        (core.Materials().*set)(d, rgb);
         break;
       }
       case Prefs_Id("PRP1"): {
@@ -84,7 +85,7 @@ void Read_Desc(TVexaBase& core, TPrefsIn& in, tag_LAYERDATA* d) {
         const int b = s.U8(), h = s.U8();
         const int sum = 17 * b, t = b + sum / 256;
         float spec[3] = {float(t / 256) / 255.0f, float(t % 256) / 255.0f, float(sum % 256) / 255.0f};
-        core.Set_Layer_Attribute_specularRGB(d, spec);
+        core.Materials().Set_Layer_Attribute_specularRGB(d, spec);
         d->hardness = h / 255.0f;
         break;
       }
@@ -111,7 +112,7 @@ void Read_Surf(TVexaBase& core, TPrefsIn& s, tag_LAYERDATA* d) {
       case Prefs_Id("COLR"): {
         if (take < 3) break;
         float rgb[3] = {(word >> 8) / 255.0f, (word & 0xFF) / 255.0f, v.U8() / 255.0f};
-        core.Set_Layer_Attribute_diffuseRGB(d, rgb);
+        core.Materials().Set_Layer_Attribute_diffuseRGB(d, rgb);
         break;
       }
       case Prefs_Id("FLAG"):
@@ -128,16 +129,16 @@ void Read_Surf(TVexaBase& core, TPrefsIn& s, tag_LAYERDATA* d) {
         if (take >= 2) d->diffuse1 = word / 256.0f;
         break;
       case Prefs_Id("SPEC"):
-        if (take >= 2) core.Set_Layer_Attribute_specular1(d, word / 256.0f);
+        if (take >= 2) core.Materials().Set_Layer_Attribute_specular1(d, word / 256.0f);
         break;
       case Prefs_Id("GLOS"):
         if (take >= 2) d->glossiness = word <= 16 ? 0.2f : word <= 64 ? 0.4f : word <= 256 ? 0.6f : 0.8f;
         break;
       case Prefs_Id("REFL"):
-        if (take >= 2) core.Set_Layer_Attribute_reflection1(d, word / 256.0f);
+        if (take >= 2) core.Materials().Set_Layer_Attribute_reflection1(d, word / 256.0f);
         break;
       case Prefs_Id("TRAN"):
-        if (take >= 2) core.Set_Layer_Attribute_transparency1(d, word / 256.0f);
+        if (take >= 2) core.Materials().Set_Layer_Attribute_transparency1(d, word / 256.0f);
         break;
       case Prefs_Id("RIND"):
         if (take >= 4) {

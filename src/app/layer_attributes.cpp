@@ -18,9 +18,9 @@ tag_DXF_DATA* Free_Layer_Chunks(TVexaBase& v, tag_DXF_DATA* head, const tag_DXF_
 }
 
 void Reopen_Viewer(TVexaBase& v) {
-  v.aka_Close_Viewer(0);
-  v.aka_Open_Viewer();
-  v.aka_View_3D();
+  v.View().aka_Close_Viewer(0);
+  v.View().aka_Open_Viewer();
+  v.View().aka_View_3D();
 }
 }  // namespace
 
@@ -47,17 +47,17 @@ void TPrefsPart::DoEditPrefs(int flag) {
         Reopen_Viewer(core);
       } else if (core.AreaUi(m).alignMode || m->triangleToolMode) {
         core.View().aka_Init_FastProjections();
-        core.aka_Draw_Surfaces();
+        core.View().aka_Draw_Surfaces();
       } else if (m->demActive) {
-        core.Draw_DEM();
+        core.View().Draw_DEM();
       } else {
-        core.Draw_Mesh();
+        core.View().Draw_Mesh();
       }
     }
   } else if (rebuild) {
     if (m->firstDXF) Reopen_Viewer(core);
   } else if (!m->demActive) {
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.prefsDialogMode = 0;
 }

@@ -16,6 +16,7 @@
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
 
@@ -44,7 +45,7 @@ void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
     Meshops().Calculate_All_Smooth_Normals(soft ? softAngle : hardAngle);
     currentModel->displayListsDirty = 1;
     redrawPending = 1;
-    Draw_Mesh();
+    View().Draw_Mesh();
     OglLightsDlg_ResetMaterialsPage();
     SetCursor_ScreenDefault();
   }
@@ -58,7 +59,7 @@ void TVexaBase::Cm_Tools_Erase_Smoothing_Normals() {
       currentModel->displayListsDirty = 1;
       redrawPending = 1;
       OglLightsDlg_ResetMaterialsPage();
-      Draw_Mesh();
+      View().Draw_Mesh();
     }
     SetCursor_ScreenDefault();
   }
@@ -276,12 +277,12 @@ void TVexaBase::Cm_Tools_Set_White_For_UV_Layers() {
     for (tag_DXF_LAYER* l = currentModel->firstLayer; proceed && l; l = l->next) {
       if (!l->hasTexels) continue;
       float white[3] = {1.0f, 1.0f, 1.0f};
-      Set_Layer_Attribute_colorRGB(&l->origLD, white);
-      Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
+      Materials().Set_Layer_Attribute_colorRGB(&l->origLD, white);
+      Materials().Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
       changed = true;
     }
     if (changed) {
-      Draw_Mesh();
+      View().Draw_Mesh();
       OglLightsDlg_ResetMaterialsPage();
     }
   }
@@ -302,7 +303,7 @@ void TVexaBase::Cm_Tools_Erase_Textures() {
       ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
     }
     m->displayListsDirty = 1;
-    Draw_Mesh();
+    View().Draw_Mesh();
     SetCursor_ScreenDefault();
   }
   MainForm_UpdateMenuItems();
@@ -318,7 +319,7 @@ void TVexaBase::Cm_Tools_Relocate_Textures() {
       aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
     } else if (Do_RelocateTexturesDlg() > 0) {
       Textures().Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
-      Draw_Mesh();
+      View().Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
       if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
     }
@@ -417,7 +418,7 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   core.Zero_Point_edgeMarkers();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->mark = 0;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.SetCursor_WindowDefault();
   core.SetCursor_ScreenDefault();
 }
@@ -466,7 +467,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.LayerEditDlg_Set_Total_PET_Edit();
   m->toolMode = 0;
   m->displayListsDirty = 1;
-  if (redraw) core.Draw_Mesh();
+  if (redraw) core.View().Draw_Mesh();
   core.SetCursor_WindowDefault();
   core.SetCursor_ScreenDefault();
 }
@@ -673,13 +674,13 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   if (m->firstLayer && !m->firstLayer->next) {
     bool owned = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !owned; c = c->next) owned = c->layer == m->firstLayer;
-    if (owned) Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
+    if (owned) Materials().Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
   }
   SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
-  aka_Close_Viewer(0);
-  aka_Open_Viewer();
-  aka_View_3D();
+  View().aka_Close_Viewer(0);
+  View().aka_Open_Viewer();
+  View().aka_View_3D();
   SetCursor_ScreenDefault();
   Get_Layer_Totals(m->firstDXF);
   MainForm_UpdateMenuItems();

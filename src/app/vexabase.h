@@ -118,7 +118,6 @@ public:
 
 #include "app/vexabase_core.inc"
 #include "model/vexabase_model.inc"
-#include "io/vexabase_io.inc"
 #include "view/vexabase_view.inc"
 #include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"

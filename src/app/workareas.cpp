@@ -5,11 +5,13 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "mainwindow/gl_bridge.h"
+#include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbars.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
   if (helpMode) {
@@ -33,7 +35,7 @@ void TVexaBase::SwitchObjData(int n) {
   if (n < -1 || n >= workAreaCount) return;
   tag_OBJECT_DATA* target = n < 0 ? &spareWorkArea : &workAreas[n];
   if (target == currentModel) return;
-  StopFilmstripTimer();
+  MainWindow().StopFilmstripTimer();
   tag_OBJECT_DATA* old = currentModel;
   tag_AREA_UI& oldUi = AreaUi(old);
   bool keepView = false;
@@ -74,7 +76,7 @@ void TVexaBase::SwitchObjData(int n) {
     SetCursor_WindowDefault();
     discardElevationPage = 1;
   }
-  if (!keepView) aka_Close_Viewer(1);
+  if (!keepView) View().aka_Close_Viewer(1);
   if (old->layerTreeDlg) old->layerTreeDlg->Hide();
 
   currentModel = target;
@@ -98,10 +100,10 @@ void TVexaBase::SwitchObjData(int n) {
       ui.openGLSetup = 1;
     }
     if (!keepView) {
-      MainForm_SelectDisplayPanel();
-      aka_Open_Viewer();
+      MainWindow().MainForm_SelectDisplayPanel();
+      View().aka_Open_Viewer();
     }
-    aka_View_3D();
+    View().aka_View_3D();
     if (AvatarDlg) {
       ui.avatarFrame = avatarFrame;
       if (avatarTab) AvatarDlg->SetTabPage(avatarTab);
@@ -171,7 +173,7 @@ void TVexaBase::Cm_File_Close() {
       if (msgNoDisplayAgain) clearPromptMsg = 0;
     }
     if (clear) {
-      aka_Close_Viewer(1);
+      View().aka_Close_Viewer(1);
       Free_Object_Data_Memory();
       Free_All_Layers();
     }
@@ -187,7 +189,7 @@ void TVexaBase::Cm_File_New_Model() {
     start = aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
     if (start) {
       Close_Special_Modules();
-      aka_Close_Viewer(1);
+      View().aka_Close_Viewer(1);
       Free_Object_Data_Memory();
       Free_All_Layers();
     }
@@ -196,8 +198,8 @@ void TVexaBase::Cm_File_New_Model() {
     m->dxfToDxfMode = 0;
     Extrude().Setup_Freehand();
     if (m->firstDXF) {
-      aka_Open_Viewer();
-      aka_View_3D();
+      View().aka_Open_Viewer();
+      View().aka_View_3D();
     }
   }
   MainForm_UpdateMenuItems();

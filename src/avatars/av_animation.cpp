@@ -715,7 +715,7 @@ int Av_Play_Frame(TVexaBase& v) {
     }
     v.avatarFrame = drawn = s.currentFrame;
     if (!m->openGLViewShown) Av_Rotate_Nodes(v, true);
-    v.aka_Draw_Surfaces();
+    v.View().aka_Draw_Surfaces();
     if (!s.playLoop && s.currentFrame >= s.playEndFrame && s.playWrapped) {
       s.abortRequest = 1;
       s.currentFrame = s.playStartFrame;

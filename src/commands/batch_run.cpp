@@ -25,6 +25,7 @@
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kHalfPi = 1.57079632679489661923;
@@ -223,8 +224,8 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     return true;
   }
   Post_Steps(core, job);
-  core.aka_Open_Viewer();
-  core.aka_View_3D();
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
   if (Saved_Input_Type(core.inputType)) {
     core.quietMessage[0] = 0;
     my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
@@ -242,7 +243,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   }
   if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF)
     core.batchWritten += Save_Extrusion_Combinations(core, job.base);
-  core.aka_Close_Viewer(1);
+  core.View().aka_Close_Viewer(1);
   return !core.cancelSeen;
 }
 }  // namespace
@@ -261,7 +262,7 @@ void TVexaBase::Do_Batch_Read() {
   const tag_DXF_IMPORT_OPTIONS dxf = tag_DXF_IMPORT_OPTIONS::Of(m);
   if (m->firstDXF) {
     Close_Special_Modules();
-    aka_Close_Viewer(1);
+    View().aka_Close_Viewer(1);
     Clear_Memory();
   }
   dxf.Put(m);

@@ -46,7 +46,7 @@ void Center(TVexaBase& c, int axis) {
     c.Render().MainForm_OGL_Camera_CenterX_Z(axis);
   else
     Soft_Camera_CenterX_Z(c, axis);
-  c.Render_View();
+  c.View().Render_View();
 }
 
 void Zoom_Speed(TVexaBase& c, int speed) {
@@ -67,7 +67,7 @@ void TVexaBase::Cm_Camera_Center_Pivot() {
   if (m->openGLViewShown) MainWindow().MainForm_OGL_Set_ObjPivotPoint(old);
   Geometry().Set_viewpoint();
   if (m->demActive == 0)
-    Draw_Mesh();
+    View().Draw_Mesh();
   else if (m->demActive == 1)
     View().Draw_DEM_3D();
 }

@@ -5,6 +5,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 bool TVexaBase::Clipboard_Blocked(bool outlineBlocks) {
   const tag_OBJECT_DATA* m = currentModel;
@@ -42,7 +43,7 @@ void TVexaBase::Cm_Clipboard_Paste_Layers_From_Clipboard() {
   if (!Cm_Gate(1343, -1)) return;
   if (Clipboard_Can_Paste()) {
     Paste_Layers_From_Clipboard(&spareWorkArea, 0);
-    Draw_Mesh();
+    View().Draw_Mesh();
   }
   MainForm_UpdateMenuItems();
 }
@@ -55,7 +56,7 @@ void TVexaBase::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
     if (currentModel->toolMode == 1)
       Cm_Tools_Move_Layers();
     else
-      Draw_Mesh();
+      View().Draw_Mesh();
   }
   MainForm_UpdateMenuItems();
 }
@@ -64,7 +65,7 @@ void TVexaBase::Cm_Clipboard_Replace_Layers_From_Clipboard() {
   if (!Cm_Gate(1345, -1)) return;
   if (Clipboard_Can_Paste() && currentModel->firstDXF) {
     Paste_Layers_From_Clipboard(&spareWorkArea, 1);
-    Draw_Mesh();
+    View().Draw_Mesh();
   }
   MainForm_UpdateMenuItems();
 }
@@ -73,7 +74,7 @@ void TVexaBase::Cm_Clipboard_Delete_Layers_From_Clipboard() {
   if (!Cm_Gate(1491, -1)) return;
   if (spareWorkArea.firstDXF) {
     Delete_Layers_From_Clipboard();
-    Draw_Mesh();
+    View().Draw_Mesh();
   }
   MainForm_UpdateMenuItems();
 }

@@ -55,7 +55,7 @@ void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
     cam->rotateZ = turn;
   }
   c.projectionDirty = 1;
-  c.Render_View();
+  c.View().Render_View();
 }
 }  // namespace
 
@@ -64,7 +64,7 @@ void TVexaBase::Cm_Display_Wireframe() {
   if (AreaUi().alignMode || currentModel->triangleToolMode)
     View().aka_PaintSolid();
   else
-    Draw_Mesh();
+    View().Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 // Steps first..first+count-1 of both arrays in reverse order.
@@ -31,11 +33,11 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
       Reverse_Steps(s, n + 1, L);
     else
       Reverse_Steps(s, 1, U);
-    core.aka_Perform_Extrusion();
+    core.Extrude().aka_Perform_Extrusion();
     if (!m->firstDXF) continue;
-    core.aka_Close_Viewer(1);
-    core.aka_Open_Viewer();
-    core.aka_View_3D();
+    core.View().aka_Close_Viewer(1);
+    core.View().aka_Open_Viewer();
+    core.View().aka_View_3D();
     char suffix[16];
     my_sprintf(suffix, sizeof suffix, "_%d", j);
     const std::string path = std::string(core.batchOutputFolder) + base + suffix + extension;

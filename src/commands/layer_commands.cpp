@@ -9,10 +9,12 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kNameSize = 80;
@@ -43,7 +45,7 @@ bool Ask_Once(TVexaBase& core, int32_t& confirm, const char* text, const char* t
 
 void Redraw_Materials(TVexaBase& core) {
   core.currentModel->displayListsDirty = 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.OglLightsDlg_ResetMaterialsPage();
 }
 }  // namespace
@@ -213,7 +215,7 @@ void TVexaBase::Cm_Layers_Make_All_Opaque() {
     bool changed = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.transparency1 != 0.0f) {
-        Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
+        Materials().Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
         changed = true;
       }
     if (changed) Redraw_Materials(*this);

@@ -17,6 +17,7 @@
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 bool Has_Data(const tag_OBJECT_DATA* m) { return m->firstDXF || m->xyzPoints; }
@@ -87,8 +88,8 @@ TVexaBase::tag_AREA_FILES& TVexaBase::AreaFiles(const tag_OBJECT_DATA* m) {
 
 void TVexaBase::Open_View_After_Read() {
   SetStatusbarText("Open view window.");
-  aka_Open_Viewer();
-  aka_View_3D();
+  View().aka_Open_Viewer();
+  View().aka_View_3D();
   SetStatusbarText(nullptr);
 }
 
@@ -102,9 +103,9 @@ void TVexaBase::Cm_File_Open_New() {
   MainForm_UpdateMenuItems();
   if (Has_Data(currentModel)) {
     SetStatusbarText("Open view window.");
-    aka_Close_Viewer(1);
-    aka_Open_Viewer();
-    aka_View_3D();
+    View().aka_Close_Viewer(1);
+    View().aka_Open_Viewer();
+    View().aka_View_3D();
     SetStatusbarText(nullptr);
   } else {
     redrawPending = 1;
@@ -151,7 +152,7 @@ void TVexaBase::Cm_File_New_Text() {
   if (textFont) {
     if (Has_Data(m)) {
       Close_Special_Modules();
-      aka_Close_Viewer(1);
+      View().aka_Close_Viewer(1);
       Clear_Memory();
     }
     SetCursor_ScreenBusy();
@@ -206,7 +207,7 @@ void TVexaBase::Cm_File_Reload() {
   m->viewSetupState = 0;
   if (Has_Data(m)) {
     Close_Special_Modules();
-    aka_Close_Viewer(1);
+    View().aka_Close_Viewer(1);
     const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
     Clear_Memory();
     keep.Put(m);
@@ -242,7 +243,7 @@ void TVexaBase::Do_Multi_Open() {
   Set_maxIndexFlag();
   if (Has_Data(m)) {
     Close_Special_Modules();
-    aka_Close_Viewer(1);
+    View().aka_Close_Viewer(1);
     Clear_Memory();
   }
   const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
@@ -302,7 +303,7 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) old.push_back(l);
   m->treeStackCount = 0;
   Free_LW_InData();
-  aka_Close_Viewer(1);
+  View().aka_Close_Viewer(1);
   m->viewSetupState = 0;
   tag_DXF_DATA* oldChunks = m->firstDXF;
   tag_DXF_BLOCK* oldBlocks = m->firstBlock;
@@ -384,8 +385,8 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
       m->displayListsDirty = 1;
       SetStatusbarText("Open view window.");
       Textures().Fill_OglTextureList();
-      aka_Open_Viewer();
-      aka_View_3D();
+      View().aka_Open_Viewer();
+      View().aka_View_3D();
       SetStatusbarText(nullptr);
     }
   }

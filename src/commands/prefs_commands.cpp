@@ -73,7 +73,7 @@ void TVexaBase::Cm_Prefs_Options() {
   if (ogl != useOgl)
     MainForm_Set_ViewUseOpenGL(*this);
   else if (axes != viewAxes && currentModel->firstDXF)
-    Render_View();
+    View().Render_View();
   LayerTreeDlg_LayersList_Set_Columns();
   MainForm_UpdateMenuItems();
 }

@@ -10,6 +10,7 @@
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 // Tools under which the model may be written: none, the layer adjusters,
@@ -93,7 +94,7 @@ void TVexaBase::Cm_File_Save_With_Options() {
     Do_ExportDlg();
     bool moved = false;
     for (int i = 0; i < 3; ++i) moved = moved || std::fabs(outputScale[i] - before[i]) > 1e-12;
-    if (Uniform(outputScale) != wasUniform && moved) Render_View();
+    if (Uniform(outputScale) != wasUniform && moved) View().Render_View();
   }
   MainForm_UpdateMenuItems();
 }

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
+#include "mainwindow/mainwindow_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/ui_part.h"
@@ -56,7 +57,7 @@ void TVexaBase::Cm_Viewer_Parallel() {
   if (!Cm_Gate(250, 42) || !G2(currentModel)) return;
   currentModel->parallelView = !currentModel->parallelView;
   projectionDirty = 1;
-  Render_View();
+  View().Render_View();
   MainForm_UpdateMenuItems();
 }
 
@@ -64,14 +65,14 @@ void TVexaBase::Cm_Viewer_Quads() {
   if (!Cm_Gate(251, 52) || !G2(currentModel)) return;
   currentModel->displayListsDirty = 1;
   currentHasQuads = !currentHasQuads;
-  Render_View();
+  View().Render_View();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Viewer_Hidden_Wireframe() {
   if (!Cm_Gate(248, 53) || !G3(currentModel)) return;
   hiddenWireframe = !hiddenWireframe;
-  Render_View();
+  View().Render_View();
   MainForm_UpdateMenuItems();
 }
 
@@ -79,7 +80,7 @@ void TVexaBase::Cm_Viewer_Object_Bounding_Box() {
   if (!Cm_Gate(752, -1) || !G3(currentModel)) return;
   showObjectBox = !showObjectBox;
   if (showObjectBox) Ui().objectBoxRebuild = 1;
-  Draw_Mesh();
+  View().Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
 
@@ -112,7 +113,7 @@ void TVexaBase::Cm_Viewer_2_Sided_Lighting() {
   currentModel->displayListsDirty = 1;
   redrawPending = 1;
   OglLights_Set_TwoSided_Checked(lights.twoSided ? 1 : 0);
-  Render_View();
+  View().Render_View();
   MainForm_UpdateMenuItems();
 }
 
@@ -121,7 +122,7 @@ void TVexaBase::Cm_Viewer_Cull_Back_Faces() {
   cullBackFaces = !cullBackFaces;
   currentModel->displayListsDirty = 1;
   redrawPending = 1;
-  Render_View();
+  View().Render_View();
   MainForm_UpdateMenuItems();
 }
 
@@ -130,7 +131,7 @@ void TVexaBase::Cm_Viewer_Cull_Back_Faces() {
 namespace {
 void Redraw_Or_Clear(TVexaBase& c) {
   if (c.currentModel->firstDXF)
-    c.Render_View();
+    c.View().Render_View();
   else
     c.View().Clear_View();
 }
@@ -143,13 +144,13 @@ void Material_Switch(TVexaBase& c, int32_t& flag, void (TVexaBase::*bridge)(int)
   c.currentModel->displayListsDirty = 1;
   c.redrawPending = 1;
   (c.*bridge)(flag ? 1 : 0);
-  if (render) c.Render_View();
+  if (render) c.View().Render_View();
   c.MainForm_UpdateMenuItems();
 }
 
 void Plain_Switch(TVexaBase& c, int32_t& flag) {
   flag = !flag;
-  c.Render_View();
+  c.View().Render_View();
   c.MainForm_UpdateMenuItems();
 }
 
@@ -171,7 +172,7 @@ void TVexaBase::Cm_Viewer_Edit_Stage() {
   if (!currentModel->firstDXF || currentModel->demActive) return;
   if (Do_StageDlg() > 0) {
     stageChanged = 1;
-    Render_View();
+    View().Render_View();
   }
   MainForm_UpdateMenuItems();
 }
@@ -240,7 +241,7 @@ void TVexaBase::Cm_Viewer_Use_AW_Filmstrip() {
   if (!Cm_Gate(1267, -1)) return;
   useAwFilmstrip = !useAwFilmstrip;
   if (!G5(*this, currentModel)) return;
-  if (!useAwFilmstrip) StopFilmstripTimer();
+  if (!useAwFilmstrip) MainWindow().StopFilmstripTimer();
   for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t;) {
     tag_OGL_TEXTURE* next = t->next;
     if (Filmstrip_Shaped(t)) Textures().Free_Ogl_Texture(t);
@@ -257,6 +258,6 @@ void TVexaBase::Cm_Viewer_AW_Filmstrip_Timer() {
   if (filmstripTimer)
     StartFilmstripTimer();
   else
-    StopFilmstripTimer();
+    MainWindow().StopFilmstripTimer();
   MainForm_UpdateMenuItems();
 }

@@ -99,7 +99,7 @@ void TEditPart::Vertex_Edit_Redraw_Tool() {
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
   m->editedLayer = m->editLayer;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 tag_DXF_DATA* TEditPart::Add_Triangle_Target() {

@@ -10,6 +10,7 @@
 #include "extrude/extrude_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kZero = 1e-12;
@@ -166,7 +167,7 @@ void TEditPart::Show_Bevels_Outlines(int which) {
   }
   if (core.errorCount == 0) Fit_Camera(core, true);
   if (core.errorCount) {
-    core.Free_bevelDXF();
+    Free_bevelDXF();
     Back_To_Model_View(core);
     core.errorCount = 0;
   }
@@ -186,12 +187,12 @@ void TEditPart::Stop_Show_Bevels_Outlines() {
       Chunk_To_Profile(core, s, s->TotalBevels, m->bevelDXF[1], &s->LowerCount);
     }
   }
-  core.Free_bevelDXF();
+  Free_bevelDXF();
   Back_To_Model_View(core);
 }
 
-void TVexaBase::Free_bevelDXF() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Free_bevelDXF() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_DATA*& c : m->bevelDXF) {
     if (!c) continue;
     if (m->drawDXF == c) m->drawDXF = m->firstDXF;
@@ -202,13 +203,13 @@ void TVexaBase::Free_bevelDXF() {
       m->pickState = m->verticesPicked = m->pickCount = m->groupPicked = 0;
     }
     c->prev = c->next = nullptr;
-    Free_DXF_Data(c);
+    core.Free_DXF_Data(c);
     c = nullptr;
   }
   for (tag_DXF_LAYER** l : {&m->bevelLayerU, &m->bevelLayerL}) {
     if (!*l) continue;
     if (m->editLayer == *l) m->editLayer = nullptr;
-    Forget_View_References(*l, nullptr);
+    core.View().Forget_View_References(*l, nullptr);
     Model_Free(*l);
     *l = nullptr;
   }
@@ -221,8 +222,8 @@ void TEditPart::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
   Stop_Show_Bevels_Outlines();
   m->currentExtrusionSettings = set;
   Show_Bevels_Outlines(0);
-  core.aka_Close_Viewer(0);
-  core.aka_Open_Viewer();
+  core.View().aka_Close_Viewer(0);
+  core.View().aka_Open_Viewer();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
   core.Free_Point_pointMarkers();
@@ -246,5 +247,5 @@ void TEditPart::Move_Bevel_Zero() {
   core.projectionDirty = 1;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }

@@ -7,6 +7,7 @@
 #include "edit/edit_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int TEditPart::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
   }
   if (c->layer) c->layer->hasVertexColors = 1;
   Cloud_Clear_Picks(core);
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   return 1;
 }
 

@@ -193,7 +193,7 @@ void TEditPart::Divide_Connect_Edge() {
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
   Vertex_Edit_Sync();
-  if (ve.divideMode == 0) core.Draw_Mesh();
+  if (ve.divideMode == 0) core.View().Draw_Mesh();
 }
 
 void TEditPart::Keep_Undo_Vertex(tag_DXF_DATA* c, int index) {

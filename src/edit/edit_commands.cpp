@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
+#include "formats/dxf/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "ui/ui_part.h"
@@ -74,14 +75,14 @@ bool Page_Missing(TVexaBase& v, W* page, const char* caption) {
 void TVexaBase::Cm_Edit_Pick_Solid_Wire() {
   if (!Cm_Gate(1513, -1)) return;
   currentModel->pickLayerWire ^= 1;
-  Draw_Mesh();
+  View().Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Edit_Other_Solid_Wire() {
   if (!Cm_Gate(1514, -1)) return;
   currentModel->otherLayersWire ^= 1;
-  Draw_Mesh();
+  View().Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
 
@@ -230,7 +231,7 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
     if (type && Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
   }
   Edit().Vertex_Edit_Sync();
-  Render_View();
+  View().Render_View();
   LayerEditDlg_ShowEditPointValues();
   SetCursor_WindowDefault();
   if (e.divideFollowUp == 1) {
@@ -381,11 +382,11 @@ void TVexaBase::Cm_Edit_Reduce_Vertices() {
   const bool outlines = m->toolMode == 11 || m->toolMode == 12 || (m->toolMode == 10 && m->extrusionImport);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
   View().Cancel_Pick_Vertex();
-  aka_Reduce_Outline_Points(c, 0);
+  Dxf().aka_Reduce_Outline_Points(c, 0);
   m->editChunk = nullptr;
   Mark_Edited_Layer_Dirty(*this);
   Edit().Vertex_Edit_Sync();
-  Draw_Mesh();
+  View().Draw_Mesh();
   if (m->toolMode == 10) {
     Get_Layer_Totals(m->firstDXF);
     LayerEditDlg_Set_Total_PET_Edit();
@@ -417,7 +418,7 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
     m->pickState = 1;
     Mark_Edited_Layer_Dirty(core);
     Vertex_Edit_Sync();
-    core.Render_View();
+    core.View().Render_View();
     core.LayerEditDlg_ShowEditPointValues();
   }
 }
@@ -447,7 +448,7 @@ void TVexaBase::Cm_Edit_Mirror_Image_Flip_Z() {
 void TEditPart::Vertex_Undo_Done() {
   tag_OBJECT_DATA* m = core.currentModel;
   Vertex_Edit_Sync();
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   if (m->pickState)
     core.LayerEditDlg_ShowEditPointValues();
   else

@@ -2,8 +2,8 @@
 // callers use: triangle picking, deleting, dividing, fracturing and
 // relocating, edge lengths and the vertex octree, closed outlines, the bevel
 // profile and outline views, and the vertex tools with their per-area pick
-// records. The tools' menu commands and the members the model's hooks name
-// stay members of the core (edit/vexabase_edit.inc).
+// records, and what the model's hooks call. The tools' menu commands stay
+// members of the core (edit/vexabase_edit.inc).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,27 @@ public:
   TEditPart& operator=(const TEditPart&) = delete;
 
   TVexaBase& core;
+
+  // ---- what the model's hooks call: triangle picking and states, deleting, relocating, outlines ----
+  // The nearest face of `layer` under pixel (x, y) of the software view goes to
+  // the model's pickedChunk and pickedFace (null and -1 when none).
+  void Find_Triangle(tag_DXF_LAYER* layer, int x, int y);
+  // Toggles one face's state (selects or deselects only, under the selection
+  // lock); its quad partner takes the same state.
+  void TriSpecial_Reset_One(int face, tag_DXF_DATA* chunk);
+  // Toggles the face and every face reached across shared edges through faces
+  // in its old or new state.
+  void TriSpecial_Reset_Siblings(int face, tag_DXF_DATA* chunk);
+  // Deletes every face in states 2 and 3, with the chunks and layers left empty.
+  void Delete_Triangles();
+  // The tool layer's selected triangles into a new layer named by the start of
+  // msgText, which takes the tool layer's material.
+  void Triangle_Relocation_Move_To_New();
+  // Fills a closed outline (vertices in ring order, no faces) with the
+  // builder's triangles in place; 1 when the chunk now has faces. The error
+  // counter is clear afterwards.
+  int Divide_Polygon(tag_DXF_DATA* chunk);
+  void Free_bevelDXF();
 
   // ---- triangle states (0 plain, 1 selected, 2 undo buffer, 3 both, 4 hidden) ----------------
   void Clear_TriStateFlag_All_Layers();

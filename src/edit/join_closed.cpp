@@ -8,6 +8,7 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "model/paged_at.h"
+#include "view/view_part.h"
 
 namespace {
 // The polygon work arrays of the builder for the length of one join; the
@@ -151,7 +152,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         core.Free_Edges(outer);
         outer->vertexs = vs, outer->vertexCount = outer->vertexSize = V;
         outer->edges = es, outer->edgeCount = outer->edgeSize = V;
-        core.aka_Set_Surface_Maximums(outer);
+        core.View().aka_Set_Surface_Maximums(outer);
         joined = 1;
       } else {
         core.Free_Vertex_Array(vs);

@@ -225,7 +225,7 @@ void TEditPart::Do_Lasso_Pick() {
         core.UnitVector(&nx, &ny, &nz);
         if (ny > kFacingAway) core.Meshops().Reverse_Triangle(f, c, 1, 1);
       } else {
-        core.TriSpecial_Reset_One(i, c);
+        TriSpecial_Reset_One(i, c);
       }
     }
   });
@@ -233,6 +233,6 @@ void TEditPart::Do_Lasso_Pick() {
   m->displayListsDirty = 2;
   if (vertexChange) {
     Show_Pick_Count();
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
 }

@@ -181,7 +181,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
       Render().drawJoints = 1;
       Edit().Adjust_Layers_Okay(0);
       View().aka_Init_FastProjections();
-      Draw_Mesh();
+      View().Draw_Mesh();
     }
   }
   Open_Special_Page(1);
@@ -201,7 +201,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
     SetBoundingBoxAllLayers(m->firstDXF);
     m->displayListsDirty = 1;
     m->viewSetupState = 1;
-    aka_View_3D();
+    View().aka_View_3D();
   }
   Open_Special_Page(1);
   MainForm_UpdateMenuItems();
@@ -217,7 +217,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
       Adjust_Reset_Layer(l);
       for (int k = 0; k < 3; ++k) l->position[k] = l->startPivot[k];
     }
-    Draw_Mesh();
+    View().Draw_Mesh();
   }
   Open_Special_Page(1);
   MainForm_UpdateMenuItems();
@@ -234,7 +234,7 @@ void TEditPart::Adjust_Layers_Step(int topic, int step) {
       core.LayerEditDlg_ShowEditAdjustLayerValues();
     }
     core.lightsDirty = 1;
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();

@@ -82,7 +82,7 @@ void TEditPart::Object_DoFlip(int axis) {
   core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   m->viewSetupState = 1;
-  core.aka_View_3D();
+  core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
 }
 
@@ -144,7 +144,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
     m->displayListsDirty = 1;
     core.View().aka_Init_FastProjections();
     m->viewSetupState = 1;
-    core.aka_View_3D();
+    core.View().aka_View_3D();
   }
   core.SetCursor_ScreenDefault();
 }
@@ -195,7 +195,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   core.projectionDirty = 1;
   m->viewSetupState = scale ? 2 : 1;
   core.Geometry().Set_viewpoint();
-  core.aka_View_3D();
+  core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
 }
 
@@ -210,7 +210,7 @@ void TEditPart::ZeroAll_Z() {
   core.Geometry().Set_viewpoint();
   core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
-  core.Render_View();
+  core.View().Render_View();
 }
 
 void TEditPart::Save_Verts_To_PointMarkers() {
@@ -294,6 +294,6 @@ void TEditPart::Set_View_Rotation(double x, double y, double z) {
   tag_VIEW_CAMERA* cam = m->currentCamera;
   if (core.measureMode == 1 || core.measureMode == 3 || !cam) return;
   cam->rotateX = x, cam->rotateY = y, cam->rotateZ = z;
-  core.Render_View();
+  core.View().Render_View();
   if (core.AreaUi(m).alignMode) core.AreaUi(m).alignMode = 1;
 }

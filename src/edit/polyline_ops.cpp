@@ -33,7 +33,7 @@ void TEditPart::Bevel_Edit_Done(int added) {
   if (added) core.projectionDirty = 1;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
@@ -205,7 +205,7 @@ void TEditPart::Face_Bevel_Outline() {
   if (!Closed(core, c)) return;
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = m->extrudeDXF;
-  core.Divide_Polygon(c);
+  core.Edit().Divide_Polygon(c);
   m->firstDXF = first;
   Bevel_Edit_Done(0);
 }

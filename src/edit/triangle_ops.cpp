@@ -79,11 +79,11 @@ bool Has_Corners(TVexaBase* core, tag_DXF_DATA* c, const tag_CONNECT* f, tag_FVE
 }
 }  // namespace
 
-void TVexaBase::Delete_Triangles() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Delete_Triangles() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || !m->firstDXF) return;
-  const int keptVertices = removeDuplicateVerticesOnMerge, keptFaces = removeDuplicateFacesOnMerge;
-  removeDuplicateVerticesOnMerge = removeDuplicateFacesOnMerge = 1;
+  const int keptVertices = core.removeDuplicateVerticesOnMerge, keptFaces = core.removeDuplicateFacesOnMerge;
+  core.removeDuplicateVerticesOnMerge = core.removeDuplicateFacesOnMerge = 1;
   std::vector<std::pair<tag_DXF_LAYER*, uint8_t>> shown;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     shown.emplace_back(l, l->display);
@@ -94,37 +94,37 @@ void TVexaBase::Delete_Triangles() {
     if (!c->faces) continue;
     bool any = false;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (f && (f->triStateFlag == 2 || f->triStateFlag == 3)) {
-        Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
+        core.Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
         any = true;
       }
     }
     if (!any) continue;
     // Edges that no remaining face uses collapse onto vertex 0 so the weld drops them.
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = 0;
+      if (tag_EDGE* e = core.Get_Edge(c->edges, i)) e->work = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
       if (!f || (f->edges[0] == f->edges[1] && f->edges[1] == f->edges[2])) continue;
       for (int e : f->edges)
-        if (e >= 0 && e < c->edgeCount) Get_Edge(c->edges, e)->work = 1;
+        if (e >= 0 && e < c->edgeCount) core.Get_Edge(c->edges, e)->work = 1;
     }
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
-    Geometry().Remove_Duplicates(c, 0, 0);
-    if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+      if (tag_EDGE* e = core.Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
+    core.Geometry().Remove_Duplicates(c, 0, 0);
+    if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
   }
   for (auto& [l, on] : shown) l->display = on;
-  removeDuplicateVerticesOnMerge = keptVertices, removeDuplicateFacesOnMerge = keptFaces;
+  core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
   if (m->firstLayer && m->firstLayer->next) {
-    Remove_Unused_Layers(1);
-    Layers().LayerTreeDlg_SetLayersList();
+    core.Remove_Unused_Layers(1);
+    core.Layers().LayerTreeDlg_SetLayersList();
   }
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  SetBoundingBoxAllLayers(m->firstDXF);
-  Get_Layer_Totals(m->firstDXF);
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Get_Layer_Totals(m->firstDXF);
 }
 
 void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {

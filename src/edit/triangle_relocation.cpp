@@ -13,6 +13,7 @@
 #include "model/names.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 bool Any_Triangle_Tool(int t) { return t == 1 || t == 2 || t == 4 || t == 5; }
@@ -78,7 +79,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
   core.Open_Special_Page(0);
   if (LayerEditDlg) LayerEditDlg->Start_Triangle_Relocation();
   m->displayListsDirty = 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.SetCursor_ScreenDefault();
 }
 
@@ -90,7 +91,7 @@ void TEditPart::Triangle_Relocation_Clear(tag_DXF_LAYER* layer) {
   });
   layer->listDirty = 1;
   core.currentModel->displayListsDirty = 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 int TEditPart::Are_There_Relocation_Triangles() {
@@ -120,7 +121,7 @@ void Change_States(TVexaBase* core, int from, int to) {
   if (!changed) return;
   m->triangleLayer->listDirty = 1;
   m->displayListsDirty = 2;
-  core->Draw_Mesh();
+  core->View().Draw_Mesh();
 }
 }  // namespace
 
@@ -291,27 +292,27 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
   core.Get_Layer_Totals(m->firstDXF);
   source->listDirty = target->listDirty = 1;
   m->displayListsDirty = 2;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Triangle_Relocation_Move_To_New() {
-  tag_OBJECT_DATA* m = currentModel;
+void TEditPart::Triangle_Relocation_Move_To_New() {
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_LAYER* source = m->triangleLayer;
-  const size_t nameLength = my_strlen(msgText);
+  const size_t nameLength = my_strlen(core.msgText);
   if (!Any_Triangle_Tool(m->triangleToolMode) || !source || nameLength == 0 || nameLength >= 80 ||
-      !Edit().Are_There_Relocation_Triangles())
+      !Are_There_Relocation_Triangles())
     return;
-  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, msgText);
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, core.msgText);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* l = Find_Layer(0);
+  tag_DXF_LAYER* l = core.Find_Layer(0);
   if (!l) {
-    errorCount = viewAbort = 0;
+    core.errorCount = core.viewAbort = 0;
     return;
   }
   l->used = l->display = 1;
   m->triangleTargetLayer = l;
-  Copy_LayerPrefs(&source->origLD, &l->origLD);
+  core.Copy_LayerPrefs(&source->origLD, &l->origLD);
   l->origLD.avTag = 0;
   l->hasVertexColors = source->hasVertexColors;
   l->hasTexels = source->hasTexels;
@@ -324,15 +325,15 @@ void TVexaBase::Triangle_Relocation_Move_To_New() {
     l->centerMark[k] = source->centerMark[k];
     l->position[k] = source->position[k];
   }
-  Free_layerPtrs();
-  SortLayers(0);
-  Set_layerPtrs();
+  core.Free_layerPtrs();
+  core.SortLayers(0);
+  core.Set_layerPtrs();
   if (m->layerTreeDlg) {
-    Layers().LayerTreeDlg_SetLayersList();
-    Layers().aka_Set_Node_Data(Layers().LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
-    Layers().LayerTreeDlg_SetLayersList();
+    core.Layers().LayerTreeDlg_SetLayersList();
+    core.Layers().aka_Set_Node_Data(core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);
+    core.Layers().LayerTreeDlg_SetLayersList();
   }
   m->displayListsDirty = 1;
-  Textures().Fill_OglTextureList();
-  Edit().Triangle_Relocation_Move_To_Existing();
+  core.Textures().Fill_OglTextureList();
+  Triangle_Relocation_Move_To_Existing();
 }

@@ -5,6 +5,7 @@
 #include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kTriangleToolDelete = 2, kTriangleToolDivide = 3, kTriangleToolFracture = 4;
@@ -45,7 +46,7 @@ void TEditPart::Triangle_Tool_Start(int tool, int topic) {
         LayerEditDlg->Start_Triangle_Fracture();
     }
     m->displayListsDirty = 1;
-    core.aka_Draw_Surfaces();
+    core.View().aka_Draw_Surfaces();
     core.SetCursor_ScreenDefault();
   }
   core.MainForm_UpdateMenuItems();
@@ -63,7 +64,7 @@ void TEditPart::Triangle_Tool_Stop() {
   core.Get_Layer_Totals(m->firstDXF);
   core.LayerEditDlg_Set_Total_PET_Edit();
   m->displayListsDirty = 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
   core.SetCursor_ScreenDefault();
 }
@@ -84,7 +85,7 @@ void TEditPart::Change_TriDelete_Flag(int kind) {
   core.SetCursor_ScreenDefault();
   layer->listDirty = 1;
   m->displayListsDirty = 2;
-  core.aka_Draw_Surfaces();
+  core.View().aka_Draw_Surfaces();
 }
 
 void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
@@ -96,7 +97,7 @@ void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
     SetCursor_ScreenBusy();
     Meshops().Start_Polygon_Reduce_Legacy();
-    Draw_Mesh();
+    View().Draw_Mesh();
     SetCursor_ScreenDefault();
   }
   if (AreaUi().polygonReduceActive) Open_Special_Page(0);

@@ -262,7 +262,7 @@ void TEditPart::Vertex_Edit_Redraw() {
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
   Vertex_Edit_Sync();
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 void TEditPart::Vertex_Edit_Refetch() {
@@ -390,7 +390,7 @@ void TEditPart::Find_All_Vertices() {
   for (int i = 0; m->edgeMarkers && c->edges && i < c->edgeCount; ++i) m->edgeMarkers[i] = 1;
   Vertex_Marks_Changed(core);
   Vertex_Edit_Sync();
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 void TViewPart::Cancel_Pick_Vertex() {
@@ -405,7 +405,7 @@ void TViewPart::Cancel_Pick_Vertex() {
   core.LayerEditDlg_UpdateMenuItems();
   Vertex_Marks_Changed(core);
   core.Edit().Vertex_Edit_Sync();
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 // The nearest drawn vertex of the edited layer under the rectangle.
@@ -471,7 +471,7 @@ void TViewPart::Find_Vertex(int x, int y, int reserved) {
     core.Edit().Start_Move_Vertex();
   }
   core.Edit().Vertex_Edit_Sync();
-  if (found) core.Draw_Mesh();
+  if (found) core.View().Draw_Mesh();
   core.Edit().Show_Pick_Count();
   core.SetCursor_ScreenDefault();
 }

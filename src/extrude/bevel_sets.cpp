@@ -169,10 +169,10 @@ void TExtrudePart::aka_ReAllocInside_IFF_Extrude(tag_IFF_EXTRUSION* set, int cou
 
 tag_IFF_EXTRUSION* TExtrudePart::aka_Make_New_Bevel_Set() { return tmold ? tmold->Make_New_Bevel_Set() : nullptr; }
 
-void TVexaBase::aka_Perform_Extrusion() {
+void TExtrudePart::aka_Perform_Extrusion() {
   if (tmold) tmold->Perform_Extrusion();
 }
 
-void TVexaBase::aka_StripPolygonsToOutline() {
+void TExtrudePart::aka_StripPolygonsToOutline() {
   if (tmold) tmold->StripPolygonsToOutline();
 }

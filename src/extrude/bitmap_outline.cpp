@@ -8,6 +8,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -70,7 +71,7 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
   float rgb[3] = {1, 1, 1};
   if (map.palette && index >= 0 && index < map.colourCount)
     for (int k = 0; k < 3; ++k) rgb[k] = my_change_256_int_to_float(map.palette[index][2 - k]);
-  v.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+  v.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
   layer->origLD.vsColor = map.labelled ? 0 : kIndexPens[uint16_t(index - 1) % 11];
   layer->display = layer->used = 1;
   return layer;

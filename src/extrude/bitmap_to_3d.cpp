@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/io_part.h"
@@ -26,7 +27,7 @@ struct TBitmapArrays {
 };
 }  // namespace
 
-void TVexaBase::aka_Make_Outline_From_Bitmap() {
+void TExtrudePart::aka_Make_Outline_From_Bitmap() {
   if (tmold) tmold->Make_Outline_From_Bitmap();
 }
 
@@ -148,7 +149,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
     v.aka_UpdateWindow();
     for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0;) {
       tag_DXF_DATA* next = c->next;
-      if (c->faceCount == 0) v.Divide_Polygon(c);
+      if (c->faceCount == 0) v.Edit().Divide_Polygon(c);
       c = next;
     }
   }

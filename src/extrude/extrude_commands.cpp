@@ -6,6 +6,7 @@
 #include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 bool In_Shaping_View(const tag_OBJECT_DATA* m) {
@@ -56,14 +57,14 @@ void TExtrudePart::Post_Extrude_Dialog() {
     core.Edit().Show_Pick_Count();
     core.SetCursor_WindowDefault();
     core.Edit().Vertex_Edit_Sync();
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
     return;
   }
   core.LayerEditDlg_ClearEditComboBoxes();
   if (!m->firstDXF) return;
-  core.aka_Close_Viewer(0);
-  core.aka_Open_Viewer();
-  core.aka_View_3D();
+  core.View().aka_Close_Viewer(0);
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
 }
 
 void TExtrudePart::Pre_Extrude_Dialog() {
@@ -110,7 +111,7 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   Edit().Show_Pick_Count();
   m->displayListsDirty = 1;
   projectionDirty = 1;
-  aka_Perform_Extrusion();
+  Extrude().aka_Perform_Extrusion();
   // The next fit takes the extruded model's size but keeps the angles and pivot.
   m->viewSetupState = 2;
   Extrude().Post_Extrude_Dialog();
@@ -141,7 +142,7 @@ void TVexaBase::Cm_BevelTools_Display_Grid() {
   if (!In_Shaping_View(m) || !g) return;
   g->gridOn = g->gridStale = g->gridOn ? 0 : 1;
   LayerEditDlg_GetEditGridSize();
-  Draw_Mesh();
+  View().Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
 
@@ -182,7 +183,7 @@ void TVexaBase::Cm_BevelTools_Use_Ghost_Outline() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView || !m->Ghost_Outline()) return;
   m->useGhostOutline = m->useGhostOutline ? 0 : 1;
-  Draw_Mesh();
+  View().Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
 

@@ -1,9 +1,9 @@
 // The extrusion engine's state and steps that only its own code, its pages
 // and a few readers use: the picture tracer's settings, contour-map heights,
 // bevel sets and files, outlines from lines, the Join Polylines page's work
-// and TrueType outlines. The menu commands, the Join Polylines page's
-// buttons (named through member pointers) and the model's hooks stay core
-// members.
+// and TrueType outlines, with the steps the model's hooks call. The menu
+// commands and the Join Polylines page's buttons (named through member
+// pointers) stay core members.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,12 @@ public:
   TExtrudePart& operator=(const TExtrudePart&) = delete;
 
   TVexaBase& core;
+
+  // ---- what the model's hooks call ----
+  void aka_StripPolygonsToOutline();
+  void aka_Perform_Extrusion();
+  void aka_Make_Outline_From_Bitmap();
+  void Free_TTF_Letters(int slot);
 
   // The file the last bitmap-to-XYZ conversion wrote; the next one is offered beside it.
   char lastXyzPath[260] = {};

@@ -9,6 +9,7 @@
 #include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kOutlinePolylines = 3;  // dxfToDxfMode: outlines are written as DXF polylines
@@ -65,7 +66,7 @@ void TExtrudePart::JoinDlg_Setup() {
     m->joinChunk2 = nullptr;
   }
   m->joinMode = 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
 }
 
 namespace {
@@ -155,18 +156,18 @@ void TExtrudePart::JoinDlg_ShowPolygons() {
     if (m->FaceRequest == 2) {
       int result = 0;
       if (m->FaceWhich == 0) {
-        result = core.Divide_Polygon(m->joinChunk1);
+        result = core.Edit().Divide_Polygon(m->joinChunk1);
       } else if (m->FaceWhich == 1) {
-        result = core.Divide_Polygon(m->joinChunk2);
+        result = core.Edit().Divide_Polygon(m->joinChunk2);
       } else {
         for (int i = 0; i < m->joinDXFCount; ++i) {
           m->joinChunk1 = m->joinDXF[i];
-          if (core.Divide_Polygon(m->joinChunk1))
-            core.Draw_Mesh();
+          if (core.Edit().Divide_Polygon(m->joinChunk1))
+            core.View().Draw_Mesh();
           else
             m->joinChunk1->entityType = 0;  // it leaves the list
         }
-        core.Draw_Mesh();
+        core.View().Draw_Mesh();
         core.Free_joinDXF();
         core.Alloc_joinDXF();
       }
@@ -190,14 +191,14 @@ void TExtrudePart::JoinDlg_ShowPolygons() {
   if (m->JoinRefresh && m->joinDXFCount > 0) {
     m->joinChunk1 = Listed(m, m->RedIndex);
     m->joinChunk2 = m->joinDXFCount > 1 ? Listed(m, m->BlueIndex) : nullptr;
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   m->JoinRefresh = 0;
   if (m->JoinEmptied) {
     m->JoinEmptied = 0;
     if (m->joinDXFCount == 0) m->joinChunk1 = m->joinChunk2 = nullptr;
     if (m->joinDXFCount == 1) m->joinChunk2 = nullptr;
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
     if (m->joinDXFCount == 0 && core.aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", 36) == 6) {
       core.Free_joinDXF();
       m->ExtrudeMode = 1;
@@ -220,16 +221,16 @@ void TExtrudePart::JoinDlg_Close() {
   if (m->ExtrudeMode == 1) {
     core.Calculate_dwgDXF_Min_Max();
     if (Add_Upper_Profile(core, 0.05 * (m->modelMax[1] - m->modelMin[1])) && core.errorCount == 0) {
-      core.aka_StripPolygonsToOutline();
-      core.aka_Perform_Extrusion();
-      core.aka_Close_Viewer(0);
-      core.aka_Open_Viewer();
-      core.aka_View_3D();
+      aka_StripPolygonsToOutline();
+      aka_Perform_Extrusion();
+      core.View().aka_Close_Viewer(0);
+      core.View().aka_Open_Viewer();
+      core.View().aka_View_3D();
     } else {
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
     }
   } else {
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.Get_Layer_Totals(m->firstDXF);
 }

@@ -16,6 +16,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "formats/dxf/dxf_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 
@@ -217,7 +218,7 @@ void TRttf::Create_Letter_Outline(int glyph, int xOffset, tag_DXF_LAYER* layer) 
       const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
       flat = std::fabs(p->x - first->x) <= kTtfSame && std::fabs(p->y - first->y) <= kTtfSame;
     }
-    if (!flat && text.ReduceVertices) v.aka_Reduce_Outline_Points(c, 1);
+    if (!flat && text.ReduceVertices) v.Dxf().aka_Reduce_Outline_Points(c, 1);
     if (flat || c->vertexCount < 3) {
       m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
     } else {
@@ -272,7 +273,7 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
   if (v.errorCount || !m->firstDXF || count <= 0) return;
   const bool face = fillTest == 1 && text.Face;
   if (count == 1) {
-    if (face) v.Divide_Polygon(m->firstDXF);
+    if (face) v.Edit().Divide_Polygon(m->firstDXF);
     return;
   }
   std::vector<TTtfBox> boxes;
@@ -328,13 +329,13 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
       }
     }
     if (!joined) {
-      if (face) v.Divide_Polygon(boxes[a].chunk);
+      if (face) v.Edit().Divide_Polygon(boxes[a].chunk);
       boxes[a].done = 1;
     }
   }
   if (face)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (!c->faces) v.Divide_Polygon(c);
+      if (!c->faces) v.Edit().Divide_Polygon(c);
 }
 
 void TRttf::Add_TTF_Faces() {
@@ -931,6 +932,6 @@ void TExtrudePart::aka_Divide_TTF_Outlines(int count, int fillTest) {
   if (rttf) rttf->Divide_TTF_Outlines(count, fillTest);
 }
 
-void TVexaBase::Free_TTF_Letters(int slot) {
+void TExtrudePart::Free_TTF_Letters(int slot) {
   if (rttf) rttf->Free_TTF_Letters(slot);
 }

@@ -10,6 +10,7 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ void TExtrude2DSurface::AdjustMarkedRotations() {
   SetVertsUsingMarkMatrix();
   v_->SetBoundingBoxAllLayers(v_->currentModel->firstDXF);
   v_->currentModel->displayListsDirty = 1;
-  v_->Draw_Mesh();
+  v_->View().Draw_Mesh();
 }
 
 void TExtrude2DSurface::SaveViewOpts() {
@@ -357,7 +358,7 @@ void TExtrude2DSurface::ResetDisplayWindow() {
   v.Calculate_dwgDXF_Min_Max();
   v.SetBoundingBoxAllLayers(v.currentModel->firstDXF);
   v.currentModel->displayListsDirty = 1;
-  v.Draw_Mesh();
+  v.View().Draw_Mesh();
 }
 
 void TExtrude2DSurface::Finish() {
@@ -383,5 +384,5 @@ void TExtrude2DSurface::Finish() {
   m->editLayer = m->moveLayer = nullptr;
   m->layerHighlight = m->layerAdjustMode = 0;
   m->displayListsDirty = 1;
-  v.Draw_Mesh();
+  v.View().Draw_Mesh();
 }

@@ -135,7 +135,7 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int k = 0; k < cloudSourceLayers.GetCount(); ++k)
       static_cast<tag_DXF_LAYER*>(cloudSourceLayers.GetItem(k))->display = 0;
   } else {
-    core.Cleanup_Cloud_Color_Output();
+    Cleanup_Cloud_Color_Output();
     core.errorCount = 0;
   }
   return result;
@@ -148,17 +148,17 @@ void TIoPart::Get_Cloud_Color_Layer_Totals() {
   }
 }
 
-void TVexaBase::Cleanup_Cloud_Color_Output() {
-  for (int k = 0; k < Io().cloudSourceLayers.GetCount(); ++k)
-    static_cast<tag_DXF_LAYER*>(Io().cloudSourceLayers.GetItem(k))->display = 1;
-  for (int k = 0; k < Io().cloudColorLayers.GetCount(); ++k)
-    Free_One_Layer(static_cast<tag_DXF_LAYER*>(Io().cloudColorLayers.GetItem(k)), 1);
-  std::memset(Io().cloudPenCounts, 0, sizeof Io().cloudPenCounts);
-  std::memset(Io().cloudPenFills, 0, sizeof Io().cloudPenFills);
-  Io().cloudSourceLayers.Clear();
-  Io().cloudColorLayers.Clear();
-  Io().cloudColorChunks.Clear();
-  for (auto& p : Io().cloudPenVertices) {
+void TIoPart::Cleanup_Cloud_Color_Output() {
+  for (int k = 0; k < cloudSourceLayers.GetCount(); ++k)
+    static_cast<tag_DXF_LAYER*>(cloudSourceLayers.GetItem(k))->display = 1;
+  for (int k = 0; k < cloudColorLayers.GetCount(); ++k)
+    core.Free_One_Layer(static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k)), 1);
+  std::memset(cloudPenCounts, 0, sizeof cloudPenCounts);
+  std::memset(cloudPenFills, 0, sizeof cloudPenFills);
+  cloudSourceLayers.Clear();
+  cloudColorLayers.Clear();
+  cloudColorChunks.Clear();
+  for (auto& p : cloudPenVertices) {
     delete[] p;
     p = nullptr;
   }

@@ -2,9 +2,7 @@
 // the line reader, the output buffer with deflate and inflate, the
 // big-endian chunk slots, number text and output patterns, the format and
 // type tables, identification and the read and save dispatch, the generic
-// writers and the point-cloud colour output. The three releases that save
-// scopes name through member pointers stay members of the core
-// (io/vexabase_io.inc).
+// writers and the point-cloud colour output.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +29,11 @@ public:
   TIoPart& operator=(const TIoPart&) = delete;
 
   TVexaBase& core;
+
+  // ---- releases that save scopes run (TExportScope::Release) ---------------------------
+  int Z_UnInitializeDeflate();
+  void aka_Free_DummyLimb();
+  void Cleanup_Cloud_Color_Output();
 
   // ---- file handles, whole-file input, text lines ------------------------------------
   // Handles are opaque: 0 means no file.

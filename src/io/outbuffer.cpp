@@ -138,7 +138,7 @@ void TIoPart::Flush_Stop_outFileBuffer(uint64_t handle) {
 int TIoPart::Z_InitializeDeflate() {
   if (core.deflateBuffer) core.deflateBuffer[0] = 0;
   zStageCount = 0;
-  if (zStream) core.Z_UnInitializeDeflate();
+  if (zStream) Z_UnInitializeDeflate();
   zStream = new (std::nothrow) z_stream{};
   if (!zStream) return 0;
   if (deflateInit(zStream, 9) != Z_OK) {
@@ -150,11 +150,11 @@ int TIoPart::Z_InitializeDeflate() {
   return 1;
 }
 
-int TVexaBase::Z_UnInitializeDeflate() {
-  if (!Io().zStream) return Z_STREAM_ERROR;
-  int r = deflateEnd(Io().zStream);
-  delete Io().zStream;
-  Io().zStream = nullptr;
+int TIoPart::Z_UnInitializeDeflate() {
+  if (!zStream) return Z_STREAM_ERROR;
+  int r = deflateEnd(zStream);
+  delete zStream;
+  zStream = nullptr;
   return r;
 }
 

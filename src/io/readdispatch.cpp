@@ -15,6 +15,7 @@
 #include "io/special_modes.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
+#include "view/view_part.h"
 
 namespace {
 // A file of this kind can be added to the model already held: the kinds of
@@ -264,7 +265,7 @@ void TIoPart::Do_Master_Read() {
     core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
     if (core.currentModel->firstDXF) {
       core.Close_Special_Modules();
-      core.aka_Close_Viewer(1);
+      core.View().aka_Close_Viewer(1);
       tag_OBJECT_DATA* m = core.currentModel;
       const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
       const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);

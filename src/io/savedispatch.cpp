@@ -334,7 +334,7 @@ struct ColorSave {
     m->layerCount = 0;
     active = true;
     // A set-up cut short counts an error, so nothing is written.
-    v.Setup_By_Color_Save();
+    v.Scene().Setup_By_Color_Save();
   }
   void End(TVexaBase& v) {
     if (!active) return;
@@ -421,7 +421,7 @@ void TIoPart::Do_Save_TDDD_File() {
     core.SetCursor_ScreenDefault();
   }
   colors.End(core);
-  if (tdddCloudColors) core.Cleanup_Cloud_Color_Output();
+  if (tdddCloudColors) Cleanup_Cloud_Color_Output();
   tdddCloudColors = 0;
   Finish_Save(core);
   core.Get_Layer_Totals(m->firstDXF);

@@ -459,8 +459,8 @@ void TVexaAppForm::Run_OneFile() {
   vexa->Io().Do_Master_Read();
   vexa->Io().givenInputPath = 0;
   if (vexa->currentModel->firstDXF) {
-    vexa->aka_Open_Viewer();
-    vexa->aka_View_3D();
+    vexa->View().aka_Open_Viewer();
+    vexa->View().aka_View_3D();
   }
   UpdateMenuItems();
 }

@@ -57,9 +57,9 @@ int Core_Button(TMouseButton button) { return button == mbLeft ? 0 : button == m
 
 void Redraw_After_Camera() {
   if (vexa->currentModel->demActive)
-    vexa->Draw_DEM();
+    vexa->View().Draw_DEM();
   else
-    vexa->Draw_Mesh();
+    vexa->View().Draw_Mesh();
 }
 
 // A model held and not shown as a flat grid map: what the resets need.
@@ -80,7 +80,7 @@ void Rotation_Button(const char* name, TMouseButton button, TControl* control) {
     if (!changed) return;
     for (int i = 0; i < 3; ++i)
       if (axis == 0 || axis == i + 1) *angles[i] = 0.0;
-    vexa->Render_View();
+    vexa->View().Render_View();
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;
@@ -97,7 +97,7 @@ void Pan_Button(TMouseButton button, TControl* control) {
     if (!vexa->View().pivotLocked && m->toolMode != 11)
       for (int i = 0; i < 3; ++i) cam->pivotPoint[i] = m->modelCentre[i];
     vexa->Geometry().Set_viewpoint();
-    vexa->Render_View();
+    vexa->View().Render_View();
     return;
   }
   if (vexa->customiseMode || m->displayLayerCount == 0) return;

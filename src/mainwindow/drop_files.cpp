@@ -5,6 +5,7 @@
 #include "io/io_part.h"
 #include "mainwindow/app_form.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
   for (const std::string& file : files) {
@@ -22,7 +23,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
     }
     if (core.currentModel->firstDXF) {
       core.Close_Special_Modules();
-      core.aka_Close_Viewer(1);
+      core.View().aka_Close_Viewer(1);
       core.Clear_Memory();
       core.SetCursor_WindowDefault();
     }
@@ -31,9 +32,9 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
     core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
     core.Io().Do_Read_Files();
     if (core.currentModel->firstDXF) {
-      core.aka_Close_Viewer(1);
-      core.aka_Open_Viewer();
-      core.aka_View_3D();
+      core.View().aka_Close_Viewer(1);
+      core.View().aka_Open_Viewer();
+      core.View().aka_View_3D();
     }
   }
   core.MainForm_UpdateMenuItems();

@@ -5,6 +5,7 @@
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/keep_values.h"
 #include "platform/vcl/forms.h"
 #include "render/fpu_mask.h"
@@ -15,6 +16,7 @@
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kAvatarPlaying = 10;
@@ -74,7 +76,7 @@ void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
   tag_OBJECT_DATA* m = core.currentModel;
   m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
   m->displayListsDirty = 1;
-  core.MainForm_SelectDisplayPanel();
+  core.MainWindow().MainForm_SelectDisplayPanel();
   if (AvatarDlg) AvatarDlg->ShowAvSwitch();
   if (m->openGLViewShown) {
     if (m->displayLayerCount > 0)
@@ -82,15 +84,15 @@ void MainForm_Set_ViewUseOpenGL(TVexaBase& core) {
     else
       core.Render().MainForm_OGL_ClearScene();
   } else if (m->firstDXF) {
-    core.Render_View();
+    core.View().Render_View();
   }
   core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::MainForm_SelectDisplayPanel() {
+void TMainWindowPart::MainForm_SelectDisplayPanel() {
   Core_Trace("MainForm_SelectDisplayPanel");
   if (!MainForm) return;
-  if (currentModel->openGLViewShown) {
+  if (core.currentModel->openGLViewShown) {
     MainForm->OglPanel_Show();
     MainForm->SoftImage_Hide();
   } else {
@@ -106,7 +108,7 @@ void MainForm_Reset_OpenGL(TVexaBase& core) {
     {
       TFpuMask mask;
       For_Each_WorkArea(core, [&core](tag_OBJECT_DATA*) {
-        core.StopFilmstripTimer();
+        core.MainWindow().StopFilmstripTimer();
         core.Free_Ogl_Texture_List();
         vexaogl->Free_All_DisplayLists();
       });
@@ -144,7 +146,7 @@ void TVexaBase::StartFilmstripTimer() {
   timer->SetEnabled(true);
 }
 
-void TVexaBase::StopFilmstripTimer() {
+void TMainWindowPart::StopFilmstripTimer() {
   Core_Trace("StopFilmstripTimer");
   if (TTimer* timer = Timer()) timer->SetEnabled(false);
 }

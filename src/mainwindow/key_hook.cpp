@@ -50,7 +50,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
       c->rotateX = r[0], c->rotateY = r[1], c->rotateZ = r[2];
       core.View().aka_Rotate_FastArrows();
       core.View().Get_Rotations_From_Fast();
-      core.Render_View();
+      core.View().Render_View();
     }
     if (playing) core.AvatarDlg_StartAvTimer();
     return;
@@ -76,7 +76,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
       core.Geometry().Set_viewpoint();
     }
   }
-  core.Render_View();
+  core.View().Render_View();
 }
 
 void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {

@@ -1,6 +1,7 @@
 // The core's main-window input routing: the application message hook, the
 // view's mouse routing and the picks in the OpenGL view, with the close
-// requests of the tool pages that the main form acts on. The flag that asks
+// requests of the tool pages that the main form acts on, the display panel's
+// choice and the filmstrip timer's stop. The flag that asks
 // the menu refresh to recolour the work-area captions stays in the core: the
 // model and the mesh operations set it.
 #pragma once
@@ -19,6 +20,10 @@ public:
   TMainWindowPart& operator=(const TMainWindowPart&) = delete;
 
   TVexaBase& core;
+
+  // ---- display panel and filmstrip timer (the model's hooks call these) ---------------------------
+  void MainForm_SelectDisplayPanel();
+  void StopFilmstripTimer();
 
   // ---- message hook -------------------------------------------------------------------------------
   int f1HelpRequest = 0;          // F1 was pressed; the menu refresh consumes it

@@ -6,6 +6,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -219,9 +220,9 @@ void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
   tag_DXF_LAYER* l = PickLayer(core, x, y);
   if (l && l->display && l == m->triangleLayer && PickFace(core, x, y)) {
     if (core.shiftHeld && !core.ctrlHeld)
-      core.TriSpecial_Reset_Siblings(m->pickedFace, m->pickedChunk);
+      core.Edit().TriSpecial_Reset_Siblings(m->pickedFace, m->pickedChunk);
     else if ((!core.shiftHeld && !core.ctrlHeld) || (core.shiftHeld && core.ctrlHeld && m->selectionLock))
-      core.TriSpecial_Reset_One(m->pickedFace, m->pickedChunk);
+      core.Edit().TriSpecial_Reset_One(m->pickedFace, m->pickedChunk);
     l->listDirty = 1;
     m->displayListsDirty = 2;
   }

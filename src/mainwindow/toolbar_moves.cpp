@@ -13,6 +13,7 @@
 #include "platform/vcl/screen.h"
 #include "ui/main_form.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kCursorPicked = 19, kCursorMoveButton = 22;
@@ -165,7 +166,7 @@ void Hide_tbPopup(TVexaBase& core) {
   TControl* popup = Form_Control("ToolbarPopup");
   if (!popup || !popup->Visible()) return;
   popup->Hide();
-  core.Render_View();
+  core.View().Render_View();
 }
 
 void Show_ToolbarSetupPanel(TVexaBase& core) {
@@ -187,7 +188,7 @@ void Hide_ToolbarSetupPanel(TVexaBase& core) {
   TControl* panel = Form_Control("ToolbarSetupPanel");
   if (!panel || !panel->Visible()) return;
   panel->Hide();
-  core.Render_View();
+  core.View().Render_View();
 }
 
 void Select_Toolbar_Layout(TVexaBase& core, int index) {

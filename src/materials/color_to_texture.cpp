@@ -13,6 +13,7 @@
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kCellPixels = 8;
@@ -138,8 +139,8 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
     my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ext);
     if (options.white) {
       float white[3] = {1.0f, 1.0f, 1.0f};
-      core.Set_Layer_Attribute_colorRGB(&l->origLD, white);
-      core.Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
+      Set_Layer_Attribute_colorRGB(&l->origLD, white);
+      Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
     }
   }
   core.Textures().Fill_OglTextureList();
@@ -150,7 +151,7 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
     core.confirmMerge = confirm;
   } else {
     m->displayListsDirty = 1;
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.SetCursor_ScreenDefault();
 }

@@ -2,8 +2,7 @@
 // colour-number, crease, light-sampling and picture setters, the grey level,
 // the range check after a read, the copy of material values to layers sharing
 // a texture, the colour-to-texture conversion, and the files last chosen in
-// the layer-attribute editor. The setters the preferences' material tables
-// name stay members of the core.
+// the layer-attribute editor.
 #pragma once
 
 class TVexaBase;
@@ -20,6 +19,18 @@ public:
 
   // Material attribute setters: each keeps a block's derived colours in step
   // with its factors and every factor and colour component within 0..1.
+  void Set_Layer_Attribute_diffuseRGB(tag_LAYERDATA* ld, float* rgb);
+  void Set_Layer_Attribute_colorRGB(tag_LAYERDATA* ld, float* rgb);
+  void Set_Layer_Attribute_diffuse1(tag_LAYERDATA* ld, float value);
+  void Set_Layer_Attribute_ambient1(tag_LAYERDATA* ld, float value);
+  void Set_Layer_Attribute_reflection1(tag_LAYERDATA* ld, float value);
+  void Set_Layer_Attribute_specular1(tag_LAYERDATA* ld, float value);
+  void Set_Layer_Attribute_transparency1(tag_LAYERDATA* ld, float value);
+  void Set_Layer_Attribute_ambientRGB(tag_LAYERDATA* ld, float* rgb);
+  void Set_Layer_Attribute_reflectionRGB(tag_LAYERDATA* ld, float* rgb);
+  void Set_Layer_Attribute_specularRGB(tag_LAYERDATA* ld, float* rgb);
+  void Set_Layer_Attribute_transparencyRGB(tag_LAYERDATA* ld, float* rgb);
+  void Set_Layer_Attribute_emissiveRGB(tag_LAYERDATA* ld, float* rgb);
   void Set_Layer_Attribute_ColorNumber_diffuseRGB(tag_LAYERDATA* ld, int colorNumber);
   void Set_Layer_Attribute_creaseAngle(tag_LAYERDATA* ld, float radians);
   void Set_Layer_Attribute_rwxLightSampling(tag_LAYERDATA* ld, int sampling);

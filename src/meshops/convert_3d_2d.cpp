@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "io/io_part.h"
+#include "materials/materials_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
@@ -123,11 +124,11 @@ int TMeshopsPart::Convert_3D_To_2D() {
         map.palette[number][3] = 0;
         float code[3] = {float(number >> 16 & 0xFF) / 255.0f, float(number >> 8 & 0xFF) / 255.0f,
                          float(number & 0xFF) / 255.0f};
-        core.Set_Layer_Attribute_diffuseRGB(&l->origLD, code);
-        core.Set_Layer_Attribute_emissiveRGB(&l->origLD, code);
-        core.Set_Layer_Attribute_ambientRGB(&l->origLD, black);
-        core.Set_Layer_Attribute_reflectionRGB(&l->origLD, black);
-        core.Set_Layer_Attribute_specularRGB(&l->origLD, black);
+        core.Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, code);
+        core.Materials().Set_Layer_Attribute_emissiveRGB(&l->origLD, code);
+        core.Materials().Set_Layer_Attribute_ambientRGB(&l->origLD, black);
+        core.Materials().Set_Layer_Attribute_reflectionRGB(&l->origLD, black);
+        core.Materials().Set_Layer_Attribute_specularRGB(&l->origLD, black);
       }
       int drawn = 0;
       {

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
@@ -149,7 +150,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   const bool newLayer = m->layerCount != layersBefore;
   layer->display = layer->used = 1;
   float red[3] = {1.0f, 0.0f, 0.0f}, green[3] = {0.0f, 0.5f, 0.0f};
-  core.Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
+  core.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
   core.Set_origLD_ColorNumber(layer);
 
   tag_DXF_DATA* lines = core.Alloc_DXF_Data(1, nullptr, layer);

@@ -12,33 +12,29 @@ struct BatchAttribute {
   Apply apply;
 };
 
-#define VEXA_SET_RGB(name) \
-  [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Set_Layer_Attribute_##name(&t, f.name); }
-#define VEXA_SET_ONE(name) \
-  [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Set_Layer_Attribute_##name(&t, f.name); }
-// A setter of the materials part.
-#define VEXA_SET_PART(name) \
+// A range-checking setter of the materials part.
+#define VEXA_SET(name) \
   [](TVexaBase& c, tag_LAYERDATA& t, tag_LAYERDATA& f) { c.Materials().Set_Layer_Attribute_##name(&t, f.name); }
 #define VEXA_COPY(name) [](TVexaBase&, tag_LAYERDATA& t, tag_LAYERDATA& f) { t.name = f.name; }
 
 // In the order they are applied.
 const BatchAttribute kBatchAttributes[] = {
-    {38, VEXA_SET_RGB(colorRGB)},
-    {1, VEXA_SET_RGB(diffuseRGB)},
-    {0, VEXA_SET_RGB(ambientRGB)},
-    {2, VEXA_SET_RGB(emissiveRGB)},
-    {3, VEXA_SET_RGB(reflectionRGB)},
-    {4, VEXA_SET_RGB(specularRGB)},
-    {5, VEXA_SET_RGB(transparencyRGB)},
-    {6, VEXA_SET_ONE(ambient1)},
-    {7, VEXA_SET_ONE(diffuse1)},
+    {38, VEXA_SET(colorRGB)},
+    {1, VEXA_SET(diffuseRGB)},
+    {0, VEXA_SET(ambientRGB)},
+    {2, VEXA_SET(emissiveRGB)},
+    {3, VEXA_SET(reflectionRGB)},
+    {4, VEXA_SET(specularRGB)},
+    {5, VEXA_SET(transparencyRGB)},
+    {6, VEXA_SET(ambient1)},
+    {7, VEXA_SET(diffuse1)},
     {8, VEXA_COPY(roughness)},
     {9, VEXA_COPY(shininess)},
-    {10, VEXA_SET_ONE(specular1)},
-    {11, VEXA_SET_ONE(transparency1)},
+    {10, VEXA_SET(specular1)},
+    {11, VEXA_SET(transparency1)},
     {12, VEXA_COPY(dithering)},
     {13, VEXA_COPY(hardness)},
-    {14, VEXA_SET_ONE(reflection1)},
+    {14, VEXA_SET(reflection1)},
     {15,
      [](TVexaBase&, tag_LAYERDATA& t, tag_LAYERDATA& f) {
        t.reflectionBlur = f.reflectionBlur;
@@ -54,7 +50,7 @@ const BatchAttribute kBatchAttributes[] = {
     {18, VEXA_COPY(lwSmoothing)},
     {19, VEXA_COPY(colorNumber)},
     {20, VEXA_COPY(refraction)},
-    {21, VEXA_SET_PART(creaseAngle)},
+    {21, VEXA_SET(creaseAngle)},
     {22, VEXA_COPY(iobQuickdraw)},
     {23, VEXA_COPY(iobGenlock)},
     {24, VEXA_COPY(lsRatioIR)},
@@ -74,9 +70,7 @@ const BatchAttribute kBatchAttributes[] = {
     {36, VEXA_COPY(vsColor)},
     {37, VEXA_COPY(scTexture)},
 };
-#undef VEXA_SET_RGB
-#undef VEXA_SET_ONE
-#undef VEXA_SET_PART
+#undef VEXA_SET
 #undef VEXA_COPY
 }  // namespace
 

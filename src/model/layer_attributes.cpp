@@ -48,82 +48,82 @@ void TMaterialsPart::Set_Layer_Attribute_ColorNumber_diffuseRGB(tag_LAYERDATA* l
   core.Check_LayerData_ColorNumber(ld);
   float rgb[3];
   for (int k = 0; k < 3; ++k) rgb[k] = my_change_256_int_to_float(core.colorMap[ld->colorNumber][k]);
-  core.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  Set_Layer_Attribute_diffuseRGB(ld, rgb);
 }
 
-void TVexaBase::Set_Layer_Attribute_diffuseRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_diffuseRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->colorRGB[k] = ld->diffuseRGB[k] = rgb[k];
   ld->diffuse1 = 1.0f;
 }
 
-void TVexaBase::Set_Layer_Attribute_colorRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_colorRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->colorRGB[k] = rgb[k];
   scaled(ld->diffuseRGB, ld->colorRGB, ld->diffuse1);
 }
 
-void TVexaBase::Set_Layer_Attribute_diffuse1(tag_LAYERDATA* ld, float value) {
+void TMaterialsPart::Set_Layer_Attribute_diffuse1(tag_LAYERDATA* ld, float value) {
   if (!ld) return;
   ld->diffuse1 = clamp01(value);
   scaled(ld->diffuseRGB, ld->colorRGB, ld->diffuse1);
 }
 
-void TVexaBase::Set_Layer_Attribute_ambient1(tag_LAYERDATA* ld, float value) {
+void TMaterialsPart::Set_Layer_Attribute_ambient1(tag_LAYERDATA* ld, float value) {
   if (!ld) return;
   ld->ambient1 = clamp01(value);
   scaled(ld->ambientRGB, ld->colorRGB, ld->ambient1);
 }
 
-void TVexaBase::Set_Layer_Attribute_reflection1(tag_LAYERDATA* ld, float value) {
+void TMaterialsPart::Set_Layer_Attribute_reflection1(tag_LAYERDATA* ld, float value) {
   if (!ld) return;
   ld->reflection1 = clamp01(value);
   scaled(ld->reflectionRGB, ld->colorRGB, ld->reflection1);
 }
 
-void TVexaBase::Set_Layer_Attribute_specular1(tag_LAYERDATA* ld, float value) {
+void TMaterialsPart::Set_Layer_Attribute_specular1(tag_LAYERDATA* ld, float value) {
   if (!ld) return;
   ld->specular1 = clamp01(value);
   scaled(ld->specularRGB, ld->colorRGB, ld->specular1);
 }
 
-void TVexaBase::Set_Layer_Attribute_transparency1(tag_LAYERDATA* ld, float value) {
+void TMaterialsPart::Set_Layer_Attribute_transparency1(tag_LAYERDATA* ld, float value) {
   if (!ld) return;
   ld->transparency1 = clamp01(value);
   for (float& c : ld->transparencyRGB) c = ld->transparency1;
 }
 
-void TVexaBase::Set_Layer_Attribute_ambientRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_ambientRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->ambientRGB[k] = rgb[k];
   ld->ambient1 = TMaterialsPart::Get_Layer_Attribute1_From_RGB(ld->ambientRGB, ld->colorRGB);
 }
 
-void TVexaBase::Set_Layer_Attribute_reflectionRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_reflectionRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->reflectionRGB[k] = rgb[k];
   ld->reflection1 = TMaterialsPart::Get_Layer_Attribute1_From_RGB(ld->reflectionRGB, ld->colorRGB);
 }
 
-void TVexaBase::Set_Layer_Attribute_specularRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_specularRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->specularRGB[k] = rgb[k];
   ld->specular1 = TMaterialsPart::Get_Layer_Attribute1_From_RGB(ld->specularRGB, ld->colorRGB);
 }
 
-void TVexaBase::Set_Layer_Attribute_transparencyRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_transparencyRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->transparencyRGB[k] = rgb[k];
   ld->transparency1 = largest(ld->transparencyRGB);
 }
 
-void TVexaBase::Set_Layer_Attribute_emissiveRGB(tag_LAYERDATA* ld, float* rgb) {
+void TMaterialsPart::Set_Layer_Attribute_emissiveRGB(tag_LAYERDATA* ld, float* rgb) {
   if (!ld) return;
   clamp3(rgb);
   for (int k = 0; k < 3; ++k) ld->emissiveRGB[k] = rgb[k];

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 
@@ -69,7 +70,7 @@ bool TVexaBase::Invert_All_Layer_Transparencies() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->firstDXF || m->demActive) return false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
+    Materials().Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
   return true;
 }
 

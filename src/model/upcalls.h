@@ -14,7 +14,8 @@ struct tag_DXF_LAYER;
 struct tag_OGL_TEXTURE;
 struct tag_SANM_DATA;
 
-// Result, the core method the hook stands for, its parameters, the arguments passed on.
+// Result, the name of the hook (and of the method it calls), its parameters,
+// the arguments passed on.
 #define VEXA_MODEL_UPCALLS(X)                                                                                      \
   /* the view */                                                                                                   \
   X(void, Render_View, (), ())                                                                                     \
@@ -61,9 +62,13 @@ struct tag_SANM_DATA;
   X(void, Delete_Triangles, (), ())                                                                                \
   X(void, Triangle_Relocation_Move_To_New, (), ())
 
-// One member per hook: the core method it calls, or null.
+// A hook's parameters: the core, then the hook's own.
+#define VEXA_UPCALL_PARAMS(...) (TVexaBase & core __VA_OPT__(, ) __VA_ARGS__)
+
+// One member per hook: a function that takes the core and calls the layer
+// above, or null.
 struct TModelUpcalls {
-#define VEXA_UPCALL_MEMBER(result, name, params, args) result(TVexaBase::*name) params = nullptr;
+#define VEXA_UPCALL_MEMBER(result, name, params, args) result(*name) VEXA_UPCALL_PARAMS params = nullptr;
   VEXA_MODEL_UPCALLS(VEXA_UPCALL_MEMBER)
 #undef VEXA_UPCALL_MEMBER
   // The avatar tool's own record of a layer, dropped when the layer goes.
@@ -75,7 +80,6 @@ TModelUpcalls& ModelUpcalls();
 void Install_Model_Upcalls();
 
 // upcall::Draw_Mesh(core) and so on: the hook's call, or nothing when unset.
-#define VEXA_UPCALL_PARAMS(...) (TVexaBase & core __VA_OPT__(, ) __VA_ARGS__)
 namespace upcall {
 #define VEXA_UPCALL_DECLARE(result, name, params, args) result name VEXA_UPCALL_PARAMS params;
 VEXA_MODEL_UPCALLS(VEXA_UPCALL_DECLARE)

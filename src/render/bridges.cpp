@@ -89,21 +89,21 @@ void TRenderPart::MainForm_OGL_Pick_Object(int x, int y) {
   vexaogl->Pick_Object(x, y);
 }
 
-int TVexaBase::MainForm_OGL_Is_PBuffer_Available() {
-  if (!UsesOpenGL(this) || !Render().OGL_Ready()) return 0;
+int TRenderPart::MainForm_OGL_Is_PBuffer_Available() {
+  if (!UsesOpenGL(&core) || !OGL_Ready()) return 0;
   TFpuMask mask;
   return vexaogl->Is_PBuffer_Available();
 }
 
-int TVexaBase::MainForm_OGL_PBuffer_Max_Size(int* width, int* height) {
+int TRenderPart::MainForm_OGL_PBuffer_Max_Size(int* width, int* height) {
   *width = *height = 0;
-  if (!UsesOpenGL(this) || !Render().OGL_Ready()) return 0;
+  if (!UsesOpenGL(&core) || !OGL_Ready()) return 0;
   TFpuMask mask;
   return vexaogl->PBuffer_Max_Size(width, height);
 }
 
-int TVexaBase::MainForm_OGL_Read_PBuffer(int width, int height, uint8_t* pixels) {
-  if (!UsesOpenGL(this) || !Render().OGL_Ready() || !pixels) return -4;
+int TRenderPart::MainForm_OGL_Read_PBuffer(int width, int height, uint8_t* pixels) {
+  if (!UsesOpenGL(&core) || !OGL_Ready() || !pixels) return -4;
   TFpuMask mask;
   return vexaogl->Read_PBuffer(width, height, pixels);
 }
@@ -114,8 +114,8 @@ void TRenderPart::MainForm_OGL_ReadColorBuffer(int x, int y, int width, int heig
   vexaogl->ReadColorBuffer(x, y, width, height, pixels, coded);
 }
 
-void TVexaBase::MainForm_OGL_Free_DisplayList(tag_DXF_LAYER* layer) {
-  if (!Render().OGL_Ready() || !layer) return;
+void TRenderPart::MainForm_OGL_Free_DisplayList(tag_DXF_LAYER* layer) {
+  if (!OGL_Ready() || !layer) return;
   bool any = false;
   for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists) any = any || d.names[0] != 0;
   if (!any) return;
@@ -123,14 +123,14 @@ void TVexaBase::MainForm_OGL_Free_DisplayList(tag_DXF_LAYER* layer) {
   vexaogl->Free_DisplayList(layer);
 }
 
-void TVexaBase::MainForm_OGL_Free_Other_DisplayLists() {
-  if (!Render().OGL_Ready()) return;
+void TRenderPart::MainForm_OGL_Free_Other_DisplayLists() {
+  if (!OGL_Ready()) return;
   TFpuMask mask;
   vexaogl->Free_Other_DisplayLists();
 }
 
-void TVexaBase::MainForm_OGL_Free_Texture(tag_OGL_TEXTURE* node) {
-  if (!Render().OGL_Ready() || !node) return;
+void TRenderPart::MainForm_OGL_Free_Texture(tag_OGL_TEXTURE* node) {
+  if (!OGL_Ready() || !node) return;
   TFpuMask mask;
   vexaogl->Free_Texture(node);
 }

@@ -3,6 +3,7 @@
 #include "app/vexabase.h"
 #include "render/render_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 void TVexaBase::Cm_Viewer_Edit_Background() {
   if (!Cm_Gate(1651, 108, true)) return;
@@ -11,7 +12,7 @@ void TVexaBase::Cm_Viewer_Edit_Background() {
     if (currentModel->openGLViewShown)
       Render().MainForm_OGL_RenderScene();
     else
-      Draw_Mesh();
+      View().Draw_Mesh();
   }
   MainForm_UpdateMenuItems();
 }

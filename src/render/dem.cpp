@@ -11,6 +11,7 @@
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMsgDem = 12;
@@ -110,7 +111,7 @@ void TRenderPart::aka_DoDraw_DEM_3D(int textured) {
   if (core.drawingSuspended || !g || !g->heights || g->side <= 0 || g->rows <= 0 || g->columns <= 0) return;
   const int west = std::clamp(g->regionWest, 0, g->columns - 1), east = std::clamp(g->regionEast, west, g->columns - 1);
   const int south = std::clamp(g->regionSouth, 0, g->rows - 1), north = std::clamp(g->regionNorth, south, g->rows - 1);
-  int step = std::max(1, core.aka_Get_demWriteStep());
+  int step = std::max(1, core.View().aka_Get_demWriteStep());
   if (core.Ui().viewLeftDown) step = std::max({step, g->rows / 600, g->columns / 600});
   std::vector<tag_SVECTOR> rows[2];
   const int count = (east - west) / step + 1;

@@ -2,9 +2,10 @@
 // view and the thumbnails use: the pick and preview switches, the clip-map
 // pictures, the background and stage lists, the colour dialogs' colour, the
 // thumbnail batch's folders and the bridges that call the renderer with
-// every floating-point exception masked. The renderer's commands, the
-// model's hooks among the bridges and the main window's filmstrip timer stay
-// members of the core.
+// every floating-point exception masked, among them the display-list,
+// texture and off-screen releases and reads the model's hooks call. The
+// renderer's commands and the main window's filmstrip timer stay members of
+// the core.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@ class TMy_Bitmap;
 class TVexaBase;
 struct tag_DXF_LAYER;
 struct tag_FVECTOR;
+struct tag_OGL_TEXTURE;
 struct tag_SVECTOR;
 
 class TRenderPart {
@@ -86,6 +88,13 @@ public:
   // The renderer's context is usable: it exists, OpenGL is started and no
   // off-screen read runs.
   bool OGL_Ready() const;
+  void MainForm_OGL_Free_DisplayList(tag_DXF_LAYER* layer);
+  void MainForm_OGL_Free_Other_DisplayLists();
+  void MainForm_OGL_Free_Texture(tag_OGL_TEXTURE* node);
+  int MainForm_OGL_Is_PBuffer_Available();
+  int MainForm_OGL_Read_PBuffer(int width, int height, uint8_t* pixels);
+  // The largest off-screen buffer; 0 when there is none.
+  int MainForm_OGL_PBuffer_Max_Size(int* width, int* height);
 
   // ---- the elevation grid drawn in 3D ----
   void aka_DoDraw_DEM_3D(int textured);

@@ -3,6 +3,7 @@
 // leaves the work on the grid to the view's elevation tools.
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
@@ -91,7 +92,7 @@ void Dem_Region_Side(TVexaBase& v, int topic, int side, int cursor) {
     g->regionState = side;
     v.SetCursor_Window(cursor);
   }
-  v.Draw_DEM();
+  v.View().Draw_DEM();
   v.MainForm_UpdateMenuItems();
 }
 
@@ -121,8 +122,8 @@ void TVexaBase::Cm_Dem_Switch_2D_3D_View() {
     AreaUi(m).display2D = 1;
     m->openGLViewShown = 0;
   }
-  MainForm_SelectDisplayPanel();
-  Draw_DEM();
+  MainWindow().MainForm_SelectDisplayPanel();
+  View().Draw_DEM();
   MainForm_UpdateMenuItems();
 }
 
@@ -131,7 +132,7 @@ void TVexaBase::Cm_Dem_Draw_As_Wireframe() {
   tag_OBJECT_DATA* m = currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive != 1 || m->demLakeState >= 2) return;
   demWireframe = !demWireframe;
-  Draw_DEM();
+  View().Draw_DEM();
   MainForm_UpdateMenuItems();
 }
 
@@ -140,7 +141,7 @@ void TVexaBase::Cm_Dem_Variable_Color_Range() {
   if (!Dem_Grid_Guard(currentModel)) return;
   demVariableColorRange = !demVariableColorRange;
   View().aka_Fill_DEM_2D_Bitmap();
-  Draw_DEM();
+  View().Draw_DEM();
   MainForm_UpdateMenuItems();
 }
 

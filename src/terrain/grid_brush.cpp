@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/clipbrd.h"
 #include "terrain/grid_ops.h"
@@ -259,7 +260,7 @@ void TViewBase::Load_demBrush() {
   tag_OBJECT_DATA* m = Area();
   const tag_INPUTMAP8& picture = v->input8Picture;
   if (!rwdem || !picture.pixels || picture.width <= 0 || picture.height <= 0) return;
-  if (m->demBrush.heights) v->aka_Free_SANM_Data(&m->demBrush);
+  if (m->demBrush.heights) v->TerrainFormats().aka_Free_SANM_Data(&m->demBrush);
   Set_DEM_2D_HeightStep();
   tag_SANM_DATA* kept = m->currentGrid;
   m->currentGrid = &m->demBrush;
@@ -298,7 +299,7 @@ void TViewBase::Load_demBrush() {
     else
       Pickup_demBrush();
   }
-  v->aka_Free_SANM_Data(&m->demBrush);
+  v->TerrainFormats().aka_Free_SANM_Data(&m->demBrush);
   // A picture that made no brush leaves no picture pick-up behind.
   if (m->demBrushPickup == kPickupPicture) m->demBrushPickup = 0;
   v->errorCount = 0;

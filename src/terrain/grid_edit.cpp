@@ -77,7 +77,7 @@ void TViewBase::Smooth_DEM() {
   Grid_Smooth(g->heights, g->side, g->rows, g->columns, false);
   if (rwdem) rwdem->Check_DEM_Min_Max();
   Fill_DEM_2D_Bitmap();
-  core->Draw_DEM();
+  core->View().Draw_DEM();
   core->SetCursor_ScreenDefault();
 }
 
@@ -201,7 +201,7 @@ void TTerrainToolsPart::Keep_DEM_Lake() {
   }
   if (rwdem) rwdem->Check_DEM_Min_Max();
   core.View().aka_Fill_DEM_2D_Bitmap();
-  core.Draw_DEM();
+  core.View().Draw_DEM();
   DemDlg_DisplayDemDimensions();
   m->demLakeState = 0;
   core.SetCursor_ScreenDefault();
@@ -211,7 +211,7 @@ void TTerrainToolsPart::Keep_DEM_Lake() {
 
 void TTerrainToolsPart::Drop_DEM_Lake() {
   core.View().aka_Fill_DEM_2D_Bitmap();
-  core.Draw_DEM();
+  core.View().Draw_DEM();
   core.currentModel->demLakeState = 0;
   core.SetCursor_ScreenDefault();
   core.SetCursor_WindowDefault();

@@ -187,7 +187,7 @@ void TTerrainToolsPart::Draw_DEM_Region() {
   core.Geometry().Set_viewpoint();
   core.View().Set_DEM_BlitSize_saLive();
   core.View().Set_DEM_2D_Borders_saLive();
-  core.Draw_DEM();
+  core.View().Draw_DEM();
 }
 
 namespace {
@@ -247,7 +247,7 @@ void TTerrainToolsPart::Soft_Draw_DEM_3D() {
   const int W = std::max(g->regionWest, 0), E = std::min(g->regionEast, g->columns - 1);
   const int S = std::max(g->regionSouth, 0), N = std::min(g->regionNorth, g->rows - 1);
   if (E < W || N < S) return;
-  const int step = std::max(core.aka_Get_demWriteStep(), 1);
+  const int step = std::max(core.View().aka_Get_demWriteStep(), 1);
   const int count = (E - W) / step + 1;
   std::vector<tag_DEM_DRAW_POINT> rows[2];
   rows[0].assign(size_t(count), tag_DEM_DRAW_POINT{});

@@ -5,11 +5,13 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_keep.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -115,7 +117,7 @@ void TViewBase::Load_Spare_DEM() {
     m->firstDXF = m->demSpare.proxyChunk;
     m->openGLViewShown = m->demActive == 1 && v->openGLStarted ? v->useOgl : 0;
     v->AreaUi(m).display2D = m->demActive == 2;
-    v->MainForm_SelectDisplayPanel();
+    v->MainWindow().MainForm_SelectDisplayPanel();
     m->viewOpen = 0;
     m->viewSetupState = 0;
     View_3D();
@@ -137,7 +139,7 @@ void TViewBase::Load_Spare_DEM() {
     }
     Spare_Make_Current(*v, m, &m->demMain);
     m->firstDXF = mainFirst;
-    v->aka_Free_SANM_Data(&m->demSpare);
+    v->TerrainFormats().aka_Free_SANM_Data(&m->demSpare);
     Restore_DEM_CameraData();
     v->errorCount = 0;
     v->viewAbort = 0;
@@ -165,7 +167,7 @@ void TViewBase::Clear_Spare_DEM() {
   // Freeing the spare's proxy must not cut the main grid's chunk list.
   if (m->demSpare.proxyChunk) m->demSpare.proxyChunk->next = m->demSpare.proxyChunk->prev = nullptr;
   const int demActive = m->demActive;
-  v->aka_Free_SANM_Data(&m->demSpare);
+  v->TerrainFormats().aka_Free_SANM_Data(&m->demSpare);
   m->demActive = demActive;
   v->drawingSuspended = 0;
   v->TerrainTools().Draw_DEM_Region();

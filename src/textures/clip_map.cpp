@@ -10,6 +10,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "materials/materials_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -89,12 +90,12 @@ void Clip_Map_Fill_Faces(TVexaBase& v, tag_DXF_DATA* chunk) {
 void Clip_Map_Material(TVexaBase& v, tag_DXF_LAYER* layer) {
   tag_LAYERDATA& ld = layer->origLD;
   ld.twoSided = int16_t(v.clipMapDoubleSided);
-  v.Set_Layer_Attribute_diffuse1(&ld, 1.0f);
+  v.Materials().Set_Layer_Attribute_diffuse1(&ld, 1.0f);
   ld.gamma = float(v.clipMapGamma);
   if (v.clipMapFileType == 1) {
     for (int k = 0; k < 3; ++k) ld.emissiveRGB[k] = float(v.clipMapValues[2 + k]);
     float specular[3] = {float(v.clipMapValues[6]), float(v.clipMapValues[7]), float(v.clipMapValues[8])};
-    v.Set_Layer_Attribute_specularRGB(&ld, specular);
+    v.Materials().Set_Layer_Attribute_specularRGB(&ld, specular);
   } else {
     for (float& e : ld.emissiveRGB) e = float(v.clipMapValues[0]);
   }
@@ -134,9 +135,9 @@ void Clip_Map_Show(TVexaBase& v) {
   v.Textures().Fill_OglTextureList();
   v.redrawPending = 1;
   if (clipMapRunWatched) {
-    v.aka_Close_Viewer(0);
-    v.aka_Open_Viewer();
-    v.aka_View_3D();
+    v.View().aka_Close_Viewer(0);
+    v.View().aka_Open_Viewer();
+    v.View().aka_View_3D();
   }
 }
 }  // namespace
@@ -250,8 +251,8 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
     m->parallelView = 1;
     After_Read_Setup();
     if (!quietMode) {
-      aka_Open_Viewer();
-      aka_View_3D();
+      View().aka_Open_Viewer();
+      View().aka_View_3D();
     }
   }
   if (chunk && errorCount == 0) {

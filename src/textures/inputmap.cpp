@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "extrude/extrude_part.h"
 #include "model/mystring.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
@@ -57,6 +58,6 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
   else if (bitmapConvertMode == 1)
     aka_Make_DEM_From_Bitmap();
   else
-    core.aka_Make_Outline_From_Bitmap();
+    core.Extrude().aka_Make_Outline_From_Bitmap();
   core.Free_inputMap8();
 }

@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 #include "render/render_part.h"
@@ -66,8 +67,8 @@ int TRenderPart::Get_OGL_Thumbnail_Image(TMy_Bitmap* bitmap) {
   core.lightsDirty = 1;
   const int viewW = core.View().viewAreaWidth, viewH = core.View().viewAreaHeight;
   bool resized = false;
-  if (core.MainForm_OGL_Is_PBuffer_Available()) {
-    if (core.MainForm_OGL_Read_PBuffer(w, h, pixels.data()) != 1) return 0;
+  if (core.Render().MainForm_OGL_Is_PBuffer_Available()) {
+    if (core.Render().MainForm_OGL_Read_PBuffer(w, h, pixels.data()) != 1) return 0;
   } else {
     if (w != viewW || h != viewH) {
       core.View().viewAreaWidth = w, core.View().viewAreaHeight = h;
@@ -193,7 +194,7 @@ void TRenderPart::Make_Thumbnail_Placeholder() {
     f->owner = layer;
   }
   float diffuse[3] = {0.5f, 0.25f, 0.0f};
-  core.Set_Layer_Attribute_diffuseRGB(&layer->origLD, diffuse);
+  core.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, diffuse);
 }
 
 namespace {
@@ -236,8 +237,8 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
     Render().Make_Thumbnail_Placeholder();
     if (!errorCount) After_Read_Setup();
     if (!errorCount) {
-      aka_Open_Viewer();
-      aka_View_3D();
+      View().aka_Open_Viewer();
+      View().aka_View_3D();
     }
     if (errorCount) {
       Clear_Memory();
@@ -253,7 +254,7 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
   std::vector<std::string> extensions;
   if (goOn) extensions = WantedExtensions(this);
   if (goOn && !extensions.empty()) {
-    aka_Close_Viewer(1);
+    View().aka_Close_Viewer(1);
     Clear_Memory();
     const int keptUnattended = unattendedRun, keptQuiet = quietMode, keptSearch = textureSearchMsg;
     unattendedRun = 1;
@@ -277,8 +278,8 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
       const bool read = currentModel->firstDXF != nullptr;
       int written = 0;
       if (read) {
-        aka_Open_Viewer();
-        aka_View_3D();
+        View().aka_Open_Viewer();
+        View().aka_View_3D();
         tag_OBJECT_DATA* w = currentModel;
         const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
                      ez = w->modelMax[2] - w->modelMin[2];
@@ -295,9 +296,9 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
           cam->rotateY = cam->baseRotateY = ry;
           cam->rotateZ = cam->baseRotateZ = rz;
         }
-        aka_Draw_Surfaces();
+        View().aka_Draw_Surfaces();
         written = Render().Write_Thumbnail_Image(1);
-        aka_Close_Viewer(1);
+        View().aka_Close_Viewer(1);
       }
       Clear_Memory();
       if (read && !written) break;
@@ -310,7 +311,7 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
     textureSearchMsg = keptSearch;
   }
   if (placeholder) {
-    aka_Close_Viewer(1);
+    View().aka_Close_Viewer(1);
     Clear_Memory();
   }
   errorCount = 0;

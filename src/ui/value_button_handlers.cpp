@@ -69,9 +69,9 @@ void ChangeFieldOfView(TVexaBase& v, double change) {
   v.Display_Camera_Settings();
   v.projectionDirty = 1;
   if (v.currentModel->demActive)
-    v.Draw_DEM();
+    v.View().Draw_DEM();
   else
-    v.Draw_Mesh();
+    v.View().Draw_Mesh();
 }
 }  // namespace
 
@@ -346,7 +346,7 @@ void ObjectChange(TVexaBase& v, int id, bool click, int dx) {
   if (tag_VIEW_CAMERA* cam = v.currentModel->currentCamera)
     for (int k = 0; k < 3; ++k) cam->pivotPoint[k] = v.Ui().moveOrigin[k];
   v.Ui().objectBoxRebuild = 1;
-  v.Draw_Mesh();
+  v.View().Draw_Mesh();
 }
 }  // namespace
 

@@ -27,8 +27,8 @@ int TViewPart::Add_Roaming_Cameras(int count) {
   return m->roamingCameras.GetCount();
 }
 
-int TVexaBase::Free_All_Roaming_Cameras() {
-  tag_OBJECT_DATA* m = currentModel;
+int TViewPart::Free_All_Roaming_Cameras() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->currentCamera = &m->mainCamera;
   for (int i = m->roamingCameras.GetCount() - 1; i >= 1; --i) {
     auto* camera = static_cast<tag_VIEW_CAMERA*>(m->roamingCameras.GetItem(i));

@@ -74,12 +74,12 @@ void TViewPart::DoZoom(int mode) {
   TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (ui.alignMode) {
     greyPaint = 0;
-    core.Render_View();
+    Render_View();
     ui.alignMode = 1;
     core.LayerEditDlg_SetAlignEdits();
   } else {
     if (m->triangleToolMode) greyPaint = 0;
-    core.Render_View();
+    Render_View();
   }
   core.Display_Camera_Settings();
 }
@@ -113,7 +113,7 @@ void TViewPart::Do_Pan_Camera(int dx, int dy) {
   else
     aka_Soft_Camera_Pan_PivotPoint(dx, dy);
   if (m->demActive == 0)
-    core.Draw_Mesh();
+    Draw_Mesh();
   else if (m->demActive == 1)
     Draw_DEM_3D();
 }
@@ -125,7 +125,7 @@ void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
   aka_Soft_Camera_Pan_PivotPoint(x - core.Geometry().viewCentreX, y - core.Geometry().viewCentreY);
-  core.Render_View();
+  Render_View();
 }
 
 void TViewPart::Rotate_Camera_Start(int x, int y) {
@@ -189,7 +189,7 @@ void TViewPart::Rotate_Camera_Stop() {
     return;
   Get_Rotations_From_Fast();
   viewMouseActive = 0;
-  core.Render_View();
+  Render_View();
   if (m->avMode >= 10) core.AvatarDlg_StartAvTimer();
   rotateAxis = 0;
   rotateDragging = 0;

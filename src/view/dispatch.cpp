@@ -8,49 +8,49 @@
 
 TViewPart::TViewPart(TVexaBase& core) : core(core) {}
 
-void TVexaBase::Render_View() {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Render_View() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen) return;
   if (m->demActive)
     Draw_DEM();
-  else if (AreaUi(m).alignMode || m->triangleToolMode)
+  else if (core.AreaUi(m).alignMode || m->triangleToolMode)
     aka_Draw_Surfaces();
   else
     Draw_Mesh();
-  Display_Camera_Settings();
+  core.Display_Camera_Settings();
 }
 
-void TVexaBase::Draw_Mesh() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive) return;
-  errorCount = 0;
-  viewAbort = 0;
+void TViewPart::Draw_Mesh() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.drawingSuspended || !m->drawDXF || !m->viewOpen || m->demActive) return;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   if (m->openGLViewShown) {
     // Picking projects through the software transform, so it stays current.
-    Geometry().Matrix_Calculate(0);
-    Render().MainForm_OGL_RenderScene();
+    core.Geometry().Matrix_Calculate(0);
+    core.Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
     viewbase->Soft_Draw_Wireframe();
   }
 }
 
-void TVexaBase::Draw_DEM() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (drawingSuspended || !m->viewOpen || !m->demActive) return;
+void TViewPart::Draw_DEM() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.drawingSuspended || !m->viewOpen || !m->demActive) return;
   // While a region boundary is picked the cursor belongs to that tool.
   const bool cursor = !m->currentGrid || m->currentGrid->regionState < 2;
-  if (cursor) SetCursor_ScreenBusy();
+  if (cursor) core.SetCursor_ScreenBusy();
   if (m->demActive == 2)
-    View().aka_Soft_Draw_DEM_2D();
+    aka_Soft_Draw_DEM_2D();
   else
-    View().Draw_DEM_3D();
-  if (cursor) SetCursor_ScreenDefault();
-  View().MainForm_SoftImage_Refresh();
+    Draw_DEM_3D();
+  if (cursor) core.SetCursor_ScreenDefault();
+  MainForm_SoftImage_Refresh();
 }
 
-void TVexaBase::aka_Draw_Surfaces() {
-  if (currentModel->openGLViewShown)
-    Render().MainForm_OGL_RenderScene();
+void TViewPart::aka_Draw_Surfaces() {
+  if (core.currentModel->openGLViewShown)
+    core.Render().MainForm_OGL_RenderScene();
   else if (viewbase)
     viewbase->Soft_Draw_Surfaces();
 }
@@ -64,22 +64,22 @@ void TViewPart::Clear_View() {
 TMy_Bitmap* TViewPart::Get_appTBM() { return viewbase ? viewbase->appTBM : nullptr; }
 TMy_Bitmap* TViewPart::Get_backTBM() { return viewbase ? viewbase->backTBM : nullptr; }
 
-void TVexaBase::aka_Open_Viewer() {
+void TViewPart::aka_Open_Viewer() {
   if (viewbase) viewbase->Open_Viewer();
 }
-void TVexaBase::aka_Close_Viewer(int flag) {
+void TViewPart::aka_Close_Viewer(int flag) {
   if (viewbase) viewbase->Close_Viewer(flag);
 }
-void TVexaBase::aka_View_3D() {
+void TViewPart::aka_View_3D() {
   if (viewbase) viewbase->View_3D();
 }
 void TViewPart::aka_Calculate_Projections() {
   if (viewbase) viewbase->Calculate_Projections();
 }
-void TVexaBase::aka_Set_Surface_Maximums(tag_DXF_DATA* chunk) {
+void TViewPart::aka_Set_Surface_Maximums(tag_DXF_DATA* chunk) {
   if (viewbase) viewbase->Set_Surface_Maximums(chunk);
 }
-void TVexaBase::aka_Arrange_Surface(tag_DXF_DATA* chunk) {
+void TViewPart::aka_Arrange_Surface(tag_DXF_DATA* chunk) {
   if (viewbase) viewbase->Arrange_Surface(chunk);
 }
 void TViewPart::aka_Calculate_Surface_Maximums() {
@@ -172,7 +172,7 @@ void TViewPart::aka_Update_demScroll() {
 void TViewPart::aka_Swap_DEM_Bitmaps() {
   if (viewbase) viewbase->Swap_DEM_Bitmaps();
 }
-int TVexaBase::aka_Get_demWriteStep() {
+int TViewPart::aka_Get_demWriteStep() {
   if (viewbase) viewbase->Get_demWriteStep();
-  return demWriteStep;
+  return core.demWriteStep;
 }

@@ -91,11 +91,11 @@ void TViewBase::View_3D() {
     v->Count_displayLayers();
     if (m->demActive) {
       if (!keepDemBitmaps) Fill_DEM_2D_Bitmap();
-      v->Draw_DEM();
+      v->View().Draw_DEM();
     } else if (v->AreaUi(m).alignMode || m->triangleToolMode) {
-      v->Render_View();
+      v->View().Render_View();
     } else {
-      v->Draw_Mesh();
+      v->View().Draw_Mesh();
     }
     if (m->demActive) v->View().MainForm_Show_demScrollbars();
   }

@@ -70,7 +70,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
     }
     if (key == kPadStar) {
       c->cameraDistance = c->homeDistance;
-      v->Render_View();
+      v->View().Render_View();
     } else if (key == kPadPlus) {
       v->View().DoZoom(0);
     } else if (key == kPadMinus) {
@@ -78,7 +78,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
     } else if (key == kPadDot) {
       v->Set_objPivotPoint_To_objCenterPoint();
       v->Geometry().Set_viewpoint();
-      v->Render_View();
+      v->View().Render_View();
     }
     return;
   }
@@ -111,7 +111,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
         v->Geometry().Set_viewpoint();
       }
       if (m->demActive == 0)
-        v->Draw_Mesh();
+        v->View().Draw_Mesh();
       else if (m->demActive == 1)
         v->View().Draw_DEM_3D();
     } else {

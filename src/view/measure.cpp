@@ -49,8 +49,8 @@ void TViewPart::Init_Measure_State(tag_OBJECT_DATA* m) {
   d.obstructionSkipDistance = 0.0;
 }
 
-void TVexaBase::Forget_View_References(const tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk) {
-  tag_OBJECT_DATA* m = currentModel;
+void TViewPart::Forget_View_References(const tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m) return;
   for (tag_MESH_SLOT& s : m->meshLocation.slots)
     if ((layer && s.layer == layer) || (chunk && s.chunk == chunk)) EmptySlot(s);
@@ -254,7 +254,7 @@ void TViewPart::Cancel_Mesh_Location_Observer() {
   ml.slots[kSlotOV].state = 0;
   if (m->firstDXF && core.measureMode != kMeasureOff) {
     Calculate_meshLocation_distance();
-    core.Render_View();
+    Render_View();
   }
 }
 

@@ -342,7 +342,7 @@ void TViewBase::LeftMouseUp(int x, int y) {
     }
   } else if (!v->shiftHeld && (m->toolMode == 0 || m->pickTool == 0 || v->ctrlHeld)) {
     v->View().Get_Rotations_From_Fast();
-    v->Render_View();
+    v->View().Render_View();
     if (v->AreaUi(m).alignMode) v->AreaUi(m).alignMode = 99;
     if (m->avMode >= 10) v->AvatarDlg_StartAvTimer();
   }

@@ -83,7 +83,7 @@ int TViewPart::Set_Roaming_Data(tag_VIEW_CAMERA* camera, tag_POYNT eye, tag_POYN
   for (double* c : {camera->homeCenter, camera->roamCenter, camera->drawCenter}) Copy(c, centre);
   for (double* u : {camera->homeUp, camera->roamUp, camera->drawUp}) Copy(u, up);
   // Eye and centre too close keep the old walking parameters; the sets are stored all the same.
-  if (Calculate_Roaming_Parameters(camera) && camera == core.currentModel->currentCamera) core.Render_View();
+  if (Calculate_Roaming_Parameters(camera) && camera == core.currentModel->currentCamera) Render_View();
   return 1;
 }
 
@@ -141,7 +141,7 @@ int TViewPart::Move_Roaming_AheadBack(double step) {
   if (std::fabs(step) > kMoveEpsilon)
     for (double* p : {c->roamEye, c->roamCenter, c->viewPoint})
       for (int k = 0; k < 3; ++k) p[k] += step * c->aheadVector[k];
-  core.Render_View();
+  Render_View();
   return 1;
 }
 
@@ -153,7 +153,7 @@ int TViewPart::Move_Roaming_RightLeft(double step) {
     for (double* p : {c->roamEye, c->roamCenter, c->viewPoint})
       for (int k = 0; k < 3; ++k) p[k] += std::fabs(step) * way[k];
   }
-  core.Render_View();
+  Render_View();
   return 1;
 }
 
@@ -162,7 +162,7 @@ int TViewPart::Move_Roaming_UpDown(double step) {
   if (!c) return 0;
   if (std::fabs(step) > kMoveEpsilon)
     for (double* p : {c->roamEye, c->roamCenter, c->viewPoint}) p[2] += step;
-  core.Render_View();
+  Render_View();
   return 1;
 }
 
@@ -174,7 +174,7 @@ int TViewPart::Move_Roaming_Turn(double angle) {
     Rotate_Roaming_Direction_Vectors(c, -angle);
     Rotate_Roaming_Eye_Center(c, -angle);
   }
-  core.Render_View();
+  Render_View();
   return 1;
 }
 
@@ -185,7 +185,7 @@ int TViewPart::Move_Roaming_Look_Up_Down(double step) {
     c->roamCenter[2] += step;
     c->viewPoint[2] += step;
   }
-  core.Render_View();
+  Render_View();
   return 1;
 }
 
@@ -194,7 +194,7 @@ int TViewPart::Switch_OGL_Camera(int camera) {
   if (camera < 0 || camera >= m->roamingCameras.GetCount()) return 0;
   tag_VIEW_CAMERA* c = Roaming_Camera_At(camera);
   m->currentCamera = c ? c : &m->mainCamera;
-  core.Render_View();
+  Render_View();
   return 1;
 }
 
@@ -254,8 +254,8 @@ int TViewPart::Set_Camera_Viewpoint(double x, double y, double z) {
   target[0] = x, target[1] = y, target[2] = z;
   core.Geometry().Set_viewpoint();
   if (m->demActive == 0)
-    core.Draw_Mesh();
+    Draw_Mesh();
   else if (m->demActive == 1)
-    core.Draw_DEM();
+    Draw_DEM();
   return 1;
 }

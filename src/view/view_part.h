@@ -2,8 +2,8 @@
 // handlers and a few tools use: the software view's rectangle, palette and
 // drag state, the forwarders to the view controller, zoom, drags and pans,
 // the roaming cameras, measuring and the two-dimensional elevation view's
-// layout. The redraws and the camera and reference releases that the model's
-// hooks name, and the view commands that the command table binds, stay
+// layout, and the redraws and the camera and reference releases that the
+// model's hooks call. The view commands that the command table binds stay
 // members of the core.
 #pragma once
 
@@ -11,6 +11,8 @@
 
 class TMy_Bitmap;
 class TVexaBase;
+struct tag_DXF_DATA;
+struct tag_DXF_LAYER;
 struct tag_FVECTOR;
 struct tag_OBJECT_DATA;
 struct tag_VIEW_CAMERA;
@@ -23,7 +25,21 @@ public:
 
   TVexaBase& core;
 
+  // ---- redraw dispatch -----------------------------------------------------------------------------
+  void Render_View();
+  void Draw_Mesh();
+  void Draw_DEM();
+  void aka_Draw_Surfaces();
+  void aka_Set_Surface_Maximums(tag_DXF_DATA* chunk);
+  void aka_Arrange_Surface(tag_DXF_DATA* chunk);
+  int aka_Get_demWriteStep();
+  void aka_Open_Viewer();
+  void aka_Close_Viewer(int flag);
+  void aka_View_3D();
+
   // ---- view cameras -------------------------------------------------------------------------
+  // Back to the work area's own camera alone; the index of its entry (0).
+  int Free_All_Roaming_Cameras();
   // Zeroes the camera and gives it the defaults of its type (0 own, 1 roaming).
   void Init_View_Camera(tag_VIEW_CAMERA* camera, int cameraType);
   // Appends count new roaming cameras to the current work area; the list's
@@ -147,6 +163,9 @@ public:
   void Check_Stage_Parameters();
 
   // ---- measuring -----------------------------------------------------------------------------------
+  // A layer or chunk is being freed (either may be null): measure slots and
+  // picks that refer to it are emptied.
+  void Forget_View_References(const tag_DXF_LAYER* layer, const tag_DXF_DATA* chunk);
   void Init_Measure_State(tag_OBJECT_DATA* m);
   void Do_OGL_Mesh_Location(int type, int x, int y);
   void Find_OGL_Mesh_Location(int type, int x, int y);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
@@ -199,7 +200,7 @@ TEST_F(LayerCommandsTest, TransparencyCommandsAskAndRedrawOnlyOnChange) {
   tag_DXF_DATA chunk{};
   tag_DXF_LAYER* l = Add_Layer("A");
   m->firstDXF = &chunk;
-  core->Set_Layer_Attribute_transparency1(&l->origLD, 0.25f);
+  core->Materials().Set_Layer_Attribute_transparency1(&l->origLD, 0.25f);
   ui.answers = {7};  // No
   core->Cm_Layers_Invert_All_Transparencies();
   EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.25f);

@@ -21,6 +21,7 @@
 #include "tools/convert.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(ObjectLayersTest, MovesAndScalesOfTheWholeObject) {
       {"negative factor mirrors", 3, {1, -1, 1}, {1, -2, 3}, {3, -6, 5}},
   };
   for (const Case& k : cases) {
-    core->aka_Close_Viewer(1);
+    core->View().aka_Close_Viewer(1);
     core->Clear_Memory();
     tag_DXF_DATA* c = Add_Mesh(*core, Add_Layer(*core, "obj"), {{1, 2, 3}, {3, 6, 5}, {1, 6, 3}}, {{0, 1, 2}});
     OpenView(100, 100);
@@ -161,7 +162,7 @@ TEST_F(ObjectLayersTest, ChildFollowsItsParentWhenSaved) {
       {"both turned", {1, 1, 1}, {0, 0, 90}, {90, 0, 0}, {-1, 1, 0}, {0, 2, 0}, {1, 1, 0}, {0, 1, 0}},
   };
   for (const Case& k : cases) {
-    core->aka_Close_Viewer(1);
+    core->View().aka_Close_Viewer(1);
     core->Clear_Memory();
     tag_DXF_LAYER* parent = Add_Layer(*core, "P");
     tag_DXF_LAYER* child = Add_Layer(*core, "C");

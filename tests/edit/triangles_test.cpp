@@ -36,7 +36,7 @@ TEST_F(TrianglesTest, StateTogglesTable) {
     m->selectionLock = k.lock, core->shiftHeld = k.shift, core->ctrlHeld = k.ctrl;
     F(c, 0)->triStateFlag = uint8_t(k.from);
     F(c, 1)->triStateFlag = 4;
-    core->TriSpecial_Reset_One(0, c);
+    core->Edit().TriSpecial_Reset_One(0, c);
     EXPECT_EQ(F(c, 0)->triStateFlag, k.to) << k.lock << k.shift << k.ctrl << k.from;
     // The quad partner takes the new state, whatever it was.
     EXPECT_EQ(F(c, 1)->triStateFlag, k.to);
@@ -49,7 +49,7 @@ TEST_F(TrianglesTest, SurfaceToggleStopsAtHiddenTriangles) {
                          {{0, 1, 2}, {1, 3, 2}, {1, 4, 3}, {4, 5, 3}});
   F(c, 2)->triStateFlag = 4;
   F(c, 1)->triStateFlag = 1;
-  core->TriSpecial_Reset_Siblings(0, c);
+  core->Edit().TriSpecial_Reset_Siblings(0, c);
   EXPECT_EQ(F(c, 0)->triStateFlag, 1);
   EXPECT_EQ(F(c, 1)->triStateFlag, 1);
   EXPECT_EQ(F(c, 2)->triStateFlag, 4);
@@ -60,14 +60,14 @@ TEST_F(TrianglesTest, DeletingOneHalfOfAQuadLeavesTheOtherAlone) {
   tag_DXF_DATA* c = Square("Del");
   Pair(c, 0, 1);
   F(c, 1)->triStateFlag = 2;
-  core->Delete_Triangles();
+  core->Edit().Delete_Triangles();
   ASSERT_EQ(c->faceCount, 1);
   EXPECT_EQ(F(c, 0)->quadPart, 1);
   EXPECT_EQ(F(c, 0)->quadMate, 0);
   // Deleting every triangle of a chunk frees it, and its layer with it.
   Square("Keep");
   F(c, 0)->triStateFlag = 3;
-  core->Delete_Triangles();
+  core->Edit().Delete_Triangles();
   EXPECT_EQ(Named("Del"), nullptr);
   EXPECT_EQ(Layers(), 1);
 }
@@ -129,7 +129,7 @@ TEST_F(TrianglesTest, RelocationMovesSelectedTrianglesToANewLayer) {
   F(c, 0)->triStateFlag = 1;
   F(c, 5)->triStateFlag = 4;  // hidden triangles never move
   my_strcpy(core->msgText, sizeof core->msgText, "Trash.bin");
-  core->Triangle_Relocation_Move_To_New();
+  core->Edit().Triangle_Relocation_Move_To_New();
   tag_DXF_LAYER* trash = Named("Trash-bin");
   ASSERT_NE(trash, nullptr);
   tag_DXF_DATA* moved = First_Chunk_Of(trash);

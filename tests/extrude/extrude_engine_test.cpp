@@ -3,6 +3,7 @@
 #include <random>
 #include <set>
 
+#include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 #include "meshops/meshops_part.h"
 
@@ -99,7 +100,7 @@ TEST_F(ExtrudeTest, FacedSquareWithOneUpperStep) {
   Faced(Layer("Box"), kSquare10);
   Profile({{0, 3}});
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   EXPECT_EQ(core->errorCount, 0);
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_NE(c, nullptr);
@@ -118,7 +119,7 @@ TEST_F(ExtrudeTest, LineWithOneStepGetsWallsOnly) {
   tag_IFF_EXTRUSION* s = Profile({{0, 2}});
   s->UpperFaces = s->LowerFaces = 0;
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->vertexCount, 6);
@@ -130,7 +131,7 @@ TEST_F(ExtrudeTest, BandsFromTheBottomTakeTheirPartCodes) {
   Faced(Layer("Box"), kSquare10);
   Profile({{0, 1}, {0, 1}}, {{0, -1}, {0, -1}});
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Parts(c), (std::vector<int>{2, 8, 8, 8, 8, 2}));
@@ -149,7 +150,7 @@ TEST_F(ExtrudeTest, InsetTopOfASquare) {
   Faced(Layer("Box"), kSquare10);
   Profile({{1, 2}});
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_NE(c, nullptr);
   using R = std::vector<std::array<double, 2>>;
@@ -162,7 +163,7 @@ TEST_F(ExtrudeTest, StraightLineInsetsToItsRight) {
   Polyline(Layer("Wall"), {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
   Profile({{1, 2}});
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   using R = std::vector<std::array<double, 2>>;
   EXPECT_EQ(Ring_At(m->firstDXF, 2), (R{{0, -1}, {10, -1}, {20, -1}}));
 }
@@ -179,7 +180,7 @@ TEST_F(ExtrudeTest, CrossingCleanupIndexedEqualsPlain) {
     Profile({{1.5, 1}, {1.5, 1}});
     Hold();
     tmold->plainCleanupBelow = plainBelow;
-    core->aka_Perform_Extrusion();
+    core->Extrude().aka_Perform_Extrusion();
     std::vector<std::array<double, 3>> out;
     for (int i = 0; i < m->firstDXF->vertexCount; ++i) {
       const tag_FVECTOR* v = core->Get_Vertex(m->firstDXF->vertexs, i);
@@ -200,7 +201,7 @@ TEST_F(ExtrudeTest, DivideExtrusionPutsPartsOnLayers) {
   Faced(l, kSquare10);
   Profile({{0, 3}})->DivideExtrusion = 1;
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   std::set<std::string> names;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     names.insert(c->layer->name);
@@ -218,7 +219,7 @@ TEST_F(ExtrudeTest, UnpreparedSkipLayerIsCopiedFlat) {
   m->Skip = 1;
   m->SkipLayer = flat;
   Hold();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   EXPECT_EQ(core->errorCount, 0);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     double top = 0;
@@ -237,8 +238,8 @@ TEST_F(ExtrudeTest, BaseRingStandsOnTheOutline) {
   for (auto& p : raised) p[2] = 5;
   Faced(Layer("High"), raised);
   Polyline(Layer("Bevel_U"), {{0, 0, 0}, {0, 2, 0}});
-  core->aka_StripPolygonsToOutline();
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_StripPolygonsToOutline();
+  core->Extrude().aka_Perform_Extrusion();
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Ring_At(c, 5).size(), 4u);
@@ -248,7 +249,7 @@ TEST_F(ExtrudeTest, BaseRingStandsOnTheOutline) {
 
 TEST_F(ExtrudeTest, EmptyOutlineListEmptiesTheModel) {
   Faced(Layer("Box"), kSquare10);
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   EXPECT_EQ(m->firstDXF, nullptr);
   EXPECT_EQ(core->errorCount, 0);
 }

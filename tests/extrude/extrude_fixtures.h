@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "edit/edit_part.h"
 #include "extrude/tmold.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
@@ -58,7 +59,7 @@ protected:
   // A closed outline filled with faces, as the after-read set-up makes it.
   tag_DXF_DATA* Faced(tag_DXF_LAYER* layer, const Points& p) {
     tag_DXF_DATA* c = Polyline(layer, p, true, 9019);
-    EXPECT_EQ(core->Divide_Polygon(c), 1);
+    EXPECT_EQ(core->Edit().Divide_Polygon(c), 1);
     return c;
   }
 

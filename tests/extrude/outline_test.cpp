@@ -96,13 +96,13 @@ TEST_F(ExtrudeTest, DividePolygonFillsTheChunkInPlace) {
   tag_DXF_LAYER* l = Layer("Fill");
   tag_DXF_DATA* c = Polyline(l, kSquare10, true, 9019);
   tag_DXF_DATA* other = Polyline(l, {{0, 0, 0}, {1, 0, 0}});
-  EXPECT_EQ(core->Divide_Polygon(c), 1);
+  EXPECT_EQ(core->Edit().Divide_Polygon(c), 1);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->entityType, 0);
   EXPECT_EQ(c->layer, l);
   EXPECT_EQ(m->firstDXF, other);  // the list is as it was
   EXPECT_EQ(other->next, c);
-  EXPECT_EQ(core->Divide_Polygon(c), 0);  // already faced
+  EXPECT_EQ(core->Edit().Divide_Polygon(c), 0);  // already faced
   EXPECT_EQ(core->errorCount, 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ExtrudeTest, StripKeepsRingsAndTakesProfiles) {
   Polyline(Layer("Bevel_U"), {{0, 0, 0}, {1, 1, 0}, {1, 3, 0}});
   Polyline(Layer("Bevel_L"), {{0, 0, 0}});             // one vertex: no lower bevels
   Polyline(a, {{5, 5, 0}});                            // a point alone goes
-  core->aka_StripPolygonsToOutline();
+  core->Extrude().aka_StripPolygonsToOutline();
   ASSERT_EQ(core->errorCount, 0);
   EXPECT_EQ(m->firstDXF, nullptr);
   ASSERT_EQ(m->extrudeDXF, ring);
@@ -141,7 +141,7 @@ TEST_F(ExtrudeTest, LongProfileResizesTheSet) {
   Points steps;
   for (int i = 0; i <= 40; ++i) steps.push_back({0, double(i), 0});
   Polyline(Layer("Bevel_U"), steps);
-  core->aka_StripPolygonsToOutline();
+  core->Extrude().aka_StripPolygonsToOutline();
   const tag_IFF_EXTRUSION* s = &m->extrusionSettings[0];
   EXPECT_EQ(s->TotalBevels, 40);
   EXPECT_EQ(s->UpperCount, 40);
@@ -155,12 +155,12 @@ TEST_F(ExtrudeTest, StripLeavesNoOutlineWithoutItsLayer) {
   quiet->used = 0;
   Faced(quiet, kSquare10);
   Polyline(Layer("Bevel_U"), {{0, 0, 0}, {0, 2, 0}});
-  core->aka_StripPolygonsToOutline();
+  core->Extrude().aka_StripPolygonsToOutline();
   ASSERT_NE(m->extrudeDXF, nullptr);
   bool found = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) found = found || l == m->extrudeDXF->layer;
   EXPECT_TRUE(found);
-  core->aka_Perform_Extrusion();
+  core->Extrude().aka_Perform_Extrusion();
   EXPECT_NE(m->firstDXF, nullptr);
 }
 
@@ -179,7 +179,7 @@ TEST_F(ExtrudeTest, HoleJoinsItsOutlineAcrossABridge) {
   EXPECT_EQ(first->y, 3);
   EXPECT_EQ(back->x, 3);
   EXPECT_EQ(back->y, 3);
-  EXPECT_EQ(core->Divide_Polygon(outer), 1);
+  EXPECT_EQ(core->Edit().Divide_Polygon(outer), 1);
 
   tag_DXF_DATA* higher = Polyline(l, {{4, 4, 1}, {5, 4, 1}, {5, 5, 1}}, true);
   tag_DXF_DATA* box = Polyline(l, kSquare10, true);

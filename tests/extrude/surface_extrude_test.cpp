@@ -9,6 +9,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 #include "view/view_records.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(SurfaceExtrudeTest, ModesPlaceTheTwoCopies) {
       {"flat bottom below", 2, -1, 0, 3, -1, 0, -1},
   };
   for (const Case& k : cases) {
-    core->aka_Close_Viewer(1);
+    core->View().aka_Close_Viewer(1);
     core->Clear_Memory();
     tag_DXF_DATA* c = Sheet(heights);
     OpenView(64, 64);

@@ -187,7 +187,7 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   EXPECT_EQ(core->Io().cloudPenVertices[250][0], core->Get_Vertex(cloud->vertexs, 0));
   EXPECT_EQ(core->Io().cloudPenVertices[250][1], core->Get_Vertex(cloud->vertexs, 2));
 
-  core->Cleanup_Cloud_Color_Output();
+  core->Io().Cleanup_Cloud_Color_Output();
   EXPECT_EQ(core->currentModel->layerCount, layersBefore);
   EXPECT_EQ(cloudLayer->display, 1);
   EXPECT_STREQ(core->currentModel->lastLayer->name, "Cloud_Color_12");

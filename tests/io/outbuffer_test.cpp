@@ -64,7 +64,7 @@ TEST_F(IoTest, FailedFlushCountsAnError) {
     core->Io().MyFileWrite(h, "a small text that never reaches the disk\n", 41);
     core->Io().Flush_Stop_outFileBuffer(h);
     core->Io().MyFileClose(h);
-    if (zgl) core->Z_UnInitializeDeflate();
+    if (zgl) core->Io().Z_UnInitializeDeflate();
     EXPECT_GT(core->errorCount, 0) << "zgl " << zgl;
     EXPECT_LT(core->lastWriteResult, 0);
   }
@@ -99,7 +99,7 @@ TEST_F(IoTest, ZglRoundTripInflatesToTheSameBytes) {
       core->Io().MyFileWrite(h, text.data() + at, int64_t(std::min<size_t>(1000, text.size() - at)));
     core->Io().Flush_Stop_outFileBuffer(h);
     core->Io().MyFileClose(h);
-    EXPECT_EQ(core->Z_UnInitializeDeflate(), Z_OK);
+    EXPECT_EQ(core->Io().Z_UnInitializeDeflate(), Z_OK);
 
     // Any zlib reads it back.
     std::string packed = Slurp(path);

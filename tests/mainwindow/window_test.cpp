@@ -122,7 +122,7 @@ TEST_F(GlBridge, FilmstripIntervalsAndTicks) {
     EXPECT_EQ(core->filmstripFPS, c.storedFps);
   }
   host.timer.SetEnabled(true);
-  core->StopFilmstripTimer();
+  core->MainWindow().StopFilmstripTimer();
   EXPECT_FALSE(host.timer.Enabled());
   // No OpenGL view, no tick.
   EXPECT_FALSE(Filmstrip_Tick_Allowed(*core));

@@ -408,14 +408,14 @@ TEST_F(ModelListsTest, EmbeddedImagesWriteOnlyBaseNames) {
 TEST_F(ModelListsTest, MaterialSetters) {
   tag_LAYERDATA d{};
   float rgb[3] = {1.5f, -0.2f, 0.5f};
-  core->Set_Layer_Attribute_diffuseRGB(&d, rgb);
+  core->Materials().Set_Layer_Attribute_diffuseRGB(&d, rgb);
   EXPECT_EQ(std::vector<float>(rgb, rgb + 3), (std::vector<float>{1, 0, 0.5f}));
   EXPECT_EQ(std::vector<float>(d.colorRGB, d.colorRGB + 3), (std::vector<float>{1, 0, 0.5f}));
   EXPECT_FLOAT_EQ(d.diffuse1, 1);
 
   float base[3] = {0.8f, 0.4f, 0.2f};
-  core->Set_Layer_Attribute_colorRGB(&d, base);
-  core->Set_Layer_Attribute_specular1(&d, 0.5f);
+  core->Materials().Set_Layer_Attribute_colorRGB(&d, base);
+  core->Materials().Set_Layer_Attribute_specular1(&d, 0.5f);
   EXPECT_FLOAT_EQ(d.specularRGB[1], 0.2f);
   struct F {
     float base[3], specular[3], factor;
@@ -424,14 +424,14 @@ TEST_F(ModelListsTest, MaterialSetters) {
                  {{0.2f, 0.2f, 0.2f}, {0.4f, 0.2f, 0.1f}, 1}};
   for (F& f : factors) {
     for (int k = 0; k < 3; ++k) d.colorRGB[k] = f.base[k];
-    core->Set_Layer_Attribute_specularRGB(&d, f.specular);
+    core->Materials().Set_Layer_Attribute_specularRGB(&d, f.specular);
     EXPECT_FLOAT_EQ(d.specular1, f.factor);
     EXPECT_FLOAT_EQ(d.specularRGB[0], 0.4f);
   }
   float t[3] = {0.1f, 0.7f, 0.3f};
-  core->Set_Layer_Attribute_transparencyRGB(&d, t);
+  core->Materials().Set_Layer_Attribute_transparencyRGB(&d, t);
   EXPECT_FLOAT_EQ(d.transparency1, 0.7f);
-  core->Set_Layer_Attribute_transparency1(&d, 0.25f);
+  core->Materials().Set_Layer_Attribute_transparency1(&d, 0.25f);
   EXPECT_FLOAT_EQ(d.transparencyRGB[2], 0.25f);
 
   core->Materials().Set_Layer_Attribute_creaseAngle(&d, -0.5f);

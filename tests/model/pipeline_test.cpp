@@ -360,6 +360,15 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
   core->currentModel = &core->workAreas[0];
 }
 
+// The core sets every hook when it is made; one left out would silently do nothing.
+TEST_F(PipelineTest, CoreSetsEveryHook) {
+  const TModelUpcalls& hooks = ModelUpcalls();
+#define VEXA_EXPECT_SET(result, name, params, args) EXPECT_NE(hooks.name, nullptr) << #name;
+  VEXA_MODEL_UPCALLS(VEXA_EXPECT_SET)
+#undef VEXA_EXPECT_SET
+  EXPECT_NE(hooks.Av_Forget_Layer, nullptr);
+}
+
 // A program built on the model alone has no view, window or format code: the
 // model's hooks into them are unset, and reading and clearing still work,
 // with the same model as the program's read (layer attributes included).

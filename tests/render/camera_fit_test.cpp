@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/render_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(CameraFit, CameraFitKeepsTheWholeModelInView) {
     core->Set_objCenterPoint();
     m->viewOpen = 0;
     m->viewSetupState = 0;
-    core->aka_View_3D();  // the full fit
+    core->View().aka_View_3D();  // the full fit
     for (const auto& angle : angles) {
       SCOPED_TRACE(std::string(model.what) + " at " + std::to_string(angle[0]) + ", " + std::to_string(angle[1]));
       m->currentCamera->rotateX = angle[0];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/render_fixture.h"
+#include "render/render_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -253,15 +254,15 @@ TEST_F(Lists, OffScreenReadWithoutAFrameIsAFailure) {
   AddSquare(l, -2, -1, 2, 1, 0);
   Finish();
   std::vector<uint8_t> pixels(64 * 48 * 4, 7);
-  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), 1);
+  EXPECT_EQ(core->Render().MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), 1);
   // No displayed layer: the frame is refused, the pixels stay, the read fails.
   l->display = 0;
   core->Count_displayLayers();
   std::fill(pixels.begin(), pixels.end(), 7);
-  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), kReadNoFrame);
+  EXPECT_EQ(core->Render().MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), kReadNoFrame);
   EXPECT_EQ(pixels[0], 7);
-  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(0, 48, pixels.data()), kReadUnavailable);
-  EXPECT_EQ(core->MainForm_OGL_Read_PBuffer(64, 48, nullptr), -4);
+  EXPECT_EQ(core->Render().MainForm_OGL_Read_PBuffer(0, 48, pixels.data()), kReadUnavailable);
+  EXPECT_EQ(core->Render().MainForm_OGL_Read_PBuffer(64, 48, nullptr), -4);
 }
 
 }  // namespace

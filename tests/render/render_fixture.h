@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
@@ -63,7 +64,7 @@ public:
     tag_DXF_LAYER* l = core->Find_Layer(0);
     l->used = l->display = 1;
     float rgb[3] = {r, g, b};
-    core->Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
+    core->Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
     return l;
   }
 

@@ -33,8 +33,8 @@ protected:
     screen_ = std::make_unique<TMy_Bitmap>(1);
     screen_->CreateBitmap(120, 100, pf8bit, bmDIB);
     viewbase->appTBM->SetBitmap(screen_->GetBitmap());
-    core->aka_Open_Viewer();
-    core->aka_View_3D();
+    core->View().aka_Open_Viewer();
+    core->View().aka_View_3D();
     d = m->demView;
   }
   void TearDown() override {

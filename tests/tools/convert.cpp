@@ -119,8 +119,8 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
   if (totals) *totals = Model_Totals(core);
   if (written || std::string(output) == "-") return 0;
   if (outputType == kPictureType) {
-    core.aka_Open_Viewer();
-    core.aka_View_3D();
+    core.View().aka_Open_Viewer();
+    core.View().aka_View_3D();
   }
   return Vexa_Save(core, output, outputType, error);
 }

@@ -27,19 +27,19 @@ TEST_F(CameraMoves, FitOfAFlatBoxAndWhatARefitKeeps) {
   EXPECT_EQ(m->viewOpen, 1);
   // A second fit keeps pivot, distance and angles.
   cam().rotateX = 40, cam().cameraDistance = 7, cam().pivotPoint[0] = 3;
-  core->aka_View_3D();
+  core->View().aka_View_3D();
   EXPECT_EQ(cam().rotateX, 40);
   EXPECT_EQ(cam().cameraDistance, 7);
   EXPECT_EQ(cam().pivotPoint[0], 3);
   // Refit of the distance only.
   m->viewSetupState = 2;
-  core->aka_View_3D();
+  core->View().aka_View_3D();
   EXPECT_EQ(cam().rotateX, 40);
   EXPECT_NEAR(cam().cameraDistance, 23.523, 5e-4);
   // A grid always looks from 25 degrees.
   m->viewSetupState = 1;
   m->demActive = 1;
-  core->aka_View_3D();
+  core->View().aka_View_3D();
   EXPECT_EQ(cam().rotateX, 25);
   m->demActive = 0;  // the chunks are a mesh, not a grid's proxy
 }
@@ -47,9 +47,9 @@ TEST_F(CameraMoves, FitOfAFlatBoxAndWhatARefitKeeps) {
 TEST_F(CameraMoves, RedrawDispatchNeedsAnOpenView) {
   Box({0, 0, 0}, {1, 1, 1});
   OpenView(32, 32);
-  core->aka_Close_Viewer(0);
+  core->View().aka_Close_Viewer(0);
   ui.trace.clear();
-  core->Render_View();
+  core->View().Render_View();
   EXPECT_EQ(Traces("Display_Camera_Settings"), 0);
   EXPECT_EQ(Traces("MainForm_SoftImage_Update"), 0);
 }

@@ -54,7 +54,7 @@ TEST_F(CameraTest, RoamingCamerasAreAddedAndFreed) {
   EXPECT_EQ(item(3)->fieldOfView, 40.0);
 
   m->currentCamera = item(2);
-  EXPECT_EQ(core->Free_All_Roaming_Cameras(), 0);
+  EXPECT_EQ(core->View().Free_All_Roaming_Cameras(), 0);
   EXPECT_EQ(m->currentCamera, &m->mainCamera);
   ASSERT_EQ(m->roamingCameras.GetCount(), 1);
   EXPECT_EQ(item(0), &m->mainCamera);

@@ -172,7 +172,7 @@ TEST_F(Surfaces, OddInputDrawsWithoutFault) {
   core->View().aka_Alloc_yBuffer();
   for (int path = 0; path < 2; ++path) {
     if (path) core->View().aka_Alloc_depthBuffer();
-    core->Draw_Mesh();
+    core->View().Draw_Mesh();
     core->View().aka_PaintShaded();
     core->View().aka_PaintSolid();
     // The sound triangle is there; the faces with a NaN corner are not.
@@ -187,13 +187,13 @@ TEST_F(Surfaces, OddInputDrawsWithoutFault) {
 TEST_F(Surfaces, TinyViewsAndTheOpenGLViewDrawNothingOdd) {
   Add_Box(*core, Layer("box", 7), {-1, -1, -1}, {1, 1, 1});
   for (auto [w, h] : {std::pair{1, 1}, std::pair{2, 3}, std::pair{5, 1}, std::pair{0, 0}}) {
-    core->aka_Close_Viewer(0);
+    core->View().aka_Close_Viewer(0);
     core->View().aka_EvSize();
     OpenView(w, h);
     core->View().aka_PaintSolid();
-    core->Draw_Mesh();
+    core->View().Draw_Mesh();
   }
-  core->aka_Close_Viewer(0);
+  core->View().aka_Close_Viewer(0);
   OpenView(16, 16);
   m->openGLViewShown = 1;
   uint8_t before[4];

@@ -62,8 +62,8 @@ protected:
     screen_ = std::make_unique<TMy_Bitmap>(1);
     screen_->CreateBitmap(std::max(width, 1), std::max(height, 1), pf8bit, bmDIB);
     viewbase->appTBM->SetBitmap(screen_->GetBitmap());
-    core->aka_Open_Viewer();
-    core->aka_View_3D();
+    core->View().aka_Open_Viewer();
+    core->View().aka_View_3D();
   }
   void TearDown() override {
     if (viewbase && viewbase->appTBM) viewbase->appTBM->SetBitmap(nullptr);

@@ -7,6 +7,7 @@
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
 #include "view/view_fixture.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -161,12 +162,12 @@ TEST_F(Wireframe, QuadsShowFourSidesAndNoDiagonal) {
   OpenView(48, 48);
   core->showQuads = 1;
   core->viewAxes = 0;
-  core->Draw_Mesh();
+  core->View().Draw_Mesh();
   // The diagonal from (-1,-1) to (1,1) would cross the centre.
   EXPECT_EQ(NearCentre(9), 0);
   EXPECT_GT(Set(9).size(), 40u);
   core->showQuads = 0;
-  core->Draw_Mesh();
+  core->View().Draw_Mesh();
   EXPECT_GT(NearCentre(9), 0);
 }
 
@@ -177,7 +178,7 @@ TEST_F(Wireframe, CancelledRedrawShowsWhatWasDrawn) {
   OpenView(48, 48);
   PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
   ui.trace.clear();
-  core->Draw_Mesh();
+  core->View().Draw_Mesh();
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(core->viewAbort, 0);
   EXPECT_GT(Set(9).size(), 0u);
@@ -203,7 +204,7 @@ TEST_F(Wireframe, AvatarWireKindsDrawShapesBoxesOrBoth) {
   for (const auto& c : cases) {
     core->currentModel->avMode = c.avMode;
     core->Avatars().avWireKind = c.kind;
-    core->Draw_Mesh();
+    core->View().Draw_Mesh();
     EXPECT_EQ(!Set(9).empty(), c.shape) << c.avMode << " " << c.kind;
     EXPECT_EQ(!Set(12).empty(), c.box) << c.avMode << " " << c.kind;
   }

@@ -122,11 +122,11 @@ TDrawPensDialog::TDrawPensDialog(TComponent* owner) : TVexaDialog<IDrawPensDialo
     tag_OBJECT_DATA* m = v->currentModel;
     if (m->firstDXF) {
       if (m->demActive)
-        v->Draw_DEM();
+        v->View().Draw_DEM();
       else if (v->AreaUi(m).alignMode || m->triangleToolMode)
         v->View().aka_PaintSolid();
       else
-        v->Draw_Mesh();
+        v->View().Draw_Mesh();
     }
     SetModalResult(mrOk);
   };

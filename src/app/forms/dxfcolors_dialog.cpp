@@ -225,9 +225,9 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     if (v->currentModel->firstDXF) {
       if (v->AreaUi(v->currentModel).alignMode || v->currentModel->triangleToolMode) {
         v->View().aka_Set_Dwg_Dib_Colors();
-        v->aka_Draw_Surfaces();
+        v->View().aka_Draw_Surfaces();
       } else {
-        v->Draw_Mesh();
+        v->View().Draw_Mesh();
       }
     }
     SetModalResult(mrOk);

@@ -25,6 +25,7 @@
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kAvPageWidth = 270, kAvPageHeight = 680;
@@ -705,7 +706,7 @@ void TAvatarDialog::SetTabPage(void* tab) {
 }
 
 void TAvatarDialog::DrawAvatar() {
-  if (vexa->currentModel && vexa->currentModel->firstDXF) vexa->Draw_Mesh();
+  if (vexa->currentModel && vexa->currentModel->firstDXF) vexa->View().Draw_Mesh();
 }
 
 // ---- Leaving ------------------------------------------------------------------------------------

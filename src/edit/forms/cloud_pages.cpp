@@ -18,6 +18,7 @@
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
       }
       if (v->customiseMode) return;
       Pick_Color(name, entry);
-      if (entry >= 319 && entry <= 326) v->Draw_Mesh();
+      if (entry >= 319 && entry <= 326) v->View().Draw_Mesh();
     };
   };
   for (const TCloudPanel& p : kCloudDisplayPanels) panel(p.panel, p.entry);
@@ -282,7 +283,7 @@ void TCloudPointsPage<I>::LayersComboClick() {
   v->Zero_Point_edgeMarkers();
   SetPointCountEdit();
   SetTypeEdit();
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
   v->MainForm_UpdateMenuItems();
 }
 

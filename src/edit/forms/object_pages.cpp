@@ -20,6 +20,7 @@
 #include "ui/my_font.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
+#include "view/view_part.h"
 
 const double kMsfUnitMetres[7] = {0.001, 0.01, 1.0, 1000.0, 0.0254, 0.3048, 1609.344};
 
@@ -444,7 +445,7 @@ void TObjectDialog::Origin_Moved() {
       for (int k = 0; k < 3; ++k) cam->viewPoint[k] = v->Ui().moveOrigin[k];
   v->Ui().objectBoxRebuild = 1;
   v->Render().objectAxesStale = 1;
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
 }
 
 void TObjectDialog::Finish_Rotate_Setup() {
@@ -457,7 +458,7 @@ void TObjectDialog::Finish_Rotate_Setup() {
   v->Set_objCenterPoint();
   v->Set_objPivotPoint_To_objCenterPoint();
   v->currentModel->viewSetupState = 1;
-  v->aka_View_3D();
+  v->View().aka_View_3D();
 }
 
 void TObjectDialog::Get_MoveStepEdit() {
@@ -525,7 +526,7 @@ void TObjectDialog::Do_Exit() {
   v->SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   m->viewSetupState = 1;
-  v->aka_View_3D();
+  v->View().aka_View_3D();
   v->AreaUi().objectPageOpen = 0;
   v->MainWindow().objectDlgCloseRequest = 1;
   v->SetCursor_ScreenDefault();

@@ -542,7 +542,7 @@ void TExtrudeDialog::OKClick() {
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
   v.aka_UpdateWindow();
-  v.aka_Perform_Extrusion();
+  v.Extrude().aka_Perform_Extrusion();
   v.currentModel->displayListsDirty = 1;
   v.SetCursor_WindowDefault();
   SetModalResult(mrOk);

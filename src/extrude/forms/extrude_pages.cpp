@@ -12,6 +12,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -203,7 +204,7 @@ void TGhostDialog::LayersComboClick() {
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
     if (my_stricmp(l->name, name) == 0) {
       v.currentModel->editLayer = l;
-      v.Draw_Mesh();
+      v.View().Draw_Mesh();
       return;
     }
 }

@@ -140,7 +140,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   TExportScope out(v);
   cloudColor_ = 0;
   if (!grid && v.savePointCloud && v.vColorDivide) cloudColor_ = v.Io().Setup_Cloud_Color_Output(first);
-  if (cloudColor_) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
+  if (cloudColor_) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   v.Get_Layer_Totals(first);
   if (cloudColor_) v.Io().Get_Cloud_Color_Layer_Totals();
   gridEdges_.clear();

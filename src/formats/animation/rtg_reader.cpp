@@ -337,12 +337,12 @@ void TRtgReader::Give_Material(tag_DXF_LAYER* layer) {
   for (Material& m : materials_) {
     if (my_stricmp(m.name, object_.materialName) != 0) continue;
     tag_LAYERDATA* ld = &layer->origLD;
-    v_.Set_Layer_Attribute_diffuseRGB(ld, m.diffuse);
-    v_.Set_Layer_Attribute_emissiveRGB(ld, m.emission);
-    v_.Set_Layer_Attribute_ambientRGB(ld, m.ambient);
-    v_.Set_Layer_Attribute_specularRGB(ld, m.specular);
+    v_.Materials().Set_Layer_Attribute_diffuseRGB(ld, m.diffuse);
+    v_.Materials().Set_Layer_Attribute_emissiveRGB(ld, m.emission);
+    v_.Materials().Set_Layer_Attribute_ambientRGB(ld, m.ambient);
+    v_.Materials().Set_Layer_Attribute_specularRGB(ld, m.specular);
     ld->shininess = m.shininess;
-    v_.Set_Layer_Attribute_transparency1(ld, m.transparency);
+    v_.Materials().Set_Layer_Attribute_transparency1(ld, m.transparency);
     if (m.texture[0]) v_.Materials().Set_Layer_Attribute_TextureName(ld, m.texture);
     layer->tempLD = layer->origLD;
     return;

@@ -20,6 +20,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
 #include "textures/textures_part.h"
@@ -220,13 +221,13 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
   auto number = [&](int slot) -> const float* {
     return shader->floatPresent[slot] && shader->floats[slot].kind == 4 ? &shader->floats[slot].value : nullptr;
   };
-  if (float* c = color(kAmbient)) v.Set_Layer_Attribute_ambientRGB(ld, c);
-  if (float* c = color(kDiffuse)) v.Set_Layer_Attribute_diffuseRGB(ld, c);
-  if (float* c = color(kEmission)) v.Set_Layer_Attribute_emissiveRGB(ld, c);
-  if (float* c = color(kReflective)) v.Set_Layer_Attribute_reflectionRGB(ld, c);
-  if (float* c = color(kSpecular)) v.Set_Layer_Attribute_specularRGB(ld, c);
+  if (float* c = color(kAmbient)) v.Materials().Set_Layer_Attribute_ambientRGB(ld, c);
+  if (float* c = color(kDiffuse)) v.Materials().Set_Layer_Attribute_diffuseRGB(ld, c);
+  if (float* c = color(kEmission)) v.Materials().Set_Layer_Attribute_emissiveRGB(ld, c);
+  if (float* c = color(kReflective)) v.Materials().Set_Layer_Attribute_reflectionRGB(ld, c);
+  if (float* c = color(kSpecular)) v.Materials().Set_Layer_Attribute_specularRGB(ld, c);
   if (const float* f = number(kIndexOfRefraction)) ld->refraction = std::clamp(*f, 1.0f, 3.55f);
-  if (const float* f = number(kReflectivity)) v.Set_Layer_Attribute_reflection1(ld, *f);
+  if (const float* f = number(kReflectivity)) v.Materials().Set_Layer_Attribute_reflection1(ld, *f);
   if (const float* f = number(kShininess)) ld->shininess = *f;
   if (profile->doubleSided) ld->twoSided = 1;
   const float* c = color(kTransparent);
@@ -236,10 +237,10 @@ void TRwdae::Transfer_Effect_To_Layer(tag_DAE_EFFECT* effect, tag_DXF_LAYER* lay
     if (rgbZero) {
       const float k = t ? *t : 1.0f;
       float rgb[3] = {c[0] * k, c[1] * k, c[2] * k};
-      v.Set_Layer_Attribute_transparencyRGB(ld, rgb);
+      v.Materials().Set_Layer_Attribute_transparencyRGB(ld, rgb);
     } else {
       const float alpha = (c ? c[3] : 1.0f) * (t ? *t : 1.0f);
-      v.Set_Layer_Attribute_transparency1(ld, 1.0f - alpha);
+      v.Materials().Set_Layer_Attribute_transparency1(ld, 1.0f - alpha);
     }
   }
   if (shader->diffuseTexture.empty() || profile->newparams.empty()) return;

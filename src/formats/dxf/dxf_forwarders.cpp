@@ -6,8 +6,8 @@
 
 TDxfPart::TDxfPart(TVexaBase& core) : core(core) {}
 
-void TVexaBase::BuildBlocks() { Dxf().aka_BuildBlocks(); }
-void TVexaBase::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
+void TDxfPart::BuildBlocks() { aka_BuildBlocks(); }
+void TDxfPart::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
   if (rwdxf) rwdxf->Convert_From_DXF_Specials(mode, chunk);
 }
 void TDxfPart::aka_BuildBlocks() {
@@ -35,10 +35,10 @@ void TDxfPart::aka_Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   if (rwdxf) rwdxf->Divide_MultiColor_Layer(layer);
 }
 int TIoPart::Check_If_DXF(uint64_t stream) { return rwdxf ? rwdxf->Is_It_DXF(stream) : 0; }
-void TVexaBase::Build_Regions_Bodies() {
+void TDxfPart::Build_Regions_Bodies() {
   if (rwdxf) rwdxf->Build_Regions_Bodies();
 }
-void TVexaBase::aka_Reduce_Outline_Points(tag_DXF_DATA* chunk, int mode) {
+void TDxfPart::aka_Reduce_Outline_Points(tag_DXF_DATA* chunk, int mode) {
   if (rwdxf) rwdxf->Reduce_Outline_Points(chunk, mode);
 }
 

@@ -1,5 +1,5 @@
-// The core's DXF members: the forwarders through which other formats and
-// tools reach the DXF object.
+// The core's DXF members: the forwarders through which other formats, tools
+// and the model's hooks reach the DXF object.
 #pragma once
 
 class TVexaBase;
@@ -14,6 +14,10 @@ public:
   TDxfPart(const TDxfPart&) = delete;
   TDxfPart& operator=(const TDxfPart&) = delete;
 
+  void BuildBlocks();
+  void Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk);
+  void Build_Regions_Bodies();
+  void aka_Reduce_Outline_Points(tag_DXF_DATA* chunk, int mode);
   void aka_BuildBlocks();
   void aka_Do_InsertBlock(int list, tag_DXF_BLOCK* target);
   // Moves the insert record of the DXF common record onto the chunk; 0 when it

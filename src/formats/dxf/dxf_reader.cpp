@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
@@ -287,7 +288,7 @@ void TRwdxf::Finish_Blocks() {
   };
   if (v.dxfRegionsBodies) {
     v.SetStatusbarText("Building Regions");
-    v.Build_Regions_Bodies();
+    v.Dxf().Build_Regions_Bodies();
   }
   consolidate();
   v.SetStatusbarText("Building Blocks");

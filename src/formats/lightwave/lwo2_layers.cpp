@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_material.h"
 #include "formats/lightwave/rwlw.h"
+#include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -58,25 +59,25 @@ void TRwlw::Layer_Material_From_Surface(tag_DXF_LAYER* layer, const tag_LW_SURFD
   TVexaBase& v = *vexa_;
   tag_LAYERDATA* ld = &layer->origLD;
   float rgb[3] = {s->color[0], s->color[1], s->color[2]};
-  v.Set_Layer_Attribute_colorRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_colorRGB(ld, rgb);
   float glow[3] = {s->luminosity, s->luminosity, s->luminosity};
-  v.Set_Layer_Attribute_emissiveRGB(ld, glow);
-  v.Set_Layer_Attribute_diffuse1(ld, s->diffuse);
-  v.Set_Layer_Attribute_reflection1(ld, s->reflection);
+  v.Materials().Set_Layer_Attribute_emissiveRGB(ld, glow);
+  v.Materials().Set_Layer_Attribute_diffuse1(ld, s->diffuse);
+  v.Materials().Set_Layer_Attribute_reflection1(ld, s->reflection);
   if (modoFlag) {
     auto product = [](const float colour[3], float amount, float out[3]) {
       for (int k = 0; k < 3; ++k) out[k] = std::min(colour[k], 1.0f) * std::min(amount, 1.0f);
     };
     float c[3];
     product(s->specularColor, s->specularAmount, c);
-    v.Set_Layer_Attribute_specularRGB(ld, c);
+    v.Materials().Set_Layer_Attribute_specularRGB(ld, c);
     product(s->transparencyColor, s->transparencyAmount, c);
-    v.Set_Layer_Attribute_transparencyRGB(ld, c);
+    v.Materials().Set_Layer_Attribute_transparencyRGB(ld, c);
     product(s->luminousColor, s->luminousIntensity, c);
-    v.Set_Layer_Attribute_emissiveRGB(ld, c);
+    v.Materials().Set_Layer_Attribute_emissiveRGB(ld, c);
   } else {
-    v.Set_Layer_Attribute_specular1(ld, s->specular);
-    v.Set_Layer_Attribute_transparency1(ld, s->transparency);
+    v.Materials().Set_Layer_Attribute_specular1(ld, s->specular);
+    v.Materials().Set_Layer_Attribute_transparency1(ld, s->transparency);
   }
   ld->glossiness = s->glossiness;
   ld->lwSmoothing = s->smoothAngle > 0 ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_material.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -339,15 +340,15 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
         ld->twoSided = word & 256 ? 1 : 0;
       }
     } else if (id == Lw_Id("DIFF")) {
-      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_diffuse1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Materials().Set_Layer_Attribute_diffuse1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("SPEC")) {
-      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_specular1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Materials().Set_Layer_Attribute_specular1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("GLOS")) {
       if (v.Lightwave().Take_LW_U2(b, &word)) ld->glossiness = Lwob_Glossiness(word);
     } else if (id == Lw_Id("REFL")) {
-      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_reflection1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Materials().Set_Layer_Attribute_reflection1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("TRAN")) {
-      if (v.Lightwave().Take_LW_U2(b, &word)) v.Set_Layer_Attribute_transparency1(ld, float(word) / 256.0f);
+      if (v.Lightwave().Take_LW_U2(b, &word)) v.Materials().Set_Layer_Attribute_transparency1(ld, float(word) / 256.0f);
     } else if (id == Lw_Id("RIND")) {
       if (v.Lightwave().Take_LW_F4(b, &f)) Lw_Set_Refraction(ld, f);
     }
@@ -357,6 +358,6 @@ void TRwlw::ReadChunk_LWOB_SURF(uint64_t) {
     if (size & 1) v.Lightwave().Skip_LW_Bytes(b, 1);
   }
   // The derived colours follow a COLR that came after DIFF or SPEC.
-  v.Set_Layer_Attribute_diffuse1(ld, ld->diffuse1);
-  v.Set_Layer_Attribute_specular1(ld, ld->specular1);
+  v.Materials().Set_Layer_Attribute_diffuse1(ld, ld->diffuse1);
+  v.Materials().Set_Layer_Attribute_specular1(ld, ld->specular1);
 }

@@ -202,7 +202,7 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
     }
   }
   if (cloudColorOutput_) {
-    v.Cleanup_Cloud_Color_Output();
+    v.Io().Cleanup_Cloud_Color_Output();
     cloudColorOutput_ = 0;
   }
 }

@@ -21,6 +21,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -307,7 +308,7 @@ void TRwlw::Make_VS_Layers() {
     layer->origLD.vsColor = int16_t(k);
     float rgb[3];
     for (int c = 0; c < 3; ++c) rgb[c] = my_change_256_int_to_float(v.vsColorMap[k][c]);
-    v.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+    v.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
   }
   v.Geometry().Decode_LW_Faces();
 }

@@ -272,12 +272,12 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
   layer->display = 1;
   layer->used = 1;
   ld->collision = int16_t(collision_);
-  v.Set_Layer_Attribute_colorRGB(ld, material_.rgb);
-  v.Set_Layer_Attribute_diffuseRGB(ld, material_.rgb);
-  v.Set_Layer_Attribute_ambient1(ld, material_.ambient);
-  v.Set_Layer_Attribute_diffuse1(ld, material_.diffuse);
-  v.Set_Layer_Attribute_specular1(ld, material_.specular);
-  v.Set_Layer_Attribute_transparency1(ld, 1.0f - material_.opacity);
+  v.Materials().Set_Layer_Attribute_colorRGB(ld, material_.rgb);
+  v.Materials().Set_Layer_Attribute_diffuseRGB(ld, material_.rgb);
+  v.Materials().Set_Layer_Attribute_ambient1(ld, material_.ambient);
+  v.Materials().Set_Layer_Attribute_diffuse1(ld, material_.diffuse);
+  v.Materials().Set_Layer_Attribute_specular1(ld, material_.specular);
+  v.Materials().Set_Layer_Attribute_transparency1(ld, 1.0f - material_.opacity);
   v.Materials().Set_Layer_Attribute_rwxLightSampling(ld, material_.lightSampling);
   ld->geometrySampling = material_.geometrySampling;
   ld->textureModes = material_.textureModes;

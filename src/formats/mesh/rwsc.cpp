@@ -16,6 +16,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -189,7 +190,7 @@ tag_DXF_LAYER* Sculpt_Builder::Make_Layer(const char* name, const Mat* mat) {
   l->display = 1;
   if (mat) {
     float rgb[3] = {(*mat)[0] / 255.0f, (*mat)[1] / 255.0f, (*mat)[2] / 255.0f};
-    v_.Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
+    v_.Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
     l->origLD.smooth = (*mat)[3];
     l->origLD.scTexture = (*mat)[4];
   }

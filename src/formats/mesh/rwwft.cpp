@@ -505,14 +505,14 @@ void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
   tag_LAYERDATA* ld = &layer->origLD;
   float rgb[3];
   std::memcpy(rgb, mat->diffuse, sizeof rgb);
-  v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb);
   std::memcpy(rgb, mat->ambient, sizeof rgb);
-  v.Set_Layer_Attribute_ambientRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_ambientRGB(ld, rgb);
   std::memcpy(rgb, mat->specular, sizeof rgb);
-  v.Set_Layer_Attribute_specularRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_specularRGB(ld, rgb);
   float shine = my_double_to_float((double(mat->specularExponent) - 1.0) / 127.0);
   ld->shininess = shine < 0 ? 0 : shine;
-  v.Set_Layer_Attribute_transparency1(ld, 1.0f - mat->dissolve);
+  v.Materials().Set_Layer_Attribute_transparency1(ld, 1.0f - mat->dissolve);
   if (mat->texturePath[0]) {
     // A texture named relative to the OBJ file is found in its folder, in any
     // case, and kept by its absolute name: the folder it was found from is

@@ -136,6 +136,6 @@ void TIoPart::aka_Alloc_DummyLimb() {
 void TIoPart::aka_SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
   if (rwrwx) rwrwx->SetVertices_DummyLimb(chunk);
 }
-void TVexaBase::aka_Free_DummyLimb() {
+void TIoPart::aka_Free_DummyLimb() {
   if (rwrwx) rwrwx->Free_DummyLimb();
 }

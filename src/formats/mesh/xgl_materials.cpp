@@ -326,11 +326,11 @@ void TRwxgl::Apply_Material_And_Texture(tag_DXF_LAYER* layer, int meshNode, int 
     std::memcpy(emissive, m->emissive, sizeof emissive);
     std::memcpy(ambient, m->ambient, sizeof ambient);
     std::memcpy(specular, m->specular, sizeof specular);
-    vexa_->Set_Layer_Attribute_diffuseRGB(ld, diffuse);
-    vexa_->Set_Layer_Attribute_emissiveRGB(ld, emissive);
-    vexa_->Set_Layer_Attribute_ambientRGB(ld, ambient);
-    vexa_->Set_Layer_Attribute_specularRGB(ld, specular);
-    vexa_->Set_Layer_Attribute_transparency1(ld, 1.0f - m->alpha);
+    vexa_->Materials().Set_Layer_Attribute_diffuseRGB(ld, diffuse);
+    vexa_->Materials().Set_Layer_Attribute_emissiveRGB(ld, emissive);
+    vexa_->Materials().Set_Layer_Attribute_ambientRGB(ld, ambient);
+    vexa_->Materials().Set_Layer_Attribute_specularRGB(ld, specular);
+    vexa_->Materials().Set_Layer_Attribute_transparency1(ld, 1.0f - m->alpha);
     ld->shininess = m->shine / 128.0f;
   }
   if (hasTc)

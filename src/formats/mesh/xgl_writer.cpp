@@ -106,7 +106,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   cloudColorOutput = 0;
   out.Keep(cloudColorOutput);
   if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Io().Setup_Cloud_Color_Output(first);
-  if (cloudColorOutput) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
+  if (cloudColorOutput) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   v.Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Free_shrinkDXF();
@@ -132,7 +132,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   // The deflate stream ends after the file's last bytes went through it.
-  if (zgl) out.Release(&TVexaBase::Z_UnInitializeDeflate);
+  if (zgl) out.Release(v.Io(), &TIoPart::Z_UnInitializeDeflate);
   if (out.Open(path)) {
     const uint64_t stream = out.Handle();
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");

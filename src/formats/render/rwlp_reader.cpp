@@ -347,15 +347,15 @@ void TRwlp::Read_Layers(uint64_t stream) {
       if (!a) continue;
       tag_LAYERDATA* ld = &layer->origLD;
       layerAttribute_[layer] = a->index;
-      v.Set_Layer_Attribute_diffuseRGB(ld, a->diffuse);
+      v.Materials().Set_Layer_Attribute_diffuseRGB(ld, a->diffuse);
       v.Set_origLD_ColorNumber(layer);
       // The writer takes glow from the emissive colour; it comes back there.
       if (a->glow[3] > 0) {
         float glow[3] = {a->glow[3], a->glow[3], a->glow[3]};
-        v.Set_Layer_Attribute_emissiveRGB(ld, glow);
+        v.Materials().Set_Layer_Attribute_emissiveRGB(ld, glow);
       }
-      v.Set_Layer_Attribute_specular1(ld, a->K_sr);
-      v.Set_Layer_Attribute_transparency1(ld, a->K_st);
+      v.Materials().Set_Layer_Attribute_specular1(ld, a->K_sr);
+      v.Materials().Set_Layer_Attribute_transparency1(ld, a->K_st);
       if (a->texture[0]) v.Materials().Set_Layer_Attribute_TextureName(ld, a->texture);
     }
   }
@@ -458,7 +458,7 @@ tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* n
   }
   layerAttribute_[chosen] = a->index;
   chosen->used = chosen->display = 1;
-  v.Set_Layer_Attribute_diffuseRGB(&chosen->origLD, a->diffuse);
+  v.Materials().Set_Layer_Attribute_diffuseRGB(&chosen->origLD, a->diffuse);
   v.Set_origLD_ColorNumber(chosen);
   return chosen;
 }

@@ -15,6 +15,7 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
@@ -189,12 +190,12 @@ void TRwrbs::Read_Material() {
     tag_LAYERDATA* ld = &l->origLD;
     for (int k = 0; k < 3; ++k) ld->colorRGB[k] = std::clamp(f[k], 0.0f, 1.0f);
     ld->colorNumber = v.Find_DXF_Pen(ld->colorRGB[0], ld->colorRGB[1], ld->colorRGB[2], 0);
-    v.Set_Layer_Attribute_emissiveRGB(ld, f + 3);
-    v.Set_Layer_Attribute_ambient1(ld, f[6]);
-    v.Set_Layer_Attribute_diffuse1(ld, f[7]);
-    v.Set_Layer_Attribute_specular1(ld, f[8]);
+    v.Materials().Set_Layer_Attribute_emissiveRGB(ld, f + 3);
+    v.Materials().Set_Layer_Attribute_ambient1(ld, f[6]);
+    v.Materials().Set_Layer_Attribute_diffuse1(ld, f[7]);
+    v.Materials().Set_Layer_Attribute_specular1(ld, f[8]);
     ld->shininess = f[9] / 25.0f;
-    v.Set_Layer_Attribute_transparency1(ld, f[10]);
+    v.Materials().Set_Layer_Attribute_transparency1(ld, f[10]);
   }
   materials_.push_back(record);
 }

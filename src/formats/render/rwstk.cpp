@@ -496,14 +496,14 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   layer->used = layer->display = 1;
   tag_LAYERDATA* ld = &layer->origLD;
   if (p->hasBackface) ld->twoSided = p->backfaceCullable ? 0 : 1;
-  if (p->hasFaceColor) v.Set_Layer_Attribute_diffuseRGB(ld, p->faceColor);
-  if (p->hasEmission) v.Set_Layer_Attribute_emissiveRGB(ld, p->emission);
-  if (p->hasShininess) v.Set_Layer_Attribute_specular1(ld, p->shininess / 128.0f);
+  if (p->hasFaceColor) v.Materials().Set_Layer_Attribute_diffuseRGB(ld, p->faceColor);
+  if (p->hasEmission) v.Materials().Set_Layer_Attribute_emissiveRGB(ld, p->emission);
+  if (p->hasShininess) v.Materials().Set_Layer_Attribute_specular1(ld, p->shininess / 128.0f);
   if (p->hasSmooth) ld->smooth = p->smooth ? 1 : 0;
-  if (p->hasSpecularity) v.Set_Layer_Attribute_specular1(ld, p->specularity);
+  if (p->hasSpecularity) v.Materials().Set_Layer_Attribute_specular1(ld, p->specularity);
   if (!p->textureRgb.empty()) v.Materials().Set_Layer_Attribute_TextureName(ld, p->textureRgb.c_str());
   if (!p->textureAlpha.empty()) v.Materials().Set_Layer_Attribute_MaskName(ld, p->textureAlpha.c_str());
-  if (p->hasTranslucency) v.Set_Layer_Attribute_transparency1(ld, p->translucency);
+  if (p->hasTranslucency) v.Materials().Set_Layer_Attribute_transparency1(ld, p->translucency);
   layer->tempLD = layer->origLD;
 
   double f[4][4];

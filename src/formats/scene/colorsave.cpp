@@ -2,6 +2,7 @@
 // block sits on a temporary layer named after its colour number.
 #include "app/vexabase.h"
 #include "formats/scene/scene_part.h"
+#include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 
@@ -20,21 +21,20 @@ int Color_Of(const tag_DXF_LAYER* layer, int own) {
 
 TScenePart::TScenePart(TVexaBase& core) : core(core) {}
 
-void TVexaBase::Setup_By_Color_Save() {
-  tag_OBJECT_DATA* m = currentModel;
-  auto& byColorLayers = Scene().byColorLayers;
+void TScenePart::Setup_By_Color_Save() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER*& l : byColorLayers) l = nullptr;
-  const char* base = defaultObjectName[0] ? defaultObjectName : "Object";
+  const char* base = core.defaultObjectName[0] ? core.defaultObjectName : "Object";
   char* name = m->dxfCommon.currentLayerName;
-  for (int i = 1; i < 256 && errorCount == 0; ++i) {
+  for (int i = 1; i < 256 && core.errorCount == 0; ++i) {
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, i);
-    tag_DXF_LAYER* l = Find_Layer(1);
+    tag_DXF_LAYER* l = core.Find_Layer(1);
     if (!l) break;
     byColorLayers[i] = l;
     l->origLD.colorNumber = i;
     l->used = l->display = 0;
-    float rgb[3] = {colorMap[i][0] / 255.0f, colorMap[i][1] / 255.0f, colorMap[i][2] / 255.0f};
-    Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
+    float rgb[3] = {core.colorMap[i][0] / 255.0f, core.colorMap[i][1] / 255.0f, core.colorMap[i][2] / 255.0f};
+    core.Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
   }
 
   // A chunk or block whose colour has no layer (the set-up was cut short)

@@ -127,10 +127,10 @@ void TRw3dmf::Create_Layers_Meshes() {
     if (!layer) continue;
     tag_LAYERDATA* ld = &layer->origLD;
     float rgb[3];
-    std::copy(mat.diffuse, mat.diffuse + 3, rgb), v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
-    std::copy(mat.specular, mat.specular + 3, rgb), v.Set_Layer_Attribute_specularRGB(ld, rgb);
-    std::copy(mat.transparency, mat.transparency + 3, rgb), v.Set_Layer_Attribute_transparencyRGB(ld, rgb);
-    v.Set_Layer_Attribute_ambient1(ld, mat.ambient);
+    std::copy(mat.diffuse, mat.diffuse + 3, rgb), v.Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb);
+    std::copy(mat.specular, mat.specular + 3, rgb), v.Materials().Set_Layer_Attribute_specularRGB(ld, rgb);
+    std::copy(mat.transparency, mat.transparency + 3, rgb), v.Materials().Set_Layer_Attribute_transparencyRGB(ld, rgb);
+    v.Materials().Set_Layer_Attribute_ambient1(ld, mat.ambient);
     if (mat.texture > 0) {
       // The picture the file carries, served from memory.
       char path[260];

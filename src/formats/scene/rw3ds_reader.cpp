@@ -449,13 +449,13 @@ void TRw3ds::SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATER
   tag_LAYERDATA* ld = &layer->origLD;
   float rgb[3];
   std::memcpy(rgb, t->ambient, sizeof rgb);
-  v.Set_Layer_Attribute_ambientRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_ambientRGB(ld, rgb);
   std::memcpy(rgb, t->diffuse, sizeof rgb);
-  v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb);
   std::memcpy(rgb, t->specular, sizeof rgb);
-  v.Set_Layer_Attribute_specularRGB(ld, rgb);
+  v.Materials().Set_Layer_Attribute_specularRGB(ld, rgb);
   ld->shininess = t->shininess;
-  v.Set_Layer_Attribute_transparency1(ld, t->transparency);
+  v.Materials().Set_Layer_Attribute_transparency1(ld, t->transparency);
   ld->useTransparencyFalloff = uint8_t(t->useFalloff != 0);
   ld->falloffIn = uint8_t(t->falloff < 0);
   ld->transparencyFalloff = std::fabs(t->falloff);

@@ -13,6 +13,7 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "materials/materials_part.h"
 #include "model/mystring.h"
 
 TRwtddd* rwtddd = nullptr;
@@ -261,10 +262,10 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       ensureMaterial();
       if (!material || b.left < 4) continue;
       float rgb[3] = {Byte_Fraction(p[1]), Byte_Fraction(p[2]), Byte_Fraction(p[3])};
-      if (id == Id("COLR")) v.Set_Layer_Attribute_diffuseRGB(material, rgb);
-      if (id == Id("REFL")) v.Set_Layer_Attribute_reflectionRGB(material, rgb);
-      if (id == Id("TRAN")) v.Set_Layer_Attribute_transparencyRGB(material, rgb);
-      if (id == Id("SPC1")) v.Set_Layer_Attribute_specularRGB(material, rgb);
+      if (id == Id("COLR")) v.Materials().Set_Layer_Attribute_diffuseRGB(material, rgb);
+      if (id == Id("REFL")) v.Materials().Set_Layer_Attribute_reflectionRGB(material, rgb);
+      if (id == Id("TRAN")) v.Materials().Set_Layer_Attribute_transparencyRGB(material, rgb);
+      if (id == Id("SPC1")) v.Materials().Set_Layer_Attribute_specularRGB(material, rgb);
     } else if (id == Id("CLST") || id == Id("CLS2") || id == Id("RLST") || id == Id("RLS2") || id == Id("TLST") ||
                id == Id("TLS2")) {
       const bool wide = (id & 0xFF) == '2';
@@ -294,7 +295,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       const int32_t packed = p[0] * 273;
       float rgb[3] = {Byte_Fraction(uint8_t(packed / 65536)), Byte_Fraction(uint8_t((packed / 256) % 256)),
                       Byte_Fraction(uint8_t(packed % 256))};
-      v.Set_Layer_Attribute_specularRGB(material, rgb);
+      v.Materials().Set_Layer_Attribute_specularRGB(material, rgb);
       material->hardness = Byte_Fraction(p[1]);
     } else if (id == Id("PRP0")) {
       ensureMaterial();
@@ -437,9 +438,9 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
   auto colours = [&](tag_LAYERDATA* ld, const uint8_t* bytes) {
     float rgb[3][3];
     for (int k = 0; k < 9; ++k) rgb[k / 3][k % 3] = Byte_Fraction(bytes[k]);
-    v.Set_Layer_Attribute_diffuseRGB(ld, rgb[0]);
-    v.Set_Layer_Attribute_reflectionRGB(ld, rgb[1]);
-    v.Set_Layer_Attribute_transparencyRGB(ld, rgb[2]);
+    v.Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb[0]);
+    v.Materials().Set_Layer_Attribute_reflectionRGB(ld, rgb[1]);
+    v.Materials().Set_Layer_Attribute_transparencyRGB(ld, rgb[2]);
   };
   tag_DXF_LAYER* base = chunk->layer;
   tag_DXF_LAYER* current = base;

@@ -149,10 +149,10 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
     const tag_MAT_LIST_TS& t = materials_[size_t(material)];
     tag_LAYERDATA* ld = &layer->origLD;
     float rgb[3] = {t.rgb[0], t.rgb[1], t.rgb[2]};
-    v.Set_Layer_Attribute_diffuseRGB(ld, rgb);
-    v.Set_Layer_Attribute_ambient1(ld, t.ka);
-    v.Set_Layer_Attribute_specular1(ld, t.ks);
-    v.Set_Layer_Attribute_transparency1(ld, 1.0f - t.alpha);
+    v.Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb);
+    v.Materials().Set_Layer_Attribute_ambient1(ld, t.ka);
+    v.Materials().Set_Layer_Attribute_specular1(ld, t.ks);
+    v.Materials().Set_Layer_Attribute_transparency1(ld, 1.0f - t.alpha);
     ld->tsShader = t.textureFlags;
     if (!t.texture.empty()) v.Materials().Set_Layer_Attribute_TextureName(ld, t.texture.substr(0, 259).c_str());
     ld->tsValues[0] = t.offset[0], ld->tsValues[1] = t.offset[1];

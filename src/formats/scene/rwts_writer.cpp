@@ -523,7 +523,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   if (w.boxes) {
     v.Io().aka_Alloc_DummyLimb();
     if (!v.Io().dummyLimbVertexs) return;  // the allocation has said why
-    out.Release(&TVexaBase::aka_Free_DummyLimb);
+    out.Release(v.Io(), &TIoPart::aka_Free_DummyLimb);
     out.Set(v.uvOut, 0);
   }
   out.Set(v.quadFace, 0);  // triangles only

@@ -15,6 +15,7 @@
 #include "model/memory.h"
 #include "model/paged_at.h"
 #include "textures/textures_part.h"
+#include "view/view_part.h"
 
 namespace {
 // Takes the chunk out of the work area's main list without freeing it.
@@ -150,7 +151,7 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   if (demDropMode) Drop_Faces_Below_Elevation(&chunk, demDropElevation);
 
   // The mesh replaces the grid on the grid's own layer and chunk record.
-  core.aka_Close_Viewer(1);
+  core.View().aka_Close_Viewer(1);
   tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
   if (keep) {
     Unlink_Chunk(m, keep);
@@ -185,8 +186,8 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   core.After_Read_Setup();
   core.Free_Lines(layer);
   core.Free_Point_Clouds(layer);
-  core.aka_Open_Viewer();
-  core.aka_View_3D();
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
 }
 

@@ -23,6 +23,7 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kFlat = 0.0001;  // coordinates this close are one
@@ -493,7 +494,7 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   }
   v.Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;
-  v.Draw_Mesh();
+  v.View().Draw_Mesh();
   return true;
 }
 
@@ -548,7 +549,7 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
     my_strncpy(name, sizeof name, m->firstLayer->name, 79);
   else
     my_strcpy(name, sizeof name, v.defaultObjectName);
-  v.aka_Close_Viewer(1);
+  v.View().aka_Close_Viewer(1);
   THeldModel held(v);
   bool handed = false;
   if (v.meshToDemConvert == 1)
@@ -559,7 +560,7 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
     // The samples went with the chunk that held them.
     held.Restore();
     v.errorCount = 0;
-    v.aka_Open_Viewer();
+    v.View().aka_Open_Viewer();
   } else {
     held.Replace();
     // Set up as a read grid is, whatever file the meshes came from: its
@@ -568,8 +569,8 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
     v.importFileKind = kKindArcInfoGrid;
     v.After_Read_Setup();
     v.importFileKind = keptKind;
-    v.aka_Open_Viewer();
-    v.aka_View_3D();
+    v.View().aka_Open_Viewer();
+    v.View().aka_View_3D();
   }
   return handed;
 }

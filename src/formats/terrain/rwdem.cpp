@@ -155,7 +155,7 @@ int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   return 0;
 }
 
-void TVexaBase::aka_Free_SANM_Data(tag_SANM_DATA* record) {
+void TTerrainFormatsPart::aka_Free_SANM_Data(tag_SANM_DATA* record) {
   if (rwdem) rwdem->Free_SANM_Data(record);
 }
 

@@ -17,6 +17,7 @@
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kEps = 1e-12;
@@ -288,7 +289,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
   std::vector<const tag_CONTOUR_POINT*>().swap(sorted);
 
   // The grid is complete: it replaces the model.
-  v.aka_Close_Viewer(1);
+  v.View().aka_Close_Viewer(1);
   v.Free_Object_Data_Memory();
   Check_DEM_Min_Max();
   Create_SANM_DXF_Data(1);
@@ -304,8 +305,8 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
   }
   if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   m->viewSetupState = 0;
-  v.aka_Open_Viewer();
-  v.aka_View_3D();
+  v.View().aka_Open_Viewer();
+  v.View().aka_View_3D();
   v.SetStatusbarText(".");
   v.SetCursor_ScreenDefault();
 }

@@ -1,8 +1,8 @@
 // The elevation-grid output's members that only the grid readers and
 // writers use: the write-step record, grid to mesh and back, contour maps
 // and lines, the XYZ readers' settings and the callbacks through which the
-// mesh writers write a grid. The grid commands, and the grid release the
-// model's hooks name, stay members of the core.
+// mesh writers write a grid, and the grid release the model's hooks call.
+// The grid commands stay members of the core.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ struct tag_DXF_DATA;
 struct tag_FNORMAL;
 struct tag_FTEXEL;
 struct tag_FVECTOR;
+struct tag_SANM_DATA;
 
 class TTerrainFormatsPart {
 public:
@@ -20,6 +21,9 @@ public:
   TTerrainFormatsPart& operator=(const TTerrainFormatsPart&) = delete;
 
   TVexaBase& core;
+
+  // Frees a grid's heights and pictures and zeroes its record.
+  void aka_Free_SANM_Data(tag_SANM_DATA* grid);
 
   // ---- the write-step record: how a grid is sampled when it is written as a mesh ----
   // Settled for the current grid by Set_DEM_Write_Step from the step choice

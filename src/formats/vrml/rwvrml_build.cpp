@@ -204,13 +204,13 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
   tag_LAYERDATA* ld = &layer->origLD;
   float rgb[3];
   std::copy(mat.diffuse, mat.diffuse + 3, rgb);
-  v_.Set_Layer_Attribute_diffuseRGB(ld, rgb);
+  v_.Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb);
   std::copy(mat.emissive, mat.emissive + 3, rgb);
-  v_.Set_Layer_Attribute_emissiveRGB(ld, rgb);
+  v_.Materials().Set_Layer_Attribute_emissiveRGB(ld, rgb);
   std::copy(mat.specular, mat.specular + 3, rgb);
-  v_.Set_Layer_Attribute_specularRGB(ld, rgb);
-  v_.Set_Layer_Attribute_ambient1(ld, mat.ambient);
-  v_.Set_Layer_Attribute_transparency1(ld, mat.transparency);
+  v_.Materials().Set_Layer_Attribute_specularRGB(ld, rgb);
+  v_.Materials().Set_Layer_Attribute_ambient1(ld, mat.ambient);
+  v_.Materials().Set_Layer_Attribute_transparency1(ld, mat.transparency);
   ld->shininess = mat.shininess;
   if (!texture.empty()) v_.Materials().Set_Layer_Attribute_TextureName(ld, texture.c_str());
   // The pivot: where the node's transform puts its origin.
@@ -304,7 +304,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
       // One colour for all faces: it is the layer's colour.
       const int c = front;
       float rgb[3] = {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f};
-      v_.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+      v_.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
       layer->tempLD = layer->origLD;
     }
   }
@@ -370,7 +370,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
   };
   float rgb[3];
   rgb_of(distinct.front(), rgb);
-  v_.Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
+  v_.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
   layer->tempLD = layer->origLD;
   if (distinct.size() == 1) return;
   const char* dflt = v_.defaultObjectName[0] ? v_.defaultObjectName : "Object";
@@ -391,7 +391,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
       }
     extra->origLD = layer->origLD;
     rgb_of(distinct[k], rgb);
-    v_.Set_Layer_Attribute_diffuseRGB(&extra->origLD, rgb);
+    v_.Materials().Set_Layer_Attribute_diffuseRGB(&extra->origLD, rgb);
     extra->tempLD = extra->origLD;
     std::memcpy(extra->jointValues, layer->jointValues, sizeof extra->jointValues);
     std::memcpy(extra->position, layer->position, sizeof extra->position);

@@ -59,7 +59,7 @@ bool Yup_Open(TVexaBase& v, TExportScope& out, const char* path, tag_DXF_DATA* f
 int Yup_Cloud_Colors(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool wanted) {
   if (v.currentModel->demActive || !v.savePointCloud || !v.vColorDivide || !wanted) return 0;
   const int made = v.Io().Setup_Cloud_Color_Output(first);
-  if (made) out.Release(&TVexaBase::Cleanup_Cloud_Color_Output);
+  if (made) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   return made;
 }
 

@@ -120,7 +120,7 @@ void TLayerEditDialog::Adjust_Refresh() {
   ShowEditAdjustLayerValues();
   v->Edit().Adjust_Layers_Okay(0);
   v->View().aka_Init_FastProjections();
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
 }
 
 void TLayerEditDialog::ShowEditAdjustLayerValues() {

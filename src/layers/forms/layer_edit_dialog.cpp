@@ -678,7 +678,7 @@ void TLayerEditDialog::GridSizeKeyPress(char& key) {
   if (v->noBeepEnterKey) key = 0;
   GetEditGridSize();
   m->currentViewScale->gridStale = 1;
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
 }
 
 void TLayerEditDialog::Wire_Step_Group(const char* prefix, std::function<void(int)> click) {
@@ -779,7 +779,7 @@ void TLayerEditDialog::EditLayersComboClick() {
     SetPointCountEdit();
   }
   SetTypeEdit();
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
   v->MainForm_UpdateMenuItems();
 }
 

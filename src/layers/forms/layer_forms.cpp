@@ -46,7 +46,7 @@ void On_Click(TForm* form, const char* name, int topic, std::function<void()> ac
 void Redraw_Or_Clear(TVexaBase& v, const tag_DXF_LAYER* pick) {
   v.currentModel->displayListsDirty = 1;
   if (pick)
-    v.Draw_Mesh();
+    v.View().Draw_Mesh();
   else
     v.View().Clear_View();
 }
@@ -368,7 +368,7 @@ void TLayerNameDialog::DoLeaveForm() {
   v->Set_layerPtrs();
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->currentModel->displayListsDirty = 1;
-  if (v->currentModel->firstDXF) v->Draw_Mesh();
+  if (v->currentModel->firstDXF) v->View().Draw_Mesh();
 }
 
 void TLayerNameDialog::AssignFont() {
@@ -492,7 +492,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
   v->Calculate_dwgDXF_Min_Max();
   v->Set_objCenterPoint();
   m->viewSetupState = 1;
-  v->aka_View_3D();
+  v->View().aka_View_3D();
   if (!pick) v->View().Clear_View();
 }
 
@@ -515,7 +515,7 @@ void TLayerDeleteDialog::DoLeaveForm() {
   v->Set_objCenterPoint();
   v->currentModel->displayListsDirty = 1;
   v->currentModel->viewSetupState = 1;
-  if (v->currentModel->firstDXF) v->aka_View_3D();
+  if (v->currentModel->firstDXF) v->View().aka_View_3D();
 }
 
 void TLayerDeleteDialog::AssignFont() {
@@ -697,7 +697,7 @@ void TTransferDialog::DoLeaveForm() {
   }
   Target() = nullptr;
   v->currentModel->displayListsDirty = 1;
-  if (v->currentModel->firstDXF) v->Draw_Mesh();
+  if (v->currentModel->firstDXF) v->View().Draw_Mesh();
   v->MainWindow().transferDlgCloseRequest = 1;
 }
 

@@ -267,7 +267,7 @@ void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
     v.LayerEditDlg_Set_Total_PET_Edit();
     if (recountWhenNone && v.currentModel->displayLayerCount <= 0) v.Count_displayLayers();
     if (v.currentModel->displayLayerCount != 0)
-      v.Draw_Mesh();
+      v.View().Draw_Mesh();
     else
       v.View().Clear_View();
   });
@@ -335,7 +335,7 @@ void TLayerTreeDialog::LayersListMouseUp(TMouseButton button, int x, int y) {
       if (clickState == 2) {
         area_->editedAttributes = &l->origLD;
         InArea([](TVexaBase& core) {
-          core.Draw_Mesh();
+          core.View().Draw_Mesh();
           core.Prefs().DoEditPrefs(1);
         });
       }

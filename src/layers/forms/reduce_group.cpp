@@ -12,6 +12,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kEnterKey = 13;
@@ -192,7 +193,7 @@ void TLayerEditDialog::ReduceChange() {
   l->reduceValues[0] = reduceTarget;
   l->listDirty = 1;
   v->currentModel->displayListsDirty = 2;
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
   SetReduceEdit();
 }
 
@@ -210,7 +211,7 @@ void TLayerEditDialog::VertexReduce1KeyPress(char& key) {
   l->reduceValues[0] = reduceTarget = value;
   l->listDirty = 1;
   v->currentModel->displayListsDirty = 2;
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
 }
 
 void TLayerEditDialog::Stop_Reduce_Polygons_Legacy(int keep) {
@@ -223,7 +224,7 @@ void TLayerEditDialog::Stop_Reduce_Polygons_Legacy(int keep) {
   v->Get_Layer_Totals(v->currentModel->firstDXF);
   Set_Total_PET_Edit();
   v->currentModel->displayListsDirty = 1;
-  v->Draw_Mesh();
+  v->View().Draw_Mesh();
   v->MainForm_UpdateMenuItems();
   v->SetCursor_ScreenDefault();
 }

@@ -14,6 +14,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/vcl/formbuild.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kCopyTool = 1, kRelocationTool = 5;
@@ -139,7 +140,7 @@ void TLayerEditDialog::TriRelocationComboChange(int which) {
         m->triangleTargetLayer = m->moveLayer = l;
       break;
     }
-  v->aka_Draw_Surfaces();
+  v->View().aka_Draw_Surfaces();
 }
 
 void TLayerEditDialog::Relocation_Replace(int which, const tag_DXF_LAYER* id) {
@@ -183,7 +184,7 @@ void TLayerEditDialog::TriRelocationEditKeyPress(char& key) {
     }
   my_strcpy(v->msgText, sizeof v->msgText, name);
   Find<TControl>("TriRelocationPanel")->Hide();
-  v->Triangle_Relocation_Move_To_New();
+  v->Edit().Triangle_Relocation_Move_To_New();
   SetTriangleRelocationComboBoxes();
   Set_Total_PET_Edit();
 }
@@ -210,7 +211,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   v->Get_Layer_Totals(m->firstDXF);
   Set_Total_PET_Edit();
   m->displayListsDirty = 1;
-  v->aka_Draw_Surfaces();
+  v->View().aka_Draw_Surfaces();
   v->MainForm_UpdateMenuItems();
   v->SetCursor_ScreenDefault();
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -198,7 +199,7 @@ void TLayerReplacementNamesDialog::ReadClick() {
     }
     v->SetCursor_ScreenDefault();
   }
-  if (v->currentModel->firstDXF) v->Draw_Mesh();
+  if (v->currentModel->firstDXF) v->View().Draw_Mesh();
 }
 
 void TLayerReplacementNamesDialog::SaveClick() {
@@ -228,7 +229,7 @@ void TLayerReplacementNamesDialog::SaveClick() {
       v->aka_MessageBox(text, "Save Layer Names", 16);
     }
   }
-  if (v->currentModel->firstDXF) v->Draw_Mesh();
+  if (v->currentModel->firstDXF) v->View().Draw_Mesh();
 }
 
 int TLayerReplacementNamesDialog::ContextSensitiveHelp(int message, HWND window) {

@@ -16,6 +16,7 @@
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kAlignRotated = 99;
@@ -213,7 +214,7 @@ void TLayerEditDialog::Build_Tool_Groups() {
     if (!v || v->helpMode || settingUp) return;
     v->showTriDeleteUndo = Find<TCheckBox>("ShowTriDeleteUndo")->Checked() ? 1 : 0;
     v->currentModel->displayListsDirty = 0;
-    v->aka_Draw_Surfaces();
+    v->View().aka_Draw_Surfaces();
   };
   Find<TCheckBox>("TriDividePrompt")->OnClick = [this](TObject*) {
     if (vexa && !vexa->helpMode && !settingUp) vexa->triDividePrompt = Find<TCheckBox>("TriDividePrompt")->Checked();
@@ -284,7 +285,7 @@ void TLayerEditDialog::Group_Combo_Change(const TTriangleGroup& g) {
       Set_Group_Counts(g);
       break;
     }
-  v->aka_Draw_Surfaces();
+  v->View().aka_Draw_Surfaces();
 }
 
 void TLayerEditDialog::Group_Replace_Pick_Layer(const TTriangleGroup& g) {
@@ -329,13 +330,13 @@ void TLayerEditDialog::Group_Action(const TTriangleGroup& g, int prompt, const c
   Set_Group_Counts(g);
   layer->listDirty = 1;
   m->displayListsDirty = 2;
-  v->aka_Draw_Surfaces();
+  v->View().aka_Draw_Surfaces();
 }
 
 void TLayerEditDialog::TriDelete_Accept() {
   TVexaBase* v = vexa;
   v->SetCursor_ScreenBusy();
-  v->Delete_Triangles();
+  v->Edit().Delete_Triangles();
   v->SetCursor_ScreenDefault();
   Stop_Triangle_Delete();
 }
@@ -351,7 +352,7 @@ void TLayerEditDialog::Mark_Button_Click(int topic) {
   tag_OBJECT_DATA* m = v->currentModel;
   if (topic == 1496) {
     m->triangleToolTextures = !m->triangleToolTextures;
-    v->aka_Draw_Surfaces();
+    v->View().aka_Draw_Surfaces();
   } else if (topic == 1624) {
     v->Edit().Triangle_Relocation_Hide();
   } else if (topic == 1625) {
@@ -424,7 +425,7 @@ void TLayerEditDialog::AlignLayersComboChange() {
       v->currentModel->alignLayer = l;
       break;
     }
-  v->aka_Draw_Surfaces();
+  v->View().aka_Draw_Surfaces();
 }
 
 void TLayerEditDialog::ReplaceAlignLayer() {

@@ -379,7 +379,7 @@ void TPrefsDialog::ApplyRgb() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
   float rgb[3] = {vexa->Render().rgbFraction[0], vexa->Render().rgbFraction[1], vexa->Render().rgbFraction[2]};
-  (vexa->*kChannels[channelIndex].set)(ld, rgb);
+  (vexa->Materials().*kChannels[channelIndex].set)(ld, rgb);
   DoRgbColorPanels();
 }
 
@@ -541,7 +541,7 @@ void TPrefsDialog::StoreOne(int row, float fraction) {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
   if (kOnes[row].set)
-    (vexa->*kOnes[row].set)(ld, fraction);
+    (vexa->Materials().*kOnes[row].set)(ld, fraction);
   else
     ld->*kOnes[row].field = fraction;
 }
@@ -751,12 +751,12 @@ void TPrefsDialog::GlobalCopy(int code) {
         for (const TChannelRow& c : kChannels)
           if (c.global == code) {
             float rgb[3] = {(from->*c.field)[0], (from->*c.field)[1], (from->*c.field)[2]};
-            (v->*c.set)(to, rgb);
+            (v->Materials().*c.set)(to, rgb);
           }
         for (const TOneRow& o : kOnes)
           if (o.global == code && code != 19 && code != 20) {
             if (o.set)
-              (v->*o.set)(to, from->*o.field);
+              (v->Materials().*o.set)(to, from->*o.field);
             else
               to->*o.field = from->*o.field;
           }
@@ -847,7 +847,7 @@ void TPrefsDialog::DeleteLayer() {
     v->Calculate_dwgDXF_Min_Max();
     v->Set_objCenterPoint();
     m->displayListsDirty = 1;
-    v->aka_View_3D();
+    v->View().aka_View_3D();
     selectedLayer = nullptr;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (&l->origLD == m->editedAttributes) selectedLayer = l;
@@ -1166,7 +1166,7 @@ void TPrefsDialog::Bind() {
       Find<TControl>("uvErase")->SetVisible(false);
       if (v->currentModel->firstDXF) {
         v->currentModel->displayListsDirty = 1;
-        v->Render_View();
+        v->View().Render_View();
       }
     }
   };

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "materials/materials_part.h"
 #include "model/records.h"
 
 namespace layerattr {
@@ -48,7 +49,7 @@ inline int Sheet_Of_Code(int code) {
 }
 
 // The seven colour channels.
-using TRgbSetter = void (TVexaBase::*)(tag_LAYERDATA*, float*);
+using TRgbSetter = void (TMaterialsPart::*)(tag_LAYERDATA*, float*);
 struct TChannelRow {
   const char* radio;
   const char* caption;
@@ -63,19 +64,19 @@ struct TChannelRow {
 enum : int { kAmbientRgb, kColorRgb, kDiffuseRgb, kEmissiveRgb, kReflectRgb, kSpecularRgb, kTransparencyRgb };
 inline const TChannelRow kChannels[7] = {
     {"AmbientRGB", "Ambient", "AmbientRgbPanel", "AmbientRgbBatch", &tag_LAYERDATA::ambientRGB,
-     &TVexaBase::Set_Layer_Attribute_ambientRGB, 0, 4, 0},
+     &TMaterialsPart::Set_Layer_Attribute_ambientRGB, 0, 4, 0},
     {"ColorRGB", "Color", "ColorRgbPanel", "ColorRgbBatch", &tag_LAYERDATA::colorRGB,
-     &TVexaBase::Set_Layer_Attribute_colorRGB, 1, 26, 38},
+     &TMaterialsPart::Set_Layer_Attribute_colorRGB, 1, 26, 38},
     {"DiffuseRGB", "Diffuse", "DiffuseRgbPanel", "DiffuseRgbBatch", &tag_LAYERDATA::diffuseRGB,
-     &TVexaBase::Set_Layer_Attribute_diffuseRGB, 2, 6, 1},
+     &TMaterialsPart::Set_Layer_Attribute_diffuseRGB, 2, 6, 1},
     {"EmissiveRGB", "Emissive", "EmissiveRgbPanel", "EmissiveRgbBatch", &tag_LAYERDATA::emissiveRGB,
-     &TVexaBase::Set_Layer_Attribute_emissiveRGB, 3, 12, 2},
+     &TMaterialsPart::Set_Layer_Attribute_emissiveRGB, 3, 12, 2},
     {"ReflectionRGB", "Reflect", "ReflectionRgbPanel", "ReflectionRgbBatch", &tag_LAYERDATA::reflectionRGB,
-     &TVexaBase::Set_Layer_Attribute_reflectionRGB, -1, 14, 3},
+     &TMaterialsPart::Set_Layer_Attribute_reflectionRGB, -1, 14, 3},
     {"SpecularRGB", "Specular", "SpecularRgbPanel", "SpecularRgbBatch", &tag_LAYERDATA::specularRGB,
-     &TVexaBase::Set_Layer_Attribute_specularRGB, -1, 11, 4},
+     &TMaterialsPart::Set_Layer_Attribute_specularRGB, -1, 11, 4},
     {"TransparencyRGB", "Transparency", "TransparencyRgbPanel", "TransparencyRgbBatch",
-     &tag_LAYERDATA::transparencyRGB, &TVexaBase::Set_Layer_Attribute_transparencyRGB, -1, 18, 5},
+     &tag_LAYERDATA::transparencyRGB, &TMaterialsPart::Set_Layer_Attribute_transparencyRGB, -1, 18, 5},
 };
 // Each page's channel rows, top to bottom; -1 ends a list.
 inline constexpr int kPageChannels[15][5] = {
@@ -99,7 +100,7 @@ inline constexpr int kPageChannels[15][5] = {
 inline bool Base_Colour_Page(int code) { return code == kLightWave || code == kRealiMation || code == kRenderWare; }
 
 // The twelve single values, stored as fractions 0..1.
-using TOneSetter = void (TVexaBase::*)(tag_LAYERDATA*, float);
+using TOneSetter = void (TMaterialsPart::*)(tag_LAYERDATA*, float);
 struct TOneRow {
   const char* radio;
   const char* caption;
@@ -113,16 +114,16 @@ enum : int {
   kBlur, kTransFalloff, kGlossiness
 };
 inline const TOneRow kOnes[12] = {
-    {"Ambient1", "Ambient", &tag_LAYERDATA::ambient1, &TVexaBase::Set_Layer_Attribute_ambient1, 3, 6},
-    {"Diffuse1", "Diffuse", &tag_LAYERDATA::diffuse1, &TVexaBase::Set_Layer_Attribute_diffuse1, 5, 7},
+    {"Ambient1", "Ambient", &tag_LAYERDATA::ambient1, &TMaterialsPart::Set_Layer_Attribute_ambient1, 3, 6},
+    {"Diffuse1", "Diffuse", &tag_LAYERDATA::diffuse1, &TMaterialsPart::Set_Layer_Attribute_diffuse1, 5, 7},
     {"Roughness", "Roughness", &tag_LAYERDATA::roughness, nullptr, 15, 8},
     {"Shininess", "Shininess", &tag_LAYERDATA::shininess, nullptr, 16, 9},
-    {"Specular1", "Specular", &tag_LAYERDATA::specular1, &TVexaBase::Set_Layer_Attribute_specular1, 10, 10},
-    {"Transparency1", "Transparency", &tag_LAYERDATA::transparency1, &TVexaBase::Set_Layer_Attribute_transparency1,
+    {"Specular1", "Specular", &tag_LAYERDATA::specular1, &TMaterialsPart::Set_Layer_Attribute_specular1, 10, 10},
+    {"Transparency1", "Transparency", &tag_LAYERDATA::transparency1, &TMaterialsPart::Set_Layer_Attribute_transparency1,
      17, 11},
     {"Dithering", "Dithering", &tag_LAYERDATA::dithering, nullptr, 7, 12},
     {"Hardness", "Hardness", &tag_LAYERDATA::hardness, nullptr, 8, 13},
-    {"Reflection1", "Reflection", &tag_LAYERDATA::reflection1, &TVexaBase::Set_Layer_Attribute_reflection1, 13, 14},
+    {"Reflection1", "Reflection", &tag_LAYERDATA::reflection1, &TMaterialsPart::Set_Layer_Attribute_reflection1, 13, 14},
     {"Blur", "Blur", &tag_LAYERDATA::reflectionBlur, nullptr, 19, 15},
     {"TransFalloff", "TransFalloff", &tag_LAYERDATA::transparencyFalloff, nullptr, 20, 16},
     {"Glossiness", "Glossiness", &tag_LAYERDATA::glossiness, nullptr, 28, 41},

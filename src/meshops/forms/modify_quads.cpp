@@ -12,6 +12,7 @@
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr double kSteps[4] = {0.001, 0.01, 0.1, 1.0};
@@ -127,7 +128,7 @@ void TModifyQuadsDialog::LayersComboClick(int index) {
   m->quadToolTriangle = m->quadToolQuad = -1;
   m->displayListsDirty = 2;
   Set_Total_Polygons();
-  core_->Draw_Mesh();
+  core_->View().Draw_Mesh();
   core_->MainForm_UpdateMenuItems();
   Show_Quad_Bend_Degrees();
   Show_Bent_Count();
@@ -326,7 +327,7 @@ void TModifyQuadsDialog::PolygonHideClick() {
   }
   if (!hidden) return;
   core_->Meshops().Mark_Edit_Layer();
-  core_->aka_Draw_Surfaces();
+  core_->View().aka_Draw_Surfaces();
 }
 
 void TModifyQuadsDialog::PolygonUnhideClick() {
@@ -340,7 +341,7 @@ void TModifyQuadsDialog::PolygonUnhideClick() {
   });
   if (changed) {
     core_->Meshops().Mark_Edit_Layer();
-    core_->aka_Draw_Surfaces();
+    core_->View().aka_Draw_Surfaces();
   }
   core_->SetCursor_WindowDefault();
 }
@@ -352,7 +353,7 @@ void TModifyQuadsDialog::ModeTriangleClick() {
   if (m->quadToolQuad >= 0) {
     m->quadToolQuad = -1;
     core_->Meshops().Mark_Edit_Layer();
-    core_->Draw_Mesh();
+    core_->View().Draw_Mesh();
     Show_Quad_Bend_Degrees();
     Show_Bent_Count();
   }
@@ -367,7 +368,7 @@ void TModifyQuadsDialog::ModeQuadClick() {
   if (m->quadToolTriangle >= 0) {
     m->quadToolTriangle = -1;
     core_->Meshops().Mark_Edit_Layer();
-    core_->Draw_Mesh();
+    core_->View().Draw_Mesh();
   }
   core_->SetCursor_WindowDefault();
   Set_All_Radio_Buttons();
@@ -382,7 +383,7 @@ void TModifyQuadsDialog::ModeVertexClick() {
   if (m->quadToolTriangle >= 0) {
     m->quadToolTriangle = -1;
     core_->Meshops().Mark_Edit_Layer();
-    core_->Draw_Mesh();
+    core_->View().Draw_Mesh();
   }
   core_->SetCursor_WindowDefault();
   Set_All_Radio_Buttons();
@@ -393,14 +394,14 @@ void TModifyQuadsDialog::LightAsTrianglesClick(bool checked) {
   core_->currentModel->lightAsTriangles = checked ? 1 : 0;
   LightAsTriangles = checked;
   core_->currentModel->displayListsDirty = 1;
-  core_->Draw_Mesh();
+  core_->View().Draw_Mesh();
 }
 
 void TModifyQuadsDialog::ShowBentOnlyClick(bool checked) {
   if (Intercepted("ShowBentOnly")) return;
   core_->currentModel->showBentOnly = checked ? 1 : 0;
   ShowBentOnly = checked;
-  core_->Draw_Mesh();
+  core_->View().Draw_Mesh();
 }
 
 void TModifyQuadsDialog::VertexStepClick(int choice) {
@@ -437,7 +438,7 @@ void TModifyQuadsDialog::DoVertexTranslation(double dx, double dy, double dz) {
   if (!v || m->toolMode != 7) return;
   v->x += dx, v->y += dy, v->z += dz;
   core_->Meshops().Mark_Edit_Layer();
-  core_->Draw_Mesh();
+  core_->View().Draw_Mesh();
   ShowVertexValues();
 }
 

@@ -149,7 +149,7 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
     Set_ActiveCameraID_List();
   });
   button("Free_Roaming_Cameras", 1782, [this, core] {
-    core->Free_All_Roaming_Cameras();
+    core->View().Free_All_Roaming_Cameras();
     Display_Total_Cameras();
     Set_DesignCameraID_List();
     Set_ActiveCameraID_List();

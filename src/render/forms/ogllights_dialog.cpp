@@ -635,22 +635,22 @@ void TOglLightsDialog::WireHandlers() {
       // With Use Fraction a layer keeps its own base colour and takes the fraction.
       switch (layerComponent) {
         case 0:
-          if (core->useFractionAmbient) core->Set_Layer_Attribute_ambient1(to, from.ambient1);
-          else core->Set_Layer_Attribute_ambientRGB(to, take(from.ambientRGB));
+          if (core->useFractionAmbient) core->Materials().Set_Layer_Attribute_ambient1(to, from.ambient1);
+          else core->Materials().Set_Layer_Attribute_ambientRGB(to, take(from.ambientRGB));
           break;
-        case 1: core->Set_Layer_Attribute_colorRGB(to, take(from.colorRGB)); break;
+        case 1: core->Materials().Set_Layer_Attribute_colorRGB(to, take(from.colorRGB)); break;
         case 2:
-          if (core->useFractionDiffuse) core->Set_Layer_Attribute_diffuse1(to, from.diffuse1);
-          else core->Set_Layer_Attribute_diffuseRGB(to, take(from.diffuseRGB));
+          if (core->useFractionDiffuse) core->Materials().Set_Layer_Attribute_diffuse1(to, from.diffuse1);
+          else core->Materials().Set_Layer_Attribute_diffuseRGB(to, take(from.diffuseRGB));
           break;
         case 3:
-          if (core->useFractionSpecular) core->Set_Layer_Attribute_specular1(to, from.specular1);
-          else core->Set_Layer_Attribute_specularRGB(to, take(from.specularRGB));
+          if (core->useFractionSpecular) core->Materials().Set_Layer_Attribute_specular1(to, from.specular1);
+          else core->Materials().Set_Layer_Attribute_specularRGB(to, take(from.specularRGB));
           break;
-        case 4: core->Set_Layer_Attribute_emissiveRGB(to, take(from.emissiveRGB)); break;
+        case 4: core->Materials().Set_Layer_Attribute_emissiveRGB(to, take(from.emissiveRGB)); break;
         default:
-          if (core->useFractionTransparency) core->Set_Layer_Attribute_transparency1(to, from.transparency1);
-          else core->Set_Layer_Attribute_transparencyRGB(to, take(from.transparencyRGB));
+          if (core->useFractionTransparency) core->Materials().Set_Layer_Attribute_transparency1(to, from.transparency1);
+          else core->Materials().Set_Layer_Attribute_transparencyRGB(to, take(from.transparencyRGB));
           break;
       }
       core->Render().MainForm_OGL_SetMaterial(l);
@@ -822,12 +822,12 @@ void TOglLightsDialog::ApplyLayerColour() {
   tag_LAYERDATA* ld = &selectedLayer->origLD;
   float rgb[3] = {core->Render().rgbFraction[0], core->Render().rgbFraction[1], core->Render().rgbFraction[2]};
   switch (layerComponent) {
-    case 0: core->Set_Layer_Attribute_ambientRGB(ld, rgb); break;
-    case 1: core->Set_Layer_Attribute_colorRGB(ld, rgb); break;
-    case 2: core->Set_Layer_Attribute_diffuseRGB(ld, rgb); break;
-    case 3: core->Set_Layer_Attribute_specularRGB(ld, rgb); break;
-    case 4: core->Set_Layer_Attribute_emissiveRGB(ld, rgb); break;
-    default: core->Set_Layer_Attribute_transparencyRGB(ld, rgb); break;
+    case 0: core->Materials().Set_Layer_Attribute_ambientRGB(ld, rgb); break;
+    case 1: core->Materials().Set_Layer_Attribute_colorRGB(ld, rgb); break;
+    case 2: core->Materials().Set_Layer_Attribute_diffuseRGB(ld, rgb); break;
+    case 3: core->Materials().Set_Layer_Attribute_specularRGB(ld, rgb); break;
+    case 4: core->Materials().Set_Layer_Attribute_emissiveRGB(ld, rgb); break;
+    default: core->Materials().Set_Layer_Attribute_transparencyRGB(ld, rgb); break;
   }
   SetRGBScroll();
   core->Render().MainForm_OGL_SetMaterial(selectedLayer);
@@ -1095,10 +1095,10 @@ void TOglLightsDialog::FractionChange() {
   TVexaBase* core = vexa;
   tag_LAYERDATA* ld = &selectedLayer->origLD;
   switch (layerComponent) {
-    case 0: core->Set_Layer_Attribute_ambient1(ld, fraction); break;
-    case 2: core->Set_Layer_Attribute_diffuse1(ld, fraction); break;
-    case 3: core->Set_Layer_Attribute_specular1(ld, fraction); break;
-    case 5: core->Set_Layer_Attribute_transparency1(ld, fraction); break;
+    case 0: core->Materials().Set_Layer_Attribute_ambient1(ld, fraction); break;
+    case 2: core->Materials().Set_Layer_Attribute_diffuse1(ld, fraction); break;
+    case 3: core->Materials().Set_Layer_Attribute_specular1(ld, fraction); break;
+    case 5: core->Materials().Set_Layer_Attribute_transparency1(ld, fraction); break;
     default: return;
   }
   SetRGBScroll();

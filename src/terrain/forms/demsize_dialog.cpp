@@ -11,6 +11,7 @@
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kDemSizeMouseLeftUp = 514;
@@ -166,10 +167,10 @@ void TDemSizeDialog::SetSpacingClick() {
   SetInitialDistances();
   if (rwdem) rwdem->Check_DEM_Min_Max();
   // The view is fitted afresh to the grid's new extent.
-  v->aka_Close_Viewer(0);
+  v->View().aka_Close_Viewer(0);
   v->currentModel->viewSetupState = 0;
-  v->aka_Open_Viewer();
-  v->aka_View_3D();
+  v->View().aka_Open_Viewer();
+  v->View().aka_View_3D();
 }
 
 void TDemSizeDialog::AssignFont() {

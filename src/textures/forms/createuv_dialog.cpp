@@ -18,6 +18,7 @@
 #include "ui/forms/value_button_wiring.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kUvPageLeftUp = 514;
@@ -448,7 +449,7 @@ void TCreateUVDialog::Redraw(bool rebuildLayer) {
   } else {
     m->displayListsDirty = 1;
   }
-  core->Draw_Mesh();
+  core->View().Draw_Mesh();
 }
 
 void TCreateUVDialog::Project(int kind) {

@@ -331,7 +331,7 @@ void TStageDialog::RenderScene() {
   tag_OBJECT_DATA* m = core()->currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive == 2) return;
   core()->lightsDirty = 1;
-  core()->Render_View();
+  core()->View().Render_View();
 }
 
 void TStageDialog::ColorPickerClick() {

@@ -6,6 +6,7 @@
 
 #include "dae_fixture.h"
 #include "formats/terrain/grid_fixture.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "support/checks.h"
 #include "support/files.h"
@@ -178,7 +179,7 @@ TEST_F(DaeGridTest, GridWritesPointsNormalsAndQuads) {
   EXPECT_NE(text.find("<vcount>4 4</vcount>"), std::string::npos) << text;
   EXPECT_NE(text.find("<p>0 0 1 0 4 0 3 0  1 1 2 1 5 1 4 1</p>"), std::string::npos) << text;
 
-  core->aka_Free_SANM_Data(&core->currentModel->demMain);
+  core->TerrainFormats().aka_Free_SANM_Data(&core->currentModel->demMain);
   core->currentModel->firstDXF = core->currentModel->layerChainHead = nullptr;
   core->Free_All_Layers();
   std::string totals, error;

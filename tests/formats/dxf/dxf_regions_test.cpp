@@ -4,6 +4,7 @@
 
 #include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
+#include "formats/dxf/dxf_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST_F(DxfRegionTest, OutlineReductionKeepsCornersAndEnds) {
     tag_DXF_DATA c{};
     Chain(*core, &c, k.points, k.closed);
     core->Alloc_and_Set_UndoVertexs(&c);
-    core->aka_Reduce_Outline_Points(&c, 0);
+    core->Dxf().aka_Reduce_Outline_Points(&c, 0);
     std::vector<P> want;
     for (int i : k.kept) want.push_back(k.points[size_t(i)]);
     EXPECT_TRUE(Same(PointsOf(*core, &c), want)) << k.what;
@@ -149,14 +150,14 @@ TEST_F(DxfRegionTest, OutlineReductionLeavesOtherShapesAlone) {
     tag_DXF_DATA c{};
     Chain(*core, &c, line, false);
     k.spoil(*core, &c);
-    core->aka_Reduce_Outline_Points(&c, 1);
+    core->Dxf().aka_Reduce_Outline_Points(&c, 1);
     EXPECT_EQ(c.vertexCount, 4) << k.what;
     core->Clean_DXF_Data(&c);
   }
   // Two coincident points are not welded without the weld, and stay.
   tag_DXF_DATA c{};
   Chain(*core, &c, {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 5, 0}}, false);
-  core->aka_Reduce_Outline_Points(&c, 1);
+  core->Dxf().aka_Reduce_Outline_Points(&c, 1);
   EXPECT_EQ(c.vertexCount, 4);
   core->Clean_DXF_Data(&c);
 }

@@ -12,6 +12,7 @@
 
 #include "formats/lightwave/lw_out.h"
 #include "formats/terrain/grid_fixture.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"
@@ -376,7 +377,7 @@ class LightWaveGridTest : public GridTest {
   void Clear() {
     tag_OBJECT_DATA* m = core->currentModel;
     if (m->demActive) {
-      core->aka_Free_SANM_Data(&m->demMain);
+      core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
       m->firstDXF = m->layerChainHead = nullptr;
     }
     while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);

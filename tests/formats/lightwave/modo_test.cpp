@@ -12,6 +12,7 @@
 #include "io/model_builder.h"
 #include "layers/layers_part.h"
 #include "lw_fixture.h"
+#include "materials/materials_part.h"
 #include "model/paged_at.h"
 #include "render/render_part.h"
 #include "textures/rwpng.h"
@@ -893,8 +894,8 @@ TEST_F(ModoWriteTest, AnLxoReadBackKeepsLayersHierarchyMaterialsAndPlaces) {
   b->parent = a;
   core->Layers().LayerTreeDlg_Transfer_To_LayersTree();  // the writer takes the hierarchy from the tree
   const float red[3] = {1, 0, 0}, green[3] = {0, 0.5f, 0};
-  core->Set_Layer_Attribute_colorRGB(&a->origLD, const_cast<float*>(red));
-  core->Set_Layer_Attribute_colorRGB(&b->origLD, const_cast<float*>(green));
+  core->Materials().Set_Layer_Attribute_colorRGB(&a->origLD, const_cast<float*>(red));
+  core->Materials().Set_Layer_Attribute_colorRGB(&b->origLD, const_cast<float*>(green));
   core->hierarchyOutput = 1;
   const std::string file = Save("pair.lxo");
   ASSERT_FALSE(file.empty());

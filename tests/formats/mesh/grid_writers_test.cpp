@@ -11,6 +11,7 @@
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/terrain/grid_fixture.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "support/checks.h"
 
@@ -40,7 +41,7 @@ protected:
   void ClearGrid() {
     tag_OBJECT_DATA* m = core->currentModel;
     if (m->demActive) {
-      core->aka_Free_SANM_Data(&m->demMain);
+      core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
       m->firstDXF = m->layerChainHead = nullptr;
     }
     while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);

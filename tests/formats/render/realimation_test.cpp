@@ -9,6 +9,7 @@
 #include "formats/render/rwrbs.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "materials/materials_part.h"
 #include "render_fixture.h"
 
 namespace {
@@ -110,7 +111,7 @@ protected:
   tag_DXF_LAYER* Layer3(const char* name, float r, float g, float b) {
     tag_DXF_LAYER* l = Layer(name, r, g, b);
     float rgb[3] = {r, g, b};
-    core->Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
+    core->Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
     return l;
   }
 };
@@ -194,7 +195,7 @@ TEST_F(RealiMationTest, NothingToWriteMakesNoFile) {
 TEST_F(RealiMationTest, RoundTripKeepsPositionsTrianglesAndColours) {
   Build_Model();
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next)
-    core->Set_Layer_Attribute_diffuseRGB(&l->origLD, l->origLD.diffuseRGB);
+    core->Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, l->origLD.diffuseRGB);
   const std::string path = (dir / "rt.rbs").string();
   Rbs_Of("rt.rbs");
   ASSERT_EQ(core->errorCount, 0);

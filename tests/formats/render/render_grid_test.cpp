@@ -6,6 +6,7 @@
 #include "formats/render/rwcablemod.h"
 #include "formats/render/rwpov.h"
 #include "formats/render/rwstk.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
   }
   void ClearGrid() {
     tag_OBJECT_DATA* m = core->currentModel;
-    core->aka_Free_SANM_Data(&m->demMain);
+    core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
     m->firstDXF = m->layerChainHead = nullptr;
     core->Free_All_Layers();
   }

@@ -5,6 +5,7 @@
 #include "formats/scene/rwtddd.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"
+#include "materials/materials_part.h"
 #include "tddd_fixture.h"
 #include "tds_fixture.h"
 
@@ -152,7 +153,7 @@ TEST_F(TdddWriteTest, VersionsUseTheirCountFormsAndPropertyChunks) {
     m.refraction = k.refraction;
     m.hardness = 1;
     const float spec[3] = {1 / 255.f, 15 / 255.f, 239 / 255.f};
-    core->Set_Layer_Attribute_specularRGB(&m, const_cast<float*>(spec));
+    core->Materials().Set_Layer_Attribute_specularRGB(&m, const_cast<float*>(spec));
     core->writeParent = 0;
     const std::string s = Slurp(Save(k.type));
     std::vector<size_t> offsets;
@@ -192,7 +193,7 @@ TEST_F(TdddWriteTest, RoundTripsKeepFacesCornersNamesAndColours) {
     std::memcpy(c->faceRGB, colours, 6);
     Triangles_On(*core, Add_Layer(*core, "Beta"), 3, 5);
     const float blue[3] = {0, 0, 1};
-    core->Set_Layer_Attribute_diffuseRGB(&LayerNamed("Beta")->origLD, const_cast<float*>(blue));
+    core->Materials().Set_Layer_Attribute_diffuseRGB(&LayerNamed("Beta")->origLD, const_cast<float*>(blue));
     const auto corners = FacePoints(ChunkOf(LayerNamed("Beta")), 2);
     const std::string out = Save(type);
     ASSERT_EQ(Convert(out, (dir / "back.obj").string(), kOutObj).find("error"), std::string::npos) << type;

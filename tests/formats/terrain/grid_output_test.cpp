@@ -26,7 +26,7 @@ TEST_F(GridTest, HeightsAndCountsFollowTheGridSize) {
     EXPECT_EQ(g->faceCount, c.faces);
     EXPECT_EQ(g->side, c.side);
     EXPECT_EQ(g->heightCount, int64_t(c.side) * c.side);
-    core->aka_Free_SANM_Data(g);
+    core->TerrainFormats().aka_Free_SANM_Data(g);
     EXPECT_EQ(g->heights, nullptr);
     EXPECT_EQ(g->proxyLayer, nullptr);
     EXPECT_EQ(core->currentModel->demActive, 0);
@@ -69,7 +69,7 @@ TEST_F(GridTest, WriteStepSamplesTheRegionAndKeepsItsLastColumnAndRow) {
     EXPECT_EQ(core->TerrainFormats().demOutVertexCount, c.vertices) << c.columns << " " << c.step;
     EXPECT_EQ(core->TerrainFormats().demOutEdgeCount, c.edges) << c.columns << " " << c.step;
     EXPECT_EQ(core->TerrainFormats().demOutFaceCount, c.faces) << c.columns << " " << c.step;
-    core->aka_Free_SANM_Data(g);
+    core->TerrainFormats().aka_Free_SANM_Data(g);
     core->currentModel->firstDXF = nullptr;
   }
 }

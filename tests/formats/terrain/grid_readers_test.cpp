@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 
@@ -104,7 +105,7 @@ TEST_F(GridReadTest, NoDataFillRules) {
     for (int r = 0; r < c.rows; ++r)
       for (int k = 0; k < c.columns; ++k)
         EXPECT_FLOAT_EQ(g->heights[r * g->side + k], c.out[size_t(r * c.columns + k)]) << c.what << " " << r << "," << k;
-    core->aka_Free_SANM_Data(g);
+    core->TerrainFormats().aka_Free_SANM_Data(g);
     core->currentModel->firstDXF = nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
+#include "view/view_part.h"
 
 namespace {
 constexpr int kMouseLeftUp = 514;
@@ -121,7 +122,7 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
   Find<TSpeedButton>("OK")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, 731)) return;
     std::memcpy(v->demColorMap, working, sizeof working);
-    if (v->currentModel && v->currentModel->demActive) v->Draw_DEM();
+    if (v->currentModel && v->currentModel->demActive) v->View().Draw_DEM();
     SetModalResult(mrOk);
   };
   Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
