@@ -16,6 +16,7 @@
 // the core.
 class TAvatarsPart;
 class TColladaPart;
+class TCommandsPart;
 class TDxfPart;
 class TEditPart;
 class TExtrudePart;
@@ -70,6 +71,8 @@ public:
   const TAvatarsPart& Avatars() const { return *avatarsPart; }
   TColladaPart* colladaPart = nullptr;
   TColladaPart& Collada() { return *colladaPart; }
+  TCommandsPart* commandsPart = nullptr;
+  TCommandsPart& Commands() { return *commandsPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
   TEditPart* editPart = nullptr;
