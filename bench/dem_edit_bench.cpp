@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -53,10 +54,10 @@ void Run(benchmark::State& state, const std::function<void(TVexaBase&)>& command
   state.SetLabel(std::to_string(g->columns) + "x" + std::to_string(g->rows));
 }
 
-void BM_FlipNorthSouth(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Cm_Dem_Flip_North_South(); }); }
-void BM_FlipUpDown(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Cm_Dem_Flip_Up_Down(); }); }
-void BM_RotateClockwise(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Cm_Dem_Rotate_Clockwise(); }); }
-void BM_SmoothCliffs(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Cm_Dem_Smooth_Cliffs(); }); }
+void BM_FlipNorthSouth(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Commands().Cm_Dem_Flip_North_South(); }); }
+void BM_FlipUpDown(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Commands().Cm_Dem_Flip_Up_Down(); }); }
+void BM_RotateClockwise(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Commands().Cm_Dem_Rotate_Clockwise(); }); }
+void BM_SmoothCliffs(benchmark::State& s) { Run(s, [](TVexaBase& v) { v.Commands().Cm_Dem_Smooth_Cliffs(); }); }
 void BM_AdjustSize(benchmark::State& s) {
   Run(s, [](TVexaBase& v) {
     const tag_SANM_DATA* g = v.currentModel->currentGrid;

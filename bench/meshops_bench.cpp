@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "meshops/meshops_part.h"
 
 #if __has_include(<meshoptimizer.h>) && defined(VEXA_HAVE_MESHOPT)
@@ -177,12 +178,12 @@ void BM_AlignNormals(benchmark::State& state) {
   tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
   k.core->Put_firstDXF_In_Layers();
   k.core->unattendedRun = 1;
-  k.core->Cm_Align_Start_Stop();
+  k.core->Commands().Cm_Align_Start_Stop();
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < c->faceCount; i += 3) k.core->Meshops().Reverse_Triangle(k.core->Get_Connect(c->faces, i), c, 1, 0);
     state.ResumeTiming();
-    k.core->Cm_Align_Preset_All();
+    k.core->Commands().Cm_Align_Preset_All();
   }
   double volume = 0;
   k.core->Meshops().Calculate_Mesh_Volume(&volume);

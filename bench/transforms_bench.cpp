@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "model/mystring.h"
 
@@ -47,7 +48,7 @@ int main() {
   core->Edit().Object_SetMinPosition(3, 25.4, 25.4, 25.4);
   const double scale = Seconds_Since(start);
 
-  core->Cm_Tools_Adjust_Layers_Start();
+  core->Commands().Cm_Tools_Adjust_Layers_Start();
   if (m->toolMode != 1) {
     std::fprintf(stderr, "adjusting did not start\n");
     return 1;
@@ -55,7 +56,7 @@ int main() {
   for (int k = 0; k < 3; ++k) parent->layerScale[k] = 2, child->adjustOffset[k] = 1;
   child->adjustRotate[2] = -90;
   start = std::chrono::steady_clock::now();
-  core->Cm_Tools_Adjust_Layers_Okay();
+  core->Commands().Cm_Tools_Adjust_Layers_Okay();
   const double bake = Seconds_Since(start);
 
   std::printf("%-40s %10s\n", "step (10,000,000 points)", "seconds");

@@ -7,6 +7,7 @@
 #include "mainwindow/button_place_dialog.h"
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
@@ -187,15 +188,15 @@ void TVexaBase::Close_Special_Modules() {
   int tool = currentModel->toolMode;
   // The tools' own stop commands come with their subsystems.
   if (a.alignMode)
-    Cm_Align_Start_Stop();
+    Commands().Cm_Align_Start_Stop();
   else if (a.objectPageOpen) {
     if (ObjectDlg) ObjectDlg->Do_Exit();
   } else if (tool >= 1 && tool <= 5)
-    Cm_Tools_Adjust_Layers_Cancel();
+    Commands().Cm_Tools_Adjust_Layers_Cancel();
   else if (tool == 10)
-    Cm_Tools_Start_Stop_Edit_Vertices();
+    Commands().Cm_Tools_Start_Stop_Edit_Vertices();
   else if (tool == 11 || tool == 12)
-    Cm_BevelTools_Extrude_Now();
+    Commands().Cm_BevelTools_Extrude_Now();
   MainForm_Close_Pages();
 }
 

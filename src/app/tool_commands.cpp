@@ -8,6 +8,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/toolbars.h"
 #include "materials/materials_part.h"
@@ -38,150 +39,150 @@ bool TToolCommandsPart::Texture_Tools_Ready() {
 
 // ---- checks, repairs and normals ------------------------------------------------------------
 
-void TVexaBase::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
+void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
   if (!Cm_Gate(766, soft ? 97 : 31, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) {
-    SetCursor_ScreenBusy();
-    Meshops().Calculate_All_Smooth_Normals(soft ? softAngle : hardAngle);
-    currentModel->displayListsDirty = 1;
-    redrawPending = 1;
-    View().Draw_Mesh();
-    OglLightsDlg_ResetMaterialsPage();
-    SetCursor_ScreenDefault();
+  if (core.ToolCommands().Mesh_Tools_Idle()) {
+    core.SetCursor_ScreenBusy();
+    core.Meshops().Calculate_All_Smooth_Normals(soft ? core.softAngle : core.hardAngle);
+    core.currentModel->displayListsDirty = 1;
+    core.redrawPending = 1;
+    core.Draw_Mesh();
+    core.OglLightsDlg_ResetMaterialsPage();
+    core.SetCursor_ScreenDefault();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Erase_Smoothing_Normals() {
+void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
   if (!Cm_Gate(1693, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) {
-    if (Meshops().Erase_All_Smooth_Normals()) {
-      currentModel->displayListsDirty = 1;
-      redrawPending = 1;
-      OglLightsDlg_ResetMaterialsPage();
-      View().Draw_Mesh();
+  if (core.ToolCommands().Mesh_Tools_Idle()) {
+    if (core.Meshops().Erase_All_Smooth_Normals()) {
+      core.currentModel->displayListsDirty = 1;
+      core.redrawPending = 1;
+      core.OglLightsDlg_ResetMaterialsPage();
+      core.Draw_Mesh();
     }
-    SetCursor_ScreenDefault();
+    core.SetCursor_ScreenDefault();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Check_For_Watertight_Meshes() {
+void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
   if (!Cm_Gate(1503, 99, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) {
-    SetCursor_ScreenBusy();
-    Meshops().Remove_Layers_Watertight_Check();
-    Meshops().meshCount = 0;
-    const int r = Meshops().Check_For_Watertight_Meshes();
-    SetCursor_ScreenDefault();
-    std::snprintf(msgText, sizeof msgText, "Mesh Count: %d", Meshops().meshCount);
+  if (core.ToolCommands().Mesh_Tools_Idle()) {
+    core.SetCursor_ScreenBusy();
+    core.Meshops().Remove_Layers_Watertight_Check();
+    core.Meshops().meshCount = 0;
+    const int r = core.Meshops().Check_For_Watertight_Meshes();
+    core.SetCursor_ScreenDefault();
+    std::snprintf(core.msgText, sizeof core.msgText, "Mesh Count: %d", core.Meshops().meshCount);
     auto ask = [&](const char* question) {
-      my_strcat(msgText, sizeof msgText, question);
-      my_strcpy(msgTitle, sizeof msgTitle, "Watertight Check");
-      msgStyle = 4;
-      msgNoDisplayAgain = 0;
-      return Do_MsgBoxDlg(0) == 1;
+      my_strcat(core.msgText, sizeof core.msgText, question);
+      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Watertight Check");
+      core.msgStyle = 4;
+      core.msgNoDisplayAgain = 0;
+      return core.Do_MsgBoxDlg(0) == 1;
     };
     if (r == 1) {
-      my_strcat(msgText, sizeof msgText, "\n\nMeshes are watertight.");
-      aka_MessageBox(msgText, "Watertight Check", 0);
+      my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes are watertight.");
+      core.aka_MessageBox(core.msgText, "Watertight Check", 0);
     } else if (r > 1) {
-      my_strcat(msgText, sizeof msgText, "\n\nMeshes are watertight.\n\nSome edges are shared with 3 or more polygons.");
+      my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes are watertight.\n\nSome edges are shared with 3 or more polygons.");
       if (ask("\n\nDisplay edges shared with 3 or more polygons?")) {
-        SetCursor_ScreenBusy();
-        Meshops().Make_Edges_For_Shared_Edges_Layer();
-        SetCursor_ScreenDefault();
+        core.SetCursor_ScreenBusy();
+        core.Meshops().Make_Edges_For_Shared_Edges_Layer();
+        core.SetCursor_ScreenDefault();
       }
     } else if (r < 0) {
-      my_strcat(msgText, sizeof msgText, "\n\nMeshes have HOLES.");
-      if (r < -1) my_strcat(msgText, sizeof msgText, "\n\nSome edges are shared with 3 or more polygons.");
+      my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes have HOLES.");
+      if (r < -1) my_strcat(core.msgText, sizeof core.msgText, "\n\nSome edges are shared with 3 or more polygons.");
       if (ask(r < -1 ? "\n\nDisplay edges for holes and shared edges?" : "\n\nDisplay edges for holes?")) {
-        SetCursor_ScreenBusy();
-        Meshops().Make_Edges_For_Holes_Layer();
-        if (r < -1) Meshops().Make_Edges_For_Shared_Edges_Layer();
-        SetCursor_ScreenDefault();
+        core.SetCursor_ScreenBusy();
+        core.Meshops().Make_Edges_For_Holes_Layer();
+        if (r < -1) core.Meshops().Make_Edges_For_Shared_Edges_Layer();
+        core.SetCursor_ScreenDefault();
       }
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Remove_Layers_Watertight_Check() {
+void TCommandsPart::Cm_Tools_Remove_Layers_Watertight_Check() {
   if (!Cm_Gate(1619, 103, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) {
-    Meshops().Remove_Layers_Watertight_Check();
-    Meshops().Remove_Layers_Intersecting_Polygons_Check();
-    Meshops().meshCount = 0;
+  if (core.ToolCommands().Mesh_Tools_Idle()) {
+    core.Meshops().Remove_Layers_Watertight_Check();
+    core.Meshops().Remove_Layers_Intersecting_Polygons_Check();
+    core.Meshops().meshCount = 0;
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
+void TCommandsPart::Cm_Tools_Count_Meshes_With_Clipboard_Option() {
   if (!Cm_Gate(1733, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Count_Meshes_With_Clipboard_Option(1);
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Count_Meshes_With_Clipboard_Option(1);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Remove_Triangles_With_Zero_Area() {
+void TCommandsPart::Cm_Tools_Remove_Triangles_With_Zero_Area() {
   if (!Cm_Gate(1734, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Remove_Triangles_With_Zero_Area();
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Remove_Triangles_With_Zero_Area();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Remove_Orphan_Polygons() {
+void TCommandsPart::Cm_Tools_Remove_Orphan_Polygons() {
   if (!Cm_Gate(1764, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Remove_Orphan_Polygons();
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Remove_Orphan_Polygons();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Fix_Simple_Holes() {
+void TCommandsPart::Cm_Tools_Fix_Simple_Holes() {
   if (!Cm_Gate(1765, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Fix_Simple_Holes();
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Fix_Simple_Holes();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Fix_Intersecting_Triangles() {
+void TCommandsPart::Cm_Tools_Fix_Intersecting_Triangles() {
   if (!Cm_Gate(1735, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle() &&
-      aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
-    Meshops().Fix_Intersecting_Triangles();
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle() &&
+      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
+    core.Meshops().Fix_Intersecting_Triangles();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Remove_Interior_Polygons() {
+void TCommandsPart::Cm_Tools_Remove_Interior_Polygons() {
   if (!Cm_Gate(1759, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle() && aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
-    Meshops().Remove_Interior_Polygons();
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle() && core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
+    core.Meshops().Remove_Interior_Polygons();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Calculate_Mesh_Volume() {
+void TCommandsPart::Cm_Tools_Calculate_Mesh_Volume() {
   if (!Cm_Gate(1766, -1, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) {
-    SetCursor_ScreenBusy();
+  if (core.ToolCommands().Mesh_Tools_Idle()) {
+    core.SetCursor_ScreenBusy();
     double volume = 0.0;
-    const int r = Meshops().Calculate_Mesh_Volume(&volume);
-    SetCursor_ScreenDefault();
+    const int r = core.Meshops().Calculate_Mesh_Volume(&volume);
+    core.SetCursor_ScreenDefault();
     if (r > 0) {
-      const TMy_AnsiString shown = FormatShowFloat(dropZerosDisplay, 12, volume);
-      std::snprintf(msgText, sizeof msgText, "Mesh Volume of selected layers is\n\n%s  cubic units", shown.c_str());
-      my_strcpy(msgTitle, sizeof msgTitle, "Mesh Volume");
-      msgStyle = 0;
-      msgNoDisplayAgain = 0;
-      Do_MsgBoxDlg(0);
+      const TMy_AnsiString shown = core.FormatShowFloat(core.dropZerosDisplay, 12, volume);
+      std::snprintf(core.msgText, sizeof core.msgText, "Mesh Volume of selected layers is\n\n%s  cubic units", shown.c_str());
+      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Mesh Volume");
+      core.msgStyle = 0;
+      core.msgNoDisplayAgain = 0;
+      core.Do_MsgBoxDlg(0);
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
 // ---- view, texture and point-cloud commands of the Tools menu ---------------------------------
 
-void TVexaBase::Cm_Tools_Adjust_Object() {
+void TCommandsPart::Cm_Tools_Adjust_Object() {
   if (!Cm_Gate(183, 30, true)) return;
-  if (AreaUi().objectPageOpen) return;
-  Close_Special_Modules();
-  Open_Special_Page(12);
-  MainForm_UpdateMenuItems();
+  if (core.AreaUi().objectPageOpen) return;
+  core.Close_Special_Modules();
+  core.Open_Special_Page(12);
+  core.MainForm_UpdateMenuItems();
 }
 
 namespace {
@@ -197,155 +198,155 @@ void Show_View_Dialog(TVexaBase* core, W*& global, const char* name) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Tools_Cameras() {
-  if (helpMode || customiseMode) return;
-  Hide_tbPopup(*this);
-  if (ToolCommands().View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(this, CamerasDlg, "CamerasDlg");
+void TCommandsPart::Cm_Tools_Cameras() {
+  if (core.helpMode || core.customiseMode) return;
+  Hide_tbPopup(core);
+  if (core.ToolCommands().View_Tools_Ready() && !CamerasDlg) Show_View_Dialog(&core, CamerasDlg, "CamerasDlg");
 }
 
-void TVexaBase::Cm_Tools_Measure() {
-  if (helpMode || customiseMode) return;
-  Hide_tbPopup(*this);
-  if (ToolCommands().View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(this, MeasureDlg, "MeasureDlg");
+void TCommandsPart::Cm_Tools_Measure() {
+  if (core.helpMode || core.customiseMode) return;
+  Hide_tbPopup(core);
+  if (core.ToolCommands().View_Tools_Ready() && !MeasureDlg) Show_View_Dialog(&core, MeasureDlg, "MeasureDlg");
 }
 
-void TVexaBase::Cm_Tools_Measure_and_Cameras() {
-  if (helpMode || customiseMode) return;
-  Hide_tbPopup(*this);
-  if (!ToolCommands().View_Tools_Ready()) return;
+void TCommandsPart::Cm_Tools_Measure_and_Cameras() {
+  if (core.helpMode || core.customiseMode) return;
+  Hide_tbPopup(core);
+  if (!core.ToolCommands().View_Tools_Ready()) return;
   if (!CamerasDlg) Cm_Tools_Cameras();
   if (!MeasureDlg) Cm_Tools_Measure();
 }
 
-void TVexaBase::Cm_Tools_Change_Vertex_Colors() {
+void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (currentModel->toolMode != 8) Close_Special_Modules();
-  if (ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
-    ToolCommands().Start_Edit_Vertices(8);
-    Open_Special_Page(25);
+  if (core.currentModel->toolMode != 8) core.Close_Special_Modules();
+  if (core.ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
+    core.ToolCommands().Start_Edit_Vertices(8);
+    core.Open_Special_Page(25);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
+void TCommandsPart::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (currentModel->toolMode != 9) Close_Special_Modules();
-  if (ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
-    ToolCommands().Start_Edit_Vertices(9);
-    Open_Special_Page(26);
+  if (core.currentModel->toolMode != 9) core.Close_Special_Modules();
+  if (core.ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
+    core.ToolCommands().Start_Edit_Vertices(9);
+    core.Open_Special_Page(26);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Convert_Lines_To_Point_Clouds() {}
-void TVexaBase::Cm_Tools_Convert_Meshes_To_Point_Clouds() {}
-void TVexaBase::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
+void TCommandsPart::Cm_Tools_Convert_Lines_To_Point_Clouds() {}
+void TCommandsPart::Cm_Tools_Convert_Meshes_To_Point_Clouds() {}
+void TCommandsPart::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
 
-void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
+void TCommandsPart::Cm_Tools_Convert_Layer_Color_To_Texture() {
   if (!Cm_Gate(1543, 84, true)) return;
-  if (ToolCommands().Texture_Tools_Ready()) {
-    Close_Special_Modules();
-    if (Do_ConvertLayerColorDlg()) Materials().Do_Convert_Layer_Color_To_Texture();
-    MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Texture_Tools_Ready()) {
+    core.Close_Special_Modules();
+    if (core.Do_ConvertLayerColorDlg()) core.Materials().Do_Convert_Layer_Color_To_Texture();
+    core.MainForm_UpdateMenuItems();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Create_UV_Coordinates() {
+void TCommandsPart::Cm_Tools_Create_UV_Coordinates() {
   if (!Cm_Gate(1202, 84, true)) return;
-  if (ToolCommands().Texture_Tools_Ready()) {
-    Close_Special_Modules();
-    Open_Special_Page(21);
-    MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Texture_Tools_Ready()) {
+    core.Close_Special_Modules();
+    core.Open_Special_Page(21);
+    core.MainForm_UpdateMenuItems();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Set_White_For_UV_Layers() {
+void TCommandsPart::Cm_Tools_Set_White_For_UV_Layers() {
   if (!Cm_Gate(1695, -1)) return;
-  if (ToolCommands().Texture_Tools_Ready()) {
+  if (core.ToolCommands().Texture_Tools_Ready()) {
     bool proceed = true;
-    if (setWhiteForUVLayerMsg) {
-      my_strcpy(msgText, sizeof msgText, "Do you want to set white as the color for layers using textures?");
-      my_strcpy(msgTitle, sizeof msgTitle, "Set Layer Color");
-      msgStyle = 4;
-      msgNoDisplayAgain = 0;
-      proceed = Do_MsgBoxDlg(1) != 0;
-      setWhiteForUVLayerMsg = msgNoDisplayAgain ? 0 : 1;
+    if (core.setWhiteForUVLayerMsg) {
+      my_strcpy(core.msgText, sizeof core.msgText, "Do you want to set white as the color for layers using textures?");
+      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Set Layer Color");
+      core.msgStyle = 4;
+      core.msgNoDisplayAgain = 0;
+      proceed = core.Do_MsgBoxDlg(1) != 0;
+      core.setWhiteForUVLayerMsg = core.msgNoDisplayAgain ? 0 : 1;
     }
     bool changed = false;
-    for (tag_DXF_LAYER* l = currentModel->firstLayer; proceed && l; l = l->next) {
+    for (tag_DXF_LAYER* l = core.currentModel->firstLayer; proceed && l; l = l->next) {
       if (!l->hasTexels) continue;
       float white[3] = {1.0f, 1.0f, 1.0f};
-      Materials().Set_Layer_Attribute_colorRGB(&l->origLD, white);
-      Materials().Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
+      core.Set_Layer_Attribute_colorRGB(&l->origLD, white);
+      core.Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
       changed = true;
     }
     if (changed) {
-      View().Draw_Mesh();
-      OglLightsDlg_ResetMaterialsPage();
+      core.Draw_Mesh();
+      core.OglLightsDlg_ResetMaterialsPage();
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Erase_Textures() {
+void TCommandsPart::Cm_Tools_Erase_Textures() {
   if (!Cm_Gate(1326, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !ToolCommands().keyboardExtrude &&
-      aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
-    SetCursor_ScreenBusy();
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !core.ToolCommands().keyboardExtrude &&
+      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase core.Textures", 36) == 6) {
+    core.SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       // A layer without erased coordinates keeps its pictures.
-      if (!Textures().Remove_UV_Coordinates(l)) continue;
+      if (!core.Textures().Remove_UV_Coordinates(l)) continue;
       tag_LAYERDATA& ld = l->origLD;
       ld.textureName[0] = ld.textureExt[0] = ld.textureDir[0] = 0;
       ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
     }
     m->displayListsDirty = 1;
-    View().Draw_Mesh();
-    SetCursor_ScreenDefault();
+    core.Draw_Mesh();
+    core.SetCursor_ScreenDefault();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Relocate_Textures() {
+void TCommandsPart::Cm_Tools_Relocate_Textures() {
   if (!Cm_Gate(1336, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->firstDXF && !CreateUVDlg && !ToolCommands().keyboardExtrude) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->firstDXF && !CreateUVDlg && !core.ToolCommands().keyboardExtrude) {
     bool textured = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
-      aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
-    } else if (Do_RelocateTexturesDlg() > 0) {
-      Textures().Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
-      View().Draw_Mesh();
+      core.aka_MessageBox("There are no textures to relocate.", "Relocate core.Textures", 0);
+    } else if (core.Do_RelocateTexturesDlg() > 0) {
+      core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
+      core.Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
       if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
 namespace {
 // Asks, then runs one of the erasers of lines and point clouds.
 void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
                    void (TVexaBase::*erase)()) {
-  if (!core->Cm_Gate(topic, -1)) return;
+  if (!core->Commands().Cm_Gate(topic, -1)) return;
   if (core->ToolCommands().Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->*erase)();
   core->MainForm_UpdateMenuItems();
 }
 }  // namespace
 
-void TVexaBase::Cm_Tools_Erase_All_Lines() {
-  Erase_Command(this, 1499, "Erase lines from all layers?", "Erase Lines", &TVexaBase::Free_All_Lines);
+void TCommandsPart::Cm_Tools_Erase_All_Lines() {
+  Erase_Command(&core, 1499, "Erase lines from all layers?", "Erase Lines", &TVexaBase::Free_All_Lines);
 }
-void TVexaBase::Cm_Tools_Erase_All_Point_Clouds() {
-  Erase_Command(this, 1501, "Erase point clouds from all layers?", "Erase Point Clouds",
+void TCommandsPart::Cm_Tools_Erase_All_Point_Clouds() {
+  Erase_Command(&core, 1501, "Erase point clouds from all layers?", "Erase Point Clouds",
                 &TVexaBase::Free_All_Point_Clouds);
 }
-void TVexaBase::Cm_Tools_Erase_All_Lines_Point_Clouds() {
-  Erase_Command(this, 1502, "Erase lines and point clouds from all layers?", "Erase Lines and Point Clouds",
+void TCommandsPart::Cm_Tools_Erase_All_Lines_Point_Clouds() {
+  Erase_Command(&core, 1502, "Erase lines and point clouds from all layers?", "Erase Lines and Point Clouds",
                 &TVexaBase::Free_All_Lines_Point_Clouds);
 }
 
@@ -479,69 +480,69 @@ void TToolCommandsPart::Modify_Quads_DoLeave() {
 
 void TToolCommandsPart::Modify_Quads_DoOkay() {}
 
-void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
+void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (!Cm_Gate(190, 32, true)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != 10) Close_Special_Modules();
-  const tag_AREA_UI& a = AreaUi();
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->toolMode != 10) core.Close_Special_Modules();
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
-      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !ToolCommands().keyboardExtrude &&
+      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude &&
       !a.polygonReduceActive) {
     if (m->toolMode == 10)
-      ToolCommands().Stop_Edit_Vertices(1);
+      core.ToolCommands().Stop_Edit_Vertices(1);
     else
-      ToolCommands().Start_Edit_Vertices(10);
-    Open_Special_Page(1);
+      core.ToolCommands().Start_Edit_Vertices(10);
+    core.Open_Special_Page(1);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Modify_Quads() {
+void TCommandsPart::Cm_Tools_Modify_Quads() {
   if (!Cm_Gate(1525, 96, true)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != 7) Close_Special_Modules();
-  if (ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->toolMode != 7) core.Close_Special_Modules();
+  if (core.ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; c->faces && i < c->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(c->faces, i);
+        tag_CONNECT* f = core.Get_Connect(c->faces, i);
         f->visible = 1;
         f->triStateFlag = 0;
       }
-    ToolCommands().Start_Edit_Vertices(7);
-    Open_Special_Page(22);
+    core.ToolCommands().Start_Edit_Vertices(7);
+    core.Open_Special_Page(22);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Triangles_To_Quads(int ask) {
+void TCommandsPart::Cm_Tools_Triangles_To_Quads(int ask) {
   if (!Cm_Gate(175, 23, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Triangles_To_QuadFaces(0, nullptr, ask);
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Triangles_To_QuadFaces(0, nullptr, ask);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Delete_Quads(int ask) {
+void TCommandsPart::Cm_Tools_Delete_Quads(int ask) {
   if (!Cm_Gate(162, 24, true)) return;
-  if (ToolCommands().Mesh_Tools_Idle()) Meshops().Delete_QuadFaces(1, 0, nullptr, ask);
-  MainForm_UpdateMenuItems();
+  if (core.ToolCommands().Mesh_Tools_Idle()) core.Meshops().Delete_QuadFaces(1, 0, nullptr, ask);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Merge_Vertices() {
+void TCommandsPart::Cm_Tools_Merge_Vertices() {
   if (!Cm_Gate(176, 25, true)) return;
-  Close_Special_Modules();
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi();
+  core.Close_Special_Modules();
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
       !a.polygonReduceActive) {
-    ToolCommands().mergeOneLayer = 0;
-    if (Do_MergeDlg() > 0) {
-      SetCursor_ScreenBusy();
-      Merge_DXF_Data(1, ToolCommands().mergeType, 0);
-      SetCursor_ScreenDefault();
+    core.ToolCommands().mergeOneLayer = 0;
+    if (core.Do_MergeDlg() > 0) {
+      core.SetCursor_ScreenBusy();
+      core.Merge_DXF_Data(1, core.ToolCommands().mergeType, 0);
+      core.SetCursor_ScreenDefault();
     }
   }
-  Get_Layer_Totals(m->firstDXF);
-  MainForm_UpdateMenuItems();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.MainForm_UpdateMenuItems();
 }
 
 // ---- combining layers ---------------------------------------------------------------------------
@@ -587,30 +588,30 @@ bool Same_Material(const tag_DXF_LAYER* A, const tag_DXF_LAYER* B) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
+void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   static const int kTopics[3] = {179, 177, 178}, kSlots[3] = {87, 86, 88};
   static const char* const kQuestions[3] = {"Merge SELECTED layers into one layer?", "Merge ALL layers into one layer?",
                                             "Merge layers using same material properties into one layer?"};
   if (kind < 0 || kind > 2) return;
   if (!Cm_Gate(kTopics[kind], kSlots[kind], true)) return;
-  Close_Special_Modules();
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi();
+  core.Close_Special_Modules();
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->firstDXF || m->extrudeDXF || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen || m->joinDXF ||
       a.alignMode || m->triangleToolMode || m->demActive || a.polygonReduceActive) {
-    Get_Layer_Totals(m->firstDXF);
-    MainForm_UpdateMenuItems();
+    core.Get_Layer_Totals(m->firstDXF);
+    core.MainForm_UpdateMenuItems();
     return;
   }
-  if (confirmMerge && aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
-  if (m->layerTreeDlg) Layers().LayerTreeDlg_MarkLayers();
+  if (core.confirmMerge && core.aka_MessageBox(kQuestions[kind], "Merge core.Layers", 36) == 7) return;
+  if (m->layerTreeDlg) core.Layers().LayerTreeDlg_MarkLayers();
   if (kind == 0) {
     int selected = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) selected += l->display ? 1 : 0;
     if (selected < 2) return;
   }
-  SetCursor_ScreenBusy();
-  Meshops().Clear_tempLayer_From_DXF_Data();
+  core.SetCursor_ScreenBusy();
+  core.Meshops().Clear_tempLayer_From_DXF_Data();
   bool movedNormals = false;
   auto move = [&](tag_DXF_DATA* c, tag_DXF_LAYER* to) {
     if (c->hasNormals) movedNormals = true;
@@ -630,7 +631,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
         if (l->display) target = l;
     }
     if (!target) {
-      SetCursor_ScreenDefault();
+      core.SetCursor_ScreenDefault();
       return;
     }
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -648,7 +649,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
       }
     }
   }
-  Put_firstDXF_In_Layers();
+  core.Put_firstDXF_In_Layers();
   if (movedNormals)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       bool some = false;
@@ -657,31 +658,31 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
       // Meshes without normals of a layer that has some get flat ones.
       For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
         if (c->faces && !c->hasNormals) {
-          Calculate_Flat_Normals(c);
+          core.Calculate_Flat_Normals(c);
           c->hasNormals = 1;
         }
       });
     }
-  Merge_DXF_Data(0, mergeType, 1);
-  Meshops().Clear_tempLayer_From_DXF_Data();
-  Remove_Unused_Layers(0);
-  Free_layerPtrs();
-  Set_layerPtrs();
+  core.Merge_DXF_Data(0, mergeType, 1);
+  core.Meshops().Clear_tempLayer_From_DXF_Data();
+  core.Remove_Unused_Layers(0);
+  core.Free_layerPtrs();
+  core.Set_layerPtrs();
   if (m->layerTreeDlg) {
-    Layers().LayerTreeDlg_SetLayersList();
-    Layers().LayerTreeDlg_MarkLayers();
+    core.Layers().LayerTreeDlg_SetLayersList();
+    core.Layers().LayerTreeDlg_MarkLayers();
   }
   if (m->firstLayer && !m->firstLayer->next) {
     bool owned = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !owned; c = c->next) owned = c->layer == m->firstLayer;
-    if (owned) Materials().Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
+    if (owned) core.Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
   }
-  SetBoundingBoxAllLayers(m->firstDXF);
+  core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
-  View().aka_Close_Viewer(0);
-  View().aka_Open_Viewer();
-  View().aka_View_3D();
-  SetCursor_ScreenDefault();
-  Get_Layer_Totals(m->firstDXF);
-  MainForm_UpdateMenuItems();
+  core.aka_Close_Viewer(0);
+  core.aka_Open_Viewer();
+  core.aka_View_3D();
+  core.SetCursor_ScreenDefault();
+  core.Get_Layer_Totals(m->firstDXF);
+  core.MainForm_UpdateMenuItems();
 }

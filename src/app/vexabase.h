@@ -16,6 +16,7 @@
 // the core.
 class TAvatarsPart;
 class TColladaPart;
+class TCommandsPart;
 class TDxfPart;
 class TEditPart;
 class TExtrudePart;
@@ -70,6 +71,8 @@ public:
   const TAvatarsPart& Avatars() const { return *avatarsPart; }
   TColladaPart* colladaPart = nullptr;
   TColladaPart& Collada() { return *colladaPart; }
+  TCommandsPart* commandsPart = nullptr;
+  TCommandsPart& Commands() { return *commandsPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
   TEditPart* editPart = nullptr;
@@ -118,8 +121,6 @@ public:
 
 #include "app/vexabase_core.inc"
 #include "model/vexabase_model.inc"
-#include "view/vexabase_view.inc"
-#include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"
 #include "app/picture_front.h"
 };

@@ -4,6 +4,7 @@
 #include "app/prefs_part.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/collada/collada_part.h"
@@ -26,6 +27,7 @@
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
+  commandsPart = new TCommandsPart(*this);
   dxfPart = new TDxfPart(*this);
   editPart = new TEditPart(*this);
   extrudePart = new TExtrudePart(*this);
@@ -86,6 +88,8 @@ void TVexaBase::Free_Parts() {
   editPart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
+  delete commandsPart;
+  commandsPart = nullptr;
   delete colladaPart;
   colladaPart = nullptr;
   delete avatarsPart;

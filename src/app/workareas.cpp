@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
@@ -13,22 +14,22 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
-bool TVexaBase::Cm_Gate(int topic, int slot, bool hidePopup) {
-  if (helpMode) {
-    if (topic > 0) Ui().MainForm_DoContextSensitiveHelp(topic);
+bool TCommandsPart::Cm_Gate(int topic, int slot, bool hidePopup) {
+  if (core.helpMode) {
+    if (topic > 0) core.Ui().MainForm_DoContextSensitiveHelp(topic);
     return false;
   }
-  if (customiseMode) {
-    if (slot >= 0 && movingButtonSlot < 0) Start_tbButtonMove(*this, slot);
+  if (core.customiseMode) {
+    if (slot >= 0 && core.movingButtonSlot < 0) Start_tbButtonMove(core, slot);
     return false;
   }
-  if (slot >= 0 || hidePopup) Hide_tbPopup(*this);
+  if (slot >= 0 || hidePopup) Hide_tbPopup(core);
   return true;
 }
 
-void TVexaBase::Cm_Switch_WorkArea(int n) {
+void TCommandsPart::Cm_Switch_WorkArea(int n) {
   if (!Cm_Gate(865, n >= 0 && n < 12 ? 66 + n : -1, n >= 0 && n < 12)) return;
-  SwitchObjData(n);
+  core.SwitchObjData(n);
 }
 
 void TVexaBase::SwitchObjData(int n) {
@@ -156,53 +157,53 @@ void TVexaBase::SwitchObjData(int n) {
   MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Close() {
+void TCommandsPart::Cm_File_Close() {
   if (!Cm_Gate(203, 10)) return;
-  Close_Special_Modules();
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& ui = AreaUi(m);
+  core.Close_Special_Modules();
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
       !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && ui.lakeState < 2) {
     bool clear = true;
-    if (clearPromptMsg) {
-      my_strcpy(msgText, sizeof msgText, "Do you want to CLEAR your work?");
-      my_strcpy(msgTitle, sizeof msgTitle, "Clear Memory");
-      msgStyle = 4;
-      msgNoDisplayAgain = 0;
-      clear = Do_MsgBoxDlg(1) == 1;
-      if (msgNoDisplayAgain) clearPromptMsg = 0;
+    if (core.clearPromptMsg) {
+      my_strcpy(core.msgText, sizeof core.msgText, "Do you want to CLEAR your work?");
+      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Clear Memory");
+      core.msgStyle = 4;
+      core.msgNoDisplayAgain = 0;
+      clear = core.Do_MsgBoxDlg(1) == 1;
+      if (core.msgNoDisplayAgain) core.clearPromptMsg = 0;
     }
     if (clear) {
-      View().aka_Close_Viewer(1);
-      Free_Object_Data_Memory();
-      Free_All_Layers();
+      core.aka_Close_Viewer(1);
+      core.Free_Object_Data_Memory();
+      core.Free_All_Layers();
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_New_Model() {
+void TCommandsPart::Cm_File_New_Model() {
   if (!Cm_Gate(206, 5)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   bool start = true;
   if (m->firstDXF) {
-    start = aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
+    start = core.aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
     if (start) {
-      Close_Special_Modules();
-      View().aka_Close_Viewer(1);
-      Free_Object_Data_Memory();
-      Free_All_Layers();
+      core.Close_Special_Modules();
+      core.aka_Close_Viewer(1);
+      core.Free_Object_Data_Memory();
+      core.Free_All_Layers();
     }
   }
   if (start) {
     m->dxfToDxfMode = 0;
-    Extrude().Setup_Freehand();
+    core.Extrude().Setup_Freehand();
     if (m->firstDXF) {
-      View().aka_Open_Viewer();
-      View().aka_View_3D();
+      core.aka_Open_Viewer();
+      core.aka_View_3D();
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Clear_Object_All_Mdi() {
@@ -213,7 +214,7 @@ void TVexaBase::Clear_Object_All_Mdi() {
     {
       TKeepValues quiet;
       quiet.Set(clearPromptMsg, 0);
-      Cm_File_Close();
+      Commands().Cm_File_Close();
     }
     if (currentModel->layerTreeDlg) {
       currentModel->layerTreeDlg->Hide();

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -294,7 +295,7 @@ void Av_Bake_Moves(TVexaBase& v) {
 }
 
 void Cm_Tools_Make_Avatar(TVexaBase& v) {
-  if (!v.Cm_Gate(174, 34, true)) return;
+  if (!v.Commands().Cm_Gate(174, 34, true)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive || AvatarDlg || m->extrudeDXF) return;
   v.Close_Special_Modules();

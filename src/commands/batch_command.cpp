@@ -3,12 +3,13 @@
 
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
+#include "commands/commands_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
-int TVexaBase::Add_Batch_Path(const char* path) {
+int TCommandsPart::Add_Batch_Path(const char* path) {
   if (!path || !path[0]) return 0;
-  tag_MY_FILE_PATH** tail = &batchPaths;
+  tag_MY_FILE_PATH** tail = &core.batchPaths;
   for (; *tail; tail = &(*tail)->next)
     if (my_stricmp((*tail)->path, path) == 0) return 0;
   auto* node = Model_New<tag_MY_FILE_PATH>(1);
@@ -22,35 +23,35 @@ int TVexaBase::Add_Batch_Path(const char* path) {
   return 1;
 }
 
-void TVexaBase::Run_Batch_Conversion() {
-  unattendedRun = 1;
-  quietMode = 1;
-  inputType = 0;
-  currentModel->dxfToDxfMode = 0;
-  Set_importFlag();
-  adjustCenterPoint = 0;
-  holdCenterPoint = 0;
-  Set_exportFlag();
-  Set_maxIndexFlag();
+void TCommandsPart::Run_Batch_Conversion() {
+  core.unattendedRun = 1;
+  core.quietMode = 1;
+  core.inputType = 0;
+  core.currentModel->dxfToDxfMode = 0;
+  core.Set_importFlag();
+  core.adjustCenterPoint = 0;
+  core.holdCenterPoint = 0;
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
   Do_Batch_Read();
-  unattendedRun = 0;
-  quietMode = 0;
+  core.unattendedRun = 0;
+  core.quietMode = 0;
 }
 
-void TVexaBase::Cm_File_Batch() {
+void TCommandsPart::Cm_File_Batch() {
   if (!Cm_Gate(410, 2)) return;
-  errorCount = 0;
-  viewAbort = 0;
-  if (Do_BatchDlg() > 0) {
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  if (core.Do_BatchDlg() > 0) {
     Run_Batch_Conversion();
     // The files that could not be converted, once at the end rather than a
     // box per file that would stop the run.
-    if (!batchProblems.empty()) {
+    if (!core.batchProblems.empty()) {
       std::string text = "These files could not be converted:";
-      for (const std::string& p : batchProblems) text += "\n" + p;
+      for (const std::string& p : core.batchProblems) text += "\n" + p;
       if (text.size() > 519) text.replace(516, std::string::npos, "...");
-      aka_MessageBox(text.c_str(), "Batch Convert", 48);
+      core.aka_MessageBox(text.c_str(), "Batch Convert", 48);
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }

@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
+#include "commands/commands_part.h"
 #include "commands/extrusion_combinations.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -183,9 +184,9 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.batchConvertLayerColor == 1 && !m->demActive) Color_To_Texture(core, job);
   core.confirmMerge = 0;
-  if (core.batchMerge == 1 || core.batchMerge == 2) core.Cm_Tools_Combine_Layers(core.batchMerge, 0);
+  if (core.batchMerge == 1 || core.batchMerge == 2) core.Commands().Cm_Tools_Combine_Layers(core.batchMerge, 0);
   core.confirmMerge = 1;
-  if (core.batchMakeQuads == 1) core.Cm_Tools_Triangles_To_Quads(0);
+  if (core.batchMakeQuads == 1) core.Commands().Cm_Tools_Triangles_To_Quads(0);
   if (core.batchRotateX == 1 || core.batchRotateX == 2) {
     {
       TKeepValues kept;
@@ -196,7 +197,7 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
     core.Set_objPivotPoint_To_objCenterPoint();
   }
   if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
-    core.Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
+    core.Commands().Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
   if (core.relocateTextures == 1 && core.relocateFolder[0])
     core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
 }
@@ -253,36 +254,36 @@ TVexaBase::tag_COLOR_TEXTURE& TVexaBase::ColorTexture(const tag_OBJECT_DATA* m) 
   return colorTextures[i < 0 ? 12 : i];
 }
 
-void TVexaBase::Do_Batch_Read() {
-  batchWritten = batchCancelled = 0;
-  batchProblems.clear();
-  if (!batchPaths) return;
-  tag_OBJECT_DATA* m = currentModel;
+void TCommandsPart::Do_Batch_Read() {
+  core.batchWritten = core.batchCancelled = 0;
+  core.batchProblems.clear();
+  if (!core.batchPaths) return;
+  tag_OBJECT_DATA* m = core.currentModel;
   // Every file of the batch reads with the options of the "Open With Options" page.
   const tag_DXF_IMPORT_OPTIONS dxf = tag_DXF_IMPORT_OPTIONS::Of(m);
   if (m->firstDXF) {
-    Close_Special_Modules();
-    View().aka_Close_Viewer(1);
-    Clear_Memory();
+    core.Close_Special_Modules();
+    core.aka_Close_Viewer(1);
+    core.Clear_Memory();
   }
   dxf.Put(m);
-  TextureOptionsOff texturesOff(*this);
-  const int firstInputType = inputType;
-  std::vector<BatchJob> jobs = Expand_Batch_Paths(*this);
-  FileCountPrefix prefix(*this, int(jobs.size()));
-  cancelSeen = 0;
+  TextureOptionsOff texturesOff(core);
+  const int firstInputType = core.inputType;
+  std::vector<BatchJob> jobs = Expand_Batch_Paths(core);
+  FileCountPrefix prefix(core, int(jobs.size()));
+  core.cancelSeen = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
-    multiOpenFileNumber = int(i + 1);
-    SetStatusbarText(jobs[i].input.c_str());
-    if (Cancel_Waiting(*this)) break;
-    const bool goOn = Convert_One(*this, jobs[i], firstInputType);
-    Clear_Memory();
+    core.multiOpenFileNumber = int(i + 1);
+    core.SetStatusbarText(jobs[i].input.c_str());
+    if (Cancel_Waiting(core)) break;
+    const bool goOn = Convert_One(core, jobs[i], firstInputType);
+    core.Clear_Memory();
     dxf.Put(m);
     if (!goOn) break;
   }
-  batchCancelled = cancelSeen;
-  cancelSeen = 0;
-  errorCount = 0;
-  viewAbort = 0;
+  core.batchCancelled = core.cancelSeen;
+  core.cancelSeen = 0;
+  core.errorCount = 0;
+  core.viewAbort = 0;
   tag_DXF_IMPORT_OPTIONS{}.Put(m);
 }

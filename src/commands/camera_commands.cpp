@@ -1,6 +1,7 @@
 // The Camera menu: pivot, centring, zoom and rotation speed, local axes.
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/io_part.h"
@@ -56,83 +57,83 @@ void Zoom_Speed(TVexaBase& c, int speed) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Camera_Center_Pivot() {
+void TCommandsPart::Cm_Camera_Center_Pivot() {
   if (!Cm_Gate(1633, 22)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!C1(*this) || !m->currentCamera || !C2(m)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!C1(core) || !m->currentCamera || !C2(m)) return;
   const double* pivot = m->currentCamera->pivotPoint;
   const tag_POYNT old{pivot[0], pivot[1], pivot[2]};
   for (int i = 0; i < 3; ++i) m->currentCamera->pivotPoint[i] = m->modelCentre[i];
   // The OpenGL side also corrects the distance so that the picture stays put.
-  if (m->openGLViewShown) MainWindow().MainForm_OGL_Set_ObjPivotPoint(old);
-  Geometry().Set_viewpoint();
+  if (m->openGLViewShown) core.MainWindow().MainForm_OGL_Set_ObjPivotPoint(old);
+  core.Geometry().Set_viewpoint();
   if (m->demActive == 0)
-    View().Draw_Mesh();
+    core.Draw_Mesh();
   else if (m->demActive == 1)
-    View().Draw_DEM_3D();
+    core.View().Draw_DEM_3D();
 }
 
-void TVexaBase::Cm_Camera_Center_X() {
-  if (Cm_Gate(240, 58)) Center(*this, 0);
+void TCommandsPart::Cm_Camera_Center_X() {
+  if (Cm_Gate(240, 58)) Center(core, 0);
 }
-void TVexaBase::Cm_Camera_Center_Z() {
-  if (Cm_Gate(241, 59)) Center(*this, 1);
-}
-
-void TVexaBase::Cm_Camera_Zoom_In() {
-  if (Cm_Gate(262, 60) && C1(*this) && C2(currentModel)) View().DoZoom(0);
-}
-void TVexaBase::Cm_Camera_Zoom_Out() {
-  if (Cm_Gate(263, 61) && C1(*this) && C2(currentModel)) View().DoZoom(1);
+void TCommandsPart::Cm_Camera_Center_Z() {
+  if (Cm_Gate(241, 59)) Center(core, 1);
 }
 
-void TVexaBase::Cm_Camera_Reset() {
-  if (!Cm_Gate(264, 65) || !C1(*this)) return;
-  if (C2(currentModel)) View().DoZoom(3);
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Camera_Zoom_In() {
+  if (Cm_Gate(262, 60) && C1(core) && C2(core.currentModel)) core.View().DoZoom(0);
+}
+void TCommandsPart::Cm_Camera_Zoom_Out() {
+  if (Cm_Gate(263, 61) && C1(core) && C2(core.currentModel)) core.View().DoZoom(1);
 }
 
-void TVexaBase::Cm_Camera_Zoom_Speed_Automatic() {
-  if (!Cm_Gate(1692, 110) || !C2(currentModel)) return;
-  zoomSpeedAutomatic = !zoomSpeedAutomatic;
-  MainForm_UpdateMenuItems();
-}
-void TVexaBase::Cm_Camera_Zoom_Speed_1() {
-  if (Cm_Gate(267, 89)) Zoom_Speed(*this, 0);
-}
-void TVexaBase::Cm_Camera_Zoom_Speed_2() {
-  if (Cm_Gate(266, 90)) Zoom_Speed(*this, 1);
-}
-void TVexaBase::Cm_Camera_Zoom_Speed_3() {
-  if (Cm_Gate(265, 91)) Zoom_Speed(*this, 2);
-}
-void TVexaBase::Cm_Camera_Zoom_Speed_4() {
-  if (Cm_Gate(1484, 62)) Zoom_Speed(*this, 3);
-}
-void TVexaBase::Cm_Camera_Zoom_Speed_5() {
-  if (Cm_Gate(1485, 63)) Zoom_Speed(*this, 4);
-}
-void TVexaBase::Cm_Camera_Zoom_Speed_6() {
-  if (Cm_Gate(1486, 64)) Zoom_Speed(*this, 5);
+void TCommandsPart::Cm_Camera_Reset() {
+  if (!Cm_Gate(264, 65) || !C1(core)) return;
+  if (C2(core.currentModel)) core.View().DoZoom(3);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Camera_Rotate_Speed() {
+void TCommandsPart::Cm_Camera_Zoom_Speed_Automatic() {
+  if (!Cm_Gate(1692, 110) || !C2(core.currentModel)) return;
+  core.zoomSpeedAutomatic = !core.zoomSpeedAutomatic;
+  core.MainForm_UpdateMenuItems();
+}
+void TCommandsPart::Cm_Camera_Zoom_Speed_1() {
+  if (Cm_Gate(267, 89)) Zoom_Speed(core, 0);
+}
+void TCommandsPart::Cm_Camera_Zoom_Speed_2() {
+  if (Cm_Gate(266, 90)) Zoom_Speed(core, 1);
+}
+void TCommandsPart::Cm_Camera_Zoom_Speed_3() {
+  if (Cm_Gate(265, 91)) Zoom_Speed(core, 2);
+}
+void TCommandsPart::Cm_Camera_Zoom_Speed_4() {
+  if (Cm_Gate(1484, 62)) Zoom_Speed(core, 3);
+}
+void TCommandsPart::Cm_Camera_Zoom_Speed_5() {
+  if (Cm_Gate(1485, 63)) Zoom_Speed(core, 4);
+}
+void TCommandsPart::Cm_Camera_Zoom_Speed_6() {
+  if (Cm_Gate(1486, 64)) Zoom_Speed(core, 5);
+}
+
+void TCommandsPart::Cm_Camera_Rotate_Speed() {
   if (!Cm_Gate(1490, 93)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!C2(m) || !m->currentCamera) return;
   double& speed = m->currentCamera->rotateSpeed;
   speed = speed == 1.0 ? 0.1 : 1.0;
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Camera_Lock_Pivot() {
+void TCommandsPart::Cm_Camera_Lock_Pivot() {
   if (!Cm_Gate(1632, 20)) return;
-  View().pivotLocked = !View().pivotLocked;
-  MainForm_UpdateMenuItems();
+  core.View().pivotLocked = !core.View().pivotLocked;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Camera_Local_World_Axis_Switch() {
+void TCommandsPart::Cm_Camera_Local_World_Axis_Switch() {
   if (!Cm_Gate(1634, 100)) return;
-  View().cameraLocalAxes = !View().cameraLocalAxes;
-  MainForm_UpdateMenuItems();
+  core.View().cameraLocalAxes = !core.View().cameraLocalAxes;
+  core.MainForm_UpdateMenuItems();
 }

@@ -2,89 +2,90 @@
 // work area, never the system clipboard.
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
-bool TVexaBase::Clipboard_Blocked(bool outlineBlocks) {
-  const tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi(m);
+bool TCommandsPart::Clipboard_Blocked(bool outlineBlocks) {
+  const tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   return a.objectPageOpen || a.surfaceExtrudeOpen || m->toolMode || m->demActive || a.alignMode ||
-         m->triangleToolMode || ToolCommands().keyboardExtrude || a.polygonReduceActive ||
+         m->triangleToolMode || core.ToolCommands().keyboardExtrude || a.polygonReduceActive ||
          (outlineBlocks && m->extrudeDXF);
 }
 
-bool TVexaBase::Clipboard_Can_Paste() {
-  return spareWorkArea.firstDXF && !spareWorkArea.demActive && !Clipboard_Blocked(true);
+bool TCommandsPart::Clipboard_Can_Paste() {
+  return core.spareWorkArea.firstDXF && !core.spareWorkArea.demActive && !Clipboard_Blocked(true);
 }
 
-void TVexaBase::Cm_Clipboard_Copy_Layers_To_Clipboard() {
+void TCommandsPart::Cm_Clipboard_Copy_Layers_To_Clipboard() {
   if (!Cm_Gate(1342, -1)) return;
-  tag_OBJECT_DATA* from = currentModel;
-  const int index = Layers().Work_Area_Index(from);
+  tag_OBJECT_DATA* from = core.currentModel;
+  const int index = core.Layers().Work_Area_Index(from);
   bool anyTicked = false;
   for (tag_DXF_DATA* c = from->firstDXF; c && !anyTicked; c = c->next)
     anyTicked = c->layer && c->layer->display && c->vertexCount > 0 && c->vertexs;
   // A ready outline does not keep layers from being copied.
   if (from->firstDXF && !Clipboard_Blocked(false) && anyTicked && index >= 0 && index < 12) {
-    Meshops().drawSuppressed = 1;
-    SwitchObjData(-1);
-    Free_Object_Data_Memory();
+    core.Meshops().drawSuppressed = 1;
+    core.SwitchObjData(-1);
+    core.Free_Object_Data_Memory();
     Paste_Layers_From_Clipboard(from, 0);
-    Meshops().drawSuppressed = 0;
-    SwitchObjData(index);
+    core.Meshops().drawSuppressed = 0;
+    core.SwitchObjData(index);
   }
-  Open_Special_Page(1);
-  MainForm_UpdateMenuItems();
+  core.Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Clipboard_Paste_Layers_From_Clipboard() {
+void TCommandsPart::Cm_Clipboard_Paste_Layers_From_Clipboard() {
   if (!Cm_Gate(1343, -1)) return;
   if (Clipboard_Can_Paste()) {
-    Paste_Layers_From_Clipboard(&spareWorkArea, 0);
-    View().Draw_Mesh();
+    Paste_Layers_From_Clipboard(&core.spareWorkArea, 0);
+    core.Draw_Mesh();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
+void TCommandsPart::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
   if (!Cm_Gate(1492, -1)) return;
   if (Clipboard_Can_Paste()) {
-    Paste_Layers_From_Clipboard(&spareWorkArea, 0);
+    Paste_Layers_From_Clipboard(&core.spareWorkArea, 0);
     Cm_Tools_Adjust_Layers_Start();
-    if (currentModel->toolMode == 1)
+    if (core.currentModel->toolMode == 1)
       Cm_Tools_Move_Layers();
     else
-      View().Draw_Mesh();
+      core.Draw_Mesh();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Clipboard_Replace_Layers_From_Clipboard() {
+void TCommandsPart::Cm_Clipboard_Replace_Layers_From_Clipboard() {
   if (!Cm_Gate(1345, -1)) return;
-  if (Clipboard_Can_Paste() && currentModel->firstDXF) {
-    Paste_Layers_From_Clipboard(&spareWorkArea, 1);
-    View().Draw_Mesh();
+  if (Clipboard_Can_Paste() && core.currentModel->firstDXF) {
+    Paste_Layers_From_Clipboard(&core.spareWorkArea, 1);
+    core.Draw_Mesh();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Clipboard_Delete_Layers_From_Clipboard() {
+void TCommandsPart::Cm_Clipboard_Delete_Layers_From_Clipboard() {
   if (!Cm_Gate(1491, -1)) return;
-  if (spareWorkArea.firstDXF) {
+  if (core.spareWorkArea.firstDXF) {
     Delete_Layers_From_Clipboard();
-    View().Draw_Mesh();
+    core.Draw_Mesh();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Delete_Layers_From_Clipboard() {
-  const int index = Layers().Work_Area_Index(currentModel);
-  if (!spareWorkArea.firstDXF || index < 0 || index >= 12) return;
-  Meshops().drawSuppressed = 1;
-  SwitchObjData(-1);
-  Free_Object_Data_Memory();
-  Meshops().drawSuppressed = 0;
-  SwitchObjData(index);
+void TCommandsPart::Delete_Layers_From_Clipboard() {
+  const int index = core.Layers().Work_Area_Index(core.currentModel);
+  if (!core.spareWorkArea.firstDXF || index < 0 || index >= 12) return;
+  core.Meshops().drawSuppressed = 1;
+  core.SwitchObjData(-1);
+  core.Free_Object_Data_Memory();
+  core.Meshops().drawSuppressed = 0;
+  core.SwitchObjData(index);
 }

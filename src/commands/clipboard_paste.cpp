@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "model/layer_names.h"
 #include "layers/layertree.h"
@@ -141,8 +142,8 @@ void Paste_Hierarchy(TVexaBase& v, tag_OBJECT_DATA* source,
 
 }  // namespace
 
-int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace) {
-  tag_OBJECT_DATA* m = currentModel;
+int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!source || !source->firstDXF || source->demActive || source == m || Clipboard_Blocked(true)) return 0;
   const int targetWasEmpty = m->firstDXF ? 0 : 1;
 
@@ -151,8 +152,8 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
     if (l->display && Owns_Vertices(source, l)) l->display = kCopyMark, ++marked;
   if (!marked) return 0;
 
-  Close_Special_Modules();
-  errorCount = viewAbort = 0;
+  core.Close_Special_Modules();
+  core.errorCount = core.viewAbort = 0;
   bool tagUsed[82] = {};
   bool targetHasFrames = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -175,7 +176,7 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
         t = replace ? Layer_Named(m, s->name) : nullptr;
         bool isNew = false;
         if (t) {
-          For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = Free_One_DXF_Data(old, m->firstDXF); });
+          For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = core.Free_One_DXF_Data(old, m->firstDXF); });
           t->firstDXF = nullptr;
         } else {
           // An earlier paste's number prefix goes before numbering again.
@@ -186,7 +187,7 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
             if (!Layer_Named(m, name)) break;
           }
           my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-          t = Find_Layer(0);
+          t = core.Find_Layer(0);
           if (!t) {
             failed = true;
             return;
@@ -194,28 +195,28 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
           isNew = true;
           pastedFrom[t] = s->name;
           made.push_back(t);
-          Layers().aka_Set_Node_Data(Layers().LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
+          core.Layers().aka_Set_Node_Data(core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
         }
         filling = t;
-        Copy_LayerPrefs(&s->origLD, &t->origLD);
+        core.Copy_LayerPrefs(&s->origLD, &t->origLD);
         if (isNew && s->origLD.avTag >= 1 && s->origLD.avTag <= 81 && tagUsed[s->origLD.avTag]) t->origLD.avTag = 0;
         Copy_Placement(s, t);
       }
-      if (!Paste_One_Chunk(*this, c, t)) failed = true;
+      if (!Paste_One_Chunk(core, c, t)) failed = true;
     });
     if (!failed) filling = nullptr;
   }
 
   if (failed) {
-    errorCount = viewAbort = 0;
+    core.errorCount = core.viewAbort = 0;
     if (filling) {
-      For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = Free_One_DXF_Data(c, m->firstDXF); });
+      For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF); });
       pastedFrom.erase(filling);
-      Free_One_Layer(filling, 1);
+      core.Free_One_Layer(filling, 1);
     }
   } else {
-    Paste_Hierarchy(*this, source, pastedFrom, made);
+    Paste_Hierarchy(core, source, pastedFrom, made);
   }
-  After_Paste_Layers_From_Clipboard(source, targetWasEmpty);
+  core.After_Paste_Layers_From_Clipboard(source, targetWasEmpty);
   return 1;
 }

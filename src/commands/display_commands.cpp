@@ -1,6 +1,7 @@
 // The Display menu (software paintings and the OpenGL display modes) and
 // the Show menu's six standard views.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
@@ -59,88 +60,88 @@ void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Display_Wireframe() {
-  if (!Cm_Gate(258, 51) || !S(currentModel)) return;
-  if (AreaUi().alignMode || currentModel->triangleToolMode)
-    View().aka_PaintSolid();
+void TCommandsPart::Cm_Display_Wireframe() {
+  if (!Cm_Gate(258, 51) || !S(core.currentModel)) return;
+  if (core.AreaUi().alignMode || core.currentModel->triangleToolMode)
+    core.View().aka_PaintSolid();
   else
-    View().Draw_Mesh();
-  MainForm_UpdateMenuItems();
+    core.Draw_Mesh();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Display_Colors() {
-  if (!Cm_Gate(254, 43) || !S(currentModel)) return;
-  if (currentModel->pickTool == 0) {
-    View().aka_PaintSolid();
-    Align_Step(*this);
+void TCommandsPart::Cm_Display_Colors() {
+  if (!Cm_Gate(254, 43) || !S(core.currentModel)) return;
+  if (core.currentModel->pickTool == 0) {
+    core.View().aka_PaintSolid();
+    Align_Step(core);
   }
-  Refresh_If_Tool(*this);
+  Refresh_If_Tool(core);
 }
 
-void TVexaBase::Cm_Display_Greys() {
-  if (!Cm_Gate(253, 44) || !S(currentModel)) return;
-  tag_OBJECT_DATA* m = currentModel;
+void TCommandsPart::Cm_Display_Greys() {
+  if (!Cm_Gate(253, 44) || !S(core.currentModel)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool == 0) {
-    if (AreaUi().alignMode || m->triangleToolMode || (m->toolMode >= 1 && m->toolMode <= 5))
-      View().aka_PaintSolid();
+    if (core.AreaUi().alignMode || m->triangleToolMode || (m->toolMode >= 1 && m->toolMode <= 5))
+      core.View().aka_PaintSolid();
     else
-      View().aka_PaintShaded();
-    Align_Step(*this);
+      core.View().aka_PaintShaded();
+    Align_Step(core);
   }
-  Refresh_If_Tool(*this);
+  Refresh_If_Tool(core);
 }
 
-void TVexaBase::Cm_Display_Point_Cloud() {
-  if (Cm_Gate(778, -1)) Draw_Mode(*this, 0, false);
+void TCommandsPart::Cm_Display_Point_Cloud() {
+  if (Cm_Gate(778, -1)) Draw_Mode(core, 0, false);
 }
-void TVexaBase::Cm_Display_Bounding_Boxes() {
-  if (Cm_Gate(779, -1)) Draw_Mode(*this, 1, false);
+void TCommandsPart::Cm_Display_Bounding_Boxes() {
+  if (Cm_Gate(779, -1)) Draw_Mode(core, 1, false);
 }
-void TVexaBase::Cm_Display_Wireframe_One_Color() {
-  if (Cm_Gate(780, -1)) Draw_Mode(*this, 2, false);
+void TCommandsPart::Cm_Display_Wireframe_One_Color() {
+  if (Cm_Gate(780, -1)) Draw_Mode(core, 2, false);
 }
-void TVexaBase::Cm_Display_Hidden_Wireframe_One_Color() {
-  if (Cm_Gate(781, -1)) Draw_Mode(*this, 3, false);
+void TCommandsPart::Cm_Display_Hidden_Wireframe_One_Color() {
+  if (Cm_Gate(781, -1)) Draw_Mode(core, 3, false);
 }
-void TVexaBase::Cm_Display_Wireframe_Multi_Color() {
-  if (Cm_Gate(782, -1)) Draw_Mode(*this, 4, true, [](TVexaBase& c) { c.demWireframe = 1; });
+void TCommandsPart::Cm_Display_Wireframe_Multi_Color() {
+  if (Cm_Gate(782, -1)) Draw_Mode(core, 4, true, [](TVexaBase& c) { c.demWireframe = 1; });
 }
-void TVexaBase::Cm_Display_Hidden_Wireframe_Multi_Color() {
-  if (Cm_Gate(783, -1)) Draw_Mode(*this, 5, false);
+void TCommandsPart::Cm_Display_Hidden_Wireframe_Multi_Color() {
+  if (Cm_Gate(783, -1)) Draw_Mode(core, 5, false);
 }
-void TVexaBase::Cm_Display_Flat_Shading_With_Edges() {
-  if (Cm_Gate(784, -1)) Draw_Mode(*this, 6, false);
+void TCommandsPart::Cm_Display_Flat_Shading_With_Edges() {
+  if (Cm_Gate(784, -1)) Draw_Mode(core, 6, false);
 }
-void TVexaBase::Cm_Display_Flat_Shading() {
+void TCommandsPart::Cm_Display_Flat_Shading() {
   if (Cm_Gate(785, -1))
-    Draw_Mode(*this, 7, true, [](TVexaBase& c) { c.demSmoothShading = c.demWireframe = 0; });
+    Draw_Mode(core, 7, true, [](TVexaBase& c) { c.demSmoothShading = c.demWireframe = 0; });
 }
-void TVexaBase::Cm_Display_Smooth_Shading() {
+void TCommandsPart::Cm_Display_Smooth_Shading() {
   if (Cm_Gate(786, -1))
-    Draw_Mode(*this, 8, true, [](TVexaBase& c) {
+    Draw_Mode(core, 8, true, [](TVexaBase& c) {
       c.demSmoothShading = 1;
       c.demWireframe = 0;
     });
 }
-void TVexaBase::Cm_Display_Smooth_Shading_With_Edges() {
-  if (Cm_Gate(161, -1)) Draw_Mode(*this, 9, false);
+void TCommandsPart::Cm_Display_Smooth_Shading_With_Edges() {
+  if (Cm_Gate(161, -1)) Draw_Mode(core, 9, false);
 }
 
-void TVexaBase::Cm_Show_Front() {
-  if (Cm_Gate(246, 45)) Show(*this, false, 0, 0, 0);
+void TCommandsPart::Cm_Show_Front() {
+  if (Cm_Gate(246, 45)) Show(core, false, 0, 0, 0);
 }
-void TVexaBase::Cm_Show_Back() {
-  if (Cm_Gate(239, 46)) Show(*this, false, 0, 0, 180);
+void TCommandsPart::Cm_Show_Back() {
+  if (Cm_Gate(239, 46)) Show(core, false, 0, 0, 180);
 }
-void TVexaBase::Cm_Show_Right() {
-  if (Cm_Gate(252, 47)) Show(*this, false, 0, 0, -90);
+void TCommandsPart::Cm_Show_Right() {
+  if (Cm_Gate(252, 47)) Show(core, false, 0, 0, -90);
 }
-void TVexaBase::Cm_Show_Left() {
-  if (Cm_Gate(249, 48)) Show(*this, false, 0, 0, 90);
+void TCommandsPart::Cm_Show_Left() {
+  if (Cm_Gate(249, 48)) Show(core, false, 0, 0, 90);
 }
-void TVexaBase::Cm_Show_Top() {
-  if (Cm_Gate(256, 49)) Show(*this, true, 90, 0, 0);
+void TCommandsPart::Cm_Show_Top() {
+  if (Cm_Gate(256, 49)) Show(core, true, 90, 0, 0);
 }
-void TVexaBase::Cm_Show_Bottom() {
-  if (Cm_Gate(257, 50)) Show(*this, false, -90, 0, 0);
+void TCommandsPart::Cm_Show_Bottom() {
+  if (Cm_Gate(257, 50)) Show(core, false, -90, 0, 0);
 }

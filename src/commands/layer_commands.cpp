@@ -8,6 +8,7 @@
 
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
@@ -50,175 +51,175 @@ void Redraw_Materials(TVexaBase& core) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Layers_Adjust_Lights_And_Materials() {
+void TCommandsPart::Cm_Layers_Adjust_Lights_And_Materials() {
   if (!Cm_Gate(772, 18)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || AreaUi(m).display2D || m->avMode == 10 ||
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || core.AreaUi(m).display2D || m->avMode == 10 ||
       OglLightsDlg)
     return;
-  Close_CreateUVDlg();
+  core.Close_CreateUVDlg();
   try {
     OglLightsDlg = NewWrapper<WOglLightsDialog>();
   } catch (...) {
     OglLightsDlg = nullptr;
-    Display_OutOfMemory_Msg("OglLightsDlg", 8);
+    core.Display_OutOfMemory_Msg("OglLightsDlg", 8);
     return;
   }
   // Without its form the window would stay "open" and block the command.
   if (OglLightsDlg && !OglLightsDlg->Form()) {
     delete OglLightsDlg;
     OglLightsDlg = nullptr;
-    ++formsNotBuilt;
+    ++core.formsNotBuilt;
     return;
   }
   if (OglLightsDlg) OglLightsDlg->Show();
 }
 
-void TVexaBase::Cm_Layers_Batch_Attributes() {
+void TCommandsPart::Cm_Layers_Batch_Attributes() {
   if (!Cm_Gate(1137, 79)) return;
-  prefsDialogMode = 16;
-  currentModel->editedAttributes = &batchLayerPrefs;
-  origLD_To_tempLD(&batchLayerPrefs);
-  To_tempLP();
-  if (Do_PrefsDlg() > 0) {
-    Prefs().Save_Prefs();
-    Textures().Fill_OglTextureList();
+  core.prefsDialogMode = 16;
+  core.currentModel->editedAttributes = &core.batchLayerPrefs;
+  core.origLD_To_tempLD(&core.batchLayerPrefs);
+  core.To_tempLP();
+  if (core.Do_PrefsDlg() > 0) {
+    core.Prefs().Save_Prefs();
+    core.Textures().Fill_OglTextureList();
   }
-  prefsDialogMode = 0;
+  core.prefsDialogMode = 0;
 }
 
-void TVexaBase::Cm_Layers_Attributes() {
+void TCommandsPart::Cm_Layers_Attributes() {
   if (!Cm_Gate(227, 19)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->layerCount || !m->firstLayer) return;
-  Prefs().DoEditPrefs(0);
-  if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
-  OglLightsDlg_ResetMaterialsPage();
+  core.Prefs().DoEditPrefs(0);
+  if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
+  core.OglLightsDlg_ResetMaterialsPage();
   if (DemDlg) DemDlg->SetTextureName();
 }
 
-void TVexaBase::Cm_Layers_Select() {
+void TCommandsPart::Cm_Layers_Select() {
   if (!Cm_Gate(236, 21)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  const tag_AREA_UI& a = AreaUi(m);
+  tag_OBJECT_DATA* m = core.currentModel;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (!m->firstDXF || !m->includedLayerCount || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen) return;
-  SelectLayers();
+  core.SelectLayers();
 }
 
-void TVexaBase::Cm_Layers_Apply_Batch_Attributes() {
-  if (Cm_Gate(1138, 80)) Apply_Batch_Attributes_To_All_Layers();
+void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
+  if (Cm_Gate(1138, 80)) core.Apply_Batch_Attributes_To_All_Layers();
 }
 
-void TVexaBase::Cm_Layers_Check_All() {
-  if (!Cm_Gate(219, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
-  LayerTreeDlg_CheckLayersList();
+void TCommandsPart::Cm_Layers_Check_All() {
+  if (!Cm_Gate(219, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
+  core.LayerTreeDlg_CheckLayersList();
 }
 
-void TVexaBase::Cm_Layers_Clear_Checks() {
-  if (!Cm_Gate(221, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
-  LayerTreeDlg_UncheckLayersList();
+void TCommandsPart::Cm_Layers_Clear_Checks() {
+  if (!Cm_Gate(221, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
+  core.LayerTreeDlg_UncheckLayersList();
 }
 
-void TVexaBase::Cm_Layers_Invert_Checks() {
-  if (!Cm_Gate(1749, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
-  LayerTreeDlg_InvertCheckLayersList();
+void TCommandsPart::Cm_Layers_Invert_Checks() {
+  if (!Cm_Gate(1749, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
+  core.LayerTreeDlg_InvertCheckLayersList();
 }
 
-void TVexaBase::Cm_Layers_Change_Name() {
+void TCommandsPart::Cm_Layers_Change_Name() {
   if (!Cm_Gate(231, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive || m->avMode == 10) return;
-  Open_Layer_Page(*this, 9);
+  Open_Layer_Page(core, 9);
 }
 
-void TVexaBase::Cm_Layers_Transfer() {
+void TCommandsPart::Cm_Layers_Transfer() {
   if (!Cm_Gate(237, -1)) return;
-  if (!currentModel->firstLayer || currentModel->layerCount < 2) return;
-  Open_Layer_Page(*this, 10);
+  if (!core.currentModel->firstLayer || core.currentModel->layerCount < 2) return;
+  Open_Layer_Page(core, 10);
 }
 
-void TVexaBase::Cm_Layers_Delete() {
+void TCommandsPart::Cm_Layers_Delete() {
   if (!Cm_Gate(222, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer || m->layerCount < 2 || m->extrudeDXF) return;
-  Open_Layer_Page(*this, 11);
+  Open_Layer_Page(core, 11);
 }
 
-void TVexaBase::Cm_Layers_Remove_Empty() {
-  if (Cm_Gate(232, -1) && Remove_Empty_Layers()) MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Layers_Remove_Empty() {
+  if (Cm_Gate(232, -1) && core.Remove_Empty_Layers()) core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Layers_Names_Lower() {
-  if (Cm_Gate(1317, -1)) Apply_Case(*this, NameCase::Lower);
+void TCommandsPart::Cm_Layers_Names_Lower() {
+  if (Cm_Gate(1317, -1)) Apply_Case(core, NameCase::Lower);
 }
 
-void TVexaBase::Cm_Layers_Names_LowCap() {
-  if (Cm_Gate(1318, -1)) Apply_Case(*this, NameCase::LowCap);
+void TCommandsPart::Cm_Layers_Names_LowCap() {
+  if (Cm_Gate(1318, -1)) Apply_Case(core, NameCase::LowCap);
 }
 
-void TVexaBase::Cm_Layers_Names_Upper() {
-  if (Cm_Gate(1319, -1)) Apply_Case(*this, NameCase::Upper);
+void TCommandsPart::Cm_Layers_Names_Upper() {
+  if (Cm_Gate(1319, -1)) Apply_Case(core, NameCase::Upper);
 }
 
-void TVexaBase::Cm_Layers_Add_Prefix() {
+void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(1316, -1)) return;
-  if (!currentModel->firstLayer || Do_AddPrefixDlg() <= 0 || !newPrefix[0]) return;
-  for (tag_DXF_LAYER* l : Layer_List(currentModel)) Set_Layer_Name(l, std::string(newPrefix) + l->name);
-  Resort_Layers_After_Rename();
+  if (!core.currentModel->firstLayer || core.Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, std::string(core.newPrefix) + l->name);
+  core.Resort_Layers_After_Rename();
 }
 
-void TVexaBase::Cm_Layers_Remove_Change_Prefix() {
+void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
   if (!Cm_Gate(1315, -1)) return;
-  if (!currentModel->firstLayer || Do_RemovePrefixDlg() <= 0 || !oldPrefix[0]) return;
-  if (!newPrefix[0]) changePrefix = 0;
+  if (!core.currentModel->firstLayer || core.Do_RemovePrefixDlg() <= 0 || !core.oldPrefix[0]) return;
+  if (!core.newPrefix[0]) core.changePrefix = 0;
   std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layer_List(currentModel))
-    candidates.push_back(Prefix_Candidate(l->name, oldPrefix, newPrefix, changePrefix != 0));
-  Rename_Layers_Unique(*this, candidates);
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel))
+    candidates.push_back(Prefix_Candidate(l->name, core.oldPrefix, core.newPrefix, core.changePrefix != 0));
+  Rename_Layers_Unique(core, candidates);
 }
 
-void TVexaBase::Cm_Layers_Remove_Number_Prefix() {
-  if (Cm_Gate(233, -1)) Remove_Layer_Number_Prefixes();
+void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {
+  if (Cm_Gate(233, -1)) core.Remove_Layer_Number_Prefixes();
 }
 
-void TVexaBase::Cm_Layers_Rename_Plus_Number() {
+void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
   if (!Cm_Gate(1725, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstLayer || m->layerCount < 2 || Do_LayerRenamePlusNumberDlg() <= 0 || !renameBase[0]) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstLayer || m->layerCount < 2 || core.Do_LayerRenamePlusNumberDlg() <= 0 || !core.renameBase[0]) return;
   std::vector<tag_DXF_LAYER*> layers = Layer_List(m);
   const int width = Rename_Number_Width(int(layers.size()));
-  const std::string base = std::string(renameBase).substr(0, size_t(79 - width));
+  const std::string base = std::string(core.renameBase).substr(0, size_t(79 - width));
   for (size_t i = 0; i < layers.size(); ++i) {
     char name[kNameSize];
     my_sprintf(name, sizeof name, "%s%0*d", base.c_str(), width, int(i + 1));
     Set_Layer_Name(layers[i], name);
   }
-  Resort_Layers_After_Rename();
+  core.Resort_Layers_After_Rename();
 }
 
-void TVexaBase::Cm_Layers_Invert_All_Transparencies() {
+void TCommandsPart::Cm_Layers_Invert_All_Transparencies() {
   if (!Cm_Gate(1697, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive &&
-      Ask_Once(*this, invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
+      Ask_Once(core, core.invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
                "Invert Transparencies") &&
-      Invert_All_Layer_Transparencies())
-    Redraw_Materials(*this);
-  MainForm_UpdateMenuItems();
+      core.Invert_All_Layer_Transparencies())
+    Redraw_Materials(core);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Layers_Make_All_Opaque() {
+void TCommandsPart::Cm_Layers_Make_All_Opaque() {
   if (!Cm_Gate(1697, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive &&
-      Ask_Once(*this, makeAllLayersOpaqueMsg, "Do you want to make all layers opaque?", "Remove Transparencies")) {
+      Ask_Once(core, core.makeAllLayersOpaqueMsg, "Do you want to make all layers opaque?", "Remove Transparencies")) {
     bool changed = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.transparency1 != 0.0f) {
-        Materials().Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
+        core.Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
         changed = true;
       }
-    if (changed) Redraw_Materials(*this);
+    if (changed) Redraw_Materials(core);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "extrude/rttf.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
@@ -81,266 +82,268 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
 }
 }  // namespace
 
+TCommandsPart::TCommandsPart(TVexaBase& core) : core(core) {}
+
 TVexaBase::tag_AREA_FILES& TVexaBase::AreaFiles(const tag_OBJECT_DATA* m) {
   const int i = Layers().Work_Area_Index(m ? m : currentModel);
   return areaFiles[i < 0 ? 12 : i];
 }
 
-void TVexaBase::Open_View_After_Read() {
-  SetStatusbarText("Open view window.");
-  View().aka_Open_Viewer();
-  View().aka_View_3D();
-  SetStatusbarText(nullptr);
+void TCommandsPart::Open_View_After_Read() {
+  core.SetStatusbarText("Open view window.");
+  core.aka_Open_Viewer();
+  core.aka_View_3D();
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Cm_File_Open_New() {
-  const bool all = openAllKnownFormats != 0;
+void TCommandsPart::Cm_File_Open_New() {
+  const bool all = core.openAllKnownFormats != 0;
   if (!Cm_Gate(all ? 1169 : 207, all ? 81 : 0)) return;
-  redrawPending = 1;
-  aka_UpdateWindow();
-  Io().Do_Master_Read();
-  redrawPending = 1;
-  MainForm_UpdateMenuItems();
-  if (Has_Data(currentModel)) {
-    SetStatusbarText("Open view window.");
-    View().aka_Close_Viewer(1);
-    View().aka_Open_Viewer();
-    View().aka_View_3D();
-    SetStatusbarText(nullptr);
+  core.redrawPending = 1;
+  core.aka_UpdateWindow();
+  core.Io().Do_Master_Read();
+  core.redrawPending = 1;
+  core.MainForm_UpdateMenuItems();
+  if (Has_Data(core.currentModel)) {
+    core.SetStatusbarText("Open view window.");
+    core.aka_Close_Viewer(1);
+    core.aka_Open_Viewer();
+    core.aka_View_3D();
+    core.SetStatusbarText(nullptr);
   } else {
-    redrawPending = 1;
+    core.redrawPending = 1;
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Open_With_Options() {
+void TCommandsPart::Cm_File_Open_With_Options() {
   if (!Cm_Gate(1174, 82)) return;
-  ImportDlg_Show();
-  MainForm_UpdateMenuItems();
+  core.ImportDlg_Show();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Open_As(int type) {
+void TCommandsPart::Cm_File_Open_As(int type) {
   if (!Cm_Gate(105, -1)) return;
   if (type < 0) {
     Cm_File_New_Text();
     return;
   }
-  openAsType = 1;
-  inputType = type;
-  Set_importFlag();
-  tag_OBJECT_DATA* m = currentModel;
+  core.openAsType = 1;
+  core.inputType = type;
+  core.Set_importFlag();
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_IMPORT_OPTIONS{}.Put(m);
-  dxfChangePen = alignOnRead = 0;
-  ImportDlg_ResetGadgets();
+  core.dxfChangePen = core.alignOnRead = 0;
+  core.ImportDlg_ResetGadgets();
   Cm_File_Open_New();
-  openAsType = 0;
+  core.openAsType = 0;
 }
 
-void TVexaBase::Cm_File_New_Text() {
+void TCommandsPart::Cm_File_New_Text() {
   if (!Cm_Gate(208, 4)) return;
-  if (Do_TrueTextDlg() <= 0) {
-    MainForm_UpdateMenuItems();
+  if (core.Do_TrueTextDlg() <= 0) {
+    core.MainForm_UpdateMenuItems();
     return;
   }
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   m->dxfToDxfMode = 0;
   m->dxfPointCloud = 0;
-  if (inputType == kInDxfToDxf || inputType == kInDxfPointCloud) {
-    inputType = kInDxf;
-    Set_importFlag();
+  if (core.inputType == kInDxfToDxf || core.inputType == kInDxfPointCloud) {
+    core.inputType = kInDxf;
+    core.Set_importFlag();
   }
-  if (textFont) {
+  if (core.textFont) {
     if (Has_Data(m)) {
-      Close_Special_Modules();
-      View().aka_Close_Viewer(1);
-      Clear_Memory();
+      core.Close_Special_Modules();
+      core.aka_Close_Viewer(1);
+      core.Clear_Memory();
     }
-    SetCursor_ScreenBusy();
+    core.SetCursor_ScreenBusy();
     const bool built = rttf && rttf->Read_TTF_File();
-    SetCursor_ScreenDefault();
+    core.SetCursor_ScreenDefault();
     if (built && Has_Data(m)) {
       m->dxfExtrude = 1;
       // The set-up leaves the outlines as built; the option is the user's again afterwards.
       {
         TKeepValues kept;
         kept.Set(m->dxfNoCheckPLine, 1);
-        afterTextRead = 1;
-        After_Read_Setup();
-        afterTextRead = 0;
+        core.afterTextRead = 1;
+        core.After_Read_Setup();
+        core.afterTextRead = 0;
       }
-      my_strcpy(inputPath, sizeof inputPath, rttf->fontPath.c_str());
-      Split_Input_Path(*this);
-      my_strcpy(inputFormatLabel, sizeof inputFormatLabel, "TrueType Font");
+      my_strcpy(core.inputPath, sizeof core.inputPath, rttf->fontPath.c_str());
+      Split_Input_Path(core);
+      my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, "TrueType Font");
       Open_View_After_Read();
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Reload() {
+void TCommandsPart::Cm_File_Reload() {
   if (!Cm_Gate(1091, 1)) return;
-  errorCount = 0;
-  viewAbort = 0;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!inputPath[0] || !Io().MyFileExists(inputPath)) {
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.inputPath[0] || !core.Io().MyFileExists(core.inputPath)) {
     // The last file read of the same kind stands in for a vanished one.
-    const char* last = importFileKind >= 0 && importFileKind < kFileKinds ? inFolders[importFileKind] : "";
-    if (!last[0] || !Io().MyFileExists(last)) {
+    const char* last = core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
+    if (!last[0] || !core.Io().MyFileExists(last)) {
       Cm_File_Open_New();
       return;
     }
-    my_strcpy(inputPath, sizeof inputPath, last);
+    my_strcpy(core.inputPath, sizeof core.inputPath, last);
   }
-  aka_UpdateWindow();
-  if (Has_Data(m) && reloadMsg) {
-    my_strcpy(msgText, sizeof msgText, "Do you want to reload the file?");
-    my_strcpy(msgTitle, sizeof msgTitle, "Reload File");
-    msgStyle = 4;
-    msgNoDisplayAgain = 0;
-    const bool yes = Do_MsgBoxDlg(1) == 1;
-    if (msgNoDisplayAgain) reloadMsg = 0;
+  core.aka_UpdateWindow();
+  if (Has_Data(m) && core.reloadMsg) {
+    my_strcpy(core.msgText, sizeof core.msgText, "Do you want to reload the file?");
+    my_strcpy(core.msgTitle, sizeof core.msgTitle, "Reload File");
+    core.msgStyle = 4;
+    core.msgNoDisplayAgain = 0;
+    const bool yes = core.Do_MsgBoxDlg(1) == 1;
+    if (core.msgNoDisplayAgain) core.reloadMsg = 0;
     if (!yes) {
-      MainForm_UpdateMenuItems();
+      core.MainForm_UpdateMenuItems();
       return;
     }
   }
   m->viewSetupState = 0;
   if (Has_Data(m)) {
-    Close_Special_Modules();
-    View().aka_Close_Viewer(1);
+    core.Close_Special_Modules();
+    core.aka_Close_Viewer(1);
     const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-    Clear_Memory();
+    core.Clear_Memory();
     keep.Put(m);
     m->viewSetupState = 1;
   }
-  inputFolder[0] = inputFileName[0] = inputFormatLabel[0] = 0;
-  Io().Do_Read_Files();
-  MainForm_UpdateMenuItems();
+  core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
+  core.Io().Do_Read_Files();
+  core.MainForm_UpdateMenuItems();
   if (Has_Data(m)) {
-    ImportDlg_Hide();
+    core.ImportDlg_Hide();
     Open_View_After_Read();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Multi_Open() {
+void TCommandsPart::Cm_File_Multi_Open() {
   if (!Cm_Gate(745, 3)) return;
-  if (Do_MultiOpenDlg() > 0) Do_Multi_Open();
+  if (core.Do_MultiOpenDlg() > 0) Do_Multi_Open();
 }
 
-void TVexaBase::Do_Multi_Open() {
-  if (!batchPaths) return;
-  tag_OBJECT_DATA* m = currentModel;
-  errorCount = 0;
-  viewAbort = 0;
-  unattendedRun = 1;
-  multiOpenActive = 1;
-  inputType = kInDxf;
+void TCommandsPart::Do_Multi_Open() {
+  if (!core.batchPaths) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.unattendedRun = 1;
+  core.multiOpenActive = 1;
+  core.inputType = kInDxf;
   m->dxfToDxfMode = 0;
-  Set_importFlag();
-  adjustCenterPoint = holdCenterPoint = 0;
-  Set_exportFlag();
-  Set_maxIndexFlag();
+  core.Set_importFlag();
+  core.adjustCenterPoint = core.holdCenterPoint = 0;
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
   if (Has_Data(m)) {
-    Close_Special_Modules();
-    View().aka_Close_Viewer(1);
-    Clear_Memory();
+    core.Close_Special_Modules();
+    core.aka_Close_Viewer(1);
+    core.Clear_Memory();
   }
   const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-  multiOpenFileNumber = 1;
-  multiOpenFileCount = 0;
-  for (const tag_MY_FILE_PATH* p = batchPaths; p; p = p->next) ++multiOpenFileCount;
-  for (const tag_MY_FILE_PATH* p = batchPaths; p; p = p->next) {
+  core.multiOpenFileNumber = 1;
+  core.multiOpenFileCount = 0;
+  for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) ++core.multiOpenFileCount;
+  for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) {
     if (Has_Data(m)) {
-      my_strcpy(AreaFiles(m).lastAddedPath, sizeof AreaFiles(m).lastAddedPath, p->path);
+      my_strcpy(core.AreaFiles(m).lastAddedPath, sizeof core.AreaFiles(m).lastAddedPath, p->path);
       Cm_File_Add_New_File(0);
     } else {
-      my_strcpy(inputPath, sizeof inputPath, p->path);
-      Io().Do_Master_Read();
+      my_strcpy(core.inputPath, sizeof core.inputPath, p->path);
+      core.Io().Do_Master_Read();
       if (Has_Data(m)) {
-        AreaFiles(m).firstType = inputType;
-        my_strcpy(AreaFiles(m).firstPath, sizeof AreaFiles(m).firstPath, inputPath);
+        core.AreaFiles(m).firstType = core.inputType;
+        my_strcpy(core.AreaFiles(m).firstPath, sizeof core.AreaFiles(m).firstPath, core.inputPath);
         ++m->fileNumber;
       }
     }
-    ++multiOpenFileNumber;
+    ++core.multiOpenFileNumber;
     keep.Put(m);
     m->dxfExtrude = 0;
-    CheckCancelAbort();
-    if (errorCount) break;
+    core.CheckCancelAbort();
+    if (core.errorCount) break;
   }
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
-  multiOpenActive = 0;
+  core.multiOpenActive = 0;
   if (Has_Data(m)) {
     m->displayListsDirty = 1;
-    Textures().Fill_OglTextureList();
+    core.Textures().Fill_OglTextureList();
     Cm_Layers_Remove_Number_Prefix();
-    Calculate_dwgDXF_Min_Max();
-    Set_objCenterPoint();
-    Set_objPivotPoint_To_objCenterPoint();
-    Geometry().Set_viewpoint();
-    ImportDlg_Hide();
+    core.Calculate_dwgDXF_Min_Max();
+    core.Set_objCenterPoint();
+    core.Set_objPivotPoint_To_objCenterPoint();
+    core.Geometry().Set_viewpoint();
+    core.ImportDlg_Hide();
     Open_View_After_Read();
   }
-  unattendedRun = 0;
-  MainForm_UpdateMenuItems();
+  core.unattendedRun = 0;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Add_New_File(int openView) {
+void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(202, 6)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return;
-  Close_Special_Modules();
+  core.Close_Special_Modules();
   if (!m->firstDXF || m->demActive) {
-    MainForm_UpdateMenuItems();
+    core.MainForm_UpdateMenuItems();
     return;
   }
   if (LayerEditDlg && m->layerTreeDlg) {
-    LayerTreeDlg_LayersTree_Hide();
-    LayerTreeDlg_LayersList_Show();
+    core.LayerTreeDlg_LayersTree_Hide();
+    core.LayerTreeDlg_LayersList_Show();
   }
   std::vector<tag_DXF_LAYER*> old;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) old.push_back(l);
   m->treeStackCount = 0;
-  Free_LW_InData();
-  View().aka_Close_Viewer(1);
+  core.Free_LW_InData();
+  core.aka_Close_Viewer(1);
   m->viewSetupState = 0;
   tag_DXF_DATA* oldChunks = m->firstDXF;
   tag_DXF_BLOCK* oldBlocks = m->firstBlock;
   m->firstDXF = nullptr;
   m->firstBlock = nullptr;
 
-  tag_AREA_FILES& files = AreaFiles(m);
+  TVexaBase::tag_AREA_FILES& files = core.AreaFiles(m);
   if (m->fileNumber == 1) {
-    files.firstType = files.lastAddedType = inputType;
-    my_strcpy(files.firstPath, sizeof files.firstPath, inputPath);
-    my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, inputPath);
-    if (!prefixFileName) {
+    files.firstType = files.lastAddedType = core.inputType;
+    my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
+    my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
+    if (!core.prefixFileName) {
       for (tag_DXF_LAYER* l : old) {
         char name[80];
         std::snprintf(name, sizeof name, "%d_%s", 1, l->name);
         my_strcpy(l->name, sizeof l->name, name);
       }
-      Layers().LayerTreeDlg_LayersTree_SetNames();
+      core.Layers().LayerTreeDlg_LayersTree_SetNames();
     }
     ++m->fileNumber;
   } else {
-    inputType = AreaUi(m).areaInputType = files.lastAddedType;
-    my_strcpy(inputPath, sizeof inputPath, files.lastAddedPath);
+    core.inputType = core.AreaUi(m).areaInputType = files.lastAddedType;
+    my_strcpy(core.inputPath, sizeof core.inputPath, files.lastAddedPath);
   }
-  if (m->layerTreeDlg) Layers().LayerTreeDlg_ClearLayersList();
-  Free_layerPtrs();
+  if (m->layerTreeDlg) core.Layers().LayerTreeDlg_ClearLayersList();
+  core.Free_layerPtrs();
   tag_DXF_LAYER* oldLayers = m->firstLayer;
   m->firstLayer = m->lastLayer = nullptr;
 
   // The open box offers only the formats that can be added; an unattended
   // read names its file already.
-  if (!unattendedRun) inputType |= 0x8000;
-  Io().Do_Master_Read();
-  inputType &= ~0x8000;
-  if (errorCount) {
-    errorCount = 0;
-    viewAbort = 0;
+  if (!core.unattendedRun) core.inputType |= 0x8000;
+  core.Io().Do_Master_Read();
+  core.inputType &= ~0x8000;
+  if (core.errorCount) {
+    core.errorCount = 0;
+    core.viewAbort = 0;
   }
 
   // New blocks and chunks first, then the old ones.
@@ -360,11 +363,11 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
   std::vector<tag_DXF_LAYER*> added;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) added.push_back(l);
   if (!added.empty()) {
-    Name_Added_Layers(*this, added, old);
+    Name_Added_Layers(core, added, old);
     if (m->layerTreeDlg) {
-      Layers().LayerTreeDlg_LayersTree_SetNames();
-      if (!Is_One_Of(importFileKind, {kKind3ds, kKindTrueSpace, kKindVrml, kKindRwx, kKindModo}))
-        Layers().LayerTreeDlg_Transfer_To_LayersTree();
+      core.Layers().LayerTreeDlg_LayersTree_SetNames();
+      if (!Is_One_Of(core.importFileKind, {kKind3ds, kKindTrueSpace, kKindVrml, kKindRwx, kKindModo}))
+        core.Layers().LayerTreeDlg_Transfer_To_LayersTree();
     }
     append(m->firstLayer, oldLayers);
   } else {
@@ -375,29 +378,29 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
 
   m->treeStackCount = 0;
   if (m->firstDXF) {
-    Meshops().Check_For_Quads_After_Read();
-    Free_layerPtrs();
-    SortLayers(1);
-    Set_layerPtrs();
-    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
-    Calculate_dwgDXF_Min_Max();
+    core.Meshops().Check_For_Quads_After_Read();
+    core.Free_layerPtrs();
+    core.SortLayers(1);
+    core.Set_layerPtrs();
+    if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
+    core.Calculate_dwgDXF_Min_Max();
     if (openView) {
       m->displayListsDirty = 1;
-      SetStatusbarText("Open view window.");
-      Textures().Fill_OglTextureList();
-      View().aka_Open_Viewer();
-      View().aka_View_3D();
-      SetStatusbarText(nullptr);
+      core.SetStatusbarText("Open view window.");
+      core.Textures().Fill_OglTextureList();
+      core.aka_Open_Viewer();
+      core.aka_View_3D();
+      core.SetStatusbarText(nullptr);
     }
   }
-  Free_LW_InData();
-  files.lastAddedType = inputType;
-  my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, inputPath);
-  inputType = AreaUi(m).areaInputType = files.firstType;
-  my_strcpy(inputPath, sizeof inputPath, files.firstPath);
-  my_strcpy(AreaUi(m).areaInputPath, sizeof AreaUi(m).areaInputPath, inputPath);
-  Split_Input_Path(*this);
-  my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
-            inputType >= 0 && inputType < kInputTypes && Io().typeLabels[inputType] ? Io().typeLabels[inputType] : "");
-  MainForm_UpdateMenuItems();
+  core.Free_LW_InData();
+  files.lastAddedType = core.inputType;
+  my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
+  core.inputType = core.AreaUi(m).areaInputType = files.firstType;
+  my_strcpy(core.inputPath, sizeof core.inputPath, files.firstPath);
+  my_strcpy(core.AreaUi(m).areaInputPath, sizeof core.AreaUi(m).areaInputPath, core.inputPath);
+  Split_Input_Path(core);
+  my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
+            core.inputType >= 0 && core.inputType < kInputTypes && core.Io().typeLabels[core.inputType] ? core.Io().typeLabels[core.inputType] : "");
+  core.MainForm_UpdateMenuItems();
 }

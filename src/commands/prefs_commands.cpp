@@ -6,6 +6,7 @@
 #include "app/prefs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/toolbars.h"
@@ -28,116 +29,116 @@ bool Run_And_Save(TVexaBase& c, int (TVexaBase::*runner)()) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Prefs_Batch_Attributes() {
-  if (Cm_Gate(1140, 78)) Switch(*this, batchAttributesOnRead);
+void TCommandsPart::Cm_Prefs_Batch_Attributes() {
+  if (Cm_Gate(1140, 78)) Switch(core, core.batchAttributesOnRead);
 }
-void TVexaBase::Cm_Prefs_Shortcut_Key() {
-  if (Cm_Gate(1618, 98)) Switch(*this, shortcutsWithoutCtrl);
+void TCommandsPart::Cm_Prefs_Shortcut_Key() {
+  if (Cm_Gate(1618, 98)) Switch(core, core.shortcutsWithoutCtrl);
 }
-void TVexaBase::Cm_Prefs_Merge_TS_In_Materials() {
-  if (Cm_Gate(1305, -1)) Switch(*this, mergeTsInMaterials);
+void TCommandsPart::Cm_Prefs_Merge_TS_In_Materials() {
+  if (Cm_Gate(1305, -1)) Switch(core, core.mergeTsInMaterials);
 }
-void TVexaBase::Cm_Prefs_Remove_Duplicate_Vertices_On_Merge() {
-  if (Cm_Gate(1261, 85)) Switch(*this, removeDuplicateVerticesOnMerge);
+void TCommandsPart::Cm_Prefs_Remove_Duplicate_Vertices_On_Merge() {
+  if (Cm_Gate(1261, 85)) Switch(core, core.removeDuplicateVerticesOnMerge);
 }
-void TVexaBase::Cm_Prefs_Remove_Duplicate_Faces_On_Merge() {
-  if (Cm_Gate(756, 14)) Switch(*this, removeDuplicateFacesOnMerge);
+void TCommandsPart::Cm_Prefs_Remove_Duplicate_Faces_On_Merge() {
+  if (Cm_Gate(756, 14)) Switch(core, core.removeDuplicateFacesOnMerge);
 }
 
-void TVexaBase::Cm_Prefs_Options() {
+void TCommandsPart::Cm_Prefs_Options() {
   if (!Cm_Gate(744, -1)) return;
-  const int menus = ghostedMenus, buttons = ghostedButtons, text = textButtonEdges, image = imageButtonEdges,
-            bar = tbButtonEdges, depth = fullDepthBuffer, ogl = useOgl, axes = viewAxes;
+  const int menus = core.ghostedMenus, buttons = core.ghostedButtons, text = core.textButtonEdges, image = core.imageButtonEdges,
+            bar = core.tbButtonEdges, depth = core.fullDepthBuffer, ogl = core.useOgl, axes = core.viewAxes;
   std::string fontName;
-  int fontSize = 0, bold = accentBold, underline = accentUnderline, colour = accentColour;
-  if (dialogFont) {
-    fontName = dialogFont->GetName().c_str();
-    fontSize = dialogFont->GetSize();
+  int fontSize = 0, bold = core.accentBold, underline = core.accentUnderline, colour = core.accentColour;
+  if (core.dialogFont) {
+    fontName = core.dialogFont->GetName().c_str();
+    fontSize = core.dialogFont->GetSize();
   }
-  Run_And_Save(*this, &TVexaBase::Do_PrefOptionsDlg);
-  Set_uvFormatStr();
+  Run_And_Save(core, &TVexaBase::Do_PrefOptionsDlg);
+  core.Set_uvFormatStr();
   // A new name counts even when only its letter case changed.
-  if (dialogFont && (fontName != dialogFont->GetName().c_str() || fontSize != dialogFont->GetSize() || bold != accentBold ||
-                     underline != accentUnderline || colour != accentColour))
-    Do_All_AssignFont();
-  if (menus != ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
-  if (buttons != ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
-  if ((text != textButtonEdges || image != imageButtonEdges || bar != tbButtonEdges) && MainForm)
+  if (core.dialogFont && (fontName != core.dialogFont->GetName().c_str() || fontSize != core.dialogFont->GetSize() || bold != core.accentBold ||
+                     underline != core.accentUnderline || colour != core.accentColour))
+    core.Do_All_AssignFont();
+  if (menus != core.ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
+  if (buttons != core.ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
+  if ((text != core.textButtonEdges || image != core.imageButtonEdges || bar != core.tbButtonEdges) && MainForm)
     MainForm->SetButtonLook();
-  if (depth != fullDepthBuffer) {
-    if (fullDepthBuffer)
-      View().aka_Alloc_depthBuffer();
+  if (depth != core.fullDepthBuffer) {
+    if (core.fullDepthBuffer)
+      core.View().aka_Alloc_depthBuffer();
     else
-      View().aka_Free_depthBuffer();
+      core.View().aka_Free_depthBuffer();
   }
-  if (ogl != useOgl)
-    MainForm_Set_ViewUseOpenGL(*this);
-  else if (axes != viewAxes && currentModel->firstDXF)
-    View().Render_View();
-  LayerTreeDlg_LayersList_Set_Columns();
-  MainForm_UpdateMenuItems();
+  if (ogl != core.useOgl)
+    MainForm_Set_ViewUseOpenGL(core);
+  else if (axes != core.viewAxes && core.currentModel->firstDXF)
+    core.Render_View();
+  core.LayerTreeDlg_LayersList_Set_Columns();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Prefs_Options_File_Extensions() {
-  if (Cm_Gate(228, -1)) Run_And_Save(*this, &TVexaBase::Do_ExtensionsDlg);
+void TCommandsPart::Cm_Prefs_Options_File_Extensions() {
+  if (Cm_Gate(228, -1)) Run_And_Save(core, &TVexaBase::Do_ExtensionsDlg);
 }
 
-void TVexaBase::Cm_Prefs_Options_File_Formats_To_Display() {
+void TCommandsPart::Cm_Prefs_Options_File_Formats_To_Display() {
   if (!Cm_Gate(716, -1)) return;
-  Run_And_Save(*this, &TVexaBase::Do_FileTypeDisplayDlg);
-  ImportDlg_SetImportLabels();
-  Io().Set_outTypeLabels(0);
+  Run_And_Save(core, &TVexaBase::Do_FileTypeDisplayDlg);
+  core.ImportDlg_SetImportLabels();
+  core.Io().Set_outTypeLabels(0);
 }
 
-void TVexaBase::Cm_Prefs_Options_Texture_Directories() {
-  if (Cm_Gate(763, -1)) Run_And_Save(*this, &TVexaBase::Do_TextureDirDlg);
+void TCommandsPart::Cm_Prefs_Options_Texture_Directories() {
+  if (Cm_Gate(763, -1)) Run_And_Save(core, &TVexaBase::Do_TextureDirDlg);
 }
 
-void TVexaBase::Cm_Prefs_Options_Color_Map() {
+void TCommandsPart::Cm_Prefs_Options_Color_Map() {
   if (!Cm_Gate(226, 15)) return;
-  if (Run_And_Save(*this, &TVexaBase::Do_DxfColorsDlg)) {
-    if (currentModel->openGLViewShown) Render().MainForm_OGL_RenderScene();
-    OglLightsDlg_ResetMaterialsPage();
+  if (Run_And_Save(core, &TVexaBase::Do_DxfColorsDlg)) {
+    if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
+    core.OglLightsDlg_ResetMaterialsPage();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Prefs_Options_Dem_Landscape_Colors() {
+void TCommandsPart::Cm_Prefs_Options_Dem_Landscape_Colors() {
   if (!Cm_Gate(223, 16)) return;
-  Run_And_Save(*this, &TVexaBase::Do_DemColorsDlg);
-  MainForm_UpdateMenuItems();
+  Run_And_Save(core, &TVexaBase::Do_DemColorsDlg);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Prefs_Options_Colors_For_Drawing_Pens() {
+void TCommandsPart::Cm_Prefs_Options_Colors_For_Drawing_Pens() {
   if (!Cm_Gate(224, 17)) return;
-  Run_And_Save(*this, &TVexaBase::Do_DrawPensDlg);
-  MainForm_UpdateMenuItems();
+  Run_And_Save(core, &TVexaBase::Do_DrawPensDlg);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Prefs_Options_Dxf_Segments() {
+void TCommandsPart::Cm_Prefs_Options_Dxf_Segments() {
   if (!Cm_Gate(1170, -1)) return;
-  Run_And_Save(*this, &TVexaBase::Do_DxfSegmentsDlg);
-  MainForm_UpdateMenuItems();
+  Run_And_Save(core, &TVexaBase::Do_DxfSegmentsDlg);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Prefs_Options_Vrml_Primitives() {
+void TCommandsPart::Cm_Prefs_Options_Vrml_Primitives() {
   if (!Cm_Gate(1171, -1)) return;
-  Run_And_Save(*this, &TVexaBase::Do_VrmlPrimitivesDlg);
-  MainForm_UpdateMenuItems();
+  Run_And_Save(core, &TVexaBase::Do_VrmlPrimitivesDlg);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Prefs_Keyboard_Shortcuts() {
-  if (Cm_Gate(1110, -1)) aka_MessageBox("Not currently supported.", "Keyboard Shortcuts", 0);
+void TCommandsPart::Cm_Prefs_Keyboard_Shortcuts() {
+  if (Cm_Gate(1110, -1)) core.aka_MessageBox("Not currently supported.", "Keyboard Shortcuts", 0);
 }
 
-void TVexaBase::Cm_Show_Hide_Popup_Toolbar() {
+void TCommandsPart::Cm_Show_Hide_Popup_Toolbar() {
   if (!Cm_Gate(1635, -1)) return;
   if (Get_tbPopup_Visibility() <= 0)
-    Show_tbPopup(*this);
+    Show_tbPopup(core);
   else
-    Hide_tbPopup(*this);
+    Hide_tbPopup(core);
 }
 
-void TVexaBase::Cm_Switch_Toolbar_Layouts() {
-  if (Cm_Gate(1636, 102)) Show_ToolbarSetupPanel(*this);
+void TCommandsPart::Cm_Switch_Toolbar_Layouts() {
+  if (Cm_Gate(1636, 102)) Show_ToolbarSetupPanel(core);
 }

@@ -4,6 +4,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "ui/main_form.h"
 #include "app/vexabase.h"
@@ -78,53 +79,53 @@ void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
 }
 }  // namespace
 
-void TVexaBase::Cm_File_Save() {
-  if (Cm_Gate(1089, 7)) Save(*this, true);
+void TCommandsPart::Cm_File_Save() {
+  if (Cm_Gate(1089, 7)) Save(core, true);
 }
 
-void TVexaBase::Cm_File_Save_As() {
-  if (Cm_Gate(205, 8)) Save(*this, false);
+void TCommandsPart::Cm_File_Save_As() {
+  if (Cm_Gate(205, 8)) Save(core, false);
 }
 
-void TVexaBase::Cm_File_Save_With_Options() {
+void TCommandsPart::Cm_File_Save_With_Options() {
   if (!Cm_Gate(1176, 83)) return;
-  if (currentModel->firstDXF) {
-    const double before[3] = {outputScale[0], outputScale[1], outputScale[2]};
-    const bool wasUniform = Uniform(outputScale);
-    Do_ExportDlg();
+  if (core.currentModel->firstDXF) {
+    const double before[3] = {core.outputScale[0], core.outputScale[1], core.outputScale[2]};
+    const bool wasUniform = Uniform(core.outputScale);
+    core.Do_ExportDlg();
     bool moved = false;
-    for (int i = 0; i < 3; ++i) moved = moved || std::fabs(outputScale[i] - before[i]) > 1e-12;
-    if (Uniform(outputScale) != wasUniform && moved) View().Render_View();
+    for (int i = 0; i < 3; ++i) moved = moved || std::fabs(core.outputScale[i] - before[i]) > 1e-12;
+    if (Uniform(core.outputScale) != wasUniform && moved) core.Render_View();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_File_Save_Heights_As_Ascii() {
-  if (Cm_Gate(212, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 1, 0);
+void TCommandsPart::Cm_File_Save_Heights_As_Ascii() {
+  if (Cm_Gate(212, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, 1, 0);
 }
-void TVexaBase::Cm_File_Save_Heights_As_Binary() {
-  if (Cm_Gate(153, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 2, 0);
+void TCommandsPart::Cm_File_Save_Heights_As_Binary() {
+  if (Cm_Gate(153, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, 2, 0);
 }
-void TVexaBase::Cm_File_Save_Lat_Long_Profiles() {
-  if (Cm_Gate(130, -1)) Save_Grid(*this, -1, kOutDxf, 4, 5);
+void TCommandsPart::Cm_File_Save_Lat_Long_Profiles() {
+  if (Cm_Gate(130, -1)) Save_Grid(core, -1, kOutDxf, 4, 5);
 }
-void TVexaBase::Cm_File_Save_Contour_Lines() {
-  if (Cm_Gate(1371, -1)) Save_Grid(*this, -1, kOutDxf, 0, 6);
+void TCommandsPart::Cm_File_Save_Contour_Lines() {
+  if (Cm_Gate(1371, -1)) Save_Grid(core, -1, kOutDxf, 0, 6);
 }
-void TVexaBase::Cm_File_Save_Contour_Map() {
-  if (Cm_Gate(154, -1)) Save_Grid(*this, kKindBmp, kOutBmp, 3, 0);
+void TCommandsPart::Cm_File_Save_Contour_Map() {
+  if (Cm_Gate(154, -1)) Save_Grid(core, kKindBmp, kOutBmp, 3, 0);
 }
-void TVexaBase::Cm_File_Save_Dem_As_Xyz() {
-  if (Cm_Gate(753, -1)) Save_Grid(*this, kKindSceneryAnimator, kOutSceneryAnimator, 5, 0);
+void TCommandsPart::Cm_File_Save_Dem_As_Xyz() {
+  if (Cm_Gate(753, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, 5, 0);
 }
 
-void TVexaBase::Cm_File_Exit() {
+void TCommandsPart::Cm_File_Exit() {
   if (!Cm_Gate(201, -1)) return;
   Core_Trace("MainForm_Close");
   if (MainForm) MainForm->Close();
 }
 
 // Menu items without a function: nothing in any mode.
-void TVexaBase::Cm_Build_Van() {}
-void TVexaBase::Cm_Make_Floorplan() {}
-void TVexaBase::Cm_Save_Floorplan_Bitmap() {}
+void TCommandsPart::Cm_Build_Van() {}
+void TCommandsPart::Cm_Make_Floorplan() {}
+void TCommandsPart::Cm_Save_Floorplan_Bitmap() {}

@@ -1,6 +1,7 @@
 // The Viewer menu's renderer and drawing switches. They only set fields and
 // ask for a redraw; the renderers read the fields.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
 #include "mainwindow/mainwindow_part.h"
@@ -35,95 +36,95 @@ void Toggle_Rotation_Display(TVexaBase& c, int bit) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Viewer_Use_OpenGL() {
-  if (!Cm_Gate(737, 11) || !G1(*this, currentModel)) return;
-  useOgl = !useOgl;
-  MainForm_Set_ViewUseOpenGL(*this);
-  AddTriangleDlg_UpdateMenuItems();
-  SlideDlg_UpdateMenuItems();
-  SnapDlg_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Use_OpenGL() {
+  if (!Cm_Gate(737, 11) || !G1(core, core.currentModel)) return;
+  core.useOgl = !core.useOgl;
+  MainForm_Set_ViewUseOpenGL(core);
+  core.AddTriangleDlg_UpdateMenuItems();
+  core.SlideDlg_UpdateMenuItems();
+  core.SnapDlg_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Reset_OpenGL() {
-  if (helpMode) {
-    Ui().MainForm_DoContextSensitiveHelp(1353);
+void TCommandsPart::Cm_Viewer_Reset_OpenGL() {
+  if (core.helpMode) {
+    core.Ui().MainForm_DoContextSensitiveHelp(1353);
     return;
   }
-  if (customiseMode) return;
-  MainForm_Reset_OpenGL(*this);
+  if (core.customiseMode) return;
+  MainForm_Reset_OpenGL(core);
 }
 
-void TVexaBase::Cm_Viewer_Parallel() {
-  if (!Cm_Gate(250, 42) || !G2(currentModel)) return;
-  currentModel->parallelView = !currentModel->parallelView;
-  projectionDirty = 1;
-  View().Render_View();
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Parallel() {
+  if (!Cm_Gate(250, 42) || !G2(core.currentModel)) return;
+  core.currentModel->parallelView = !core.currentModel->parallelView;
+  core.projectionDirty = 1;
+  core.Render_View();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Quads() {
-  if (!Cm_Gate(251, 52) || !G2(currentModel)) return;
-  currentModel->displayListsDirty = 1;
-  currentHasQuads = !currentHasQuads;
-  View().Render_View();
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Quads() {
+  if (!Cm_Gate(251, 52) || !G2(core.currentModel)) return;
+  core.currentModel->displayListsDirty = 1;
+  core.currentHasQuads = !core.currentHasQuads;
+  core.Render_View();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Hidden_Wireframe() {
-  if (!Cm_Gate(248, 53) || !G3(currentModel)) return;
-  hiddenWireframe = !hiddenWireframe;
-  View().Render_View();
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Hidden_Wireframe() {
+  if (!Cm_Gate(248, 53) || !G3(core.currentModel)) return;
+  core.hiddenWireframe = !core.hiddenWireframe;
+  core.Render_View();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Object_Bounding_Box() {
-  if (!Cm_Gate(752, -1) || !G3(currentModel)) return;
-  showObjectBox = !showObjectBox;
-  if (showObjectBox) Ui().objectBoxRebuild = 1;
-  View().Draw_Mesh();
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Object_Bounding_Box() {
+  if (!Cm_Gate(752, -1) || !G3(core.currentModel)) return;
+  core.showObjectBox = !core.showObjectBox;
+  if (core.showObjectBox) core.Ui().objectBoxRebuild = 1;
+  core.Draw_Mesh();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Rotation_Display_Uses_Bounding_Box() {
-  if (Cm_Gate(243, 36)) Toggle_Rotation_Display(*this, 1);
+void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Bounding_Box() {
+  if (Cm_Gate(243, 36)) Toggle_Rotation_Display(core, 1);
 }
-void TVexaBase::Cm_Viewer_Rotation_Display_Uses_Vertices() {
-  if (Cm_Gate(244, 37)) Toggle_Rotation_Display(*this, 2);
+void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Vertices() {
+  if (Cm_Gate(244, 37)) Toggle_Rotation_Display(core, 2);
 }
-void TVexaBase::Cm_Viewer_Rotation_Display_Uses_Wireframe() {
-  if (Cm_Gate(245, 38)) Toggle_Rotation_Display(*this, 4);
-}
-
-void TVexaBase::Cm_Viewer_Add_Edge_For_Color_Mode() {
-  if (!Cm_Gate(242, -1) || !G3(currentModel)) return;
-  addEdgesColorMode = !addEdgesColorMode;
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Rotation_Display_Uses_Wireframe() {
+  if (Cm_Gate(245, 38)) Toggle_Rotation_Display(core, 4);
 }
 
-void TVexaBase::Cm_Viewer_Add_Edge_For_Grey_Mode() {
-  if (!Cm_Gate(247, -1) || !G3(currentModel)) return;
-  addEdgesGreyMode = !addEdgesGreyMode;
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Add_Edge_For_Color_Mode() {
+  if (!Cm_Gate(242, -1) || !G3(core.currentModel)) return;
+  core.addEdgesColorMode = !core.addEdgesColorMode;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_2_Sided_Lighting() {
-  if (!Cm_Gate(773, 101) || !G5(*this, currentModel)) return;
-  lights.twoSided = !lights.twoSided;
-  lightsDirty = 1;
-  currentModel->displayListsDirty = 1;
-  redrawPending = 1;
-  OglLights_Set_TwoSided_Checked(lights.twoSided ? 1 : 0);
-  View().Render_View();
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_Add_Edge_For_Grey_Mode() {
+  if (!Cm_Gate(247, -1) || !G3(core.currentModel)) return;
+  core.addEdgesGreyMode = !core.addEdgesGreyMode;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Cull_Back_Faces() {
-  if (!Cm_Gate(useOgl ? 774 : 255, 54) || !G6(currentModel)) return;
-  cullBackFaces = !cullBackFaces;
-  currentModel->displayListsDirty = 1;
-  redrawPending = 1;
-  View().Render_View();
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Viewer_2_Sided_Lighting() {
+  if (!Cm_Gate(773, 101) || !G5(core, core.currentModel)) return;
+  core.lights.twoSided = !core.lights.twoSided;
+  core.lightsDirty = 1;
+  core.currentModel->displayListsDirty = 1;
+  core.redrawPending = 1;
+  core.OglLights_Set_TwoSided_Checked(core.lights.twoSided ? 1 : 0);
+  core.Render_View();
+  core.MainForm_UpdateMenuItems();
+}
+
+void TCommandsPart::Cm_Viewer_Cull_Back_Faces() {
+  if (!Cm_Gate(core.useOgl ? 774 : 255, 54) || !G6(core.currentModel)) return;
+  core.cullBackFaces = !core.cullBackFaces;
+  core.currentModel->displayListsDirty = 1;
+  core.redrawPending = 1;
+  core.Render_View();
+  core.MainForm_UpdateMenuItems();
 }
 
 // ---- background, stage, materials and textures ---------------------------------------
@@ -160,104 +161,104 @@ bool Filmstrip_Shaped(const tag_OGL_TEXTURE* t) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Viewer_Use_Background_Image() {
+void TCommandsPart::Cm_Viewer_Use_Background_Image() {
   if (!Cm_Gate(1652, 109)) return;
-  useBackgroundImage = !useBackgroundImage;
-  Redraw_Or_Clear(*this);
-  MainForm_UpdateMenuItems();
+  core.useBackgroundImage = !core.useBackgroundImage;
+  Redraw_Or_Clear(core);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Edit_Stage() {
+void TCommandsPart::Cm_Viewer_Edit_Stage() {
   if (!Cm_Gate(1641, 104)) return;
-  if (!currentModel->firstDXF || currentModel->demActive) return;
-  if (Do_StageDlg() > 0) {
-    stageChanged = 1;
-    View().Render_View();
+  if (!core.currentModel->firstDXF || core.currentModel->demActive) return;
+  if (core.Do_StageDlg() > 0) {
+    core.stageChanged = 1;
+    core.Render_View();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Use_Stage() {
-  if (Cm_Gate(1642, 105)) Plain_Switch(*this, useStage);
+void TCommandsPart::Cm_Viewer_Use_Stage() {
+  if (Cm_Gate(1642, 105)) Plain_Switch(core, core.useStage);
 }
-void TVexaBase::Cm_Viewer_Use_Stage_Squares() {
-  if (Cm_Gate(1643, 106)) Plain_Switch(*this, useStageSquares);
+void TCommandsPart::Cm_Viewer_Use_Stage_Squares() {
+  if (Cm_Gate(1643, 106)) Plain_Switch(core, core.useStageSquares);
 }
-void TVexaBase::Cm_Viewer_Use_Texture_On_Stage() {
-  if (Cm_Gate(1644, 107)) Plain_Switch(*this, useStageTexture);
+void TCommandsPart::Cm_Viewer_Use_Texture_On_Stage() {
+  if (Cm_Gate(1644, 107)) Plain_Switch(core, core.useStageTexture);
 }
 
-void TVexaBase::Cm_Viewer_Use_Fraction_Ambient() {
+void TCommandsPart::Cm_Viewer_Use_Fraction_Ambient() {
   if (Cm_Gate(1289, -1))
-    Material_Switch(*this, useFractionAmbient, &TVexaBase::OglLights_Set_UseAmbient_Checked, false);
+    Material_Switch(core, core.useFractionAmbient, &TVexaBase::OglLights_Set_UseAmbient_Checked, false);
 }
-void TVexaBase::Cm_Viewer_Use_Fraction_Diffuse() {
+void TCommandsPart::Cm_Viewer_Use_Fraction_Diffuse() {
   if (Cm_Gate(1290, -1))
-    Material_Switch(*this, useFractionDiffuse, &TVexaBase::OglLights_Set_UseDiffuse_Checked, false);
+    Material_Switch(core, core.useFractionDiffuse, &TVexaBase::OglLights_Set_UseDiffuse_Checked, false);
 }
-void TVexaBase::Cm_Viewer_Use_Fraction_Specular() {
+void TCommandsPart::Cm_Viewer_Use_Fraction_Specular() {
   if (Cm_Gate(1291, -1))
-    Material_Switch(*this, useFractionSpecular, &TVexaBase::OglLights_Set_UseSpecular_Checked, false);
+    Material_Switch(core, core.useFractionSpecular, &TVexaBase::OglLights_Set_UseSpecular_Checked, false);
 }
-void TVexaBase::Cm_Viewer_Use_Fraction_Transparency() {
+void TCommandsPart::Cm_Viewer_Use_Fraction_Transparency() {
   if (Cm_Gate(1293, -1))
-    Material_Switch(*this, useFractionTransparency, &TVexaBase::OglLights_Set_UseTransparency_Checked, false);
+    Material_Switch(core, core.useFractionTransparency, &TVexaBase::OglLights_Set_UseTransparency_Checked, false);
 }
-void TVexaBase::Cm_Viewer_Use_Textures() {
+void TCommandsPart::Cm_Viewer_Use_Textures() {
   if (Cm_Gate(775, -1))
-    Material_Switch(*this, useTextures, &TVexaBase::OglLights_Set_DisplayAllTextures_Checked, true);
+    Material_Switch(core, core.useTextures, &TVexaBase::OglLights_Set_DisplayAllTextures_Checked, true);
 }
-void TVexaBase::Cm_Viewer_Use_Texture_Mode_GL_REPLACE() {
+void TCommandsPart::Cm_Viewer_Use_Texture_Mode_GL_REPLACE() {
   if (Cm_Gate(776, -1))
-    Material_Switch(*this, textureModeReplace, &TVexaBase::OglLights_Set_ReplaceMode_Checked, true);
+    Material_Switch(core, core.textureModeReplace, &TVexaBase::OglLights_Set_ReplaceMode_Checked, true);
 }
-void TVexaBase::Cm_Viewer_Use_Color_White_With_Textures() {
+void TCommandsPart::Cm_Viewer_Use_Color_White_With_Textures() {
   if (Cm_Gate(777, -1))
-    Material_Switch(*this, whiteWithTextures, &TVexaBase::OglLights_Set_WhiteBase_Checked, true);
+    Material_Switch(core, core.whiteWithTextures, &TVexaBase::OglLights_Set_WhiteBase_Checked, true);
 }
 
-void TVexaBase::Cm_Viewer_Use_Default_Texture() {
+void TCommandsPart::Cm_Viewer_Use_Default_Texture() {
   if (!Cm_Gate(1213, -1)) return;
-  useDefaultTexture = !useDefaultTexture;
-  if (currentModel->firstDXF) currentModel->displayListsDirty = 1;
-  OglLights_Set_DefaultTexture_Checked(useDefaultTexture ? 1 : 0);
-  Redraw_Or_Clear(*this);
-  MainForm_UpdateMenuItems();
+  core.useDefaultTexture = !core.useDefaultTexture;
+  if (core.currentModel->firstDXF) core.currentModel->displayListsDirty = 1;
+  core.OglLights_Set_DefaultTexture_Checked(core.useDefaultTexture ? 1 : 0);
+  Redraw_Or_Clear(core);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Use_RWX_Materials() {
+void TCommandsPart::Cm_Viewer_Use_RWX_Materials() {
   if (!Cm_Gate(1281, -1)) return;
-  useRwxMaterials = !useRwxMaterials;
-  useFractionAmbient = useFractionDiffuse = useFractionSpecular = useRwxMaterials ? 1 : 0;
-  useFractionTransparency = 1;
-  if (!G5(*this, currentModel)) return;
-  currentModel->displayListsDirty = 1;
-  redrawPending = 1;
-  OglLights_Set_UseRwxMaterials_Checked(useRwxMaterials ? 1 : 0);
-  MainForm_UpdateMenuItems();
+  core.useRwxMaterials = !core.useRwxMaterials;
+  core.useFractionAmbient = core.useFractionDiffuse = core.useFractionSpecular = core.useRwxMaterials ? 1 : 0;
+  core.useFractionTransparency = 1;
+  if (!G5(core, core.currentModel)) return;
+  core.currentModel->displayListsDirty = 1;
+  core.redrawPending = 1;
+  core.OglLights_Set_UseRwxMaterials_Checked(core.useRwxMaterials ? 1 : 0);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_Use_AW_Filmstrip() {
+void TCommandsPart::Cm_Viewer_Use_AW_Filmstrip() {
   if (!Cm_Gate(1267, -1)) return;
-  useAwFilmstrip = !useAwFilmstrip;
-  if (!G5(*this, currentModel)) return;
-  if (!useAwFilmstrip) MainWindow().StopFilmstripTimer();
-  for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t;) {
+  core.useAwFilmstrip = !core.useAwFilmstrip;
+  if (!G5(core, core.currentModel)) return;
+  if (!core.useAwFilmstrip) core.StopFilmstripTimer();
+  for (tag_OGL_TEXTURE* t = core.currentModel->oglTextureList; t;) {
     tag_OGL_TEXTURE* next = t->next;
-    if (Filmstrip_Shaped(t)) Textures().Free_Ogl_Texture(t);
+    if (Filmstrip_Shaped(t)) core.Textures().Free_Ogl_Texture(t);
     t = next;
   }
-  Textures().Fill_OglTextureList();
-  redrawPending = 1;
-  MainForm_UpdateMenuItems();
+  core.Textures().Fill_OglTextureList();
+  core.redrawPending = 1;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Viewer_AW_Filmstrip_Timer() {
+void TCommandsPart::Cm_Viewer_AW_Filmstrip_Timer() {
   if (!Cm_Gate(1269, -1)) return;
-  filmstripTimer = !filmstripTimer;
-  if (filmstripTimer)
-    StartFilmstripTimer();
+  core.filmstripTimer = !core.filmstripTimer;
+  if (core.filmstripTimer)
+    core.StartFilmstripTimer();
   else
-    MainWindow().StopFilmstripTimer();
-  MainForm_UpdateMenuItems();
+    core.StopFilmstripTimer();
+  core.MainForm_UpdateMenuItems();
 }

@@ -7,6 +7,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "formats/dxf/dxf_part.h"
@@ -72,33 +73,33 @@ bool Page_Missing(TVexaBase& v, W* page, const char* caption) {
 
 }  // namespace
 
-void TVexaBase::Cm_Edit_Pick_Solid_Wire() {
+void TCommandsPart::Cm_Edit_Pick_Solid_Wire() {
   if (!Cm_Gate(1513, -1)) return;
-  currentModel->pickLayerWire ^= 1;
-  View().Draw_Mesh();
-  MainForm_UpdateMenuItems();
+  core.currentModel->pickLayerWire ^= 1;
+  core.Draw_Mesh();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Other_Solid_Wire() {
+void TCommandsPart::Cm_Edit_Other_Solid_Wire() {
   if (!Cm_Gate(1514, -1)) return;
-  currentModel->otherLayersWire ^= 1;
-  View().Draw_Mesh();
-  MainForm_UpdateMenuItems();
+  core.currentModel->otherLayersWire ^= 1;
+  core.Draw_Mesh();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Local_World_Axis_Switch() {
+void TCommandsPart::Cm_Edit_Local_World_Axis_Switch() {
   if (!Cm_Gate(1512, -1)) return;
-  Ui().worldAxes ^= 1;
-  MainForm_UpdateMenuItems();
+  core.Ui().worldAxes ^= 1;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Drag_Box() {
+void TCommandsPart::Cm_Edit_Drag_Box() {
   if (!Cm_Gate(166, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode) return;
   m->dragBoxState = m->dragBoxState ? 0 : 1;
-  View().dragBoxActive = 0;
-  MainForm_UpdateMenuItems();
+  core.View().dragBoxActive = 0;
+  core.MainForm_UpdateMenuItems();
 }
 
 void TEditPart::Start_Pick_Drag_Vertex(int drag) {
@@ -118,79 +119,79 @@ void TEditPart::Start_Pick_Drag_Vertex(int drag) {
   core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Pick_Vertex() {
-  if (Cm_Gate(188, -1)) Edit().Start_Pick_Drag_Vertex(0);
+void TCommandsPart::Cm_Edit_Pick_Vertex() {
+  if (Cm_Gate(188, -1)) core.Edit().Start_Pick_Drag_Vertex(0);
 }
 
-void TVexaBase::Cm_Edit_Drag_Vertex() {
-  if (Cm_Gate(167, -1)) Edit().Start_Pick_Drag_Vertex(1);
+void TCommandsPart::Cm_Edit_Drag_Vertex() {
+  if (Cm_Gate(167, -1)) core.Edit().Start_Pick_Drag_Vertex(1);
 }
 
-void TVexaBase::Cm_Edit_Pick_All_Vertices() {
+void TCommandsPart::Cm_Edit_Pick_All_Vertices() {
   if (!Cm_Gate(185, -1)) return;
-  if (currentModel->toolMode && !Editor_Busy(*this)) Edit().Find_All_Vertices();
+  if (core.currentModel->toolMode && !Editor_Busy(core)) core.Edit().Find_All_Vertices();
 }
 
-void TVexaBase::Cm_Edit_Pick_Edge() {
+void TCommandsPart::Cm_Edit_Pick_Edge() {
   if (!Cm_Gate(186, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->toolMode || Editor_Busy(*this)) return;
-  View().Cancel_Pick_Vertex();
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->toolMode || Editor_Busy(core)) return;
+  core.View().Cancel_Pick_Vertex();
   m->pickTool = 2;
-  AreaUi().vertexPickType = 0;
+  core.AreaUi().vertexPickType = 0;
   m->pickedEdge = -1;
-  LayerEditDlg_SetTypeEdit();
-  LayerEditDlg_SetPointCountEdit();
-  Edit().Vertex_Edit_Sync();
-  SetCursor_WindowDefault();
-  MainForm_UpdateMenuItems();
+  core.LayerEditDlg_SetTypeEdit();
+  core.LayerEditDlg_SetPointCountEdit();
+  core.Edit().Vertex_Edit_Sync();
+  core.SetCursor_WindowDefault();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_New_Edge() {
+void TCommandsPart::Cm_Edit_New_Edge() {
   if (!Cm_Gate(182, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode) return;
-  View().Cancel_Pick_Vertex();
+  core.View().Cancel_Pick_Vertex();
   m->pickTool = 4;
   m->dragBoxState = 0;
-  View().dragBoxActive = 0;
-  LayerEditDlg_SetTypeEdit();
-  Edit().Vertex_Edit_Sync();
-  SetCursor_WindowDefault();
-  MainForm_UpdateMenuItems();
+  core.View().dragBoxActive = 0;
+  core.LayerEditDlg_SetTypeEdit();
+  core.Edit().Vertex_Edit_Sync();
+  core.SetCursor_WindowDefault();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Weld_Verts() {
+void TCommandsPart::Cm_Edit_Weld_Verts() {
   if (!Cm_Gate(1706, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstDXF || m->toolMode != 10 || !Other_Tools_Idle(*this)) return;
-  ToolCommands().Stop_Edit_Vertices(0);
-  ToolCommands().Start_Edit_Vertices(10);
-  MainForm_UpdateMenuItems();
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstDXF || m->toolMode != 10 || !Other_Tools_Idle(core)) return;
+  core.ToolCommands().Stop_Edit_Vertices(0);
+  core.ToolCommands().Start_Edit_Vertices(10);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Add_Triangle() {
+void TCommandsPart::Cm_Edit_Add_Triangle() {
   if (!Cm_Gate(1739, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != 10 || Editor_Busy(*this) || m->pickTool == 5) return;
-  View().Cancel_Pick_Vertex();
-  Drop_Drag_Box(*this);
-  AreaUi().vertexPickType = 0;
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (m->toolMode != 10 || Editor_Busy(core) || m->pickTool == 5) return;
+  core.View().Cancel_Pick_Vertex();
+  Drop_Drag_Box(core);
+  core.AreaUi().vertexPickType = 0;
   m->pickTool = 5;
-  for (tag_DXF_DATA*& c : Edit().VertexEdit().cornerChunk) c = nullptr;
+  for (tag_DXF_DATA*& c : core.Edit().VertexEdit().cornerChunk) c = nullptr;
   m->pickVertexCount = 0;
   m->editedLayer = m->editLayer;
-  SetCursor_WindowDefault();
-  Open_Special_Page(24);
-  if (Page_Missing(*this, AddTriangleDlg, "Add Triangle")) Edit().Add_Triangle_DoLeave(0);
-  MainForm_UpdateMenuItems();
+  core.SetCursor_WindowDefault();
+  core.Open_Special_Page(24);
+  if (Page_Missing(core, AddTriangleDlg, "Add Triangle")) core.Edit().Add_Triangle_DoLeave(0);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Divide_Edge(int type) {
+void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
   if (!Cm_Gate(type == 0 ? 165 : type == 1 ? 1737 : 1736, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  tag_VERTEX_EDIT& e = Edit().VertexEdit();
-  tag_AREA_UI& a = AreaUi();
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_VERTEX_EDIT& e = core.Edit().VertexEdit();
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->toolMode || m->pickState != 2 || !m->editChunk || !m->editChunk->edges || m->pickedEdge < 0) return;
   e.divideFollowUp = 0;
   a.edgeSlideType = 0;
@@ -200,13 +201,13 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   for (int k = 0; k < 3; ++k) e.slideDirection[k] = e.slideStart[k] = 0;
   if (m->editChunk->faces) {
     e.divideMode = 0;
-    Edit().Divide_Connect_Edge();
+    core.Edit().Divide_Connect_Edge();
   } else {
     tag_DXF_DATA* c = m->editChunk;
     const int before = c->vertexCount;
-    const tag_EDGE* picked = m->pickedEdge < c->edgeCount ? Get_Edge(c->edges, m->pickedEdge) : nullptr;
+    const tag_EDGE* picked = m->pickedEdge < c->edgeCount ? core.Get_Edge(c->edges, m->pickedEdge) : nullptr;
     const int ends[2] = {picked ? picked->startVertex : -1, picked ? picked->endVertex : -1};
-    Edit().Divide_Bevel_Edge();
+    core.Edit().Divide_Bevel_Edge();
     if (c->vertexCount == before + 1 && picked) {
       // The polyline divider puts the new vertex after the lower end.
       const int closing = std::min(ends[0], ends[1]) == 0 && std::max(ends[0], ends[1]) == before - 1 && before > 2;
@@ -219,21 +220,21 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   }
   m->pickTool = 2;
   a.vertexPickType = 0;
-  LayerEditDlg_SetTypeEdit();
+  core.LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->pickCount = 0;
   if (type == 1 || type == 2) {
-    tag_FVECTOR* v = Vertex_Or_Null(*this, e.slideChunk, e.slideIndex);
+    tag_FVECTOR* v = Vertex_Or_Null(core, e.slideChunk, e.slideIndex);
     if (!v) type = 0;
-    if (type == 1 && (!Vertex_Or_Null(*this, e.slideChunk, e.slideFromIndex) ||
-                      !Vertex_Or_Null(*this, e.slideChunk, e.slideToIndex)))
+    if (type == 1 && (!Vertex_Or_Null(core, e.slideChunk, e.slideFromIndex) ||
+                      !Vertex_Or_Null(core, e.slideChunk, e.slideToIndex)))
       type = 0;
-    if (type && Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
+    if (type && core.Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
   }
-  Edit().Vertex_Edit_Sync();
-  View().Render_View();
-  LayerEditDlg_ShowEditPointValues();
-  SetCursor_WindowDefault();
+  core.Edit().Vertex_Edit_Sync();
+  core.Render_View();
+  core.LayerEditDlg_ShowEditPointValues();
+  core.SetCursor_WindowDefault();
   if (e.divideFollowUp == 1) {
     Cm_Edit_Edge_Slide(2);
   } else if (e.divideFollowUp == 2) {
@@ -242,16 +243,16 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   }
 }
 
-void TVexaBase::Cm_Edit_Edge_Slide(int type) {
+void TCommandsPart::Cm_Edit_Edge_Slide(int type) {
   if (!Cm_Gate(type == 1 ? 1738 : -1, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  tag_VERTEX_EDIT& e = Edit().VertexEdit();
-  tag_AREA_UI& a = AreaUi();
-  if (!m->toolMode) return MainForm_UpdateMenuItems();
-  if (Editor_Busy(*this) || !m->pickState || m->pickTool != 2 || !m->editChunk || m->editChunk->vertexCount < 2)
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_VERTEX_EDIT& e = core.Edit().VertexEdit();
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (!m->toolMode) return core.MainForm_UpdateMenuItems();
+  if (Editor_Busy(core) || !m->pickState || m->pickTool != 2 || !m->editChunk || m->editChunk->vertexCount < 2)
     return;
-  Drop_Drag_Box(*this);
-  shiftHeld = 0;
+  Drop_Drag_Box(core);
+  core.shiftHeld = 0;
   if ((type == 1 || type == 2) && !a.edgeSlideType) {
     if (type == 1) {
       if (!m->pickedVertex || !m->pickedVertex2) return;
@@ -259,9 +260,9 @@ void TVexaBase::Cm_Edit_Edge_Slide(int type) {
       e.slideIndex = e.slideFromIndex = e.pickedIndex;
       e.slideToIndex = e.pickedIndex2;
     }
-    const tag_FVECTOR* v = Vertex_Or_Null(*this, e.slideChunk, e.slideIndex);
-    const tag_FVECTOR* from = Vertex_Or_Null(*this, e.slideChunk, e.slideFromIndex);
-    const tag_FVECTOR* to = Vertex_Or_Null(*this, e.slideChunk, e.slideToIndex);
+    const tag_FVECTOR* v = Vertex_Or_Null(core, e.slideChunk, e.slideIndex);
+    const tag_FVECTOR* from = Vertex_Or_Null(core, e.slideChunk, e.slideFromIndex);
+    const tag_FVECTOR* to = Vertex_Or_Null(core, e.slideChunk, e.slideToIndex);
     if (!v || !from || !to) return;
     e.slideDirection[0] = from->x - to->x, e.slideDirection[1] = from->y - to->y, e.slideDirection[2] = from->z - to->z;
     e.slideLineLength = std::sqrt(e.slideDirection[0] * e.slideDirection[0] + e.slideDirection[1] * e.slideDirection[1] +
@@ -270,78 +271,78 @@ void TVexaBase::Cm_Edit_Edge_Slide(int type) {
     e.slideDistance = e.slideStartDistance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     e.slideStart[0] = v->x, e.slideStart[1] = v->y, e.slideStart[2] = v->z;
     a.edgeSlideType = type;
-    Edit().Save_Verts_To_PointMarkers();
-    SetCursor_WindowDefault();
-    Open_Special_Page(23);
-    if (Page_Missing(*this, SlideDlg, "Slide Vertex")) {
-      Edit().Vertex_Slide_DoCancel();
-      Edit().Vertex_Slide_DoLeave(0);
+    core.Edit().Save_Verts_To_PointMarkers();
+    core.SetCursor_WindowDefault();
+    core.Open_Special_Page(23);
+    if (Page_Missing(core, SlideDlg, "Slide Vertex")) {
+      core.Edit().Vertex_Slide_DoCancel();
+      core.Edit().Vertex_Slide_DoLeave(0);
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Vertex_Snap() {
+void TCommandsPart::Cm_Edit_Vertex_Snap() {
   if (!Cm_Gate(189, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (!m->toolMode) return MainForm_UpdateMenuItems();
-  if (Editor_Busy(*this)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (!m->toolMode) return core.MainForm_UpdateMenuItems();
+  if (Editor_Busy(core)) return;
   if (m->pickState && m->pickTool == 1 && m->editChunk && m->editChunk->vertexCount >= 2) {
-    Drop_Drag_Box(*this);
-    shiftHeld = 0;
+    Drop_Drag_Box(core);
+    core.shiftHeld = 0;
     a.vertexSnapState = 1;
-    Edit().Save_Verts_To_PointMarkers();
-    Edit().Vertex_Edit_Sync();
-    SetCursor_WindowDefault();
-    Open_Special_Page(6);
-    if (Page_Missing(*this, SnapDlg, "Snap To Vertex")) {
-      Edit().Vertex_Snap_DoCancel();
-      Edit().Vertex_Snap_DoLeave(0);
+    core.Edit().Save_Verts_To_PointMarkers();
+    core.Edit().Vertex_Edit_Sync();
+    core.SetCursor_WindowDefault();
+    core.Open_Special_Page(6);
+    if (Page_Missing(core, SnapDlg, "Snap To Vertex")) {
+      core.Edit().Vertex_Snap_DoCancel();
+      core.Edit().Vertex_Snap_DoLeave(0);
     }
-    MainForm_UpdateMenuItems();
+    core.MainForm_UpdateMenuItems();
     return;
   }
-  Edit().VertexEdit().divideFollowUp = 0;
+  core.Edit().VertexEdit().divideFollowUp = 0;
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
-  Edit().Vertex_Edit_Sync();
+  core.Edit().Vertex_Edit_Sync();
 }
 
-void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
+void TCommandsPart::Cm_Edit_Rotate_Group(int reset) {
   if (!Cm_Gate(192, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (!m->toolMode) return MainForm_UpdateMenuItems();
-  if (Editor_Busy(*this)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (!m->toolMode) return core.MainForm_UpdateMenuItems();
+  if (Editor_Busy(core)) return;
   if (!m->pickState || m->pickTool != 1 || !m->editChunk || m->editChunk->vertexCount < 2 || !m->groupPicked ||
       !m->pointMarkers) {
     a.rotateGroupOn = 0;
     return;
   }
   if (reset) m->groupRotateAngles[0] = m->groupRotateAngles[1] = m->groupRotateAngles[2] = 0;
-  Geometry().Matrix_Calculate(0);
+  core.Geometry().Matrix_Calculate(0);
   if (m->pickedVertex)
     m->groupRotateCentre[0] = m->pickedVertex->x, m->groupRotateCentre[1] = m->pickedVertex->y,
     m->groupRotateCentre[2] = m->pickedVertex->z;
   a.rotateGroupOn = 1;
-  View().aka_Init_FastProjections();
-  Edit().Save_Verts_To_PointMarkers();
-  SetCursor_WindowDefault();
-  Open_Special_Page(3);
-  if (Page_Missing(*this, RotateDlg, "Rotate Group")) {
-    Edit().Rotate_Verts_DoCancel();
-    Edit().Rotate_Verts_DoLeave();
+  core.View().aka_Init_FastProjections();
+  core.Edit().Save_Verts_To_PointMarkers();
+  core.SetCursor_WindowDefault();
+  core.Open_Special_Page(3);
+  if (Page_Missing(core, RotateDlg, "Rotate Group")) {
+    core.Edit().Rotate_Verts_DoCancel();
+    core.Edit().Rotate_Verts_DoLeave();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Scale_Group(int reset) {
+void TCommandsPart::Cm_Edit_Scale_Group(int reset) {
   if (!Cm_Gate(193, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  tag_AREA_UI& a = AreaUi();
-  if (!m->toolMode) return MainForm_UpdateMenuItems();
-  if (Editor_Busy(*this)) return;
+  tag_OBJECT_DATA* m = core.currentModel;
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  if (!m->toolMode) return core.MainForm_UpdateMenuItems();
+  if (Editor_Busy(core)) return;
   if (!m->pickState || m->pickTool != 1 || !m->editChunk || m->editChunk->vertexCount < 3 || !m->groupPicked ||
       !m->pointMarkers) {
     a.scaleGroupOn = 0;
@@ -349,48 +350,48 @@ void TVexaBase::Cm_Edit_Scale_Group(int reset) {
   }
   if (reset) a.groupScaleFactors[0] = a.groupScaleFactors[1] = a.groupScaleFactors[2] = 1.0;
   a.scaleGroupOn = 1;
-  Edit().Save_Verts_To_PointMarkers();
-  SetCursor_WindowDefault();
-  Open_Special_Page(4);
-  if (Page_Missing(*this, ScaleDlg, "Scale Group")) {
-    Edit().Scale_Verts_DoCancel();
-    Edit().Scale_Verts_DoLeave();
+  core.Edit().Save_Verts_To_PointMarkers();
+  core.SetCursor_WindowDefault();
+  core.Open_Special_Page(4);
+  if (Page_Missing(core, ScaleDlg, "Scale Group")) {
+    core.Edit().Scale_Verts_DoCancel();
+    core.Edit().Scale_Verts_DoLeave();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Edit_Delete_Vertex_Edge() {
+void TCommandsPart::Cm_Edit_Delete_Vertex_Edge() {
   if (!Cm_Gate(163, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->toolMode) return;
   if (m->pickState == 1)
-    View().Delete_Bevel_Vertex();
+    core.View().Delete_Bevel_Vertex();
   else if (m->pickState == 2)
-    View().Delete_Bevel_Edge();
-  Edit().Vertex_Edit_Sync();
+    core.View().Delete_Bevel_Edge();
+  core.Edit().Vertex_Edit_Sync();
   if (m->toolMode == 10) {
-    Get_Layer_Totals(m->firstDXF);
-    LayerEditDlg_Set_Total_PET_Edit();
-    LayerEditDlg_Set_PET_Edit();
+    core.Get_Layer_Totals(m->firstDXF);
+    core.LayerEditDlg_Set_Total_PET_Edit();
+    core.LayerEditDlg_Set_PET_Edit();
   }
 }
 
-void TVexaBase::Cm_Edit_Reduce_Vertices() {
+void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   if (!Cm_Gate(191, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   const bool outlines = m->toolMode == 11 || m->toolMode == 12 || (m->toolMode == 10 && m->extrusionImport);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
-  View().Cancel_Pick_Vertex();
-  Dxf().aka_Reduce_Outline_Points(c, 0);
+  core.View().Cancel_Pick_Vertex();
+  core.aka_Reduce_Outline_Points(c, 0);
   m->editChunk = nullptr;
-  Mark_Edited_Layer_Dirty(*this);
-  Edit().Vertex_Edit_Sync();
-  View().Draw_Mesh();
+  Mark_Edited_Layer_Dirty(core);
+  core.Edit().Vertex_Edit_Sync();
+  core.Draw_Mesh();
   if (m->toolMode == 10) {
-    Get_Layer_Totals(m->firstDXF);
-    LayerEditDlg_Set_Total_PET_Edit();
-    LayerEditDlg_Set_PET_Edit();
+    core.Get_Layer_Totals(m->firstDXF);
+    core.LayerEditDlg_Set_Total_PET_Edit();
+    core.LayerEditDlg_Set_PET_Edit();
   }
 }
 
@@ -423,24 +424,24 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
   }
 }
 
-void TVexaBase::Cm_Edit_Mirror_Image_Flip_X() {
-  if (!Cm_Gate(170, -1) || !currentModel->toolMode) return;
-  Edit().Mirror_Picked_Chunk(0);
-  SetCursor_WindowDefault();
+void TCommandsPart::Cm_Edit_Mirror_Image_Flip_X() {
+  if (!Cm_Gate(170, -1) || !core.currentModel->toolMode) return;
+  core.Edit().Mirror_Picked_Chunk(0);
+  core.SetCursor_WindowDefault();
 }
 
-void TVexaBase::Cm_Edit_Mirror_Image_Flip_Y() {
-  if (!Cm_Gate(171, -1) || !currentModel->toolMode) return;
-  Edit().Mirror_Picked_Chunk(1);
-  SetCursor_WindowDefault();
+void TCommandsPart::Cm_Edit_Mirror_Image_Flip_Y() {
+  if (!Cm_Gate(171, -1) || !core.currentModel->toolMode) return;
+  core.Edit().Mirror_Picked_Chunk(1);
+  core.SetCursor_WindowDefault();
 }
 
-void TVexaBase::Cm_Edit_Mirror_Image_Flip_Z() {
-  if (!Cm_Gate(172, -1) || currentModel->toolMode != 10) return;
-  tag_OBJECT_DATA* m = currentModel;
+void TCommandsPart::Cm_Edit_Mirror_Image_Flip_Z() {
+  if (!Cm_Gate(172, -1) || core.currentModel->toolMode != 10) return;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool != 1 || !m->pickState || !m->editChunk) return;
-  Edit().Mirror_Picked_Chunk(2);
-  SetCursor_WindowDefault();
+  core.Edit().Mirror_Picked_Chunk(2);
+  core.SetCursor_WindowDefault();
 }
 
 // ---- undo ----------------------------------------------------------------------------------------
@@ -456,17 +457,17 @@ void TEditPart::Vertex_Undo_Done() {
   core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Cm_Undo_Selected_Vertices() {
+void TCommandsPart::Cm_Undo_Selected_Vertices() {
   if (!Cm_Gate(747, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10) || !c || !c->vertexs || !c->undoVertexs ||
       !m->pickState)
     return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   auto restore = [&](int i) {
-    tag_FVECTOR* v = Vertex_Or_Null(*this, c, i);
-    const tag_FVECTOR* u = i >= 0 && i < c->undoVertexCount ? Get_Vertex(c->undoVertexs, i) : nullptr;
+    tag_FVECTOR* v = Vertex_Or_Null(core, c, i);
+    const tag_FVECTOR* u = i >= 0 && i < c->undoVertexCount ? core.Get_Vertex(c->undoVertexs, i) : nullptr;
     if (v && u) v->x = u->x, v->y = u->y, v->z = u->z;
   };
   if (m->groupPicked && m->pointMarkers) {
@@ -474,34 +475,34 @@ void TVexaBase::Cm_Undo_Selected_Vertices() {
     for (int i = 0; i < n; ++i)
       if (m->pointMarkers[i].selected) restore(i);
   } else {
-    restore(Edit().VertexEdit().pickedIndex);
+    restore(core.Edit().VertexEdit().pickedIndex);
   }
-  Mark_Edited_Layer_Dirty(*this);
-  Edit().Vertex_Undo_Done();
+  Mark_Edited_Layer_Dirty(core);
+  core.Edit().Vertex_Undo_Done();
 }
 
-void TVexaBase::Cm_Undo_Vertices_On_Layer() {
+void TCommandsPart::Cm_Undo_Vertices_On_Layer() {
   if (!Cm_Gate(748, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10)) return;
-  SetCursor_ScreenBusy();
-  For_Layer_Chunks(m, m->editLayer, [&](tag_DXF_DATA* c) { Restore_Chunk_From_Undo(*this, c); });
-  Mark_Edited_Layer_Dirty(*this);
-  Edit().Vertex_Undo_Done();
+  core.SetCursor_ScreenBusy();
+  For_Layer_Chunks(m, m->editLayer, [&](tag_DXF_DATA* c) { Restore_Chunk_From_Undo(core, c); });
+  Mark_Edited_Layer_Dirty(core);
+  core.Edit().Vertex_Undo_Done();
 }
 
-void TVexaBase::Cm_Undo_Vertices_On_All_Layers() {
+void TCommandsPart::Cm_Undo_Vertices_On_All_Layers() {
   if (!Cm_Gate(749, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10)) return;
-  SetCursor_ScreenBusy();
+  core.SetCursor_ScreenBusy();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->vertexs || !c->undoVertexs) continue;
-    Restore_Chunk_From_Undo(*this, c);
+    Restore_Chunk_From_Undo(core, c);
     if (c->layer) c->layer->listDirty = 1;
   }
   m->displayListsDirty = 2;
-  Edit().Vertex_Undo_Done();
+  core.Edit().Vertex_Undo_Done();
 }
 
 // ---- page hooks ----------------------------------------------------------------------------------
@@ -519,7 +520,7 @@ void TEditPart::Add_Triangle_DoLeave(int weld) {
   m->pickVertexCount = 0;
   for (tag_DXF_DATA*& c : VertexEdit().cornerChunk) c = nullptr;
   m->pickTool = 1;
-  if (weld) core.Cm_Edit_Weld_Verts();
+  if (weld) core.Commands().Cm_Edit_Weld_Verts();
   Return_To_Pick_Tool(core, 1);
   Vertex_Edit_Redraw();
   core.SetCursor_WindowDefault();
@@ -563,7 +564,7 @@ void TEditPart::Vertex_Slide_DoLeave(int weld) {
   VertexEdit().divideFollowUp = 0;
   m->showOtherVertices = 0;
   core.View().Cancel_Pick_Vertex();
-  if (weld) core.Cm_Edit_Weld_Verts();
+  if (weld) core.Commands().Cm_Edit_Weld_Verts();
   if (type == 1 || type == 2) Return_To_Pick_Tool(core, 2);
   Vertex_Edit_Redraw();
   core.SetCursor_WindowDefault();

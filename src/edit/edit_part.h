@@ -2,8 +2,8 @@
 // callers use: triangle picking, deleting, dividing, fracturing and
 // relocating, edge lengths and the vertex octree, closed outlines, the bevel
 // profile and outline views, and the vertex tools with their per-area pick
-// records, and what the model's hooks call. The tools' menu commands stay
-// members of the core (edit/vexabase_edit.inc).
+// records, and what the model's hooks call. The tools' menu commands live in
+// the commands part (commands/commands_part.h).
 #pragma once
 
 #include <cstdint>

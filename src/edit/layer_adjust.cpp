@@ -9,6 +9,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -157,15 +158,15 @@ bool TEditPart::Adjust_Layers_Guard() {
          m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive;
 }
 
-void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
-  tag_OBJECT_DATA* m = currentModel;
+void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1346, -1)) {
-    if (m->toolMode != 1) Close_Special_Modules();
-    const tag_AREA_UI& a = AreaUi();
+    if (m->toolMode != 1) core.Close_Special_Modules();
+    const TVexaBase::tag_AREA_UI& a = core.AreaUi();
     if (m->firstDXF && m->toolMode == 0 && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
-        !ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
-      Get_Layer_Totals(m->firstDXF);
-      tag_DXF_LAYER*& active = AreaUi().activeLayer;
+        !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+      core.Get_Layer_Totals(m->firstDXF);
+      tag_DXF_LAYER*& active = core.AreaUi().activeLayer;
       if (!active)
         for (active = m->firstLayer; active && !active->display; active = active->next) {
         }
@@ -173,59 +174,59 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
         Adjust_Reset_Layer(l);
         for (int k = 0; k < 3; ++k) l->startPivot[k] = l->position[k];
       }
-      lightsDirty = 1;
+      core.lightsDirty = 1;
       m->toolMode = 1;
       m->editLayer = nullptr;
-      LayerEditDlg_SetEditComboBoxes();
-      Render().avatarMoveParts = 0;
-      Render().drawJoints = 1;
-      Edit().Adjust_Layers_Okay(0);
-      View().aka_Init_FastProjections();
-      View().Draw_Mesh();
+      core.LayerEditDlg_SetEditComboBoxes();
+      core.Render().avatarMoveParts = 0;
+      core.Render().drawJoints = 1;
+      core.Edit().Adjust_Layers_Okay(0);
+      core.View().aka_Init_FastProjections();
+      core.Draw_Mesh();
     }
   }
-  Open_Special_Page(1);
-  MainForm_UpdateMenuItems();
+  core.Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (Cm_Gate(1347, -1) && Edit().Adjust_Layers_Guard()) {
+void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Cm_Gate(1347, -1) && core.Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
-    LayerEditDlg_ClearEditComboBoxes();
-    Edit().Adjust_Layers_Okay(1);
-    Render().drawJoints = Render().avatarMoveParts = 0;
-    Calculate_dwgDXF_Min_Max();
-    Set_objCenterPoint();
-    Geometry().Set_viewpoint();
-    SetBoundingBoxAllLayers(m->firstDXF);
+    core.LayerEditDlg_ClearEditComboBoxes();
+    core.Edit().Adjust_Layers_Okay(1);
+    core.Render().drawJoints = core.Render().avatarMoveParts = 0;
+    core.Calculate_dwgDXF_Min_Max();
+    core.Set_objCenterPoint();
+    core.Geometry().Set_viewpoint();
+    core.SetBoundingBoxAllLayers(m->firstDXF);
     m->displayListsDirty = 1;
     m->viewSetupState = 1;
-    View().aka_View_3D();
+    core.aka_View_3D();
   }
-  Open_Special_Page(1);
-  MainForm_UpdateMenuItems();
+  core.Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (Cm_Gate(1348, -1) && Edit().Adjust_Layers_Guard()) {
+void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (Cm_Gate(1348, -1) && core.Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
-    LayerEditDlg_ClearEditComboBoxes();
-    Render().drawJoints = Render().avatarMoveParts = 0;
+    core.LayerEditDlg_ClearEditComboBoxes();
+    core.Render().drawJoints = core.Render().avatarMoveParts = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       Adjust_Reset_Layer(l);
       for (int k = 0; k < 3; ++k) l->position[k] = l->startPivot[k];
     }
-    View().Draw_Mesh();
+    core.Draw_Mesh();
   }
-  Open_Special_Page(1);
-  MainForm_UpdateMenuItems();
+  core.Open_Special_Page(1);
+  core.MainForm_UpdateMenuItems();
 }
 
 void TEditPart::Adjust_Layers_Step(int topic, int step) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
+  if (core.Commands().Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
     if (m->toolMode == step) {
       m->toolMode = 1;
       core.LayerEditDlg_ClearEditComboBoxes();
@@ -240,7 +241,7 @@ void TEditPart::Adjust_Layers_Step(int topic, int step) {
   core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Pivot_Layers() { Edit().Adjust_Layers_Step(1349, 2); }
-void TVexaBase::Cm_Tools_Move_Layers() { Edit().Adjust_Layers_Step(1350, 3); }
-void TVexaBase::Cm_Tools_Rotate_Layers() { Edit().Adjust_Layers_Step(1351, 4); }
-void TVexaBase::Cm_Tools_Scale_Layers() { Edit().Adjust_Layers_Step(1352, 5); }
+void TCommandsPart::Cm_Tools_Pivot_Layers() { core.Edit().Adjust_Layers_Step(1349, 2); }
+void TCommandsPart::Cm_Tools_Move_Layers() { core.Edit().Adjust_Layers_Step(1350, 3); }
+void TCommandsPart::Cm_Tools_Rotate_Layers() { core.Edit().Adjust_Layers_Step(1351, 4); }
+void TCommandsPart::Cm_Tools_Scale_Layers() { core.Edit().Adjust_Layers_Step(1352, 5); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -34,18 +35,18 @@ void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& new
 }
 }  // namespace
 
-void TVexaBase::Cm_Tools_Triangle_Relocation() {
+void TCommandsPart::Cm_Tools_Triangle_Relocation() {
   if (!Cm_Gate(1373, -1)) return;
-  if (currentModel->triangleToolMode != 5) Close_Special_Modules();
-  Edit().Triangle_Relocation_Start(0);
-  MainForm_UpdateMenuItems();
+  if (core.currentModel->triangleToolMode != 5) core.Close_Special_Modules();
+  core.Edit().Triangle_Relocation_Start(0);
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Triangle_Copy() {
-  if (helpMode || customiseMode) return;
-  if (currentModel->triangleToolMode != 1) Close_Special_Modules();
-  Edit().Triangle_Relocation_Start(1);
-  MainForm_UpdateMenuItems();
+void TCommandsPart::Cm_Tools_Triangle_Copy() {
+  if (core.helpMode || core.customiseMode) return;
+  if (core.currentModel->triangleToolMode != 1) core.Close_Special_Modules();
+  core.Edit().Triangle_Relocation_Start(1);
+  core.MainForm_UpdateMenuItems();
 }
 
 void TEditPart::Clear_TriStateFlag_All_Layers() {

@@ -1,6 +1,7 @@
 // The Tools menu's triangle delete, divide and fracture tools and the legacy
 // polygon reduction: each starts a mode that the Layer Edit palette steers.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
 #include "model/records.h"
@@ -21,7 +22,7 @@ bool TEditPart::Triangle_Tool_Allowed() {
 }
 
 void TEditPart::Triangle_Tool_Start(int tool, int topic) {
-  if (!core.Cm_Gate(topic, -1)) return;
+  if (!core.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->triangleToolMode != tool) core.Close_Special_Modules();
   if (Triangle_Tool_Allowed()) {
@@ -52,9 +53,9 @@ void TEditPart::Triangle_Tool_Start(int tool, int topic) {
   core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Tools_Start_Triangle_Delete() { Edit().Triangle_Tool_Start(kTriangleToolDelete, 1396); }
-void TVexaBase::Cm_Tools_Start_Triangle_Divide() { Edit().Triangle_Tool_Start(kTriangleToolDivide, 1238); }
-void TVexaBase::Cm_Tools_Start_Triangle_Fracture() { Edit().Triangle_Tool_Start(kTriangleToolFracture, 1395); }
+void TCommandsPart::Cm_Tools_Start_Triangle_Delete() { core.Edit().Triangle_Tool_Start(kTriangleToolDelete, 1396); }
+void TCommandsPart::Cm_Tools_Start_Triangle_Divide() { core.Edit().Triangle_Tool_Start(kTriangleToolDivide, 1238); }
+void TCommandsPart::Cm_Tools_Start_Triangle_Fracture() { core.Edit().Triangle_Tool_Start(kTriangleToolFracture, 1395); }
 
 void TEditPart::Triangle_Tool_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
@@ -88,18 +89,18 @@ void TEditPart::Change_TriDelete_Flag(int kind) {
   core.View().aka_Draw_Surfaces();
 }
 
-void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
+void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
   if (!Cm_Gate(967, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!AreaUi().polygonReduceActive) Close_Special_Modules();
-  const tag_AREA_UI& a = AreaUi();
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.AreaUi().polygonReduceActive) core.Close_Special_Modules();
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
-    SetCursor_ScreenBusy();
-    Meshops().Start_Polygon_Reduce_Legacy();
-    View().Draw_Mesh();
-    SetCursor_ScreenDefault();
+    core.SetCursor_ScreenBusy();
+    core.Meshops().Start_Polygon_Reduce_Legacy();
+    core.Draw_Mesh();
+    core.SetCursor_ScreenDefault();
   }
-  if (AreaUi().polygonReduceActive) Open_Special_Page(0);
-  MainForm_UpdateMenuItems();
+  if (core.AreaUi().polygonReduceActive) core.Open_Special_Page(0);
+  core.MainForm_UpdateMenuItems();
 }

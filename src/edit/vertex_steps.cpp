@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "geometry/geometry_part.h"
@@ -143,7 +144,7 @@ void TEditPart::Vertex_Snap_DoLeave(int weld) {
   e.divideFollowUp = 0;
   a.edgeSlideType = a.vertexSnapState = 0;
   m->showOtherVertices = 0;
-  if (weld) core.Cm_Edit_Weld_Verts();
+  if (weld) core.Commands().Cm_Edit_Weld_Verts();
   if (followUp == 2) Return_To_Pick_Tool(core, 2);
   Vertex_Edit_Redraw();
   core.SetCursor_WindowDefault();

@@ -1,6 +1,7 @@
 // The ghost outline: a copy of one of the held outlines, placed so that a
 // picked vertex is the origin, drawn behind the bevel profiles as a guide.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "view/view_records.h"
 
@@ -55,5 +56,5 @@ void TExtrudePart::Pick_Ghost_DoLeave() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->GhostPicking != 1) return;
   m->GhostPicking = 0;
-  core.Cm_BevelTools_Switch_Bevels_Outlines();
+  core.Commands().Cm_BevelTools_Switch_Bevels_Outlines();
 }

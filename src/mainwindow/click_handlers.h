@@ -14,7 +14,7 @@ struct TClickHandler {
   const char* handler;
   const char* item;    // "" none
   const char* button;  // "" none
-  const char* command;  // the core method it runs, "" none
+  const char* command;  // the command it runs (commands part), "" none
   void (*run)(TVexaBase& core);  // null: the handler runs nothing
 };
 

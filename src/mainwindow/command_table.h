@@ -1,8 +1,9 @@
 // Every Cm_ command of the main window's menus and buttons with its help
 // topic and toolbar slot (-1 none), and the caption its stand-in names.
-// DONE rows are core methods built by their owners; PENDING rows are
-// stand-ins taking the core (pending_commands.h) until the owner lands,
-// deletes the row and declares the method.
+// DONE rows are methods of the commands part (commands/commands_part.h)
+// built by their owners; PENDING rows are stand-ins taking the core
+// (pending_commands.h) until the owner lands, deletes the row and declares
+// the method.
 #pragma once
 
 class TVexaBase;

@@ -1,6 +1,7 @@
 #include "mainwindow/grouped_enabling.h"
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "mainwindow/pending_commands.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
@@ -59,7 +60,7 @@ void Context_Help1_Click(const std::function<void()>& refresh, bool onePick) {
     return;
   }
   // The button is being placed: its topic in help mode, else it picks its slot.
-  core.Cm_Gate(1112, 12);
+  core.Commands().Cm_Gate(1112, 12);
 }
 
 void Set_Special_Button(TSpeedButton* button, int id) {

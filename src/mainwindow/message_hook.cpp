@@ -4,6 +4,7 @@
 // wrong control), the wheel, the modifier keys and the tool keys.
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
@@ -51,13 +52,13 @@ bool FunctionKey(TVexaBase& v, MSG& msg, bool& handled) {
   }
   if (msg.message != WM_KEYDOWN) return false;
   switch (msg.wParam) {
-    case VK_F2: v.Cm_Prefs_Shortcut_Key(); break;
-    case VK_F3: v.Cm_Switch_Toolbar_Layouts(); break;
-    case VK_F4: v.Cm_Show_Hide_Popup_Toolbar(); break;
-    case VK_F5: v.Cm_Camera_Lock_Pivot(); break;
-    case VK_F6: v.Cm_Camera_Center_Pivot(); break;
-    case VK_F7: v.Cm_Camera_Local_World_Axis_Switch(); break;
-    case VK_F8: v.Cm_Edit_Local_World_Axis_Switch(); break;
+    case VK_F2: v.Commands().Cm_Prefs_Shortcut_Key(); break;
+    case VK_F3: v.Commands().Cm_Switch_Toolbar_Layouts(); break;
+    case VK_F4: v.Commands().Cm_Show_Hide_Popup_Toolbar(); break;
+    case VK_F5: v.Commands().Cm_Camera_Lock_Pivot(); break;
+    case VK_F6: v.Commands().Cm_Camera_Center_Pivot(); break;
+    case VK_F7: v.Commands().Cm_Camera_Local_World_Axis_Switch(); break;
+    case VK_F8: v.Commands().Cm_Edit_Local_World_Axis_Switch(); break;
     default: return false;
   }
   handled = true;
@@ -213,9 +214,9 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
     lastDoubleClickButton = message.message == WM_LBUTTONDBLCLK ? 1 : message.message == WM_RBUTTONDBLCLK ? 2 : 0;
     if (!lastDoubleClickButton && !core.ctrlHeld && core.shiftHeld && m->firstDXF && m->viewOpen && m->demActive == 0 &&
         core.AreaUi(m).alignMode) {
-      if (message.message == WM_LBUTTONDOWN) core.Cm_Align_Flip_One_Surface_Normal();
-      if (message.message == WM_MBUTTONDOWN) core.Cm_Align_Reverse();
-      if (message.message == WM_RBUTTONDOWN) core.Cm_Align_Show_All_Layers();
+      if (message.message == WM_LBUTTONDOWN) core.Commands().Cm_Align_Flip_One_Surface_Normal();
+      if (message.message == WM_MBUTTONDOWN) core.Commands().Cm_Align_Reverse();
+      if (message.message == WM_RBUTTONDOWN) core.Commands().Cm_Align_Show_All_Layers();
       handled = true;
     }
   }

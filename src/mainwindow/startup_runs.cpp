@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -261,7 +262,7 @@ int Run_Thumbnails(TVexaBase& core, const std::vector<std::string>& args) {
   if (!view.Ready()) return 1;
   TQuietRun quiet(core);
   core.Render().thumbCommandLine = 1;
-  core.Cm_Batch_Create_Thumbnails();
+  core.Commands().Cm_Batch_Create_Thumbnails();
   core.Render().thumbCommandLine = 0;
   core.Render().thumbCmdWidth = core.Render().thumbCmdHeight = 0;
   return 0;

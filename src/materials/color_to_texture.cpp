@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -147,7 +148,7 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
   if (options.merge && layers >= 2) {
     const int confirm = core.confirmMerge;
     core.confirmMerge = 0;
-    core.Cm_Tools_Combine_Layers(0, 0);
+    core.Commands().Cm_Tools_Combine_Layers(0, 0);
     core.confirmMerge = confirm;
   } else {
     m->displayListsDirty = 1;

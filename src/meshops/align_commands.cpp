@@ -1,6 +1,7 @@
 // The "Align" menu: the flip-polygons mode and its preset, reverse and
 // display switches.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
@@ -13,23 +14,23 @@ bool TMeshopsPart::Align_Commands_Allowed() {
          !m->demActive && a.alignMode && !m->triangleToolMode && !a.polygonReduceActive;
 }
 
-void TVexaBase::Cm_Align_Start_Stop() {
+void TCommandsPart::Cm_Align_Start_Stop() {
   if (!Cm_Gate(106, 33, true)) return;
-  tag_OBJECT_DATA* m = currentModel;
-  if (!AreaUi().alignMode) Close_Special_Modules();
-  tag_AREA_UI& a = AreaUi();
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!core.AreaUi().alignMode) core.Close_Special_Modules();
+  TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
       !m->demActive && !a.polygonReduceActive) {
     m->pickedChunk = nullptr;
     m->pickedFace = -1;
     if (a.alignMode) {
-      Free_alignFaceList();
-      Free_alignEdgeConnectList();
+      core.Free_alignFaceList();
+      core.Free_alignEdgeConnectList();
       a.alignMode = 0;
       m->alignLayer = nullptr;
       m->displayListsDirty = 1;
       if (LayerEditDlg) LayerEditDlg->ClearAlignComboBox();
-      upcall::Draw_Mesh(*this);
+      upcall::Draw_Mesh(core);
     } else {
       a.alignMode = 1;
       m->displayListsDirty = 1;
@@ -40,13 +41,13 @@ void TVexaBase::Cm_Align_Start_Stop() {
         LayerEditDlg->SetAlignComboBox();
         LayerEditDlg->SetAlignEdits();
       }
-      Meshops().Alloc_alignFaceList();
-      Meshops().Alloc_alignEdgeConnectList();
-      upcall::Render_View(*this);
+      core.Meshops().Alloc_alignFaceList();
+      core.Meshops().Alloc_alignEdgeConnectList();
+      upcall::Render_View(core);
     }
   }
-  if (AreaUi().alignMode) Open_Special_Page(0);
-  MainForm_UpdateMenuItems();
+  if (core.AreaUi().alignMode) core.Open_Special_Page(0);
+  core.MainForm_UpdateMenuItems();
 }
 
 void TMeshopsPart::Align_Preset(const char* question, bool all) {
@@ -63,37 +64,37 @@ void TMeshopsPart::Align_Preset(const char* question, bool all) {
   upcall::Render_View(core);
 }
 
-void TVexaBase::Cm_Align_Preset_All() {
-  if (Cm_Gate(108, -1)) Meshops().Align_Preset("Preset surface normals for all layers?", true);
+void TCommandsPart::Cm_Align_Preset_All() {
+  if (Cm_Gate(108, -1)) core.Meshops().Align_Preset("Preset surface normals for all layers?", true);
 }
 
-void TVexaBase::Cm_Align_Preset_Selected() {
-  if (Cm_Gate(1323, -1)) Meshops().Align_Preset("Preset surface normals for selected layer?", false);
+void TCommandsPart::Cm_Align_Preset_Selected() {
+  if (Cm_Gate(1323, -1)) core.Meshops().Align_Preset("Preset surface normals for selected layer?", false);
 }
 
-void TVexaBase::Cm_Align_Reverse() {
-  if (!Cm_Gate(1324, -1) || !Meshops().Align_Commands_Allowed()) return;
-  Meshops().Align_Reverse_Selected();
-  currentModel->displayListsDirty = 1;
-  upcall::Render_View(*this);
+void TCommandsPart::Cm_Align_Reverse() {
+  if (!Cm_Gate(1324, -1) || !core.Meshops().Align_Commands_Allowed()) return;
+  core.Meshops().Align_Reverse_Selected();
+  core.currentModel->displayListsDirty = 1;
+  upcall::Render_View(core);
 }
 
-void TVexaBase::Cm_Align_Show_All_Layers() {
+void TCommandsPart::Cm_Align_Show_All_Layers() {
   if (!Cm_Gate(109, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   m->alignShowAllLayers = !m->alignShowAllLayers;
-  if (Meshops().Align_Commands_Allowed()) {
+  if (core.Meshops().Align_Commands_Allowed()) {
     if (LayerEditDlg) LayerEditDlg->SetAlignEdits();
     m->displayListsDirty = 1;
-    upcall::Render_View(*this);
+    upcall::Render_View(core);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Align_Flip_One_Surface_Normal() {
+void TCommandsPart::Cm_Align_Flip_One_Surface_Normal() {
   if (!Cm_Gate(107, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   m->alignFlipOne = !m->alignFlipOne;
-  if (Meshops().Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
-  MainForm_UpdateMenuItems();
+  if (core.Meshops().Align_Commands_Allowed() && LayerEditDlg) LayerEditDlg->SetAlignEdits();
+  core.MainForm_UpdateMenuItems();
 }

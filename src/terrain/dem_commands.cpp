@@ -2,6 +2,7 @@
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
@@ -39,7 +40,7 @@ void Dem_With_Brush_Parked(TVexaBase& v, F edit) {
 
 // A drawing tool: its shape, whether a shape (1) or a fill (2), filled, cursor.
 void Dem_Draw_Tool(TVexaBase& v, int topic, int shape, int stage, int filled, int cursor) {
-  if (!v.Cm_Gate(topic, -1)) return;
+  if (!v.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demDrawTool = shape;
@@ -56,7 +57,7 @@ void Dem_Draw_Tool(TVexaBase& v, int topic, int shape, int stage, int filled, in
 }
 
 void Dem_Brush_Pickup(TVexaBase& v, int topic, int shape, int pickup, int cursor) {
-  if (!v.Cm_Gate(topic, -1)) return;
+  if (!v.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Editor_Guard(m) || m->demBrushState != 0) return;
   m->demDrawTool = shape;
@@ -71,7 +72,7 @@ void Dem_Brush_Pickup(TVexaBase& v, int topic, int shape, int pickup, int cursor
 // A brush operation allowed in brush state `state` (-1: any brush).
 template <class F>
 void Dem_Brush_Op(TVexaBase& v, int topic, int state, F op) {
-  if (!v.Cm_Gate(topic, -1)) return;
+  if (!v.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   if (state < 0 ? m->demBrushState == 0 : m->demBrushState != state) return;
@@ -80,7 +81,7 @@ void Dem_Brush_Op(TVexaBase& v, int topic, int state, F op) {
 }
 
 void Dem_Region_Side(TVexaBase& v, int topic, int side, int cursor) {
-  if (!v.Cm_Gate(topic, -1)) return;
+  if (!v.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   Dem_Stop_Drawing(v, m);
@@ -97,7 +98,7 @@ void Dem_Region_Side(TVexaBase& v, int topic, int side, int cursor) {
 }
 
 void Dem_Region_Clear(TVexaBase& v, int topic, int side) {
-  if (!v.Cm_Gate(topic, -1)) return;
+  if (!v.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   v.TerrainTools().Clear_DEM_Region_Boundary(side);
@@ -107,184 +108,184 @@ void Dem_Region_Clear(TVexaBase& v, int topic, int side) {
 
 // ---- Dem -------------------------------------------------------------------------------------------
 
-void TVexaBase::Cm_Dem_Switch_2D_3D_View() {
+void TCommandsPart::Cm_Dem_Switch_2D_3D_View() {
   if (!Cm_Gate(110, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m)) return;
-  Dem_Stop_Drawing(*this, m);
-  if (m->currentGrid->regionState < 2) SetCursor_WindowDefault();
+  Dem_Stop_Drawing(core, m);
+  if (m->currentGrid->regionState < 2) core.SetCursor_WindowDefault();
   m->demActive = m->demActive == 2 ? 1 : 2;
   if (m->demActive == 1) {
-    AreaUi(m).display2D = 0;
-    m->openGLViewShown = openGLStarted ? useOgl : 0;
-    View().MainForm_Hide_demScrollbars();
+    core.AreaUi(m).display2D = 0;
+    m->openGLViewShown = core.openGLStarted ? core.useOgl : 0;
+    core.View().MainForm_Hide_demScrollbars();
   } else {
-    AreaUi(m).display2D = 1;
+    core.AreaUi(m).display2D = 1;
     m->openGLViewShown = 0;
   }
-  MainWindow().MainForm_SelectDisplayPanel();
-  View().Draw_DEM();
-  MainForm_UpdateMenuItems();
+  core.MainForm_SelectDisplayPanel();
+  core.Draw_DEM();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Dem_Draw_As_Wireframe() {
+void TCommandsPart::Cm_Dem_Draw_As_Wireframe() {
   if (!Cm_Gate(152, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive != 1 || m->demLakeState >= 2) return;
-  demWireframe = !demWireframe;
-  View().Draw_DEM();
-  MainForm_UpdateMenuItems();
+  core.demWireframe = !core.demWireframe;
+  core.Draw_DEM();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Dem_Variable_Color_Range() {
+void TCommandsPart::Cm_Dem_Variable_Color_Range() {
   if (!Cm_Gate(1237, -1)) return;
-  if (!Dem_Grid_Guard(currentModel)) return;
-  demVariableColorRange = !demVariableColorRange;
-  View().aka_Fill_DEM_2D_Bitmap();
-  View().Draw_DEM();
-  MainForm_UpdateMenuItems();
+  if (!Dem_Grid_Guard(core.currentModel)) return;
+  core.demVariableColorRange = !core.demVariableColorRange;
+  core.View().aka_Fill_DEM_2D_Bitmap();
+  core.Draw_DEM();
+  core.MainForm_UpdateMenuItems();
 }
 
 #define VEXA_DEM_WHOLE_GRID(command, topic, call)               \
-  void TVexaBase::command() {                                   \
+  void TCommandsPart::command() {                               \
     if (!Cm_Gate(topic, -1)) return;                            \
-    if (!Dem_Grid_Guard(currentModel)) return;                  \
-    Dem_With_Brush_Parked(*this, [this] { call; });             \
-    TerrainTools().DemDlg_DisplayDemDimensions();               \
+    if (!Dem_Grid_Guard(core.currentModel)) return;             \
+    Dem_With_Brush_Parked(core, [this] { call; });              \
+    core.TerrainTools().DemDlg_DisplayDemDimensions();          \
   }
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_Up_Down, 150, TerrainTools().aka_Flip_DEM_UD())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_North_South, 144, TerrainTools().aka_Flip_DEM_NS())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_West_East, 151, TerrainTools().aka_Flip_DEM_WE())
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Counter_Clockwise, 128, TerrainTools().aka_Rotate_DEM(1))
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Clockwise, 131, TerrainTools().aka_Rotate_DEM(0))
-VEXA_DEM_WHOLE_GRID(Cm_Dem_Smooth_Cliffs, 148, TerrainTools().aka_Smooth_DEM())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_Up_Down, 150, core.TerrainTools().aka_Flip_DEM_UD())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_North_South, 144, core.TerrainTools().aka_Flip_DEM_NS())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Flip_West_East, 151, core.TerrainTools().aka_Flip_DEM_WE())
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Counter_Clockwise, 128, core.TerrainTools().aka_Rotate_DEM(1))
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Rotate_Clockwise, 131, core.TerrainTools().aka_Rotate_DEM(0))
+VEXA_DEM_WHOLE_GRID(Cm_Dem_Smooth_Cliffs, 148, core.TerrainTools().aka_Smooth_DEM())
 #undef VEXA_DEM_WHOLE_GRID
 
-void TVexaBase::Cm_Dem_Load_Spare() {
+void TCommandsPart::Cm_Dem_Load_Spare() {
   if (!Cm_Gate(142, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || m->demSpare.heights) return;
-  Dem_With_Brush_Parked(*this, [this] { TerrainTools().aka_Load_Spare_DEM(); });
-  MainForm_UpdateMenuItems();
+  Dem_With_Brush_Parked(core, [this] { core.TerrainTools().aka_Load_Spare_DEM(); });
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Dem_Clear_Spare() {
+void TCommandsPart::Cm_Dem_Clear_Spare() {
   if (!Cm_Gate(129, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || !m->demSpare.heights) return;
-  Dem_With_Brush_Parked(*this, [this] { TerrainTools().aka_Clear_Spare_DEM(); });
-  captionPending = 1;
-  MainForm_UpdateMenuItems();
+  Dem_With_Brush_Parked(core, [this] { core.TerrainTools().aka_Clear_Spare_DEM(); });
+  core.captionPending = 1;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Dem_Swap_Spare() {
+void TCommandsPart::Cm_Dem_Swap_Spare() {
   if (!Cm_Gate(149, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || !m->demSpare.heights) return;
-  TerrainTools().aka_Swap_DEM();
-  captionPending = 1;
-  MainForm_UpdateMenuItems();
+  core.TerrainTools().aka_Swap_DEM();
+  core.captionPending = 1;
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_Dem_Make_Lake() {
+void TCommandsPart::Cm_Dem_Make_Lake() {
   if (!Cm_Gate(143, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
-  Dem_Stop_Drawing(*this, m);
+  Dem_Stop_Drawing(core, m);
   m->demLakeState = 1;
-  SetCursor_Window(21);
-  Open_Special_Page(8);
-  MainForm_UpdateMenuItems();
-  TerrainTools().DemDlg_DisplayDemDimensions();
+  core.SetCursor_Window(21);
+  core.Open_Special_Page(8);
+  core.MainForm_UpdateMenuItems();
+  core.TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
-void TVexaBase::Cm_Dem_Adjust_Size() {
+void TCommandsPart::Cm_Dem_Adjust_Size() {
   if (!Cm_Gate(112, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   // The view may show no grid; a grid without heights has nothing to resize.
   if (!m->firstDXF || !m->viewOpen || m->demLakeState >= 2 || !m->currentGrid || !m->currentGrid->heights) return;
-  if (Do_DemSizeDlg() == 1) View().aka_Adjust_DEM_Size();
-  TerrainTools().DemDlg_DisplayDemDimensions();
+  if (core.Do_DemSizeDlg() == 1) core.View().aka_Adjust_DEM_Size();
+  core.TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
 // ---- DemDraw ---------------------------------------------------------------------------------------
 
-void TVexaBase::Cm_DemDraw_Pointer() {
+void TCommandsPart::Cm_DemDraw_Pointer() {
   if (!Cm_Gate(145, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demDrawTool = m->demDrawStage = m->demDrawFilled = 0;
   m->demBrushPickup = m->demLakeState = 0;
   m->demRightDrawing = 0;
-  if (m->demBrushState == 2) TerrainTools().aka_Park_demBrush();
-  SetCursor_WindowDefault();
-  MainForm_UpdateMenuItems();
+  if (m->demBrushState == 2) core.TerrainTools().aka_Park_demBrush();
+  core.SetCursor_WindowDefault();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_DemDraw_Freeform() { Dem_Draw_Tool(*this, 140, 1, 1, 0, 11); }
-void TVexaBase::Cm_DemDraw_Line() { Dem_Draw_Tool(*this, 141, 2, 1, 0, 10); }
-void TVexaBase::Cm_DemDraw_Rectangle() { Dem_Draw_Tool(*this, 147, 3, 1, 0, 19); }
-void TVexaBase::Cm_DemDraw_Ellipse() { Dem_Draw_Tool(*this, 133, 5, 1, 0, 5); }
-void TVexaBase::Cm_DemDraw_Polygon() { Dem_Draw_Tool(*this, 146, 6, 1, 0, 17); }
-void TVexaBase::Cm_DemDraw_Filled_Freeform() { Dem_Draw_Tool(*this, 135, 1, 1, 1, 12); }
-void TVexaBase::Cm_DemDraw_Filled_Rectangle() { Dem_Draw_Tool(*this, 137, 3, 1, 1, 20); }
-void TVexaBase::Cm_DemDraw_Filled_Ellipse() { Dem_Draw_Tool(*this, 134, 5, 1, 1, 6); }
-void TVexaBase::Cm_DemDraw_Filled_Polygon() { Dem_Draw_Tool(*this, 136, 6, 1, 1, 18); }
-void TVexaBase::Cm_DemDraw_Flood_Fill_Boundary() { Dem_Draw_Tool(*this, 138, 8, 2, 0, 7); }
-void TVexaBase::Cm_DemDraw_Flood_Fill_Surface() { Dem_Draw_Tool(*this, 139, 9, 2, 0, 8); }
+void TCommandsPart::Cm_DemDraw_Freeform() { Dem_Draw_Tool(core, 140, 1, 1, 0, 11); }
+void TCommandsPart::Cm_DemDraw_Line() { Dem_Draw_Tool(core, 141, 2, 1, 0, 10); }
+void TCommandsPart::Cm_DemDraw_Rectangle() { Dem_Draw_Tool(core, 147, 3, 1, 0, 19); }
+void TCommandsPart::Cm_DemDraw_Ellipse() { Dem_Draw_Tool(core, 133, 5, 1, 0, 5); }
+void TCommandsPart::Cm_DemDraw_Polygon() { Dem_Draw_Tool(core, 146, 6, 1, 0, 17); }
+void TCommandsPart::Cm_DemDraw_Filled_Freeform() { Dem_Draw_Tool(core, 135, 1, 1, 1, 12); }
+void TCommandsPart::Cm_DemDraw_Filled_Rectangle() { Dem_Draw_Tool(core, 137, 3, 1, 1, 20); }
+void TCommandsPart::Cm_DemDraw_Filled_Ellipse() { Dem_Draw_Tool(core, 134, 5, 1, 1, 6); }
+void TCommandsPart::Cm_DemDraw_Filled_Polygon() { Dem_Draw_Tool(core, 136, 6, 1, 1, 18); }
+void TCommandsPart::Cm_DemDraw_Flood_Fill_Boundary() { Dem_Draw_Tool(core, 138, 8, 2, 0, 7); }
+void TCommandsPart::Cm_DemDraw_Flood_Fill_Surface() { Dem_Draw_Tool(core, 139, 9, 2, 0, 8); }
 
-void TVexaBase::Cm_DemDraw_Add_Colors() {
+void TCommandsPart::Cm_DemDraw_Add_Colors() {
   if (!Cm_Gate(111, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
   m->demLakeState = 0;
-  TerrainTools().aka_Add_Pens_To_DEM();
+  core.TerrainTools().aka_Add_Pens_To_DEM();
   if (m->demBrushState == 2) {
-    TerrainTools().aka_Move_demBrush(TerrainTools().demBrushX, TerrainTools().demBrushY);
-    SetCursor_Window(9);
+    core.TerrainTools().aka_Move_demBrush(core.TerrainTools().demBrushX, core.TerrainTools().demBrushY);
+    core.SetCursor_Window(9);
   }
-  MainForm_UpdateMenuItems();
-  TerrainTools().DemDlg_DisplayDemDimensions();
+  core.MainForm_UpdateMenuItems();
+  core.TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
-void TVexaBase::Cm_DemDraw_Undo() {
+void TCommandsPart::Cm_DemDraw_Undo() {
   if (!Cm_Gate(132, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m)) return;
-  View().aka_Swap_DEM_Bitmaps();
-  if (m->demBrushState == 2) TerrainTools().aka_Move_demBrush(TerrainTools().demBrushX, TerrainTools().demBrushY);
-  MainForm_UpdateMenuItems();
+  core.View().aka_Swap_DEM_Bitmaps();
+  if (m->demBrushState == 2) core.TerrainTools().aka_Move_demBrush(core.TerrainTools().demBrushX, core.TerrainTools().demBrushY);
+  core.MainForm_UpdateMenuItems();
 }
 
 // ---- DemBrush ---------------------------------------------------------------------------------------
 
-void TVexaBase::Cm_DemBrush_Pickup_Rectangle() { Dem_Brush_Pickup(*this, 119, 3, 1, 13); }
-void TVexaBase::Cm_DemBrush_Pickup_Ellipse() { Dem_Brush_Pickup(*this, 120, 5, 2, 14); }
-void TVexaBase::Cm_DemBrush_Pickup_Polygon() { Dem_Brush_Pickup(*this, 121, 6, 3, 15); }
-void TVexaBase::Cm_DemBrush_Pickup_Freeform() { Dem_Brush_Pickup(*this, 122, 1, 4, 16); }
+void TCommandsPart::Cm_DemBrush_Pickup_Rectangle() { Dem_Brush_Pickup(core, 119, 3, 1, 13); }
+void TCommandsPart::Cm_DemBrush_Pickup_Ellipse() { Dem_Brush_Pickup(core, 120, 5, 2, 14); }
+void TCommandsPart::Cm_DemBrush_Pickup_Polygon() { Dem_Brush_Pickup(core, 121, 6, 3, 15); }
+void TCommandsPart::Cm_DemBrush_Pickup_Freeform() { Dem_Brush_Pickup(core, 122, 1, 4, 16); }
 
-void TVexaBase::Cm_DemBrush_Pickup_File() {
+void TCommandsPart::Cm_DemBrush_Pickup_File() {
   if (!Cm_Gate(123, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Editor_Guard(m) || m->demBrushState != 0) return;
   m->demDrawTool = 3;
   m->demDrawStage = 1;
   m->demDrawFilled = 0;
   m->demLakeState = 0;
   m->demBrushPickup = 5;
-  SetCursor_WindowDefault();
+  core.SetCursor_WindowDefault();
   char drive[3] = {}, folder[256] = {}, name[256] = {}, ext[256] = {}, start[260] = {};
-  if (demBrushFile[0] &&
-      my_fnsplit(demBrushFile, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext)) {
+  if (core.demBrushFile[0] &&
+      my_fnsplit(core.demBrushFile, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext)) {
     my_strcpy(start, sizeof start, drive);
     my_strcat(start, sizeof start, folder);
   }
-  my_sprintf(lineBuffer, sizeof lineBuffer, "%s (%s)|%s", Io().typeLabels[17] ? Io().typeLabels[17] : "", Io().openPatterns[14],
-             Io().openPatterns[14]);
-  if (Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
-    my_strncpy(demBrushFile, sizeof demBrushFile, fileDlgName.c_str(), 259);
-    Textures().Read_BMP_File_To_input8(demBrushFile);
-    if (input8Picture.pixels) TerrainTools().aka_Load_demBrush();
+  my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%s (%s)|%s", core.Io().typeLabels[17] ? core.Io().typeLabels[17] : "", core.Io().openPatterns[14],
+             core.Io().openPatterns[14]);
+  if (core.Do_OpenFileDlg(0x22, core.lineBuffer, 1, start, core.demBrushFile, nullptr)) {
+    my_strncpy(core.demBrushFile, sizeof core.demBrushFile, core.fileDlgName.c_str(), 259);
+    core.Textures().Read_BMP_File_To_input8(core.demBrushFile);
+    if (core.input8Picture.pixels) core.TerrainTools().aka_Load_demBrush();
   }
   // A picture pick-up that made no brush ends: a later drag must not cut
   // from an empty picture.
@@ -293,74 +294,74 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
     m->demDrawTool = 0;
     m->demDrawStage = 0;
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_DemBrush_Copy() { Dem_Brush_Op(*this, 114, -1, [this] { TerrainTools().aka_Copy_demBrush(); }); }
-void TVexaBase::Cm_DemBrush_Paste() { Dem_Brush_Op(*this, 118, 0, [this] { TerrainTools().aka_Paste_demBrush(); }); }
-void TVexaBase::Cm_DemBrush_Use() { Dem_Brush_Op(*this, 127, 1, [this] { TerrainTools().aka_Use_demBrush(); }); }
-void TVexaBase::Cm_DemBrush_Flip_Up_Down() {
-  Dem_Brush_Op(*this, 116, 2, [this] { TerrainTools().aka_Flip_demBrush_UD(); });
+void TCommandsPart::Cm_DemBrush_Copy() { Dem_Brush_Op(core, 114, -1, [this] { core.TerrainTools().aka_Copy_demBrush(); }); }
+void TCommandsPart::Cm_DemBrush_Paste() { Dem_Brush_Op(core, 118, 0, [this] { core.TerrainTools().aka_Paste_demBrush(); }); }
+void TCommandsPart::Cm_DemBrush_Use() { Dem_Brush_Op(core, 127, 1, [this] { core.TerrainTools().aka_Use_demBrush(); }); }
+void TCommandsPart::Cm_DemBrush_Flip_Up_Down() {
+  Dem_Brush_Op(core, 116, 2, [this] { core.TerrainTools().aka_Flip_demBrush_UD(); });
 }
-void TVexaBase::Cm_DemBrush_Flip_North_South() {
-  Dem_Brush_Op(*this, 115, 2, [this] { TerrainTools().aka_Flip_demBrush_NS(); });
+void TCommandsPart::Cm_DemBrush_Flip_North_South() {
+  Dem_Brush_Op(core, 115, 2, [this] { core.TerrainTools().aka_Flip_demBrush_NS(); });
 }
-void TVexaBase::Cm_DemBrush_Flip_West_East() {
-  Dem_Brush_Op(*this, 117, 2, [this] { TerrainTools().aka_Flip_demBrush_WE(); });
+void TCommandsPart::Cm_DemBrush_Flip_West_East() {
+  Dem_Brush_Op(core, 117, 2, [this] { core.TerrainTools().aka_Flip_demBrush_WE(); });
 }
-void TVexaBase::Cm_DemBrush_Rotate_Counter_Clockwise() {
-  Dem_Brush_Op(*this, 124, 2, [this] { TerrainTools().aka_Rotate_demBrush(1); });
+void TCommandsPart::Cm_DemBrush_Rotate_Counter_Clockwise() {
+  Dem_Brush_Op(core, 124, 2, [this] { core.TerrainTools().aka_Rotate_demBrush(1); });
 }
-void TVexaBase::Cm_DemBrush_Rotate_Clockwise() {
-  Dem_Brush_Op(*this, 125, 2, [this] { TerrainTools().aka_Rotate_demBrush(0); });
+void TCommandsPart::Cm_DemBrush_Rotate_Clockwise() {
+  Dem_Brush_Op(core, 125, 2, [this] { core.TerrainTools().aka_Rotate_demBrush(0); });
 }
-void TVexaBase::Cm_DemBrush_Smooth_Cliffs() {
-  Dem_Brush_Op(*this, 126, 2, [this] { TerrainTools().aka_Smooth_demBrush(); });
+void TCommandsPart::Cm_DemBrush_Smooth_Cliffs() {
+  Dem_Brush_Op(core, 126, 2, [this] { core.TerrainTools().aka_Smooth_demBrush(); });
 }
 
-void TVexaBase::Cm_DemBrush_Clear() {
-  Dem_Brush_Op(*this, 113, -1, [this] {
-    TerrainTools().aka_Delete_demBrush();
-    View().viewMouseActive = 0;
-    View().aka_Blit_back2main();
-    View().MainForm_Show_demScrollbars();
-    SetCursor_WindowDefault();
+void TCommandsPart::Cm_DemBrush_Clear() {
+  Dem_Brush_Op(core, 113, -1, [this] {
+    core.TerrainTools().aka_Delete_demBrush();
+    core.View().viewMouseActive = 0;
+    core.View().aka_Blit_back2main();
+    core.View().MainForm_Show_demScrollbars();
+    core.SetCursor_WindowDefault();
   });
 }
 
 // ---- Region ---------------------------------------------------------------------------------------
 
-void TVexaBase::Cm_DemRegion_Switch() {
+void TCommandsPart::Cm_DemRegion_Switch() {
   if (!Cm_Gate(1362, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m)) return;
-  Dem_Stop_Drawing(*this, m);
+  Dem_Stop_Drawing(core, m);
   tag_SANM_DATA* g = m->currentGrid;
   g->regionState = g->regionState == 0 ? 1 : 0;
-  TerrainTools().DEM_Region_Switch();
-  SetCursor_WindowDefault();
-  TerrainTools().DemDlg_UpdateMenuItems();
-  MainForm_UpdateMenuItems();
+  core.TerrainTools().DEM_Region_Switch();
+  core.SetCursor_WindowDefault();
+  core.TerrainTools().DemDlg_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
-void TVexaBase::Cm_DemRegion_Set_West() { Dem_Region_Side(*this, 1363, 2, 25); }
-void TVexaBase::Cm_DemRegion_Set_East() { Dem_Region_Side(*this, 1365, 3, 24); }
-void TVexaBase::Cm_DemRegion_Set_South() { Dem_Region_Side(*this, 1364, 4, 27); }
-void TVexaBase::Cm_DemRegion_Set_North() { Dem_Region_Side(*this, 1366, 5, 26); }
-void TVexaBase::Cm_DemRegion_Clear_West() { Dem_Region_Clear(*this, 1367, 2); }
-void TVexaBase::Cm_DemRegion_Clear_East() { Dem_Region_Clear(*this, 1368, 3); }
-void TVexaBase::Cm_DemRegion_Clear_South() { Dem_Region_Clear(*this, 1370, 4); }
-void TVexaBase::Cm_DemRegion_Clear_North() { Dem_Region_Clear(*this, 1369, 5); }
+void TCommandsPart::Cm_DemRegion_Set_West() { Dem_Region_Side(core, 1363, 2, 25); }
+void TCommandsPart::Cm_DemRegion_Set_East() { Dem_Region_Side(core, 1365, 3, 24); }
+void TCommandsPart::Cm_DemRegion_Set_South() { Dem_Region_Side(core, 1364, 4, 27); }
+void TCommandsPart::Cm_DemRegion_Set_North() { Dem_Region_Side(core, 1366, 5, 26); }
+void TCommandsPart::Cm_DemRegion_Clear_West() { Dem_Region_Clear(core, 1367, 2); }
+void TCommandsPart::Cm_DemRegion_Clear_East() { Dem_Region_Clear(core, 1368, 3); }
+void TCommandsPart::Cm_DemRegion_Clear_South() { Dem_Region_Clear(core, 1370, 4); }
+void TCommandsPart::Cm_DemRegion_Clear_North() { Dem_Region_Clear(core, 1369, 5); }
 
-void TVexaBase::Cm_DemRegion_Clip() {
+void TCommandsPart::Cm_DemRegion_Clip() {
   if (!Cm_Gate(1763, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!Dem_Grid_Guard(m) || m->currentGrid->regionState == 0) return;
   const tag_SANM_DATA* g = m->currentGrid;
-  TerrainTools().demNewWest = double(g->regionWest) * g->xSpacing;
-  TerrainTools().demNewEast = double(g->regionEast) * g->xSpacing;
-  TerrainTools().demNewSouth = double(g->regionSouth) * g->ySpacing;
-  TerrainTools().demNewNorth = double(g->regionNorth) * g->ySpacing;
-  View().aka_Adjust_DEM_Size();
-  MainForm_UpdateMenuItems();
+  core.TerrainTools().demNewWest = double(g->regionWest) * g->xSpacing;
+  core.TerrainTools().demNewEast = double(g->regionEast) * g->xSpacing;
+  core.TerrainTools().demNewSouth = double(g->regionSouth) * g->ySpacing;
+  core.TerrainTools().demNewNorth = double(g->regionNorth) * g->ySpacing;
+  core.View().aka_Adjust_DEM_Size();
+  core.MainForm_UpdateMenuItems();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -226,90 +227,90 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   return 1;
 }
 
-void TVexaBase::Cm_Make_Clip_Map_Object() {
+void TCommandsPart::Cm_Make_Clip_Map_Object() {
   if (!Cm_Gate(1415, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF) return;
-  Free_Object_Data_Memory();
-  errorCount = 0;
-  viewAbort = 0;
-  bool go = Do_MakeClipMapObjectDlg() && clipMapPaths && clipMapObjectSize[0] > 0;
+  core.Free_Object_Data_Memory();
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  bool go = core.Do_MakeClipMapObjectDlg() && core.clipMapPaths && core.clipMapObjectSize[0] > 0;
   TKeepValues kept;
   if (go) {
-    for (TMy_Bitmap** b : {&Render().clipMapTextureBitmap, &Render().clipMapMaskBitmap})
+    for (TMy_Bitmap** b : {&core.Render().clipMapTextureBitmap, &core.Render().clipMapMaskBitmap})
       if (!*b) {
         *b = new TMy_Bitmap(1);
         if (!(*b)->GetBitmap()) go = false;
       }
   }
   kept.Keep(m->parallelView);
-  clipMapRunWatched = quietMode ? 0 : 1;
-  tag_DXF_DATA* chunk = go ? Clip_Map_Build(*this) : nullptr;
+  clipMapRunWatched = core.quietMode ? 0 : 1;
+  tag_DXF_DATA* chunk = go ? Clip_Map_Build(core) : nullptr;
   if (chunk) {
-    Io().clipMapSaving = 1;
-    Render().previewState = 1;
+    core.Io().clipMapSaving = 1;
+    core.Render().previewState = 1;
     m->parallelView = 1;
-    After_Read_Setup();
-    if (!quietMode) {
-      View().aka_Open_Viewer();
-      View().aka_View_3D();
+    core.After_Read_Setup();
+    if (!core.quietMode) {
+      core.aka_Open_Viewer();
+      core.aka_View_3D();
     }
   }
-  if (chunk && errorCount == 0) {
+  if (chunk && core.errorCount == 0) {
     TKeepValues loop;
-    loop.Set(unattendedRun, 1);
-    loop.Set(quietMode, 1);
-    Save_OGL_Viewer_State();
-    loop.Then([this] { Restore_OGL_Viewer_State(); });
-    const std::string keptInput = inputPath;
-    loop.Then([this, keptInput] { my_strcpy(inputPath, sizeof inputPath, keptInput.c_str()); });
-    for (int* off : {&writeOneLayerPerFile, &writeOneBlockPerFile, &oneObject, &writeScaleFactorFile,
-                     &adjustCenterPoint, &holdCenterPoint, &doubleSidedOut, &saveLines, &savePointCloud,
-                     &avatarOut, &splitByColor, &whiteBaseOut, &vertexNormalsOut, &vertexColorsOut,
-                     &textureModeReplace})
+    loop.Set(core.unattendedRun, 1);
+    loop.Set(core.quietMode, 1);
+    core.Save_OGL_Viewer_State();
+    loop.Then([this] { core.Restore_OGL_Viewer_State(); });
+    const std::string keptInput = core.inputPath;
+    loop.Then([this, keptInput] { my_strcpy(core.inputPath, sizeof core.inputPath, keptInput.c_str()); });
+    for (int* off : {&core.writeOneLayerPerFile, &core.writeOneBlockPerFile, &core.oneObject, &core.writeScaleFactorFile,
+                     &core.adjustCenterPoint, &core.holdCenterPoint, &core.doubleSidedOut, &core.saveLines, &core.savePointCloud,
+                     &core.avatarOut, &core.splitByColor, &core.whiteBaseOut, &core.vertexNormalsOut, &core.vertexColorsOut,
+                     &core.textureModeReplace})
       loop.Set(*off, 0);
-    for (double& s : outputScale) loop.Set(s, 1.0);
-    loop.Set(quadFace, 1);
-    loop.Set(uvOut, clipMapFileType == 1 ? 1 : clipMapSaveUV);
-    loop.Set(texturePathOut, clipMapSavePath);
-    loop.Set(partialPathOut, clipMapPartialPath);
-    loop.Set(outputType, clipMapFileType == 1 ? int(kOutModo) : int(kOutLightWave2));
-    loop.Set(exportFileKind, clipMapFileType == 1 ? int(kKindModo) : int(kKindLightWave));
+    for (double& s : core.outputScale) loop.Set(s, 1.0);
+    loop.Set(core.quadFace, 1);
+    loop.Set(core.uvOut, core.clipMapFileType == 1 ? 1 : core.clipMapSaveUV);
+    loop.Set(core.texturePathOut, core.clipMapSavePath);
+    loop.Set(core.partialPathOut, core.clipMapPartialPath);
+    loop.Set(core.outputType, core.clipMapFileType == 1 ? int(kOutModo) : int(kOutLightWave2));
+    loop.Set(core.exportFileKind, core.clipMapFileType == 1 ? int(kKindModo) : int(kKindLightWave));
     loop.Then([this] {
-      Set_exportFlag();
-      Set_maxIndexFlag();
+      core.Set_exportFlag();
+      core.Set_maxIndexFlag();
     });
-    Set_exportFlag();
-    Set_maxIndexFlag();
-    if (clipMapMaskFormat < 0 || clipMapMaskFormat > 3) clipMapMaskFormat = 0;
-    if (clipMapSelectiveSave) {
-      Do_SaveClipMapObjectDlg();
+    core.Set_exportFlag();
+    core.Set_maxIndexFlag();
+    if (core.clipMapMaskFormat < 0 || core.clipMapMaskFormat > 3) core.clipMapMaskFormat = 0;
+    if (core.clipMapSelectiveSave) {
+      core.Do_SaveClipMapObjectDlg();
     } else {
-      for (tag_MY_FILE_PATH* n = clipMapPaths; n; n = n->next) {
-        if (Textures().Set_ClipMapObject(chunk, n->path)) {
-          Textures().Save_ClipMapObject(chunk, n->path);
-          if (Io().openWriteFailures) break;
+      for (tag_MY_FILE_PATH* n = core.clipMapPaths; n; n = n->next) {
+        if (core.Textures().Set_ClipMapObject(chunk, n->path)) {
+          core.Textures().Save_ClipMapObject(chunk, n->path);
+          if (core.Io().openWriteFailures) break;
         }
-        CheckCancelAbort();
-        if (errorCount) break;
+        core.CheckCancelAbort();
+        if (core.errorCount) break;
       }
     }
   }
-  Io().clipMapSaving = 0;
-  Render().previewState = 0;
-  SetStatusbarText("");
-  delete Render().clipMapTextureBitmap;
-  delete Render().clipMapMaskBitmap;
-  Render().clipMapTextureBitmap = Render().clipMapMaskBitmap = nullptr;
-  Render().clipMapTextureFile[0] = Render().clipMapMaskFile[0] = 0;
+  core.Io().clipMapSaving = 0;
+  core.Render().previewState = 0;
+  core.SetStatusbarText("");
+  delete core.Render().clipMapTextureBitmap;
+  delete core.Render().clipMapMaskBitmap;
+  core.Render().clipMapTextureBitmap = core.Render().clipMapMaskBitmap = nullptr;
+  core.Render().clipMapTextureFile[0] = core.Render().clipMapMaskFile[0] = 0;
   {
     TKeepValues closing;
-    closing.Set(clearPromptMsg, 0);
+    closing.Set(core.clearPromptMsg, 0);
     Cm_File_Close();
   }
-  redrawPending = 1;
-  View().Clear_View();
-  errorCount = 0;
-  viewAbort = 0;
-  MainForm_UpdateMenuItems();
+  core.redrawPending = 1;
+  core.View().Clear_View();
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.MainForm_UpdateMenuItems();
 }

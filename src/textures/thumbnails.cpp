@@ -9,6 +9,7 @@
 #include "app/dialog_globals.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
@@ -147,13 +148,13 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
   return DoWrite_Thumbnail_Image(path, width, height);
 }
 
-void TVexaBase::Cm_File_Save_View_As_Bitmap() {
+void TCommandsPart::Cm_File_Save_View_As_Bitmap() {
   if (!Cm_Gate(213, 9, true)) return;
-  if (currentModel->firstDXF && Do_ThumbnailDlg()) {
-    aka_UpdateWindow();
-    Render().Write_Thumbnail_Image(0);
+  if (core.currentModel->firstDXF && core.Do_ThumbnailDlg()) {
+    core.aka_UpdateWindow();
+    core.Render().Write_Thumbnail_Image(0);
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
 void TRenderPart::Make_Thumbnail_Placeholder() {
@@ -226,64 +227,64 @@ bool Wanted(const std::vector<std::string>& extensions, const char* name) {
 }
 }  // namespace
 
-void TVexaBase::Cm_Batch_Create_Thumbnails() {
+void TCommandsPart::Cm_Batch_Create_Thumbnails() {
   if (!Cm_Gate(1463, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->demActive || !m->currentCamera) return;
   bool placeholder = false;
   if (!m->firstDXF) {
-    errorCount = 0;
-    viewAbort = 0;
-    Render().Make_Thumbnail_Placeholder();
-    if (!errorCount) After_Read_Setup();
-    if (!errorCount) {
-      View().aka_Open_Viewer();
-      View().aka_View_3D();
+    core.errorCount = 0;
+    core.viewAbort = 0;
+    core.Render().Make_Thumbnail_Placeholder();
+    if (!core.errorCount) core.After_Read_Setup();
+    if (!core.errorCount) {
+      core.aka_Open_Viewer();
+      core.aka_View_3D();
     }
-    if (errorCount) {
-      Clear_Memory();
-      errorCount = 0;
-      viewAbort = 0;
+    if (core.errorCount) {
+      core.Clear_Memory();
+      core.errorCount = 0;
+      core.viewAbort = 0;
       return;
     }
     placeholder = true;
   }
-  const bool goOn = (Render().thumbCommandLine || Do_ThumbnailBatchDlg()) && Render().thumbInputPath[0] &&
-                    !(thumbnailSaveSelected && !Render().thumbOutputPath[0]);
-  aka_UpdateWindow();
+  const bool goOn = (core.Render().thumbCommandLine || core.Do_ThumbnailBatchDlg()) && core.Render().thumbInputPath[0] &&
+                    !(core.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
+  core.aka_UpdateWindow();
   std::vector<std::string> extensions;
-  if (goOn) extensions = WantedExtensions(this);
+  if (goOn) extensions = WantedExtensions(&core);
   if (goOn && !extensions.empty()) {
-    View().aka_Close_Viewer(1);
-    Clear_Memory();
-    const int keptUnattended = unattendedRun, keptQuiet = quietMode, keptSearch = textureSearchMsg;
-    unattendedRun = 1;
-    quietMode = 1;
-    textureSearchMsg = 0;
+    core.aka_Close_Viewer(1);
+    core.Clear_Memory();
+    const int keptUnattended = core.unattendedRun, keptQuiet = core.quietMode, keptSearch = core.textureSearchMsg;
+    core.unattendedRun = 1;
+    core.quietMode = 1;
+    core.textureSearchMsg = 0;
     std::vector<std::string> files;
     TSearchRec rec;
-    const std::string pattern = std::string(Render().thumbInputPath) + "*.*";
+    const std::string pattern = std::string(core.Render().thumbInputPath) + "*.*";
     for (int found = FindFirst(pattern.c_str(), faAnyFile & ~faDirectory, rec); found == 0; found = FindNext(rec))
-      if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(Render().thumbInputPath) + rec.Name.c_str());
+      if (Wanted(extensions, rec.Name.c_str())) files.push_back(std::string(core.Render().thumbInputPath) + rec.Name.c_str());
     FindClose(rec);
     for (const std::string& file : files) {
-      errorCount = 0;
-      viewAbort = 0;
-      if (file.size() >= sizeof inputPath) continue;
-      my_strcpy(inputPath, sizeof inputPath, file.c_str());
-      Set_importFlag();
-      Io().Do_Master_Read();
-      errorCount = 0;
-      viewAbort = 0;
-      const bool read = currentModel->firstDXF != nullptr;
+      core.errorCount = 0;
+      core.viewAbort = 0;
+      if (file.size() >= sizeof core.inputPath) continue;
+      my_strcpy(core.inputPath, sizeof core.inputPath, file.c_str());
+      core.Set_importFlag();
+      core.Io().Do_Master_Read();
+      core.errorCount = 0;
+      core.viewAbort = 0;
+      const bool read = core.currentModel->firstDXF != nullptr;
       int written = 0;
       if (read) {
-        View().aka_Open_Viewer();
-        View().aka_View_3D();
-        tag_OBJECT_DATA* w = currentModel;
+        core.aka_Open_Viewer();
+        core.aka_View_3D();
+        tag_OBJECT_DATA* w = core.currentModel;
         const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
                      ez = w->modelMax[2] - w->modelMin[2];
-        double rx = thumbnailRotationX, ry = thumbnailRotationY, rz = thumbnailRotationZ;
+        double rx = core.thumbnailRotationX, ry = core.thumbnailRotationY, rz = core.thumbnailRotationZ;
         // A model flat along an axis is seen square on, whatever the chosen rotation.
         if (ez < 0.0001)
           rx = 90, ry = 0, rz = 0;
@@ -296,25 +297,25 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
           cam->rotateY = cam->baseRotateY = ry;
           cam->rotateZ = cam->baseRotateZ = rz;
         }
-        View().aka_Draw_Surfaces();
-        written = Render().Write_Thumbnail_Image(1);
-        View().aka_Close_Viewer(1);
+        core.aka_Draw_Surfaces();
+        written = core.Render().Write_Thumbnail_Image(1);
+        core.aka_Close_Viewer(1);
       }
-      Clear_Memory();
+      core.Clear_Memory();
       if (read && !written) break;
-      errorCount = 0;
-      CheckCancelAbort();
-      if (errorCount) break;
+      core.errorCount = 0;
+      core.CheckCancelAbort();
+      if (core.errorCount) break;
     }
-    unattendedRun = keptUnattended;
-    quietMode = keptQuiet;
-    textureSearchMsg = keptSearch;
+    core.unattendedRun = keptUnattended;
+    core.quietMode = keptQuiet;
+    core.textureSearchMsg = keptSearch;
   }
   if (placeholder) {
-    View().aka_Close_Viewer(1);
-    Clear_Memory();
+    core.aka_Close_Viewer(1);
+    core.Clear_Memory();
   }
-  errorCount = 0;
-  viewAbort = 0;
-  MainForm_UpdateMenuItems();
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.MainForm_UpdateMenuItems();
 }

@@ -2,6 +2,7 @@
 // software view.
 #include <algorithm>
 
+#include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -57,15 +58,15 @@ void TViewBase::HandleKeyDown(unsigned key) {
   }
   if (key >= kPad0 && key <= kPadSlash) {
     switch (key - kPad0) {
-      case 1: v->Cm_Camera_Center_X(); break;
-      case 2: v->Cm_Show_Bottom(); break;
-      case 3: v->Cm_Camera_Center_Z(); break;
-      case 4: v->Cm_Show_Left(); break;
-      case 5: v->Cm_Show_Front(); break;
-      case 6: v->Cm_Show_Right(); break;
-      case 7: v->Cm_Viewer_Parallel(); break;
-      case 8: v->Cm_Show_Top(); break;
-      case 9: v->Cm_Show_Back(); break;
+      case 1: v->Commands().Cm_Camera_Center_X(); break;
+      case 2: v->Commands().Cm_Show_Bottom(); break;
+      case 3: v->Commands().Cm_Camera_Center_Z(); break;
+      case 4: v->Commands().Cm_Show_Left(); break;
+      case 5: v->Commands().Cm_Show_Front(); break;
+      case 6: v->Commands().Cm_Show_Right(); break;
+      case 7: v->Commands().Cm_Viewer_Parallel(); break;
+      case 8: v->Commands().Cm_Show_Top(); break;
+      case 9: v->Commands().Cm_Show_Back(); break;
       default: break;
     }
     if (key == kPadStar) {

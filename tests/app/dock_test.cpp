@@ -7,6 +7,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/view.h"
 #include "support/fake_ui.h"
@@ -87,7 +88,7 @@ TEST_F(Dock, ToolPageStaysDockedWithItsStateAcrossWorkAreaSwitches) {
   ASSERT_EQ(page->edit->Text(), "12.5");
 
   for (int area : {3, 0}) {
-    core->Cm_Switch_WorkArea(area);
+    core->Commands().Cm_Switch_WorkArea(area);
     settle();
     EXPECT_EQ(core->currentModel, &core->workAreas[area]);
     ASSERT_EQ(GhostDlg != nullptr ? static_cast<GhostPage*>(GhostDlg->Form()) : nullptr, page) << "area " << area;

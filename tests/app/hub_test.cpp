@@ -7,6 +7,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -381,26 +382,26 @@ TEST_F(Hub, CommandFrameServesHelpAndCustomiseFirst) {
   core->helpMode = 1;
   core->customiseMode = 1;
   ui.trace.clear();
-  core->Cm_Switch_WorkArea(3);
+  core->Commands().Cm_Switch_WorkArea(3);
   EXPECT_TRUE(ui.events.empty());
   EXPECT_EQ(ui.trace, std::vector<std::string>{"MainForm_DoContextSensitiveHelp 865"});
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   core->helpMode = 0;
   core->customiseTool = 1;  // Move: a click picks the work area's button
   ui.events.clear();
-  core->Cm_Switch_WorkArea(3);
+  core->Commands().Cm_Switch_WorkArea(3);
   EXPECT_EQ(core->movingButtonSlot, 69);
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   ui.events.clear();
   ui.trace.clear();
-  core->Cm_Switch_WorkArea(4);
+  core->Commands().Cm_Switch_WorkArea(4);
   EXPECT_TRUE(ui.events.empty());
   EXPECT_TRUE(ui.trace.empty());
   EXPECT_EQ(core->movingButtonSlot, 69);
   core->customiseMode = 0;
   core->customiseTool = 0;
   core->movingButtonSlot = -1;
-  core->Cm_Switch_WorkArea(3);
+  core->Commands().Cm_Switch_WorkArea(3);
   EXPECT_EQ(core->currentModel, &core->workAreas[3]);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/batch_problems.h"
+#include "commands/commands_part.h"
 #include "io/iotypes.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -215,7 +216,7 @@ TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, (in / "box.obj").string().c_str(), "-", 0, &totals, &error), 0) << error;
   core->DeleteBatchPaths();
-  core->Do_Batch_Read();
+  core->Commands().Do_Batch_Read();
   EXPECT_TRUE(core->currentModel->firstDXF);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/mesh_fixture.h"
@@ -60,7 +61,7 @@ TEST_F(ClipboardTest, CopyThenPasteCarriesTickedLayersIntoAnEmptyArea) {
   core->AreaUi(m).areaInputType = 12;
   my_strcpy(core->AreaUi(m).areaInputPath, 260, "/models/chair.obj");
 
-  core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+  core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
   EXPECT_EQ(core->currentModel, &core->workAreas[0]);
   EXPECT_EQ(Names(&clip()), (std::vector<std::string>{"box"}));
   EXPECT_TRUE(Saw("MainForm_UpdateMenuItems"));
@@ -71,7 +72,7 @@ TEST_F(ClipboardTest, CopyThenPasteCarriesTickedLayersIntoAnEmptyArea) {
   EXPECT_EQ(Vertices(m, "box"), 8);
 
   Use_Area(1);
-  core->Cm_Clipboard_Paste_Layers_From_Clipboard();
+  core->Commands().Cm_Clipboard_Paste_Layers_From_Clipboard();
   ASSERT_EQ(Names(m), (std::vector<std::string>{"box"}));
   tag_DXF_LAYER* pasted = Named("box");
   EXPECT_EQ(pasted->origLD.diffuseRGB[0], 0.5f);
@@ -115,10 +116,10 @@ TEST_F(ClipboardTest, PastedNamesAvoidTakenOnes) {
   for (const Case& k : cases) {
     Clear_Area(0);
     Box_Layer(k.source);
-    core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+    core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
     Clear_Area(1);
     for (size_t i = 0; i < k.target.size(); ++i) Box_Layer(k.target[i], 3.0 * double(i + 1));
-    core->Cm_Clipboard_Paste_Layers_From_Clipboard();
+    core->Commands().Cm_Clipboard_Paste_Layers_From_Clipboard();
     std::vector<std::string> want = k.after;
     std::sort(want.begin(), want.end());
     EXPECT_EQ(Names(m), want) << k.source;
@@ -129,11 +130,11 @@ TEST_F(ClipboardTest, PastedNamesAvoidTakenOnes) {
 TEST_F(ClipboardTest, ReplaceSwapsGeometryOfSameNamedLayersAndAddsTheRest) {
   Box_Layer("box");
   Box_Layer("new", 7);
-  core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+  core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
   Use_Area(1);
   tag_DXF_LAYER* old = Box_Layer("BOX", 40);
   Box_Layer("lid", 20);
-  core->Cm_Clipboard_Replace_Layers_From_Clipboard();
+  core->Commands().Cm_Clipboard_Replace_Layers_From_Clipboard();
   EXPECT_EQ(Names(m), (std::vector<std::string>{"BOX", "lid", "new"}));
   EXPECT_EQ(Named("box"), old);  // the record, its name and place stay
   EXPECT_EQ(Vertices(m, "box"), 8);
@@ -151,11 +152,11 @@ TEST_F(ClipboardTest, PastedLayersFollowTheirSourceGroups) {
   core->Layers().aka_Set_Node_Data(tree->AddChild(group, "b"), b);
   TLayerTreeNode* topNode = tree->AddChild(nullptr, "top");
   core->Layers().aka_Set_Node_Data(topNode, top);
-  core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+  core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
 
   // No layer stands for the group: the pasted layers stay at the root.
   Use_Area(1);
-  core->Cm_Clipboard_Paste_Layers_From_Clipboard();
+  core->Commands().Cm_Clipboard_Paste_Layers_From_Clipboard();
   for (const char* n : {"a", "b", "top"}) {
     TLayerTreeNode* node = core->Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, n);
     ASSERT_TRUE(node) << n;
@@ -168,7 +169,7 @@ TEST_F(ClipboardTest, PastedLayersFollowTheirSourceGroups) {
   Clear_Area(2);
   tag_DXF_LAYER* grp = Box_Layer("grp", 9);
   core->Layers().aka_Set_Node_Data(core->Layers().LayersTree()->AddChild(nullptr, "grp"), grp);
-  core->Paste_Layers_From_Clipboard(&core->workAreas[0], 0);
+  core->Commands().Paste_Layers_From_Clipboard(&core->workAreas[0], 0);
   TLayerTreeNode* parent = core->Layers().LayerTreeDlg_LayersTree_FindCopyNode(m, "grp");
   ASSERT_TRUE(parent);
   ASSERT_EQ(parent->children.size(), 2u);
@@ -216,7 +217,7 @@ TEST_F(ClipboardTest, Guards) {
     Clear_Area(-1);
     Clear_Area(0);
     Box_Layer("src");
-    if (k.clipFilled) core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+    if (k.clipFilled) core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
     Clear_Area(1);
     if (k.targetFilled || k.command == Copy) Box_Layer("own", 5);
     if (k.command == Copy && !k.targetFilled) {
@@ -226,10 +227,10 @@ TEST_F(ClipboardTest, Guards) {
     const std::vector<std::string> clipBefore = Names(&clip()), areaBefore = Names(m);
     ui.events.clear();
     switch (k.command) {
-      case Copy: core->Cm_Clipboard_Copy_Layers_To_Clipboard(); break;
-      case Paste: core->Cm_Clipboard_Paste_Layers_From_Clipboard(); break;
-      case Replace: core->Cm_Clipboard_Replace_Layers_From_Clipboard(); break;
-      case Delete: core->Cm_Clipboard_Delete_Layers_From_Clipboard(); break;
+      case Copy: core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard(); break;
+      case Paste: core->Commands().Cm_Clipboard_Paste_Layers_From_Clipboard(); break;
+      case Replace: core->Commands().Cm_Clipboard_Replace_Layers_From_Clipboard(); break;
+      case Delete: core->Commands().Cm_Clipboard_Delete_Layers_From_Clipboard(); break;
     }
     const bool changed = k.command == Copy || k.command == Delete ? Names(&clip()) != clipBefore : Names(m) != areaBefore;
     EXPECT_EQ(changed, k.acts) << k.what;
@@ -244,10 +245,10 @@ TEST_F(ClipboardTest, Guards) {
 
 TEST_F(ClipboardTest, PasteAndMoveStartsAdjustingLayers) {
   Box_Layer("box");
-  core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+  core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
   Use_Area(1);
   ui.events.clear();
-  core->Cm_Clipboard_Paste_Move_Layers_From_Clipboard();
+  core->Commands().Cm_Clipboard_Paste_Move_Layers_From_Clipboard();
   EXPECT_EQ(Names(m), (std::vector<std::string>{"box"}));
   // Adjusting starts and goes straight to its Move step.
   EXPECT_EQ(m->toolMode, 3);
@@ -258,13 +259,13 @@ TEST_F(ClipboardTest, PasteAndMoveStartsAdjustingLayers) {
 TEST_F(ClipboardTest, AllocationFailureKeepsBothAreasWhole) {
   Box_Layer("one");
   Box_Layer("two", 3);
-  core->Cm_Clipboard_Copy_Layers_To_Clipboard();
+  core->Commands().Cm_Clipboard_Copy_Layers_To_Clipboard();
   bool completed = false;
   for (int k = 0; k < 200 && !completed; ++k) {
     Clear_Area(1);
     Box_Layer("own", 9);
     SetAllocFailure(k, 1);
-    core->Cm_Clipboard_Paste_Layers_From_Clipboard();
+    core->Commands().Cm_Clipboard_Paste_Layers_From_Clipboard();
     completed = AllocFailuresInjected() == 0;
     SetAllocFailure(-1, 0);
     EXPECT_EQ(core->errorCount, 0) << k;

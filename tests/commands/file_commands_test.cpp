@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -62,11 +63,11 @@ TEST_F(FileCommandsTest, AddNewFileNumbersLayerPrefixes) {
   Open(Fixture("base.obj", {"Box", "Lid"}));
   const std::string first = core->inputPath;
   ui.openAnswers = {Fixture("seat.obj", {"Seat"})};
-  core->Cm_File_Add_New_File(1);
+  core->Commands().Cm_File_Add_New_File(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "1_Lid", "2_Seat"}));
   // The next file skips a number that an old name already starts with.
   ui.openAnswers = {Fixture("leg.obj", {"Leg"})};
-  core->Cm_File_Add_New_File(1);
+  core->Commands().Cm_File_Add_New_File(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "1_Lid", "2_Seat", "3_Leg"}));
   // The area's file is still the first one.
   EXPECT_EQ(std::string(core->inputPath), first);
@@ -79,7 +80,7 @@ TEST_F(FileCommandsTest, AddNewFileWithFileNamePrefixCountsPastCollisions) {
   Open(Fixture("room.obj", {"chair_Seat", "chair_Seat_1x"}));
   core->prefixFileName = 1;
   ui.openAnswers = {Fixture("chair.obj", {"Seat", "Back"})};
-  core->Cm_File_Add_New_File(1);
+  core->Commands().Cm_File_Add_New_File(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"chair_Back", "chair_Seat", "chair_Seat_1", "chair_Seat_1x"}));
 
   // A name at the length limit still ends its search.
@@ -87,13 +88,13 @@ TEST_F(FileCommandsTest, AddNewFileWithFileNamePrefixCountsPastCollisions) {
   Open(Fixture("long.obj", {longName}));
   core->prefixFileName = 1;
   ui.openAnswers = {Fixture("ab.obj", {longName})};
-  core->Cm_File_Add_New_File(1);
+  core->Commands().Cm_File_Add_New_File(1);
   for (const std::string& n : Names()) EXPECT_LE(n.size(), 79u);
 }
 
 TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
   ui.openAnswers = {Fixture("a.obj", {"A"})};
-  core->Cm_File_Add_New_File(1);  // empty area: nothing
+  core->Commands().Cm_File_Add_New_File(1);  // empty area: nothing
   EXPECT_FALSE(m->firstDXF);
   EXPECT_EQ(ui.openAnswers.size(), 1u);
 
@@ -101,7 +102,7 @@ TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
   const fs::path junk = dir / "junk.obj";
   ASSERT_TRUE(Write_File(junk, "not a model\n"));
   ui.openAnswers = {junk.string()};
-  core->Cm_File_Add_New_File(1);
+  core->Commands().Cm_File_Add_New_File(1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1_B"}));
   EXPECT_EQ(core->errorCount, 0);
 }
@@ -113,14 +114,14 @@ TEST_F(FileCommandsTest, ReloadFallsBackToTheLastFileOfItsKind) {
   my_strcpy(core->inFolders[kKindObj], sizeof core->inFolders[kKindObj], kept.c_str());
   fs::remove(gone);
   core->reloadMsg = 0;
-  core->Cm_File_Reload();
+  core->Commands().Cm_File_Reload();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Kept"}));
   EXPECT_EQ(std::string(core->inputPath), kept);
 
   // Declining the question keeps the model.
   core->reloadMsg = 1;
   ui.answers = {7};
-  core->Cm_File_Reload();
+  core->Commands().Cm_File_Reload();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Kept"}));
   EXPECT_EQ(ui.messages.back().title, "Reload File");
 }
@@ -131,19 +132,19 @@ TEST_F(FileCommandsTest, SaveReusesTheLastOutputOnlyWhileItExists) {
   core->Set_exportFlag();
   const fs::path out = dir / "part.stl";
   ui.saveAnswers = {out.string()};
-  core->Cm_File_Save();  // no last output yet: the box asks
+  core->Commands().Cm_File_Save();  // no last output yet: the box asks
   EXPECT_TRUE(ui.saveAnswers.empty());
   ASSERT_TRUE(fs::exists(out));
   EXPECT_EQ(std::string(m->saveName), out.string());
 
   fs::remove(out);
   ASSERT_TRUE(Write_File(out, "old"));
-  core->Cm_File_Save();  // written in place, no box
+  core->Commands().Cm_File_Save();  // written in place, no box
   EXPECT_NE(Read_File(out), "old");
 
   fs::remove(out);
   ui.saveAnswers = {""};  // the box is shown again and cancelled
-  core->Cm_File_Save();
+  core->Commands().Cm_File_Save();
   EXPECT_TRUE(ui.saveAnswers.empty());
   EXPECT_FALSE(fs::exists(out));
 }
@@ -160,7 +161,7 @@ TEST_F(FileCommandsTest, SaveGuardByToolAndAvatar) {
     m->avMode = c.avMode;
     ui.saveAnswers = {""};
     core->redrawPending = 0;
-    core->Cm_File_Save_As();
+    core->Commands().Cm_File_Save_As();
     EXPECT_EQ(ui.saveAnswers.empty(), c.asks) << c.toolMode << " " << c.avMode;
     EXPECT_EQ(core->redrawPending, 1);
   }
@@ -203,7 +204,7 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
     core->Set_exportFlag();
     ui.saveFilters = {c.filterType < 0 ? 0 : filterOf(c.filterType)};
     ui.saveAnswers = {(dir / c.typed).string()};
-    core->Cm_File_Save_As();
+    core->Commands().Cm_File_Save_As();
     EXPECT_EQ(core->outputType, c.type) << c.typed;
     const fs::path out = dir / c.written;
     ASSERT_TRUE(fs::exists(out)) << c.typed;
@@ -215,8 +216,8 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
 TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {
   for (const std::string& p : {Fixture("a.obj", {"Door"}), Fixture("b.obj", {"Wall", "Door"}),
                                Fixture("c.obj", {"Roof"})})
-    ASSERT_TRUE(core->Add_Batch_Path(p.c_str()));
-  core->Do_Multi_Open();
+    ASSERT_TRUE(core->Commands().Add_Batch_Path(p.c_str()));
+  core->Commands().Do_Multi_Open();
   EXPECT_EQ(Names(), (std::vector<std::string>{"2_Door", "Door", "Roof", "Wall"}));
   EXPECT_EQ(core->unattendedRun, 0);
   EXPECT_EQ(core->multiOpenActive, 0);

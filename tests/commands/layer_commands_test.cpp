@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
-#include "materials/materials_part.h"
+#include "commands/commands_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 
 namespace {
-#define CMD(name) [](TVexaBase& v) { v.name(); }
+#define CMD(name) [](TVexaBase& v) { v.Commands().name(); }
 TEST(LayerNames, CaseRules) {
   struct Case {
     const char* in;
@@ -77,7 +77,7 @@ class LayerCommandsTest : public CoreTest {
 
 TEST_F(LayerCommandsTest, RemoveNumberPrefixKeepsCollidingNames) {
   for (const char* n : {"1_Box", "2_Box", "3_Lid", "12_34"}) Add_Layer(n);
-  core->Cm_Layers_Remove_Number_Prefix();
+  core->Commands().Cm_Layers_Remove_Number_Prefix();
   EXPECT_EQ(Names(), (std::vector<std::string>{"1_Box", "2_Box", "34", "Lid"}));
 }
 
@@ -89,13 +89,13 @@ TEST_F(LayerCommandsTest, RemovePrefixCollidingIgnoringCaseKeepsBoth) {
   my_strcpy(core->oldPrefix, sizeof core->oldPrefix, "x_");
   core->newPrefix[0] = 0;
   core->changePrefix = 1;
-  core->Cm_Layers_Remove_Change_Prefix();
+  core->Commands().Cm_Layers_Remove_Change_Prefix();
   EXPECT_EQ(Names(), (std::vector<std::string>{"door", "Lid", "x_Door"}));
   EXPECT_EQ(core->changePrefix, 0);
   // Cancel changes nothing.
   ui.modalResults["RemovePrefixDlg"] = 2;
   my_strcpy(core->oldPrefix, sizeof core->oldPrefix, "x_");
-  core->Cm_Layers_Remove_Change_Prefix();
+  core->Commands().Cm_Layers_Remove_Change_Prefix();
   EXPECT_EQ(Names(), (std::vector<std::string>{"door", "Lid", "x_Door"}));
 }
 
@@ -103,14 +103,14 @@ TEST_F(LayerCommandsTest, RenamePlusNumberWidthsAndCut) {
   ui.modalResults["LayerRenamePlusNumberDlg"] = 1;
   for (int i = 0; i < 12; ++i) Add_Layer(("n" + std::to_string(i)).c_str());
   my_strcpy(core->renameBase, sizeof core->renameBase, "Part");
-  core->Cm_Layers_Rename_Plus_Number();
+  core->Commands().Cm_Layers_Rename_Plus_Number();
   std::vector<std::string> want;
   for (int i = 1; i <= 12; ++i) want.push_back((i < 10 ? "Part0" : "Part") + std::to_string(i));
   EXPECT_EQ(Names(), want);
 
   for (int i = 12; i < 100; ++i) Add_Layer("more");
   my_strcpy(core->renameBase, sizeof core->renameBase, std::string(79, 'b').c_str());
-  core->Cm_Layers_Rename_Plus_Number();
+  core->Commands().Cm_Layers_Rename_Plus_Number();
   EXPECT_EQ(Names().front(), std::string(76, 'b') + "001");
   EXPECT_EQ(Names().back(), std::string(76, 'b') + "100");
 }
@@ -120,11 +120,11 @@ TEST_F(LayerCommandsTest, AddPrefixAndCaseCommandsResort) {
   Add_Layer("Alpha");
   ui.modalResults["AddPrefixDlg"] = 1;
   my_strcpy(core->newPrefix, sizeof core->newPrefix, "p_");
-  core->Cm_Layers_Add_Prefix();
+  core->Commands().Cm_Layers_Add_Prefix();
   EXPECT_EQ(Names(), (std::vector<std::string>{"p_Alpha", "p_beta"}));
-  core->Cm_Layers_Names_Upper();
+  core->Commands().Cm_Layers_Names_Upper();
   EXPECT_EQ(Names(), (std::vector<std::string>{"P_ALPHA", "P_BETA"}));
-  core->Cm_Layers_Names_LowCap();
+  core->Commands().Cm_Layers_Names_LowCap();
   EXPECT_EQ(Names(), (std::vector<std::string>{"P_Alpha", "P_Beta"}));
 }
 
@@ -181,7 +181,7 @@ TEST_F(LayerCommandsTest, BatchAttributesApplyOnlySwitchedOnes) {
   core->batchLayerPrefs.hardness = 0.75f;  // switch off: not applied
   for (int& a : core->batchApply) a = 0;
   core->batchApply[7] = core->batchApply[9] = core->batchApply[19] = core->batchApply[32] = 1;
-  core->Cm_Layers_Apply_Batch_Attributes();
+  core->Commands().Cm_Layers_Apply_Batch_Attributes();
   EXPECT_FLOAT_EQ(l->origLD.diffuse1, 1.0f);
   EXPECT_FLOAT_EQ(l->origLD.shininess, 0.25f);
   EXPECT_EQ(l->origLD.colorNumber, 42);
@@ -202,20 +202,20 @@ TEST_F(LayerCommandsTest, TransparencyCommandsAskAndRedrawOnlyOnChange) {
   m->firstDXF = &chunk;
   core->Materials().Set_Layer_Attribute_transparency1(&l->origLD, 0.25f);
   ui.answers = {7};  // No
-  core->Cm_Layers_Invert_All_Transparencies();
+  core->Commands().Cm_Layers_Invert_All_Transparencies();
   EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.25f);
   ui.answers = {6};
   ui.noDisplayTicks = {1};
-  core->Cm_Layers_Invert_All_Transparencies();
+  core->Commands().Cm_Layers_Invert_All_Transparencies();
   EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.75f);
   EXPECT_EQ(core->invertAllLayerTransparenciesMsg, 0);
   core->makeAllLayersOpaqueMsg = 0;
   m->displayListsDirty = 0;
-  core->Cm_Layers_Make_All_Opaque();
+  core->Commands().Cm_Layers_Make_All_Opaque();
   EXPECT_FLOAT_EQ(l->origLD.transparency1, 0.0f);
   EXPECT_EQ(m->displayListsDirty, 1);
   m->displayListsDirty = 0;
-  core->Cm_Layers_Make_All_Opaque();
+  core->Commands().Cm_Layers_Make_All_Opaque();
   EXPECT_EQ(m->displayListsDirty, 0);  // nothing was transparent
   m->firstDXF = nullptr;
 }

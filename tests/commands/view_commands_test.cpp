@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <string>
 
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "support/core_test.h"
 #include "view/camera.h"
 #include "view/view_part.h"
 
 namespace {
-#define CMD(name) [](TVexaBase& v) { v.name(); }
+#define CMD(name) [](TVexaBase& v) { v.Commands().name(); }
 struct State {
   bool data = true;
   int toolMode = 0, demActive = 0, avMode = 0;
@@ -159,7 +160,7 @@ TEST_F(ViewCommandsTest, GridModesAndRwxMaterialsAndRotateSpeed) {
   Apply({.demActive = 1, .openGL = true});
   core->oglDrawMode = 2;
   core->demWireframe = 1;
-  core->Cm_Display_Smooth_Shading();
+  core->Commands().Cm_Display_Smooth_Shading();
   EXPECT_EQ(core->oglDrawMode, 2);
   EXPECT_EQ(core->demSmoothShading, 1);
   EXPECT_EQ(core->demWireframe, 0);
@@ -167,23 +168,23 @@ TEST_F(ViewCommandsTest, GridModesAndRwxMaterialsAndRotateSpeed) {
   // RWX materials switch the fractions even when OpenGL does not draw.
   Apply({});
   core->useRwxMaterials = 1;
-  core->Cm_Viewer_Use_RWX_Materials();
+  core->Commands().Cm_Viewer_Use_RWX_Materials();
   EXPECT_EQ(core->useFractionAmbient + core->useFractionDiffuse + core->useFractionSpecular, 0);
   EXPECT_EQ(core->useFractionTransparency, 1);
   EXPECT_FALSE(Menus());
 
   camera.rotateSpeed = 0.5;
-  core->Cm_Camera_Rotate_Speed();
+  core->Commands().Cm_Camera_Rotate_Speed();
   EXPECT_EQ(camera.rotateSpeed, 1.0);
-  core->Cm_Camera_Rotate_Speed();
+  core->Commands().Cm_Camera_Rotate_Speed();
   EXPECT_EQ(camera.rotateSpeed, 0.1);
-  core->Cm_Camera_Rotate_Speed();
+  core->Commands().Cm_Camera_Rotate_Speed();
   EXPECT_EQ(camera.rotateSpeed, 1.0);
 
   // Help mode shows the cull command's topic by renderer and changes nothing.
   core->helpMode = 1;
   const int before = core->cullBackFaces;
-  core->Cm_Viewer_Cull_Back_Faces();
+  core->Commands().Cm_Viewer_Cull_Back_Faces();
   EXPECT_EQ(core->cullBackFaces, before);
   core->helpMode = 0;
 }

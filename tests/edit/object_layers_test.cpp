@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
@@ -171,14 +172,14 @@ TEST_F(ObjectLayersTest, ChildFollowsItsParentWhenSaved) {
     child->parent = parent;
     child->position[0] = 1;
     OpenView(100, 100);
-    core->Cm_Tools_Adjust_Layers_Start();
+    core->Commands().Cm_Tools_Adjust_Layers_Start();
     ASSERT_EQ(m->toolMode, 1) << k.what;
     for (int a = 0; a < 3; ++a) {
       parent->layerScale[a] = k.parentScale[size_t(a)];
       parent->adjustRotate[a] = -k.parentTurn[size_t(a)];
       child->adjustRotate[a] = -k.childTurn[size_t(a)];
     }
-    core->Cm_Tools_Adjust_Layers_Okay();
+    core->Commands().Cm_Tools_Adjust_Layers_Okay();
     EXPECT_EQ(m->toolMode, 0);
     Expect_Near({child->position[0], child->position[1], child->position[2]}, k.childPivot, k.what);
     const std::vector<Point3> saved = Obj_Points(Save("adjusted.obj", kOutObj));
@@ -196,17 +197,17 @@ TEST_F(ObjectLayersTest, CancelPutsPivotsBackAndChangesNoVertex) {
   tag_DXF_DATA* c = Cloud(l, {{1, 2, 3}, {4, 5, 6}});
   l->position[1] = 5;
   OpenView(100, 100);
-  core->Cm_Tools_Adjust_Layers_Start();
-  core->Cm_Tools_Move_Layers();
+  core->Commands().Cm_Tools_Adjust_Layers_Start();
+  core->Commands().Cm_Tools_Move_Layers();
   EXPECT_EQ(m->toolMode, 3);
-  core->Cm_Tools_Move_Layers();
+  core->Commands().Cm_Tools_Move_Layers();
   EXPECT_EQ(m->toolMode, 1);
   l->position[1] = 9;
   l->adjustOffset[0] = 4;
   l->layerScale[2] = 3;
   core->Edit().Adjust_Layers_Okay(0);
   EXPECT_EQ(l->jointMatrix[0][3], 4.0);
-  core->Cm_Tools_Adjust_Layers_Cancel();
+  core->Commands().Cm_Tools_Adjust_Layers_Cancel();
   EXPECT_EQ(m->toolMode, 0);
   EXPECT_EQ(l->position[1], 5.0);
   EXPECT_EQ(l->layerScale[2], 1.0);
@@ -218,9 +219,9 @@ TEST_F(ObjectLayersTest, ZeroLayerFactorDoesNotFlattenTheLayer) {
   tag_DXF_LAYER* l = Add_Layer(*core, "L");
   tag_DXF_DATA* c = Cloud(l, {{1, 2, 3}, {4, 5, 6}});
   OpenView(100, 100);
-  core->Cm_Tools_Adjust_Layers_Start();
+  core->Commands().Cm_Tools_Adjust_Layers_Start();
   l->layerScale[0] = 0, l->layerScale[1] = std::nan(""), l->layerScale[2] = 2;
-  core->Cm_Tools_Adjust_Layers_Okay();
+  core->Commands().Cm_Tools_Adjust_Layers_Okay();
   Expect_Near(At(c, 1), {4, 5, 12}, "factors");
 }
 
@@ -230,11 +231,11 @@ TEST_F(ObjectLayersTest, PaletteClipboardButtonsCopyAndEmpty) {
   Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
   OpenView(100, 100);
   TLayerEditDialog palette(nullptr);
-  ASSERT_FALSE(core->Clipboard_Can_Paste());
+  ASSERT_FALSE(core->Commands().Clipboard_Can_Paste());
   palette.Find<TSpeedButton>("ClipboardCopy")->Click();
-  EXPECT_TRUE(core->Clipboard_Can_Paste());
+  EXPECT_TRUE(core->Commands().Clipboard_Can_Paste());
   palette.Find<TSpeedButton>("ClipboardDelete")->Click();
-  EXPECT_FALSE(core->Clipboard_Can_Paste());
+  EXPECT_FALSE(core->Commands().Clipboard_Can_Paste());
 }
 
 // The palette's Adjust Layers group as a user works it: mode buttons, the
@@ -254,7 +255,7 @@ protected:
     child->position[0] = 1;
     OpenView(100, 100);
     palette = std::make_unique<TLayerEditDialog>(nullptr);
-    core->Cm_Tools_Adjust_Layers_Start();
+    core->Commands().Cm_Tools_Adjust_Layers_Start();
     ASSERT_EQ(m->toolMode, 1);
     core->AreaUi().activeLayer = parent;
   }
@@ -457,7 +458,7 @@ TEST_F(ObjectLayersTest, LasPointsPaintedRedSaveAsXyzWithColours) {
   core->xyzRgbAsInteger = 1;
   core->xyzFormat = 0;
   const std::vector<std::string> before = Lines_Of(Save("before.xyz", kOutXyz));
-  core->Cm_Tools_Change_Vertex_Colors();
+  core->Commands().Cm_Tools_Change_Vertex_Colors();
   ASSERT_EQ(m->toolMode, 8);
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_TRUE(c && c->vertexCount > 0 && c->cloudColors);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "commands/commands_part.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -73,26 +74,26 @@ protected:
 TEST_F(TriangleTools, PresetAllLayersMakesTheSavedCubeWatertightAndPositive) {
   Cube_With_Three_Sides_Turned();
   const double mixed = Volume();
-  core->Cm_Align_Preset_All();
+  core->Commands().Cm_Align_Preset_All();
   EXPECT_TRUE(ui.messages.empty()) << "refused while the align mode is off";
-  core->Cm_Align_Start_Stop();
+  core->Commands().Cm_Align_Start_Stop();
   ASSERT_EQ(core->AreaUi().alignMode, 1);
   EXPECT_EQ(m->alignLayer, m->firstLayer);
   ui.answers = {7};
-  core->Cm_Align_Preset_All();
+  core->Commands().Cm_Align_Preset_All();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Preset surface normals for all layers?");
   EXPECT_EQ(ui.messages[0].style & 4, 4) << "Yes and No";
   EXPECT_DOUBLE_EQ(Volume(), mixed) << "No leaves the faces as they were";
   ui.answers = {6};
-  core->Cm_Align_Preset_All();
+  core->Commands().Cm_Align_Preset_All();
   EXPECT_NEAR(Volume(), 1.0, 1e-9);
   // Reverse turns every face of the align layer, without asking.
-  core->Cm_Align_Reverse();
+  core->Commands().Cm_Align_Reverse();
   EXPECT_NEAR(Volume(), -1.0, 1e-9);
-  core->Cm_Align_Reverse();
+  core->Commands().Cm_Align_Reverse();
   EXPECT_EQ(ui.messages.size(), 2u);
-  core->Cm_Align_Start_Stop();
+  core->Commands().Cm_Align_Start_Stop();
   EXPECT_EQ(core->AreaUi().alignMode, 0);
   EXPECT_EQ(m->alignLayer, nullptr);
 
@@ -109,8 +110,8 @@ TEST_F(TriangleTools, PresetAllLayersMakesTheSavedCubeWatertightAndPositive) {
 TEST_F(TriangleTools, AlignSwitchesToggleEvenWhileTheModeIsOff) {
   Cube_With_Three_Sides_Turned();
   TLayerEditDialog palette(nullptr);
-  core->Cm_Align_Show_All_Layers();
-  core->Cm_Align_Flip_One_Surface_Normal();
+  core->Commands().Cm_Align_Show_All_Layers();
+  core->Commands().Cm_Align_Flip_One_Surface_Normal();
   EXPECT_EQ(m->alignShowAllLayers, 1);
   EXPECT_EQ(m->alignFlipOne, 1);
   core->AreaUi().alignMode = 1;
@@ -130,7 +131,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   auto click = [&](const char* name) { palette.Find<TSpeedButton>(name)->Click(); };
 
   // Divide into 4, twice, with the question answered Yes: 16 times the triangles.
-  core->Cm_Tools_Start_Triangle_Divide();
+  core->Commands().Cm_Tools_Start_Triangle_Divide();
   ASSERT_EQ(m->triangleToolMode, 3);
   EXPECT_EQ(m->triangleLayer, m->firstLayer);
   palette.Start_Triangle_Divide();
@@ -158,7 +159,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   core->Free_All_Layers();
   m->triangleLayer = m->editLayer = nullptr;
   c = Cube_With_Three_Sides_Turned();
-  core->Cm_Tools_Start_Triangle_Fracture();
+  core->Commands().Cm_Tools_Start_Triangle_Fracture();
   ASSERT_EQ(m->triangleToolMode, 4);
   palette.Start_Triangle_Fracture();
   Mark(c, {0, 7}, 1);
@@ -169,7 +170,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   palette.Stop_Triangle_Fracture();
 
   // Delete four, take one back with Undo, accept: three fewer facets in the file.
-  core->Cm_Tools_Start_Triangle_Delete();
+  core->Commands().Cm_Tools_Start_Triangle_Delete();
   ASSERT_EQ(m->triangleToolMode, 2);
   palette.Start_Triangle_Delete();
   c = m->firstDXF;
@@ -185,7 +186,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   EXPECT_EQ(Stl_Facets(Read_File(Save_Stl("deleted.stl"))), before - 3);
 
   // Cancel brings the undo buffer back.
-  core->Cm_Tools_Start_Triangle_Delete();
+  core->Commands().Cm_Tools_Start_Triangle_Delete();
   palette.Start_Triangle_Delete();
   c = m->firstDXF;
   Mark(c, {0, 1}, 1);
@@ -209,7 +210,7 @@ TEST_F(TriangleTools, RelocationToANewLayerThroughThePaletteMakesItsNameSafe) {
       if (!std::strcmp(l->name, name)) return l->meshFaceTotal;
     return -1;
   };
-  core->Cm_Tools_Triangle_Relocation();
+  core->Commands().Cm_Tools_Triangle_Relocation();
   ASSERT_EQ(m->triangleToolMode, 5);
   palette.Start_Triangle_Relocation();
   EXPECT_EQ(palette.Find<TSpeedButton>("TriRelocationMoveNew")->Caption().str(), "Move To New Layer");
@@ -233,13 +234,13 @@ TEST_F(TriangleTools, RelocationToANewLayerThroughThePaletteMakesItsNameSafe) {
 }
 
 TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {
-  core->Cm_Tools_Start_Triangle_Divide();
+  core->Commands().Cm_Tools_Start_Triangle_Divide();
   EXPECT_EQ(m->triangleToolMode, 0) << "empty work area";
   tag_DXF_DATA* c = Cube_With_Three_Sides_Turned();
-  core->Cm_Tools_Start_Triangle_Fracture();
+  core->Commands().Cm_Tools_Start_Triangle_Fracture();
   ASSERT_EQ(m->triangleToolMode, 4);
   Mark(c, {0}, 1);
-  core->Cm_Tools_Start_Triangle_Fracture();
+  core->Commands().Cm_Tools_Start_Triangle_Fracture();
   EXPECT_EQ(core->Get_Connect(c->faces, 0)->triStateFlag, 1) << "starting the running tool keeps its marks";
 }
 
@@ -252,7 +253,7 @@ TEST_F(TriangleTools, ReduceGroupLimitsTheTypedCountKeepsOnOkForgetsOnCancel) {
     palette.VertexReduce1KeyPress(key);
     return palette.Find<TEdit>("VertexReduce1")->Text().str();
   };
-  core->Cm_Tools_Reduce_Polygons_Legacy();
+  core->Commands().Cm_Tools_Reduce_Polygons_Legacy();
   ASSERT_EQ(core->AreaUi().polygonReduceActive, 1);
   palette.Start_Reduce_Polygons_Legacy();
   EXPECT_TRUE(palette.Find<TControl>("ReduceGroup")->Visible());
@@ -266,7 +267,7 @@ TEST_F(TriangleTools, ReduceGroupLimitsTheTypedCountKeepsOnOkForgetsOnCancel) {
   EXPECT_EQ(m->firstDXF->faceCount, 12);
   EXPECT_TRUE(palette.Find<TControl>("AlignGroup")->Visible());
 
-  core->Cm_Tools_Reduce_Polygons_Legacy();
+  core->Commands().Cm_Tools_Reduce_Polygons_Legacy();
   palette.Start_Reduce_Polygons_Legacy();
   type("4");
   palette.Find<TSpeedButton>("OKReduce")->Click();

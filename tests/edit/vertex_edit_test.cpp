@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "model/alloc.h"
@@ -68,12 +69,12 @@ protected:
     std::string totals, error;
     EXPECT_EQ(Vexa_Convert(*core, path.c_str(), "-", 13, &totals, &error), 0) << error;
     OpenView(200, 200);
-    core->Cm_Tools_Start_Stop_Edit_Vertices();
+    core->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
     EXPECT_EQ(m->toolMode, 10);
     return true;
   }
   std::string Save_Stl(const char* name) {
-    if (m->toolMode == 10) core->Cm_Tools_Start_Stop_Edit_Vertices();
+    if (m->toolMode == 10) core->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
     const std::string out = (dir / name).string();
     std::string error;
     EXPECT_EQ(Vexa_Save(*core, out.c_str(), 13, &error), 0) << error;
@@ -128,7 +129,7 @@ protected:
 TEST_F(VertexEditTest, DraggedCornerIsSavedMoved) {
   if (!Read_Box()) GTEST_SKIP() << "corpus absent";
   const std::vector<Corner> before = Positions();
-  core->Cm_Edit_Drag_Vertex();
+  core->Commands().Cm_Edit_Drag_Vertex();
   const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, 0));
   core->View().aka_LeftMouseDown(s.sx, s.sy);
   ASSERT_EQ(m->pickState, 1);
@@ -164,12 +165,12 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
   const std::vector<Corner> before = Positions();
   const int vertices = m->firstDXF->vertexCount;
   // Divide an edge shared by two triangles and slide the new vertex by 0.25.
-  core->Cm_Edit_Pick_Edge();
+  core->Commands().Cm_Edit_Pick_Edge();
   Click_Vertex(0);
   ASSERT_EQ(m->pickState, 1);
   ASSERT_GE(Pick_Edge_Of_Picked(true), 0);
   const tag_FVECTOR a = *m->pickedVertex, b = *m->pickedVertex2;
-  core->Cm_Edit_Divide_Edge(1);
+  core->Commands().Cm_Edit_Divide_Edge(1);
   ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_EQ(c->vertexCount, vertices + 1);
@@ -186,7 +187,7 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
   EXPECT_EQ(m->pickTool, 2);
   EXPECT_EQ(c->faceCount, 14);
   // Add a triangle from three spots.
-  core->Cm_Edit_Add_Triangle();
+  core->Commands().Cm_Edit_Add_Triangle();
   ASSERT_EQ(m->pickTool, 5);
   const double spots[3][3] = {{2, 0, 0}, {3, 0, 0}, {2, 1, 0}};
   for (const auto& p : spots) {
@@ -201,7 +202,7 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
   EXPECT_EQ(m->pickTool, 1);
   EXPECT_EQ(c->faceCount, 15);
   // Undo on all layers puts every vertex back where the editor found it.
-  core->Cm_Undo_Vertices_On_All_Layers();
+  core->Commands().Cm_Undo_Vertices_On_All_Layers();
   const std::vector<Corner> undone = Positions();
   for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(undone[i], before[i]) << i;
   int facets = 0;
@@ -212,15 +213,15 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
 TEST_F(VertexEditTest, FlipXTwiceWritesTheSameFile) {
   if (!Read_Box()) GTEST_SKIP() << "corpus absent";
   const std::string plain = Save_Stl("plain.stl");
-  core->Cm_Tools_Start_Stop_Edit_Vertices();
-  core->Cm_Edit_Pick_Vertex();
+  core->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
+  core->Commands().Cm_Edit_Pick_Vertex();
   Click_Vertex(0);
   ASSERT_EQ(m->pickState, 1);
   const std::vector<Corner> before = Positions();
-  core->Cm_Edit_Mirror_Image_Flip_X();
+  core->Commands().Cm_Edit_Mirror_Image_Flip_X();
   const std::vector<Corner> once = Positions();
   EXPECT_NE(once, before);
-  core->Cm_Edit_Mirror_Image_Flip_X();
+  core->Commands().Cm_Edit_Mirror_Image_Flip_X();
   EXPECT_EQ(Positions(), before);
   EXPECT_EQ(Save_Stl("twice.stl"), plain);
 }
@@ -234,7 +235,7 @@ TEST_F(VertexEditTest, PickTypesMarkAndCount) {
   OpenView(200, 200);
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
-  core->Cm_Edit_Pick_Vertex();
+  core->Commands().Cm_Edit_Pick_Vertex();
   Click_Vertex(0);
   ASSERT_EQ(m->pickState, 1);
   EXPECT_EQ(m->pickCount, 1);
@@ -257,11 +258,11 @@ TEST_F(VertexEditTest, PickTypesMarkAndCount) {
   EXPECT_EQ(m->pickCount, 1);
   EXPECT_EQ(m->pickedVertex, core->Get_Vertex(m->firstDXF->vertexs, 3));
   // Pick All, then a group step blocks further picks.
-  core->Cm_Edit_Pick_All_Vertices();
+  core->Commands().Cm_Edit_Pick_All_Vertices();
   EXPECT_EQ(m->pickCount, 5);
-  core->Cm_Edit_Rotate_Group(1);
+  core->Commands().Cm_Edit_Rotate_Group(1);
   EXPECT_EQ(core->AreaUi().rotateGroupOn, 1);
-  core->Cm_Edit_Drag_Vertex();
+  core->Commands().Cm_Edit_Drag_Vertex();
   EXPECT_EQ(m->pickTool, 1);
   core->Edit().Rotate_Verts_DoCancel();
   core->Edit().Rotate_Verts_DoLeave();
@@ -311,7 +312,7 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
   // A marked group moves by the picked vertex's offset; the grid's origin counts.
   grid->gridOrigin[0] = 0.25;
   m->pickTool = 1;
-  core->Cm_Edit_Pick_All_Vertices();
+  core->Commands().Cm_Edit_Pick_All_Vertices();
   ASSERT_EQ(m->groupPicked, 1);
   m->pickedVertex->x = 3.1;
   core->View().Stop_Move_Vertex();
@@ -341,7 +342,7 @@ TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
     if ((e->startVertex == 0 && e->endVertex == 1) || (e->startVertex == 1 && e->endVertex == 0))
       m->pickedEdge = i, m->pickedVertex2 = core->Get_Vertex(c->vertexs, 0), core->Edit().VertexEdit().pickedIndex2 = 0;
   }
-  core->Cm_Edit_Divide_Edge(1);
+  core->Commands().Cm_Edit_Divide_Edge(1);
   ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
   const tag_FVECTOR* k = core->Get_Vertex(c->vertexs, 3);
   EXPECT_EQ(k->x, 0.5);
@@ -401,7 +402,7 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
     m->pickedVertex2 = core->Get_Vertex(c->vertexs, k.b);
     core->Edit().VertexEdit().pickedIndex2 = k.b;
     m->pickState = 2;
-    core->Cm_Edit_Divide_Edge(0);
+    core->Commands().Cm_Edit_Divide_Edge(0);
     EXPECT_EQ(c->faceCount, k.faces);
     EXPECT_EQ(c->edgeCount, k.edges);
   }
@@ -437,7 +438,7 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   c->vertexSize = c->vertexCount, c->edgeSize = c->edgeCount, c->faceSize = c->faceCount;
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
-  core->Cm_Edit_Add_Triangle();
+  core->Commands().Cm_Edit_Add_Triangle();
   auto place = [&] {
     for (int i = 0; i < 3; ++i) core->Edit().Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
   };
@@ -489,12 +490,12 @@ TEST_F(VertexEditTest, UndoReadsOnlyWhatTheCopyHolds) {
   extra->x = 7;
   c->undoVertexCount = 3;
   core->Get_Vertex(c->vertexs, 1)->x = 5;
-  core->Cm_Undo_Vertices_On_Layer();
+  core->Commands().Cm_Undo_Vertices_On_Layer();
   EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1);
   EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
   // The selected-vertex undo skips the vertex past the copy too.
   ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 3, core->Get_Vertex(c->vertexs, 3)), 1);
-  core->Cm_Undo_Selected_Vertices();
+  core->Commands().Cm_Undo_Selected_Vertices();
   EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
 }
 

@@ -3,6 +3,7 @@
 // edits, stepping and joining outlines, extruding on close.
 #include <functional>
 
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
@@ -177,11 +178,11 @@ TEST_F(ExtrudeTest, BevelFlagsToggleOnlyInTheProfileView) {
   const struct {
     std::function<void()> command;
     int32_t tag_IFF_EXTRUSION::*flag;
-  } rows[] = {{[v] { v->Cm_BevelFlags_Use_Upper_Faces(); }, &tag_IFF_EXTRUSION::UpperFaces},
-              {[v] { v->Cm_BevelFlags_Use_Upper_Bevels(); }, &tag_IFF_EXTRUSION::UpperBevels},
-              {[v] { v->Cm_BevelFlags_Use_Lower_Faces(); }, &tag_IFF_EXTRUSION::LowerFaces},
-              {[v] { v->Cm_BevelFlags_Use_Lower_Bevels(); }, &tag_IFF_EXTRUSION::LowerBevels},
-              {[v] { v->Cm_BevelFlags_Divide_Extrusion(); }, &tag_IFF_EXTRUSION::DivideExtrusion}};
+  } rows[] = {{[v] { v->Commands().Cm_BevelFlags_Use_Upper_Faces(); }, &tag_IFF_EXTRUSION::UpperFaces},
+              {[v] { v->Commands().Cm_BevelFlags_Use_Upper_Bevels(); }, &tag_IFF_EXTRUSION::UpperBevels},
+              {[v] { v->Commands().Cm_BevelFlags_Use_Lower_Faces(); }, &tag_IFF_EXTRUSION::LowerFaces},
+              {[v] { v->Commands().Cm_BevelFlags_Use_Lower_Bevels(); }, &tag_IFF_EXTRUSION::LowerBevels},
+              {[v] { v->Commands().Cm_BevelFlags_Divide_Extrusion(); }, &tag_IFF_EXTRUSION::DivideExtrusion}};
   for (const auto& r : rows) {
     set.*r.flag = 1;
     for (int mode : {0, 10, 12}) {
@@ -196,7 +197,7 @@ TEST_F(ExtrudeTest, BevelFlagsToggleOnlyInTheProfileView) {
     EXPECT_EQ(set.*r.flag, 1);
   }
   m->currentExtrusionSettings = nullptr;
-  core->Cm_BevelFlags_Use_Upper_Faces();
+  core->Commands().Cm_BevelFlags_Use_Upper_Faces();
   EXPECT_EQ(set.UpperFaces, 1) << "no bevel set";
   m->toolMode = 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "geometry/geometry_part.h"
@@ -209,17 +210,17 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   ASSERT_NE(set, nullptr);
   for (int i = 1; i <= 2 * set->TotalBevels; ++i) set->StepWidth[i] = set->StepHeight[i] = 0;
 
-  core->Cm_Tools_Extrude_Mouse();
+  core->Commands().Cm_Tools_Extrude_Mouse();
   ASSERT_EQ(m->toolMode, 11);
   EXPECT_EQ(m->MouseExtrude, 1);
   EXPECT_EQ(m->editLayer, m->bevelLayerU);
-  core->Cm_Tools_Extrude_Mouse();  // already running: nothing changes
+  core->Commands().Cm_Tools_Extrude_Mouse();  // already running: nothing changes
   EXPECT_EQ(m->toolMode, 11);
 
-  core->Cm_BevelTools_Snap_To_Grid();  // the grid is hidden: no snapping
+  core->Commands().Cm_BevelTools_Snap_To_Grid();  // the grid is hidden: no snapping
   EXPECT_EQ(m->currentViewScale->snapToGrid, 0);
-  core->Cm_BevelTools_Display_Grid();
-  core->Cm_BevelTools_Snap_To_Grid();
+  core->Commands().Cm_BevelTools_Display_Grid();
+  core->Commands().Cm_BevelTools_Snap_To_Grid();
   ASSERT_EQ(m->currentViewScale->snapToGrid, 1);
   m->currentCamera->cameraDistance = 20;  // a profile of one point is fitted far away
   core->Geometry().Matrix_Calculate(0);
@@ -233,7 +234,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   // The ghost page shows the outlines ready for a pick; leaving it brings
   // back the profile as drawn, ready for picking too.
   core->Open_AlwaysOn_Dialogs();
-  core->Cm_BevelTools_Pick_Ghost_Outline();
+  core->Commands().Cm_BevelTools_Pick_Ghost_Outline();
   ASSERT_NE(GhostDlg, nullptr);
   EXPECT_EQ(m->toolMode, 12);
   EXPECT_EQ(m->GhostPicking, 1);
@@ -248,7 +249,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   Pick(1, 1);
   ASSERT_EQ(m->pickCount, 1);
 
-  core->Cm_BevelTools_Extrude_Now();
+  core->Commands().Cm_BevelTools_Extrude_Now();
   EXPECT_EQ(m->toolMode, 0);
   EXPECT_EQ(m->MouseExtrude, 0);
   EXPECT_EQ(m->bevelDXF[0], nullptr);

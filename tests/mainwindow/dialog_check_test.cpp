@@ -22,6 +22,7 @@
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
 #include "avatars/forms/seqinout_dialog.h"
+#include "commands/commands_part.h"
 #include "geometry/forms/merge_dialog.h"
 #include "io/forms/batch_dialog.h"
 #include "io/forms/extensions_dialog.h"
@@ -309,15 +310,15 @@ struct TDockedPage {
 // The pages docked in the tool palette that the check opens by their commands.
 std::vector<TDockedPage> Docked_Pages() {
   return {
-    {"LayerEditDlg", [] { vexa->Cm_Tools_Adjust_Layers_Start(); },
+    {"LayerEditDlg", [] { vexa->Commands().Cm_Tools_Adjust_Layers_Start(); },
      [] { return LayerEditDlg ? static_cast<IVexaForm*>(LayerEditDlg->Form()) : nullptr; }, nullptr},
-    {"ObjectDlg", [] { vexa->Cm_Tools_Adjust_Object(); },
+    {"ObjectDlg", [] { vexa->Commands().Cm_Tools_Adjust_Object(); },
      [] { return ObjectDlg ? static_cast<IVexaForm*>(ObjectDlg->Form()) : nullptr; }, "OK"},
-    {"VertexColorsDlg", [] { vexa->Cm_Tools_Change_Vertex_Colors(); },
+    {"VertexColorsDlg", [] { vexa->Commands().Cm_Tools_Change_Vertex_Colors(); },
      [] { return VertexColorsDlg ? static_cast<IVexaForm*>(VertexColorsDlg->Form()) : nullptr; }, "Cancel"},
-    {"DeleteCloudVertsDlg", [] { vexa->Cm_Tools_Delete_Vertices_From_Point_Clouds(); },
+    {"DeleteCloudVertsDlg", [] { vexa->Commands().Cm_Tools_Delete_Vertices_From_Point_Clouds(); },
      [] { return DeleteCloudVertsDlg ? static_cast<IVexaForm*>(DeleteCloudVertsDlg->Form()) : nullptr; }, "Cancel"},
-    {"ExtrudeStlPlaneDlg", [] { vexa->Cm_Tools_Extrude_Psuedo_2D_Surface(); },
+    {"ExtrudeStlPlaneDlg", [] { vexa->Commands().Cm_Tools_Extrude_Psuedo_2D_Surface(); },
      [] { return ExtrudeStlPlaneDlg ? static_cast<IVexaForm*>(ExtrudeStlPlaneDlg->Form()) : nullptr; }, "OK"},
     // The sample's first layer stands as a pelvis so that the Action tab
     // opens; its first box shows when the tab is drawn.
@@ -445,7 +446,7 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
       pc->SetActivePageIndex(shown);
     }
     if (!p.closer) {
-      vexa->Cm_Tools_Adjust_Layers_Cancel();
+      vexa->Commands().Cm_Tools_Adjust_Layers_Cancel();
       continue;
     }
     // Escape typed in one of its boxes, clicked into first.

@@ -10,6 +10,7 @@
 #include "app/dialog_globals.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/camera_controls.h"
@@ -323,29 +324,29 @@ TEST_F(Toolbars, PopupAtTheClientCornersAndF4) {
   TControl* popup = C("ToolbarPopup");
   const int menu = form->Height() - form->ClientHeight();
   pointer.x = form->Left(), pointer.y = form->Top() + menu;
-  core->Cm_Show_Hide_Popup_Toolbar();
+  core->Commands().Cm_Show_Hide_Popup_Toolbar();
   EXPECT_TRUE(popup->Visible());
   EXPECT_EQ(popup->Left(), 0);
   EXPECT_EQ(popup->Top(), 0);
   EXPECT_EQ(popup->Width(), 10 * 31 + 4);
-  core->Cm_Show_Hide_Popup_Toolbar();
+  core->Commands().Cm_Show_Hide_Popup_Toolbar();
   EXPECT_FALSE(popup->Visible());
   pointer.x = form->Left() + form->ClientWidth() - 1, pointer.y = form->Top() + menu + form->ClientHeight() - 1;
   Show_tbPopup(*core);
   EXPECT_EQ(popup->Left() + popup->Width(), form->ClientWidth());
   EXPECT_EQ(popup->Top() + popup->Height(), form->ClientHeight());
   // A command hides it before it runs.
-  core->Cm_Switch_WorkArea(2);
+  core->Commands().Cm_Switch_WorkArea(2);
   EXPECT_FALSE(popup->Visible());
   // While customising F4 does nothing.
   Tool(0);
-  core->Cm_Show_Hide_Popup_Toolbar();
+  core->Commands().Cm_Show_Hide_Popup_Toolbar();
   EXPECT_FALSE(popup->Visible());
 }
 
 TEST_F(Toolbars, F3ChoosesLayoutFour) {
   TControl* panel = C("ToolbarSetupPanel");
-  core->Cm_Switch_Toolbar_Layouts();
+  core->Commands().Cm_Switch_Toolbar_Layouts();
   ASSERT_TRUE(panel->Visible());
   EXPECT_EQ(C("SelectToolbarSetup3")->Caption(), "Large Window With Popup");
   C("SelectToolbarSetup3")->Click();
@@ -355,11 +356,11 @@ TEST_F(Toolbars, F3ChoosesLayoutFour) {
   EXPECT_EQ(C("OpenNew")->Parent(), C("ToolbarPopup"));
   EXPECT_EQ(C("Area2")->Left(), 32 + 4);  // gap 4
   // F3 twice puts the panel away; while customising F3 picks its own button.
-  core->Cm_Switch_Toolbar_Layouts();
-  core->Cm_Switch_Toolbar_Layouts();
+  core->Commands().Cm_Switch_Toolbar_Layouts();
+  core->Commands().Cm_Switch_Toolbar_Layouts();
   EXPECT_FALSE(panel->Visible());
   Tool(1);
-  core->Cm_Switch_Toolbar_Layouts();
+  core->Commands().Cm_Switch_Toolbar_Layouts();
   EXPECT_EQ(core->movingButtonSlot, kSlotSwitchToolbarSetups);
   EXPECT_FALSE(panel->Visible());
 }
@@ -582,7 +583,7 @@ TEST(ToolbarsOnDisplay, MoveAButtonToAnotherBarByClicks) {
   auto* open = form->Find<TSpeedButton>("OpenNew");
   int runs = 0;
   open->OnClick = [&runs](TObject*) {
-    if (vexa->Cm_Gate(207, 0)) ++runs;
+    if (vexa->Commands().Cm_Gate(207, 0)) ++runs;
   };
   Simulate::Click(open);
   EXPECT_EQ(runs, 1);

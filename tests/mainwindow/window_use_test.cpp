@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
@@ -168,7 +169,7 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   for (size_t i = 0; i + 2 < px.size(); i += 3) differing += px[i] != px[0] || px[i + 1] != px[1] || px[i + 2] != px[2];
   EXPECT_GT(differing, px.size() / 3000);
 
-  vexa->Cm_Tools_Start_Stop_Edit_Vertices();
+  vexa->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
   ASSERT_EQ(vexa->currentModel->toolMode, 10);
   ui.trace.clear();
   vexa->Close_Special_Modules();
@@ -317,7 +318,7 @@ TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {
   TScriptedDialogs boxes;
   boxes.ExpectSave((scratch / "typed.stl").string());
   SetDialogServices(&boxes);
-  vexa->Cm_File_Save_As();
+  vexa->Commands().Cm_File_Save_As();
   SetDialogServices(nullptr);
   ASSERT_EQ(boxes.SeenBoxes().size(), 1u);
   const TFileDialogRequest& asked = boxes.SeenBoxes()[0].request;
@@ -385,7 +386,7 @@ TEST_F(WindowOnDisplay, PanelsOverTheOpenGLViewAreSeen) {
       {"modify_toolbars", [&] { Modify_Toolbars(*vexa); }, [&] { ButtonPlaceOrigDlg->OKClick(); }, "ToolbarPlaceHost"},
       {"layout_chooser", [&] { Show_ToolbarSetupPanel(*vexa); }, [&] { Hide_ToolbarSetupPanel(*vexa); },
        "ToolbarSetupPanel"},
-      {"popup_toolbar", [&] { vexa->Cm_Show_Hide_Popup_Toolbar(); }, [&] { Hide_tbPopup(*vexa); }, "ToolbarPopup"},
+      {"popup_toolbar", [&] { vexa->Commands().Cm_Show_Hide_Popup_Toolbar(); }, [&] { Hide_tbPopup(*vexa); }, "ToolbarPopup"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Rotation into a plane, zero-area triangles, polyline joining, chunk
 // shrinking, mesh extrusion, read normals, combining layers and erasing
 // textures.
+#include "commands/commands_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "textures/textures_part.h"
@@ -211,7 +212,7 @@ TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {
     Mesh(b, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
     core->Put_firstDXF_In_Layers();
     ui.answers = {6};
-    core->Cm_Tools_Combine_Layers(2, 0);
+    core->Commands().Cm_Tools_Combine_Layers(2, 0);
     int layers = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) ++layers;
     EXPECT_EQ(layers, k.layersAfter) << k.diffuseDifference;
@@ -232,11 +233,11 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
     my_strcpy(l->origLD.maskDir, 260, "/masks");
   }
   ui.answers = {7};
-  core->Cm_Tools_Erase_Textures();
+  core->Commands().Cm_Tools_Erase_Textures();
   EXPECT_EQ(F(c, 0)->uvFlag, 1);
   EXPECT_STREQ(mapped->origLD.textureName, "brick");
   ui.answers = {6};
-  core->Cm_Tools_Erase_Textures();
+  core->Commands().Cm_Tools_Erase_Textures();
   EXPECT_EQ(F(c, 0)->uvFlag, 0);
   EXPECT_EQ(F(c, 0)->uv[1][0], 0.0f);
   EXPECT_EQ(mapped->hasTexels, 0);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "grid_fixture.h"
 #include "platform/vcl/clipbrd.h"
 #include "terrain/terrain_tools_part.h"
@@ -77,7 +78,7 @@ TEST_F(BrushTest, RectanglePickupStampsBackWhereItCameFrom) {
   // Flipped up-down and stamped where the south-east cell lies up-left of the click.
   const double level = G().flipSum;
   const float outside = H(southRow - 1, westColumn);
-  core->Cm_DemBrush_Flip_Up_Down();
+  core->Commands().Cm_DemBrush_Flip_Up_Down();
   viewbase->Add_demBrush_To_DEM(left + v.brushSide, top + 7);
   EXPECT_FLOAT_EQ(H(southRow, westColumn), float(level - (100 + 10 * southRow + westColumn)));
   EXPECT_FLOAT_EQ(H(southRow + 6, westColumn + 9), float(level - (100 + 10 * (southRow + 6) + westColumn + 9)));
@@ -85,15 +86,15 @@ TEST_F(BrushTest, RectanglePickupStampsBackWhereItCameFrom) {
   EXPECT_EQ(H(southRow, westColumn + 10), 100 + 10 * southRow + westColumn + 10);
 
   // Parking and using follow the brush states of the commands.
-  core->Cm_DemBrush_Use();  // refused while in use
+  core->Commands().Cm_DemBrush_Use();  // refused while in use
   EXPECT_EQ(m->demBrushState, 2);
   core->TerrainTools().aka_Park_demBrush();
   EXPECT_EQ(m->demBrushState, 1);
-  core->Cm_DemBrush_Flip_West_East();  // needs the brush in use
+  core->Commands().Cm_DemBrush_Flip_West_East();  // needs the brush in use
   EXPECT_EQ(B(0, 0), float(level - (100 + 10 * southRow + westColumn)));
-  core->Cm_DemBrush_Use();
+  core->Commands().Cm_DemBrush_Use();
   EXPECT_EQ(m->demBrushState, 2);
-  core->Cm_DemBrush_Clear();
+  core->Commands().Cm_DemBrush_Clear();
   EXPECT_EQ(m->demBrushState, 0);
   EXPECT_EQ(v.brushHeights, nullptr);
 }
@@ -106,13 +107,13 @@ TEST_F(BrushTest, CopyAndPasteGiveTheUpperEdgeOfEachColourBand) {
   viewbase->Pickup_demBrush();
   ASSERT_EQ(m->demBrushState, 2);
   std::vector<float> before(viewbase->brushHeights, viewbase->brushHeights + viewbase->brushCellCount);
-  core->Cm_DemBrush_Copy();
+  core->Commands().Cm_DemBrush_Copy();
   std::vector<uint8_t> dib;
   ASSERT_TRUE(Clipboard()->GetDib(dib));
   EXPECT_EQ(dib.size(), size_t(1064 + 8 * 5));
 
-  core->Cm_DemBrush_Clear();
-  core->Cm_DemBrush_Paste();
+  core->Commands().Cm_DemBrush_Clear();
+  core->Commands().Cm_DemBrush_Paste();
   ASSERT_EQ(m->demBrushState, 2);
   EXPECT_EQ(viewbase->brushWidth, 8);
   EXPECT_EQ(viewbase->brushHeight, 5);
@@ -155,7 +156,7 @@ TEST_F(BrushTest, ClipboardPicturesWhoseSizesDoNotAddUpAreIgnored) {
   for (Case& k : cases) {
     // The clipboard takes only what reads as a picture; what it refuses cannot arrive.
     if (!Clipboard()->SetDib(k.dib)) continue;
-    core->Cm_DemBrush_Paste();
+    core->Commands().Cm_DemBrush_Paste();
     EXPECT_EQ(m->demBrushState, 0) << k.what;
   }
 }

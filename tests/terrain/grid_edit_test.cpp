@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/commands_part.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -44,20 +45,20 @@ TEST_F(DemEditTest, FlipNorthSouthTwiceSavesTheSameGrid) {
   Open(Sample("hugo_site_nodata.asc"));
   const std::string first = SaveArcInfo("first.asc");
   const float south = H(0, 10), north = H(54, 10);
-  core->Cm_Dem_Flip_North_South();
+  core->Commands().Cm_Dem_Flip_North_South();
   EXPECT_EQ(H(0, 10), north);
   EXPECT_EQ(H(54, 10), south);
   EXPECT_NE(SaveArcInfo("once.asc"), first);
-  core->Cm_Dem_Flip_North_South();
+  core->Commands().Cm_Dem_Flip_North_South();
   EXPECT_EQ(SaveArcInfo("twice.asc"), first);
   // Up-down twice keeps the range and, in floats, the heights.
   const double lo = G().minimum, hi = G().maximum;
   const float h = H(20, 20);
-  core->Cm_Dem_Flip_Up_Down();
+  core->Commands().Cm_Dem_Flip_Up_Down();
   EXPECT_DOUBLE_EQ(G().minimum, lo);
   EXPECT_DOUBLE_EQ(G().maximum, hi);
   EXPECT_FLOAT_EQ(H(20, 20), float(lo + hi - h));
-  core->Cm_Dem_Flip_Up_Down();
+  core->Commands().Cm_Dem_Flip_Up_Down();
   EXPECT_FLOAT_EQ(H(20, 20), h);
 }
 
@@ -66,7 +67,7 @@ TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
   float before[4][3];
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) before[r][c] = H(r, c);
-  core->Cm_Dem_Rotate_Clockwise();
+  core->Commands().Cm_Dem_Rotate_Clockwise();
   ASSERT_EQ(G().rows, 3);
   ASSERT_EQ(G().columns, 4);
   for (int r = 0; r < 4; ++r)
@@ -76,7 +77,7 @@ TEST_F(DemEditTest, RotateClockwiseTurnsFourByThreeIntoThreeByFour) {
   EXPECT_NE(saved.find("ncols 4"), std::string::npos) << saved;
   EXPECT_NE(saved.find("nrows 3"), std::string::npos) << saved;
   // A turn back the other way restores the file's grid.
-  core->Cm_Dem_Rotate_Counter_Clockwise();
+  core->Commands().Cm_Dem_Rotate_Counter_Clockwise();
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(H(r, c), before[r][c]);
 }
@@ -85,26 +86,26 @@ TEST_F(DemEditTest, CommandsWaitForTheViewAndForAMarkedLake) {
   Open(Sample("4x3_no_nodata.asc"));
   const float h = H(0, 0);
   M()->viewOpen = 0;
-  core->Cm_Dem_Flip_Up_Down();
+  core->Commands().Cm_Dem_Flip_Up_Down();
   EXPECT_EQ(H(0, 0), h);
   M()->viewOpen = 1;
   M()->demLakeState = 2;
-  core->Cm_Dem_Rotate_Clockwise();
-  core->Cm_Dem_Smooth_Cliffs();
+  core->Commands().Cm_Dem_Rotate_Clockwise();
+  core->Commands().Cm_Dem_Smooth_Cliffs();
   EXPECT_EQ(G().rows, 4);
   M()->demLakeState = 0;
   // Draw as Wireframe is a 3D command; drawing tools are 2D ones.
   const int wire = core->demWireframe;
   M()->demActive = 2;
-  core->Cm_Dem_Draw_As_Wireframe();
+  core->Commands().Cm_Dem_Draw_As_Wireframe();
   EXPECT_EQ(core->demWireframe, wire);
-  core->Cm_DemDraw_Filled_Polygon();
+  core->Commands().Cm_DemDraw_Filled_Polygon();
   EXPECT_EQ(M()->demDrawTool, 6);
   EXPECT_EQ(M()->demDrawFilled, 1);
   M()->demActive = 1;
-  core->Cm_DemDraw_Line();
+  core->Commands().Cm_DemDraw_Line();
   EXPECT_EQ(M()->demDrawTool, 6);
-  core->Cm_Dem_Draw_As_Wireframe();
+  core->Commands().Cm_Dem_Draw_As_Wireframe();
   EXPECT_NE(core->demWireframe, wire);
 }
 
@@ -163,7 +164,7 @@ TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   core->TerrainTools().Set_DEM_Region_North(60);
   EXPECT_EQ(G().regionState, 1);
   const float corner = H(20, 10), far = H(60, 40);
-  core->Cm_DemRegion_Clip();
+  core->Commands().Cm_DemRegion_Clip();
   EXPECT_EQ(G().columns, 31);
   EXPECT_EQ(G().rows, 41);
   EXPECT_EQ(H(0, 0), corner);
@@ -186,7 +187,7 @@ TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
   core->TerrainTools().demNewWest = -5, core->TerrainTools().demNewEast = 19, core->TerrainTools().demNewSouth = 0,
   core->TerrainTools().demNewNorth = 19;
   core->View().aka_Adjust_DEM_Size();
-  core->Cm_Dem_Adjust_Size();
+  core->Commands().Cm_Dem_Adjust_Size();
   EXPECT_EQ(G().columns, 20);
   EXPECT_EQ(G().heights, nullptr);
 }
@@ -210,7 +211,7 @@ TEST_F(DemEditTest, RegionPicksStayElevenCellsApartAndSettersClamp) {
   EXPECT_EQ(G().regionState, 1);
   // Switching off shows the whole grid and keeps the saved sides.
   core->currentModel->demActive = 1;
-  core->Cm_DemRegion_Switch();
+  core->Commands().Cm_DemRegion_Switch();
   EXPECT_EQ(G().regionState, 0);
   EXPECT_EQ(G().regionEast, 99);
   EXPECT_EQ(G().savedEast, 99);
@@ -227,7 +228,7 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
     core->Io().givenInputPath = 1;
     my_strcpy(core->inputPath, sizeof core->inputPath, path.c_str());
     core->inputType = kInArcInfoGrid;
-    core->Cm_Dem_Load_Spare();
+    core->Commands().Cm_Dem_Load_Spare();
     core->Io().givenInputPath = 0;
   };
   load(Write("bad.asc", "ncols 40000\nnrows 40000\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2 3\n"));
@@ -241,12 +242,12 @@ TEST_F(DemEditTest, SpareGridLoadsSwapsAndClearsAndAFailedLoadLeavesNothing) {
   ASSERT_EQ(M()->currentGrid, &M()->demSpare);
   EXPECT_EQ(G().columns, 3);
   EXPECT_EQ(M()->firstDXF, G().proxyChunk);
-  core->Cm_Dem_Swap_Spare();
+  core->Commands().Cm_Dem_Swap_Spare();
   EXPECT_EQ(M()->currentGrid, &M()->demMain);
   EXPECT_EQ(M()->firstDXF, proxy);
   EXPECT_EQ(M()->saveName[0], 0);  // the next Save asks for a name
-  core->Cm_Dem_Swap_Spare();
-  core->Cm_Dem_Clear_Spare();
+  core->Commands().Cm_Dem_Swap_Spare();
+  core->Commands().Cm_Dem_Clear_Spare();
   EXPECT_EQ(M()->currentGrid, &M()->demMain);
   EXPECT_EQ(M()->demSpare.heights, nullptr);
   EXPECT_EQ(M()->firstDXF, proxy);

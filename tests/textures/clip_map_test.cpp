@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
@@ -103,7 +104,7 @@ TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
   core->clipMapCopy = 0;
   core->clipMapSaveLws = 1;
   List({picture, (dir / "dwarf_m.png").string(), (dir / "notes.txt").string()});
-  core->Cm_Make_Clip_Map_Object();
+  core->Commands().Cm_Make_Clip_Map_Object();
 
   // The work area is scratch: empty again, the run's state gone.
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
@@ -148,7 +149,7 @@ TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
   core->clipMapCopyMask = 1, core->clipMapMaskFormat = 1, core->clipMapNegativeImage = 1;
   core->clipMapSaveLws = 1;
   List({picture});
-  core->Cm_Make_Clip_Map_Object();
+  core->Commands().Cm_Make_Clip_Map_Object();
   EXPECT_TRUE(fs::exists(out / "dwarf.lwo"));
   ASSERT_TRUE(fs::exists(out / "dwarf.png"));
   ASSERT_TRUE(fs::exists(out / "dwarf_m.bmp"));
@@ -179,7 +180,7 @@ TEST_F(ClipMapTest, FailedCopyIsReported) {
   core->clipMapCopyMask = 0;
   List({picture});
   testing::internal::CaptureStderr();
-  core->Cm_Make_Clip_Map_Object();
+  core->Commands().Cm_Make_Clip_Map_Object();
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_NE(told.find("could NOT be written"), std::string::npos) << told;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/core_file_test.h"
@@ -199,19 +200,19 @@ TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {
                          &error),
             0)
       << error;
-  core->Cm_Tools_Relocate_Textures();
+  core->Commands().Cm_Tools_Relocate_Textures();
   // The read left the core quiet: the message went to the quiet record.
   EXPECT_STREQ(core->quietMessage, "There are no textures to relocate.");
   EXPECT_TRUE(ui.shownModal.empty());
 
   ReadModel();
   my_strcpy(core->relocateFolder, 260, DestArg().c_str());
-  core->Cm_Tools_Relocate_Textures();  // Cancel
+  core->Commands().Cm_Tools_Relocate_Textures();  // Cancel
   EXPECT_EQ(ui.shownModal.size(), 1u);
   EXPECT_EQ(Files(Dest()), "");
   EXPECT_STRNE(Layer(0)->origLD.textureDir, DestArg().c_str());
   ui.modalResults["RelocateTexturesDlg"] = 1;
-  core->Cm_Tools_Relocate_Textures();
+  core->Commands().Cm_Tools_Relocate_Textures();
   EXPECT_EQ(Files(Dest()), "bark.png wood.jpg ");
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(Layer(i)->origLD.textureDir, DestArg().c_str());
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/vcl/simulate.h"
@@ -142,7 +143,7 @@ TEST_F(Thumbnails, BatchWritesOnePicturePerModelInEachFormat) {
   for (const auto& f : formats) {
     SCOPED_TRACE(f.extension);
     core->thumbnailFormat = f.format;
-    core->Cm_Batch_Create_Thumbnails();
+    core->Commands().Cm_Batch_Create_Thumbnails();
     ASSERT_EQ(Count(f.extension), 3);
     for (const char* model : {"Spider_ascii", "cube_usemtl", "sphere_with_mat_gloss_10pc"}) {
       SCOPED_TRACE(model);
@@ -167,7 +168,7 @@ TEST_F(Thumbnails, ExistingPictureWithOverwriteOffStopsTheBatch) {
   std::fclose(f);
   core->thumbnailFormat = 2;
   core->thumbnailOverwrite = 0;
-  core->Cm_Batch_Create_Thumbnails();
+  core->Commands().Cm_Batch_Create_Thumbnails();
   EXPECT_EQ(fs::file_size(root / "out/a.png"), 3u);
   EXPECT_FALSE(fs::exists(root / "out/b.png"));
 }
@@ -177,7 +178,7 @@ TEST_F(Thumbnails, EscStopsTheBatchBetweenModels) {
   fs::copy_file(kCorpus / "STL/Spider_ascii.stl", root / "in/b.stl");
   core->thumbnailFormat = 2;
   ui.escAfterFirst = true;
-  core->Cm_Batch_Create_Thumbnails();
+  core->Commands().Cm_Batch_Create_Thumbnails();
   EXPECT_TRUE(fs::exists(root / "out/a.png"));
   EXPECT_FALSE(fs::exists(root / "out/b.png"));
 }
@@ -188,12 +189,12 @@ TEST_F(Thumbnails, PrefixThatLeavesTheFolderIsRefused) {
   core->thumbnailAddPrefix = 1;
   for (const char* prefix : {"../", "sub/", "..\\"}) {
     my_strcpy(core->thumbPrefix, 80, prefix);
-    core->Cm_Batch_Create_Thumbnails();
+    core->Commands().Cm_Batch_Create_Thumbnails();
   }
   EXPECT_EQ(Count(".png"), 0);
   EXPECT_FALSE(fs::exists(root / "a.png"));
   my_strcpy(core->thumbPrefix, 80, "tn_");
-  core->Cm_Batch_Create_Thumbnails();
+  core->Commands().Cm_Batch_Create_Thumbnails();
   EXPECT_TRUE(fs::exists(root / "out/tn_a.png"));
 }
 

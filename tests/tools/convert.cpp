@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
@@ -187,10 +188,10 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
   if (outputType < 0 || outputType >= kOutputTypes) return Fail(report, "output type must be 0 to 48");
   core.DeleteBatchPaths();
   for (const std::string& p : patterns)
-    if (!core.Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
+    if (!core.Commands().Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
   core.outputType = outputType;
   core.batchOverwrite = overwrite ? 1 : 0;
-  core.Run_Batch_Conversion();
+  core.Commands().Run_Batch_Conversion();
   if (report) *report = "written=" + std::to_string(core.batchWritten) + (core.batchCancelled ? " cancelled" : "");
   return core.batchProblems.empty() && !core.batchCancelled ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "app/forms/prefoptions_tables.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/gl_bridge.h"
 #include "platform/vcl/dialogs.h"
@@ -259,7 +260,7 @@ void TPrefOptionsDialog::Bind() {
   for (const TLaunchRow& l : kLaunches) {
     auto command = l.command;
     Find<TSpeedButton>(l.name)->OnClick = [this, v, command](TObject*) {
-      (v->*command)();
+      (v->Commands().*command)();
       if (v->helpMode)
         Set_All_Radio_Buttons();
       else

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "commands/commands_part.h"
 #include "platform/rtl/errors.h"
 
 namespace prefoptions {
@@ -145,15 +146,15 @@ const TFontNameRow kFontNames[4] = {
 };
 
 const TLaunchRow kLaunches[9] = {
-    {"DxfColors", "Color Map", "ColorsSheet", &TVexaBase::Cm_Prefs_Options_Color_Map},
-    {"DemColors", "DEM Landscape Colors", "ColorsSheet", &TVexaBase::Cm_Prefs_Options_Dem_Landscape_Colors},
-    {"DrawPens", "Colors for Drawing Pens", "ColorsSheet", &TVexaBase::Cm_Prefs_Options_Colors_For_Drawing_Pens},
-    {"FileExtensions", "File Extensions", "FilesSheet", &TVexaBase::Cm_Prefs_Options_File_Extensions},
-    {"FileFormats", "File Formats To Display", "FilesSheet", &TVexaBase::Cm_Prefs_Options_File_Formats_To_Display},
-    {"SelectTextureFolders", "Texture Folders", "FilesSheet", &TVexaBase::Cm_Prefs_Options_Texture_Directories},
-    {"BatchAttributes", "Batch Attributes For Layers", "GeneralSheet", &TVexaBase::Cm_Layers_Batch_Attributes},
-    {"DxfSegments", "DXF Segments Per Arc", "ImportSheet", &TVexaBase::Cm_Prefs_Options_Dxf_Segments},
-    {"VrmlPrimitives", "VRML Primitives", "ImportSheet", &TVexaBase::Cm_Prefs_Options_Vrml_Primitives},
+    {"DxfColors", "Color Map", "ColorsSheet", &TCommandsPart::Cm_Prefs_Options_Color_Map},
+    {"DemColors", "DEM Landscape Colors", "ColorsSheet", &TCommandsPart::Cm_Prefs_Options_Dem_Landscape_Colors},
+    {"DrawPens", "Colors for Drawing Pens", "ColorsSheet", &TCommandsPart::Cm_Prefs_Options_Colors_For_Drawing_Pens},
+    {"FileExtensions", "File Extensions", "FilesSheet", &TCommandsPart::Cm_Prefs_Options_File_Extensions},
+    {"FileFormats", "File Formats To Display", "FilesSheet", &TCommandsPart::Cm_Prefs_Options_File_Formats_To_Display},
+    {"SelectTextureFolders", "Texture Folders", "FilesSheet", &TCommandsPart::Cm_Prefs_Options_Texture_Directories},
+    {"BatchAttributes", "Batch Attributes For Layers", "GeneralSheet", &TCommandsPart::Cm_Layers_Batch_Attributes},
+    {"DxfSegments", "DXF Segments Per Arc", "ImportSheet", &TCommandsPart::Cm_Prefs_Options_Dxf_Segments},
+    {"VrmlPrimitives", "VRML Primitives", "ImportSheet", &TCommandsPart::Cm_Prefs_Options_Vrml_Primitives},
 };
 
 const TResetRow kResets[4] = {

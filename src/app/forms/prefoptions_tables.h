@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "view/forms/form_text.h"
 
 namespace prefoptions {
@@ -69,7 +70,7 @@ struct TLaunchRow {
   const char* name;
   const char* caption;
   const char* page;
-  void (TVexaBase::*command)();
+  void (TCommandsPart::*command)();
 };
 extern const TLaunchRow kLaunches[9];
 

@@ -16,6 +16,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/forms/avatar_dialog.h"
+#include "commands/commands_part.h"
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
 #include "platform/vcl/formbuild.h"
@@ -400,7 +401,7 @@ void TAvatarDialog::Build_Action_Groups() {
     Find<TSpeedButton>(name)->OnClick = [this, v](TObject*) {
       if (v->customiseMode) return;
       const bool help = v->helpMode != 0;
-      v->Cm_Edit_Local_World_Axis_Switch();
+      v->Commands().Cm_Edit_Local_World_Axis_Switch();
       if (help) Set_All_Radio_Buttons();
       UpdateButtonStates();
     };

@@ -7,6 +7,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
@@ -195,9 +196,9 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
     const bool pick = std::string(t) == "PickSolidWire";
     b->OnClick = [this, v, pick](TObject*) {
       if (pick)
-        v->Cm_Edit_Pick_Solid_Wire();
+        v->Commands().Cm_Edit_Pick_Solid_Wire();
       else
-        v->Cm_Edit_Other_Solid_Wire();
+        v->Commands().Cm_Edit_Other_Solid_Wire();
       if (v->helpMode) Set_All_Radio_Buttons();
     };
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
@@ -82,11 +83,11 @@ void Wire_Solid_Toggles(TForm* form, const std::function<void()>& refresh) {
   other->SetGroupIndex(12);
   other->SetAllowAllUp(true);
   pick->OnClick = [refresh](TObject*) {
-    vexa->Cm_Edit_Pick_Solid_Wire();
+    vexa->Commands().Cm_Edit_Pick_Solid_Wire();
     refresh();
   };
   other->OnClick = [refresh](TObject*) {
-    vexa->Cm_Edit_Other_Solid_Wire();
+    vexa->Commands().Cm_Edit_Other_Solid_Wire();
     refresh();
   };
 }
@@ -210,7 +211,7 @@ void Wire_Group_Page(TForm* form, const TGroupPageSteps& g, int& index, const in
   axesSwitch->SetGroupIndex(13);
   axesSwitch->SetAllowAllUp(true);
   axesSwitch->OnClick = [v, refresh](TObject*) {
-    v->Cm_Edit_Local_World_Axis_Switch();
+    v->Commands().Cm_Edit_Local_World_Axis_Switch();
     if (v->helpMode) refresh();
   };
   Wire_Solid_Toggles(form, [refresh] {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -154,7 +155,7 @@ void TExportDialog::FileTypeDisplayClick() {
 }
 
 void TExportDialog::EditExportListClick() {
-  core()->Cm_Prefs_Options_File_Formats_To_Display();
+  core()->Commands().Cm_Prefs_Options_File_Formats_To_Display();
   if (core()->helpMode) {
     Set_All_Radio_Buttons();
     return;
@@ -416,9 +417,9 @@ void TExportDialog::Wire() {
       Close_With(mrOk);
     };
   };
-  leaveFor("ClearImport", [](TVexaBase& core) { core.Cm_File_Open_New(); });
-  leaveFor("ClearText", [](TVexaBase& core) { core.Cm_File_New_Text(); });
-  leaveFor("ClearModel", [](TVexaBase& core) { core.Cm_File_New_Model(); });
+  leaveFor("ClearImport", [](TVexaBase& core) { core.Commands().Cm_File_Open_New(); });
+  leaveFor("ClearText", [](TVexaBase& core) { core.Commands().Cm_File_New_Text(); });
+  leaveFor("ClearModel", [](TVexaBase& core) { core.Commands().Cm_File_New_Model(); });
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   for (const char* b : {"Help", "OsfHelp", "CableModHelp", "DxfHelp", "LsHelp", "IvHelp", "RwxHelp", "XsiHelp",
                         "MtxHelp", "VrmlHelp", "X3dHelp", "XglHelp"})

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
@@ -191,17 +192,17 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Cm_Dem_Convert_To_3D() {
+void TCommandsPart::Cm_Dem_Convert_To_3D() {
   if (!Cm_Gate(770, 35)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !m->demActive || !m->firstDXF || !m->viewOpen) return;
   // No writer is asked while the grid is converted.
   {
     TKeepValues kept;
-    kept.Set(exportFileKind, kKindDxf);
-    kept.Set(outputType, kOutDxf);
-    TerrainFormats().Convert_DEM_To_3D();
+    kept.Set(core.exportFileKind, kKindDxf);
+    kept.Set(core.outputType, kOutDxf);
+    core.TerrainFormats().Convert_DEM_To_3D();
   }
   // The work area now holds a mesh: the grid's menus and buttons go.
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }

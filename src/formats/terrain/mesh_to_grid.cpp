@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -603,18 +604,18 @@ void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
   core.viewAbort = 0;
 }
 
-void TVexaBase::Cm_Tools_Convert_Mesh_To_Dem() {
+void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
   if (!Cm_Gate(1506, -1)) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m && m->firstDXF && !m->demActive) {
-    Close_Special_Modules();
-    if (quietMode || unattendedRun) {
+    core.Close_Special_Modules();
+    if (core.quietMode || core.unattendedRun) {
       // Quiet runs never ask: the grid follows the settings as they stand.
-      TerrainFormats().Get_Mesh_To_Dem_Size();
-      if (TerrainFormats().Calculate_Mesh_To_Dem_Data()) TerrainFormats().Convert_Mesh_To_Dem();
-    } else if (Do_MeshToDemDlg()) {
-      TerrainFormats().Convert_Mesh_To_Dem();
+      core.TerrainFormats().Get_Mesh_To_Dem_Size();
+      if (core.TerrainFormats().Calculate_Mesh_To_Dem_Data()) core.TerrainFormats().Convert_Mesh_To_Dem();
+    } else if (core.Do_MeshToDemDlg()) {
+      core.TerrainFormats().Convert_Mesh_To_Dem();
     }
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }

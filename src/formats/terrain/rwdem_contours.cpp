@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
@@ -165,13 +166,13 @@ void TTerrainFormatsPart::aka_Convert_Contour_Lines_To_Dem() {
   if (rwdem) rwdem->Convert_Contour_Lines_To_Dem();
 }
 
-void TVexaBase::Cm_Tools_Convert_Contour_Lines_To_Dem() {
+void TCommandsPart::Cm_Tools_Convert_Contour_Lines_To_Dem() {
   if (!Cm_Gate(1155, -1)) return;
-  if (currentModel->firstDXF && !currentModel->demActive) {
-    Close_Special_Modules();
-    TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
+  if (core.currentModel->firstDXF && !core.currentModel->demActive) {
+    core.Close_Special_Modules();
+    core.TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
   }
-  MainForm_UpdateMenuItems();
+  core.MainForm_UpdateMenuItems();
 }
 
 void TRwdem::Convert_Contour_Lines_To_Dem() {

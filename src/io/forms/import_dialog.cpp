@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -73,21 +74,21 @@ const TFormRadio kRadios[] = {
 // H hide, E read the edits, P repaint, A list all known formats.
 struct TActionRow {
   const char *name, *caption, *hint, *before;
-  void (TVexaBase::*command)();
+  void (TCommandsPart::*command)();
   char after;  // F bring the page to the front, L refill the type list (outside context help)
 };
 const TActionRow kActions[] = {
-    {"Read", "Open", "", "HEP", &TVexaBase::Cm_File_Open_New, 0},
-    {"AKF_Read", "AKF Open", "", "HAHEP", &TVexaBase::Cm_File_Open_New, 0},
-    {"Reload", "Reload", "", "HEP", &TVexaBase::Cm_File_Reload, 0},
-    {"Batch", "Batch", "", "HPE", &TVexaBase::Cm_File_Batch, 0},
-    {"MultiRead", "Multi Open", "Open multiple files", "EHP", &TVexaBase::Cm_File_Multi_Open, 0},
-    {"Text", "Text", "", "HP", &TVexaBase::Cm_File_New_Text, 0},
-    {"Model", "Model", "", "H", &TVexaBase::Cm_File_New_Model, 0},
-    {"DxfSegments", "DXF Segments Per Arc", "", "", &TVexaBase::Cm_Prefs_Options_Dxf_Segments, 'F'},
-    {"VrmlPrimitives", "VRML Primitives", "", "", &TVexaBase::Cm_Prefs_Options_Vrml_Primitives, 'F'},
+    {"Read", "Open", "", "HEP", &TCommandsPart::Cm_File_Open_New, 0},
+    {"AKF_Read", "AKF Open", "", "HAHEP", &TCommandsPart::Cm_File_Open_New, 0},
+    {"Reload", "Reload", "", "HEP", &TCommandsPart::Cm_File_Reload, 0},
+    {"Batch", "Batch", "", "HPE", &TCommandsPart::Cm_File_Batch, 0},
+    {"MultiRead", "Multi Open", "Open multiple files", "EHP", &TCommandsPart::Cm_File_Multi_Open, 0},
+    {"Text", "Text", "", "HP", &TCommandsPart::Cm_File_New_Text, 0},
+    {"Model", "Model", "", "H", &TCommandsPart::Cm_File_New_Model, 0},
+    {"DxfSegments", "DXF Segments Per Arc", "", "", &TCommandsPart::Cm_Prefs_Options_Dxf_Segments, 'F'},
+    {"VrmlPrimitives", "VRML Primitives", "", "", &TCommandsPart::Cm_Prefs_Options_Vrml_Primitives, 'F'},
     {"EditImportList", "Edit Import File Format List", "", "",
-     &TVexaBase::Cm_Prefs_Options_File_Formats_To_Display, 'L'},
+     &TCommandsPart::Cm_Prefs_Options_File_Formats_To_Display, 'L'},
 };
 
 const TFormTopic kTopics[] = {{"ImportCombo", 423},         {"IsfEdit", 421},          {"JoinDistance", 1495},
@@ -187,7 +188,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
             case 'P': core->aka_UpdateWindow(); break;
             case 'A': core->openAllKnownFormats = 1; break;
           }
-      (core->*a.command)();
+      (core->Commands().*a.command)();
       if (core->helpMode) {
         Set_All_Radio_Buttons();
       } else if (a.after == 'F') {

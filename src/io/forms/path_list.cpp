@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -46,7 +47,7 @@ void Add_Chosen_Paths(TVexaBase& core, TListBox* files) {
   const TMy_char_Strings_List* chosen = core.selectedFiles;
   for (int i = 0; chosen && i < chosen->GetCount(); ++i) {
     const char* path = chosen->GetString(i);
-    if (core.Add_Batch_Path(path)) {
+    if (core.Commands().Add_Batch_Path(path)) {
       files->Items()->Add(path);
       files->SetItemIndex(files->Items()->Count() - 1);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
@@ -76,17 +77,17 @@ void TLayerEditDialog::Build_Adjust_Group() {
   }
   struct Command {
     const char* name;
-    void (TVexaBase::*run)();
+    void (TCommandsPart::*run)();
     bool mode;
   };
   const Command commands[] = {
-      {"AdjustLayerStart", &TVexaBase::Cm_Tools_Adjust_Layers_Start, false},
-      {"AdjustLayerOkay", &TVexaBase::Cm_Tools_Adjust_Layers_Okay, false},
-      {"AdjustLayerCancel", &TVexaBase::Cm_Tools_Adjust_Layers_Cancel, false},
-      {"PivotLayer", &TVexaBase::Cm_Tools_Pivot_Layers, true},
-      {"MoveLayer", &TVexaBase::Cm_Tools_Move_Layers, true},
-      {"RotateLayer", &TVexaBase::Cm_Tools_Rotate_Layers, true},
-      {"ScaleLayer", &TVexaBase::Cm_Tools_Scale_Layers, true},
+      {"AdjustLayerStart", &TCommandsPart::Cm_Tools_Adjust_Layers_Start, false},
+      {"AdjustLayerOkay", &TCommandsPart::Cm_Tools_Adjust_Layers_Okay, false},
+      {"AdjustLayerCancel", &TCommandsPart::Cm_Tools_Adjust_Layers_Cancel, false},
+      {"PivotLayer", &TCommandsPart::Cm_Tools_Pivot_Layers, true},
+      {"MoveLayer", &TCommandsPart::Cm_Tools_Move_Layers, true},
+      {"RotateLayer", &TCommandsPart::Cm_Tools_Rotate_Layers, true},
+      {"ScaleLayer", &TCommandsPart::Cm_Tools_Scale_Layers, true},
   };
   for (const Command& c : commands) {
     const Command k = c;
@@ -94,7 +95,7 @@ void TLayerEditDialog::Build_Adjust_Group() {
     Find<TSpeedButton>(c.name)->OnClick = [this, k](TObject*) {
       TVexaBase* v = vexa;
       if (!v) return;
-      (v->*k.run)();
+      (v->Commands().*k.run)();
       if (k.mode) SetAdjustLayerControls();
       if (v->helpMode) Set_All_Radio_Buttons();
     };

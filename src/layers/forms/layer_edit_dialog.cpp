@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
@@ -371,12 +372,12 @@ void TLayerEditDialog::Layer_Command(const char* command) {
   TVexaBase* v = vexa;
   if (!v) return;
   const std::string c = command;
-  if (c == "Cm_Layers_Change_Name") v->Cm_Layers_Change_Name();
-  if (c == "Cm_Layers_Transfer") v->Cm_Layers_Transfer();
-  if (c == "Cm_Layers_Check_All") v->Cm_Layers_Check_All();
-  if (c == "Cm_Layers_Clear_Checks") v->Cm_Layers_Clear_Checks();
-  if (c == "Cm_Layers_Invert_Checks") v->Cm_Layers_Invert_Checks();
-  if (c == "Cm_Layers_Delete") v->Cm_Layers_Delete();
+  if (c == "Cm_Layers_Change_Name") v->Commands().Cm_Layers_Change_Name();
+  if (c == "Cm_Layers_Transfer") v->Commands().Cm_Layers_Transfer();
+  if (c == "Cm_Layers_Check_All") v->Commands().Cm_Layers_Check_All();
+  if (c == "Cm_Layers_Clear_Checks") v->Commands().Cm_Layers_Clear_Checks();
+  if (c == "Cm_Layers_Invert_Checks") v->Commands().Cm_Layers_Invert_Checks();
+  if (c == "Cm_Layers_Delete") v->Commands().Cm_Layers_Delete();
   if (v->helpMode) Set_All_Radio_Buttons();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/formbuild.h"
@@ -23,73 +24,73 @@ struct TDemTool {
   const char* caption;
   const char* hint;
   int topic;
-  void (TVexaBase::*command)();
+  void (TCommandsPart::*command)();
 };
 
 const TDemTool kDemTools[] = {
-    {"DemSelect2D3D", "2D/3D", "Select 2D/3D DEM", 110, &TVexaBase::Cm_Dem_Switch_2D_3D_View},
-    {"DemUpDown", "Inv", "Fip Up Down", 150, &TVexaBase::Cm_Dem_Flip_Up_Down},
-    {"DemNorthSouth", "N-S", "Flip North South", 144, &TVexaBase::Cm_Dem_Flip_North_South},
-    {"DemWestEast", "W-E", "Flip West  East", 151, &TVexaBase::Cm_Dem_Flip_West_East},
-    {"DemCounterClockwise", "CCW", "Rotate counter clockwise", 128, &TVexaBase::Cm_Dem_Rotate_Counter_Clockwise},
-    {"DemClockwise", "CW", "Rotate clockwise", 131, &TVexaBase::Cm_Dem_Rotate_Clockwise},
-    {"DemLoadSpare", "Load", "Load spare DEM", 142, &TVexaBase::Cm_Dem_Load_Spare},
-    {"DemClearSpare", "Clr", "Clear Spare DEM", 129, &TVexaBase::Cm_Dem_Clear_Spare},
-    {"DemSwapSpare", "Swap", "Swap DEMs", 149, &TVexaBase::Cm_Dem_Swap_Spare},
-    {"DemSmooth", "Smth", "Smooth cliffs", 148, &TVexaBase::Cm_Dem_Smooth_Cliffs},
-    {"DemMakeLake", "Lake", "Make a lake", 143, &TVexaBase::Cm_Dem_Make_Lake},
-    {"DemAddColors", "Add", "Add colors to DEM", 111, &TVexaBase::Cm_DemDraw_Add_Colors},
-    {"DemPointer", "Ptr", "Cancel drawing modes", 145, &TVexaBase::Cm_DemDraw_Pointer},
-    {"DemFreeform", "Free", "Draw freeform", 140, &TVexaBase::Cm_DemDraw_Freeform},
-    {"DemLine", "Line", "Draw line", 141, &TVexaBase::Cm_DemDraw_Line},
-    {"DemRectangle", "Rect", "Draw rectangle", 147, &TVexaBase::Cm_DemDraw_Rectangle},
-    {"DemEllipse", "Ell", "Draw ellipse", 133, &TVexaBase::Cm_DemDraw_Ellipse},
-    {"DemPolygon", "Poly", "Draw polygon", 146, &TVexaBase::Cm_DemDraw_Polygon},
-    {"DemFilledFreeform", "F.fr", "Draw filled freeform", 135, &TVexaBase::Cm_DemDraw_Filled_Freeform},
-    {"DemFilledRectangle", "F.re", "Draw filled rectangle", 137, &TVexaBase::Cm_DemDraw_Filled_Rectangle},
-    {"DemFilledEllipse", "F.el", "Draw filled ellipse", 134, &TVexaBase::Cm_DemDraw_Filled_Ellipse},
-    {"DemFilledPolygon", "F.po", "Draw filled polygon", 136, &TVexaBase::Cm_DemDraw_Filled_Polygon},
-    {"FloodFillBoundary", "FillB", "Flood fill boundary", 138, &TVexaBase::Cm_DemDraw_Flood_Fill_Boundary},
-    {"FloodFillSurface", "FillS", "Flood fill surface", 139, &TVexaBase::Cm_DemDraw_Flood_Fill_Surface},
-    {"brRectangle", "bRe", "Pickup rectangular brush", 119, &TVexaBase::Cm_DemBrush_Pickup_Rectangle},
-    {"brEllipse", "bEl", "Pickup elliptical brush", 120, &TVexaBase::Cm_DemBrush_Pickup_Ellipse},
-    {"brPolygon", "bPo", "Pickup polygonal brush", 121, &TVexaBase::Cm_DemBrush_Pickup_Polygon},
-    {"brFreeform", "bFr", "Pickup freeform brush", 122, &TVexaBase::Cm_DemBrush_Pickup_Freeform},
-    {"brFile", "File", "Load brush from disk", 123, &TVexaBase::Cm_DemBrush_Pickup_File},
-    {"brPaste", "Pst", "Load brush from clipboard", 118, &TVexaBase::Cm_DemBrush_Paste},
-    {"brCopy", "Cpy", "Copy brush to clipboard", 114, &TVexaBase::Cm_DemBrush_Copy},
-    {"brUse", "Use", "Use brush", 127, &TVexaBase::Cm_DemBrush_Use},
-    {"brUpDown", "bInv", "Flip brush Up Down", 116, &TVexaBase::Cm_DemBrush_Flip_Up_Down},
-    {"brNorthSouth", "bNS", "Flip brush North South", 115, &TVexaBase::Cm_DemBrush_Flip_North_South},
-    {"brWestEast", "bWE", "Flip brush West East", 117, &TVexaBase::Cm_DemBrush_Flip_West_East},
+    {"DemSelect2D3D", "2D/3D", "Select 2D/3D DEM", 110, &TCommandsPart::Cm_Dem_Switch_2D_3D_View},
+    {"DemUpDown", "Inv", "Fip Up Down", 150, &TCommandsPart::Cm_Dem_Flip_Up_Down},
+    {"DemNorthSouth", "N-S", "Flip North South", 144, &TCommandsPart::Cm_Dem_Flip_North_South},
+    {"DemWestEast", "W-E", "Flip West  East", 151, &TCommandsPart::Cm_Dem_Flip_West_East},
+    {"DemCounterClockwise", "CCW", "Rotate counter clockwise", 128, &TCommandsPart::Cm_Dem_Rotate_Counter_Clockwise},
+    {"DemClockwise", "CW", "Rotate clockwise", 131, &TCommandsPart::Cm_Dem_Rotate_Clockwise},
+    {"DemLoadSpare", "Load", "Load spare DEM", 142, &TCommandsPart::Cm_Dem_Load_Spare},
+    {"DemClearSpare", "Clr", "Clear Spare DEM", 129, &TCommandsPart::Cm_Dem_Clear_Spare},
+    {"DemSwapSpare", "Swap", "Swap DEMs", 149, &TCommandsPart::Cm_Dem_Swap_Spare},
+    {"DemSmooth", "Smth", "Smooth cliffs", 148, &TCommandsPart::Cm_Dem_Smooth_Cliffs},
+    {"DemMakeLake", "Lake", "Make a lake", 143, &TCommandsPart::Cm_Dem_Make_Lake},
+    {"DemAddColors", "Add", "Add colors to DEM", 111, &TCommandsPart::Cm_DemDraw_Add_Colors},
+    {"DemPointer", "Ptr", "Cancel drawing modes", 145, &TCommandsPart::Cm_DemDraw_Pointer},
+    {"DemFreeform", "Free", "Draw freeform", 140, &TCommandsPart::Cm_DemDraw_Freeform},
+    {"DemLine", "Line", "Draw line", 141, &TCommandsPart::Cm_DemDraw_Line},
+    {"DemRectangle", "Rect", "Draw rectangle", 147, &TCommandsPart::Cm_DemDraw_Rectangle},
+    {"DemEllipse", "Ell", "Draw ellipse", 133, &TCommandsPart::Cm_DemDraw_Ellipse},
+    {"DemPolygon", "Poly", "Draw polygon", 146, &TCommandsPart::Cm_DemDraw_Polygon},
+    {"DemFilledFreeform", "F.fr", "Draw filled freeform", 135, &TCommandsPart::Cm_DemDraw_Filled_Freeform},
+    {"DemFilledRectangle", "F.re", "Draw filled rectangle", 137, &TCommandsPart::Cm_DemDraw_Filled_Rectangle},
+    {"DemFilledEllipse", "F.el", "Draw filled ellipse", 134, &TCommandsPart::Cm_DemDraw_Filled_Ellipse},
+    {"DemFilledPolygon", "F.po", "Draw filled polygon", 136, &TCommandsPart::Cm_DemDraw_Filled_Polygon},
+    {"FloodFillBoundary", "FillB", "Flood fill boundary", 138, &TCommandsPart::Cm_DemDraw_Flood_Fill_Boundary},
+    {"FloodFillSurface", "FillS", "Flood fill surface", 139, &TCommandsPart::Cm_DemDraw_Flood_Fill_Surface},
+    {"brRectangle", "bRe", "Pickup rectangular brush", 119, &TCommandsPart::Cm_DemBrush_Pickup_Rectangle},
+    {"brEllipse", "bEl", "Pickup elliptical brush", 120, &TCommandsPart::Cm_DemBrush_Pickup_Ellipse},
+    {"brPolygon", "bPo", "Pickup polygonal brush", 121, &TCommandsPart::Cm_DemBrush_Pickup_Polygon},
+    {"brFreeform", "bFr", "Pickup freeform brush", 122, &TCommandsPart::Cm_DemBrush_Pickup_Freeform},
+    {"brFile", "File", "Load brush from disk", 123, &TCommandsPart::Cm_DemBrush_Pickup_File},
+    {"brPaste", "Pst", "Load brush from clipboard", 118, &TCommandsPart::Cm_DemBrush_Paste},
+    {"brCopy", "Cpy", "Copy brush to clipboard", 114, &TCommandsPart::Cm_DemBrush_Copy},
+    {"brUse", "Use", "Use brush", 127, &TCommandsPart::Cm_DemBrush_Use},
+    {"brUpDown", "bInv", "Flip brush Up Down", 116, &TCommandsPart::Cm_DemBrush_Flip_Up_Down},
+    {"brNorthSouth", "bNS", "Flip brush North South", 115, &TCommandsPart::Cm_DemBrush_Flip_North_South},
+    {"brWestEast", "bWE", "Flip brush West East", 117, &TCommandsPart::Cm_DemBrush_Flip_West_East},
     {"brCounterClockwise", "bCC", "Rotate brush counter clockwise", 124,
-     &TVexaBase::Cm_DemBrush_Rotate_Counter_Clockwise},
-    {"brClockwise", "bCW", "Rotate brush clockwise", 125, &TVexaBase::Cm_DemBrush_Rotate_Clockwise},
-    {"brSmooth", "bSm", "Smooth brush cliffs", 126, &TVexaBase::Cm_DemBrush_Smooth_Cliffs},
-    {"brClear", "bClr", "Clear brush", 113, &TVexaBase::Cm_DemBrush_Clear},
-    {"DemAdjustSize", "Size", "Adjust size of DEM", 112, &TVexaBase::Cm_Dem_Adjust_Size},
-    {"SaveAsciiHeights", "Asc", "Save DEM elevations to an ASCII file", 212, &TVexaBase::Cm_File_Save_Heights_As_Ascii},
+     &TCommandsPart::Cm_DemBrush_Rotate_Counter_Clockwise},
+    {"brClockwise", "bCW", "Rotate brush clockwise", 125, &TCommandsPart::Cm_DemBrush_Rotate_Clockwise},
+    {"brSmooth", "bSm", "Smooth brush cliffs", 126, &TCommandsPart::Cm_DemBrush_Smooth_Cliffs},
+    {"brClear", "bClr", "Clear brush", 113, &TCommandsPart::Cm_DemBrush_Clear},
+    {"DemAdjustSize", "Size", "Adjust size of DEM", 112, &TCommandsPart::Cm_Dem_Adjust_Size},
+    {"SaveAsciiHeights", "Asc", "Save DEM elevations to an ASCII file", 212, &TCommandsPart::Cm_File_Save_Heights_As_Ascii},
     {"SaveBinaryHeights", "Bin", "Save DEM elevations to a Binary file", 153,
-     &TVexaBase::Cm_File_Save_Heights_As_Binary},
+     &TCommandsPart::Cm_File_Save_Heights_As_Binary},
     {"SaveLatLongProfiles", "Prof", "Write Longitude and Latitude profiles to a DXF file", 130,
-     &TVexaBase::Cm_File_Save_Lat_Long_Profiles},
+     &TCommandsPart::Cm_File_Save_Lat_Long_Profiles},
     {"SaveContourLines", "Cont", "Save DEM elevations as contour lines to a DXF file", 1371,
-     &TVexaBase::Cm_File_Save_Contour_Lines},
-    {"SaveContourMap", "Map", "Save DEM elevation contours as an BMP file", 154, &TVexaBase::Cm_File_Save_Contour_Map},
-    {"SaveDemAsXyz", "XYZ", "Save DEM as a XYZ file", 753, &TVexaBase::Cm_File_Save_Dem_As_Xyz},
+     &TCommandsPart::Cm_File_Save_Contour_Lines},
+    {"SaveContourMap", "Map", "Save DEM elevation contours as an BMP file", 154, &TCommandsPart::Cm_File_Save_Contour_Map},
+    {"SaveDemAsXyz", "XYZ", "Save DEM as a XYZ file", 753, &TCommandsPart::Cm_File_Save_Dem_As_Xyz},
 };
 
 const TDemTool kDemRegionButtons[] = {
-    {"RegionSwitch", "Region", "Display a region from the DEM", 1362, &TVexaBase::Cm_DemRegion_Switch},
-    {"SetRegionWest", "W", "Set West boundary for region", 1363, &TVexaBase::Cm_DemRegion_Set_West},
-    {"SetRegionEast", "E", "Set East boundary for region", 1365, &TVexaBase::Cm_DemRegion_Set_East},
-    {"SetRegionSouth", "S", "Set South boundary for region", 1364, &TVexaBase::Cm_DemRegion_Set_South},
-    {"SetRegionNorth", "N", "Set North boundary for region", 1366, &TVexaBase::Cm_DemRegion_Set_North},
-    {"ClearRegionWest", "CW", "Clear West boundary of region", 1367, &TVexaBase::Cm_DemRegion_Clear_West},
-    {"ClearRegionEast", "CE", "Clear East boundary of region", 1368, &TVexaBase::Cm_DemRegion_Clear_East},
-    {"ClearRegionSouth", "CS", "Clear South boundary of region", 1370, &TVexaBase::Cm_DemRegion_Clear_South},
-    {"ClearRegionNorth", "CN", "Clear North boundary  of region", 1369, &TVexaBase::Cm_DemRegion_Clear_North},
-    {"RegionClip", "Clip", "Clip DEM to size of selected region", 1763, &TVexaBase::Cm_DemRegion_Clip},
+    {"RegionSwitch", "Region", "Display a region from the DEM", 1362, &TCommandsPart::Cm_DemRegion_Switch},
+    {"SetRegionWest", "W", "Set West boundary for region", 1363, &TCommandsPart::Cm_DemRegion_Set_West},
+    {"SetRegionEast", "E", "Set East boundary for region", 1365, &TCommandsPart::Cm_DemRegion_Set_East},
+    {"SetRegionSouth", "S", "Set South boundary for region", 1364, &TCommandsPart::Cm_DemRegion_Set_South},
+    {"SetRegionNorth", "N", "Set North boundary for region", 1366, &TCommandsPart::Cm_DemRegion_Set_North},
+    {"ClearRegionWest", "CW", "Clear West boundary of region", 1367, &TCommandsPart::Cm_DemRegion_Clear_West},
+    {"ClearRegionEast", "CE", "Clear East boundary of region", 1368, &TCommandsPart::Cm_DemRegion_Clear_East},
+    {"ClearRegionSouth", "CS", "Clear South boundary of region", 1370, &TCommandsPart::Cm_DemRegion_Clear_South},
+    {"ClearRegionNorth", "CN", "Clear North boundary  of region", 1369, &TCommandsPart::Cm_DemRegion_Clear_North},
+    {"RegionClip", "Clip", "Clip DEM to size of selected region", 1763, &TCommandsPart::Cm_DemRegion_Clip},
 };
 
 const char* const kDemSaveButtons[] = {"SaveBinaryHeights", "SaveAsciiHeights", "SaveLatLongProfiles",
@@ -143,7 +144,7 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
                           toolTop + row * (buttonHeight + 2), buttonWidth, buttonHeight}});
     const TDemTool* tool = &t;
     Find<TSpeedButton>(t.name)->OnClick = [this, v, tool](TObject*) {
-      (v->*(tool->command))();
+      (v->Commands().*(tool->command))();
       if (v->helpMode) Set_All_Radio_Buttons();
     };
   }
@@ -177,7 +178,7 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
     BuildControls(this, {{ckSpeedButton, t.name, t.caption, t.hint, "RegionGroup", sideX[k], sideY[k], sideW[k], 28}});
     const TDemTool* tool = &t;
     Find<TSpeedButton>(t.name)->OnClick = [this, v, tool](TObject*) {
-      (v->*(tool->command))();
+      (v->Commands().*(tool->command))();
       if (v->helpMode) Set_All_Radio_Buttons();
     };
   }

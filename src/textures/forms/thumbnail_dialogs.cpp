@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -194,12 +195,12 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
   action("InputBrowse", 1464, [browse, core] { browse(core->Render().thumbInputPath, "InputPath"); });
   action("OutputBrowse", 1465, [browse, core] { browse(core->Render().thumbOutputPath, "OutputPath"); });
   // The view buttons hand help mode to their commands.
-  Find<TSpeedButton>("LeftView")->OnClick = [core](TObject*) { core->Cm_Show_Left(); };
-  Find<TSpeedButton>("FrontView")->OnClick = [core](TObject*) { core->Cm_Show_Front(); };
-  Find<TSpeedButton>("RightView")->OnClick = [core](TObject*) { core->Cm_Show_Right(); };
-  Find<TSpeedButton>("BackView")->OnClick = [core](TObject*) { core->Cm_Show_Back(); };
-  Find<TSpeedButton>("TopView")->OnClick = [core](TObject*) { core->Cm_Show_Top(); };
-  Find<TSpeedButton>("BottomView")->OnClick = [core](TObject*) { core->Cm_Show_Bottom(); };
+  Find<TSpeedButton>("LeftView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Left(); };
+  Find<TSpeedButton>("FrontView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Front(); };
+  Find<TSpeedButton>("RightView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Right(); };
+  Find<TSpeedButton>("BackView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Back(); };
+  Find<TSpeedButton>("TopView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Top(); };
+  Find<TSpeedButton>("BottomView")->OnClick = [core](TObject*) { core->Commands().Cm_Show_Bottom(); };
   TSpeedButton* rotate = Find<TSpeedButton>("RotateCamera");
   rotate->OnClick = [this, core](TObject*) {
     if (core->helpMode) DoContextSensitiveHelp(867);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/tool_commands_part.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/forms/vertex_pages.h"
 #include "mainwindow/mainwindow_part.h"
@@ -27,7 +28,7 @@ protected:
     m->editLayer = l;
     m->pickTool = 1;
     EXPECT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
-    core->Cm_Edit_Pick_All_Vertices();
+    core->Commands().Cm_Edit_Pick_All_Vertices();
     // What the Scale Group command does before it opens the page.
     core->AreaUi().scaleGroupOn = 1;
     for (double& f : core->AreaUi().groupScaleFactors) f = 1.0;

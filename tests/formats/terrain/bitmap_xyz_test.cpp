@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/iotypes.h"
@@ -106,7 +107,7 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
   core->bitmapToXyzScaleAxis = 0;
   ui.openAnswers.push_back(picture);
   ui.saveAnswers.push_back((dir / "grey.xyz").string());
-  core->Cm_Convert_Bitmap_To_XYZ();
+  core->Commands().Cm_Convert_Bitmap_To_XYZ();
   EXPECT_EQ(Slurp((dir / "grey.xyz").string()), "0 1 10\r\n1 1 20\r\n0 0 30\r\n1 0 255\r\n");
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
   EXPECT_EQ(core->Textures().bitmapConvertMode, 0);
@@ -116,7 +117,7 @@ TEST_F(BitmapXyzTest, TheCommandConvertsAPictureFileAndLoadsNothing) {
   // A file that is no picture writes nothing.
   ui.openAnswers.push_back(Write("notes.txt", "1 2 3\n"));
   ui.saveAnswers.push_back((dir / "notes.xyz").string());
-  core->Cm_Convert_Bitmap_To_XYZ();
+  core->Commands().Cm_Convert_Bitmap_To_XYZ();
   EXPECT_FALSE(std::filesystem::exists(dir / "notes.xyz"));
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "commands/commands_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
@@ -163,13 +164,13 @@ TEST_F(ContourGridTest, FailuresLeaveTheModelAsItWas) {
 TEST_F(ContourGridTest, TheCommandConvertsOnlyAModelWithoutAGrid) {
   Line({{0, 0, 1}, {60, 60, 2}});
   core->helpMode = 1;
-  core->Cm_Tools_Convert_Contour_Lines_To_Dem();
+  core->Commands().Cm_Tools_Convert_Contour_Lines_To_Dem();
   EXPECT_EQ(core->currentModel->demActive, 0);
   core->helpMode = 0;
-  core->Cm_Tools_Convert_Contour_Lines_To_Dem();
+  core->Commands().Cm_Tools_Convert_Contour_Lines_To_Dem();
   ASSERT_EQ(core->currentModel->demActive, 1);
   const float* heights = G().heights;
-  core->Cm_Tools_Convert_Contour_Lines_To_Dem();  // a grid is held: nothing
+  core->Commands().Cm_Tools_Convert_Contour_Lines_To_Dem();  // a grid is held: nothing
   EXPECT_EQ(G().heights, heights);
 }
 }  // namespace

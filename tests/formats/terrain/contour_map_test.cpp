@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/commands_part.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
@@ -106,7 +107,7 @@ TEST_F(ContourMapTest, TheCommandAsksItsDialogOnlyInTheWindow) {
     ui.modalResults["DemMapDlg"] = 1;
     const std::string path = Out(quiet ? "quiet.bmp" : "asked.bmp");
     ui.saveAnswers.push_back(path);
-    core->Cm_File_Save_Contour_Map();
+    core->Commands().Cm_File_Save_Contour_Map();
     EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "DemMapDlg"), quiet ? 0 : 1);
     EXPECT_EQ(Slurp(path).size(), 4u * 2 + 1078) << quiet;
   }

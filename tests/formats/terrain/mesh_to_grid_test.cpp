@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/commands_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
@@ -223,7 +224,7 @@ TEST_F(MeshToGridTest, MenuCommandsRunTheConversionsWithTheSettingsInAQuietRun) 
   Plane();
   core->meshToDem[0] = core->meshToDem[1] = 2;
   core->meshToDemConvert = 1;
-  core->Cm_Tools_Convert_Mesh_To_Dem();
+  core->Commands().Cm_Tools_Convert_Mesh_To_Dem();
   ASSERT_EQ(core->currentModel->demActive, 1);
   EXPECT_EQ(G().columns, 6);
   EXPECT_FLOAT_EQ(H(0, 5), 10);
@@ -231,11 +232,11 @@ TEST_F(MeshToGridTest, MenuCommandsRunTheConversionsWithTheSettingsInAQuietRun) 
   // "Convert to 3D" waits for the view, and asks no writer while it runs.
   core->exportFileKind = 7;
   core->currentModel->viewOpen = 0;
-  core->Cm_Dem_Convert_To_3D();
+  core->Commands().Cm_Dem_Convert_To_3D();
   EXPECT_EQ(core->currentModel->demActive, 1);
   core->currentModel->viewOpen = 1;
   ui.events.clear();
-  core->Cm_Dem_Convert_To_3D();
+  core->Commands().Cm_Dem_Convert_To_3D();
   EXPECT_EQ(core->currentModel->demActive, 0);
   EXPECT_EQ(core->currentModel->firstDXF->vertexCount, 36);  // every cell of a 6 x 6 grid
   EXPECT_EQ(core->exportFileKind, 7);

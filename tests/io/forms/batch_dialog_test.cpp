@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/batch_dialog.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
@@ -42,7 +43,7 @@ TEST_F(BatchDialogTest, AddDropsDuplicatesInOtherCaseAndRemembersTheFilter) {
 }
 
 TEST_F(BatchDialogTest, WildcardEditsTheSelectedLine) {
-  core->Add_Batch_Path("/data/models/chair.3ds");
+  core->Commands().Add_Batch_Path("/data/models/chair.3ds");
   TBatchDialog d(nullptr);
   d.Show();
   Simulate::Click(d.Find<TButton>("Wildcard"));  // nothing selected: nothing happens

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/import_dialog.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -215,7 +216,7 @@ TEST_F(ImportDialogTest, OpenAsClearsTheOptionsAndTheFormIsRegistered) {
   tag_OBJECT_DATA* m = core->currentModel;
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 1;
   core->alignOnRead = core->dxfChangePen = core->dxfDivide = 1;
-  core->Cm_File_Open_As(kInObj);
+  core->Commands().Cm_File_Open_As(kInObj);
   EXPECT_EQ(core->inputType, kInObj);
   EXPECT_EQ(m->dxfExtrude + m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine, 0);
   EXPECT_EQ(core->alignOnRead + core->dxfChangePen, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/multi_open_dialog.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -49,7 +50,7 @@ TEST_F(MultiOpenDialogTest, StartFolderFilterAndDuplicates) {
       {kKindAsciiDem, "", -1, "/home/user/", 1},
       {kKindObj, "/models/last.obj", 0, "/data/", 21},
   };
-  core->Add_Batch_Path("/data/a.obj");
+  core->Commands().Add_Batch_Path("/data/a.obj");
   d.Form_Setup();
   for (const Case& c : cases) {
     core->importFileKind = c.kind;

@@ -13,6 +13,7 @@
 
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "convert.h"
 #include "io/iotypes.h"
 #include "materials/forms/prefs_dialog.h"
@@ -86,7 +87,7 @@ protected:
       script(static_cast<TPrefsDialog&>(f));
       return 0;
     });
-    core->Cm_Layers_Attributes();
+    core->Commands().Cm_Layers_Attributes();
   }
   static void Type(TForm& f, const char* edit, const char* text) {
     TEdit* e = f.Find<TEdit>(edit);
@@ -209,7 +210,7 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
     Simulate::Click(d.Find<TSpeedButton>("OK"));
     return 0;
   });
-  core->Cm_Layers_Batch_Attributes();
+  core->Commands().Cm_Layers_Batch_Attributes();
   EXPECT_EQ(core->batchApply[1], 1);
   EXPECT_EQ(core->batchApply[7], 0);
   EXPECT_EQ(core->batchApply[9], 1);
@@ -225,7 +226,7 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
   core->Free_Object_Data_Memory();
   ASSERT_TRUE(Read(Corpus("assimp-test-models/3DS/cube_with_specular_texture.3DS")));
   const float transparency = core->currentModel->firstLayer->origLD.transparency1;
-  core->Cm_Layers_Apply_Batch_Attributes();
+  core->Commands().Cm_Layers_Apply_Batch_Attributes();
   for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) {
     EXPECT_NEAR(l->origLD.diffuseRGB[0], 0.1, 1e-6);
     EXPECT_NEAR(l->origLD.diffuseRGB[2], 0.3, 1e-6);
