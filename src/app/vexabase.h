@@ -26,6 +26,7 @@ class TLightwavePart;
 class TMainWindowPart;
 class TMaterialsPart;
 class TMeshopsPart;
+class TPicturePart;
 class TPrefsPart;
 class TRenderPart;
 class TScenePart;
@@ -92,6 +93,8 @@ public:
   TMaterialsPart& Materials() { return *materialsPart; }
   TMeshopsPart* meshopsPart = nullptr;
   TMeshopsPart& Meshops() { return *meshopsPart; }
+  TPicturePart* picturePart = nullptr;
+  TPicturePart& Pictures() { return *picturePart; }
   TPrefsPart* prefsPart = nullptr;
   TPrefsPart& Prefs() { return *prefsPart; }
   const TPrefsPart& Prefs() const { return *prefsPart; }
@@ -122,7 +125,6 @@ public:
 #include "view/vexabase_view.inc"
 #include "edit/vexabase_edit.inc"
 #include "commands/vexabase_commands.inc"
-#include "app/picture_front.h"
 };
 
 // The one core object of the process; null until the main form creates it.

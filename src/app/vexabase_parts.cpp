@@ -1,6 +1,7 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/picture_part.h"
 #include "app/prefs_part.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
@@ -36,6 +37,7 @@ void TVexaBase::Make_Parts() {
   mainWindowPart = new TMainWindowPart(*this);
   materialsPart = new TMaterialsPart(*this);
   meshopsPart = new TMeshopsPart(*this);
+  picturePart = new TPicturePart(*this);
   prefsPart = new TPrefsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
@@ -66,6 +68,8 @@ void TVexaBase::Free_Parts() {
   renderPart = nullptr;
   delete prefsPart;
   prefsPart = nullptr;
+  delete picturePart;
+  picturePart = nullptr;
   delete meshopsPart;
   meshopsPart = nullptr;
   delete materialsPart;

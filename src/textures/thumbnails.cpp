@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/picture_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
@@ -100,7 +101,7 @@ int TRenderPart::DoWrite_Thumbnail_Image(const char* path, int width, int height
   bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
   if (!Get_OGL_Thumbnail_Image(&bitmap)) return 0;
-  if (!core.Write_Bitmap(path, &bitmap)) return 0;
+  if (!core.Pictures().Write_Bitmap(path, &bitmap)) return 0;
   my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
   return 1;
 }

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
 #include "formats/collada/dae_internal.h"
@@ -691,7 +692,7 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
       if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
         zip.Add_File(pic.entry, written);
       std::filesystem::remove_all(tempDir, ec);
-    } else if (v.Picture_File_Usable(pic.path.c_str())) {
+    } else if (v.Pictures().Picture_File_Usable(pic.path.c_str())) {
       zip.Add_File(pic.entry, pic.path);
     }
   }
