@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
@@ -178,8 +179,8 @@ void TVexaBase::Cm_Tools_Calculate_Mesh_Volume() {
 void TVexaBase::Cm_Tools_Adjust_Object() {
   if (!Cm_Gate(183, 30, true)) return;
   if (AreaUi().objectPageOpen) return;
-  Close_Special_Modules();
-  Open_Special_Page(12);
+  Dialogs().Close_Special_Modules();
+  Dialogs().Open_Special_Page(12);
   MainForm_UpdateMenuItems();
 }
 
@@ -218,20 +219,20 @@ void TVexaBase::Cm_Tools_Measure_and_Cameras() {
 
 void TVexaBase::Cm_Tools_Change_Vertex_Colors() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (currentModel->toolMode != 8) Close_Special_Modules();
+  if (currentModel->toolMode != 8) Dialogs().Close_Special_Modules();
   if (ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
     ToolCommands().Start_Edit_Vertices(8);
-    Open_Special_Page(25);
+    Dialogs().Open_Special_Page(25);
   }
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (currentModel->toolMode != 9) Close_Special_Modules();
+  if (currentModel->toolMode != 9) Dialogs().Close_Special_Modules();
   if (ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
     ToolCommands().Start_Edit_Vertices(9);
-    Open_Special_Page(26);
+    Dialogs().Open_Special_Page(26);
   }
   MainForm_UpdateMenuItems();
 }
@@ -243,8 +244,8 @@ void TVexaBase::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
 void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
   if (!Cm_Gate(1543, 84, true)) return;
   if (ToolCommands().Texture_Tools_Ready()) {
-    Close_Special_Modules();
-    if (Do_ConvertLayerColorDlg()) Materials().Do_Convert_Layer_Color_To_Texture();
+    Dialogs().Close_Special_Modules();
+    if (Dialogs().Do_ConvertLayerColorDlg()) Materials().Do_Convert_Layer_Color_To_Texture();
     MainForm_UpdateMenuItems();
   }
   MainForm_UpdateMenuItems();
@@ -253,8 +254,8 @@ void TVexaBase::Cm_Tools_Convert_Layer_Color_To_Texture() {
 void TVexaBase::Cm_Tools_Create_UV_Coordinates() {
   if (!Cm_Gate(1202, 84, true)) return;
   if (ToolCommands().Texture_Tools_Ready()) {
-    Close_Special_Modules();
-    Open_Special_Page(21);
+    Dialogs().Close_Special_Modules();
+    Dialogs().Open_Special_Page(21);
     MainForm_UpdateMenuItems();
   }
   MainForm_UpdateMenuItems();
@@ -316,7 +317,7 @@ void TVexaBase::Cm_Tools_Relocate_Textures() {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
       aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
-    } else if (Do_RelocateTexturesDlg() > 0) {
+    } else if (Dialogs().Do_RelocateTexturesDlg() > 0) {
       Textures().Relocate_Textures(relocateFolder, textureOverwrite, textureCopyFormat);
       Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
@@ -365,7 +366,7 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   a.rotateGroupOn = 0;
   a.scaleGroupOn = 0;
   if ((mode == 7 || mode == 10) && m->dragBox > 1) m->dragBox = 1;
-  if (mode == 10) core.LayerEditDlg_SetTypeEdit();
+  if (mode == 10) core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Get_Layer_Totals(m->firstDXF);
   core.lightsDirty = 1;
   m->displayListsDirty = 1;
@@ -398,17 +399,17 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   m->toolMode = mode;
   switch (mode) {
     case 10:
-      core.LayerEditDlg_SetEditComboBoxes();
-      core.LayerEditDlg_SetEditGridSize();
+      core.Dialogs().LayerEditDlg_SetEditComboBoxes();
+      core.Dialogs().LayerEditDlg_SetEditGridSize();
       break;
     case 7:
-      core.ModifyQuadsDlg_SetLayersComboBox();
+      core.Dialogs().ModifyQuadsDlg_SetLayersComboBox();
       break;
     case 8:
-      core.VertexColorsDlg_SetLayersComboBox();
+      core.Dialogs().VertexColorsDlg_SetLayersComboBox();
       break;
     default:
-      core.DeleteCloudVertsDlg_SetLayersComboBox();
+      core.Dialogs().DeleteCloudVertsDlg_SetLayersComboBox();
       break;
   }
   m->pickedVertex = m->pickedVertex2 = nullptr;
@@ -432,24 +433,24 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.SetCursor_ScreenBusy();
   m->pickTool = 0;
   core.AreaUi().vertexPickType = 0;
-  core.LayerEditDlg_SetTypeEdit();
+  core.Dialogs().LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
   core.Zero_Point_pointMarkers();
   core.Zero_Point_edgeMarkers();
-  core.LayerEditDlg_SetPointCountEdit();
+  core.Dialogs().LayerEditDlg_SetPointCountEdit();
   switch (mode) {
     case 10:
-      core.LayerEditDlg_ClearEditComboBoxes();
+      core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
       break;
     case 7:
-      core.ModifyQuadsDlg_ClearLayersComboBox();
+      core.Dialogs().ModifyQuadsDlg_ClearLayersComboBox();
       break;
     case 8:
-      core.VertexColorsDlg_ClearLayersComboBox();
+      core.Dialogs().VertexColorsDlg_ClearLayersComboBox();
       break;
     default:
-      core.DeleteCloudVertsDlg_ClearLayersComboBox();
+      core.Dialogs().DeleteCloudVertsDlg_ClearLayersComboBox();
       break;
   }
   m->undoReady = 0;
@@ -463,7 +464,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->toolMode = 0;
   m->displayListsDirty = 1;
   if (redraw) core.Draw_Mesh();
@@ -481,7 +482,7 @@ void TToolCommandsPart::Modify_Quads_DoOkay() {}
 void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (!Cm_Gate(190, 32, true)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != 10) Close_Special_Modules();
+  if (m->toolMode != 10) Dialogs().Close_Special_Modules();
   const tag_AREA_UI& a = AreaUi();
   if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
       m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !ToolCommands().keyboardExtrude &&
@@ -490,7 +491,7 @@ void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
       ToolCommands().Stop_Edit_Vertices(1);
     else
       ToolCommands().Start_Edit_Vertices(10);
-    Open_Special_Page(1);
+    Dialogs().Open_Special_Page(1);
   }
   MainForm_UpdateMenuItems();
 }
@@ -498,7 +499,7 @@ void TVexaBase::Cm_Tools_Start_Stop_Edit_Vertices() {
 void TVexaBase::Cm_Tools_Modify_Quads() {
   if (!Cm_Gate(1525, 96, true)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (m->toolMode != 7) Close_Special_Modules();
+  if (m->toolMode != 7) Dialogs().Close_Special_Modules();
   if (ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -508,7 +509,7 @@ void TVexaBase::Cm_Tools_Modify_Quads() {
         f->triStateFlag = 0;
       }
     ToolCommands().Start_Edit_Vertices(7);
-    Open_Special_Page(22);
+    Dialogs().Open_Special_Page(22);
   }
   MainForm_UpdateMenuItems();
 }
@@ -527,13 +528,13 @@ void TVexaBase::Cm_Tools_Delete_Quads(int ask) {
 
 void TVexaBase::Cm_Tools_Merge_Vertices() {
   if (!Cm_Gate(176, 25, true)) return;
-  Close_Special_Modules();
+  Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = currentModel;
   const tag_AREA_UI& a = AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
       !a.polygonReduceActive) {
     ToolCommands().mergeOneLayer = 0;
-    if (Do_MergeDlg() > 0) {
+    if (Dialogs().Do_MergeDlg() > 0) {
       SetCursor_ScreenBusy();
       Merge_DXF_Data(1, ToolCommands().mergeType, 0);
       SetCursor_ScreenDefault();
@@ -592,7 +593,7 @@ void TVexaBase::Cm_Tools_Combine_Layers(int kind, int mergeType) {
                                             "Merge layers using same material properties into one layer?"};
   if (kind < 0 || kind > 2) return;
   if (!Cm_Gate(kTopics[kind], kSlots[kind], true)) return;
-  Close_Special_Modules();
+  Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = currentModel;
   const tag_AREA_UI& a = AreaUi();
   if (!m->firstDXF || m->extrudeDXF || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen || m->joinDXF ||

@@ -16,6 +16,7 @@
 // the core.
 class TAvatarsPart;
 class TColladaPart;
+class TDialogsPart;
 class TDxfPart;
 class TEditPart;
 class TExtrudePart;
@@ -71,6 +72,9 @@ public:
   const TAvatarsPart& Avatars() const { return *avatarsPart; }
   TColladaPart* colladaPart = nullptr;
   TColladaPart& Collada() { return *colladaPart; }
+  TDialogsPart* dialogsPart = nullptr;
+  TDialogsPart& Dialogs() { return *dialogsPart; }
+  const TDialogsPart& Dialogs() const { return *dialogsPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
   TEditPart* editPart = nullptr;

@@ -1,6 +1,7 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/prefs_part.h"
 #include "app/tool_commands_part.h"
@@ -27,6 +28,7 @@
 void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
+  dialogsPart = new TDialogsPart(*this);
   dxfPart = new TDxfPart(*this);
   editPart = new TEditPart(*this);
   extrudePart = new TExtrudePart(*this);
@@ -90,6 +92,8 @@ void TVexaBase::Free_Parts() {
   editPart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
+  delete dialogsPart;
+  dialogsPart = nullptr;
   delete colladaPart;
   colladaPart = nullptr;
   delete avatarsPart;

@@ -1,6 +1,7 @@
 // File > Batch: the "Batch Convert" dialog, then the run over its list.
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "model/memory.h"
@@ -41,7 +42,7 @@ void TVexaBase::Cm_File_Batch() {
   if (!Cm_Gate(410, 2)) return;
   errorCount = 0;
   viewAbort = 0;
-  if (Do_BatchDlg() > 0) {
+  if (Dialogs().Do_BatchDlg() > 0) {
     Run_Batch_Conversion();
     // The files that could not be converted, once at the end rather than a
     // box per file that would stop the run.

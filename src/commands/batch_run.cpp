@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/extrusion_combinations.h"
@@ -260,7 +261,7 @@ void TVexaBase::Do_Batch_Read() {
   // Every file of the batch reads with the options of the "Open With Options" page.
   const tag_DXF_IMPORT_OPTIONS dxf = tag_DXF_IMPORT_OPTIONS::Of(m);
   if (m->firstDXF) {
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
     aka_Close_Viewer(1);
     Clear_Memory();
   }

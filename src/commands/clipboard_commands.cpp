@@ -1,5 +1,6 @@
 // The Clipboard menu: layers copied between work areas through the spare
 // work area, never the system clipboard.
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
@@ -34,7 +35,7 @@ void TVexaBase::Cm_Clipboard_Copy_Layers_To_Clipboard() {
     Meshops().drawSuppressed = 0;
     SwitchObjData(index);
   }
-  Open_Special_Page(1);
+  Dialogs().Open_Special_Page(1);
   MainForm_UpdateMenuItems();
 }
 

@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "model/layer_names.h"
@@ -151,7 +152,7 @@ int TVexaBase::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int replace)
     if (l->display && Owns_Vertices(source, l)) l->display = kCopyMark, ++marked;
   if (!marked) return 0;
 
-  Close_Special_Modules();
+  Dialogs().Close_Special_Modules();
   errorCount = viewAbort = 0;
   bool tagUsed[82] = {};
   bool targetHasFrames = false;

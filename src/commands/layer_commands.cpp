@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
@@ -25,8 +26,8 @@ void Apply_Case(TVexaBase& core, NameCase rule) {
 
 // A layer-page command: every tool mode ends, then the page opens.
 void Open_Layer_Page(TVexaBase& core, int page) {
-  core.Close_Special_Modules();
-  core.Open_Special_Page(page);
+  core.Dialogs().Close_Special_Modules();
+  core.Dialogs().Open_Special_Page(page);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -54,7 +55,7 @@ void TVexaBase::Cm_Layers_Adjust_Lights_And_Materials() {
   if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || AreaUi(m).display2D || m->avMode == 10 ||
       OglLightsDlg)
     return;
-  Close_CreateUVDlg();
+  Dialogs().Close_CreateUVDlg();
   try {
     OglLightsDlg = NewWrapper<WOglLightsDialog>();
   } catch (...) {
@@ -78,7 +79,7 @@ void TVexaBase::Cm_Layers_Batch_Attributes() {
   currentModel->editedAttributes = &batchLayerPrefs;
   origLD_To_tempLD(&batchLayerPrefs);
   To_tempLP();
-  if (Do_PrefsDlg() > 0) {
+  if (Dialogs().Do_PrefsDlg() > 0) {
     Prefs().Save_Prefs();
     Textures().Fill_OglTextureList();
   }
@@ -109,17 +110,17 @@ void TVexaBase::Cm_Layers_Apply_Batch_Attributes() {
 
 void TVexaBase::Cm_Layers_Check_All() {
   if (!Cm_Gate(219, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
-  LayerTreeDlg_CheckLayersList();
+  Dialogs().LayerTreeDlg_CheckLayersList();
 }
 
 void TVexaBase::Cm_Layers_Clear_Checks() {
   if (!Cm_Gate(221, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
-  LayerTreeDlg_UncheckLayersList();
+  Dialogs().LayerTreeDlg_UncheckLayersList();
 }
 
 void TVexaBase::Cm_Layers_Invert_Checks() {
   if (!Cm_Gate(1749, -1) || !currentModel->firstDXF || !currentModel->layerTreeDlg) return;
-  LayerTreeDlg_InvertCheckLayersList();
+  Dialogs().LayerTreeDlg_InvertCheckLayersList();
 }
 
 void TVexaBase::Cm_Layers_Change_Name() {
@@ -160,14 +161,14 @@ void TVexaBase::Cm_Layers_Names_Upper() {
 
 void TVexaBase::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(1316, -1)) return;
-  if (!currentModel->firstLayer || Do_AddPrefixDlg() <= 0 || !newPrefix[0]) return;
+  if (!currentModel->firstLayer || Dialogs().Do_AddPrefixDlg() <= 0 || !newPrefix[0]) return;
   for (tag_DXF_LAYER* l : Layer_List(currentModel)) Set_Layer_Name(l, std::string(newPrefix) + l->name);
   Resort_Layers_After_Rename();
 }
 
 void TVexaBase::Cm_Layers_Remove_Change_Prefix() {
   if (!Cm_Gate(1315, -1)) return;
-  if (!currentModel->firstLayer || Do_RemovePrefixDlg() <= 0 || !oldPrefix[0]) return;
+  if (!currentModel->firstLayer || Dialogs().Do_RemovePrefixDlg() <= 0 || !oldPrefix[0]) return;
   if (!newPrefix[0]) changePrefix = 0;
   std::vector<std::string> candidates;
   for (tag_DXF_LAYER* l : Layer_List(currentModel))
@@ -182,7 +183,7 @@ void TVexaBase::Cm_Layers_Remove_Number_Prefix() {
 void TVexaBase::Cm_Layers_Rename_Plus_Number() {
   if (!Cm_Gate(1725, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstLayer || m->layerCount < 2 || Do_LayerRenamePlusNumberDlg() <= 0 || !renameBase[0]) return;
+  if (!m->firstLayer || m->layerCount < 2 || Dialogs().Do_LayerRenamePlusNumberDlg() <= 0 || !renameBase[0]) return;
   std::vector<tag_DXF_LAYER*> layers = Layer_List(m);
   const int width = Rename_Number_Width(int(layers.size()));
   const std::string base = std::string(renameBase).substr(0, size_t(79 - width));

@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "geometry/geometry_part.h"
@@ -96,7 +97,7 @@ void TVexaBase::Cm_File_Open_New() {
   const bool all = openAllKnownFormats != 0;
   if (!Cm_Gate(all ? 1169 : 207, all ? 81 : 0)) return;
   redrawPending = 1;
-  aka_UpdateWindow();
+  Dialogs().aka_UpdateWindow();
   Io().Do_Master_Read();
   redrawPending = 1;
   MainForm_UpdateMenuItems();
@@ -114,7 +115,7 @@ void TVexaBase::Cm_File_Open_New() {
 
 void TVexaBase::Cm_File_Open_With_Options() {
   if (!Cm_Gate(1174, 82)) return;
-  ImportDlg_Show();
+  Dialogs().ImportDlg_Show();
   MainForm_UpdateMenuItems();
 }
 
@@ -130,14 +131,14 @@ void TVexaBase::Cm_File_Open_As(int type) {
   tag_OBJECT_DATA* m = currentModel;
   tag_DXF_IMPORT_OPTIONS{}.Put(m);
   dxfChangePen = alignOnRead = 0;
-  ImportDlg_ResetGadgets();
+  Dialogs().ImportDlg_ResetGadgets();
   Cm_File_Open_New();
   openAsType = 0;
 }
 
 void TVexaBase::Cm_File_New_Text() {
   if (!Cm_Gate(208, 4)) return;
-  if (Do_TrueTextDlg() <= 0) {
+  if (Dialogs().Do_TrueTextDlg() <= 0) {
     MainForm_UpdateMenuItems();
     return;
   }
@@ -150,7 +151,7 @@ void TVexaBase::Cm_File_New_Text() {
   }
   if (textFont) {
     if (Has_Data(m)) {
-      Close_Special_Modules();
+      Dialogs().Close_Special_Modules();
       aka_Close_Viewer(1);
       Clear_Memory();
     }
@@ -190,7 +191,7 @@ void TVexaBase::Cm_File_Reload() {
     }
     my_strcpy(inputPath, sizeof inputPath, last);
   }
-  aka_UpdateWindow();
+  Dialogs().aka_UpdateWindow();
   if (Has_Data(m) && reloadMsg) {
     my_strcpy(msgText, sizeof msgText, "Do you want to reload the file?");
     my_strcpy(msgTitle, sizeof msgTitle, "Reload File");
@@ -205,7 +206,7 @@ void TVexaBase::Cm_File_Reload() {
   }
   m->viewSetupState = 0;
   if (Has_Data(m)) {
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
     aka_Close_Viewer(1);
     const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
     Clear_Memory();
@@ -216,7 +217,7 @@ void TVexaBase::Cm_File_Reload() {
   Io().Do_Read_Files();
   MainForm_UpdateMenuItems();
   if (Has_Data(m)) {
-    ImportDlg_Hide();
+    Dialogs().ImportDlg_Hide();
     Open_View_After_Read();
   }
   MainForm_UpdateMenuItems();
@@ -224,7 +225,7 @@ void TVexaBase::Cm_File_Reload() {
 
 void TVexaBase::Cm_File_Multi_Open() {
   if (!Cm_Gate(745, 3)) return;
-  if (Do_MultiOpenDlg() > 0) Do_Multi_Open();
+  if (Dialogs().Do_MultiOpenDlg() > 0) Do_Multi_Open();
 }
 
 void TVexaBase::Do_Multi_Open() {
@@ -241,7 +242,7 @@ void TVexaBase::Do_Multi_Open() {
   Set_exportFlag();
   Set_maxIndexFlag();
   if (Has_Data(m)) {
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
     aka_Close_Viewer(1);
     Clear_Memory();
   }
@@ -278,7 +279,7 @@ void TVexaBase::Do_Multi_Open() {
     Set_objCenterPoint();
     Set_objPivotPoint_To_objCenterPoint();
     Geometry().Set_viewpoint();
-    ImportDlg_Hide();
+    Dialogs().ImportDlg_Hide();
     Open_View_After_Read();
   }
   unattendedRun = 0;
@@ -289,14 +290,14 @@ void TVexaBase::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(202, 6)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (!m->firstDXF || m->demActive) return;
-  Close_Special_Modules();
+  Dialogs().Close_Special_Modules();
   if (!m->firstDXF || m->demActive) {
     MainForm_UpdateMenuItems();
     return;
   }
   if (LayerEditDlg && m->layerTreeDlg) {
-    LayerTreeDlg_LayersTree_Hide();
-    LayerTreeDlg_LayersList_Show();
+    Dialogs().LayerTreeDlg_LayersTree_Hide();
+    Dialogs().LayerTreeDlg_LayersList_Show();
   }
   std::vector<tag_DXF_LAYER*> old;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) old.push_back(l);

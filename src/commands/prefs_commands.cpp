@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
@@ -21,8 +22,8 @@ void Switch(TVexaBase& c, int32_t& flag) {
 }
 
 // Runs a settings dialog; OK writes the preferences file at once.
-bool Run_And_Save(TVexaBase& c, int (TVexaBase::*runner)()) {
-  if ((c.*runner)() <= 0) return false;
+bool Run_And_Save(TVexaBase& c, int (TDialogsPart::*runner)()) {
+  if ((c.Dialogs().*runner)() <= 0) return false;
   c.Prefs().Save_Prefs();
   return true;
 }
@@ -54,12 +55,12 @@ void TVexaBase::Cm_Prefs_Options() {
     fontName = dialogFont->GetName().c_str();
     fontSize = dialogFont->GetSize();
   }
-  Run_And_Save(*this, &TVexaBase::Do_PrefOptionsDlg);
+  Run_And_Save(*this, &TDialogsPart::Do_PrefOptionsDlg);
   Set_uvFormatStr();
   // A new name counts even when only its letter case changed.
   if (dialogFont && (fontName != dialogFont->GetName().c_str() || fontSize != dialogFont->GetSize() || bold != accentBold ||
                      underline != accentUnderline || colour != accentColour))
-    Do_All_AssignFont();
+    Dialogs().Do_All_AssignFont();
   if (menus != ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
   if (buttons != ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
   if ((text != textButtonEdges || image != imageButtonEdges || bar != tbButtonEdges) && MainForm)
@@ -74,28 +75,28 @@ void TVexaBase::Cm_Prefs_Options() {
     MainForm_Set_ViewUseOpenGL(*this);
   else if (axes != viewAxes && currentModel->firstDXF)
     Render_View();
-  LayerTreeDlg_LayersList_Set_Columns();
+  Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Prefs_Options_File_Extensions() {
-  if (Cm_Gate(228, -1)) Run_And_Save(*this, &TVexaBase::Do_ExtensionsDlg);
+  if (Cm_Gate(228, -1)) Run_And_Save(*this, &TDialogsPart::Do_ExtensionsDlg);
 }
 
 void TVexaBase::Cm_Prefs_Options_File_Formats_To_Display() {
   if (!Cm_Gate(716, -1)) return;
-  Run_And_Save(*this, &TVexaBase::Do_FileTypeDisplayDlg);
-  ImportDlg_SetImportLabels();
+  Run_And_Save(*this, &TDialogsPart::Do_FileTypeDisplayDlg);
+  Dialogs().ImportDlg_SetImportLabels();
   Io().Set_outTypeLabels(0);
 }
 
 void TVexaBase::Cm_Prefs_Options_Texture_Directories() {
-  if (Cm_Gate(763, -1)) Run_And_Save(*this, &TVexaBase::Do_TextureDirDlg);
+  if (Cm_Gate(763, -1)) Run_And_Save(*this, &TDialogsPart::Do_TextureDirDlg);
 }
 
 void TVexaBase::Cm_Prefs_Options_Color_Map() {
   if (!Cm_Gate(226, 15)) return;
-  if (Run_And_Save(*this, &TVexaBase::Do_DxfColorsDlg)) {
+  if (Run_And_Save(*this, &TDialogsPart::Do_DxfColorsDlg)) {
     if (currentModel->openGLViewShown) Render().MainForm_OGL_RenderScene();
     OglLightsDlg_ResetMaterialsPage();
   }
@@ -104,25 +105,25 @@ void TVexaBase::Cm_Prefs_Options_Color_Map() {
 
 void TVexaBase::Cm_Prefs_Options_Dem_Landscape_Colors() {
   if (!Cm_Gate(223, 16)) return;
-  Run_And_Save(*this, &TVexaBase::Do_DemColorsDlg);
+  Run_And_Save(*this, &TDialogsPart::Do_DemColorsDlg);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Prefs_Options_Colors_For_Drawing_Pens() {
   if (!Cm_Gate(224, 17)) return;
-  Run_And_Save(*this, &TVexaBase::Do_DrawPensDlg);
+  Run_And_Save(*this, &TDialogsPart::Do_DrawPensDlg);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Prefs_Options_Dxf_Segments() {
   if (!Cm_Gate(1170, -1)) return;
-  Run_And_Save(*this, &TVexaBase::Do_DxfSegmentsDlg);
+  Run_And_Save(*this, &TDialogsPart::Do_DxfSegmentsDlg);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Prefs_Options_Vrml_Primitives() {
   if (!Cm_Gate(1171, -1)) return;
-  Run_And_Save(*this, &TVexaBase::Do_VrmlPrimitivesDlg);
+  Run_And_Save(*this, &TDialogsPart::Do_VrmlPrimitivesDlg);
   MainForm_UpdateMenuItems();
 }
 

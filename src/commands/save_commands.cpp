@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "io/io_part.h"
 #include "ui/main_form.h"
@@ -22,7 +23,7 @@ void Save(TVexaBase& core, bool reuseSavedName) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Save_Allowed(m)) {
     core.Io().Set_outTypeLabels(0);
-    core.saveTypeChoice = 1;
+    core.Dialogs().saveTypeChoice = 1;
     bool named = false;
     // The area's own last output, while it can still be read and written.
     if (reuseSavedName && m->saveName[0] && my_access(m->saveName, 3) == 0) {
@@ -40,7 +41,7 @@ void Save(TVexaBase& core, bool reuseSavedName) {
       }
       core.savingNow = 0;
     }
-    core.saveTypeChoice = 0;
+    core.Dialogs().saveTypeChoice = 0;
   }
   core.redrawPending = 1;
   core.MainForm_UpdateMenuItems();
@@ -90,7 +91,7 @@ void TVexaBase::Cm_File_Save_With_Options() {
   if (currentModel->firstDXF) {
     const double before[3] = {outputScale[0], outputScale[1], outputScale[2]};
     const bool wasUniform = Uniform(outputScale);
-    Do_ExportDlg();
+    Dialogs().Do_ExportDlg();
     bool moved = false;
     for (int i = 0; i < 3; ++i) moved = moved || std::fabs(outputScale[i] - before[i]) > 1e-12;
     if (Uniform(outputScale) != wasUniform && moved) Render_View();

@@ -1,5 +1,6 @@
 // The Viewer menu's renderer and drawing switches. They only set fields and
 // ask for a redraw; the renderers read the fields.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/gl_bridge.h"
 #include "io/iotypes.h"
@@ -38,9 +39,9 @@ void TVexaBase::Cm_Viewer_Use_OpenGL() {
   if (!Cm_Gate(737, 11) || !G1(*this, currentModel)) return;
   useOgl = !useOgl;
   MainForm_Set_ViewUseOpenGL(*this);
-  AddTriangleDlg_UpdateMenuItems();
-  SlideDlg_UpdateMenuItems();
-  SnapDlg_UpdateMenuItems();
+  Dialogs().AddTriangleDlg_UpdateMenuItems();
+  Dialogs().SlideDlg_UpdateMenuItems();
+  Dialogs().SnapDlg_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Viewer_Reset_OpenGL() {
@@ -111,7 +112,7 @@ void TVexaBase::Cm_Viewer_2_Sided_Lighting() {
   lightsDirty = 1;
   currentModel->displayListsDirty = 1;
   redrawPending = 1;
-  OglLights_Set_TwoSided_Checked(lights.twoSided ? 1 : 0);
+  Dialogs().OglLights_Set_TwoSided_Checked(lights.twoSided ? 1 : 0);
   Render_View();
   MainForm_UpdateMenuItems();
 }
@@ -137,12 +138,12 @@ void Redraw_Or_Clear(TVexaBase& c) {
 
 // A switch of the OpenGL material set-up: the display lists are built
 // again and the lights page shows the new state.
-void Material_Switch(TVexaBase& c, int32_t& flag, void (TVexaBase::*bridge)(int), bool render) {
+void Material_Switch(TVexaBase& c, int32_t& flag, void (TDialogsPart::*bridge)(int), bool render) {
   if (!G5(c, c.currentModel)) return;
   flag = !flag;
   c.currentModel->displayListsDirty = 1;
   c.redrawPending = 1;
-  (c.*bridge)(flag ? 1 : 0);
+  (c.Dialogs().*bridge)(flag ? 1 : 0);
   if (render) c.Render_View();
   c.MainForm_UpdateMenuItems();
 }
@@ -169,7 +170,7 @@ void TVexaBase::Cm_Viewer_Use_Background_Image() {
 void TVexaBase::Cm_Viewer_Edit_Stage() {
   if (!Cm_Gate(1641, 104)) return;
   if (!currentModel->firstDXF || currentModel->demActive) return;
-  if (Do_StageDlg() > 0) {
+  if (Dialogs().Do_StageDlg() > 0) {
     stageChanged = 1;
     Render_View();
   }
@@ -188,38 +189,38 @@ void TVexaBase::Cm_Viewer_Use_Texture_On_Stage() {
 
 void TVexaBase::Cm_Viewer_Use_Fraction_Ambient() {
   if (Cm_Gate(1289, -1))
-    Material_Switch(*this, useFractionAmbient, &TVexaBase::OglLights_Set_UseAmbient_Checked, false);
+    Material_Switch(*this, useFractionAmbient, &TDialogsPart::OglLights_Set_UseAmbient_Checked, false);
 }
 void TVexaBase::Cm_Viewer_Use_Fraction_Diffuse() {
   if (Cm_Gate(1290, -1))
-    Material_Switch(*this, useFractionDiffuse, &TVexaBase::OglLights_Set_UseDiffuse_Checked, false);
+    Material_Switch(*this, useFractionDiffuse, &TDialogsPart::OglLights_Set_UseDiffuse_Checked, false);
 }
 void TVexaBase::Cm_Viewer_Use_Fraction_Specular() {
   if (Cm_Gate(1291, -1))
-    Material_Switch(*this, useFractionSpecular, &TVexaBase::OglLights_Set_UseSpecular_Checked, false);
+    Material_Switch(*this, useFractionSpecular, &TDialogsPart::OglLights_Set_UseSpecular_Checked, false);
 }
 void TVexaBase::Cm_Viewer_Use_Fraction_Transparency() {
   if (Cm_Gate(1293, -1))
-    Material_Switch(*this, useFractionTransparency, &TVexaBase::OglLights_Set_UseTransparency_Checked, false);
+    Material_Switch(*this, useFractionTransparency, &TDialogsPart::OglLights_Set_UseTransparency_Checked, false);
 }
 void TVexaBase::Cm_Viewer_Use_Textures() {
   if (Cm_Gate(775, -1))
-    Material_Switch(*this, useTextures, &TVexaBase::OglLights_Set_DisplayAllTextures_Checked, true);
+    Material_Switch(*this, useTextures, &TDialogsPart::OglLights_Set_DisplayAllTextures_Checked, true);
 }
 void TVexaBase::Cm_Viewer_Use_Texture_Mode_GL_REPLACE() {
   if (Cm_Gate(776, -1))
-    Material_Switch(*this, textureModeReplace, &TVexaBase::OglLights_Set_ReplaceMode_Checked, true);
+    Material_Switch(*this, textureModeReplace, &TDialogsPart::OglLights_Set_ReplaceMode_Checked, true);
 }
 void TVexaBase::Cm_Viewer_Use_Color_White_With_Textures() {
   if (Cm_Gate(777, -1))
-    Material_Switch(*this, whiteWithTextures, &TVexaBase::OglLights_Set_WhiteBase_Checked, true);
+    Material_Switch(*this, whiteWithTextures, &TDialogsPart::OglLights_Set_WhiteBase_Checked, true);
 }
 
 void TVexaBase::Cm_Viewer_Use_Default_Texture() {
   if (!Cm_Gate(1213, -1)) return;
   useDefaultTexture = !useDefaultTexture;
   if (currentModel->firstDXF) currentModel->displayListsDirty = 1;
-  OglLights_Set_DefaultTexture_Checked(useDefaultTexture ? 1 : 0);
+  Dialogs().OglLights_Set_DefaultTexture_Checked(useDefaultTexture ? 1 : 0);
   Redraw_Or_Clear(*this);
   MainForm_UpdateMenuItems();
 }
@@ -232,7 +233,7 @@ void TVexaBase::Cm_Viewer_Use_RWX_Materials() {
   if (!G5(*this, currentModel)) return;
   currentModel->displayListsDirty = 1;
   redrawPending = 1;
-  OglLights_Set_UseRwxMaterials_Checked(useRwxMaterials ? 1 : 0);
+  Dialogs().OglLights_Set_UseRwxMaterials_Checked(useRwxMaterials ? 1 : 0);
   MainForm_UpdateMenuItems();
 }
 

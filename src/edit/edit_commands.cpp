@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
@@ -138,8 +139,8 @@ void TVexaBase::Cm_Edit_Pick_Edge() {
   m->pickTool = 2;
   AreaUi().vertexPickType = 0;
   m->pickedEdge = -1;
-  LayerEditDlg_SetTypeEdit();
-  LayerEditDlg_SetPointCountEdit();
+  Dialogs().LayerEditDlg_SetTypeEdit();
+  Dialogs().LayerEditDlg_SetPointCountEdit();
   Edit().Vertex_Edit_Sync();
   SetCursor_WindowDefault();
   MainForm_UpdateMenuItems();
@@ -153,7 +154,7 @@ void TVexaBase::Cm_Edit_New_Edge() {
   m->pickTool = 4;
   m->dragBoxState = 0;
   View().dragBoxActive = 0;
-  LayerEditDlg_SetTypeEdit();
+  Dialogs().LayerEditDlg_SetTypeEdit();
   Edit().Vertex_Edit_Sync();
   SetCursor_WindowDefault();
   MainForm_UpdateMenuItems();
@@ -180,7 +181,7 @@ void TVexaBase::Cm_Edit_Add_Triangle() {
   m->pickVertexCount = 0;
   m->editedLayer = m->editLayer;
   SetCursor_WindowDefault();
-  Open_Special_Page(24);
+  Dialogs().Open_Special_Page(24);
   if (Page_Missing(*this, AddTriangleDlg, "Add Triangle")) Edit().Add_Triangle_DoLeave(0);
   MainForm_UpdateMenuItems();
 }
@@ -218,7 +219,7 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   }
   m->pickTool = 2;
   a.vertexPickType = 0;
-  LayerEditDlg_SetTypeEdit();
+  Dialogs().LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->pickCount = 0;
   if (type == 1 || type == 2) {
@@ -231,7 +232,7 @@ void TVexaBase::Cm_Edit_Divide_Edge(int type) {
   }
   Edit().Vertex_Edit_Sync();
   Render_View();
-  LayerEditDlg_ShowEditPointValues();
+  Dialogs().LayerEditDlg_ShowEditPointValues();
   SetCursor_WindowDefault();
   if (e.divideFollowUp == 1) {
     Cm_Edit_Edge_Slide(2);
@@ -271,7 +272,7 @@ void TVexaBase::Cm_Edit_Edge_Slide(int type) {
     a.edgeSlideType = type;
     Edit().Save_Verts_To_PointMarkers();
     SetCursor_WindowDefault();
-    Open_Special_Page(23);
+    Dialogs().Open_Special_Page(23);
     if (Page_Missing(*this, SlideDlg, "Slide Vertex")) {
       Edit().Vertex_Slide_DoCancel();
       Edit().Vertex_Slide_DoLeave(0);
@@ -293,7 +294,7 @@ void TVexaBase::Cm_Edit_Vertex_Snap() {
     Edit().Save_Verts_To_PointMarkers();
     Edit().Vertex_Edit_Sync();
     SetCursor_WindowDefault();
-    Open_Special_Page(6);
+    Dialogs().Open_Special_Page(6);
     if (Page_Missing(*this, SnapDlg, "Snap To Vertex")) {
       Edit().Vertex_Snap_DoCancel();
       Edit().Vertex_Snap_DoLeave(0);
@@ -327,7 +328,7 @@ void TVexaBase::Cm_Edit_Rotate_Group(int reset) {
   View().aka_Init_FastProjections();
   Edit().Save_Verts_To_PointMarkers();
   SetCursor_WindowDefault();
-  Open_Special_Page(3);
+  Dialogs().Open_Special_Page(3);
   if (Page_Missing(*this, RotateDlg, "Rotate Group")) {
     Edit().Rotate_Verts_DoCancel();
     Edit().Rotate_Verts_DoLeave();
@@ -350,7 +351,7 @@ void TVexaBase::Cm_Edit_Scale_Group(int reset) {
   a.scaleGroupOn = 1;
   Edit().Save_Verts_To_PointMarkers();
   SetCursor_WindowDefault();
-  Open_Special_Page(4);
+  Dialogs().Open_Special_Page(4);
   if (Page_Missing(*this, ScaleDlg, "Scale Group")) {
     Edit().Scale_Verts_DoCancel();
     Edit().Scale_Verts_DoLeave();
@@ -369,8 +370,8 @@ void TVexaBase::Cm_Edit_Delete_Vertex_Edge() {
   Edit().Vertex_Edit_Sync();
   if (m->toolMode == 10) {
     Get_Layer_Totals(m->firstDXF);
-    LayerEditDlg_Set_Total_PET_Edit();
-    LayerEditDlg_Set_PET_Edit();
+    Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+    Dialogs().LayerEditDlg_Set_PET_Edit();
   }
 }
 
@@ -388,8 +389,8 @@ void TVexaBase::Cm_Edit_Reduce_Vertices() {
   Draw_Mesh();
   if (m->toolMode == 10) {
     Get_Layer_Totals(m->firstDXF);
-    LayerEditDlg_Set_Total_PET_Edit();
-    LayerEditDlg_Set_PET_Edit();
+    Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+    Dialogs().LayerEditDlg_Set_PET_Edit();
   }
 }
 
@@ -413,12 +414,12 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
       x = aboutZero ? -x : centre - (x - centre);
     }
     m->pickTool = 1;
-    core.LayerEditDlg_SetTypeEdit();
+    core.Dialogs().LayerEditDlg_SetTypeEdit();
     m->pickState = 1;
     Mark_Edited_Layer_Dirty(core);
     Vertex_Edit_Sync();
     core.Render_View();
-    core.LayerEditDlg_ShowEditPointValues();
+    core.Dialogs().LayerEditDlg_ShowEditPointValues();
   }
 }
 
@@ -449,9 +450,9 @@ void TEditPart::Vertex_Undo_Done() {
   Vertex_Edit_Sync();
   core.Draw_Mesh();
   if (m->pickState)
-    core.LayerEditDlg_ShowEditPointValues();
+    core.Dialogs().LayerEditDlg_ShowEditPointValues();
   else
-    core.LayerEditDlg_ClearEditPointValues();
+    core.Dialogs().LayerEditDlg_ClearEditPointValues();
   core.SetCursor_ScreenDefault();
 }
 
@@ -531,7 +532,7 @@ void TEditPart::Add_Triangle_Undo() {
   VertexEdit().cornerChunk[last] = nullptr;
   --m->pickVertexCount;
   Vertex_Edit_Redraw_Tool();
-  core.AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
 }
 
 void TEditPart::Add_Triangle_Flip() {
@@ -539,7 +540,7 @@ void TEditPart::Add_Triangle_Flip() {
   if (!Add_Triangle_State(core) || m->pickVertexCount <= 2) return;
   std::swap(m->addTrianglePoints[1], m->addTrianglePoints[2]);
   Vertex_Edit_Redraw_Tool();
-  core.AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
 }
 
 void TEditPart::Vertex_Slide_DoOkay(int) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
@@ -160,7 +161,7 @@ bool TEditPart::Adjust_Layers_Guard() {
 void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
   tag_OBJECT_DATA* m = currentModel;
   if (Cm_Gate(1346, -1)) {
-    if (m->toolMode != 1) Close_Special_Modules();
+    if (m->toolMode != 1) Dialogs().Close_Special_Modules();
     const tag_AREA_UI& a = AreaUi();
     if (m->firstDXF && m->toolMode == 0 && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
         !ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
@@ -176,7 +177,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
       lightsDirty = 1;
       m->toolMode = 1;
       m->editLayer = nullptr;
-      LayerEditDlg_SetEditComboBoxes();
+      Dialogs().LayerEditDlg_SetEditComboBoxes();
       Render().avatarMoveParts = 0;
       Render().drawJoints = 1;
       Edit().Adjust_Layers_Okay(0);
@@ -184,7 +185,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Start() {
       Draw_Mesh();
     }
   }
-  Open_Special_Page(1);
+  Dialogs().Open_Special_Page(1);
   MainForm_UpdateMenuItems();
 }
 
@@ -192,7 +193,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
   tag_OBJECT_DATA* m = currentModel;
   if (Cm_Gate(1347, -1) && Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
-    LayerEditDlg_ClearEditComboBoxes();
+    Dialogs().LayerEditDlg_ClearEditComboBoxes();
     Edit().Adjust_Layers_Okay(1);
     Render().drawJoints = Render().avatarMoveParts = 0;
     Calculate_dwgDXF_Min_Max();
@@ -203,7 +204,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Okay() {
     m->viewSetupState = 1;
     aka_View_3D();
   }
-  Open_Special_Page(1);
+  Dialogs().Open_Special_Page(1);
   MainForm_UpdateMenuItems();
 }
 
@@ -211,7 +212,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
   tag_OBJECT_DATA* m = currentModel;
   if (Cm_Gate(1348, -1) && Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
-    LayerEditDlg_ClearEditComboBoxes();
+    Dialogs().LayerEditDlg_ClearEditComboBoxes();
     Render().drawJoints = Render().avatarMoveParts = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       Adjust_Reset_Layer(l);
@@ -219,7 +220,7 @@ void TVexaBase::Cm_Tools_Adjust_Layers_Cancel() {
     }
     Draw_Mesh();
   }
-  Open_Special_Page(1);
+  Dialogs().Open_Special_Page(1);
   MainForm_UpdateMenuItems();
 }
 
@@ -228,15 +229,15 @@ void TEditPart::Adjust_Layers_Step(int topic, int step) {
   if (core.Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
     if (m->toolMode == step) {
       m->toolMode = 1;
-      core.LayerEditDlg_ClearEditComboBoxes();
+      core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     } else {
       m->toolMode = step;
-      core.LayerEditDlg_ShowEditAdjustLayerValues();
+      core.Dialogs().LayerEditDlg_ShowEditAdjustLayerValues();
     }
     core.lightsDirty = 1;
     core.Draw_Mesh();
   }
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 

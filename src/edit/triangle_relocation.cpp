@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
@@ -35,14 +36,14 @@ void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& new
 
 void TVexaBase::Cm_Tools_Triangle_Relocation() {
   if (!Cm_Gate(1373, -1)) return;
-  if (currentModel->triangleToolMode != 5) Close_Special_Modules();
+  if (currentModel->triangleToolMode != 5) Dialogs().Close_Special_Modules();
   Edit().Triangle_Relocation_Start(0);
   MainForm_UpdateMenuItems();
 }
 
 void TVexaBase::Cm_Tools_Triangle_Copy() {
   if (helpMode || customiseMode) return;
-  if (currentModel->triangleToolMode != 1) Close_Special_Modules();
+  if (currentModel->triangleToolMode != 1) Dialogs().Close_Special_Modules();
   Edit().Triangle_Relocation_Start(1);
   MainForm_UpdateMenuItems();
 }
@@ -75,7 +76,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
       m->triangleTargetLayer = l;
       break;
     }
-  core.Open_Special_Page(0);
+  core.Dialogs().Open_Special_Page(0);
   if (LayerEditDlg) LayerEditDlg->Start_Triangle_Relocation();
   m->displayListsDirty = 1;
   core.Draw_Mesh();

@@ -1,5 +1,6 @@
 // The Tools menu's triangle delete, divide and fracture tools and the legacy
 // polygon reduction: each starts a mode that the Layer Edit palette steers.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
@@ -22,7 +23,7 @@ bool TEditPart::Triangle_Tool_Allowed() {
 void TEditPart::Triangle_Tool_Start(int tool, int topic) {
   if (!core.Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->triangleToolMode != tool) core.Close_Special_Modules();
+  if (m->triangleToolMode != tool) core.Dialogs().Close_Special_Modules();
   if (Triangle_Tool_Allowed()) {
     core.SetCursor_ScreenBusy();
     core.errorCount = core.viewAbort = 0;
@@ -35,7 +36,7 @@ void TEditPart::Triangle_Tool_Start(int tool, int topic) {
     // The views draw and pick the tool layer as the edited layer.
     m->editLayer = m->triangleLayer;
     m->triangleTargetLayer = nullptr;
-    core.Open_Special_Page(0);
+    core.Dialogs().Open_Special_Page(0);
     if (LayerEditDlg) {
       if (tool == kTriangleToolDelete)
         LayerEditDlg->Start_Triangle_Delete();
@@ -61,7 +62,7 @@ void TEditPart::Triangle_Tool_Stop() {
   m->triangleToolMode = 0;
   Clear_TriStateFlag_All_Layers();
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->displayListsDirty = 1;
   core.Draw_Mesh();
   core.MainForm_UpdateMenuItems();
@@ -90,7 +91,7 @@ void TEditPart::Change_TriDelete_Flag(int kind) {
 void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
   if (!Cm_Gate(967, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (!AreaUi().polygonReduceActive) Close_Special_Modules();
+  if (!AreaUi().polygonReduceActive) Dialogs().Close_Special_Modules();
   const tag_AREA_UI& a = AreaUi();
   if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
@@ -99,6 +100,6 @@ void TVexaBase::Cm_Tools_Reduce_Polygons_Legacy() {
     Draw_Mesh();
     SetCursor_ScreenDefault();
   }
-  if (AreaUi().polygonReduceActive) Open_Special_Page(0);
+  if (AreaUi().polygonReduceActive) Dialogs().Open_Special_Page(0);
   MainForm_UpdateMenuItems();
 }

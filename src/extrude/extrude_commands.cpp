@@ -1,4 +1,5 @@
 // The menu commands that open the extrusion dialogs and pages.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/edit_types.h"
@@ -23,9 +24,9 @@ void TVexaBase::Cm_Tools_Extrude_Keyboard() {
   if (m->firstDXF && m->OutlinesHeld && !m->demActive && editing && !m->triangleToolMode && !m->joinMode &&
       !m->ExtrudeDialogOpen) {
     Extrude().Pre_Extrude_Dialog();
-    Do_ExtrudeDlg();
+    Dialogs().Do_ExtrudeDlg();
     m->ExtrudeDialogOpen = 0;
-    aka_UpdateWindow();
+    Dialogs().aka_UpdateWindow();
     Extrude().Post_Extrude_Dialog();
   }
   MainForm_UpdateMenuItems();
@@ -38,7 +39,7 @@ void TExtrudePart::Post_Extrude_Dialog() {
   // shows the model as the dialog left it.
   if (In_Shaping_View(m)) {
     m->MouseExtrude = 1;
-    core.LayerEditDlg_SetEditGridSize();
+    core.Dialogs().LayerEditDlg_SetEditGridSize();
     if (m->currentViewScale) m->currentViewScale->snapToGrid = 0;
     m->pickedVertex = m->pickedVertex2 = nullptr;
     m->pickState = m->groupPicked = m->pickCount = 0;
@@ -51,15 +52,15 @@ void TExtrudePart::Post_Extrude_Dialog() {
     m->editChunk = nullptr;
     m->pickTool = 1;
     core.AreaUi(m).vertexPickType = 0;
-    core.LayerEditDlg_SetEditComboBoxes();
-    core.LayerEditDlg_SetTypeEdit();
+    core.Dialogs().LayerEditDlg_SetEditComboBoxes();
+    core.Dialogs().LayerEditDlg_SetTypeEdit();
     core.Edit().Show_Pick_Count();
     core.SetCursor_WindowDefault();
     core.Edit().Vertex_Edit_Sync();
     core.Draw_Mesh();
     return;
   }
-  core.LayerEditDlg_ClearEditComboBoxes();
+  core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
   if (!m->firstDXF) return;
   core.aka_Close_Viewer(0);
   core.aka_Open_Viewer();
@@ -92,9 +93,9 @@ void TVexaBase::Cm_Tools_Extrude_Mouse() {
     MainForm_UpdateMenuItems();
     return;
   }
-  aka_UpdateWindow();
+  Dialogs().aka_UpdateWindow();
   Extrude().Post_Extrude_Dialog();
-  Open_Special_Page(1);
+  Dialogs().Open_Special_Page(1);
   MainForm_UpdateMenuItems();
 }
 
@@ -106,7 +107,7 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
   // The pick went with the profiles; the palette must not keep showing it.
-  LayerEditDlg_SetTypeEdit();
+  Dialogs().LayerEditDlg_SetTypeEdit();
   Edit().Show_Pick_Count();
   m->displayListsDirty = 1;
   projectionDirty = 1;
@@ -116,7 +117,7 @@ void TVexaBase::Cm_BevelTools_Extrude_Now() {
   Extrude().Post_Extrude_Dialog();
   Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   SetCursor_WindowDefault();
-  aka_UpdateWindow();
+  Dialogs().aka_UpdateWindow();
   MainForm_UpdateMenuItems();
 }
 
@@ -128,7 +129,7 @@ void TVexaBase::Cm_BevelTools_Switch_Bevels_Outlines() {
   Extrude().Pre_Extrude_Dialog();
   Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
-  aka_UpdateWindow();
+  Dialogs().aka_UpdateWindow();
   Edit().Show_Bevels_Outlines(bevels ? 1 : 0);
   Extrude().Post_Extrude_Dialog();
   MainForm_UpdateMenuItems();
@@ -140,7 +141,7 @@ void TVexaBase::Cm_BevelTools_Display_Grid() {
   tag_VIEW_SCALE* g = m->currentViewScale;
   if (!In_Shaping_View(m) || !g) return;
   g->gridOn = g->gridStale = g->gridOn ? 0 : 1;
-  LayerEditDlg_GetEditGridSize();
+  Dialogs().LayerEditDlg_GetEditGridSize();
   Draw_Mesh();
   MainForm_UpdateMenuItems();
 }
@@ -159,7 +160,7 @@ void TVexaBase::Cm_BevelTools_Move_Bevel_Zero() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
   Edit().Move_Bevel_Zero();
-  if (m->pickState && m->editChunk) LayerEditDlg_ShowEditPointValues();
+  if (m->pickState && m->editChunk) Dialogs().LayerEditDlg_ShowEditPointValues();
   MainForm_UpdateMenuItems();
 }
 
@@ -209,7 +210,7 @@ void TVexaBase::Cm_BevelFlags_Divide_Extrusion() {
 void TVexaBase::Cm_Tools_Join_Polylines() {
   if (!Cm_Gate(173, 26)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == 0 && !m->triangleToolMode) Open_Special_Page(5);
+  if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == 0 && !m->triangleToolMode) Dialogs().Open_Special_Page(5);
   MainForm_UpdateMenuItems();
 }
 
@@ -217,8 +218,8 @@ void TVexaBase::Cm_Tools_Extrude_Psuedo_2D_Surface() {
   if (!Cm_Gate(14, 29, true)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m->firstDXF && !m->demActive && !m->OutlinesHeld) {
-    Close_Special_Modules();
-    Open_Special_Page(20);
+    Dialogs().Close_Special_Modules();
+    Dialogs().Open_Special_Page(20);
   }
   MainForm_UpdateMenuItems();
 }
@@ -227,7 +228,7 @@ void TVexaBase::Cm_BevelTools_Pick_Ghost_Outline() {
   if (!Cm_Gate(187, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
-  Open_Special_Page(7);
+  Dialogs().Open_Special_Page(7);
   if (!GhostDlg) return;
   m->GhostPicking = 1;
   Cm_BevelTools_Switch_Bevels_Outlines();

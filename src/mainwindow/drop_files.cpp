@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "mainwindow/app_form.h"
@@ -21,7 +22,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
       continue;
     }
     if (core.currentModel->firstDXF) {
-      core.Close_Special_Modules();
+      core.Dialogs().Close_Special_Modules();
       core.aka_Close_Viewer(1);
       core.Clear_Memory();
       core.SetCursor_WindowDefault();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/about_form.h"
@@ -39,7 +40,7 @@ void Cm_Help_Web_Site(TVexaBase& core) {
 }
 
 void Cm_Help_Get_Help_For_Help(TVexaBase& core) {
-  if (core.Cm_Gate(0, -1, false)) core.Do_MsgHelpDlg();
+  if (core.Cm_Gate(0, -1, false)) core.Dialogs().Do_MsgHelpDlg();
 }
 
 void Cm_Help_Fix_HtmlHelp_Problem(TVexaBase& core) {

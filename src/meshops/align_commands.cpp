@@ -1,5 +1,6 @@
 // The "Align" menu: the flip-polygons mode and its preset, reverse and
 // display switches.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "meshops/meshops_part.h"
 #include "model/records.h"
@@ -16,7 +17,7 @@ bool TMeshopsPart::Align_Commands_Allowed() {
 void TVexaBase::Cm_Align_Start_Stop() {
   if (!Cm_Gate(106, 33, true)) return;
   tag_OBJECT_DATA* m = currentModel;
-  if (!AreaUi().alignMode) Close_Special_Modules();
+  if (!AreaUi().alignMode) Dialogs().Close_Special_Modules();
   tag_AREA_UI& a = AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
       !m->demActive && !a.polygonReduceActive) {
@@ -45,7 +46,7 @@ void TVexaBase::Cm_Align_Start_Stop() {
       upcall::Render_View(*this);
     }
   }
-  if (AreaUi().alignMode) Open_Special_Page(0);
+  if (AreaUi().alignMode) Dialogs().Open_Special_Page(0);
   MainForm_UpdateMenuItems();
 }
 

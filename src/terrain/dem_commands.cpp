@@ -1,6 +1,7 @@
 // The Dem, DemDraw and DemBrush menus and the grid page's region buttons:
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -192,7 +193,7 @@ void TVexaBase::Cm_Dem_Make_Lake() {
   Dem_Stop_Drawing(*this, m);
   m->demLakeState = 1;
   SetCursor_Window(21);
-  Open_Special_Page(8);
+  Dialogs().Open_Special_Page(8);
   MainForm_UpdateMenuItems();
   TerrainTools().DemDlg_DisplayDemDimensions();
 }
@@ -202,7 +203,7 @@ void TVexaBase::Cm_Dem_Adjust_Size() {
   tag_OBJECT_DATA* m = currentModel;
   // The view may show no grid; a grid without heights has nothing to resize.
   if (!m->firstDXF || !m->viewOpen || m->demLakeState >= 2 || !m->currentGrid || !m->currentGrid->heights) return;
-  if (Do_DemSizeDlg() == 1) View().aka_Adjust_DEM_Size();
+  if (Dialogs().Do_DemSizeDlg() == 1) View().aka_Adjust_DEM_Size();
   TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
@@ -280,7 +281,7 @@ void TVexaBase::Cm_DemBrush_Pickup_File() {
   }
   my_sprintf(lineBuffer, sizeof lineBuffer, "%s (%s)|%s", Io().typeLabels[17] ? Io().typeLabels[17] : "", Io().openPatterns[14],
              Io().openPatterns[14]);
-  if (Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
+  if (Dialogs().Do_OpenFileDlg(0x22, lineBuffer, 1, start, demBrushFile, nullptr)) {
     my_strncpy(demBrushFile, sizeof demBrushFile, fileDlgName.c_str(), 259);
     Textures().Read_BMP_File_To_input8(demBrushFile);
     if (input8Picture.pixels) TerrainTools().aka_Load_demBrush();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
@@ -233,7 +234,7 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
   Free_Object_Data_Memory();
   errorCount = 0;
   viewAbort = 0;
-  bool go = Do_MakeClipMapObjectDlg() && clipMapPaths && clipMapObjectSize[0] > 0;
+  bool go = Dialogs().Do_MakeClipMapObjectDlg() && clipMapPaths && clipMapObjectSize[0] > 0;
   TKeepValues kept;
   if (go) {
     for (TMy_Bitmap** b : {&Render().clipMapTextureBitmap, &Render().clipMapMaskBitmap})
@@ -283,7 +284,7 @@ void TVexaBase::Cm_Make_Clip_Map_Object() {
     Set_maxIndexFlag();
     if (clipMapMaskFormat < 0 || clipMapMaskFormat > 3) clipMapMaskFormat = 0;
     if (clipMapSelectiveSave) {
-      Do_SaveClipMapObjectDlg();
+      Dialogs().Do_SaveClipMapObjectDlg();
     } else {
       for (tag_MY_FILE_PATH* n = clipMapPaths; n; n = n->next) {
         if (Textures().Set_ClipMapObject(chunk, n->path)) {

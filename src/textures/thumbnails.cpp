@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
@@ -132,7 +133,7 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     if (!my_sprintf(proposed, sizeof proposed, "%s%s%s", folder, name, extension)) return 0;
     my_sprintf(filter, sizeof filter, "Bitmap|*%s;|All Types (*.*)|*.*", extension);
     // Ask before replacing, and the folder must exist.
-    if (!core.Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
+    if (!core.Dialogs().Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
     my_strcpy(path, sizeof path, core.fileDlgName.c_str());
   } else {
     char merged[260];
@@ -149,8 +150,8 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
 
 void TVexaBase::Cm_File_Save_View_As_Bitmap() {
   if (!Cm_Gate(213, 9, true)) return;
-  if (currentModel->firstDXF && Do_ThumbnailDlg()) {
-    aka_UpdateWindow();
+  if (currentModel->firstDXF && Dialogs().Do_ThumbnailDlg()) {
+    Dialogs().aka_UpdateWindow();
     Render().Write_Thumbnail_Image(0);
   }
   MainForm_UpdateMenuItems();
@@ -248,9 +249,9 @@ void TVexaBase::Cm_Batch_Create_Thumbnails() {
     }
     placeholder = true;
   }
-  const bool goOn = (Render().thumbCommandLine || Do_ThumbnailBatchDlg()) && Render().thumbInputPath[0] &&
+  const bool goOn = (Render().thumbCommandLine || Dialogs().Do_ThumbnailBatchDlg()) && Render().thumbInputPath[0] &&
                     !(thumbnailSaveSelected && !Render().thumbOutputPath[0]);
-  aka_UpdateWindow();
+  Dialogs().aka_UpdateWindow();
   std::vector<std::string> extensions;
   if (goOn) extensions = WantedExtensions(this);
   if (goOn && !extensions.empty()) {

@@ -17,6 +17,7 @@
 #include <set>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
@@ -754,7 +755,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     if (ge.PlacemarkName.IsEmpty()) ge.PlacemarkName = "Model";
   }
   // No dialog waits in a silent run: the placement stands as it is.
-  if (!v.quietMode && v.Do_GoogleEarthOutDlg() < 1) return;
+  if (!v.quietMode && v.Dialogs().Do_GoogleEarthOutDlg() < 1) return;
   // Folder names become relative folders without escapes; the cleaned names stay.
   for (char* folder : {ge.ModelsFolderName, ge.ImagesFolderName})
     my_strcpy(folder, 256, Clean_Folder(folder).c_str());

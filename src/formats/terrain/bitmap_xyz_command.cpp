@@ -1,6 +1,7 @@
 // The File menu's "Convert Bitmap To XYZ ...": a picture is read into the
 // 8-bit input map in its XYZ mode, which hands it to the XYZ writer of the
 // extrusion engine. The work area stays empty.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -21,7 +22,7 @@ void TVexaBase::Cm_Convert_Bitmap_To_XYZ() {
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   char filter[1024];
   Textures().Set_Texture_Read_Filter(filter, sizeof filter, 3);
-  if (Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, inputPath, nullptr) &&
+  if (Dialogs().Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, inputPath, nullptr) &&
       my_strcpy(inputPath, sizeof inputPath, fileDlgName.c_str())) {
     my_strcpy(inFolders[kKindPicture], sizeof inFolders[kKindPicture], inputPath);
     TKeepValues kept;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/rwdem.h"
@@ -606,12 +607,12 @@ void TVexaBase::Cm_Tools_Convert_Mesh_To_Dem() {
   if (!Cm_Gate(1506, -1)) return;
   tag_OBJECT_DATA* m = currentModel;
   if (m && m->firstDXF && !m->demActive) {
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
     if (quietMode || unattendedRun) {
       // Quiet runs never ask: the grid follows the settings as they stand.
       TerrainFormats().Get_Mesh_To_Dem_Size();
       if (TerrainFormats().Calculate_Mesh_To_Dem_Data()) TerrainFormats().Convert_Mesh_To_Dem();
-    } else if (Do_MeshToDemDlg()) {
+    } else if (Dialogs().Do_MeshToDemDlg()) {
       TerrainFormats().Convert_Mesh_To_Dem();
     }
   }

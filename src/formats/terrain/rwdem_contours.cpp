@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -167,7 +168,7 @@ void TTerrainFormatsPart::aka_Convert_Contour_Lines_To_Dem() {
 void TVexaBase::Cm_Tools_Convert_Contour_Lines_To_Dem() {
   if (!Cm_Gate(1155, -1)) return;
   if (currentModel->firstDXF && !currentModel->demActive) {
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
     TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
   }
   MainForm_UpdateMenuItems();
@@ -220,7 +221,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
   for (tag_CONTOUR_POINT& p : lines.vertices) p.x -= X0, p.y -= Y0;
   const double W = hi[0] - X0, D = hi[1] - Y0;
 
-  if (!Reader_Dialog(&TVexaBase::Do_DemDistanceDlg)) return;
+  if (!Reader_Dialog(&TDialogsPart::Do_DemDistanceDlg)) return;
   double d = v.TerrainFormats().contourSampleDistance;
   if (!(d > 0) || !std::isfinite(d)) d = v.TerrainFormats().contourSampleDistance = 30.0;
   v.SetCursor_ScreenBusy();
