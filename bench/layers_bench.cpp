@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/forms/layer_forms.h"
 #include "layers/layer_pages.h"
@@ -63,8 +64,8 @@ int main() {
   const double open = Seconds_Since(start);
 
   start = std::chrono::steady_clock::now();
-  core->LayerTreeDlg_UncheckLayersList();
-  core->LayerTreeDlg_CheckLayersList();
+  core->Dialogs().LayerTreeDlg_UncheckLayersList();
+  core->Dialogs().LayerTreeDlg_CheckLayersList();
   const double ticks = Seconds_Since(start);
 
   start = std::chrono::steady_clock::now();

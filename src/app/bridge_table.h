@@ -44,8 +44,7 @@
   X(AvatarDlg, SetAllFrames)                            \
   X(AvatarDlg, StopAvTimer)                             \
   X(AvatarDlg, StartAvTimer)                            \
-  X(LayerEditDlg, SetAlignEdits)                        \
-  X(OglLightsDlg, ResetMaterialsPage)
+  X(LayerEditDlg, SetAlignEdits)
 
 #define VEXA_INT_BRIDGES(X)                             \
   X(ModifyQuadsDlg, Set_ModeTriangle_Checked)           \

@@ -1,6 +1,7 @@
 // Bridges from the core to the dialogs and to the current work area's
 // layer-tree window. Callers never test whether a dialog is open: a bridge
 // to a closed one does nothing.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "render/render_part.h"
 #include "ui/wrappers.h"
@@ -12,53 +13,57 @@ namespace {
 WOglLightsDialog*& OglLights = OglLightsDlg;
 }  // namespace
 
-#define VEXA_DEFINE_BRIDGE(dlg, op) \
-  void TVexaBase::dlg##_##op() {    \
+#define VEXA_DEFINE_BRIDGE(dlg, op)  \
+  void TDialogsPart::dlg##_##op() { \
     if (dlg) dlg->op();             \
   }
-#define VEXA_DEFINE_BRIDGE_INT(dlg, op)    \
-  void TVexaBase::dlg##_##op(int value) {  \
-    if (dlg) dlg->op(value);               \
+#define VEXA_DEFINE_BRIDGE_INT(dlg, op)       \
+  void TDialogsPart::dlg##_##op(int value) { \
+    if (dlg) dlg->op(value);                 \
   }
 VEXA_PLAIN_BRIDGES(VEXA_DEFINE_BRIDGE)
 VEXA_INT_BRIDGES(VEXA_DEFINE_BRIDGE_INT)
 #undef VEXA_DEFINE_BRIDGE
 #undef VEXA_DEFINE_BRIDGE_INT
 
-void TVexaBase::LayerEditDlg_ShowEditPointValues() {
+void TVexaBase::OglLightsDlg_ResetMaterialsPage() {
+  if (OglLightsDlg) OglLightsDlg->ResetMaterialsPage();
+}
+
+void TDialogsPart::LayerEditDlg_ShowEditPointValues() {
   if (LayerEditDlg) LayerEditDlg->ShowEditPointValues();
   ModifyQuadsDlg_ShowVertexValues();
 }
 
-void TVexaBase::LayerEditDlg_ShowEditAdjustLayerValues() {
+void TDialogsPart::LayerEditDlg_ShowEditAdjustLayerValues() {
   if (LayerEditDlg) LayerEditDlg->ShowEditAdjustLayerValues();
   ModifyQuadsDlg_ClearVertexValues();
 }
 
-void TVexaBase::LayerEditDlg_StartReducePolygons() {
+void TDialogsPart::LayerEditDlg_StartReducePolygons() {
   if (LayerEditDlg) LayerEditDlg->Start_Reduce_Polygons_Legacy();
 }
 
-void TVexaBase::LayerEditDlg_SetReduceEdit(tag_DXF_LAYER* layer) {
-  if (LayerEditDlg && layer == AreaUi().activeLayer) LayerEditDlg->SetReduceEdit();
+void TDialogsPart::LayerEditDlg_SetReduceEdit(tag_DXF_LAYER* layer) {
+  if (LayerEditDlg && layer == core.AreaUi().activeLayer) LayerEditDlg->SetReduceEdit();
 }
 
-void TVexaBase::LayerNameDlg_RemoteChange(char* name) {
+void TDialogsPart::LayerNameDlg_RemoteChange(char* name) {
   if (LayerNameDlg) LayerNameDlg->RemoteChange(name);
 }
 
-void TVexaBase::AvatarDlg_SetGhostFrame(int frame, int flag) {
+void TDialogsPart::AvatarDlg_SetGhostFrame(int frame, int flag) {
   if (AvatarDlg) AvatarDlg->SetGhostFrame(frame, flag);
 }
 
-void TVexaBase::AvatarDlg_TreeView1MouseUp(TLayerTreeNode* node) {
+void TDialogsPart::AvatarDlg_TreeView1MouseUp(TLayerTreeNode* node) {
   if (AvatarDlg) AvatarDlg->TreeView1MouseUp(node);
 }
 
-int TVexaBase::Does_AvatarDlg_Exist() { return AvatarDlg ? 1 : 0; }
+int TDialogsPart::Does_AvatarDlg_Exist() { return AvatarDlg ? 1 : 0; }
 
 // The pages that take the Layer Edit palette's place in the tool palette.
-int TVexaBase::Is_LayerEditDlg_Covered() {
+int TDialogsPart::Is_LayerEditDlg_Covered() {
   return (AvatarDlg || CreateUVDlg || DemDlg || ExtrudeStlPlaneDlg || GhostDlg || JoinDlg || LayerDeleteDlg ||
           LayerNameDlg || MakeLakeDlg || ModifyQuadsDlg || ObjectDlg || RotateDlg || ScaleDlg || SlideDlg || SnapDlg ||
           TransferDlg || AddTriangleDlg)
@@ -66,27 +71,27 @@ int TVexaBase::Is_LayerEditDlg_Covered() {
              : 0;
 }
 
-void TVexaBase::Draw_Av_Joint() {
-  if (currentModel->openGLViewShown) {
-    Render().MainForm_OGL_RenderScene();
+void TDialogsPart::Draw_Av_Joint() {
+  if (core.currentModel->openGLViewShown) {
+    core.Render().MainForm_OGL_RenderScene();
   } else if (viewbase) {
-    View().aka_Blit_back2main();
+    core.View().aka_Blit_back2main();
     viewbase->Soft_Draw_Joint();
   }
 }
 
-void TVexaBase::Update_ComoBoxes_For_LayersList_Change() {
-  const tag_AREA_UI& a = AreaUi();
+void TDialogsPart::Update_ComoBoxes_For_LayersList_Change() {
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
   if (LayerEditDlg) {
-    int tri = currentModel->triangleToolMode;
+    int tri = core.currentModel->triangleToolMode;
     if (a.alignMode) LayerEditDlg->SetAlignComboBox();
     if (tri == 3) LayerEditDlg->SetTriDivideComboBox();
     if (tri == 1 || tri == 5) LayerEditDlg->SetTriangleRelocationComboBoxes();
     if (a.polygonReduceActive) LayerEditDlg->SetReduceComboBox();
   }
   if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
-  if (AvatarDlg && currentModel->avMode) AvatarDlg->Display_pickLayerName_Tag();
+  if (AvatarDlg && core.currentModel->avMode) AvatarDlg->Display_pickLayerName_Tag();
 }
 
 // ---- the current work area's layer-tree window -------------------------------------------------
@@ -97,57 +102,57 @@ WLayerTreeDialog* Tree(TVexaBase* core) {
 }
 }  // namespace
 
-void TVexaBase::LayerTreeDlg_Set_Parent(TWinControl* parent) {
-  if (WLayerTreeDialog* t = Tree(this)) t->Set_Parent(parent);
+void TDialogsPart::LayerTreeDlg_Set_Parent(TWinControl* parent) {
+  if (WLayerTreeDialog* t = Tree(&core)) t->Set_Parent(parent);
 }
-int TVexaBase::LayerTreeDlg_Get_Visible() {
-  WLayerTreeDialog* t = Tree(this);
+int TDialogsPart::LayerTreeDlg_Get_Visible() {
+  WLayerTreeDialog* t = Tree(&core);
   return t ? t->GetVisible() : 0;
 }
-void TVexaBase::LayerTreeDlg_Set_Width(int width) {
-  if (WLayerTreeDialog* t = Tree(this)) t->SetWidth(width);
+void TDialogsPart::LayerTreeDlg_Set_Width(int width) {
+  if (WLayerTreeDialog* t = Tree(&core)) t->SetWidth(width);
 }
-int TVexaBase::LayerTreeDlg_ContextSensitiveHelp(int message, HWND window) {
-  WLayerTreeDialog* t = Tree(this);
+int TDialogsPart::LayerTreeDlg_ContextSensitiveHelp(int message, HWND window) {
+  WLayerTreeDialog* t = Tree(&core);
   return t ? t->ContextSensitiveHelp(message, window) : -1;
 }
-void TVexaBase::LayerTreeDlg_LayersList_Hide() {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersList_Hide();
+void TDialogsPart::LayerTreeDlg_LayersList_Hide() {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersList_Hide();
 }
-void TVexaBase::LayerTreeDlg_LayersList_Set_Columns() {
-  WLayerTreeDialog* t = Tree(this);
+void TDialogsPart::LayerTreeDlg_LayersList_Set_Columns() {
+  WLayerTreeDialog* t = Tree(&core);
   if (!t) return;
   // View styles: 2 list (several columns of names), 3 report (one row per layer).
   int style = t->LayersList_GetViewStyle();
-  if (layersList && style != 2) t->LayersList_SetViewStyle_vsList();
-  if (!layersList && style != 3) t->LayersList_SetViewStyle_vsReport();
+  if (core.layersList && style != 2) t->LayersList_SetViewStyle_vsList();
+  if (!core.layersList && style != 3) t->LayersList_SetViewStyle_vsReport();
 }
-void TVexaBase::LayerTreeDlg_CheckLayersList() {
-  if (WLayerTreeDialog* t = Tree(this)) t->CheckLayersList();
+void TDialogsPart::LayerTreeDlg_CheckLayersList() {
+  if (WLayerTreeDialog* t = Tree(&core)) t->CheckLayersList();
 }
-void TVexaBase::LayerTreeDlg_UncheckLayersList() {
-  if (WLayerTreeDialog* t = Tree(this)) t->UncheckLayersList();
+void TDialogsPart::LayerTreeDlg_UncheckLayersList() {
+  if (WLayerTreeDialog* t = Tree(&core)) t->UncheckLayersList();
 }
-void TVexaBase::LayerTreeDlg_InvertCheckLayersList() {
-  if (WLayerTreeDialog* t = Tree(this)) t->InvertCheckLayersList();
+void TDialogsPart::LayerTreeDlg_InvertCheckLayersList() {
+  if (WLayerTreeDialog* t = Tree(&core)) t->InvertCheckLayersList();
 }
-void TVexaBase::LayerTreeDlg_LayersList_Set_Image(tag_DXF_LAYER* layer) {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersList_Set_Image(layer);
+void TDialogsPart::LayerTreeDlg_LayersList_Set_Image(tag_DXF_LAYER* layer) {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersList_Set_Image(layer);
 }
-void TVexaBase::LayerTreeDlg_LayersTree_Show() {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersTree_Show();
+void TDialogsPart::LayerTreeDlg_LayersTree_Show() {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_Show();
 }
-void TVexaBase::LayerTreeDlg_LayersTree_SetIndent(int indent) {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersTree_SetIndent(indent);
+void TDialogsPart::LayerTreeDlg_LayersTree_SetIndent(int indent) {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_SetIndent(indent);
 }
-void TVexaBase::LayerTreeDlg_LayersTree_ShowButtons(bool on) {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersTree_ShowButtons(on);
+void TDialogsPart::LayerTreeDlg_LayersTree_ShowButtons(bool on) {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_ShowButtons(on);
 }
-void TVexaBase::LayerTreeDlg_LayersTree_ShowLines(bool on) {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersTree_ShowLines(on);
+void TDialogsPart::LayerTreeDlg_LayersTree_ShowLines(bool on) {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_ShowLines(on);
 }
-void TVexaBase::LayerTreeDlg_LayersTree_FullExpand() {
-  if (WLayerTreeDialog* t = Tree(this)) t->LayersTree_FullExpand();
+void TDialogsPart::LayerTreeDlg_LayersTree_FullExpand() {
+  if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_FullExpand();
 }
 
 // ---- the XYZ reader's clip rectangle ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
@@ -19,10 +20,10 @@ namespace {
 bool ValidFilter(const char* filter) { return filter && filter[0]; }
 }  // namespace
 
-int TVexaBase::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
-                              const char* fileName, const char* title) {
-  if (selectedFiles) selectedFiles->Clear();
-  fileDlgName = "";
+int TDialogsPart::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
+                                 const char* fileName, const char* title) {
+  if (core.selectedFiles) core.selectedFiles->Clear();
+  core.fileDlgName = "";
   (void)fileName;
   int index = filterIndex;
   std::vector<std::string> paths;
@@ -31,7 +32,7 @@ int TVexaBase::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIn
   if (!VexaUi()->OpenFileBoxMulti(caption, ValidFilter(filter) ? filter : nullptr, &index, folder, &paths) ||
       paths.empty())
     return 0;
-  fileDlgFilterIndex = index;
+  core.fileDlgFilterIndex = index;
   if (options & 1) {
     // A path that does not fit the program's 260-byte paths is skipped and
     // reported once rather than read under a cut name.
@@ -41,23 +42,23 @@ int TVexaBase::Do_OpenFileDlg(uint32_t options, const char* filter, int filterIn
         tooLong = true;
         continue;
       }
-      if (selectedFiles) selectedFiles->Add(p.c_str());
+      if (core.selectedFiles) core.selectedFiles->Add(p.c_str());
     }
-    if (tooLong && !quietMode) aka_MessageBox("A file path is too long and was skipped.", "Open", 0);
+    if (tooLong && !core.quietMode) core.aka_MessageBox("A file path is too long and was skipped.", "Open", 0);
     std::string folderOf = paths.size() == 1 ? paths[0] : paths[0].substr(0, paths[0].find_last_of("/\\"));
-    fileDlgName = folderOf.c_str();
+    core.fileDlgName = folderOf.c_str();
   } else {
-    fileDlgName = paths[0].c_str();
+    core.fileDlgName = paths[0].c_str();
   }
-  my_strcpy(lineBuffer, sizeof lineBuffer, fileDlgName.c_str());
+  my_strcpy(core.lineBuffer, sizeof core.lineBuffer, core.fileDlgName.c_str());
   return 1;
 }
 
-int TVexaBase::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, const char* initialFolder,
-                              const char* fileName, const char* title) {
-  if (selectedFiles) selectedFiles->Clear();
-  fileDlgName = "";
-  fileDlgFilterIndex = 0;
+int TDialogsPart::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, const char* initialFolder,
+                                 const char* fileName, const char* title) {
+  if (core.selectedFiles) core.selectedFiles->Clear();
+  core.fileDlgName = "";
+  core.fileDlgFilterIndex = 0;
   std::string path;
   if (fileName && my_strlen(fileName) <= 259) path = fileName;
   std::string opened;
@@ -77,34 +78,34 @@ int TVexaBase::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, con
   }
   int index = filterIndex;
   auto hook = [](int i, const char* openedName, std::string* shown) {
-    if (vexa) vexa->SaveDlg_TypeChanged(i, openedName, shown);
+    if (vexa) vexa->Dialogs().SaveDlg_TypeChanged(i, openedName, shown);
   };
   if (!VexaUi()->SaveFileBoxHooked(title, ValidFilter(filter) ? filter : nullptr, &index, &path, hook,
                                    opened.c_str()))
     return 0;
-  fileDlgName = path.c_str();
-  fileDlgFilterIndex = index;
+  core.fileDlgName = path.c_str();
+  core.fileDlgFilterIndex = index;
   return 1;
 }
 
-int TVexaBase::Do_MySaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
-                                const char* fileName, const char* title) {
+int TDialogsPart::Do_MySaveFileDlg(uint32_t options, const char* filter, int filterIndex,
+                                   const char* initialFolder, const char* fileName, const char* title) {
   return Do_SaveFileDlg(options, filter, filterIndex, initialFolder, fileName, title);
 }
 
-void TVexaBase::SaveDlg_TypeChanged(int i, const char* openedName, std::string* shownName) {
-  if (i < 0 || i >= Io().outLabelCount || !saveTypeChoice) return;
+void TDialogsPart::SaveDlg_TypeChanged(int i, const char* openedName, std::string* shownName) {
+  if (i < 0 || i >= core.Io().outLabelCount || !saveTypeChoice) return;
   char entry[80];
   my_strncpy(entry, sizeof entry, outTypeFilters[i], 79);
   entry[79] = 0;
   const char* bar = std::strrchr(entry, '|');
   if (!bar || my_strlen(bar) <= 3) return;
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
-  my_strcpy(lineBuffer, sizeof lineBuffer, openedName ? openedName : "");
-  my_fnsplit(lineBuffer, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+  my_strcpy(core.lineBuffer, sizeof core.lineBuffer, openedName ? openedName : "");
+  my_fnsplit(core.lineBuffer, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   char pd[3] = {}, pdir[256] = {}, pname[256] = {}, pext[256] = {};
   my_fnsplit(bar + 1, pd, sizeof pd, pdir, sizeof pdir, pname, sizeof pname, pext, sizeof pext);
-  my_strcpy(outFileExtension, sizeof outFileExtension, pext);
+  my_strcpy(core.outFileExtension, sizeof core.outFileExtension, pext);
   if (shownName) *shownName = std::string(name) + pext;
 }
 

@@ -1,5 +1,6 @@
 // The core's side of the layer-attribute dialog: running it on a work area
 // and deleting the layer it edits.
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
@@ -32,7 +33,7 @@ void TPrefsPart::DoEditPrefs(int flag) {
   if (flag == 0) m->editedAttributes = &m->firstLayer->origLD;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.origLD_To_tempLD(&l->origLD);
   core.To_tempLP();
-  const bool ok = core.Do_PrefsDlg() > 0;
+  const bool ok = core.Dialogs().Do_PrefsDlg() > 0;
   const bool rebuild = reopenViewer != 0;
   reopenViewer = 0;
   if (ok) {

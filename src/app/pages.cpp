@@ -6,6 +6,7 @@
 
 #include "mainwindow/button_place_dialog.h"
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -54,18 +55,18 @@ void OpenStandard(TVexaBase* core, W*& global, const char* name, bool hideLayerE
 }
 }  // namespace
 
-void TVexaBase::Open_Special_Page(int type) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (type == 0 && DemDlg) discardElevationPage = 1;
-  if ((type == 2 || type == 19) && LayerEditDlg) discardLayerEditPage = 1;
+void TDialogsPart::Open_Special_Page(int type) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (type == 0 && DemDlg) core.discardElevationPage = 1;
+  if ((type == 2 || type == 19) && LayerEditDlg) core.discardLayerEditPage = 1;
   if (type != 0 && LayerTreeDlg_Get_Parent()) LayerTreeDlg_Hide();
-  if (discardLayerEditPage && LayerEditDlg) {
+  if (core.discardLayerEditPage && LayerEditDlg) {
     Discard(LayerEditDlg);
-    discardLayerEditPage = 0;
+    core.discardLayerEditPage = 0;
   }
-  if (discardElevationPage && DemDlg) {
+  if (core.discardElevationPage && DemDlg) {
     Discard(DemDlg);
-    discardElevationPage = 0;
+    core.discardElevationPage = 0;
   }
   if (!ToolPaletteDlg) return;
   switch (type) {
@@ -73,7 +74,7 @@ void TVexaBase::Open_Special_Page(int type) {
     case 1: {
       if (ObjectDlg || AvatarDlg) return;
       if (!LayerEditDlg) {
-        if (!Create(this, LayerEditDlg, "LayerEditDlg")) return;
+        if (!Create(&core, LayerEditDlg, "LayerEditDlg")) return;
         LayerEditDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
         LayerEditDlg->Set_Position(3, 2);
       }
@@ -86,20 +87,20 @@ void TVexaBase::Open_Special_Page(int type) {
     }
     case 2:
       if (DemDlg) return;
-      if (!Create(this, DemDlg, "DemDlg")) return;
+      if (!Create(&core, DemDlg, "DemDlg")) return;
       DemDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
       DemDlg->Set_Position(3, 2);
       DemDlg->Show();
       break;
-    case 3: OpenStandard(this, RotateDlg, "RotateDlg"); break;
-    case 4: OpenStandard(this, ScaleDlg, "ScaleDlg"); break;
-    case 5: OpenStandard(this, JoinDlg, "JoinDlg"); break;
-    case 6: OpenStandard(this, SnapDlg, "SnapDlg"); break;
-    case 7: OpenStandard(this, GhostDlg, "GhostDlg"); break;
-    case 8: OpenStandard(this, MakeLakeDlg, "MakeLakeDlg", false); break;
+    case 3: OpenStandard(&core, RotateDlg, "RotateDlg"); break;
+    case 4: OpenStandard(&core, ScaleDlg, "ScaleDlg"); break;
+    case 5: OpenStandard(&core, JoinDlg, "JoinDlg"); break;
+    case 6: OpenStandard(&core, SnapDlg, "SnapDlg"); break;
+    case 7: OpenStandard(&core, GhostDlg, "GhostDlg"); break;
+    case 8: OpenStandard(&core, MakeLakeDlg, "MakeLakeDlg", false); break;
     case 9:
       if (!m->firstLayer || LayerNameDlg) return;
-      OpenStandard(this, LayerNameDlg, "LayerNameDlg");
+      OpenStandard(&core, LayerNameDlg, "LayerNameDlg");
       if (LayerNameDlg && LayerReplacementNamesDlg) {
         LayerReplacementNamesDlg->Set_Parent(LayerNameDlg->Get_Handle());
         LayerReplacementNamesDlg->Set_Position(11, 192);
@@ -107,25 +108,25 @@ void TVexaBase::Open_Special_Page(int type) {
       }
       break;
     case 10:
-      if (m->firstLayer && m->layerCount > 1) OpenStandard(this, TransferDlg, "TransferDlg");
+      if (m->firstLayer && m->layerCount > 1) OpenStandard(&core, TransferDlg, "TransferDlg");
       break;
     case 11:
-      if (m->firstLayer && m->layerCount >= 2 && !m->extrudeDXF) OpenStandard(this, LayerDeleteDlg, "LayerDeleteDlg");
+      if (m->firstLayer && m->layerCount >= 2 && !m->extrudeDXF) OpenStandard(&core, LayerDeleteDlg, "LayerDeleteDlg");
       break;
     case 12:
-    case 13: OpenStandard(this, ObjectDlg, "ObjectDlg"); break;
+    case 13: OpenStandard(&core, ObjectDlg, "ObjectDlg"); break;
     case 19: {
       if (!m->firstLayer || AvatarDlg) return;
-      if (!Create(this, AvatarDlg, "AvatarDlg")) return;
+      if (!Create(&core, AvatarDlg, "AvatarDlg")) return;
       AvatarDlg->Set_Parent(ToolPaletteDlg->Get_Handle());
       AvatarDlg->Set_Position(3, 0);
       {
         TKeepValues kept;
-        kept.Keep(currentModel);
-        for (int i = 0; i < workAreaCount; ++i) {
-          currentModel = &workAreas[i];
+        kept.Keep(core.currentModel);
+        for (int i = 0; i < core.workAreaCount; ++i) {
+          core.currentModel = &core.workAreas[i];
           // Which areas suit the avatar page is the avatar subsystem's test.
-          if (currentModel->layerTreeDlg) {
+          if (core.currentModel->layerTreeDlg) {
             LayerTreeDlg_Set_Top(-38);
             LayerTreeDlg_Set_Height(529);
           }
@@ -136,18 +137,18 @@ void TVexaBase::Open_Special_Page(int type) {
       if (LayerEditDlg) LayerEditDlg->Hide();
       break;
     }
-    case 20: OpenStandard(this, ExtrudeStlPlaneDlg, "ExtrudeStlPlaneDlg"); break;
-    case 21: OpenStandard(this, CreateUVDlg, "CreateUVDlg"); break;
-    case 22: OpenStandard(this, ModifyQuadsDlg, "ModifyQuadsDlg"); break;
-    case 23: OpenStandard(this, SlideDlg, "SlideDlg"); break;
-    case 24: OpenStandard(this, AddTriangleDlg, "AddTriangleDlg"); break;
-    case 25: OpenStandard(this, VertexColorsDlg, "VertexColorsDlg"); break;
-    case 26: OpenStandard(this, DeleteCloudVertsDlg, "DeleteCloudVertsDlg"); break;
+    case 20: OpenStandard(&core, ExtrudeStlPlaneDlg, "ExtrudeStlPlaneDlg"); break;
+    case 21: OpenStandard(&core, CreateUVDlg, "CreateUVDlg"); break;
+    case 22: OpenStandard(&core, ModifyQuadsDlg, "ModifyQuadsDlg"); break;
+    case 23: OpenStandard(&core, SlideDlg, "SlideDlg"); break;
+    case 24: OpenStandard(&core, AddTriangleDlg, "AddTriangleDlg"); break;
+    case 25: OpenStandard(&core, VertexColorsDlg, "VertexColorsDlg"); break;
+    case 26: OpenStandard(&core, DeleteCloudVertsDlg, "DeleteCloudVertsDlg"); break;
     default: break;
   }
 }
 
-void TVexaBase::Close_Special_Pages(int closeMainPages) {
+void TDialogsPart::Close_Special_Pages(int closeMainPages) {
   if (AddTriangleDlg) AddTriangleDlg->DoLeaveForm(0);
   if (CamerasDlg) CamerasDlg->DoLeaveForm();
   if (CreateUVDlg) CreateUVDlg->DoLeaveForm();
@@ -169,23 +170,23 @@ void TVexaBase::Close_Special_Pages(int closeMainPages) {
   if (DeleteCloudVertsDlg) DeleteCloudVertsDlg->DoLeaveForm();
   if (Is_LayerEditDlg_Get_ReduceGroup_Visible())
     LayerEditDlg->Stop_Reduce_Polygons_Legacy(0);
-  else if (AreaUi().polygonReduceActive)
-    Meshops().Stop_Polygon_Reduce_Legacy(0);
+  else if (core.AreaUi().polygonReduceActive)
+    core.Meshops().Stop_Polygon_Reduce_Legacy(0);
   if (Is_LayerEditDlg_Get_TriDeleteGroup_Visible()) LayerEditDlg->Stop_Triangle_Delete();
   if (Is_LayerEditDlg_Get_TriDivideGroup_Visible()) LayerEditDlg->Stop_Triangle_Divide();
   if (Is_LayerEditDlg_Get_TriFractureGroup_Visible()) LayerEditDlg->Stop_Triangle_Fracture();
   if (Is_LayerEditDlg_Get_TriRelocationGroup_Visible()) LayerEditDlg->Stop_Triangle_Relocation();
   // A triangle tool whose group the palette does not show still ends here.
-  if (currentModel->triangleToolMode) Edit().Triangle_Tool_Stop();
+  if (core.currentModel->triangleToolMode) core.Edit().Triangle_Tool_Stop();
   if (closeMainPages) MainForm_Close_Pages();
 }
 
-void TVexaBase::Close_Special_Modules() {
-  if (!currentModel) return;
+void TDialogsPart::Close_Special_Modules() {
+  if (!core.currentModel) return;
   Close_Special_Pages(0);
   if (AvatarDlg) AvatarDlg->DoLeaveForm();
-  const tag_AREA_UI& a = AreaUi();
-  int tool = currentModel->toolMode;
+  const TVexaBase::tag_AREA_UI& a = core.AreaUi();
+  int tool = core.currentModel->toolMode;
   // The tools' own stop commands come with their subsystems.
   if (a.alignMode)
     Commands().Cm_Align_Start_Stop();
@@ -200,7 +201,7 @@ void TVexaBase::Close_Special_Modules() {
   MainForm_Close_Pages();
 }
 
-void TVexaBase::Open_AlwaysOn_Dialogs() {
+void TDialogsPart::Open_AlwaysOn_Dialogs() {
   auto Make = [](auto*& global) {
     if (global) return;
     try {
@@ -215,7 +216,7 @@ void TVexaBase::Open_AlwaysOn_Dialogs() {
   Make(ToolPaletteDlg);
 }
 
-void TVexaBase::Close_CreateUVDlg() {
+void TDialogsPart::Close_CreateUVDlg() {
   if (CreateUVDlg) CreateUVDlg->DoLeaveForm();
 }
 
@@ -258,67 +259,67 @@ void TVexaBase::Close_Modeless_Dialogs() {
 
 // ---- forwarders ------------------------------------------------------------------------------------
 
-TWinControl* TVexaBase::LayerTreeDlg_Get_Parent() {
-  if (!currentModel || !currentModel->layerTreeDlg) return nullptr;
-  return currentModel->layerTreeDlg->Get_Parent();
+TWinControl* TDialogsPart::LayerTreeDlg_Get_Parent() {
+  if (!core.currentModel || !core.currentModel->layerTreeDlg) return nullptr;
+  return core.currentModel->layerTreeDlg->Get_Parent();
 }
-void TVexaBase::LayerTreeDlg_Show() {
-  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->Show();
+void TDialogsPart::LayerTreeDlg_Show() {
+  if (core.currentModel->layerTreeDlg) core.currentModel->layerTreeDlg->Show();
 }
-void TVexaBase::LayerTreeDlg_Hide() {
-  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->Hide();
+void TDialogsPart::LayerTreeDlg_Hide() {
+  if (core.currentModel->layerTreeDlg) core.currentModel->layerTreeDlg->Hide();
 }
-void TVexaBase::LayerTreeDlg_Set_Top(int v) {
-  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->SetTop(v);
+void TDialogsPart::LayerTreeDlg_Set_Top(int v) {
+  if (core.currentModel->layerTreeDlg) core.currentModel->layerTreeDlg->SetTop(v);
 }
-void TVexaBase::LayerTreeDlg_Set_Left(int v) {
-  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->SetLeft(v);
+void TDialogsPart::LayerTreeDlg_Set_Left(int v) {
+  if (core.currentModel->layerTreeDlg) core.currentModel->layerTreeDlg->SetLeft(v);
 }
-void TVexaBase::LayerTreeDlg_Set_Height(int v) {
-  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->SetHeight(v);
+void TDialogsPart::LayerTreeDlg_Set_Height(int v) {
+  if (core.currentModel->layerTreeDlg) core.currentModel->layerTreeDlg->SetHeight(v);
 }
-void TVexaBase::LayerTreeDlg_LayersList_Show() {
-  if (currentModel->layerTreeDlg) currentModel->layerTreeDlg->LayersList_Show();
+void TDialogsPart::LayerTreeDlg_LayersList_Show() {
+  if (core.currentModel->layerTreeDlg) core.currentModel->layerTreeDlg->LayersList_Show();
 }
-void TVexaBase::LayerTreeDlg_LayersTree_Hide() {
-  if (!currentModel->layerTreeDlg) return;
+void TDialogsPart::LayerTreeDlg_LayersTree_Hide() {
+  if (!core.currentModel->layerTreeDlg) return;
   if (LayerEditDlg) LayerEditDlg_Set_ShowTreeView1_Down(0);
-  currentModel->layerTreeDlg->LayersTree_Hide();
+  core.currentModel->layerTreeDlg->LayersTree_Hide();
 }
-int TVexaBase::Is_LayerEditDlg_Get_ReduceGroup_Visible() {
+int TDialogsPart::Is_LayerEditDlg_Get_ReduceGroup_Visible() {
   return LayerEditDlg && LayerEditDlg->Get_ReduceGroup_Visible() > 0;
 }
-int TVexaBase::Is_LayerEditDlg_Get_TriDeleteGroup_Visible() {
+int TDialogsPart::Is_LayerEditDlg_Get_TriDeleteGroup_Visible() {
   return LayerEditDlg && LayerEditDlg->Get_TriDeleteGroup_Visible() > 0;
 }
-int TVexaBase::Is_LayerEditDlg_Get_TriDivideGroup_Visible() {
+int TDialogsPart::Is_LayerEditDlg_Get_TriDivideGroup_Visible() {
   return LayerEditDlg && LayerEditDlg->Get_TriDivideGroup_Visible() > 0;
 }
-int TVexaBase::Is_LayerEditDlg_Get_TriFractureGroup_Visible() {
+int TDialogsPart::Is_LayerEditDlg_Get_TriFractureGroup_Visible() {
   return LayerEditDlg && LayerEditDlg->Get_TriFractureGroup_Visible() > 0;
 }
-int TVexaBase::Is_LayerEditDlg_Get_TriRelocationGroup_Visible() {
+int TDialogsPart::Is_LayerEditDlg_Get_TriRelocationGroup_Visible() {
   return LayerEditDlg && LayerEditDlg->Get_TriRelocationGroup_Visible() > 0;
 }
-void TVexaBase::LayerEditDlg_Set_Total_PET_Edit() {
+void TDialogsPart::LayerEditDlg_Set_Total_PET_Edit() {
   if (LayerEditDlg) LayerEditDlg->Set_Total_PET_Edit();
 }
-void TVexaBase::LayerEditDlg_Set_ShowTreeView1_Down(int down) {
+void TDialogsPart::LayerEditDlg_Set_ShowTreeView1_Down(int down) {
   if (LayerEditDlg) LayerEditDlg->Set_ShowTreeView1_Down(down);
 }
-void TVexaBase::ImportDlg_Show() {
+void TDialogsPart::ImportDlg_Show() {
   if (ImportDlg) ImportDlg->Show();
 }
-void TVexaBase::ImportDlg_Hide() {
+void TDialogsPart::ImportDlg_Hide() {
   if (ImportDlg) ImportDlg->Hide();
 }
-void TVexaBase::ImportDlg_ResetGadgets() {
+void TDialogsPart::ImportDlg_ResetGadgets() {
   if (ImportDlg) ImportDlg->ResetGadgets();
 }
-void TVexaBase::ImportDlg_AssignFont() {
+void TDialogsPart::ImportDlg_AssignFont() {
   if (ImportDlg) ImportDlg->AssignFont();
 }
-void TVexaBase::ImportDlg_SetImportLabels() {
+void TDialogsPart::ImportDlg_SetImportLabels() {
   if (ImportDlg) ImportDlg->SetImportLabels();
 }
 namespace {
@@ -338,25 +339,25 @@ bool Close_Requested(int& request, W*& global, bool detach = true, const std::fu
 }
 }  // namespace
 
-void TVexaBase::MainForm_Close_Pages() {
+void TDialogsPart::MainForm_Close_Pages() {
   if (!MainForm) return;
   // The tool palette gets its default page back after most pages.
   auto reopen = [this](bool closed, int kind) {
     if (!closed) return;
     Open_Special_Page(kind);
-    MainForm_UpdateMenuItems();
+    core.MainForm_UpdateMenuItems();
   };
-  Close_Requested(discardLayerEditPage, LayerEditDlg);
-  Close_Requested(discardElevationPage, DemDlg);
-  reopen(Close_Requested(Meshops().modifyQuadsDlgCloseRequest, ModifyQuadsDlg), 0);
-  reopen(Close_Requested(MainWindow().rotateDlgCloseRequest, RotateDlg), 1);
-  reopen(Close_Requested(MainWindow().scaleDlgCloseRequest, ScaleDlg), 1);
-  reopen(Close_Requested(MainWindow().joinDlgCloseRequest, JoinDlg), 1);
-  reopen(Close_Requested(MainWindow().slideDlgCloseRequest, SlideDlg), 1);
-  reopen(Close_Requested(MainWindow().snapDlgCloseRequest, SnapDlg), 1);
-  reopen(Close_Requested(MainWindow().ghostDlgCloseRequest, GhostDlg), 1);
-  reopen(Close_Requested(MainWindow().makeLakeDlgCloseRequest, MakeLakeDlg), 2);
-  reopen(Close_Requested(MainWindow().layerNameDlgCloseRequest, LayerNameDlg, true,
+  Close_Requested(core.discardLayerEditPage, LayerEditDlg);
+  Close_Requested(core.discardElevationPage, DemDlg);
+  reopen(Close_Requested(core.Meshops().modifyQuadsDlgCloseRequest, ModifyQuadsDlg), 0);
+  reopen(Close_Requested(core.MainWindow().rotateDlgCloseRequest, RotateDlg), 1);
+  reopen(Close_Requested(core.MainWindow().scaleDlgCloseRequest, ScaleDlg), 1);
+  reopen(Close_Requested(core.MainWindow().joinDlgCloseRequest, JoinDlg), 1);
+  reopen(Close_Requested(core.MainWindow().slideDlgCloseRequest, SlideDlg), 1);
+  reopen(Close_Requested(core.MainWindow().snapDlgCloseRequest, SnapDlg), 1);
+  reopen(Close_Requested(core.MainWindow().ghostDlgCloseRequest, GhostDlg), 1);
+  reopen(Close_Requested(core.MainWindow().makeLakeDlgCloseRequest, MakeLakeDlg), 2);
+  reopen(Close_Requested(core.MainWindow().layerNameDlgCloseRequest, LayerNameDlg, true,
                          [] {
                            // The replacement-names window docked in it stays for the next use.
                            if (!LayerReplacementNamesDlg) return;
@@ -364,13 +365,13 @@ void TVexaBase::MainForm_Close_Pages() {
                            LayerReplacementNamesDlg->Set_Parent(nullptr);
                          }),
          0);
-  reopen(Close_Requested(MainWindow().transferDlgCloseRequest, TransferDlg), 0);
-  reopen(Close_Requested(MainWindow().vertexColorsDlgCloseRequest, VertexColorsDlg), 0);
-  reopen(Close_Requested(MainWindow().deleteCloudVertsDlgCloseRequest, DeleteCloudVertsDlg), 0);
-  reopen(Close_Requested(MainWindow().layerDeleteDlgCloseRequest, LayerDeleteDlg), 0);
-  reopen(Close_Requested(MainWindow().objectDlgCloseRequest, ObjectDlg), 0);
-  if (Close_Requested(MainWindow().avatarDlgCloseRequest, AvatarDlg, true, [this] {
-        if (!currentModel->layerTreeDlg) return;
+  reopen(Close_Requested(core.MainWindow().transferDlgCloseRequest, TransferDlg), 0);
+  reopen(Close_Requested(core.MainWindow().vertexColorsDlgCloseRequest, VertexColorsDlg), 0);
+  reopen(Close_Requested(core.MainWindow().deleteCloudVertsDlgCloseRequest, DeleteCloudVertsDlg), 0);
+  reopen(Close_Requested(core.MainWindow().layerDeleteDlgCloseRequest, LayerDeleteDlg), 0);
+  reopen(Close_Requested(core.MainWindow().objectDlgCloseRequest, ObjectDlg), 0);
+  if (Close_Requested(core.MainWindow().avatarDlgCloseRequest, AvatarDlg, true, [this] {
+        if (!core.currentModel->layerTreeDlg) return;
         LayerTreeDlg_Set_Top(30);
         LayerTreeDlg_Set_Height(416);
         LayerTreeDlg_LayersTree_Hide();
@@ -378,18 +379,18 @@ void TVexaBase::MainForm_Close_Pages() {
     MainForm->ShowSeqFileName();
     reopen(true, 0);
   }
-  reopen(Close_Requested(MainWindow().extrudeStlPlaneDlgCloseRequest, ExtrudeStlPlaneDlg), 0);
-  Close_Requested(MainWindow().oglLightsDlgCloseRequest, OglLightsDlg, false);
-  reopen(Close_Requested(MainWindow().createUVDlgCloseRequest, CreateUVDlg), 1);
-  reopen(Close_Requested(MainWindow().addTriangleDlgCloseRequest, AddTriangleDlg), 1);
+  reopen(Close_Requested(core.MainWindow().extrudeStlPlaneDlgCloseRequest, ExtrudeStlPlaneDlg), 0);
+  Close_Requested(core.MainWindow().oglLightsDlgCloseRequest, OglLightsDlg, false);
+  reopen(Close_Requested(core.MainWindow().createUVDlgCloseRequest, CreateUVDlg), 1);
+  reopen(Close_Requested(core.MainWindow().addTriangleDlgCloseRequest, AddTriangleDlg), 1);
   // The Measure window takes a Cameras window docked in it along.
-  if (View().measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
-  Close_Requested(Render().camerasDlgCloseRequest, CamerasDlg);
-  Close_Requested(View().measurePageClosed, MeasureDlg, false);
+  if (core.View().measurePageClosed && MeasureDlg && CamerasDlg && CamerasDlg->Get_Parent()) CamerasDlg->DoLeaveForm();
+  Close_Requested(core.Render().camerasDlgCloseRequest, CamerasDlg);
+  Close_Requested(core.View().measurePageClosed, MeasureDlg, false);
 }
 void TVexaBase::MainForm_UpdateMenuItems() {
   if (MainForm) MainForm->UpdateMenuItems();
 }
-void TVexaBase::MainForm_SetImportMenuLabels() {
+void TDialogsPart::MainForm_SetImportMenuLabels() {
   if (MainForm) MainForm->SetImportMenuLabels();
 }

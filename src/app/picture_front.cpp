@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 
+#include "app/picture_part.h"
 #include "app/png_bytes.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
@@ -36,7 +37,9 @@ bool Is_IFF_Animation(const char* path) {
 }
 }  // namespace
 
-int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
+TPicturePart::TPicturePart(TVexaBase& core) : core(core) {}
+
+int TPicturePart::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !bitmap) return 0;
   int result = 0;
   char filePath[260] = {};
@@ -50,13 +53,13 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     if (::mkdtemp(tempFolder)) {
       char destination[260];
       my_sprintf(destination, sizeof destination, "%s/picture", tempFolder);
-      tempWritten = Write_EmbeddedImageFile(path, destination, filePath, sizeof filePath, 1) != 0;
+      tempWritten = core.Write_EmbeddedImageFile(path, destination, filePath, sizeof filePath, 1) != 0;
       if (!tempWritten) filePath[0] = 0;
     } else {
       tempFolder[0] = 0;
     }
   } else if (Has_Prefix(path, kEmbeddedImage)) {
-    result = Copy_EmbeddedImageFile_Bitmap(path, bitmap);
+    result = core.Copy_EmbeddedImageFile_Bitmap(path, bitmap);
   } else {
     my_strcpy(filePath, sizeof filePath, path);
   }
@@ -67,8 +70,8 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     // While a file is served from a memory image its pictures need not be on
     // disk. Only regular files are opened: a pipe or a device named as a
     // picture would hold the open, or the read, for ever.
-    bool present = split && (Io().memoryInput || FileKindOf(UnicodeString(filePath)) == fkRegular);
-    if (present && !Io().memoryInput) {
+    bool present = split && (core.Io().memoryInput || FileKindOf(UnicodeString(filePath)) == fkRegular);
+    if (present && !core.Io().memoryInput) {
       FILE* probe = my_fopen(filePath, "rb");
       present = probe != nullptr;
       if (probe) std::fclose(probe);
@@ -78,11 +81,11 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
                     is(".tif"))) {
       result = 1;
       if (is(".bmp")) {
-        result = Textures().Read_BMP_File_To_TBitmap(filePath, bitmap);
+        result = core.Textures().Read_BMP_File_To_TBitmap(filePath, bitmap);
       } else if (is(".iff")) {
         // An animation gives no picture: counting it as read would hand the
         // caller whatever the picture held before (a stale or empty texture).
-        result = Is_IFF_Animation(filePath) ? 0 : Textures().Read_IFF_File(filePath, bitmap);
+        result = Is_IFF_Animation(filePath) ? 0 : core.Textures().Read_IFF_File(filePath, bitmap);
       } else if (is(".tga")) {
         result = rwtga ? rwtga->Read_TGA_File(filePath, bitmap) : 0;
       } else if (!rwpng) {
@@ -104,7 +107,7 @@ int TVexaBase::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   return result;
 }
 
-int TVexaBase::Picture_File_Usable(const char* path) {
+int TPicturePart::Picture_File_Usable(const char* path) {
   if (!path || !*path) return 0;
   // A picture held in the model (from an archive) has no file to check.
   const bool held = Has_Prefix(path, kEmbeddedFile) || Has_Prefix(path, kEmbeddedImage);
@@ -113,7 +116,7 @@ int TVexaBase::Picture_File_Usable(const char* path) {
   return picture.GetBitmap() && Read_Bitmap(path, &picture) ? 1 : 0;
 }
 
-int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
+int TPicturePart::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !bitmap) return 0;
   int format = bitmap->GetPixelFormat();
   if (format == pfDevice || format == pfCustom || format == pf15bit || format == pf16bit)
@@ -135,11 +138,11 @@ int TVexaBase::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   return Write_Named_File_Replacing(path, [&](const char* name) { return write(name) != 0; }) ? 1 : 0;
 }
 
-int TVexaBase::Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png) {
+int TPicturePart::Write_LXL_Bitmap(TMy_Bitmap* bitmap, TPngBytes* png) {
   return rwpng ? rwpng->Write_PNG_Memory(bitmap, png) : 0;
 }
 
-void TVexaBase::Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha) {
+void TPicturePart::Set_Bitmap_Alpha(TMy_Bitmap* bitmap, uint8_t alpha) {
   if (!bitmap || bitmap->GetPixelFormat() != pf32bit) return;
   for (int y = 0; y < bitmap->GetHeight(); ++y) {
     uint8_t* row = bitmap->GetScanLine(y);

@@ -1,5 +1,5 @@
-// A PNG file made in memory (TVexaBase::Write_LXL_Bitmap): its own name so
-// that the core's header can name it without <vector>.
+// A PNG file made in memory (TPicturePart::Write_LXL_Bitmap): its own name so
+// that the picture part's header can name it without <vector>.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/replace_file.h"
@@ -160,7 +161,7 @@ void TPrefsPart::Initial_Prefs_Load() {
       toolbarIntroState = 1;
     }
   }
-  core.Do_All_AssignFont();
+  core.Dialogs().Do_All_AssignFont();
 }
 
 void TPrefsPart::Save_Prefs() {

@@ -7,6 +7,7 @@
 #include <new>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/prefs_records.h"
 #include "geometry/geometry_part.h"
@@ -98,7 +99,7 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   if (!why.empty()) {
     if (reason) *reason = why;
     if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
-    core.ImportDlg_SetImportLabels();
+    core.Dialogs().ImportDlg_SetImportLabels();
     return false;
   }
 
@@ -118,7 +119,7 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   if (!doublesSeen && flagsAccepted)
     for (int k = 0; k < 16; ++k) *core.DoubleAt(k) = core.Geometry().Imagine_Int32_To_Double(*core.FlagAt(kFixedCopies[k]));
   if (core.tbLayout < 0 || core.tbLayout > 4) core.tbLayout = 0;
-  core.ImportDlg_SetImportLabels();
+  core.Dialogs().ImportDlg_SetImportLabels();
   if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
   return true;
 }

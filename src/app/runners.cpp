@@ -3,8 +3,8 @@
 #include <new>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
-#include "app/runner_table.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "mainwindow/button_place_dialog.h"
@@ -39,13 +39,13 @@ int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
   if (after == 5) global = outer;
   switch (after) {
     case 1:
-      if (made) core->aka_UpdateWindow();
+      if (made) core->Dialogs().aka_UpdateWindow();
       break;
     case 2: core->MainForm_UpdateMenuItems(); break;
     case 3:
     case 4:
-      if (after == 3 && made && DemDlg) core->DemDlg_Set_DemStepCombo_ItemIndex(core->demStepIndex);
-      core->aka_UpdateWindow();
+      if (after == 3 && made && DemDlg) core->Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(core->demStepIndex);
+      core->Dialogs().aka_UpdateWindow();
       core->Display_OutMsg1("Writing DEM landscape");
       core->SetCursor_ScreenBusy();
       break;
@@ -55,26 +55,28 @@ int RunModal(TVexaBase* core, W*& global, const char* name, int after) {
 }
 }  // namespace
 
+TDialogsPart::TDialogsPart(TVexaBase& core) : core(core) {}
+
 #define VEXA_DEFINE_RUNNER(name, after) \
-  int TVexaBase::Do_##name##Dlg() { return RunModal(this, name##Dlg, #name "Dlg", after); }
+  int TDialogsPart::Do_##name##Dlg() { return RunModal(&core, name##Dlg, #name "Dlg", after); }
 VEXA_MODAL_RUNNERS(VEXA_DEFINE_RUNNER)
 #undef VEXA_DEFINE_RUNNER
 
-void TVexaBase::aka_UpdateWindow() {
+void TDialogsPart::aka_UpdateWindow() {
   if (MainForm) MainForm->Update();
   if (ToolPaletteDlg) ToolPaletteDlg->Update();
 }
 
-void TVexaBase::DemDlg_Set_DemStepCombo_ItemIndex(int index) {
+void TDialogsPart::DemDlg_Set_DemStepCombo_ItemIndex(int index) {
   if (DemDlg) DemDlg->Set_DemStepCombo_ItemIndex(index);
 }
 
-void TVexaBase::Do_ColorDialog(const uint8_t colour[3], uint8_t result[3]) {
+void TDialogsPart::Do_ColorDialog(const uint8_t colour[3], uint8_t result[3]) {
   int value = colour[0] | colour[1] << 8 | colour[2] << 16;
   std::string custom[16];
-  for (int i = 0; i < 16; ++i) custom[i] = customColors[i];
+  for (int i = 0; i < 16; ++i) custom[i] = core.customColors[i];
   if (!VexaUi()->ColorDialog(&value, custom)) {
-    Display_OutOfMemory_Msg("ColorDlg", 208);
+    core.Display_OutOfMemory_Msg("ColorDlg", 208);
     for (int k = 0; k < 3; ++k) result[k] = colour[k];
     return;
   }
@@ -88,31 +90,31 @@ void TVexaBase::Do_ColorDialog(const uint8_t colour[3], uint8_t result[3]) {
     char letter = text[5];
     if (letter < 'A' || letter > 'P') continue;
     int slot = letter - 'A';
-    if (my_stricmp(text, customColors[slot]) != 0) {
-      my_strcpy(customColors[slot], sizeof customColors[slot], text);
+    if (my_stricmp(text, core.customColors[slot]) != 0) {
+      my_strcpy(core.customColors[slot], sizeof core.customColors[slot], text);
       ++changed;
     }
   }
-  if (changed) Prefs().Save_Prefs();
+  if (changed) core.Prefs().Save_Prefs();
 }
 
-int TVexaBase::Do_BrowseDlg() {
+int TDialogsPart::Do_BrowseDlg() {
   std::string folder;
-  if (!VexaUi()->BrowseFolder(browseFolder[0] ? browseFolder : nullptr, &folder) || folder.empty()) return 0;
+  if (!VexaUi()->BrowseFolder(core.browseFolder[0] ? core.browseFolder : nullptr, &folder) || folder.empty()) return 0;
   char path[260];
   if (!my_strcpy(path, sizeof path, folder.c_str())) return 0;
   size_t n = folder.size();
   if (path[n - 1] != '/' && path[n - 1] != '\\' && !my_strcat(path, sizeof path, "/")) return 0;
-  my_strcpy(browseFolder, sizeof browseFolder, path);
+  my_strcpy(core.browseFolder, sizeof core.browseFolder, path);
   return 1;
 }
 
-void TVexaBase::LayerTreeDlg_AssignFont_All() {
-  for (int i = 0; i < workAreaCount; ++i)
-    if (workAreas[i].layerTreeDlg) workAreas[i].layerTreeDlg->AssignFont();
+void TDialogsPart::LayerTreeDlg_AssignFont_All() {
+  for (int i = 0; i < core.workAreaCount; ++i)
+    if (core.workAreas[i].layerTreeDlg) core.workAreas[i].layerTreeDlg->AssignFont();
 }
 
-void TVexaBase::Do_All_AssignFont() {
+void TDialogsPart::Do_All_AssignFont() {
   if (MainForm) MainForm->AssignFont();
   auto Assign = [](auto* w) {
     if (w) w->AssignFont();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -367,7 +368,7 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   a.rotateGroupOn = 0;
   a.scaleGroupOn = 0;
   if ((mode == 7 || mode == 10) && m->dragBox > 1) m->dragBox = 1;
-  if (mode == 10) core.LayerEditDlg_SetTypeEdit();
+  if (mode == 10) core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Get_Layer_Totals(m->firstDXF);
   core.lightsDirty = 1;
   m->displayListsDirty = 1;
@@ -400,17 +401,17 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   m->toolMode = mode;
   switch (mode) {
     case 10:
-      core.LayerEditDlg_SetEditComboBoxes();
-      core.LayerEditDlg_SetEditGridSize();
+      core.Dialogs().LayerEditDlg_SetEditComboBoxes();
+      core.Dialogs().LayerEditDlg_SetEditGridSize();
       break;
     case 7:
-      core.ModifyQuadsDlg_SetLayersComboBox();
+      core.Dialogs().ModifyQuadsDlg_SetLayersComboBox();
       break;
     case 8:
-      core.VertexColorsDlg_SetLayersComboBox();
+      core.Dialogs().VertexColorsDlg_SetLayersComboBox();
       break;
     default:
-      core.DeleteCloudVertsDlg_SetLayersComboBox();
+      core.Dialogs().DeleteCloudVertsDlg_SetLayersComboBox();
       break;
   }
   m->pickedVertex = m->pickedVertex2 = nullptr;
@@ -434,24 +435,24 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.SetCursor_ScreenBusy();
   m->pickTool = 0;
   core.AreaUi().vertexPickType = 0;
-  core.LayerEditDlg_SetTypeEdit();
+  core.Dialogs().LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
   core.Zero_Point_pointMarkers();
   core.Zero_Point_edgeMarkers();
-  core.LayerEditDlg_SetPointCountEdit();
+  core.Dialogs().LayerEditDlg_SetPointCountEdit();
   switch (mode) {
     case 10:
-      core.LayerEditDlg_ClearEditComboBoxes();
+      core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
       break;
     case 7:
-      core.ModifyQuadsDlg_ClearLayersComboBox();
+      core.Dialogs().ModifyQuadsDlg_ClearLayersComboBox();
       break;
     case 8:
-      core.VertexColorsDlg_ClearLayersComboBox();
+      core.Dialogs().VertexColorsDlg_ClearLayersComboBox();
       break;
     default:
-      core.DeleteCloudVertsDlg_ClearLayersComboBox();
+      core.Dialogs().DeleteCloudVertsDlg_ClearLayersComboBox();
       break;
   }
   m->undoReady = 0;
@@ -465,7 +466,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->toolMode = 0;
   m->displayListsDirty = 1;
   if (redraw) core.View().Draw_Mesh();

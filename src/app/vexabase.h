@@ -17,6 +17,7 @@
 class TAvatarsPart;
 class TColladaPart;
 class TCommandsPart;
+class TDialogsPart;
 class TDxfPart;
 class TEditPart;
 class TExtrudePart;
@@ -27,6 +28,7 @@ class TLightwavePart;
 class TMainWindowPart;
 class TMaterialsPart;
 class TMeshopsPart;
+class TPicturePart;
 class TPrefsPart;
 class TRenderPart;
 class TScenePart;
@@ -73,6 +75,9 @@ public:
   TColladaPart& Collada() { return *colladaPart; }
   TCommandsPart* commandsPart = nullptr;
   TCommandsPart& Commands() { return *commandsPart; }
+  TDialogsPart* dialogsPart = nullptr;
+  TDialogsPart& Dialogs() { return *dialogsPart; }
+  const TDialogsPart& Dialogs() const { return *dialogsPart; }
   TDxfPart* dxfPart = nullptr;
   TDxfPart& Dxf() { return *dxfPart; }
   TEditPart* editPart = nullptr;
@@ -95,6 +100,8 @@ public:
   TMaterialsPart& Materials() { return *materialsPart; }
   TMeshopsPart* meshopsPart = nullptr;
   TMeshopsPart& Meshops() { return *meshopsPart; }
+  TPicturePart* picturePart = nullptr;
+  TPicturePart& Pictures() { return *picturePart; }
   TPrefsPart* prefsPart = nullptr;
   TPrefsPart& Prefs() { return *prefsPart; }
   const TPrefsPart& Prefs() const { return *prefsPart; }
@@ -122,7 +129,6 @@ public:
 #include "app/vexabase_core.inc"
 #include "model/vexabase_model.inc"
 #include "commands/vexabase_commands.inc"
-#include "app/picture_front.h"
 };
 
 // The one core object of the process; null until the main form creates it.

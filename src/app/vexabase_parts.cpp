@@ -1,6 +1,8 @@
 // Makes and frees the core's subsystem parts. The one file that includes
 // every part's header.
 #include "app/vexabase.h"
+#include "app/dialogs_part.h"
+#include "app/picture_part.h"
 #include "app/prefs_part.h"
 #include "app/tool_commands_part.h"
 #include "avatars/avatars_part.h"
@@ -28,6 +30,7 @@ void TVexaBase::Make_Parts() {
   avatarsPart = new TAvatarsPart(*this);
   colladaPart = new TColladaPart(*this);
   commandsPart = new TCommandsPart(*this);
+  dialogsPart = new TDialogsPart(*this);
   dxfPart = new TDxfPart(*this);
   editPart = new TEditPart(*this);
   extrudePart = new TExtrudePart(*this);
@@ -38,6 +41,7 @@ void TVexaBase::Make_Parts() {
   mainWindowPart = new TMainWindowPart(*this);
   materialsPart = new TMaterialsPart(*this);
   meshopsPart = new TMeshopsPart(*this);
+  picturePart = new TPicturePart(*this);
   prefsPart = new TPrefsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
@@ -68,6 +72,8 @@ void TVexaBase::Free_Parts() {
   renderPart = nullptr;
   delete prefsPart;
   prefsPart = nullptr;
+  delete picturePart;
+  picturePart = nullptr;
   delete meshopsPart;
   meshopsPart = nullptr;
   delete materialsPart;
@@ -88,6 +94,8 @@ void TVexaBase::Free_Parts() {
   editPart = nullptr;
   delete dxfPart;
   dxfPart = nullptr;
+  delete dialogsPart;
+  dialogsPart = nullptr;
   delete commandsPart;
   commandsPart = nullptr;
   delete colladaPart;

@@ -2,6 +2,7 @@
 // free-hand model, and clearing all of them at shutdown.
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
@@ -45,30 +46,30 @@ void TVexaBase::SwitchObjData(int n) {
     avatarTab = AvatarDlg->GetTabPage();
     if (old->avMode >= 2 && multiAvatars) keepView = true;
   } else if (oldUi.alignMode) {
-    Close_Special_Pages(1);
+    Dialogs().Close_Special_Pages(1);
   } else if (old->toolMode != 0) {
     if (RotateDlg)
       oldUi.reopenRotate = 1;
     else if (ScaleDlg)
       oldUi.reopenScale = 1;
-    Close_Special_Pages(1);
+    Dialogs().Close_Special_Pages(1);
   } else if (LayerDeleteDlg) {
     oldUi.reopenLayerDelete = 1;
-    Close_Special_Pages(1);
+    Dialogs().Close_Special_Pages(1);
   } else if (LayerNameDlg) {
     oldUi.reopenLayerName = 1;
-    Close_Special_Pages(1);
+    Dialogs().Close_Special_Pages(1);
   } else if (TransferDlg) {
     oldUi.reopenTransfer = 1;
-    Close_Special_Pages(1);
+    Dialogs().Close_Special_Pages(1);
   } else if (ObjectDlg) {
     oldUi.reopenObject = 1;
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
   } else if (CreateUVDlg) {
     oldUi.reopenCreateUV = 1;
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
   } else {
-    Close_Special_Modules();
+    Dialogs().Close_Special_Modules();
     // A tool that would not stop keeps the old area current.
     if (oldUi.alignMode || old->triangleToolMode || old->toolMode) return;
   }
@@ -88,7 +89,7 @@ void TVexaBase::SwitchObjData(int n) {
   projectionDirty = 1;
   if (m->firstDXF) {
     areaHasData = 1;
-    ImportDlg_Hide();
+    Dialogs().ImportDlg_Hide();
     inputType = ui.areaInputType;
     my_strcpy(inputPath, sizeof inputPath, ui.areaInputPath);
     char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
@@ -114,45 +115,45 @@ void TVexaBase::SwitchObjData(int n) {
         m->layerTreeDlg->Hide();
       } else {
         m->layerTreeDlg->Show();
-        LayerTreeDlg_LayersTree_Hide();
-        LayerTreeDlg_LayersList_Show();
+        Dialogs().LayerTreeDlg_LayersTree_Hide();
+        Dialogs().LayerTreeDlg_LayersList_Show();
       }
     }
     if (ToolPaletteDlg && !AvatarDlg) {
       if (m->demActive) {
-        Open_Special_Page(2);
+        Dialogs().Open_Special_Page(2);
       } else if (ui.alignMode) {
-        Open_Special_Page(0);
+        Dialogs().Open_Special_Page(0);
       } else if (m->toolMode) {
-        Open_Special_Page(1);
+        Dialogs().Open_Special_Page(1);
         // The group tools' commands come with the editing tools.
         if (ui.reopenRotate) {
           ui.reopenRotate = 0;
-          Open_Special_Page(3);
+          Dialogs().Open_Special_Page(3);
         } else if (ui.reopenScale) {
           ui.reopenScale = 0;
-          Open_Special_Page(4);
+          Dialogs().Open_Special_Page(4);
         }
       } else {
-        Open_Special_Page(0);
+        Dialogs().Open_Special_Page(0);
         int* flags[5] = {&ui.reopenLayerDelete, &ui.reopenLayerName, &ui.reopenTransfer, &ui.reopenObject,
                          &ui.reopenCreateUV};
         static const int kPages[5] = {11, 9, 10, 12, 21};
         for (int i = 0; i < 5; ++i)
           if (*flags[i]) {
             *flags[i] = 0;
-            Open_Special_Page(kPages[i]);
+            Dialogs().Open_Special_Page(kPages[i]);
             break;
           }
       }
     }
   } else {
     areaHasData = 0;
-    Open_Special_Page(0);
+    Dialogs().Open_Special_Page(0);
   }
   Display_Camera_Settings();
-  LayerEditDlg_Set_Total_PET_Edit();
-  MainForm_Close_Pages();
+  Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+  Dialogs().MainForm_Close_Pages();
   MainForm_Set_ViewUseOpenGL(*this);
   MainForm_UpdateMenuItems();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
 #include "commands/commands_part.h"
@@ -298,7 +299,7 @@ void Cm_Tools_Make_Avatar(TVexaBase& v) {
   if (!v.Commands().Cm_Gate(174, 34, true)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive || AvatarDlg || m->extrudeDXF) return;
-  v.Close_Special_Modules();
-  v.Open_Special_Page(19);
+  v.Dialogs().Close_Special_Modules();
+  v.Dialogs().Open_Special_Page(19);
   v.MainForm_UpdateMenuItems();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
@@ -111,7 +112,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     const int32_t viewMode = m->avMode;
     m->avMode = 1;
     // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
-    if (!v.quietMode && !v.unattendedRun) v.Do_SeqInOutDlg();
+    if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
     m->avMode = viewMode;
     if (text) {
       const int fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
@@ -154,7 +155,7 @@ bool TRwseq::Write_SEQ_File(const char* path) {
   v.Avatars().seqOutFrames = seqFrameCount;
   v.Avatars().seqDialogMode = 1;
   // The write goes on with the choices as the dialog leaves them; quiet runs never ask.
-  if (!v.quietMode && !v.unattendedRun) v.Do_SeqInOutDlg();
+  if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
   const bool text = v.awSeqOut != 0;
   tag_SEQ_JOINT* pelvis = nullptr;
   for (int k = 0; k < v.Avatars().jointRowCount; ++k) {

@@ -1,6 +1,7 @@
 // File > Batch: the "Batch Convert" dialog, then the run over its list.
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"

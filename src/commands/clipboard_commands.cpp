@@ -1,5 +1,6 @@
 // The Clipboard menu: layers copied between work areas through the spare
 // work area, never the system clipboard.
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"

@@ -1,5 +1,6 @@
 // The Display menu (software paintings and the OpenGL display modes) and
 // the Show menu's six standard views.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
@@ -34,7 +35,7 @@ void Align_Step(TVexaBase& c) {
   int& align = c.AreaUi().alignMode;
   if (align) {
     align = 1;
-    c.LayerEditDlg_ShowEditAdjustLayerValues();
+    c.Dialogs().LayerEditDlg_ShowEditAdjustLayerValues();
   }
 }
 

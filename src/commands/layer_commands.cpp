@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -28,8 +29,8 @@ void Apply_Case(TVexaBase& core, NameCase rule) {
 
 // A layer-page command: every tool mode ends, then the page opens.
 void Open_Layer_Page(TVexaBase& core, int page) {
-  core.Close_Special_Modules();
-  core.Open_Special_Page(page);
+  core.Dialogs().Close_Special_Modules();
+  core.Dialogs().Open_Special_Page(page);
   core.MainForm_UpdateMenuItems();
 }
 

@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"

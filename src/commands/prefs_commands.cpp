@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
@@ -22,8 +23,8 @@ void Switch(TVexaBase& c, int32_t& flag) {
 }
 
 // Runs a settings dialog; OK writes the preferences file at once.
-bool Run_And_Save(TVexaBase& c, int (TVexaBase::*runner)()) {
-  if ((c.*runner)() <= 0) return false;
+bool Run_And_Save(TVexaBase& c, int (TDialogsPart::*runner)()) {
+  if ((c.Dialogs().*runner)() <= 0) return false;
   c.Prefs().Save_Prefs();
   return true;
 }

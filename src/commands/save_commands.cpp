@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
@@ -24,7 +25,7 @@ void Save(TVexaBase& core, bool reuseSavedName) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Save_Allowed(m)) {
     core.Io().Set_outTypeLabels(0);
-    core.saveTypeChoice = 1;
+    core.Dialogs().saveTypeChoice = 1;
     bool named = false;
     // The area's own last output, while it can still be read and written.
     if (reuseSavedName && m->saveName[0] && my_access(m->saveName, 3) == 0) {
@@ -42,7 +43,7 @@ void Save(TVexaBase& core, bool reuseSavedName) {
       }
       core.savingNow = 0;
     }
-    core.saveTypeChoice = 0;
+    core.Dialogs().saveTypeChoice = 0;
   }
   core.redrawPending = 1;
   core.MainForm_UpdateMenuItems();

@@ -1,5 +1,6 @@
 // The Viewer menu's renderer and drawing switches. They only set fields and
 // ask for a redraw; the renderers read the fields.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "mainwindow/gl_bridge.h"
@@ -139,7 +140,7 @@ void Redraw_Or_Clear(TVexaBase& c) {
 
 // A switch of the OpenGL material set-up: the display lists are built
 // again and the lights page shows the new state.
-void Material_Switch(TVexaBase& c, int32_t& flag, void (TVexaBase::*bridge)(int), bool render) {
+void Material_Switch(TVexaBase& c, int32_t& flag, void (TDialogsPart::*bridge)(int), bool render) {
   if (!G5(c, c.currentModel)) return;
   flag = !flag;
   c.currentModel->displayListsDirty = 1;

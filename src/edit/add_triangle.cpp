@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
@@ -26,7 +27,7 @@ int TEditPart::Set_Add_Triangle_Vertex(tag_DXF_DATA* chunk, const tag_FVECTOR* p
   corner.x = point->x, corner.y = point->y, corner.z = point->z;
   e.cornerChunk[n] = chunk && chunk->layer == m->editLayer && !e.cornerChunk[n] ? chunk : nullptr;
   m->pickVertexCount = n + 1;
-  core.AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
   return 1;
 }
 
@@ -89,7 +90,7 @@ void TEditPart::Find_Add_Triangle_Vertex(int x, int y) {
       stored = Set_Add_Triangle_Vertex(nullptr, &p) != 0;
   }
   if (stored) Vertex_Edit_Redraw_Tool();
-  core.LayerEditDlg_SetPointCountEdit();
+  core.Dialogs().LayerEditDlg_SetPointCountEdit();
   core.SetCursor_ScreenDefault();
 }
 
@@ -174,7 +175,7 @@ void TEditPart::Do_Add_Triangle() {
   if (core.AreaUi(m).vertexPickType == 2) core.AreaUi(m).vertexPickType = 0;
   core.Check_Quad_Count(c);
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   Vertex_Edit_Redraw_Tool();
-  core.AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
 }

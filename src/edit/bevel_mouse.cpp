@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "edit/edit_types.h"
@@ -153,6 +154,6 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
     Find_Vertex(s.sx, s.sy, 0);
   }
   core.Edit().Set_First_Find_Vertex(c, index, core.Get_Vertex(c->vertexs, index));
-  core.LayerEditDlg_ShowEditPointValues();
+  core.Dialogs().LayerEditDlg_ShowEditPointValues();
   core.Edit().Bevel_Edit_Done(1);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -182,7 +183,7 @@ void TEditPart::Divide_Connect_Edge() {
   }
   core.Check_Quad_Count(c);
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   ve.slideChunk = c;
   ve.slideIndex = k;
   // The slide runs from the first picked end; callers that set the edge

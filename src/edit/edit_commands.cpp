@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -415,7 +416,7 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
       x = aboutZero ? -x : centre - (x - centre);
     }
     m->pickTool = 1;
-    core.LayerEditDlg_SetTypeEdit();
+    core.Dialogs().LayerEditDlg_SetTypeEdit();
     m->pickState = 1;
     Mark_Edited_Layer_Dirty(core);
     Vertex_Edit_Sync();
@@ -451,9 +452,9 @@ void TEditPart::Vertex_Undo_Done() {
   Vertex_Edit_Sync();
   core.View().Draw_Mesh();
   if (m->pickState)
-    core.LayerEditDlg_ShowEditPointValues();
+    core.Dialogs().LayerEditDlg_ShowEditPointValues();
   else
-    core.LayerEditDlg_ClearEditPointValues();
+    core.Dialogs().LayerEditDlg_ClearEditPointValues();
   core.SetCursor_ScreenDefault();
 }
 
@@ -533,7 +534,7 @@ void TEditPart::Add_Triangle_Undo() {
   VertexEdit().cornerChunk[last] = nullptr;
   --m->pickVertexCount;
   Vertex_Edit_Redraw_Tool();
-  core.AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
 }
 
 void TEditPart::Add_Triangle_Flip() {
@@ -541,7 +542,7 @@ void TEditPart::Add_Triangle_Flip() {
   if (!Add_Triangle_State(core) || m->pickVertexCount <= 2) return;
   std::swap(m->addTrianglePoints[1], m->addTrianglePoints[2]);
   Vertex_Edit_Redraw_Tool();
-  core.AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
 }
 
 void TEditPart::Vertex_Slide_DoOkay(int) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -229,15 +230,15 @@ void TEditPart::Adjust_Layers_Step(int topic, int step) {
   if (core.Commands().Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
     if (m->toolMode == step) {
       m->toolMode = 1;
-      core.LayerEditDlg_ClearEditComboBoxes();
+      core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     } else {
       m->toolMode = step;
-      core.LayerEditDlg_ShowEditAdjustLayerValues();
+      core.Dialogs().LayerEditDlg_ShowEditAdjustLayerValues();
     }
     core.lightsDirty = 1;
     core.View().Draw_Mesh();
   }
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -77,7 +78,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
       m->triangleTargetLayer = l;
       break;
     }
-  core.Open_Special_Page(0);
+  core.Dialogs().Open_Special_Page(0);
   if (LayerEditDlg) LayerEditDlg->Start_Triangle_Relocation();
   m->displayListsDirty = 1;
   core.View().Draw_Mesh();

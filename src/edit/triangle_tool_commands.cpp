@@ -1,5 +1,6 @@
 // The Tools menu's triangle delete, divide and fracture tools and the legacy
 // polygon reduction: each starts a mode that the Layer Edit palette steers.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -24,7 +25,7 @@ bool TEditPart::Triangle_Tool_Allowed() {
 void TEditPart::Triangle_Tool_Start(int tool, int topic) {
   if (!core.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->triangleToolMode != tool) core.Close_Special_Modules();
+  if (m->triangleToolMode != tool) core.Dialogs().Close_Special_Modules();
   if (Triangle_Tool_Allowed()) {
     core.SetCursor_ScreenBusy();
     core.errorCount = core.viewAbort = 0;
@@ -37,7 +38,7 @@ void TEditPart::Triangle_Tool_Start(int tool, int topic) {
     // The views draw and pick the tool layer as the edited layer.
     m->editLayer = m->triangleLayer;
     m->triangleTargetLayer = nullptr;
-    core.Open_Special_Page(0);
+    core.Dialogs().Open_Special_Page(0);
     if (LayerEditDlg) {
       if (tool == kTriangleToolDelete)
         LayerEditDlg->Start_Triangle_Delete();
@@ -63,7 +64,7 @@ void TEditPart::Triangle_Tool_Stop() {
   m->triangleToolMode = 0;
   Clear_TriStateFlag_All_Layers();
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->displayListsDirty = 1;
   core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();

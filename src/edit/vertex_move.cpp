@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -71,7 +72,7 @@ void TEditPart::Move_Vertex_By_Deltas(bool viewAxes) {
   if (!m->openGLViewShown) core.View().aka_Blit_back2main();
   Add_Move_Distance_To_Vertex(viewAxes);
   Vertex_Edit_Redraw();
-  core.LayerEditDlg_ShowEditPointValues();
+  core.Dialogs().LayerEditDlg_ShowEditPointValues();
 }
 
 void TViewPart::Stop_Move_Vertex() {
@@ -87,7 +88,7 @@ void TViewPart::Stop_Move_Vertex() {
     if (m->moveDeltaX != 0 || m->moveDeltaY != 0) {
       // Grid offsets are along the model's axes already.
       core.Edit().Add_Move_Distance_To_Vertex(false);
-      core.LayerEditDlg_ShowEditPointValues();
+      core.Dialogs().LayerEditDlg_ShowEditPointValues();
     }
   }
   tag_DXF_DATA* c = m->editChunk;

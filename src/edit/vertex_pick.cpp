@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -281,25 +282,25 @@ void TEditPart::Vertex_Edit_Refetch() {
 
 void TEditPart::Show_Pick_Type() {
   switch (core.currentModel->toolMode) {
-    case 8: core.VertexColorsDlg_SetTypeEdit(); break;
-    case 9: core.DeleteCloudVertsDlg_SetTypeEdit(); break;
-    default: core.LayerEditDlg_SetTypeEdit(); break;
+    case 8: core.Dialogs().VertexColorsDlg_SetTypeEdit(); break;
+    case 9: core.Dialogs().DeleteCloudVertsDlg_SetTypeEdit(); break;
+    default: core.Dialogs().LayerEditDlg_SetTypeEdit(); break;
   }
 }
 
 void TEditPart::Show_Pick_Count() {
   switch (core.currentModel->toolMode) {
-    case 8: core.VertexColorsDlg_SetPointCountEdit(); break;
-    case 9: core.DeleteCloudVertsDlg_SetPointCountEdit(); break;
-    default: core.LayerEditDlg_SetPointCountEdit(); break;
+    case 8: core.Dialogs().VertexColorsDlg_SetPointCountEdit(); break;
+    case 9: core.Dialogs().DeleteCloudVertsDlg_SetPointCountEdit(); break;
+    default: core.Dialogs().LayerEditDlg_SetPointCountEdit(); break;
   }
 }
 
 void TEditPart::Reset_Find_Vertex() {
   switch (core.currentModel->toolMode) {
-    case 8: core.VertexColorsDlg_ShowPointValues(); break;
-    case 9: core.DeleteCloudVertsDlg_ShowPointValues(); break;
-    default: core.LayerEditDlg_ShowEditPointValues(); break;
+    case 8: core.Dialogs().VertexColorsDlg_ShowPointValues(); break;
+    case 9: core.Dialogs().DeleteCloudVertsDlg_ShowPointValues(); break;
+    default: core.Dialogs().LayerEditDlg_ShowEditPointValues(); break;
   }
 }
 
@@ -401,8 +402,8 @@ void TViewPart::Cancel_Pick_Vertex() {
   m->pickState = m->groupPicked = m->pickCount = 0;
   core.Zero_Point_pointMarkers();
   core.Zero_Point_edgeMarkers();
-  core.LayerEditDlg_ClearEditPointValues();
-  core.LayerEditDlg_UpdateMenuItems();
+  core.Dialogs().LayerEditDlg_ClearEditPointValues();
+  core.Dialogs().LayerEditDlg_UpdateMenuItems();
   Vertex_Marks_Changed(core);
   core.Edit().Vertex_Edit_Sync();
   core.View().Draw_Mesh();

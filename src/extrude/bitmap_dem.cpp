@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
@@ -118,7 +119,7 @@ void TExtrude::Make_DEM_From_Bitmap() {
   const tag_INPUTMAP8& map = v.input8Picture;
   if (!m || !rwdem || !map.pixels || map.width <= 0 || map.height <= 0) return;
   // Quiet runs take the settings as they stand; in the window the rule is asked for.
-  if (!v.quietMode && !v.unattendedRun && !v.Do_DemMultDlg()) return;
+  if (!v.quietMode && !v.unattendedRun && !v.Dialogs().Do_DemMultDlg()) return;
   float table[256];
   if (v.Extrude().contourMapVariable) {
     Read_Contour_Map_Heights_File(table);  // after an error the grid is built from what was read
@@ -130,7 +131,7 @@ void TExtrude::Make_DEM_From_Bitmap() {
       table[i] = my_double_to_float(h);
     }
   }
-  v.aka_UpdateWindow();
+  v.Dialogs().aka_UpdateWindow();
   m->readPointCount = 0;
   const int W = map.width, H = map.height;
   const double spacing = v.Extrude().contourMapSpacing > 0 ? v.Extrude().contourMapSpacing : 30.0;

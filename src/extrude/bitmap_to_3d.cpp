@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
@@ -58,11 +59,11 @@ void TExtrude::Make_Outline_From_Bitmap() {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!map.pixels || map.width <= 0 || map.height <= 0) return;
   // A quiet run takes the settings as they stand.
-  if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Do_BitmapTo3dDlg()) return;
+  if (!v.Extrude().skipBitmapTo3dDialog && !v.quietMode && !v.Dialogs().Do_BitmapTo3dDlg()) return;
   // As the dialog's set-up does: an old error must not end the tracing early.
   v.errorCount = 0;
   v.viewAbort = 0;
-  v.aka_UpdateWindow();
+  v.Dialogs().aka_UpdateWindow();
   const int W = map.width, H = map.height, C = map.colourCount;
   const int64_t cells = (2 * int64_t(W) + 7) * (2 * int64_t(H) + 7);
   if (cells > INT32_MAX) {
@@ -91,7 +92,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
   int toDo = v.Extrude().decode0 ? 1 : 0, done = 0;
   for (int i = 1; i < C; ++i) toDo += arrays.present[i];
   v.redrawPending = 1;
-  v.aka_UpdateWindow();
+  v.Dialogs().aka_UpdateWindow();
 
   tag_DXF_DATA *traced = nullptr, *tracedLast = nullptr;
   bool failed = false;
@@ -146,7 +147,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
     v.Io().Do_Save_Other_Files();
   }
   if (v.errorCount == 0 && v.Extrude().addFaces) {
-    v.aka_UpdateWindow();
+    v.Dialogs().aka_UpdateWindow();
     for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0;) {
       tag_DXF_DATA* next = c->next;
       if (c->faceCount == 0) v.Edit().Divide_Polygon(c);
@@ -154,7 +155,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
     }
   }
   if (v.errorCount == 0 && v.Extrude().bitmapExtrude) {
-    v.aka_UpdateWindow();
+    v.Dialogs().aka_UpdateWindow();
     tag_IFF_EXTRUSION* defaults = &m->extrusionSettings[0];
     if (!defaults->InsetDistance) {
       AllocInside_IFF_Extrude(defaults);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
@@ -34,8 +35,8 @@ void TExtrude::Make_XYZ_From_Bitmap() {
   const tag_INPUTMAP8& map = v.input8Picture;
   if (!map.pixels || map.width <= 0 || map.height <= 0) return;
   // A quiet run takes the settings as they stand.
-  if (!v.quietMode && !v.Do_BitmapToXyzDlg()) return;
-  v.aka_UpdateWindow();
+  if (!v.quietMode && !v.Dialogs().Do_BitmapToXyzDlg()) return;
+  v.Dialogs().aka_UpdateWindow();
   char drive[3], dir[256], name[256], ext[256];
   char folderDrive[3], folder[256], unused[256], unusedExt[256];
   my_fnsplit(v.inputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
@@ -46,7 +47,7 @@ void TExtrude::Make_XYZ_From_Bitmap() {
     my_strcpy(dir, sizeof dir, folder);
   }
   my_fnmerge(v.outputPath, sizeof v.outputPath, drive, dir, name, ".xyz");
-  if (!v.Do_SaveFileDlg(0, "Bitmap To XYZ|*.xyz;|All Types (*.*)|*.*", 1, nullptr, v.outputPath, nullptr)) return;
+  if (!v.Dialogs().Do_SaveFileDlg(0, "Bitmap To XYZ|*.xyz;|All Types (*.*)|*.*", 1, nullptr, v.outputPath, nullptr)) return;
   if (!my_strcpy(v.outputPath, sizeof v.outputPath, v.fileDlgName.c_str())) return;
   my_strcpy(v.Extrude().lastXyzPath, sizeof v.Extrude().lastXyzPath, v.outputPath);
   v.lastWriteResult = 0;

@@ -1,4 +1,5 @@
 // The menu commands that open the extrusion dialogs and pages.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -40,7 +41,7 @@ void TExtrudePart::Post_Extrude_Dialog() {
   // shows the model as the dialog left it.
   if (In_Shaping_View(m)) {
     m->MouseExtrude = 1;
-    core.LayerEditDlg_SetEditGridSize();
+    core.Dialogs().LayerEditDlg_SetEditGridSize();
     if (m->currentViewScale) m->currentViewScale->snapToGrid = 0;
     m->pickedVertex = m->pickedVertex2 = nullptr;
     m->pickState = m->groupPicked = m->pickCount = 0;
@@ -53,15 +54,15 @@ void TExtrudePart::Post_Extrude_Dialog() {
     m->editChunk = nullptr;
     m->pickTool = 1;
     core.AreaUi(m).vertexPickType = 0;
-    core.LayerEditDlg_SetEditComboBoxes();
-    core.LayerEditDlg_SetTypeEdit();
+    core.Dialogs().LayerEditDlg_SetEditComboBoxes();
+    core.Dialogs().LayerEditDlg_SetTypeEdit();
     core.Edit().Show_Pick_Count();
     core.SetCursor_WindowDefault();
     core.Edit().Vertex_Edit_Sync();
     core.View().Draw_Mesh();
     return;
   }
-  core.LayerEditDlg_ClearEditComboBoxes();
+  core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
   if (!m->firstDXF) return;
   core.View().aka_Close_Viewer(0);
   core.View().aka_Open_Viewer();

@@ -13,6 +13,7 @@
 #include <map>
 #include <utility>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
@@ -84,7 +85,7 @@ bool TRttf::Load_Font() {
   while (fontPath.empty() && !v.quietMode && !v.unattendedRun) {
     asked = true;
     if (v.aka_MessageBox("Font file not found\nPick a new font folder?", "TrueType Font", 36) != 6) break;
-    v.Do_FontDirDlg();
+    v.Dialogs().Do_FontDirDlg();
     fontPath = Find_Ttf_Path(name, text.FontBold != 0, text.FontItalic != 0, v.fontFolders);
   }
   std::vector<uint8_t> bytes;

@@ -2,6 +2,7 @@
 // then the option word lists) and the default patterns of every file kind.
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
@@ -58,7 +59,7 @@ void TVexaBase::Init_Labels() {
 
   std::memset(Io().inDisplayLabels, 0, sizeof Io().inDisplayLabels);
   std::memset(Io().outDisplayLabels, 0, sizeof Io().outDisplayLabels);
-  std::memset(outTypeFilters, 0, sizeof outTypeFilters);
+  std::memset(Dialogs().outTypeFilters, 0, sizeof Dialogs().outTypeFilters);
   int n = 0;
   for (int t = 0; t < kInputTypes; ++t) Io().typeLabels[n++] = Input_Row(t).label;
   Io().typeLabels[n++] = nullptr;

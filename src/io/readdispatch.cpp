@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
@@ -47,7 +48,7 @@ void TIoPart::Do_Read_Files() {
     core.Blank_DXF_Common();
   }
   Model_Release_Spare_Pages();
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   if (!core.currentModel->firstDXF && core.currentModel->fileNumber > 1) {
     // An added file that produced nothing: the add command restores the model.
     core.SetCursor_ScreenDefault();
@@ -118,7 +119,7 @@ void TIoPart::Post_Read_Processing() {
     core.Count_colorLayers();
     core.Set_LTypes_Styles_Count();
     core.areaHasData = 1;
-    core.Do_Dxf2DxfDlg();
+    core.Dialogs().Do_Dxf2DxfDlg();
   }
   if (core.errorCount != 0) {
     // No separate grid names are kept yet, so a failed read always releases
@@ -252,7 +253,7 @@ void TIoPart::Do_Master_Read() {
     }
     const char* proposed =
         core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
-    readIt = core.Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
+    readIt = core.Dialogs().Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
     if (readIt) {
       my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str());
       if (core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= n) core.inputType = entryTypes[size_t(core.fileDlgFilterIndex - 1)];
@@ -261,7 +262,7 @@ void TIoPart::Do_Master_Read() {
   }
   core.openAllKnownFormats = 0;
   if (readIt) {
-    core.aka_UpdateWindow();
+    core.Dialogs().aka_UpdateWindow();
     core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
     if (core.currentModel->firstDXF) {
       core.Close_Special_Modules();
@@ -276,5 +277,5 @@ void TIoPart::Do_Master_Read() {
     }
     Do_Read_Files();
   }
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
 }

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/scene/scene_part.h"
 #include "geometry/geometry_part.h"
@@ -59,7 +60,7 @@ void Lower_Case(char* s) {
 std::vector<std::string> Listed_Extensions(const TVexaBase& v, int i) {
   std::vector<std::string> out;
   if (i < 0 || i >= v.Io().outLabelCount || i >= 50) return out;
-  const char* bar = std::strrchr(v.outTypeFilters[i], '|');
+  const char* bar = std::strrchr(v.Dialogs().outTypeFilters[i], '|');
   char patterns[80] = {};
   if (!bar || !my_strcpy(patterns, sizeof patterns, bar + 1)) return out;
   char* context = nullptr;
@@ -143,7 +144,7 @@ int TIoPart::Get_outFileName() {
     // box lists the block files.
     for (int i = 0; i < outLabelCount && i < kOutputTypes; ++i)
       if (outComboTypes[i] == core.outputType && core.outputType >= 0 && core.outputType < kOutputTypes)
-        my_sprintf(core.outTypeFilters[i], sizeof core.outTypeFilters[i], "|%s (%s)|%s",
+        my_sprintf(core.Dialogs().outTypeFilters[i], sizeof core.Dialogs().outTypeFilters[i], "|%s (%s)|%s",
                    Output_Type_Label(core, core.outputType), "*.blk", "*.blk");
   }
 
@@ -167,10 +168,10 @@ int TIoPart::Get_outFileName() {
     my_sprintf(filter, sizeof filter, "DEM To XYZ|%s|All Types (*.*)|*.*", savePatterns[kKindXyz]);
   else
     my_sprintf(filter, sizeof filter, "%s (%s)|%s|All Types (*.*)|*.*", label, pattern, pattern);
-  if (core.saveTypeChoice) {
+  if (core.Dialogs().saveTypeChoice) {
     std::string all;
     for (int i = 0; i < outLabelCount && i < 50; ++i) {
-      const char* item = core.outTypeFilters[i];
+      const char* item = core.Dialogs().outTypeFilters[i];
       if (i == 0 && item[0] == '|') ++item;
       all += item;
       if (outComboTypes[i] == core.outputType && filterIndex == 1) filterIndex = i + 1;
@@ -183,15 +184,15 @@ int TIoPart::Get_outFileName() {
 
   // Win32 OFN_OVERWRITEPROMPT; a per-layer save writes several names at once.
   uint32_t options = core.writeOneLayerPerFile ? 0u : 2u;
-  int ok = core.Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
-  core.aka_UpdateWindow();
+  int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
+  core.Dialogs().aka_UpdateWindow();
   if (!ok) return 0;
   my_strcpy(core.outputPath, sizeof core.outputPath, core.fileDlgName.c_str());
   PathParts chosen(core.outputPath);
   // The grid outputs write their own type whatever the name says.
   const bool fixedType = demSaveMode == 1 || demSaveMode == 2 || demSaveMode == 5;
   int filterType = core.outputType;
-  if (core.saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
+  if (core.Dialogs().saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
       core.fileDlgFilterIndex <= kOutputTypes)
     filterType = outComboTypes[core.fileDlgFilterIndex - 1];
   // A typed extension that names a listed type saves that type; any other

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -19,7 +20,7 @@ void TIoPart::Write_OutScaleFactor() {
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   my_sprintf(proposed, sizeof proposed, "%s%s.scale", folder, name);
   // Win32 OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN.
-  if (!core.Do_SaveFileDlg(0x2u | 0x800u | 0x8000u, "ScaleFactor (*.scale)|*.scale|All Files (*.*|*.*", 1, folder,
+  if (!core.Dialogs().Do_SaveFileDlg(0x2u | 0x800u | 0x8000u, "ScaleFactor (*.scale)|*.scale|All Files (*.*|*.*", 1, folder,
                       proposed, nullptr))
     return;
   char path[520] = {};

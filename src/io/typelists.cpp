@@ -2,6 +2,7 @@
 // order, limited to the enabled types.
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
@@ -53,7 +54,7 @@ void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
   auto add = [&](int t, const char* pattern) {
     const char* label = Output_Type_Label(core, t);
     my_sprintf(outDisplayLabels[n], sizeof outDisplayLabels[n], "%s (%s)", label, pattern);
-    my_sprintf(core.outTypeFilters[n], sizeof core.outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
+    my_sprintf(core.Dialogs().outTypeFilters[n], sizeof core.Dialogs().outTypeFilters[n], "|%s (%s)|%s", label, pattern, pattern);
     outComboTypes[n] = t;
     ++n;
   };
@@ -70,5 +71,5 @@ void TIoPart::Set_outTypeLabels(int showXyzOnDem) {
   }
   outLabelCount = n;
   outDisplayLabels[n][0] = 0;
-  core.outTypeFilters[n][0] = 0;
+  core.Dialogs().outTypeFilters[n][0] = 0;
 }

@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "layers/layer_pages.h"
 
@@ -101,8 +102,8 @@ TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string
   if (m->layerTreeDlg) {
     // Only this layer's row and node change: the rest of a long list is not
     // walked again for each rename.
-    core.LayerTreeDlg_LayersList_Set_Image(layer);
-    core.Update_ComoBoxes_For_LayersList_Change();
+    core.Dialogs().LayerTreeDlg_LayersList_Set_Image(layer);
+    core.Dialogs().Update_ComoBoxes_For_LayersList_Change();
     core.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(layer);
   }
   return TNameCommit::Renamed;

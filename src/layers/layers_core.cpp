@@ -2,6 +2,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -405,7 +406,7 @@ void TLayersPart::LayerTreeDlg_SetLayersList() {
   WLayerTreeDialog* t = core.currentModel->layerTreeDlg;
   if (!t) return;
   t->SetLayersList();
-  core.Update_ComoBoxes_For_LayersList_Change();
+  core.Dialogs().Update_ComoBoxes_For_LayersList_Change();
 }
 
 void TLayersPart::LayerTreeDlg_ClearLayersList() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "mainwindow/about_form.h"
@@ -155,8 +156,8 @@ void TVexaAppForm::Form_Setup() {
       core.screenHeight = r.Height();
       Store_Display_Caps(core, Screen->DisplayCaps());
     }
-    core.Open_AlwaysOn_Dialogs();
-    core.LayerTreeDlg_AssignFont_All();
+    core.Dialogs().Open_AlwaysOn_Dialogs();
+    core.Dialogs().LayerTreeDlg_AssignFont_All();
   });
   if (!vexa) return;
   Bind_Menu_Handlers();
@@ -404,21 +405,21 @@ void TVexaAppForm::MyIdleHandler() {
     UpdateMenuItems();
     Show();
     if (ToolPaletteDlg) ToolPaletteDlg->Show();
-    vexa->Open_Special_Page(0);
+    vexa->Dialogs().Open_Special_Page(0);
     FormResize();
     // The window is on the screen: what waits for the first paint may go.
     FormPaint();
   } else if (ToolPaletteDlg && ToolPaletteDlg->GetVisible() && vexa->currentModel->layerTreeDlg &&
-             !vexa->LayerTreeDlg_Get_Parent()) {
+             !vexa->Dialogs().LayerTreeDlg_Get_Parent()) {
     // The work area's layer-tree window lives in the tool palette, over the
     // Layer Edit palette's Layers tab.
-    vexa->LayerTreeDlg_Set_Parent(ToolPaletteDlg->Get_Handle());
-    vexa->LayerTreeDlg_Set_Top(30);
-    vexa->LayerTreeDlg_Set_Left(8);
-    if (LayerEditDlg && !vexa->Is_LayerEditDlg_Covered()) vexa->LayerTreeDlg_Show();
+    vexa->Dialogs().LayerTreeDlg_Set_Parent(ToolPaletteDlg->Get_Handle());
+    vexa->Dialogs().LayerTreeDlg_Set_Top(30);
+    vexa->Dialogs().LayerTreeDlg_Set_Left(8);
+    if (LayerEditDlg && !vexa->Dialogs().Is_LayerEditDlg_Covered()) vexa->Dialogs().LayerTreeDlg_Show();
     if (LayerEditDlg) LayerEditDlg->UpdateMenuItems();
   }
-  vexa->MainForm_Close_Pages();
+  vexa->Dialogs().MainForm_Close_Pages();
   // A page that came or went in the tool palette opens or closes its column.
   if (Palette_Shown() != toolPalettePanel_->Visible()) FormResize();
   const std::string caption = CaptionText();

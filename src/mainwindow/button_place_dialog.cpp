@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/toolbar_slots.h"
 #include "mainwindow/toolbars.h"
@@ -332,7 +333,7 @@ void TButtonPlaceDialog::ContextHelpClick(TObject*) {
   }
   Set_All_Radio_Buttons();
   vexa->Ui().StopContextHelp();
-  vexa->AvatarDlg_UpdateButtonStates();
+  vexa->Dialogs().AvatarDlg_UpdateButtonStates();
   vexa->MainForm_UpdateMenuItems();
 }
 

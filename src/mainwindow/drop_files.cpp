@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "mainwindow/app_form.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"

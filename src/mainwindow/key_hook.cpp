@@ -1,6 +1,7 @@
 // The keys the message hook turns into the program's own: Esc, the modifier
 // flags, the editing tools' shortcut keys and the keypad camera steps.
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -41,7 +42,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     const double turn = n <= 3 ? -core.keyRotationStep : core.keyRotationStep;
     const int axis = (n - 1) % 3;
     const bool playing = m->avMode == kKeysAvatarPlaying;
-    if (playing) core.AvatarDlg_StopAvTimer();
+    if (playing) core.Dialogs().AvatarDlg_StopAvTimer();
     core.View().aka_Init_FastArrows();
     if (c) {
       double r[3] = {0, 0, 0};
@@ -52,7 +53,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
       core.View().Get_Rotations_From_Fast();
       core.View().Render_View();
     }
-    if (playing) core.AvatarDlg_StartAvTimer();
+    if (playing) core.Dialogs().AvatarDlg_StartAvTimer();
     return;
   }
   if (key != VK_ADD && key != VK_SUBTRACT) return;
@@ -85,23 +86,23 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
   if (elevation != 2 && tool >= 10 && tool <= 12 && VertexPickSubMode(sub)) {
     if (SetPickType(core, key, "FZAEDS")) {
       core.SetCursor_WindowDefault();
-      core.LayerEditDlg_SetTypeEdit();
+      core.Dialogs().LayerEditDlg_SetTypeEdit();
     }
   } else if (elevation == 0 && (tri == 2 || tri == 4 || tri == 1 || tri == 5)) {
     if (key == 'H') core.Edit().Triangle_Relocation_Hide();
   } else if (elevation == 0 && tool == 7 && ModifyQuadsDlg) {
     switch (key) {
-      case 'A': core.ModifyQuadsDlg_Set_ModeTriangle_Checked(1); break;
-      case 'S': core.ModifyQuadsDlg_Set_ModeQuad_Checked(1); break;
-      case 'D': core.ModifyQuadsDlg_Set_ModeVertex_Checked(1); break;
-      case 'F': core.ModifyQuadsDlg_Do_MakePlanar(); break;
-      case 'T': core.ModifyQuadsDlg_Do_FreeQuad(); break;
-      case 'H': core.ModifyQuadsDlg_Do_PolygonHide(); break;
+      case 'A': core.Dialogs().ModifyQuadsDlg_Set_ModeTriangle_Checked(1); break;
+      case 'S': core.Dialogs().ModifyQuadsDlg_Set_ModeQuad_Checked(1); break;
+      case 'D': core.Dialogs().ModifyQuadsDlg_Set_ModeVertex_Checked(1); break;
+      case 'F': core.Dialogs().ModifyQuadsDlg_Do_MakePlanar(); break;
+      case 'T': core.Dialogs().ModifyQuadsDlg_Do_FreeQuad(); break;
+      case 'H': core.Dialogs().ModifyQuadsDlg_Do_PolygonHide(); break;
       default: break;
     }
   } else if (elevation == 0 && tool == 10 && sub == 5 && AddTriangleDlg) {
     if (SetPickType(core, key, "FZA")) {
-      core.AddTriangleDlg_UpdateMenuItems();
+      core.Dialogs().AddTriangleDlg_UpdateMenuItems();
     } else if (key == 'R' && m->pickVertexCount > 2) {
       core.Edit().Add_Triangle_Flip();
     } else if (key == 'K' && m->pickVertexCount > 2) {
@@ -117,7 +118,7 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       if (unsigned(keys[i]) != key) continue;
       core.AreaUi(m).vertexPickType = types[i];
       core.SetCursor_WindowDefault();
-      tool == 9 ? core.DeleteCloudVertsDlg_SetTypeEdit() : core.VertexColorsDlg_SetTypeEdit();
+      tool == 9 ? core.Dialogs().DeleteCloudVertsDlg_SetTypeEdit() : core.Dialogs().VertexColorsDlg_SetTypeEdit();
     }
   } else if (core.View().altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
     Keypad_Camera_Step(key, camera);

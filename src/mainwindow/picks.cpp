@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
@@ -149,8 +150,8 @@ void TMainWindowPart::MainForm_TurnOffLayer(int x, int y) {
     l->display = 0;
     --m->displayLayerCount;
     core.Layers().LayerTreeDlg_LayersTree_Set_Image(l);
-    core.LayerTreeDlg_LayersList_Set_Image(l);
-    core.LayerEditDlg_Set_Total_PET_Edit();
+    core.Dialogs().LayerTreeDlg_LayersList_Set_Image(l);
+    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   }
   Finish_Filmstrip_Wait(core);
   core.Render().MainForm_OGL_RenderScene();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
@@ -108,7 +109,7 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
     }
   }
   // Layers are pointed at the chart only once it is on disk.
-  if (!core.Write_Bitmap(options.path, &chart)) {
+  if (!core.Pictures().Write_Bitmap(options.path, &chart)) {
     core.SetCursor_ScreenDefault();
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", options.path, "The colour chart could not be written.");

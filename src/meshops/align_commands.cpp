@@ -1,5 +1,6 @@
 // The "Align" menu: the flip-polygons mode and its preset, reverse and
 // display switches.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "meshops/meshops_part.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -214,7 +215,7 @@ void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
       }
       for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
         if (d->layer) my_strcpy(d->layer->outName, sizeof d->layer->outName, d->layer->name);
-      core.aka_UpdateWindow();
+      core.Dialogs().aka_UpdateWindow();
       decided = true;
     }
     if (c->quadCount) Delete_QuadFaces(0, 0, nullptr, 0);

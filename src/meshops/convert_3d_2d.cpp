@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -86,7 +87,7 @@ void TMeshopsPart::Clear_Model_Keeping_Picture() {
   core.input8Picture = {};
   const int ask = core.confirmClear;
   core.confirmClear = 0;
-  core.Close_Special_Modules();
+  core.Dialogs().Close_Special_Modules();
   core.CmClearObject();
   core.confirmClear = ask;
   core.input8Picture = picture;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
@@ -79,8 +80,8 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
     });
   if (removed) {
     core.Get_Layer_Totals(m->firstDXF);
-    core.LayerEditDlg_Set_Total_PET_Edit();
-    core.LayerEditDlg_Set_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
     upcall::Draw_Mesh(core);
     std::snprintf(core.msgText, sizeof core.msgText, "Orphan triangles removed: %d", removed);
@@ -158,8 +159,8 @@ void TMeshopsPart::Fix_Simple_Holes() {
   });
   if (added) {
     core.Get_Layer_Totals(m->firstDXF);
-    core.LayerEditDlg_Set_Total_PET_Edit();
-    core.LayerEditDlg_Set_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
     upcall::Draw_Mesh(core);
   }

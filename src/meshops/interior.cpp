@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
@@ -68,7 +69,7 @@ void TMeshopsPart::Remove_Interior_Polygons() {
   core.Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
   core.Get_Layer_Totals(m->firstDXF);
-  core.LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   core.Count_displayLayers();
   m->displayListsDirty = 1;
   upcall::aka_Draw_Surfaces(core);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
@@ -79,7 +80,7 @@ void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   SetQuadFaceBlockFlag();
   if (m->hasQuads) core.showQuads = 1;
   core.Get_Layer_Totals(m->firstDXF);
-  core.ModifyQuadsDlg_Set_Total_Polygons();
+  core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
   m->quadToolTriangle = -1;
   Mark_Edit_Layer();
 }
@@ -119,7 +120,7 @@ void TMeshopsPart::ModifyQuads_Free_Quad() {
   SetQuadFaceBlockFlag();
   if (m->hasQuads) core.showQuads = 1;
   core.Get_Layer_Totals(m->firstDXF);
-  core.ModifyQuadsDlg_Set_Total_Polygons();
+  core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
 }
@@ -156,7 +157,7 @@ void TMeshopsPart::ModifyQuads_Make_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->editVertex) return;
   if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->editVertex)) return;
-  core.ModifyQuadsDlg_ShowVertexValues();
+  core.Dialogs().ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
 }
@@ -233,7 +234,7 @@ void TMeshopsPart::ModifyQuads_Make_Connected_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->editVertex) return;
   if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->editVertex)) return;
-  core.ModifyQuadsDlg_ShowVertexValues();
+  core.Dialogs().ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
 }

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
@@ -187,7 +188,7 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     l->reduceValues[1] = 3;
     l->reduceValues[2] += list[i].chunk->faceCount;
   }
-  core.LayerEditDlg_StartReducePolygons();
+  core.Dialogs().LayerEditDlg_StartReducePolygons();
   core.SetStatusbarText(nullptr);
 }
 
@@ -242,7 +243,7 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
     }
     if (draw) draw->End();
   }
-  if (layer == m->editLayer) core.LayerEditDlg_SetReduceEdit(layer);
+  if (layer == m->editLayer) core.Dialogs().LayerEditDlg_SetReduceEdit(layer);
 }
 
 void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {

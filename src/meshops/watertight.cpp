@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -31,7 +32,7 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
   core->SortLayers(1);
   core->Set_layerPtrs();
   core->Layers().LayerTreeDlg_SetLayersList();
-  if (recheckList) core->LayerTreeDlg_CheckLayersList();
+  if (recheckList) core->Dialogs().LayerTreeDlg_CheckLayersList();
   core->Get_Layer_Totals(m->firstDXF);
   upcall::Draw_Mesh(*core);
 }

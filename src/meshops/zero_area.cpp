@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
@@ -26,7 +27,7 @@ void Move_Onto(tag_FVECTOR* v, const tag_FVECTOR* to) { v->x = to->x, v->y = to-
 
 int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (core.Do_ZeroAreaDlg() != 1) return 0;
+  if (core.Dialogs().Do_ZeroAreaDlg() != 1) return 0;
   const double threshold = std::max(kSmallestArea, core.zeroAreaThreshold);
   int total = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {

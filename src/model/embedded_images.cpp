@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
@@ -158,7 +159,7 @@ int TVexaBase::Write_EmbeddedImageFile(const char* texturePath, const char* dest
     }) ? 1 : 0;
     if (result) lastWriteResult = int64_t(bytes);
   } else {
-    result = Write_Bitmap(outName, r->bitmap);
+    result = Pictures().Write_Bitmap(outName, r->bitmap);
   }
   if (!result) outName[0] = 0;
   return result;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
@@ -272,12 +273,12 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
     int n = m->currentGrid->rows > m->currentGrid->columns ? m->currentGrid->rows : m->currentGrid->columns;
     demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
     upcall::aka_Get_demWriteStep(*this);
-    DemDlg_Set_DemStepCombo_ItemIndex(demStepIndex);
+    Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(demStepIndex);
   }
   if (errorCount == 0 && m->fileNumber < 2) {
     if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
     bool extrusion = m->extrudeDXF || m->bevelLayers;
-    Open_Special_Page(m->demActive ? 2 : extrusion ? 1 : 0);
+    Dialogs().Open_Special_Page(m->demActive ? 2 : extrusion ? 1 : 0);
   }
   if (errorCount == 0 && m->layerTreeDlg) Layers().LayerTreeDlg_Build_LayersTree();
   captionPending = 1;

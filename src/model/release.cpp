@@ -3,6 +3,7 @@
 // consolidation and the erasing of lines and point clouds.
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -55,8 +56,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   Free_All_EmbeddedImageFiles();
   m->googleEarth.FolderName = "";
   m->googleEarth.PlacemarkName = "";
-  LayerTreeDlg_LayersTree_Hide();
-  LayerTreeDlg_LayersList_Show();
+  Dialogs().LayerTreeDlg_LayersTree_Hide();
+  Dialogs().LayerTreeDlg_LayersList_Show();
   Layers().LayerTreeDlg_LayersTree_Clear();  // the model's hierarchy goes with its layers, window or not
   m->treeStackCount = 0;
   Free_Av_ActionStack();
@@ -160,8 +161,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   if (!spare && !shuttingDown) {
     Display_Camera_Settings();
     if (resetZoomSpeed) zoomSpeed = 5;
-    Open_Special_Page(0);
-    LayerEditDlg_Set_Total_PET_Edit();
+    Dialogs().Open_Special_Page(0);
+    Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   }
   SetCursor_WindowDefault();
 }

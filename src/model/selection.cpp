@@ -1,6 +1,7 @@
 // The protocol between the selection dialog and the model: temporary copies
 // of the selection flags, the dialog's list positions, and the conversion of
 // a DXF drawing read as entities into a 3D model.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -72,7 +73,7 @@ void TVexaBase::SelectLayers() {
   tag_OBJECT_DATA* m = currentModel;
   if (m->includedLayerCount == 0) return;
   selectKind = 4;
-  if (Do_LayersDlg() > 0) {
+  if (Dialogs().Do_LayersDlg() > 0) {
     if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
     if (m->toolMode == 1 || m->triangleToolMode)
       upcall::aka_Draw_Surfaces(*this);

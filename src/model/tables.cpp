@@ -3,6 +3,7 @@
 // layer-tree nesting stack; layer totals and the five pointer tables.
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 
@@ -307,7 +308,7 @@ void TVexaBase::Get_Layer_Totals(tag_DXF_DATA* firstChunk) {
     m->modelTotals[6] += l->singleFaceTotal;
     m->modelTotals[7] += l->quadTotal;
   }
-  LayerEditDlg_Set_Total_PET_Edit();
+  Dialogs().LayerEditDlg_Set_Total_PET_Edit();
 }
 
 // ---- pointer tables ---------------------------------------------------------------------------

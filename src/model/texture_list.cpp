@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "textures/picture_refs.h"
 #include "model/mystring.h"
@@ -270,7 +271,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
           Set_Texture_Read_Filter(filter, sizeof filter, pass);
           char fileName[kPathSize];
           my_sprintf(fileName, sizeof fileName, "%s%s", oldName, oldExt);
-          bool chosen = core.Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
+          bool chosen = core.Dialogs().Do_OpenFileDlg(0, filter, 1, folder.c_str(), fileName, title) != 0;
           char drive[3] = {}, dir[256] = {}, name[80] = {}, ext[256] = {};
           std::string picked = chosen ? core.fileDlgName.c_str() : "";
           if (chosen && FileExists(UnicodeString(picked.c_str())) &&

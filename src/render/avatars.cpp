@@ -3,6 +3,7 @@
 // other work areas' avatars.
 #include <GL/gl.h>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "render/render_part.h"
@@ -115,7 +116,7 @@ void TVexaOGL::Draw_GhostAvatar() {
       const int before = vexa_->avatarFrame;
       avatarGhostShade = side == 0 ? -1 : 1;
       glPushMatrix();
-      vexa_->AvatarDlg_SetGhostFrame(before, side == 0 ? -1 : 1);
+      vexa_->Dialogs().AvatarDlg_SetGhostFrame(before, side == 0 ? -1 : 1);
       const double k = side == 0 ? -i : i;
       glTranslated(k * offset[0], k * offset[2], k * offset[1]);
       const bool moved = vexa_->avatarFrame != before;
@@ -128,7 +129,7 @@ void TVexaOGL::Draw_GhostAvatar() {
     }
     if (side == 0) vexa_->avatarFrame = shown;
   }
-  vexa_->AvatarDlg_SetGhostFrame(shown, 0);
+  vexa_->Dialogs().AvatarDlg_SetGhostFrame(shown, 0);
   avatarGhostShade = 0;
 }
 
@@ -160,7 +161,7 @@ void TVexaOGL::Draw_MultiAvatars() {
     Zero_Avatar_Material(zeroColor);
     glPushMatrix();
     glTranslated(0, pz - w->modelMin[2], 0);
-    vexa_->AvatarDlg_SetGhostFrame(vexa_->avatarFrame, 0);
+    vexa_->Dialogs().AvatarDlg_SetGhostFrame(vexa_->avatarFrame, 0);
     Draw_Avatar();
     glPopMatrix();
   }

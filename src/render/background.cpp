@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
@@ -26,7 +27,7 @@ void PictureTexture(TVexaOGL& r, TVexaBase* core, uint32_t* texture, char* madeF
   madeFrom[0] = 0;
   TMy_Bitmap picture(1), scratchA(1), scratchB(1);
   // A picture that cannot be read leaves no texture, silently.
-  if (!wanted[0] || !core->Read_Bitmap(wanted, &picture)) return;
+  if (!wanted[0] || !core->Pictures().Read_Bitmap(wanted, &picture)) return;
   const int w = picture.GetWidth(), h = picture.GetHeight();
   *texture = r.BindTexture(nullptr, &picture, &scratchA, &scratchB, nullptr);
   my_strcpy(madeFrom, 260, wanted);

@@ -1,5 +1,6 @@
 // The command that opens the background dialog and the bridges the value
 // buttons use to reach it.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "render/render_part.h"

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "render/render_util.h"
@@ -365,13 +366,13 @@ void TModifyQuadsBuild::Count_Faces() {
       }
       if (edited && c == pc && i == m->pickedQuad) {
         m->pickedQuadBend = angle;
-        core->ModifyQuadsDlg_Show_Quad_Bend_Degrees();
+        core->Dialogs().ModifyQuadsDlg_Show_Quad_Bend_Degrees();
       }
     }
   });
   if (edited) {
     m->bentQuadCount = bent;
-    core->ModifyQuadsDlg_Show_Bent_Count();
+    core->Dialogs().ModifyQuadsDlg_Show_Bent_Count();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
@@ -76,7 +77,7 @@ uint32_t TVexaOGL::BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_B
     mask->SetHandleType(bmDIB);
     if (mask->GetPixelFormat() != pf32bit) {
       mask->SetPixelFormat(pf32bit);
-      vexa_->Set_Bitmap_Alpha(mask, 255);
+      vexa_->Pictures().Set_Bitmap_Alpha(mask, 255);
     }
   }
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
@@ -175,7 +176,7 @@ namespace {
 void CopyHeld(TVexaBase* core, TMy_Bitmap* held, TMy_Bitmap* into) {
   if (held->GetPixelFormat() != pf32bit) {
     held->SetPixelFormat(pf32bit);
-    core->Set_Bitmap_Alpha(held, 255);
+    core->Pictures().Set_Bitmap_Alpha(held, 255);
   }
   into->CreateBitmap(held->GetWidth(), held->GetHeight(), pf32bit, bmDIB);
   const size_t bytes = size_t(held->GetWidth()) * 4;
@@ -220,7 +221,7 @@ void TVexaOGL::CreateTextureLists() {
         CopyHeld(vexa_, vexa_->Render().clipMapMaskBitmap, &mask);
         haveMask = !mask.GetEmpty();
       }
-    } else if (vexa_->Read_Bitmap(t->texturePath, &picture)) {
+    } else if (vexa_->Pictures().Read_Bitmap(t->texturePath, &picture)) {
       havePicture = true;
       const char* base = t->texturePath;
       for (const char* p = t->texturePath; *p; ++p)
@@ -228,7 +229,7 @@ void TVexaOGL::CreateTextureLists() {
       my_sprintf(vexa_->msgText, sizeof vexa_->msgText, "Create OpenGL Texture: %s", base);
       vexa_->SetStatusbarText(vexa_->msgText);
       ++vexa_->multiOpenFileNumber;
-      if (t->maskPath[0]) haveMask = vexa_->Read_Bitmap(t->maskPath, &mask) != 0;
+      if (t->maskPath[0]) haveMask = vexa_->Pictures().Read_Bitmap(t->maskPath, &mask) != 0;
     }
     if (havePicture) {
       const bool sameSize =

@@ -1,6 +1,7 @@
 // The Dem, DemDraw and DemBrush menus and the grid page's region buttons:
 // each command checks when it may run, sets the tool and its cursor, and
 // leaves the work on the grid to the view's elevation tools.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
@@ -127,7 +129,7 @@ tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
 
 // A picture held for the run is worked on with 32 bits per pixel.
 void Clip_Map_To_32(TVexaBase& v, TMy_Bitmap* bitmap) {
-  if (bitmap->GetPixelFormat() != pf32bit) v.Set_Bitmap_Alpha(bitmap, 255);
+  if (bitmap->GetPixelFormat() != pf32bit) v.Pictures().Set_Bitmap_Alpha(bitmap, 255);
 }
 
 void Clip_Map_Show(TVexaBase& v) {
@@ -177,7 +179,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
     return 0;
   }
   core.SetCursor_ScreenBusy();
-  if (!core.Read_Bitmap(path, core.Render().clipMapTextureBitmap)) {
+  if (!core.Pictures().Read_Bitmap(path, core.Render().clipMapTextureBitmap)) {
     core.SetCursor_ScreenDefault();
     return 0;
   }
@@ -215,7 +217,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       const bool rgba = core.clipMapSaveRgbaPng && core.clipMapTextureFormat == 3 && core.clipMapCopy != 0 &&
                         core.clipMapSaveObject == 1 && core.clipMapCopyTexture;
       if ((core.clipMapSelectiveSave || core.clipMapFileType == 1 || rgba) &&
-          core.Read_Bitmap(maskPath.c_str(), core.Render().clipMapMaskBitmap)) {
+          core.Pictures().Read_Bitmap(maskPath.c_str(), core.Render().clipMapMaskBitmap)) {
         my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, maskPath.c_str());
         Clip_Map_To_32(core, core.Render().clipMapMaskBitmap);
       }

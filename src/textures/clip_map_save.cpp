@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "io/io_part.h"
@@ -34,7 +35,7 @@ void Clip_Map_Copy(TVexaBase& v, const std::string& from, const std::string& to,
 }
 
 void Clip_Map_Write(TVexaBase& v, TMy_Bitmap* bitmap, const std::string& to) {
-  if (!v.Write_Bitmap(to.c_str(), bitmap)) Clip_Map_Report(v, to);
+  if (!v.Pictures().Write_Bitmap(to.c_str(), bitmap)) Clip_Map_Report(v, to);
 }
 
 void Clip_Map_Negative(TMy_Bitmap* bitmap) {
@@ -146,7 +147,7 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
             (core.clipMapMaskOverwrite || !core.Io().MyFileExists(target.c_str()))) {
           TMy_Bitmap* mask = core.Render().clipMapMaskBitmap;
           const bool held = Clip_Map_Same_Path(core.Render().clipMapMaskFile, source);
-          if (held || core.Read_Bitmap(source.c_str(), mask)) {
+          if (held || core.Pictures().Read_Bitmap(source.c_str(), mask)) {
             if (!held) my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, source.c_str());
             if (core.clipMapNegativeImage) Clip_Map_Negative(mask);
             mask->SetPixelFormat(pf24bit);

@@ -1,6 +1,7 @@
 // Pictures made into the 8-bit input map.
 #include <cstring>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "model/mystring.h"
@@ -22,7 +23,7 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
     Read_BMP_File_To_input8(path);
   } else {
     TMy_Bitmap bitmap(1);
-    const int pf = bitmap.GetBitmap() && core.Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
+    const int pf = bitmap.GetBitmap() && core.Pictures().Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
     if ((pf == pf1bit || pf == pf4bit || pf == pf8bit || pf == pf24bit || pf == pf32bit) &&
         uint64_t(height) * uint64_t((width + 3) / 4 * 4) <= kMaxPictureBytes) {

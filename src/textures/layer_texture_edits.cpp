@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -31,7 +32,7 @@ bool Browse_Layer_Texture(TVexaBase& core, tag_DXF_LAYER* layer, bool mask, bool
   char filter[512];
   core.Textures().Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
   // The file and its folder must exist.
-  if (!core.Do_OpenFileDlg(0x1000 | 0x800 | 0x4, filter, 1, p.folder, start.c_str(), title)) return false;
+  if (!core.Dialogs().Do_OpenFileDlg(0x1000 | 0x800 | 0x4, filter, 1, p.folder, start.c_str(), title)) return false;
   if (!core.fileDlgName.c_str()[0]) return false;
   char drive[3] = {}, dir[256] = {}, base[256] = {}, extension[256] = {};
   my_fnsplit(core.fileDlgName.c_str(), drive, sizeof drive, dir, sizeof dir, base, sizeof base, extension,

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -83,7 +84,7 @@ bool CopyRegularFile(const std::string& source, const std::string& target) {
 
 int TTexturesPart::Convert_And_Save_Bitmap(const char* source, const char* target, TMy_Bitmap* picture) {
   if (!source || !*source || !target || !*target || !picture) return 0;
-  return core.Read_Bitmap(source, picture) && core.Write_Bitmap(target, picture) ? 1 : 0;
+  return core.Pictures().Read_Bitmap(source, picture) && core.Pictures().Write_Bitmap(target, picture) ? 1 : 0;
 }
 
 int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int overwrite, int embedded, int nameMode) {
@@ -97,7 +98,7 @@ int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int 
   }
   struct stat from;
   // Only a picture is copied: a texture name may point at any file.
-  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode) || !core.Picture_File_Usable(source)) return 0;
+  if (::stat(source, &from) != 0 || !S_ISREG(from.st_mode) || !core.Pictures().Picture_File_Usable(source)) return 0;
   // The picture already is the target: copying would only risk it.
   if (present && from.st_dev == to.st_dev && from.st_ino == to.st_ino) return 1;
   return CopyRegularFile(source, target) ? 1 : 0;

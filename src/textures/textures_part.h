@@ -1,7 +1,7 @@
 // The texture subsystem's state and routines that its own code, the texture
 // list and the writers use: picture readers, texture names for output, the
 // per-corner UV lists, projections, the UV projection file and clip-map
-// objects. Read_Bitmap stays with the picture front end of the core; the
+// objects. Read_Bitmap belongs to the picture part (app/picture_part.h); the
 // relocation choices and the texture folders stay core members because
 // dialog tables name them through member pointers; the clip-map command
 // stays a core member.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
+#include "app/picture_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -102,7 +104,7 @@ int TRenderPart::DoWrite_Thumbnail_Image(const char* path, int width, int height
   bitmap.CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap.GetWidth() != width || bitmap.GetHeight() != height) return 0;
   if (!Get_OGL_Thumbnail_Image(&bitmap)) return 0;
-  if (!core.Write_Bitmap(path, &bitmap)) return 0;
+  if (!core.Pictures().Write_Bitmap(path, &bitmap)) return 0;
   my_strcpy(thumbLastPath, sizeof thumbLastPath, path);
   return 1;
 }
@@ -133,7 +135,7 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
     if (!my_sprintf(proposed, sizeof proposed, "%s%s%s", folder, name, extension)) return 0;
     my_sprintf(filter, sizeof filter, "Bitmap|*%s;|All Types (*.*)|*.*", extension);
     // Ask before replacing, and the folder must exist.
-    if (!core.Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
+    if (!core.Dialogs().Do_SaveFileDlg(0x2 | 0x800, filter, 1, folder, proposed, "Save View Window As Thumbnail")) return 0;
     my_strcpy(path, sizeof path, core.fileDlgName.c_str());
   } else {
     char merged[260];

@@ -5,6 +5,7 @@
 #include <string>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "mainwindow/button_place_dialog.h"
@@ -199,7 +200,7 @@ void TUiPart::Process_ContextSensitiveHelp_Message(MSG& message, bool& handled) 
   ask(LayerNameDlg);
   ask(LayerReplacementNamesDlg);
   ask(LayersDlg);
-  if (core.currentModel && core.currentModel->layerTreeDlg) answer = core.LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
+  if (core.currentModel && core.currentModel->layerTreeDlg) answer = core.Dialogs().LayerTreeDlg_ContextSensitiveHelp(int(m), message.hwnd);
   ask(MakeLakeDlg);
   ask(MakeClipMapObjectDlg);
   ask(MeasureDlg);

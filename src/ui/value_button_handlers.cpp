@@ -4,6 +4,7 @@
 // Double values move by their factor per pixel; a click steps by the factor.
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -302,7 +303,7 @@ void TUiPart::LayerEditDlg_ScrollButton_Stop() {
   if (!scrollMoved) LayerEditChange(core, id, true, 0);
   if (InRange(id, 49, 51) && core.currentModel->toolMode == 11) {
     core.View().Stop_Move_Vertex();
-    core.LayerEditDlg_SetTypeEdit();
+    core.Dialogs().LayerEditDlg_SetTypeEdit();
   }
   EndDrag(core);
 }

@@ -1,6 +1,7 @@
 // Camera moves of the core: the zoom with its speed table and automatic
 // speed change, the roaming distance limits, pans, and the rotation and zoom
 // drags that the main window starts and feeds.
+#include "app/dialogs_part.h"
 #include "geometry/geometry_part.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
@@ -76,7 +77,7 @@ void TViewPart::DoZoom(int mode) {
     greyPaint = 0;
     Render_View();
     ui.alignMode = 1;
-    core.LayerEditDlg_SetAlignEdits();
+    core.Dialogs().LayerEditDlg_SetAlignEdits();
   } else {
     if (m->triangleToolMode) greyPaint = 0;
     Render_View();
@@ -137,7 +138,7 @@ void TViewPart::Rotate_Camera_Start(int x, int y) {
   dragLastX = x;
   dragLastY = y;
   if (!buttonRotate) viewMouseActive = 1;
-  if (m->avMode >= 10) core.AvatarDlg_StopAvTimer();
+  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StopAvTimer();
   aka_Init_FastProjections();
   c->baseRotateX = c->dragRotateX = c->rotateX;
   c->baseRotateY = c->dragRotateY = c->rotateY;
@@ -204,7 +205,7 @@ void TViewPart::Zoom_Camera_Start(int x, int y) {
   dragLastX = x;
   dragLastY = y;
   viewMouseActive = 1;
-  if (m->avMode >= 10) core.AvatarDlg_StopAvTimer();
+  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StopAvTimer();
   panDragging = 0;
   rotateDragging = 0;
   zoomDragging = 1;
@@ -225,5 +226,5 @@ void TViewPart::Zoom_Camera_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
   viewMouseActive = 0;
-  if (m->avMode >= 10) core.AvatarDlg_StartAvTimer();
+  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StartAvTimer();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/dialogs_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "render/render_part.h"
@@ -344,7 +345,7 @@ void TViewBase::LeftMouseUp(int x, int y) {
     v->View().Get_Rotations_From_Fast();
     v->View().Render_View();
     if (v->AreaUi(m).alignMode) v->AreaUi(m).alignMode = 99;
-    if (m->avMode >= 10) v->AvatarDlg_StartAvTimer();
+    if (m->avMode >= 10) v->Dialogs().AvatarDlg_StartAvTimer();
   }
 }
 

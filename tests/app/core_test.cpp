@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/mesh/rwstl.h"
@@ -98,7 +99,7 @@ TEST(Core, RunsWithoutWrappersAndShowsNoWindow) {
   // Wrappers exist without forms, and every operation on them is neutral.
   ASSERT_NE(core->workAreas[0].layerTreeDlg, nullptr);
   EXPECT_EQ(core->workAreas[0].layerTreeDlg->Form(), nullptr);
-  EXPECT_EQ(core->LayerTreeDlg_ContextSensitiveHelp(0x202, nullptr), -1);
+  EXPECT_EQ(core->Dialogs().LayerTreeDlg_ContextSensitiveHelp(0x202, nullptr), -1);
   EXPECT_EQ(ui.formsAlive, 0);
   EXPECT_TRUE(ui.messages.empty());
   core->Close_vexabase();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "platform/vcl/forms.h"
@@ -68,12 +69,12 @@ struct Dock : ::testing::Test {
 }  // namespace
 
 TEST_F(Dock, ToolPageStaysDockedWithItsStateAcrossWorkAreaSwitches) {
-  core->Open_AlwaysOn_Dialogs();
+  core->Dialogs().Open_AlwaysOn_Dialogs();
   ASSERT_NE(ToolPaletteDlg, nullptr);
   auto* palette = dynamic_cast<TForm*>(ToolPaletteDlg->Get_Handle());
   ASSERT_NE(palette, nullptr);
   palette->Show();
-  core->Open_Special_Page(7);
+  core->Dialogs().Open_Special_Page(7);
   ASSERT_NE(GhostDlg, nullptr);
   auto* page = static_cast<GhostPage*>(GhostDlg->Form());
   settle();

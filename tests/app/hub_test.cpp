@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
@@ -239,17 +240,17 @@ TEST_F(Hub, StatusPercentAndCursors) {
 TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
   const int layerTrees = ui.formsAlive;  // one per work area, for the core's life
   ui.modalResults["ExportDlg"] = 1;
-  EXPECT_EQ(core->Do_ExportDlg(), 1);
+  EXPECT_EQ(core->Dialogs().Do_ExportDlg(), 1);
   EXPECT_EQ(ExportDlg, nullptr);
   ui.modalResults["ExportDlg"] = 2;
-  EXPECT_EQ(core->Do_ExportDlg(), 0);
+  EXPECT_EQ(core->Dialogs().Do_ExportDlg(), 0);
   // Re-entered while its dialog is up: refused, nothing shown twice.
   int inner = -1;
   ui.modalResults["LayersDlg"] = 1;
   ui.duringModal = [&](const std::string& name) {
-    if (name == "LayersDlg" && inner < 0) inner = core->Do_LayersDlg();
+    if (name == "LayersDlg" && inner < 0) inner = core->Dialogs().Do_LayersDlg();
   };
-  EXPECT_EQ(core->Do_LayersDlg(), 1);
+  EXPECT_EQ(core->Dialogs().Do_LayersDlg(), 1);
   EXPECT_EQ(inner, 0);
   EXPECT_EQ(std::count(ui.shownModal.begin(), ui.shownModal.end(), "LayersDlg"), 1);
   ui.duringModal = nullptr;
@@ -258,43 +259,43 @@ TEST_F(Hub, RunnersRefuseWhileOpenAnswerOkOnlyAndReportFailures) {
   // A form that cannot be made: the dialog counts as cancelled and nothing is said.
   ui.failForms = {"ZeroAreaDlg", "MergeDlg"};
   size_t shown = ui.messages.size();
-  EXPECT_EQ(core->Do_ZeroAreaDlg(), 0);
+  EXPECT_EQ(core->Dialogs().Do_ZeroAreaDlg(), 0);
   EXPECT_EQ(ui.messages.size(), shown);
   EXPECT_EQ(ZeroAreaDlg, nullptr);
   // A wrapper that cannot be allocated: out of memory naming the global, size 8;
   // the help notice's runner stays silent.
   SetAllocFailure(0, 1);
-  EXPECT_EQ(core->Do_ZeroAreaDlg(), 0);
+  EXPECT_EQ(core->Dialogs().Do_ZeroAreaDlg(), 0);
   SetAllocFailure(-1, 0);
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().text, "Allocating: ZeroAreaDlg\nByte Count: 8\n\nMemory could NOT be allocated.");
   shown = ui.messages.size();
   SetAllocFailure(0, 1);
-  EXPECT_EQ(core->Do_MsgHelpDlg(), 0);
+  EXPECT_EQ(core->Dialogs().Do_MsgHelpDlg(), 0);
   SetAllocFailure(-1, 0);
   EXPECT_EQ(ui.messages.size(), shown);
   ui.events.clear();
-  EXPECT_EQ(core->Do_MergeDlg(), 0);
+  EXPECT_EQ(core->Dialogs().Do_MergeDlg(), 0);
   EXPECT_NE(std::find(ui.events.begin(), ui.events.end(), "MainForm_UpdateMenuItems"), ui.events.end());
 
   // The step dialog puts the writer's status and hourglass back.
-  EXPECT_EQ(core->Do_DemStepDlg(), 0);
+  EXPECT_EQ(core->Dialogs().Do_DemStepDlg(), 0);
   EXPECT_EQ(ui.status.back(), "Writing DEM landscape");
   EXPECT_EQ(core->screenCursor, -11);
 }
 
 TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
   const int layerTrees = ui.formsAlive;  // one per work area, for the core's life
-  core->Open_Special_Page(3);
+  core->Dialogs().Open_Special_Page(3);
   EXPECT_EQ(RotateDlg, nullptr);  // no palette yet
-  core->Open_AlwaysOn_Dialogs();
+  core->Dialogs().Open_AlwaysOn_Dialogs();
   ASSERT_NE(ToolPaletteDlg, nullptr);
   TWinControl* palette = ToolPaletteDlg->Get_Handle();
-  core->Open_Special_Page(0);
+  core->Dialogs().Open_Special_Page(0);
   ASSERT_NE(LayerEditDlg, nullptr);
   EXPECT_EQ(Form("LayerEditDlg")->parent, palette);
   EXPECT_TRUE(Form("LayerEditDlg")->visible);
-  core->Open_Special_Page(3);
+  core->Dialogs().Open_Special_Page(3);
   ASSERT_NE(RotateDlg, nullptr);
   FakeForm* rotate = Form("RotateDlg");
   EXPECT_EQ(rotate->parent, palette);
@@ -303,33 +304,33 @@ TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
   EXPECT_TRUE(rotate->visible);
   EXPECT_FALSE(Form("LayerEditDlg")->visible);
   WRotateDialog* first = RotateDlg;
-  core->Open_Special_Page(3);
+  core->Dialogs().Open_Special_Page(3);
   EXPECT_EQ(RotateDlg, first);
-  core->Open_Special_Page(0);
+  core->Dialogs().Open_Special_Page(0);
   EXPECT_TRUE(Form("LayerEditDlg")->visible);
-  core->Open_Special_Page(2);  // the elevation page replaces the layer edit page
+  core->Dialogs().Open_Special_Page(2);  // the elevation page replaces the layer edit page
   EXPECT_EQ(LayerEditDlg, nullptr);
   EXPECT_NE(DemDlg, nullptr);
-  core->Open_Special_Page(10);  // needs two layers
+  core->Dialogs().Open_Special_Page(10);  // needs two layers
   EXPECT_EQ(TransferDlg, nullptr);
   // A page whose form cannot be made is opened without one, silently; one
   // whose wrapper cannot be allocated is reported.
   ui.failForms = {"SnapDlg"};
   size_t shown = ui.messages.size();
-  core->Open_Special_Page(6);
+  core->Dialogs().Open_Special_Page(6);
   ASSERT_NE(SnapDlg, nullptr);
   EXPECT_EQ(SnapDlg->Form(), nullptr);
   EXPECT_EQ(ui.messages.size(), shown);
-  core->Close_Special_Pages(0);
+  core->Dialogs().Close_Special_Pages(0);
   delete SnapDlg;
   SnapDlg = nullptr;
   SetAllocFailure(0, 1);
-  core->Open_Special_Page(6);
+  core->Dialogs().Open_Special_Page(6);
   SetAllocFailure(-1, 0);
   EXPECT_EQ(SnapDlg, nullptr);
   EXPECT_EQ(ui.messages.back().text, "Allocating: SnapDlg\nByte Count: 8\n\nMemory could NOT be allocated.");
-  core->Open_Special_Page(24);
-  core->Open_Special_Page(21);
+  core->Dialogs().Open_Special_Page(24);
+  core->Dialogs().Open_Special_Page(21);
   core->Close_Modeless_Dialogs();
   EXPECT_EQ(ui.formsAlive, layerTrees);
   EXPECT_EQ(ToolPaletteDlg, nullptr);
@@ -338,7 +339,7 @@ TEST_F(Hub, ToolPagesDockOnceAndCloseAtShutdown) {
 }
 
 TEST_F(Hub, WorkAreasKeepTheirPagesAcrossSwitches) {
-  core->Open_AlwaysOn_Dialogs();
+  core->Dialogs().Open_AlwaysOn_Dialogs();
   LoadArea(0);
   core->AreaUi().areaInputType = 8;
   my_strcpy(core->AreaUi().areaInputPath, 260, "/models/chair.obj");
@@ -354,8 +355,8 @@ TEST_F(Hub, WorkAreasKeepTheirPagesAcrossSwitches) {
 
   // Vertex editing with the rotate page open in area 0.
   core->currentModel->toolMode = 10;
-  core->Open_Special_Page(1);
-  core->Open_Special_Page(3);
+  core->Dialogs().Open_Special_Page(1);
+  core->Dialogs().Open_Special_Page(3);
   ASSERT_NE(RotateDlg, nullptr);
   core->SwitchObjData(1);
   EXPECT_EQ(core->AreaUi(&core->workAreas[0]).reopenRotate, 1);
@@ -407,25 +408,25 @@ TEST_F(Hub, CommandFrameServesHelpAndCustomiseFirst) {
 
 TEST_F(Hub, FileBoxesAndTypeChange) {
   ui.multiOpen = {"/d/a.obj", "/d/b.obj", "/d/" + std::string(300, 'n') + ".obj"};
-  EXPECT_EQ(core->Do_OpenFileDlg(1, "Wavefront|*.obj", 1, nullptr, nullptr, "Open"), 1);
+  EXPECT_EQ(core->Dialogs().Do_OpenFileDlg(1, "Wavefront|*.obj", 1, nullptr, nullptr, "Open"), 1);
   ASSERT_EQ(core->selectedFiles->GetCount(), 2);
   EXPECT_STREQ(core->fileDlgName.c_str(), "/d");
   EXPECT_NE(ui.messages.back().text.find("too long"), std::string::npos);
 
-  std::strcpy(core->outTypeFilters[0], "|DXF (*.dxf)|*.dxf");
-  std::strcpy(core->outTypeFilters[1], "|Wavefront (*.obj)|*.obj");
+  std::strcpy(core->Dialogs().outTypeFilters[0], "|DXF (*.dxf)|*.dxf");
+  std::strcpy(core->Dialogs().outTypeFilters[1], "|Wavefront (*.obj)|*.obj");
   core->Io().outLabelCount = 2;
   std::string shown = "unchanged";
-  core->SaveDlg_TypeChanged(1, "model.dxf", &shown);
+  core->Dialogs().SaveDlg_TypeChanged(1, "model.dxf", &shown);
   EXPECT_EQ(shown, "unchanged");  // only while the type is chosen in the box
-  core->saveTypeChoice = 1;
-  core->SaveDlg_TypeChanged(1, "model.dxf", &shown);
+  core->Dialogs().saveTypeChoice = 1;
+  core->Dialogs().SaveDlg_TypeChanged(1, "model.dxf", &shown);
   EXPECT_EQ(shown, "model.obj");
   EXPECT_STREQ(core->outFileExtension, ".obj");
-  core->SaveDlg_TypeChanged(2, "model.dxf", &shown);
+  core->Dialogs().SaveDlg_TypeChanged(2, "model.dxf", &shown);
   EXPECT_EQ(shown, "model.obj");
   core->Io().outLabelCount = 0;
-  EXPECT_EQ(core->Do_SaveFileDlg(0, nullptr, 1, "", "x.obj", nullptr), 0);
+  EXPECT_EQ(core->Dialogs().Do_SaveFileDlg(0, nullptr, 1, "", "x.obj", nullptr), 0);
   EXPECT_EQ(core->fileDlgFilterIndex, 0);
 }
 
@@ -504,57 +505,57 @@ TEST_F(Hub, HelperProgramsStartBesideUsWithoutAShell) {
 TEST_F(Hub, DialogBridgesReachOnlyOpenDialogs) {
   TVexaBase& c = *core;
   // Every bridge to a closed dialog is a no-op.
-  c.LayerEditDlg_UpdateMenuItems();
-  c.OglLights_Set_TwoSided_Checked(1);
-  c.AvatarDlg_SetGhostFrame(2, 1);
-  EXPECT_EQ(c.Does_AvatarDlg_Exist(), 0);
-  EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 0);
+  c.Dialogs().LayerEditDlg_UpdateMenuItems();
+  c.Dialogs().OglLights_Set_TwoSided_Checked(1);
+  c.Dialogs().AvatarDlg_SetGhostFrame(2, 1);
+  EXPECT_EQ(c.Dialogs().Does_AvatarDlg_Exist(), 0);
+  EXPECT_EQ(c.Dialogs().Is_LayerEditDlg_Covered(), 0);
 
   // The point-value bridges refresh the quads page even with the palette closed.
   ModifyQuadsDlg = new WModifyQuadsDialog;
-  c.LayerEditDlg_ShowEditPointValues();
-  c.LayerEditDlg_ShowEditAdjustLayerValues();
-  c.ModifyQuadsDlg_Set_ModeQuad_Checked(1);
+  c.Dialogs().LayerEditDlg_ShowEditPointValues();
+  c.Dialogs().LayerEditDlg_ShowEditAdjustLayerValues();
+  c.Dialogs().ModifyQuadsDlg_Set_ModeQuad_Checked(1);
   const auto& q = Form("ModifyQuadsDlg")->calls;
   ASSERT_EQ(q.size(), 3u);
   EXPECT_EQ(q[0].first, "ShowVertexValues");
   EXPECT_EQ(q[1].first, "ClearVertexValues");
   EXPECT_EQ(q[2], (std::pair<std::string, int>{"Set_ModeQuad_Checked", 1}));
-  EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 1);
+  EXPECT_EQ(c.Dialogs().Is_LayerEditDlg_Covered(), 1);
 
   // The lights dialog's check boxes follow the menu; its bridges drop the "Dlg".
   OglLightsDlg = new WOglLightsDialog;
-  c.OglLights_Set_WhiteBase_Checked(2);
+  c.Dialogs().OglLights_Set_WhiteBase_Checked(2);
   auto* white = dynamic_cast<TCheckBox*>(Form("OglLightsDlg")->Control("WhiteBase"));
   ASSERT_NE(white, nullptr);
   EXPECT_TRUE(white->Checked());
-  c.OglLights_Set_WhiteBase_Checked(0);
+  c.Dialogs().OglLights_Set_WhiteBase_Checked(0);
   EXPECT_FALSE(white->Checked());
 
   // The reduce counts show only for the layer the tool acts on.
   LayerEditDlg = new WLayerEditDialog;
   tag_DXF_LAYER a{}, b{};
   c.AreaUi().activeLayer = &a;
-  c.LayerEditDlg_SetReduceEdit(&b);
+  c.Dialogs().LayerEditDlg_SetReduceEdit(&b);
   EXPECT_TRUE(Form("LayerEditDlg")->calls.empty());
-  c.LayerEditDlg_SetReduceEdit(&a);
+  c.Dialogs().LayerEditDlg_SetReduceEdit(&a);
   EXPECT_EQ(Form("LayerEditDlg")->calls.back().first, "SetReduceEdit");
-  EXPECT_EQ(c.Is_LayerEditDlg_Covered(), 1);  // the quads page still covers it
+  EXPECT_EQ(c.Dialogs().Is_LayerEditDlg_Covered(), 1);  // the quads page still covers it
 
   // Layer choosers refresh in their order and only for running tools.
   Form("LayerEditDlg")->calls.clear();
   c.currentModel->triangleToolMode = 5;
-  c.Update_ComoBoxes_For_LayersList_Change();
+  c.Dialogs().Update_ComoBoxes_For_LayersList_Change();
   EXPECT_EQ(Form("OglLightsDlg")->calls.back().first, "ResetLayersComboBox");
   ASSERT_EQ(Form("LayerEditDlg")->calls.size(), 1u);
   EXPECT_EQ(Form("LayerEditDlg")->calls[0].first, "SetTriangleRelocationComboBoxes");
 
   AvatarDlg = new WAvatarDialog;
-  EXPECT_EQ(c.Does_AvatarDlg_Exist(), 1);
-  c.Update_ComoBoxes_For_LayersList_Change();
+  EXPECT_EQ(c.Dialogs().Does_AvatarDlg_Exist(), 1);
+  c.Dialogs().Update_ComoBoxes_For_LayersList_Change();
   EXPECT_TRUE(Form("AvatarDlg")->calls.empty());  // no avatar work in this area
   c.currentModel->avMode = 1;
-  c.Update_ComoBoxes_For_LayersList_Change();
+  c.Dialogs().Update_ComoBoxes_For_LayersList_Change();
   EXPECT_EQ(Form("AvatarDlg")->calls.back().first, "Display_pickLayerName_Tag");
   c.currentModel->avMode = 0;
   c.currentModel->triangleToolMode = 0;
@@ -566,29 +567,29 @@ TEST_F(Hub, LayerTreeBridgesFollowTheCurrentWorkArea) {
   ASSERT_NE(first, nullptr);
   // Multiple columns on: list style; off: report style, each set only when it differs.
   c.layersList = 1;
-  c.LayerTreeDlg_LayersList_Set_Columns();
+  c.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   EXPECT_EQ(first->LayersList_GetViewStyle(), 2);
   c.layersList = 0;
-  c.LayerTreeDlg_LayersList_Set_Columns();
+  c.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   EXPECT_EQ(first->LayersList_GetViewStyle(), 3);
-  c.LayerTreeDlg_Set_Width(180);
-  c.LayerTreeDlg_InvertCheckLayersList();
+  c.Dialogs().LayerTreeDlg_Set_Width(180);
+  c.Dialogs().LayerTreeDlg_InvertCheckLayersList();
   EXPECT_EQ(first->GetWidth(), 180);
   auto* tree = static_cast<FakeForm*>(static_cast<FakeLayerTreeForm*>(first->Form()));
   EXPECT_EQ(tree->rememberedWidth, 180);
   EXPECT_EQ(tree->calls.back().first, "InvertCheckLayersList");
 
   c.SwitchObjData(4);
-  c.LayerTreeDlg_Set_Width(90);
+  c.Dialogs().LayerTreeDlg_Set_Width(90);
   EXPECT_EQ(c.workAreas[4].layerTreeDlg->GetWidth(), 90);
   EXPECT_EQ(first->GetWidth(), 180);
 
   // Without a window: -1 for the help topic, 0 for the rest.
   WLayerTreeDialog* keep = c.currentModel->layerTreeDlg;
   c.currentModel->layerTreeDlg = nullptr;
-  EXPECT_EQ(c.LayerTreeDlg_ContextSensitiveHelp(0x202, nullptr), -1);
-  EXPECT_EQ(c.LayerTreeDlg_Get_Visible(), 0);
-  c.LayerTreeDlg_LayersList_Set_Columns();
+  EXPECT_EQ(c.Dialogs().LayerTreeDlg_ContextSensitiveHelp(0x202, nullptr), -1);
+  EXPECT_EQ(c.Dialogs().LayerTreeDlg_Get_Visible(), 0);
+  c.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   c.currentModel->layerTreeDlg = keep;
   c.layersList = 0;
 }

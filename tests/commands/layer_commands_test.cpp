@@ -153,9 +153,9 @@ TEST_F(LayerCommandsTest, PageCommandGuards) {
       {"delete", CMD(Cm_Layers_Delete), 2, 0, 0, 0, [] { return LayerDeleteDlg != nullptr; }, true},
   };
   tag_DXF_DATA chunk{};
-  core->Open_AlwaysOn_Dialogs();  // the pages dock in the tool palette
+  core->Dialogs().Open_AlwaysOn_Dialogs();  // the pages dock in the tool palette
   for (const Case& c : cases) {
-    core->Close_Special_Pages(1);
+    core->Dialogs().Close_Special_Pages(1);
     core->Free_Object_Data_Memory();
     core->Free_All_Layers();
     for (int i = 0; i < c.layers; ++i) Add_Layer(("L" + std::to_string(i)).c_str());
@@ -168,7 +168,7 @@ TEST_F(LayerCommandsTest, PageCommandGuards) {
     m->firstDXF = m->extrudeDXF = nullptr;
     m->demActive = m->avMode = 0;
   }
-  core->Close_Special_Pages(1);
+  core->Dialogs().Close_Special_Pages(1);
 }
 
 TEST_F(LayerCommandsTest, BatchAttributesApplyOnlySwitchedOnes) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -91,11 +92,11 @@ TEST_F(IoTest, OutputTypeList) {
   core->Io().Set_outTypeLabels(0);
   EXPECT_EQ(core->Io().outLabelCount, 40);
   EXPECT_STREQ(core->Io().outDisplayLabels[2], "3D Studio (ASCII) (*.asc)");
-  EXPECT_STREQ(core->outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
+  EXPECT_STREQ(core->Dialogs().outTypeFilters[2], "|3D Studio (ASCII) (*.asc)|*.asc");
   EXPECT_STREQ(core->Io().outDisplayLabels[3], "3D Studio (Binary) (*.3dx)");
   EXPECT_EQ(core->Io().outComboTypes[39], 36);
-  EXPECT_STREQ(core->outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
-  EXPECT_STREQ(core->outTypeFilters[40], "");
+  EXPECT_STREQ(core->Dialogs().outTypeFilters[39], "|ZGL (*.zgl)|*.zgl");
+  EXPECT_STREQ(core->Dialogs().outTypeFilters[40], "");
 
   core->currentModel->demActive = 1;
   core->Io().Set_outTypeLabels(0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
@@ -189,7 +190,7 @@ TEST_F(ClosePages, RequestedPagesGoInOrderAndTheLastDecidesTheDefaultPage) {
   core->MainWindow().rotateDlgCloseRequest = core->MainWindow().makeLakeDlgCloseRequest = core->MainWindow().oglLightsDlgCloseRequest = 1;
   core->MainWindow().scaleDlgCloseRequest = 1;  // its page is gone: the request waits for it
   ui.events.clear();
-  core->MainForm_Close_Pages();
+  core->Dialogs().MainForm_Close_Pages();
   EXPECT_EQ(RotateDlg, nullptr);
   EXPECT_EQ(MakeLakeDlg, nullptr);
   EXPECT_EQ(OglLightsDlg, nullptr);
@@ -202,7 +203,7 @@ TEST_F(ClosePages, RequestedPagesGoInOrderAndTheLastDecidesTheDefaultPage) {
   EXPECT_GE(Refreshes(), 2);
   // Nothing requested: nothing happens.
   ui.events.clear();
-  core->MainForm_Close_Pages();
+  core->Dialogs().MainForm_Close_Pages();
   EXPECT_EQ(Refreshes(), 0);
   EXPECT_NE(DemDlg, nullptr);
 }
@@ -213,14 +214,14 @@ TEST_F(ClosePages, TheMeasureWindowTakesADockedCamerasWindowAlong) {
   TForm dock(nullptr);
   CamerasDlg->Set_Parent(&dock);
   core->View().measurePageClosed = 1;
-  core->MainForm_Close_Pages();
+  core->Dialogs().MainForm_Close_Pages();
   EXPECT_EQ(MeasureDlg, nullptr);
   EXPECT_EQ(core->View().measurePageClosed, 0);
   // The fake's leave action sets no request, so the window is still there.
   ASSERT_NE(CamerasDlg, nullptr);
   EXPECT_EQ(ui.forms.at("CamerasDlg")->leaves, 1);
   core->Render().camerasDlgCloseRequest = 1;
-  core->MainForm_Close_Pages();
+  core->Dialogs().MainForm_Close_Pages();
   EXPECT_EQ(CamerasDlg, nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
@@ -172,11 +173,11 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   vexa->Commands().Cm_Tools_Start_Stop_Edit_Vertices();
   ASSERT_EQ(vexa->currentModel->toolMode, 10);
   ui.trace.clear();
-  vexa->Close_Special_Modules();
+  vexa->Dialogs().Close_Special_Modules();
   EXPECT_EQ(vexa->currentModel->toolMode, 0);
   for (const char* standIn : {"Cm_Tools_Start_Stop_Edit_Vertices", "Blit_back2main", "Soft_Draw_Joint"})
     EXPECT_FALSE(Contains(ui.trace, standIn)) << standIn;
-  vexa->Draw_Av_Joint();
+  vexa->Dialogs().Draw_Av_Joint();
   EXPECT_FALSE(Contains(ui.trace, "Soft_Draw_Joint"));
   EXPECT_TRUE(Contains(ui.trace, "MainForm_SoftImage_Update"));
 
@@ -188,12 +189,12 @@ TEST_F(StartedWindow, StandInsCallTheRealRoutines) {
   for (auto& shown : vexa->Io().inTypeShown) shown = 0;
   vexa->Io().inTypeShown[0] = 1;
   vexa->Io().Set_inTypeLabels();
-  vexa->MainForm_SetImportMenuLabels();
+  vexa->Dialogs().MainForm_SetImportMenuLabels();
   EXPECT_FALSE(open3ds->Visible());
   EXPECT_TRUE(form->Find<TMenuItem>("OpenDXF")->Visible());
   vexa->useImportList = 0;
   vexa->Io().Set_inTypeLabels();
-  vexa->MainForm_SetImportMenuLabels();
+  vexa->Dialogs().MainForm_SetImportMenuLabels();
   EXPECT_TRUE(open3ds->Visible());
 }
 

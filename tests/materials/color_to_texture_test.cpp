@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/picture_part.h"
 #include "materials/materials_part.h"
 #include "meshops/mesh_fixture.h"
 #include "support/files.h"
@@ -57,12 +58,12 @@ protected:
   // The colour (0x00BBGGRR) of the chart's pixel counted from the bottom left.
   uint32_t Pixel(int x, int yFromBottom) {
     TMy_Bitmap chart(1);
-    EXPECT_TRUE(core->Read_Bitmap(path.c_str(), &chart));
+    EXPECT_TRUE(core->Pictures().Read_Bitmap(path.c_str(), &chart));
     return chart.GetPixel(x, chart.GetHeight() - 1 - yFromBottom);
   }
   int Side() {
     TMy_Bitmap chart(1);
-    return core->Read_Bitmap(path.c_str(), &chart) ? chart.GetWidth() : 0;
+    return core->Pictures().Read_Bitmap(path.c_str(), &chart) ? chart.GetWidth() : 0;
   }
 
   std::filesystem::path dir;

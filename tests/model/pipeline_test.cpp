@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
@@ -73,7 +74,7 @@ const Tri kT2{{{0, 0, 0}, {2, 4, 0}, {0, 4, 0}}};
 }  // namespace
 
 TEST_F(PipelineTest, RawModelBecomesConsistent) {
-  core->Open_AlwaysOn_Dialogs();  // the tool palette that takes the layer page
+  core->Dialogs().Open_AlwaysOn_Dialogs();  // the tool palette that takes the layer page
   core->importFileKind = 7;
   core->inputType = 0;
   core->colorMap[1][0] = 255;

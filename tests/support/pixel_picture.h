@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "ui/my_bitmap.h"
 
@@ -11,5 +12,5 @@
 inline bool Write_Pixel_Picture(TVexaBase& core, const std::string& path) {
   TMy_Bitmap pixel(1);
   pixel.CreateBitmap(1, 1, pf24bit, bmDIB);
-  return core.Write_Bitmap(path.c_str(), &pixel) == 1;
+  return core.Pictures().Write_Bitmap(path.c_str(), &pixel) == 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
@@ -78,13 +79,13 @@ protected:
     if (!fs::exists(sample)) return "";
     fs::copy_file(sample, picture);
     TMy_Bitmap read(1);
-    EXPECT_TRUE(core->Read_Bitmap(picture.c_str(), &read));
+    EXPECT_TRUE(core->Pictures().Read_Bitmap(picture.c_str(), &read));
     *w = read.GetWidth(), *h = read.GetHeight();
     TMy_Bitmap mask(1);
     mask.CreateBitmap(*w, *h, pf24bit, bmDIB);
     for (int y = 0; y < *h; ++y)
       for (int x = 0; x < *w; ++x) mask.SetPixel(x, y, x < *w / 2 ? 0xFFFFFF : 0);
-    EXPECT_TRUE(core->Write_Bitmap((dir / "dwarf_m.png").c_str(), &mask));
+    EXPECT_TRUE(core->Pictures().Write_Bitmap((dir / "dwarf_m.png").c_str(), &mask));
     return picture.string();
   }
   tag_DXF_LAYER* Read_Back(const fs::path& lwo) {
@@ -155,7 +156,7 @@ TEST_F(ClipMapTest, CopiesAreConvertedAndTheObjectNamesThem) {
   ASSERT_TRUE(fs::exists(out / "dwarf_m.bmp"));
   // The negative mask: the left half, white in the source, is black now.
   TMy_Bitmap mask(1);
-  ASSERT_TRUE(core->Read_Bitmap((out / "dwarf_m.bmp").c_str(), &mask));
+  ASSERT_TRUE(core->Pictures().Read_Bitmap((out / "dwarf_m.bmp").c_str(), &mask));
   EXPECT_EQ(mask.GetPixel(0, 0) & 0xFFFFFF, 0u);
   EXPECT_EQ(mask.GetPixel(w - 1, 0) & 0xFFFFFF, 0xFFFFFFu);
 

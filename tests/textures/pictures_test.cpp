@@ -12,6 +12,7 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "support/core_file_test.h"
 #include "textures/pictures.h"
@@ -580,9 +581,9 @@ TEST_F(PicturesTest, IffPlanesPalettesAndHostileHeaders) {
 TEST_F(PicturesTest, DispatchByExtension) {
   TMy_Bitmap b(1);
   Bytes d24{1, 2, 3, 0};
-  EXPECT_EQ(core->Read_Bitmap(Put("x.BMP", Bmp(1, 1, 24, 0, {}, d24)).c_str(), &b), 1);
-  EXPECT_EQ(core->Read_Bitmap(Put("x.tiff", Bmp(1, 1, 24, 0, {}, d24)).c_str(), &b), 0);
-  EXPECT_EQ(core->Read_Bitmap(nullptr, &b), 0);
+  EXPECT_EQ(core->Pictures().Read_Bitmap(Put("x.BMP", Bmp(1, 1, 24, 0, {}, d24)).c_str(), &b), 1);
+  EXPECT_EQ(core->Pictures().Read_Bitmap(Put("x.tiff", Bmp(1, 1, 24, 0, {}, d24)).c_str(), &b), 0);
+  EXPECT_EQ(core->Pictures().Read_Bitmap(nullptr, &b), 0);
 }
 
 TEST_F(PicturesTest, IffPicturesThroughTheFrontEnd) {
@@ -613,7 +614,7 @@ TEST_F(PicturesTest, IffPicturesThroughTheFrontEnd) {
     TMy_Bitmap b(1);
     b.CreateBitmap(1, 1, pf24bit, bmDDB);
     b.GetScanLine(0)[0] = 0x55;
-    EXPECT_EQ(core->Read_Bitmap(Put(c.name, c.file).c_str(), &b), c.result);
+    EXPECT_EQ(core->Pictures().Read_Bitmap(Put(c.name, c.file).c_str(), &b), c.result);
     EXPECT_EQ(b.GetHandleType(), c.result ? bmDIB : bmDDB);
     if (c.result) {
       ASSERT_EQ(b.GetWidth(), 16);

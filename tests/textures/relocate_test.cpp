@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/iotypes.h"
@@ -45,7 +46,7 @@ class RelocateTest : public CoreFileTest {
     TMy_Bitmap b(1);
     b.CreateBitmap(2, 2, pf24bit, bmDIB);
     for (int y = 0; y < 2; ++y) std::memset(b.GetScanLine(y), shade, 6);
-    EXPECT_TRUE(core->Write_Bitmap((dir / name).string().c_str(), &b)) << name;
+    EXPECT_TRUE(core->Pictures().Write_Bitmap((dir / name).string().c_str(), &b)) << name;
     return Read_File(dir / name);
   }
   std::string wood, bark;

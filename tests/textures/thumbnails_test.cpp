@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "model/mystring.h"
@@ -108,7 +109,7 @@ protected:
   Picture ReadBack(const fs::path& path) {
     TMy_Bitmap b(1);
     Picture p;
-    if (!core->Read_Bitmap(path.c_str(), &b)) return p;
+    if (!core->Pictures().Read_Bitmap(path.c_str(), &b)) return p;
     p.width = b.GetWidth(), p.height = b.GetHeight();
     const uint32_t back = b.GetPixel(p.width - 1, 0);
     auto differs = [back](uint32_t c, int shift) {
@@ -235,7 +236,7 @@ TEST(ViewPicture, ConvertTypeEighteenWritesTheHouseAt640By480) {
   ASSERT_EQ(status, 0) << error;
   TVexaBase reader;
   TMy_Bitmap picture(1);
-  ASSERT_EQ(reader.Read_Bitmap(out.c_str(), &picture), 1);
+  ASSERT_EQ(reader.Pictures().Read_Bitmap(out.c_str(), &picture), 1);
   EXPECT_EQ(picture.GetWidth(), 640);
   EXPECT_EQ(picture.GetHeight(), 480);
   int differs = 0;
@@ -295,16 +296,16 @@ TEST(ViewPicture, AFailedThumbnailKeepsTheOldPicture) {
     int written;
     {
       TScopedLimit full(RLIMIT_FSIZE, 1000);
-      written = core.Write_Bitmap(out.c_str(), &picture);
+      written = core.Pictures().Write_Bitmap(out.c_str(), &picture);
     }
     EXPECT_EQ(written, 0) << ext;
     std::ifstream in(out);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's picture") << ext;
     for (const auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().filename(), out.filename()) << ext;
     // With room on the disk the new picture takes its place.
-    EXPECT_EQ(core.Write_Bitmap(out.c_str(), &picture), 1) << ext;
+    EXPECT_EQ(core.Pictures().Write_Bitmap(out.c_str(), &picture), 1) << ext;
     TMy_Bitmap back(1);
-    EXPECT_EQ(core.Read_Bitmap(out.c_str(), &back), 1) << ext;
+    EXPECT_EQ(core.Pictures().Read_Bitmap(out.c_str(), &back), 1) << ext;
     EXPECT_EQ(back.GetWidth(), 300) << ext;
     fs::remove(out);
   }

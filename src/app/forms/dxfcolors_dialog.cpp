@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
@@ -213,7 +214,7 @@ TDxfColorsDialog::TDxfColorsDialog(TComponent* owner) : TVexaDialog<IDxfColorsDi
     if (Blocked(1075)) return;
     uint8_t now[3], picked[3];
     for (int k = 0; k < 3; ++k) now[k] = uint8_t(v->Ui().rgbValue[k]);
-    v->Do_ColorDialog(now, picked);
+    v->Dialogs().Do_ColorDialog(now, picked);
     for (int k = 0; k < 3; ++k) v->Ui().rgbValue[k] = picked[k];
     RedChange();
     GreenChange();

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/forms/prefoptions_tables.h"
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
@@ -295,7 +296,7 @@ void TPrefOptionsDialog::Bind() {
     const int c = v->accentColour;
     const uint8_t now[3] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)};
     uint8_t picked[3] = {now[0], now[1], now[2]};
-    v->Do_ColorDialog(now, picked);
+    v->Dialogs().Do_ColorDialog(now, picked);
     v->accentColour = picked[0] + picked[1] * 256 + picked[2] * 65536;
     ApplyFont();
   };

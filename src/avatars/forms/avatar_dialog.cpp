@@ -7,6 +7,7 @@
 #include <string>
 #include <strings.h>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_merge.h"
@@ -603,15 +604,15 @@ void TAvatarDialog::Show_Tree(bool show) {
   if (!v.currentModel->layerTreeDlg) return;
   TPanel* panel = Find<TPanel>("GreenManPanel");
   if (show) {
-    v.LayerTreeDlg_Set_Left(panel->Left());
-    v.LayerTreeDlg_Set_Top(panel->Top());
-    v.LayerTreeDlg_Set_Width(panel->Width());
-    v.LayerTreeDlg_Set_Height(196);
-    v.LayerTreeDlg_LayersList_Hide();
-    v.LayerTreeDlg_LayersTree_Show();
-    v.LayerTreeDlg_Show();
+    v.Dialogs().LayerTreeDlg_Set_Left(panel->Left());
+    v.Dialogs().LayerTreeDlg_Set_Top(panel->Top());
+    v.Dialogs().LayerTreeDlg_Set_Width(panel->Width());
+    v.Dialogs().LayerTreeDlg_Set_Height(196);
+    v.Dialogs().LayerTreeDlg_LayersList_Hide();
+    v.Dialogs().LayerTreeDlg_LayersTree_Show();
+    v.Dialogs().LayerTreeDlg_Show();
   } else {
-    v.LayerTreeDlg_Hide();
+    v.Dialogs().LayerTreeDlg_Hide();
   }
   treeViewShown = show ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_animation.h"
@@ -45,7 +46,7 @@ std::string Av_Base_Name(const char* path) {
 
 // The open box on `remembered`; the path chosen, copied into it, or "" on cancel.
 std::string Av_Open_Box(TVexaBase& v, char* remembered, const char* filter) {
-  if (!v.Do_OpenFileDlg(kMustExist, filter, 1, Av_Folder_Of(remembered).c_str(), remembered, nullptr)) return "";
+  if (!v.Dialogs().Do_OpenFileDlg(kMustExist, filter, 1, Av_Folder_Of(remembered).c_str(), remembered, nullptr)) return "";
   const char* chosen = v.fileDlgName.c_str();
   if (!chosen[0] || !my_strcpy(remembered, 260, chosen)) return "";
   return remembered;
@@ -54,7 +55,7 @@ std::string Av_Open_Box(TVexaBase& v, char* remembered, const char* filter) {
 // The save box proposing `name`; the path chosen with `ext` when it had
 // none, copied into `remembered`, or "" on cancel.
 std::string Av_Save_Box(TVexaBase& v, char* remembered, const char* filter, const std::string& name, const char* ext) {
-  if (!v.Do_SaveFileDlg(0, filter, 1, Av_Folder_Of(remembered).c_str(), name.c_str(), nullptr)) return "";
+  if (!v.Dialogs().Do_SaveFileDlg(0, filter, 1, Av_Folder_Of(remembered).c_str(), name.c_str(), nullptr)) return "";
   char path[260] = {};
   if (!v.fileDlgName.c_str()[0] || !my_strcpy(path, sizeof path, v.fileDlgName.c_str())) return "";
   Av_Seq_Default_Extension(path, sizeof path, ext);

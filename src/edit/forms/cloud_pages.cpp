@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -292,7 +293,7 @@ template <class I>
 void TCloudPointsPage<I>::ReplaceLayer() {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (!m->pickLayer || m->toolMode != mode_ || v->Is_LayerEditDlg_Covered() || m->pickLayer == m->editLayer) return;
+  if (!m->pickLayer || m->toolMode != mode_ || v->Dialogs().Is_LayerEditDlg_Covered() || m->pickLayer == m->editLayer) return;
   const auto at = std::find(listed_.begin(), listed_.end(), m->pickLayer);
   if (at == listed_.end()) return;
   layerIndex = int(at - listed_.begin());
@@ -387,7 +388,7 @@ void TCloudPointsPage<I>::Pick_Color(const char* panel, int entry) {
   TVexaBase* v = vexa;
   uint8_t* stored = entry == 0 ? firstColour : v->colorMap[std::clamp(entry, 319, 334)];
   uint8_t start[3] = {stored[0], stored[1], stored[2]};
-  v->Do_ColorDialog(start, stored);
+  v->Dialogs().Do_ColorDialog(start, stored);
   Do_RGB_Panel(panel, entry);
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
@@ -231,12 +232,12 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     Show_In_Edits(c[0], c[1], c[2]);
   });
   fill("UseUnits", 496, [this, v] {
-    if (v->Do_MsfUnitsDlg() <= 0) return;
+    if (v->Dialogs().Do_MsfUnitsDlg() <= 0) return;
     GetDisplayFormatStr();
     Show_In_Edits(v->unitFactors[1], v->unitFactors[1], v->unitFactors[1]);
   });
   fill("CalcScaleFactor", 1280, [this, v] {
-    if (v->Do_CalcScaleFactorDlg() <= 0) return;
+    if (v->Dialogs().Do_CalcScaleFactorDlg() <= 0) return;
     GetDisplayFormatStr();
     Show_In_Edits(v->Edit().calcScaleFactor, v->Edit().calcScaleFactor, v->Edit().calcScaleFactor);
   });

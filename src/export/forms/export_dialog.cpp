@@ -190,7 +190,7 @@ void TExportDialog::Form_Setup() {
   // most.
   v->errorCount = 0;
   v->viewAbort = 0;
-  avatarDialogOpen = v->Does_AvatarDlg_Exist();
+  avatarDialogOpen = v->Dialogs().Does_AvatarDlg_Exist();
   v->Set_exportFlag();
   v->Set_maxIndexFlag();
   // A new model proposes its file's name for the block and the prototype.

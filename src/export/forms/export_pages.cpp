@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "export/forms/export_dialog.h"
 #include "io/io_part.h"
 #include "model/lists.h"
@@ -112,7 +113,7 @@ void TExportDialog::BuildOsfPage() {
     ShowOSF();
   });
   button("UseUnits", [this, v] {
-    if (v->Do_MsfUnitsDlg() <= 0) return;
+    if (v->Dialogs().Do_MsfUnitsDlg() <= 0) return;
     for (double& f : v->outputScale) f = v->unitFactors[1];
     ShowOSF();
   });

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/forms/picture_preview.h"
@@ -162,7 +163,7 @@ void TDemMultDialog::VariableBrowseClick() {
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (my_fnsplit(from, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
     my_fnmerge(folder, sizeof folder, drive, dir, "", "");
-  if (!v.Do_OpenFileDlg(0x1000 | 0x800, "Text (.txt)|*.txt|Any File|*.*", 1, folder, v.Extrude().contourMapHeightsFile,
+  if (!v.Dialogs().Do_OpenFileDlg(0x1000 | 0x800, "Text (.txt)|*.txt|Any File|*.*", 1, folder, v.Extrude().contourMapHeightsFile,
                         nullptr))
     return;
   const char* chosen = v.fileDlgName.c_str();

@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "extrude/forms/extrude_dialogs.h"
 
@@ -412,7 +413,7 @@ void TExtrudeDialog::Special(int side, int action) {
   if (action == 1) Table_From_Gadgets(1 - side);
   ed.SpecialSide = side;
   ed.SpecialAction = action;
-  vexa->Do_ExtCCDlg();
+  vexa->Dialogs().Do_ExtCCDlg();
   // The dialog worked on the set itself; a copy changed the other profile.
   Table_To_Gadgets(action == 1 ? 1 - side : side);
 }
@@ -487,7 +488,7 @@ void TExtrudeDialog::Show_Views(int which) {
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
   v.Edit().Show_Bevels_Outlines(which);
-  v.Open_Special_Page(1);
+  v.Dialogs().Open_Special_Page(1);
   SetModalResult(mrCancel);
 }
 
@@ -499,7 +500,7 @@ void TExtrudeDialog::LoadBevelsClick() {
   char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {}, folder[260] = {};
   if (remembered[0] && my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
     my_fnmerge(folder, sizeof folder, drive, dir, "", "");
-  if (!v.Do_OpenFileDlg(0x1000 | 0x800, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, remembered,
+  if (!v.Dialogs().Do_OpenFileDlg(0x1000 | 0x800, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, remembered,
                         nullptr))
     return;
   const char* chosen = v.fileDlgName.c_str();
@@ -525,7 +526,7 @@ void TExtrudeDialog::SaveBevelsClick() {
   if (remembered[0]) my_fnsplit(remembered, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
   my_fnmerge(folder, sizeof folder, drive, dir, "", "");
   const std::string proposed = std::string(name[0] ? name : "test") + ".bvl";
-  if (!v.Do_SaveFileDlg(0, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, proposed.c_str(), nullptr))
+  if (!v.Dialogs().Do_SaveFileDlg(0, "Bevels File (*.bvl)|*.bvl|All Files (*.*)|*.*", 1, folder, proposed.c_str(), nullptr))
     return;
   std::string path = v.fileDlgName.c_str();
   if (path.empty()) return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/forms/form_common.h"
@@ -214,7 +215,7 @@ TTrueTextDialog::TTrueTextDialog(TComponent* owner) : TVexaDialog<ITrueTextDialo
     Find<TEdit>("Points")->SetText(std::to_string(t.Points).c_str());
   });
   button("SelectFont", 670, [this] { SelectFontClick(); });
-  button("FontFolders", 663, [v] { v->Do_FontDirDlg(); });
+  button("FontFolders", 663, [v] { v->Dialogs().Do_FontDirDlg(); });
   button("Clear", 660, [this, &t] {
     t.TextEdit.clear();
     t.UnicodeText.clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -15,7 +16,7 @@ constexpr int16_t kPelvisTag = 1;
 
 bool Anim_Data_Ready(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Does_AvatarDlg_Exist()) return false;
+  if (!v.avatarOut || !v.writeAnim || m->demActive || !v.Dialogs().Does_AvatarDlg_Exist()) return false;
   if (!m->avActionStack || m->avActionStackSize <= 0) return false;
   TLayerTreeNode* node = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   const tag_DXF_LAYER* layer = node ? v.Layers().aka_Get_Layer_From_Node_Data(node) : nullptr;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
@@ -57,8 +58,8 @@ void TRwdirectx::Count_Stage_Keys() {
 void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   TVexaBase& v = *vexa_;
   if (Failed() || !Anim_Data_Ready(v)) return;
-  if (Anim_Dialogs_Shown(v)) v.Do_DirectxAnimDlg();  // the answer does not matter: only OK stores the edits
-  v.AvatarDlg_SetAllFrames();
+  if (Anim_Dialogs_Shown(v)) v.Dialogs().Do_DirectxAnimDlg();  // the answer does not matter: only OK stores the edits
+  v.Dialogs().AvatarDlg_SetAllFrames();
   Count_Keys();
   if (!keyFrames_) return;
 
@@ -78,7 +79,7 @@ void TRwdirectx::Write_AnimationSet(uint64_t stream, int indent) {
   if (facingKeys_) v.Avatars().seqStageFacing = 1;
   v.Avatars().seqDialogMode = 3;
   // The user may untick joints and stage parts; the answer does not matter.
-  if (Anim_Dialogs_Shown(v)) v.Do_SeqInOutDlg();
+  if (Anim_Dialogs_Shown(v)) v.Dialogs().Do_SeqInOutDlg();
   const int selected = Included_Joint_Rows(v);
   Count_Stage_Keys();
   if (!selected) return;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwmtx.h"
@@ -134,8 +135,8 @@ void TRwmtx::Timeline_Head(uint64_t stream, tag_DXF_LAYER* layer, const char* pr
 void TRwmtx::Write_MTX_Frames(uint64_t stream) {
   TVexaBase& v = *vexa_;
   if (!Anim_Data_Ready(v)) return;
-  if (Anim_Dialogs_Shown(v)) v.Do_MtxAnimDlg();  // the settings as the dialog leaves them are used
-  v.AvatarDlg_SetAllFrames();
+  if (Anim_Dialogs_Shown(v)) v.Dialogs().Do_MtxAnimDlg();  // the settings as the dialog leaves them are used
+  v.Dialogs().AvatarDlg_SetAllFrames();
   const tag_OBJECT_DATA& m = *v.currentModel;
   const tag_KEY_COUNTS keys = Count_Key_Frames(m);
   timelineCount_ = 0;
@@ -166,7 +167,7 @@ void TRwmtx::Write_MTX_Frames(uint64_t stream) {
   if (keys.altitude) v.Avatars().seqStageAltitude = 1;
   if (keys.facing) v.Avatars().seqStageFacing = 1;
   v.Avatars().seqDialogMode = 2;
-  if (Anim_Dialogs_Shown(v)) v.Do_SeqInOutDlg();  // the user may untick joints and the stage parts
+  if (Anim_Dialogs_Shown(v)) v.Dialogs().Do_SeqInOutDlg();  // the user may untick joints and the stage parts
 
   const tag_AV_ACTION* actions = static_cast<const tag_AV_ACTION*>(m.avActionStack);
   for (int i = 0; i < m.avActionStackSize; ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/mesh/layer_chunks.h"
@@ -235,7 +236,7 @@ void TRwxsi::Get_Bitmap_Sizes() {
     tag_LAYERDATA& d = l->origLD;
     if (!l->display || !l->hasTexels || !d.textureName[0] || (d.textureWidth && d.textureHeight)) continue;
     my_sprintf(path, sizeof path, "%s%s%s", d.textureDir, d.textureName, d.textureExt);
-    if (!v.Read_Bitmap(path, &picture)) continue;
+    if (!v.Pictures().Read_Bitmap(path, &picture)) continue;
     d.textureWidth = picture.GetWidth();
     d.textureHeight = picture.GetHeight();
     for (tag_DXF_LAYER* o = l->next; o; o = o->next) {

@@ -17,6 +17,8 @@
 #include <set>
 #include <vector>
 
+#include "app/dialogs_part.h"
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
 #include "formats/collada/dae_internal.h"
@@ -691,7 +693,7 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
       if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
         zip.Add_File(pic.entry, written);
       std::filesystem::remove_all(tempDir, ec);
-    } else if (v.Picture_File_Usable(pic.path.c_str())) {
+    } else if (v.Pictures().Picture_File_Usable(pic.path.c_str())) {
       zip.Add_File(pic.entry, pic.path);
     }
   }
@@ -753,7 +755,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     if (ge.PlacemarkName.IsEmpty()) ge.PlacemarkName = "Model";
   }
   // No dialog waits in a silent run: the placement stands as it is.
-  if (!v.quietMode && v.Do_GoogleEarthOutDlg() < 1) return;
+  if (!v.quietMode && v.Dialogs().Do_GoogleEarthOutDlg() < 1) return;
   // Folder names become relative folders without escapes; the cleaned names stay.
   for (char* folder : {ge.ModelsFolderName, ge.ImagesFolderName})
     my_strcpy(folder, 256, Clean_Folder(folder).c_str());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
@@ -207,13 +208,13 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
       case 5:
         v.Io().demSaveMode = 4;
         v.TerrainFormats().demStepCaller = 4;  // the dialog shows the profile options
-        if (!v.quietMode && !v.unattendedRun) v.Do_DemStepDlg();
+        if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_DemStepDlg();
         v.TerrainFormats().demStepCaller = 0;
         v.Io().demSaveMode = 0;
         WriteDXF_Dem_LatLong_Profiles(stream);
         break;
       case 6:
-        if (!v.quietMode && !v.unattendedRun) v.Do_DemIntervalDlg();
+        if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_DemIntervalDlg();
         WriteDXF_Dem_Contour_Lines(stream);
         break;
       default: break;

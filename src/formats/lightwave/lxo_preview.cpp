@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include "app/picture_part.h"
 #include "app/png_bytes.h"
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_out.h"
@@ -57,13 +58,13 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
       (withMask && (!mask || !mask->GetBitmap())))
     return 0;
 
-  if (!v.Read_Bitmap(v.Render().clipMapTextureFile, texture.get())) return 0;
+  if (!v.Pictures().Read_Bitmap(v.Render().clipMapTextureFile, texture.get())) return 0;
   if (texture->GetHandleType() != bmDIB) texture->SetHandleType(bmDIB);
   if (texture->GetPixelFormat() != pf24bit && texture->GetPixelFormat() != pf32bit) texture->SetPixelFormat(pf24bit);
   const int width = texture->GetWidth(), height = texture->GetHeight();
   if (width <= 0 || height <= 0) return 0;
 
-  if (withMask && v.Read_Bitmap(v.Render().clipMapMaskFile, mask.get()) && mask->GetWidth() == width &&
+  if (withMask && v.Pictures().Read_Bitmap(v.Render().clipMapMaskFile, mask.get()) && mask->GetWidth() == width &&
       mask->GetHeight() == height) {
     mask->SetHandleType(bmDIB);
     mask->SetPixelFormat(pf24bit);
@@ -78,7 +79,7 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
   preview->StretchDraw(RECT{0, 0, previewWidth, previewHeight}, texture.get());
 
   TPngBytes png;
-  const int made = v.Write_LXL_Bitmap(preview.get(), &png);
+  const int made = v.Pictures().Write_LXL_Bitmap(preview.get(), &png);
   prvwData_ = std::move(png);
   if (!made || prvwData_.empty() || prvwData_.size() > 0x7FFFFF00u) {
     Free_LXO_Preview();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
@@ -487,7 +488,7 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   }
   int n = 0;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t && !Write_Failed(v); t = t->next) {
-    if (t->outputIndex != -1 || !v.Read_Bitmap(t->texturePath, &picture)) continue;
+    if (t->outputIndex != -1 || !v.Pictures().Read_Bitmap(t->texturePath, &picture)) continue;
     t->outputIndex = n;
     picture.SetHandleType(bmDIB);
     if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
@@ -274,7 +275,7 @@ struct TRw3dmf::Writer {
     char path[800];
     const tag_LAYERDATA& d = l->origLD;
     my_sprintf(path, sizeof path, "%s%s%s", d.textureDir, d.textureName, d.textureExt);
-    if (bitmap->GetBitmap() && v.Read_Bitmap(path, bitmap.get()) && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0) {
+    if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0) {
       bitmap->SetHandleType(bmDIB);
       if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
       if (bitmap->GetPixelFormat() == pf24bit || bitmap->GetPixelFormat() == pf32bit) picture = std::move(bitmap);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwrwx.h"
@@ -551,7 +552,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       my_strcpy(name, sizeof name, w.forAW ? "aw_avatar" : "avatar");
     } else if (!v.quietMode && !v.unattendedRun) {
       v.lineBuffer[0] = 0;
-      if (v.Do_TsNameDlg() && v.lineBuffer[0]) my_strncpy(name, sizeof name, v.lineBuffer, 11);
+      if (v.Dialogs().Do_TsNameDlg() && v.lineBuffer[0]) my_strncpy(name, sizeof name, v.lineBuffer, 11);
     }
     const double* centre = top->data ? top->data->position : m->drawingCentre;
     w.Group(name, 0, centre);

@@ -1,6 +1,7 @@
 // The File menu's "Convert Bitmap To XYZ ...": a picture is read into the
 // 8-bit input map in its XYZ mode, which hands it to the XYZ writer of the
 // extrusion engine. The work area stays empty.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
@@ -87,8 +88,8 @@ void TTerrainFormatsPart::Write_BMP_ContourMap_File(const char* path) {
 
   // The dialog's factors: proposed afresh, then whatever it was closed with.
   Propose_Map_Factors();
-  if (!core.quietMode && !core.unattendedRun) core.Do_DemMapDlg();
-  core.aka_UpdateWindow();
+  if (!core.quietMode && !core.unattendedRun) core.Dialogs().Do_DemMapDlg();
+  core.Dialogs().aka_UpdateWindow();
   core.Display_OutMsg1("Writing DEM contour map");
 
   const int mode = core.demMapStepChoice;

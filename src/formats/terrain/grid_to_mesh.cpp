@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
@@ -82,7 +83,7 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   // The dialog offers the grid's lowest height as the drop elevation each
   // time it opens; a quiet run takes that offer as it stands.
   if (core.quietMode || core.unattendedRun) demDropElevation = g->minimum;
-  else core.Do_DemStepDlg();
+  else core.Dialogs().Do_DemStepDlg();
   demStepCaller = 0;
   Set_DEM_Write_Step();
   const int64_t C = demOutColumns, R = demOutRows, s = core.demWriteStep;

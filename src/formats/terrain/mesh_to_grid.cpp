@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"

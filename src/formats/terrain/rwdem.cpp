@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
@@ -117,7 +118,7 @@ void TTerrainFormatsPart::Set_DEM_Write_Step() {
 int TTerrainFormatsPart::Ask_DEM_Write_Step() {
   core.Io().demSaveMode = 0;
   // Quiet runs never ask: they write at the step as it stands.
-  if (!core.quietMode && !core.unattendedRun) core.Do_DemStepDlg();
+  if (!core.quietMode && !core.unattendedRun) core.Dialogs().Do_DemStepDlg();
   Set_DEM_Write_Step();
   // The dialog refuses such a grid on OK, but its frame closes it too: the
   // writer checks again, or the file would carry counts its format cannot.

@@ -8,6 +8,7 @@
 
 #include "io/iotypes.h"
 
+class TDialogsPart;
 class TReadScope;
 class TVexaBase;
 struct tag_SANM_DATA;
@@ -152,7 +153,7 @@ private:
   bool Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
                             const char* message);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
-  int Reader_Dialog(int (TVexaBase::*runner)());
+  int Reader_Dialog(int (TDialogsPart::*runner)());
   // Appends a crossing point, growing the list when full; false when it cannot grow.
   bool Add_Contour_Point(double x, double y, double z);
 

@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
@@ -222,7 +223,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
   for (tag_CONTOUR_POINT& p : lines.vertices) p.x -= X0, p.y -= Y0;
   const double W = hi[0] - X0, D = hi[1] - Y0;
 
-  if (!Reader_Dialog(&TVexaBase::Do_DemDistanceDlg)) return;
+  if (!Reader_Dialog(&TDialogsPart::Do_DemDistanceDlg)) return;
   double d = v.TerrainFormats().contourSampleDistance;
   if (!(d > 0) || !std::isfinite(d)) d = v.TerrainFormats().contourSampleDistance = 30.0;
   v.SetCursor_ScreenBusy();

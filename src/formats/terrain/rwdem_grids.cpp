@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
@@ -190,7 +191,7 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
     }
   if (!any) arcMinHeight = arcMaxHeight = 0;
   if (v.quietMode || v.unattendedRun) Derive_ArcInfo_Settings();
-  if (!Reader_Dialog(&TVexaBase::Do_ArcInfoAsciiDlg)) {
+  if (!Reader_Dialog(&TDialogsPart::Do_ArcInfoAsciiDlg)) {
     Free_SANM_Data(g);
     return;
   }
@@ -222,7 +223,7 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   if (v.inputFileSize <= 0) return;
   v.errorCount = 0;
   v.viewAbort = 0;
-  v.aka_UpdateWindow();
+  v.Dialogs().aka_UpdateWindow();
   if (!file.Load()) {
     Refuse_Read(v, "The file could not be held in memory.", "ASCII To DEM");
     return;
@@ -266,8 +267,8 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
     asciiRows = asciiColumns = int(std::sqrt(double(values)));
   }
   if (v.quietMode || v.unattendedRun) Derive_Ascii_Settings();
-  if (!Reader_Dialog(&TVexaBase::Do_AsciiDemDlg)) return;
-  v.aka_UpdateWindow();
+  if (!Reader_Dialog(&TDialogsPart::Do_AsciiDemDlg)) return;
+  v.Dialogs().aka_UpdateWindow();
   v.Display_InMsg1("Reading DEM ASCII File");
   v.currentModel->readPointCount = 0;
   // A size the values cannot fill is no grid of this file.
@@ -332,7 +333,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
   }
   if (v.quietMode || v.unattendedRun) Derive_Binary_Settings(*this, v.inputFileSize);
-  if (!Reader_Dialog(&TVexaBase::Do_BinaryDemDlg)) return;
+  if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
   if (binReadBuffer) file.Load();
   v.Display_InMsg1("Reading DEM Binary File");
   v.currentModel->readPointCount = 0;

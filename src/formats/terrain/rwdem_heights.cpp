@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/grid_output_bytes.h"
 #include "formats/terrain/grid_walk.h"
@@ -39,7 +40,7 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
   v.TerrainFormats().demStepCaller = caller;
   v.TerrainFormats().Ask_DEM_Write_Step();
   v.TerrainFormats().demStepCaller = 0;
-  v.aka_UpdateWindow();
+  v.Dialogs().aka_UpdateWindow();
   if (!Make_Grid_Walk(v, w)) {
     if (!v.errorCount) ++v.errorCount;
     return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/rwdem.h"
@@ -258,8 +259,8 @@ void TRwdem::Finish_Grid(bool noDataFill, float noData) {
   if (v.errorCount && !v.currentModel->demActive) Free_SANM_Data(v.currentModel->currentGrid);
 }
 
-int TRwdem::Reader_Dialog(int (TVexaBase::*runner)()) {
+int TRwdem::Reader_Dialog(int (TDialogsPart::*runner)()) {
   TVexaBase& v = *vexa_;
   if (v.quietMode || v.unattendedRun) return 1;
-  return (v.*runner)();
+  return (v.Dialogs().*runner)();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_read.h"
@@ -68,7 +69,7 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     Correct_Clip(&gtopoClipFromRow, &gtopoClipToRow, gtopoRows);
     Correct_Clip(&gtopoClipFromColumn, &gtopoClipToColumn, gtopoColumns);
   }
-  if (!Reader_Dialog(&TVexaBase::Do_Gtopo30Dlg)) return;
+  if (!Reader_Dialog(&TDialogsPart::Do_Gtopo30Dlg)) return;
   if (gtopoReadBuffer) file.Load();
   v.Display_InMsg1("Reading GTOPO30/SRTM30 File");
   v.currentModel->readPointCount = 0;
@@ -275,7 +276,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     return;
   }
   if (microdemRows > 3601 || microdemColumns > 3601) {
-    Reader_Dialog(&TVexaBase::Do_MicrodemDlg);  // closes only through OK
+    Reader_Dialog(&TDialogsPart::Do_MicrodemDlg);  // closes only through OK
     Derive_Microdem_Settings();
   } else {
     microdemClipFromRow = microdemClipFromColumn = 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -111,8 +112,8 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path || !m) return;
   if (!(v.quietMode || v.unattendedRun)) {
-    if (!v.Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
-    v.aka_UpdateWindow();
+    if (!v.Dialogs().Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
+    v.Dialogs().aka_UpdateWindow();
   }
   TReadScope file(v, path, &inBuffer);
   if (!file.Open_As_Input()) return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -288,11 +289,11 @@ bool TRwdxf::Find_XYZ_Data_Start(int kind, uint64_t handle, int64_t* dataStart) 
     }
   } else {
     const bool quiet = v.quietMode || v.unattendedRun;
-    if (!quiet && !v.Do_XyzDlg()) {
+    if (!quiet && !v.Dialogs().Do_XyzDlg()) {
       Refuse_Xyz(v, "Reading was cancelled.");
       return false;
     }
-    if (!quiet) v.aka_UpdateWindow();
+    if (!quiet) v.Dialogs().aka_UpdateWindow();
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
@@ -370,7 +371,7 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   const tag_LAYERDATA& ld = layer->origLD;
   char path[600];
   my_sprintf(path, sizeof path, "%s%s%s", ld.textureDir, ld.textureName, ld.textureExt);
-  if (!v.Read_Bitmap(path, &picture)) return;  // an unreadable picture is left out
+  if (!v.Pictures().Read_Bitmap(path, &picture)) return;  // an unreadable picture is left out
   picture.SetHandleType(bmDIB);
   if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
   const bool alpha = picture.GetPixelFormat() == pf32bit;

@@ -1,4 +1,5 @@
 #include "io/forms/batch_dialog.h"
+#include "app/dialogs_part.h"
 #include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
@@ -191,7 +192,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
   action("WildOK", 731, [this] { WildOKClick(); });
   auto browse = [this, core](char* setting, const char* edit) {
     my_strcpy(core->browseFolder, sizeof core->browseFolder, setting);
-    if (core->Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
+    if (core->Dialogs().Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
     Find<TEdit>(edit)->SetText(setting);
   };
   action("Browse", 268, [browse, core] { browse(core->batchOutputFolder, "Path"); });
@@ -201,7 +202,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
     Find<TEdit>("EditY")->SetText(x);
     Find<TEdit>("EditZ")->SetText(x);
   });
-  action("DXFOutput", 270, [core] { core->Do_DxfOutDlg(); });
+  action("DXFOutput", 270, [core] { core->Dialogs().Do_DxfOutDlg(); });
   action("OK", 731, [this] { OKClick(); });
   action("Cancel", 680, [this] { SetModalResult(mrCancel); });
   action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(682); });
@@ -280,7 +281,7 @@ void TBatchDialog::AddNewFileClick() {
   const int rows = Type_Count(Batch_Input_Types());
   for (int i = 0; i < rows; ++i)
     if (types[i] == core->batchAddFileType) index = i + 1;
-  if (!core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
+  if (!core->Dialogs().Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) return;
   if (core->fileDlgFilterIndex >= 1 && core->fileDlgFilterIndex <= rows)
     core->batchAddFileType = types[core->fileDlgFilterIndex - 1];
   Add_Chosen_Paths(*core, files);

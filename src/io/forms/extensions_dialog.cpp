@@ -1,4 +1,5 @@
 #include "io/forms/extensions_dialog.h"
+#include "app/dialogs_part.h"
 #include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
@@ -205,7 +206,7 @@ void TExtensionsDialog::OKClick() {
   for (auto& pattern : core->Io().savePatterns)
     for (char stop : {';', ',', ':', ' '})
       if (char* p = std::strchr(pattern, stop)) *p = 0;
-  core->ImportDlg_SetImportLabels();
+  core->Dialogs().ImportDlg_SetImportLabels();
   SetModalResult(mrOk);
 }
 

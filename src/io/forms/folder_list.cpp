@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
@@ -86,7 +87,7 @@ void Add_Folder_To_List(TForm* form, const TFolderListKind& kind) {
   char filter[2048] = {};
   kind.filter(*v, filter, int(sizeof filter));
   // The chosen file and its folder must exist.
-  if (!v->Do_OpenFileDlg(0x1000 | 0x800, filter, 1, start.c_str(), "", kind.openTitle)) return;
+  if (!v->Dialogs().Do_OpenFileDlg(0x1000 | 0x800, filter, 1, start.c_str(), "", kind.openTitle)) return;
   std::string folder = v->fileDlgName.c_str();
   const size_t slash = folder.find_last_of('/');
   folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/forms/form_common.h"
@@ -185,7 +186,7 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
         for (const char* s = a.before; *s; ++s) switch (*s) {
             case 'H': Hide(); break;
             case 'E': GetInScaleFactor(), Get_JoinOpenDistance(); break;
-            case 'P': core->aka_UpdateWindow(); break;
+            case 'P': core->Dialogs().aka_UpdateWindow(); break;
             case 'A': core->openAllKnownFormats = 1; break;
           }
       (core->Commands().*a.command)();
@@ -290,7 +291,7 @@ void TImportDialog::SetImportLabels() {
   combo->SetItemIndex(-1);
   typeIndex = -1;
   Select_Current_Type();
-  core->MainForm_SetImportMenuLabels();
+  core->Dialogs().MainForm_SetImportMenuLabels();
 }
 
 // A current type the list does not show gives way to the first listed one.

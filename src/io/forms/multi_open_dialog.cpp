@@ -1,4 +1,5 @@
 #include "io/forms/multi_open_dialog.h"
+#include "app/dialogs_part.h"
 #include "ui/form_registry.h"
 
 #include "io/forms/form_common.h"
@@ -70,7 +71,7 @@ void TMultiOpenDialog::AddNewFileClick() {
   for (int i = 0; types[i] >= 0; ++i)
     if (Input_Row(types[i]).kind == core->importFileKind) index = i + 1;
   const std::string filter = Add_File_Filter(*core, types, nullptr);
-  if (core->Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) Add_Chosen_Paths(*core, files);
+  if (core->Dialogs().Do_OpenFileDlg(1 | 2 | 4, filter.c_str(), index, folder.c_str(), "", "")) Add_Chosen_Paths(*core, files);
 }
 
 int TMultiOpenDialog::ContextSensitiveHelp(int message, HWND window) {

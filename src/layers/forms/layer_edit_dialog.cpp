@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -334,8 +335,8 @@ void TLayerEditDialog::FormShow() {
   TLayerTree* t = v->Layers().LayersTree();
   if (!t || !t->GetFirstNode()) tree->SetDown(false);
   if (tree->Down()) {
-    v->LayerTreeDlg_LayersTree_Show();
-    v->LayerTreeDlg_LayersList_Hide();
+    v->Dialogs().LayerTreeDlg_LayersTree_Show();
+    v->Dialogs().LayerTreeDlg_LayersList_Hide();
   } else {
     v->currentModel->layerTreeDlg->LayersTree_Hide();
     v->currentModel->layerTreeDlg->LayersList_Show();
@@ -353,11 +354,11 @@ void TLayerEditDialog::PageChange() {
     return;
   }
   rememberedTab_ = pages->ActivePage();
-  if (v && v->currentModel->layerTreeDlg && v->LayerTreeDlg_Get_Parent()) {
+  if (v && v->currentModel->layerTreeDlg && v->Dialogs().LayerTreeDlg_Get_Parent()) {
     if (rememberedTab_ == Find<TTabSheet>("LayersSheet"))
-      v->LayerTreeDlg_Show();
+      v->Dialogs().LayerTreeDlg_Show();
     else
-      v->LayerTreeDlg_Hide();
+      v->Dialogs().LayerTreeDlg_Hide();
   }
 }
 
@@ -832,7 +833,7 @@ void TLayerEditDialog::ReplaceEditLayer() {
   TVexaBase* v = vexa;
   if (!v || !v->MainWindow().firstPickSlot) return;
   const tag_OBJECT_DATA* m = v->currentModel;
-  if (m->toolMode == 0 || v->Is_LayerEditDlg_Covered()) return;
+  if (m->toolMode == 0 || v->Dialogs().Is_LayerEditDlg_Covered()) return;
   const tag_DXF_LAYER* edited = m->toolMode >= 1 && m->toolMode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
   if (edited == v->MainWindow().firstPickSlot) return;
   auto* layers = Find<TComboBox>("EditLayersCombo");

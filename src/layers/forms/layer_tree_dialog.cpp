@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "layers/forms/layer_tree_dialog.h"
 
@@ -229,7 +230,7 @@ void TLayerTreeDialog::SetLayersList() {
     InArea([](TVexaBase& v) {
       v.errorCount = 0;
       v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
-      v.LayerEditDlg_Set_Total_PET_Edit();
+      v.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     });
     return;
   }
@@ -250,7 +251,7 @@ void TLayerTreeDialog::SetLayersList() {
   items->EndUpdate();
   InArea([](TVexaBase& v) {
     v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
-    v.LayerEditDlg_Set_Total_PET_Edit();
+    v.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   });
 }
 
@@ -264,7 +265,7 @@ void TLayerTreeDialog::ClearLayersList() {
 void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
   InArea([&](TVexaBase& v) {
     v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
-    v.LayerEditDlg_Set_Total_PET_Edit();
+    v.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     if (recountWhenNone && v.currentModel->displayLayerCount <= 0) v.Count_displayLayers();
     if (v.currentModel->displayLayerCount != 0)
       v.View().Draw_Mesh();
@@ -292,7 +293,7 @@ void TLayerTreeDialog::Tick_All(int how) {
   area_->displayLayerCount = 0;
   InArea([](TVexaBase& v) {
     v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
-    v.LayerEditDlg_Set_Total_PET_Edit();
+    v.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     v.View().Clear_View();
   });
 }
@@ -378,7 +379,7 @@ void TLayerTreeDialog::LayersListEdited(TListItem* item, String& text) {
   InArea([&](TVexaBase& core) {
     core.Layers().Rename_Layer(l, safe.c_str());
     core.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
-    core.Update_ComoBoxes_For_LayersList_Change();
+    core.Dialogs().Update_ComoBoxes_For_LayersList_Change();
   });
   text = safe.c_str();
 }
@@ -422,7 +423,7 @@ void TLayerTreeDialog::LayersTreeMouseUp(TMouseButton button, int x, int y) {
     Flip_Layer(n->data);
     After_Ticks(true);
   } else if (button == mbRight && area_->avMode && AvatarDlg && onState) {
-    InArea([n](TVexaBase& core) { core.AvatarDlg_TreeView1MouseUp(n); });
+    InArea([n](TVexaBase& core) { core.Dialogs().AvatarDlg_TreeView1MouseUp(n); });
   }
 }
 

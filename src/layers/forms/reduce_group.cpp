@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "mainwindow/mainwindow_part.h"
@@ -169,7 +170,7 @@ void TLayerEditDialog::PolyReduceLayer() {
   TVexaBase* v = vexa;
   if (!v) return;
   const tag_DXF_LAYER* id = v->MainWindow().firstPickSlot;
-  if (!id || id == v->AreaUi().activeLayer || !v->AreaUi().polygonReduceActive || v->Is_LayerEditDlg_Covered())
+  if (!id || id == v->AreaUi().activeLayer || !v->AreaUi().polygonReduceActive || v->Dialogs().Is_LayerEditDlg_Covered())
     return;
   auto* combo = Find<TComboBox>("ReduceCombo");
   for (int k = 0; k < combo->Items()->Count(); ++k)

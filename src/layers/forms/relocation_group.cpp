@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "layers/forms/layer_edit_dialog.h"
@@ -147,7 +148,7 @@ void TLayerEditDialog::Relocation_Replace(int which, const tag_DXF_LAYER* id) {
   TVexaBase* v = vexa;
   const tag_OBJECT_DATA* m = v->currentModel;
   const tag_DXF_LAYER* now = which == 1 ? m->triangleLayer : m->triangleTargetLayer;
-  if (!id || id == now || !Relocation_Tool(m->triangleToolMode) || v->Is_LayerEditDlg_Covered()) return;
+  if (!id || id == now || !Relocation_Tool(m->triangleToolMode) || v->Dialogs().Is_LayerEditDlg_Covered()) return;
   auto* combo = Find<TComboBox>(which == 1 ? "TriRelocationCombo1" : "TriRelocationCombo2");
   for (int k = 0; k < combo->Items()->Count(); ++k)
     if (!my_stricmp(combo->Items()->Strings(k).c_str(), id->name)) {

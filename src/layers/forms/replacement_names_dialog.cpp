@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "layers/layers_part.h"
@@ -126,7 +127,7 @@ void TLayerReplacementNamesDialog::NameListClick() {
   }
   char name[80];
   my_strncpy(name, sizeof name, names.Names()[size_t(i)].c_str(), 79);
-  vexa->LayerNameDlg_RemoteChange(name);
+  vexa->Dialogs().LayerNameDlg_RemoteChange(name);
 }
 
 void TLayerReplacementNamesDialog::AddClick() {
@@ -188,7 +189,7 @@ void TLayerReplacementNamesDialog::ReadClick() {
   const size_t cut = start.find_last_of("/\\");
   const std::string folder = cut == std::string::npos ? std::string() : start.substr(0, cut + 1);
   const std::string file = cut == std::string::npos ? start : start.substr(cut + 1);
-  if (v->Do_OpenFileDlg(0, kNamesFilter, 1, folder.c_str(), file.c_str(), "Read Layer Names")) {
+  if (v->Dialogs().Do_OpenFileDlg(0, kNamesFilter, 1, folder.c_str(), file.c_str(), "Read Layer Names")) {
     my_strcpy(v->Layers().replacementNamesPath, sizeof v->Layers().replacementNamesPath, v->fileDlgName.c_str());
     v->SetCursor_ScreenBusy();
     v->errorCount = v->viewAbort = 0;
@@ -213,7 +214,7 @@ void TLayerReplacementNamesDialog::SaveClick() {
   if (base.find('.') != std::string::npos) base = base.substr(0, base.find_last_of('.'));
   if (base.empty()) base = "LayerNames";
   const std::string name = base + ".txt";
-  if (v->Do_SaveFileDlg(0, kNamesFilter, 1, folder.c_str(), name.c_str(), "Save Layer Names")) {
+  if (v->Dialogs().Do_SaveFileDlg(0, kNamesFilter, 1, folder.c_str(), name.c_str(), "Save Layer Names")) {
     my_strcpy(v->Layers().replacementNamesPath, sizeof v->Layers().replacementNamesPath, v->fileDlgName.c_str());
     v->Display_OutMsg1("Writing Layer Replacement Names File");
     v->SetCursor_ScreenBusy();

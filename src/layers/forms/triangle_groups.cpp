@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
@@ -293,7 +294,7 @@ void TLayerEditDialog::Group_Replace_Pick_Layer(const TTriangleGroup& g) {
   if (!v) return;
   const tag_DXF_LAYER* id = v->MainWindow().firstPickSlot;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (!id || id == m->triangleLayer || m->triangleToolMode != g.tool || v->Is_LayerEditDlg_Covered()) return;
+  if (!id || id == m->triangleLayer || m->triangleToolMode != g.tool || v->Dialogs().Is_LayerEditDlg_Covered()) return;
   auto* combo = Find<TComboBox>(Name_Of(g, "Combo").c_str());
   for (int k = 0; k < combo->Items()->Count(); ++k)
     if (!my_stricmp(combo->Items()->Strings(k).c_str(), id->name)) {
@@ -432,7 +433,7 @@ void TLayerEditDialog::ReplaceAlignLayer() {
   TVexaBase* v = vexa;
   if (!v) return;
   const tag_DXF_LAYER* id = v->MainWindow().firstPickSlot;
-  if (!id || id == v->currentModel->alignLayer || !v->AreaUi().alignMode || v->Is_LayerEditDlg_Covered()) return;
+  if (!id || id == v->currentModel->alignLayer || !v->AreaUi().alignMode || v->Dialogs().Is_LayerEditDlg_Covered()) return;
   auto* combo = Find<TComboBox>("AlignLayersCombo");
   for (int k = 0; k < combo->Items()->Count(); ++k)
     if (!my_stricmp(combo->Items()->Strings(k).c_str(), id->name)) {

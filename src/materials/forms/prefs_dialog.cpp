@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "app/prefs_part.h"
 #include "materials/forms/prefs_dialog.h"
 
@@ -683,7 +684,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   char filter[512] = {};
   v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, mask ? 1 : 0);
   const std::string start = oldName + ext;
-  if (!v->Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
+  if (!v->Dialogs().Do_OpenFileDlg(0x1000 | 0x4 | 0x800, filter, 1, dir, start.c_str(), "")) return;
   const std::string path = v->fileDlgName.c_str();
   if (path.empty()) return;
   my_strcpy(mask ? v->Materials().lastMaskPath : v->Materials().lastTexturePath, 260, path.c_str());
@@ -871,7 +872,7 @@ void TPrefsDialog::LoadAttributes() {
   std::string start;
   if (my_fnsplit(v->Materials().attributesFile, drive, sizeof drive, folder, sizeof folder, name, sizeof name, ext, sizeof ext))
     start = std::string(drive) + folder;
-  if (!v->Do_OpenFileDlg(0x2 | 0x20, filter, Page() == kImagine ? 1 : 2, start.c_str(), "", "")) return;
+  if (!v->Dialogs().Do_OpenFileDlg(0x2 | 0x20, filter, Page() == kImagine ? 1 : 2, start.c_str(), "", "")) return;
   my_strcpy(v->Materials().attributesFile, sizeof v->Materials().attributesFile, v->fileDlgName.c_str());
   v->To_tempLP();
   Read_Attributes_File(*v, v->Materials().attributesFile, ld);
@@ -889,7 +890,7 @@ void TPrefsDialog::MergeLayer() {
     l->display = l == selectedLayer;
   }
   v->ToolCommands().mergeOneLayer = 1;
-  if (v->Do_MergeDlg() > 0) v->Merge_DXF_Data(0, v->ToolCommands().mergeType, 0);
+  if (v->Dialogs().Do_MergeDlg() > 0) v->Merge_DXF_Data(0, v->ToolCommands().mergeType, 0);
   v->ToolCommands().mergeOneLayer = 0;
   v->Prefs().reopenViewer = 1;
   size_t i = 0;
@@ -993,7 +994,7 @@ void TPrefsDialog::Bind() {
     if (Blocked(1075) || !Edited()) return;
     uint8_t now[3], picked[3];
     for (int c = 0; c < 3; ++c) now[c] = picked[c] = uint8_t(my_change_float_to_256_int(v->Render().rgbFraction[c]));
-    v->Do_ColorDialog(now, picked);
+    v->Dialogs().Do_ColorDialog(now, picked);
     for (int c = 0; c < 3; ++c) v->Render().rgbFraction[c] = my_change_256_int_to_float(picked[c]);
     SetRGBScrollBars();
     ApplyRgb();
@@ -1235,7 +1236,7 @@ void TPrefsDialog::Bind() {
   };
   Find<TSpeedButton>("EditPageList")->OnClick = [this, v](TObject*) {
     if (Blocked(1147)) return;
-    if (v->Do_PrefsPageDlg() > 0) {
+    if (v->Dialogs().Do_PrefsPageDlg() > 0) {
       v->Prefs().Save_Prefs();
       SetPageVisibility();
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "meshops/meshops_part.h"
@@ -115,7 +116,7 @@ void TModifyQuadsDialog::LayersComboClick(int index) {
   if (Intercepted("LayersCombo")) return;
   tag_OBJECT_DATA* m = core_->currentModel;
   if (m->toolMode != 7 || index < 0 || index >= int(LayersComboItems.size())) return;
-  core_->LayerEditDlg_ClearEditPointValues();
+  core_->Dialogs().LayerEditDlg_ClearEditPointValues();
   if (m->editLayer) m->editLayer->listDirty = 1;
   tag_DXF_LAYER* chosen = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !chosen; l = l->next)

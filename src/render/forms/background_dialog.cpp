@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
@@ -80,7 +81,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
     if (core->helpMode) return DoContextSensitiveHelp(1075);
     if (core->customiseMode) return;
     uint8_t now[3] = {uint8_t(core->Ui().rgbValue[0]), uint8_t(core->Ui().rgbValue[1]), uint8_t(core->Ui().rgbValue[2])}, picked[3];
-    core->Do_ColorDialog(now, picked);
+    core->Dialogs().Do_ColorDialog(now, picked);
     for (int c = 0; c < 3; ++c) core->Ui().rgbValue[c] = picked[c];
     // Red and green change quietly; the blue change redraws once.
     core->Ui().rgbHold = 1;
@@ -99,7 +100,7 @@ TBackgroundDialog::TBackgroundDialog(TComponent* owner) : TVexaDialog(owner) {
                    sizeof ext))
       my_fnmerge(folder, sizeof folder, drive, dir, "", "");
     // The file and its folder must exist.
-    if (!core->Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core->Render().backgroundImageName, "Background Image"))
+    if (!core->Dialogs().Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core->Render().backgroundImageName, "Background Image"))
       return;
     if (core->fileDlgName.c_str()[0] == 0) return;
     core->SetCursor_ScreenBusy();

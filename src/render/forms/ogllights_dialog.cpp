@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
 #include "render/forms/ogllights_dialog.h"
@@ -395,7 +396,7 @@ void TOglLightsDialog::WireHandlers() {
       if (core->helpMode) return DoContextSensitiveHelp(1075);
       if (core->customiseMode) return;
       uint8_t now[3] = {uint8_t(core->Ui().rgbValue[0]), uint8_t(core->Ui().rgbValue[1]), uint8_t(core->Ui().rgbValue[2])}, got[3];
-      core->Do_ColorDialog(now, got);
+      core->Dialogs().Do_ColorDialog(now, got);
       for (int c = 0; c < 3; ++c) core->Ui().rgbValue[c] = got[c];
       // Red and green change quietly; the blue change applies once.
       core->Ui().rgbHold = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "model/alloc.h"
@@ -242,7 +243,7 @@ TMakeClipMapObjectDialog::TMakeClipMapObjectDialog(TComponent* owner)
       if (Help_Takes_Click(*v, topic, [this] { Set_All_Radio_Buttons(); })) return;
       char(&folder)[260] = !std::strcmp(edit, "ObjectPath") ? v->Textures().clipMapObjectPath : v->Textures().clipMapCopyPath;
       my_strcpy(v->browseFolder, sizeof v->browseFolder, folder);
-      if (v->Do_BrowseDlg()) Clip_Map_Folder(folder, v->browseFolder);
+      if (v->Dialogs().Do_BrowseDlg()) Clip_Map_Folder(folder, v->browseFolder);
       Find<TEdit>(edit)->SetText(folder);
     };
   }
@@ -374,7 +375,7 @@ void TMakeClipMapObjectDialog::AddNewFileClick() {
   if (!selected.empty()) start = selected.substr(0, selected.find_last_of("/\\") + 1);
   char filter[1024];
   v->Textures().Set_Texture_Read_Filter(filter, sizeof filter, 2);
-  if (!v->Do_OpenFileDlg(1 | 0x1000 | 0x800, filter, 1, start.c_str(), "", nullptr) || !v->selectedFiles) return;
+  if (!v->Dialogs().Do_OpenFileDlg(1 | 0x1000 | 0x800, filter, 1, start.c_str(), "", nullptr) || !v->selectedFiles) return;
   for (int i = 0; i < v->selectedFiles->GetCount(); ++i) {
     const char* path = v->selectedFiles->GetString(i);
     if (!path || !path[0]) continue;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
@@ -193,7 +194,7 @@ void TConvertLayerColorDialog::TextureBrowseClick() {
   const std::string filter = kind + " (" + extension + ")|" + extension;
   const std::string file = folder + name + extension;
   // The folder must exist; ask before replacing; no read-only answer.
-  if (!vexa->Do_SaveFileDlg(56, filter.c_str(), 1, folder.c_str(), file.c_str(), nullptr)) return;
+  if (!vexa->Dialogs().Do_SaveFileDlg(56, filter.c_str(), 1, folder.c_str(), file.c_str(), nullptr)) return;
   std::string chosenExtension;
   Split(vexa->fileDlgName.c_str(), &folder, &name, &chosenExtension);  // the type stays the radio buttons'
   Display_Texture_FileName();

@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "textures/forms/thumbnail_dialogs.h"
 
@@ -189,7 +190,7 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
   action("ClearAll", 1471, [this] { SetCheck(0); });
   auto browse = [this, core](char* setting, const char* edit) {
     my_strcpy(core->browseFolder, sizeof core->browseFolder, setting);
-    if (core->Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
+    if (core->Dialogs().Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
     Find<TEdit>(edit)->SetText(setting);
   };
   action("InputBrowse", 1464, [browse, core] { browse(core->Render().thumbInputPath, "InputPath"); });

@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "ui/ui_part.h"
 #include "view/forms/measure_dialog.h"
 
@@ -405,7 +406,7 @@ void TMeasureDialog::Pick_Color(int index) {
   float* c = colors[index];
   uint8_t in[3], out[3];
   for (int k = 0; k < 3; ++k) in[k] = uint8_t(my_change_float_to_256_int(c[k]));
-  core()->Do_ColorDialog(in, out);
+  core()->Dialogs().Do_ColorDialog(in, out);
   for (int k = 0; k < 3; ++k) c[k] = my_change_256_int_to_float(out[k]);
   Do_RGB_Panel(index);
   RenderScene();

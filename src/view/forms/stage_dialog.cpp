@@ -1,3 +1,4 @@
+#include "app/dialogs_part.h"
 #include "ui/ui_part.h"
 #include "view/forms/stage_dialog.h"
 
@@ -337,7 +338,7 @@ void TStageDialog::RenderScene() {
 void TStageDialog::ColorPickerClick() {
   uint8_t in[3], out[3];
   for (int k = 0; k < 3; ++k) in[k] = uint8_t(std::clamp(component[k], 0, 255));
-  core()->Do_ColorDialog(in, out);
+  core()->Dialogs().Do_ColorDialog(in, out);
   for (int k = 0; k < 3; ++k) component[k] = out[k];
   holdApply = 1;
   RedChange();
@@ -354,7 +355,7 @@ void TStageDialog::GetTextureClick() {
   std::string path = v->View().stageTexturePath, folder, name = path;
   const size_t slash = path.find_last_of("/\\");
   if (slash != std::string::npos) folder = path.substr(0, slash + 1), name = path.substr(slash + 1);
-  if (!v->Do_OpenFileDlg(0x4 | 0x20, filter, 1, folder.c_str(), name.c_str(), "Texture")) return;
+  if (!v->Dialogs().Do_OpenFileDlg(0x4 | 0x20, filter, 1, folder.c_str(), name.c_str(), "Texture")) return;
   const std::string chosen = v->fileDlgName.c_str();
   if (chosen.empty()) return;
   if (chosen.size() < sizeof v->View().stageTexturePath) {

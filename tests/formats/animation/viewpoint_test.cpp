@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/picture_part.h"
 #include "avatars/avatars_part.h"
 #include "formats/animation/rwmtx.h"
 #include "geometry/geometry_part.h"
@@ -155,7 +156,7 @@ TEST_F(ViewpointTest, ViewpointPartsStandUprightAndNameTheirPictures) {
   const std::string mtl = Slurp((dir / "out" / "scene.mtl").string());
   EXPECT_NE(mtl.find("map_Kd wood.jpg"), std::string::npos) << mtl;
   TMy_Bitmap picture(1);
-  EXPECT_EQ(core->Read_Bitmap((dir / "out" / "wood.jpg").string().c_str(), &picture), 1);
+  EXPECT_EQ(core->Pictures().Read_Bitmap((dir / "out" / "wood.jpg").string().c_str(), &picture), 1);
   EXPECT_EQ(picture.GetWidth(), 1);
 }
 

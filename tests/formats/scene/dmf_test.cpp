@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/byteorder.h"
 #include "io/io_part.h"
@@ -364,7 +365,7 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
       const std::string picture = std::string(back.textureDir) + back.textureName + back.textureExt;
       EXPECT_EQ(picture, "c:\\vexa_embedded_image\\uv_image_1.png") << what;
       TMy_Bitmap read(1);
-      ASSERT_EQ(core->Read_Bitmap(picture.c_str(), &read), 1) << what;
+      ASSERT_EQ(core->Pictures().Read_Bitmap(picture.c_str(), &read), 1) << what;
       EXPECT_EQ(read.GetWidth(), 2) << what;
       EXPECT_EQ(read.GetPixel(1, 0) & 0xffffff, 0x0000ffu) << what;
     }

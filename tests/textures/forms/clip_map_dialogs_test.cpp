@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
@@ -96,7 +97,7 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   const fs::path dir = Make_Scratch_Dir("ClipMapSelective");
   TMy_Bitmap picture(1);
   picture.CreateBitmap(4, 2, pf24bit, bmDIB);
-  for (const char* name : {"a.bmp", "b.bmp"}) ASSERT_TRUE(core->Write_Bitmap((dir / name).c_str(), &picture));
+  for (const char* name : {"a.bmp", "b.bmp"}) ASSERT_TRUE(core->Pictures().Write_Bitmap((dir / name).c_str(), &picture));
   Write_File(dir / "notes.txt", "text");
   List({(dir / "notes.txt").string(), (dir / "a.bmp").string(), (dir / "missing.png").string(),
         (dir / "b.bmp").string()});

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
@@ -83,10 +84,10 @@ TDxf2DxfDialog::TDxf2DxfDialog(TComponent* owner) : TVexaDialog<IDxf2DxfDialog>(
       if (!v->customiseMode) act();
     };
   };
-  action("SetOutput", 326, [v] { v->Do_DxfOutDlg(); });
+  action("SetOutput", 326, [v] { v->Dialogs().Do_DxfOutDlg(); });
   action("SetHeader", 323, [v] {
     v->selectKind = kSelectHeader;
-    v->Do_DxfHeaderDlg();
+    v->Dialogs().Do_DxfHeaderDlg();
     v->selectKind = 0;
   });
   action("SelectLineTypes", 325, [this] { ShowLists(kSelectLineTypes); });
@@ -158,7 +159,7 @@ void TDxf2DxfDialog::ShowLists(int mode) {
   TVexaBase* v = vexa;
   if (!Has_Items(v->currentModel, mode)) return;
   v->selectKind = mode;
-  v->Do_LayersDlg();
+  v->Dialogs().Do_LayersDlg();
   v->selectKind = 0;
 }
 
@@ -174,7 +175,7 @@ void TDxf2DxfDialog::ConvertClick() {
   TVexaBase* v = vexa;
   if (v->aka_MessageBox("Convert DXF data to 3D object?", "Convert DXF", kYesNoQuestion) != kAnswerYes) return;
   Hide();
-  v->aka_UpdateWindow();
+  v->Dialogs().aka_UpdateWindow();
   my_strcpy(v->inputFormatLabel, sizeof v->inputFormatLabel, "DXF");
   v->Convert_Special_DXF();
   SetModalResult(mrOk);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
@@ -115,7 +116,7 @@ TDemColorsDialog::TDemColorsDialog(TComponent* owner) : TVexaDialog<IDemColorsDi
   Find<TSpeedButton>("ColorPicker")->OnClick = [this, v](TObject*) {
     if (Help_Takes_Click(*v, 1075)) return;
     uint8_t picked[3];
-    v->Do_ColorDialog(working[selected], picked);
+    v->Dialogs().Do_ColorDialog(working[selected], picked);
     std::memcpy(working[selected], picked, 3);
     DoChangeDemColors();
   };

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -240,7 +241,7 @@ TDemStepDialog::TDemStepDialog(TComponent* owner) : TVexaDialog<IDemStepDialog>(
     };
   }
   Find<TSpeedButton>("SetDXFOutput")->OnClick = [v](TObject*) {
-    if (!Help_Takes_Click(*v, 848)) v->Do_DxfOutDlg();
+    if (!Help_Takes_Click(*v, 848)) v->Dialogs().Do_DxfOutDlg();
   };
   Find<TEdit>("PickValue")->OnKeyPress = [this](TObject*, char& key) { PickValueKeyPress(key); };
   Find<TSpeedButton>("OK")->OnClick = [this](TObject*) { OKClick(); };
@@ -391,7 +392,7 @@ void TDemStepDialog::OKClick() {
   v.demPickedStep = User_Integer(Find<TEdit>("PickValue")->Text(), 0);
   DisplayData();
   Find<TEdit>("PickValue")->SetText(std::to_string(v.demPickedStep).c_str());
-  v.DemDlg_Set_DemStepCombo_ItemIndex(v.demStepIndex);
+  v.Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(v.demStepIndex);
   if (DemDlg) DemDlg->Set_DemStepEdit(v.demPickedStep);
   if (tag_SANM_DATA* g = Current_Grid(v)) {
     g->utmX = User_Integer(Find<TEdit>("UtmX")->Text(), 0);

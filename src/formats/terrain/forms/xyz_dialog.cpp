@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/forms/form_common.h"
@@ -156,11 +157,11 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   action("Help", 730, [core] { core->Ui().MainForm_DoHelpContext(729); });
   action("Update", 928, [this] { UpdateClick(); });
   action("SetClipToFullSize", 927, [this] { SetClipToFullSizeClick(); });
-  action("SetOutput", 930, [core] { core->Do_DxfOutDlg(); });
+  action("SetOutput", 930, [core] { core->Dialogs().Do_DxfOutDlg(); });
   // The header of the DXF polyline mesh, edited as the DXF conversion does.
   action("SetHeader", 931, [core] {
     core->selectKind = kSelectHeader;
-    core->Do_DxfHeaderDlg();
+    core->Dialogs().Do_DxfHeaderDlg();
     core->selectKind = 0;
   });
 

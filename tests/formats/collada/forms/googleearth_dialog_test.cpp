@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/collada/forms/googleearth_dialog.h"
 #include "platform/vcl/simulate.h"
@@ -206,7 +207,7 @@ TEST_F(GoogleEarthDialogOnDisplay, RunnerShowsTheFormAndOkStores) {
     }
     return 0;
   });
-  EXPECT_EQ(core->Do_GoogleEarthOutDlg(), 1);
+  EXPECT_EQ(core->Dialogs().Do_GoogleEarthOutDlg(), 1);
   EXPECT_TRUE(shown);
   EXPECT_DOUBLE_EQ(core->currentModel->googleEarth.ModelLatitude, 47.5);
 }
