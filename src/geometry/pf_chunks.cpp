@@ -141,18 +141,57 @@ void TGeometryPart::Remove_Bad_pfData() {
 void TGeometryPart::pfData_To_No_3D(const char* layerName) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfEdges) return;
-  Remove_Bad_pfData();
   Work w{&core, m};
-  const auto now = w.Now();
-  w.Unmark_Vertices();
-  for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = now.E(i)) e->work = 1;
-  for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = now.F(i);
-    tag_EDGE* e[3];
-    if (f && now.Edges(f, e))
-      for (auto* x : e) x->work = 0;
+  // Edges first marked free (1); the faces' edges are marked 0 below.
+  bool sound = true;
+  {
+    const auto now = w.Now();
+    for (int i = 0; i < m->pfEdgeCount && sound; ++i) {
+      tag_EDGE* e = now.E(i);
+      sound = e && e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < m->pfVertexCount &&
+              e->endVertex >= 0 && e->endVertex < m->pfVertexCount;
+      if (e) e->work = 1;
+    }
   }
+  if (sound) {
+    // With every edge sound, one walk of the faces drops the bad ones and
+    // marks the edges of the good ones: the same as the full check below
+    // and a walk of its own, at half the passes over the face records.
+    if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
+    const auto now = w.Now();
+    int goodFaces = 0;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = now.F(i);
+      if (!f) continue;
+      tag_EDGE* e[3];
+      if (now.Edges(f, e)) {
+        f->work = goodFaces++;
+        for (auto* x : e) x->work = 0;
+      } else {
+        f->work = -1;
+        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      }
+    }
+    if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
+      CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      Shrink_pfData_Connects(goodFaces);
+    }
+    core.SetStatusbarText(nullptr);
+    w.Unmark_Vertices();
+  } else {
+    Remove_Bad_pfData();
+    const auto now = w.Now();
+    w.Unmark_Vertices();
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = now.E(i)) e->work = 1;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = now.F(i);
+      tag_EDGE* e[3];
+      if (f && now.Edges(f, e))
+        for (auto* x : e) x->work = 0;
+    }
+  }
+  const auto now = w.Now();
   int freeEdges = 0, freeVerts = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = now.E(i);
