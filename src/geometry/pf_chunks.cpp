@@ -138,9 +138,9 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-void TGeometryPart::pfData_To_No_3D(const char* layerName) {
+bool TGeometryPart::pfData_To_No_3D(const char* layerName) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->pfEdges) return;
+  if (!m->pfEdges) return false;
   Work w{&core, m};
   // Edges first marked free (1); the faces' edges are marked 0 below.
   bool sound = true;
@@ -153,6 +153,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
       if (e) e->work = 1;
     }
   }
+  bool allFaces = false;
   if (sound) {
     // With every edge sound, one walk of the faces drops the bad ones and
     // marks the edges of the good ones: the same as the full check below
@@ -172,6 +173,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
         Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
+    allFaces = goodFaces == m->pfFaceCount;
     if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
       CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
       Shrink_pfData_Connects(goodFaces);
@@ -204,7 +206,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
   }
   freeVerts = w.Number_Marked_Vertices();
   // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
-  if (freeEdges == 0 || freeVerts == 0) return;
+  if (freeEdges == 0 || freeVerts == 0) return sound && allFaces && freeEdges == 0;
 
   bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
   tag_DXF_DATA* chunk = keep ? core.Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
@@ -237,7 +239,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
   } else if (chunk) {
     m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
   }
-  if (core.errorCount) return;
+  if (core.errorCount) return false;
 
   // Only the face edges stay.
   int kept = 0;
@@ -254,9 +256,9 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
   } else if (kept == 0 && !m->pfFaces) {
     core.Free_PF_Vertexs();
     core.Free_PF_Edges();
-    return;
+    return false;
   }
-  if (!m->pfVertices || !m->pfEdges) return;
+  if (!m->pfVertices || !m->pfEdges) return false;
   w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i))
@@ -277,6 +279,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
         for (auto& c : f->verts) renumber(c);
     Shrink_pfData_Vertexs(used);
   }
+  return false;
 }
 
 void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key) {
