@@ -150,9 +150,7 @@ public:
   void Lend_Chunk_To_pfData(tag_DXF_DATA* chunk);
   void Return_pfData_To_Chunk(tag_DXF_DATA* chunk);
   void Remove_Bad_pfData();
-  // True when the work data was sound, kept every face and had no free
-  // edge: it is as it was, but for the marks.
-  bool pfData_To_No_3D(const char* layerName);
+  void pfData_To_No_3D(const char* layerName);
   void Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key);
   void Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointIndexes, tag_DXF_LAYER** pointLayers,
                                int pointCount);

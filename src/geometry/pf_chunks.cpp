@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
 #include "model/paged_at.h"
@@ -138,7 +139,8 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-bool TGeometryPart::pfData_To_No_3D(const char* layerName) {
+bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
+  TGeometryPart& g = core.Geometry();
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfEdges) return false;
   Work w{&core, m};
@@ -170,18 +172,18 @@ bool TGeometryPart::pfData_To_No_3D(const char* layerName) {
         for (auto* x : e) x->work = 0;
       } else {
         f->work = -1;
-        Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
     allFaces = goodFaces == m->pfFaceCount;
     if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
-      CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
-      Shrink_pfData_Connects(goodFaces);
+      g.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      g.Shrink_pfData_Connects(goodFaces);
     }
     core.SetStatusbarText(nullptr);
     w.Unmark_Vertices();
   } else {
-    Remove_Bad_pfData();
+    g.Remove_Bad_pfData();
     const auto now = w.Now();
     w.Unmark_Vertices();
     for (int i = 0; i < m->pfEdgeCount; ++i)
@@ -252,7 +254,7 @@ bool TGeometryPart::pfData_To_No_3D(const char* layerName) {
       for (int k = 0; k < 3; ++k)
         if (tag_EDGE* e = w.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
     }
-    Shrink_pfData_Edges(kept);
+    g.Shrink_pfData_Edges(kept);
   } else if (kept == 0 && !m->pfFaces) {
     core.Free_PF_Vertexs();
     core.Free_PF_Edges();
@@ -277,10 +279,12 @@ bool TGeometryPart::pfData_To_No_3D(const char* layerName) {
     for (int i = 0; i < m->pfFaceCount; ++i)
       if (tag_CONNECT* f = w.F(i))
         for (auto& c : f->verts) renumber(c);
-    Shrink_pfData_Vertexs(used);
+    g.Shrink_pfData_Vertexs(used);
   }
   return false;
 }
+
+void TGeometryPart::pfData_To_No_3D(const char* layerName) { Split_Free_Edges(core, layerName); }
 
 void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key) {
   tag_OBJECT_DATA* m = core.currentModel;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/free_edges.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
@@ -125,7 +126,7 @@ void TVexaBase::After_Read_Scale_And_Weld(int kind, bool checked) {
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     Geometry().Lend_Chunk_To_pfData(c);
-    if (Geometry().pfData_To_No_3D(c->layer->name)) asItWas.push_back(c);
+    if (Split_Free_Edges(*this, c->layer->name)) asItWas.push_back(c);
     Geometry().Return_pfData_To_Chunk(c);
   }
   std::sort(asItWas.begin(), asItWas.end());
