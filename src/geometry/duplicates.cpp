@@ -91,7 +91,13 @@ struct Weld {
   int Edge_Duplicates(bool mapCorners) const;
   // Triangle duplicates; returns the number of kept triangles. The faces'
   // corners (with `mapCorners`) and edges first move to the kept ones.
-  int Triangle_Duplicates(bool mapCorners) const;
+  // With `tailLater`, when no two faces can form a duplicate quad, the last
+  // walk is left to Number_Kept_Faces and `tailLeft` says so.
+  int Triangle_Duplicates(bool mapCorners, bool tailLater = false) const;
+  mutable bool tailLeft = false;
+  // The last walk of the triangles, the edge check and the faces' numbering
+  // of the compaction in one walk; returns the number of kept faces.
+  int Number_Kept_Faces() const;
   // A vertex index moved to the vertex it merged into; the merge marks
   // hold while no list head is kept in a representative's mark.
   template <class View>
@@ -111,7 +117,9 @@ struct Weld {
   }
   void Quad_Duplicates() const;
   int Edge_Consistency() const;
-  void Compact() const;
+  // With `facesNumbered` the faces' marks are already their new numbers
+  // and `keptFaces` their count.
+  void Compact(bool facesNumbered = false, int keptFaces = 0) const;
 };
 
 bool Weld::Range_Checks() const {
@@ -255,7 +263,7 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
   return kept;
 }
 
-int Weld::Triangle_Duplicates(bool mapCorners) const {
+int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   const auto V = Vs();
   const auto E = Es();
   const auto F = Fs();
@@ -272,8 +280,12 @@ int Weld::Triangle_Duplicates(bool mapCorners) const {
   }
   // Every representative's mark is -1 again after the edges: the merge
   // marks still map the corners here, in the pass that counts uses.
+  // Removing faces only clears quad mates, so fewer than two faces with a
+  // mate now means no quad to compare later.
+  int quadMates = 0;
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = F(i)) {
+      quadMates += f->quadMate != 0 ? 1 : 0;
       Map_Face(V, E, f, mapCorners);
       int c[3];
       sorted(f, c);
@@ -312,10 +324,38 @@ int Weld::Triangle_Duplicates(bool mapCorners) const {
       ++faces;
     }
   }
+  if (tailLater && quadMates < 2) {
+    tailLeft = true;
+    return faces;
+  }
   // Kept triangles are the ones not cleared: three different corners.
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = F(i)) f->work = f->verts[0] != f->verts[1] ? 1 : -1;
   return faces;
+}
+
+int Weld::Number_Kept_Faces() const {
+  const auto E = Es();
+  const auto F = Fs();
+  int kept = 0;
+  for (int i = 0; i < m->pfFaceCount; ++i) {
+    tag_CONNECT* f = F(i);
+    if (!f) continue;
+    if (f->verts[0] == f->verts[1]) {
+      f->work = -1;
+      continue;
+    }
+    tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
+    bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
+    for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
+    if (ok) {
+      f->work = kept++;
+    } else {
+      core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      f->work = -1;
+    }
+  }
+  return kept;
 }
 
 void Weld::Quad_Duplicates() const {
@@ -385,12 +425,13 @@ int Weld::Edge_Consistency() const {
   return faces;
 }
 
-void Weld::Compact() const {
+void Weld::Compact(bool facesNumbered, int keptFaces) const {
   if (m->pfFaces) {
     const auto F = Fs();
-    int kept = 0;
-    for (int i = 0; i < m->pfFaceCount; ++i)
-      if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
+    int kept = keptFaces;
+    if (!facesNumbered)
+      for (int i = 0; i < m->pfFaceCount; ++i)
+        if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
     if (kept > 0 && kept < m->pfFaceCount) {
       core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
       core.Geometry().Shrink_pfData_Connects(kept);
@@ -532,7 +573,13 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
 
   if (m->pfFaces) {
     show("Remove Duplicate Polygons");
-    m->runFaceCount = w.Triangle_Duplicates(merged);
+    m->runFaceCount = w.Triangle_Duplicates(merged, compact != 0);
+    if (w.tailLeft) {
+      // Nothing to compare as quads, and nothing has failed.
+      m->runFaceCount = w.Number_Kept_Faces();
+      w.Compact(true, m->runFaceCount);
+      return;
+    }
     if (core.removeDuplicateFacesOnMerge) w.Quad_Duplicates();
     m->runFaceCount = w.Edge_Consistency();
   }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
 #include "model/paged_at.h"
@@ -138,21 +139,63 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-void TGeometryPart::pfData_To_No_3D(const char* layerName) {
+bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
+  TGeometryPart& g = core.Geometry();
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->pfEdges) return;
-  Remove_Bad_pfData();
+  if (!m->pfEdges) return false;
   Work w{&core, m};
-  const auto now = w.Now();
-  w.Unmark_Vertices();
-  for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = now.E(i)) e->work = 1;
-  for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = now.F(i);
-    tag_EDGE* e[3];
-    if (f && now.Edges(f, e))
-      for (auto* x : e) x->work = 0;
+  // Edges first marked free (1); the faces' edges are marked 0 below.
+  bool sound = true;
+  {
+    const auto now = w.Now();
+    for (int i = 0; i < m->pfEdgeCount && sound; ++i) {
+      tag_EDGE* e = now.E(i);
+      sound = e && e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < m->pfVertexCount &&
+              e->endVertex >= 0 && e->endVertex < m->pfVertexCount;
+      if (e) e->work = 1;
+    }
   }
+  bool allFaces = false;
+  if (sound) {
+    // With every edge sound, one walk of the faces drops the bad ones and
+    // marks the edges of the good ones: the same as the full check below
+    // and a walk of its own, at half the passes over the face records.
+    if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
+    const auto now = w.Now();
+    int goodFaces = 0;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = now.F(i);
+      if (!f) continue;
+      tag_EDGE* e[3];
+      if (now.Edges(f, e)) {
+        f->work = goodFaces++;
+        for (auto* x : e) x->work = 0;
+      } else {
+        f->work = -1;
+        g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+      }
+    }
+    allFaces = goodFaces == m->pfFaceCount;
+    if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
+      g.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
+      g.Shrink_pfData_Connects(goodFaces);
+    }
+    core.SetStatusbarText(nullptr);
+    w.Unmark_Vertices();
+  } else {
+    g.Remove_Bad_pfData();
+    const auto now = w.Now();
+    w.Unmark_Vertices();
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = now.E(i)) e->work = 1;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = now.F(i);
+      tag_EDGE* e[3];
+      if (f && now.Edges(f, e))
+        for (auto* x : e) x->work = 0;
+    }
+  }
+  const auto now = w.Now();
   int freeEdges = 0, freeVerts = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = now.E(i);
@@ -165,7 +208,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
   }
   freeVerts = w.Number_Marked_Vertices();
   // work now holds the new index of each free-edge vertex (0 upwards), -1 elsewhere.
-  if (freeEdges == 0 || freeVerts == 0) return;
+  if (freeEdges == 0 || freeVerts == 0) return sound && allFaces && freeEdges == 0;
 
   bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
   tag_DXF_DATA* chunk = keep ? core.Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
@@ -198,7 +241,7 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
   } else if (chunk) {
     m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
   }
-  if (core.errorCount) return;
+  if (core.errorCount) return false;
 
   // Only the face edges stay.
   int kept = 0;
@@ -211,13 +254,13 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
       for (int k = 0; k < 3; ++k)
         if (tag_EDGE* e = w.E(f->edges[k]); e && e->work >= 0) f->edges[k] = e->work;
     }
-    Shrink_pfData_Edges(kept);
+    g.Shrink_pfData_Edges(kept);
   } else if (kept == 0 && !m->pfFaces) {
     core.Free_PF_Vertexs();
     core.Free_PF_Edges();
-    return;
+    return false;
   }
-  if (!m->pfVertices || !m->pfEdges) return;
+  if (!m->pfVertices || !m->pfEdges) return false;
   w.Unmark_Vertices();
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = w.E(i))
@@ -236,9 +279,12 @@ void TGeometryPart::pfData_To_No_3D(const char* layerName) {
     for (int i = 0; i < m->pfFaceCount; ++i)
       if (tag_CONNECT* f = w.F(i))
         for (auto& c : f->verts) renumber(c);
-    Shrink_pfData_Vertexs(used);
+    g.Shrink_pfData_Vertexs(used);
   }
+  return false;
 }
+
+void TGeometryPart::pfData_To_No_3D(const char* layerName) { Split_Free_Edges(core, layerName); }
 
 void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* layer, int byKey, int key) {
   tag_OBJECT_DATA* m = core.currentModel;

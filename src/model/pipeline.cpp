@@ -1,11 +1,14 @@
 // The after-read pipeline: turns the raw model a reader left into the state
 // the views, tools and writers expect. Also its own routines: corner
 // filling, removal of empty layers, the name check and the colour layers.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "geometry/free_edges.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
@@ -118,17 +121,21 @@ void TVexaBase::After_Read_Scale_And_Weld(int kind, bool checked) {
       if (c->faces) Set_Points_In_Connects(c);
 
   // Free edges: the chunk's arrays are lent to the poly-face work data and
-  // given back; nothing is copied.
+  // given back; nothing is copied. A chunk this leaves as it was needs no
+  // second look for free edges in the weld.
+  std::vector<const tag_DXF_DATA*> asItWas;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     Geometry().Lend_Chunk_To_pfData(c);
-    Geometry().pfData_To_No_3D(c->layer->name);
+    if (Split_Free_Edges(*this, c->layer->name)) asItWas.push_back(c);
     Geometry().Return_pfData_To_Chunk(c);
   }
+  std::sort(asItWas.begin(), asItWas.end());
 
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c->entityType != 9019) Geometry().Remove_Duplicates(c, 0, 1);
+      if (c->entityType != 9019)
+        Geometry().Remove_Duplicates(c, 0, std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1);
   skipWeldOnce = 0;
 }
 

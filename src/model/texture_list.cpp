@@ -412,7 +412,11 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     f->uv[k][0] = t.u, f->uv[k][1] = t.v;
   };
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
-    if (!c->faces || !c->layer || c->layer->origLD.textureName[0]) continue;
+    if (!c->faces || !c->layer) continue;
+    if (c->layer->origLD.textureName[0]) {
+      if (Texture_List_Any_Textured_Face(core, c)) c->layer->hasTexels = 1;
+      continue;
+    }
     tag_FTEXEL ref{0, 0};
     bool haveRef = false, allUniform = true;
     for (int i = 0; i < c->faceCount; ++i) {
@@ -428,7 +432,12 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
         if (!(std::fabs(f->uv[k][0] - ref.u) < 1e-4 && std::fabs(f->uv[k][1] - ref.v) < 1e-4)) allUniform = false;
       }
     }
-    if (!haveRef || !allUniform) continue;
+    // The walk above already tells whether a textured face stays.
+    if (!haveRef) continue;
+    if (!allUniform) {
+      c->layer->hasTexels = 1;
+      continue;
+    }
     // One coordinate everywhere carries nothing.
     for (int i = 0; i < c->faceCount; ++i)
       if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) {
@@ -436,8 +445,6 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
         f->uvFlag = 0;
       }
   }
-  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
-    if (c->faces && c->layer && Texture_List_Any_Textured_Face(core, c)) c->layer->hasTexels = 1;
 }
 
 void TTexturesPart::Set_Texture_Read_Filter(char* buffer, int size, int kind) {

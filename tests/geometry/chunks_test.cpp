@@ -1,5 +1,6 @@
 #include <string>
 
+#include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
 #include "poly_fixture.h"
@@ -124,6 +125,37 @@ TEST_F(PolyTest, FreeEdgesBecomeALineChunkOrGo) {
       EXPECT_STREQ(m->firstDXF->layer->name, "Lines");
       m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     }
+  }
+}
+
+TEST_F(PolyTest, FreeEdgeSplitTellsWhetherItChangedAnything) {
+  // A tetrahedron: every edge belongs to two faces.
+  const std::vector<std::pair<int, int>> tetra = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
+  const std::vector<std::vector<int>> faces = {{0, 1, 2}, {0, 4, 3}, {1, 5, 4}, {2, 3, 5}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> edges;
+    std::vector<std::vector<int>> faces;
+    bool asItWas;
+    int edgesLeft, facesLeft;
+  };
+  auto with = [](auto list, auto extra) {
+    list.push_back(extra);
+    return list;
+  };
+  const Case cases[] = {
+      {"closed", tetra, faces, true, 6, 4},
+      {"free edge", with(tetra, std::pair{0, 2}), faces, false, 6, 4},
+      {"unsound edge", with(tetra, std::pair{3, 3}), faces, false, 6, 4},
+      {"face naming one edge twice", tetra, with(faces, std::vector{0, 0, 1}), false, 6, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fill(this, 4, c.edges, c.faces);
+    EXPECT_EQ(Split_Free_Edges(*core, "NO_KEEP_3D"), c.asItWas);
+    EXPECT_EQ(m->pfEdgeCount, c.edgesLeft);
+    EXPECT_EQ(m->pfFaceCount, c.facesLeft);
+    EXPECT_EQ(m->firstDXF, nullptr);
   }
 }
 

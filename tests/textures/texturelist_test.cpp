@@ -325,3 +325,35 @@ TEST_F(UvListTest, SingleListSharesTheChunkListsAllocator) {
   EXPECT_EQ(c->uvList, nullptr);
   c->uvList = core->Textures().Alloc_One_vertexUVList(6);  // left for the chunk's own release
 }
+
+// A layer has texels when one of its chunks keeps a textured face; one
+// coordinate on every corner of an untextured layer is no mapping.
+TEST_F(UvListTest, TexelFlagOfLayers) {
+  const int verts[2][3] = {{0, 1, 2}, {3, 4, 5}};
+  const float varied[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0, 1}, {1, 1}}};
+  const float uniform[2][3][2] = {{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}};
+  struct Case {
+    const char* what;
+    const float (*uv)[3][2];
+    bool flagged, textureNamed, hasTexels, flagsKept;
+  } const cases[] = {
+      {"varied", varied, true, false, true, true},
+      {"uniform", uniform, true, false, false, false},
+      {"uniform on a textured layer", uniform, true, true, true, true},
+      {"no flags", varied, false, false, false, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    my_strcpy(m->dxfCommon.currentLayerName, 80, k.what);
+    tag_DXF_LAYER* layer = core->Find_Layer(1);
+    ASSERT_NE(layer, nullptr);
+    my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, k.textureNamed ? "wood.bmp" : "");
+    tag_DXF_DATA* c = chunk(2, verts, k.uv);
+    c->layer = layer;
+    for (int i = 0; i < 2; ++i) core->Get_Connect(c->faces, i)->uvFlag = k.flagged ? 1 : 0;
+    core->Textures().Set_TexelFlag_All_Layers();
+    EXPECT_EQ(layer->hasTexels != 0, k.hasTexels);
+    EXPECT_EQ(core->Get_Connect(c->faces, 1)->uvFlag != 0, k.flagsKept);
+    m->firstDXF = core->Free_One_DXF_Data(c, m->firstDXF);
+  }
+}
