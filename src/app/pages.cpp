@@ -189,15 +189,15 @@ void TDialogsPart::Close_Special_Modules() {
   int tool = core.currentModel->toolMode;
   // The tools' own stop commands come with their subsystems.
   if (a.alignMode)
-    Commands().Cm_Align_Start_Stop();
+    core.Commands().Cm_Align_Start_Stop();
   else if (a.objectPageOpen) {
     if (ObjectDlg) ObjectDlg->Do_Exit();
   } else if (tool >= 1 && tool <= 5)
-    Commands().Cm_Tools_Adjust_Layers_Cancel();
+    core.Commands().Cm_Tools_Adjust_Layers_Cancel();
   else if (tool == 10)
-    Commands().Cm_Tools_Start_Stop_Edit_Vertices();
+    core.Commands().Cm_Tools_Start_Stop_Edit_Vertices();
   else if (tool == 11 || tool == 12)
-    Commands().Cm_BevelTools_Extrude_Now();
+    core.Commands().Cm_BevelTools_Extrude_Now();
   MainForm_Close_Pages();
 }
 

@@ -47,7 +47,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
     core.Meshops().Calculate_All_Smooth_Normals(soft ? core.softAngle : core.hardAngle);
     core.currentModel->displayListsDirty = 1;
     core.redrawPending = 1;
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
     core.OglLightsDlg_ResetMaterialsPage();
     core.SetCursor_ScreenDefault();
   }
@@ -61,7 +61,7 @@ void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
       core.currentModel->displayListsDirty = 1;
       core.redrawPending = 1;
       core.OglLightsDlg_ResetMaterialsPage();
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
     }
     core.SetCursor_ScreenDefault();
   }
@@ -181,8 +181,8 @@ void TCommandsPart::Cm_Tools_Calculate_Mesh_Volume() {
 void TCommandsPart::Cm_Tools_Adjust_Object() {
   if (!Cm_Gate(183, 30, true)) return;
   if (core.AreaUi().objectPageOpen) return;
-  core.Close_Special_Modules();
-  core.Open_Special_Page(12);
+  core.Dialogs().Close_Special_Modules();
+  core.Dialogs().Open_Special_Page(12);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -221,20 +221,20 @@ void TCommandsPart::Cm_Tools_Measure_and_Cameras() {
 
 void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (core.currentModel->toolMode != 8) core.Close_Special_Modules();
+  if (core.currentModel->toolMode != 8) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
     core.ToolCommands().Start_Edit_Vertices(8);
-    core.Open_Special_Page(25);
+    core.Dialogs().Open_Special_Page(25);
   }
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (core.currentModel->toolMode != 9) core.Close_Special_Modules();
+  if (core.currentModel->toolMode != 9) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
     core.ToolCommands().Start_Edit_Vertices(9);
-    core.Open_Special_Page(26);
+    core.Dialogs().Open_Special_Page(26);
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -246,8 +246,8 @@ void TCommandsPart::Cm_Tools_Convert_Lines_Meshes_To_Point_Clouds() {}
 void TCommandsPart::Cm_Tools_Convert_Layer_Color_To_Texture() {
   if (!Cm_Gate(1543, 84, true)) return;
   if (core.ToolCommands().Texture_Tools_Ready()) {
-    core.Close_Special_Modules();
-    if (core.Do_ConvertLayerColorDlg()) core.Materials().Do_Convert_Layer_Color_To_Texture();
+    core.Dialogs().Close_Special_Modules();
+    if (core.Dialogs().Do_ConvertLayerColorDlg()) core.Materials().Do_Convert_Layer_Color_To_Texture();
     core.MainForm_UpdateMenuItems();
   }
   core.MainForm_UpdateMenuItems();
@@ -256,8 +256,8 @@ void TCommandsPart::Cm_Tools_Convert_Layer_Color_To_Texture() {
 void TCommandsPart::Cm_Tools_Create_UV_Coordinates() {
   if (!Cm_Gate(1202, 84, true)) return;
   if (core.ToolCommands().Texture_Tools_Ready()) {
-    core.Close_Special_Modules();
-    core.Open_Special_Page(21);
+    core.Dialogs().Close_Special_Modules();
+    core.Dialogs().Open_Special_Page(21);
     core.MainForm_UpdateMenuItems();
   }
   core.MainForm_UpdateMenuItems();
@@ -279,12 +279,12 @@ void TCommandsPart::Cm_Tools_Set_White_For_UV_Layers() {
     for (tag_DXF_LAYER* l = core.currentModel->firstLayer; proceed && l; l = l->next) {
       if (!l->hasTexels) continue;
       float white[3] = {1.0f, 1.0f, 1.0f};
-      core.Set_Layer_Attribute_colorRGB(&l->origLD, white);
-      core.Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
+      core.Materials().Set_Layer_Attribute_colorRGB(&l->origLD, white);
+      core.Materials().Set_Layer_Attribute_diffuse1(&l->origLD, 1.0f);
       changed = true;
     }
     if (changed) {
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
       core.OglLightsDlg_ResetMaterialsPage();
     }
   }
@@ -305,7 +305,7 @@ void TCommandsPart::Cm_Tools_Erase_Textures() {
       ld.maskName[0] = ld.maskExt[0] = ld.maskDir[0] = 0;
     }
     m->displayListsDirty = 1;
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
     core.SetCursor_ScreenDefault();
   }
   core.MainForm_UpdateMenuItems();
@@ -319,9 +319,9 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
       core.aka_MessageBox("There are no textures to relocate.", "Relocate core.Textures", 0);
-    } else if (core.Do_RelocateTexturesDlg() > 0) {
+    } else if (core.Dialogs().Do_RelocateTexturesDlg() > 0) {
       core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
       if (OglLightsDlg) OglLightsDlg->ResetLayersComboBox();
       if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();
     }
@@ -484,7 +484,7 @@ void TToolCommandsPart::Modify_Quads_DoOkay() {}
 void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (!Cm_Gate(190, 32, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 10) core.Close_Special_Modules();
+  if (m->toolMode != 10) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
       m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude &&
@@ -493,7 +493,7 @@ void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
       core.ToolCommands().Stop_Edit_Vertices(1);
     else
       core.ToolCommands().Start_Edit_Vertices(10);
-    core.Open_Special_Page(1);
+    core.Dialogs().Open_Special_Page(1);
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -501,7 +501,7 @@ void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
 void TCommandsPart::Cm_Tools_Modify_Quads() {
   if (!Cm_Gate(1525, 96, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 7) core.Close_Special_Modules();
+  if (m->toolMode != 7) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -511,7 +511,7 @@ void TCommandsPart::Cm_Tools_Modify_Quads() {
         f->triStateFlag = 0;
       }
     core.ToolCommands().Start_Edit_Vertices(7);
-    core.Open_Special_Page(22);
+    core.Dialogs().Open_Special_Page(22);
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -530,13 +530,13 @@ void TCommandsPart::Cm_Tools_Delete_Quads(int ask) {
 
 void TCommandsPart::Cm_Tools_Merge_Vertices() {
   if (!Cm_Gate(176, 25, true)) return;
-  core.Close_Special_Modules();
+  core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
       !a.polygonReduceActive) {
     core.ToolCommands().mergeOneLayer = 0;
-    if (core.Do_MergeDlg() > 0) {
+    if (core.Dialogs().Do_MergeDlg() > 0) {
       core.SetCursor_ScreenBusy();
       core.Merge_DXF_Data(1, core.ToolCommands().mergeType, 0);
       core.SetCursor_ScreenDefault();
@@ -595,7 +595,7 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
                                             "Merge layers using same material properties into one layer?"};
   if (kind < 0 || kind > 2) return;
   if (!Cm_Gate(kTopics[kind], kSlots[kind], true)) return;
-  core.Close_Special_Modules();
+  core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->firstDXF || m->extrudeDXF || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen || m->joinDXF ||
@@ -676,13 +676,13 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   if (m->firstLayer && !m->firstLayer->next) {
     bool owned = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !owned; c = c->next) owned = c->layer == m->firstLayer;
-    if (owned) core.Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
+    if (owned) core.Materials().Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
   }
   core.SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
-  core.aka_Close_Viewer(0);
-  core.aka_Open_Viewer();
-  core.aka_View_3D();
+  core.View().aka_Close_Viewer(0);
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
   core.Get_Layer_Totals(m->firstDXF);
   core.MainForm_UpdateMenuItems();

@@ -160,7 +160,7 @@ void TVexaBase::SwitchObjData(int n) {
 
 void TCommandsPart::Cm_File_Close() {
   if (!Cm_Gate(203, 10)) return;
-  core.Close_Special_Modules();
+  core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
@@ -175,7 +175,7 @@ void TCommandsPart::Cm_File_Close() {
       if (core.msgNoDisplayAgain) core.clearPromptMsg = 0;
     }
     if (clear) {
-      core.aka_Close_Viewer(1);
+      core.View().aka_Close_Viewer(1);
       core.Free_Object_Data_Memory();
       core.Free_All_Layers();
     }
@@ -190,8 +190,8 @@ void TCommandsPart::Cm_File_New_Model() {
   if (m->firstDXF) {
     start = core.aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
     if (start) {
-      core.Close_Special_Modules();
-      core.aka_Close_Viewer(1);
+      core.Dialogs().Close_Special_Modules();
+      core.View().aka_Close_Viewer(1);
       core.Free_Object_Data_Memory();
       core.Free_All_Layers();
     }
@@ -200,8 +200,8 @@ void TCommandsPart::Cm_File_New_Model() {
     m->dxfToDxfMode = 0;
     core.Extrude().Setup_Freehand();
     if (m->firstDXF) {
-      core.aka_Open_Viewer();
-      core.aka_View_3D();
+      core.View().aka_Open_Viewer();
+      core.View().aka_View_3D();
     }
   }
   core.MainForm_UpdateMenuItems();

@@ -43,7 +43,7 @@ void TCommandsPart::Cm_File_Batch() {
   if (!Cm_Gate(410, 2)) return;
   core.errorCount = 0;
   core.viewAbort = 0;
-  if (core.Do_BatchDlg() > 0) {
+  if (core.Dialogs().Do_BatchDlg() > 0) {
     Run_Batch_Conversion();
     // The files that could not be converted, once at the end rather than a
     // box per file that would stop the run.

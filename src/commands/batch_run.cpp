@@ -263,8 +263,8 @@ void TCommandsPart::Do_Batch_Read() {
   // Every file of the batch reads with the options of the "Open With Options" page.
   const tag_DXF_IMPORT_OPTIONS dxf = tag_DXF_IMPORT_OPTIONS::Of(m);
   if (m->firstDXF) {
-    core.Close_Special_Modules();
-    core.aka_Close_Viewer(1);
+    core.Dialogs().Close_Special_Modules();
+    core.View().aka_Close_Viewer(1);
     core.Clear_Memory();
   }
   dxf.Put(m);

@@ -68,7 +68,7 @@ void TCommandsPart::Cm_Camera_Center_Pivot() {
   if (m->openGLViewShown) core.MainWindow().MainForm_OGL_Set_ObjPivotPoint(old);
   core.Geometry().Set_viewpoint();
   if (m->demActive == 0)
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   else if (m->demActive == 1)
     core.View().Draw_DEM_3D();
 }

@@ -37,7 +37,7 @@ void TCommandsPart::Cm_Clipboard_Copy_Layers_To_Clipboard() {
     core.Meshops().drawSuppressed = 0;
     core.SwitchObjData(index);
   }
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -45,7 +45,7 @@ void TCommandsPart::Cm_Clipboard_Paste_Layers_From_Clipboard() {
   if (!Cm_Gate(1343, -1)) return;
   if (Clipboard_Can_Paste()) {
     Paste_Layers_From_Clipboard(&core.spareWorkArea, 0);
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -58,7 +58,7 @@ void TCommandsPart::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
     if (core.currentModel->toolMode == 1)
       Cm_Tools_Move_Layers();
     else
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -67,7 +67,7 @@ void TCommandsPart::Cm_Clipboard_Replace_Layers_From_Clipboard() {
   if (!Cm_Gate(1345, -1)) return;
   if (Clipboard_Can_Paste() && core.currentModel->firstDXF) {
     Paste_Layers_From_Clipboard(&core.spareWorkArea, 1);
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -76,7 +76,7 @@ void TCommandsPart::Cm_Clipboard_Delete_Layers_From_Clipboard() {
   if (!Cm_Gate(1491, -1)) return;
   if (core.spareWorkArea.firstDXF) {
     Delete_Layers_From_Clipboard();
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
   core.MainForm_UpdateMenuItems();
 }

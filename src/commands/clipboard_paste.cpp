@@ -153,7 +153,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
     if (l->display && Owns_Vertices(source, l)) l->display = kCopyMark, ++marked;
   if (!marked) return 0;
 
-  core.Close_Special_Modules();
+  core.Dialogs().Close_Special_Modules();
   core.errorCount = core.viewAbort = 0;
   bool tagUsed[82] = {};
   bool targetHasFrames = false;

@@ -66,7 +66,7 @@ void TCommandsPart::Cm_Display_Wireframe() {
   if (core.AreaUi().alignMode || core.currentModel->triangleToolMode)
     core.View().aka_PaintSolid();
   else
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 

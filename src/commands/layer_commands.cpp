@@ -58,7 +58,7 @@ void TCommandsPart::Cm_Layers_Adjust_Lights_And_Materials() {
   if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || core.AreaUi(m).display2D || m->avMode == 10 ||
       OglLightsDlg)
     return;
-  core.Close_CreateUVDlg();
+  core.Dialogs().Close_CreateUVDlg();
   try {
     OglLightsDlg = NewWrapper<WOglLightsDialog>();
   } catch (...) {
@@ -82,7 +82,7 @@ void TCommandsPart::Cm_Layers_Batch_Attributes() {
   core.currentModel->editedAttributes = &core.batchLayerPrefs;
   core.origLD_To_tempLD(&core.batchLayerPrefs);
   core.To_tempLP();
-  if (core.Do_PrefsDlg() > 0) {
+  if (core.Dialogs().Do_PrefsDlg() > 0) {
     core.Prefs().Save_Prefs();
     core.Textures().Fill_OglTextureList();
   }
@@ -113,17 +113,17 @@ void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
 
 void TCommandsPart::Cm_Layers_Check_All() {
   if (!Cm_Gate(219, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
-  core.LayerTreeDlg_CheckLayersList();
+  core.Dialogs().LayerTreeDlg_CheckLayersList();
 }
 
 void TCommandsPart::Cm_Layers_Clear_Checks() {
   if (!Cm_Gate(221, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
-  core.LayerTreeDlg_UncheckLayersList();
+  core.Dialogs().LayerTreeDlg_UncheckLayersList();
 }
 
 void TCommandsPart::Cm_Layers_Invert_Checks() {
   if (!Cm_Gate(1749, -1) || !core.currentModel->firstDXF || !core.currentModel->layerTreeDlg) return;
-  core.LayerTreeDlg_InvertCheckLayersList();
+  core.Dialogs().LayerTreeDlg_InvertCheckLayersList();
 }
 
 void TCommandsPart::Cm_Layers_Change_Name() {
@@ -164,14 +164,14 @@ void TCommandsPart::Cm_Layers_Names_Upper() {
 
 void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(1316, -1)) return;
-  if (!core.currentModel->firstLayer || core.Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
+  if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, std::string(core.newPrefix) + l->name);
   core.Resort_Layers_After_Rename();
 }
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
   if (!Cm_Gate(1315, -1)) return;
-  if (!core.currentModel->firstLayer || core.Do_RemovePrefixDlg() <= 0 || !core.oldPrefix[0]) return;
+  if (!core.currentModel->firstLayer || core.Dialogs().Do_RemovePrefixDlg() <= 0 || !core.oldPrefix[0]) return;
   if (!core.newPrefix[0]) core.changePrefix = 0;
   std::vector<std::string> candidates;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel))
@@ -186,7 +186,7 @@ void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {
 void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
   if (!Cm_Gate(1725, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstLayer || m->layerCount < 2 || core.Do_LayerRenamePlusNumberDlg() <= 0 || !core.renameBase[0]) return;
+  if (!m->firstLayer || m->layerCount < 2 || core.Dialogs().Do_LayerRenamePlusNumberDlg() <= 0 || !core.renameBase[0]) return;
   std::vector<tag_DXF_LAYER*> layers = Layer_List(m);
   const int width = Rename_Number_Width(int(layers.size()));
   const std::string base = std::string(core.renameBase).substr(0, size_t(79 - width));
@@ -217,7 +217,7 @@ void TCommandsPart::Cm_Layers_Make_All_Opaque() {
     bool changed = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->origLD.transparency1 != 0.0f) {
-        core.Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
+        core.Materials().Set_Layer_Attribute_transparency1(&l->origLD, 0.0f);
         changed = true;
       }
     if (changed) Redraw_Materials(core);

@@ -92,8 +92,8 @@ TVexaBase::tag_AREA_FILES& TVexaBase::AreaFiles(const tag_OBJECT_DATA* m) {
 
 void TCommandsPart::Open_View_After_Read() {
   core.SetStatusbarText("Open view window.");
-  core.aka_Open_Viewer();
-  core.aka_View_3D();
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
   core.SetStatusbarText(nullptr);
 }
 
@@ -101,15 +101,15 @@ void TCommandsPart::Cm_File_Open_New() {
   const bool all = core.openAllKnownFormats != 0;
   if (!Cm_Gate(all ? 1169 : 207, all ? 81 : 0)) return;
   core.redrawPending = 1;
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   core.Io().Do_Master_Read();
   core.redrawPending = 1;
   core.MainForm_UpdateMenuItems();
   if (Has_Data(core.currentModel)) {
     core.SetStatusbarText("Open view window.");
-    core.aka_Close_Viewer(1);
-    core.aka_Open_Viewer();
-    core.aka_View_3D();
+    core.View().aka_Close_Viewer(1);
+    core.View().aka_Open_Viewer();
+    core.View().aka_View_3D();
     core.SetStatusbarText(nullptr);
   } else {
     core.redrawPending = 1;
@@ -119,7 +119,7 @@ void TCommandsPart::Cm_File_Open_New() {
 
 void TCommandsPart::Cm_File_Open_With_Options() {
   if (!Cm_Gate(1174, 82)) return;
-  core.ImportDlg_Show();
+  core.Dialogs().ImportDlg_Show();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -135,14 +135,14 @@ void TCommandsPart::Cm_File_Open_As(int type) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_IMPORT_OPTIONS{}.Put(m);
   core.dxfChangePen = core.alignOnRead = 0;
-  core.ImportDlg_ResetGadgets();
+  core.Dialogs().ImportDlg_ResetGadgets();
   Cm_File_Open_New();
   core.openAsType = 0;
 }
 
 void TCommandsPart::Cm_File_New_Text() {
   if (!Cm_Gate(208, 4)) return;
-  if (core.Do_TrueTextDlg() <= 0) {
+  if (core.Dialogs().Do_TrueTextDlg() <= 0) {
     core.MainForm_UpdateMenuItems();
     return;
   }
@@ -155,8 +155,8 @@ void TCommandsPart::Cm_File_New_Text() {
   }
   if (core.textFont) {
     if (Has_Data(m)) {
-      core.Close_Special_Modules();
-      core.aka_Close_Viewer(1);
+      core.Dialogs().Close_Special_Modules();
+      core.View().aka_Close_Viewer(1);
       core.Clear_Memory();
     }
     core.SetCursor_ScreenBusy();
@@ -195,7 +195,7 @@ void TCommandsPart::Cm_File_Reload() {
     }
     my_strcpy(core.inputPath, sizeof core.inputPath, last);
   }
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   if (Has_Data(m) && core.reloadMsg) {
     my_strcpy(core.msgText, sizeof core.msgText, "Do you want to reload the file?");
     my_strcpy(core.msgTitle, sizeof core.msgTitle, "Reload File");
@@ -210,8 +210,8 @@ void TCommandsPart::Cm_File_Reload() {
   }
   m->viewSetupState = 0;
   if (Has_Data(m)) {
-    core.Close_Special_Modules();
-    core.aka_Close_Viewer(1);
+    core.Dialogs().Close_Special_Modules();
+    core.View().aka_Close_Viewer(1);
     const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
     core.Clear_Memory();
     keep.Put(m);
@@ -221,7 +221,7 @@ void TCommandsPart::Cm_File_Reload() {
   core.Io().Do_Read_Files();
   core.MainForm_UpdateMenuItems();
   if (Has_Data(m)) {
-    core.ImportDlg_Hide();
+    core.Dialogs().ImportDlg_Hide();
     Open_View_After_Read();
   }
   core.MainForm_UpdateMenuItems();
@@ -229,7 +229,7 @@ void TCommandsPart::Cm_File_Reload() {
 
 void TCommandsPart::Cm_File_Multi_Open() {
   if (!Cm_Gate(745, 3)) return;
-  if (core.Do_MultiOpenDlg() > 0) Do_Multi_Open();
+  if (core.Dialogs().Do_MultiOpenDlg() > 0) Do_Multi_Open();
 }
 
 void TCommandsPart::Do_Multi_Open() {
@@ -246,8 +246,8 @@ void TCommandsPart::Do_Multi_Open() {
   core.Set_exportFlag();
   core.Set_maxIndexFlag();
   if (Has_Data(m)) {
-    core.Close_Special_Modules();
-    core.aka_Close_Viewer(1);
+    core.Dialogs().Close_Special_Modules();
+    core.View().aka_Close_Viewer(1);
     core.Clear_Memory();
   }
   const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
@@ -283,7 +283,7 @@ void TCommandsPart::Do_Multi_Open() {
     core.Set_objCenterPoint();
     core.Set_objPivotPoint_To_objCenterPoint();
     core.Geometry().Set_viewpoint();
-    core.ImportDlg_Hide();
+    core.Dialogs().ImportDlg_Hide();
     Open_View_After_Read();
   }
   core.unattendedRun = 0;
@@ -294,20 +294,20 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(202, 6)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return;
-  core.Close_Special_Modules();
+  core.Dialogs().Close_Special_Modules();
   if (!m->firstDXF || m->demActive) {
     core.MainForm_UpdateMenuItems();
     return;
   }
   if (LayerEditDlg && m->layerTreeDlg) {
-    core.LayerTreeDlg_LayersTree_Hide();
-    core.LayerTreeDlg_LayersList_Show();
+    core.Dialogs().LayerTreeDlg_LayersTree_Hide();
+    core.Dialogs().LayerTreeDlg_LayersList_Show();
   }
   std::vector<tag_DXF_LAYER*> old;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) old.push_back(l);
   m->treeStackCount = 0;
   core.Free_LW_InData();
-  core.aka_Close_Viewer(1);
+  core.View().aka_Close_Viewer(1);
   m->viewSetupState = 0;
   tag_DXF_DATA* oldChunks = m->firstDXF;
   tag_DXF_BLOCK* oldBlocks = m->firstBlock;
@@ -389,8 +389,8 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
       m->displayListsDirty = 1;
       core.SetStatusbarText("Open view window.");
       core.Textures().Fill_OglTextureList();
-      core.aka_Open_Viewer();
-      core.aka_View_3D();
+      core.View().aka_Open_Viewer();
+      core.View().aka_View_3D();
       core.SetStatusbarText(nullptr);
     }
   }

@@ -56,12 +56,12 @@ void TCommandsPart::Cm_Prefs_Options() {
     fontName = core.dialogFont->GetName().c_str();
     fontSize = core.dialogFont->GetSize();
   }
-  Run_And_Save(core, &TVexaBase::Do_PrefOptionsDlg);
+  Run_And_Save(core, &TDialogsPart::Do_PrefOptionsDlg);
   core.Set_uvFormatStr();
   // A new name counts even when only its letter case changed.
   if (core.dialogFont && (fontName != core.dialogFont->GetName().c_str() || fontSize != core.dialogFont->GetSize() || bold != core.accentBold ||
                      underline != core.accentUnderline || colour != core.accentColour))
-    core.Do_All_AssignFont();
+    core.Dialogs().Do_All_AssignFont();
   if (menus != core.ghostedMenus && VexaAppForm) VexaAppForm->SetMenuEnabledVisibleState();
   if (buttons != core.ghostedButtons && VexaAppForm) VexaAppForm->SetButtonEnabledVisibleState();
   if ((text != core.textButtonEdges || image != core.imageButtonEdges || bar != core.tbButtonEdges) && MainForm)
@@ -75,29 +75,29 @@ void TCommandsPart::Cm_Prefs_Options() {
   if (ogl != core.useOgl)
     MainForm_Set_ViewUseOpenGL(core);
   else if (axes != core.viewAxes && core.currentModel->firstDXF)
-    core.Render_View();
-  core.LayerTreeDlg_LayersList_Set_Columns();
+    core.View().Render_View();
+  core.Dialogs().LayerTreeDlg_LayersList_Set_Columns();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_File_Extensions() {
-  if (Cm_Gate(228, -1)) Run_And_Save(core, &TVexaBase::Do_ExtensionsDlg);
+  if (Cm_Gate(228, -1)) Run_And_Save(core, &TDialogsPart::Do_ExtensionsDlg);
 }
 
 void TCommandsPart::Cm_Prefs_Options_File_Formats_To_Display() {
   if (!Cm_Gate(716, -1)) return;
-  Run_And_Save(core, &TVexaBase::Do_FileTypeDisplayDlg);
-  core.ImportDlg_SetImportLabels();
+  Run_And_Save(core, &TDialogsPart::Do_FileTypeDisplayDlg);
+  core.Dialogs().ImportDlg_SetImportLabels();
   core.Io().Set_outTypeLabels(0);
 }
 
 void TCommandsPart::Cm_Prefs_Options_Texture_Directories() {
-  if (Cm_Gate(763, -1)) Run_And_Save(core, &TVexaBase::Do_TextureDirDlg);
+  if (Cm_Gate(763, -1)) Run_And_Save(core, &TDialogsPart::Do_TextureDirDlg);
 }
 
 void TCommandsPart::Cm_Prefs_Options_Color_Map() {
   if (!Cm_Gate(226, 15)) return;
-  if (Run_And_Save(core, &TVexaBase::Do_DxfColorsDlg)) {
+  if (Run_And_Save(core, &TDialogsPart::Do_DxfColorsDlg)) {
     if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
     core.OglLightsDlg_ResetMaterialsPage();
   }
@@ -106,25 +106,25 @@ void TCommandsPart::Cm_Prefs_Options_Color_Map() {
 
 void TCommandsPart::Cm_Prefs_Options_Dem_Landscape_Colors() {
   if (!Cm_Gate(223, 16)) return;
-  Run_And_Save(core, &TVexaBase::Do_DemColorsDlg);
+  Run_And_Save(core, &TDialogsPart::Do_DemColorsDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_Colors_For_Drawing_Pens() {
   if (!Cm_Gate(224, 17)) return;
-  Run_And_Save(core, &TVexaBase::Do_DrawPensDlg);
+  Run_And_Save(core, &TDialogsPart::Do_DrawPensDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_Dxf_Segments() {
   if (!Cm_Gate(1170, -1)) return;
-  Run_And_Save(core, &TVexaBase::Do_DxfSegmentsDlg);
+  Run_And_Save(core, &TDialogsPart::Do_DxfSegmentsDlg);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Prefs_Options_Vrml_Primitives() {
   if (!Cm_Gate(1171, -1)) return;
-  Run_And_Save(core, &TVexaBase::Do_VrmlPrimitivesDlg);
+  Run_And_Save(core, &TDialogsPart::Do_VrmlPrimitivesDlg);
   core.MainForm_UpdateMenuItems();
 }
 

@@ -93,10 +93,10 @@ void TCommandsPart::Cm_File_Save_With_Options() {
   if (core.currentModel->firstDXF) {
     const double before[3] = {core.outputScale[0], core.outputScale[1], core.outputScale[2]};
     const bool wasUniform = Uniform(core.outputScale);
-    core.Do_ExportDlg();
+    core.Dialogs().Do_ExportDlg();
     bool moved = false;
     for (int i = 0; i < 3; ++i) moved = moved || std::fabs(core.outputScale[i] - before[i]) > 1e-12;
-    if (Uniform(core.outputScale) != wasUniform && moved) core.Render_View();
+    if (Uniform(core.outputScale) != wasUniform && moved) core.View().Render_View();
   }
   core.MainForm_UpdateMenuItems();
 }

@@ -41,9 +41,9 @@ void TCommandsPart::Cm_Viewer_Use_OpenGL() {
   if (!Cm_Gate(737, 11) || !G1(core, core.currentModel)) return;
   core.useOgl = !core.useOgl;
   MainForm_Set_ViewUseOpenGL(core);
-  core.AddTriangleDlg_UpdateMenuItems();
-  core.SlideDlg_UpdateMenuItems();
-  core.SnapDlg_UpdateMenuItems();
+  core.Dialogs().AddTriangleDlg_UpdateMenuItems();
+  core.Dialogs().SlideDlg_UpdateMenuItems();
+  core.Dialogs().SnapDlg_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Reset_OpenGL() {
@@ -59,7 +59,7 @@ void TCommandsPart::Cm_Viewer_Parallel() {
   if (!Cm_Gate(250, 42) || !G2(core.currentModel)) return;
   core.currentModel->parallelView = !core.currentModel->parallelView;
   core.projectionDirty = 1;
-  core.Render_View();
+  core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -67,14 +67,14 @@ void TCommandsPart::Cm_Viewer_Quads() {
   if (!Cm_Gate(251, 52) || !G2(core.currentModel)) return;
   core.currentModel->displayListsDirty = 1;
   core.currentHasQuads = !core.currentHasQuads;
-  core.Render_View();
+  core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Viewer_Hidden_Wireframe() {
   if (!Cm_Gate(248, 53) || !G3(core.currentModel)) return;
   core.hiddenWireframe = !core.hiddenWireframe;
-  core.Render_View();
+  core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -82,7 +82,7 @@ void TCommandsPart::Cm_Viewer_Object_Bounding_Box() {
   if (!Cm_Gate(752, -1) || !G3(core.currentModel)) return;
   core.showObjectBox = !core.showObjectBox;
   if (core.showObjectBox) core.Ui().objectBoxRebuild = 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -114,8 +114,8 @@ void TCommandsPart::Cm_Viewer_2_Sided_Lighting() {
   core.lightsDirty = 1;
   core.currentModel->displayListsDirty = 1;
   core.redrawPending = 1;
-  core.OglLights_Set_TwoSided_Checked(core.lights.twoSided ? 1 : 0);
-  core.Render_View();
+  core.Dialogs().OglLights_Set_TwoSided_Checked(core.lights.twoSided ? 1 : 0);
+  core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -124,7 +124,7 @@ void TCommandsPart::Cm_Viewer_Cull_Back_Faces() {
   core.cullBackFaces = !core.cullBackFaces;
   core.currentModel->displayListsDirty = 1;
   core.redrawPending = 1;
-  core.Render_View();
+  core.View().Render_View();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -145,7 +145,7 @@ void Material_Switch(TVexaBase& c, int32_t& flag, void (TDialogsPart::*bridge)(i
   flag = !flag;
   c.currentModel->displayListsDirty = 1;
   c.redrawPending = 1;
-  (c.*bridge)(flag ? 1 : 0);
+  (c.Dialogs().*bridge)(flag ? 1 : 0);
   if (render) c.View().Render_View();
   c.MainForm_UpdateMenuItems();
 }
@@ -172,9 +172,9 @@ void TCommandsPart::Cm_Viewer_Use_Background_Image() {
 void TCommandsPart::Cm_Viewer_Edit_Stage() {
   if (!Cm_Gate(1641, 104)) return;
   if (!core.currentModel->firstDXF || core.currentModel->demActive) return;
-  if (core.Do_StageDlg() > 0) {
+  if (core.Dialogs().Do_StageDlg() > 0) {
     core.stageChanged = 1;
-    core.Render_View();
+    core.View().Render_View();
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -191,38 +191,38 @@ void TCommandsPart::Cm_Viewer_Use_Texture_On_Stage() {
 
 void TCommandsPart::Cm_Viewer_Use_Fraction_Ambient() {
   if (Cm_Gate(1289, -1))
-    Material_Switch(core, core.useFractionAmbient, &TVexaBase::OglLights_Set_UseAmbient_Checked, false);
+    Material_Switch(core, core.useFractionAmbient, &TDialogsPart::OglLights_Set_UseAmbient_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Diffuse() {
   if (Cm_Gate(1290, -1))
-    Material_Switch(core, core.useFractionDiffuse, &TVexaBase::OglLights_Set_UseDiffuse_Checked, false);
+    Material_Switch(core, core.useFractionDiffuse, &TDialogsPart::OglLights_Set_UseDiffuse_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Specular() {
   if (Cm_Gate(1291, -1))
-    Material_Switch(core, core.useFractionSpecular, &TVexaBase::OglLights_Set_UseSpecular_Checked, false);
+    Material_Switch(core, core.useFractionSpecular, &TDialogsPart::OglLights_Set_UseSpecular_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Fraction_Transparency() {
   if (Cm_Gate(1293, -1))
-    Material_Switch(core, core.useFractionTransparency, &TVexaBase::OglLights_Set_UseTransparency_Checked, false);
+    Material_Switch(core, core.useFractionTransparency, &TDialogsPart::OglLights_Set_UseTransparency_Checked, false);
 }
 void TCommandsPart::Cm_Viewer_Use_Textures() {
   if (Cm_Gate(775, -1))
-    Material_Switch(core, core.useTextures, &TVexaBase::OglLights_Set_DisplayAllTextures_Checked, true);
+    Material_Switch(core, core.useTextures, &TDialogsPart::OglLights_Set_DisplayAllTextures_Checked, true);
 }
 void TCommandsPart::Cm_Viewer_Use_Texture_Mode_GL_REPLACE() {
   if (Cm_Gate(776, -1))
-    Material_Switch(core, core.textureModeReplace, &TVexaBase::OglLights_Set_ReplaceMode_Checked, true);
+    Material_Switch(core, core.textureModeReplace, &TDialogsPart::OglLights_Set_ReplaceMode_Checked, true);
 }
 void TCommandsPart::Cm_Viewer_Use_Color_White_With_Textures() {
   if (Cm_Gate(777, -1))
-    Material_Switch(core, core.whiteWithTextures, &TVexaBase::OglLights_Set_WhiteBase_Checked, true);
+    Material_Switch(core, core.whiteWithTextures, &TDialogsPart::OglLights_Set_WhiteBase_Checked, true);
 }
 
 void TCommandsPart::Cm_Viewer_Use_Default_Texture() {
   if (!Cm_Gate(1213, -1)) return;
   core.useDefaultTexture = !core.useDefaultTexture;
   if (core.currentModel->firstDXF) core.currentModel->displayListsDirty = 1;
-  core.OglLights_Set_DefaultTexture_Checked(core.useDefaultTexture ? 1 : 0);
+  core.Dialogs().OglLights_Set_DefaultTexture_Checked(core.useDefaultTexture ? 1 : 0);
   Redraw_Or_Clear(core);
   core.MainForm_UpdateMenuItems();
 }
@@ -235,7 +235,7 @@ void TCommandsPart::Cm_Viewer_Use_RWX_Materials() {
   if (!G5(core, core.currentModel)) return;
   core.currentModel->displayListsDirty = 1;
   core.redrawPending = 1;
-  core.OglLights_Set_UseRwxMaterials_Checked(core.useRwxMaterials ? 1 : 0);
+  core.Dialogs().OglLights_Set_UseRwxMaterials_Checked(core.useRwxMaterials ? 1 : 0);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -243,7 +243,7 @@ void TCommandsPart::Cm_Viewer_Use_AW_Filmstrip() {
   if (!Cm_Gate(1267, -1)) return;
   core.useAwFilmstrip = !core.useAwFilmstrip;
   if (!G5(core, core.currentModel)) return;
-  if (!core.useAwFilmstrip) core.StopFilmstripTimer();
+  if (!core.useAwFilmstrip) core.MainWindow().StopFilmstripTimer();
   for (tag_OGL_TEXTURE* t = core.currentModel->oglTextureList; t;) {
     tag_OGL_TEXTURE* next = t->next;
     if (Filmstrip_Shaped(t)) core.Textures().Free_Ogl_Texture(t);
@@ -260,6 +260,6 @@ void TCommandsPart::Cm_Viewer_AW_Filmstrip_Timer() {
   if (core.filmstripTimer)
     core.StartFilmstripTimer();
   else
-    core.StopFilmstripTimer();
+    core.MainWindow().StopFilmstripTimer();
   core.MainForm_UpdateMenuItems();
 }

@@ -77,14 +77,14 @@ bool Page_Missing(TVexaBase& v, W* page, const char* caption) {
 void TCommandsPart::Cm_Edit_Pick_Solid_Wire() {
   if (!Cm_Gate(1513, -1)) return;
   core.currentModel->pickLayerWire ^= 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Edit_Other_Solid_Wire() {
   if (!Cm_Gate(1514, -1)) return;
   core.currentModel->otherLayersWire ^= 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -141,8 +141,8 @@ void TCommandsPart::Cm_Edit_Pick_Edge() {
   m->pickTool = 2;
   core.AreaUi().vertexPickType = 0;
   m->pickedEdge = -1;
-  core.LayerEditDlg_SetTypeEdit();
-  core.LayerEditDlg_SetPointCountEdit();
+  core.Dialogs().LayerEditDlg_SetTypeEdit();
+  core.Dialogs().LayerEditDlg_SetPointCountEdit();
   core.Edit().Vertex_Edit_Sync();
   core.SetCursor_WindowDefault();
   core.MainForm_UpdateMenuItems();
@@ -156,7 +156,7 @@ void TCommandsPart::Cm_Edit_New_Edge() {
   m->pickTool = 4;
   m->dragBoxState = 0;
   core.View().dragBoxActive = 0;
-  core.LayerEditDlg_SetTypeEdit();
+  core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Edit().Vertex_Edit_Sync();
   core.SetCursor_WindowDefault();
   core.MainForm_UpdateMenuItems();
@@ -183,7 +183,7 @@ void TCommandsPart::Cm_Edit_Add_Triangle() {
   m->pickVertexCount = 0;
   m->editedLayer = m->editLayer;
   core.SetCursor_WindowDefault();
-  core.Open_Special_Page(24);
+  core.Dialogs().Open_Special_Page(24);
   if (Page_Missing(core, AddTriangleDlg, "Add Triangle")) core.Edit().Add_Triangle_DoLeave(0);
   core.MainForm_UpdateMenuItems();
 }
@@ -221,7 +221,7 @@ void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
   }
   m->pickTool = 2;
   a.vertexPickType = 0;
-  core.LayerEditDlg_SetTypeEdit();
+  core.Dialogs().LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->pickCount = 0;
   if (type == 1 || type == 2) {
@@ -233,8 +233,8 @@ void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
     if (type && core.Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
   }
   core.Edit().Vertex_Edit_Sync();
-  core.Render_View();
-  core.LayerEditDlg_ShowEditPointValues();
+  core.View().Render_View();
+  core.Dialogs().LayerEditDlg_ShowEditPointValues();
   core.SetCursor_WindowDefault();
   if (e.divideFollowUp == 1) {
     Cm_Edit_Edge_Slide(2);
@@ -274,7 +274,7 @@ void TCommandsPart::Cm_Edit_Edge_Slide(int type) {
     a.edgeSlideType = type;
     core.Edit().Save_Verts_To_PointMarkers();
     core.SetCursor_WindowDefault();
-    core.Open_Special_Page(23);
+    core.Dialogs().Open_Special_Page(23);
     if (Page_Missing(core, SlideDlg, "Slide Vertex")) {
       core.Edit().Vertex_Slide_DoCancel();
       core.Edit().Vertex_Slide_DoLeave(0);
@@ -296,7 +296,7 @@ void TCommandsPart::Cm_Edit_Vertex_Snap() {
     core.Edit().Save_Verts_To_PointMarkers();
     core.Edit().Vertex_Edit_Sync();
     core.SetCursor_WindowDefault();
-    core.Open_Special_Page(6);
+    core.Dialogs().Open_Special_Page(6);
     if (Page_Missing(core, SnapDlg, "Snap To Vertex")) {
       core.Edit().Vertex_Snap_DoCancel();
       core.Edit().Vertex_Snap_DoLeave(0);
@@ -330,7 +330,7 @@ void TCommandsPart::Cm_Edit_Rotate_Group(int reset) {
   core.View().aka_Init_FastProjections();
   core.Edit().Save_Verts_To_PointMarkers();
   core.SetCursor_WindowDefault();
-  core.Open_Special_Page(3);
+  core.Dialogs().Open_Special_Page(3);
   if (Page_Missing(core, RotateDlg, "Rotate Group")) {
     core.Edit().Rotate_Verts_DoCancel();
     core.Edit().Rotate_Verts_DoLeave();
@@ -353,7 +353,7 @@ void TCommandsPart::Cm_Edit_Scale_Group(int reset) {
   a.scaleGroupOn = 1;
   core.Edit().Save_Verts_To_PointMarkers();
   core.SetCursor_WindowDefault();
-  core.Open_Special_Page(4);
+  core.Dialogs().Open_Special_Page(4);
   if (Page_Missing(core, ScaleDlg, "Scale Group")) {
     core.Edit().Scale_Verts_DoCancel();
     core.Edit().Scale_Verts_DoLeave();
@@ -372,8 +372,8 @@ void TCommandsPart::Cm_Edit_Delete_Vertex_Edge() {
   core.Edit().Vertex_Edit_Sync();
   if (m->toolMode == 10) {
     core.Get_Layer_Totals(m->firstDXF);
-    core.LayerEditDlg_Set_Total_PET_Edit();
-    core.LayerEditDlg_Set_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_PET_Edit();
   }
 }
 
@@ -384,15 +384,15 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   const bool outlines = m->toolMode == 11 || m->toolMode == 12 || (m->toolMode == 10 && m->extrusionImport);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
   core.View().Cancel_Pick_Vertex();
-  core.aka_Reduce_Outline_Points(c, 0);
+  core.Dxf().aka_Reduce_Outline_Points(c, 0);
   m->editChunk = nullptr;
   Mark_Edited_Layer_Dirty(core);
   core.Edit().Vertex_Edit_Sync();
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   if (m->toolMode == 10) {
     core.Get_Layer_Totals(m->firstDXF);
-    core.LayerEditDlg_Set_Total_PET_Edit();
-    core.LayerEditDlg_Set_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+    core.Dialogs().LayerEditDlg_Set_PET_Edit();
   }
 }
 
@@ -421,7 +421,7 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
     Mark_Edited_Layer_Dirty(core);
     Vertex_Edit_Sync();
     core.View().Render_View();
-    core.LayerEditDlg_ShowEditPointValues();
+    core.Dialogs().LayerEditDlg_ShowEditPointValues();
   }
 }
 

@@ -162,7 +162,7 @@ bool TEditPart::Adjust_Layers_Guard() {
 void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1346, -1)) {
-    if (m->toolMode != 1) core.Close_Special_Modules();
+    if (m->toolMode != 1) core.Dialogs().Close_Special_Modules();
     const TVexaBase::tag_AREA_UI& a = core.AreaUi();
     if (m->firstDXF && m->toolMode == 0 && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
         !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
@@ -178,15 +178,15 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
       core.lightsDirty = 1;
       m->toolMode = 1;
       m->editLayer = nullptr;
-      core.LayerEditDlg_SetEditComboBoxes();
+      core.Dialogs().LayerEditDlg_SetEditComboBoxes();
       core.Render().avatarMoveParts = 0;
       core.Render().drawJoints = 1;
       core.Edit().Adjust_Layers_Okay(0);
       core.View().aka_Init_FastProjections();
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
     }
   }
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -194,7 +194,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1347, -1) && core.Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
-    core.LayerEditDlg_ClearEditComboBoxes();
+    core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Edit().Adjust_Layers_Okay(1);
     core.Render().drawJoints = core.Render().avatarMoveParts = 0;
     core.Calculate_dwgDXF_Min_Max();
@@ -203,9 +203,9 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
     core.SetBoundingBoxAllLayers(m->firstDXF);
     m->displayListsDirty = 1;
     m->viewSetupState = 1;
-    core.aka_View_3D();
+    core.View().aka_View_3D();
   }
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -213,15 +213,15 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1348, -1) && core.Edit().Adjust_Layers_Guard()) {
     m->toolMode = 0;
-    core.LayerEditDlg_ClearEditComboBoxes();
+    core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Render().drawJoints = core.Render().avatarMoveParts = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       Adjust_Reset_Layer(l);
       for (int k = 0; k < 3; ++k) l->position[k] = l->startPivot[k];
     }
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
   }
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 

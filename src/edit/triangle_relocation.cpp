@@ -38,14 +38,14 @@ void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& new
 
 void TCommandsPart::Cm_Tools_Triangle_Relocation() {
   if (!Cm_Gate(1373, -1)) return;
-  if (core.currentModel->triangleToolMode != 5) core.Close_Special_Modules();
+  if (core.currentModel->triangleToolMode != 5) core.Dialogs().Close_Special_Modules();
   core.Edit().Triangle_Relocation_Start(0);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Triangle_Copy() {
   if (core.helpMode || core.customiseMode) return;
-  if (core.currentModel->triangleToolMode != 1) core.Close_Special_Modules();
+  if (core.currentModel->triangleToolMode != 1) core.Dialogs().Close_Special_Modules();
   core.Edit().Triangle_Relocation_Start(1);
   core.MainForm_UpdateMenuItems();
 }

@@ -93,15 +93,15 @@ void TEditPart::Change_TriDelete_Flag(int kind) {
 void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
   if (!Cm_Gate(967, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!core.AreaUi().polygonReduceActive) core.Close_Special_Modules();
+  if (!core.AreaUi().polygonReduceActive) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Start_Polygon_Reduce_Legacy();
-    core.Draw_Mesh();
+    core.View().Draw_Mesh();
     core.SetCursor_ScreenDefault();
   }
-  if (core.AreaUi().polygonReduceActive) core.Open_Special_Page(0);
+  if (core.AreaUi().polygonReduceActive) core.Dialogs().Open_Special_Page(0);
   core.MainForm_UpdateMenuItems();
 }

@@ -26,9 +26,9 @@ void TCommandsPart::Cm_Tools_Extrude_Keyboard() {
   if (m->firstDXF && m->OutlinesHeld && !m->demActive && editing && !m->triangleToolMode && !m->joinMode &&
       !m->ExtrudeDialogOpen) {
     core.Extrude().Pre_Extrude_Dialog();
-    core.Do_ExtrudeDlg();
+    core.Dialogs().Do_ExtrudeDlg();
     m->ExtrudeDialogOpen = 0;
-    core.aka_UpdateWindow();
+    core.Dialogs().aka_UpdateWindow();
     core.Extrude().Post_Extrude_Dialog();
   }
   core.MainForm_UpdateMenuItems();
@@ -95,9 +95,9 @@ void TCommandsPart::Cm_Tools_Extrude_Mouse() {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   core.Extrude().Post_Extrude_Dialog();
-  core.Open_Special_Page(1);
+  core.Dialogs().Open_Special_Page(1);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -109,17 +109,17 @@ void TCommandsPart::Cm_BevelTools_Extrude_Now() {
   core.Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
   // The pick went with the profiles; the palette must not keep showing it.
-  core.LayerEditDlg_SetTypeEdit();
+  core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Edit().Show_Pick_Count();
   m->displayListsDirty = 1;
   core.projectionDirty = 1;
-  core.aka_Perform_Extrusion();
+  core.Extrude().aka_Perform_Extrusion();
   // The next fit takes the extruded model's size but keeps the angles and pivot.
   m->viewSetupState = 2;
   core.Extrude().Post_Extrude_Dialog();
   core.Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   core.SetCursor_WindowDefault();
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -131,7 +131,7 @@ void TCommandsPart::Cm_BevelTools_Switch_Bevels_Outlines() {
   core.Extrude().Pre_Extrude_Dialog();
   core.Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   core.Edit().Show_Bevels_Outlines(bevels ? 1 : 0);
   core.Extrude().Post_Extrude_Dialog();
   core.MainForm_UpdateMenuItems();
@@ -143,8 +143,8 @@ void TCommandsPart::Cm_BevelTools_Display_Grid() {
   tag_VIEW_SCALE* g = m->currentViewScale;
   if (!In_Shaping_View(m) || !g) return;
   g->gridOn = g->gridStale = g->gridOn ? 0 : 1;
-  core.LayerEditDlg_GetEditGridSize();
-  core.Draw_Mesh();
+  core.Dialogs().LayerEditDlg_GetEditGridSize();
+  core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -162,7 +162,7 @@ void TCommandsPart::Cm_BevelTools_Move_Bevel_Zero() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
   core.Edit().Move_Bevel_Zero();
-  if (m->pickState && m->editChunk) core.LayerEditDlg_ShowEditPointValues();
+  if (m->pickState && m->editChunk) core.Dialogs().LayerEditDlg_ShowEditPointValues();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -185,7 +185,7 @@ void TCommandsPart::Cm_BevelTools_Use_Ghost_Outline() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView || !m->Ghost_Outline()) return;
   m->useGhostOutline = m->useGhostOutline ? 0 : 1;
-  core.Draw_Mesh();
+  core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -212,7 +212,7 @@ void TCommandsPart::Cm_BevelFlags_Divide_Extrusion() {
 void TCommandsPart::Cm_Tools_Join_Polylines() {
   if (!Cm_Gate(173, 26)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == 0 && !m->triangleToolMode) core.Open_Special_Page(5);
+  if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == 0 && !m->triangleToolMode) core.Dialogs().Open_Special_Page(5);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -220,8 +220,8 @@ void TCommandsPart::Cm_Tools_Extrude_Psuedo_2D_Surface() {
   if (!Cm_Gate(14, 29, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !m->demActive && !m->OutlinesHeld) {
-    core.Close_Special_Modules();
-    core.Open_Special_Page(20);
+    core.Dialogs().Close_Special_Modules();
+    core.Dialogs().Open_Special_Page(20);
   }
   core.MainForm_UpdateMenuItems();
 }
@@ -230,7 +230,7 @@ void TCommandsPart::Cm_BevelTools_Pick_Ghost_Outline() {
   if (!Cm_Gate(187, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
-  core.Open_Special_Page(7);
+  core.Dialogs().Open_Special_Page(7);
   if (!GhostDlg) return;
   m->GhostPicking = 1;
   Cm_BevelTools_Switch_Bevels_Outlines();

@@ -265,7 +265,7 @@ void TIoPart::Do_Master_Read() {
     core.Dialogs().aka_UpdateWindow();
     core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
     if (core.currentModel->firstDXF) {
-      core.Close_Special_Modules();
+      core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
       tag_OBJECT_DATA* m = core.currentModel;
       const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;

@@ -23,7 +23,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
       continue;
     }
     if (core.currentModel->firstDXF) {
-      core.Close_Special_Modules();
+      core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
       core.Clear_Memory();
       core.SetCursor_WindowDefault();

@@ -41,7 +41,7 @@ void Cm_Help_Web_Site(TVexaBase& core) {
 }
 
 void Cm_Help_Get_Help_For_Help(TVexaBase& core) {
-  if (core.Commands().Cm_Gate(0, -1, false)) core.Do_MsgHelpDlg();
+  if (core.Commands().Cm_Gate(0, -1, false)) core.Dialogs().Do_MsgHelpDlg();
 }
 
 void Cm_Help_Fix_HtmlHelp_Problem(TVexaBase& core) {

@@ -18,7 +18,7 @@ bool TMeshopsPart::Align_Commands_Allowed() {
 void TCommandsPart::Cm_Align_Start_Stop() {
   if (!Cm_Gate(106, 33, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!core.AreaUi().alignMode) core.Close_Special_Modules();
+  if (!core.AreaUi().alignMode) core.Dialogs().Close_Special_Modules();
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
       !m->demActive && !a.polygonReduceActive) {
@@ -47,7 +47,7 @@ void TCommandsPart::Cm_Align_Start_Stop() {
       upcall::Render_View(core);
     }
   }
-  if (core.AreaUi().alignMode) core.Open_Special_Page(0);
+  if (core.AreaUi().alignMode) core.Dialogs().Open_Special_Page(0);
   core.MainForm_UpdateMenuItems();
 }
 

@@ -9,12 +9,12 @@
 
 void TCommandsPart::Cm_Viewer_Edit_Background() {
   if (!Cm_Gate(1651, 108, true)) return;
-  if (core.currentModel->avMode != 10 && core.Do_BackgroundDlg()) {
+  if (core.currentModel->avMode != 10 && core.Dialogs().Do_BackgroundDlg()) {
     core.backgroundChanged = 1;
     if (core.currentModel->openGLViewShown)
       core.Render().MainForm_OGL_RenderScene();
     else
-      core.Draw_Mesh();
+      core.View().Draw_Mesh();
   }
   core.MainForm_UpdateMenuItems();
 }

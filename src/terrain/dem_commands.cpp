@@ -124,8 +124,8 @@ void TCommandsPart::Cm_Dem_Switch_2D_3D_View() {
     core.AreaUi(m).display2D = 1;
     m->openGLViewShown = 0;
   }
-  core.MainForm_SelectDisplayPanel();
-  core.Draw_DEM();
+  core.MainWindow().MainForm_SelectDisplayPanel();
+  core.View().Draw_DEM();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -134,7 +134,7 @@ void TCommandsPart::Cm_Dem_Draw_As_Wireframe() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive != 1 || m->demLakeState >= 2) return;
   core.demWireframe = !core.demWireframe;
-  core.Draw_DEM();
+  core.View().Draw_DEM();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -143,7 +143,7 @@ void TCommandsPart::Cm_Dem_Variable_Color_Range() {
   if (!Dem_Grid_Guard(core.currentModel)) return;
   core.demVariableColorRange = !core.demVariableColorRange;
   core.View().aka_Fill_DEM_2D_Bitmap();
-  core.Draw_DEM();
+  core.View().Draw_DEM();
   core.MainForm_UpdateMenuItems();
 }
 
@@ -195,7 +195,7 @@ void TCommandsPart::Cm_Dem_Make_Lake() {
   Dem_Stop_Drawing(core, m);
   m->demLakeState = 1;
   core.SetCursor_Window(21);
-  core.Open_Special_Page(8);
+  core.Dialogs().Open_Special_Page(8);
   core.MainForm_UpdateMenuItems();
   core.TerrainTools().DemDlg_DisplayDemDimensions();
 }
@@ -205,7 +205,7 @@ void TCommandsPart::Cm_Dem_Adjust_Size() {
   tag_OBJECT_DATA* m = core.currentModel;
   // The view may show no grid; a grid without heights has nothing to resize.
   if (!m->firstDXF || !m->viewOpen || m->demLakeState >= 2 || !m->currentGrid || !m->currentGrid->heights) return;
-  if (core.Do_DemSizeDlg() == 1) core.View().aka_Adjust_DEM_Size();
+  if (core.Dialogs().Do_DemSizeDlg() == 1) core.View().aka_Adjust_DEM_Size();
   core.TerrainTools().DemDlg_DisplayDemDimensions();
 }
 
@@ -283,7 +283,7 @@ void TCommandsPart::Cm_DemBrush_Pickup_File() {
   }
   my_sprintf(core.lineBuffer, sizeof core.lineBuffer, "%s (%s)|%s", core.Io().typeLabels[17] ? core.Io().typeLabels[17] : "", core.Io().openPatterns[14],
              core.Io().openPatterns[14]);
-  if (core.Do_OpenFileDlg(0x22, core.lineBuffer, 1, start, core.demBrushFile, nullptr)) {
+  if (core.Dialogs().Do_OpenFileDlg(0x22, core.lineBuffer, 1, start, core.demBrushFile, nullptr)) {
     my_strncpy(core.demBrushFile, sizeof core.demBrushFile, core.fileDlgName.c_str(), 259);
     core.Textures().Read_BMP_File_To_input8(core.demBrushFile);
     if (core.input8Picture.pixels) core.TerrainTools().aka_Load_demBrush();

@@ -236,7 +236,7 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
   core.Free_Object_Data_Memory();
   core.errorCount = 0;
   core.viewAbort = 0;
-  bool go = core.Do_MakeClipMapObjectDlg() && core.clipMapPaths && core.clipMapObjectSize[0] > 0;
+  bool go = core.Dialogs().Do_MakeClipMapObjectDlg() && core.clipMapPaths && core.clipMapObjectSize[0] > 0;
   TKeepValues kept;
   if (go) {
     for (TMy_Bitmap** b : {&core.Render().clipMapTextureBitmap, &core.Render().clipMapMaskBitmap})
@@ -254,8 +254,8 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
     m->parallelView = 1;
     core.After_Read_Setup();
     if (!core.quietMode) {
-      core.aka_Open_Viewer();
-      core.aka_View_3D();
+      core.View().aka_Open_Viewer();
+      core.View().aka_View_3D();
     }
   }
   if (chunk && core.errorCount == 0) {
@@ -286,7 +286,7 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
     core.Set_maxIndexFlag();
     if (core.clipMapMaskFormat < 0 || core.clipMapMaskFormat > 3) core.clipMapMaskFormat = 0;
     if (core.clipMapSelectiveSave) {
-      core.Do_SaveClipMapObjectDlg();
+      core.Dialogs().Do_SaveClipMapObjectDlg();
     } else {
       for (tag_MY_FILE_PATH* n = core.clipMapPaths; n; n = n->next) {
         if (core.Textures().Set_ClipMapObject(chunk, n->path)) {

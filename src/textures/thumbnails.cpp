@@ -152,8 +152,8 @@ int TRenderPart::Write_Thumbnail_Image(int batch) {
 
 void TCommandsPart::Cm_File_Save_View_As_Bitmap() {
   if (!Cm_Gate(213, 9, true)) return;
-  if (core.currentModel->firstDXF && core.Do_ThumbnailDlg()) {
-    core.aka_UpdateWindow();
+  if (core.currentModel->firstDXF && core.Dialogs().Do_ThumbnailDlg()) {
+    core.Dialogs().aka_UpdateWindow();
     core.Render().Write_Thumbnail_Image(0);
   }
   core.MainForm_UpdateMenuItems();
@@ -240,8 +240,8 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
     core.Render().Make_Thumbnail_Placeholder();
     if (!core.errorCount) core.After_Read_Setup();
     if (!core.errorCount) {
-      core.aka_Open_Viewer();
-      core.aka_View_3D();
+      core.View().aka_Open_Viewer();
+      core.View().aka_View_3D();
     }
     if (core.errorCount) {
       core.Clear_Memory();
@@ -251,13 +251,13 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
     }
     placeholder = true;
   }
-  const bool goOn = (core.Render().thumbCommandLine || core.Do_ThumbnailBatchDlg()) && core.Render().thumbInputPath[0] &&
+  const bool goOn = (core.Render().thumbCommandLine || core.Dialogs().Do_ThumbnailBatchDlg()) && core.Render().thumbInputPath[0] &&
                     !(core.thumbnailSaveSelected && !core.Render().thumbOutputPath[0]);
-  core.aka_UpdateWindow();
+  core.Dialogs().aka_UpdateWindow();
   std::vector<std::string> extensions;
   if (goOn) extensions = WantedExtensions(&core);
   if (goOn && !extensions.empty()) {
-    core.aka_Close_Viewer(1);
+    core.View().aka_Close_Viewer(1);
     core.Clear_Memory();
     const int keptUnattended = core.unattendedRun, keptQuiet = core.quietMode, keptSearch = core.textureSearchMsg;
     core.unattendedRun = 1;
@@ -281,8 +281,8 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
       const bool read = core.currentModel->firstDXF != nullptr;
       int written = 0;
       if (read) {
-        core.aka_Open_Viewer();
-        core.aka_View_3D();
+        core.View().aka_Open_Viewer();
+        core.View().aka_View_3D();
         tag_OBJECT_DATA* w = core.currentModel;
         const double ex = w->modelMax[0] - w->modelMin[0], ey = w->modelMax[1] - w->modelMin[1],
                      ez = w->modelMax[2] - w->modelMin[2];
@@ -299,9 +299,9 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
           cam->rotateY = cam->baseRotateY = ry;
           cam->rotateZ = cam->baseRotateZ = rz;
         }
-        core.aka_Draw_Surfaces();
+        core.View().aka_Draw_Surfaces();
         written = core.Render().Write_Thumbnail_Image(1);
-        core.aka_Close_Viewer(1);
+        core.View().aka_Close_Viewer(1);
       }
       core.Clear_Memory();
       if (read && !written) break;
@@ -314,7 +314,7 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
     core.textureSearchMsg = keptSearch;
   }
   if (placeholder) {
-    core.aka_Close_Viewer(1);
+    core.View().aka_Close_Viewer(1);
     core.Clear_Memory();
   }
   core.errorCount = 0;

@@ -191,7 +191,7 @@ void TViewPart::Rotate_Camera_Stop() {
   Get_Rotations_From_Fast();
   viewMouseActive = 0;
   Render_View();
-  if (m->avMode >= 10) core.AvatarDlg_StartAvTimer();
+  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StartAvTimer();
   rotateAxis = 0;
   rotateDragging = 0;
   buttonRotate = 0;

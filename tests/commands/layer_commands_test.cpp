@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "commands/commands_part.h"
+#include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
 #include "support/core_test.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialog_globals.h"
+#include "app/dialogs_part.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
@@ -233,7 +234,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
 
   // The ghost page shows the outlines ready for a pick; leaving it brings
   // back the profile as drawn, ready for picking too.
-  core->Open_AlwaysOn_Dialogs();
+  core->Dialogs().Open_AlwaysOn_Dialogs();
   core->Commands().Cm_BevelTools_Pick_Ghost_Outline();
   ASSERT_NE(GhostDlg, nullptr);
   EXPECT_EQ(m->toolMode, 12);

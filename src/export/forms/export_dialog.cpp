@@ -1,5 +1,6 @@
 // The frame of "Save With Options": building the form, the output-type list,
 // the format pages, the action buttons, context help and the window size.
+#include "app/dialogs_part.h"
 #include "export/forms/export_dialog.h"
 
 #include <algorithm>

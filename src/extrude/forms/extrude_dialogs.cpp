@@ -542,7 +542,7 @@ void TExtrudeDialog::OKClick() {
   TVexaBase& v = *vexa;
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
-  v.aka_UpdateWindow();
+  v.Dialogs().aka_UpdateWindow();
   v.Extrude().aka_Perform_Extrusion();
   v.currentModel->displayListsDirty = 1;
   v.SetCursor_WindowDefault();

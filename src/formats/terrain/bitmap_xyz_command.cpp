@@ -23,7 +23,7 @@ void TCommandsPart::Cm_Convert_Bitmap_To_XYZ() {
   my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
   char filter[1024];
   core.Textures().Set_Texture_Read_Filter(filter, sizeof filter, 3);
-  if (core.Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core.inputPath, nullptr) &&
+  if (core.Dialogs().Do_OpenFileDlg(0x1000 | 0x800, filter, 1, folder, core.inputPath, nullptr) &&
       my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str())) {
     my_strcpy(core.inFolders[kKindPicture], sizeof core.inFolders[kKindPicture], core.inputPath);
     TKeepValues kept;

@@ -609,12 +609,12 @@ void TCommandsPart::Cm_Tools_Convert_Mesh_To_Dem() {
   if (!Cm_Gate(1506, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m && m->firstDXF && !m->demActive) {
-    core.Close_Special_Modules();
+    core.Dialogs().Close_Special_Modules();
     if (core.quietMode || core.unattendedRun) {
       // Quiet runs never ask: the grid follows the settings as they stand.
       core.TerrainFormats().Get_Mesh_To_Dem_Size();
       if (core.TerrainFormats().Calculate_Mesh_To_Dem_Data()) core.TerrainFormats().Convert_Mesh_To_Dem();
-    } else if (core.Do_MeshToDemDlg()) {
+    } else if (core.Dialogs().Do_MeshToDemDlg()) {
       core.TerrainFormats().Convert_Mesh_To_Dem();
     }
   }

@@ -170,7 +170,7 @@ void TTerrainFormatsPart::aka_Convert_Contour_Lines_To_Dem() {
 void TCommandsPart::Cm_Tools_Convert_Contour_Lines_To_Dem() {
   if (!Cm_Gate(1155, -1)) return;
   if (core.currentModel->firstDXF && !core.currentModel->demActive) {
-    core.Close_Special_Modules();
+    core.Dialogs().Close_Special_Modules();
     core.TerrainFormats().aka_Convert_Contour_Lines_To_Dem();
   }
   core.MainForm_UpdateMenuItems();
