@@ -274,7 +274,7 @@ void Model_Pages_Ahead::Step(uint64_t bytes) {
   if (made_ >= size_) return;
   // Steps end on page boundaries, so no page falls between two of them.
   const uintptr_t base = reinterpret_cast<uintptr_t>(block_);
-  const uint64_t want = std::max(bytes, made_ + kStep);
+  const uint64_t want = std::max(bytes, made_ + step_);
   uint64_t to = ((base + want + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1)) - base;
   if (to > size_) to = size_;
   Model_Populate(block_ + made_, to - made_);

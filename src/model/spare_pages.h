@@ -21,10 +21,13 @@ void Model_Populate(void* p, uint64_t bytes);
 // never reaches stays untouched.
 class Model_Pages_Ahead {
 public:
-  void Start(void* block, uint64_t bytes) {
+  // `step`: how far ahead of the writer pages are made, which bounds what
+  // the room the writer never reaches can hold.
+  void Start(void* block, uint64_t bytes, uint64_t step = kStep) {
     block_ = static_cast<char*>(block);
     size_ = block ? bytes : 0;
     made_ = 0;
+    step_ = step;
   }
   // The first `bytes` of the block made, and the step after them.
   void Reach(uint64_t bytes) {
@@ -35,5 +38,5 @@ private:
   static constexpr uint64_t kStep = uint64_t(1) << 20;
   void Step(uint64_t bytes);
   char* block_ = nullptr;
-  uint64_t size_ = 0, made_ = 0;
+  uint64_t size_ = 0, made_ = 0, step_ = kStep;
 };

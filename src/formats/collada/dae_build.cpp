@@ -635,14 +635,9 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   // The vertex block has room for a vertex per corner, but sharing fills
   // only its start: its pages are made a step ahead of the writes, in one
   // call a step instead of a fault a page.
-  int64_t populated = 0;
-  auto ahead = [&](int index) {
-    if (index < populated || !verts || !verts->block || index >= verts->blockCount) return;
-    constexpr int64_t kStep = (int64_t(1) << 20) / int64_t(sizeof(tag_FVECTOR));
-    const int64_t upTo = std::min<int64_t>(verts->blockCount, int64_t(index) + kStep);
-    Model_Populate(static_cast<tag_FVECTOR*>(verts->block) + index, uint64_t(upTo - index) * sizeof(tag_FVECTOR));
-    populated = upTo;
-  };
+  Model_Pages_Ahead vertexPages;
+  vertexPages.Start(verts ? verts->block : nullptr,
+                    verts && verts->blockCount > 0 ? uint64_t(verts->blockCount) * sizeof(tag_FVECTOR) : 0);
   int i = 0, j = 0, k = 0;
   for (;;) {
     i = j = k = 0;
@@ -673,7 +668,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
             corners[c] = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
             if (corners[c] >= 0) continue;
             corners[c] = i;
-            ahead(i);
+            vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
             Dae_Put_Corner(v, verts, i++, corner[c], true);
           }
           tag_CONNECT* f = Mesh_Triangle(v, chunk, k++, j, corners[0], corners[1], corners[2]);

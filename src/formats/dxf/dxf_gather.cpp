@@ -25,8 +25,9 @@ struct Segments {
   struct Segment {
     E* data;
     int64_t count, capacity;
-    // Elements whose pages were made ahead of the writes.
-    int64_t populated;
+    // Pages a step ahead in one call rather than a fault each; the step
+    // bounds what a block's unused end holds.
+    Model_Pages_Ahead pages;
   };
   std::vector<Segment> list;
 
@@ -44,7 +45,8 @@ struct Segments {
       E* data = static_cast<E*>(Model_Calloc_Block(uint64_t(size), sizeof(E)));
       if (!data) return nullptr;
       try {
-        list.push_back({data, 0, size, 0});
+        list.push_back({data, 0, size, {}});
+        list.back().pages.Start(data, uint64_t(size) * sizeof(E), uint64_t(256) << 10);
       } catch (...) {
         Model_Free(data);
         return nullptr;
@@ -53,14 +55,7 @@ struct Segments {
     Segment& s = list.back();
     E* at = s.data + s.count;
     s.count += n;
-    // Pages a step ahead in one call rather than a fault each; the step
-    // bounds what a block's unused end holds.
-    if (s.count > s.populated) {
-      constexpr int64_t kStep = (int64_t(256) << 10) / int64_t(sizeof(E));
-      const int64_t upTo = std::min(s.capacity, std::max(s.count, s.populated + kStep));
-      Model_Populate(s.data + s.populated, uint64_t(upTo - s.populated) * sizeof(E));
-      s.populated = upTo;
-    }
+    s.pages.Reach(uint64_t(s.count) * sizeof(E));
     return at;
   }
   // The last n elements when they lie in one block, else null.

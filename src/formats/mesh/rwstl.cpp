@@ -132,7 +132,13 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
 
 void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   chunk_ = c;
-  stored_ = distinct_ = made_ = 0;
+  stored_ = distinct_ = 0;
+  // The vertex array keeps room for three vertices per facet, of which a
+  // shared read uses far fewer: its pages are made a few megabytes ahead of
+  // the vertices written, not by a fault each, and never beyond them.
+  tag_FVECTORS* a = c ? c->vertexs : nullptr;
+  vertexPages_.Start(a ? a->block : nullptr, a && a->blockCount > 0 ? uint64_t(a->blockCount) * sizeof(tag_FVECTOR) : 0,
+                     uint64_t(4) << 20);
   positions_.Stop();
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
@@ -144,30 +150,11 @@ void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
   for (int i = 0; i < c->faceCount; ++i) Mesh_Triangle(*vexa_, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
 }
 
-// The vertex array keeps room for three vertices per facet, of which a
-// shared read uses far fewer: its pages are made a few megabytes ahead of
-// the vertices written, not by a fault each, and never beyond them.
-void TRwstl::Make_Vertices_Ahead() {
-  tag_FVECTORS* a = chunk_->vertexs;
-  if (!a || !a->block) {
-    made_ = INT_MAX;
-    return;
-  }
-  constexpr int kStep = int((size_t(4) << 20) / sizeof(tag_FVECTOR));
-  const int step = std::min(a->blockCount - made_, kStep);
-  if (step <= 0) {
-    made_ = INT_MAX;
-    return;
-  }
-  Model_Populate(static_cast<tag_FVECTOR*>(a->block) + made_, uint64_t(step) * sizeof(tag_FVECTOR));
-  made_ += step;
-}
-
 void TRwstl::Put_Vertex(double x, double y, double z) {
   tag_DXF_DATA* c = chunk_;
   if (!c || stored_ >= 3 * c->faceCount) return;
   // A facet makes at most three new vertices.
-  if ((share_ ? distinct_ + 3 : stored_ + 1) > made_) Make_Vertices_Ahead();
+  vertexPages_.Reach(uint64_t(share_ ? distinct_ + 3 : stored_ + 1) * sizeof(tag_FVECTOR));
   if (!share_) {
     if (tag_FVECTOR* vx = vexa_->Get_Vertex(c->vertexs, stored_)) {
       vx->x = x;

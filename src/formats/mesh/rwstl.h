@@ -9,6 +9,7 @@
 #include "io/iotypes.h"
 #include "geometry/position_table.h"
 #include "model/memory.h"
+#include "model/spare_pages.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -48,7 +49,6 @@ private:
   int Shared_Vertex(const double p[3]);
   bool Unshare_Vertices(tag_DXF_DATA* chunk);
   void Create_Facets_In_Order(tag_DXF_DATA* chunk);
-  void Make_Vertices_Ahead();
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
@@ -66,7 +66,7 @@ private:
   tag_DXF_DATA* chunk_ = nullptr;
   int stored_ = 0;    // vertices read into the chunk so far, in file order
   int distinct_ = 0;  // vertices made while sharing
-  int made_ = 0;      // vertex records whose pages are made
+  Model_Pages_Ahead vertexPages_;
   double pending_[3][3] = {};
   Position_Table positions_;
 };
