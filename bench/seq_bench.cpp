@@ -32,7 +32,7 @@ std::string Seq_Binary_File(TVexaBase& core) {
   };
   str("bench"), str("pelvis");
   for (int j = 1; j <= kSeqJoints; ++j) {
-    str(core.seqTagNames[j]);
+    str(core.Avatars().seqTagNames[j]);
     Seq_Be(s, 16, 4), Seq_Be(s, kSeqFrames, 4);
     for (int f = 1; f <= kSeqFrames; ++f) {
       const double h = 0.5 * std::sin(f * 0.01 + j);
@@ -55,7 +55,7 @@ std::string Seq_Text_File(TVexaBase& core) {
   std::snprintf(line, sizeof line, "AWSQ Version=1 Limbs=%d Duration=%d\r\n", kSeqJoints, (kSeqFrames - 1) * 1000 / 30);
   s += line;
   for (int j = 1; j <= kSeqJoints; ++j) {
-    std::snprintf(line, sizeof line, "%s frames=%d\r\n", core.seqTagNames[j], kSeqFrames);
+    std::snprintf(line, sizeof line, "%s frames=%d\r\n", core.Avatars().seqTagNames[j], kSeqFrames);
     s += line;
     for (int f = 0; f < kSeqFrames; ++f) {
       // Times rounded up, so each lands on its own frame again.
@@ -72,7 +72,7 @@ struct TSeqBench {
     core->quietMode = 1;
     core->seqInFrameRate = 30;
     for (int t = 1; t <= kSeqJoints; ++t) {
-      my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, core->avTagNames[t]);
+      my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, core->Avatars().avTagNames[t]);
       core->Find_Layer(0)->origLD.avTag = int16_t(t);
     }
     char dir[] = "/tmp/vexa_seq_bench_XXXXXX";

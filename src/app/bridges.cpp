@@ -26,7 +26,7 @@ VEXA_INT_BRIDGES(VEXA_DEFINE_BRIDGE_INT)
 #undef VEXA_DEFINE_BRIDGE
 #undef VEXA_DEFINE_BRIDGE_INT
 
-void TVexaBase::OglLightsDlg_ResetMaterialsPage() {
+void TDialogsPart::OglLightsDlg_ResetMaterialsPage() {
   if (OglLightsDlg) OglLightsDlg->ResetMaterialsPage();
 }
 
@@ -153,16 +153,4 @@ void TDialogsPart::LayerTreeDlg_LayersTree_ShowLines(bool on) {
 }
 void TDialogsPart::LayerTreeDlg_LayersTree_FullExpand() {
   if (WLayerTreeDialog* t = Tree(&core)) t->LayersTree_FullExpand();
-}
-
-// ---- the XYZ reader's clip rectangle ---------------------------------------------------------------
-
-// Each limit out of range (zero or below included) falls back to the grid's edge; the last row and
-// column are tested against the first as just corrected.
-void TVexaBase::Check_XYZ_Clip_Rectangle() {
-  if (xyzFirstRow <= 0 || xyzFirstRow >= xyzLastRow || xyzFirstRow >= xyzRowCount) xyzFirstRow = 1;
-  if (xyzLastRow <= 0 || xyzLastRow <= xyzFirstRow || xyzLastRow > xyzRowCount) xyzLastRow = xyzRowCount;
-  if (xyzFirstColumn <= 0 || xyzFirstColumn >= xyzLastColumn || xyzFirstColumn >= xyzColumnCount) xyzFirstColumn = 1;
-  if (xyzLastColumn <= 0 || xyzLastColumn <= xyzFirstColumn || xyzLastColumn > xyzColumnCount)
-    xyzLastColumn = xyzColumnCount;
 }

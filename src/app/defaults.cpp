@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/terrain/dem_palette.h"
 #include "io/format_table.h"
 #include "layers/layers_part.h"
@@ -169,16 +170,16 @@ void Free_Names(TagNames& table) {
   table = nullptr;
 }
 }  // namespace
-void TVexaBase::Alloc_avTagNames() { Alloc_Names(*this, avTagNames, avTagNamesCount, "avTagNames"); }
-void TVexaBase::Alloc_aw_TagNames() { Alloc_Names(*this, awTagNames, awTagNamesCount, "awTagNames"); }
-void TVexaBase::Alloc_seq_TagNames() { Alloc_Names(*this, seqTagNames, seqTagNamesCount, "seqTagNames"); }
-void TVexaBase::Alloc_WorldsPlayer_TagNames() {
-  Alloc_Names(*this, worldsPlayerTagNames, worldsPlayerTagNamesCount, "WorldsPlayer_TagNames");
+void TAvatarsPart::Alloc_avTagNames() { Alloc_Names(core, avTagNames, avTagNamesCount, "avTagNames"); }
+void TAvatarsPart::Alloc_aw_TagNames() { Alloc_Names(core, awTagNames, awTagNamesCount, "awTagNames"); }
+void TAvatarsPart::Alloc_seq_TagNames() { Alloc_Names(core, seqTagNames, seqTagNamesCount, "seqTagNames"); }
+void TAvatarsPart::Alloc_WorldsPlayer_TagNames() {
+  Alloc_Names(core, worldsPlayerTagNames, worldsPlayerTagNamesCount, "WorldsPlayer_TagNames");
 }
-void TVexaBase::Free_avTagNames() { Free_Names(avTagNames); }
-void TVexaBase::Free_aw_TagNames() { Free_Names(awTagNames); }
-void TVexaBase::Free_seq_TagNames() { Free_Names(seqTagNames); }
-void TVexaBase::Free_WorldsPlayer_TagNames() { Free_Names(worldsPlayerTagNames); }
+void TAvatarsPart::Free_avTagNames() { Free_Names(avTagNames); }
+void TAvatarsPart::Free_aw_TagNames() { Free_Names(awTagNames); }
+void TAvatarsPart::Free_seq_TagNames() { Free_Names(seqTagNames); }
+void TAvatarsPart::Free_WorldsPlayer_TagNames() { Free_Names(worldsPlayerTagNames); }
 
 // The default material block as a new layer receives it.
 void TVexaBase::Init_Global_LayerPrefs() {
@@ -203,10 +204,10 @@ void TVexaBase::Init_Global_LayerPrefs() {
 }
 
 void TVexaBase::Fill_Joint_Name_Tables() {
-  FillTable(avTagNames, 0);
-  FillTable(awTagNames, 1);
-  FillTable(seqTagNames, 2);
-  FillTable(worldsPlayerTagNames, 3);
+  FillTable(Avatars().avTagNames, 0);
+  FillTable(Avatars().awTagNames, 1);
+  FillTable(Avatars().seqTagNames, 2);
+  FillTable(Avatars().worldsPlayerTagNames, 3);
 }
 
 void TVexaBase::Init_Default_Color_Tables() {

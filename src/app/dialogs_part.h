@@ -86,6 +86,7 @@ public:
   void LayerEditDlg_StartReducePolygons();
   void LayerEditDlg_SetReduceEdit(tag_DXF_LAYER* layer);
   void LayerNameDlg_RemoteChange(char* name);
+  void OglLightsDlg_ResetMaterialsPage();
   void AvatarDlg_SetGhostFrame(int frame, int flag);
   void AvatarDlg_TreeView1MouseUp(TLayerTreeNode* node);
   int Does_AvatarDlg_Exist();

@@ -1,5 +1,6 @@
 // The model's hooks into the layers above it, set when the core is made:
 // each calls the member where its subsystem keeps it.
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "edit/edit_part.h"
@@ -50,7 +51,7 @@ void Install_Model_Upcalls() {
   hooks.MainForm_SelectDisplayPanel = [](TVexaBase& c) { c.MainWindow().MainForm_SelectDisplayPanel(); };
   hooks.StopFilmstripTimer = [](TVexaBase& c) { c.MainWindow().StopFilmstripTimer(); };
   hooks.MainForm_UpdateMenuItems = [](TVexaBase& c) { c.MainForm_UpdateMenuItems(); };
-  hooks.OglLightsDlg_ResetMaterialsPage = [](TVexaBase& c) { c.OglLightsDlg_ResetMaterialsPage(); };
+  hooks.OglLightsDlg_ResetMaterialsPage = [](TVexaBase& c) { c.Dialogs().OglLightsDlg_ResetMaterialsPage(); };
   // DXF, scene and terrain code
   hooks.aka_Reduce_Outline_Points = [](TVexaBase& c, tag_DXF_DATA* chunk, int mode) {
     c.Dxf().aka_Reduce_Outline_Points(chunk, mode);

@@ -15,6 +15,7 @@
 #include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr int kFixedCopies[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
@@ -274,7 +275,7 @@ void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool
       if (size == 24 && core.currentModel) doubles(core.currentModel->outputCentre, 3);
       break;
     case Prefs_Id("FDIR"): paths(core.fontFolders); break;
-    case Prefs_Id("TDIR"): paths(core.textureFolders); break;
+    case Prefs_Id("TDIR"): paths(core.Textures().textureFolders); break;
     case Prefs_Id("AUTH"):
       if (size <= 80) in.Text(core.exportAuthorName, sizeof core.exportAuthorName, size_t(size));
       break;

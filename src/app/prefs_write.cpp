@@ -9,6 +9,7 @@
 #include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 constexpr int kFixedCopiesOut[16] = {179, 180, 181, 334, 335, 336, 340, 341, 342, 343, 347, 348, 352, 344, 349, 350};
@@ -157,7 +158,7 @@ void Write_Prefs_Settings_And_Scales(TVexaBase& v, TPrefsOut& o) {
 // texture and mask, and the RWX names.
 void Write_Prefs_Paths_Lights_And_Fonts(TVexaBase& v, TPrefsOut& o) {
   Paths(o, Prefs_Id("FDIR"), v.fontFolders);
-  Paths(o, Prefs_Id("TDIR"), v.textureFolders);
+  Paths(o, Prefs_Id("TDIR"), v.Textures().textureFolders);
 
   size_t at = o.Begin(Prefs_Id("AUTH"));
   o.Text(v.exportAuthorName, 80);

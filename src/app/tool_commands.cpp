@@ -48,7 +48,7 @@ void TCommandsPart::Cm_Tools_Calculate_Smoothing_Normals(int soft) {
     core.currentModel->displayListsDirty = 1;
     core.redrawPending = 1;
     core.View().Draw_Mesh();
-    core.OglLightsDlg_ResetMaterialsPage();
+    core.Dialogs().OglLightsDlg_ResetMaterialsPage();
     core.SetCursor_ScreenDefault();
   }
   core.MainForm_UpdateMenuItems();
@@ -60,7 +60,7 @@ void TCommandsPart::Cm_Tools_Erase_Smoothing_Normals() {
     if (core.Meshops().Erase_All_Smooth_Normals()) {
       core.currentModel->displayListsDirty = 1;
       core.redrawPending = 1;
-      core.OglLightsDlg_ResetMaterialsPage();
+      core.Dialogs().OglLightsDlg_ResetMaterialsPage();
       core.View().Draw_Mesh();
     }
     core.SetCursor_ScreenDefault();
@@ -285,7 +285,7 @@ void TCommandsPart::Cm_Tools_Set_White_For_UV_Layers() {
     }
     if (changed) {
       core.View().Draw_Mesh();
-      core.OglLightsDlg_ResetMaterialsPage();
+      core.Dialogs().OglLightsDlg_ResetMaterialsPage();
     }
   }
   core.MainForm_UpdateMenuItems();

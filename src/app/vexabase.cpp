@@ -10,7 +10,6 @@
 #include "avatars/avatar_model.h"
 #include "app/ui_bridge.h"
 #include "avatars/avatars_part.h"
-#include "commands/batch_problems.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "layers/layertree.h"
@@ -45,15 +44,13 @@ const char* const kCursorNames[46] = {
 
 struct TVexaBase::THeld {
   TLayerTree layerTrees[13];
-  TBatchProblems batchProblems;
 };
 
 TVexaBase::THeldOwner::THeldOwner() : held(new THeld) {}
 TVexaBase::THeldOwner::~THeldOwner() { delete held; }
 
 TVexaBase::TVexaBase()
-    : layerTrees(heldMembers.held->layerTrees),
-      batchProblems(heldMembers.held->batchProblems) {
+    : layerTrees(heldMembers.held->layerTrees) {
   Make_Parts();
   Install_Model_Upcalls();
   // Step 1 (embedded members) has run by now.
@@ -219,10 +216,10 @@ void TVexaBase::Start_Toolbar_Layouts() {
 void TVexaBase::Start_Tag_Names_And_Tools() {
   Init_Value_Steps();
   Core_Trace("Alloc_TagNames");
-  Alloc_avTagNames();
-  Alloc_aw_TagNames();
-  Alloc_seq_TagNames();
-  Alloc_WorldsPlayer_TagNames();
+  Avatars().Alloc_avTagNames();
+  Avatars().Alloc_aw_TagNames();
+  Avatars().Alloc_seq_TagNames();
+  Avatars().Alloc_WorldsPlayer_TagNames();
   Fill_Joint_Name_Tables();
   Init_Tool_Options();
   Prefs().Init_Prefs_Carried();
@@ -385,10 +382,10 @@ void TVexaBase::Close_Owned_Objects() {
   Free_fileNormals();
   Free_fileNormalIndexs();
   Core_Trace("Free_TagNames");
-  Free_avTagNames();
-  Free_aw_TagNames();
-  Free_seq_TagNames();
-  Free_WorldsPlayer_TagNames();
+  Avatars().Free_avTagNames();
+  Avatars().Free_aw_TagNames();
+  Avatars().Free_seq_TagNames();
+  Avatars().Free_WorldsPlayer_TagNames();
   Core_Trace("Free_inputMap8");
   Free_inputMap8();
   cameraDragActive = 1;

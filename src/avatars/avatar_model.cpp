@@ -8,6 +8,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
+#include "avatars/avatars_part.h"
 #include "commands/commands_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -98,14 +99,14 @@ void Av_Forget_Core(const TVexaBase& core) { Av_State(core) = TAvatarState(); }
 
 void Av_Set_Tags(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!v.avTagNames || !v.awTagNames) return;
+  if (!v.Avatars().avTagNames || !v.Avatars().awTagNames) return;
   bool aw = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !aw; l = l->next) aw = !strcasecmp(l->name, "AW_PELVIS");
   if (aw) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int j = 1; j < kAvTags; ++j)
-        if (v.awTagNames[j][0] && !strcasecmp(l->name, v.awTagNames[j])) {
-          v.Layers().Rename_Layer(l, v.avTagNames[j]);
+        if (v.Avatars().awTagNames[j][0] && !strcasecmp(l->name, v.Avatars().awTagNames[j])) {
+          v.Layers().Rename_Layer(l, v.Avatars().avTagNames[j]);
           v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);
           break;
         }
@@ -116,7 +117,7 @@ void Av_Set_Tags(TVexaBase& v) {
     for (int j = 1; j < kAvTags; ++j) {
       char numbered[16];
       std::snprintf(numbered, sizeof numbered, "TAG%d", j);
-      if (!strcasecmp(l->name, numbered) || !strcasecmp(l->name, v.avTagNames[j])) {
+      if (!strcasecmp(l->name, numbered) || !strcasecmp(l->name, v.Avatars().avTagNames[j])) {
         l->origLD.avTag = int16_t(j);
         break;
       }

@@ -1,6 +1,7 @@
-// The avatar subsystem's state that only its own code and the animation
-// writers use: the joint rows of one animation write, the SEQ dialog's
-// choices and the frame stores' upkeep.
+// The avatar subsystem's state that only its own code, the animation
+// writers and the joint-naming readers use: the joint-name tables, the joint
+// rows of one animation write, the SEQ dialog's choices and the frame
+// stores' upkeep.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,24 @@ public:
   TAvatarsPart& operator=(const TAvatarsPart&) = delete;
 
   TVexaBase& core;
+
+  // ---- the joint-name tables (82 names each) ----
+  char (*avTagNames)[80] = nullptr;
+  int avTagNamesCount = 0;
+  char (*awTagNames)[80] = nullptr;
+  int awTagNamesCount = 0;
+  char (*seqTagNames)[80] = nullptr;
+  int seqTagNamesCount = 0;
+  char (*worldsPlayerTagNames)[80] = nullptr;
+  int worldsPlayerTagNamesCount = 0;
+  void Alloc_avTagNames();
+  void Alloc_aw_TagNames();
+  void Alloc_seq_TagNames();
+  void Alloc_WorldsPlayer_TagNames();
+  void Free_avTagNames();
+  void Free_aw_TagNames();
+  void Free_seq_TagNames();
+  void Free_WorldsPlayer_TagNames();
 
   // ---- the joint rows and the joint dialog's choices ----
   // The rows the key-frame writers fill and the joint dialog edits, one per

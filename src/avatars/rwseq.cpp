@@ -65,9 +65,10 @@ TRwseq::~TRwseq() {
 
 void TRwseq::Fill_Name_Tables() {
   // The core's tables may come after this object; filled again on first use.
-  if (namesFilled_ || !vexa_ || !vexa_->seqTagNames) return;
+  if (namesFilled_ || !vexa_ || !vexa_->Avatars().seqTagNames) return;
   for (auto& table : seqNameTables)
-    for (int k = 0; k < 82 && k < vexa_->seqTagNamesCount; ++k) my_strcpy(table[k], 80, vexa_->seqTagNames[k]);
+    for (int k = 0; k < 82 && k < vexa_->Avatars().seqTagNamesCount; ++k)
+      my_strcpy(table[k], 80, vexa_->Avatars().seqTagNames[k]);
   for (const TSeqSpelling& s : kSeqSpellings)
     for (int t = 0; t < 4; ++t)
       if (s.names[t][0]) my_strcpy(seqNameTables[t][s.tag], 80, s.names[t]);
@@ -78,7 +79,7 @@ int TRwseq::Match_Joint_Tag(const char* name) const {
   const_cast<TRwseq*>(this)->Fill_Name_Tables();
   const TVexaBase& v = *vexa_;
   for (int k = 1; k <= 81; ++k) {
-    for (char (*table)[80] : {v.avTagNames, v.awTagNames, v.seqTagNames})
+    for (char (*table)[80] : {v.Avatars().avTagNames, v.Avatars().awTagNames, v.Avatars().seqTagNames})
       if (table && my_stricmp(name, table[k]) == 0) return k;
     for (const auto& alt : seqNameTables)
       if (alt[k][0] && my_stricmp(name, alt[k]) == 0) return k;
@@ -171,7 +172,8 @@ void TRwseq::Get_jointOutName(const tag_DXF_LAYER* layer) {
   if (!layer) return;
   int tag = layer->origLD.avTag;
   if (tag < 0 || tag > 81) tag = 0;
-  const char* name = tag && vexa_->awOutName && vexa_->seqTagNames ? vexa_->seqTagNames[tag] : layer->name;
+  const char* name =
+      tag && vexa_->awOutName && vexa_->Avatars().seqTagNames ? vexa_->Avatars().seqTagNames[tag] : layer->name;
   my_strcpy(jointOutName, sizeof jointOutName, name);
   for (char* c = jointOutName; *c; ++c)
     if (*c >= 'A' && *c <= 'Z') *c = char(*c - 'A' + 'a');

@@ -47,9 +47,9 @@ void TCommandsPart::Cm_File_Batch() {
     Run_Batch_Conversion();
     // The files that could not be converted, once at the end rather than a
     // box per file that would stop the run.
-    if (!core.batchProblems.empty()) {
+    if (!batchProblems.empty()) {
       std::string text = "These files could not be converted:";
-      for (const std::string& p : core.batchProblems) text += "\n" + p;
+      for (const std::string& p : batchProblems) text += "\n" + p;
       if (text.size() > 519) text.replace(516, std::string::npos, "...");
       core.aka_MessageBox(text.c_str(), "Batch Convert", 48);
     }

@@ -1,4 +1,4 @@
-// What went wrong in the last batch run (TVexaBase::batchProblems): one
+// What went wrong in the last batch run (TCommandsPart::batchProblems): one
 // "path: reason" per file that failed.
 #pragma once
 

@@ -66,7 +66,7 @@ bool Cancel_Waiting(TVexaBase& core) {
   TKeepValues kept;
   kept.Keep(core.errorCount);
   core.CheckCancelAbort();
-  return core.cancelSeen != 0;
+  return core.Commands().cancelSeen != 0;
 }
 
 // Texture searching, copying and embedding are off while the batch runs and
@@ -89,19 +89,19 @@ struct TextureOptionsOff {
 struct FileCountPrefix {
   TVexaBase& core;
   FileCountPrefix(TVexaBase& c, int count) : core(c) {
-    core.batchRunning = 1;
+    core.Commands().batchRunning = 1;
     core.multiOpenActive = 1;
     core.multiOpenFileNumber = 0;
     core.multiOpenFileCount = count;
   }
   ~FileCountPrefix() {
-    core.batchRunning = 0;
+    core.Commands().batchRunning = 0;
     core.multiOpenActive = core.multiOpenFileNumber = core.multiOpenFileCount = 0;
   }
 };
 
 void Report(TVexaBase& core, const std::string& path, const std::string& reason) {
-  core.batchProblems.push_back(path + ": " + reason);
+  core.Commands().batchProblems.push_back(path + ": " + reason);
   if (core.quietMode || core.unattendedRun) std::fprintf(stderr, "Batch Convert: %s: %s\n", path.c_str(), reason.c_str());
 }
 
@@ -138,7 +138,7 @@ std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
         continue;
       }
       job.base = base;
-      job.output = std::string(core.batchOutputFolder) + base + extension;
+      job.output = std::string(core.Commands().batchOutputFolder) + base + extension;
       if (job.output.size() > 259) {
         Report(core, job.input, "the output path would be too long");
         continue;
@@ -158,7 +158,7 @@ std::vector<BatchJob> Expand_Batch_Paths(TVexaBase& core) {
 // conversion itself.
 void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
   tag_OBJECT_DATA* m = core.currentModel;
-  TVexaBase::tag_COLOR_TEXTURE& ct = core.ColorTexture(m);
+  TCommandsPart::tag_COLOR_TEXTURE& ct = core.Commands().ColorTexture(m);
   if (!core.batchFixedSize) {
     int layers = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -170,12 +170,12 @@ void Color_To_Texture(TVexaBase& core, const BatchJob& job) {
     }
     if (layers > 0) ct.size = layers <= 64 ? 0 : layers <= 128 ? 1 : layers <= 256 ? 2 : 3;
   }
-  const bool relocated = core.relocateTextures == 1 && core.relocateFolder[0];
+  const bool relocated = core.Commands().relocateTextures == 1 && core.relocateFolder[0];
   static const char* const kByColorFormat[3] = {".bmp", ".jpg", ".png"};
   static const char* const kByTextureFormat[4] = {nullptr, ".bmp", ".jpg", ".png"};
   const char* ext = kByColorFormat[ct.format >= 0 && ct.format <= 2 ? ct.format : 2];
   if (relocated && core.textureCopyFormat >= 1 && core.textureCopyFormat <= 3) ext = kByTextureFormat[core.textureCopyFormat];
-  my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.relocateFolder : core.batchOutputFolder,
+  my_sprintf(ct.path, sizeof ct.path, "%s%s%s", relocated ? core.relocateFolder : core.Commands().batchOutputFolder,
              job.base.c_str(), ext);
   ct.merge = core.batchMerge == 1 || core.batchMerge == 2;
   core.Materials().Do_Convert_Layer_Color_To_Texture();
@@ -199,7 +199,7 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
   }
   if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
     core.Commands().Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
-  if (core.relocateTextures == 1 && core.relocateFolder[0])
+  if (core.Commands().relocateTextures == 1 && core.relocateFolder[0])
     core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
 }
 
@@ -217,7 +217,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   core.viewAbort = 0;
   core.quietMessage[0] = 0;
   core.Io().Do_Master_Read();
-  if (core.cancelSeen) {
+  if (core.Commands().cancelSeen) {
     Report(core, job.input, "cancelled");
     return false;
   }
@@ -235,29 +235,29 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
       core.Io().Do_Save_TDDD_File();
     else
       core.Io().Do_Save_Other_Files();
-    if (core.cancelSeen) {
+    if (core.Commands().cancelSeen) {
       Report(core, job.output, "cancelled");
     } else if (core.errorCount) {
       Report(core, job.output, Reason(core, job.output, "the file could not be written"));
     } else {
-      ++core.batchWritten;
+      ++core.Commands().batchWritten;
     }
   }
   if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF)
-    core.batchWritten += Save_Extrusion_Combinations(core, job.base);
+    core.Commands().batchWritten += Save_Extrusion_Combinations(core, job.base);
   core.View().aka_Close_Viewer(1);
-  return !core.cancelSeen;
+  return !core.Commands().cancelSeen;
 }
 }  // namespace
 
-TVexaBase::tag_COLOR_TEXTURE& TVexaBase::ColorTexture(const tag_OBJECT_DATA* m) {
-  const int i = Layers().Work_Area_Index(m ? m : currentModel);
+TCommandsPart::tag_COLOR_TEXTURE& TCommandsPart::ColorTexture(const tag_OBJECT_DATA* m) {
+  const int i = core.Layers().Work_Area_Index(m ? m : core.currentModel);
   return colorTextures[i < 0 ? 12 : i];
 }
 
 void TCommandsPart::Do_Batch_Read() {
-  core.batchWritten = core.batchCancelled = 0;
-  core.batchProblems.clear();
+  batchWritten = batchCancelled = 0;
+  batchProblems.clear();
   if (!core.batchPaths) return;
   tag_OBJECT_DATA* m = core.currentModel;
   // Every file of the batch reads with the options of the "Open With Options" page.
@@ -272,7 +272,7 @@ void TCommandsPart::Do_Batch_Read() {
   const int firstInputType = core.inputType;
   std::vector<BatchJob> jobs = Expand_Batch_Paths(core);
   FileCountPrefix prefix(core, int(jobs.size()));
-  core.cancelSeen = 0;
+  cancelSeen = 0;
   for (size_t i = 0; i < jobs.size(); ++i) {
     core.multiOpenFileNumber = int(i + 1);
     core.SetStatusbarText(jobs[i].input.c_str());
@@ -282,8 +282,8 @@ void TCommandsPart::Do_Batch_Read() {
     dxf.Put(m);
     if (!goOn) break;
   }
-  core.batchCancelled = core.cancelSeen;
-  core.cancelSeen = 0;
+  batchCancelled = cancelSeen;
+  cancelSeen = 0;
   core.errorCount = 0;
   core.viewAbort = 0;
   tag_DXF_IMPORT_OPTIONS{}.Put(m);

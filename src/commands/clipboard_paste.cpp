@@ -218,6 +218,6 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
   } else {
     Paste_Hierarchy(core, source, pastedFrom, made);
   }
-  core.After_Paste_Layers_From_Clipboard(source, targetWasEmpty);
+  core.Layers().After_Paste_Layers_From_Clipboard(source, targetWasEmpty);
   return 1;
 }

@@ -1,10 +1,12 @@
 // The menu commands: every Cm_ member the menus, the buttons, the command
 // table and the dialog tables run, with the command frame they all pass
-// through and the helpers only the commands use. The state they read and
-// write stays in the core or its subsystems' parts.
+// through and the helpers only the commands use, with the batch conversion's
+// and the open commands' own state. Other state they read and write stays
+// in the core or its subsystems' parts.
 #pragma once
 
 class TVexaBase;
+struct TBatchProblems;
 struct tag_OBJECT_DATA;
 
 class TCommandsPart {
@@ -12,6 +14,7 @@ public:
   explicit TCommandsPart(TVexaBase& core);
   TCommandsPart(const TCommandsPart&) = delete;
   TCommandsPart& operator=(const TCommandsPart&) = delete;
+  ~TCommandsPart();
 
   // ---- command frame ------------------------------------------------------------------------------
   // True when the command's body may run; slot < 0 marks a menu command,
@@ -24,6 +27,27 @@ public:
   void Cm_File_New_Model();
 
   // ---- batch conversion ------------------------------------------------------------------
+  char batchOutputFolder[260] = {};  // ends in '/'
+  int relocateTextures = 0;
+  // Colour to texture of the batch, per work area (the spare one last).
+  struct tag_COLOR_TEXTURE {
+    char path[260];
+    int format;  // 0 BMP, 1 JPG, 2 PNG
+    int size;    // 0..3: 64, 128, 256, 512 pixels square
+    int merge;
+    int white;
+  };
+  tag_COLOR_TEXTURE colorTextures[13] = {};
+  tag_COLOR_TEXTURE& ColorTexture(const tag_OBJECT_DATA* m = nullptr);
+  // Set by the cancel poll when the user pressed Esc or asked to quit; the
+  // batch stops on it once the current file is cleaned up.
+  int cancelSeen = 0;
+  int batchRunning = 0;  // set while the batch conversion runs
+  // What the last batch run did: files written, and each problem as
+  // "path: reason" (a skipped existing output is no problem).
+  int batchWritten = 0;
+  int batchCancelled = 0;
+  TBatchProblems& batchProblems;  // owned; commands/batch_problems.h
   void Do_Batch_Read();
   void Cm_File_Batch();
   // What the batch command does after the dialog's OK.
@@ -33,6 +57,17 @@ public:
   int Add_Batch_Path(const char* path);
 
   // ---- opening and saving files --------------------------------------------------------
+  int savingNow = 0;  // a save command runs the master save: the name is chosen
+  // Per work area (the spare one last): the first file of an area that files
+  // were added to, and the file added last.
+  struct tag_AREA_FILES {
+    int firstType;
+    char firstPath[260];
+    int lastAddedType;
+    char lastAddedPath[260];
+  };
+  tag_AREA_FILES areaFiles[13] = {};
+  tag_AREA_FILES& AreaFiles(const tag_OBJECT_DATA* m = nullptr);
   void Open_View_After_Read();
   void Cm_File_Open_New();
   void Cm_File_Open_With_Options();

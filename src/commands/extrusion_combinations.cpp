@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -40,7 +41,7 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
     core.View().aka_View_3D();
     char suffix[16];
     my_sprintf(suffix, sizeof suffix, "_%d", j);
-    const std::string path = std::string(core.batchOutputFolder) + base + suffix + extension;
+    const std::string path = std::string(core.Commands().batchOutputFolder) + base + suffix + extension;
     if (path.size() > 259) continue;
     my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
     core.quietMessage[0] = 0;

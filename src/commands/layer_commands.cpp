@@ -24,7 +24,7 @@ constexpr int kNameSize = 80;
 void Apply_Case(TVexaBase& core, NameCase rule) {
   if (!core.currentModel->firstLayer) return;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, Layer_Name_Case(l->name, rule));
-  core.Resort_Layers_After_Rename();
+  core.Layers().Resort_Layers_After_Rename();
 }
 
 // A layer-page command: every tool mode ends, then the page opens.
@@ -48,7 +48,7 @@ bool Ask_Once(TVexaBase& core, int32_t& confirm, const char* text, const char* t
 void Redraw_Materials(TVexaBase& core) {
   core.currentModel->displayListsDirty = 1;
   core.View().Draw_Mesh();
-  core.OglLightsDlg_ResetMaterialsPage();
+  core.Dialogs().OglLightsDlg_ResetMaterialsPage();
 }
 }  // namespace
 
@@ -95,7 +95,7 @@ void TCommandsPart::Cm_Layers_Attributes() {
   if (!m->layerCount || !m->firstLayer) return;
   core.Prefs().DoEditPrefs(0);
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
-  core.OglLightsDlg_ResetMaterialsPage();
+  core.Dialogs().OglLightsDlg_ResetMaterialsPage();
   if (DemDlg) DemDlg->SetTextureName();
 }
 
@@ -166,7 +166,7 @@ void TCommandsPart::Cm_Layers_Add_Prefix() {
   if (!Cm_Gate(1316, -1)) return;
   if (!core.currentModel->firstLayer || core.Dialogs().Do_AddPrefixDlg() <= 0 || !core.newPrefix[0]) return;
   for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) Set_Layer_Name(l, std::string(core.newPrefix) + l->name);
-  core.Resort_Layers_After_Rename();
+  core.Layers().Resort_Layers_After_Rename();
 }
 
 void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
@@ -195,7 +195,7 @@ void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
     my_sprintf(name, sizeof name, "%s%0*d", base.c_str(), width, int(i + 1));
     Set_Layer_Name(layers[i], name);
   }
-  core.Resort_Layers_After_Rename();
+  core.Layers().Resort_Layers_After_Rename();
 }
 
 void TCommandsPart::Cm_Layers_Invert_All_Transparencies() {

@@ -8,6 +8,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"
 #include "geometry/geometry_part.h"
@@ -83,10 +84,11 @@ void Name_Added_Layers(TVexaBase& core, const std::vector<tag_DXF_LAYER*>& added
 }
 }  // namespace
 
-TCommandsPart::TCommandsPart(TVexaBase& core) : core(core) {}
+TCommandsPart::TCommandsPart(TVexaBase& core) : batchProblems(*new TBatchProblems), core(core) {}
+TCommandsPart::~TCommandsPart() { delete &batchProblems; }
 
-TVexaBase::tag_AREA_FILES& TVexaBase::AreaFiles(const tag_OBJECT_DATA* m) {
-  const int i = Layers().Work_Area_Index(m ? m : currentModel);
+TCommandsPart::tag_AREA_FILES& TCommandsPart::AreaFiles(const tag_OBJECT_DATA* m) {
+  const int i = core.Layers().Work_Area_Index(m ? m : core.currentModel);
   return areaFiles[i < 0 ? 12 : i];
 }
 
@@ -256,14 +258,14 @@ void TCommandsPart::Do_Multi_Open() {
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) ++core.multiOpenFileCount;
   for (const tag_MY_FILE_PATH* p = core.batchPaths; p; p = p->next) {
     if (Has_Data(m)) {
-      my_strcpy(core.AreaFiles(m).lastAddedPath, sizeof core.AreaFiles(m).lastAddedPath, p->path);
+      my_strcpy(AreaFiles(m).lastAddedPath, sizeof AreaFiles(m).lastAddedPath, p->path);
       Cm_File_Add_New_File(0);
     } else {
       my_strcpy(core.inputPath, sizeof core.inputPath, p->path);
       core.Io().Do_Master_Read();
       if (Has_Data(m)) {
-        core.AreaFiles(m).firstType = core.inputType;
-        my_strcpy(core.AreaFiles(m).firstPath, sizeof core.AreaFiles(m).firstPath, core.inputPath);
+        AreaFiles(m).firstType = core.inputType;
+        my_strcpy(AreaFiles(m).firstPath, sizeof AreaFiles(m).firstPath, core.inputPath);
         ++m->fileNumber;
       }
     }
@@ -314,7 +316,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   m->firstDXF = nullptr;
   m->firstBlock = nullptr;
 
-  TVexaBase::tag_AREA_FILES& files = core.AreaFiles(m);
+  TCommandsPart::tag_AREA_FILES& files = AreaFiles(m);
   if (m->fileNumber == 1) {
     files.firstType = files.lastAddedType = core.inputType;
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);

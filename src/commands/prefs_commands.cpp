@@ -99,7 +99,7 @@ void TCommandsPart::Cm_Prefs_Options_Color_Map() {
   if (!Cm_Gate(226, 15)) return;
   if (Run_And_Save(core, &TDialogsPart::Do_DxfColorsDlg)) {
     if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
-    core.OglLightsDlg_ResetMaterialsPage();
+    core.Dialogs().OglLightsDlg_ResetMaterialsPage();
   }
   core.MainForm_UpdateMenuItems();
 }

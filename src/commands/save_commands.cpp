@@ -35,13 +35,13 @@ void Save(TVexaBase& core, bool reuseSavedName) {
       named = core.Io().Get_outFileName() != 0;
     }
     if (named) {
-      core.savingNow = 1;
+      core.Commands().savingNow = 1;
       {
         TKeepValues kept;
         kept.Set(core.Io().outNameChosen, 1);
         core.Io().Do_Master_Save();
       }
-      core.savingNow = 0;
+      core.Commands().savingNow = 0;
     }
     core.Dialogs().saveTypeChoice = 0;
   }

@@ -258,7 +258,7 @@ void TCommandsPart::Cm_Viewer_AW_Filmstrip_Timer() {
   if (!Cm_Gate(1269, -1)) return;
   core.filmstripTimer = !core.filmstripTimer;
   if (core.filmstripTimer)
-    core.StartFilmstripTimer();
+    core.MainWindow().StartFilmstripTimer();
   else
     core.MainWindow().StopFilmstripTimer();
   core.MainForm_UpdateMenuItems();

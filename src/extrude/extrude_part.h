@@ -2,8 +2,7 @@
 // and a few readers use: the picture tracer's settings, contour-map heights,
 // bevel sets and files, outlines from lines, the Join Polylines page's work
 // and TrueType outlines, with the steps the model's hooks call. The menu
-// commands and the Join Polylines page's buttons (named through member
-// pointers) stay core members.
+// commands live in the commands part.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +77,16 @@ public:
   void JoinDlg_Close();
   void JoinDlg_ShowPolygons();
   void JoinDlg_ReplaceDXF(int blue);
+  // The page's buttons (its table names them through member pointers).
+  void JoinDlg_RedDown();
+  void JoinDlg_RedUp();
+  void JoinDlg_BlueDown();
+  void JoinDlg_BlueUp();
+  void JoinDlg_Join();
+  void JoinDlg_FaceRed();
+  void JoinDlg_FaceBlue();
+  void JoinDlg_FaceAll();
+  void JoinDlg_SavePolylines();
 
   // ---- the ghost outline of the bevel profile view --------------------------------------------
   void Pick_Ghost_DoOkay();

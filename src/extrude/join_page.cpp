@@ -85,10 +85,12 @@ void Join_Step(TVexaBase& v, int32_t& index, int other, int by) {
 }
 }  // namespace
 
-void TVexaBase::JoinDlg_RedUp() { Join_Step(*this, currentModel->RedIndex, currentModel->BlueIndex, 1); }
-void TVexaBase::JoinDlg_RedDown() { Join_Step(*this, currentModel->RedIndex, currentModel->BlueIndex, -1); }
-void TVexaBase::JoinDlg_BlueUp() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, 1); }
-void TVexaBase::JoinDlg_BlueDown() { Join_Step(*this, currentModel->BlueIndex, currentModel->RedIndex, -1); }
+void TExtrudePart::JoinDlg_RedUp() { Join_Step(core, core.currentModel->RedIndex, core.currentModel->BlueIndex, 1); }
+void TExtrudePart::JoinDlg_RedDown() { Join_Step(core, core.currentModel->RedIndex, core.currentModel->BlueIndex, -1); }
+void TExtrudePart::JoinDlg_BlueUp() { Join_Step(core, core.currentModel->BlueIndex, core.currentModel->RedIndex, 1); }
+void TExtrudePart::JoinDlg_BlueDown() {
+  Join_Step(core, core.currentModel->BlueIndex, core.currentModel->RedIndex, -1);
+}
 
 void TExtrudePart::JoinDlg_ReplaceDXF(int blue) {
   tag_OBJECT_DATA* m = core.currentModel;
@@ -99,23 +101,23 @@ void TExtrudePart::JoinDlg_ReplaceDXF(int blue) {
   JoinDlg_ShowPolygons();
 }
 
-void TVexaBase::JoinDlg_Join() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::JoinDlg_Join() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->joinDXF || m->joinDXFCount < 2) return;
-  int joined = Edit().Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
+  int joined = core.Edit().Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
   if (!joined) {
     // The other way round: the former red outline goes into the blue one.
     std::swap(m->joinChunk1, m->joinChunk2);
     std::swap(m->RedIndex, m->BlueIndex);
     if (Listed(m, m->RedIndex)) m->joinDXF[m->RedIndex] = m->joinChunk1;
     if (Listed(m, m->BlueIndex)) m->joinDXF[m->BlueIndex] = m->joinChunk2;
-    joined = Edit().Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
+    joined = core.Edit().Join_Closed_Polylines(m->joinChunk1, m->joinChunk2, 0);
   }
   if (joined) {
     // The blue chunk is gone: nothing may keep pointing at it.
     m->joinChunk2 = nullptr;
-    Free_joinDXF();
-    Alloc_joinDXF();
+    core.Free_joinDXF();
+    core.Alloc_joinDXF();
     if (m->joinDXFCount < 2) {
       m->RedIndex = m->BlueIndex = 0;
     } else {
@@ -127,26 +129,26 @@ void TVexaBase::JoinDlg_Join() {
     m->JoinRefresh = 1;
   }
   if (m->joinDXFCount == 0) ++m->JoinEmptied;
-  Extrude().JoinDlg_ShowPolygons();
+  JoinDlg_ShowPolygons();
 }
 
-void TVexaBase::JoinDlg_FaceRed() {
-  currentModel->FaceWhich = 0;
-  currentModel->FaceRequest = 2;
-  Extrude().JoinDlg_ShowPolygons();
+void TExtrudePart::JoinDlg_FaceRed() {
+  core.currentModel->FaceWhich = 0;
+  core.currentModel->FaceRequest = 2;
+  JoinDlg_ShowPolygons();
 }
 
-void TVexaBase::JoinDlg_FaceBlue() {
-  currentModel->FaceWhich = 1;
-  currentModel->FaceRequest = 2;
-  Extrude().JoinDlg_ShowPolygons();
+void TExtrudePart::JoinDlg_FaceBlue() {
+  core.currentModel->FaceWhich = 1;
+  core.currentModel->FaceRequest = 2;
+  JoinDlg_ShowPolygons();
 }
 
-void TVexaBase::JoinDlg_FaceAll() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::JoinDlg_FaceAll() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->FaceWhich = m->joinDXFCount == 1 ? 0 : 2;
   m->FaceRequest = 2;
-  Extrude().JoinDlg_ShowPolygons();
+  JoinDlg_ShowPolygons();
 }
 
 void TExtrudePart::JoinDlg_ShowPolygons() {
@@ -207,11 +209,11 @@ void TExtrudePart::JoinDlg_ShowPolygons() {
   core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::JoinDlg_SavePolylines() {
-  tag_OBJECT_DATA* m = currentModel;
+void TExtrudePart::JoinDlg_SavePolylines() {
+  tag_OBJECT_DATA* m = core.currentModel;
   TKeepValues kept;
   kept.Set(m->dxfToDxfMode, kOutlinePolylines);
-  Io().Do_Save_Other_Files();
+  core.Io().Do_Save_Other_Files();
 }
 
 void TExtrudePart::JoinDlg_Close() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
@@ -167,7 +168,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
     set->LowerBevels = l > 0 ? 1 : 0;
     set->UpperCount = u > 0 ? std::min(u, n) : 1;
     set->LowerCount = l > 0 ? std::min(l, n) : 1;
-    if (v.batchRunning) {
+    if (v.Commands().batchRunning) {
       set->UpperFaces = v.batchUpperFaces ? 1 : 0;
       set->LowerFaces = v.batchLowerFaces ? 1 : 0;
     }

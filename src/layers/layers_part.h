@@ -19,6 +19,13 @@ public:
 
   TVexaBase& core;
 
+  // ---- batch attributes, renaming and the layer clipboard's follow-up ----
+  void Apply_Batch_Attributes(tag_DXF_LAYER* layer, int which);
+  // Sorts the layers by name again after a renaming and refreshes the tree.
+  void Resort_Layers_After_Rename();
+  // What a paste of layers from the clipboard leaves to the mesh operations.
+  void After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty);
+
   // Replaces avatar joint names of children unless set to "Do NOT Replace" (1).
   int avatarNamesImport = 0;
 

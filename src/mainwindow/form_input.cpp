@@ -99,7 +99,7 @@ std::string Numbered_Name(const char* stem, int n) { return stem + std::to_strin
 
 void TVexaAppForm::AssignFont() {
   if (!vexa) return;
-  vexa->workAreaRecolour = 1;
+  vexa->MainWindow().workAreaRecolour = 1;
   if (vexa->dialogFont && vexa->dialogFont->font) Font()->Assign(*vexa->dialogFont->font);
   const TMy_Font* buttons = vexa->accentFont;
   if (!buttons || !buttons->font) return;

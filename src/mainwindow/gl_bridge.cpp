@@ -133,16 +133,16 @@ void SetFilmstripTimerInterval(TVexaBase& core) {
   if (TTimer* timer = Timer()) timer->SetInterval(interval);
 }
 
-void TVexaBase::StartFilmstripTimer() {
+void TMainWindowPart::StartFilmstripTimer() {
   Core_Trace("StartFilmstripTimer");
   TTimer* timer = Timer();
-  if (!filmstripTimer || !timer) return;
+  if (!core.filmstripTimer || !timer) return;
   // Only a texture bound as a frame list animates.
   bool filmstrip = false;
-  for (tag_OGL_TEXTURE* t = currentModel->oglTextureList; t && !filmstrip; t = t->next)
+  for (tag_OGL_TEXTURE* t = core.currentModel->oglTextureList; t && !filmstrip; t = t->next)
     filmstrip = t->frameTextures != nullptr;
   if (!filmstrip) return;
-  SetFilmstripTimerInterval(*this);
+  SetFilmstripTimerInterval(core);
   timer->SetEnabled(true);
 }
 

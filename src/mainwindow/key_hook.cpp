@@ -3,6 +3,7 @@
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
@@ -132,11 +133,11 @@ void TMainWindowPart::Model_Keys(MSG& message, bool& handled, tag_VIEW_CAMERA* c
   if (message.message == WM_KEYDOWN) {
     if (key == VK_ESCAPE) {
       if (core.currentModel->avMode == kKeysAvatarPlaying) {
-        core.cancelSeen = 1;
+        core.Commands().cancelSeen = 1;
         avatarStopRequest = 1;
       } else {
         core.errorCount = 1;
-        core.cancelSeen = 1;
+        core.Commands().cancelSeen = 1;
       }
       handled = true;
     } else if (key == VK_SHIFT || key == VK_CONTROL || (key == VK_MENU && core.ctrlHeld)) {

@@ -1,9 +1,8 @@
 // The core's main-window input routing: the application message hook, the
 // view's mouse routing and the picks in the OpenGL view, with the close
 // requests of the tool pages that the main form acts on, the display panel's
-// choice and the filmstrip timer's stop. The flag that asks
-// the menu refresh to recolour the work-area captions stays in the core: the
-// model and the mesh operations set it.
+// choice, the filmstrip timer and the flag that asks the menu refresh to
+// recolour the work-area captions.
 #pragma once
 
 struct MSG;
@@ -21,9 +20,13 @@ public:
 
   TVexaBase& core;
 
-  // ---- display panel and filmstrip timer (the model's hooks call these) ---------------------------
+  // ---- display panel and filmstrip timer (the model's hooks call the panel's choice and the stop) ----
   void MainForm_SelectDisplayPanel();
+  void StartFilmstripTimer();
   void StopFilmstripTimer();
+  // A work area gained or lost its model, or the fonts changed: the menu
+  // refresh recolours the work-area captions and clears it.
+  int workAreaRecolour = 0;
 
   // ---- message hook -------------------------------------------------------------------------------
   int f1HelpRequest = 0;          // F1 was pressed; the menu refresh consumes it

@@ -156,8 +156,8 @@ void Update_Main_Menu_Items(const TMainControls& controls, const TMenuRefreshHoo
   Apply_Menu_States(c, controls);
   if (LayerEditDlg) LayerEditDlg->UpdateMenuItems();
   if (c.Model && c.Dem && c.Viewer && DemDlg) DemDlg->UpdateMenuItems();
-  if (core.workAreaRecolour) {
-    core.workAreaRecolour = 0;
+  if (core.MainWindow().workAreaRecolour) {
+    core.MainWindow().workAreaRecolour = 0;
     for (int k = 1; k <= 12; ++k)
       if (TControl* b = controls.control ? controls.control(("Area" + std::to_string(k)).c_str()) : nullptr)
         b->Font()->SetColor(core.workAreas[k - 1].firstDXF ? clRed : clBlack);

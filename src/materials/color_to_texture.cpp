@@ -53,7 +53,7 @@ void Flatten(TVexaBase& core, const tag_DVECTOR p[3], double u[3], double v[3]) 
 
 void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
   tag_OBJECT_DATA* m = core.currentModel;
-  TVexaBase::tag_COLOR_TEXTURE& options = core.ColorTexture(m);
+  TCommandsPart::tag_COLOR_TEXTURE& options = core.Commands().ColorTexture(m);
   bool meshes = false;
   for (tag_DXF_DATA* c = m->firstDXF; c && !meshes; c = c->next) meshes = Is_Mesh_Chunk(c);
   if (!m->firstLayer || !meshes || m->demActive || !options.path[0]) return;

@@ -190,7 +190,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
   }
   core.errorCount = core.viewAbort = 0;
   core.Remove_Unused_Layers(0);
-  core.After_Paste_Layers_From_Clipboard(source, 1);
+  core.Layers().After_Paste_Layers_From_Clipboard(source, 1);
   drawSuppressed = 0;
   core.SwitchObjData(sourceIndex);
   core.errorCount = core.viewAbort = 0;

@@ -6,60 +6,64 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
 
-void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
-  tag_OBJECT_DATA* m = currentModel;
-  workAreaRecolour = 1;
+void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.MainWindow().workAreaRecolour = 1;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
   if (source)
     for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
       if (l->display) l->display = 1;
-  upcall::aka_Close_Viewer(*this, 1);
-  Put_firstDXF_In_Layers();
-  Meshops().Check_For_Quads_After_Read();
-  Meshops().SetQuadFaceBlockFlag();
-  m->firstDXF = Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
+  upcall::aka_Close_Viewer(core, 1);
+  core.Put_firstDXF_In_Layers();
+  core.Meshops().Check_For_Quads_After_Read();
+  core.Meshops().SetQuadFaceBlockFlag();
+  m->firstDXF = core.Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   if (m->firstDXF) m->firstDXF->prev = nullptr;
-  Put_firstDXF_In_Layers();
-  SetBoundingBoxAllLayers(m->firstDXF);
-  Get_Layer_Totals(m->firstDXF);
-  Count_displayLayers();
-  Free_layerPtrs();
-  SortLayers(1);
-  Set_layerPtrs();
-  if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
-  Remove_Layer_Number_Prefixes();
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  projectionDirty = 1;
+  core.Put_firstDXF_In_Layers();
+  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Get_Layer_Totals(m->firstDXF);
+  core.Count_displayLayers();
+  core.Free_layerPtrs();
+  core.SortLayers(1);
+  core.Set_layerPtrs();
+  if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
+  core.Remove_Layer_Number_Prefixes();
+  core.Calculate_dwgDXF_Min_Max();
+  core.Set_objCenterPoint();
+  core.projectionDirty = 1;
   m->displayListsDirty = 1;
-  Textures().Fill_OglTextureList();
+  core.Textures().Fill_OglTextureList();
 
   if (targetWasEmpty && source) {
-    tag_AREA_UI& ui = AreaUi(m);
-    ui.areaInputType = AreaUi(source).areaInputType;
-    inputType = ui.areaInputType;
+    TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
+    ui.areaInputType = core.AreaUi(source).areaInputType;
+    core.inputType = ui.areaInputType;
     char drive[3] = {}, dir[256] = {}, name[256] = {}, ext[256] = {};
-    my_fnsplit(AreaUi(source).areaInputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+    my_fnsplit(core.AreaUi(source).areaInputPath, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
                sizeof ext);
-    my_fnmerge(inputPath, sizeof inputPath, drive, dir, "temp", ext);
-    my_strcpy(ui.areaInputPath, sizeof ui.areaInputPath, inputPath);
-    my_strcpy(m->modelFileName, sizeof m->modelFileName, inputPath);
-    my_sprintf(inputFolder, sizeof inputFolder, "%s%s", drive, dir);
-    my_sprintf(inputFileName, sizeof inputFileName, "temp%s", ext);
-    my_strcpy(inputFormatLabel, sizeof inputFormatLabel,
-              inputType >= 0 && inputType < int(std::size(Io().typeLabels)) && Io().typeLabels[inputType] ? Io().typeLabels[inputType] : "");
+    my_fnmerge(core.inputPath, sizeof core.inputPath, drive, dir, "temp", ext);
+    my_strcpy(ui.areaInputPath, sizeof ui.areaInputPath, core.inputPath);
+    my_strcpy(m->modelFileName, sizeof m->modelFileName, core.inputPath);
+    my_sprintf(core.inputFolder, sizeof core.inputFolder, "%s%s", drive, dir);
+    my_sprintf(core.inputFileName, sizeof core.inputFileName, "temp%s", ext);
+    my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
+              core.inputType >= 0 && core.inputType < int(std::size(core.Io().typeLabels)) &&
+                      core.Io().typeLabels[core.inputType]
+                  ? core.Io().typeLabels[core.inputType]
+                  : "");
     ui.display2D = 0;
-    m->openGLViewShown = useOgl ? 1 : 0;
-    upcall::MainForm_SelectDisplayPanel(*this);
-    captionPending = 1;
-    menusPending = 1;
+    m->openGLViewShown = core.useOgl ? 1 : 0;
+    upcall::MainForm_SelectDisplayPanel(core);
+    core.captionPending = 1;
+    core.menusPending = 1;
   }
   m->viewSetupState = targetWasEmpty ? 0 : 1;
-  upcall::aka_Open_Viewer(*this);
-  upcall::aka_View_3D(*this);
+  upcall::aka_Open_Viewer(core);
+  upcall::aka_View_3D(core);
 }

@@ -2,6 +2,7 @@
 // on, in a fixed order; colours and fractions through the range-checking
 // setters, everything else copied.
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 
 namespace {
@@ -74,10 +75,10 @@ const BatchAttribute kBatchAttributes[] = {
 #undef VEXA_COPY
 }  // namespace
 
-void TVexaBase::Apply_Batch_Attributes(tag_DXF_LAYER* layer, int which) {
+void TLayersPart::Apply_Batch_Attributes(tag_DXF_LAYER* layer, int which) {
   if (!layer) return;
   tag_LAYERDATA& to = which == 0 ? layer->origLD : layer->tempLD;
-  tag_LAYERDATA& from = which == 0 ? batchLayerPrefs : batchLayerPrefs2;
+  tag_LAYERDATA& from = which == 0 ? core.batchLayerPrefs : core.batchLayerPrefs2;
   for (const BatchAttribute& a : kBatchAttributes)
-    if (batchApply[a.flag]) a.apply(*this, to, from);
+    if (core.batchApply[a.flag]) a.apply(core, to, from);
 }

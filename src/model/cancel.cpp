@@ -1,6 +1,7 @@
 // Cancel polling: long operations look at the queue without dispatching
 // anything, stop on Esc or a quit or close request, and drop piled-up input.
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -25,14 +26,14 @@ void TVexaBase::Clear_All_Messages() {
 void TVexaBase::CheckCancelAbort() {
   if (quitOrCloseWaiting()) {
     errorCount = 1;
-    cancelSeen = 1;
+    Commands().cancelSeen = 1;
     if (currentModel->currentViewer) currentModel->currentViewer->abortRequest = 1;
     return;
   }
   MSG msg;
   while (GetInputState() > 0) {
     if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE)
-      errorCount = cancelSeen = 1;
+      errorCount = Commands().cancelSeen = 1;
   }
   Clear_All_Messages();
 }

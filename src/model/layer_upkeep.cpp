@@ -40,22 +40,22 @@ void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candi
     i = j;
   }
   for (tag_DXF_LAYER* l : layers) l->outName[0] = 0;
-  core.Resort_Layers_After_Rename();
+  core.Layers().Resort_Layers_After_Rename();
 }
 
-void TVexaBase::Resort_Layers_After_Rename() {
-  Free_layerPtrs();
-  SortLayers(0);
-  Set_layerPtrs();
-  if (currentModel->layerTreeDlg) {
-    Layers().LayerTreeDlg_SetLayersList();
-    Layers().LayerTreeDlg_LayersTree_SetNames();
+void TLayersPart::Resort_Layers_After_Rename() {
+  core.Free_layerPtrs();
+  core.SortLayers(0);
+  core.Set_layerPtrs();
+  if (core.currentModel->layerTreeDlg) {
+    LayerTreeDlg_SetLayersList();
+    LayerTreeDlg_LayersTree_SetNames();
   }
 }
 
 void TVexaBase::Apply_Batch_Attributes_To_All_Layers() {
   if (!currentModel->firstLayer) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Apply_Batch_Attributes(l, 0);
+  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Layers().Apply_Batch_Attributes(l, 0);
   redrawPending = 1;
 }
 

@@ -13,6 +13,7 @@
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -312,7 +313,7 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
 void TVexaBase::After_Read_Setup() {
   tag_OBJECT_DATA* m = currentModel;
   const int kind = importFileKind;
-  workAreaRecolour = 1;
+  MainWindow().workAreaRecolour = 1;
 
   Put_firstDXF_In_Layers();
   if (m->firstBlock) {

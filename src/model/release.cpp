@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -47,7 +48,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   tag_OBJECT_DATA* m = currentModel;
   const bool spare = m == &spareWorkArea;
   menusPending = 1;
-  workAreaRecolour = 1;
+  MainWindow().workAreaRecolour = 1;
   m->oglError = 0;
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");

@@ -151,10 +151,11 @@ void TVexaBase::Free_Ogl_Texture_List() {
 }
 
 void TVexaBase::DeleteTexturePaths() {
-  while (textureFolders) {
-    tag_MY_FILE_PATH* next = textureFolders->next;
-    delete textureFolders;
-    textureFolders = next;
+  tag_MY_FILE_PATH*& folders = Textures().textureFolders;
+  while (folders) {
+    tag_MY_FILE_PATH* next = folders->next;
+    delete folders;
+    folders = next;
   }
 }
 
@@ -226,7 +227,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
           break;
         }
         if (core.searchTextureFolders)
-          for (tag_MY_FILE_PATH* f = core.textureFolders; f; f = f->next)
+          for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
             if (FindReadable(f->path, r.name, cands[i])) {
               found = true, foundDir = f->path, foundExt = cands[i];
               break;
@@ -290,7 +291,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
             }
             found = true;
             bool known = false;
-            for (tag_MY_FILE_PATH* f = core.textureFolders; f; f = f->next)
+            for (tag_MY_FILE_PATH* f = textureFolders; f; f = f->next)
               if (my_stricmp(f->path, newDir) == 0) known = true;
             if (!known) {
               my_sprintf(text, sizeof text, "Path:\n%s\n\n Add path to Texture Folders?", newDir);
@@ -319,7 +320,7 @@ void TTexturesPart::Add_Texture_Folder(const char* folder) {
   tag_MY_FILE_PATH* f = new (std::nothrow) tag_MY_FILE_PATH{};
   if (!f) return;
   my_strcpy(f->path, sizeof f->path, folder);
-  tag_MY_FILE_PATH** tail = &core.textureFolders;
+  tag_MY_FILE_PATH** tail = &textureFolders;
   while (*tail) tail = &(*tail)->next;
   *tail = f;
 }

@@ -10,6 +10,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -247,7 +248,7 @@ void TVexaOGL::CreateTextureLists() {
   vexa_->multiOpenActive = progress[0];
   vexa_->multiOpenFileNumber = progress[1];
   vexa_->multiOpenFileCount = progress[2];
-  if (filmstrips) vexa_->StartFilmstripTimer();
+  if (filmstrips) vexa_->MainWindow().StartFilmstripTimer();
   char texture[260], maskPath[260];
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     tag_LAYERDATA& d = l->origLD;

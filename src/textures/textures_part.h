@@ -1,10 +1,10 @@
 // The texture subsystem's state and routines that its own code, the texture
 // list and the writers use: picture readers, texture names for output, the
 // per-corner UV lists, projections, the UV projection file and clip-map
-// objects. Read_Bitmap belongs to the picture part (app/picture_part.h); the
-// relocation choices and the texture folders stay core members because
-// dialog tables name them through member pointers; the clip-map command
-// stays a core member.
+// objects, and the texture folders. Read_Bitmap belongs to the picture part
+// (app/picture_part.h); the relocation choices stay core members because the
+// export dialog's settings table names them through member pointers; the
+// clip-map command stays a core member.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_FTEXEL;
 struct tag_INMEM_BUFFER;
+struct tag_MY_FILE_PATH;
 struct tag_OGL_TEXTURE;
 struct tag_VERTUV;
 
@@ -27,6 +28,8 @@ public:
   TTexturesPart& operator=(const TTexturesPart&) = delete;
 
   TVexaBase& core;
+
+  tag_MY_FILE_PATH* textureFolders = nullptr;  // searched in order; each ends with a backslash
 
   // ---- pictures -------------------------------------------------------------------------
   // Picture-to-model conversion: 2 points, 1 elevation grid, other values outline.

@@ -8,7 +8,9 @@
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "commands/commands_part.h"
+#include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -92,13 +94,13 @@ TEST_F(Hub, DefaultsFollowTheTables) {
   EXPECT_STREQ(c.customColors[15], "ColorP=000000");
 
   // Joint names, cursors, lights, tables and tool options.
-  EXPECT_STREQ(c.avTagNames[2], "Torso");
-  EXPECT_STREQ(c.awTagNames[2], "aw_back");
-  EXPECT_STREQ(c.seqTagNames[2], "back");
-  EXPECT_STREQ(c.avTagNames[23], "Neck2");
-  EXPECT_STREQ(c.worldsPlayerTagNames[23], "back2");
-  EXPECT_STREQ(c.worldsPlayerTagNames[81], "unknown49");
-  EXPECT_STREQ(c.awTagNames[81], "aw_fat");
+  EXPECT_STREQ(c.Avatars().avTagNames[2], "Torso");
+  EXPECT_STREQ(c.Avatars().awTagNames[2], "aw_back");
+  EXPECT_STREQ(c.Avatars().seqTagNames[2], "back");
+  EXPECT_STREQ(c.Avatars().avTagNames[23], "Neck2");
+  EXPECT_STREQ(c.Avatars().worldsPlayerTagNames[23], "back2");
+  EXPECT_STREQ(c.Avatars().worldsPlayerTagNames[81], "unknown49");
+  EXPECT_STREQ(c.Avatars().awTagNames[81], "aw_fat");
   EXPECT_EQ(c.cursorNames[4], nullptr);
   EXPECT_STREQ(c.cursorNames[5], "Ellipse1");
   EXPECT_STREQ(c.cursorNames[28], "Triangle");
@@ -608,14 +610,15 @@ TEST_F(Hub, XyzClipRectangleComesIntoRange) {
       {100, 50, {2, 200, -3, 9}, {2, 100, 1, 9}},
   };
   for (const auto& t : cases) {
-    c.xyzRowCount = t.rows;
-    c.xyzColumnCount = t.cols;
-    c.xyzFirstRow = t.in[0], c.xyzLastRow = t.in[1], c.xyzFirstColumn = t.in[2], c.xyzLastColumn = t.in[3];
-    c.Check_XYZ_Clip_Rectangle();
-    EXPECT_EQ(c.xyzFirstRow, t.out[0]);
-    EXPECT_EQ(c.xyzLastRow, t.out[1]);
-    EXPECT_EQ(c.xyzFirstColumn, t.out[2]);
-    EXPECT_EQ(c.xyzLastColumn, t.out[3]);
+    c.TerrainFormats().xyzRowCount = t.rows;
+    c.TerrainFormats().xyzColumnCount = t.cols;
+    c.TerrainFormats().xyzFirstRow = t.in[0], c.TerrainFormats().xyzLastRow = t.in[1],
+    c.TerrainFormats().xyzFirstColumn = t.in[2], c.TerrainFormats().xyzLastColumn = t.in[3];
+    c.TerrainFormats().Check_XYZ_Clip_Rectangle();
+    EXPECT_EQ(c.TerrainFormats().xyzFirstRow, t.out[0]);
+    EXPECT_EQ(c.TerrainFormats().xyzLastRow, t.out[1]);
+    EXPECT_EQ(c.TerrainFormats().xyzFirstColumn, t.out[2]);
+    EXPECT_EQ(c.TerrainFormats().xyzLastColumn, t.out[3]);
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(PrefsTest, EverySettingSurvivesSaveAndRestart) {
   }
   auto* t = new tag_MY_FILE_PATH{};
   my_strcpy(t->path, 260, "/textures/");
-  c.textureFolders = t;
+  c.Textures().textureFolders = t;
   my_strcpy(c.exportAuthorName, 80, "Somebody");
   c.lights.light[3].position[1] = 7.0f;
   c.lights.twoSided = 0;

@@ -86,10 +86,11 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
                                              (in / "*.zgl").string()};
 
   EXPECT_NE(Run(kOutObj, patterns), 0);  // the broken file is a problem
-  EXPECT_EQ(core->batchWritten, 6);
-  ASSERT_EQ(core->batchProblems.size(), 1u);
-  EXPECT_EQ(core->batchProblems[0].rfind((in / "broken.stl").string() + ": ", 0), 0u) << core->batchProblems[0];
-  EXPECT_GT(core->batchProblems[0].size(), (in / "broken.stl").string().size() + 2);
+  EXPECT_EQ(core->Commands().batchWritten, 6);
+  ASSERT_EQ(core->Commands().batchProblems.size(), 1u);
+  EXPECT_EQ(core->Commands().batchProblems[0].rfind((in / "broken.stl").string() + ": ", 0), 0u)
+      << core->Commands().batchProblems[0];
+  EXPECT_GT(core->Commands().batchProblems[0].size(), (in / "broken.stl").string().size() + 2);
   // Every file showed its place in the run.
   for (int k = 1; k <= 7; ++k) {
     const std::string lead = "(File " + std::to_string(k) + " of 7) ";
@@ -119,11 +120,11 @@ TEST_F(BatchTest, CorpusFolderToWavefrontMatchesDirectConversions) {
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const auto& [name, bytes] : first) fs::last_write_time(out / name, old);
   Run(kOutObj, patterns);
-  EXPECT_EQ(core->batchWritten, 0);
+  EXPECT_EQ(core->Commands().batchWritten, 0);
   EXPECT_EQ(Outputs(".obj"), first);
   for (const auto& [name, bytes] : first) EXPECT_EQ(fs::last_write_time(out / name), old) << name;
   Run(kOutObj, patterns, 1);
-  EXPECT_EQ(core->batchWritten, 6);
+  EXPECT_EQ(core->Commands().batchWritten, 6);
   for (const auto& [name, bytes] : first) EXPECT_NE(fs::last_write_time(out / name), old) << name;
 }
 
@@ -135,7 +136,7 @@ TEST_F(BatchTest, EscAfterTheSecondFileLeavesTwoOutputs) {
     if (s.rfind("(File 3 of 4) ", 0) == 0) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
   };
   EXPECT_NE(Run(kOutObj, {(in / "*").string()}), 0);
-  EXPECT_EQ(core->batchCancelled, 1);
+  EXPECT_EQ(core->Commands().batchCancelled, 1);
   EXPECT_EQ(Outputs(".obj").size(), 2u);
   EXPECT_FALSE(core->currentModel->firstDXF);
 }
@@ -145,7 +146,7 @@ TEST_F(BatchTest, ZglNamesFoldersDuplicatesAndOwnInput) {
   fs::create_directories(in / "folder.obj");
   // A file that two patterns match is converted once; a folder is no file.
   EXPECT_EQ(Run(kOutZgl, {(in / "*.obj").string(), (in / "box.obj").string()}), 0);
-  EXPECT_EQ(core->batchWritten, 1);
+  EXPECT_EQ(core->Commands().batchWritten, 1);
   EXPECT_TRUE(fs::exists(out / "box.zgl"));
   EXPECT_EQ(Outputs(".zgl").size(), 1u);
   EXPECT_EQ(Run(kOutXgl, {(in / "box.obj").string()}), 0);
@@ -155,8 +156,8 @@ TEST_F(BatchTest, ZglNamesFoldersDuplicatesAndOwnInput) {
   const std::string before = Read_File(in / "box.obj");
   std::string report;
   EXPECT_NE(Vexa_Batch(*core, in.string().c_str(), kOutObj, {(in / "box.obj").string()}, 1, &report), 0);
-  EXPECT_EQ(core->batchWritten, 0);
-  ASSERT_EQ(core->batchProblems.size(), 1u);
+  EXPECT_EQ(core->Commands().batchWritten, 0);
+  ASSERT_EQ(core->Commands().batchProblems.size(), 1u);
   EXPECT_EQ(Read_File(in / "box.obj"), before);
 }
 
@@ -172,7 +173,7 @@ TEST_F(BatchTest, EngineeringModelsAreSavedAndDxfOptionsHoldForEveryFile) {
       seen.push_back(m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine);
   };
   EXPECT_EQ(Run(kOutStlAscii, {(in / "*.bdf").string(), (in / "*.dat").string(), (in / "*.obj").string()}), 0);
-  EXPECT_EQ(core->batchWritten, 3);
+  EXPECT_EQ(core->Commands().batchWritten, 3);
   EXPECT_TRUE(fs::exists(out / "plate.stl"));
   EXPECT_TRUE(fs::exists(out / "cube_fetri_ivread.stl"));
   EXPECT_EQ(seen, (std::vector<int>{3, 3, 3}));
@@ -196,7 +197,7 @@ TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
   core->currentModel->dxfExtrude = 1;
   core->batchExtrudeCombinations = 1;
   EXPECT_EQ(Run(kOutStlAscii, {(in / "*.dxf").string()}), 0);
-  EXPECT_EQ(core->batchWritten, 4);
+  EXPECT_EQ(core->Commands().batchWritten, 4);
   std::set<std::string> tops;
   for (const char* name : {"plate.stl", "plate_1.stl", "plate_2.stl", "plate_3.stl"}) {
     ASSERT_TRUE(fs::exists(out / name)) << name;

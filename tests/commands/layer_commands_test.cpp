@@ -8,6 +8,7 @@
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "commands/commands_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
@@ -192,10 +193,10 @@ TEST_F(LayerCommandsTest, BatchAttributesApplyOnlySwitchedOnes) {
   EXPECT_EQ(core->redrawPending, 1);
   // The second record goes to the layer's second copy only.
   core->batchLayerPrefs2.shininess = 0.5f;
-  core->Apply_Batch_Attributes(l, 1);
+  core->Layers().Apply_Batch_Attributes(l, 1);
   EXPECT_FLOAT_EQ(l->tempLD.shininess, 0.5f);
   EXPECT_FLOAT_EQ(l->origLD.shininess, 0.25f);
-  core->Apply_Batch_Attributes(nullptr, 0);
+  core->Layers().Apply_Batch_Attributes(nullptr, 0);
 }
 
 TEST_F(LayerCommandsTest, TransparencyCommandsAskAndRedrawOnlyOnChange) {

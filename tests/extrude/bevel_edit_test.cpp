@@ -111,17 +111,17 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
   ASSERT_EQ(m->joinDXFCount, 3);
   core->Extrude().JoinDlg_Setup();
   EXPECT_EQ(m->joinMode, 1);
-  core->JoinDlg_RedDown();
+  core->Extrude().JoinDlg_RedDown();
   EXPECT_EQ(m->RedIndex, 2);
-  core->JoinDlg_RedUp();
+  core->Extrude().JoinDlg_RedUp();
   EXPECT_EQ(m->RedIndex, 0);
   EXPECT_EQ(m->BlueIndex, 1);
 
   // The square (red) takes in the hole (blue).
-  core->JoinDlg_Join();
+  core->Extrude().JoinDlg_Join();
   ASSERT_EQ(m->joinDXFCount, 2);
   EXPECT_EQ(m->joinChunk1->vertexCount, 10);
-  core->JoinDlg_FaceAll();
+  core->Extrude().JoinDlg_FaceAll();
   EXPECT_EQ(m->joinDXFCount, 0);
   EXPECT_EQ(m->ExtrudeMode, 0);  // a quiet run answers No to extrude mode
 

@@ -12,6 +12,7 @@
 
 #include "app/dialog_globals.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/grouped_enabling.h"
 #include "mainwindow/mainwindow_part.h"
@@ -405,12 +406,12 @@ TEST_F(MenuState, WorkAreaCaptionsRecolourAfterReadsPastesAndFrees) {
   Use_Area(2);
   Model();
   core->After_Read_Setup();
-  EXPECT_EQ(core->workAreaRecolour, 1);
+  EXPECT_EQ(core->MainWindow().workAreaRecolour, 1);
   Use_Area(0);
   Refresh(true);
   for (int k = 1; k <= 12; ++k)
     EXPECT_EQ(win->Button(("Area" + std::to_string(k)).c_str())->Font()->Color(), k == 3 ? clRed : clBlack) << k;
-  EXPECT_EQ(core->workAreaRecolour, 0);
+  EXPECT_EQ(core->MainWindow().workAreaRecolour, 0);
   EXPECT_TRUE(win->Button("Area1")->Down());
   EXPECT_TRUE(win->Item("WorkArea1")->Checked());
   // A model made without a read leaves the colours alone.
@@ -421,12 +422,12 @@ TEST_F(MenuState, WorkAreaCaptionsRecolourAfterReadsPastesAndFrees) {
   struct {
     const char* name;
     std::function<void()> run;
-  } raises[] = {{"paste", [&] { core->After_Paste_Layers_From_Clipboard(nullptr, 0); }},
+  } raises[] = {{"paste", [&] { core->Layers().After_Paste_Layers_From_Clipboard(nullptr, 0); }},
                 {"free", [&] { core->Free_Object_Data_Memory(); }}};
   for (const auto& r : raises) {
-    core->workAreaRecolour = 0;
+    core->MainWindow().workAreaRecolour = 0;
     r.run();
-    EXPECT_EQ(core->workAreaRecolour, 1) << r.name;
+    EXPECT_EQ(core->MainWindow().workAreaRecolour, 1) << r.name;
   }
   Refresh(true);
   EXPECT_EQ(win->Button("Area1")->Font()->Color(), clBlack);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/picture_part.h"
+#include "commands/commands_part.h"
 #include "materials/materials_part.h"
 #include "meshops/mesh_fixture.h"
 #include "support/files.h"
@@ -32,7 +33,7 @@ protected:
   }
   void Convert(const std::string& file, int size) {
     path = (dir / file).string();
-    TVexaBase::tag_COLOR_TEXTURE& o = core->ColorTexture();
+    TCommandsPart::tag_COLOR_TEXTURE& o = core->Commands().ColorTexture();
     my_strcpy(o.path, sizeof o.path, path.c_str());
     o.size = size;
     core->Materials().Do_Convert_Layer_Color_To_Texture();
@@ -123,7 +124,7 @@ TEST_F(ColorToTextureTest, WhiteAndMergeOptions) {
   tag_DXF_LAYER* hidden = Colored("Hidden", 0.3f, 0.3f, 0.3f);
   hidden->display = 0;
   core->Put_firstDXF_In_Layers();
-  TVexaBase::tag_COLOR_TEXTURE& o = core->ColorTexture();
+  TCommandsPart::tag_COLOR_TEXTURE& o = core->Commands().ColorTexture();
   o.white = 1;
   o.merge = 1;
   core->confirmMerge = 1;
@@ -155,7 +156,7 @@ TEST_F(ColorToTextureTest, PathsThatAreNoPictureChangeNothing) {
     if (*file) {
       Convert(file, 0);
     } else {
-      core->ColorTexture().path[0] = 0;
+      core->Commands().ColorTexture().path[0] = 0;
       core->Materials().Do_Convert_Layer_Color_To_Texture();
     }
     EXPECT_EQ(l->hasTexels, 0) << file;

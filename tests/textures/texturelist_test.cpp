@@ -163,7 +163,7 @@ TEST_F(TextureListTest, AskedOnceForSharedMissingTexture) {
   EXPECT_EQ(ui.messages[0].title, "Texture File");
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     EXPECT_EQ(std::string(l->origLD.textureDir), model + "found/");
-  EXPECT_EQ(core->textureFolders, nullptr);
+  EXPECT_EQ(core->Textures().textureFolders, nullptr);
 }
 
 TEST_F(TextureListTest, ListSharesPairsAndPrunes) {

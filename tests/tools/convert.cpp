@@ -183,7 +183,7 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
                int overwrite, std::string* report) {
   std::string folder = outputFolder ? outputFolder : "";
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  if (!my_strcpy(core.batchOutputFolder, sizeof core.batchOutputFolder, folder.c_str()))
+  if (!my_strcpy(core.Commands().batchOutputFolder, sizeof core.Commands().batchOutputFolder, folder.c_str()))
     return Fail(report, "output folder path too long");
   if (outputType < 0 || outputType >= kOutputTypes) return Fail(report, "output type must be 0 to 48");
   core.DeleteBatchPaths();
@@ -192,6 +192,8 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
   core.outputType = outputType;
   core.batchOverwrite = overwrite ? 1 : 0;
   core.Commands().Run_Batch_Conversion();
-  if (report) *report = "written=" + std::to_string(core.batchWritten) + (core.batchCancelled ? " cancelled" : "");
-  return core.batchProblems.empty() && !core.batchCancelled ? 0 : 1;
+  if (report)
+    *report = "written=" + std::to_string(core.Commands().batchWritten) +
+              (core.Commands().batchCancelled ? " cancelled" : "");
+  return core.Commands().batchProblems.empty() && !core.Commands().batchCancelled ? 0 : 1;
 }

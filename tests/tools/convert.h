@@ -31,6 +31,6 @@ int Vexa_Save(TVexaBase& core, const char* output, int outputType, std::string* 
 // What `vexa_convert --batch` runs: the batch command after its dialog's OK,
 // over `patterns` into `outputFolder`. Returns 0 when every file converted;
 // `report` receives the count written; each problem went to stderr and
-// stays in the core's batchProblems.
+// stays in the commands part's batchProblems.
 int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const std::vector<std::string>& patterns,
                int overwrite, std::string* report);

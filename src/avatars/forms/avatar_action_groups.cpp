@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
@@ -432,7 +433,7 @@ void TAvatarDialog::Build_Action_Groups() {
       } else if (m->avMode == 10) {
         vs->playLevel = n;  // the next tick draws it
       }
-      v->OglLightsDlg_ResetMaterialsPage();
+      v->Dialogs().OglLightsDlg_ResetMaterialsPage();
     });
   const char* const kinds[3] = {"AvShowShape", "AvShowBBox", "AvShowBoth"};
   for (int n = 0; n < 3; ++n)

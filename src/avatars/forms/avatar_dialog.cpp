@@ -548,7 +548,7 @@ void TAvatarDialog::PickLayerStep(int direction) {
 void TAvatarDialog::SetBodyPart(int tag) {
   TVexaBase& v = *vexa;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!m->firstLayer || tag < 1 || tag > 81 || !v.avTagNames) return;
+  if (!m->firstLayer || tag < 1 || tag > 81 || !v.Avatars().avTagNames) return;
   if (Av_State(v).moveMode || jointsTabActive) {
     tag_DXF_LAYER* layer = nullptr;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !layer; l = l->next)
@@ -556,7 +556,8 @@ void TAvatarDialog::SetBodyPart(int tag) {
     if (!layer) {
       Av_State(v).showJoint = 0;
       v.Ui().avatarJointSwitch = 0;
-      const std::string text = "Tag " + std::to_string(tag) + " and Layer " + v.avTagNames[tag] + " not found";
+      const std::string text =
+          "Tag " + std::to_string(tag) + " and Layer " + v.Avatars().avTagNames[tag] + " not found";
       v.aka_MessageBox(text.c_str(), "Make Avatar", 0);
       DrawAvatar();
       return;
@@ -567,7 +568,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
   // Tags tab: the picked layer takes the tag, unless another layer has its name.
   tag_DXF_LAYER* l = Av_Area(v).pickLayer;
   if (!l) return;
-  const char* name = v.avTagNames[tag];
+  const char* name = v.Avatars().avTagNames[tag];
   for (tag_DXF_LAYER* o = m->firstLayer; o; o = o->next)
     if (o != l && !strcasecmp(o->name, name)) return MakeSubLayer(name);
   l->origLD.avTag = int16_t(tag);

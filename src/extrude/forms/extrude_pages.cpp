@@ -71,19 +71,19 @@ TJoinDialog::TJoinDialog(TComponent* owner) : TVexaDialog<IJoinDialog>(owner) {
   });
   struct TJoinButton {
     const char* name;
-    void (TVexaBase::*action)();
+    void (TExtrudePart::*action)();
     int topic;
     bool mayEmpty;
   };
   static const TJoinButton kJoinButtons[] = {
-      {"RedDown", &TVexaBase::JoinDlg_RedDown, 431, false},   {"RedUp", &TVexaBase::JoinDlg_RedUp, 432, false},
-      {"BlueDown", &TVexaBase::JoinDlg_BlueDown, 425, false}, {"BlueUp", &TVexaBase::JoinDlg_BlueUp, 426, false},
-      {"Join", &TVexaBase::JoinDlg_Join, 430, false},         {"FaceRed", &TVexaBase::JoinDlg_FaceRed, 429, true},
-      {"FaceBlue", &TVexaBase::JoinDlg_FaceBlue, 428, true},  {"FaceAll", &TVexaBase::JoinDlg_FaceAll, 427, true},
-      {"SavePolylines", &TVexaBase::JoinDlg_SavePolylines, 433, false}};
+      {"RedDown", &TExtrudePart::JoinDlg_RedDown, 431, false},   {"RedUp", &TExtrudePart::JoinDlg_RedUp, 432, false},
+      {"BlueDown", &TExtrudePart::JoinDlg_BlueDown, 425, false}, {"BlueUp", &TExtrudePart::JoinDlg_BlueUp, 426, false},
+      {"Join", &TExtrudePart::JoinDlg_Join, 430, false},         {"FaceRed", &TExtrudePart::JoinDlg_FaceRed, 429, true},
+      {"FaceBlue", &TExtrudePart::JoinDlg_FaceBlue, 428, true},  {"FaceAll", &TExtrudePart::JoinDlg_FaceAll, 427, true},
+      {"SavePolylines", &TExtrudePart::JoinDlg_SavePolylines, 433, false}};
   for (const TJoinButton& b : kJoinButtons)
     Page_Button(this, b.name, b.topic, [this, v, b] {
-      (v->*b.action)();
+      (v->Extrude().*b.action)();
       // A facing that leaves no outline ends the page.
       if (b.mayEmpty && v->currentModel->joinDXFCount == 0) PageClose();
     });

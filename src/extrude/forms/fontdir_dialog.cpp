@@ -12,8 +12,8 @@ void Font_Folder_Filter(TVexaBase&, char* buffer, int size) {
 }
 
 const TFolderListKind kFontFolders = {
-    "FontDirDialog", "Font Folders", &TVexaBase::fontFolders, 406, 407, 408, 701,
-    "Font Folder",   &Font_Folder_Filter, kSystemFontFolder};
+    "FontDirDialog", "Font Folders", [](TVexaBase& c) -> tag_MY_FILE_PATH*& { return c.fontFolders; },
+    406, 407, 408, 701, "Font Folder", &Font_Folder_Filter, kSystemFontFolder};
 }  // namespace
 
 void Register_FontDir_Form() {

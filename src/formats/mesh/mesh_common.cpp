@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -29,7 +30,7 @@ char* Mesh_SavedFileName(TVexaBase& v) { return v.currentModel->saveName; }
 
 bool Mesh_Tag_Joint(TVexaBase& v, tag_DXF_LAYER* l, const char (*table)[80], int count) {
   for (int i = 1; i < count; ++i)
-    if (my_stricmp(l->name, v.seqTagNames[i]) == 0) {
+    if (my_stricmp(l->name, v.Avatars().seqTagNames[i]) == 0) {
       my_strncpy(l->name, sizeof l->name, table[i], 79);
       l->name[79] = 0;
       l->origLD.avTag = l->tempLD.avTag = int16_t(i);

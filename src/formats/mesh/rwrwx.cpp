@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
@@ -983,9 +984,9 @@ void TRwrwx::Write_BlankLine(uint64_t stream) {
 const char* TRwrwx::Joint_Name(tag_DXF_LAYER* layer) const {
   const TVexaBase& v = *vexa_;
   const int tag = layer->origLD.avTag;
-  if (tag >= 1 && tag <= 32 && tag < v.worldsPlayerTagNamesCount && v.worldsPlayerTagNames &&
-      v.worldsPlayerTagNames[tag][0])
-    return v.worldsPlayerTagNames[tag];
+  if (tag >= 1 && tag <= 32 && tag < v.Avatars().worldsPlayerTagNamesCount && v.Avatars().worldsPlayerTagNames &&
+      v.Avatars().worldsPlayerTagNames[tag][0])
+    return v.Avatars().worldsPlayerTagNames[tag];
   return layer->outName;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
@@ -208,8 +209,13 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   v.Mark_LayerCenter(m->firstDXF);
   const bool avatar = Is_Avatar(layers);
   const int set = v.jointNamesMode;
-  char(*table)[80] = set == 1 ? v.avTagNames : set == 2 ? v.awTagNames : set == 3 ? v.worldsPlayerTagNames : nullptr;
-  const int count = set == 1 ? v.avTagNamesCount : set == 2 ? v.awTagNamesCount : v.worldsPlayerTagNamesCount;
+  char(*table)[80] = set == 1   ? v.Avatars().avTagNames
+                     : set == 2 ? v.Avatars().awTagNames
+                     : set == 3 ? v.Avatars().worldsPlayerTagNames
+                                : nullptr;
+  const int count = set == 1   ? v.Avatars().avTagNamesCount
+                    : set == 2 ? v.Avatars().awTagNamesCount
+                               : v.Avatars().worldsPlayerTagNamesCount;
   const int last = std::min(set == 3 ? 32 : 81, count - 1);
   for (tag_DXF_LAYER* l : layers) {
     const int t = l->origLD.avTag;

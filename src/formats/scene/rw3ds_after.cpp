@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "geometry/geometry_part.h"
@@ -57,17 +58,17 @@ void TRw3ds::Set_Joint_Names() {
   tag_OBJECT_DATA* m = v.currentModel;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = my_stricmp(l->name, "PELVIS") == 0;
-  if (!pelvis || !v.seqTagNames) return;
+  if (!pelvis || !v.Avatars().seqTagNames) return;
   char(*table)[80] = nullptr;
   int size = 0;
   switch (v.jointNamesMode) {
-    case 1: table = v.avTagNames, size = std::min(82, v.avTagNamesCount); break;
-    case 2: table = v.seqTagNames, size = std::min(82, v.seqTagNamesCount); break;
-    case 3: table = v.worldsPlayerTagNames, size = std::min(33, v.worldsPlayerTagNamesCount); break;
+    case 1: table = v.Avatars().avTagNames, size = std::min(82, v.Avatars().avTagNamesCount); break;
+    case 2: table = v.Avatars().seqTagNames, size = std::min(82, v.Avatars().seqTagNamesCount); break;
+    case 3: table = v.Avatars().worldsPlayerTagNames, size = std::min(33, v.Avatars().worldsPlayerTagNamesCount); break;
     default: return;  // "Do NOT Replace"
   }
   if (!table) return;
-  const int compare = std::min(size, v.seqTagNamesCount);
+  const int compare = std::min(size, v.Avatars().seqTagNamesCount);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (Mesh_Tag_Joint(v, l, table, compare)) continue;
     for (int i = 1; i < size; ++i) {

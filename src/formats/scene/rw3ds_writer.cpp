@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -333,10 +334,10 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
     keyframer_ = 1;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       const int t = l->origLD.avTag;
-      if (v.seqTagNames && t >= 1 && t < v.seqTagNamesCount) {
-        my_strncpy(l->outName, sizeof l->outName, v.seqTagNames[t], 10);
+      if (v.Avatars().seqTagNames && t >= 1 && t < v.Avatars().seqTagNamesCount) {
+        my_strncpy(l->outName, sizeof l->outName, v.Avatars().seqTagNames[t], 10);
         l->outName[10] = 0;
-        my_strncpy(l->tdsName, sizeof l->tdsName, v.seqTagNames[t], 16);
+        my_strncpy(l->tdsName, sizeof l->tdsName, v.Avatars().seqTagNames[t], 16);
       }
     }
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)

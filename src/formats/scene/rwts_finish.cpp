@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/scene/rwts.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -63,15 +64,19 @@ void TRwts::Avatar_Step() {
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pelvis; l = l->next) pelvis = my_stricmp(l->name, "AW_PELVIS") == 0;
   if (!pelvis) return;
   const int mode = v.jointNamesMode;
-  char(*table)[80] = mode == 1 ? v.avTagNames : mode == 2 ? v.seqTagNames : mode == 3 ? v.worldsPlayerTagNames
-                                                                                      : nullptr;
-  const int tableCount = mode == 1 ? v.avTagNamesCount : mode == 2 ? v.seqTagNamesCount
-                                                                   : mode == 3 ? v.worldsPlayerTagNamesCount : 0;
-  int last = std::min(mode == 3 ? 32 : 81, v.awTagNamesCount - 1);
+  char(*table)[80] = mode == 1   ? v.Avatars().avTagNames
+                     : mode == 2 ? v.Avatars().seqTagNames
+                     : mode == 3 ? v.Avatars().worldsPlayerTagNames
+                                 : nullptr;
+  const int tableCount = mode == 1   ? v.Avatars().avTagNamesCount
+                         : mode == 2 ? v.Avatars().seqTagNamesCount
+                         : mode == 3 ? v.Avatars().worldsPlayerTagNamesCount
+                                     : 0;
+  int last = std::min(mode == 3 ? 32 : 81, v.Avatars().awTagNamesCount - 1);
   if (table) last = std::min(last, tableCount - 1);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    for (int i = 1; v.awTagNames && i <= last; ++i)
-      if (my_stricmp(l->name, v.awTagNames[i]) == 0) {
+    for (int i = 1; v.Avatars().awTagNames && i <= last; ++i)
+      if (my_stricmp(l->name, v.Avatars().awTagNames[i]) == 0) {
         if (mode && table) my_strcpy(l->name, sizeof l->name, table[i]);
         l->origLD.avTag = l->tempLD.avTag = int16_t(i);
         break;

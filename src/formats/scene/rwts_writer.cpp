@@ -11,6 +11,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/scene/rwts.h"
@@ -265,8 +266,9 @@ struct TRwts::Writer {
   // The Active Worlds name of a layer's joint, or null.
   const char* Joint_Name(const tag_DXF_LAYER* layer) const {
     const int tag = Joint(layer);
-    if (!Upright() || tag < 1 || tag > 81 || !v.awTagNames || tag >= v.awTagNamesCount) return nullptr;
-    return v.awTagNames[tag];
+    if (!Upright() || tag < 1 || tag > 81 || !v.Avatars().awTagNames || tag >= v.Avatars().awTagNamesCount)
+      return nullptr;
+    return v.Avatars().awTagNames[tag];
   }
   // Each counted chunk in the bounding-box mode: the 8 corners of its box and
   // the 12 triangles of the dummy limb.

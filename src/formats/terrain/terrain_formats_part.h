@@ -145,9 +145,8 @@ public:
   int demStepCaller = 0;
 
   // ---- the XYZ readers' settings (the "Open XYZ File" dialog edits them; a
-  // headed file resets them). Rows, columns and the clip window are
-  // xyzRowCount, xyzColumnCount and xyzFirstRow..xyzLastColumn; the no-data
-  // value and Z factor are xyzNoData and xyzZScale.
+  // headed file resets them). The no-data value and Z factor are the core's
+  // xyzNoData and xyzZScale.
   int xyzDataKind = 0;       // 0 Mesh, 1 probe scan, 2 double-Z scan
   int xyzBinary = 0, xyzMotorola = 0, xyzDouble = 0;
   int xyzUsedRows = 0, xyzUsedColumns = 0;
@@ -164,6 +163,10 @@ public:
   void Write_XYZ_To_DXF(uint64_t stream);
   // Puts the reader settings to their start values (a headed file does this).
   void Reset_XYZ_Read_Settings();
+  // The grid's rows and columns and the clip rectangle (1-based rows and columns).
+  int32_t xyzRowCount = 0, xyzColumnCount = 0;
+  int32_t xyzFirstRow = 0, xyzLastRow = 0, xyzFirstColumn = 0, xyzLastColumn = 0;
+  void Check_XYZ_Clip_Rectangle();
 
   // ---- contour lines to an elevation grid ----
   // Extent of the lines along x and y, their lowest and highest z, and the

@@ -41,13 +41,23 @@ size_t First_Line(const uint8_t* p, int64_t size) {
 void TTerrainFormatsPart::Reset_XYZ_Read_Settings() {
   my_strcpy(core.xyzDelimiters, sizeof core.xyzDelimiters, ", ;");
   xyzDataKind = xyzBinary = xyzMotorola = xyzDouble = 0;
-  core.xyzRowCount = core.xyzColumnCount = xyzUsedRows = xyzUsedColumns = xyzOrder = xyzReadClip = 0;
-  core.xyzFirstRow = core.xyzLastRow = core.xyzFirstColumn = core.xyzLastColumn = 0;
+  xyzRowCount = xyzColumnCount = xyzUsedRows = xyzUsedColumns = xyzOrder = xyzReadClip = 0;
+  xyzFirstRow = xyzLastRow = xyzFirstColumn = xyzLastColumn = 0;
   xyzInAxisSystem = xyzSaveAsDxf = 0;
   xyzUseNoData = xyzNoDataReplaceMode = xyzScaleZ = xyzExtraParams = xyzIdAsLayerName = 0;
   core.xyzNoData = -9999.0;
   xyzNoDataReplaceValue = 0;
   core.xyzZScale = 1.0;
+}
+
+// Each limit out of range (zero or below included) falls back to the grid's edge; the last row and
+// column are tested against the first as just corrected.
+void TTerrainFormatsPart::Check_XYZ_Clip_Rectangle() {
+  if (xyzFirstRow <= 0 || xyzFirstRow >= xyzLastRow || xyzFirstRow >= xyzRowCount) xyzFirstRow = 1;
+  if (xyzLastRow <= 0 || xyzLastRow <= xyzFirstRow || xyzLastRow > xyzRowCount) xyzLastRow = xyzRowCount;
+  if (xyzFirstColumn <= 0 || xyzFirstColumn >= xyzLastColumn || xyzFirstColumn >= xyzColumnCount) xyzFirstColumn = 1;
+  if (xyzLastColumn <= 0 || xyzLastColumn <= xyzFirstColumn || xyzLastColumn > xyzColumnCount)
+    xyzLastColumn = xyzColumnCount;
 }
 
 int TRwdxf::Is_It_XYZ(uint64_t handle) {
@@ -180,9 +190,9 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
         return int(*va == '-' ? -value : value);
       };
       if (Same(a, n, "Rows")) {
-        if (vn) v.xyzRowCount = atoi_of();
+        if (vn) v.TerrainFormats().xyzRowCount = atoi_of();
       } else if (Same(a, n, "Columns")) {
-        if (vn) v.xyzColumnCount = atoi_of();
+        if (vn) v.TerrainFormats().xyzColumnCount = atoi_of();
       } else if (Same(a, n, "Order")) {
         if (Same(va, vn, "By_Row")) v.TerrainFormats().xyzOrder = 0;
         if (Same(va, vn, "By_Column")) v.TerrainFormats().xyzOrder = 1;
@@ -221,8 +231,8 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
     }
     if (mesh && length == 4 && at + 4 <= size) {
       const uint32_t value = xyz::Binary_U32(data + at, big);
-      if (tag == xyz::kTagRows) v.xyzRowCount = int(std::min<uint32_t>(value, INT32_MAX));
-      if (tag == xyz::kTagCols) v.xyzColumnCount = int(std::min<uint32_t>(value, INT32_MAX));
+      if (tag == xyz::kTagRows) v.TerrainFormats().xyzRowCount = int(std::min<uint32_t>(value, INT32_MAX));
+      if (tag == xyz::kTagCols) v.TerrainFormats().xyzColumnCount = int(std::min<uint32_t>(value, INT32_MAX));
       if (tag == xyz::kTagOrder && (value == xyz::kByRow || value == xyz::kByColumn))
         v.TerrainFormats().xyzOrder = value == xyz::kByColumn;
       if (tag == xyz::kTagAxis)
@@ -283,7 +293,8 @@ bool TRwdxf::Find_XYZ_Data_Start(int kind, uint64_t handle, int64_t* dataStart) 
       Refuse_Xyz(v, "The XYZ header is not valid (a header word, the \"Data\" line or the DATA chunk is missing).");
       return false;
     }
-    if (v.TerrainFormats().xyzDataKind == 0 && (v.xyzRowCount < 1 || v.xyzColumnCount < 1)) {
+    if (v.TerrainFormats().xyzDataKind == 0 &&
+        (v.TerrainFormats().xyzRowCount < 1 || v.TerrainFormats().xyzColumnCount < 1)) {
       Refuse_Xyz(v, "The XYZ header gives no rows or columns.");
       return false;
     }
@@ -300,15 +311,17 @@ bool TRwdxf::Find_XYZ_Data_Start(int kind, uint64_t handle, int64_t* dataStart) 
 
 bool TRwdxf::Set_XYZ_Grid_Window(int64_t dataStart, int64_t window[4]) {
   TVexaBase& v = *vexa_;
-  if (v.xyzRowCount < 1 || v.xyzColumnCount < 1) {
+  if (v.TerrainFormats().xyzRowCount < 1 || v.TerrainFormats().xyzColumnCount < 1) {
     Refuse_Xyz(v, "The grid needs its rows and columns set.");
     return false;
   }
-  int64_t r0 = 0, r1 = v.xyzRowCount, c0 = 0, c1 = v.xyzColumnCount;
+  int64_t r0 = 0, r1 = v.TerrainFormats().xyzRowCount, c0 = 0, c1 = v.TerrainFormats().xyzColumnCount;
   if (v.TerrainFormats().xyzReadClip) {
     // A window past the grid keeps only what lies inside it.
-    r0 = int64_t(v.xyzFirstRow) - 1, r1 = std::min<int64_t>(v.xyzLastRow, v.xyzRowCount);
-    c0 = int64_t(v.xyzFirstColumn) - 1, c1 = std::min<int64_t>(v.xyzLastColumn, v.xyzColumnCount);
+    r0 = int64_t(v.TerrainFormats().xyzFirstRow) - 1,
+    r1 = std::min<int64_t>(v.TerrainFormats().xyzLastRow, v.TerrainFormats().xyzRowCount);
+    c0 = int64_t(v.TerrainFormats().xyzFirstColumn) - 1,
+    c1 = std::min<int64_t>(v.TerrainFormats().xyzLastColumn, v.TerrainFormats().xyzColumnCount);
     r0 = std::max<int64_t>(r0, 0), c0 = std::max<int64_t>(c0, 0);
   }
   if (r1 - r0 < 1 || c1 - c0 < 1) {
@@ -319,7 +332,7 @@ bool TRwdxf::Set_XYZ_Grid_Window(int64_t dataStart, int64_t window[4]) {
   v.TerrainFormats().xyzUsedColumns = int(c1 - c0);
   // Every grid point needs at least one byte per value (a digit and a separator in text).
   const int64_t width = v.TerrainFormats().xyzBinary ? (v.TerrainFormats().xyzDouble ? 8 : 4) : 2;
-  const int64_t points = int64_t(v.xyzRowCount) * v.xyzColumnCount;
+  const int64_t points = int64_t(v.TerrainFormats().xyzRowCount) * v.TerrainFormats().xyzColumnCount;
   if (points > (inBuffer.size - dataStart + 1) / (3 * width)) {
     Refuse_Xyz(v, "Rows x columns is larger than the data the file holds.");
     return false;
@@ -334,7 +347,8 @@ void TRwdxf::Read_XYZ_Grid_Values(int64_t dataStart, const int64_t window[4]) {
   const int64_t r0 = window[0], r1 = window[1], c0 = window[2], c1 = window[3];
   xyzGrid.assign(size_t(v.TerrainFormats().xyzUsedRows) * size_t(v.TerrainFormats().xyzUsedColumns) * 3, 0.0);
   int64_t k = 0, r = 0, j = 0;
-  const int64_t rows = v.xyzRowCount, cols = v.xyzColumnCount, usedCols = v.TerrainFormats().xyzUsedColumns;
+  const int64_t rows = v.TerrainFormats().xyzRowCount, cols = v.TerrainFormats().xyzColumnCount,
+                usedCols = v.TerrainFormats().xyzUsedColumns;
   Each_Xyz_Body_Value(v, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
     if (r >= r0 && r < r1 && j >= c0 && j < c1) xyzGrid[size_t(((r - r0) * usedCols + (j - c0)) * 3 + k)] = value;
     if (++k < 3) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "extrude/letter_source.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/vrml/rwvrml_walk.h"
@@ -109,12 +110,12 @@ void Turn(float* p) {
 // A world with a "pelvis" is an avatar: its body parts take the joint
 // names and numbers.
 void Name_Joints(TVexaBase& v, const std::vector<tag_DXF_LAYER*>& layers) {
-  if (!v.seqTagNames || !v.avTagNames || v.seqTagNamesCount < 2) return;
+  if (!v.Avatars().seqTagNames || !v.Avatars().avTagNames || v.Avatars().seqTagNamesCount < 2) return;
   bool pelvis = false;
-  for (const tag_DXF_LAYER* l : layers) pelvis = pelvis || my_stricmp(l->name, v.seqTagNames[1]) == 0;
+  for (const tag_DXF_LAYER* l : layers) pelvis = pelvis || my_stricmp(l->name, v.Avatars().seqTagNames[1]) == 0;
   if (!pelvis) return;
-  const int count = std::min({82, v.seqTagNamesCount, v.avTagNamesCount});
-  for (tag_DXF_LAYER* l : layers) Mesh_Tag_Joint(v, l, v.avTagNames, count);
+  const int count = std::min({82, v.Avatars().seqTagNamesCount, v.Avatars().avTagNamesCount});
+  for (tag_DXF_LAYER* l : layers) Mesh_Tag_Joint(v, l, v.Avatars().avTagNames, count);
 }
 
 // The read's layers in the layer tree, each under its parent's node.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "avatars/avatars_part.h"
 #include "formats/mesh/layer_chunks.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
@@ -461,7 +462,7 @@ void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,
 
 const char* Yup_Node_Name(const TVexaBase& v, const tag_DXF_LAYER* layer) {
   const int tag = layer->origLD.avTag;
-  if (tag > 0 && v.seqTagNames && tag < v.seqTagNamesCount) return v.seqTagNames[tag];
+  if (tag > 0 && v.Avatars().seqTagNames && tag < v.Avatars().seqTagNamesCount) return v.Avatars().seqTagNames[tag];
   return layer->outName;
 }
 

@@ -14,6 +14,7 @@
 #include <strings.h>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -52,10 +53,10 @@ const TCheckRow kChecks[] = {
      VEXA_FIELD(c.batchExtrudeCombinations)},
     {"UpperFaces", "Upper Faces", "Add faces to top of extrusion", 282, VEXA_FIELD(c.batchUpperFaces)},
     {"LowerFaces", "Lower Faces", "Add faces to bottom of extrusion", 276, VEXA_FIELD(c.batchLowerFaces)},
-    {"TextureRelocate", "Relocate textures to new folder", "", 1482, VEXA_FIELD(c.relocateTextures)},
+    {"TextureRelocate", "Relocate textures to new folder", "", 1482, VEXA_FIELD(c.Commands().relocateTextures)},
     {"ConvertLayerColor", "Convert Layer Color To UV and Texture", "", 1550, VEXA_FIELD(c.batchConvertLayerColor)},
     {"UseFixedSize", "Use fixed bitmap size", "", 1551, VEXA_FIELD(c.batchFixedSize)},
-    {"White", "Set layer color to white", "", 1548, VEXA_FIELD(c.ColorTexture().white)},
+    {"White", "Set layer color to white", "", 1548, VEXA_FIELD(c.Commands().ColorTexture().white)},
     {"CheckFixTransparencies", "Invert if all are transparent", "", 1700, VEXA_FIELD(c.checkFixTransparencies)},
     {"MakeQuads", "Convert Triangles to Quads", "", 1710, VEXA_FIELD(c.batchMakeQuads)},
     {"ResetOsfCheck", "Reset to 1.0 on startup", "", 1265, VEXA_FIELD(c.resetOsf)},
@@ -73,17 +74,17 @@ const TRadioRow kRadios[] = {
     {"TextureOverwrite0", "Do NOT overwrite", "", "OverwriteTextureGroup", 0, 1338, VEXA_FIELD(c.textureOverwrite)},
     {"TextureOverwrite1", "Overwrite", "", "OverwriteTextureGroup", 1, 1338, VEXA_FIELD(c.textureOverwrite)},
     {"TextureOverwrite2", "Add number", "", "OverwriteTextureGroup", 2, 1338, VEXA_FIELD(c.textureOverwrite)},
-    {"SaveBmp", "BMP", "Save as a BMP file", "SaveAsGroup", 0, 1544, VEXA_FIELD(c.ColorTexture().format)},
-    {"SaveJpg", "JPG", "Save as a JPG file", "SaveAsGroup", 1, 1544, VEXA_FIELD(c.ColorTexture().format)},
-    {"SavePng", "PNG", "Save as a PNG file", "SaveAsGroup", 2, 1544, VEXA_FIELD(c.ColorTexture().format)},
+    {"SaveBmp", "BMP", "Save as a BMP file", "SaveAsGroup", 0, 1544, VEXA_FIELD(c.Commands().ColorTexture().format)},
+    {"SaveJpg", "JPG", "Save as a JPG file", "SaveAsGroup", 1, 1544, VEXA_FIELD(c.Commands().ColorTexture().format)},
+    {"SavePng", "PNG", "Save as a PNG file", "SaveAsGroup", 2, 1544, VEXA_FIELD(c.Commands().ColorTexture().format)},
     {"Size64", "64 x 64      - for     64 layers", "Set bitmap size to 64 by 64", "SizeGroup", 0, 1547,
-     VEXA_FIELD(c.ColorTexture().size)},
+     VEXA_FIELD(c.Commands().ColorTexture().size)},
     {"Size128", "128 x 128 - for   256 layers ", "Set bitmap size to 128 by 128", "SizeGroup", 1, 1547,
-     VEXA_FIELD(c.ColorTexture().size)},
+     VEXA_FIELD(c.Commands().ColorTexture().size)},
     {"Size256", "256 x 256 - for 1024 layers", "Set bitmap size to 256 by 256", "SizeGroup", 2, 1547,
-     VEXA_FIELD(c.ColorTexture().size)},
+     VEXA_FIELD(c.Commands().ColorTexture().size)},
     {"Size512", "512 x 512 - for 4096 layers", "Set bitmap size to 512 by 512", "SizeGroup", 3, 1547,
-     VEXA_FIELD(c.ColorTexture().size)},
+     VEXA_FIELD(c.Commands().ColorTexture().size)},
     {"RotateXNo", "No", "", "RotateGroup", 0, 1711, VEXA_FIELD(c.batchRotateX)},
     {"RotateXMinus", "-90", "", "RotateGroup", 1, 1711, VEXA_FIELD(c.batchRotateX)},
     {"RotateXPlus", "+90", "", "RotateGroup", 2, 1711, VEXA_FIELD(c.batchRotateX)},
@@ -195,7 +196,7 @@ TBatchDialog::TBatchDialog(TComponent* owner) : TVexaDialog(owner) {
     if (core->Dialogs().Do_BrowseDlg()) my_strcpy(setting, 260, core->browseFolder);
     Find<TEdit>(edit)->SetText(setting);
   };
-  action("Browse", 268, [browse, core] { browse(core->batchOutputFolder, "Path"); });
+  action("Browse", 268, [browse, core] { browse(core->Commands().batchOutputFolder, "Path"); });
   action("TextureBrowse", 268, [browse, core] { browse(core->relocateFolder, "TexturePathEdit"); });
   action("CopyXtoYZ", 269, [this] {
     const String x = Find<TEdit>("EditX")->Text();
@@ -232,13 +233,13 @@ void TBatchDialog::Form_Setup() {
   for (const std::string& l : outputLabels) types->Items()->Add(l.c_str());
   types->SetItemIndex(-1);
   Fill_Path_List(*core, Find<TListBox>("FilesList"));
-  if (!core->batchOutputFolder[0]) {
-    my_strcpy(core->batchOutputFolder, sizeof core->batchOutputFolder, core->homeFolder);
-    const size_t n = my_strlen(core->batchOutputFolder);
-    if (n && core->batchOutputFolder[n - 1] != '/')
-      my_strcat(core->batchOutputFolder, sizeof core->batchOutputFolder, "/");
+  if (!core->Commands().batchOutputFolder[0]) {
+    my_strcpy(core->Commands().batchOutputFolder, sizeof core->Commands().batchOutputFolder, core->homeFolder);
+    const size_t n = my_strlen(core->Commands().batchOutputFolder);
+    if (n && core->Commands().batchOutputFolder[n - 1] != '/')
+      my_strcat(core->Commands().batchOutputFolder, sizeof core->Commands().batchOutputFolder, "/");
   }
-  Find<TEdit>("Path")->SetText(core->batchOutputFolder);
+  Find<TEdit>("Path")->SetText(core->Commands().batchOutputFolder);
   core->avatarOut = 0;
   const bool extrude = core->currentModel->dxfExtrude == 1;
   for (const char* n : {"ExtrudeCombinations", "UpperFaces", "LowerFaces"}) Find<TControl>(n)->SetEnabled(extrude);

@@ -58,7 +58,7 @@ void Build_Folder_List_Form(TForm* form, const TFolderListKind& kind) {
 
 void Fill_Folder_List(TForm* form, const TFolderListKind& kind) {
   TVexaBase* v = vexa;
-  tag_MY_FILE_PATH*& list = v->*kind.list;
+  tag_MY_FILE_PATH*& list = kind.list(*v);
   // A stored list without the system's folder keeps its folders behind it.
   if (kind.firstFolder && (!list || std::strcmp(list->path, kind.firstFolder) != 0)) {
     if (tag_MY_FILE_PATH* head = new (std::nothrow) tag_MY_FILE_PATH{}) {
@@ -93,7 +93,7 @@ void Add_Folder_To_List(TForm* form, const TFolderListKind& kind) {
   folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
   if (folder.empty() || folder.size() >= sizeof(tag_MY_FILE_PATH::path)) return;
   // Folders on this system differ by letter case: compare them exactly.
-  tag_MY_FILE_PATH** end = &(v->*kind.list);
+  tag_MY_FILE_PATH** end = &kind.list(*v);
   for (; *end; end = &(*end)->next)
     if (folder == (*end)->path) return;
   tag_MY_FILE_PATH* added = new (std::nothrow) tag_MY_FILE_PATH{};
@@ -112,7 +112,7 @@ void Delete_Folder_From_List(TForm* form, const TFolderListKind& kind) {
   const std::string text = box->Items()->Strings(i).str();
   box->Items()->Delete(i);
   box->SetItemIndex(-1);
-  tag_MY_FILE_PATH** link = &(v->*kind.list);
+  tag_MY_FILE_PATH** link = &kind.list(*v);
   for (int skip = first; skip > 0 && *link; --skip) link = &(*link)->next;
   for (; *link; link = &(*link)->next)
     if (text == (*link)->path) {

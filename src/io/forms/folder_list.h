@@ -11,7 +11,7 @@ struct tag_MY_FILE_PATH;
 struct TFolderListKind {
   const char* formName;
   const char* caption;
-  tag_MY_FILE_PATH* TVexaBase::*list;
+  tag_MY_FILE_PATH*& (*list)(TVexaBase& core);  // the list's head, wherever its owner keeps it
   // Help topics of the two folder buttons and the list in help mode, and
   // the topic the Help button shows.
   int addTopic, deleteTopic, listTopic, helpContext;

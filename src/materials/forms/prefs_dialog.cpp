@@ -1211,12 +1211,12 @@ void TPrefsDialog::Bind() {
   };
   Find<TSpeedButton>("Batch1")->OnClick = [this, v](TObject*) {
     if (Blocked(1141) || !selectedLayer) return;
-    v->Apply_Batch_Attributes(selectedLayer, 1);
+    v->Layers().Apply_Batch_Attributes(selectedLayer, 1);
     ResetDisplay();
   };
   Find<TSpeedButton>("BatchAll")->OnClick = [this, v](TObject*) {
     if (Blocked(1142)) return;
-    for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next) v->Apply_Batch_Attributes(l, 1);
+    for (tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next) v->Layers().Apply_Batch_Attributes(l, 1);
     ResetDisplay();
   };
   Find<TSpeedButton>("CopySame")->OnClick = [this, v](TObject*) {

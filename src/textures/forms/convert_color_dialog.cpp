@@ -5,6 +5,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "io/forms/form_common.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
@@ -89,21 +90,21 @@ TConvertLayerColorDialog::TConvertLayerColorDialog(TComponent* owner)
   for (int i = 0; i < 3; ++i)
     Find<TRadioButton>(kTypes[i])->OnClick = [this, v, i](TObject*) {
       if (v->helpMode || settingUp) return;
-      v->ColorTexture().format = i;
+      v->Commands().ColorTexture().format = i;
       extension = kExtensions[i];
       Display_Texture_FileName();
     };
   for (int i = 0; i < 4; ++i)
     Find<TRadioButton>(kSizes[i])->OnClick = [v, i](TObject*) {
-      if (!v->helpMode) v->ColorTexture().size = i;
+      if (!v->helpMode) v->Commands().ColorTexture().size = i;
     };
   TCheckBox* white = Find<TCheckBox>("White");
   white->OnClick = [v, white](TObject*) {
-    if (!v->helpMode) v->ColorTexture().white = white->Checked() ? 1 : 0;
+    if (!v->helpMode) v->Commands().ColorTexture().white = white->Checked() ? 1 : 0;
   };
   TCheckBox* merge = Find<TCheckBox>("Merge");
   merge->OnClick = [v, merge](TObject*) {
-    if (!v->helpMode) v->ColorTexture().merge = merge->Checked() ? 1 : 0;
+    if (!v->helpMode) v->Commands().ColorTexture().merge = merge->Checked() ? 1 : 0;
   };
   Find<TSpeedButton>("TextureBrowse")->OnClick = [this](TObject*) {
     if (!Blocked(1545)) TextureBrowseClick();
@@ -127,7 +128,7 @@ bool TConvertLayerColorDialog::Blocked(int topic) { return Help_Takes_Click(*vex
 void TConvertLayerColorDialog::Form_Setup() {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
-  TVexaBase::tag_COLOR_TEXTURE& options = v->ColorTexture(m);
+  TCommandsPart::tag_COLOR_TEXTURE& options = v->Commands().ColorTexture(m);
   settingUp = true;
   int total = 0, selected = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -170,7 +171,7 @@ void TConvertLayerColorDialog::Form_Setup() {
 void TConvertLayerColorDialog::Display_Texture_FileName() {
   Find<TEdit>("TexturePath")->SetText(folder);
   Find<TEdit>("TextureName")->SetText(name);
-  TVexaBase::tag_COLOR_TEXTURE& options = vexa->ColorTexture();
+  TCommandsPart::tag_COLOR_TEXTURE& options = vexa->Commands().ColorTexture();
   // A path too long for the option leaves it empty, so nothing is converted.
   if (!my_sprintf(options.path, sizeof options.path, "%s%s%s", folder.c_str(), name.c_str(), extension.c_str()))
     options.path[0] = 0;
@@ -178,7 +179,7 @@ void TConvertLayerColorDialog::Display_Texture_FileName() {
 }
 
 void TConvertLayerColorDialog::Set_All_Radio_Buttons() {
-  const TVexaBase::tag_COLOR_TEXTURE& options = vexa->ColorTexture();
+  const TCommandsPart::tag_COLOR_TEXTURE& options = vexa->Commands().ColorTexture();
   TKeepValues kept;
   kept.Set(settingUp, true);
   Find<TRadioButton>(kTypes[options.format == 0 || options.format == 1 ? options.format : 2])->SetChecked(true);

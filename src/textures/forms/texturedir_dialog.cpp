@@ -9,8 +9,9 @@ namespace {
 void Texture_Folder_Filter(TVexaBase& core, char* buffer, int size) { core.Textures().Set_Texture_Read_Filter(buffer, size, 0); }
 
 const TFolderListKind kTextureFolders = {
-    "TextureDirDialog", "Texture Folders", &TVexaBase::textureFolders, 805, 806, 807, 761,
-    "Texture Folder",   &Texture_Folder_Filter, nullptr};
+    "TextureDirDialog", "Texture Folders",
+    [](TVexaBase& c) -> tag_MY_FILE_PATH*& { return c.Textures().textureFolders; },
+    805, 806, 807, 761, "Texture Folder", &Texture_Folder_Filter, nullptr};
 }  // namespace
 
 void Register_TextureDir_Form() {

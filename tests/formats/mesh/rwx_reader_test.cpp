@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "avatars/avatars_part.h"
 #include "formats/mesh/rwrwx.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
@@ -208,8 +209,8 @@ TEST_F(RwxReaderTest, JointsTagsAndAvatarNames) {
 
   core->jointNamesMode = 1;
   Read(avatar);
-  EXPECT_NE(LayerNamed(core->avTagNames[1]), nullptr);
-  EXPECT_NE(LayerNamed(core->avTagNames[15]), nullptr);
+  EXPECT_NE(LayerNamed(core->Avatars().avTagNames[1]), nullptr);
+  EXPECT_NE(LayerNamed(core->Avatars().avTagNames[15]), nullptr);
   EXPECT_EQ(LayerNamed("rthip"), nullptr);
 
   // Without "#pelvis" a comment word does not name the clump, and a model

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "avatars/avatars_part.h"
 #include "formats/mesh/rwrwx.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -343,7 +344,7 @@ TEST_F(RwxWriteTest, AvatarsAsBoxes) {
   core->rwxTitleComment = 1;
   core->rwxNameFlags = TRwrwx::kNoLayerName | TRwrwx::kNameAfterClumpEnd;
   out = Out();
-  const std::string pelvis = core->worldsPlayerTagNames[1];
+  const std::string pelvis = core->Avatars().worldsPlayerTagNames[1];
   ASSERT_FALSE(pelvis.empty());
   EXPECT_EQ(out.rfind("ModelBegin\r\n  ClumpBegin\r\n    TransformBegin\r\n      ClumpBegin #" + pelvis + "\r\n", 0), 0u)
       << out;

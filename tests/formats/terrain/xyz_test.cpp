@@ -139,9 +139,10 @@ TEST_F(XyzTest, BinaryHeadersInBothByteOrdersAndTheClipWindow) {
   core->Clear_Memory();
   core->TerrainFormats().Reset_XYZ_Read_Settings();
   core->TerrainFormats().xyzBinary = 1;
-  core->xyzRowCount = core->xyzColumnCount = 4;
+  core->TerrainFormats().xyzRowCount = core->TerrainFormats().xyzColumnCount = 4;
   core->TerrainFormats().xyzReadClip = 1;
-  core->xyzFirstRow = 2, core->xyzLastRow = 3, core->xyzFirstColumn = 1, core->xyzLastColumn = 2;
+  core->TerrainFormats().xyzFirstRow = 2, core->TerrainFormats().xyzLastRow = 3,
+  core->TerrainFormats().xyzFirstColumn = 1, core->TerrainFormats().xyzLastColumn = 2;
   ASSERT_EQ(Read(Write("h.xyz", binary(false).substr(68)), kInXyz), 0) << error;
   EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{0, 1, 10}, {0, 2, 20}, {1, 1, 11}, {1, 2, 21}}));
 }
@@ -331,7 +332,7 @@ TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
   const std::string in = Write("g.xyz", "0 0 1\n1 0 2\n2 0 3\n0 1 4\n1 1 5\n2 1 6\n");
   const std::string dxf = Out("g.dxf");
   core->TerrainFormats().Reset_XYZ_Read_Settings();
-  core->xyzRowCount = 2, core->xyzColumnCount = 3;
+  core->TerrainFormats().xyzRowCount = 2, core->TerrainFormats().xyzColumnCount = 3;
   core->importFileKind = kKindXyz;
   core->inputType = kInXyz;
   core->quietMode = 0;

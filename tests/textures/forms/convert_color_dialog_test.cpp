@@ -3,6 +3,7 @@
 // area at once, the browse keeping the chosen type, and the overwrite note.
 #include <string>
 
+#include "commands/commands_part.h"
 #include "meshops/mesh_fixture.h"
 #include "platform/vcl/simulate.h"
 #include "support/files.h"
@@ -35,7 +36,7 @@ TEST_F(ConvertColorDialog, ProposesThePathAndStoresEachChoice) {
   hidden->display = 0;
   const auto dir = Make_Scratch_Dir("convert_color_dialog");
   my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "car.obj").c_str());
-  TVexaBase::tag_COLOR_TEXTURE& o = core->ColorTexture();
+  TCommandsPart::tag_COLOR_TEXTURE& o = core->Commands().ColorTexture();
   o.format = 0;
   {
     TConvertLayerColorDialog d(nullptr);
@@ -78,10 +79,10 @@ TEST_F(ConvertColorDialog, ProposesThePathAndStoresEachChoice) {
 TEST_F(ConvertColorDialog, WithoutAModelFileTheNameIsTexture) {
   Layers(1);
   core->inputPath[0] = 0;
-  core->ColorTexture().format = 2;
+  core->Commands().ColorTexture().format = 2;
   TConvertLayerColorDialog d(nullptr);
   EXPECT_EQ(Text(d, "TextureName"), "texture");
-  const std::string path = core->ColorTexture().path;
+  const std::string path = core->Commands().ColorTexture().path;
   EXPECT_EQ(path.substr(path.size() - 12), "/texture.png");
-  EXPECT_EQ(core->ColorTexture().size, 0);
+  EXPECT_EQ(core->Commands().ColorTexture().size, 0);
 }

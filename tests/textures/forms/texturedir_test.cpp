@@ -24,7 +24,7 @@ protected:
   }
   std::vector<std::string> Folders() {
     std::vector<std::string> out;
-    for (tag_MY_FILE_PATH* f = core->textureFolders; f; f = f->next) out.push_back(f->path);
+    for (tag_MY_FILE_PATH* f = core->Textures().textureFolders; f; f = f->next) out.push_back(f->path);
     return out;
   }
 };
@@ -70,7 +70,7 @@ TEST_F(TextureFolders, HelpModeClicksOnlyAnswer) {
     EXPECT_NE(std::find(ui.trace.begin(), ui.trace.end(), e), ui.trace.end()) << button;
   }
   EXPECT_EQ(ui.openAnswers.size(), 1u);
-  EXPECT_EQ(core->textureFolders, nullptr);
+  EXPECT_EQ(core->Textures().textureFolders, nullptr);
   EXPECT_EQ(d.ModalResult(), mrNone);
 }
 

@@ -258,14 +258,16 @@ void TXyzDialog::Form_Setup() {
   if (!core->xyzDelimiters[0]) my_strcpy(core->xyzDelimiters, sizeof core->xyzDelimiters, ", ;");
   delimiters->SetText(core->xyzDelimiters);
   Find<TEdit>("SkipCount")->SetText(Plain(core->TerrainFormats().xyzSkipCount).c_str());
-  Find<TEdit>("Rows")->SetText(Plain(core->xyzRowCount).c_str());
-  Find<TEdit>("Columns")->SetText(Plain(core->xyzColumnCount).c_str());
+  Find<TEdit>("Rows")->SetText(Plain(core->TerrainFormats().xyzRowCount).c_str());
+  Find<TEdit>("Columns")->SetText(Plain(core->TerrainFormats().xyzColumnCount).c_str());
   closePermission = false;
   // Opening corrects the window without the totals.
-  if (core->xyzFirstRow < 1) core->xyzFirstRow = 1;
-  if (core->xyzLastRow <= core->xyzFirstRow) core->xyzLastRow = core->xyzFirstRow + 1;
-  if (core->xyzFirstColumn < 1) core->xyzFirstColumn = 1;
-  if (core->xyzLastColumn <= core->xyzFirstColumn) core->xyzLastColumn = core->xyzFirstColumn + 1;
+  if (core->TerrainFormats().xyzFirstRow < 1) core->TerrainFormats().xyzFirstRow = 1;
+  if (core->TerrainFormats().xyzLastRow <= core->TerrainFormats().xyzFirstRow)
+    core->TerrainFormats().xyzLastRow = core->TerrainFormats().xyzFirstRow + 1;
+  if (core->TerrainFormats().xyzFirstColumn < 1) core->TerrainFormats().xyzFirstColumn = 1;
+  if (core->TerrainFormats().xyzLastColumn <= core->TerrainFormats().xyzFirstColumn)
+    core->TerrainFormats().xyzLastColumn = core->TerrainFormats().xyzFirstColumn + 1;
   ShowClipData();
   const int dz = core->dropZerosDisplay;
   Find<TEdit>("ZScaleFactor")->SetText(core->FormatShowFloat(dz, 14, core->xyzZScale).c_str());
@@ -342,21 +344,21 @@ void TXyzDialog::Set_Enabled(int dataKind) {
 
 void TXyzDialog::ShowClipData() {
   TVexaBase* core = vexa;
-  Find<TEdit>("FromRow")->SetText(Plain(core->xyzFirstRow).c_str());
-  Find<TEdit>("ToRow")->SetText(Plain(core->xyzLastRow).c_str());
-  Find<TEdit>("FromColumn")->SetText(Plain(core->xyzFirstColumn).c_str());
-  Find<TEdit>("ToColumn")->SetText(Plain(core->xyzLastColumn).c_str());
+  Find<TEdit>("FromRow")->SetText(Plain(core->TerrainFormats().xyzFirstRow).c_str());
+  Find<TEdit>("ToRow")->SetText(Plain(core->TerrainFormats().xyzLastRow).c_str());
+  Find<TEdit>("FromColumn")->SetText(Plain(core->TerrainFormats().xyzFirstColumn).c_str());
+  Find<TEdit>("ToColumn")->SetText(Plain(core->TerrainFormats().xyzLastColumn).c_str());
 }
 
 void TXyzDialog::GetClipData() {
   TVexaBase* core = vexa;
-  core->xyzRowCount = User_Integer(Find<TEdit>("Rows")->Text(), 0);
-  core->xyzColumnCount = User_Integer(Find<TEdit>("Columns")->Text(), 0);
-  core->xyzFirstRow = User_Integer(Find<TEdit>("FromRow")->Text(), 0);
-  core->xyzLastRow = User_Integer(Find<TEdit>("ToRow")->Text(), 0);
-  core->xyzFirstColumn = User_Integer(Find<TEdit>("FromColumn")->Text(), 0);
-  core->xyzLastColumn = User_Integer(Find<TEdit>("ToColumn")->Text(), 0);
-  core->Check_XYZ_Clip_Rectangle();
+  core->TerrainFormats().xyzRowCount = User_Integer(Find<TEdit>("Rows")->Text(), 0);
+  core->TerrainFormats().xyzColumnCount = User_Integer(Find<TEdit>("Columns")->Text(), 0);
+  core->TerrainFormats().xyzFirstRow = User_Integer(Find<TEdit>("FromRow")->Text(), 0);
+  core->TerrainFormats().xyzLastRow = User_Integer(Find<TEdit>("ToRow")->Text(), 0);
+  core->TerrainFormats().xyzFirstColumn = User_Integer(Find<TEdit>("FromColumn")->Text(), 0);
+  core->TerrainFormats().xyzLastColumn = User_Integer(Find<TEdit>("ToColumn")->Text(), 0);
+  core->TerrainFormats().Check_XYZ_Clip_Rectangle();
 }
 
 void TXyzDialog::UpdateClick() {
@@ -370,17 +372,18 @@ void TXyzDialog::UpdateClick() {
     Find<TEdit>(edges)->SetText(Plain(r && c ? c * (3 * r - 2) - 2 * r + 1 : 0).c_str());
     Find<TEdit>(faces)->SetText(Plain(r && c ? 2 * (r - 1) * (c - 1) : 0).c_str());
   };
-  counts(core->xyzRowCount, core->xyzColumnCount, "Points1", "Edges1", "Faces1");
-  counts(int64_t(core->xyzLastRow) - core->xyzFirstRow + 1, int64_t(core->xyzLastColumn) - core->xyzFirstColumn + 1,
-         "Points2", "Edges2", "Faces2");
+  counts(core->TerrainFormats().xyzRowCount, core->TerrainFormats().xyzColumnCount, "Points1", "Edges1", "Faces1");
+  counts(int64_t(core->TerrainFormats().xyzLastRow) - core->TerrainFormats().xyzFirstRow + 1,
+         int64_t(core->TerrainFormats().xyzLastColumn) - core->TerrainFormats().xyzFirstColumn + 1, "Points2", "Edges2",
+         "Faces2");
 }
 
 void TXyzDialog::SetClipToFullSizeClick() {
   TVexaBase* core = vexa;
-  core->xyzFirstRow = 1;
-  core->xyzLastRow = User_Integer(Find<TEdit>("Rows")->Text(), 2);
-  core->xyzFirstColumn = 1;
-  core->xyzLastColumn = User_Integer(Find<TEdit>("Columns")->Text(), 2);
+  core->TerrainFormats().xyzFirstRow = 1;
+  core->TerrainFormats().xyzLastRow = User_Integer(Find<TEdit>("Rows")->Text(), 2);
+  core->TerrainFormats().xyzFirstColumn = 1;
+  core->TerrainFormats().xyzLastColumn = User_Integer(Find<TEdit>("Columns")->Text(), 2);
   ShowClipData();
   UpdateClick();
 }

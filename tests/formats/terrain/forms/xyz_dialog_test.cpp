@@ -19,7 +19,8 @@ std::string Text(TXyzDialog& d, const char* name) { return d.Find<TEdit>(name)->
 
 TEST_F(XyzDialogTest, OpensWithDefaultDelimitersAndAWindowOfTwo) {
   core->xyzDelimiters[0] = 0;
-  core->xyzFirstRow = core->xyzLastRow = core->xyzFirstColumn = core->xyzLastColumn = 0;
+  core->TerrainFormats().xyzFirstRow = core->TerrainFormats().xyzLastRow = core->TerrainFormats().xyzFirstColumn =
+      core->TerrainFormats().xyzLastColumn = 0;
   core->inputType = kInXyz;
   TXyzDialog d(nullptr);
   EXPECT_STREQ(core->xyzDelimiters, ", ;");
@@ -41,10 +42,10 @@ TEST_F(XyzDialogTest, UpdateCorrectsTheWindowAndCountsBothMeshes) {
   d.Find<TEdit>("FromColumn")->SetText("0");
   d.Find<TEdit>("ToColumn")->SetText("0");
   Simulate::Click(d.Find<TSpeedButton>("Update"));
-  EXPECT_EQ(core->xyzFirstRow, 1);
-  EXPECT_EQ(core->xyzLastRow, 10);
-  EXPECT_EQ(core->xyzFirstColumn, 1);
-  EXPECT_EQ(core->xyzLastColumn, 50);
+  EXPECT_EQ(core->TerrainFormats().xyzFirstRow, 1);
+  EXPECT_EQ(core->TerrainFormats().xyzLastRow, 10);
+  EXPECT_EQ(core->TerrainFormats().xyzFirstColumn, 1);
+  EXPECT_EQ(core->TerrainFormats().xyzLastColumn, 50);
   const std::pair<const char*, const char*> shown[] = {{"Points1", "5000"}, {"Edges1", "14701"}, {"Faces1", "9702"},
                                                        {"Points2", "500"},  {"Edges2", "1381"},  {"Faces2", "882"},
                                                        {"ToRow", "10"},     {"ToColumn", "50"}};
@@ -53,7 +54,7 @@ TEST_F(XyzDialogTest, UpdateCorrectsTheWindowAndCountsBothMeshes) {
   d.Find<TEdit>("Columns")->SetText("many");
   Simulate::Click(d.Find<TSpeedButton>("SetClipToFullSize"));
   EXPECT_EQ(Text(d, "ToRow"), "100");
-  EXPECT_EQ(core->xyzColumnCount, 0);
+  EXPECT_EQ(core->TerrainFormats().xyzColumnCount, 0);
 }
 
 TEST_F(XyzDialogTest, OkReadsNumbersWithTheirFallbacks) {
