@@ -32,6 +32,7 @@ class TPicturePart;
 class TPrefsPart;
 class TRenderPart;
 class TScenePart;
+class TStoragePart;
 class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TTexturesPart;
@@ -110,6 +111,8 @@ public:
   const TRenderPart& Render() const { return *renderPart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
+  TStoragePart* storagePart = nullptr;
+  TStoragePart& Storage() { return *storagePart; }
   TTerrainFormatsPart* terrainFormatsPart = nullptr;
   TTerrainFormatsPart& TerrainFormats() { return *terrainFormatsPart; }
   const TTerrainFormatsPart& TerrainFormats() const { return *terrainFormatsPart; }

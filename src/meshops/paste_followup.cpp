@@ -8,6 +8,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
 
@@ -19,18 +20,18 @@ void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int t
     for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
       if (l->display) l->display = 1;
   upcall::aka_Close_Viewer(*this, 1);
-  Put_firstDXF_In_Layers();
+  Storage().Put_firstDXF_In_Layers();
   Meshops().Check_For_Quads_After_Read();
   Meshops().SetQuadFaceBlockFlag();
   m->firstDXF = Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   if (m->firstDXF) m->firstDXF->prev = nullptr;
-  Put_firstDXF_In_Layers();
+  Storage().Put_firstDXF_In_Layers();
   SetBoundingBoxAllLayers(m->firstDXF);
-  Get_Layer_Totals(m->firstDXF);
+  Storage().Get_Layer_Totals(m->firstDXF);
   Count_displayLayers();
-  Free_layerPtrs();
+  Storage().Free_layerPtrs();
   SortLayers(1);
-  Set_layerPtrs();
+  Storage().Set_layerPtrs();
   if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
   Remove_Layer_Number_Prefixes();
   Calculate_dwgDXF_Min_Max();

@@ -13,6 +13,7 @@
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 std::vector<tag_DXF_LAYER*> Layer_List(const tag_OBJECT_DATA* m) {
   std::vector<tag_DXF_LAYER*> all;
@@ -44,9 +45,9 @@ void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candi
 }
 
 void TVexaBase::Resort_Layers_After_Rename() {
-  Free_layerPtrs();
+  Storage().Free_layerPtrs();
   SortLayers(0);
-  Set_layerPtrs();
+  Storage().Set_layerPtrs();
   if (currentModel->layerTreeDlg) {
     Layers().LayerTreeDlg_SetLayersList();
     Layers().LayerTreeDlg_LayersTree_SetNames();
