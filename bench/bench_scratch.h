@@ -12,6 +12,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "model/storage_part.h"
 
 namespace bench_scratch {
 
@@ -27,7 +28,7 @@ inline const std::string& Folder() {
 // Frees every chunk and layer of the current model.
 inline void Clear_Model(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
-  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+  while (m->firstDXF) m->firstDXF = v.Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
   v.Free_All_Layers();
   v.Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
 }

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
+#include "model/storage_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
 
@@ -30,7 +31,7 @@ struct TDemBenchCore {
         g->heights[r * g->side + c] = float(500 + 300 * std::sin(r * 0.01) * std::cos(c * 0.013));
     rwdem->Check_DEM_Min_Max();
     rwdem->Create_SANM_DXF_Data(1);
-    core->Alloc_demMap8(g, (side + 15) / 16 * 16, side);
+    core->Storage().Alloc_demMap8(g, (side + 15) / 16 * 16, side);
     m->viewOpen = 1;
     m->demActive = 2;
   }

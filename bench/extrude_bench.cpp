@@ -13,6 +13,8 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -24,24 +26,24 @@ struct TExtrudeModel {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Outline");
     tag_DXF_LAYER* layer = core.Find_Layer(1);
     layer->used = layer->display = 1;
-    tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = layer;
     const int V = points;
     // A ring 1000 units across, or a wavy open line.
     c->vertexCount = V;
     c->edgeCount = faced ? V + (V - 3) : V - 1;
     c->faceCount = faced ? V - 2 : 0;
-    core.Alloc_Vertexs(c);
-    core.Alloc_Edges(c);
-    if (faced) core.Alloc_Connects(c);
+    core.Storage().Alloc_Vertexs(c);
+    core.Storage().Alloc_Edges(c);
+    if (faced) core.Storage().Alloc_Connects(c);
     for (int i = 0; i < V; ++i) {
       const double a = 2 * M_PI * i / V, r = 500;
-      tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       p->x = faced ? r * std::cos(a) : i * 0.01;
       p->y = faced ? r * std::sin(a) : 5 * std::sin(i * 0.01);
     }
     for (int i = 0; i < (faced ? V : V - 1); ++i) {
-      tag_EDGE* e = core.Get_Edge(c->edges, i);
+      tag_EDGE* e = Get_Edge(c->edges, i);
       e->startVertex = i, e->endVertex = (i + 1) % V;
     }
     // Filled as a strip that zigzags across the ring: z = 0, V-1, 1, V-2, ...;
@@ -55,11 +57,11 @@ struct TExtrudeModel {
         return k == 0 ? V - 1 : k == V - 2 ? side(a, b) : V + k - 1;
       };
       for (int k = 1; k <= V - 3; ++k) {
-        tag_EDGE* e = core.Get_Edge(c->edges, V + k - 1);
+        tag_EDGE* e = Get_Edge(c->edges, V + k - 1);
         e->startVertex = z[size_t(k)], e->endVertex = z[size_t(k + 1)];
       }
       for (int k = 0; k < V - 2; ++k) {
-        tag_CONNECT* face = core.Get_Connect(c->faces, k);
+        tag_CONNECT* face = Get_Connect(c->faces, k);
         const int a = z[size_t(k)], b = z[size_t(k + 1)], d = z[size_t(k + 2)];
         face->edges[0] = across(k);
         face->edges[1] = across(k + 1);

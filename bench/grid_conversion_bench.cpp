@@ -16,6 +16,8 @@
 #include "bench_scratch.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 std::string Peak() {
@@ -43,18 +45,18 @@ void Make_Terrain_Mesh(TVexaBase& v, int n) {
   std::snprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "terrain");
   tag_DXF_LAYER* l = v.Find_Layer(1);
   l->used = l->display = 1;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
   c->layer = l;
   c->vertexCount = n * n;
   c->edgeCount = (n - 1) * n * 2 + (n - 1) * (n - 1);
   c->faceCount = 2 * (n - 1) * (n - 1);
-  v.Alloc_Vertexs(c);
-  v.Alloc_Edges(c);
-  v.Alloc_Connects(c);
+  v.Storage().Alloc_Vertexs(c);
+  v.Storage().Alloc_Edges(c);
+  v.Storage().Alloc_Connects(c);
   const double d = 999.0 / (n - 1);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, j * n + i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, j * n + i);
       p->x = i * d, p->y = j * d, p->z = Terrain(p->x, p->y);
     }
   int f = 0;
@@ -63,7 +65,7 @@ void Make_Terrain_Mesh(TVexaBase& v, int n) {
       const int a = j * n + i, b = a + 1, cc = a + n, dd = cc + 1;
       const int t[2][3] = {{a, b, dd}, {a, dd, cc}};
       for (const auto& k : t) {
-        tag_CONNECT* face = v.Get_Connect(c->faces, f++);
+        tag_CONNECT* face = Get_Connect(c->faces, f++);
         for (int q = 0; q < 3; ++q) face->verts[q] = k[q], face->edges[q] = 0;
       }
     }

@@ -12,6 +12,8 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 #if __has_include(<meshoptimizer.h>) && defined(VEXA_HAVE_MESHOPT)
 #include <meshoptimizer.h>
@@ -26,20 +28,20 @@ namespace {
 tag_DXF_DATA* Make_Closed_Grid(TVexaBase* core, tag_DXF_LAYER* layer, int side, double zOffset) {
   const int n = side + 1;
   const int top = n * n;
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
   c->layer = layer;
   c->vertexCount = 2 * top;
   const int64_t squares = int64_t(side) * side;
   const int64_t walls = 4 * int64_t(side);
   c->faceCount = int(4 * squares + 2 * walls);
   c->edgeCount = int(2 * (3 * squares + 2 * side) + 3 * walls);
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
   for (int s = 0; s < 2; ++s)
     for (int j = 0; j < n; ++j)
       for (int i = 0; i < n; ++i) {
-        tag_FVECTOR* v = core->Get_Vertex(c->vertexs, s * top + j * n + i);
+        tag_FVECTOR* v = Get_Vertex(c->vertexs, s * top + j * n + i);
         v->x = i * 0.01, v->y = j * 0.01;
         const double bump = 0.002 * std::sin(i * 0.3) * std::cos(j * 0.2);
         v->z = zOffset + (s == 0 ? 0.05 + bump : -0.05 - bump);
@@ -59,13 +61,13 @@ tag_DXF_DATA* Make_Closed_Grid(TVexaBase* core, tag_DXF_LAYER* layer, int side, 
     int& e = edgeTo[size_t(lo) * 8 + size_t(code)];
     if (e < 0) {
       e = edges++;
-      tag_EDGE* r = core->Get_Edge(c->edges, e);
+      tag_EDGE* r = Get_Edge(c->edges, e);
       r->startVertex = a, r->endVertex = b;
     }
     return e;
   };
   auto face = [&](int a, int b, int d) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, faces++);
+    tag_CONNECT* f = Get_Connect(c->faces, faces++);
     f->verts[0] = a, f->verts[1] = b, f->verts[2] = d;
     f->edges[0] = edge(a, b), f->edges[1] = edge(b, d), f->edges[2] = edge(d, a);
   };
@@ -132,7 +134,7 @@ void BM_IntersectionSearch(benchmark::State& state) {
   tag_DXF_DATA* b = Make_Closed_Grid(k.core, k.Layer("B"), side, 0.03);
   // Tilt the second sheet so that it passes through the first.
   for (int i = 0; i < b->vertexCount; ++i) {
-    tag_FVECTOR* v = k.core->Get_Vertex(b->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(b->vertexs, i);
     v->z += (v->x - side * 0.005) * 0.2;
   }
   int64_t crossed = 0;
@@ -158,7 +160,7 @@ void BM_ReducePolygons(benchmark::State& state) {
     Core k;
     tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
     triangles = c->faceCount;
-    k.core->Put_firstDXF_In_Layers();
+    k.core->Storage().Put_firstDXF_In_Layers();
     state.ResumeTiming();
     k.core->Meshops().Start_Polygon_Reduce_Legacy();
     c->layer->reduceValues[0] = c->vertexCount / 10;
@@ -176,12 +178,12 @@ void BM_ReducePolygons(benchmark::State& state) {
 void BM_AlignNormals(benchmark::State& state) {
   Core k;
   tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
-  k.core->Put_firstDXF_In_Layers();
+  k.core->Storage().Put_firstDXF_In_Layers();
   k.core->unattendedRun = 1;
   k.core->Commands().Cm_Align_Start_Stop();
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < c->faceCount; i += 3) k.core->Meshops().Reverse_Triangle(k.core->Get_Connect(c->faces, i), c, 1, 0);
+    for (int i = 0; i < c->faceCount; i += 3) k.core->Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 0);
     state.ResumeTiming();
     k.core->Commands().Cm_Align_Preset_All();
   }
@@ -197,12 +199,12 @@ void BM_MeshoptSimplify(benchmark::State& state) {
   tag_DXF_DATA* c = Make_Closed_Grid(k.core, k.Layer("Grid"), Side_For(state.range(0)), 0);
   std::vector<float> positions;
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* v = k.core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     positions.insert(positions.end(), {float(v->x), float(v->y), float(v->z)});
   }
   std::vector<unsigned> indices;
   for (int i = 0; i < c->faceCount; ++i)
-    for (int v : k.core->Get_Connect(c->faces, i)->verts) indices.push_back(unsigned(v));
+    for (int v : Get_Connect(c->faces, i)->verts) indices.push_back(unsigned(v));
   std::vector<unsigned> out(indices.size());
   size_t kept = 0;
   for (auto _ : state)

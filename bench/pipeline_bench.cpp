@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kLayers = 10;
@@ -20,27 +22,27 @@ void buildModel(TVexaBase* core) {
     layer->used = 1;
     layer->origLD.colorNumber = l + 1;
     for (int k = 0; k < kChunksPerLayer; ++k) {
-      tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       c->layer = layer;
       c->pen = k;
       c->vertexCount = c->edgeCount = kTrianglesPerChunk * 3;
       c->faceCount = kTrianglesPerChunk;
-      core->Alloc_Vertexs(c);
-      core->Alloc_Edges(c);
-      core->Alloc_Connects(c);
+      core->Storage().Alloc_Vertexs(c);
+      core->Storage().Alloc_Edges(c);
+      core->Storage().Alloc_Connects(c);
       for (int t = 0; t < kTrianglesPerChunk; ++t) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, t);
+        tag_CONNECT* f = Get_Connect(c->faces, t);
         f->quadPart = 1;
         // Pairs of triangles form unit squares on a strip.
         double x = (t / 2) % 500, y = (t / 2) / 500 + 100.0 * k, z = l;
         const double p[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {1, 1}, {0, 1}}};
         for (int corner = 0; corner < 3; ++corner) {
           int i = t * 3 + corner;
-          tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+          tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
           v->x = x + p[t & 1][corner][0];
           v->y = y + p[t & 1][corner][1];
           v->z = z;
-          tag_EDGE* e = core->Get_Edge(c->edges, i);
+          tag_EDGE* e = Get_Edge(c->edges, i);
           e->startVertex = i;
           e->endVertex = t * 3 + (corner + 1) % 3;
           f->edges[corner] = i;

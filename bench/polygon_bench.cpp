@@ -17,6 +17,8 @@
 #include "bench_convert.h"
 #include "bench_scratch.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tests/geometry/ring_shapes.h"
 
 namespace {
@@ -47,25 +49,25 @@ void BM_Ring(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     m->polyVertexCount = n;
-    core.Alloc_polyVertexs();
+    core.Storage().Alloc_polyVertexs();
     for (int i = 0; i < n; ++i) m->polyVertexs[i] = pts[size_t(i)];
     m->pfVertexCount = n;
     m->pfEdgeCount = 2 * n + 2;
     m->pfFaceCount = n - 2;
-    core.Alloc_PF_Vertexs();
-    core.Alloc_PF_Edges();
-    core.Alloc_PF_Connects();
+    core.Storage().Alloc_PF_Vertexs();
+    core.Storage().Alloc_PF_Edges();
+    core.Storage().Alloc_PF_Connects();
     m->runEdgeCount = m->runFaceCount = 0;
     m->lws.maxPoints = n;
     m->lws.maxEdges = 2 * n + 2;
-    core.Alloc_LW_Special();
+    core.Storage().Alloc_LW_Special();
     // The reader made and filled these before: their pages are in place.
     for (int i = 0; i < n; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(m->pfVertices, i);
+      tag_FVECTOR* v = Get_Vertex(m->pfVertices, i);
       v->x = float(pts[size_t(i)].x), v->y = float(pts[size_t(i)].y), v->z = 0;
-      core.Get_Connect(m->pfFaces, std::min(i, n - 3))->work = 0;
+      Get_Connect(m->pfFaces, std::min(i, n - 3))->work = 0;
     }
-    for (int i = 0; i < 2 * n + 2; ++i) core.Get_Edge(m->pfEdges, i)->work = 0;
+    for (int i = 0; i < 2 * n + 2; ++i) Get_Edge(m->pfEdges, i)->work = 0;
     std::memset(m->lws.vv, 0, size_t(n) * sizeof(tag_POYNT));
     std::memset(m->lws.lwData, 0, size_t(2 * n + 2) * sizeof(tag_LW_DATA));
     std::memset(m->lws.maskArray, 0, size_t(5 * n + 1) * sizeof(int32_t));
@@ -78,9 +80,9 @@ void BM_Ring(benchmark::State& state) {
     state.PauseTiming();
     faces = m->runFaceCount;
     for (int i = 0; i < n; ++i) corners[size_t(i)] = uint32_t(i);
-    core.Free_LW_Special();
-    core.Clear_PF_Data();
-    core.Free_polyVertexs();
+    core.Storage().Free_LW_Special();
+    core.Storage().Clear_PF_Data();
+    core.Storage().Free_polyVertexs();
     state.ResumeTiming();
   }
   if (faces != n - 2) state.SkipWithError("triangles missing");

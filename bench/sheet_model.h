@@ -12,6 +12,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
@@ -60,22 +62,22 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name.c_str());
     tag_DXF_LAYER* layer = core->Find_Layer(0);
     layer->used = layer->display = 1;
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
     c->layer = layer;
     const int first = faces / layers * l, last = l == layers - 1 ? faces : faces / layers * (l + 1);
     c->vertexCount = int(s.points.size() / 3);
     c->faceCount = last - first;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Connects(c);
     c->edgeCount = 1;
-    core->Alloc_Edges(c);
+    core->Storage().Alloc_Edges(c);
     c->hasNormals = 1;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       v->x = s.points[size_t(i) * 3], v->y = s.points[size_t(i) * 3 + 1], v->z = s.points[size_t(i) * 3 + 2];
     }
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int k = 0; k < 3; ++k) {
         const int v = s.corners[size_t(first + i) * 3 + size_t(k)];
         f->verts[k] = v;
@@ -85,10 +87,10 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
       f->owner = layer;
     }
   }
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->firstDXF;
   core->SetObjectBoundingBox();
-  core->Get_Layer_Totals(m->firstDXF);
+  core->Storage().Get_Layer_Totals(m->firstDXF);
   m->openGLViewShown = 1;
   m->viewOpen = 1;
   core->Count_displayLayers();

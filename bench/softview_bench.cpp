@@ -10,6 +10,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -23,7 +25,7 @@ void Make_Terrain(TVexaBase* core) {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "terrain");
   tag_DXF_LAYER* layer = core->Find_Layer(0);
   layer->used = layer->display = 1;
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
   c->layer = layer;
   const int across = kColumns + 1;
   c->vertexCount = across * (kRows + 1);
@@ -31,19 +33,19 @@ void Make_Terrain(TVexaBase* core) {
   const int rowEdges = kColumns * (kRows + 1), columnEdges = across * kRows;
   c->edgeCount = rowEdges + columnEdges + kColumns * kRows;
   c->faceCount = 2 * kColumns * kRows;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
   for (int r = 0; r <= kRows; ++r)
     for (int k = 0; k <= kColumns; ++k) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, r * across + k);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, r * across + k);
       v->x = k * 0.01;
       v->y = r * 0.01;
       v->z = 0.3 * std::sin(k * 0.02) * std::cos(r * 0.03);
     }
   auto vertex = [&](int r, int k) { return r * across + k; };
   auto setEdge = [&](int i, int a, int b) {
-    tag_EDGE* e = core->Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     e->startVertex = a, e->endVertex = b;
   };
   for (int r = 0; r <= kRows; ++r)
@@ -56,10 +58,10 @@ void Make_Terrain(TVexaBase* core) {
       setEdge(diagonal, vertex(r, k), vertex(r + 1, k + 1));
       const int bottom = r * kColumns + k, top = (r + 1) * kColumns + k;
       const int left = rowEdges + r * across + k, right = left + 1;
-      tag_CONNECT* f = core->Get_Connect(c->faces, 2 * cell);
+      tag_CONNECT* f = Get_Connect(c->faces, 2 * cell);
       f->verts[0] = vertex(r, k), f->verts[1] = vertex(r, k + 1), f->verts[2] = vertex(r + 1, k + 1);
       f->edges[0] = bottom, f->edges[1] = right, f->edges[2] = diagonal;
-      f = core->Get_Connect(c->faces, 2 * cell + 1);
+      f = Get_Connect(c->faces, 2 * cell + 1);
       f->verts[0] = vertex(r, k), f->verts[1] = vertex(r + 1, k + 1), f->verts[2] = vertex(r + 1, k);
       f->edges[0] = diagonal, f->edges[1] = top, f->edges[2] = left;
     }

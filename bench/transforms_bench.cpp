@@ -9,6 +9,8 @@
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kPoints = 10000000;
@@ -22,12 +24,12 @@ tag_DXF_LAYER* Cloud_Layer(TVexaBase& v, const char* name, int points, double of
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
   tag_DXF_LAYER* l = v.Find_Layer(0);
   l->used = l->display = 1;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
   c->layer = l;
   c->vertexCount = points;
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   for (int i = 0; i < points; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x = offset + (i % 1000) * 0.01, p->y = (i / 1000 % 1000) * 0.01, p->z = (i / 1000000) * 0.01;
   }
   return l;

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "edit/edit_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "sheet_model.h"
 #include "view/view_part.h"
@@ -33,16 +35,16 @@ struct TClicks {
 // The sheet's grid edges: right, up and the cell diagonal of every cell.
 void Add_Grid_Edges(TVexaBase* core, const TSheet& s) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
-  core->Free_Edge_Array(c->edges);
+  core->Storage().Free_Edge_Array(c->edges);
   c->edges = nullptr;
   c->edgeCount = s.rows * s.columns * 3;
-  core->Alloc_Edges(c);
+  core->Storage().Alloc_Edges(c);
   int n = 0;
   for (int r = 0; r < s.rows; ++r)
     for (int col = 0; col < s.columns; ++col) {
       const int a = r * (s.columns + 1) + col, b = a + 1, d = a + s.columns + 1, e = d + 1;
       for (auto [p, q] : {std::pair{a, b}, std::pair{a, d}, std::pair{a, e}}) {
-        tag_EDGE* edge = core->Get_Edge(c->edges, n++);
+        tag_EDGE* edge = Get_Edge(c->edges, n++);
         edge->startVertex = p, edge->endVertex = q;
       }
     }

@@ -6,31 +6,33 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
 // side x side squares, two triangles each.
 tag_DXF_DATA* Make_Soup(TVexaBase* core, int side) {
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   int tris = 2 * side * side;
   c->vertexCount = c->edgeCount = 3 * tris;
   c->faceCount = tris;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
   int t = 0;
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j)
       for (int half = 0; half < 2; ++half, ++t) {
         double corners[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{1, 1}, {0, 1}, {0, 0}}};
-        tag_CONNECT* f = core->Get_Connect(c->faces, t);
+        tag_CONNECT* f = Get_Connect(c->faces, t);
         for (int k = 0; k < 3; ++k) {
-          tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 3 * t + k);
+          tag_FVECTOR* v = Get_Vertex(c->vertexs, 3 * t + k);
           int vi = i + int(corners[half][k][0]), vj = j + int(corners[half][k][1]);
           v->x = vi * 0.01;
           v->y = vj * 0.01;
           v->z = 0.001 * ((vi * 7 + vj * 3) % 11);
-          tag_EDGE* e = core->Get_Edge(c->edges, 3 * t + k);
+          tag_EDGE* e = Get_Edge(c->edges, 3 * t + k);
           e->startVertex = 3 * t + k;
           e->endVertex = 3 * t + (k + 1) % 3;
           f->verts[k] = 3 * t + k;
@@ -53,7 +55,7 @@ void BM_WeldSoup(benchmark::State& state) {
     state.PauseTiming();
     vertices = chunk->vertexCount;
     faces = chunk->faceCount;
-    core->currentModel->firstDXF = core->Free_One_DXF_Data(chunk, core->currentModel->firstDXF);
+    core->currentModel->firstDXF = core->Storage().Free_One_DXF_Data(chunk, core->currentModel->firstDXF);
     state.ResumeTiming();
   }
   rusage usage{};

@@ -10,6 +10,7 @@
 #include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -163,7 +164,7 @@ constexpr int kTagNames = 82;
 using TagNames = char (*)[80];
 void Alloc_Names(TVexaBase& core, TagNames& table, int& count, const char* name) {
   count = kTagNames;
-  table = core.Alloc_Counted<char[80]>(kTagNames, name);
+  table = core.Storage().Alloc_Counted<char[80]>(kTagNames, name);
 }
 void Free_Names(TagNames& table) {
   Model_Free(table);

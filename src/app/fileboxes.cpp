@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 namespace {
 // "desc|pattern|desc|pattern" as description and pattern pairs; the window

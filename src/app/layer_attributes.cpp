@@ -4,6 +4,7 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
 
@@ -12,7 +13,7 @@ namespace {
 tag_DXF_DATA* Free_Layer_Chunks(TVexaBase& v, tag_DXF_DATA* head, const tag_DXF_LAYER* layer) {
   for (tag_DXF_DATA* c = head; c;) {
     tag_DXF_DATA* next = c->next;
-    if (c->layer == layer) head = v.Free_One_DXF_Data(c, head);
+    if (c->layer == layer) head = v.Storage().Free_One_DXF_Data(c, head);
     c = next;
   }
   return head;
@@ -38,9 +39,9 @@ void TPrefsPart::DoEditPrefs(int flag) {
   reopenViewer = 0;
   if (ok) {
     // Names may have changed: the order and the pointer table follow them.
-    core.Free_layerPtrs();
+    core.Storage().Free_layerPtrs();
     core.SortLayers(0);
-    core.Set_layerPtrs();
+    core.Storage().Set_layerPtrs();
     if (m->firstDXF) {
       m->displayListsDirty = 1;
       core.Textures().Fill_OglTextureList();
@@ -78,9 +79,9 @@ void TPrefsPart::Delete_Layer_Pref() {
     if (b->layer == layer) b->layer = nullptr;
     if (b->tempLayer == layer) b->tempLayer = nullptr;
   }
-  core.Free_layerPtrs();
+  core.Storage().Free_layerPtrs();
   core.Free_One_Layer(layer, 1);
-  core.Set_layerPtrs();
+  core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;
   if (m->firstLayer) core.To_tempLP();

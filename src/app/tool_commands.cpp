@@ -16,6 +16,8 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -369,23 +371,23 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   a.scaleGroupOn = 0;
   if ((mode == 7 || mode == 10) && m->dragBox > 1) m->dragBox = 1;
   if (mode == 10) core.Dialogs().LayerEditDlg_SetTypeEdit();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.lightsDirty = 1;
   m->displayListsDirty = 1;
   core.errorCount = core.viewAbort = 0;
   m->undoReady = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c && !core.errorCount; c = c->next) {
-    if (c->undoVertexs) core.Free_UndoVertexs(c);
-    core.Alloc_and_Set_UndoVertexs(c);
+    if (c->undoVertexs) core.Storage().Free_UndoVertexs(c);
+    core.Storage().Alloc_and_Set_UndoVertexs(c);
     if (core.errorCount || !c->cloudColors) continue;
-    if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
-    core.Alloc_and_Set_Undo_Cloud_Colors(c);
+    if (c->undoCloudColors) core.Storage().Free_Undo_Cloud_Colors(c);
+    core.Storage().Alloc_and_Set_Undo_Cloud_Colors(c);
   }
   if (core.errorCount) {
     // The tool runs without undo; no partial copies stay behind.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-      if (c->undoVertexs) core.Free_UndoVertexs(c);
-      if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
+      if (c->undoVertexs) core.Storage().Free_UndoVertexs(c);
+      if (c->undoCloudColors) core.Storage().Free_Undo_Cloud_Colors(c);
     }
     core.errorCount = core.viewAbort = 0;
   } else {
@@ -419,7 +421,7 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   core.Zero_Point_pointMarkers();
   core.Zero_Point_edgeMarkers();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->mark = 0;
+    for (int i = 0; c->vertexs && i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->mark = 0;
   core.View().Draw_Mesh();
   core.SetCursor_WindowDefault();
   core.SetCursor_ScreenDefault();
@@ -457,15 +459,15 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   }
   m->undoReady = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    if (c->undoVertexs) core.Free_UndoVertexs(c);
-    if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
+    if (c->undoVertexs) core.Storage().Free_UndoVertexs(c);
+    if (c->undoCloudColors) core.Storage().Free_Undo_Cloud_Colors(c);
   }
   if (!m->extrudeDXF) core.Meshops().Force_Merge_DXF_Data(0, 0);
-  core.Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->toolMode = 0;
   m->displayListsDirty = 1;
@@ -506,7 +508,7 @@ void TCommandsPart::Cm_Tools_Modify_Quads() {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; c->faces && i < c->faceCount; ++i) {
-        tag_CONNECT* f = core.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         f->visible = 1;
         f->triStateFlag = 0;
       }
@@ -542,7 +544,7 @@ void TCommandsPart::Cm_Tools_Merge_Vertices() {
       core.SetCursor_ScreenDefault();
     }
   }
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -600,7 +602,7 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (!m->firstDXF || m->extrudeDXF || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen || m->joinDXF ||
       a.alignMode || m->triangleToolMode || m->demActive || a.polygonReduceActive) {
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     core.MainForm_UpdateMenuItems();
     return;
   }
@@ -650,7 +652,7 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
       }
     }
   }
-  core.Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   if (movedNormals)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       bool some = false;
@@ -667,8 +669,8 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   core.Merge_DXF_Data(0, mergeType, 1);
   core.Meshops().Clear_tempLayer_From_DXF_Data();
   core.Remove_Unused_Layers(0);
-  core.Free_layerPtrs();
-  core.Set_layerPtrs();
+  core.Storage().Free_layerPtrs();
+  core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) {
     core.Layers().LayerTreeDlg_SetLayersList();
     core.Layers().LayerTreeDlg_MarkLayers();
@@ -684,6 +686,6 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
   core.View().aka_Open_Viewer();
   core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.MainForm_UpdateMenuItems();
 }

@@ -1,5 +1,6 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 
 #include <unistd.h>
 
@@ -313,7 +314,7 @@ void TVexaBase::Init_WorkArea() {
   m->treeStackSize = 100;
   m->treeStackCount = 0;
   m->treeStack = nullptr;
-  Alloc_MyTree1Stack();
+  Storage().Alloc_MyTree1Stack();
   m->avActionStackSize = 300;
   Alloc_LayerTreeDlg();
   for (tag_IFF_EXTRUSION& e : m->extrusionSettings) {
@@ -387,7 +388,7 @@ void TVexaBase::Close_Owned_Objects() {
   Avatars().Free_seq_TagNames();
   Avatars().Free_WorldsPlayer_TagNames();
   Core_Trace("Free_inputMap8");
-  Free_inputMap8();
+  Storage().Free_inputMap8();
   cameraDragActive = 1;
   Core_Trace("aka_Clear_DXF_Header_Table");
   aka_Clear_DXF_Header_Table();
@@ -396,9 +397,9 @@ void TVexaBase::Close_Owned_Objects() {
     Core_Trace("Free_WorkArea");
     Free_Object_Data_Memory();
     Free_All_Layers();
-    Free_MyTree1Stack();
-    Free_Point_pointMarkers();
-    Free_Point_edgeMarkers();
+    Storage().Free_MyTree1Stack();
+    Storage().Free_Point_pointMarkers();
+    Storage().Free_Point_edgeMarkers();
     if (tmold)
       for (tag_IFF_EXTRUSION& e : currentModel->extrusionSettings) tmold->FreeInside_IFF_Extrude(&e);
     Free_LayerTreeDlg();
@@ -414,8 +415,8 @@ void TVexaBase::Close_Owned_Objects() {
   rwxNameList = nullptr;
   Prefs().Free_rgbChart();
   Prefs().Free_irChart();
-  DeleteBatchPaths();
-  DeleteClipMapPaths();
+  Storage().DeleteBatchPaths();
+  Storage().DeleteClipMapPaths();
   DeleteFontPaths();
   DeleteTexturePaths();
   Free_FileBuffers();

@@ -33,6 +33,7 @@ class TPicturePart;
 class TPrefsPart;
 class TRenderPart;
 class TScenePart;
+class TStoragePart;
 class TTerrainFormatsPart;
 class TTerrainToolsPart;
 class TTexturesPart;
@@ -111,6 +112,8 @@ public:
   const TRenderPart& Render() const { return *renderPart; }
   TScenePart* scenePart = nullptr;
   TScenePart& Scene() { return *scenePart; }
+  TStoragePart* storagePart = nullptr;
+  TStoragePart& Storage() { return *storagePart; }
   TTerrainFormatsPart* terrainFormatsPart = nullptr;
   TTerrainFormatsPart& TerrainFormats() { return *terrainFormatsPart; }
   const TTerrainFormatsPart& TerrainFormats() const { return *terrainFormatsPart; }

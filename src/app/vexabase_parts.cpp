@@ -20,6 +20,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "textures/textures_part.h"
@@ -45,6 +46,7 @@ void TVexaBase::Make_Parts() {
   prefsPart = new TPrefsPart(*this);
   renderPart = new TRenderPart(*this);
   scenePart = new TScenePart(*this);
+  storagePart = new TStoragePart(*this);
   terrainFormatsPart = new TTerrainFormatsPart(*this);
   terrainToolsPart = new TTerrainToolsPart(*this);
   texturesPart = new TTexturesPart(*this);
@@ -66,6 +68,8 @@ void TVexaBase::Free_Parts() {
   terrainToolsPart = nullptr;
   delete terrainFormatsPart;
   terrainFormatsPart = nullptr;
+  delete storagePart;
+  storagePart = nullptr;
   delete scenePart;
   scenePart = nullptr;
   delete renderPart;

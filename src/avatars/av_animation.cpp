@@ -18,6 +18,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "mainwindow/mainwindow_part.h"
+#include "model/paged.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -471,7 +472,7 @@ bool Av_Do_Pin_To_Floor(TVexaBase& v) {
     if (!d->layer || (a->pinLayer && d->layer != a->pinLayer)) continue;
     const double(*w)[4] = d->layer->jointMatrix;
     for (int i = 0; i < d->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(d->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(d->vertexs, i);
       if (!p) continue;
       const double z = w[2][0] * p->x + w[2][1] * p->y + w[2][2] * p->z + w[2][3];
       if (!any || z < lowest) lowest = z;

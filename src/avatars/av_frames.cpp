@@ -6,6 +6,7 @@
 #include "avatars/avatars_part.h"
 #include "model/alloc.h"
 #include "model/keep_values.h"
+#include "model/storage_part.h"
 
 void TAvatarsPart::SetNew_avActionStackTotal(int64_t frames) {
   if (!core.currentModel) return;
@@ -19,7 +20,7 @@ void TAvatarsPart::SetNew_avActionStackTotal(int64_t frames) {
 void TAvatarsPart::Alloc_Av_ActionStack() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m || m->avActionStack || m->avActionStackSize <= 0) return;
-  m->avActionStack = core.Alloc_Counted<tag_AV_ACTION>(m->avActionStackSize, "avActionStack");
+  m->avActionStack = core.Storage().Alloc_Counted<tag_AV_ACTION>(m->avActionStackSize, "avActionStack");
 }
 
 void TAvatarsPart::Alloc_Av_Frames(tag_DXF_LAYER* layer) {
@@ -27,7 +28,7 @@ void TAvatarsPart::Alloc_Av_Frames(tag_DXF_LAYER* layer) {
   if (!m || !layer || m->avActionStackSize <= 0) return;
   if (layer->avFrames && layer->avFrameCount == m->avActionStackSize) return;
   core.Free_Av_Frames(layer);
-  layer->avFrames = core.Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
+  layer->avFrames = core.Storage().Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
   if (layer->avFrames) layer->avFrameCount = m->avActionStackSize;
 }
 
@@ -47,7 +48,7 @@ void TAvatarsPart::Resize_Av_ActionStack(int size) {
     size = old + 300;
   }
   if (size <= old && m->avActionStack) return;  // stores never shrink
-  auto* grown = core.Alloc_Counted<tag_AV_ACTION>(size, "avActionStack");
+  auto* grown = core.Storage().Alloc_Counted<tag_AV_ACTION>(size, "avActionStack");
   if (!grown) return;  // the old stack and capacity stay
   if (m->avActionStack) std::memcpy(grown, m->avActionStack, size_t(old) * sizeof(tag_AV_ACTION));
   Model_Free(m->avActionStack);
@@ -58,7 +59,7 @@ void TAvatarsPart::Resize_Av_ActionStack(int size) {
 void TAvatarsPart::Resize_Av_Frames(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !layer || !layer->avFrames || layer->avFrameCount >= m->avActionStackSize) return;
-  auto* grown = core.Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
+  auto* grown = core.Storage().Alloc_Counted<tag_AV_FRAME>(m->avActionStackSize, "avFrames");
   if (!grown) return;
   std::memcpy(grown, layer->avFrames, size_t(layer->avFrameCount) * sizeof(tag_AV_FRAME));
   Model_Free(layer->avFrames);

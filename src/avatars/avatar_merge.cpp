@@ -6,6 +6,7 @@
 #include "avatars/avatar_model.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 int Av_Merge_Children(TVexaBase& v) {
@@ -29,7 +30,7 @@ int Av_Merge_Children(TVexaBase& v) {
   }
   if (!folded) return 0;
   v.Merge_DXF_Data(1, 0, 0);
-  v.Free_layerPtrs();
+  v.Storage().Free_layerPtrs();
   // Every layer left without a chunk goes, its node with it.
   std::vector<tag_DXF_LAYER*> empty;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -44,7 +45,7 @@ int Av_Merge_Children(TVexaBase& v) {
   }
   v.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   Av_Fill_Node_List(v);
-  v.Set_layerPtrs();
+  v.Storage().Set_layerPtrs();
   v.Layers().LayerTreeDlg_SetLayersList();
   v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
   v.SetBoundingBoxAllLayers(m->firstDXF);

@@ -14,6 +14,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/names.h"
+#include "model/paged.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
@@ -53,7 +54,7 @@ void Av_Box_Of_Layer(TVexaBase& v, tag_DXF_LAYER* layer, double lo[3], double hi
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next) {
     if (c->layer != layer) continue;
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (!p) continue;
       const double at[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) {
@@ -271,7 +272,7 @@ void Av_Use_Joint_Matrix_To_Change_Verts(TVexaBase& v) {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->layer) continue;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (!p) break;
       tag_SVECTOR s{p->x, p->y, p->z, 0, 0, 0, 0, 0};
       TGeometryPart::Transform_SVector(&s, c->layer->jointMatrix);

@@ -11,6 +11,8 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "commands/commands_part.h"
 #include "layers/layers_part.h"
 #include "model/layer_names.h"
@@ -50,45 +52,45 @@ void Copy_Placement(const tag_DXF_LAYER* s, tag_DXF_LAYER* t) {
 // Allocates and fills a new chunk of `layer` at the head of the current
 // area's list; false once an allocation failed.
 bool Paste_One_Chunk(TVexaBase& v, tag_DXF_DATA* s, tag_DXF_LAYER* layer) {
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
   c->layer = layer;
   layer->used = layer->display = 1;
   c->vertexCount = s->vertexCount;
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   if (v.errorCount) return false;
   for (int i = 0; i < s->vertexCount; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(s->vertexs, i);
-    tag_FVECTOR* w = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(s->vertexs, i);
+    tag_FVECTOR* w = Get_Vertex(c->vertexs, i);
     w->x = p->x, w->y = p->y, w->z = p->z;
     std::memcpy(w->aux, p->aux, sizeof w->aux);
   }
   if (s->cloudColors && s->cloudColorCount > 0) {
     c->cloudColorCount = s->cloudColorCount;
-    v.Alloc_Cloud_Colors(c);
+    v.Storage().Alloc_Cloud_Colors(c);
     if (v.errorCount) return false;
-    for (int i = 0; i < s->cloudColorCount; ++i) *v.Get_Cloud_Color(c->cloudColors, i) = *v.Get_Cloud_Color(s->cloudColors, i);
+    for (int i = 0; i < s->cloudColorCount; ++i) *Get_Cloud_Color(c->cloudColors, i) = *Get_Cloud_Color(s->cloudColors, i);
   }
   if (s->edges && s->edgeCount > 0) {
     c->edgeCount = s->edgeCount;
-    v.Alloc_Edges(c);
+    v.Storage().Alloc_Edges(c);
     if (v.errorCount) return false;
     for (int i = 0; i < s->edgeCount; ++i) {
-      const tag_EDGE* e = v.Get_Edge(s->edges, i);
-      tag_EDGE* g = v.Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(s->edges, i);
+      tag_EDGE* g = Get_Edge(c->edges, i);
       g->startVertex = e->startVertex, g->endVertex = e->endVertex;
     }
   }
   if (s->faces && s->faceCount > 0) {
     c->faceCount = s->faceCount;
     c->hasNormals = s->hasNormals;
-    v.Alloc_Connects(c);
+    v.Storage().Alloc_Connects(c);
     if (v.errorCount) return false;
     // Marks, work words and view state start at zero: pasted faces are shown
     // and unmarked whatever they were in the source.
     for (int i = 0; i < s->faceCount; ++i) {
-      const tag_CONNECT* f = v.Get_Connect(s->faces, i);
-      tag_CONNECT* g = v.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(s->faces, i);
+      tag_CONNECT* g = Get_Connect(c->faces, i);
       std::memcpy(g->edges, f->edges, sizeof g->edges);
       std::memcpy(g->verts, f->verts, sizeof g->verts);
       g->quadMate = f->quadMate;
@@ -177,7 +179,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
         t = replace ? Layer_Named(m, s->name) : nullptr;
         bool isNew = false;
         if (t) {
-          For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = core.Free_One_DXF_Data(old, m->firstDXF); });
+          For_Layer_Chunks(m, t, [&](tag_DXF_DATA* old) { m->firstDXF = core.Storage().Free_One_DXF_Data(old, m->firstDXF); });
           t->firstDXF = nullptr;
         } else {
           // An earlier paste's number prefix goes before numbering again.
@@ -211,7 +213,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
   if (failed) {
     core.errorCount = core.viewAbort = 0;
     if (filling) {
-      For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF); });
+      For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF); });
       pastedFrom.erase(filling);
       core.Free_One_Layer(filling, 1);
     }

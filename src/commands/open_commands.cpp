@@ -18,6 +18,7 @@
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -335,7 +336,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     my_strcpy(core.inputPath, sizeof core.inputPath, files.lastAddedPath);
   }
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_ClearLayersList();
-  core.Free_layerPtrs();
+  core.Storage().Free_layerPtrs();
   tag_DXF_LAYER* oldLayers = m->firstLayer;
   m->firstLayer = m->lastLayer = nullptr;
 
@@ -382,9 +383,9 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   m->treeStackCount = 0;
   if (m->firstDXF) {
     core.Meshops().Check_For_Quads_After_Read();
-    core.Free_layerPtrs();
+    core.Storage().Free_layerPtrs();
     core.SortLayers(1);
-    core.Set_layerPtrs();
+    core.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
     core.Calculate_dwgDXF_Min_Max();
     if (openView) {

@@ -8,6 +8,8 @@
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
@@ -64,16 +66,16 @@ void TEditPart::Find_Add_Triangle_Vertex(int x, int y) {
     core.Render().oglPickFlag = 0;
     tag_DXF_DATA* h = m->pickedChunk;
     if (h && h->vertexs && h->faces && m->pickedFace >= 0 && m->pickedFace < h->faceCount) {
-      const tag_CONNECT* f = core.Get_Connect(h->faces, m->pickedFace);
+      const tag_CONNECT* f = Get_Connect(h->faces, m->pickedFace);
       for (int k = 0; f && k < 3; ++k)
-        if (f->verts[k] >= 0 && f->verts[k] < h->vertexCount) consider(h, core.Get_Vertex(h->vertexs, f->verts[k]));
+        if (f->verts[k] >= 0 && f->verts[k] < h->vertexCount) consider(h, Get_Vertex(h->vertexs, f->verts[k]));
     }
     for (tag_DXF_LAYER* layer : {m->pickLayer, m->triangleLayer}) {
       if (best || !layer) break;
       For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->vertexs || !c->layer || !c->layer->display || (c->block && !c->block->selected)) return;
         for (int i = 0; i < c->vertexCount; ++i)
-          if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) consider(c, v);
+          if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) consider(c, v);
       });
     }
     if (best) stored = Set_Add_Triangle_Vertex(bestChunk, best) != 0;
@@ -123,18 +125,18 @@ void TEditPart::Do_Add_Triangle() {
   if (!c) return;
   core.errorCount = core.viewAbort = 0;
   // A mesh chunk needs all three arrays; a chunk of points or lines gets the missing ones.
-  if (!c->vertexs) c->vertexs = core.Alloc_Vertex_Array(kTriangleGrow), c->vertexSize = c->vertexs ? kTriangleGrow : 0;
-  if (!c->edges) c->edges = core.Alloc_Edge_Array(kTriangleGrow), c->edgeSize = c->edges ? kTriangleGrow : 0;
-  if (!c->faces) c->faces = core.Alloc_Connect_Array(kTriangleGrow), c->faceSize = c->faces ? kTriangleGrow : 0;
+  if (!c->vertexs) c->vertexs = core.Storage().Alloc_Vertex_Array(kTriangleGrow), c->vertexSize = c->vertexs ? kTriangleGrow : 0;
+  if (!c->edges) c->edges = core.Storage().Alloc_Edge_Array(kTriangleGrow), c->edgeSize = c->edges ? kTriangleGrow : 0;
+  if (!c->faces) c->faces = core.Storage().Alloc_Connect_Array(kTriangleGrow), c->faceSize = c->faces ? kTriangleGrow : 0;
   if (!c->vertexs || !c->edges || !c->faces) ++core.errorCount;
-  if (!core.errorCount && c->vertexSize < c->vertexCount + 3 && !core.Expand_Vertexs(c, kTriangleGrow))
+  if (!core.errorCount && c->vertexSize < c->vertexCount + 3 && !core.Storage().Expand_Vertexs(c, kTriangleGrow))
     ++core.errorCount;
-  if (!core.errorCount && c->edgeSize < c->edgeCount + 3 && !core.Expand_Edges(c, kTriangleGrow)) ++core.errorCount;
-  if (!core.errorCount && c->faceSize < c->faceCount + 1 && !core.Expand_Connects(c, kTriangleGrow)) ++core.errorCount;
+  if (!core.errorCount && c->edgeSize < c->edgeCount + 3 && !core.Storage().Expand_Edges(c, kTriangleGrow)) ++core.errorCount;
+  if (!core.errorCount && c->faceSize < c->faceCount + 1 && !core.Storage().Expand_Connects(c, kTriangleGrow)) ++core.errorCount;
   const int n = c->vertexCount, edgeBase = c->edgeCount;
   if (!core.errorCount) {
     for (int k = 0; k < 3; ++k) {
-      tag_FVECTOR* v = core.Insert_Vertex(c, n + k, kTriangleGrow);
+      tag_FVECTOR* v = core.Storage().Insert_Vertex(c, n + k, kTriangleGrow);
       if (!v) {
         ++core.errorCount;
         break;
@@ -146,7 +148,7 @@ void TEditPart::Do_Add_Triangle() {
   }
   if (!core.errorCount) {
     for (int k = 0; k < 3; ++k) {
-      tag_EDGE* d = core.Insert_Edge(c, edgeBase + k, kTriangleGrow);
+      tag_EDGE* d = core.Storage().Insert_Edge(c, edgeBase + k, kTriangleGrow);
       if (!d) {
         ++core.errorCount;
         break;
@@ -157,7 +159,7 @@ void TEditPart::Do_Add_Triangle() {
   }
   if (!core.errorCount) {
     const int f = c->faceCount++;
-    tag_CONNECT* face = core.Get_Connect(c->faces, f);
+    tag_CONNECT* face = Get_Connect(c->faces, f);
     *face = tag_CONNECT{};
     if (c->quadCount) face->quadPart = 1;
     face->visible = 1;
@@ -173,8 +175,8 @@ void TEditPart::Do_Add_Triangle() {
   for (tag_DXF_DATA*& k : e.cornerChunk) k = nullptr;
   m->pickVertexCount = 0;
   if (core.AreaUi(m).vertexPickType == 2) core.AreaUi(m).vertexPickType = 0;
-  core.Check_Quad_Count(c);
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Check_Quad_Count(c);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   Vertex_Edit_Redraw_Tool();
   core.Dialogs().AddTriangleDlg_UpdateMenuItems();

@@ -8,7 +8,9 @@
 #include "edit/edit_part.h"
 #include "edit/edit_types.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "model/records.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -41,7 +43,7 @@ void TViewPart::Find_Bevel_Edge(int x, int y) {
   int second = -1;
   for (int i = 0; i < c->vertexCount && second < 0; ++i) {
     if (i == first) continue;
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     if (!v) continue;
     tag_SVECTOR s{};
     projector.Project(v, s);
@@ -49,12 +51,12 @@ void TViewPart::Find_Bevel_Edge(int x, int y) {
   }
   if (second < 0) return;
   e.pickedIndex2 = second;
-  m->pickedVertex2 = core.Get_Vertex(c->vertexs, second);
+  m->pickedVertex2 = Get_Vertex(c->vertexs, second);
   if (m->pointMarkers && second < m->pointMarkerCount) m->pointMarkers[second].selected = 1;
   m->pickState = 2;
   int edge = -1;
   for (int i = 0; c->edges && i < c->edgeCount && edge < 0; ++i) {
-    const tag_EDGE* d = core.Get_Edge(c->edges, i);
+    const tag_EDGE* d = Get_Edge(c->edges, i);
     if ((d->startVertex == first && d->endVertex == second) || (d->startVertex == second && d->endVertex == first))
       edge = i;
   }
@@ -80,10 +82,10 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
     return;
   const int V = c->vertexCount, E = c->edgeCount;
   if (E > 1) {
-    const tag_EDGE* last = core.Get_Edge(c->edges, E - 1);
+    const tag_EDGE* last = Get_Edge(c->edges, E - 1);
     if (!last || last->startVertex == 0 || last->endVertex == 0 || E != V - 1) return;
   }
-  const int at = core.Vertex_Position(c, m->pickedVertex);
+  const int at = core.Storage().Vertex_Position(c, m->pickedVertex);
   if (at < 0) return;
   Cancel_Pick_Vertex();
   enum { kPrepend, kInsert, kAppend } where = V == 1 || at == V - 1 ? kAppend : at == 0 ? kPrepend : kInsert;
@@ -93,26 +95,26 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
   // Room for the new edge first, so that a failure leaves no orphan vertex.
   if (!c->edges) {
     c->edgeCount = kBevelMouseGrow;
-    core.Alloc_Edges(c);
+    core.Storage().Alloc_Edges(c);
     c->edgeCount = 0;
   } else if (c->edgeCount >= c->edgeSize) {
-    core.Expand_Edges(c, kBevelMouseGrow);
+    core.Storage().Expand_Edges(c, kBevelMouseGrow);
   }
   if (core.errorCount || !c->edges || c->edgeCount >= c->edgeSize) {
     core.errorCount = 0;
     return;
   }
-  if (!core.Insert_Vertex(c, index, kBevelMouseGrow)) {
+  if (!core.Storage().Insert_Vertex(c, index, kBevelMouseGrow)) {
     core.errorCount = 0;
     return;
   }
-  tag_EDGE* added = core.Get_Edge(c->edges, c->edgeCount);
+  tag_EDGE* added = Get_Edge(c->edges, c->edgeCount);
   ++c->edgeCount;
   added->startVertex = c->vertexCount - 2;
   added->endVertex = c->vertexCount - 1;
 
-  tag_FVECTOR* p = core.Get_Vertex(c->vertexs, atNow);
-  tag_FVECTOR* n = core.Get_Vertex(c->vertexs, index);
+  tag_FVECTOR* p = Get_Vertex(c->vertexs, atNow);
+  tag_FVECTOR* n = Get_Vertex(c->vertexs, index);
   const tag_VIEW_SCALE* grid = m->currentViewScale;
   if (grid && grid->snapToGrid && grid->scaleX != 0 && grid->scaleY != 0) {
     const double distance = m->currentCamera->cameraDistance;
@@ -132,17 +134,17 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
 
   if (where == kPrepend && m->toolMode == tag_OBJECT_DATA::kBevelView) {
     // The new point takes the old start's place at the origin.
-    const tag_FVECTOR* old = core.Get_Vertex(c->vertexs, 1);
+    const tag_FVECTOR* old = Get_Vertex(c->vertexs, 1);
     const double dx = n->x - old->x, dy = n->y - old->y;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
       q->x -= dx, q->y -= dy;
     }
   } else if (where == kInsert) {
     // The steps after the new point keep their offsets.
     const double d[3] = {n->x - p->x, n->y - p->y, n->z - p->z};
     for (int i = index + 1; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
       q->x += d[0], q->y += d[1], q->z += d[2];
     }
   }
@@ -153,7 +155,7 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
     core.Geometry().Matrix_Point_Multiply(n, &s, core.Geometry().viewMatrix);
     Find_Vertex(s.sx, s.sy, 0);
   }
-  core.Edit().Set_First_Find_Vertex(c, index, core.Get_Vertex(c->vertexs, index));
+  core.Edit().Set_First_Find_Vertex(c, index, Get_Vertex(c->vertexs, index));
   core.Dialogs().LayerEditDlg_ShowEditPointValues();
   core.Edit().Bevel_Edit_Done(1);
 }

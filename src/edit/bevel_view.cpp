@@ -10,6 +10,8 @@
 #include "extrude/extrude_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -29,8 +31,8 @@ bool Profile_To_Chunk(TVexaBase& v, const tag_IFF_EXTRUSION* s, int first, tag_D
     while (j < n && !Zero_Step(s, first + j + 1)) ++j;
   c->vertexCount = j + 1 + kSpareSlots;
   c->edgeCount = j + kSpareSlots;
-  v.Alloc_Vertexs(c);
-  if (v.errorCount == 0) v.Alloc_Edges(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
   if (v.errorCount) return false;
   c->vertexCount = j + 1;
   c->edgeCount = j;
@@ -38,9 +40,9 @@ bool Profile_To_Chunk(TVexaBase& v, const tag_IFF_EXTRUSION* s, int first, tag_D
   for (int k = 0; k < j; ++k) {
     x += s->StepWidth[first + k + 1];
     y += s->StepHeight[first + k + 1];
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, k + 1);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, k + 1);
     p->x = x, p->y = y;
-    tag_EDGE* e = v.Get_Edge(c->edges, k);
+    tag_EDGE* e = Get_Edge(c->edges, k);
     e->startVertex = k, e->endVertex = k + 1;
   }
   return true;
@@ -49,15 +51,15 @@ bool Profile_To_Chunk(TVexaBase& v, const tag_IFF_EXTRUSION* s, int first, tag_D
 // The polyline written back as steps. A point on top of the one before it
 // is a step of no length, which would end the profile at the next showing
 // and lose the points after it; it is left out.
-void Chunk_To_Profile(TVexaBase& v, tag_IFF_EXTRUSION* s, int first, const tag_DXF_DATA* c, int32_t* count) {
+void Chunk_To_Profile(tag_IFF_EXTRUSION* s, int first, const tag_DXF_DATA* c, int32_t* count) {
   const int n = s->TotalBevels;
   *count = 1;
   if (!c->vertexs) return;
   for (int k = 1; k <= n; ++k) s->StepWidth[first + k] = s->StepHeight[first + k] = 0;
   int steps = 0;
-  const tag_FVECTOR* prev = v.Get_Vertex(c->vertexs, 0);
+  const tag_FVECTOR* prev = Get_Vertex(c->vertexs, 0);
   for (int i = 1; i < c->vertexCount && prev && steps < n; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     if (!p) break;
     const double dx = p->x - prev->x, dy = p->y - prev->y;
     if (std::fabs(dx) < kZero && std::fabs(dy) < kZero) continue;
@@ -84,7 +86,7 @@ void Fit_Camera(TVexaBase& v, bool bevels) {
   bool any = false;
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i)
-      if (const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {
+      if (const tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
         const double q[3] = {p->x, p->y, p->z};
         for (int k = 0; k < 3; ++k) {
           lo[k] = any ? std::min(lo[k], q[k]) : q[k];
@@ -143,8 +145,8 @@ void TEditPart::Show_Bevels_Outlines(int which) {
   }
   m->toolMode = tag_OBJECT_DATA::kBevelView;
   if (!s->InsetDistance) core.Extrude().aka_AllocInside_IFF_Extrude(s);
-  tag_DXF_DATA* upper = core.errorCount ? nullptr : core.Get_New_DXF_Data();
-  tag_DXF_DATA* lower = upper ? core.Get_New_DXF_Data() : nullptr;
+  tag_DXF_DATA* upper = core.errorCount ? nullptr : core.Storage().Get_New_DXF_Data();
+  tag_DXF_DATA* lower = upper ? core.Storage().Get_New_DXF_Data() : nullptr;
   if (upper) ++m->dxfCount;
   if (lower) ++m->dxfCount;
   m->bevelDXF[0] = upper;
@@ -183,8 +185,8 @@ void TEditPart::Stop_Show_Bevels_Outlines() {
       core.Extrude().aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
     // A set that could not grow keeps the points that fit.
     if (s->StepWidth && s->StepHeight) {
-      Chunk_To_Profile(core, s, 0, m->bevelDXF[0], &s->UpperCount);
-      Chunk_To_Profile(core, s, s->TotalBevels, m->bevelDXF[1], &s->LowerCount);
+      Chunk_To_Profile(s, 0, m->bevelDXF[0], &s->UpperCount);
+      Chunk_To_Profile(s, s->TotalBevels, m->bevelDXF[1], &s->LowerCount);
     }
   }
   Free_bevelDXF();
@@ -203,7 +205,7 @@ void TEditPart::Free_bevelDXF() {
       m->pickState = m->verticesPicked = m->pickCount = m->groupPicked = 0;
     }
     c->prev = c->next = nullptr;
-    core.Free_DXF_Data(c);
+    core.Storage().Free_DXF_Data(c);
     c = nullptr;
   }
   for (tag_DXF_LAYER** l : {&m->bevelLayerU, &m->bevelLayerL}) {
@@ -226,7 +228,7 @@ void TEditPart::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
   core.View().aka_Open_Viewer();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  core.Free_Point_pointMarkers();
+  core.Storage().Free_Point_pointMarkers();
   m->editLayer = m->bevelLayerU;
   m->editChunk = m->bevelDXF[0];
   m->pickTool = 1;
@@ -237,13 +239,13 @@ void TEditPart::Move_Bevel_Zero() {
   if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
   tag_DXF_DATA* c = m->editLayer && m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
   if (!c || !c->vertexs || c->vertexCount < 2) return;
-  const tag_FVECTOR last = *core.Get_Vertex(c->vertexs, c->vertexCount - 1);
+  const tag_FVECTOR last = *Get_Vertex(c->vertexs, c->vertexCount - 1);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x -= last.x, p->y -= last.y, p->z -= last.z;
   }
   for (int i = 0, j = c->vertexCount - 1; i < j; ++i, --j)
-    std::swap(*core.Get_Vertex(c->vertexs, i), *core.Get_Vertex(c->vertexs, j));
+    std::swap(*Get_Vertex(c->vertexs, i), *Get_Vertex(c->vertexs, j));
   core.projectionDirty = 1;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;

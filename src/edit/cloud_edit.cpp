@@ -7,6 +7,8 @@
 #include "edit/edit_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -34,15 +36,15 @@ int TEditPart::Create_VColors_For_Cloud() {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     // Clouds that already carry colours keep them.
     if (c->layer != l || !Cloud_Is_Point_Cloud(c) || c->cloudColors) continue;
-    core.Alloc_Cloud_Colors(c);
+    core.Storage().Alloc_Cloud_Colors(c);
     if (core.errorCount || !c->cloudColors) {
       core.errorCount = 0;
       return 0;
     }
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_CLOUD_COLOR_RGB* k = core.Get_Cloud_Color(c->cloudColors, i))
+      if (tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i))
         core.Io().Set_Cloud_Color_RGB(k, diffuse[0], diffuse[1], diffuse[2]);
-    if (!c->undoCloudColors) core.Alloc_and_Set_Undo_Cloud_Colors(c);
+    if (!c->undoCloudColors) core.Storage().Alloc_and_Set_Undo_Cloud_Colors(c);
     if (core.errorCount) {
       core.errorCount = 0;
       return 0;
@@ -80,10 +82,10 @@ int TEditPart::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
   const int n = std::min(c->vertexCount, std::min(c->cloudColorCount, m->pointMarkerCount));
   for (int i = 0; i < n; ++i) {
     if (!m->pointMarkers[i].selected) continue;
-    tag_CLOUD_COLOR_RGB* k = core.Get_Cloud_Color(c->cloudColors, i);
+    tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i);
     if (!k) continue;
     if (entry == -1) {
-      const tag_CLOUD_COLOR_RGB* u = i < c->undoCloudColorCount ? core.Get_Cloud_Color(c->undoCloudColors, i) : nullptr;
+      const tag_CLOUD_COLOR_RGB* u = i < c->undoCloudColorCount ? Get_Cloud_Color(c->undoCloudColors, i) : nullptr;
       if (u) *k = *u;
     } else {
       // The pen follows the colour, so writers that group points by pen see the new one.
@@ -106,8 +108,8 @@ int TEditPart::Delete_Marked_Cloud_Vertices() {
   for (int i = 0; i < c->vertexCount; ++i) {
     if (i < n && m->pointMarkers[i].selected) continue;
     if (kept != i) {
-      *core.Get_Vertex(c->vertexs, kept) = *core.Get_Vertex(c->vertexs, i);
-      if (colours) *core.Get_Cloud_Color(c->cloudColors, kept) = *core.Get_Cloud_Color(c->cloudColors, i);
+      *Get_Vertex(c->vertexs, kept) = *Get_Vertex(c->vertexs, i);
+      if (colours) *Get_Cloud_Color(c->cloudColors, kept) = *Get_Cloud_Color(c->cloudColors, i);
     }
     ++kept;
   }
@@ -115,8 +117,8 @@ int TEditPart::Delete_Marked_Cloud_Vertices() {
   c->vertexCount = kept;
   if (colours) c->cloudColorCount = kept;
   // The undo copies describe the chunk before the deletion.
-  if (c->undoVertexs) core.Free_UndoVertexs(c);
-  if (c->undoCloudColors) core.Free_Undo_Cloud_Colors(c);
+  if (c->undoVertexs) core.Storage().Free_UndoVertexs(c);
+  if (c->undoCloudColors) core.Storage().Free_Undo_Cloud_Colors(c);
   Cloud_Clear_Picks(core);
   m->editChunk = nullptr;
   return removed;

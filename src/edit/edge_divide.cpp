@@ -9,16 +9,18 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
 
 constexpr int kEdgeGrow = 30;
 
-int Find_Joining_Edge(TVexaBase& v, tag_DXF_DATA* c, int p, int q, int skip = -1) {
+int Find_Joining_Edge(tag_DXF_DATA* c, int p, int q, int skip = -1) {
   for (int i = 0; i < c->edgeCount; ++i) {
     if (i == skip) continue;
-    const tag_EDGE* e = v.Get_Edge(c->edges, i);
+    const tag_EDGE* e = Get_Edge(c->edges, i);
     if (e && ((e->startVertex == p && e->endVertex == q) || (e->startVertex == q && e->endVertex == p))) return i;
   }
   return -1;
@@ -28,10 +30,10 @@ bool Face_Uses_Edge(const tag_CONNECT* f, int edge) {
   return f->edges[0] == edge || f->edges[1] == edge || f->edges[2] == edge;
 }
 
-tag_DVECTOR Face_Normal(TVexaBase& v, tag_DXF_DATA* c, const tag_CONNECT* f) {
+tag_DVECTOR Face_Normal(tag_DXF_DATA* c, const tag_CONNECT* f) {
   const tag_FVECTOR* p[3];
   for (int k = 0; k < 3; ++k) {
-    p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? v.Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+    p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
     if (!p[k]) return tag_DVECTOR{};
   }
   return TGeometryPart::Get_DNormal(p[0], p[1], p[2]);
@@ -59,16 +61,16 @@ void TEditPart::Divide_Connect_Edge() {
   m->pickedEdge = -1;
   Show_Pick_Count();
   if (edge < 0 || edge >= c->edgeCount) return;
-  const int a = core.Get_Edge(c->edges, edge)->startVertex, b = core.Get_Edge(c->edges, edge)->endVertex;
+  const int a = Get_Edge(c->edges, edge)->startVertex, b = Get_Edge(c->edges, edge)->endVertex;
   int count = 0;
   for (int i = 0; i < c->faceCount; ++i)
-    if (const tag_CONNECT* f = core.Get_Connect(c->faces, i); f && Face_Uses_Edge(f, edge)) ++count;
+    if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && Face_Uses_Edge(f, edge)) ++count;
   if (count == 0) return;
-  if (c->edgeSize < c->edgeCount + count + 1 && !core.Expand_Edges(c, std::max(count + 1, kEdgeGrow))) {
+  if (c->edgeSize < c->edgeCount + count + 1 && !core.Storage().Expand_Edges(c, std::max(count + 1, kEdgeGrow))) {
     core.errorCount = 0;
     return;
   }
-  if (c->faceSize < c->faceCount + count && !core.Expand_Connects(c, std::max(count, kEdgeGrow))) {
+  if (c->faceSize < c->faceCount + count && !core.Storage().Expand_Connects(c, std::max(count, kEdgeGrow))) {
     core.errorCount = 0;
     return;
   }
@@ -77,7 +79,7 @@ void TEditPart::Divide_Connect_Edge() {
     if (ve.divideVertex >= 0 && ve.divideVertex < c->vertexCount) k = ve.divideVertex;
   } else {
     const int n = c->vertexCount;
-    if (tag_FVECTOR* made = core.Insert_Vertex(c, n, kEdgeGrow)) {
+    if (tag_FVECTOR* made = core.Storage().Insert_Vertex(c, n, kEdgeGrow)) {
       *made = tag_FVECTOR{};
       k = n;
     }
@@ -86,9 +88,9 @@ void TEditPart::Divide_Connect_Edge() {
     core.errorCount = 0;
     return;
   }
-  tag_FVECTOR* kv = core.Get_Vertex(c->vertexs, k);
-  const tag_FVECTOR* av = core.Get_Vertex(c->vertexs, a);
-  const tag_FVECTOR* bv = core.Get_Vertex(c->vertexs, b);
+  tag_FVECTOR* kv = Get_Vertex(c->vertexs, k);
+  const tag_FVECTOR* av = Get_Vertex(c->vertexs, a);
+  const tag_FVECTOR* bv = Get_Vertex(c->vertexs, b);
   if (!kv || !av || !bv) return;
   if (ve.divideMode == 0) {
     kv->x = (av->x + bv->x) * 0.5, kv->y = (av->y + bv->y) * 0.5, kv->z = (av->z + bv->z) * 0.5;
@@ -96,47 +98,47 @@ void TEditPart::Divide_Connect_Edge() {
     kv->x = ve.dividePoint[0], kv->y = ve.dividePoint[1], kv->z = ve.dividePoint[2];
   }
   if (ve.divideMode != 2) Keep_Undo_Vertex(c, k);
-  int half = Find_Joining_Edge(core, c, k, b);
+  int half = Find_Joining_Edge(c, k, b);
   if (half < 0) {
     half = c->edgeCount;
-    if (!core.Insert_Edge(c, half, kEdgeGrow)) {
+    if (!core.Storage().Insert_Edge(c, half, kEdgeGrow)) {
       core.errorCount = 0;
       return;
     }
-    *core.Get_Edge(c->edges, half) = tag_EDGE{};
+    *Get_Edge(c->edges, half) = tag_EDGE{};
   }
-  core.Get_Edge(c->edges, edge)->endVertex = k;
-  core.Get_Edge(c->edges, edge)->startVertex = a;
-  tag_EDGE* second = core.Get_Edge(c->edges, half);
+  Get_Edge(c->edges, edge)->endVertex = k;
+  Get_Edge(c->edges, edge)->startVertex = a;
+  tag_EDGE* second = Get_Edge(c->edges, half);
   second->startVertex = k, second->endVertex = b;
   if (ve.divideMode != 0) second->mark = 1;
 
   const int faceCount = c->faceCount;
   for (int i = 0; i < faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     if (!f || !Face_Uses_Edge(f, edge)) continue;
     const int ca = Corner_Of(f, a), cb = Corner_Of(f, b);
     if (ca < 0 || cb < 0) continue;
     const int o = f->verts[3 - ca - cb];
-    const int aToO = Find_Joining_Edge(core, c, a, o), oToB = Find_Joining_Edge(core, c, o, b);
+    const int aToO = Find_Joining_Edge(c, a, o), oToB = Find_Joining_Edge(c, o, b);
     if (aToO < 0 || oToB < 0) continue;
     if (c->edgeCount >= c->edgeSize || c->faceCount >= c->faceSize) continue;
-    int cross = Find_Joining_Edge(core, c, k, o);
+    int cross = Find_Joining_Edge(c, k, o);
     if (cross < 0) {
       cross = c->edgeCount++;
-      *core.Get_Edge(c->edges, cross) = tag_EDGE{};
+      *Get_Edge(c->edges, cross) = tag_EDGE{};
     }
     const int fresh = c->faceCount++;
-    tag_CONNECT* g = core.Get_Connect(c->faces, fresh);
+    tag_CONNECT* g = Get_Connect(c->faces, fresh);
     *g = tag_CONNECT{};
-    f = core.Get_Connect(c->faces, i);
+    f = Get_Connect(c->faces, i);
     if (f->quadPart) {
       if (f->quadMate > 0 && f->quadMate <= c->faceCount)
-        if (tag_CONNECT* mate = core.Get_Connect(c->faces, f->quadMate - 1)) mate->quadMate = 0;
+        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) mate->quadMate = 0;
       f->quadMate = 0;
       f->quadPart = g->quadPart = 1;
     }
-    const tag_DVECTOR N = Face_Normal(core, c, f);
+    const tag_DVECTOR N = Face_Normal(c, f);
     float uv[3][2] = {}, normal[3][3] = {};
     const bool hasUv = f->uvFlag != 0;
     float uvMid[2] = {};
@@ -148,13 +150,13 @@ void TEditPart::Divide_Connect_Edge() {
     }
     for (int q = 0; q < 2; ++q) uvMid[q] = float((f->uv[ca][q] + f->uv[cb][q]) * 0.5);
     int aSide = edge;
-    const int other = Find_Joining_Edge(core, c, a, k, edge);
+    const int other = Find_Joining_Edge(c, a, k, edge);
     if (other >= 0) {
       aSide = other;
-      tag_EDGE* old = core.Get_Edge(c->edges, edge);
+      tag_EDGE* old = Get_Edge(c->edges, edge);
       old->startVertex = old->endVertex = 0;
     }
-    tag_EDGE* ce = core.Get_Edge(c->edges, cross);
+    tag_EDGE* ce = Get_Edge(c->edges, cross);
     ce->startVertex = k, ce->endVertex = o;
     f->edges[0] = aSide, f->edges[1] = aToO, f->edges[2] = cross;
     f->verts[0] = k, f->verts[1] = a, f->verts[2] = o;
@@ -164,7 +166,7 @@ void TEditPart::Divide_Connect_Edge() {
     g->visible = f->visible;
     if (ve.divideMode != 0) f->divideMark = g->divideMark = 1;
     for (tag_CONNECT* h : {f, g}) {
-      const tag_DVECTOR n = Face_Normal(core, c, h);
+      const tag_DVECTOR n = Face_Normal(c, h);
       if (TGeometryPart::Angle_Between_DVectors(&n, &N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
       for (int j = 0; j < 3; ++j) {
         const int at = h->verts[j];
@@ -181,8 +183,8 @@ void TEditPart::Divide_Connect_Edge() {
       }
     }
   }
-  core.Check_Quad_Count(c);
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Check_Quad_Count(c);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   ve.slideChunk = c;
   ve.slideIndex = k;
@@ -201,8 +203,8 @@ void TEditPart::Keep_Undo_Vertex(tag_DXF_DATA* c, int index) {
   // The undo copy grows with the chunk so that undo keeps covering every
   // vertex: a copy that fell behind would be thrown away at the next growth.
   if (!c->undoVertexs || index >= c->undoVertexSize || index > c->undoVertexCount) return;
-  tag_FVECTOR* u = core.Get_Vertex(c->undoVertexs, index);
-  const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, index);
+  tag_FVECTOR* u = Get_Vertex(c->undoVertexs, index);
+  const tag_FVECTOR* v = Get_Vertex(c->vertexs, index);
   if (!u || !v) return;
   *u = *v;
   if (index == c->undoVertexCount) ++c->undoVertexCount;

@@ -14,6 +14,8 @@
 #include "formats/dxf/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -53,14 +55,14 @@ bool Add_Triangle_State(TVexaBase& v) {
   return m->firstDXF && !m->demActive && m->toolMode == 10 && m->pickTool == 5;
 }
 
-tag_FVECTOR* Vertex_Or_Null(TVexaBase& v, tag_DXF_DATA* c, int i) {
-  return c && i >= 0 && i < c->vertexCount ? v.Get_Vertex(c->vertexs, i) : nullptr;
+tag_FVECTOR* Vertex_Or_Null(tag_DXF_DATA* c, int i) {
+  return c && i >= 0 && i < c->vertexCount ? Get_Vertex(c->vertexs, i) : nullptr;
 }
 
 // Copies the x, y and z of every undo record back, never past either array.
 void Restore_Chunk_From_Undo(TVexaBase& v, tag_DXF_DATA* c) {
   if (!c->vertexs || !c->undoVertexs) return;
-  v.Do_PET_memcpy(0, std::min(c->vertexCount, c->undoVertexCount), 0, 0, c->vertexs, c->undoVertexs);
+  v.Storage().Do_PET_memcpy(0, std::min(c->vertexCount, c->undoVertexCount), 0, 0, c->vertexs, c->undoVertexs);
 }
 
 // In the window a step lives on its page: a page that could not be made
@@ -206,7 +208,7 @@ void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
   } else {
     tag_DXF_DATA* c = m->editChunk;
     const int before = c->vertexCount;
-    const tag_EDGE* picked = m->pickedEdge < c->edgeCount ? core.Get_Edge(c->edges, m->pickedEdge) : nullptr;
+    const tag_EDGE* picked = m->pickedEdge < c->edgeCount ? Get_Edge(c->edges, m->pickedEdge) : nullptr;
     const int ends[2] = {picked ? picked->startVertex : -1, picked ? picked->endVertex : -1};
     core.Edit().Divide_Bevel_Edge();
     if (c->vertexCount == before + 1 && picked) {
@@ -225,10 +227,10 @@ void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->pickCount = 0;
   if (type == 1 || type == 2) {
-    tag_FVECTOR* v = Vertex_Or_Null(core, e.slideChunk, e.slideIndex);
+    tag_FVECTOR* v = Vertex_Or_Null(e.slideChunk, e.slideIndex);
     if (!v) type = 0;
-    if (type == 1 && (!Vertex_Or_Null(core, e.slideChunk, e.slideFromIndex) ||
-                      !Vertex_Or_Null(core, e.slideChunk, e.slideToIndex)))
+    if (type == 1 && (!Vertex_Or_Null(e.slideChunk, e.slideFromIndex) ||
+                      !Vertex_Or_Null(e.slideChunk, e.slideToIndex)))
       type = 0;
     if (type && core.Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
   }
@@ -261,9 +263,9 @@ void TCommandsPart::Cm_Edit_Edge_Slide(int type) {
       e.slideIndex = e.slideFromIndex = e.pickedIndex;
       e.slideToIndex = e.pickedIndex2;
     }
-    const tag_FVECTOR* v = Vertex_Or_Null(core, e.slideChunk, e.slideIndex);
-    const tag_FVECTOR* from = Vertex_Or_Null(core, e.slideChunk, e.slideFromIndex);
-    const tag_FVECTOR* to = Vertex_Or_Null(core, e.slideChunk, e.slideToIndex);
+    const tag_FVECTOR* v = Vertex_Or_Null(e.slideChunk, e.slideIndex);
+    const tag_FVECTOR* from = Vertex_Or_Null(e.slideChunk, e.slideFromIndex);
+    const tag_FVECTOR* to = Vertex_Or_Null(e.slideChunk, e.slideToIndex);
     if (!v || !from || !to) return;
     e.slideDirection[0] = from->x - to->x, e.slideDirection[1] = from->y - to->y, e.slideDirection[2] = from->z - to->z;
     e.slideLineLength = std::sqrt(e.slideDirection[0] * e.slideDirection[0] + e.slideDirection[1] * e.slideDirection[1] +
@@ -371,7 +373,7 @@ void TCommandsPart::Cm_Edit_Delete_Vertex_Edge() {
     core.View().Delete_Bevel_Edge();
   core.Edit().Vertex_Edit_Sync();
   if (m->toolMode == 10) {
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     core.Dialogs().LayerEditDlg_Set_PET_Edit();
   }
@@ -390,7 +392,7 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   core.Edit().Vertex_Edit_Sync();
   core.View().Draw_Mesh();
   if (m->toolMode == 10) {
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     core.Dialogs().LayerEditDlg_Set_PET_Edit();
   }
@@ -402,7 +404,7 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
     m->pickTool = 1;
     m->pickState = 1;
     m->editChunk = m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
-    m->pickedVertex = m->editChunk && m->editChunk->vertexCount ? core.Get_Vertex(m->editChunk->vertexs, 0) : nullptr;
+    m->pickedVertex = m->editChunk && m->editChunk->vertexCount ? Get_Vertex(m->editChunk->vertexs, 0) : nullptr;
     VertexEdit().pickedIndex = 0;
   }
   tag_DXF_DATA* c = m->editChunk;
@@ -410,7 +412,7 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
     const double centre = axis == 0 ? m->pickedVertex->x : axis == 1 ? m->pickedVertex->y : m->pickedVertex->z;
     const bool aboutZero = m->toolMode == 11;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v) continue;
       double& x = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
       x = aboutZero ? -x : centre - (x - centre);
@@ -467,8 +469,8 @@ void TCommandsPart::Cm_Undo_Selected_Vertices() {
     return;
   core.SetCursor_ScreenBusy();
   auto restore = [&](int i) {
-    tag_FVECTOR* v = Vertex_Or_Null(core, c, i);
-    const tag_FVECTOR* u = i >= 0 && i < c->undoVertexCount ? core.Get_Vertex(c->undoVertexs, i) : nullptr;
+    tag_FVECTOR* v = Vertex_Or_Null(c, i);
+    const tag_FVECTOR* u = i >= 0 && i < c->undoVertexCount ? Get_Vertex(c->undoVertexs, i) : nullptr;
     if (v && u) v->x = u->x, v->y = u->y, v->z = u->z;
   };
   if (m->groupPicked && m->pointMarkers) {

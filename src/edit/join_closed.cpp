@@ -7,7 +7,9 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -24,12 +26,12 @@ struct TJoinWork {
     lws.maxFaces = points;
     const int before = v.errorCount;
     v.errorCount = 0;
-    v.Alloc_LW_Special();
+    v.Storage().Alloc_LW_Special();
     ready = v.errorCount == 0 && lws.vv && lws.pList && lws.lwData;
     v.errorCount += before;
   }
   ~TJoinWork() {
-    v.Free_LW_Special();
+    v.Storage().Free_LW_Special();
     v.currentModel->lws = kept;
   }
 };
@@ -45,7 +47,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     return 0;
   const int Vi = inner->vertexCount, Vo = outer->vertexCount;
   if (plain == 0) {
-    const tag_FVECTOR *a = core.Get_Vertex(outer->vertexs, 0), *b = core.Get_Vertex(inner->vertexs, 0);
+    const tag_FVECTOR *a = Get_Vertex(outer->vertexs, 0), *b = Get_Vertex(inner->vertexs, 0);
     if (!a || !b || std::fabs(a->z - b->z) > 1e-12) return 0;
   }
   core.SetCursor_ScreenBusy();
@@ -88,7 +90,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     auto ring = [&](tag_DXF_DATA* c) {
       const int first = at;
       for (int i = 0; i < c->vertexCount; ++i, ++at) {
-        const tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         lws.vv[at] = p ? tag_POYNT{p->x, p->y, p->z} : tag_POYNT{0, 0, 0};
         lws.pList[at] = at;
         lws.lwData[at] = {};
@@ -117,7 +119,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
       const tag_POYNT& start = lws.vv[0];
       for (int j = 0; j < Vo && bridge < 0; ++j) {
         const tag_POYNT& far = lws.vv[Vi + j];
-        const tag_FVECTOR *p = In(0), *q = core.Get_Vertex(outer->vertexs, j);
+        const tag_FVECTOR *p = In(0), *q = Get_Vertex(outer->vertexs, j);
         auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
         if (p && q && near(p->x, q->x) && near(p->y, q->y) && near(p->z, q->z)) continue;
         if (far.x > start.x) continue;
@@ -132,30 +134,30 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
 
     if (bridge >= 0) {
       const int V = Vi + Vo + 2;
-      tag_FVECTORS* vs = core.Alloc_Vertex_Array(V);
-      tag_EDGES* es = vs ? core.Alloc_Edge_Array(V) : nullptr;
+      tag_FVECTORS* vs = core.Storage().Alloc_Vertex_Array(V);
+      tag_EDGES* es = vs ? core.Storage().Alloc_Edge_Array(V) : nullptr;
       if (es) {
         const auto Out = Paged_At<tag_FVECTORS>{outer->vertexs, outer->vertexCount}.Now();
         int k = 0;
         auto put = [&](const tag_FVECTOR* p) {
-          if (tag_FVECTOR* to = core.Get_Vertex(vs, k++); to && p) *to = *p;
+          if (tag_FVECTOR* to = Get_Vertex(vs, k++); to && p) *to = *p;
         };
         for (int i = 0; i < Vi; ++i) put(In(i));
         put(In(0));
         for (int i = 0; i < Vo; ++i) put(Out((bridge + i) % Vo));
         put(Out(bridge));
         for (int e = 0; e < V; ++e)
-          if (tag_EDGE* edge = core.Get_Edge(es, e)) edge->startVertex = e, edge->endVertex = e + 1 < V ? e + 1 : 0;
-        m->firstDXF = core.Free_One_DXF_Data(inner, m->firstDXF);
+          if (tag_EDGE* edge = Get_Edge(es, e)) edge->startVertex = e, edge->endVertex = e + 1 < V ? e + 1 : 0;
+        m->firstDXF = core.Storage().Free_One_DXF_Data(inner, m->firstDXF);
         m->drawDXF = m->firstDXF;
-        core.Free_Vertexs(outer);
-        core.Free_Edges(outer);
+        core.Storage().Free_Vertexs(outer);
+        core.Storage().Free_Edges(outer);
         outer->vertexs = vs, outer->vertexCount = outer->vertexSize = V;
         outer->edges = es, outer->edgeCount = outer->edgeSize = V;
         core.View().aka_Set_Surface_Maximums(outer);
         joined = 1;
       } else {
-        core.Free_Vertex_Array(vs);
+        core.Storage().Free_Vertex_Array(vs);
       }
     }
   }

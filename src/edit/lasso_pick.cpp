@@ -15,6 +15,7 @@
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
+#include "model/paged.h"
 #include "model/records.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
@@ -159,7 +160,7 @@ void TEditPart::Do_Lasso_Pick() {
     if (c->faces && c->faceCount > 0) codeBase += c->faceCount;
     if (!taken(c)) return;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       tag_SVECTOR& s = points[size_t(i)];
       s = {};
       core.Render().MainForm_OGL_MatrixPointMultiply(v, &s);
@@ -169,7 +170,7 @@ void TEditPart::Do_Lasso_Pick() {
       if (m->pickTool != 1) return;
       int best = -1;
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
         const tag_SVECTOR& s = points[size_t(i)];
         if (v->work != 1 || !(s.ty > 0)) continue;
         if (pickType == kPickAnywhere || pickType == kPickErase) {
@@ -183,23 +184,23 @@ void TEditPart::Do_Lasso_Pick() {
         After_Find_Vertex_Reset_Count(c);
         vertexChange = true;
       } else if (pickType == kPickFirst && best >= 0) {
-        Set_First_Find_Vertex(c, best, core.Get_Vertex(c->vertexs, best));
+        Set_First_Find_Vertex(c, best, Get_Vertex(c->vertexs, best));
         vertexChange = true;
       }
       return;
     }
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       int corner[4], n = 3;
       bool whole = true;
       for (int k = 0; k < 3 && whole; ++k) {
         corner[k] = f->verts[k];
-        whole = corner[k] >= 0 && corner[k] < c->vertexCount && core.Get_Vertex(c->vertexs, corner[k])->work == 1;
+        whole = corner[k] >= 0 && corner[k] < c->vertexCount && Get_Vertex(c->vertexs, corner[k])->work == 1;
       }
       if (!whole || f->quadPart == 2) continue;
       if (f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= c->faceCount) {
-        const int fourth = core.Get_Connect(c->faces, f->quadMate - 1)->verts[1];
-        if (fourth < 0 || fourth >= c->vertexCount || core.Get_Vertex(c->vertexs, fourth)->work != 1) continue;
+        const int fourth = Get_Connect(c->faces, f->quadMate - 1)->verts[1];
+        if (fourth < 0 || fourth >= c->vertexCount || Get_Vertex(c->vertexs, fourth)->work != 1) continue;
         corner[n++] = fourth;
       }
       int cx = 0, cy = 0;

@@ -15,6 +15,8 @@
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
 
@@ -139,7 +141,7 @@ void TEditPart::UseJointMatrixToChangeVerts(int scaleFirst) {
     const double f[3] = {Adjust_Factor(l, 0), Adjust_Factor(l, 1), Adjust_Factor(l, 2)};
     const double* piv = l->position;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v) continue;
       double p[3] = {v->x, v->y, v->z};
       if (scale)
@@ -166,7 +168,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
     const TVexaBase::tag_AREA_UI& a = core.AreaUi();
     if (m->firstDXF && m->toolMode == 0 && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
         !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
-      core.Get_Layer_Totals(m->firstDXF);
+      core.Storage().Get_Layer_Totals(m->firstDXF);
       tag_DXF_LAYER*& active = core.AreaUi().activeLayer;
       if (!active)
         for (active = m->firstLayer; active && !active->display; active = active->next) {

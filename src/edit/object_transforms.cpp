@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -61,13 +62,13 @@ void TEditPart::Object_DoFlip(int axis) {
   auto mirror = [&](double& v) { v = (v - c) * -1.0 + c; };
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; i < d->vertexCount; ++i)
-      if (tag_FVECTOR* v = core.Get_Vertex(d->vertexs, i)) mirror(axis == 0 ? v->x : axis == 1 ? v->y : v->z);
+      if (tag_FVECTOR* v = Get_Vertex(d->vertexs, i)) mirror(axis == 0 ? v->x : axis == 1 ? v->y : v->z);
     if (d->text) mirror(d->text->insertion[axis]);
     if (d->faces && d->faceCount) {
       core.Meshops().Align_Reverse_Triangles(d);
       // The reversal negated whole normals; only the mirrored axis turns.
       for (int i = 0; i < d->faceCount; ++i) {
-        tag_CONNECT* f = core.Get_Connect(d->faces, i);
+        tag_CONNECT* f = Get_Connect(d->faces, i);
         for (int k = 0; f && k < 3; ++k)
           for (int j = 0; j < 3; ++j)
             if (j != axis) f->normals[k][j] = -f->normals[k][j];
@@ -108,7 +109,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   About_Point(full, r, centre);
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; i < d->vertexCount; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(d->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(d->vertexs, i);
       if (!v) continue;
       double p[3] = {v->x, v->y, v->z};
       Transform_Point(full, p, true);
@@ -127,7 +128,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   }
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; d->faces && i < d->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(d->faces, i))
+      if (tag_CONNECT* f = Get_Connect(d->faces, i))
         for (auto& n : f->normals) Transform_Floats(r, n);
     if (d->text) {
       Transform_Point(r, d->text->xAxis, false);
@@ -170,7 +171,7 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   if (m->imagineParent.valid) apply(m->imagineParent.position);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) {
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) {
         double p[3] = {v->x, v->y, v->z};
         apply(p);
         v->x = p[0], v->y = p[1], v->z = p[2];
@@ -204,7 +205,7 @@ void TEditPart::ZeroAll_Z() {
   if (!m->firstDXF || !m->currentCamera || m->demActive) return;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->z = 0.0;
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->z = 0.0;
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
   core.Geometry().Set_viewpoint();
@@ -218,7 +219,7 @@ void TEditPart::Save_Verts_To_PointMarkers() {
   tag_DXF_DATA* c = m->editChunk;
   if (!m->pointMarkers || !c || m->pointMarkerCount < c->vertexCount) return;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     if (!v) continue;
     tag_POINT_MARKER& p = m->pointMarkers[i];
     p.saved[0] = v->x, p.saved[1] = v->y, p.saved[2] = v->z;
@@ -231,7 +232,7 @@ void TEditPart::Restore_Verts_From_PointMarkers() {
   tag_DXF_DATA* c = m->editChunk;
   if (!m->pointMarkers || !c || m->pointMarkerCount < c->vertexCount) return;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
     if (v) v->x = p.saved[0], v->y = p.saved[1], v->z = p.saved[2];
   }

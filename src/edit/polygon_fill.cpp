@@ -7,13 +7,15 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "model/keep_values.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 int TEditPart::Divide_Polygon(tag_DXF_DATA* chunk) {
   if (!chunk || chunk->faces || chunk->faceCount > 0) return 0;
   tag_OBJECT_DATA* m = core.currentModel;
   core.SetCursor_ScreenBusy();
-  core.Free_All_LW_Faces();
+  core.Storage().Free_All_LW_Faces();
   tag_DXF_DATA* const first = m->firstDXF;
   tag_DXF_DATA* const drawn = m->drawDXF;
   tag_DXF_DATA* const chained = m->layerChainHead;
@@ -21,35 +23,35 @@ int TEditPart::Divide_Polygon(tag_DXF_DATA* chunk) {
   const int n = chunk->vertexCount;
   int result = 0;
 
-  core.Alloc_All_LW_Faces(1);
+  core.Storage().Alloc_All_LW_Faces(1);
   tag_LW_FACE* polygon = m->lwFaces;
   if (polygon && n > 0) {
     polygon->layer = chunk->layer;
     polygon->common.pointCount = n;
-    polygon->common.points = core.Alloc_lwc_Points32(n);
+    polygon->common.points = core.Storage().Alloc_lwc_Points32(n);
     if (polygon->common.points)
       for (int i = 0; i < n; ++i) polygon->common.points[i] = uint32_t(i);
     m->polyVertexCount = n;
-    core.Alloc_polyVertexs();
+    core.Storage().Alloc_polyVertexs();
     if (core.errorCount == 0 && m->polyVertexs)
       for (int i = 0; i < n; ++i)
-        if (const tag_FVECTOR* p = core.Get_Vertex(chunk->vertexs, i)) m->polyVertexs[i] = {p->x, p->y, p->z};
+        if (const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) m->polyVertexs[i] = {p->x, p->y, p->z};
     // The builder divides the polygons of the layers in use; the outline's layer holds data.
     if (chunk->layer) chunk->layer->used = 1;
     int used = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) used += l->used ? 1 : 0;
     m->layersListCount = 1 + used;
-    if (core.errorCount == 0) core.Alloc_layersList();
+    if (core.errorCount == 0) core.Storage().Alloc_layersList();
     if (core.errorCount == 0 && core.viewAbort == 0 && polygon->common.points && m->polyVertexs) core.Geometry().Decode_LW_Faces();
-    core.Free_layersList();
+    core.Storage().Free_layersList();
   }
 
   tag_DXF_DATA* built = nullptr;
   for (tag_DXF_DATA* c = m->firstDXF; c && !built; c = c->next)
     if (c->faces) built = c;
   if (built && core.errorCount == 0 && core.viewAbort == 0) {
-    core.Free_Vertexs(chunk);
-    core.Free_Edges(chunk);
+    core.Storage().Free_Vertexs(chunk);
+    core.Storage().Free_Edges(chunk);
     chunk->entityType = 0;
     chunk->vertexs = std::exchange(built->vertexs, nullptr);
     chunk->edges = std::exchange(built->edges, nullptr);
@@ -70,11 +72,11 @@ int TEditPart::Divide_Polygon(tag_DXF_DATA* chunk) {
   }
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    core.Free_DXF_Data(c);
+    core.Storage().Free_DXF_Data(c);
     c = next;
   }
-  core.Free_polyVertexs();
-  core.Free_All_LW_Faces();
+  core.Storage().Free_polyVertexs();
+  core.Storage().Free_All_LW_Faces();
   m->firstDXF = first;
   m->drawDXF = drawn;
   m->layerChainHead = chained;

@@ -7,6 +7,8 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -22,8 +24,8 @@ void Clear_Pick(tag_OBJECT_DATA* m) {
 
 bool Polyline(const tag_DXF_DATA* c) { return c && c->vertexs && c->edges && !c->faces; }
 
-bool Closed(TVexaBase& v, tag_DXF_DATA* c) {
-  const tag_EDGE* e = c->edgeCount > 0 ? v.Get_Edge(c->edges, c->edgeCount - 1) : nullptr;
+bool Closed(tag_DXF_DATA* c) {
+  const tag_EDGE* e = c->edgeCount > 0 ? Get_Edge(c->edges, c->edgeCount - 1) : nullptr;
   return e && (e->startVertex == 0 || e->endVertex == 0);
 }
 }  // namespace
@@ -40,24 +42,24 @@ void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || c->vertexCount <= 1 || !vertex) return;
-  const int index = core.Vertex_Position(c, vertex);
+  const int index = core.Storage().Vertex_Position(c, vertex);
   if (index < 0) return;
   core.errorCount = 0;
   if (c->vertexCount == c->edgeCount && c->edgeCount >= 2) {
     // The edge before the closing edge becomes the closing edge.
-    tag_EDGE* e = core.Get_Edge(c->edges, c->edgeCount - 2);
+    tag_EDGE* e = Get_Edge(c->edges, c->edgeCount - 2);
     if (e->startVertex == c->vertexCount - 1) e->startVertex = 0;
     if (e->endVertex == c->vertexCount - 1) e->endVertex = 0;
   }
   --c->edgeCount;
-  const tag_FVECTOR first = *core.Get_Vertex(c->vertexs, 0);
-  core.Delete_Vertex(c, index);
+  const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
+  core.Storage().Delete_Vertex(c, index);
   // A profile keeps starting where it started.
   if (m->toolMode == tag_OBJECT_DATA::kBevelView && index == 0 && c->vertexCount > 0) {
-    const tag_FVECTOR* now = core.Get_Vertex(c->vertexs, 0);
+    const tag_FVECTOR* now = Get_Vertex(c->vertexs, 0);
     const double d[3] = {first.x - now->x, first.y - now->y, first.z - now->z};
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       p->x += d[0], p->y += d[1], p->z += d[2];
     }
   }
@@ -72,7 +74,7 @@ void TViewPart::Delete_Bevel_Vertex() {
     return;
   if (m->groupPicked && m->pointMarkers) {
     for (int i = std::min(c->vertexCount, m->pointMarkerCount) - 1; i >= 0 && c->vertexCount >= least; --i)
-      if (m->pointMarkers[i].selected) core.Edit().Remove_Bevel_Vertex(core.Get_Vertex(c->vertexs, i));
+      if (m->pointMarkers[i].selected) core.Edit().Remove_Bevel_Vertex(Get_Vertex(c->vertexs, i));
   } else if (m->pickedVertex) {
     core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
   }
@@ -86,8 +88,8 @@ void TViewPart::Delete_Bevel_Edge() {
   if (!Polyline(c) || c->edgeCount <= 1 || !m->pickedVertex || m->pickedEdge < 0 ||
       m->pickedEdge >= c->edgeCount || c->edgeCount < c->vertexCount - 1 || c->edgeCount > c->vertexCount)
     return;
-  const tag_EDGE* e = core.Get_Edge(c->edges, m->pickedEdge);
-  const int at = core.Vertex_Position(c, m->pickedVertex);
+  const tag_EDGE* e = Get_Edge(c->edges, m->pickedEdge);
+  const int at = core.Storage().Vertex_Position(c, m->pickedVertex);
   if (e && (e->startVertex == at || e->endVertex == at)) core.Edit().Remove_Bevel_Vertex(m->pickedVertex);
   Clear_Pick(m);
   core.Edit().Bevel_Edit_Done(1);
@@ -101,40 +103,40 @@ void TEditPart::Divide_Bevel_Edge() {
   core.errorCount = 0;
   Clear_Pick(m);
   if (edge < 0 || edge >= c->edgeCount) return;
-  const tag_EDGE before = *core.Get_Edge(c->edges, edge);
+  const tag_EDGE before = *Get_Edge(c->edges, edge);
   const bool closing = edge > 0 && (before.startVertex == 0 || before.endVertex == 0);
   int f = std::max(before.startVertex, before.endVertex);
   if (closing) f = c->vertexCount, ++edge;
   if (f < 1 || f > c->vertexCount) return;
-  tag_FVECTOR* mid = core.Insert_Vertex(c, f, kGrow);
+  tag_FVECTOR* mid = core.Storage().Insert_Vertex(c, f, kGrow);
   if (!mid) {
     core.errorCount = 0;
     return;
   }
-  const tag_FVECTOR* a = core.Get_Vertex(c->vertexs, f - 1);
-  const tag_FVECTOR* b = core.Get_Vertex(c->vertexs, closing ? 0 : f + 1);
+  const tag_FVECTOR* a = Get_Vertex(c->vertexs, f - 1);
+  const tag_FVECTOR* b = Get_Vertex(c->vertexs, closing ? 0 : f + 1);
   mid->x = (a->x + b->x) * 0.5, mid->y = (a->y + b->y) * 0.5, mid->z = (a->z + b->z) * 0.5;
   if (c->undoVertexs && f < c->undoVertexCount) {
-    tag_FVECTOR* u = core.Get_Vertex(c->undoVertexs, f);
+    tag_FVECTOR* u = Get_Vertex(c->undoVertexs, f);
     u->x = mid->x, u->y = mid->y, u->z = mid->z;
   }
-  if (!core.Insert_Edge(c, edge, kGrow)) {
+  if (!core.Storage().Insert_Edge(c, edge, kGrow)) {
     core.errorCount = 0;
     return;
   }
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = core.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     if (i == edge) continue;
     if (e->startVertex >= f) ++e->startVertex;
     if (e->endVertex >= f) ++e->endVertex;
   }
-  tag_EDGE* made = core.Get_Edge(c->edges, edge);
+  tag_EDGE* made = Get_Edge(c->edges, edge);
   made->startVertex = closing ? f : f - 1;
   made->endVertex = closing ? 0 : f;
   if (closing) {
-    tag_EDGE* old = core.Get_Edge(c->edges, edge - 1);
+    tag_EDGE* old = Get_Edge(c->edges, edge - 1);
     (old->startVertex == 0 ? old->startVertex : old->endVertex) = f;
-  } else if (tag_EDGE* divided = core.Get_Edge(c->edges, edge + 1)) {
+  } else if (tag_EDGE* divided = Get_Edge(c->edges, edge + 1)) {
     (divided->startVertex == f - 1 ? divided->startVertex : divided->endVertex) = f;
   }
   Bevel_Edit_Done(0);
@@ -149,7 +151,7 @@ void TEditPart::Open_Bevel_Outline() {
   int count = 0, closing = -1;
   bool met = false;
   for (int i = 0; i < c->edgeCount && closing < 0; ++i) {
-    const tag_EDGE* e = core.Get_Edge(c->edges, i);
+    const tag_EDGE* e = Get_Edge(c->edges, i);
     ++count;
     met = met || i == picked;
     if (i > 0 && (e->startVertex == 0 || e->endVertex == 0)) closing = i;
@@ -158,19 +160,19 @@ void TEditPart::Open_Bevel_Outline() {
   if (closing < 0 || !met || count != c->vertexCount) return;
   const int V = c->vertexCount;
   std::vector<tag_FVECTOR> ring(static_cast<size_t>(V));
-  const tag_EDGE gap = *core.Get_Edge(c->edges, picked);
-  core.Free_Connects(c);
+  const tag_EDGE gap = *Get_Edge(c->edges, picked);
+  core.Storage().Free_Connects(c);
   c->faceCount = 0;
   c->edgeCount = V - 1;
   for (int i = 0; i < V - 1; ++i) {
-    tag_EDGE* e = core.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     e->startVertex = i, e->endVertex = i + 1;
   }
   // The gap's larger end becomes the start, its smaller end the end.
   if (picked != closing) {
     const int s = std::max(gap.startVertex, gap.endVertex);
-    for (int i = 0; i < V; ++i) ring[size_t(i)] = *core.Get_Vertex(c->vertexs, (s + i) % V);
-    for (int i = 0; i < V; ++i) *core.Get_Vertex(c->vertexs, i) = ring[size_t(i)];
+    for (int i = 0; i < V; ++i) ring[size_t(i)] = *Get_Vertex(c->vertexs, (s + i) % V);
+    for (int i = 0; i < V; ++i) *Get_Vertex(c->vertexs, i) = ring[size_t(i)];
   }
   Bevel_Edit_Done(0);
 }
@@ -179,19 +181,19 @@ void TEditPart::Close_Bevel_Outline() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || m->pickTool != 1 || !m->pickedVertex || c->edgeCount < 1) return;
-  const tag_EDGE* last = core.Get_Edge(c->edges, c->edgeCount - 1);
+  const tag_EDGE* last = Get_Edge(c->edges, c->edgeCount - 1);
   if (last->startVertex == 0 || last->endVertex == 0) return;
   const int E = c->edgeCount + 1;
-  tag_EDGES* edges = core.Alloc_Edge_Array(E);
+  tag_EDGES* edges = core.Storage().Alloc_Edge_Array(E);
   if (!edges) {
     core.errorCount = 0;
     return;
   }
-  core.Do_PET_memcpy(1, c->edgeCount, 0, 0, edges, c->edges);
-  core.Free_Edges(c);
+  core.Storage().Do_PET_memcpy(1, c->edgeCount, 0, 0, edges, c->edges);
+  core.Storage().Free_Edges(c);
   c->edges = edges;
   c->edgeCount = c->edgeSize = E;
-  tag_EDGE* closing = core.Get_Edge(edges, E - 1);
+  tag_EDGE* closing = Get_Edge(edges, E - 1);
   closing->startVertex = c->vertexCount - 1;
   closing->endVertex = 0;
   Face_Bevel_Outline();
@@ -202,7 +204,7 @@ void TEditPart::Face_Bevel_Outline() {
   tag_DXF_DATA* c = m->editChunk;
   if (!Polyline(c) || m->pickTool != 1 || !m->pickedVertex) return;
   Clear_Pick(m);
-  if (!Closed(core, c)) return;
+  if (!Closed(c)) return;
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = m->extrudeDXF;
   core.Edit().Divide_Polygon(c);

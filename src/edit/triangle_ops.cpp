@@ -10,6 +10,8 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 // Replacement arrays of one chunk; whatever is still held is freed on the way out.
@@ -20,23 +22,23 @@ struct NewArrays {
   tag_CONNECTS* faces = nullptr;
   int vertexCount = 0, edgeCount = 0, faceCount = 0;
   ~NewArrays() {
-    core->Free_Vertex_Array(vertexs);
-    core->Free_Edge_Array(edges);
-    core->Free_Connect_Array(faces);
+    core->Storage().Free_Vertex_Array(vertexs);
+    core->Storage().Free_Edge_Array(edges);
+    core->Storage().Free_Connect_Array(faces);
   }
   bool Alloc(int64_t v, int64_t e, int64_t f) {
     if (v > INT32_MAX || e > INT32_MAX || f > INT32_MAX) {
       ++core->errorCount;
       return false;
     }
-    vertexs = core->Alloc_Vertex_Array(int(v));
-    if (vertexs) edges = core->Alloc_Edge_Array(int(e));
-    if (edges) faces = core->Alloc_Connect_Array(int(f));
+    vertexs = core->Storage().Alloc_Vertex_Array(int(v));
+    if (vertexs) edges = core->Storage().Alloc_Edge_Array(int(e));
+    if (edges) faces = core->Storage().Alloc_Connect_Array(int(f));
     return faces != nullptr;
   }
   // The chunk gives up everything but its links and owner and takes these.
   void Install(tag_DXF_DATA* c) {
-    core->Clean_DXF_Data(c);
+    core->Storage().Clean_DXF_Data(c);
     c->vertexs = vertexs, c->edges = edges, c->faces = faces;
     c->vertexSize = c->vertexCount = vertexCount;
     c->edgeSize = c->edgeCount = edgeCount;
@@ -44,16 +46,16 @@ struct NewArrays {
     vertexs = nullptr, edges = nullptr, faces = nullptr;
   }
   int AddVertex(double x, double y, double z) {
-    tag_FVECTOR* v = core->Get_Vertex(vertexs, vertexCount);
+    tag_FVECTOR* v = Get_Vertex(vertexs, vertexCount);
     v->x = x, v->y = y, v->z = z;
     return vertexCount++;
   }
   int AddEdge(int from, int to) {
-    tag_EDGE* e = core->Get_Edge(edges, edgeCount);
+    tag_EDGE* e = Get_Edge(edges, edgeCount);
     e->startVertex = from, e->endVertex = to;
     return edgeCount++;
   }
-  tag_CONNECT* AddFace() { return core->Get_Connect(faces, faceCount++); }
+  tag_CONNECT* AddFace() { return Get_Connect(faces, faceCount++); }
 };
 
 // The layer's mesh totals from its chunks; lone triangles and quads only when asked.
@@ -69,10 +71,10 @@ void Recount_Layer(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, bool quads) {
   });
 }
 
-bool Has_Corners(TVexaBase* core, tag_DXF_DATA* c, const tag_CONNECT* f, tag_FVECTOR* (&v)[3]) {
+bool Has_Corners(tag_DXF_DATA* c, const tag_CONNECT* f, tag_FVECTOR* (&v)[3]) {
   for (int k = 0; k < 3; ++k) {
     const int i = f->verts[k];
-    v[k] = i >= 0 && i < c->vertexCount ? core->Get_Vertex(c->vertexs, i) : nullptr;
+    v[k] = i >= 0 && i < c->vertexCount ? Get_Vertex(c->vertexs, i) : nullptr;
     if (!v[k]) return false;
   }
   return true;
@@ -94,7 +96,7 @@ void TEditPart::Delete_Triangles() {
     if (!c->faces) continue;
     bool any = false;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f && (f->triStateFlag == 2 || f->triStateFlag == 3)) {
         core.Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
         any = true;
@@ -103,17 +105,17 @@ void TEditPart::Delete_Triangles() {
     if (!any) continue;
     // Edges that no remaining face uses collapse onto vertex 0 so the weld drops them.
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = core.Get_Edge(c->edges, i)) e->work = 0;
+      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || (f->edges[0] == f->edges[1] && f->edges[1] == f->edges[2])) continue;
       for (int e : f->edges)
-        if (e >= 0 && e < c->edgeCount) core.Get_Edge(c->edges, e)->work = 1;
+        if (e >= 0 && e < c->edgeCount) Get_Edge(c->edges, e)->work = 1;
     }
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = core.Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
+      if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->work == 0) e->startVertex = e->endVertex = 0;
     core.Geometry().Remove_Duplicates(c, 0, 0);
-    if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+    if (!c->vertexs || !c->edges || !c->faces) m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
   }
   for (auto& [l, on] : shown) l->display = on;
   core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
@@ -124,7 +126,7 @@ void TEditPart::Delete_Triangles() {
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
   core.SetBoundingBoxAllLayers(m->firstDXF);
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
 }
 
 void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
@@ -144,19 +146,19 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
       return;
     }
     for (int i = 0; i < V; ++i) {
-      const tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       n.AddVertex(p->x, p->y, p->z);
     }
     if (type == 0)
       for (int i = 0; i < E; ++i) {
-        const tag_EDGE* e = core.Get_Edge(c->edges, i);
+        const tag_EDGE* e = Get_Edge(c->edges, i);
         n.AddEdge(e->startVertex, e->endVertex);
       }
     const bool hadQuads = c->quadCount != 0;
     for (int i = 0; i < F; ++i) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       tag_FVECTOR* v[3];
-      if (!f || !Has_Corners(&core, c, f, v)) continue;
+      if (!f || !Has_Corners(c, f, v)) continue;
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
       const float* t[3] = {f->uv[0], f->uv[1], f->uv[2]};
       struct Point {
@@ -237,7 +239,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
     if (stop || !Is_Mesh_Chunk(c)) return;
     int64_t selected = 0;
     for (int i = 0; i < c->faceCount; ++i)
-      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag == 1) ++selected;
+      if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == 1) ++selected;
     if (selected == 0) return;
     NewArrays n{&core};
     core.errorCount = 0;
@@ -249,29 +251,29 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
     // Each face's first place in the output: three for a fractured face.
     int place = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       f->work = place;
       place += f->triStateFlag == 1 ? 3 : 1;
       if (quadMode && f->triStateFlag == 1 && f->quadMate) f->quadMate = 0, f->quadPart = 1;
     }
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       n.AddVertex(p->x, p->y, p->z);
     }
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = core.Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       const int k = n.AddEdge(e->startVertex, e->endVertex);
-      if (pointMode) core.Get_Edge(n.edges, k)->work = e->work;
+      if (pointMode) Get_Edge(n.edges, k)->work = e->work;
     }
     int lone = 0, quads = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f->triStateFlag != 1) {
         tag_CONNECT* g = n.AddFace();
         *g = *f;
         if (quadMode && g->quadMate) {
           const tag_CONNECT* mate =
-              g->quadMate >= 1 && g->quadMate <= c->faceCount ? core.Get_Connect(c->faces, g->quadMate - 1) : nullptr;
+              g->quadMate >= 1 && g->quadMate <= c->faceCount ? Get_Connect(c->faces, g->quadMate - 1) : nullptr;
           if (mate && mate->triStateFlag != 1)
             g->quadMate = mate->work + 1;
           else
@@ -281,7 +283,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
         continue;
       }
       tag_FVECTOR* v[3];
-      const bool whole = Has_Corners(&core, c, f, v);
+      const bool whole = Has_Corners(c, f, v);
       double px, py, pz;
       if (pointMode)
         px = m->divisionPoint[0], py = m->divisionPoint[1], pz = m->divisionPoint[2];
@@ -319,7 +321,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
     n.Install(c);
     c->triangleCount = lone;
     c->quadCount = quads;
-    core.Check_Quad_Count(c);
+    core.Storage().Check_Quad_Count(c);
   });
   Recount_Layer(m, layer, true);
 }

@@ -10,6 +10,7 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
 
 namespace {
 // The toggled state of a triangle: selected and plain swap, inside the undo
@@ -85,13 +86,13 @@ void TEditPart::Find_Triangle(tag_DXF_LAYER* layer, int x, int y) {
   For_Layer_Chunks(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->faces || !c->layer || !c->layer->display) return;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       Projected p[3];
       bool whole = true;
       for (int k = 0; k < 3 && whole; ++k) {
         const int v = f->verts[k];
-        const tag_FVECTOR* q = v >= 0 && v < c->vertexCount ? core.Get_Vertex(c->vertexs, v) : nullptr;
+        const tag_FVECTOR* q = v >= 0 && v < c->vertexCount ? Get_Vertex(c->vertexs, v) : nullptr;
         if (!q) {
           whole = false;
           break;
@@ -116,7 +117,7 @@ void TEditPart::Find_Triangle(tag_DXF_LAYER* layer, int x, int y) {
 
 void TEditPart::TriSpecial_Reset_One(int face, tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces || face < 0 || face >= chunk->faceCount) return;
-  tag_CONNECT* f = core.Get_Connect(chunk->faces, face);
+  tag_CONNECT* f = Get_Connect(chunk->faces, face);
   if (!f) return;
   const int s = f->triStateFlag;
   int t = s;
@@ -128,19 +129,19 @@ void TEditPart::TriSpecial_Reset_One(int face, tag_DXF_DATA* chunk) {
     t = s == 0 ? 1 : s == 2 ? 3 : s;
   f->triStateFlag = uint8_t(t);
   if (f->quadPart && f->quadMate >= 1 && f->quadMate <= chunk->faceCount)
-    if (tag_CONNECT* mate = core.Get_Connect(chunk->faces, f->quadMate - 1)) mate->triStateFlag = uint8_t(t);
+    if (tag_CONNECT* mate = Get_Connect(chunk->faces, f->quadMate - 1)) mate->triStateFlag = uint8_t(t);
 }
 
 void TEditPart::TriSpecial_Reset_Siblings(int face, tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces || face < 0 || face >= chunk->faceCount) return;
   const int faceCount = chunk->faceCount, edgeCount = chunk->edgeCount;
-  tag_CONNECT* first = core.Get_Connect(chunk->faces, face);
+  tag_CONNECT* first = Get_Connect(chunk->faces, face);
   if (!first) return;
   // Faces by edge, so the spread follows shared edges without repeated sweeps.
   std::vector<int> start(size_t(edgeCount) + 1, 0), uses;
   auto validEdge = [&](int e) { return e >= 0 && e < edgeCount; };
   for (int i = 0; i < faceCount; ++i)
-    if (const tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
+    if (const tag_CONNECT* f = Get_Connect(chunk->faces, i))
       for (int e : f->edges)
         if (validEdge(e)) ++start[size_t(e) + 1];
   for (int e = 0; e < edgeCount; ++e) start[size_t(e) + 1] += start[size_t(e)];
@@ -148,28 +149,28 @@ void TEditPart::TriSpecial_Reset_Siblings(int face, tag_DXF_DATA* chunk) {
   {
     std::vector<int> fill(start.begin(), start.end() - 1);
     for (int i = 0; i < faceCount; ++i)
-      if (const tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
+      if (const tag_CONNECT* f = Get_Connect(chunk->faces, i))
         for (int e : f->edges)
           if (validEdge(e)) uses[size_t(fill[size_t(e)]++)] = i;
   }
   for (int i = 0; i < edgeCount; ++i)
-    if (tag_EDGE* e = core.Get_Edge(chunk->edges, i)) e->work = 0;
+    if (tag_EDGE* e = Get_Edge(chunk->edges, i)) e->work = 0;
   for (int i = 0; i < faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i)) f->work = 0;
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i)) f->work = 0;
 
   const int s = first->triStateFlag, t = Toggled(s);
   std::vector<int> queue{face};
   first->work = 1;
   first->triStateFlag = uint8_t(t);
   for (size_t q = 0; q < queue.size(); ++q) {
-    const tag_CONNECT* f = core.Get_Connect(chunk->faces, queue[q]);
+    const tag_CONNECT* f = Get_Connect(chunk->faces, queue[q]);
     for (int e : f->edges) {
       if (!validEdge(e)) continue;
-      tag_EDGE* edge = core.Get_Edge(chunk->edges, e);
+      tag_EDGE* edge = Get_Edge(chunk->edges, e);
       if (!edge || edge->work) continue;
       edge->work = 1;
       for (int u = start[size_t(e)]; u < start[size_t(e) + 1]; ++u) {
-        tag_CONNECT* n = core.Get_Connect(chunk->faces, uses[size_t(u)]);
+        tag_CONNECT* n = Get_Connect(chunk->faces, uses[size_t(u)]);
         if (n->work) continue;
         // A face in another state is met once and stops the spread there.
         n->work = 1;

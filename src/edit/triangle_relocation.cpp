@@ -13,6 +13,8 @@
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -53,7 +55,7 @@ void TCommandsPart::Cm_Tools_Triangle_Copy() {
 void TEditPart::Clear_TriStateFlag_All_Layers() {
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
     for (int i = 0; c->faces && i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) f->triStateFlag = 0;
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->triStateFlag = 0;
 }
 
 void TEditPart::Triangle_Relocation_Start(int copy) {
@@ -65,7 +67,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
   core.SetCursor_ScreenBusy();
   core.errorCount = core.viewAbort = 0;
   m->triangleToolMode = copy ? 1 : 5;
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   if (!m->triangleLayer) m->triangleLayer = m->firstLayer;
   // The views draw the tool layer as the edited layer.
   m->editLayer = m->triangleLayer;
@@ -89,7 +91,7 @@ void TEditPart::Triangle_Relocation_Clear(tag_DXF_LAYER* layer) {
   if (!layer) return;
   For_Layer_Chunks(core.currentModel, layer, [&](tag_DXF_DATA* c) {
     for (int i = 0; c->faces && i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag != 4) f->triStateFlag = 0;
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag != 4) f->triStateFlag = 0;
   });
   layer->listDirty = 1;
   core.currentModel->displayListsDirty = 1;
@@ -102,7 +104,7 @@ int TEditPart::Are_There_Relocation_Triangles() {
   int found = 0;
   For_Layer_Chunks(m, m->triangleLayer, [&](tag_DXF_DATA* c) {
     for (int i = 0; !found && c->faces && i < c->faceCount; ++i)
-      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag == 1) found = 1;
+      if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == 1) found = 1;
   });
   return found;
 }
@@ -115,7 +117,7 @@ void Change_States(TVexaBase* core, int from, int to) {
   bool changed = false;
   For_Layer_Chunks(m, m->triangleLayer, [&](tag_DXF_DATA* c) {
     for (int i = 0; c->faces && i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core->Get_Connect(c->faces, i); f && f->triStateFlag == from) {
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == from) {
         f->triStateFlag = uint8_t(to);
         changed = true;
       }
@@ -139,12 +141,12 @@ struct TRelocationNumbers {
 };
 
 template <class Wanted>
-TRelocationNumbers Number_Relocation_Faces(TVexaBase& v, tag_DXF_DATA* c, Wanted wanted) {
+TRelocationNumbers Number_Relocation_Faces(tag_DXF_DATA* c, Wanted wanted) {
   const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
   TRelocationNumbers n;
   n.face.assign(size_t(F), -1), n.vertex.assign(size_t(V), -1), n.edge.assign(size_t(E), -1);
   for (int i = 0; i < F; ++i) {
-    const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
     if (!wanted(f->triStateFlag)) continue;
     n.face[size_t(i)] = n.faces++;
     for (int k = 0; k < 3; ++k) {
@@ -165,30 +167,30 @@ bool Append_Relocated_Faces(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* dest, c
   const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
   const int Vt = dest->vertexs ? dest->vertexCount : 0, Et = dest->edges ? dest->edgeCount : 0,
             Ft = dest->faces ? dest->faceCount : 0;
-  tag_FVECTORS* nvArr = v.Alloc_Vertex_Array(Vt + n.vertices);
-  tag_EDGES* neArr = nvArr ? v.Alloc_Edge_Array(Et + n.edges) : nullptr;
-  tag_CONNECTS* nfArr = neArr ? v.Alloc_Connect_Array(Ft + n.faces) : nullptr;
+  tag_FVECTORS* nvArr = v.Storage().Alloc_Vertex_Array(Vt + n.vertices);
+  tag_EDGES* neArr = nvArr ? v.Storage().Alloc_Edge_Array(Et + n.edges) : nullptr;
+  tag_CONNECTS* nfArr = neArr ? v.Storage().Alloc_Connect_Array(Ft + n.faces) : nullptr;
   if (!nfArr) {
-    v.Free_Vertex_Array(nvArr);
-    v.Free_Edge_Array(neArr);
+    v.Storage().Free_Vertex_Array(nvArr);
+    v.Storage().Free_Edge_Array(neArr);
     return false;
   }
-  v.Do_PET_memcpy(0, Vt, 0, 0, nvArr, dest->vertexs);
-  v.Do_PET_memcpy(1, Et, 0, 0, neArr, dest->edges);
-  v.Do_PET_memcpy(2, Ft, 0, 0, nfArr, dest->faces);
+  v.Storage().Do_PET_memcpy(0, Vt, 0, 0, nvArr, dest->vertexs);
+  v.Storage().Do_PET_memcpy(1, Et, 0, 0, neArr, dest->edges);
+  v.Storage().Do_PET_memcpy(2, Ft, 0, 0, nfArr, dest->faces);
   for (int i = 0; i < V; ++i)
-    if (n.vertex[size_t(i)] >= 0) *v.Get_Vertex(nvArr, Vt + n.vertex[size_t(i)]) = *v.Get_Vertex(c->vertexs, i);
+    if (n.vertex[size_t(i)] >= 0) *Get_Vertex(nvArr, Vt + n.vertex[size_t(i)]) = *Get_Vertex(c->vertexs, i);
   for (int i = 0; i < E; ++i) {
     if (n.edge[size_t(i)] < 0) continue;
-    tag_EDGE* e = v.Get_Edge(neArr, Et + n.edge[size_t(i)]);
-    *e = *v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(neArr, Et + n.edge[size_t(i)]);
+    *e = *Get_Edge(c->edges, i);
     for (int* end : {&e->startVertex, &e->endVertex})
       *end = *end >= 0 && *end < V && n.vertex[size_t(*end)] >= 0 ? Vt + n.vertex[size_t(*end)] : Vt;
   }
   for (int i = 0; i < F; ++i) {
     if (n.face[size_t(i)] < 0) continue;
-    tag_CONNECT* g = v.Get_Connect(nfArr, Ft + n.face[size_t(i)]);
-    *g = *v.Get_Connect(c->faces, i);
+    tag_CONNECT* g = Get_Connect(nfArr, Ft + n.face[size_t(i)]);
+    *g = *Get_Connect(c->faces, i);
     g->triStateFlag = 0;
     for (int k = 0; k < 3; ++k) {
       g->verts[k] = g->verts[k] >= 0 && g->verts[k] < V ? Vt + n.vertex[size_t(g->verts[k])] : Vt;
@@ -197,9 +199,9 @@ bool Append_Relocated_Faces(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* dest, c
     Renumber_Partner(g, F, n.face);
     if (g->quadMate) g->quadMate += Ft;
   }
-  v.Free_Vertexs(dest);
-  v.Free_Edges(dest);
-  v.Free_Connects(dest);
+  v.Storage().Free_Vertexs(dest);
+  v.Storage().Free_Edges(dest);
+  v.Storage().Free_Connects(dest);
   dest->vertexs = nvArr, dest->edges = neArr, dest->faces = nfArr;
   dest->vertexSize = dest->vertexCount = Vt + n.vertices;
   dest->edgeSize = dest->edgeCount = Et + n.edges;
@@ -213,25 +215,25 @@ bool Append_Relocated_Faces(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* dest, c
 // left: the chunk is then freed.
 bool Keep_Unrelocated_Faces(TVexaBase& v, tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
   const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
-  const TRelocationNumbers keep = Number_Relocation_Faces(v, c, [](int state) { return state == 0 || state == 4; });
+  const TRelocationNumbers keep = Number_Relocation_Faces(c, [](int state) { return state == 0 || state == 4; });
   if (keep.faces == 0 || keep.vertices == 0 || keep.edges == 0) {
-    m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+    m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     return false;
   }
   for (int i = 0; i < V; ++i)
     if (keep.vertex[size_t(i)] >= 0 && keep.vertex[size_t(i)] != i)
-      *v.Get_Vertex(c->vertexs, keep.vertex[size_t(i)]) = *v.Get_Vertex(c->vertexs, i);
+      *Get_Vertex(c->vertexs, keep.vertex[size_t(i)]) = *Get_Vertex(c->vertexs, i);
   for (int i = 0; i < E; ++i) {
     if (keep.edge[size_t(i)] < 0) continue;
-    tag_EDGE* e = v.Get_Edge(c->edges, keep.edge[size_t(i)]);
-    *e = *v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, keep.edge[size_t(i)]);
+    *e = *Get_Edge(c->edges, i);
     for (int* end : {&e->startVertex, &e->endVertex})
       if (*end >= 0 && *end < V && keep.vertex[size_t(*end)] >= 0) *end = keep.vertex[size_t(*end)];
   }
   for (int i = 0; i < F; ++i) {
     if (keep.face[size_t(i)] < 0) continue;
-    tag_CONNECT* g = v.Get_Connect(c->faces, keep.face[size_t(i)]);
-    *g = *v.Get_Connect(c->faces, i);
+    tag_CONNECT* g = Get_Connect(c->faces, keep.face[size_t(i)]);
+    *g = *Get_Connect(c->faces, i);
     for (int k = 0; k < 3; ++k) {
       if (g->verts[k] >= 0 && g->verts[k] < V) g->verts[k] = keep.vertex[size_t(g->verts[k])];
       if (g->edges[k] >= 0 && g->edges[k] < E) g->edges[k] = keep.edge[size_t(g->edges[k])];
@@ -255,13 +257,13 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
     if (!dest && c->faces) dest = c;
   });
   if (!dest) {
-    dest = core.Alloc_DXF_Data(1, nullptr, target);
+    dest = core.Storage().Alloc_DXF_Data(1, nullptr, target);
     if (!dest) {
       core.errorCount = core.viewAbort = 0;
       return;
     }
     dest->layer = target;
-    core.Put_firstDXF_In_Layers();
+    core.Storage().Put_firstDXF_In_Layers();
     targetIsNew = true;
   }
   core.SetCursor_ScreenBusy();
@@ -269,7 +271,7 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
   For_Layer_Chunks(m, source, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh_Chunk(c) || c == dest) return;
     for (int i = 0; i < c->faceCount; ++i)
-      if (core.Get_Connect(c->faces, i)->triStateFlag == 1) {
+      if (Get_Connect(c->faces, i)->triStateFlag == 1) {
         sources.push_back(c);
         return;
       }
@@ -278,20 +280,20 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
   const bool copy = m->triangleToolMode == 1;
 
   for (tag_DXF_DATA* c : sources) {
-    const TRelocationNumbers picked = Number_Relocation_Faces(core, c, [](int state) { return state == 1; });
+    const TRelocationNumbers picked = Number_Relocation_Faces(c, [](int state) { return state == 1; });
     if (picked.vertices == 0 || picked.edges == 0) continue;
     if (!Append_Relocated_Faces(core, c, dest, picked)) break;
     if (!copy && !Keep_Unrelocated_Faces(core, m, c)) chainsChanged = true;
   }
   if (!dest->vertexs || !dest->edges || !dest->faces) {
-    m->firstDXF = core.Free_One_DXF_Data(dest, m->firstDXF);
+    m->firstDXF = core.Storage().Free_One_DXF_Data(dest, m->firstDXF);
     chainsChanged = true;
   }
-  if (chainsChanged || targetIsNew) core.Put_firstDXF_In_Layers();
+  if (chainsChanged || targetIsNew) core.Storage().Put_firstDXF_In_Layers();
   core.errorCount = core.viewAbort = 0;
   m->drawDXF = m->layerChainHead;
   core.Meshops().Check_For_Quads_After_Read();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   source->listDirty = target->listDirty = 1;
   m->displayListsDirty = 2;
   core.View().Draw_Mesh();
@@ -327,9 +329,9 @@ void TEditPart::Triangle_Relocation_Move_To_New() {
     l->centerMark[k] = source->centerMark[k];
     l->position[k] = source->position[k];
   }
-  core.Free_layerPtrs();
+  core.Storage().Free_layerPtrs();
   core.SortLayers(0);
-  core.Set_layerPtrs();
+  core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) {
     core.Layers().LayerTreeDlg_SetLayersList();
     core.Layers().aka_Set_Node_Data(core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, l->name), l);

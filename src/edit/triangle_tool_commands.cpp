@@ -5,7 +5,9 @@
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 #include "model/records.h"
+#include "model/storage_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
@@ -30,7 +32,7 @@ void TEditPart::Triangle_Tool_Start(int tool, int topic) {
     core.SetCursor_ScreenBusy();
     core.errorCount = core.viewAbort = 0;
     m->triangleToolMode = tool;
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     Clear_TriStateFlag_All_Layers();
     if (!m->triangleLayer)
       for (tag_DXF_LAYER* l = m->firstLayer; l && !m->triangleLayer; l = l->next)
@@ -63,7 +65,7 @@ void TEditPart::Triangle_Tool_Stop() {
   core.SetCursor_ScreenBusy();
   m->triangleToolMode = 0;
   Clear_TriStateFlag_All_Layers();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->displayListsDirty = 1;
   core.View().Draw_Mesh();
@@ -81,7 +83,7 @@ void TEditPart::Change_TriDelete_Flag(int kind) {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (c->layer != layer || !c->faces) continue;
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->triStateFlag == kFrom[kind])
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->triStateFlag == kFrom[kind])
         f->triStateFlag = kTo[kind];
   }
   core.SetCursor_ScreenDefault();

@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "model/paged.h"
 
 namespace {
 constexpr int kLeafVertices = 100;
@@ -39,11 +40,11 @@ int TEditPart::Find_Min_Max_Triangle_Edge_Length(double* minLength, double* maxL
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->vertexs || !c->edges) continue;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = core.Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       if (!e || e->startVertex == e->endVertex) continue;
       const int a = e->startVertex, b = e->endVertex;
       if (a < 0 || b < 0 || a >= c->vertexCount || b >= c->vertexCount) continue;
-      const double d = Squared(core.Get_Vertex(c->vertexs, a), core.Get_Vertex(c->vertexs, b));
+      const double d = Squared(Get_Vertex(c->vertexs, a), Get_Vertex(c->vertexs, b));
       if (!(d > 0)) continue;
       lo = std::min(lo, d), hi = std::max(hi, d);
       any = true;
@@ -70,7 +71,7 @@ int TEditPart::Find_Min_Vertex_Distance_Brute(double* distance) {
   std::vector<const tag_FVECTOR*> all;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-      if (const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) all.push_back(v);
+      if (const tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) all.push_back(v);
   double best = HUGE_VAL;
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
@@ -162,7 +163,7 @@ int TEditPart::Find_Min_Vertex_Distance_Octree(double* distance) {
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       const double p[3] = {v->x, v->y, v->z};
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
     }
@@ -176,7 +177,7 @@ int TEditPart::Find_Min_Vertex_Distance_Octree(double* distance) {
   if (Subdivide_Vert_Octree_Node(root, root)) {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-        Insert_Vert_In_Octree(root, root, core.Get_Vertex(c->vertexs, i));
+        Insert_Vert_In_Octree(root, root, Get_Vertex(c->vertexs, i));
     double best = HUGE_VAL;
     for (tag_VERT_OCTREE_NODE* n = root; n; n = n->next) {
       const int count = n->vertices.GetCount();

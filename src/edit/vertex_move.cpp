@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -55,7 +56,7 @@ void TEditPart::Add_Move_Distance_To_Vertex(bool viewAxes) {
     const int n = std::min(c->vertexCount, m->pointMarkerCount);
     for (int i = 0; i < n; ++i) {
       if (!m->pointMarkers[i].selected) continue;
-      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x += d[0], v->y += d[1], v->z += d[2];
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x += d[0], v->y += d[1], v->z += d[2];
     }
   } else if (m->pickedVertex) {
     m->pickedVertex->x += d[0], m->pickedVertex->y += d[1], m->pickedVertex->z += d[2];
@@ -94,11 +95,11 @@ void TViewPart::Stop_Move_Vertex() {
   tag_DXF_DATA* c = m->editChunk;
   if (m->toolMode == 11 && c && c->vertexCount > 0) {
     // A bevel profile always starts at the origin.
-    const tag_FVECTOR* first = core.Get_Vertex(c->vertexs, 0);
+    const tag_FVECTOR* first = Get_Vertex(c->vertexs, 0);
     const double ox = first->x, oy = first->y;
     if (ox != 0 || oy != 0) {
       for (int i = 0; i < c->vertexCount; ++i)
-        if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
+        if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= ox, v->y -= oy;
       aka_Calculate_Projections();
     }
   }

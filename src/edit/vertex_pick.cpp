@@ -11,6 +11,8 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
@@ -180,7 +182,7 @@ bool Build_Pick_Edge_Index(TVexaBase& core, tag_DXF_DATA* c, int vertexCount) {
   std::memset(start, 0, size_t(starts) * sizeof(int));
   int64_t ends = 0;
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* d = core.Get_Edge(c->edges, i);
+    tag_EDGE* d = Get_Edge(c->edges, i);
     if (!d) continue;
     d->surface = i;
     for (int end : {d->startVertex, d->endVertex})
@@ -200,7 +202,7 @@ bool Build_Pick_Edge_Index(TVexaBase& core, tag_DXF_DATA* c, int vertexCount) {
   // Fill each vertex's run from its front; `start` walks forward and is set back after.
   int* list = x.list.get();
   for (int i = 0; i < c->edgeCount; ++i) {
-    const tag_EDGE* d = core.Get_Edge(c->edges, i);
+    const tag_EDGE* d = Get_Edge(c->edges, i);
     if (!d) continue;
     for (int end : {d->startVertex, d->endVertex})
       if (end >= 0 && end < vertexCount) list[start[end]++] = i;
@@ -214,10 +216,10 @@ bool Build_Pick_Edge_Index(TVexaBase& core, tag_DXF_DATA* c, int vertexCount) {
 // A first pick's edges: one pass over the chunk's edges marks those that
 // end at the vertex (and stores each edge's own index in its record, as the
 // table does).
-void Mark_First_Pick_Edges(TVexaBase& core, tag_DXF_DATA* c, int v, int8_t* markers, int markerCount) {
+void Mark_First_Pick_Edges(tag_DXF_DATA* c, int v, int8_t* markers, int markerCount) {
   pickEdgeIndex.chunk = nullptr;
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* d = core.Get_Edge(c->edges, i);
+    tag_EDGE* d = Get_Edge(c->edges, i);
     if (!d) continue;
     d->surface = i;
     if ((d->startVertex == v || d->endVertex == v) && i < markerCount) markers[i] = 1;
@@ -272,12 +274,12 @@ void TEditPart::Vertex_Edit_Refetch() {
   tag_DXF_DATA* c = m->editChunk;
   if (m->pickedVertex && c) {
     m->pickedVertex =
-        e.pickedIndex >= 0 && e.pickedIndex < c->vertexCount ? core.Get_Vertex(c->vertexs, e.pickedIndex) : nullptr;
+        e.pickedIndex >= 0 && e.pickedIndex < c->vertexCount ? Get_Vertex(c->vertexs, e.pickedIndex) : nullptr;
     if (!m->pickedVertex) m->pickState = 0;
   }
   if (m->pickedVertex2 && c)
     m->pickedVertex2 =
-        e.pickedIndex2 >= 0 && e.pickedIndex2 < c->vertexCount ? core.Get_Vertex(c->vertexs, e.pickedIndex2) : nullptr;
+        e.pickedIndex2 >= 0 && e.pickedIndex2 < c->vertexCount ? Get_Vertex(c->vertexs, e.pickedIndex2) : nullptr;
 }
 
 void TEditPart::Show_Pick_Type() {
@@ -311,24 +313,24 @@ int TEditPart::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexSize) {
     core.Zero_Point_pointMarkers();
   } else {
-    core.Free_Point_pointMarkers();
+    core.Storage().Free_Point_pointMarkers();
     m->pointMarkerCount = chunk->vertexSize;
-    core.Alloc_Point_pointMarkers();
+    core.Storage().Alloc_Point_pointMarkers();
     if (!m->pointMarkers) return 0;
   }
   if (chunk->edges) {
     if (m->edgeMarkers && m->edgeMarkerCount >= chunk->edgeSize) {
       core.Zero_Point_edgeMarkers();
     } else {
-      core.Free_Point_edgeMarkers();
+      core.Storage().Free_Point_edgeMarkers();
       m->edgeMarkerCount = chunk->edgeSize;
-      core.Alloc_Point_edgeMarkers();
+      core.Storage().Alloc_Point_edgeMarkers();
       if (!m->edgeMarkers) return 0;
     }
   }
   if (index < m->pointMarkerCount) {
     m->pointMarkers[index].selected = 1;
-    if (chunk->edges && m->edgeMarkers) Mark_First_Pick_Edges(core, chunk, index, m->edgeMarkers, m->edgeMarkerCount);
+    if (chunk->edges && m->edgeMarkers) Mark_First_Pick_Edges(chunk, index, m->edgeMarkers, m->edgeMarkerCount);
   }
   m->editChunk = chunk;
   e.pickedIndex = index;
@@ -421,7 +423,7 @@ int TEditPart::Find_First_Vertex(int left, int top, int right, int bottom, bool 
   auto search = [&](tag_DXF_DATA* c) {
     if (!Chunk_Drawn(c) || c->layer != m->editLayer) return;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v || projector.Surely_Outside(v, left, top, right, bottom)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
@@ -487,7 +489,7 @@ int TEditPart::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
                          Build_Pick_Edge_Index(core, c, m->pointMarkerCount);
   int found = 0;
   for (int k = 0; k < c->vertexCount; ++k) {
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, k);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
     if (!v || v == m->pickedVertex || !m->pointMarkers || k >= m->pointMarkerCount) continue;
     if (projector.Surely_Outside(v, left, top, right, bottom)) continue;
     tag_SVECTOR s{};
@@ -511,7 +513,7 @@ int TEditPart::Mark_Vertices_In(int left, int top, int right, int bottom, bool o
         for (int j = x.Begin(k); j < x.End(k); ++j) {
           const int i = x.list[j];
           if (i >= m->edgeMarkerCount || m->edgeMarkers[i] != 1) continue;
-          const tag_EDGE* e = core.Get_Edge(c->edges, i);
+          const tag_EDGE* e = Get_Edge(c->edges, i);
           if (!e) continue;
           const auto end1 = e->startVertex, end2 = e->endVertex;
           const bool touches = (end1 >= 0 && end1 < m->pointMarkerCount && m->pointMarkers[end1].selected == 1) ||

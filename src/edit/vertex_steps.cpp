@@ -13,6 +13,7 @@
 #include "edit/vertex_tools.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 
 namespace {
@@ -44,7 +45,7 @@ void TEditPart::Undo_Vertex_Slide() {
   tag_VERTEX_EDIT& e = VertexEdit();
   if (!core.AreaUi(m).edgeSlideType || !e.slideChunk) return;
   tag_FVECTOR* v = e.slideIndex >= 0 && e.slideIndex < e.slideChunk->vertexCount
-                       ? core.Get_Vertex(e.slideChunk->vertexs, e.slideIndex)
+                       ? Get_Vertex(e.slideChunk->vertexs, e.slideIndex)
                        : nullptr;
   if (!v) return;
   m->moveDeltaX = e.slideStart[0] - v->x;
@@ -76,7 +77,7 @@ void TViewPart::Find_Snap_Vertex(int x, int y) {
     if (found || !c->vertexs || !c->layer || (c->block && !c->block->selected)) return;
     if (openGL && (!c->layer->display || c->layer != m->pickLayer)) return;
     for (int i = 0; i < c->vertexCount && !found; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v || projector.Surely_Outside(v, x - 2, y - 2, x + 2, y + 2)) continue;
       tag_SVECTOR s{};
       projector.Project(v, s);
@@ -110,7 +111,7 @@ void TEditPart::Do_Snap_Vertex() {
   if (m->groupPicked && m->pointMarkers && c) {
     const int n = std::min(c->vertexCount, m->pointMarkerCount);
     for (int i = 0; i < n; ++i) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v || v == p || !m->pointMarkers[i].selected) continue;
       if (core.snapKeepRelativePosition)
         v->x += d[0], v->y += d[1], v->z += d[2];
@@ -161,7 +162,7 @@ void TEditPart::Scale_Verts_DoScale() {
   const double* f = core.AreaUi(m).groupScaleFactors;
   const double C[3] = {m->pickedVertex->x, m->pickedVertex->y, m->pickedVertex->z};
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
     if (!v || v == m->pickedVertex || !p.selected) continue;
     v->x = (p.saved[0] - C[0]) * f[0] + C[0];
@@ -190,7 +191,7 @@ void TEditPart::Rotate_Verts_DoRotation() {
   core.Geometry().Matrix_Multiply(t, r, b);
   core.Geometry().Matrix_Multiply(full, a, t);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     const tag_POINT_MARKER& p = m->pointMarkers[i];
     if (!v || !p.selected) continue;
     double out[3];
@@ -208,9 +209,9 @@ void TEditPart::Bevel_Profile_To_Origin() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   if (m->toolMode != 11 || !c || c->vertexCount < 1) return;
-  const tag_FVECTOR first = *core.Get_Vertex(c->vertexs, 0);
+  const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
   for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;
+    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;
   core.View().aka_Calculate_Projections();
 }
 

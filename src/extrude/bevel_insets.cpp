@@ -15,7 +15,9 @@
 #include "extrude/extrude_build.h"
 #include "extrude/tmold.h"
 #include "geometry/polygon_chunk.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kSame = 1e-12;      // equal coordinates, equal directions
@@ -573,12 +575,12 @@ void Inset_Caps(TExtrudeBuild& b) {
     // The ring polygon with its own sides; the old cap's inner edges and
     // faces in the chunk are blanked.
     t.vertexCount = V;
-    v.Alloc_Vertexs(&t);
+    v.Storage().Alloc_Vertexs(&t);
     TDivideSize size;
     size.Add(V);
     if (!t.vertexs || !Alloc_Divided_Chunk(v, &t, size)) return;
     for (int i = 0; i < V; ++i) {
-      tag_FVECTOR* to = v.Get_Vertex(t.vertexs, i);
+      tag_FVECTOR* to = Get_Vertex(t.vertexs, i);
       const tag_FVECTOR* from = b.Out(ring, i);
       to->x = from->x, to->y = from->y, to->z = from->z;
     }
@@ -587,7 +589,7 @@ void Inset_Caps(TExtrudeBuild& b) {
       tag_EDGE* from = CE(firstEdge + e);
       if (!from) continue;
       if (e < V) {
-        if (tag_EDGE* to = v.Get_Edge(t.edges, e))
+        if (tag_EDGE* to = Get_Edge(t.edges, e))
           to->startVertex = from->startVertex - base, to->endVertex = from->endVertex - base;
       } else {
         from->startVertex = from->endVertex = 0;
@@ -600,12 +602,12 @@ void Inset_Caps(TExtrudeBuild& b) {
     // keep the side-following road, whose cost grows much faster.
     bool inOrder = true;
     for (int e = 0; e < V && inOrder; ++e) {
-      const tag_EDGE* side = v.Get_Edge(t.edges, e);
+      const tag_EDGE* side = Get_Edge(t.edges, e);
       inOrder = side && side->startVertex == e && side->endVertex == (e + 1) % V;
     }
     {
       TPolygonDivider divider(v, &t, size.largest, -1, [&](int i) {
-        const tag_FVECTOR* p = v.Get_Vertex(t.vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(t.vertexs, i);
         return tag_POYNT{p->x, p->y, p->z};
       });
       if (divider.Ready()) {
@@ -630,40 +632,40 @@ void Inset_Caps(TExtrudeBuild& b) {
     tag_DXF_DATA& t = caps[which];
     if (v.errorCount || !t.vertexs || !t.edges || !t.faces || t.faceCount <= 0) continue;
     const int nv = c->vertexCount + t.vertexCount, ne = c->edgeCount + t.edgeCount, nf = c->faceCount + t.faceCount;
-    tag_FVECTORS* vs = v.Alloc_Vertex_Array(nv);
-    tag_EDGES* es = vs ? v.Alloc_Edge_Array(ne) : nullptr;
-    tag_CONNECTS* fs = es ? v.Alloc_Connect_Array(nf) : nullptr;
+    tag_FVECTORS* vs = v.Storage().Alloc_Vertex_Array(nv);
+    tag_EDGES* es = vs ? v.Storage().Alloc_Edge_Array(ne) : nullptr;
+    tag_CONNECTS* fs = es ? v.Storage().Alloc_Connect_Array(nf) : nullptr;
     if (!fs) {
-      v.Free_Vertex_Array(vs);
-      v.Free_Edge_Array(es);
+      v.Storage().Free_Vertex_Array(vs);
+      v.Storage().Free_Edge_Array(es);
       break;
     }
     for (int e = 0; e < t.edgeCount; ++e)
-      if (tag_EDGE* edge = v.Get_Edge(t.edges, e))
+      if (tag_EDGE* edge = Get_Edge(t.edges, e))
         edge->startVertex += c->vertexCount, edge->endVertex += c->vertexCount;
     for (int f = 0; f < t.faceCount; ++f)
-      if (tag_CONNECT* face = v.Get_Connect(t.faces, f)) {
+      if (tag_CONNECT* face = Get_Connect(t.faces, f)) {
         for (int k = 0; k < 3; ++k) face->edges[k] += c->edgeCount, face->verts[k] += c->vertexCount;
         if (face->quadMate) face->quadMate += c->faceCount;
         face->extrudePart = which == 1 ? 0 : 5;
       }
-    v.Do_PET_memcpy(0, c->vertexCount, 0, 0, vs, c->vertexs);
-    v.Do_PET_memcpy(0, t.vertexCount, c->vertexCount, 0, vs, t.vertexs);
-    v.Do_PET_memcpy(1, c->edgeCount, 0, 0, es, c->edges);
-    v.Do_PET_memcpy(1, t.edgeCount, c->edgeCount, 0, es, t.edges);
-    v.Do_PET_memcpy(2, c->faceCount, 0, 0, fs, c->faces);
-    v.Do_PET_memcpy(2, t.faceCount, c->faceCount, 0, fs, t.faces);
-    v.Free_Vertexs(c);
-    v.Free_Edges(c);
-    v.Free_Connects(c);
+    v.Storage().Do_PET_memcpy(0, c->vertexCount, 0, 0, vs, c->vertexs);
+    v.Storage().Do_PET_memcpy(0, t.vertexCount, c->vertexCount, 0, vs, t.vertexs);
+    v.Storage().Do_PET_memcpy(1, c->edgeCount, 0, 0, es, c->edges);
+    v.Storage().Do_PET_memcpy(1, t.edgeCount, c->edgeCount, 0, es, t.edges);
+    v.Storage().Do_PET_memcpy(2, c->faceCount, 0, 0, fs, c->faces);
+    v.Storage().Do_PET_memcpy(2, t.faceCount, c->faceCount, 0, fs, t.faces);
+    v.Storage().Free_Vertexs(c);
+    v.Storage().Free_Edges(c);
+    v.Storage().Free_Connects(c);
     c->vertexs = vs, c->vertexCount = c->vertexSize = nv;
     c->edges = es, c->edgeCount = c->edgeSize = ne;
     c->faces = fs, c->faceCount = c->faceSize = nf;
   }
   for (tag_DXF_DATA& t : caps) {
-    v.Free_Vertexs(&t);
-    v.Free_Edges(&t);
-    v.Free_Connects(&t);
+    v.Storage().Free_Vertexs(&t);
+    v.Storage().Free_Edges(&t);
+    v.Storage().Free_Connects(&t);
   }
   // The vertex table pointed into the old array.
   b.out.clear();

@@ -7,6 +7,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/memory.h"
+#include "model/storage_part.h"
 
 TExtrude* tmold = nullptr;
 
@@ -49,7 +50,7 @@ void TExtrude::Free_IFF_Extrude(tag_IFF_EXTRUSION* set) {
   if (set->Next) set->Next->Prev = set->Prev;
   if (m->currentExtrusionSettings == set) m->currentExtrusionSettings = &m->extrusionSettings[0];
   if (set->GhostOutline) {
-    vexa_->Free_DXF_Data(set->GhostOutline);
+    vexa_->Storage().Free_DXF_Data(set->GhostOutline);
     set->GhostOutline = nullptr;
     set->GhostChanged = 0;
   }

@@ -10,6 +10,8 @@
 #include "formats/dxf/rwdxf.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 enum : signed char { kEmpty = 0, kBoundary = 2, kCounted = 3, kRecorded = 4, kDeadStart = 15 };
@@ -95,7 +97,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
       int recorded = 0;
       auto record = [&](int r, int c) {
         if (!chunk || recorded >= chunk->vertexCount) return;
-        tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, recorded++);
+        tag_FVECTOR* p = Get_Vertex(chunk->vertexs, recorded++);
         p->x = (c - 1) / 2;
         p->y = Y - 1 - (r - 1) / 2;
         p->z = 0;
@@ -156,14 +158,14 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
         cell(endR, endC) = kDeadStart;
       } else {
         if (tag_DXF_LAYER* layer = Bitmap_Outline_Layer(index)) {
-          chunk = v.Alloc_DXF_Data(1, nullptr, layer);
+          chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
           if (!chunk) return;
           Move_To_List_End(m, chunk);
           chunk->layer = layer;
           chunk->vertexCount = count + 1;
-          v.Alloc_Vertexs(chunk);
+          v.Storage().Alloc_Vertexs(chunk);
           if (v.errorCount) return;
-          for (int i = 0; i < chunk->vertexCount; ++i) v.Get_Vertex(chunk->vertexs, i)->x = -1;
+          for (int i = 0; i < chunk->vertexCount; ++i) Get_Vertex(chunk->vertexs, i)->x = -1;
         }
         const bool closed = walk(true, &count, &endR, &endC);
         if (chunk && v.errorCount == 0) {
@@ -177,10 +179,10 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
           const int n = chunk->vertexCount;
           chunk->edgeCount = closed ? n : n > 0 ? n - 1 : 0;
           if (chunk->edgeCount > 0) {
-            v.Alloc_Edges(chunk);
+            v.Storage().Alloc_Edges(chunk);
             if (v.errorCount) return;
             for (int k = 0; k < chunk->edgeCount; ++k) {
-              tag_EDGE* e = v.Get_Edge(chunk->edges, k);
+              tag_EDGE* e = Get_Edge(chunk->edges, k);
               e->startVertex = k;
               e->endVertex = k + 1 < n ? k + 1 : 0;
             }

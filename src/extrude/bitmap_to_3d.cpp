@@ -14,6 +14,8 @@
 #include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 // Frees the conversion's working arrays on every exit.
@@ -22,8 +24,8 @@ struct TBitmapArrays {
   signed char* grid = nullptr;
   signed char* present = nullptr;
   ~TBitmapArrays() {
-    if (grid) v.Free_int8Array(grid);
-    if (present) v.Free_int8Array(present);
+    if (grid) v.Storage().Free_int8Array(grid);
+    if (present) v.Storage().Free_int8Array(present);
   }
 };
 }  // namespace
@@ -71,12 +73,12 @@ void TExtrude::Make_Outline_From_Bitmap() {
     return;
   }
   TBitmapArrays arrays{v};
-  arrays.grid = v.Alloc_int8Array(int(cells));
+  arrays.grid = v.Storage().Alloc_int8Array(int(cells));
   if (!arrays.grid) return;
   char text[520];
   std::snprintf(text, sizeof text, "Total Colors: %d", C);
   v.Display_InMsg1(text);
-  arrays.present = v.Alloc_int8Array(C);
+  arrays.present = v.Storage().Alloc_int8Array(C);
   if (!arrays.present) return;
 
   // Settings the run may force off come back afterwards.
@@ -133,7 +135,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
     const double s = v.inputScale;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         p->x *= s;
         p->y = (p->y - (H + 6)) * s;
       }
@@ -175,19 +177,19 @@ void TExtrude::Make_Outline_From_Bitmap() {
     // A one-step upper profile of the asked height and no inset.
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
     tag_DXF_LAYER* layer = v.Find_Layer(1);
-    tag_DXF_DATA* bevel = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+    tag_DXF_DATA* bevel = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
     if (bevel) {
       layer->display = layer->used = 1;
       bevel->layer = layer;
       bevel->vertexCount = 2;
-      v.Alloc_Vertexs(bevel);
+      v.Storage().Alloc_Vertexs(bevel);
       if (v.errorCount == 0) {
-        v.Get_Vertex(bevel->vertexs, 1)->y = depth;
+        Get_Vertex(bevel->vertexs, 1)->y = depth;
         bevel->edgeCount = 1;
-        v.Alloc_Edges(bevel);
+        v.Storage().Alloc_Edges(bevel);
       }
       if (v.errorCount == 0) {
-        tag_EDGE* e = v.Get_Edge(bevel->edges, 0);
+        tag_EDGE* e = Get_Edge(bevel->edges, 0);
         e->startVertex = 0;
         e->endVertex = 1;
       }
@@ -213,7 +215,7 @@ void TExtrude::Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first) {
     v.Io().aka_Write_DXF_Float(stream, 30, 0.0);
     v.Io().aka_Write_DXF_Int(stream, 70, 1);
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       v.Io().aka_Write_DXF_String(stream, 0, "VERTEX");
       v.Io().aka_Write_DXF_Name(stream, 8, layer);
       v.Io().aka_Write_DXF_Float(stream, 10, p->x);

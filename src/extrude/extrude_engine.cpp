@@ -19,7 +19,9 @@
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 enum Part { kTopCap = 0, kUpper1 = 1, kUpper2 = 2, kLower1 = 3, kLower2 = 4, kBottomCap = 5 };
@@ -312,7 +314,7 @@ void TOutlineBuilder::Part_Layers() {
   bool present[6] = {};
   int distinct = 0;
   for (int i = 0; i < c->faceCount; ++i)
-    if (tag_CONNECT* f = v_.Get_Connect(c->faces, i); f && f->extrudePart >= 0 && f->extrudePart < 6)
+    if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->extrudePart >= 0 && f->extrudePart < 6)
       if (!present[f->extrudePart]) present[f->extrudePart] = true, ++distinct;
   if (distinct < 2) return;
   tag_OBJECT_DATA* m = v_.currentModel;
@@ -329,7 +331,7 @@ void TOutlineBuilder::Part_Layers() {
       v_.Copy_LayerPrefs(&own->tempLD, &layer->tempLD);
     }
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = v_.Get_Connect(c->faces, i); f && f->extrudePart == p) f->owner = layer;
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->extrudePart == p) f->owner = layer;
   }
   v_.Geometry().Divide_DXF_Data(c);
 }
@@ -339,7 +341,7 @@ void TOutlineBuilder::Build() {
   TVexaBase& v = v_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_DXF_DATA* o = b.outline;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!c) return;
   b.chunk = c;
   c->layer = o->layer;
@@ -348,7 +350,7 @@ void TOutlineBuilder::Build() {
   if (!Counts()) return;
   b.in.resize(size_t(b.V));
   for (int i = 0; i < b.V; ++i) {
-    b.in[size_t(i)] = v.Get_Vertex(o->vertexs, i);
+    b.in[size_t(i)] = Get_Vertex(o->vertexs, i);
     if (!b.in[size_t(i)]) return;
     b.in[size_t(i)]->work = i;
   }
@@ -357,12 +359,12 @@ void TOutlineBuilder::Build() {
   c->vertexCount = b.R * b.V;
   c->edgeCount = int(edgeTotal_);
   c->faceCount = int(faceTotal_);
-  if (c->vertexCount > 0) v.Alloc_Vertexs(c);
-  if (v.errorCount == 0 && c->edgeCount > 0) v.Alloc_Edges(c);
-  if (v.errorCount == 0 && c->faceCount > 0) v.Alloc_Connects(c);
+  if (c->vertexCount > 0) v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0 && c->edgeCount > 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0 && c->faceCount > 0) v.Storage().Alloc_Connects(c);
   if (v.errorCount) return;
   b.out.resize(size_t(c->vertexCount));
-  for (int i = 0; i < c->vertexCount; ++i) b.out[size_t(i)] = v.Get_Vertex(c->vertexs, i);
+  for (int i = 0; i < c->vertexCount; ++i) b.out[size_t(i)] = Get_Vertex(c->vertexs, i);
   edges_ = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
   faces_ = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   v.CheckCancelAbort();
@@ -422,7 +424,7 @@ void TExtrude::Perform_Extrusion() {
   const bool modelShown = !(m->drawDXF && (m->drawDXF == m->extrudeDXF || m->drawDXF == m->bevelDXF[0]));
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    v.Free_DXF_Data(c);
+    v.Storage().Free_DXF_Data(c);
     c = next;
   }
   m->firstDXF = m->layerChainHead = nullptr;
@@ -460,14 +462,14 @@ void TExtrude::Perform_Extrusion() {
     v.Geometry().Set_viewpoint();
     v.Meshops().SetQuadFaceBlockFlag();
     v.Remove_Unused_Layers(1);
-    v.Free_layerPtrs();
+    v.Storage().Free_layerPtrs();
     v.SortLayers(0);
-    v.Set_layerPtrs();
+    v.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   }
   if (modelShown) m->drawDXF = m->firstDXF;
-  v.Put_firstDXF_In_Layers();
-  v.Get_Layer_Totals(m->firstDXF);
+  v.Storage().Put_firstDXF_In_Layers();
+  v.Storage().Get_Layer_Totals(m->firstDXF);
   v.SetStatusbarText(nullptr);
   v.SetCursor_ScreenDefault();
 }

@@ -3,6 +3,8 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_records.h"
 
 void TExtrudePart::Pick_Ghost_DoOkay() {
@@ -15,7 +17,7 @@ void TExtrudePart::Pick_Ghost_DoOkay() {
   // A chunk of no list: the main list is set aside for the allocation.
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = nullptr;
-  tag_DXF_DATA* ghost = core.Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* ghost = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   m->firstDXF = first;
   if (!ghost) {
     core.errorCount = core.viewAbort = 0;
@@ -24,30 +26,30 @@ void TExtrudePart::Pick_Ghost_DoOkay() {
   ghost->next = ghost->prev = nullptr;
   ghost->vertexCount = picked->vertexCount;
   ghost->edgeCount = picked->edgeCount;
-  core.Alloc_Vertexs(ghost);
-  if (core.errorCount == 0) core.Alloc_Edges(ghost);
+  core.Storage().Alloc_Vertexs(ghost);
+  if (core.errorCount == 0) core.Storage().Alloc_Edges(ghost);
   if (core.errorCount) {
-    core.Free_DXF_Data(ghost);
+    core.Storage().Free_DXF_Data(ghost);
     core.errorCount = core.viewAbort = 0;
     return;
   }
-  if (set->GhostOutline) core.Free_DXF_Data(set->GhostOutline);
+  if (set->GhostOutline) core.Storage().Free_DXF_Data(set->GhostOutline);
   set->GhostOutline = ghost;
   set->GhostChanged = 1;
   ghost->pen = core.drawPens[penGhost];
   m->useGhostOutline = 1;
   const tag_FVECTOR origin = *m->pickedVertex;
   for (int i = 0; i < picked->vertexCount; ++i) {
-    const tag_FVECTOR* p = core.Get_Vertex(picked->vertexs, i);
-    tag_FVECTOR* q = core.Get_Vertex(ghost->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(picked->vertexs, i);
+    tag_FVECTOR* q = Get_Vertex(ghost->vertexs, i);
     if (!p || !q) continue;
     q->x = p->x - origin.x;
     q->y = p->y - origin.y;
     q->z = 0;
   }
   for (int i = 0; i < picked->edgeCount; ++i) {
-    const tag_EDGE* e = core.Get_Edge(picked->edges, i);
-    tag_EDGE* f = core.Get_Edge(ghost->edges, i);
+    const tag_EDGE* e = Get_Edge(picked->edges, i);
+    tag_EDGE* f = Get_Edge(ghost->edges, i);
     if (e && f) f->startVertex = e->startVertex, f->endVertex = e->endVertex;
   }
 }

@@ -13,7 +13,9 @@
 #include "extrude/extrude_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kFlat = 1e-12;
@@ -85,8 +87,8 @@ private:
   std::unordered_map<uint64_t, std::vector<int>> cells_;
 };
 
-Point3 Position(TVexaBase& v, tag_DXF_DATA* c, int i) {
-  const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+Point3 Position(tag_DXF_DATA* c, int i) {
+  const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
   return {p->x, p->y, p->z};
 }
 
@@ -124,30 +126,30 @@ bool Grow_Chain(TVexaBase& v, TSegmentIndex& index, int seed) {
   if (consumed.empty()) return true;
   const int vertices = int(chain.size());
   const int edges = closed ? vertices : vertices - 1;
-  tag_FVECTORS* vs = v.Alloc_Vertex_Array(vertices);
-  tag_EDGES* es = vs ? v.Alloc_Edge_Array(edges) : nullptr;
+  tag_FVECTORS* vs = v.Storage().Alloc_Vertex_Array(vertices);
+  tag_EDGES* es = vs ? v.Storage().Alloc_Edge_Array(edges) : nullptr;
   if (!vs || !es) {
-    v.Free_Vertex_Array(vs);
+    v.Storage().Free_Vertex_Array(vs);
     if (closed) c->entityType = kDxfExtrudeOutline;
     return false;
   }
   for (int i = 0; i < vertices; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(vs, i);
+    tag_FVECTOR* p = Get_Vertex(vs, i);
     p->x = chain[size_t(i)].x, p->y = chain[size_t(i)].y, p->z = chain[size_t(i)].z;
   }
   for (int i = 0; i < edges; ++i) {
-    tag_EDGE* e = v.Get_Edge(es, i);
+    tag_EDGE* e = Get_Edge(es, i);
     e->startVertex = i;
     e->endVertex = i + 1 < vertices ? i + 1 : 0;
   }
-  v.Free_Vertexs(c);
-  v.Free_Edges(c);
+  v.Storage().Free_Vertexs(c);
+  v.Storage().Free_Edges(c);
   c->vertexs = vs, c->vertexCount = c->vertexSize = vertices;
   c->edges = es, c->edgeCount = c->edgeSize = edges;
   if (closed) c->entityType = kDxfExtrudeOutline;
   for (tag_DXF_DATA* d : consumed) {
-    v.Free_Vertexs(d);
-    v.Free_Edges(d);
+    v.Storage().Free_Vertexs(d);
+    v.Storage().Free_Edges(d);
   }
   return true;
 }
@@ -167,7 +169,7 @@ void TExtrudePart::Join_Lines_Before_Extrude(int report) {
     if (!c->vertexs || !c->edges || c->faces) {
       if (c->vertexs && c->edges && c->faces) solid = true;
       if (c->vertexs && !c->edges) cloud = true;
-      m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
     }
     c = next;
   }
@@ -187,7 +189,7 @@ void TExtrudePart::Join_Lines_Before_Extrude(int report) {
     }
     if (!flat) {
       notFlat = true;
-      m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
     }
     c = next;
   }
@@ -205,7 +207,7 @@ void TExtrudePart::Join_Lines_Before_Extrude(int report) {
       }
       if (!chain) {
         notSuitable = true;
-        m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+        m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
       }
     }
     c = next;
@@ -215,11 +217,11 @@ void TExtrudePart::Join_Lines_Before_Extrude(int report) {
     TSegmentIndex index;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (!Two_Point_Segment(c, l)) continue;
-      tag_EDGE* e = core.Get_Edge(c->edges, 0);
-      if (!core.Get_Vertex(c->vertexs, 0) || !core.Get_Vertex(c->vertexs, 1) || !e) continue;
+      tag_EDGE* e = Get_Edge(c->edges, 0);
+      if (!Get_Vertex(c->vertexs, 0) || !Get_Vertex(c->vertexs, 1) || !e) continue;
       e->startVertex = 0;
       e->endVertex = 1;
-      index.segments.push_back({c, Position(core, c, 0), Position(core, c, 1), false});
+      index.segments.push_back({c, Position(c, 0), Position(c, 1), false});
     }
     if (index.segments.size() < 2) continue;
     index.Build();
@@ -232,14 +234,14 @@ void TExtrudePart::Join_Lines_Before_Extrude(int report) {
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     if (!c->vertexs)
-      m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
     else if (!Is_Bevel_Layer(c->layer))
       outlines = true;
     c = next;
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (c->vertexCount <= 2 || Is_Bevel_Layer(c->layer) || c->edgeCount <= 0) continue;
-    const tag_EDGE* e = core.Get_Edge(c->edges, c->edgeCount - 1);
+    const tag_EDGE* e = Get_Edge(c->edges, c->edgeCount - 1);
     const int last = c->vertexCount - 1;
     if (e && ((e->startVertex == 0 && e->endVertex == last) || (e->startVertex == last && e->endVertex == 0)))
       c->entityType = kDxfExtrudeOutline;

@@ -9,6 +9,8 @@
 #include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -28,7 +30,7 @@ int Position_Of(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
 // A chunk of the main list holding a one-step upper profile on "Bevel_U".
 bool Add_Upper_Profile(TVexaBase& v, double height) {
   tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!c) return false;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
   tag_DXF_LAYER* layer = v.Find_Layer(1);
@@ -40,11 +42,11 @@ bool Add_Upper_Profile(TVexaBase& v, double height) {
   c->layer = layer;
   c->vertexCount = 2;
   c->edgeCount = 1;
-  v.Alloc_Vertexs(c);
-  if (v.errorCount == 0) v.Alloc_Edges(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
   if (v.errorCount) return false;
-  v.Get_Vertex(c->vertexs, 1)->y = height;
-  tag_EDGE* e = v.Get_Edge(c->edges, 0);
+  Get_Vertex(c->vertexs, 1)->y = height;
+  tag_EDGE* e = Get_Edge(c->edges, 0);
   e->startVertex = 0;
   e->endVertex = 1;
   return true;
@@ -116,8 +118,8 @@ void TExtrudePart::JoinDlg_Join() {
   if (joined) {
     // The blue chunk is gone: nothing may keep pointing at it.
     m->joinChunk2 = nullptr;
-    core.Free_joinDXF();
-    core.Alloc_joinDXF();
+    core.Storage().Free_joinDXF();
+    core.Storage().Alloc_joinDXF();
     if (m->joinDXFCount < 2) {
       m->RedIndex = m->BlueIndex = 0;
     } else {
@@ -170,12 +172,12 @@ void TExtrudePart::JoinDlg_ShowPolygons() {
             m->joinChunk1->entityType = 0;  // it leaves the list
         }
         core.View().Draw_Mesh();
-        core.Free_joinDXF();
-        core.Alloc_joinDXF();
+        core.Storage().Free_joinDXF();
+        core.Storage().Alloc_joinDXF();
       }
       if (result) {
-        core.Free_joinDXF();
-        core.Alloc_joinDXF();
+        core.Storage().Free_joinDXF();
+        core.Storage().Alloc_joinDXF();
         if (m->joinDXFCount > 1) {
           int32_t& faced = m->FaceWhich == 1 ? m->BlueIndex : m->RedIndex;
           if (faced > m->joinDXFCount - 1) faced = m->joinDXFCount - 1;
@@ -202,7 +204,7 @@ void TExtrudePart::JoinDlg_ShowPolygons() {
     if (m->joinDXFCount == 1) m->joinChunk2 = nullptr;
     core.View().Draw_Mesh();
     if (m->joinDXFCount == 0 && core.aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", 36) == 6) {
-      core.Free_joinDXF();
+      core.Storage().Free_joinDXF();
       m->ExtrudeMode = 1;
     }
   }
@@ -234,7 +236,7 @@ void TExtrudePart::JoinDlg_Close() {
   } else {
     core.View().Draw_Mesh();
   }
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
 }
 
 // ---- New Model ---------------------------------------------------------------------------------
@@ -246,20 +248,20 @@ void TExtrudePart::Setup_Freehand() {
     double x, y;
   };
   for (const Line& line : {Line{"FREEHAND", 100, 0}, Line{"Bevel_U", 0, 10}}) {
-    if (tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, nullptr)) {
+    if (tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr)) {
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, line.layer);
       if (tag_DXF_LAYER* layer = core.Find_Layer(1)) {
         c->layer = layer;
         layer->used = layer->display = 1;
         c->vertexCount = 2;
         c->edgeCount = 1;
-        core.Alloc_Vertexs(c);
-        if (core.errorCount == 0) core.Alloc_Edges(c);
+        core.Storage().Alloc_Vertexs(c);
+        if (core.errorCount == 0) core.Storage().Alloc_Edges(c);
         if (core.errorCount == 0) {
-          tag_FVECTOR* p = core.Get_Vertex(c->vertexs, 1);
+          tag_FVECTOR* p = Get_Vertex(c->vertexs, 1);
           p->x = line.x;
           p->y = line.y;
-          tag_EDGE* e = core.Get_Edge(c->edges, 0);
+          tag_EDGE* e = Get_Edge(c->edges, 0);
           e->startVertex = 0;
           e->endVertex = 1;
         }

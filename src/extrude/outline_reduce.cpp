@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "extrude/tmold.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 
 namespace {
 constexpr double kEps = 1e-12;
@@ -22,16 +23,15 @@ bool UnitStep(double dx, double dy) {
 }  // namespace
 
 int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
-  TVexaBase& v = *vexa_;
   const int n = chunk->vertexCount;
   if (n <= 0) return 0;
   auto skipped = [&](const tag_FVECTOR* p, const tag_FVECTOR* ref) {
     return p->x < 0 || (Near_Equal(p->x, ref->x) && Near_Equal(p->y, ref->y));
   };
   int kept = 1;
-  const tag_FVECTOR* ref = v.Get_Vertex(chunk->vertexs, 0);
+  const tag_FVECTOR* ref = Get_Vertex(chunk->vertexs, 0);
   for (int i = 1; i < n; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     if (skipped(p, ref)) continue;
     ++kept;
     ref = p;
@@ -40,15 +40,15 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
   if (result == n) return result;
   int w = 0;
   for (int i = 1; i < n; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
-    tag_FVECTOR* at = v.Get_Vertex(chunk->vertexs, w);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* at = Get_Vertex(chunk->vertexs, w);
     if (skipped(p, at)) continue;
-    tag_FVECTOR* to = v.Get_Vertex(chunk->vertexs, ++w);
+    tag_FVECTOR* to = Get_Vertex(chunk->vertexs, ++w);
     to->x = p->x;
     to->y = p->y;
   }
   for (int i = result < 0 ? 0 : result; i < n; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     p->x = p->y = -1;
   }
   if (shorten) chunk->vertexCount = result;
@@ -56,8 +56,7 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
 }
 
 int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
-  TVexaBase& v = *vexa_;
-  auto at = [&](int i) { return v.Get_Vertex(chunk->vertexs, i); };
+  auto at = [&](int i) { return Get_Vertex(chunk->vertexs, i); };
   auto moveTo = [](tag_FVECTOR* p, const tag_FVECTOR* q) { p->x = q->x, p->y = q->y; };
   auto angleAt = [](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
     tag_DVECTOR a{p0->x - p1->x, p0->y - p1->y, 0}, b{p2->x - p1->x, p2->y - p1->y, 0};

@@ -13,7 +13,9 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kStripEps = 1e-12;
@@ -28,7 +30,7 @@ void Free_From_List(TVexaBase& v, tag_DXF_DATA*& head, tag_DXF_DATA* c) {
   if (c->next) c->next->prev = c->prev;
   if (head == c) head = c->next;
   c->prev = c->next = nullptr;
-  v.Free_DXF_Data(c);
+  v.Storage().Free_DXF_Data(c);
 }
 }  // namespace
 
@@ -92,7 +94,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     if (!Is_Profile_Layer(c->layer) && c->entityType != kDxfExtrudeOutline && c->vertexCount < 2 && !c->faces)
-      m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     c = next;
   }
   for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; c = c->next) StripToOutline(c);
@@ -103,7 +105,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   // Outlines held before are replaced, not leaked.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    v.Free_DXF_Data(c);
+    v.Storage().Free_DXF_Data(c);
     c = next;
   }
   m->extrudeDXF = m->firstDXF;
@@ -134,7 +136,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
       take(c, upper, u);
     else if (Is_Lower_Layer(c->layer) && c->vertexCount > 0 && c->vertexs)
       take(c, lower, l);
-    else if (tag_FVECTOR* p = c->vertexCount > 0 ? v.Get_Vertex(c->vertexs, 0) : nullptr)
+    else if (tag_FVECTOR* p = c->vertexCount > 0 ? Get_Vertex(c->vertexs, 0) : nullptr)
       set->BaseZ = p->z;
     c = next;
   }
@@ -152,7 +154,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
       std::fill(set->StepHeight, set->StepHeight + set->ArraySize, 0.0);
       auto fill = [&](tag_DXF_DATA* source, int steps, int first) {
         for (int k = 1; k <= std::min(steps, n); ++k) {
-          const tag_FVECTOR *a = v.Get_Vertex(source->vertexs, k - 1), *b = v.Get_Vertex(source->vertexs, k);
+          const tag_FVECTOR *a = Get_Vertex(source->vertexs, k - 1), *b = Get_Vertex(source->vertexs, k);
           if (!a || !b) break;
           set->StepWidth[first + k] = b->x - a->x;
           set->StepHeight[first + k] = b->y - a->y;
@@ -184,7 +186,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
       }
       c = next;
     }
-    v.Remove_Unused_DXF_Items();
+    v.Storage().Remove_Unused_DXF_Items();
   }
 
   m->firstDXF = m->extrudeDXF;

@@ -20,6 +20,8 @@
 #include "formats/dxf/dxf_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRttf* rttf = nullptr;
 
@@ -130,7 +132,7 @@ bool TRttf::Read_TTF_File() {
 void TRttf::Check_TTF_Outline(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   auto same = [&](int a, int b) {
-    const tag_FVECTOR *p = v.Get_Vertex(c->vertexs, a), *q = v.Get_Vertex(c->vertexs, b);
+    const tag_FVECTOR *p = Get_Vertex(c->vertexs, a), *q = Get_Vertex(c->vertexs, b);
     return std::fabs(p->x - q->x) <= kTtfSame && std::fabs(p->y - q->y) <= kTtfSame;
   };
   for (int pass = 0; pass < 2 && v.errorCount == 0; ++pass) {
@@ -140,20 +142,20 @@ void TRttf::Check_TTF_Outline(tag_DXF_DATA* c) {
         ++j;
         continue;
       }
-      for (int k = j + 1; k + 1 < n; ++k) *v.Get_Vertex(c->vertexs, k) = *v.Get_Vertex(c->vertexs, k + 1);
+      for (int k = j + 1; k + 1 < n; ++k) *Get_Vertex(c->vertexs, k) = *Get_Vertex(c->vertexs, k + 1);
       --n;
     }
     while (n > 3 && same(n - 1, 0)) --n;
     c->vertexCount = c->edgeCount = n;
   }
   const int ring = c->vertexCount;
-  v.Free_Edges(c);
+  v.Storage().Free_Edges(c);
   c->edgeCount = ring;
   if (ring <= 0) return;
-  v.Alloc_Edges(c);
+  v.Storage().Alloc_Edges(c);
   if (v.errorCount) return;
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     e->startVertex = i;
     e->endVertex = i + 1 < c->edgeCount ? i + 1 : 0;
   }
@@ -175,17 +177,17 @@ void TRttf::Create_Letter_Outline(int glyph, int xOffset, tag_DXF_LAYER* layer) 
     for (int i = 0; i < n; ++i) onCount += on(i) ? 1 : 0;
     int count = onCount + steps * (n - onCount) - (on(n - 1) ? 0 : 1);
     if (count <= 0) continue;
-    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
     if (!c) return;
     c->layer = layer;
     c->entityType = kTtfOutline;
     c->vertexCount = count;
-    v.Alloc_Vertexs(c);
+    v.Storage().Alloc_Vertexs(c);
     if (v.errorCount) return;
     int written = 0;
     auto put = [&](double x, double y) {
       if (written >= count) return;
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, written++);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, written++);
       p->x = x;
       p->y = y;
       p->z = 0;
@@ -207,32 +209,31 @@ void TRttf::Create_Letter_Outline(int glyph, int xOffset, tag_DXF_LAYER* layer) 
     }
     c->vertexCount = written;
     if (text.ReverseOutlines)
-      for (int i = 0, j = written - 1; i < j; ++i, --j) std::swap(*v.Get_Vertex(c->vertexs, i), *v.Get_Vertex(c->vertexs, j));
+      for (int i = 0, j = written - 1; i < j; ++i, --j) std::swap(*Get_Vertex(c->vertexs, i), *Get_Vertex(c->vertexs, j));
     Check_TTF_Outline(c);
   }
   // Outlines of one point, or of fewer than three corners, enclose nothing.
   for (tag_DXF_DATA* c = m->firstDXF; c && c != before;) {
     tag_DXF_DATA* next = c->next;
     bool flat = true;
-    const tag_FVECTOR* first = c->vertexCount > 0 ? v.Get_Vertex(c->vertexs, 0) : nullptr;
+    const tag_FVECTOR* first = c->vertexCount > 0 ? Get_Vertex(c->vertexs, 0) : nullptr;
     for (int i = 1; first && i < c->vertexCount && flat; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       flat = std::fabs(p->x - first->x) <= kTtfSame && std::fabs(p->y - first->y) <= kTtfSame;
     }
     if (!flat && text.ReduceVertices) v.Dxf().aka_Reduce_Outline_Points(c, 1);
     if (flat || c->vertexCount < 3) {
-      m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     } else {
-      for (int i = 0; i < c->vertexCount; ++i) v.Get_Vertex(c->vertexs, i)->x += xOffset;
+      for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->x += xOffset;
     }
     c = next;
   }
 }
 
 int TRttf::Find_TTF_Fill(tag_DXF_DATA* c) const {
-  TVexaBase& v = *vexa_;
   const int n = c->vertexCount;
-  auto P = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
+  auto P = [&](int i) { return Get_Vertex(c->vertexs, i); };
   int i = 0;
   while (i + 1 < n && std::fabs(P(i)->y - P(i + 1)->y) < 1e-6) ++i;
   if (i + 1 >= n) return 0;
@@ -281,7 +282,7 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
   for (tag_DXF_DATA* c = m->firstDXF; c && int(boxes.size()) < count; c = c->next) {
     TTtfBox b{1e300, -1e300, 1e300, -1e300, c, 0, 0};
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
       b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
     }
@@ -313,13 +314,13 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
       tag_DXF_DATA* hc = hole.chunk;
       int start = 0;
       for (int i = 1; i < hc->vertexCount; ++i) {
-        const tag_FVECTOR *p = v.Get_Vertex(hc->vertexs, i), *s = v.Get_Vertex(hc->vertexs, start);
+        const tag_FVECTOR *p = Get_Vertex(hc->vertexs, i), *s = Get_Vertex(hc->vertexs, start);
         if (p->x <= s->x && p->y < s->y) start = i;
       }
       if (start) {
         std::vector<tag_FVECTOR> ring;
-        for (int i = 0; i < hc->vertexCount; ++i) ring.push_back(*v.Get_Vertex(hc->vertexs, (start + i) % hc->vertexCount));
-        for (int i = 0; i < hc->vertexCount; ++i) *v.Get_Vertex(hc->vertexs, i) = ring[size_t(i)];
+        for (int i = 0; i < hc->vertexCount; ++i) ring.push_back(*Get_Vertex(hc->vertexs, (start + i) % hc->vertexCount));
+        for (int i = 0; i < hc->vertexCount; ++i) *Get_Vertex(hc->vertexs, i) = ring[size_t(i)];
       }
       if (v.Edit().Join_Closed_Polylines(boxes[a].chunk, hc, 1)) {
         hole.chunk = nullptr;
@@ -354,7 +355,7 @@ void TRttf::Extrude_Chunk(tag_DXF_DATA* c, double depth) {
   std::vector<int> same(size_t(c->vertexCount));
   std::vector<tag_FVECTOR> ring;
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     auto [it, fresh] = place.emplace(std::make_pair(p->x, p->y), int(ring.size()));
     if (fresh) ring.push_back(*p);
     same[size_t(i)] = it->second;
@@ -362,7 +363,7 @@ void TRttf::Extrude_Chunk(tag_DXF_DATA* c, double depth) {
   std::vector<std::array<int, 3>> tris;
   double area = 0;
   for (int f = 0; f < c->faceCount; ++f) {
-    const tag_CONNECT* t = v.Get_Connect(c->faces, f);
+    const tag_CONNECT* t = Get_Connect(c->faces, f);
     std::array<int, 3> k{same[size_t(t->verts[0])], same[size_t(t->verts[1])], same[size_t(t->verts[2])]};
     if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2]) continue;
     const tag_FVECTOR &a = ring[size_t(k[0])], &b = ring[size_t(k[1])], &d = ring[size_t(k[2])];
@@ -401,29 +402,29 @@ void TRttf::Extrude_Chunk(tag_DXF_DATA* c, double depth) {
     }
     faceEdges.push_back(fe);
   }
-  v.Free_Vertexs(c);
-  v.Free_Edges(c);
-  v.Free_Connects(c);
+  v.Storage().Free_Vertexs(c);
+  v.Storage().Free_Edges(c);
+  v.Storage().Free_Connects(c);
   c->vertexCount = 2 * n;
   c->edgeCount = int(edges.size());
   c->faceCount = int(out.size());
-  v.Alloc_Vertexs(c);
-  if (v.errorCount == 0) v.Alloc_Edges(c);
-  if (v.errorCount == 0) v.Alloc_Connects(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
   if (v.errorCount) return;
   for (int i = 0; i < 2 * n; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     *p = ring[size_t(i % n)];
     p->z = i < n ? 0 : depth;
   }
   for (size_t i = 0; i < edges.size(); ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
+    tag_EDGE* e = Get_Edge(c->edges, int(i));
     e->startVertex = edges[i].first;
     e->endVertex = edges[i].second;
     e->visible = 1;
   }
   for (size_t i = 0; i < out.size(); ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, int(i));
+    tag_CONNECT* f = Get_Connect(c->faces, int(i));
     for (int s = 0; s < 3; ++s) {
       f->verts[s] = out[i][size_t(s)];
       f->edges[s] = faceEdges[i][size_t(s)];
@@ -441,11 +442,11 @@ namespace {
 struct TTtfPlacer {
   TVexaBase& v;
   // Moves every vertex of the chunks from `c` up to `stop`.
-  static void Move(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* stop, const tag_TTF_COMPONENT& k, int xOffset) {
+  static void Move(tag_DXF_DATA* c, tag_DXF_DATA* stop, const tag_TTF_COMPONENT& k, int xOffset) {
     const double dx = (k.flags & 2) ? k.argument1 : 0, dy = (k.flags & 2) ? k.argument2 : 0;
     for (; c && c != stop; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         const double u = p->x - xOffset, y = p->y;
         if (k.flags & (8 | 0x40)) {
           p->x = u * k.xScale + dx + xOffset;
@@ -473,7 +474,7 @@ void TRttf::Create_Glyph(int g, int pen, tag_DXF_LAYER* layer) {
     for (const tag_TTF_COMPONENT& k : glyph.components) {
       tag_DXF_DATA* const before = m->firstDXF;
       Create_Letter_Outline(k.glyphIndex, xOffset, layer);
-      TTtfPlacer::Move(*vexa_, m->firstDXF, before, k, xOffset);
+      TTtfPlacer::Move(m->firstDXF, before, k, xOffset);
     }
   }
   Add_TTF_Faces();
@@ -501,9 +502,9 @@ tag_DXF_DATA* Ttf_Take_Layer(tag_DXF_DATA** list, const tag_DXF_LAYER* layer) {
 }
 
 // A closed ring of n edges over n vertices.
-void Ttf_Ring_Edges(TVexaBase& v, tag_DXF_DATA* c) {
+void Ttf_Ring_Edges(tag_DXF_DATA* c) {
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     e->startVertex = i;
     e->endVertex = i + 1 < c->edgeCount ? i + 1 : 0;
   }
@@ -541,7 +542,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
   double minY = 1e300, maxY = -1e300;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i) {
-      const double y = v.Get_Vertex(c->vertexs, i)->y;
+      const double y = Get_Vertex(c->vertexs, i)->y;
       minY = std::min(minY, y), maxY = std::max(maxY, y);
     }
   minY -= border;
@@ -561,7 +562,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
       if (c->layer != layer || c->vertexCount <= 0 || c->edgeCount <= 0) continue;
       letters.push_back(c);
       for (int i = 0; i < c->vertexCount; ++i) {
-        const double x = v.Get_Vertex(c->vertexs, i)->x;
+        const double x = Get_Vertex(c->vertexs, i)->x;
         minX = std::min(minX, x), maxX = std::max(maxX, x);
       }
     }
@@ -569,15 +570,15 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
     const double shift = X + border - minX;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->layer == layer)
-        for (int i = 0; i < c->vertexCount; ++i) v.Get_Vertex(c->vertexs, i)->x += shift;
+        for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->x += shift;
     const double R = X + (maxX - minX) + 2 * border;
-    tag_DXF_DATA* plate = v.Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* plate = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
     if (!plate) break;
     plate->layer = layer;
     plate->entityType = kTtfOutline;
     plate->vertexCount = plate->edgeCount = 2 * k + 4;
-    v.Alloc_Vertexs(plate);
-    if (v.errorCount == 0) v.Alloc_Edges(plate);
+    v.Storage().Alloc_Vertexs(plate);
+    if (v.errorCount == 0) v.Storage().Alloc_Edges(plate);
     if (v.errorCount) break;
     std::vector<std::pair<double, double>> corners{{X, minY}};
     for (int i = 1; i <= k; ++i) corners.push_back({X + i * (R - X) / (k + 1), minY});
@@ -586,12 +587,12 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
     for (int i = 1; i <= k; ++i) corners.push_back({R - i * (R - X) / (k + 1), maxY});
     corners.push_back({X, maxY});
     for (size_t i = 0; i < corners.size(); ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(plate->vertexs, int(i));
+      tag_FVECTOR* p = Get_Vertex(plate->vertexs, int(i));
       p->x = corners[i].first;
       p->y = corners[i].second;
       p->z = 0;
     }
-    Ttf_Ring_Edges(v, plate);
+    Ttf_Ring_Edges(plate);
     X = R;
     if (text.PlusCore) {
       char name[32];
@@ -604,7 +605,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
       coreLayer->tempLD = coreLayer->origLD;
       coreLayer->used = coreLayer->display = 1;
       for (tag_DXF_DATA* letter : letters) {
-        tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, coreLayer);
+        tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, coreLayer);
         if (!c) break;
         // Made at the head of the main list; kept aside until the faces are made.
         m->firstDXF = c->next;
@@ -615,11 +616,11 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
         c->entityType = kTtfOutline;
         c->vertexCount = letter->vertexCount;
         c->edgeCount = letter->edgeCount;
-        v.Alloc_Vertexs(c);
-        if (v.errorCount == 0) v.Alloc_Edges(c);
+        v.Storage().Alloc_Vertexs(c);
+        if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
         if (v.errorCount) break;
-        for (int i = 0; i < c->vertexCount; ++i) *v.Get_Vertex(c->vertexs, i) = *v.Get_Vertex(letter->vertexs, i);
-        for (int i = 0; i < c->edgeCount; ++i) *v.Get_Edge(c->edges, i) = *v.Get_Edge(letter->edges, i);
+        for (int i = 0; i < c->vertexCount; ++i) *Get_Vertex(c->vertexs, i) = *Get_Vertex(letter->vertexs, i);
+        for (int i = 0; i < c->edgeCount; ++i) *Get_Edge(c->edges, i) = *Get_Edge(letter->edges, i);
       }
     }
     ++core;
@@ -642,7 +643,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
     } else {
       for (tag_DXF_DATA* c = cores; c;) {
         tag_DXF_DATA* next = c->next;
-        v.Free_DXF_Data(c);
+        v.Storage().Free_DXF_Data(c);
         c = next;
       }
     }
@@ -704,7 +705,7 @@ void TRttf::TTF_To_3D() {
     double minX = 1e300, minY = 1e300, maxY = -1e300;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
         minX = std::min(minX, q->x), minY = std::min(minY, q->y), maxY = std::max(maxY, q->y);
       }
     if (text.UseAllChars) font_.Get_Max_Ascent_Descent(&maxY, &minY);
@@ -713,7 +714,7 @@ void TRttf::TTF_To_3D() {
     // The baseline stays at y = 0.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
         q->x = text.TextHeight * (q->x - minX) / h;
         q->y = text.TextHeight * q->y / h;
       }
@@ -776,7 +777,7 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
   letterSlot_ = -1;
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    v.Free_DXF_Data(c);
+    v.Storage().Free_DXF_Data(c);
     c = next;
   }
   while (m->firstLayer) v.Free_One_Layer(m->firstLayer, 0);
@@ -819,7 +820,7 @@ void TRttf::Build_Letters(int slot) {
     for (tag_DXF_DATA* c = head; c; c = c->next) {
       allFaced = allFaced && c->faces;
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
         minX = std::min(minX, q->x), maxY = std::max(maxY, q->y);
       }
     }
@@ -832,20 +833,20 @@ void TRttf::Build_Letters(int slot) {
     letter.advance = advance[i] * s;
     for (tag_DXF_DATA* c = made[i]; c && v.errorCount == 0; c = c->next) {
       for (int k = 0; k < c->vertexCount; ++k) {
-        tag_FVECTOR* q = v.Get_Vertex(c->vertexs, k);
+        tag_FVECTOR* q = Get_Vertex(c->vertexs, k);
         q->x = (q->x - minX) * s;
         q->y *= s;
       }
       if (text.Extrude && allFaced) Extrude_Chunk(c, text.TextDepth);
       const int vb = int(letter.vertices.size()), eb = int(letter.edges.size());
-      for (int k = 0; k < c->vertexCount; ++k) letter.vertices.push_back(*v.Get_Vertex(c->vertexs, k));
+      for (int k = 0; k < c->vertexCount; ++k) letter.vertices.push_back(*Get_Vertex(c->vertexs, k));
       for (int k = 0; k < c->edgeCount; ++k) {
-        tag_EDGE e = *v.Get_Edge(c->edges, k);
+        tag_EDGE e = *Get_Edge(c->edges, k);
         e.startVertex += vb, e.endVertex += vb;
         letter.edges.push_back(e);
       }
       for (int k = 0; k < c->faceCount; ++k) {
-        tag_CONNECT f = *v.Get_Connect(c->faces, k);
+        tag_CONNECT f = *Get_Connect(c->faces, k);
         for (int j = 0; j < 3; ++j) f.verts[j] += vb, f.edges[j] += eb;
         f.owner = nullptr;
         letter.faces.push_back(f);
@@ -880,10 +881,10 @@ void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DAT
   chunk->vertexCount = int(vertices);
   chunk->edgeCount = int(edges);
   chunk->faceCount = chunk->triangleCount = int(faces);
-  v.Alloc_Vertexs(chunk);
-  if (v.errorCount == 0 && edges) v.Alloc_Edges(chunk);
-  if (v.errorCount == 0 && faces) v.Alloc_Connects(chunk);
-  if (v.errorCount == 0) v.Alloc_Text(chunk);
+  v.Storage().Alloc_Vertexs(chunk);
+  if (v.errorCount == 0 && edges) v.Storage().Alloc_Edges(chunk);
+  if (v.errorCount == 0 && faces) v.Storage().Alloc_Connects(chunk);
+  if (v.errorCount == 0) v.Storage().Alloc_Text(chunk);
   if (v.errorCount) return;
   chunk->text->string = chars;
   chunk->text->height = height;
@@ -902,7 +903,7 @@ void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DAT
         if (direction == -1) Y = T;
       }
       for (size_t k = 0; k < e->vertices.size(); ++k) {
-        tag_FVECTOR* q = v.Get_Vertex(chunk->vertexs, vb + int(k));
+        tag_FVECTOR* q = Get_Vertex(chunk->vertexs, vb + int(k));
         *q = e->vertices[k];
         const tag_FVECTOR& p = e->vertices[k];
         q->x = direction == 0 ? (p.x + X) * s : p.x * s;
@@ -910,12 +911,12 @@ void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DAT
         q->z = p.z * s;
       }
       for (size_t k = 0; k < e->edges.size(); ++k) {
-        tag_EDGE* q = v.Get_Edge(chunk->edges, eb + int(k));
+        tag_EDGE* q = Get_Edge(chunk->edges, eb + int(k));
         *q = e->edges[k];
         q->startVertex += vb, q->endVertex += vb;
       }
       for (size_t k = 0; k < e->faces.size(); ++k) {
-        tag_CONNECT* q = v.Get_Connect(chunk->faces, fb + int(k));
+        tag_CONNECT* q = Get_Connect(chunk->faces, fb + int(k));
         *q = e->faces[k];
         for (int j = 0; j < 3; ++j) q->verts[j] += vb, q->edges[j] += eb;
         q->owner = chunk->layer;

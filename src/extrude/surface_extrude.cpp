@@ -9,6 +9,8 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/camera.h"
 #include "view/view_part.h"
 
@@ -47,9 +49,9 @@ void Surface_Rotation(double out[4][4], const double a[3]) {
 }
 
 template <class F>
-void Surface_Vertices(TVexaBase& v, tag_DXF_DATA* c, F f) {
+void Surface_Vertices(tag_DXF_DATA* c, F f) {
   for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) f(p);
+    if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) f(p);
 }
 
 }  // namespace
@@ -75,7 +77,7 @@ void TExtrude2DSurface::Init() {
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     bool any = false;
     For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
-      Surface_Vertices(v, c, [&](tag_FVECTOR* p) {
+      Surface_Vertices(c, [&](tag_FVECTOR* p) {
         const double xyz[3] = {p->x, p->y, p->z};
         for (int k = 0; k < 3; ++k) {
           p->aux[k] = xyz[k];
@@ -93,7 +95,7 @@ void TExtrude2DSurface::FreeAllBackupData() {
   TVexaBase& v = *v_;
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next)
     if (c->backupDXF) {
-      v.Free_DXF_Data(c->backupDXF);
+      v.Storage().Free_DXF_Data(c->backupDXF);
       c->backupDXF = nullptr;
     }
 }
@@ -150,7 +152,7 @@ void TExtrude2DSurface::GetMinMaxObject() {
   tag_SURFACE_EXTRUDE& s = State();
   bool any = false;
   For_Layer_Chunks(v_->currentModel, pageLayer, [&](tag_DXF_DATA* c) {
-    Surface_Vertices(*v_, c, [&](tag_FVECTOR* p) {
+    Surface_Vertices(c, [&](tag_FVECTOR* p) {
       const double xyz[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) {
         s.minimum[k] = any ? std::fmin(s.minimum[k], xyz[k]) : xyz[k];
@@ -168,7 +170,7 @@ void TExtrude2DSurface::GetOrigMinMaxZ() {
   bool any = false;
   For_Layer_Chunks(v_->currentModel, pageLayer, [&](tag_DXF_DATA* c) {
     if (!c->backupDXF) return;
-    Surface_Vertices(*v_, c->backupDXF, [&](tag_FVECTOR* p) {
+    Surface_Vertices(c->backupDXF, [&](tag_FVECTOR* p) {
       double q[3];
       Surface_Apply(MarkMatrix, p->aux, q);
       OrigMinZ = any ? std::fmin(OrigMinZ, q[2]) : q[2];
@@ -180,14 +182,13 @@ void TExtrude2DSurface::GetOrigMinMaxZ() {
 
 // The two copies of the sheet: F at index i, O at n + i.
 void TExtrude2DSurface::Place(tag_DXF_DATA* chunk, tag_DXF_DATA* backup, bool indexWords) {
-  TVexaBase& v = *v_;
   const tag_SURFACE_EXTRUDE& s = State();
   const double A = s.adjust, T = s.thickness;
   const int n = backup->vertexCount;
   for (int i = 0; i < n; ++i) {
-    tag_FVECTOR* S = v.Get_Vertex(backup->vertexs, i);
-    tag_FVECTOR* F = i < chunk->vertexCount ? v.Get_Vertex(chunk->vertexs, i) : nullptr;
-    tag_FVECTOR* O = n + i < chunk->vertexCount ? v.Get_Vertex(chunk->vertexs, n + i) : nullptr;
+    tag_FVECTOR* S = Get_Vertex(backup->vertexs, i);
+    tag_FVECTOR* F = i < chunk->vertexCount ? Get_Vertex(chunk->vertexs, i) : nullptr;
+    tag_FVECTOR* O = n + i < chunk->vertexCount ? Get_Vertex(chunk->vertexs, n + i) : nullptr;
     if (!S) continue;
     double p[3];
     Surface_Apply(MarkMatrix, S->aux, p);
@@ -219,14 +220,14 @@ void TExtrude2DSurface::Extrude() {
   For_Layer_Chunks(m, pageLayer, [&](tag_DXF_DATA* c) {
     if (v.errorCount || c->backupDXF || !c->faces) return;
     v.SetStatusbarText("Extrude Plane");
-    tag_DXF_DATA* b = v.Alloc_DXF_Data(0, nullptr, c->layer);
+    tag_DXF_DATA* b = v.Storage().Alloc_DXF_Data(0, nullptr, c->layer);
     if (!b) {
       if (!v.errorCount) ++v.errorCount;
       return;
     }
     b->layer = c->layer;
     c->backupDXF = b;
-    v.TransferToBackup_DXF_Data(c);
+    v.Storage().TransferToBackup_DXF_Data(c);
     GetOrigMinMaxZ();
     v.Meshops().Find_Boundary_Edges(b, &BoundaryVertexCount, &BoundaryEdgeCount);
     if (!v.errorCount) v.Meshops().Setup_extrudeStlDXF(c, b, BoundaryVertexCount, BoundaryEdgeCount);
@@ -242,8 +243,8 @@ void TExtrude2DSurface::Extrude() {
   For_Layer_Chunks(m, pageLayer, [&](tag_DXF_DATA* c) {
     if (!c->backupDXF) return;
     tag_DXF_DATA* b = c->backupDXF;
-    v.TransferFromBackup_DXF_Data(c);
-    v.Free_DXF_Data(b);
+    v.Storage().TransferFromBackup_DXF_Data(c);
+    v.Storage().Free_DXF_Data(b);
   });
 }
 
@@ -255,9 +256,9 @@ void TExtrude2DSurface::Undo() {
   For_Layer_Chunks(v.currentModel, pageLayer, [&](tag_DXF_DATA* c) {
     if (!c->backupDXF) return;
     tag_DXF_DATA* b = c->backupDXF;
-    v.TransferFromBackup_DXF_Data(c);
-    v.Free_DXF_Data(b);
-    Surface_Vertices(v, c, [&](tag_FVECTOR* p) {
+    v.Storage().TransferFromBackup_DXF_Data(c);
+    v.Storage().Free_DXF_Data(b);
+    Surface_Vertices(c, [&](tag_FVECTOR* p) {
       double q[3];
       Surface_Apply(MarkMatrix, p->aux, q);
       p->x = q[0], p->y = q[1], p->z = q[2];
@@ -306,7 +307,7 @@ void TExtrude2DSurface::ClearRotations() {
   v.Display_Camera_Settings();
   for (double& a : State().rotation) a = 0;
   For_Layer_Chunks(v.currentModel, pageLayer, [&](tag_DXF_DATA* c) {
-    Surface_Vertices(v, c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
+    Surface_Vertices(c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
   });
   ResetDisplayWindow();
 }
@@ -315,7 +316,7 @@ void TExtrude2DSurface::SetVertsUsingMarkMatrix() {
   SetupMatrix();
   if (!pageLayer) return;
   For_Layer_Chunks(v_->currentModel, pageLayer, [&](tag_DXF_DATA* c) {
-    Surface_Vertices(*v_, c, [&](tag_FVECTOR* p) {
+    Surface_Vertices(c, [&](tag_FVECTOR* p) {
       double q[3];
       Surface_Apply(MarkMatrix, p->aux, q);
       p->x = q[0], p->y = q[1], p->z = q[2];
@@ -371,13 +372,13 @@ void TExtrude2DSurface::Finish() {
   }
   FreeAllBackupData();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    Surface_Vertices(v, c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
+    Surface_Vertices(c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
   v.Calculate_dwgDXF_Min_Max();
   v.Set_objCenterPoint();
   v.Geometry().Set_viewpoint();
   v.SetBoundingBoxAllLayers(m->firstDXF);
   v.Meshops().Check_For_Quads_After_Read();
-  v.Get_Layer_Totals(m->firstDXF);
+  v.Storage().Get_Layer_Totals(m->firstDXF);
   v.Meshops().SetQuadFaceBlockFlag();
   // The page is closed at the next idle, also when no view was set up.
   v.MainWindow().extrudeStlPlaneDlgCloseRequest = 1;

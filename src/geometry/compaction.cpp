@@ -3,7 +3,9 @@
 // up in place, keeping the survivors' order and allocating nothing.
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ void TGeometryPart::Shrink_pfData_Connects(int keptCount) {
   m->pfFaceCount = keptCount;
   int quads = 0;
   for (int i = 0; i < keptCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(m->pfFaces, i);
+    tag_CONNECT* f = Get_Connect(m->pfFaces, i);
     if (f && f->quadPart == 1 && f->quadMate != 0) ++quads;
   }
   m->pfQuadCount = quads;
@@ -74,7 +76,7 @@ void TGeometryPart::Mark_As_Bad_Face(tag_CONNECT* face, tag_CONNECTS* faces, int
   if (face->quadMate != 0) {
     face->quadPart = 1;
     if (face->quadMate >= 1 && face->quadMate <= faceCount) {
-      if (tag_CONNECT* mate = core.Get_Connect(faces, face->quadMate - 1)) {
+      if (tag_CONNECT* mate = Get_Connect(faces, face->quadMate - 1)) {
         mate->quadMate = 0;
         mate->quadPart = 1;
       }
@@ -88,10 +90,10 @@ void TGeometryPart::Mark_As_Bad_Face(tag_CONNECT* face, tag_CONNECTS* faces, int
 void TGeometryPart::CheckQuads_Before_Old_To_New(tag_CONNECTS* faces, int faceCount) {
   if (!faces) return;
   for (int i = 0; i < faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(faces, i);
+    tag_CONNECT* f = Get_Connect(faces, i);
     if (!f || f->quadPart != 1 || f->work < 0) continue;
     tag_CONNECT* mate =
-        f->quadMate >= 1 && f->quadMate <= faceCount ? core.Get_Connect(faces, f->quadMate - 1) : nullptr;
+        f->quadMate >= 1 && f->quadMate <= faceCount ? Get_Connect(faces, f->quadMate - 1) : nullptr;
     if (!mate) {
       f->quadPart = 1;
       f->quadMate = 0;
@@ -109,9 +111,9 @@ int TGeometryPart::CopyFaces_Old_To_New(tag_CONNECTS* newFaces, tag_CONNECTS* ol
   if (!newFaces || !oldFaces) return 0;
   int next = 0, quads = 0;
   for (int i = 0; i < oldCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(oldFaces, i);
+    tag_CONNECT* f = Get_Connect(oldFaces, i);
     if (!f || f->work < 0) continue;
-    tag_CONNECT* to = core.Get_Connect(newFaces, next);
+    tag_CONNECT* to = Get_Connect(newFaces, next);
     if (!to) continue;
     *to = *f;
     ++next;
@@ -124,24 +126,24 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->edges) return;
   int n = chunk->edgeCount, good = 0;
   for (int i = 0; i < n; ++i) {
-    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
     if (!e) continue;
     bool ok = e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < chunk->vertexCount &&
               e->endVertex >= 0 && e->endVertex < chunk->vertexCount;
     e->work = ok ? good++ : -1;
   }
   if (good == 0) {
-    core.Free_Edges(chunk);
-    if (chunk->faces) core.Free_Connects(chunk);
+    core.Storage().Free_Edges(chunk);
+    if (chunk->faces) core.Storage().Free_Connects(chunk);
     return;
   }
   if (good < n) {
     for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+      tag_CONNECT* f = Get_Connect(chunk->faces, i);
       if (!f) continue;
       for (int k = 0; k < 3; ++k) {
         int ei = f->edges[k];
-        tag_EDGE* e = ei >= 0 && ei < n ? core.Get_Edge(chunk->edges, ei) : nullptr;
+        tag_EDGE* e = ei >= 0 && ei < n ? Get_Edge(chunk->edges, ei) : nullptr;
         if (!e || e->work < 0) {
           f->edges[0] = f->edges[1] = f->edges[2] = 0;
           break;
@@ -155,7 +157,7 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
 
   int fn = chunk->faceCount, kept = 0;
   for (int i = 0; i < fn; ++i) {
-    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     const int* ed = f->edges;
     bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
@@ -168,17 +170,17 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
     }
   }
   if (kept == 0) {
-    core.Free_Connects(chunk);
+    core.Storage().Free_Connects(chunk);
     return;
   }
   if (kept == fn) return;
   // The new array is secured first, so a failure leaves the old faces and
   // their quad mates as they were.
-  tag_CONNECTS* fresh = core.Alloc_Connect_Array(kept);
+  tag_CONNECTS* fresh = core.Storage().Alloc_Connect_Array(kept);
   if (!fresh) return;
   CheckQuads_Before_Old_To_New(chunk->faces, fn);
   int quads = CopyFaces_Old_To_New(fresh, chunk->faces, fn);
-  core.Free_Connects(chunk);
+  core.Storage().Free_Connects(chunk);
   chunk->faces = fresh;
   chunk->faceCount = chunk->faceSize = kept;
   chunk->quadCount = quads;

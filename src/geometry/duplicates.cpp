@@ -18,6 +18,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ bool Weld::Range_Checks() const {
     if (tag_EDGE* e = E(i))
       e->work = e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex) ? goodEdges++ : -1;
   if (goodEdges == 0) {
-    core.Free_PF_Edges();
+    core.Storage().Free_PF_Edges();
   } else if (goodEdges < m->pfEdgeCount) {
     const auto F = Fs();
     for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -147,7 +148,7 @@ bool Weld::Range_Checks() const {
     core.Geometry().Shrink_pfData_Edges(goodEdges);
   }
   if (!m->pfEdges || m->pfEdgeCount == 0) {
-    if (m->pfFaces) core.Free_PF_Connects();
+    if (m->pfFaces) core.Storage().Free_PF_Connects();
     return false;
   }
 
@@ -168,7 +169,7 @@ bool Weld::Range_Checks() const {
       }
     }
     if (goodFaces == 0) {
-      core.Free_PF_Connects();
+      core.Storage().Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
       core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
       core.Geometry().Shrink_pfData_Connects(goodFaces);
@@ -490,8 +491,8 @@ void Weld::Compact(bool facesNumbered, int keptFaces) const {
 void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  core.Clear_PF_Data();
-  if (chunk->undoVertexs) core.Free_UndoVertexs(chunk);
+  core.Storage().Clear_PF_Data();
+  if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
 
   Lend_Chunk_To_pfData(chunk);
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
@@ -63,7 +65,7 @@ struct Work {
     for (int i = 0; i < m->pfVertexCount; ++i) {
       tag_FVECTOR* v = now.V(i);
       if (!v || v->work < 0) continue;
-      if (tag_FVECTOR* to = core->Get_Vertex(chunk->vertexs, v->work)) {
+      if (tag_FVECTOR* to = Get_Vertex(chunk->vertexs, v->work)) {
         to->x = v->x;
         to->y = v->y;
         to->z = v->z;
@@ -76,7 +78,7 @@ struct Work {
   }
   // A new chunk on the layer, which is shown and used from now on.
   tag_DXF_DATA* New_Chunk(tag_DXF_LAYER* layer) const {
-    tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     if (!chunk) return nullptr;
     chunk->layer = layer;
     layer->used = layer->display = 1;
@@ -211,7 +213,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
   if (freeEdges == 0 || freeVerts == 0) return sound && allFaces && freeEdges == 0;
 
   bool keep = !layerName || my_stricmp(layerName, "NO_KEEP_3D") != 0;
-  tag_DXF_DATA* chunk = keep ? core.Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+  tag_DXF_DATA* chunk = keep ? core.Storage().Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
   if (chunk && layerName) {
     my_strncpy(m->dxfCommon.currentLayerName, 80, layerName, 79);
     m->dxfCommon.currentLayerName[79] = 0;
@@ -221,15 +223,15 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
   if (chunk && chunk->layer) {
     chunk->vertexCount = freeVerts;
     chunk->edgeCount = freeEdges;
-    core.Alloc_Vertexs(chunk);
-    if (!core.errorCount) core.Alloc_Edges(chunk);
+    core.Storage().Alloc_Vertexs(chunk);
+    if (!core.errorCount) core.Storage().Alloc_Edges(chunk);
     if (!core.errorCount) {
       w.Copy_Vertices(chunk, false);
       int next = 0;
       for (int i = 0; i < m->pfEdgeCount; ++i) {
         tag_EDGE* e = w.E(i);
         if (!e || e->work != 1) continue;
-        tag_EDGE* to = core.Get_Edge(chunk->edges, next++);
+        tag_EDGE* to = Get_Edge(chunk->edges, next++);
         tag_FVECTOR* a = w.V(e->startVertex);
         tag_FVECTOR* b = w.V(e->endVertex);
         if (to && a && b) {
@@ -239,7 +241,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
       }
     }
   } else if (chunk) {
-    m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
+    m->firstDXF = core.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
   }
   if (core.errorCount) return false;
 
@@ -256,8 +258,8 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
     }
     g.Shrink_pfData_Edges(kept);
   } else if (kept == 0 && !m->pfFaces) {
-    core.Free_PF_Vertexs();
-    core.Free_PF_Edges();
+    core.Storage().Free_PF_Vertexs();
+    core.Storage().Free_PF_Edges();
     return false;
   }
   if (!m->pfVertices || !m->pfEdges) return false;
@@ -323,9 +325,9 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
   chunk->vertexCount = verts;
   chunk->edgeCount = edges;
   chunk->faceCount = faces;
-  core.Alloc_Vertexs(chunk);
-  if (!core.errorCount) core.Alloc_Edges(chunk);
-  if (!core.errorCount) core.Alloc_Connects(chunk);
+  core.Storage().Alloc_Vertexs(chunk);
+  if (!core.errorCount) core.Storage().Alloc_Edges(chunk);
+  if (!core.errorCount) core.Storage().Alloc_Connects(chunk);
   if (core.errorCount) return;
 
   m->runVertexCount += w.Copy_Vertices(chunk, true);
@@ -333,7 +335,7 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = w.E(i);
     if (!e || e->work < 0) continue;
-    if (tag_EDGE* to = core.Get_Edge(chunk->edges, e->work)) {
+    if (tag_EDGE* to = Get_Edge(chunk->edges, e->work)) {
       to->startVertex = newVertex(e->startVertex);
       to->endVertex = newVertex(e->endVertex);
       ++m->runEdgeCount;
@@ -354,7 +356,7 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = w.F(i);
     if (!f || f->work < 0) continue;
-    tag_CONNECT* to = core.Get_Connect(chunk->faces, f->work);
+    tag_CONNECT* to = Get_Connect(chunk->faces, f->work);
     if (!to) continue;
     tag_EDGE* e[3];
     if (w.Edges(f, e))
@@ -389,7 +391,7 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = w.F(i)) f->work = selected(f) ? -1 : left++;
   if (left == 0) {
-    core.Free_PF_Connects();
+    core.Storage().Free_PF_Connects();
     return;
   }
   for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -493,7 +495,7 @@ void TGeometryPart::Set_SurfaceCloud_pfData(tag_DXF_LAYER* layer, int* pointInde
   tag_DXF_DATA* chunk = w.New_Chunk(layer);
   if (!chunk) return;
   chunk->vertexCount = count;
-  core.Alloc_Vertexs(chunk);
+  core.Storage().Alloc_Vertexs(chunk);
   if (core.errorCount) return;
   m->runVertexCount += w.Copy_Vertices(chunk, false);
 }
@@ -529,8 +531,8 @@ void TGeometryPart::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** e
   if (!chunk) return;
   chunk->vertexCount = verts;
   chunk->edgeCount = edges;
-  core.Alloc_Vertexs(chunk);
-  if (!core.errorCount) core.Alloc_Edges(chunk);
+  core.Storage().Alloc_Vertexs(chunk);
+  if (!core.errorCount) core.Storage().Alloc_Edges(chunk);
   if (core.errorCount) return;
   m->runVertexCount += w.Copy_Vertices(chunk, false);
   for (int i = 0; i < m->pfEdgeCount; ++i) {
@@ -538,7 +540,7 @@ void TGeometryPart::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** e
     if (!e || e->work < 0 || edgeLayers[i] != layer) continue;
     tag_FVECTOR* a = w.V(e->startVertex);
     tag_FVECTOR* b = w.V(e->endVertex);
-    tag_EDGE* to = core.Get_Edge(chunk->edges, e->work);
+    tag_EDGE* to = Get_Edge(chunk->edges, e->work);
     if (!to || !a || !b) continue;
     to->startVertex = a->work;
     to->endVertex = b->work;
@@ -549,16 +551,16 @@ void TGeometryPart::Set_Surface2D_pfData(tag_DXF_LAYER* layer, tag_DXF_LAYER** e
 void TGeometryPart::Divide_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->layer || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (chunk->undoVertexs) core.Free_UndoVertexs(chunk);
+  if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
   bool mixed = false;
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i)) {
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i)) {
       if (!f->owner) f->owner = chunk->layer;
       if (f->owner != chunk->layer) mixed = true;
     }
   if (!mixed) return;
 
-  core.Clear_PF_Data();
+  core.Storage().Clear_PF_Data();
   Lend_Chunk_To_pfData(chunk);
   Remove_Bad_pfData();
 
@@ -568,7 +570,7 @@ void TGeometryPart::Divide_DXF_Data(tag_DXF_DATA* chunk) {
     for (int i = 0; i < m->pfFaceCount && !other; ++i)
       if (tag_CONNECT* f = w.F(i); f && f->owner != chunk->layer) other = f->owner;
     if (!other || !m->pfFaces) break;
-    tag_DXF_DATA* part = core.Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* part = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     if (!part) break;
     part->hasNormals = chunk->hasNormals;
     part->layer = other;
@@ -580,7 +582,7 @@ void TGeometryPart::Divide_DXF_Data(tag_DXF_DATA* chunk) {
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = w.F(i)) f->work = f->owner == other ? -1 : left++;
       if (left == 0) {
-        core.Free_PF_Connects();
+        core.Storage().Free_PF_Connects();
       } else {
         for (int i = 0; i < m->pfFaceCount; ++i)
           if (tag_CONNECT* f = w.F(i); f && f->work >= 0 && f->quadMate) {
@@ -590,11 +592,11 @@ void TGeometryPart::Divide_DXF_Data(tag_DXF_DATA* chunk) {
         Shrink_pfData_Connects(left);
       }
     }
-    if (!part->vertexs) m->firstDXF = core.Free_One_DXF_Data(part, m->firstDXF);
+    if (!part->vertexs) m->firstDXF = core.Storage().Free_One_DXF_Data(part, m->firstDXF);
     if (core.errorCount) break;
   }
   Set_Surface3D_pfData(chunk, chunk->layer, 0, 0);
-  core.Clear_PF_Data();
+  core.Storage().Clear_PF_Data();
 }
 
 namespace {

@@ -4,22 +4,24 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 bool Alloc_Divided_Chunk(TVexaBase& v, tag_DXF_DATA* chunk, const TDivideSize& size) {
   if (!size.Fits()) return false;
   chunk->edgeCount = int(size.edges);
   chunk->faceCount = int(size.faces);
-  v.Alloc_Edges(chunk);
-  v.Alloc_Connects(chunk);
+  v.Storage().Alloc_Edges(chunk);
+  v.Storage().Alloc_Connects(chunk);
   return chunk->edges && chunk->faces;
 }
 
 void Settle_Lone_Triangles(TVexaBase& v, tag_DXF_DATA* chunk) {
   for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
   }
-  v.Check_Quad_Count(chunk);
+  v.Storage().Check_Quad_Count(chunk);
 }
 
 TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest, int fileKind,
@@ -30,7 +32,7 @@ TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest,
   // A triangle is taken as it stands: only larger polygons read the points.
   if (!trianglesOnly) {
     m->polyVertexCount = chunk->vertexCount;
-    v.Alloc_polyVertexs();
+    v.Storage().Alloc_polyVertexs();
     if (!m->polyVertexs) return;
     for (int i = 0; i < chunk->vertexCount; ++i) m->polyVertexs[i] = point(i);
   }
@@ -41,12 +43,12 @@ TPolygonDivider::TPolygonDivider(TVexaBase& v, tag_DXF_DATA* chunk, int largest,
   lws.maxPoints = largest;
   lws.maxEdges = 2 * largest + 2;
   lws.maxFaces = largest - 2;
-  v.Alloc_LW_Special();
-  if (!v.errorCount) polygon_.points = v.Alloc_lwc_Points32(largest);
+  v.Storage().Alloc_LW_Special();
+  if (!v.errorCount) polygon_.points = v.Storage().Alloc_lwc_Points32(largest);
   if (v.errorCount || !polygon_.points) return;
   keptKind_ = v.importFileKind;
   if (fileKind_ >= 0) v.importFileKind = fileKind_;
-  v.Clear_PF_Data();
+  v.Storage().Clear_PF_Data();
   v.Geometry().Lend_Chunk_To_pfData(chunk);
   m->runEdgeCount = m->runFaceCount = 0;
   lent_ = true;
@@ -77,10 +79,10 @@ bool TPolygonDivider::Finish(bool checkDuplicates, const char* layerName) {
 TPolygonDivider::~TPolygonDivider() {
   if (!copied_) return;
   if (lent_) Finish();
-  v_.Free_lwc_Points32(polygon_.points);
-  v_.Free_LW_Special();
+  v_.Storage().Free_lwc_Points32(polygon_.points);
+  v_.Storage().Free_LW_Special();
   v_.currentModel->lws = keptLws_;
-  v_.Free_polyVertexs();
+  v_.Storage().Free_polyVertexs();
 }
 
 bool Divide_Chunk_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, int fileKind, const std::function<tag_POYNT(int)>& point,

@@ -11,7 +11,9 @@
 #include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -265,7 +267,7 @@ void Drop_Coincident_LW_Corners(TVexaBase& core) {
         ref = k;
       }
       if (kept == n) continue;
-      uint32_t* fresh = core.Alloc_lwc_Points32(kept);
+      uint32_t* fresh = core.Storage().Alloc_lwc_Points32(kept);
       if (!fresh) continue;
       int j = 0;
       for (int k = 0; k < n; ++k) {
@@ -279,7 +281,7 @@ void Drop_Coincident_LW_Corners(TVexaBase& core) {
       if (c.sharedPoints)
         c.sharedPoints = 0;
       else
-        core.Free_lwc_Points32(c.points);
+        core.Storage().Free_lwc_Points32(c.points);
       c.points = fresh;
       c.pointCount = kept;
     }
@@ -292,7 +294,7 @@ void Drop_Short_And_Twin_LW_Faces(TVexaBase& core) {
   tag_OBJECT_DATA* m = core.currentModel;
   for (tag_LW_FACE* f = m->lwFaces; f;) {
     tag_LW_FACE* next = f->next;
-    if (f->common.pointCount < 2) core.Bypass_One_LW_Face(f);
+    if (f->common.pointCount < 2) core.Storage().Bypass_One_LW_Face(f);
     f = next;
   }
   if (core.removeDuplicateFacesOnMerge) {
@@ -302,7 +304,7 @@ void Drop_Short_And_Twin_LW_Faces(TVexaBase& core) {
       bool twin = a.pointCount == b.pointCount && a.surface == b.surface && a.points && b.points;
       for (int k = 0; twin && k < a.pointCount; ++k) twin = b.points[k] == a.points[a.pointCount - 1 - k];
       if (twin)
-        core.Bypass_One_LW_Face(f->next);
+        core.Storage().Bypass_One_LW_Face(f->next);
       else
         f = f->next;
     }
@@ -352,7 +354,7 @@ void TGeometryPart::Decode_LW_Faces() {
   }
   bool objNormals = core.importFileKind == kKindObj && core.objNormalList;
   if (objNormals) lws.wantVnormals = 1;
-  if (!core.errorCount) core.Alloc_LW_Special();
+  if (!core.errorCount) core.Storage().Alloc_LW_Special();
 
   for (int pass = 0; pass < (details ? 2 : 1) && !core.errorCount; ++pass) {
     for (int l = 1; l < m->layersListCount && !core.errorCount; ++l) {
@@ -360,14 +362,14 @@ void TGeometryPart::Decode_LW_Faces() {
       core.CheckCancelAbort();
       if (core.errorCount) break;
       m->pfVertexCount = m->polyVertexCount;
-      core.Alloc_PF_Vertexs();
+      core.Storage().Alloc_PF_Vertexs();
       m->pfEdgeCount = t.edges;
       m->pfFaceCount = t.faces;
-      if (!core.errorCount) core.Alloc_PF_Edges();
-      if (!core.errorCount) core.Alloc_PF_Connects();
+      if (!core.errorCount) core.Storage().Alloc_PF_Edges();
+      if (!core.errorCount) core.Storage().Alloc_PF_Connects();
       if (!core.errorCount && m->pfEdges) {
         for (int i = 0; i < m->polyVertexCount; ++i)
-          if (tag_FVECTOR* v = core.Get_Vertex(m->pfVertices, i)) {
+          if (tag_FVECTOR* v = Get_Vertex(m->pfVertices, i)) {
             v->x = m->polyVertexs[i].x;
             v->y = m->polyVertexs[i].y;
             v->z = m->polyVertexs[i].z;
@@ -383,7 +385,7 @@ void TGeometryPart::Decode_LW_Faces() {
           }
         }
         if (m->pfVertexCount && m->pfEdgeCount && !core.errorCount) {
-          tag_DXF_DATA* chunk = m->pfFaceCount ? core.Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
+          tag_DXF_DATA* chunk = m->pfFaceCount ? core.Storage().Alloc_DXF_Data(1, nullptr, nullptr) : nullptr;
           pfData_To_No_3D("NO_KEEP_3D");
           if (chunk && m->pfFaces && m->pfFaceCount) {
             chunk->layer = t.layer;
@@ -391,18 +393,18 @@ void TGeometryPart::Decode_LW_Faces() {
             if (objNormals) chunk->hasNormals = 1;
             if (!core.errorCount) {
               for (int i = 0; i < m->pfFaceCount; ++i)
-                if (tag_CONNECT* face = core.Get_Connect(m->pfFaces, i)) face->groupKey = l;
+                if (tag_CONNECT* face = Get_Connect(m->pfFaces, i)) face->groupKey = l;
               Set_Surface3D_pfData(chunk, nullptr, 1, l);
             }
           }
-          if (chunk && (!chunk->vertexs || !chunk->edges)) m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
+          if (chunk && (!chunk->vertexs || !chunk->edges)) m->firstDXF = core.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
         }
       }
-      core.Free_PF_Vertexs();
-      core.Free_PF_Edges();
-      core.Free_PF_Connects();
+      core.Storage().Free_PF_Vertexs();
+      core.Storage().Free_PF_Edges();
+      core.Storage().Free_PF_Connects();
     }
   }
-  core.Free_LW_Special();
-  core.Clear_PF_Data();
+  core.Storage().Free_LW_Special();
+  core.Storage().Clear_PF_Data();
 }

@@ -16,6 +16,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
 
 using vexa_divide::PairTable;
 
@@ -150,7 +151,7 @@ int TGeometryPart::Add_Internal_Edges(tag_LW_COMMON* polygon, int* recordCount, 
     r.dy = c.dy;
     r.slope = c.slope;
     ++*recordCount;
-    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, e) : nullptr) {
+    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr) {
       edge->startVertex = lws.pList[i];
       edge->endVertex = lws.pList[j];
       ++e;
@@ -225,7 +226,7 @@ void Set_Triangle_Corners(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNECT* fac
   tag_OBJECT_DATA* m = v.currentModel;
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !face || !lws.pList) return;
-  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, i) : nullptr; };
+  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
   tag_EDGE* e0 = E(face->edges[0]);
   tag_EDGE* e1 = E(face->edges[1]);
   if (!e0 || !e1 || e0 == e1) return;
@@ -248,7 +249,7 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
   if (m->lws.vnormals) v.Geometry().Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
   if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKind3dmf}) || v.lwoVertexTexture) {
-    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
+    auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {
       face->uvFlag = 1;
@@ -289,7 +290,7 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
     r.a = 0;
     r.b = j;
     v.Geometry().Set_Min_Max_LW_Data(&r);
-    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, e) : nullptr) {
+    if (tag_EDGE* edge = e >= 0 && e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr) {
       edge->startVertex = lws.pList[0];
       edge->endVertex = lws.pList[j];
       ++e;
@@ -319,7 +320,7 @@ int Divide_Convex_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimi
     ++rec[mm].state;
     ++rec[rr].state;
     tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                            ? v.Get_Connect(m->pfFaces, m->runFaceCount)
+                            ? Get_Connect(m->pfFaces, m->runFaceCount)
                             : nullptr;
     if (!face) break;
     face->edges[0] = k + f;
@@ -346,7 +347,7 @@ struct LwRingDivide {
   int n, f, mode;
   tag_LW_DATA* rec;
 
-  tag_EDGE* W(int i) const { return i >= 0 && i < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, i) : nullptr; }
+  tag_EDGE* W(int i) const { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; }
   int Point_Of(int position) const { return lws.pList[position]; }
   void Fold_Spikes();
   void Fill_Records(int64_t recordCount);
@@ -563,7 +564,7 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
           ++rec[mm].state;
           ++rec[rr].state;
           tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                                  ? v.Get_Connect(m->pfFaces, m->runFaceCount)
+                                  ? Get_Connect(m->pfFaces, m->runFaceCount)
                                   : nullptr;
           if (face) {
             face->edges[0] = k + f;
@@ -584,11 +585,11 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
 // After the records were reordered the triangles may face both ways: the
 // smaller group turns to face like the larger.
 void LwRingDivide::Orient_Like_First(int firstFace) {
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? v.Get_Vertex(m->pfVertices, i) : nullptr; };
+  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
   auto normalOf = [&](tag_CONNECT* face) {
     return TGeometryPart::Get_DNormal(V(face->verts[0]), V(face->verts[1]), V(face->verts[2]));
   };
-  tag_CONNECT* first = v.Get_Connect(m->pfFaces, firstFace);
+  tag_CONNECT* first = Get_Connect(m->pfFaces, firstFace);
   tag_DVECTOR n0 = normalOf(first);
   auto agrees = [&](tag_CONNECT* face) {
     tag_DVECTOR d = normalOf(face);
@@ -596,16 +597,16 @@ void LwRingDivide::Orient_Like_First(int firstFace) {
   };
   int agree = 0, disagree = 0;
   for (int i = firstFace; i < m->runFaceCount; ++i)
-    if (tag_CONNECT* face = v.Get_Connect(m->pfFaces, i)) (agrees(face) ? agree : disagree)++;
+    if (tag_CONNECT* face = Get_Connect(m->pfFaces, i)) (agrees(face) ? agree : disagree)++;
   if (!disagree) return;
   bool flipAgreeing = agree < disagree;
   // Decide every face first: flipping changes what agrees.
   for (int i = firstFace; i < m->runFaceCount; ++i) {
-    tag_CONNECT* face = v.Get_Connect(m->pfFaces, i);
+    tag_CONNECT* face = Get_Connect(m->pfFaces, i);
     if (face) face->divideMark = agrees(face) == flipAgreeing ? 1 : 0;
   }
   for (int i = firstFace; i < m->runFaceCount; ++i) {
-    tag_CONNECT* face = v.Get_Connect(m->pfFaces, i);
+    tag_CONNECT* face = Get_Connect(m->pfFaces, i);
     if (!face || !face->divideMark) continue;
     face->divideMark = 0;
     std::swap(face->edges[0], face->edges[1]);
@@ -680,14 +681,14 @@ int TGeometryPart::Set_LW_Rectangle(tag_LW_COMMON* polygon, int e, int otherDiag
   tag_LW_SPECIAL& lws = m->lws;
   if (!polygon || !lws.pList || e < 4) return e;
   const int F = m->runFaceCount;
-  tag_EDGE* diagonal = e < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, e) : nullptr;
-  tag_CONNECT* first = F >= 0 && F < m->pfFaceCount ? core.Get_Connect(m->pfFaces, F) : nullptr;
+  tag_EDGE* diagonal = e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr;
+  tag_CONNECT* first = F >= 0 && F < m->pfFaceCount ? Get_Connect(m->pfFaces, F) : nullptr;
   if (!diagonal || !first) return e;
   const int* p = lws.pList;
   diagonal->startVertex = otherDiagonal ? p[1] : p[0];
   diagonal->endVertex = otherDiagonal ? p[3] : p[2];
   ++m->runEdgeCount;
-  tag_CONNECT* second = F + 1 < m->pfFaceCount ? core.Get_Connect(m->pfFaces, F + 1) : nullptr;
+  tag_CONNECT* second = F + 1 < m->pfFaceCount ? Get_Connect(m->pfFaces, F + 1) : nullptr;
   auto set = [&](tag_CONNECT* face, int a, int b, int c, int ea, int eb, int part, int mate) {
     face->verts[0] = p[a];
     face->verts[1] = p[b];
@@ -742,9 +743,9 @@ int TGeometryPart::Divide_LW_Rectangle(tag_LW_COMMON* polygon, int e) {
     return e;
   }
   if (from >= 0) {
-    tag_EDGE* edge = e < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, e) : nullptr;
+    tag_EDGE* edge = e < m->pfEdgeCount ? Get_Edge(m->pfEdges, e) : nullptr;
     tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                            ? core.Get_Connect(m->pfFaces, m->runFaceCount)
+                            ? Get_Connect(m->pfFaces, m->runFaceCount)
                             : nullptr;
     if (!edge || !face) return e;
     edge->startVertex = from;

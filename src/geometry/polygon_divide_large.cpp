@@ -13,6 +13,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "geometry/ring_triangulate.h"
+#include "model/paged.h"
 
 namespace vexa_divide {
 
@@ -136,7 +137,7 @@ int Divide_Large_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit
   const int n = polygon->pointCount;
   const int f = e - n;
   const int32_t* pList = lws.pList;
-  auto W = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? v.Get_Edge(m->pfEdges, i) : nullptr; };
+  auto W = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
 
   const Kept kept = Keep_Corners(pList, n, f);
   const int k = int(kept.corner.size());
@@ -229,7 +230,7 @@ int Divide_Large_Ring(TVexaBase& v, tag_LW_COMMON* polygon, int e, int edgeLimit
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
     if (m->runFaceCount >= target || v.errorCount != 0) break;
     tag_CONNECT* face = m->runFaceCount >= 0 && m->runFaceCount < m->pfFaceCount
-                            ? v.Get_Connect(m->pfFaces, m->runFaceCount)
+                            ? Get_Connect(m->pfFaces, m->runFaceCount)
                             : nullptr;
     if (!face) break;
     // Positions along the kept ring as the polygon runs.

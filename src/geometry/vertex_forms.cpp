@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 
 namespace {
@@ -53,7 +54,7 @@ int TGeometryPart::Are_Verts_In_Same_Plane(int n, tag_FVECTORS* verts, int first
   return vexa_geom::Points_In_Same_Plane(
       n,
       [this, verts, first](int i, tag_POYNT* p) {
-        tag_FVECTOR* v = core.Get_Vertex(verts, first + i);
+        tag_FVECTOR* v = Get_Vertex(verts, first + i);
         if (!v) return false;
         *p = P(v);
         return true;

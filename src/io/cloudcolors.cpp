@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 void TIoPart::Set_Cloud_Color_RGB(tag_CLOUD_COLOR_RGB* record, float red, float green, float blue) {
   if (!record) return;
@@ -25,7 +26,7 @@ void TIoPart::Find_DXF_Pen_For_Cloud_Colors(tag_DXF_DATA* chunk) {
                                                                              std::unique_ptr<std::unique_ptr<int32_t[]>[]>[256]);
   if (!cache) return;
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_CLOUD_COLOR_RGB* c = core.Get_Cloud_Color(chunk->cloudColors, i);
+    tag_CLOUD_COLOR_RGB* c = Get_Cloud_Color(chunk->cloudColors, i);
     if (!c) continue;
     int r = my_change_float_to_256_int(c->r), g = my_change_float_to_256_int(c->g),
         b = my_change_float_to_256_int(c->b);
@@ -75,7 +76,7 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
       }
       cloudColorChunks.Add(c);
       for (int i = 0; i < c->cloudColorCount; ++i)
-        if (tag_CLOUD_COLOR_RGB* cc = core.Get_Cloud_Color(c->cloudColors, i)) ++cloudPenCounts[Clamp_Pen(cc->pen)];
+        if (tag_CLOUD_COLOR_RGB* cc = Get_Cloud_Color(c->cloudColors, i)) ++cloudPenCounts[Clamp_Pen(cc->pen)];
     };
     if (chains && l->firstDXF) {
       for (tag_DXF_DATA* c = l->firstDXF; c; c = c->nextInLayer) take(c);
@@ -96,8 +97,8 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int k = 0; k < cloudColorChunks.GetCount(); ++k) {
       auto* c = static_cast<tag_DXF_DATA*>(cloudColorChunks.GetItem(k));
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
-        tag_CLOUD_COLOR_RGB* cc = i < c->cloudColorCount ? core.Get_Cloud_Color(c->cloudColors, i) : nullptr;
+        tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        tag_CLOUD_COLOR_RGB* cc = i < c->cloudColorCount ? Get_Cloud_Color(c->cloudColors, i) : nullptr;
         if (!v || !cc) continue;
         int pen = Clamp_Pen(cc->pen);
         if (cloudPenFills[pen] < cloudPenCounts[pen]) cloudPenVertices[pen][cloudPenFills[pen]++] = v;

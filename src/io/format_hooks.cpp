@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
@@ -378,7 +379,7 @@ void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!rwtddd) return;
-  v.Free_All_TDDD_Data(m->tdddData);
+  v.Storage().Free_All_TDDD_Data(m->tdddData);
   m->tdddData = nullptr;
   TKeepValues kept;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tdddGroup = 0;

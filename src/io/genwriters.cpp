@@ -18,6 +18,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -305,8 +306,8 @@ void TIoPart::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, 
   tag_FVECTOR work{};
   auto fetch = [&](int i) -> tag_FVECTOR* {
     if (i >= count) return nullptr;
-    if (limb) return core.Get_Vertex(dummyLimbVertexs, i);
-    if (!listMode) return core.Get_Vertex(chunk->vertexs, i);
+    if (limb) return Get_Vertex(dummyLimbVertexs, i);
+    if (!listMode) return Get_Vertex(chunk->vertexs, i);
     const tag_VERTUV* e = sorted[i];
     if (!e) return nullptr;
     work = tag_FVECTOR{};
@@ -554,7 +555,7 @@ void Write_Lightscape_Face(TVexaBase& v, uint64_t stream, tag_DXF_DATA* c, tag_D
   if (lpTexture) {
     // The corners take this face's u and v for the one entity; the fourth
     // comes from the partner's second corner.
-    tag_CONNECT* mate = q.quad ? v.Get_Connect(c->faces, q.face->quadMate - 1) : nullptr;
+    tag_CONNECT* mate = q.quad ? Get_Connect(c->faces, q.face->quadMate - 1) : nullptr;
     const float* uv[4] = {q.face->uv[0], q.face->uv[1], q.face->uv[2], mate ? mate->uv[1] : nullptr};
     for (int k = 0; k < 4; ++k)
       if (corner[k] && uv[k]) corner[k]->mark = 1, corner[k]->u = uv[k][0], corner[k]->v = uv[k][1];
@@ -600,23 +601,23 @@ int TIoPart::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER*
 
     for (int f = 0; f < plan.faceTotal && core.errorCount == 0; ++f) {
       Out_Face q{};
-      q.face = core.Get_Connect(plan.faces, f);
+      q.face = Get_Connect(plan.faces, f);
       if (!q.face) break;
       q.f = f;
       q.a = q.face->verts[0], q.b = q.face->verts[1], q.c = q.d = q.face->verts[2];
       if (plan.quadPath) {
         if (q.face->quadPart != 1) continue;  // second halves come with their first
         if (q.face->quadMate >= 1 && q.face->quadMate <= plan.faceTotal) {
-          if (tag_CONNECT* mate = core.Get_Connect(plan.faces, q.face->quadMate - 1)) {
+          if (tag_CONNECT* mate = Get_Connect(plan.faces, q.face->quadMate - 1)) {
             q.d = mate->verts[1];
             q.quad = true;
           }
         }
       }
-      q.va = core.Get_Vertex(plan.vertexs, q.a);
-      q.vb = core.Get_Vertex(plan.vertexs, q.b);
-      q.vc = core.Get_Vertex(plan.vertexs, q.c);
-      q.vd = q.quad ? core.Get_Vertex(plan.vertexs, q.d) : nullptr;
+      q.va = Get_Vertex(plan.vertexs, q.a);
+      q.vb = Get_Vertex(plan.vertexs, q.b);
+      q.vc = Get_Vertex(plan.vertexs, q.c);
+      q.vd = q.quad ? Get_Vertex(plan.vertexs, q.d) : nullptr;
       // An index outside the chunk's vertices is never written.
       auto valid = [&](int i) { return i >= 0 && i < plan.vertexTotal; };
       // The lists hold entries for every face, so take them before any skip.
@@ -736,7 +737,7 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
     if (c->vertexCount <= 0 || c->edgeCount <= 0 || c->faceCount > 0 || !c->edges) return true;
     if (Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape})) return true;
     for (int e = 0; e < c->edgeCount && core.errorCount == 0; ++e) {
-      tag_EDGE* edge = core.Get_Edge(c->edges, e);
+      tag_EDGE* edge = Get_Edge(c->edges, e);
       if (!edge) break;
       int a = edge->startVertex, b = edge->endVertex;
       if (kind != kKindDxf) {
@@ -749,12 +750,12 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
           aka_Write_DXF_Name(stream, 8, layer->outName);
           if (dxfColorOut) aka_Write_DXF_Int(stream, 62, ld.colorNumber);
           if (tag_FVECTOR* p = edge->startVertex >= 0 && edge->startVertex < c->vertexCount
-                                   ? core.Get_Vertex(c->vertexs, edge->startVertex)
+                                   ? Get_Vertex(c->vertexs, edge->startVertex)
                                    : nullptr)
             Dxf_Corner(core, stream, 0, p);
           if (core.errorCount) break;
           if (tag_FVECTOR* p = edge->endVertex >= 0 && edge->endVertex < c->vertexCount
-                                   ? core.Get_Vertex(c->vertexs, edge->endVertex)
+                                   ? Get_Vertex(c->vertexs, edge->endVertex)
                                    : nullptr)
             Dxf_Corner(core, stream, 1, p);
           break;

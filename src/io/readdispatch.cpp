@@ -7,6 +7,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "io/format_table.h"
 #include "io/formattables.h"
 #include "io/io_part.h"
@@ -45,7 +46,7 @@ void TIoPart::Do_Read_Files() {
   } catch (const std::bad_alloc&) {
     identifyingFile = 0;
     Refuse_Out_Of_Memory(core);
-    core.Blank_DXF_Common();
+    core.Storage().Blank_DXF_Common();
   }
   Model_Release_Spare_Pages();
   core.Dialogs().aka_UpdateWindow();
@@ -83,14 +84,14 @@ void TIoPart::Post_Read_Processing() {
     for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
       for (tag_DXF_DATA* d = b->firstDXF; d;) {
         tag_DXF_DATA* next = d->next;
-        if (d->vertexCount <= 0) b->firstDXF = core.Free_One_DXF_Data(d, b->firstDXF);
+        if (d->vertexCount <= 0) b->firstDXF = core.Storage().Free_One_DXF_Data(d, b->firstDXF);
         d = next;
       }
     int64_t vertices = 0;
     for (tag_DXF_DATA* d = m->firstDXF; d;) {
       tag_DXF_DATA* next = d->next;
       if (d->vertexCount > 0) vertices += d->vertexCount;
-      else m->firstDXF = core.Free_One_DXF_Data(d, m->firstDXF);
+      else m->firstDXF = core.Storage().Free_One_DXF_Data(d, m->firstDXF);
       d = next;
     }
     if (vertices == 0) {
@@ -108,7 +109,7 @@ void TIoPart::Post_Read_Processing() {
         if (b->prev) b->prev->next = b->next;
         if (b->next) b->next->prev = b->prev;
         if (m->firstBlock == b) m->firstBlock = b->next;
-        core.Free_DXF_Block(b);
+        core.Storage().Free_DXF_Block(b);
         --m->blockCount;
       }
       b = next;
@@ -178,7 +179,7 @@ void TIoPart::Universal_Reader() {
   my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel,
             core.inputType >= 0 && core.inputType < kInputTypes && typeLabels[core.inputType] ? typeLabels[core.inputType] : "");
 
-  core.Blank_DXF_Common();
+  core.Storage().Blank_DXF_Common();
   // One budget for the whole read, however many files and copies it makes.
   TReadBudgetScope budget;
   if (KindReader reader = Reader_For_Kind(core.importFileKind)) {
@@ -196,7 +197,7 @@ void TIoPart::Universal_Reader() {
   } else {
     ++core.errorCount;
   }
-  core.Blank_DXF_Common();
+  core.Storage().Blank_DXF_Common();
   core.SetStatusbarText(core.errorCount ? "File read aborted." : "File read finished.");
 }
 

@@ -20,6 +20,8 @@
 #include "io/special_modes.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 struct PathParts {
@@ -36,7 +38,7 @@ double Model_Size(TVexaBase& v) {
   bool any = false;
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (!p) break;
       double q[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) {
@@ -375,7 +377,7 @@ void TIoPart::Do_Save_Other_Files() {
   if (core.unattendedRun || Get_outFileName()) {
     core.SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(core, core.exportFileKind)) Copy_Textures_On_Save();
-    if (!direct) core.Set_Output_Counters(m->firstDXF);
+    if (!direct) core.Storage().Set_Output_Counters(m->firstDXF);
     if (core.importFileKind == kKindDxf && Is_One_Of(core.exportFileKind, {kKindDxf, kKindLightWave}) && !core.oneObject &&
         core.layersByColor)
       colors.Begin(core);
@@ -390,7 +392,7 @@ void TIoPart::Do_Save_Other_Files() {
     }
   }
   colors.End(core);
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.SetCursor_ScreenDefault();
   if (direct) {
     core.exportFileKind = keptKind;
@@ -415,7 +417,7 @@ void TIoPart::Do_Save_TDDD_File() {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
     if (core.errorCount == 0) {
-      core.Set_Output_Counters(m->firstDXF);
+      core.Storage().Set_Output_Counters(m->firstDXF);
       Run_Writer(core, 1);
       if (core.errorCount == 0 && core.writeScaleFactorFile) Write_OutScaleFactor();
     }
@@ -425,7 +427,7 @@ void TIoPart::Do_Save_TDDD_File() {
   if (tdddCloudColors) Cleanup_Cloud_Color_Output();
   tdddCloudColors = 0;
   Finish_Save(core);
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.SetCursor_ScreenDefault();
 }
 
@@ -463,7 +465,7 @@ struct PoseBake {
     }
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) break;
         p->aux[0] = p->x, p->aux[1] = p->y, p->aux[2] = p->z;
         if (!c->layer) continue;
@@ -484,7 +486,7 @@ struct PoseBake {
         }
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) break;
         p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2];
       }

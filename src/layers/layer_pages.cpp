@@ -9,6 +9,7 @@
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 
 namespace {
 tag_DXF_LAYER* Step(const tag_DXF_LAYER* l, bool forward) { return forward ? l->next : l->prev; }
@@ -119,7 +120,7 @@ bool Transfer_Layer_Data(TVexaBase& core, tag_DXF_LAYER* from, tag_DXF_LAYER* to
       moved = true;
     }
   from->display = 0;
-  if (moved) core.Put_firstDXF_In_Layers();
+  if (moved) core.Storage().Put_firstDXF_In_Layers();
   if (outlinesToo)
     for (tag_DXF_DATA* c = m->extrudeDXF; c; c = c->next)
       if (c->layer == from) c->layer = to;
@@ -131,7 +132,7 @@ void Delete_Layer_Forever(TVexaBase& core, tag_DXF_LAYER* layer) {
   if (!layer) return;
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    if (c->layer == layer) m->extrudeDXF = core.Free_One_DXF_Data(c, m->extrudeDXF);
+    if (c->layer == layer) m->extrudeDXF = core.Storage().Free_One_DXF_Data(c, m->extrudeDXF);
     c = next;
   }
   if (m->extrusionSettings[0].GhostOutline || m->extrudeDXF) m->currentExtrusionSettings = &m->extrusionSettings[0];
@@ -139,9 +140,9 @@ void Delete_Layer_Forever(TVexaBase& core, tag_DXF_LAYER* layer) {
   m->editedAttributes = &layer->origLD;
   core.Prefs().Delete_Layer_Pref();
   m->drawDXF = m->firstDXF;
-  if (m->firstDXF) core.Put_firstDXF_In_Layers();
-  core.Free_layerPtrs();
-  core.Set_layerPtrs();
+  if (m->firstDXF) core.Storage().Put_firstDXF_In_Layers();
+  core.Storage().Free_layerPtrs();
+  core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
 }
 

@@ -16,6 +16,7 @@
 #include "mainwindow/picks.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "render/render_part.h"
 #include "textures/texture_types.h"
 #include "ui/main_form.h"
@@ -201,7 +202,7 @@ void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
     tag_DXF_DATA* c = m->pickedChunk;
     if (!m->alignFlipOne)
       core.Meshops().Align_Surfaces(c, m->pickedFace, 1);
-    else if (tag_CONNECT* face = core.Get_Connect(c->faces, m->pickedFace))
+    else if (tag_CONNECT* face = Get_Connect(c->faces, m->pickedFace))
       core.Meshops().Reverse_Triangle(face, c, 1, 1);
     m->alignRebuildLayer = c->layer;
   }

@@ -13,6 +13,7 @@
 #include "geometry/geometry_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
@@ -25,7 +26,7 @@ bool Is_Mesh_Chunk(const tag_DXF_DATA* c) { return c->vertexs && c->faces; }
 // Where the three corners of a triangle land once it is laid flat: corner 0
 // at the origin, corner 1 straight up, corner 2 on the side of positive u at
 // the triangle's angle; scaled into the unit square by the extent across.
-void Flatten(TVexaBase& core, const tag_DVECTOR p[3], double u[3], double v[3]) {
+void Flatten(const tag_DVECTOR p[3], double u[3], double v[3]) {
   const tag_DVECTOR e1{p[1].x - p[0].x, p[1].y - p[0].y, p[1].z - p[0].z};
   const tag_DVECTOR e2{p[2].x - p[0].x, p[2].y - p[0].y, p[2].z - p[0].z};
   const double l1 = std::sqrt(e1.x * e1.x + e1.y * e1.y + e1.z * e1.z);
@@ -121,14 +122,14 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (c->layer != l || !Is_Mesh_Chunk(c)) continue;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
         f->uvFlag = 1;
         tag_DVECTOR p[3] = {};
         for (int k = 0; k < 3; ++k)
-          if (const tag_FVECTOR* at = core.Get_Vertex(c->vertexs, f->verts[k])) p[k] = {at->x, at->y, at->z};
+          if (const tag_FVECTOR* at = Get_Vertex(c->vertexs, f->verts[k])) p[k] = {at->x, at->y, at->z};
         double u[3], v[3];
-        Flatten(core, p, u, v);
+        Flatten(p, u, v);
         for (int k = 0; k < 3; ++k) {
           f->uv[k][0] = float(u[k] * spanU + cornerU);
           f->uv[k][1] = float(v[k] * spanV + cornerV);

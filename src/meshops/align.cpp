@@ -11,6 +11,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/upcalls.h"
 
@@ -57,7 +58,7 @@ void TMeshopsPart::Check_Face_Edge_Vertex_Order(tag_CONNECT* face, tag_DXF_DATA*
 void TMeshopsPart::Check_AllFaces_Edge_Vertex_Order(tag_DXF_DATA* chunk) {
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces) continue;
-    for (int i = 0; i < c->faceCount; ++i) Check_Face_Edge_Vertex_Order(core.Get_Connect(c->faces, i), c);
+    for (int i = 0; i < c->faceCount; ++i) Check_Face_Edge_Vertex_Order(Get_Connect(c->faces, i), c);
   }
 }
 
@@ -284,9 +285,9 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
         if (cursor == seeds.size()) break;
         start = faceAt(seeds[cursor].face);
       }
-      const tag_FVECTOR* A = core.Get_Vertex(chunk->vertexs, start->verts[0]);
-      const tag_FVECTOR* B = core.Get_Vertex(chunk->vertexs, start->verts[1]);
-      const tag_FVECTOR* C = core.Get_Vertex(chunk->vertexs, start->verts[2]);
+      const tag_FVECTOR* A = Get_Vertex(chunk->vertexs, start->verts[0]);
+      const tag_FVECTOR* B = Get_Vertex(chunk->vertexs, start->verts[1]);
+      const tag_FVECTOR* C = Get_Vertex(chunk->vertexs, start->verts[2]);
       // n = (C - A) x (B - A): a seed facing up (or straight down the z axis) is turned.
       const double ux = C->x - A->x, uy = C->y - A->y, uz = C->z - A->z;
       const double vx = B->x - A->x, vy = B->y - A->y, vz = B->z - A->z;
@@ -297,7 +298,7 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
       start->work = 1;
     } else {
-      start = core.Get_Connect(chunk->faces, startFace);
+      start = Get_Connect(chunk->faces, startFace);
       start->work = 1;
       Reverse_Triangle(start, chunk, 1, 1);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);
@@ -331,7 +332,7 @@ void TMeshopsPart::Align_Reverse_Triangles(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces) return;
   // The second triangle of a quad turns with its first.
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i); f && f->quadPart != 2) Reverse_Triangle(f, chunk, 1, 0);
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart != 2) Reverse_Triangle(f, chunk, 1, 0);
 }
 
 void TMeshopsPart::Align_Selected_DXF_Data() {
@@ -377,7 +378,7 @@ void TMeshopsPart::Reset_Surfaces(int x, int y) {
     tag_DXF_DATA* c = m->pickedChunk;
     if (alignMode) {
       if (m->alignFlipOne)
-        Reverse_Triangle(core.Get_Connect(c->faces, m->pickedFace), c, 1, 1);
+        Reverse_Triangle(Get_Connect(c->faces, m->pickedFace), c, 1, 1);
       else
         Align_Surfaces(c, m->pickedFace, 1);
       upcall::aka_Set_Surface_Maximums(core, c);

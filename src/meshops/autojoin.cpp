@@ -9,6 +9,8 @@
 
 #include "app/vexabase.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kClosedOutline = 9019;
@@ -22,23 +24,23 @@ bool Meets(const End& a, const End& b, double d) {
 }
 
 // The polyline's ends lie on its first and last vertex; edge j joins vertex j and j + 1.
-bool Open_Polyline(TVexaBase* core, const tag_DXF_DATA* c) {
+bool Open_Polyline(const tag_DXF_DATA* c) {
   if (c->entityType == kClosedOutline || !c->vertexs || !c->edges || c->faces || c->vertexCount != c->edgeCount + 1)
     return false;
   for (int j = 0; j < c->edgeCount; ++j) {
-    const tag_EDGE* e = core->Get_Edge(c->edges, j);
+    const tag_EDGE* e = Get_Edge(c->edges, j);
     if (!e || !((e->startVertex == j && e->endVertex == j + 1) || (e->startVertex == j + 1 && e->endVertex == j)))
       return false;
   }
-  return core->Get_Vertex(c->vertexs, 0) && core->Get_Vertex(c->vertexs, c->vertexCount - 1);
+  return Get_Vertex(c->vertexs, 0) && Get_Vertex(c->vertexs, c->vertexCount - 1);
 }
 
-End First(TVexaBase* core, tag_DXF_DATA* c) {
-  const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 0);
+End First(tag_DXF_DATA* c) {
+  const tag_FVECTOR* v = Get_Vertex(c->vertexs, 0);
   return {v->x, v->y, v->z};
 }
-End Last(TVexaBase* core, tag_DXF_DATA* c) {
-  const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, c->vertexCount - 1);
+End Last(tag_DXF_DATA* c) {
+  const tag_FVECTOR* v = Get_Vertex(c->vertexs, c->vertexCount - 1);
   return {v->x, v->y, v->z};
 }
 
@@ -84,7 +86,7 @@ private:
 void TMeshopsPart::Auto_Join_Open_Polylines() {
   tag_OBJECT_DATA* m = core.currentModel;
   const double d = core.joinOpenPolylineDistance;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = Open_Polyline(&core, c) ? 1 : 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = Open_Polyline(c) ? 1 : 0;
   bool joined = false, failed = false;
 
   // Slots in main-list order, so that the lowest slot is the chunk met first.
@@ -102,8 +104,8 @@ void TMeshopsPart::Auto_Join_Open_Polylines() {
     for (int s : members) {
       tag_DXF_DATA* c = slots[size_t(s)];
       if (!c->listIndex) continue;
-      grid.Add(First(&core, c), s);
-      grid.Add(Last(&core, c), s);
+      grid.Add(First(c), s);
+      grid.Add(Last(c), s);
     }
     // The first chunk in list order with the wanted mark, other than S, one
     // of whose ends meets one of the given points.
@@ -113,7 +115,7 @@ void TMeshopsPart::Auto_Join_Open_Polylines() {
         if (s == self || !present(s) || (best >= 0 && s >= best)) return;
         tag_DXF_DATA* c = slots[size_t(s)];
         if (c->listIndex != mark || c->layer != L || c->entityType == kClosedOutline) return;
-        const End a = First(&core, c), b = Last(&core, c);
+        const End a = First(c), b = Last(c);
         if (Meets(a, p, d) || Meets(a, q, d) || Meets(b, p, d) || Meets(b, q, d)) best = s;
       };
       grid.Near(p, consider);
@@ -124,13 +126,13 @@ void TMeshopsPart::Auto_Join_Open_Polylines() {
     for (int so : members) {
       if (failed) break;
       tag_DXF_DATA* S = slots[size_t(so)];
-      if (!S || !S->listIndex || !Open_Polyline(&core, S)) continue;
+      if (!S || !S->listIndex || !Open_Polyline(S)) continue;
       const int N = S->vertexCount;
-      End B = First(&core, S), C = Last(&core, S);
+      End B = First(S), C = Last(S);
       int64_t T = N;
       for (int s; (s = first_meeting(so, 1, B, C)) >= 0;) {
         tag_DXF_DATA* D = slots[size_t(s)];
-        const End D0 = First(&core, D), Dn = Last(&core, D);
+        const End D0 = First(D), Dn = Last(D);
         if (Meets(D0, B, d))
           B = Dn;
         else if (Meets(D0, C, d))
@@ -148,62 +150,62 @@ void TMeshopsPart::Auto_Join_Open_Polylines() {
         failed = true;
         break;
       }
-      if (!joined) core.Clear_firstDXF_From_Layers();
+      if (!joined) core.Storage().Clear_firstDXF_From_Layers();
       joined = true;
-      tag_FVECTORS* vertices = core.Alloc_Vertex_Array(int(T));
+      tag_FVECTORS* vertices = core.Storage().Alloc_Vertex_Array(int(T));
       if (!vertices) {
         failed = true;
         break;
       }
-      core.Do_PET_memcpy(0, N, 0, 0, vertices, S->vertexs);
-      core.Free_Vertex_Array(S->vertexs);
+      core.Storage().Do_PET_memcpy(0, N, 0, 0, vertices, S->vertexs);
+      core.Storage().Free_Vertex_Array(S->vertexs);
       S->vertexs = vertices;
       S->vertexSize = int(T);
-      tag_EDGES* edges = core.Alloc_Edge_Array(int(T - 1));
+      tag_EDGES* edges = core.Storage().Alloc_Edge_Array(int(T - 1));
       if (!edges) {
         failed = true;
         break;
       }
-      core.Free_Edge_Array(S->edges);
+      core.Storage().Free_Edge_Array(S->edges);
       S->edges = edges;
       S->edgeSize = S->edgeCount = int(T - 1);
       for (int i = 0; i < T - 1; ++i) {
-        tag_EDGE* e = core.Get_Edge(edges, i);
+        tag_EDGE* e = Get_Edge(edges, i);
         e->startVertex = i, e->endVertex = i + 1;
       }
-      auto vertex = [&](tag_DXF_DATA* c, int i) { return *core.Get_Vertex(c->vertexs, i); };
-      for (int s; (s = first_meeting(so, 2, First(&core, S), Last(&core, S))) >= 0;) {
+      auto vertex = [&](tag_DXF_DATA* c, int i) { return *Get_Vertex(c->vertexs, i); };
+      for (int s; (s = first_meeting(so, 2, First(S), Last(S))) >= 0;) {
         tag_DXF_DATA* H = slots[size_t(s)];
         const int M = H->vertexCount, count = S->vertexCount;
-        const End S0 = First(&core, S), Sn = Last(&core, S), H0 = First(&core, H), Hn = Last(&core, H);
+        const End S0 = First(S), Sn = Last(S), H0 = First(H), Hn = Last(H);
         auto shift_up = [&] {
-          for (int i = count - 1; i >= 0; --i) *core.Get_Vertex(S->vertexs, i + M - 1) = vertex(S, i);
+          for (int i = count - 1; i >= 0; --i) *Get_Vertex(S->vertexs, i + M - 1) = vertex(S, i);
         };
         if (Meets(H0, S0, d)) {
           shift_up();
-          for (int i = 0; i < M - 1; ++i) *core.Get_Vertex(S->vertexs, i) = vertex(H, M - 1 - i);
+          for (int i = 0; i < M - 1; ++i) *Get_Vertex(S->vertexs, i) = vertex(H, M - 1 - i);
         } else if (Meets(H0, Sn, d)) {
-          for (int i = 1; i < M; ++i) *core.Get_Vertex(S->vertexs, count + i - 1) = vertex(H, i);
+          for (int i = 1; i < M; ++i) *Get_Vertex(S->vertexs, count + i - 1) = vertex(H, i);
         } else if (Meets(Hn, S0, d)) {
           shift_up();
-          for (int i = 0; i < M - 1; ++i) *core.Get_Vertex(S->vertexs, i) = vertex(H, i);
+          for (int i = 0; i < M - 1; ++i) *Get_Vertex(S->vertexs, i) = vertex(H, i);
         } else {
-          for (int i = 0; i < M - 1; ++i) *core.Get_Vertex(S->vertexs, count + i) = vertex(H, M - 2 - i);
+          for (int i = 0; i < M - 1; ++i) *Get_Vertex(S->vertexs, count + i) = vertex(H, M - 2 - i);
         }
         S->vertexCount += M - 1;
-        m->firstDXF = core.Free_One_DXF_Data(H, m->firstDXF);
+        m->firstDXF = core.Storage().Free_One_DXF_Data(H, m->firstDXF);
         slots[size_t(s)] = nullptr;
       }
       // Pieces that could not follow leave no edges behind.
       S->edgeCount = S->vertexCount - 1;
-      if (Meets(First(&core, S), Last(&core, S), d)) {
+      if (Meets(First(S), Last(S), d)) {
         S->entityType = kClosedOutline;
         --S->vertexCount;
-        if (S->edgeCount > 0) core.Get_Edge(S->edges, S->edgeCount - 1)->endVertex = 0;
+        if (S->edgeCount > 0) Get_Edge(S->edges, S->edgeCount - 1)->endVertex = 0;
       }
     }
   }
   // Every way out leaves the marks cleared and the chains whole.
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = 0;
-  if (joined) core.Put_firstDXF_In_Layers();
+  if (joined) core.Storage().Put_firstDXF_In_Layers();
 }

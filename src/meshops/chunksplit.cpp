@@ -12,6 +12,8 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/name_index.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kFlatExtent = 1e-12;
@@ -47,11 +49,11 @@ struct Split_Cut {
   int Side_Of(const tag_FVECTOR* v) const { return (axis ? v->y : v->x) < middle ? 0 : 1; }
 };
 
-Split_Cut Find_Split_Cut(TVexaBase& core, tag_DXF_DATA* chunk) {
+Split_Cut Find_Split_Cut(tag_DXF_DATA* chunk) {
   double lo[2] = {0, 0}, hi[2] = {0, 0};
   bool any = false;
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
     if (!v) continue;
     const double p[2] = {v->x, v->y};
     for (int a = 0; a < 2; ++a) {
@@ -73,17 +75,17 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
   const int vertexTotal = chunk->vertexCount, edgeTotal = chunk->edgeCount, faceTotal = chunk->faceCount;
   // Marks: 1 on this side, -2 used only by the other side, -1 not used at all.
   for (int i = 0; i < vertexTotal; ++i)
-    if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i)) v->work = -1;
+    if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i)) v->work = -1;
   for (int i = 0; i < edgeTotal; ++i)
-    if (tag_EDGE* e = core.Get_Edge(chunk->edges, i)) e->work = -1;
+    if (tag_EDGE* e = Get_Edge(chunk->edges, i)) e->work = -1;
   for (int pass = 0; pass < 2; ++pass) {
     const int want = pass == 0 ? 1 - s : s;  // the other side first, so this side overrides
     for (int i = 0; i < faceTotal; ++i) {
-      tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+      tag_CONNECT* f = Get_Connect(chunk->faces, i);
       if (!f || f->work != want) continue;
       for (int k = 0; k < 3; ++k) {
-        if (tag_EDGE* e = core.Get_Edge(chunk->edges, f->edges[k])) e->work = want == s ? 1 : (e->work == -1 ? -2 : e->work);
-        if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, f->verts[k]))
+        if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) e->work = want == s ? 1 : (e->work == -1 ? -2 : e->work);
+        if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k]))
           v->work = want == s ? 1 : (v->work == -1 ? -2 : v->work);
       }
     }
@@ -91,32 +93,32 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
   // Loose edges (no face uses them) go with their first vertex, so that a
   // division never drops lines of the chunk.
   for (int i = 0; i < edgeTotal; ++i) {
-    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
     if (!e || e->work != -1) continue;
-    tag_FVECTOR* a = core.Get_Vertex(chunk->vertexs, e->startVertex);
-    tag_FVECTOR* b = core.Get_Vertex(chunk->vertexs, e->endVertex);
+    tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
+    tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
     if (a && b && cut.Side_Of(a) == s) e->work = 1;
   }
   // Number this side's edges; their ends belong to this side too.
   int32_t next = 0;
   for (int i = 0; i < edgeTotal; ++i) {
-    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
     if (!e) continue;
     if (e->work == 1) {
       e->work = next++;
-      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->startVertex)) v->work = 1;
-      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->endVertex)) v->work = 1;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) v->work = 1;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) v->work = 1;
     } else {
       e->work = -1;
-      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->startVertex)) v->work = v->work == -1 ? -2 : v->work;
-      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->endVertex)) v->work = v->work == -1 ? -2 : v->work;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) v->work = v->work == -1 ? -2 : v->work;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) v->work = v->work == -1 ? -2 : v->work;
     }
   }
   h.edgeCount = next;
   // Stray vertices (no edge or face uses them) go by their own position.
   next = 0;
   for (int i = 0; i < vertexTotal; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
     if (!v) continue;
     if (v->work == -1 && cut.Side_Of(v) == s) v->work = 1;
     v->work = v->work == 1 ? next++ : -1;
@@ -128,9 +130,9 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
     return false;
   }
 
-  h.vertices = core.Alloc_Vertex_Array(int(h.vertexCount));
-  if (h.vertices) h.edges = core.Alloc_Edge_Array(int(h.edgeCount));
-  if (h.edges) h.faces = core.Alloc_Connect_Array(int(h.faceCount));
+  h.vertices = core.Storage().Alloc_Vertex_Array(int(h.vertexCount));
+  if (h.vertices) h.edges = core.Storage().Alloc_Edge_Array(int(h.edgeCount));
+  if (h.edges) h.faces = core.Storage().Alloc_Connect_Array(int(h.faceCount));
   if (!h.faces) {
     if (core.errorCount == 0) ++core.errorCount;
     return false;
@@ -138,29 +140,29 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
 
   // Copy in order, renumbering the references.
   for (int i = 0; i < vertexTotal; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
     if (v && v->work >= 0)
-      if (tag_FVECTOR* d = core.Get_Vertex(h.vertices, v->work)) *d = *v;
+      if (tag_FVECTOR* d = Get_Vertex(h.vertices, v->work)) *d = *v;
   }
   for (int i = 0; i < edgeTotal; ++i) {
-    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
     if (!e || e->work < 0) continue;
-    tag_EDGE* d = core.Get_Edge(h.edges, e->work);
+    tag_EDGE* d = Get_Edge(h.edges, e->work);
     if (!d) continue;
     *d = *e;
-    if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->startVertex)) d->startVertex = v->work;
-    if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, e->endVertex)) d->endVertex = v->work;
+    if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->startVertex)) d->startVertex = v->work;
+    if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, e->endVertex)) d->endVertex = v->work;
   }
   int32_t face = 0;
   for (int i = 0; i < faceTotal; ++i) {
-    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f || f->work != s) continue;
-    tag_CONNECT* d = core.Get_Connect(h.faces, face++);
+    tag_CONNECT* d = Get_Connect(h.faces, face++);
     if (!d) continue;
     *d = *f;
     for (int k = 0; k < 3; ++k) {
-      if (tag_EDGE* e = core.Get_Edge(chunk->edges, f->edges[k])) d->edges[k] = e->work;
-      if (tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, f->verts[k])) d->verts[k] = v->work;
+      if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) d->edges[k] = e->work;
+      if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k])) d->verts[k] = v->work;
     }
   }
   return true;
@@ -230,7 +232,7 @@ void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
     }
     c = m->firstDXF;
   }
-  if (decided) core.Get_Layer_Totals(m->firstDXF);
+  if (decided) core.Storage().Get_Layer_Totals(m->firstDXF);
 }
 
 void TMeshopsPart::Split_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) { Split_Chunk(chunk, firstChunk); }
@@ -244,14 +246,14 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (!source || !source->outName[0] || !source->name[0]) return int(R::kUnchanged);
   if (my_strnicmp(source->name, source->outName, my_strlen(source->outName)) != 0) return int(R::kUnchanged);
 
-  const Split_Cut cut = Find_Split_Cut(core, chunk);
+  const Split_Cut cut = Find_Split_Cut(chunk);
 
   // Each face goes whole to the side of its first corner.
   int64_t faces[2] = {0, 0};
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
-    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, f->verts[0]);
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[0]);
     f->work = v ? cut.Side_Of(v) : -1;
     if (v) ++faces[f->work];
   }
@@ -278,7 +280,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (!named) ++core.errorCount;
 
   tag_DXF_DATA* piece = nullptr;
-  if (core.errorCount == 0) piece = core.Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
+  if (core.errorCount == 0) piece = core.Storage().Alloc_DXF_Data(0, nullptr, nullptr);  // linked at the end once filled
 
   Side half[2];
   for (int s = 0; s < 2 && core.errorCount == 0; ++s)
@@ -287,11 +289,11 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (core.errorCount) {
     const int failures = core.errorCount;
     if (layer) core.Free_One_Layer(layer, 0);
-    if (piece) core.Free_DXF_Data(piece);
+    if (piece) core.Storage().Free_DXF_Data(piece);
     for (Side& h : half) {
-      core.Free_Vertex_Array(h.vertices);
-      core.Free_Edge_Array(h.edges);
-      core.Free_Connect_Array(h.faces);
+      core.Storage().Free_Vertex_Array(h.vertices);
+      core.Storage().Free_Edge_Array(h.edges);
+      core.Storage().Free_Connect_Array(h.faces);
     }
     core.errorCount = failures;
     core.aka_MessageBox("Can not divide object due to error", "Write File", 64);
@@ -305,14 +307,14 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   layer->origLD = source->origLD;
   layer->tempLD = source->tempLD;
 
-  core.Free_Vertexs(chunk);
-  core.Free_Edges(chunk);
-  core.Free_Connects(chunk);
+  core.Storage().Free_Vertexs(chunk);
+  core.Storage().Free_Edges(chunk);
+  core.Storage().Free_Connects(chunk);
   chunk->vertexs = half[0].vertices, chunk->edges = half[0].edges, chunk->faces = half[0].faces;
   chunk->vertexSize = chunk->vertexCount = int32_t(half[0].vertexCount);
   chunk->edgeSize = chunk->edgeCount = int32_t(half[0].edgeCount);
   chunk->faceSize = chunk->faceCount = int32_t(half[0].faceCount);
-  core.Check_Quad_Count(chunk);
+  core.Storage().Check_Quad_Count(chunk);
 
   piece->layer = layer;
   piece->block = chunk->block;
@@ -322,8 +324,8 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   piece->faceSize = piece->faceCount = int32_t(half[1].faceCount);
   // Faces that named the source layer as theirs now belong to the new one.
   for (int i = 0; i < piece->faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
-  core.Check_Quad_Count(piece);
+    if (tag_CONNECT* f = Get_Connect(piece->faces, i); f && f->owner == source) f->owner = layer;
+  core.Storage().Check_Quad_Count(piece);
   tag_DXF_DATA* last = m->firstDXF;
   while (last->next) last = last->next;
   last->next = piece;
@@ -332,9 +334,9 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
   if (m->layerChainHead == m->firstDXF) layer->firstDXF = piece;
 
   // Hidden layers stay hidden: the writers must not pick them up after a division.
-  core.Free_layerPtrs();
+  core.Storage().Free_layerPtrs();
   core.SortLayers(0);
-  core.Set_layerPtrs();
+  core.Storage().Set_layerPtrs();
   m->displayListsDirty = 1;
   core.Layers().LayerTreeDlg_SetLayersList();
   return int(R::kDivided);

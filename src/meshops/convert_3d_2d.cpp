@@ -9,6 +9,7 @@
 #include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
 #include "io/io_part.h"
@@ -106,9 +107,9 @@ int TMeshopsPart::Convert_3D_To_2D() {
     int W = 0, H = 0;
     Trace_Picture_Size(core.View().viewAreaWidth, core.View().viewAreaHeight, std::min(maxWidth, kLargestTraceSide),
                        std::min(maxHeight, kLargestTraceSide), &W, &H);
-    core.Free_inputMap8();
+    core.Storage().Free_inputMap8();
     core.errorCount = 0;
-    core.Alloc_inputMap8(W, H, 1, int(layers.size()) + 1);
+    core.Storage().Alloc_inputMap8(W, H, 1, int(layers.size()) + 1);
     tag_INPUTMAP8& map = core.input8Picture;
     if (core.errorCount == 0 && map.pixels) {
       std::memset(map.palette[0], 0, 4);
@@ -152,7 +153,7 @@ int TMeshopsPart::Convert_3D_To_2D() {
           Set_Plain_Tracing(core, tracing);
           upcall::aka_Make_Outline_From_Bitmap(core);
         }
-        core.Free_inputMap8();
+        core.Storage().Free_inputMap8();
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->entityType = c->pen = 0;
         core.Io().Post_Read_Processing();
         if (m->firstDXF) {
@@ -167,7 +168,7 @@ int TMeshopsPart::Convert_3D_To_2D() {
       }
     }
   }
-  core.Free_inputMap8();
+  core.Storage().Free_inputMap8();
   core.SetCursor_ScreenDefault();
   return result;
 }

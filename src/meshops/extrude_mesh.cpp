@@ -6,6 +6,8 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexCount, int* boundaryEdgeCount) {
   if (!boundaryVertexCount || !boundaryEdgeCount) return;
@@ -13,32 +15,32 @@ void TMeshopsPart::Find_Boundary_Edges(tag_DXF_DATA* chunk, int* boundaryVertexC
   if (!chunk || !chunk->vertexs || !chunk->edges || !chunk->faces) return;
   core.SetStatusbarText("Find Boundary Edges");
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
     v->work = i, v->mark = 0;
   }
   for (int i = 0; i < chunk->edgeCount; ++i) {
-    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
     e->work = i, e->mark = 0;
   }
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     f->work = i;
     for (int e : f->edges)
       if (e >= 0 && e < chunk->edgeCount) {
-        tag_EDGE* edge = core.Get_Edge(chunk->edges, e);
+        tag_EDGE* edge = Get_Edge(chunk->edges, e);
         if (edge->mark < 255) ++edge->mark;
       }
   }
   int B = 0, BV = 0;
   for (int i = 0; i < chunk->edgeCount; ++i) {
-    tag_EDGE* e = core.Get_Edge(chunk->edges, i);
+    tag_EDGE* e = Get_Edge(chunk->edges, i);
     e->mark = e->mark == 1 ? 1 : 0;
     if (!e->mark) continue;
     ++B;
     for (int v : {e->startVertex, e->endVertex})
-      if (v >= 0 && v < chunk->vertexCount) core.Get_Vertex(chunk->vertexs, v)->mark = 1;
+      if (v >= 0 && v < chunk->vertexCount) Get_Vertex(chunk->vertexs, v)->mark = 1;
   }
-  for (int i = 0; i < chunk->vertexCount; ++i) BV += core.Get_Vertex(chunk->vertexs, i)->mark == 1;
+  for (int i = 0; i < chunk->vertexCount; ++i) BV += Get_Vertex(chunk->vertexs, i)->mark == 1;
   *boundaryVertexCount = BV;
   *boundaryEdgeCount = B;
   core.SetStatusbarText(nullptr);
@@ -58,12 +60,12 @@ void TMeshopsPart::Setup_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source
   }
   solid->vertexCount = int(V), solid->edgeCount = int(E), solid->faceCount = int(F);
   solid->triangleCount = solid->quadCount = 0;
-  core.Alloc_Vertexs(solid);
-  if (!core.errorCount) core.Alloc_Edges(solid);
-  if (!core.errorCount) core.Alloc_Connects(solid);
+  core.Storage().Alloc_Vertexs(solid);
+  if (!core.errorCount) core.Storage().Alloc_Edges(solid);
+  if (!core.errorCount) core.Storage().Alloc_Connects(solid);
   if (core.errorCount) return;
-  for (int i = 0; i < solid->vertexCount; ++i) core.Get_Vertex(solid->vertexs, i)->work = i;
-  for (int i = 0; i < solid->edgeCount; ++i) core.Get_Edge(solid->edges, i)->work = i;
+  for (int i = 0; i < solid->vertexCount; ++i) Get_Vertex(solid->vertexs, i)->work = i;
+  for (int i = 0; i < solid->edgeCount; ++i) Get_Edge(solid->edges, i)->work = i;
 }
 
 void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DATA* source, int boundaryVertexCount) {
@@ -73,17 +75,17 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
   const int V = source->vertexCount, E = source->edgeCount, F = source->faceCount;
   auto edge = [&](int i, int from, int to) {
     if (i < 0 || i >= solid->edgeCount) return;
-    tag_EDGE* e = core.Get_Edge(solid->edges, i);
+    tag_EDGE* e = Get_Edge(solid->edges, i);
     e->work = i, e->startVertex = from, e->endVertex = to;
   };
-  auto face = [&](int i) { return i >= 0 && i < solid->faceCount ? core.Get_Connect(solid->faces, i) : nullptr; };
+  auto face = [&](int i) { return i >= 0 && i < solid->faceCount ? Get_Connect(solid->faces, i) : nullptr; };
   for (int i = 0; i < E; ++i) {
-    const tag_EDGE* e = core.Get_Edge(source->edges, i);
+    const tag_EDGE* e = Get_Edge(source->edges, i);
     edge(i, e->startVertex, e->endVertex);
     edge(E + i, e->startVertex + V, e->endVertex + V);
   }
   for (int i = 0; i < F; ++i) {
-    const tag_CONNECT* f = core.Get_Connect(source->faces, i);
+    const tag_CONNECT* f = Get_Connect(source->faces, i);
     for (int b = 0; b < 2; ++b) {
       tag_CONNECT* g = face(b * F + i);
       if (!g) continue;
@@ -99,7 +101,7 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
   // Vertical edges: the boundary vertices keep their edge's index in their tag word.
   int vertical = 2 * E;
   for (int i = 0; i < V; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(source->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(source->vertexs, i);
     if (!v->mark) continue;
     v->mark = vertical;
     edge(vertical, v->work, v->work + V);
@@ -107,11 +109,11 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
   }
   int diagonal = 2 * E + boundaryVertexCount, side = 2 * F;
   for (int k = 0; k < E; ++k) {
-    const tag_EDGE* e = core.Get_Edge(source->edges, k);
+    const tag_EDGE* e = Get_Edge(source->edges, k);
     if (!e->mark) continue;
     const int p = e->startVertex, q = e->endVertex;
     if (p < 0 || q < 0 || p >= V || q >= V) continue;
-    const int vp = core.Get_Vertex(source->vertexs, p)->mark, vq = core.Get_Vertex(source->vertexs, q)->mark;
+    const int vp = Get_Vertex(source->vertexs, p)->mark, vq = Get_Vertex(source->vertexs, q)->mark;
     const int d = diagonal++;
     edge(d, q, p + V);
     if (tag_CONNECT* g = face(side++)) {
@@ -132,7 +134,7 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
                                 int bottomFromVertices) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (addBase && thickness > 0 && core.errorCount == 0 && chunk && chunk->faces && chunk->faceCount > 0) {
-    tag_DXF_DATA* solid = core.Alloc_DXF_Data(1, nullptr, chunk->layer);
+    tag_DXF_DATA* solid = core.Storage().Alloc_DXF_Data(1, nullptr, chunk->layer);
     int BV = 0, B = 0;
     if (solid) {
       solid->layer = chunk->layer;
@@ -141,13 +143,13 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
     }
     if (!core.errorCount && solid) {
       double lowest = DBL_MAX;
-      for (int i = 0; i < chunk->vertexCount; ++i) lowest = std::min(lowest, core.Get_Vertex(chunk->vertexs, i)->z);
+      for (int i = 0; i < chunk->vertexCount; ++i) lowest = std::min(lowest, Get_Vertex(chunk->vertexs, i)->z);
       const double base = lowest - thickness;
       const int V = chunk->vertexCount;
       for (int i = 0; i < V; ++i) {
-        const tag_FVECTOR* v = core.Get_Vertex(chunk->vertexs, i);
-        tag_FVECTOR* top = core.Get_Vertex(solid->vertexs, i);
-        tag_FVECTOR* bottom = core.Get_Vertex(solid->vertexs, V + i);
+        const tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+        tag_FVECTOR* top = Get_Vertex(solid->vertexs, i);
+        tag_FVECTOR* bottom = Get_Vertex(solid->vertexs, V + i);
         top->x = bottom->x = v->x;
         top->y = bottom->y = v->y;
         top->z = v->z;
@@ -157,11 +159,11 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
       Set_Edges_Faces_extrudeStlDXF(solid, chunk, BV);
     }
     if (!core.errorCount) {
-      m->firstDXF = core.Free_One_DXF_Data(chunk, m->firstDXF);
+      m->firstDXF = core.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
       Triangles_To_QuadFaces(0, nullptr, 0);
     } else if (solid) {
       // An incomplete solid never stays beside the surface it came from.
-      m->firstDXF = core.Free_One_DXF_Data(solid, m->firstDXF);
+      m->firstDXF = core.Storage().Free_One_DXF_Data(solid, m->firstDXF);
       return;
     }
   }
@@ -169,16 +171,16 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
   tag_DXF_DATA* only = m->firstDXF;
   if (addUV && only->faces && only->faceCount > 0)
     for (int i = 0; i < only->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(only->faces, i);
+      tag_CONNECT* f = Get_Connect(only->faces, i);
       f->uvFlag = 1;
       for (int k = 0; k < 3; ++k) {
         const int vi = f->verts[k];
-        const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? core.Get_Vertex(only->vertexs, vi) : nullptr;
+        const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? Get_Vertex(only->vertexs, vi) : nullptr;
         if (v) f->uv[k][0] = float(v->aux[0]), f->uv[k][1] = float(v->aux[1]);
       }
     }
   for (int i = 0; only->vertexs && i < only->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(only->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(only->vertexs, i);
     v->aux[0] = v->aux[1] = v->aux[2] = 0;
   }
 }

@@ -14,6 +14,8 @@
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -27,8 +29,8 @@ void For_Displayed_Layer_Meshes(tag_OBJECT_DATA* m, F f) {
       });
 }
 
-int Uses(TVexaBase* core, tag_DXF_DATA* c, int e) {
-  return e >= 0 && e < c->edgeCount ? core->Get_Edge(c->edges, e)->work : 0;
+int Uses(tag_DXF_DATA* c, int e) {
+  return e >= 0 && e < c->edgeCount ? Get_Edge(c->edges, e)->work : 0;
 }
 
 // Open edges of a chunk by vertex: the list positions of the open edges at
@@ -36,12 +38,12 @@ int Uses(TVexaBase* core, tag_DXF_DATA* c, int e) {
 struct OpenEdgeIndex {
   std::vector<int> edge;  // list position -> edge index
   std::vector<int> start, at;
-  OpenEdgeIndex(TVexaBase* core, tag_DXF_DATA* c) {
+  OpenEdgeIndex(tag_DXF_DATA* c) {
     for (int i = 0; i < c->edgeCount; ++i)
-      if (core->Get_Edge(c->edges, i)->work == 1) edge.push_back(i);
+      if (Get_Edge(c->edges, i)->work == 1) edge.push_back(i);
     start.assign(size_t(c->vertexCount) + 1, 0);
     auto ends = [&](int p, auto g) {
-      const tag_EDGE* e = core->Get_Edge(c->edges, edge[size_t(p)]);
+      const tag_EDGE* e = Get_Edge(c->edges, edge[size_t(p)]);
       for (int v : {e->startVertex, e->endVertex})
         if (v >= 0 && v < c->vertexCount) g(v);
     };
@@ -65,9 +67,9 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
     For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
       int here = 0;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         f->work = 0;
-        for (int e : f->edges) f->work += Uses(&core, c, e) == 1;
+        for (int e : f->edges) f->work += Uses(c, e) == 1;
         if (f->work >= 2) {
           core.Geometry().Mark_As_Bad_Face(f, c->faces, c->faceCount);
           ++here;
@@ -79,7 +81,7 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
       if (c->layer) c->layer->listDirty = 1;
     });
   if (removed) {
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     core.Dialogs().LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
@@ -106,8 +108,8 @@ void TMeshopsPart::Fix_Simple_Holes() {
   int added = 0;
   For_Displayed_Layer_Meshes(m, [&](tag_DXF_DATA* c) {
     if (core.errorCount) return;
-    const OpenEdgeIndex open(&core, c);
-    auto edgeAt = [&](int p) { return core.Get_Edge(c->edges, open.edge[size_t(p)]); };
+    const OpenEdgeIndex open(c);
+    auto edgeAt = [&](int p) { return Get_Edge(c->edges, open.edge[size_t(p)]); };
     auto other = [](const tag_EDGE* e, int v) { return e->startVertex == v ? e->endVertex : e->startVertex; };
     int here = 0;
     for (int pa = 0; pa < int(open.edge.size()) && !core.errorCount; ++pa) {
@@ -134,21 +136,21 @@ void TMeshopsPart::Fix_Simple_Holes() {
       if (pc < 0) continue;
       tag_EDGE *B = edgeAt(pb), *C = edgeAt(pc);
       A->work = B->work = C->work = 0;
-      if (c->faceSize < c->faceCount + 1 && !core.Expand_Connects(c, 30)) {
+      if (c->faceSize < c->faceCount + 1 && !core.Storage().Expand_Connects(c, 30)) {
         ++core.errorCount;
         break;
       }
-      tag_CONNECT* f = core.Get_Connect(c->faces, c->faceCount++);
+      tag_CONNECT* f = Get_Connect(c->faces, c->faceCount++);
       *f = tag_CONNECT{};
       f->verts[0] = t, f->verts[1] = a1, f->verts[2] = a0;
       f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
-      const tag_FNORMAL n = core.Get_Normal(core.Get_Vertex(c->vertexs, t), core.Get_Vertex(c->vertexs, a1), core.Get_Vertex(c->vertexs, a0));
+      const tag_FNORMAL n = core.Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
       for (auto& corner : f->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
       if (c->quadCount) f->quadPart = 1, f->quadMate = 0;
       ++here;
     }
     if (!here) return;
-    core.Check_Quad_Count(c);
+    core.Storage().Check_Quad_Count(c);
     added += here;
     {
       TKeepValues kept;
@@ -158,7 +160,7 @@ void TMeshopsPart::Fix_Simple_Holes() {
     if (c->layer) c->layer->listDirty = 1;
   });
   if (added) {
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     core.Dialogs().LayerEditDlg_Set_PET_Edit();
     m->displayListsDirty = 2;
@@ -184,7 +186,7 @@ int TMeshopsPart::Calculate_Mesh_Volume(double* volume) {
   double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (tag_DXF_DATA* c : chunks)
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       const double p[3] = {v->x, v->y, v->z};
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
     }
@@ -197,12 +199,12 @@ int TMeshopsPart::Calculate_Mesh_Volume(double* volume) {
     std::snprintf(core.msgText, sizeof core.msgText, "Calulating Volume: %d of %d", int(n + 1), int(chunks.size()));
     core.SetStatusbarText(core.msgText);
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       double P[3][3];
       bool whole = true;
       for (int k = 0; k < 3 && whole; ++k) {
         const int vi = f->verts[k];
-        const tag_FVECTOR* v = vi >= 0 && vi < c->vertexCount ? core.Get_Vertex(c->vertexs, vi) : nullptr;
+        const tag_FVECTOR* v = vi >= 0 && vi < c->vertexCount ? Get_Vertex(c->vertexs, vi) : nullptr;
         if (!v) {
           whole = false;
           break;

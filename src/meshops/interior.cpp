@@ -12,6 +12,8 @@
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -66,9 +68,9 @@ void TMeshopsPart::Remove_Interior_Polygons() {
     Do_Remove_Interior_Polygons(c);
   }
   if (!m->firstDXF) return;
-  core.Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   core.Count_displayLayers();
   m->displayListsDirty = 1;
@@ -100,12 +102,12 @@ void TMeshopsPart::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
   // The six extreme vertices: smallest and largest x, y, z, ties to the earlier.
   int extreme[6] = {0, 0, 0, 0, 0, 0};
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     v->work = i;
     const double p[3] = {v->x, v->y, v->z};
     for (int a = 0; a < 3; ++a) {
-      const tag_FVECTOR* lo = core.Get_Vertex(c->vertexs, extreme[2 * a]);
-      const tag_FVECTOR* hi = core.Get_Vertex(c->vertexs, extreme[2 * a + 1]);
+      const tag_FVECTOR* lo = Get_Vertex(c->vertexs, extreme[2 * a]);
+      const tag_FVECTOR* hi = Get_Vertex(c->vertexs, extreme[2 * a + 1]);
       const double l[3] = {lo->x, lo->y, lo->z}, h[3] = {hi->x, hi->y, hi->z};
       if (p[a] < l[a])
         extreme[2 * a] = i;
@@ -113,19 +115,19 @@ void TMeshopsPart::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
         extreme[2 * a + 1] = i;
     }
   }
-  for (int i = 0; i < edgeCount; ++i) core.Get_Edge(c->edges, i)->work = i;
-  for (int i = 0; i < faceCount; ++i) core.Get_Connect(c->faces, i)->groupKey = 0;
+  for (int i = 0; i < edgeCount; ++i) Get_Edge(c->edges, i)->work = i;
+  for (int i = 0; i < faceCount; ++i) Get_Connect(c->faces, i)->groupKey = 0;
   for (int i = 0; i < faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     for (int e : f->edges)
       if (e >= 0 && e < edgeCount) {
         ++uses[e];
         Enter_Edge_Face(&edgeFaces[e], f);
       }
   }
-  for (int i = 0; i < edgeCount; ++i) core.Get_Edge(c->edges, i)->mark = uint8_t(std::min(uses[i], 255));
+  for (int i = 0; i < edgeCount; ++i) Get_Edge(c->edges, i)->mark = uint8_t(std::min(uses[i], 255));
 
-  auto face = [&](int i) { return core.Get_Connect(c->faces, i); };
+  auto face = [&](int i) { return Get_Connect(c->faces, i); };
   tag_CONNECT* seed = nullptr;
   for (int i = 0; i < faceCount && !seed; ++i)
     if (Has_Corner(face(i), extreme[5]) && w.Sound(face(i))) seed = face(i);
@@ -207,7 +209,7 @@ void TMeshopsPart::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
     for (tag_DXF_DATA* d = m->firstDXF; d && !present; d = d->next) present = d == c;
     if (!present) break;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       f->triStateFlag = f->groupKey == g ? 1 : (f->triStateFlag == 4 ? 4 : 0);
     }
     char suffix[16];

@@ -18,6 +18,8 @@
 #include "model/msort.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -222,8 +224,8 @@ int TMeshopsPart::Fill_Check_Edge_Intersect_Data(tag_CHECK_EDGE_INTERSECT* e) {
   if (!e || !e->dxfData || !e->edgeRecord) return 0;
   tag_DXF_DATA* c = e->dxfData;
   const int a = e->edgeRecord->startVertex, b = e->edgeRecord->endVertex;
-  const tag_FVECTOR* p = a >= 0 && a < c->vertexCount ? core.Get_Vertex(c->vertexs, a) : nullptr;
-  const tag_FVECTOR* q = b >= 0 && b < c->vertexCount ? core.Get_Vertex(c->vertexs, b) : nullptr;
+  const tag_FVECTOR* p = a >= 0 && a < c->vertexCount ? Get_Vertex(c->vertexs, a) : nullptr;
+  const tag_FVECTOR* q = b >= 0 && b < c->vertexCount ? Get_Vertex(c->vertexs, b) : nullptr;
   if (!p || !q) return 0;
   e->vertex1 = a, e->vertex2 = b;
   e->point1 = Point_Of(p), e->point2 = Point_Of(q);
@@ -239,7 +241,7 @@ int TMeshopsPart::Fill_Check_Polygon_Intersect_Data(tag_CHECK_POLYGON_INTERSECT*
   const tag_FVECTOR* v[3];
   for (int k = 0; k < 3; ++k) {
     const int i = t->faceRecord->verts[k];
-    v[k] = i >= 0 && i < c->vertexCount ? core.Get_Vertex(c->vertexs, i) : nullptr;
+    v[k] = i >= 0 && i < c->vertexCount ? Get_Vertex(c->vertexs, i) : nullptr;
     if (!v[k]) return 0;
   }
   t->vertex1 = t->faceRecord->verts[0], t->vertex2 = t->faceRecord->verts[1], t->vertex3 = t->faceRecord->verts[2];
@@ -287,7 +289,7 @@ void TMeshopsPart::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON*
   for (const int* it = first; it && it != last; ++it) {
     const int f = *it;
     if (c == R->check.dxfData && f == R->check.faceIndex) continue;
-    tag_CONNECT* face = core.Get_Connect(c->faces, f);
+    tag_CONNECT* face = Get_Connect(c->faces, f);
     if (!face || (face->edges[0] != E->edgeIndex && face->edges[1] != E->edgeIndex && face->edges[2] != E->edgeIndex))
       continue;
     tag_INTERSECTED_POLYGON* r = index ? index->Find(c, f) : nullptr;
@@ -333,7 +335,7 @@ void TMeshopsPart::Find_Triangle_Intersections() {
     ef.start.assign(size_t(c->edgeCount) + 1, 0);
     auto each = [&](auto g) {
       for (int f = 0; f < c->faceCount; ++f) {
-        const tag_CONNECT* face = core.Get_Connect(c->faces, f);
+        const tag_CONNECT* face = Get_Connect(c->faces, f);
         for (int k = 0; k < 3; ++k) {
           const int e = face->edges[k];
           // A face names an edge once, however many sides carry it.
@@ -353,7 +355,7 @@ void TMeshopsPart::Find_Triangle_Intersections() {
   for (tag_DXF_DATA* c : meshes)
     for (int i = 0; i < c->edgeCount; ++i, ++n) {
       tag_CHECK_EDGE_INTERSECT& e = edges[n];
-      e.dxfData = c, e.edgeRecord = core.Get_Edge(c->edges, i), e.edgeIndex = i;
+      e.dxfData = c, e.edgeRecord = Get_Edge(c->edges, i), e.edgeIndex = i;
       if (!Fill_Check_Edge_Intersect_Data(&e)) {
         // A broken edge takes the rest of its chunk's edges out of the search.
         e = {};
@@ -373,7 +375,7 @@ void TMeshopsPart::Find_Triangle_Intersections() {
         core.CheckCancelAbort();
         if (core.errorCount) return;
       }
-      tag_CONNECT* F = core.Get_Connect(C->faces, k);
+      tag_CONNECT* F = Get_Connect(C->faces, k);
       tag_INTERSECTED_POLYGON* current = index.Find(C, k);
       tag_CHECK_POLYGON_INTERSECT check{};
       if (current) {
@@ -415,11 +417,11 @@ void TMeshopsPart::Find_Triangle_Intersections() {
         if (candidate) {
           for (int s = 0; s < 3; ++s) {
             const int ai = F->edges[s];
-            const tag_EDGE* side = ai >= 0 && ai < C->edgeCount ? core.Get_Edge(C->edges, ai) : nullptr;
+            const tag_EDGE* side = ai >= 0 && ai < C->edgeCount ? Get_Edge(C->edges, ai) : nullptr;
             if (!side) continue;
             const int va = side->startVertex, vb = side->endVertex;
-            const tag_FVECTOR* A = va >= 0 && va < C->vertexCount ? core.Get_Vertex(C->vertexs, va) : nullptr;
-            const tag_FVECTOR* B = vb >= 0 && vb < C->vertexCount ? core.Get_Vertex(C->vertexs, vb) : nullptr;
+            const tag_FVECTOR* A = va >= 0 && va < C->vertexCount ? Get_Vertex(C->vertexs, va) : nullptr;
+            const tag_FVECTOR* B = vb >= 0 && vb < C->vertexCount ? Get_Vertex(C->vertexs, vb) : nullptr;
             if (!A || !B) continue;
             const tag_POYNT pa = Point_Of(A), pb = Point_Of(B);
             tag_POYNT P;
@@ -452,7 +454,7 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
   tag_DXF_LAYER* layer = core.Find_Layer(0);
   if (!layer) return;
-  tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) {
     core.Free_One_Layer(layer, 1);
     return;
@@ -461,9 +463,9 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   layer->used = layer->display = 1;
   c->layer = layer;
   c->vertexCount = int(S);
-  core.Alloc_Vertexs(c);
+  core.Storage().Alloc_Vertexs(c);
   if (!c->vertexs) {
-    m->firstDXF = core.Free_One_DXF_Data(c, m->firstDXF);
+    m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
     core.Free_One_Layer(layer, 1);
     return;
   }
@@ -471,7 +473,7 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   for (tag_INTERSECTED_POLYGON* r = m->intersectedPolygons; r; r = r->next)
     for (int i = 0; i < r->points.GetCount(); ++i) {
       const auto* d = static_cast<tag_INTERSECT_DATA*>(r->points.GetItem(i));
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, n++);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, n++);
       v->x = d->x, v->y = d->y, v->z = d->z;
     }
 }
@@ -519,7 +521,7 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
     tag_DXF_DATA* C = r->check.dxfData;
     if (n < 1 || !C) continue;
     tag_CONNECT* F = r->check.faceIndex >= 0 && r->check.faceIndex < C->faceCount
-                         ? core.Get_Connect(C->faces, r->check.faceIndex)
+                         ? Get_Connect(C->faces, r->check.faceIndex)
                          : nullptr;
     r->check.faceRecord = F;
     if (!F) continue;
@@ -538,26 +540,26 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
     // A face is cut only by a whole triangulation; otherwise it stays as it was.
     if (Retopo_Triangulate(nv, pointers.get(), triangles.get(), &t) != 0 || t == 0) continue;
     auto grow = [](int needed) { return needed <= 30 ? 30 : needed; };
-    if ((C->vertexCount + nv > C->vertexSize && !core.Expand_Vertexs(C, grow(nv))) ||
-        (C->edgeCount + 3 * t > C->edgeSize && !core.Expand_Edges(C, grow(3 * t))) ||
-        (C->faceCount + t > C->faceSize && !core.Expand_Connects(C, grow(t)))) {
+    if ((C->vertexCount + nv > C->vertexSize && !core.Storage().Expand_Vertexs(C, grow(nv))) ||
+        (C->edgeCount + 3 * t > C->edgeSize && !core.Storage().Expand_Edges(C, grow(3 * t))) ||
+        (C->faceCount + t > C->faceSize && !core.Storage().Expand_Connects(C, grow(t)))) {
       ++core.errorCount;
       break;
     }
     // The arrays may have moved.
-    F = core.Get_Connect(C->faces, r->check.faceIndex);
+    F = Get_Connect(C->faces, r->check.faceIndex);
     const tag_CONNECT original = *F;
     const bool brokeQuad = F->quadPart != 0;
     if (brokeQuad) {
       if (F->quadMate >= 1 && F->quadMate <= C->faceCount)
-        if (tag_CONNECT* mate = core.Get_Connect(C->faces, F->quadMate - 1)) mate->quadMate = 0, mate->quadPart = 1;
+        if (tag_CONNECT* mate = Get_Connect(C->faces, F->quadMate - 1)) mate->quadMate = 0, mate->quadPart = 1;
       F->quadMate = 0;
       F->quadPart = 1;
     }
     int Vb = C->vertexCount, Eb = C->edgeCount, Fb = C->faceCount;
     C->vertexCount += nv, C->edgeCount += 3 * t, C->faceCount += t;
     for (int j = 0; j < nv; ++j) {
-      tag_FVECTOR* v = core.Get_Vertex(C->vertexs, Vb + j);
+      tag_FVECTOR* v = Get_Vertex(C->vertexs, Vb + j);
       v->x = points[j].x, v->y = points[j].y, v->z = points[j].z;
     }
     // Corner attributes of the new faces come from the cut face, by where
@@ -581,11 +583,11 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
       const tag_ITRIANGLE& tri = triangles[k];
       const int j[3] = {pointers[tri.p1]->index, pointers[tri.p2]->index, pointers[tri.p3]->index};
       for (int s = 0; s < 3; ++s) {
-        tag_EDGE* e = core.Get_Edge(C->edges, Eb + s);
+        tag_EDGE* e = Get_Edge(C->edges, Eb + s);
         e->startVertex = Vb + j[s];
         e->endVertex = Vb + j[(s + 1) % 3];
       }
-      tag_CONNECT* g = core.Get_Connect(C->faces, Fb);
+      tag_CONNECT* g = Get_Connect(C->faces, Fb);
       *g = tag_CONNECT{};
       for (int s = 0; s < 3; ++s) {
         g->verts[s] = Vb + j[s];
@@ -624,7 +626,7 @@ void TMeshopsPart::Delete_Divide_Marked_Triangles() {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!Is_Mesh_Chunk(c)) continue;
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f->divideMark) {
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f->divideMark) {
         f->triStateFlag = 2;
         f->divideMark = 0;
         any = true;
@@ -639,11 +641,11 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
   core.errorCount = core.viewAbort = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!Is_Mesh_Chunk(c)) continue;
-    for (int i = 0; i < c->edgeCount; ++i) core.Get_Edge(c->edges, i)->work = 0;
+    for (int i = 0; i < c->edgeCount; ++i) Get_Edge(c->edges, i)->work = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int e : f->edges)
-        if (e >= 0 && e < c->edgeCount) core.Get_Edge(c->edges, e)->work = 1;
+        if (e >= 0 && e < c->edgeCount) Get_Edge(c->edges, e)->work = 1;
       f->work = 0, f->triStateFlag = 0, f->divideMark = 0;
     }
   }
@@ -665,14 +667,14 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
   core.errorCount = 0;
   if (count > 0) {
     Delete_Divide_Marked_Triangles();
-    core.Put_firstDXF_In_Layers();
+    core.Storage().Put_firstDXF_In_Layers();
     core.Remove_Unused_Layers(1);
-    core.Free_layerPtrs();
+    core.Storage().Free_layerPtrs();
     core.SortLayers(1);
-    core.Set_layerPtrs();
+    core.Storage().Set_layerPtrs();
     core.Layers().LayerTreeDlg_SetLayersList();
     Check_For_Quads_After_Read();
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Count_displayLayers();
     m->drawDXF = m->layerChainHead;
   }

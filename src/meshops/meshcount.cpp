@@ -12,6 +12,8 @@
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 int Digits(int n) {
@@ -42,20 +44,20 @@ int TMeshopsPart::Count_Meshes_With_Clipboard_Option(int interactive) {
   int count = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     std::memset(edgeFaces.get(), 0, sizeof(tag_EDGE_CONNECT_LIST) * size_t(c->edgeCount));
-    for (int i = 0; i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->work = -1;
+    for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->work = -1;
     for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = core.Get_Edge(c->edges, i);
+      tag_EDGE* e = Get_Edge(c->edges, i);
       e->work = i;
       e->mark = 0;
     }
-    for (int i = 0; i < c->faceCount; ++i) core.Get_Connect(c->faces, i)->work = -1;
+    for (int i = 0; i < c->faceCount; ++i) Get_Connect(c->faces, i)->work = -1;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int e : f->edges)
         if (e >= 0 && e < c->edgeCount) Enter_Edge_Face(&edgeFaces[e], f);
     }
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* seed = core.Get_Connect(c->faces, i);
+      tag_CONNECT* seed = Get_Connect(c->faces, i);
       if (seed->work >= 0) continue;
       seed->work = count;
       int filled = 0;
@@ -102,7 +104,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
   std::vector<Entry> faces;
   For_Displayed_Meshes(source, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->faceCount; ++i) {
-      const int k = core.Get_Connect(c->faces, i)->work;
+      const int k = Get_Connect(c->faces, i)->work;
       if (k >= 0 && k < count) ++start[size_t(k) + 1];
     }
   });
@@ -112,7 +114,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     std::vector<int64_t> fill(start.begin(), start.end() - 1);
     For_Displayed_Meshes(source, [&](tag_DXF_DATA* c) {
       for (int i = 0; i < c->faceCount; ++i) {
-        const int k = core.Get_Connect(c->faces, i)->work;
+        const int k = Get_Connect(c->faces, i)->work;
         if (k >= 0 && k < count) faces[size_t(fill[size_t(k)]++)] = {c, i};
       }
     });
@@ -135,7 +137,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     if (start[size_t(k)] == start[size_t(k) + 1]) continue;
     tag_DXF_DATA* c = faces[size_t(start[size_t(k)])].chunk;
     tag_DXF_LAYER* l = layers[size_t(k)];
-    tag_DXF_DATA* copy = core.Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* copy = core.Storage().Alloc_DXF_Data(1, nullptr, l);
     if (!copy) break;
     copy->layer = l;
     l->used = l->display = 1;
@@ -146,7 +148,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     vertexNumber.assign(size_t(c->vertexCount), -1);
     edgeNumber.assign(size_t(c->edgeCount), -1);
     for (int64_t j = start[size_t(k)]; j < start[size_t(k) + 1]; ++j) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, faces[size_t(j)].face);
+      const tag_CONNECT* f = Get_Connect(c->faces, faces[size_t(j)].face);
       for (int a = 0; a < 3; ++a) {
         if (f->verts[a] >= 0 && f->verts[a] < c->vertexCount) vertexNumber[size_t(f->verts[a])] = 0;
         if (f->edges[a] >= 0 && f->edges[a] < c->edgeCount) edgeNumber[size_t(f->edges[a])] = 0;
@@ -160,26 +162,26 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     const int nf = int(start[size_t(k) + 1] - start[size_t(k)]);
     if (nv == 0 || ne == 0 || nf == 0) continue;
     copy->vertexCount = nv, copy->edgeCount = ne, copy->faceCount = nf;
-    core.Alloc_Vertexs(copy);
-    if (!core.errorCount) core.Alloc_Edges(copy);
-    if (!core.errorCount) core.Alloc_Connects(copy);
+    core.Storage().Alloc_Vertexs(copy);
+    if (!core.errorCount) core.Storage().Alloc_Edges(copy);
+    if (!core.errorCount) core.Storage().Alloc_Connects(copy);
     if (core.errorCount) break;
     for (int i = 0; i < c->vertexCount; ++i)
       if (vertexNumber[size_t(i)] >= 0) {
-        const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
-        tag_FVECTOR* w = core.Get_Vertex(copy->vertexs, vertexNumber[size_t(i)]);
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* w = Get_Vertex(copy->vertexs, vertexNumber[size_t(i)]);
         w->x = v->x, w->y = v->y, w->z = v->z;
       }
     auto vertex = [&](int v) { return v >= 0 && v < c->vertexCount ? vertexNumber[size_t(v)] : 0; };
     for (int i = 0; i < c->edgeCount; ++i)
       if (edgeNumber[size_t(i)] >= 0) {
-        const tag_EDGE* e = core.Get_Edge(c->edges, i);
-        tag_EDGE* g = core.Get_Edge(copy->edges, edgeNumber[size_t(i)]);
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        tag_EDGE* g = Get_Edge(copy->edges, edgeNumber[size_t(i)]);
         g->startVertex = vertex(e->startVertex), g->endVertex = vertex(e->endVertex);
       }
     for (int j = 0; j < nf; ++j) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, faces[size_t(start[size_t(k)] + j)].face);
-      tag_CONNECT* g = core.Get_Connect(copy->faces, j);
+      const tag_CONNECT* f = Get_Connect(c->faces, faces[size_t(start[size_t(k)] + j)].face);
+      tag_CONNECT* g = Get_Connect(copy->faces, j);
       g->uvFlag = f->uvFlag;
       for (int a = 0; a < 3; ++a) {
         g->verts[a] = vertex(f->verts[a]);

@@ -6,6 +6,8 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 bool Has_Vertices(const tag_DXF_DATA* c) { return c->vertexCount > 0 && c->vertexs; }
@@ -85,12 +87,12 @@ void Even_Out_Merged_Faces(TVexaBase& core, tag_DXF_DATA* firstChunk, bool uvMar
     if (!meshChunk(c)) continue;
     if (uvMarking && !c->layer->hasTexels)
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = core.Get_Connect(c->faces, i))
+        if (tag_CONNECT* f = Get_Connect(c->faces, i))
           for (auto& uv : f->uv) uv[0] = uv[1] = 0;
     if (core.vertexNormalsOut && anySmoothed && !c->hasNormals) core.Calculate_Flat_Normals(c);
     if (anyColours && !c->layer->hasVertexColors)
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = core.Get_Connect(c->faces, i))
+        if (tag_CONNECT* f = Get_Connect(c->faces, i))
           for (auto& rgba : f->colors) rgba[0] = rgba[1] = rgba[2] = 0, rgba[3] = 1.0f;
   }
 }
@@ -115,26 +117,26 @@ void Merge_Chunks_Of_Kind(TVexaBase& core, tag_DXF_DATA* firstChunk, tag_DXF_DAT
         firstCopied = true;
         const int V = into->vertexCount, E = into->edgeCount, F = into->faceCount;
         const int32_t number = l->outputIndex;
-        core.Do_PET_memcpy(0, c->vertexCount, V, 0, into->vertexs, c->vertexs);
+        core.Storage().Do_PET_memcpy(0, c->vertexCount, V, 0, into->vertexs, c->vertexs);
         into->vertexCount += c->vertexCount;
         if (kind == kCloud) {
           for (int i = 0; i < c->vertexCount; ++i)
-            if (tag_FVECTOR* p = core.Get_Vertex(into->vertexs, V + i)) p->mark = number;
+            if (tag_FVECTOR* p = Get_Vertex(into->vertexs, V + i)) p->mark = number;
           return;
         }
-        core.Do_PET_memcpy(1, c->edgeCount, E, 0, into->edges, c->edges);
+        core.Storage().Do_PET_memcpy(1, c->edgeCount, E, 0, into->edges, c->edges);
         into->edgeCount += c->edgeCount;
         for (int i = 0; i < c->edgeCount; ++i)
-          if (tag_EDGE* e = core.Get_Edge(into->edges, E + i)) {
+          if (tag_EDGE* e = Get_Edge(into->edges, E + i)) {
             e->startVertex += V;
             e->endVertex += V;
             if (kind == kLines) e->surface = number;
           }
         if (kind != kMesh) return;
-        core.Do_PET_memcpy(2, c->faceCount, F, 0, into->faces, c->faces);
+        core.Storage().Do_PET_memcpy(2, c->faceCount, F, 0, into->faces, c->faces);
         into->faceCount += c->faceCount;
         for (int i = 0; i < c->faceCount; ++i)
-          if (tag_CONNECT* f = core.Get_Connect(into->faces, F + i)) {
+          if (tag_CONNECT* f = Get_Connect(into->faces, F + i)) {
             f->surface = number;
             for (int k = 0; k < 3; ++k) f->edges[k] += E, f->verts[k] += V;
             if (f->quadMate != 0)
@@ -150,20 +152,20 @@ void Merge_Chunks_Of_Kind(TVexaBase& core, tag_DXF_DATA* firstChunk, tag_DXF_DAT
 // An empty merged chunk of the temporary list with room for the totals.
 tag_DXF_DATA* Allocate_Merged(TVexaBase& core, tag_DXF_LAYER* firstLayer, Kind kind, int64_t v, int64_t e, int64_t f,
                               const Merge_Totals& t) {
-  tag_DXF_DATA* c = core.Alloc_DXF_Data(2, nullptr, firstLayer);
+  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(2, nullptr, firstLayer);
   if (!c) return nullptr;
   c->layer = firstLayer;
   c->vertexCount = int(v);
-  core.Alloc_Vertexs(c);
+  core.Storage().Alloc_Vertexs(c);
   if (core.errorCount == 0 && kind != kCloud) {
     c->edgeCount = int(e);
-    core.Alloc_Edges(c);
+    core.Storage().Alloc_Edges(c);
   }
   if (core.errorCount == 0 && kind == kMesh) {
     c->faceCount = int(f);
     c->triangleCount = int(t.meshT);
     c->quadCount = int(t.meshQ);
-    core.Alloc_Connects(c);
+    core.Storage().Alloc_Connects(c);
   }
   if (core.errorCount) return nullptr;
   c->vertexCount = c->edgeCount = c->faceCount = 0;
@@ -174,11 +176,11 @@ tag_DXF_DATA* Allocate_Merged(TVexaBase& core, tag_DXF_LAYER* firstLayer, Kind k
 void Mark_Textured_Corners(TVexaBase& core, tag_DXF_DATA* mesh) {
   tag_OBJECT_DATA* m = core.currentModel;
   for (int i = 0; i < mesh->vertexCount; ++i)
-    if (tag_FVECTOR* p = core.Get_Vertex(mesh->vertexs, i)) p->mark = 0;
+    if (tag_FVECTOR* p = Get_Vertex(mesh->vertexs, i)) p->mark = 0;
   int lastNumber = -1;
   tag_DXF_LAYER* lastLayer = nullptr;
   for (int i = 0; i < mesh->faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(mesh->faces, i);
+    tag_CONNECT* f = Get_Connect(mesh->faces, i);
     if (!f) continue;
     if (!lastLayer || f->surface != lastNumber) {
       lastNumber = f->surface;
@@ -189,7 +191,7 @@ void Mark_Textured_Corners(TVexaBase& core, tag_DXF_DATA* mesh) {
     }
     if (!lastLayer->hasTexels) continue;
     for (int k = 0; k < 3; ++k)
-      if (tag_FVECTOR* p = core.Get_Vertex(mesh->vertexs, f->verts[k])) p->mark = 1;
+      if (tag_FVECTOR* p = Get_Vertex(mesh->vertexs, f->verts[k])) p->mark = 1;
   }
 }
 }  // namespace
@@ -239,7 +241,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
       if (core.errorCount == 0) core.Geometry().Remove_Duplicates(mesh, 0, 0);
       // Writers that pair quads skip faces not marked as lone or first halves;
       // the sums of chunks classified differently must not hide any face.
-      if (core.errorCount == 0) core.Check_Quad_Count(mesh);
+      if (core.errorCount == 0) core.Storage().Check_Quad_Count(mesh);
       if (core.errorCount == 0 && uvMarking) Mark_Textured_Corners(core, mesh);
     }
   }

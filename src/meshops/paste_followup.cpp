@@ -9,6 +9,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
 
@@ -20,18 +21,18 @@ void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int
     for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)
       if (l->display) l->display = 1;
   upcall::aka_Close_Viewer(core, 1);
-  core.Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   core.Meshops().Check_For_Quads_After_Read();
   core.Meshops().SetQuadFaceBlockFlag();
   m->firstDXF = core.Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   if (m->firstDXF) m->firstDXF->prev = nullptr;
-  core.Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   core.SetBoundingBoxAllLayers(m->firstDXF);
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Count_displayLayers();
-  core.Free_layerPtrs();
+  core.Storage().Free_layerPtrs();
   core.SortLayers(1);
-  core.Set_layerPtrs();
+  core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
   core.Remove_Layer_Number_Prefixes();
   core.Calculate_dwgDXF_Min_Max();

@@ -10,6 +10,8 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -41,7 +43,7 @@ void TMeshopsPart::Clear_Vertex_Pick() {
 void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(false) || !chunk || !chunk->faces || face < 0 || face >= chunk->faceCount) return;
-  tag_CONNECT* A = core.Get_Connect(chunk->faces, face);
+  tag_CONNECT* A = Get_Connect(chunk->faces, face);
   if (chunk->quadCount && !(A->quadPart == 1 && A->quadMate == 0)) return;
   if (chunk != m->editChunk) {
     m->editChunk = chunk;
@@ -57,11 +59,11 @@ void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
     Mark_Edit_Layer();
     return;
   }
-  tag_CONNECT* B = core.Get_Connect(chunk->faces, waiting);
+  tag_CONNECT* B = Get_Connect(chunk->faces, waiting);
   bool shared = false;
   for (int e : A->edges) shared |= e == B->edges[0] || e == B->edges[1] || e == B->edges[2];
   if (!shared) return;
-  for (int i = 0; i < chunk->faceCount; ++i) core.Get_Connect(chunk->faces, i)->work = i;
+  for (int i = 0; i < chunk->faceCount; ++i) Get_Connect(chunk->faces, i)->work = i;
   quadWork.chunk = chunk;
   quadWork.A = A, quadWork.B = B;
   quadWork.pairAccepted = quadWork.normalsAccepted = 0;
@@ -75,11 +77,11 @@ void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {
   if (!quadWork.pairAccepted || !quadWork.normalsAccepted) return;
   T2QF_Add();
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i); f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
-  core.Check_Quad_Count(chunk);
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  core.Storage().Check_Quad_Count(chunk);
   SetQuadFaceBlockFlag();
   if (m->hasQuads) core.showQuads = 1;
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
   m->quadToolTriangle = -1;
   Mark_Edit_Layer();
@@ -89,7 +91,7 @@ void TMeshopsPart::ModifyQuads_Pick_Quad(int face, tag_DXF_DATA* chunk) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!Quad_Tool_Ready(false) || !chunk || !chunk->faces || !chunk->quadCount || face < 0 || face >= chunk->faceCount)
     return;
-  const tag_CONNECT* f = core.Get_Connect(chunk->faces, face);
+  const tag_CONNECT* f = Get_Connect(chunk->faces, face);
   if (!Is_Quad_Half(f, chunk)) return;
   // The second triangle stands for the quad's first.
   const int quad = f->quadPart == 2 ? f->quadMate - 1 : face;
@@ -110,16 +112,16 @@ void TMeshopsPart::ModifyQuads_Free_Quad() {
   if (!Quad_Tool_Ready(true) || !c || !c->faces || !c->quadCount || m->quadToolQuad < 0 ||
       m->quadToolQuad >= c->faceCount)
     return;
-  tag_CONNECT* f = core.Get_Connect(c->faces, m->quadToolQuad);
+  tag_CONNECT* f = Get_Connect(c->faces, m->quadToolQuad);
   if (!Is_Quad_Half(f, c)) return;
-  tag_CONNECT* mate = core.Get_Connect(c->faces, f->quadMate - 1);
+  tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
   f->quadPart = mate->quadPart = 1;
   f->quadMate = mate->quadMate = 0;
   m->quadToolQuad = -1;
-  core.Check_Quad_Count(c);
+  core.Storage().Check_Quad_Count(c);
   SetQuadFaceBlockFlag();
   if (m->hasQuads) core.showQuads = 1;
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().ModifyQuadsDlg_Set_Total_Polygons();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
@@ -127,13 +129,13 @@ void TMeshopsPart::ModifyQuads_Free_Quad() {
 
 int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving) {
   if (!chunk || !chunk->faces || !chunk->quadCount || face < 0 || face >= chunk->faceCount || !moving) return 0;
-  const tag_CONNECT* f = core.Get_Connect(chunk->faces, face);
+  const tag_CONNECT* f = Get_Connect(chunk->faces, face);
   if (!Is_Quad_Half(f, chunk)) return 0;
-  const tag_CONNECT* mate = core.Get_Connect(chunk->faces, f->quadMate - 1);
+  const tag_CONNECT* mate = Get_Connect(chunk->faces, f->quadMate - 1);
   const int ring[4] = {f->verts[0], f->verts[1], f->verts[2], mate->verts[1]};
   tag_FVECTOR* q[4];
   for (int k = 0; k < 4; ++k) {
-    q[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? core.Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
+    q[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
     if (!q[k]) return 0;
   }
   int at = -1;
@@ -174,36 +176,36 @@ int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVE
   }
   // The outer sides of a quad: slots 0 and 1 of each of its triangles.
   auto outer = [&](int q, auto g) {
-    const tag_CONNECT* a = core.Get_Connect(chunk->faces, q);
-    const tag_CONNECT* b = core.Get_Connect(chunk->faces, a->quadMate - 1);
+    const tag_CONNECT* a = Get_Connect(chunk->faces, q);
+    const tag_CONNECT* b = Get_Connect(chunk->faces, a->quadMate - 1);
     for (int e : {a->edges[0], a->edges[1], b->edges[0], b->edges[1]})
       if (e >= 0 && e < chunk->edgeCount) g(e);
   };
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     const bool first = f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= chunk->faceCount;
     f->work = !first ? -1 : i == face ? 2 : 0;
     if (first)
       outer(i, [&](int e) { (table[e].first ? table[e].second : table[e].first) = i + 1; });
   }
-  for (int i = 0; i < chunk->vertexCount; ++i) core.Get_Vertex(chunk->vertexs, i)->work = 0;
-  if (core.Get_Connect(chunk->faces, face)->work != 2) return 0;
+  for (int i = 0; i < chunk->vertexCount; ++i) Get_Vertex(chunk->vertexs, i)->work = 0;
+  if (Get_Connect(chunk->faces, face)->work != 2) return 0;
   int flattened = 0;
   std::vector<int> wave{face}, next;
   while (!wave.empty()) {
     std::sort(wave.begin(), wave.end());
-    for (int q : wave) core.Get_Connect(chunk->faces, q)->work = 1;
+    for (int q : wave) Get_Connect(chunk->faces, q)->work = 1;
     next.clear();
     for (int q : wave) {
-      tag_CONNECT* f = core.Get_Connect(chunk->faces, q);
+      tag_CONNECT* f = Get_Connect(chunk->faces, q);
       if (f->work != 1) continue;
       f->work = -1;
-      const tag_CONNECT* mate = core.Get_Connect(chunk->faces, f->quadMate - 1);
+      const tag_CONNECT* mate = Get_Connect(chunk->faces, f->quadMate - 1);
       const int ring[4] = {f->verts[0], f->verts[1], f->verts[2], mate->verts[1]};
       tag_FVECTOR* corner[4];
       bool whole = true;
       for (int k = 0; k < 4; ++k) {
-        corner[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? core.Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
+        corner[k] = ring[k] >= 0 && ring[k] < chunk->vertexCount ? Get_Vertex(chunk->vertexs, ring[k]) : nullptr;
         whole = whole && corner[k];
       }
       if (!whole) continue;
@@ -219,8 +221,8 @@ int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVE
       for (tag_FVECTOR* v : corner) v->work = 1;
       outer(q, [&](int e) {
         for (int other : {table[e].first, table[e].second})
-          if (other && core.Get_Connect(chunk->faces, other - 1)->work == 0) {
-            core.Get_Connect(chunk->faces, other - 1)->work = 2;
+          if (other && Get_Connect(chunk->faces, other - 1)->work == 0) {
+            Get_Connect(chunk->faces, other - 1)->work = 2;
             next.push_back(other - 1);
           }
       });

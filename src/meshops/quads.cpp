@@ -10,6 +10,8 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -65,11 +67,11 @@ bool Diagonal_Inside(tag_FVECTOR* const (&q)[4], int i, int j) {
 
 // Puts a face's edges into the slots of its corner pairs; a slot without a
 // matching edge keeps what it held. False when an edge is missing.
-bool Order_Edges(TVexaBase* core, tag_DXF_DATA* c, tag_CONNECT* f) {
+bool Order_Edges(tag_DXF_DATA* c, tag_CONNECT* f) {
   tag_EDGE* e[3];
   for (int k = 0; k < 3; ++k) {
     const int i = f->edges[k];
-    if (!(e[k] = i >= 0 && i < c->edgeCount ? core->Get_Edge(c->edges, i) : nullptr)) return false;
+    if (!(e[k] = i >= 0 && i < c->edgeCount ? Get_Edge(c->edges, i) : nullptr)) return false;
   }
   const int copy[3] = {f->edges[0], f->edges[1], f->edges[2]};
   for (int s = 0; s < 3; ++s)
@@ -104,10 +106,10 @@ void For_Selected_Chunks(tag_OBJECT_DATA* m, int oneLayer, tag_DXF_LAYER* layer,
   }
 }
 
-void Recount(TVexaBase* core, tag_DXF_DATA* c) {
+void Recount(tag_DXF_DATA* c) {
   c->triangleCount = c->quadCount = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
     if (f && f->quadPart == 1) ++(f->quadMate ? c->quadCount : c->triangleCount);
   }
 }
@@ -144,7 +146,7 @@ void TMeshopsPart::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, in
       upcall::Draw_Mesh(core);
     }
   }
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.errorCount = core.viewAbort = 0;
   core.SetCursor_ScreenDefault();
 }
@@ -159,9 +161,9 @@ void TMeshopsPart::Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer) 
   For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
     if (!c->faces) return;
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = core.Get_Edge(c->edges, i)) e->work = i;
+      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = i;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       f->work = i;
       if (f->quadPart == 1 && f->quadMate == 0) f->quadPart = 0;
@@ -194,7 +196,7 @@ void TMeshopsPart::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
   w.A = w.B = nullptr;
   std::fill(w.edgeTable, w.edgeTable + w.edgeTableSize, tag_QUAD_EDGE_FACES{0, 0});
   for (int i = 0; i < faceCount; ++i) {
-    const tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
     for (int k = 0; f && k < 3; ++k) {
       const int e = f->edges[k];
       if (e < 0 || e >= chunk->edgeCount) continue;
@@ -228,7 +230,7 @@ void TMeshopsPart::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
       if (last) limit = edgeAngle;
       for (int phase = 1; phase <= 3 && !core.errorCount; ++phase)
         for (int i = 0; i < faceCount && !core.errorCount; ++i) {
-          tag_CONNECT* A = core.Get_Connect(chunk->faces, i);
+          tag_CONNECT* A = Get_Connect(chunk->faces, i);
           if (!A || A->quadPart != 0) continue;
           int n[3];
           const int k = neighbours(i, A, n);
@@ -239,7 +241,7 @@ void TMeshopsPart::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
           if ((phase == 1 && k != 1) || (phase == 2 && k != 2)) continue;
           for (int s = 0; s < 3; ++s) {
             if (!n[s] || n[s] == i + 1) continue;
-            tag_CONNECT* B = core.Get_Connect(chunk->faces, n[s] - 1);
+            tag_CONNECT* B = Get_Connect(chunk->faces, n[s] - 1);
             if (!B || B->quadPart != 0) continue;
             w.A = A, w.B = B;
             T2QF_Check(limit, 1);
@@ -252,8 +254,8 @@ void TMeshopsPart::Do_Triangles_To_Quads(tag_DXF_DATA* chunk) {
     }
   }
   for (int i = 0; i < faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
-  Recount(&core, chunk);
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+  Recount(chunk);
 }
 
 void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
@@ -268,7 +270,7 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
       shared = e;
       break;
     }
-  const tag_EDGE* e = shared >= 0 && shared < c->edgeCount ? core.Get_Edge(c->edges, shared) : nullptr;
+  const tag_EDGE* e = shared >= 0 && shared < c->edgeCount ? Get_Edge(c->edges, shared) : nullptr;
   if (!e) return;
   w.pairAccepted = 1;
   // q0 and q2 are the shared edge's ends, q1 is A's third corner; the ring
@@ -288,7 +290,7 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
     for (int a = 0; a < 2; ++a) w.uv[k][a] = from->uv[corner][a];
     for (int a = 0; a < 3; ++a) w.normals[k][a] = from->normals[corner][a];
     for (int a = 0; a < 4; ++a) w.colors[k][a] = from->colors[corner][a];
-    w.corners[k] = w.q[k] >= 0 && w.q[k] < c->vertexCount ? core.Get_Vertex(c->vertexs, w.q[k]) : nullptr;
+    w.corners[k] = w.q[k] >= 0 && w.q[k] < c->vertexCount ? Get_Vertex(c->vertexs, w.q[k]) : nullptr;
     if (!w.corners[k]) {
       w.pairAccepted = 0;
       return;
@@ -326,7 +328,7 @@ void TMeshopsPart::T2QF_Add() {
   tag_CONNECT *A = w.A, *B = w.B;
   if (!c || !A) return;
   A->quadPart = 1;
-  if (!Order_Edges(&core, c, A)) return;
+  if (!Order_Edges(c, A)) return;
   if (!w.pairAccepted || !B) {
     ++c->triangleCount;
     return;
@@ -346,8 +348,8 @@ void TMeshopsPart::T2QF_Add() {
       for (int a = 0; a < 3; ++a) faces[t]->normals[k][a] = w.normals[q][a];
       for (int a = 0; a < 4; ++a) faces[t]->colors[k][a] = w.colors[q][a];
     }
-  Order_Edges(&core, c, A);
-  Order_Edges(&core, c, B);
+  Order_Edges(c, A);
+  Order_Edges(c, B);
   bool stands = !w.outlineTests || Diagonal_Inside(w.corners, 0, 2);
   if (stands) stands = core.Geometry().Is_Quad_Convex(w.corners[0], w.corners[1], w.corners[2], w.corners[3]) != 0;
   if (stands) return;
@@ -364,20 +366,20 @@ void TMeshopsPart::Check_For_Quads_After_Read() {
   bool paired = false;
   for (tag_DXF_DATA* c = m->firstDXF; c && !paired; c = c->next)
     for (int i = 0; c->faces && i < c->faceCount && !paired; ++i)
-      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i)) paired = f->quadPart != 0 && f->quadMate != 0;
+      if (const tag_CONNECT* f = Get_Connect(c->faces, i)) paired = f->quadPart != 0 && f->quadMate != 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!paired || !c->faces) {
       c->triangleCount = c->quadCount = 0;
       continue;
     }
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(c->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->quadPart == 0) f->quadPart = 1, f->quadMate = 0;
     // Counts, and a pairing that does not add up is dropped.
-    core.Check_Quad_Count(c);
+    core.Storage().Check_Quad_Count(c);
   }
   if (!paired) return;
   SetQuadFaceBlockFlag();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   core.showQuads = m->hasQuads;
   core.currentHasQuads = m->hasQuads;
 }
@@ -406,11 +408,11 @@ void TMeshopsPart::Delete_QuadFaces(int redraw, int oneLayer, tag_DXF_LAYER* lay
     For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces) return;
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
+        if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->quadPart = 0, f->quadMate = 0;
       c->triangleCount = c->quadCount = 0;
     });
   SetQuadFaceBlockFlag();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;
   core.showQuads = m->hasQuads;
   if (redraw && m->viewOpen) upcall::Draw_Mesh(core);

@@ -14,6 +14,8 @@
 #include "meshops/progmesh.h"
 #include "meshops/reduced_draw.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 // What the start took from the model and Cancel gives back.
 struct tag_POLY_REDUCE_KEEP {
@@ -68,7 +70,7 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     return;
   smOutFlag = 0;
   core.errorCount = core.viewAbort = 0;
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   reduceVertexTotal = reduceVertexCheckAmount = reduceVertexStep = reduceVertexCount = 0;
   int maxVertices = 0, maxFaces = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -106,7 +108,7 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     tag_POLY_REDUCE_KEEP::Chunk k{c, c->hasNormals, c->triangleCount, c->quadCount, {}};
     if (c->faces && c->quadCount)
       for (int i = 0; i < c->faceCount; ++i) {
-        const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         k.quads.emplace_back(f->quadMate, f->quadPart);
       }
     keep->chunks.push_back(std::move(k));
@@ -115,7 +117,7 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
     keep->layers.push_back({l, l->origLD.smooth, l->origLD.creaseAngle});
   Delete_QuadFaces(0, 0, nullptr, 0);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    core.Free_UndoVertexs(c);
+    core.Storage().Free_UndoVertexs(c);
     c->hasNormals = 0;
     if (c->layer) Erase_Smooth_Normals(c->layer);
   }
@@ -141,33 +143,33 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
       break;
     }
     // Vertices on open edges (used by one face) cost more to move.
-    for (int k = 0; k < c->vertexCount; ++k) core.Get_Vertex(c->vertexs, k)->work = 0;
-    for (int k = 0; k < c->edgeCount; ++k) core.Get_Edge(c->edges, k)->work = 0;
+    for (int k = 0; k < c->vertexCount; ++k) Get_Vertex(c->vertexs, k)->work = 0;
+    for (int k = 0; k < c->edgeCount; ++k) Get_Edge(c->edges, k)->work = 0;
     for (int k = 0; k < c->faceCount; ++k)
-      for (int e : core.Get_Connect(c->faces, k)->edges)
-        if (e >= 0 && e < c->edgeCount) ++core.Get_Edge(c->edges, e)->work;
+      for (int e : Get_Connect(c->faces, k)->edges)
+        if (e >= 0 && e < c->edgeCount) ++Get_Edge(c->edges, e)->work;
     for (int k = 0; k < c->edgeCount; ++k) {
-      const tag_EDGE* e = core.Get_Edge(c->edges, k);
+      const tag_EDGE* e = Get_Edge(c->edges, k);
       if (e->work != 1) continue;
       for (int v : {e->startVertex, e->endVertex})
-        if (v >= 0 && v < c->vertexCount) core.Get_Vertex(c->vertexs, v)->work = 1;
+        if (v >= 0 && v < c->vertexCount) Get_Vertex(c->vertexs, v)->work = 1;
     }
-    const tag_FVECTOR* v0 = core.Get_Vertex(c->vertexs, 0);
+    const tag_FVECTOR* v0 = Get_Vertex(c->vertexs, 0);
     double lo[3] = {v0 ? v0->x : 0, v0 ? v0->y : 0, v0 ? v0->z : 0}, hi[3] = {lo[0], lo[1], lo[2]};
     for (int k = 0; k < c->vertexCount; ++k) {
-      const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, k);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
       const double p[3] = {v->x, v->y, v->z};
       for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a]), hi[a] = std::max(hi[a], p[a]);
     }
     edgeDist = (hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) + (hi[2] - lo[2]) * (hi[2] - lo[2]);
     for (int k = 0; k < c->vertexCount; ++k) {
-      const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, k);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
       rec.vertices.Add({v->x, v->y, v->z, v->work});
     }
     // Only the corners are copied: the faces stay as they are until OK, and
     // their normals, texture coordinates and colours are read from them.
     for (int k = 0; k < c->faceCount; ++k) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, k);
+      const tag_CONNECT* f = Get_Connect(c->faces, k);
       rec.triangles.Add({{f->verts[0], f->verts[1], f->verts[2]}});
     }
     permutation.count = 0;
@@ -233,7 +235,7 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
           draw->Normal(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
       }
       const SM_Vector* corner[3] = {&a, &b, &c};
-      const tag_CONNECT* face = k < r.faceCount ? core.Get_Connect(faces, k) : nullptr;
+      const tag_CONNECT* face = k < r.faceCount ? Get_Connect(faces, k) : nullptr;
       for (int s = 0; s < 3; ++s) {
         if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
         if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
@@ -269,42 +271,42 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
     if (kept == 0) continue;
     if (int64_t(kept) * 3 > INT32_MAX) break;
     if (saveCopy) {
-      tag_FVECTORS* nv = core.Alloc_Vertex_Array(c->vertexCount);
-      tag_EDGES* ne = nv ? core.Alloc_Edge_Array(3 * kept) : nullptr;
-      tag_CONNECTS* nf = ne ? core.Alloc_Connect_Array(kept) : nullptr;
+      tag_FVECTORS* nv = core.Storage().Alloc_Vertex_Array(c->vertexCount);
+      tag_EDGES* ne = nv ? core.Storage().Alloc_Edge_Array(3 * kept) : nullptr;
+      tag_CONNECTS* nf = ne ? core.Storage().Alloc_Connect_Array(kept) : nullptr;
       if (!nf) {
-        core.Free_Vertex_Array(nv);
-        core.Free_Edge_Array(ne);
+        core.Storage().Free_Vertex_Array(nv);
+        core.Storage().Free_Edge_Array(ne);
         break;
       }
       r.savedVertexCapacity = c->vertexSize, r.savedEdgeCapacity = c->edgeSize, r.savedFaceCapacity = c->faceSize;
       r.savedVertexCount = c->vertexCount, r.savedEdgeCount = c->edgeCount, r.savedFaceCount = c->faceCount;
       r.savedVertices = c->vertexs, r.savedEdges = c->edges, r.savedFaces = c->faces;
       // The new faces start from the old ones, whose other fields they keep.
-      core.Do_PET_memcpy(0, c->vertexCount, 0, 0, nv, c->vertexs);
-      core.Do_PET_memcpy(2, std::min(kept, c->faceCount), 0, 0, nf, c->faces);
+      core.Storage().Do_PET_memcpy(0, c->vertexCount, 0, 0, nv, c->vertexs);
+      core.Storage().Do_PET_memcpy(2, std::min(kept, c->faceCount), 0, 0, nf, c->faces);
       c->vertexs = nv, c->edges = ne, c->faces = nf;
       c->vertexSize = c->vertexCount;
       c->edgeSize = c->edgeCount = 3 * kept;
       c->faceSize = c->faceCount = kept;
     } else {
       if (c->edgeSize < 3 * kept) {
-        tag_EDGES* ne = core.Alloc_Edge_Array(3 * kept);
+        tag_EDGES* ne = core.Storage().Alloc_Edge_Array(3 * kept);
         if (!ne) break;
-        core.Free_Edge_Array(c->edges);
+        core.Storage().Free_Edge_Array(c->edges);
         c->edges = ne;
         c->edgeSize = c->edgeCount = 3 * kept;
       } else {
-        for (int k = 0; k < c->edgeSize; ++k) *core.Get_Edge(c->edges, k) = tag_EDGE{};
+        for (int k = 0; k < c->edgeSize; ++k) *Get_Edge(c->edges, k) = tag_EDGE{};
       }
     }
     for (int k = 0; k < c->vertexCount && k < r.vertices.count; ++k) {
-      tag_FVECTOR* v = core.Get_Vertex(c->vertexs, k);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, k);
       v->x = r.vertices[k].x, v->y = r.vertices[k].y, v->z = r.vertices[k].z;
     }
     if (!saveCopy)
       for (int k = kept; k < c->faceSize; ++k) {
-        tag_CONNECT* f = core.Get_Connect(c->faces, k);
+        tag_CONNECT* f = Get_Connect(c->faces, k);
         for (int a = 0; a < 3; ++a) f->edges[a] = f->verts[a] = 0;
       }
     // Face k of the unreduced array holds triangle k's corner data. Written
@@ -316,14 +318,14 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
       if (d == e || e == f || d == f) continue;
       tag_CONNECT from{};
-      if (const tag_CONNECT* source = k < r.faceCount ? core.Get_Connect(faces, k) : nullptr) from = *source;
+      if (const tag_CONNECT* source = k < r.faceCount ? Get_Connect(faces, k) : nullptr) from = *source;
       const int ends[3][2] = {{d, e}, {e, f}, {f, d}};
       for (int s = 0; s < 3; ++s) {
-        tag_EDGE* edge = core.Get_Edge(c->edges, 3 * w + s);
+        tag_EDGE* edge = Get_Edge(c->edges, 3 * w + s);
         *edge = tag_EDGE{};
         edge->startVertex = ends[s][0], edge->endVertex = ends[s][1];
       }
-      tag_CONNECT* face = core.Get_Connect(c->faces, w);
+      tag_CONNECT* face = Get_Connect(c->faces, w);
       for (int s = 0; s < 3; ++s) face->edges[s] = 3 * w + s;
       face->verts[0] = d, face->verts[1] = e, face->verts[2] = f;
       if (r.layer->hasTexels) std::memcpy(face->uv, from.uv, sizeof face->uv);
@@ -337,7 +339,7 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
   }
   core.Calculate_dwgDXF_Min_Max();
   core.Set_objCenterPoint();
-  core.Get_Layer_Totals(m->firstDXF);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
 }
 
 void TMeshopsPart::Cleanup_Polygon_Reduce_Save_Legacy() {
@@ -348,9 +350,9 @@ void TMeshopsPart::Cleanup_Polygon_Reduce_Save_Legacy() {
     tag_POLY_REDUCE& r = m->polyReduceList[i];
     tag_DXF_DATA* c = r.chunk;
     if (!r.savedVertices || !c) continue;
-    core.Free_Vertex_Array(c->vertexs);
-    core.Free_Edge_Array(c->edges);
-    core.Free_Connect_Array(c->faces);
+    core.Storage().Free_Vertex_Array(c->vertexs);
+    core.Storage().Free_Edge_Array(c->edges);
+    core.Storage().Free_Connect_Array(c->faces);
     c->vertexs = r.savedVertices, c->edges = r.savedEdges, c->faces = r.savedFaces;
     c->vertexSize = r.savedVertexCapacity, c->edgeSize = r.savedEdgeCapacity, c->faceSize = r.savedFaceCapacity;
     c->vertexCount = r.savedVertexCount, c->edgeCount = r.savedEdgeCount, c->faceCount = r.savedFaceCount;
@@ -371,9 +373,9 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
     if (keep) Setup_Polygon_Reduce_Save_Legacy(0);
     for (int i = 0; i < m->polyReduceCount; ++i) {
       tag_POLY_REDUCE& r = m->polyReduceList[i];
-      core.Free_Vertex_Array(r.savedVertices);
-      core.Free_Edge_Array(r.savedEdges);
-      core.Free_Connect_Array(r.savedFaces);
+      core.Storage().Free_Vertex_Array(r.savedVertices);
+      core.Storage().Free_Edge_Array(r.savedEdges);
+      core.Storage().Free_Connect_Array(r.savedFaces);
     }
     delete[] m->polyReduceList;
     m->polyReduceList = nullptr;
@@ -389,7 +391,7 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
         c->hasNormals = k.hasNormals;
         if (!k.quads.empty() && c->faces && c->faceCount == int(k.quads.size())) {
           for (int i = 0; i < c->faceCount; ++i) {
-            tag_CONNECT* f = core.Get_Connect(c->faces, i);
+            tag_CONNECT* f = Get_Connect(c->faces, i);
             f->quadMate = k.quads[size_t(i)].first, f->quadPart = k.quads[size_t(i)].second;
           }
           c->triangleCount = k.triangleCount, c->quadCount = k.quadCount;
@@ -400,7 +402,7 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
           if (x == l.layer) x->origLD.smooth = l.smooth, x->origLD.creaseAngle = l.creaseAngle;
       SetQuadFaceBlockFlag();
       core.showQuads = m->hasQuads;
-      core.Get_Layer_Totals(m->firstDXF);
+      core.Storage().Get_Layer_Totals(m->firstDXF);
     }
     delete saved;
     m->polyReduceKeep = nullptr;

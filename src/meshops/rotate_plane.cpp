@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 
 namespace {
 constexpr double kAxisSnap = 1e-4;
@@ -23,9 +24,9 @@ void Times(double out[4][4], const double a[4][4], const double b[4][4]) {
     for (int j = 0; j < 4; ++j) out[i][j] = r[i][j];
 }
 
-void Transform(TVexaBase* core, tag_DXF_DATA* c, const double M[4][4], bool snap) {
+void Transform(tag_DXF_DATA* c, const double M[4][4], bool snap) {
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     if (!v) continue;
     const double x = v->x, y = v->y, z = v->z;
     double* p[3] = {&v->x, &v->y, &v->z};
@@ -52,7 +53,7 @@ void TMeshopsPart::Forward_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, ta
   Times(M, T, M);
   core.Geometry().Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
-  Transform(&core, dxf, M, false);
+  Transform(dxf, M, false);
 }
 
 void TMeshopsPart::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, tag_DVECTOR direction, tag_POYNT* angles) {
@@ -86,5 +87,5 @@ void TMeshopsPart::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, ta
   Times(M, T, M);
   core.Geometry().Init_Set_Matrix_Translate(T, origin.x, origin.y, origin.z);
   Times(M, T, M);
-  Transform(&core, dxf, M, true);
+  Transform(dxf, M, true);
 }

@@ -7,6 +7,8 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 enum Shrunk { kShrunkMesh, kShrunkLines, kShrunkCloud };
@@ -63,12 +65,12 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
         l->quadTotal += c->quadCount;
         break;
     }
-    core.Free_faceRGB(c);
-    core.Free_faceReflect(c);
-    core.Free_faceFilter(c);
+    core.Storage().Free_faceRGB(c);
+    core.Storage().Free_faceReflect(c);
+    core.Storage().Free_faceFilter(c);
   }
   const bool mainList = list == m->firstDXF;
-  if (mainList) core.Put_firstDXF_In_Layers();
+  if (mainList) core.Storage().Put_firstDXF_In_Layers();
 
   for (tag_DXF_LAYER* L = m->firstLayer; L && !core.errorCount; L = L->next) {
     if (!L->display) continue;
@@ -86,7 +88,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
       bool colours = false;
       if (kind == kShrunkCloud)
         for (tag_DXF_DATA* c : walk) colours |= c->layer == L && c->cloudColors != nullptr;
-      tag_DXF_DATA* merged = core.Alloc_DXF_Data(2, block, L);
+      tag_DXF_DATA* merged = core.Storage().Alloc_DXF_Data(2, block, L);
       if (!merged) break;
       merged->layer = L;
       merged->block = block;
@@ -99,13 +101,13 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
       } else {
         merged->vertexCount = L->cloudVertexTotal;
       }
-      core.Alloc_Vertexs(merged);
-      if (!core.errorCount && colours) core.Alloc_Cloud_Colors(merged);
-      if (!core.errorCount && merged->edgeCount) core.Alloc_Edges(merged);
-      if (!core.errorCount && merged->faceCount) core.Alloc_Connects(merged);
+      core.Storage().Alloc_Vertexs(merged);
+      if (!core.errorCount && colours) core.Storage().Alloc_Cloud_Colors(merged);
+      if (!core.errorCount && merged->edgeCount) core.Storage().Alloc_Edges(merged);
+      if (!core.errorCount && merged->faceCount) core.Storage().Alloc_Connects(merged);
       if (core.errorCount) {
         // A chunk whose counts do not match its arrays never enters the model.
-        m->shrinkDXF = core.Free_One_DXF_Data(merged, m->shrinkDXF);
+        m->shrinkDXF = core.Storage().Free_One_DXF_Data(merged, m->shrinkDXF);
         continue;
       }
       merged->vertexCount = merged->edgeCount = merged->faceCount = 0;
@@ -116,13 +118,13 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
           continue;
         const int vOff = merged->vertexCount, eOff = merged->edgeCount, fOff = merged->faceCount;
         if (first) merged->hasNormals = c->hasNormals, first = false;
-        core.Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
+        core.Storage().Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
         merged->vertexCount += c->vertexCount;
         if (merged->cloudColors) {
           merged->cloudColorCount = merged->vertexCount;
           for (int i = 0; i < c->vertexCount; ++i) {
-            tag_CLOUD_COLOR_RGB* to = core.Get_Cloud_Color(merged->cloudColors, vOff + i);
-            const tag_CLOUD_COLOR_RGB* own = c->cloudColors ? core.Get_Cloud_Color(c->cloudColors, i) : nullptr;
+            tag_CLOUD_COLOR_RGB* to = Get_Cloud_Color(merged->cloudColors, vOff + i);
+            const tag_CLOUD_COLOR_RGB* own = c->cloudColors ? Get_Cloud_Color(c->cloudColors, i) : nullptr;
             if (own) {
               *to = *own;
               continue;
@@ -132,23 +134,23 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
           }
         }
         if (c->edges && c->edgeCount) {
-          core.Do_PET_memcpy(1, c->edgeCount, eOff, 0, merged->edges, c->edges);
+          core.Storage().Do_PET_memcpy(1, c->edgeCount, eOff, 0, merged->edges, c->edges);
           merged->edgeCount += c->edgeCount;
           for (int i = eOff; i < merged->edgeCount; ++i) {
-            tag_EDGE* e = core.Get_Edge(merged->edges, i);
+            tag_EDGE* e = Get_Edge(merged->edges, i);
             e->startVertex += vOff, e->endVertex += vOff;
           }
         }
         if (merged->faces && c->faces && c->faceCount) {
-          core.Do_PET_memcpy(2, c->faceCount, fOff, 0, merged->faces, c->faces);
+          core.Storage().Do_PET_memcpy(2, c->faceCount, fOff, 0, merged->faces, c->faces);
           merged->faceCount += c->faceCount;
           for (int i = fOff; i < merged->faceCount; ++i) {
-            tag_CONNECT* f = core.Get_Connect(merged->faces, i);
+            tag_CONNECT* f = Get_Connect(merged->faces, i);
             for (int k = 0; k < 3; ++k) f->edges[k] += eOff, f->verts[k] += vOff;
             if (f->quadMate) f->quadMate += fOff;
           }
         }
-        list = core.Free_One_DXF_Data(c, list);
+        list = core.Storage().Free_One_DXF_Data(c, list);
         if (mainList) m->firstDXF = list;
       }
     }

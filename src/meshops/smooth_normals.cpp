@@ -12,6 +12,7 @@
 #include "model/chunk_walks.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 namespace {
 // The first corner of a face that uses vertex v (faces may repeat a vertex).
@@ -27,7 +28,7 @@ tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), dou
 void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
   if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !chunk->vertexs || chunk->vertexCount <= 0) return;
   const int vertexCount = chunk->vertexCount, faceCount = chunk->faceCount;
-  auto Vertex_At = [&](int i) { return i >= 0 && i < vertexCount ? core.Get_Vertex(chunk->vertexs, i) : nullptr; };
+  auto Vertex_At = [&](int i) { return i >= 0 && i < vertexCount ? Get_Vertex(chunk->vertexs, i) : nullptr; };
 
   // Per vertex, the faces that use it, one entry per use in face order:
   // entries start[v] .. start[v + 1] - 1 of `uses`.
@@ -37,7 +38,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
     return;
   }
   for (int i = 0; i < faceCount; ++i) {
-    const tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
     for (int k = 0; f && k < 3; ++k)
       if (Vertex_At(f->verts[k])) ++start[f->verts[k] + 1];
   }
@@ -57,7 +58,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
     return;
   }
   for (int i = 0; i < faceCount; ++i) {
-    const tag_CONNECT* f = core.Get_Connect(chunk->faces, i);
+    const tag_CONNECT* f = Get_Connect(chunk->faces, i);
     for (int k = 0; f && k < 3; ++k) {
       const int v = f->verts[k];
       if (Vertex_At(v)) uses[start[v] + fill[v]++] = i;
@@ -75,7 +76,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
     const tag_FVECTOR* p = Vertex_At(v);
     double weightSum = 0.0;
     for (int64_t m = 0; m < n; ++m) {
-      const tag_CONNECT* f = core.Get_Connect(chunk->faces, uses[start[v] + m]);
+      const tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
       const int k = Corner_Of(f, v);
       for (int a = 0; a < 3; ++a) normals[m * 3 + a] = f->normals[k][a];
       // The corner's angle at this vertex weighs its face.
@@ -105,7 +106,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       core.UnitVector(&x, &y, &z);
       // Normals that cancel out leave no direction: keep the flat one.
       if (x == 0.0 && y == 0.0 && z == 0.0) continue;
-      tag_CONNECT* f = core.Get_Connect(chunk->faces, uses[start[v] + m]);
+      tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
       float* corner = f->normals[Corner_Of(f, v)];
       corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
     }
@@ -173,12 +174,12 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     if (!c->faces || !c->hasNormals) continue;
     int zero = 0, flat = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       bool allZero = true, allFlat = true;
       tag_FVECTOR* v[3];
       for (int k = 0; k < 3; ++k)
-        v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? core.Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+        v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
       const tag_FNORMAL n = core.Get_Normal(v[0], v[1], v[2]);
       const float face[3] = {n.x, n.y, n.z};
       for (auto& corner : f->normals) {

@@ -12,6 +12,8 @@
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -24,16 +26,16 @@ const char kIntersectingLayer[] = "Edges_Intersecting_Polygons";
 void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> layers, bool recheckList) {
   tag_OBJECT_DATA* m = core->currentModel;
   for (tag_DXF_LAYER* l : layers)
-    For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { m->firstDXF = core->Free_One_DXF_Data(c, m->firstDXF); });
+    For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF); });
   m->drawDXF = m->firstDXF;
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   core->Remove_Unused_Layers(1);
-  core->Free_layerPtrs();
+  core->Storage().Free_layerPtrs();
   core->SortLayers(1);
-  core->Set_layerPtrs();
+  core->Storage().Set_layerPtrs();
   core->Layers().LayerTreeDlg_SetLayersList();
   if (recheckList) core->Dialogs().LayerTreeDlg_CheckLayersList();
-  core->Get_Layer_Totals(m->firstDXF);
+  core->Storage().Get_Layer_Totals(m->firstDXF);
   upcall::Draw_Mesh(*core);
 }
 
@@ -44,12 +46,12 @@ bool Selected(int uses, bool holes) { return holes ? uses == 1 : uses > 2; }
 void TMeshopsPart::Create_pfData_Edges() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertices || !m->pfFaces) return;
-  core.Free_PF_Edges();
+  core.Storage().Free_PF_Edges();
   const int vertexCount = m->pfVertexCount;
   TPairMap edges(size_t(m->pfFaceCount) * 2);
   int k = 0;
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(m->pfFaces, i);
+    tag_CONNECT* f = Get_Connect(m->pfFaces, i);
     if (!f) continue;
     f->edges[0] = f->edges[1] = f->edges[2] = 0;
     bool degenerate = false;
@@ -72,15 +74,15 @@ void TMeshopsPart::Create_pfData_Edges() {
   }
   if (core.errorCount || k == 0) return;
   m->pfEdgeCount = k;
-  core.Alloc_PF_Edges();
+  core.Storage().Alloc_PF_Edges();
   if (!m->pfEdges) return;
   for (int i = 0; i < m->pfFaceCount; ++i) {
-    const tag_CONNECT* f = core.Get_Connect(m->pfFaces, i);
+    const tag_CONNECT* f = Get_Connect(m->pfFaces, i);
     for (int s = 0; f && s < 3; ++s) {
       int a = f->verts[s], b = f->verts[(s + 1) % 3];
       if (a == b) continue;
       if (a > b) std::swap(a, b);
-      tag_EDGE* e = core.Get_Edge(m->pfEdges, f->edges[s]);
+      tag_EDGE* e = Get_Edge(m->pfEdges, f->edges[s]);
       e->startVertex = a, e->endVertex = b;
     }
   }
@@ -92,14 +94,14 @@ int TMeshopsPart::Check_For_Watertight_Meshes() {
   int good = 0, holed = 0, shared = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = core.Get_Edge(c->edges, i)) e->work = 0;
+      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = 0;
     for (int i = 0; i < c->faceCount; ++i)
-      if (const tag_CONNECT* f = core.Get_Connect(c->faces, i))
+      if (const tag_CONNECT* f = Get_Connect(c->faces, i))
         for (int e : f->edges)
-          if (e >= 0 && e < c->edgeCount) ++core.Get_Edge(c->edges, e)->work;
+          if (e >= 0 && e < c->edgeCount) ++Get_Edge(c->edges, e)->work;
     int u1 = 0, u2 = 0, u3 = 0;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const int uses = core.Get_Edge(c->edges, i)->work;
+      const int uses = Get_Edge(c->edges, i)->work;
       u1 += uses == 1, u2 += uses == 2, u3 += uses >= 3;
     }
     if (u2 == c->edgeCount) {
@@ -124,19 +126,19 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   tag_OBJECT_DATA* m = core.currentModel;
   int64_t E = 0, V = 0;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
-    for (int i = 0; i < c->vertexCount; ++i) core.Get_Vertex(c->vertexs, i)->work = -1;
+    for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->work = -1;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = core.Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       if (!Selected(e->work, holes)) continue;
       ++E;
       for (int v : {e->startVertex, e->endVertex})
-        if (v >= 0 && v < c->vertexCount) core.Get_Vertex(c->vertexs, v)->work = 1;
+        if (v >= 0 && v < c->vertexCount) Get_Vertex(c->vertexs, v)->work = 1;
     }
   });
   if (E == 0) return;
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i); v->work >= 0) v->work = int(V++);
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i); v->work >= 0) v->work = int(V++);
   });
   if (V == 0 || V > INT32_MAX || E > INT32_MAX) return;
 
@@ -154,14 +156,14 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   core.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
   core.Set_origLD_ColorNumber(layer);
 
-  tag_DXF_DATA* lines = core.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* lines = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (lines) {
     lines->layer = layer;
     lines->vertexCount = int(V);
-    core.Alloc_Vertexs(lines);
+    core.Storage().Alloc_Vertexs(lines);
     if (!core.errorCount) {
       lines->edgeCount = int(E);
-      core.Alloc_Edges(lines);
+      core.Storage().Alloc_Edges(lines);
     }
   }
   if (!core.errorCount) {
@@ -169,34 +171,34 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
     For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
       if (c == lines) return;
       for (int i = 0; i < c->vertexCount && nv < V; ++i) {
-        const tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
         if (v->work < 0) continue;
-        tag_FVECTOR* copy = core.Get_Vertex(lines->vertexs, nv++);
+        tag_FVECTOR* copy = Get_Vertex(lines->vertexs, nv++);
         copy->x = v->x, copy->y = v->y, copy->z = v->z;
       }
       for (int i = 0; i < c->edgeCount && ne < E; ++i) {
-        const tag_EDGE* e = core.Get_Edge(c->edges, i);
+        const tag_EDGE* e = Get_Edge(c->edges, i);
         if (!Selected(e->work, holes)) continue;
-        tag_EDGE* copy = core.Get_Edge(lines->edges, ne++);
-        auto number = [&](int v) { return v >= 0 && v < c->vertexCount ? core.Get_Vertex(c->vertexs, v)->work : 0; };
+        tag_EDGE* copy = Get_Edge(lines->edges, ne++);
+        auto number = [&](int v) { return v >= 0 && v < c->vertexCount ? Get_Vertex(c->vertexs, v)->work : 0; };
         copy->startVertex = number(e->startVertex), copy->endVertex = number(e->endVertex);
       }
     });
     m->drawDXF = m->firstDXF;
-    core.Put_firstDXF_In_Layers();
+    core.Storage().Put_firstDXF_In_Layers();
     if (m->layerTreeDlg) {
       core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
       core.Layers().LayerTreeDlg_LayersTree_SetData(layer);
       core.SortLayers(0);
       core.Layers().LayerTreeDlg_SetLayersList();
     }
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;
     upcall::Draw_Mesh(core);
   }
   if (core.errorCount) {
     // Nothing half-built stays in the model.
-    if (lines) m->firstDXF = core.Free_One_DXF_Data(lines, m->firstDXF);
+    if (lines) m->firstDXF = core.Storage().Free_One_DXF_Data(lines, m->firstDXF);
     if (newLayer) core.Free_One_Layer(layer, 1);
   }
   core.errorCount = core.viewAbort = 0;

@@ -10,6 +10,8 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -33,12 +35,12 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
   For_Displayed_Meshes(m, [&](tag_DXF_DATA* c) {
     int here = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       tag_FVECTOR* v[3];
       bool whole = true;
       for (int k = 0; k < 3; ++k) {
         const int vi = f->verts[k];
-        v[k] = vi >= 0 && vi < c->vertexCount ? core.Get_Vertex(c->vertexs, vi) : nullptr;
+        v[k] = vi >= 0 && vi < c->vertexCount ? Get_Vertex(c->vertexs, vi) : nullptr;
         whole = whole && v[k];
       }
       if (!whole || Coincide(v[0], v[1]) || Coincide(v[0], v[2]) || Coincide(v[1], v[2])) continue;
@@ -61,7 +63,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
   std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", total);
   core.aka_MessageBox(core.msgText, "No Area Triangles", 0);
   if (total) {
-    core.Get_Layer_Totals(m->firstDXF);
+    core.Storage().Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;
     upcall::Draw_Mesh(core);
   }

@@ -7,6 +7,8 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -27,9 +29,9 @@ struct Box {
   }
 };
 
-void addChunk(TVexaBase* core, Box& box, tag_DXF_DATA* c) {
+void addChunk(TVexaBase*, Box& box, tag_DXF_DATA* c) {
   for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i)) box.add(v);
+    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v);
 }
 
 // Lower face counter-clockwise seen from +z, then the upper face.
@@ -239,7 +241,7 @@ void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwit
     CheckCancelAbort();
     if (errorCount) break;
   }
-  Put_firstDXF_In_Layers();
+  Storage().Put_firstDXF_In_Layers();
   if (reopenView == 1) {
     m->displayListsDirty = 1;
     upcall::aka_Close_Viewer(*this, 0);

@@ -4,17 +4,18 @@
 
 #include "app/vexabase.h"
 #include "model/msort.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
-tag_DXF_DATA* TVexaBase::Get_New_DXF_Data() { return Alloc_Counted<tag_DXF_DATA>(1, "currentDXF"); }
+tag_DXF_DATA* TStoragePart::Get_New_DXF_Data() { return Alloc_Counted<tag_DXF_DATA>(1, "currentDXF"); }
 
-tag_DXF_DATA* TVexaBase::Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, tag_DXF_LAYER*) {
+tag_DXF_DATA* TStoragePart::Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, tag_DXF_LAYER*) {
   tag_DXF_DATA* c = Get_New_DXF_Data();
   if (!c) {
-    ++errorCount;
+    ++core.errorCount;
     return nullptr;
   }
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   c->block = block;
   tag_DXF_DATA** head = nullptr;
   if (listKind == 1) {
@@ -38,9 +39,9 @@ tag_DXF_DATA* TVexaBase::Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, tag_
   return c;
 }
 
-tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* head) {
+tag_DXF_DATA* TStoragePart::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* head) {
   if (!chunk || !head) return head;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   bool mainList = head == m->firstDXF;
   if (chunk == head) {
     // The chains stay valid only when they were valid: a stale chain must not
@@ -72,12 +73,12 @@ tag_DXF_DATA* TVexaBase::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* he
   return head;
 }
 
-void TVexaBase::Free_DXF_Data(tag_DXF_DATA* chunk) {
+void TStoragePart::Free_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk) return;
-  upcall::Forget_View_References(*this, nullptr, chunk);
+  upcall::Forget_View_References(core, nullptr, chunk);
   Clean_DXF_Data(chunk);
   Model_Free(chunk);
-  --currentModel->dxfCount;
+  --core.currentModel->dxfCount;
 }
 
 namespace {
@@ -87,13 +88,13 @@ void freeList(void*& p) {
 }
 }  // namespace
 
-void TVexaBase::Clean_DXF_Data(tag_DXF_DATA* c) {
+void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c) {
   if (!c) return;
   if (c->backupDXF) {
     Free_DXF_Data(c->backupDXF);
     c->backupDXF = nullptr;
   }
-  if (c->dxfSpecials) aka_Free_DXF_Specials(c);
+  if (c->dxfSpecials) core.aka_Free_DXF_Specials(c);
   if (c->vertexs) Free_Vertexs(c);
   if (c->undoVertexs) Free_UndoVertexs(c);
   if (c->edges) Free_Edges(c);
@@ -166,13 +167,13 @@ void moveArrays(tag_DXF_DATA* to, tag_DXF_DATA* from) {
 }
 }  // namespace
 
-void TVexaBase::TransferToBackup_DXF_Data(tag_DXF_DATA* chunk) {
+void TStoragePart::TransferToBackup_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->backupDXF) return;
   Clean_DXF_Data(chunk->backupDXF);
   moveArrays(chunk->backupDXF, chunk);
 }
 
-void TVexaBase::TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk) {
+void TStoragePart::TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->backupDXF) return;
   tag_DXF_DATA* backup = chunk->backupDXF;
   chunk->backupDXF = nullptr;
@@ -180,63 +181,63 @@ void TVexaBase::TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk) {
   moveArrays(chunk, backup);
 }
 
-void TVexaBase::Free_Vertexs(tag_DXF_DATA* c) {
+void TStoragePart::Free_Vertexs(tag_DXF_DATA* c) {
   if (!c) return;
   Free_Vertex_Array(c->vertexs);
   c->vertexs = nullptr;
   c->vertexSize = c->vertexCount = 0;
 }
-void TVexaBase::Free_UndoVertexs(tag_DXF_DATA* c) {
+void TStoragePart::Free_UndoVertexs(tag_DXF_DATA* c) {
   if (!c) return;
   Free_Vertex_Array(c->undoVertexs);
   c->undoVertexs = nullptr;
   c->undoVertexSize = c->undoVertexCount = 0;
 }
-void TVexaBase::Free_Edges(tag_DXF_DATA* c) {
+void TStoragePart::Free_Edges(tag_DXF_DATA* c) {
   if (!c) return;
   Free_Edge_Array(c->edges);
   c->edges = nullptr;
   c->edgeSize = c->edgeCount = 0;
 }
-void TVexaBase::Free_Connects(tag_DXF_DATA* c) {
+void TStoragePart::Free_Connects(tag_DXF_DATA* c) {
   if (!c) return;
   Free_Connect_Array(c->faces);
   c->faces = nullptr;
   c->faceSize = c->faceCount = c->triangleCount = c->quadCount = c->quadEdgeCount = 0;
 }
-void TVexaBase::Free_Cloud_Colors(tag_DXF_DATA* c) {
+void TStoragePart::Free_Cloud_Colors(tag_DXF_DATA* c) {
   if (!c) return;
   Free_Cloud_Color_Array(c->cloudColors);
   c->cloudColors = nullptr;
   c->cloudColorSize = c->cloudColorCount = 0;
 }
-void TVexaBase::Free_Undo_Cloud_Colors(tag_DXF_DATA* c) {
+void TStoragePart::Free_Undo_Cloud_Colors(tag_DXF_DATA* c) {
   if (!c) return;
   Free_Cloud_Color_Array(c->undoCloudColors);
   c->undoCloudColors = nullptr;
   c->undoCloudColorSize = c->undoCloudColorCount = 0;
 }
-void TVexaBase::Free_faceRGB(tag_DXF_DATA* c) {
+void TStoragePart::Free_faceRGB(tag_DXF_DATA* c) {
   if (!c) return;
   Model_Free(c->faceRGB);
   c->faceRGB = nullptr;
 }
-void TVexaBase::Free_faceReflect(tag_DXF_DATA* c) {
+void TStoragePart::Free_faceReflect(tag_DXF_DATA* c) {
   if (!c) return;
   Model_Free(c->faceReflect);
   c->faceReflect = nullptr;
 }
-void TVexaBase::Free_faceFilter(tag_DXF_DATA* c) {
+void TStoragePart::Free_faceFilter(tag_DXF_DATA* c) {
   if (!c) return;
   Model_Free(c->faceFilter);
   c->faceFilter = nullptr;
 }
-void TVexaBase::Free_Text(tag_DXF_DATA* c) {
+void TStoragePart::Free_Text(tag_DXF_DATA* c) {
   if (!c) return;
   delete c->text;
   c->text = nullptr;
 }
-void TVexaBase::Free_DXF_Mesh(tag_DXF_MESH* mesh) {
+void TStoragePart::Free_DXF_Mesh(tag_DXF_MESH* mesh) {
   if (!mesh) return;
   Free_Vertex_Array(mesh->vertexs);
   Free_Edge_Array(mesh->edges);
@@ -244,22 +245,22 @@ void TVexaBase::Free_DXF_Mesh(tag_DXF_MESH* mesh) {
   Model_Free(mesh);
 }
 
-void TVexaBase::Clear_firstDXF_From_Layers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Clear_firstDXF_From_Layers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->firstDXF = nullptr;
   m->layerChainHead = nullptr;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->prevInLayer = c->nextInLayer = nullptr;
 }
 
-void TVexaBase::Put_firstDXF_In_Layers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Put_firstDXF_In_Layers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->firstLayer) return;
   Clear_firstDXF_From_Layers();
   int n = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = n++;
   tag_DXF_DATA** table = Model_New<tag_DXF_DATA*>(n);
   if (!table) {
-    Display_OutOfMemory_Msg64("dxfDataList", Model_ByteCount(n, sizeof(tag_DXF_DATA*)));
+    core.Display_OutOfMemory_Msg64("dxfDataList", Model_ByteCount(n, sizeof(tag_DXF_DATA*)));
   } else {
     int i = 0;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) table[i++] = c;

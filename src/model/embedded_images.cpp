@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "io/replace_file.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -34,7 +35,7 @@ bool splitName(const char* path, char* name, char* ext) {
 }  // namespace
 
 tag_EMBEDDED_IMAGE_FILE* TVexaBase::Alloc_EmbeddedImageFile() {
-  return Alloc_Counted<tag_EMBEDDED_IMAGE_FILE>(1, "Embedded Image File");
+  return Storage().Alloc_Counted<tag_EMBEDDED_IMAGE_FILE>(1, "Embedded Image File");
 }
 
 void TVexaBase::Free_EmbeddedImageFile(tag_EMBEDDED_IMAGE_FILE* r) {
@@ -77,7 +78,7 @@ void TVexaBase::Set_EmbeddedImageFile_Filename(tag_EMBEDDED_IMAGE_FILE* r, const
 
 uint8_t* TVexaBase::Alloc_EmbeddedImageFile_Data(int n) {
   if (n <= 0) return nullptr;
-  return Alloc_Counted<uint8_t>(n, "Embedded Image File Data");
+  return Storage().Alloc_Counted<uint8_t>(n, "Embedded Image File Data");
 }
 
 TMy_Bitmap* TVexaBase::Alloc_EmbeddedImageFile_Bitmap(int width, int height, int alpha) {

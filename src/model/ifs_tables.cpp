@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/msort.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kGrowStep = 600000;
@@ -13,7 +14,7 @@ constexpr int kGrowStep = 600000;
 template <class T>
 void allocTable(TVexaBase* core, T*& buffer, int capacity, const char* name) {
   if (buffer) return;
-  buffer = core->Alloc_Counted<T>(capacity, name);
+  buffer = core->Storage().Alloc_Counted<T>(capacity, name);
 }
 
 template <class T>

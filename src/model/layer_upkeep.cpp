@@ -13,6 +13,7 @@
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 std::vector<tag_DXF_LAYER*> Layer_List(const tag_OBJECT_DATA* m) {
   std::vector<tag_DXF_LAYER*> all;
@@ -44,9 +45,9 @@ void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candi
 }
 
 void TLayersPart::Resort_Layers_After_Rename() {
-  core.Free_layerPtrs();
+  core.Storage().Free_layerPtrs();
   core.SortLayers(0);
-  core.Set_layerPtrs();
+  core.Storage().Set_layerPtrs();
   if (core.currentModel->layerTreeDlg) {
     LayerTreeDlg_SetLayersList();
     LayerTreeDlg_LayersTree_SetNames();

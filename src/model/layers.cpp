@@ -13,6 +13,7 @@
 #include "model/mystring.h"
 #include "model/name_index.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -66,7 +67,7 @@ void Quote_Text(const char* in, char* out, size_t size) {
 }
 
 tag_DXF_LAYER* TVexaBase::Alloc_Layer() {
-  tag_DXF_LAYER* l = Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
+  tag_DXF_LAYER* l = Storage().Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
   if (l) ++currentModel->layerCount;
   return l;
 }

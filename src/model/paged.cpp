@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
 #include "platform/rtl/tlist.h"
@@ -149,21 +151,21 @@ typename A::Element* GetElement(A* array, int i) {
 }
 }  // namespace
 
-tag_FVECTORS* TVexaBase::Alloc_Vertex_Array(int n) { return AllocArray<tag_FVECTORS>(this, n); }
-tag_EDGES* TVexaBase::Alloc_Edge_Array(int n) { return AllocArray<tag_EDGES>(this, n); }
-tag_CONNECTS* TVexaBase::Alloc_Connect_Array(int n) { return AllocArray<tag_CONNECTS>(this, n); }
-tag_CLOUD_COLORS* TVexaBase::Alloc_Cloud_Color_Array(int n) { return AllocArray<tag_CLOUD_COLORS>(this, n); }
-tag_FVECTOR* TVexaBase::Get_Vertex(tag_FVECTORS* a, int i) { return GetElement(a, i); }
-tag_EDGE* TVexaBase::Get_Edge(tag_EDGES* a, int i) { return GetElement(a, i); }
-tag_CONNECT* TVexaBase::Get_Connect(tag_CONNECTS* a, int i) { return GetElement(a, i); }
-tag_CLOUD_COLOR_RGB* TVexaBase::Get_Cloud_Color(tag_CLOUD_COLORS* a, int i) { return GetElement(a, i); }
+tag_FVECTORS* TStoragePart::Alloc_Vertex_Array(int n) { return AllocArray<tag_FVECTORS>(&core, n); }
+tag_EDGES* TStoragePart::Alloc_Edge_Array(int n) { return AllocArray<tag_EDGES>(&core, n); }
+tag_CONNECTS* TStoragePart::Alloc_Connect_Array(int n) { return AllocArray<tag_CONNECTS>(&core, n); }
+tag_CLOUD_COLORS* TStoragePart::Alloc_Cloud_Color_Array(int n) { return AllocArray<tag_CLOUD_COLORS>(&core, n); }
+tag_FVECTOR* Get_Vertex(tag_FVECTORS* a, int i) { return GetElement(a, i); }
+tag_EDGE* Get_Edge(tag_EDGES* a, int i) { return GetElement(a, i); }
+tag_CONNECT* Get_Connect(tag_CONNECTS* a, int i) { return GetElement(a, i); }
+tag_CLOUD_COLOR_RGB* Get_Cloud_Color(tag_CLOUD_COLORS* a, int i) { return GetElement(a, i); }
 tag_FVECTOR* Paged_Slow_Get(tag_FVECTORS* a, int i) { return GetElement(a, i); }
 tag_EDGE* Paged_Slow_Get(tag_EDGES* a, int i) { return GetElement(a, i); }
 tag_CONNECT* Paged_Slow_Get(tag_CONNECTS* a, int i) { return GetElement(a, i); }
-void TVexaBase::Free_Vertex_Array(tag_FVECTORS* a) { FreeArray(a); }
-void TVexaBase::Free_Edge_Array(tag_EDGES* a) { FreeArray(a); }
-void TVexaBase::Free_Connect_Array(tag_CONNECTS* a) { FreeArray(a); }
-void TVexaBase::Free_Cloud_Color_Array(tag_CLOUD_COLORS* a) { FreeArray(a); }
+void TStoragePart::Free_Vertex_Array(tag_FVECTORS* a) { FreeArray(a); }
+void TStoragePart::Free_Edge_Array(tag_EDGES* a) { FreeArray(a); }
+void TStoragePart::Free_Connect_Array(tag_CONNECTS* a) { FreeArray(a); }
+void TStoragePart::Free_Cloud_Color_Array(tag_CLOUD_COLORS* a) { FreeArray(a); }
 
 namespace {
 template <class A>
@@ -179,7 +181,7 @@ int CopyRun(int count, int destStart, int sourceStart, A* dest, A* source) {
 }
 }  // namespace
 
-int TVexaBase::Do_PET_memcpy(int kind, int count, int destStart, int sourceStart, void* dest, void* source) {
+int TStoragePart::Do_PET_memcpy(int kind, int count, int destStart, int sourceStart, void* dest, void* source) {
   if (count <= 0 || destStart < 0 || sourceStart < 0 || !dest || !source) return 0;
   switch (kind) {
     case 0:
@@ -196,7 +198,7 @@ int TVexaBase::Do_PET_memcpy(int kind, int count, int destStart, int sourceStart
   }
 }
 
-void TVexaBase::Set_Output_Counters(tag_DXF_DATA* firstChunk) {
+void TStoragePart::Set_Output_Counters(tag_DXF_DATA* firstChunk) {
   for (tag_DXF_DATA* c = firstChunk; c; c = c->next) {
     int n = 0;
     for (int i = 0; i < c->vertexCount; ++i)

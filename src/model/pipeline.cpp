@@ -18,6 +18,8 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
@@ -145,7 +147,7 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
   tag_OBJECT_DATA* m = currentModel;
   if (Is_One_Of(kind, {kKindDxf, kKindImagine})) {
     SetStatusbarText("Remove Unused Data");
-    Remove_Unused_DXF_Items();
+    Storage().Remove_Unused_DXF_Items();
   }
   if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Meshops().Auto_Join_Open_Polylines();
   if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude) {
@@ -166,7 +168,7 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
         for (int i = 0; i < c->vertexCount; ++i)
           if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v->x, v->y);
-      tag_DXF_DATA* bevel = Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* bevel = Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       if (bevel) {
         my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
         tag_DXF_LAYER* layer = Find_Layer(1);
@@ -174,8 +176,8 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
         if (layer) layer->used = layer->display = 1;
         bevel->vertexCount = 2;
         bevel->edgeCount = 1;
-        Alloc_Vertexs(bevel);
-        if (errorCount == 0) Alloc_Edges(bevel);
+        Storage().Alloc_Vertexs(bevel);
+        if (errorCount == 0) Storage().Alloc_Edges(bevel);
         if (errorCount == 0 && bevel->vertexs && bevel->edges) {
           ++bevels;
           double rise = std::fabs(box.lo[1] - box.hi[1]) < 1e-12 ? std::fabs(0.05 * (box.hi[0] - box.lo[0]))
@@ -187,7 +189,7 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
         }
       }
       if (errorCount) {
-        if (bevel) m->firstDXF = Free_One_DXF_Data(bevel, m->firstDXF);
+        if (bevel) m->firstDXF = Storage().Free_One_DXF_Data(bevel, m->firstDXF);
         bevels = 0;
       }
     }
@@ -220,16 +222,16 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
 
   SetStatusbarText("Set Layer Pointers");
   CheckLayerNames();
-  Free_layerPtrs();
+  Storage().Free_layerPtrs();
   SortLayers(1);
-  Set_layerPtrs();
+  Storage().Set_layerPtrs();
   SetStatusbarText("Calculate Min-Max for Drawing");
   Calculate_dwgDXF_Min_Max();
   Set_objCenterPoint();
   SetStatusbarText(nullptr);
 
   if (m->dxfToDxfMode) {
-    Free_colorLayerPtrs();
+    Storage().Free_colorLayerPtrs();
     m->dxfToDxfMode = 0;
   }
   if (m->modelMax[2] - m->modelMin[2] == 0.0) saveLines = 1;
@@ -303,7 +305,7 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
       if (l->offMark) l->display = 0;
     if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
   }
-  Get_Layer_Totals(m->firstDXF);
+  Storage().Get_Layer_Totals(m->firstDXF);
   Count_displayLayers();
   if (resetZoomSpeed) zoomSpeed = 5;
   View().stageDirty = 1;
@@ -315,12 +317,12 @@ void TVexaBase::After_Read_Setup() {
   const int kind = importFileKind;
   MainWindow().workAreaRecolour = 1;
 
-  Put_firstDXF_In_Layers();
+  Storage().Put_firstDXF_In_Layers();
   if (m->firstBlock) {
-    Free_All_Blocks();
+    Storage().Free_All_Blocks();
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
   }
-  Free_All_DXF_Vertex();
+  Storage().Free_All_DXF_Vertex();
   // A builder that made the model's faces already sound (edges in range and
   // all in use, no quads, normals or vertex colours, texture coordinates
   // clean and not all alike) spares the passes that would find nothing.
@@ -371,7 +373,7 @@ void TVexaBase::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
 
 void TVexaBase::Remove_Unused_Layers(int treeMode) {
   tag_OBJECT_DATA* m = currentModel;
-  Get_Layer_Totals(m->firstDXF);
+  Storage().Get_Layer_Totals(m->firstDXF);
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* next = l->next;
     bool data = l->meshVertexTotal || l->lineVertexTotal || l->cloudVertexTotal;
@@ -402,7 +404,7 @@ void TVexaBase::CheckLayerNames() {
 
 void TVexaBase::Count_colorLayers() {
   tag_OBJECT_DATA* m = currentModel;
-  Free_colorLayerPtrs();
+  Storage().Free_colorLayerPtrs();
   m->colorLayerCount = 0;
   if (!m->firstDXF || !m->firstLayer) return;
   int count = 0;
@@ -414,13 +416,13 @@ void TVexaBase::Count_colorLayers() {
     if (l->colorSelected) ++count;
   }
   m->colorLayerCount = count;
-  if (count) Set_colorLayerPtrs();
+  if (count) Storage().Set_colorLayerPtrs();
 }
 
 void TVexaBase::Set_LTypes_Styles_Count() {
   SortLayers(1);
-  Set_layerPtrs();
-  Set_blockPtrs();
-  Set_ltypePtrs();
-  Set_stylePtrs();
+  Storage().Set_layerPtrs();
+  Storage().Set_blockPtrs();
+  Storage().Set_ltypePtrs();
+  Storage().Set_stylePtrs();
 }

@@ -10,6 +10,8 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 namespace {
@@ -68,7 +70,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->triangleToolMode = 0;
   Meshops().Stop_Polygon_Reduce_Legacy(0);
   currentHasQuads = 0;
-  Free_inputMap8();
+  Storage().Free_inputMap8();
   m->currentCamera = &m->mainCamera;
   m->currentViewer = &m->viewers[0];
   upcall::Free_All_Roaming_Cameras(*this);
@@ -76,7 +78,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->viewSetupState = 0;
   Model_Free(m->xyzPoints);
   m->xyzPoints = nullptr;
-  Free_rgbaList();
+  Storage().Free_rgbaList();
   Free_All_TTF_Letters();
   if (m->demActive) {
     upcall::aka_Free_SANM_Data(*this, &m->demMain);
@@ -88,16 +90,16 @@ void TVexaBase::Free_Object_Data_Memory() {
     m->firstDXF = m->layerChainHead = nullptr;
     m->demActive = 0;
   }
-  Free_demMap8(&m->demMain);
-  Free_demMap8(&m->demSpare);
-  Free_demMap8(&m->demBrush);
-  Free_joinDXF();
-  Blank_DXF_Common();
+  Storage().Free_demMap8(&m->demMain);
+  Storage().Free_demMap8(&m->demSpare);
+  Storage().Free_demMap8(&m->demBrush);
+  Storage().Free_joinDXF();
+  Storage().Blank_DXF_Common();
   aka_Clear_DXF_Header_Table();
-  Free_DXF_LType();
-  Free_DXF_Style();
+  Storage().Free_DXF_LType();
+  Storage().Free_DXF_Style();
   if (m->tdddData) {
-    Free_All_TDDD_Data(m->tdddData);
+    Storage().Free_All_TDDD_Data(m->tdddData);
     m->tdddData = nullptr;
   }
   m->imagineParent = {};
@@ -106,12 +108,12 @@ void TVexaBase::Free_Object_Data_Memory() {
   // Each new model proposes its own block and prototype names.
   Io().lightscapeBlockName[0] = Io().rwxProtoName[0] = 0;
   m->drawDXF = nullptr;
-  Free_All_Scene_Cameras();
-  Free_All_Scene_Lights();
+  Storage().Free_All_Scene_Cameras();
+  Storage().Free_All_Scene_Lights();
   std::memset(m->backgroundNames, 0, sizeof m->backgroundNames);
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* n = c->next;
-    Free_DXF_Data(c);
+    Storage().Free_DXF_Data(c);
     c = n;
   }
   m->firstDXF = m->layerChainHead = nullptr;
@@ -130,31 +132,31 @@ void TVexaBase::Free_Object_Data_Memory() {
     for (double& p : l->position) p = 0.0;
     l->hasTexels = 0;
   }
-  Free_All_Blocks();
-  Free_polyVertexs();
-  Free_All_LW_Faces();
-  Free_layersList();
+  Storage().Free_All_Blocks();
+  Storage().Free_polyVertexs();
+  Storage().Free_All_LW_Faces();
+  Storage().Free_layersList();
   m->layersListCount = 0;
   m->fileNumber = 1;
   if (m->firstLayer) Free_All_Layers();
   m->displayLayerCount = 0;
-  Free_layerPtrs();
-  Free_colorLayerPtrs();
-  Free_ltypePtrs();
-  Free_stylePtrs();
+  Storage().Free_layerPtrs();
+  Storage().Free_colorLayerPtrs();
+  Storage().Free_ltypePtrs();
+  Storage().Free_stylePtrs();
   upcall::StopFilmstripTimer(*this);
   Free_Ogl_Texture_List();
   upcall::MainForm_OGL_Free_Other_DisplayLists(*this);
-  Free_All_DXF_Vertex();
+  Storage().Free_All_DXF_Vertex();
   m->blockCount = m->lineTypeCount = m->styleCount = m->colorLayerCount = 0;
   m->dxfCount = 0;
   m->dxfVertexCount = 0;
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   m->readProgress = 0;
   // What the release left behind of the work records goes too.
-  Clean_DXF_Data(&m->templateDXF);
-  Clear_PF_Data();
-  Free_LW_Special();
+  Storage().Clean_DXF_Data(&m->templateDXF);
+  Storage().Clear_PF_Data();
+  Storage().Free_LW_Special();
   for (double* v : {m->modelMin, m->modelMax, m->modelCentre})
     for (int k = 0; k < 3; ++k) v[k] = 0.0;
   m->largestExtent = 0;
@@ -188,7 +190,7 @@ void TVexaBase::Free_shrinkDXF() {
   tag_OBJECT_DATA* m = currentModel;
   for (tag_DXF_DATA* c = m->shrinkDXF; c;) {
     tag_DXF_DATA* n = c->next;
-    Free_DXF_Data(c);
+    Storage().Free_DXF_Data(c);
     c = n;
   }
   m->shrinkDXF = nullptr;
@@ -199,7 +201,7 @@ void TVexaBase::Free_All_Extrude_Data() {
   upcall::Free_bevelDXF(*this);
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* n = c->next;
-    Free_DXF_Data(c);
+    Storage().Free_DXF_Data(c);
     c = n;
   }
   m->extrudeDXF = nullptr;
@@ -215,7 +217,7 @@ void TVexaBase::Free_All_Extrude_Data() {
     s = next;
   }
   if (tag_DXF_DATA* ghost = m->extrusionSettings[0].GhostOutline) {
-    Free_DXF_Data(ghost);
+    Storage().Free_DXF_Data(ghost);
     m->extrusionSettings[0].GhostOutline = nullptr;
     m->extrusionSettings[0].GhostChanged = 0;
   }
@@ -225,8 +227,8 @@ void TVexaBase::Free_All_Extrude_Data() {
 
 void TVexaBase::Free_LW_InData() {
   if (!currentModel->lwFaces) return;
-  Free_polyVertexs();
-  Free_All_LW_Faces();
+  Storage().Free_polyVertexs();
+  Storage().Free_All_LW_Faces();
 }
 
 void TVexaBase::Save_OGL_Viewer_State() {
@@ -271,14 +273,14 @@ void TVexaBase::Restore_Export_State() {
 
 // ---- partial meshes ----------------------------------------------------------------------
 
-tag_DXF_MESH* TVexaBase::Alloc_DXF_Mesh() { return Alloc_Counted<tag_DXF_MESH>(1, "DXF Mesh"); }
+tag_DXF_MESH* TVexaBase::Alloc_DXF_Mesh() { return Storage().Alloc_Counted<tag_DXF_MESH>(1, "DXF Mesh"); }
 
 void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->dxfMesh) return;
   auto freeMeshes = [&] {
     for (tag_DXF_MESH* p = chunk->dxfMesh; p;) {
       tag_DXF_MESH* n = p->next;
-      Free_DXF_Mesh(p);
+      Storage().Free_DXF_Mesh(p);
       p = n;
     }
     chunk->dxfMesh = nullptr;
@@ -315,13 +317,13 @@ void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
     freeMeshes();
     return;
   }
-  tag_FVECTORS* nv = Alloc_Vertex_Array(int(V));
-  tag_EDGES* ne = (nv && E > 0) ? Alloc_Edge_Array(int(E)) : nullptr;
-  tag_CONNECTS* nf = (nv && E > 0 && F > 0) ? Alloc_Connect_Array(int(F)) : nullptr;
+  tag_FVECTORS* nv = Storage().Alloc_Vertex_Array(int(V));
+  tag_EDGES* ne = (nv && E > 0) ? Storage().Alloc_Edge_Array(int(E)) : nullptr;
+  tag_CONNECTS* nf = (nv && E > 0 && F > 0) ? Storage().Alloc_Connect_Array(int(F)) : nullptr;
   if (!nv || (E > 0 && !ne) || (E > 0 && F > 0 && !nf)) {
-    Free_Vertex_Array(nv);
-    Free_Edge_Array(ne);
-    Free_Connect_Array(nf);
+    Storage().Free_Vertex_Array(nv);
+    Storage().Free_Edge_Array(ne);
+    Storage().Free_Connect_Array(nf);
     nv = nullptr, ne = nullptr, nf = nullptr;
   }
   if (errorCount == 0 && nv) {
@@ -344,48 +346,48 @@ void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
       vo += p->vertexCount, eo += p->edgeCount, fo += p->faceCount;
     }
     int at = chunk->vertexCount;
-    Do_PET_memcpy(0, chunk->vertexCount, 0, 0, nv, chunk->vertexs);
+    Storage().Do_PET_memcpy(0, chunk->vertexCount, 0, 0, nv, chunk->vertexs);
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
       if (p->vertexs) {
-        Do_PET_memcpy(0, p->vertexCount, at, 0, nv, p->vertexs);
+        Storage().Do_PET_memcpy(0, p->vertexCount, at, 0, nv, p->vertexs);
         at += p->vertexCount;
       }
-    Free_Vertexs(chunk);
+    Storage().Free_Vertexs(chunk);
     chunk->vertexs = nv;
     chunk->vertexCount = chunk->vertexSize = int(V);
     nv = nullptr;
   }
   if (errorCount == 0 && ne) {
     int at = chunk->edgeCount;
-    Do_PET_memcpy(1, chunk->edgeCount, 0, 0, ne, chunk->edges);
+    Storage().Do_PET_memcpy(1, chunk->edgeCount, 0, 0, ne, chunk->edges);
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
       if (p->vertexs && p->edges) {
-        Do_PET_memcpy(1, p->edgeCount, at, 0, ne, p->edges);
+        Storage().Do_PET_memcpy(1, p->edgeCount, at, 0, ne, p->edges);
         at += p->edgeCount;
       }
-    Free_Edges(chunk);
+    Storage().Free_Edges(chunk);
     chunk->edges = ne;
     chunk->edgeCount = chunk->edgeSize = int(E);
     ne = nullptr;
   }
   if (errorCount == 0 && nf) {
     int at = chunk->faceCount;
-    Do_PET_memcpy(2, chunk->faceCount, 0, 0, nf, chunk->faces);
+    Storage().Do_PET_memcpy(2, chunk->faceCount, 0, 0, nf, chunk->faces);
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
       if (p->vertexs && p->edges && p->faces) {
-        Do_PET_memcpy(2, p->faceCount, at, 0, nf, p->faces);
+        Storage().Do_PET_memcpy(2, p->faceCount, at, 0, nf, p->faces);
         at += p->faceCount;
       }
-    Free_Connects(chunk);
+    Storage().Free_Connects(chunk);
     chunk->faces = nf;
     chunk->faceCount = chunk->faceSize = int(F);
     chunk->triangleCount = int(T);
     chunk->quadCount = int(Q);
     nf = nullptr;
   }
-  Free_Vertex_Array(nv);
-  Free_Edge_Array(ne);
-  Free_Connect_Array(nf);
+  Storage().Free_Vertex_Array(nv);
+  Storage().Free_Edge_Array(ne);
+  Storage().Free_Connect_Array(nf);
   freeMeshes();
 }
 
@@ -400,7 +402,7 @@ int freeKind(TVexaBase* core, tag_DXF_LAYER* layer, bool lines) {
   for (tag_DXF_DATA* c = chain ? layer->firstDXF : m->firstDXF; c;) {
     tag_DXF_DATA* next = chain ? c->nextInLayer : c->next;
     if (c->layer == layer && c->vertexs && !c->faces && (c->edges != nullptr) == lines) {
-      m->firstDXF = core->Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
       ++count;
     }
     c = next;
@@ -409,7 +411,7 @@ int freeKind(TVexaBase* core, tag_DXF_LAYER* layer, bool lines) {
     layer->listDirty = 1;
     m->displayListsDirty = 2;
     m->drawDXF = m->firstDXF;
-    core->Put_firstDXF_In_Layers();
+    core->Storage().Put_firstDXF_In_Layers();
   }
   return count;
 }
@@ -429,7 +431,7 @@ void eraseAll(TVexaBase* core, bool lines, bool clouds) {
   }
   if (deleted) {
     if (core->Remove_Empty_Layers()) upcall::MainForm_UpdateMenuItems(*core);
-    core->Get_Layer_Totals(m->firstDXF);
+    core->Storage().Get_Layer_Totals(m->firstDXF);
     if (!m->firstLayer || !m->firstDXF) {
       upcall::aka_Close_Viewer(*core, 1);
       core->Clear_Memory();

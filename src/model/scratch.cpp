@@ -4,11 +4,12 @@
 
 #include "app/vexabase.h"
 #include "model/spare_pages.h"
+#include "model/storage_part.h"
 
 // ---- poly-face work arrays ---------------------------------------------------------
 
-void TVexaBase::Alloc_PF_Vertexs() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_PF_Vertexs() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pfVertexCount > 0 && m->pfVertices) return;
   if (m->pfVertexCount > 0 && (m->pfVertices = Alloc_Vertex_Array(m->pfVertexCount))) {
     m->pfVertexSize = m->pfVertexCount;
@@ -19,8 +20,8 @@ void TVexaBase::Alloc_PF_Vertexs() {
   m->pfVertexSize = m->pfVertexCount = 0;
 }
 
-void TVexaBase::Alloc_PF_Edges() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_PF_Edges() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pfEdgeCount > 0 && m->pfEdges) return;
   if (m->pfEdgeCount > 0 && (m->pfEdges = Alloc_Edge_Array(m->pfEdgeCount))) {
     m->pfEdgeSize = m->pfEdgeCount;
@@ -29,8 +30,8 @@ void TVexaBase::Alloc_PF_Edges() {
   m->pfEdgeSize = m->pfEdgeCount = 0;
 }
 
-void TVexaBase::Alloc_PF_Connects() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_PF_Connects() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pfFaceCount > 0 && m->pfFaces) return;
   if (m->pfFaceCount > 0 && (m->pfFaces = Alloc_Connect_Array(m->pfFaceCount))) {
     m->pfFaceSize = m->pfFaceCount;
@@ -42,28 +43,28 @@ void TVexaBase::Alloc_PF_Connects() {
   m->pfFaceSize = m->pfFaceCount = m->pfTriangleCount = m->pfQuadCount = 0;
 }
 
-void TVexaBase::Free_PF_Vertexs() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_PF_Vertexs() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Free_Vertex_Array(m->pfVertices);
   m->pfVertices = nullptr;
   m->pfVertexSize = m->pfVertexCount = 0;
 }
 
-void TVexaBase::Free_PF_Edges() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_PF_Edges() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Free_Edge_Array(m->pfEdges);
   m->pfEdges = nullptr;
   m->pfEdgeSize = m->pfEdgeCount = 0;
 }
 
-void TVexaBase::Free_PF_Connects() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_PF_Connects() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Free_Connect_Array(m->pfFaces);
   m->pfFaces = nullptr;
   m->pfFaceSize = m->pfFaceCount = m->pfTriangleCount = m->pfQuadCount = 0;
 }
 
-void TVexaBase::Clear_PF_Data() {
+void TStoragePart::Clear_PF_Data() {
   Free_PF_Vertexs();
   Free_PF_Edges();
   Free_PF_Connects();
@@ -73,25 +74,25 @@ void TVexaBase::Clear_PF_Data() {
 
 namespace {
 void releaseCommon(TVexaBase* core, tag_LW_COMMON& c, bool withNormals) {
-  if (!c.sharedPoints) core->Free_lwc_Points32(c.points);
+  if (!c.sharedPoints) core->Storage().Free_lwc_Points32(c.points);
   c.points = nullptr;
-  core->Free_lwc_uvPoints32(c.uvIndexes);
+  core->Storage().Free_lwc_uvPoints32(c.uvIndexes);
   c.uvIndexes = nullptr;
   if (withNormals) {
-    core->Free_lwc_vnPoints32(c.normalIndexes);
+    core->Storage().Free_lwc_vnPoints32(c.normalIndexes);
     c.normalIndexes = nullptr;
   }
-  core->Free_lwc_Vertexs(c.vertexPtrs);
+  core->Storage().Free_lwc_Vertexs(c.vertexPtrs);
   c.vertexPtrs = nullptr;
 }
 }  // namespace
 
-void TVexaBase::Alloc_All_LW_Faces(int count) {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_All_LW_Faces(int count) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (count <= 0 || m->lwFaces) return;
   tag_LW_FACE* block = Model_New<tag_LW_FACE>(count);
   if (!block) {
-    Display_OutOfMemory_Msg64("parentLW_Face", Model_ByteCount(count, sizeof(tag_LW_FACE)));
+    core.Display_OutOfMemory_Msg64("parentLW_Face", Model_ByteCount(count, sizeof(tag_LW_FACE)));
     return;
   }
   for (int i = 0; i < count; ++i) {
@@ -101,22 +102,22 @@ void TVexaBase::Alloc_All_LW_Faces(int count) {
   m->lwFaces = m->lwFacesBlock = block;
 }
 
-void TVexaBase::Bypass_One_LW_Face(tag_LW_FACE* face) {
+void TStoragePart::Bypass_One_LW_Face(tag_LW_FACE* face) {
   if (!face) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->lwFaces == face) m->lwFaces = face->next;
   if (face->prev) face->prev->next = face->next;
   if (face->next) face->next->prev = face->prev;
   face->prev = face->next = nullptr;
-  releaseCommon(this, face->common, true);
+  releaseCommon(&core, face->common, true);
   Free_LW_Detail(face->details);
   face->details = nullptr;
 }
 
-void TVexaBase::Free_All_LW_Faces() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_All_LW_Faces() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
-    releaseCommon(this, f->common, true);
+    releaseCommon(&core, f->common, true);
     Free_LW_Detail(f->details);
     f->details = nullptr;
   }
@@ -124,7 +125,7 @@ void TVexaBase::Free_All_LW_Faces() {
   m->lwFacesBlock = m->lwFaces = nullptr;
 }
 
-tag_LW_DETAIL* TVexaBase::Alloc_LW_Detail(int count) {
+tag_LW_DETAIL* TStoragePart::Alloc_LW_Detail(int count) {
   if (count <= 0) return nullptr;
   tag_LW_DETAIL* block = Alloc_Counted<tag_LW_DETAIL>(count, "parentDetail");
   if (!block) return nullptr;
@@ -132,14 +133,14 @@ tag_LW_DETAIL* TVexaBase::Alloc_LW_Detail(int count) {
   return block;
 }
 
-void TVexaBase::Free_LW_Detail(tag_LW_DETAIL* first) {
+void TStoragePart::Free_LW_Detail(tag_LW_DETAIL* first) {
   if (!first) return;
-  for (tag_LW_DETAIL* d = first; d; d = d->next) releaseCommon(this, d->common, false);
+  for (tag_LW_DETAIL* d = first; d; d = d->next) releaseCommon(&core, d->common, false);
   Model_Free(first);
 }
 
-void TVexaBase::Alloc_polyVertexs() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_polyVertexs() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->polyVertexCount <= 0 || m->polyVertexs) return;
   m->polyVertexs = Alloc_Counted<tag_POYNT>(m->polyVertexCount, "polyVertexs");
   if (m->polyVertexs)
@@ -148,15 +149,15 @@ void TVexaBase::Alloc_polyVertexs() {
     m->polyVertexSize = m->polyVertexCount = 0;
 }
 
-void TVexaBase::Free_polyVertexs() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_polyVertexs() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Model_Free(m->polyVertexs);
   m->polyVertexs = nullptr;
   m->polyVertexSize = m->polyVertexCount = 0;
 }
 
-void TVexaBase::Alloc_rgbaList() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_rgbaList() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->rgbaCount <= 0) {
     m->rgbaCount = 0;
     return;
@@ -164,24 +165,24 @@ void TVexaBase::Alloc_rgbaList() {
   if (!m->rgbaList) m->rgbaList = Alloc_Counted<tag_RGBA>(m->rgbaCount, "rgbaList");
 }
 
-void TVexaBase::Free_rgbaList() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_rgbaList() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Model_Free(m->rgbaList);
   m->rgbaList = nullptr;
   m->rgbaCount = 0;
   m->rgbaFlag = 0;
 }
 
-uint32_t* TVexaBase::Alloc_lwc_Points32(int n) { return Alloc_uint32Array(n); }
-uint32_t* TVexaBase::Alloc_lwc_uvPoints32(int n) { return Alloc_uint32Array(n); }
-uint32_t* TVexaBase::Alloc_lwc_vnPoints32(int n) { return Alloc_uint32Array(n); }
-void TVexaBase::Free_lwc_Points32(uint32_t* p) { Free_uint32Array(p); }
-void TVexaBase::Free_lwc_uvPoints32(uint32_t* p) { Free_uint32Array(p); }
-void TVexaBase::Free_lwc_vnPoints32(uint32_t* p) { Free_uint32Array(p); }
-void TVexaBase::Free_lwc_Vertexs(tag_FVECTOR** array) { Model_Free(array); }
+uint32_t* TStoragePart::Alloc_lwc_Points32(int n) { return Alloc_uint32Array(n); }
+uint32_t* TStoragePart::Alloc_lwc_uvPoints32(int n) { return Alloc_uint32Array(n); }
+uint32_t* TStoragePart::Alloc_lwc_vnPoints32(int n) { return Alloc_uint32Array(n); }
+void TStoragePart::Free_lwc_Points32(uint32_t* p) { Free_uint32Array(p); }
+void TStoragePart::Free_lwc_uvPoints32(uint32_t* p) { Free_uint32Array(p); }
+void TStoragePart::Free_lwc_vnPoints32(uint32_t* p) { Free_uint32Array(p); }
+void TStoragePart::Free_lwc_Vertexs(tag_FVECTOR** array) { Model_Free(array); }
 
-void TVexaBase::Alloc_LW_Special() {
-  tag_LW_SPECIAL& s = currentModel->lws;
+void TStoragePart::Alloc_LW_Special() {
+  tag_LW_SPECIAL& s = core.currentModel->lws;
   if (!s.maxPoints || !s.maxEdges) return;
   uint64_t points = s.maxPoints, edges = s.maxEdges;
   // Sizes come from counts read from a file: they are computed in 64 bits and
@@ -189,17 +190,17 @@ void TVexaBase::Alloc_LW_Special() {
   auto make = [this](uint64_t count, uint64_t size, const char* name) -> void* {
     void* p = Model_Calloc(count, size);
     if (!p) {
-      ++errorCount;
+      ++core.errorCount;
       uint64_t bytes = count > UINT64_MAX / (size ? size : 1) ? UINT64_MAX : count * size;
-      Display_OutOfMemory_Msg64(name, bytes);
+      core.Display_OutOfMemory_Msg64(name, bytes);
     }
     return p;
   };
   s.vv = static_cast<tag_POYNT*>(make(points, sizeof(tag_POYNT), "lws.vv"));
-  if (!errorCount) s.pList = static_cast<int32_t*>(make(points, sizeof(int32_t), "lws.pList"));
-  if (!errorCount) s.lwData = static_cast<tag_LW_DATA*>(make(edges, sizeof(tag_LW_DATA), "lws.lwData"));
+  if (!core.errorCount) s.pList = static_cast<int32_t*>(make(points, sizeof(int32_t), "lws.pList"));
+  if (!core.errorCount) s.lwData = static_cast<tag_LW_DATA*>(make(edges, sizeof(tag_LW_DATA), "lws.lwData"));
   // The pair table grows with the corners (five integers each), not with their square.
-  if (!errorCount) s.maskArray = static_cast<uint8_t*>(make(5 * points + 1, sizeof(int32_t), "lws.maskArray"));
+  if (!core.errorCount) s.maskArray = static_cast<uint8_t*>(make(5 * points + 1, sizeof(int32_t), "lws.maskArray"));
   if (s.maskArray) {
     s.checkEdgeFlags = static_cast<uint8_t*>(make(edges, 1, "lws.checkEdgeFlags"));
     if (s.checkEdgeFlags) std::memset(s.checkEdgeFlags, 1, size_t(edges));
@@ -208,11 +209,11 @@ void TVexaBase::Alloc_LW_Special() {
     s.vnormals = static_cast<float(*)[3]>(make(points, sizeof(float[3]), "lws.vnormals"));
     if (!s.vnormals) s.wantVnormals = 0;
   }
-  if (errorCount) Free_LW_Special();
+  if (core.errorCount) Free_LW_Special();
 }
 
-void TVexaBase::Free_LW_Special() {
-  tag_LW_SPECIAL& s = currentModel->lws;
+void TStoragePart::Free_LW_Special() {
+  tag_LW_SPECIAL& s = core.currentModel->lws;
   Model_Free(s.vv);
   s.vv = nullptr;
   Model_Free(s.maskArray);
@@ -230,30 +231,30 @@ void TVexaBase::Free_LW_Special() {
 
 // ---- typed scratch arrays ----------------------------------------------------------
 
-char* TVexaBase::Alloc_charArray(int n) { return Alloc_Counted<char>(n, "Character Array"); }
-signed char* TVexaBase::Alloc_int8Array(int n) { return Alloc_Counted<signed char>(n, "int8 Array"); }
-unsigned char* TVexaBase::Alloc_uint8Array(int n) { return Alloc_Counted<unsigned char>(n, "uint8 Array"); }
-short* TVexaBase::Alloc_int16Array(int n) { return Alloc_Counted<short>(n, "int16 Array"); }
-int* TVexaBase::Alloc_int32Array(int n) { return Alloc_Counted<int>(n, "int32 Array"); }
-unsigned int* TVexaBase::Alloc_uint32Array(int n) { return Alloc_Counted<unsigned int>(n, "uint32 Array"); }
-float* TVexaBase::Alloc_floatArray(int n) { return Alloc_Counted<float>(n, "float Array"); }
-double* TVexaBase::Alloc_doubleArray(int n) { return Alloc_Counted<double>(n, "double Array"); }
-tag_POYNT* TVexaBase::Alloc_poyntArray(int n) { return Alloc_Counted<tag_POYNT>(n, "POYNT Array"); }
-void TVexaBase::Free_charArray(char* p) { Model_Free(p); }
-void TVexaBase::Free_int8Array(signed char* p) { Model_Free(p); }
-void TVexaBase::Free_uint8Array(unsigned char* p) { Model_Free(p); }
-void TVexaBase::Free_int16Array(short* p) { Model_Free(p); }
-void TVexaBase::Free_int32Array(int* p) { Model_Free(p); }
-void TVexaBase::Free_uint32Array(unsigned int* p) { Model_Free(p); }
-void TVexaBase::Free_floatArray(float* p) { Model_Free(p); }
+char* TStoragePart::Alloc_charArray(int n) { return Alloc_Counted<char>(n, "Character Array"); }
+signed char* TStoragePart::Alloc_int8Array(int n) { return Alloc_Counted<signed char>(n, "int8 Array"); }
+unsigned char* TStoragePart::Alloc_uint8Array(int n) { return Alloc_Counted<unsigned char>(n, "uint8 Array"); }
+short* TStoragePart::Alloc_int16Array(int n) { return Alloc_Counted<short>(n, "int16 Array"); }
+int* TStoragePart::Alloc_int32Array(int n) { return Alloc_Counted<int>(n, "int32 Array"); }
+unsigned int* TStoragePart::Alloc_uint32Array(int n) { return Alloc_Counted<unsigned int>(n, "uint32 Array"); }
+float* TStoragePart::Alloc_floatArray(int n) { return Alloc_Counted<float>(n, "float Array"); }
+double* TStoragePart::Alloc_doubleArray(int n) { return Alloc_Counted<double>(n, "double Array"); }
+tag_POYNT* TStoragePart::Alloc_poyntArray(int n) { return Alloc_Counted<tag_POYNT>(n, "POYNT Array"); }
+void TStoragePart::Free_charArray(char* p) { Model_Free(p); }
+void TStoragePart::Free_int8Array(signed char* p) { Model_Free(p); }
+void TStoragePart::Free_uint8Array(unsigned char* p) { Model_Free(p); }
+void TStoragePart::Free_int16Array(short* p) { Model_Free(p); }
+void TStoragePart::Free_int32Array(int* p) { Model_Free(p); }
+void TStoragePart::Free_uint32Array(unsigned int* p) { Model_Free(p); }
+void TStoragePart::Free_floatArray(float* p) { Model_Free(p); }
 // Made by the model allocator, so it must go back through it too.
-void TVexaBase::Free_poyntArray(tag_POYNT* p) { Model_Free(p); }
-void TVexaBase::Free_doubleArray(double* p) { Model_Free(p); }
+void TStoragePart::Free_poyntArray(tag_POYNT* p) { Model_Free(p); }
+void TStoragePart::Free_doubleArray(double* p) { Model_Free(p); }
 
 // ---- maps ---------------------------------------------------------------------------
 
-void TVexaBase::Alloc_inputMap8(int width, int height, int labelled, int colourCount) {
-  tag_INPUTMAP8& p = input8Picture;
+void TStoragePart::Alloc_inputMap8(int width, int height, int labelled, int colourCount) {
+  tag_INPUTMAP8& p = core.input8Picture;
   if (p.pixels) Free_inputMap8();
   p.labelled = labelled;
   p.width = width;
@@ -262,8 +263,8 @@ void TVexaBase::Alloc_inputMap8(int width, int height, int labelled, int colourC
   int64_t bytes = int64_t(height) * rowBytes;
   if (width < 0 || height < 0 || bytes > INT32_MAX) {
     // Sizes from a picture file that cannot be held are a failed allocation.
-    ++errorCount;
-    Display_OutOfMemory_Msg64("uint8 Array", bytes < 0 ? 0 : uint64_t(bytes));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg64("uint8 Array", bytes < 0 ? 0 : uint64_t(bytes));
     Free_inputMap8();
     return;
   }
@@ -303,8 +304,8 @@ void TVexaBase::Alloc_inputMap8(int width, int height, int labelled, int colourC
   if (!p.palette || namesFailed || !p.colourLayers) Free_inputMap8();
 }
 
-void TVexaBase::Free_inputMap8() {
-  tag_INPUTMAP8& p = input8Picture;
+void TStoragePart::Free_inputMap8() {
+  tag_INPUTMAP8& p = core.input8Picture;
   Model_Free(p.pixels);
   Model_Free(p.palette);
   delete p.colourNames;
@@ -312,7 +313,7 @@ void TVexaBase::Free_inputMap8() {
   p = {};
 }
 
-void TVexaBase::Alloc_demMap8(tag_SANM_DATA* grid, int width, int height) {
+void TStoragePart::Alloc_demMap8(tag_SANM_DATA* grid, int width, int height) {
   if (!grid) return;
   if (grid->demMap8) Free_demMap8(grid);
   int side = width > height ? width : height;
@@ -321,8 +322,8 @@ void TVexaBase::Alloc_demMap8(tag_SANM_DATA* grid, int width, int height) {
   grid->demMapWidth = width;
   grid->demMapHeight = height;
   if (width < 0 || height < 0 || bytes > INT32_MAX) {
-    ++errorCount;
-    Display_OutOfMemory_Msg64("uint8 Array", bytes < 0 ? 0 : uint64_t(bytes));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg64("uint8 Array", bytes < 0 ? 0 : uint64_t(bytes));
     grid->demMapWidth = grid->demMapHeight = grid->demMapRowBytes = grid->demMapByteCount = 0;
     return;
   }
@@ -332,7 +333,7 @@ void TVexaBase::Alloc_demMap8(tag_SANM_DATA* grid, int width, int height) {
   if (!grid->demMap8) grid->demMapWidth = grid->demMapHeight = grid->demMapRowBytes = grid->demMapByteCount = 0;
 }
 
-void TVexaBase::Free_demMap8(tag_SANM_DATA* grid) {
+void TStoragePart::Free_demMap8(tag_SANM_DATA* grid) {
   if (!grid) return;
   Free_uint8Array(grid->demMap8);
   grid->demMap8 = nullptr;
@@ -341,8 +342,8 @@ void TVexaBase::Free_demMap8(tag_SANM_DATA* grid) {
 
 // ---- pointer tables -------------------------------------------------------------------
 
-void TVexaBase::Alloc_layersList() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_layersList() {
+  tag_OBJECT_DATA* m = core.currentModel;
   int count = m->layersListCount;
   if (m->layersList) Free_layersList();
   m->layersListCount = count;
@@ -355,15 +356,15 @@ void TVexaBase::Alloc_layersList() {
     if (l->used) m->layersList[i++] = l;
 }
 
-void TVexaBase::Free_layersList() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_layersList() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Model_Free(m->layersList);
   m->layersList = nullptr;
   m->layersListCount = 0;
 }
 
-void TVexaBase::Alloc_joinDXF() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_joinDXF() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->joinDXF) return;
   m->joinDXFCount = 0;
   auto joined = [](tag_DXF_DATA* c) { return c->entityType == 9019 && c->layer && c->layer->display; };
@@ -380,8 +381,8 @@ void TVexaBase::Alloc_joinDXF() {
     if (joined(c)) m->joinDXF[i++] = c;
 }
 
-void TVexaBase::Free_joinDXF() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_joinDXF() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Model_Free(m->joinDXF);
   m->joinDXF = nullptr;
   m->joinDXFCount = 0;
@@ -397,5 +398,5 @@ void deletePaths(tag_MY_FILE_PATH*& head) {
 }
 }  // namespace
 
-void TVexaBase::DeleteBatchPaths() { deletePaths(batchPaths); }
-void TVexaBase::DeleteClipMapPaths() { deletePaths(clipMapPaths); }
+void TStoragePart::DeleteBatchPaths() { deletePaths(core.batchPaths); }
+void TStoragePart::DeleteClipMapPaths() { deletePaths(core.clipMapPaths); }

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
+#include "model/storage_part.h"
 #include "model/upcalls.h"
 
 void TVexaBase::Set_Select_Indexes() {
@@ -91,14 +92,14 @@ void TVexaBase::Convert_Special_DXF() {
   Display_InMsg1("Converting DXF to 3D Object");
   errorCount = 0;
   viewAbort = 0;
-  Blank_DXF_Common();
+  Storage().Blank_DXF_Common();
   aka_Clear_DXF_Header_Table();
-  Free_DXF_LType();
-  Free_DXF_Style();
-  Free_layerPtrs();
-  Free_blockPtrs();
-  Free_ltypePtrs();
-  Free_stylePtrs();
+  Storage().Free_DXF_LType();
+  Storage().Free_DXF_Style();
+  Storage().Free_layerPtrs();
+  Storage().Free_blockPtrs();
+  Storage().Free_ltypePtrs();
+  Storage().Free_stylePtrs();
   if (splitByColor == 1) upcall::Setup_By_Color_Save(*this);
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     b->selected = 0;
@@ -106,7 +107,7 @@ void TVexaBase::Convert_Special_DXF() {
       tag_DXF_DATA* next = c->next;
       if (c->dxfSpecials && c->entityType != 11) {
         upcall::Convert_From_DXF_Specials(*this, 0, c);
-        if (c->vertexCount == 0) b->firstDXF = Free_One_DXF_Data(c, b->firstDXF);
+        if (c->vertexCount == 0) b->firstDXF = Storage().Free_One_DXF_Data(c, b->firstDXF);
       }
       c = next;
     }
@@ -136,7 +137,7 @@ void TVexaBase::Convert_Special_DXF() {
     tag_DXF_DATA* before = c->prev;
     if (c->dxfSpecials) {
       upcall::Convert_From_DXF_Specials(*this, 1, c);
-      if (c->vertexCount == 0) m->firstDXF = Free_One_DXF_Data(c, m->firstDXF);
+      if (c->vertexCount == 0) m->firstDXF = Storage().Free_One_DXF_Data(c, m->firstDXF);
     }
     c = before;
   }
@@ -152,7 +153,7 @@ void TVexaBase::Convert_Special_DXF() {
     // after a read: merging and welding here first would weld twice, and the
     // second weld drops the edges the first one freed (of 3D faces that
     // collapse to lines), which a read keeps.
-    Put_firstDXF_In_Layers();
+    Storage().Put_firstDXF_In_Layers();
     m->dxfToDxfMode = 0;
   }
   SetCursor_ScreenDefault();

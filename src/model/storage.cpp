@@ -3,9 +3,18 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "model/spare_pages.h"
+#include "model/storage_part.h"
 
-void TVexaBase::Alloc_Vertexs(tag_DXF_DATA* c) {
+TStoragePart::TStoragePart(TVexaBase& core) : core(core) {}
+
+void TStoragePart::Count_Failed_Alloc(const char* name, uint64_t bytes) {
+  ++core.errorCount;
+  core.Display_OutOfMemory_Msg64(name, bytes);
+}
+
+void TStoragePart::Alloc_Vertexs(tag_DXF_DATA* c) {
   if (!c) return;
   if (c->vertexCount > 0 && c->vertexs) return;
   if (c->vertexCount > 0) {
@@ -18,7 +27,7 @@ void TVexaBase::Alloc_Vertexs(tag_DXF_DATA* c) {
   c->vertexSize = c->vertexCount = 0;
 }
 
-void TVexaBase::Alloc_Edges(tag_DXF_DATA* c) {
+void TStoragePart::Alloc_Edges(tag_DXF_DATA* c) {
   if (!c) return;
   if (c->edgeCount > 0 && c->edges) return;
   if (c->edgeCount > 0) {
@@ -34,7 +43,7 @@ void TVexaBase::Alloc_Edges(tag_DXF_DATA* c) {
   c->edgeSize = c->edgeCount = 0;
 }
 
-void TVexaBase::Alloc_Connects(tag_DXF_DATA* c) {
+void TStoragePart::Alloc_Connects(tag_DXF_DATA* c) {
   if (!c) return;
   if (c->faceCount > 0 && c->faces) return;
   if (c->faceCount > 0) {
@@ -49,7 +58,7 @@ void TVexaBase::Alloc_Connects(tag_DXF_DATA* c) {
   c->triangleCount = c->quadCount = c->quadEdgeCount = 0;
 }
 
-void TVexaBase::Alloc_and_Set_UndoVertexs(tag_DXF_DATA* c) {
+void TStoragePart::Alloc_and_Set_UndoVertexs(tag_DXF_DATA* c) {
   if (!c) return;
   if (!c->undoVertexs && c->vertexs && c->vertexSize > 0) {
     c->undoVertexs = Alloc_Vertex_Array(c->vertexSize);
@@ -65,7 +74,7 @@ void TVexaBase::Alloc_and_Set_UndoVertexs(tag_DXF_DATA* c) {
   c->undoVertexCount = 0;
 }
 
-void TVexaBase::Alloc_and_Set_Undo_Cloud_Colors(tag_DXF_DATA* c) {
+void TStoragePart::Alloc_and_Set_Undo_Cloud_Colors(tag_DXF_DATA* c) {
   if (!c) return;
   if (!c->undoCloudColors && c->cloudColors && c->cloudColorSize > 0) {
     c->undoCloudColors = Alloc_Cloud_Color_Array(c->cloudColorSize);
@@ -81,7 +90,7 @@ void TVexaBase::Alloc_and_Set_Undo_Cloud_Colors(tag_DXF_DATA* c) {
   c->undoCloudColorCount = 0;
 }
 
-void TVexaBase::Alloc_Cloud_Colors(tag_DXF_DATA* c) {
+void TStoragePart::Alloc_Cloud_Colors(tag_DXF_DATA* c) {
   if (!c) return;
   if (!c->cloudColors && c->vertexs && c->vertexSize > 0) {
     c->cloudColors = Alloc_Cloud_Color_Array(c->vertexSize);
@@ -96,7 +105,7 @@ void TVexaBase::Alloc_Cloud_Colors(tag_DXF_DATA* c) {
   c->cloudColorCount = 0;
 }
 
-int TVexaBase::Expand_Vertexs(tag_DXF_DATA* c, int grow) {
+int TStoragePart::Expand_Vertexs(tag_DXF_DATA* c, int grow) {
   if (!c || !c->vertexs || grow <= 0) return 0;
   int64_t wanted = int64_t(c->vertexSize) + grow;
   if (wanted > INT32_MAX) return 0;
@@ -123,7 +132,7 @@ int TVexaBase::Expand_Vertexs(tag_DXF_DATA* c, int grow) {
   c->vertexs = v;
   c->vertexSize = size;
   if (freshUndo) Alloc_and_Set_UndoVertexs(c);
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->pointMarkers && m->pointMarkerCount < c->vertexSize) {
     Free_Point_pointMarkers();
     m->pointMarkerCount = c->vertexSize;
@@ -132,7 +141,7 @@ int TVexaBase::Expand_Vertexs(tag_DXF_DATA* c, int grow) {
   return 1;
 }
 
-int TVexaBase::Expand_Edges(tag_DXF_DATA* c, int grow) {
+int TStoragePart::Expand_Edges(tag_DXF_DATA* c, int grow) {
   if (!c || !c->edges || grow <= 0) return 0;
   int64_t wanted = int64_t(c->edgeSize) + grow;
   if (wanted > INT32_MAX) return 0;
@@ -144,7 +153,7 @@ int TVexaBase::Expand_Edges(tag_DXF_DATA* c, int grow) {
   c->edges = e;
   c->edgeSize = int(wanted);
   c->edgeCount = count;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->edgeMarkers && m->edgeMarkerCount < c->edgeSize) {
     Free_Point_edgeMarkers();
     m->edgeMarkerCount = c->edgeSize;
@@ -153,7 +162,7 @@ int TVexaBase::Expand_Edges(tag_DXF_DATA* c, int grow) {
   return 1;
 }
 
-int TVexaBase::Expand_Connects(tag_DXF_DATA* c, int grow) {
+int TStoragePart::Expand_Connects(tag_DXF_DATA* c, int grow) {
   if (!c || !c->faces || grow <= 0) return 0;
   int64_t wanted = int64_t(c->faceSize) + grow;
   if (wanted > INT32_MAX) return 0;
@@ -169,7 +178,7 @@ int TVexaBase::Expand_Connects(tag_DXF_DATA* c, int grow) {
   return 1;
 }
 
-void TVexaBase::Check_Quad_Count(tag_DXF_DATA* c) {
+void TStoragePart::Check_Quad_Count(tag_DXF_DATA* c) {
   if (!c || !c->faces) return;
   c->triangleCount = c->quadCount = 0;
   for (int i = 0; i < c->faceCount; ++i) {
@@ -189,7 +198,7 @@ void TVexaBase::Check_Quad_Count(tag_DXF_DATA* c) {
 
 namespace {
 template <class A, class E>
-int Position(TVexaBase* core, A* array, E* record, int count, E* (TVexaBase::*get)(A*, int)) {
+int Position(A* array, E* record, int count, E* (*get)(A*, int)) {
   if (!array || array->GetCount() == 0 || !record) return -1;
   int index = 0;
   bool found = false;
@@ -205,101 +214,101 @@ int Position(TVexaBase* core, A* array, E* record, int count, E* (TVexaBase::*ge
     }
     index += page->count;
   }
-  if (!found || index >= count || (core->*get)(array, index) != record) return -1;
+  if (!found || index >= count || get(array, index) != record) return -1;
   return index;
 }
 
 // Moves records [index, count) one place up (count - 1 becomes count).
 template <class A, class E>
-void ShiftUp(TVexaBase* core, A* array, int index, int count, E* (TVexaBase::*get)(A*, int)) {
+void ShiftUp(A* array, int index, int count, E* (*get)(A*, int)) {
   for (int i = count - 1; i >= index; --i) {
-    E* from = (core->*get)(array, i);
-    E* to = (core->*get)(array, i + 1);
+    E* from = get(array, i);
+    E* to = get(array, i + 1);
     if (from && to) *to = *from;
   }
 }
 
 template <class A, class E>
-void ShiftDown(TVexaBase* core, A* array, int index, int count, E* (TVexaBase::*get)(A*, int)) {
+void ShiftDown(A* array, int index, int count, E* (*get)(A*, int)) {
   for (int i = index; i + 1 < count; ++i) {
-    E* to = (core->*get)(array, i);
-    E* from = (core->*get)(array, i + 1);
+    E* to = get(array, i);
+    E* from = get(array, i + 1);
     if (from && to) *to = *from;
   }
-  if (E* last = (core->*get)(array, count - 1)) *last = E{};
+  if (E* last = get(array, count - 1)) *last = E{};
 }
 }  // namespace
 
-int TVexaBase::Vertex_Position(tag_DXF_DATA* c, tag_FVECTOR* record) {
+int TStoragePart::Vertex_Position(tag_DXF_DATA* c, tag_FVECTOR* record) {
   if (!c) return -1;
-  return Position(this, c->vertexs, record, c->vertexCount, &TVexaBase::Get_Vertex);
+  return Position(c->vertexs, record, c->vertexCount, &Get_Vertex);
 }
 
-int TVexaBase::Edge_Position(tag_DXF_DATA* c, tag_EDGE* record) {
+int TStoragePart::Edge_Position(tag_DXF_DATA* c, tag_EDGE* record) {
   if (!c) return -1;
-  return Position(this, c->edges, record, c->edgeCount, &TVexaBase::Get_Edge);
+  return Position(c->edges, record, c->edgeCount, &Get_Edge);
 }
 
-tag_FVECTOR* TVexaBase::Insert_Vertex(tag_DXF_DATA* c, int index, int grow) {
+tag_FVECTOR* TStoragePart::Insert_Vertex(tag_DXF_DATA* c, int index, int grow) {
   if (!c || !c->vertexs || index < 0 || index > c->vertexCount || grow < 1) return nullptr;
   if (c->vertexCount == c->vertexSize && !Expand_Vertexs(c, grow)) return nullptr;
   if (c->undoVertexs) {
     if (c->undoVertexCount == c->undoVertexSize) return nullptr;
     if (index < c->undoVertexCount)
-      ShiftUp(this, c->undoVertexs, index, c->undoVertexCount, &TVexaBase::Get_Vertex);
+      ShiftUp(c->undoVertexs, index, c->undoVertexCount, &Get_Vertex);
     if (tag_FVECTOR* u = Get_Vertex(c->undoVertexs, index)) *u = {};
     ++c->undoVertexCount;
   }
-  ShiftUp(this, c->vertexs, index, c->vertexCount, &TVexaBase::Get_Vertex);
+  ShiftUp(c->vertexs, index, c->vertexCount, &Get_Vertex);
   ++c->vertexCount;
   tag_FVECTOR* v = Get_Vertex(c->vertexs, index);
   if (v) *v = {};
   return v;
 }
 
-tag_EDGE* TVexaBase::Insert_Edge(tag_DXF_DATA* c, int index, int grow) {
+tag_EDGE* TStoragePart::Insert_Edge(tag_DXF_DATA* c, int index, int grow) {
   if (!c || !c->edges || index < 0 || index > c->edgeCount || grow < 1) return nullptr;
   if (c->edgeCount == c->edgeSize && !Expand_Edges(c, grow)) return nullptr;
-  ShiftUp(this, c->edges, index, c->edgeCount, &TVexaBase::Get_Edge);
+  ShiftUp(c->edges, index, c->edgeCount, &Get_Edge);
   ++c->edgeCount;
   tag_EDGE* e = Get_Edge(c->edges, index);
   if (e) *e = {};
   return e;
 }
 
-int TVexaBase::Delete_Vertex(tag_DXF_DATA* c, int index) {
+int TStoragePart::Delete_Vertex(tag_DXF_DATA* c, int index) {
   if (!c || !c->vertexs || index < 0 || index >= c->vertexCount) return 0;
   bool freshUndo = false;
   if (c->undoVertexs) {
     if (c->undoVertexCount == c->vertexCount) {
-      ShiftDown(this, c->undoVertexs, index, c->undoVertexCount, &TVexaBase::Get_Vertex);
+      ShiftDown(c->undoVertexs, index, c->undoVertexCount, &Get_Vertex);
       --c->undoVertexCount;
     } else {
       Free_UndoVertexs(c);
       freshUndo = true;
     }
   }
-  ShiftDown(this, c->vertexs, index, c->vertexCount, &TVexaBase::Get_Vertex);
+  ShiftDown(c->vertexs, index, c->vertexCount, &Get_Vertex);
   --c->vertexCount;
   if (freshUndo) Alloc_and_Set_UndoVertexs(c);
   return 1;
 }
 
-void TVexaBase::Alloc_Text(tag_DXF_DATA* c) {
+void TStoragePart::Alloc_Text(tag_DXF_DATA* c) {
   if (!c || c->text) return;
   if (Model_InjectFailure()) {
-    ++errorCount;
+    ++core.errorCount;
     return;
   }
   try {
     c->text = new tag_DXF_TEXT;
   } catch (...) {
     c->text = nullptr;
-    ++errorCount;
+    ++core.errorCount;
   }
 }
 
-void TVexaBase::Copy_DXF_Text(tag_DXF_TEXT* d, tag_DXF_TEXT* s) {
+void TStoragePart::Copy_DXF_Text(tag_DXF_TEXT* d, tag_DXF_TEXT* s) {
   if (!d || !s || d == s) return;
   *d = *s;
 }
@@ -313,39 +322,39 @@ uint8_t* faceBytes(TVexaBase* core, int faceCount, const char* name) {
 }
 }  // namespace
 
-void TVexaBase::Alloc_faceRGB(tag_DXF_DATA* c) {
-  if (c && c->faceCount > 0) c->faceRGB = faceBytes(this, c->faceCount, "faceRGB");
+void TStoragePart::Alloc_faceRGB(tag_DXF_DATA* c) {
+  if (c && c->faceCount > 0) c->faceRGB = faceBytes(&core, c->faceCount, "faceRGB");
 }
-void TVexaBase::Alloc_faceReflect(tag_DXF_DATA* c) {
-  if (c && c->faceCount > 0) c->faceReflect = faceBytes(this, c->faceCount, "faceReflect");
+void TStoragePart::Alloc_faceReflect(tag_DXF_DATA* c) {
+  if (c && c->faceCount > 0) c->faceReflect = faceBytes(&core, c->faceCount, "faceReflect");
 }
-void TVexaBase::Alloc_faceFilter(tag_DXF_DATA* c) {
-  if (c && c->faceCount > 0) c->faceFilter = faceBytes(this, c->faceCount, "faceFilter");
+void TStoragePart::Alloc_faceFilter(tag_DXF_DATA* c) {
+  if (c && c->faceCount > 0) c->faceFilter = faceBytes(&core, c->faceCount, "faceFilter");
 }
 
-void TVexaBase::Alloc_Point_pointMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_Point_pointMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m || m->pointMarkerCount <= 0 || m->pointMarkers) return;
   m->pointMarkers = Model_New<tag_POINT_MARKER>(m->pointMarkerCount);
   if (!m->pointMarkers)
-    Display_OutOfMemory_Msg64("pd.pointMarkers", Model_ByteCount(m->pointMarkerCount, sizeof(tag_POINT_MARKER)));
+    core.Display_OutOfMemory_Msg64("pd.pointMarkers", Model_ByteCount(m->pointMarkerCount, sizeof(tag_POINT_MARKER)));
 }
 
-void TVexaBase::Free_Point_pointMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_Point_pointMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pointMarkers) return;
   Model_Free(m->pointMarkers);
   m->pointMarkers = nullptr;
 }
 
-void TVexaBase::Alloc_Point_edgeMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_Point_edgeMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->edgeMarkerCount <= 0 || m->edgeMarkers) return;
   m->edgeMarkers = Alloc_int8Array(m->edgeMarkerCount);
 }
 
-void TVexaBase::Free_Point_edgeMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_Point_edgeMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Free_int8Array(m->edgeMarkers);
   m->edgeMarkers = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 namespace {
 template <class T>
@@ -33,21 +34,21 @@ void freeChain(T*& head) {
 
 // ---- line types and text styles ------------------------------------------------------
 
-tag_DXF_LTYPE* TVexaBase::Alloc_DXF_LType() {
+tag_DXF_LTYPE* TStoragePart::Alloc_DXF_LType() {
   tag_DXF_LTYPE* t = Model_New<tag_DXF_LTYPE>(1);
-  if (t) appendTo(currentModel->firstLineType, t);
+  if (t) appendTo(core.currentModel->firstLineType, t);
   return t;
 }
 
-void TVexaBase::Free_One_DXF_LType(tag_DXF_LTYPE* t) {
+void TStoragePart::Free_One_DXF_LType(tag_DXF_LTYPE* t) {
   if (!t) return;
   Model_Free(t->elements);
   Model_Free(t->description);
   Model_Free(t);
 }
 
-void TVexaBase::Free_DXF_LType() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_DXF_LType() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->lineType = nullptr;
   for (tag_DXF_LTYPE* t = m->firstLineType; t;) {
     tag_DXF_LTYPE* n = t->next;
@@ -57,27 +58,27 @@ void TVexaBase::Free_DXF_LType() {
   m->firstLineType = nullptr;
 }
 
-tag_DXF_LTYPE* TVexaBase::Find_LType() {
-  for (tag_DXF_LTYPE* t = currentModel->firstLineType; t; t = t->next)
-    if (std::strcmp(t->name, lineBuffer) == 0) return t;
+tag_DXF_LTYPE* TStoragePart::Find_LType() {
+  for (tag_DXF_LTYPE* t = core.currentModel->firstLineType; t; t = t->next)
+    if (std::strcmp(t->name, core.lineBuffer) == 0) return t;
   return nullptr;
 }
 
-tag_DXF_STYLE* TVexaBase::Alloc_DXF_Style() {
+tag_DXF_STYLE* TStoragePart::Alloc_DXF_Style() {
   tag_DXF_STYLE* s = Model_New<tag_DXF_STYLE>(1);
-  if (s) appendTo(currentModel->firstStyle, s);
+  if (s) appendTo(core.currentModel->firstStyle, s);
   return s;
 }
 
-void TVexaBase::Free_One_DXF_Style(tag_DXF_STYLE* s) {
+void TStoragePart::Free_One_DXF_Style(tag_DXF_STYLE* s) {
   if (!s) return;
   Model_Free(s->fontFile);
   Model_Free(s->bigFontFile);
   Model_Free(s);
 }
 
-void TVexaBase::Free_DXF_Style() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_DXF_Style() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_STYLE* s = m->firstStyle; s;) {
     tag_DXF_STYLE* n = s->next;
     Free_One_DXF_Style(s);
@@ -86,18 +87,18 @@ void TVexaBase::Free_DXF_Style() {
   m->firstStyle = nullptr;
 }
 
-tag_DXF_STYLE* TVexaBase::Find_Style() {
-  for (tag_DXF_STYLE* s = currentModel->firstStyle; s; s = s->next)
-    if (std::strcmp(s->name, lineBuffer) == 0) return s;
+tag_DXF_STYLE* TStoragePart::Find_Style() {
+  for (tag_DXF_STYLE* s = core.currentModel->firstStyle; s; s = s->next)
+    if (std::strcmp(s->name, core.lineBuffer) == 0) return s;
   return nullptr;
 }
 
-void TVexaBase::Remove_Unused_DXF_Items() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Remove_Unused_DXF_Items() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Free_layerPtrs();
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* n = l->next;
-    if (!l->used) Free_One_Layer(l, 1);
+    if (!l->used) core.Free_One_Layer(l, 1);
     l = n;
   }
   Set_layerPtrs();
@@ -130,19 +131,19 @@ void TVexaBase::Remove_Unused_DXF_Items() {
 
 // ---- blocks ------------------------------------------------------------------------------
 
-tag_DXF_BLOCK* TVexaBase::Alloc_DXF_Block() {
+tag_DXF_BLOCK* TStoragePart::Alloc_DXF_Block() {
   tag_DXF_BLOCK* b = Model_New<tag_DXF_BLOCK>(1);
   if (!b) {
-    Display_OutOfMemory_Msg64("DXF Block", sizeof(tag_DXF_BLOCK));
+    core.Display_OutOfMemory_Msg64("DXF Block", sizeof(tag_DXF_BLOCK));
     return nullptr;
   }
-  appendTo(currentModel->firstBlock, b);
-  ++currentModel->blockCount;
-  currentModel->dxfCount = 0;
+  appendTo(core.currentModel->firstBlock, b);
+  ++core.currentModel->blockCount;
+  core.currentModel->dxfCount = 0;
   return b;
 }
 
-void TVexaBase::Free_DXF_Block(tag_DXF_BLOCK* b) {
+void TStoragePart::Free_DXF_Block(tag_DXF_BLOCK* b) {
   if (!b) return;
   for (tag_DXF_DATA* c = b->firstDXF; c;) {
     tag_DXF_DATA* n = c->next;
@@ -154,8 +155,8 @@ void TVexaBase::Free_DXF_Block(tag_DXF_BLOCK* b) {
   Model_Free(b);
 }
 
-void TVexaBase::Free_All_Blocks() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_All_Blocks() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_BLOCK* b = m->firstBlock; b;) {
     tag_DXF_BLOCK* n = b->next;
     Free_DXF_Block(b);
@@ -167,8 +168,8 @@ void TVexaBase::Free_All_Blocks() {
 
 // ---- DXF VERTEX records -------------------------------------------------------------------
 
-tag_DXF_VERTEX* TVexaBase::Alloc_DXF_Vertex() {
-  tag_DXF_COMMON& c = currentModel->dxfCommon;
+tag_DXF_VERTEX* TStoragePart::Alloc_DXF_Vertex() {
+  tag_DXF_COMMON& c = core.currentModel->dxfCommon;
   if (!c.firstVertex) c.lastVertex = nullptr;
   tag_DXF_VERTEX* v = Alloc_Counted<tag_DXF_VERTEX>(1, "newVertex");
   if (!v) return nullptr;
@@ -179,27 +180,27 @@ tag_DXF_VERTEX* TVexaBase::Alloc_DXF_Vertex() {
     c.firstVertex = v;
   }
   c.lastVertex = v;
-  ++currentModel->dxfVertexCount;
+  ++core.currentModel->dxfVertexCount;
   return v;
 }
 
-void TVexaBase::Free_DXF_Vertex(tag_DXF_VERTEX* v) { Model_Free(v); }
+void TStoragePart::Free_DXF_Vertex(tag_DXF_VERTEX* v) { Model_Free(v); }
 
-void TVexaBase::Free_All_DXF_Vertex() {
-  tag_DXF_COMMON& c = currentModel->dxfCommon;
+void TStoragePart::Free_All_DXF_Vertex() {
+  tag_DXF_COMMON& c = core.currentModel->dxfCommon;
   freeChain(c.firstVertex);
   c.lastVertex = nullptr;
 }
 
 // ---- Imagine object records, scene cameras and lights, display-list blocks ---------------
 
-tag_TDDD_DATA* TVexaBase::Alloc_TDDD_Data() {
+tag_TDDD_DATA* TStoragePart::Alloc_TDDD_Data() {
   tag_TDDD_DATA* t = Model_New<tag_TDDD_DATA>(1);
-  if (!t) Display_OutOfMemory_Msg64("IOB Data", sizeof(tag_TDDD_DATA));
+  if (!t) core.Display_OutOfMemory_Msg64("IOB Data", sizeof(tag_TDDD_DATA));
   return t;
 }
 
-tag_TDDD_DATA* TVexaBase::Free_TDDD_Data(tag_TDDD_DATA* record, tag_TDDD_DATA* head) {
+tag_TDDD_DATA* TStoragePart::Free_TDDD_Data(tag_TDDD_DATA* record, tag_TDDD_DATA* head) {
   if (!record) return head;
   if (record == head) head = record->next;
   if (record->prev) record->prev->next = record->next;
@@ -208,41 +209,41 @@ tag_TDDD_DATA* TVexaBase::Free_TDDD_Data(tag_TDDD_DATA* record, tag_TDDD_DATA* h
   return head;
 }
 
-void TVexaBase::Free_All_TDDD_Data(tag_TDDD_DATA* first) { freeChain(first); }
+void TStoragePart::Free_All_TDDD_Data(tag_TDDD_DATA* first) { freeChain(first); }
 
-tag_SCENE_CAMERA* TVexaBase::Alloc_Scene_Camera() {
+tag_SCENE_CAMERA* TStoragePart::Alloc_Scene_Camera() {
   tag_SCENE_CAMERA* c = Alloc_Counted<tag_SCENE_CAMERA>(1, "newSceneCamera");
-  if (c) appendTo(currentModel->sceneCameras, c);
+  if (c) appendTo(core.currentModel->sceneCameras, c);
   return c;
 }
 
-tag_SCENE_LIGHT* TVexaBase::Alloc_Scene_Light() {
+tag_SCENE_LIGHT* TStoragePart::Alloc_Scene_Light() {
   tag_SCENE_LIGHT* l = Alloc_Counted<tag_SCENE_LIGHT>(1, "newLight");
-  if (l) appendTo(currentModel->sceneLights, l);
+  if (l) appendTo(core.currentModel->sceneLights, l);
   return l;
 }
 
-void TVexaBase::Free_All_Scene_Cameras() { freeChain(currentModel->sceneCameras); }
-void TVexaBase::Free_All_Scene_Lights() { freeChain(currentModel->sceneLights); }
+void TStoragePart::Free_All_Scene_Cameras() { freeChain(core.currentModel->sceneCameras); }
+void TStoragePart::Free_All_Scene_Lights() { freeChain(core.currentModel->sceneLights); }
 
-tag_OGL_DISPLAY_LIST* TVexaBase::Alloc_OGL_Display_List() {
+tag_OGL_DISPLAY_LIST* TStoragePart::Alloc_OGL_Display_List() {
   tag_OGL_DISPLAY_LIST* b = Model_New<tag_OGL_DISPLAY_LIST>(1);
-  if (!b) Display_OutOfMemory_Msg64("OGL_DISPLAY_LIST", sizeof(tag_OGL_DISPLAY_LIST));
+  if (!b) core.Display_OutOfMemory_Msg64("OGL_DISPLAY_LIST", sizeof(tag_OGL_DISPLAY_LIST));
   return b;
 }
 
-void TVexaBase::Free_One_OGL_Display_List(tag_OGL_DISPLAY_LIST* b) { Model_Free(b); }
+void TStoragePart::Free_One_OGL_Display_List(tag_OGL_DISPLAY_LIST* b) { Model_Free(b); }
 
 // ---- layer-tree nesting stack -----------------------------------------------------------------
 
-void TVexaBase::Resize_MyTree1Stack() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Resize_MyTree1Stack() {
+  tag_OBJECT_DATA* m = core.currentModel;
   void** old = m->treeStack;
   int oldSize = m->treeStackSize;
   m->treeStack = nullptr;
   m->treeStackSize = oldSize + 100;
   Alloc_MyTree1Stack();
-  if (errorCount || !m->treeStack) {
+  if (core.errorCount || !m->treeStack) {
     Model_Free(m->treeStack);
     m->treeStack = old;
     m->treeStackSize = oldSize;
@@ -252,26 +253,26 @@ void TVexaBase::Resize_MyTree1Stack() {
   Model_Free(old);
 }
 
-void TVexaBase::Push_MyTree1Stack(void* node) {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Push_MyTree1Stack(void* node) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->treeStack) return;
   if (m->treeStackCount >= m->treeStackSize) {
     Resize_MyTree1Stack();
-    if (errorCount || m->treeStackCount >= m->treeStackSize) return;
+    if (core.errorCount || m->treeStackCount >= m->treeStackSize) return;
   }
   m->treeStack[m->treeStackCount++] = node;
 }
 
-void* TVexaBase::Pop_MyTree1Stack() {
-  tag_OBJECT_DATA* m = currentModel;
+void* TStoragePart::Pop_MyTree1Stack() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->treeStack || m->treeStackCount <= 0) return nullptr;
   return m->treeStack[--m->treeStackCount];
 }
 
 // ---- layer totals -----------------------------------------------------------------------------
 
-void TVexaBase::Get_Layer_Totals(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Get_Layer_Totals(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     l->meshVertexTotal = l->lineVertexTotal = l->cloudVertexTotal = 0;
     l->meshEdgeTotal = l->lineEdgeTotal = l->meshFaceTotal = l->singleFaceTotal = l->quadTotal = 0;
@@ -308,7 +309,7 @@ void TVexaBase::Get_Layer_Totals(tag_DXF_DATA* firstChunk) {
     m->modelTotals[6] += l->singleFaceTotal;
     m->modelTotals[7] += l->quadTotal;
   }
-  Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
 }
 
 // ---- pointer tables ---------------------------------------------------------------------------
@@ -337,57 +338,57 @@ void buildTable(TVexaBase* core, T**& table, int32_t& count, T* first, const cha
 auto all = [](const auto*) { return true; };
 }  // namespace
 
-void TVexaBase::Set_layerPtrs() {
-  tag_OBJECT_DATA* m = currentModel;
-  buildTable(this, m->layerPtrs, m->layerCount, m->firstLayer, "Layer Pointers", all);
+void TStoragePart::Set_layerPtrs() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  buildTable(&core, m->layerPtrs, m->layerCount, m->firstLayer, "Layer Pointers", all);
   m->layerPtrsCount = m->layerCount;
 }
 
-void TVexaBase::Free_layerPtrs() {
-  Model_Free(currentModel->layerPtrs);
-  currentModel->layerPtrs = nullptr;
-  currentModel->layerPtrsCount = 0;
+void TStoragePart::Free_layerPtrs() {
+  Model_Free(core.currentModel->layerPtrs);
+  core.currentModel->layerPtrs = nullptr;
+  core.currentModel->layerPtrsCount = 0;
 }
 
-void TVexaBase::Set_blockPtrs() {
-  tag_OBJECT_DATA* m = currentModel;
-  buildTable(this, m->blockPtrs, m->blockCount, m->firstBlock, "DXF Block Pointers", all);
+void TStoragePart::Set_blockPtrs() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  buildTable(&core, m->blockPtrs, m->blockCount, m->firstBlock, "DXF Block Pointers", all);
 }
 
-void TVexaBase::Free_blockPtrs() {
-  Model_Free(currentModel->blockPtrs);
-  currentModel->blockPtrs = nullptr;
+void TStoragePart::Free_blockPtrs() {
+  Model_Free(core.currentModel->blockPtrs);
+  core.currentModel->blockPtrs = nullptr;
 }
 
-void TVexaBase::Set_ltypePtrs() {
-  tag_OBJECT_DATA* m = currentModel;
-  buildTable(this, m->lineTypePtrs, m->lineTypeCount, m->firstLineType, "LType Pointers", all);
+void TStoragePart::Set_ltypePtrs() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  buildTable(&core, m->lineTypePtrs, m->lineTypeCount, m->firstLineType, "LType Pointers", all);
 }
 
-void TVexaBase::Free_ltypePtrs() {
-  Model_Free(currentModel->lineTypePtrs);
-  currentModel->lineTypePtrs = nullptr;
+void TStoragePart::Free_ltypePtrs() {
+  Model_Free(core.currentModel->lineTypePtrs);
+  core.currentModel->lineTypePtrs = nullptr;
 }
 
-void TVexaBase::Set_stylePtrs() {
-  tag_OBJECT_DATA* m = currentModel;
-  buildTable(this, m->stylePtrs, m->styleCount, m->firstStyle, "Style Pointers", all);
+void TStoragePart::Set_stylePtrs() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  buildTable(&core, m->stylePtrs, m->styleCount, m->firstStyle, "Style Pointers", all);
 }
 
-void TVexaBase::Free_stylePtrs() {
-  Model_Free(currentModel->stylePtrs);
-  currentModel->stylePtrs = nullptr;
+void TStoragePart::Free_stylePtrs() {
+  Model_Free(core.currentModel->stylePtrs);
+  core.currentModel->stylePtrs = nullptr;
 }
 
-void TVexaBase::Set_colorLayerPtrs() {
-  tag_OBJECT_DATA* m = currentModel;
-  buildTable(this, m->colorLayerPtrs, m->colorLayerCount, m->firstLayer, "Color Layer Pointers",
+void TStoragePart::Set_colorLayerPtrs() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  buildTable(&core, m->colorLayerPtrs, m->colorLayerCount, m->firstLayer, "Color Layer Pointers",
              [](const tag_DXF_LAYER* l) { return l->colorSelected != 0; });
   m->colorLayerPtrsSize = m->colorLayerCount;
 }
 
-void TVexaBase::Free_colorLayerPtrs() {
-  Model_Free(currentModel->colorLayerPtrs);
-  currentModel->colorLayerPtrs = nullptr;
-  currentModel->colorLayerPtrsSize = 0;
+void TStoragePart::Free_colorLayerPtrs() {
+  Model_Free(core.currentModel->colorLayerPtrs);
+  core.currentModel->colorLayerPtrs = nullptr;
+  core.currentModel->colorLayerPtrsSize = 0;
 }

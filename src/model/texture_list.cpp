@@ -10,6 +10,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "textures/picture_refs.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -69,9 +70,9 @@ void JoinFull(char* out, const char* folder, const char* name, const char* ext) 
     out[0] = 0;
 }
 
-bool Texture_List_Any_Textured_Face(TVexaBase& v, tag_DXF_DATA* c) {
+bool Texture_List_Any_Textured_Face(TVexaBase&, tag_DXF_DATA* c) {
   for (int i = 0; c->faces && i < c->faceCount; ++i)
-    if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->uvFlag) return true;
+    if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) return true;
   return false;
 }
 
@@ -421,7 +422,7 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     tag_FTEXEL ref{0, 0};
     bool haveRef = false, allUniform = true;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
       if (!haveRef) {
         ref = {f->uv[0][0], f->uv[0][1]};
@@ -441,7 +442,7 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     }
     // One coordinate everywhere carries nothing.
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core.Get_Connect(c->faces, i)) {
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
         std::memset(f->uv, 0, sizeof f->uv);
         f->uvFlag = 0;
       }

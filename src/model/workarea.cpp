@@ -1,12 +1,13 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 
 tag_OBJECT_DATA::tag_OBJECT_DATA() {}
 tag_OBJECT_DATA::~tag_OBJECT_DATA() {}
 
-void TVexaBase::Blank_DXF_Common() {
-  tag_DXF_COMMON& c = currentModel->dxfCommon;
+void TStoragePart::Blank_DXF_Common() {
+  tag_DXF_COMMON& c = core.currentModel->dxfCommon;
   Free_All_DXF_Vertex();
   Free_doubleArray(c.knots);
   Free_doubleArray(c.weights);
@@ -18,14 +19,14 @@ void TVexaBase::Blank_DXF_Common() {
   std::memset(static_cast<void*>(&c), 0, sizeof c);
 }
 
-void TVexaBase::Alloc_MyTree1Stack() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Alloc_MyTree1Stack() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->treeStack || m->treeStackSize <= 0) return;
   m->treeStack = Alloc_Counted<void*>(m->treeStackSize, "myTree1Stack");
 }
 
-void TVexaBase::Free_MyTree1Stack() {
-  tag_OBJECT_DATA* m = currentModel;
+void TStoragePart::Free_MyTree1Stack() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Model_Free(m->treeStack);
   m->treeStack = nullptr;
   m->treeStackCount = 0;

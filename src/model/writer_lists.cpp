@@ -5,6 +5,8 @@
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "model/msort.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 int diff3(const float* a, const float* b, int n, double tolerance) {
@@ -23,15 +25,15 @@ bool quadOutput(const TVexaBase* core, const tag_DXF_DATA* c, bool colours) {
 
 // Corner k of face f in output order, or null past the end.
 template <class Fill>
-int64_t walkCorners(TVexaBase* core, tag_DXF_DATA* c, bool quads, Fill fill) {
+int64_t walkCorners(TVexaBase*, tag_DXF_DATA* c, bool quads, Fill fill) {
   int64_t n = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     if (!f) continue;
     if (quads && f->quadPart != 1) continue;
     for (int k = 0; k < 3; ++k) fill(n++, f, k);
     if (quads && f->quadMate >= 1 && f->quadMate <= c->faceCount)
-      if (tag_CONNECT* mate = core->Get_Connect(c->faces, f->quadMate - 1)) fill(n++, mate, 1);
+      if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) fill(n++, mate, 1);
   }
   return n;
 }
@@ -80,12 +82,12 @@ int representativesFirst(E** sorted, int n) {
 
 tag_VERTNORM* TVexaBase::Alloc_One_vertNormList(int n) {
   if (n <= 0) return nullptr;
-  return Alloc_Counted<tag_VERTNORM>(n, "VNormal List");
+  return Storage().Alloc_Counted<tag_VERTNORM>(n, "VNormal List");
 }
 
 tag_VERTCOLOR* TVexaBase::Alloc_One_vertColorList(int n) {
   if (n <= 0) return nullptr;
-  return Alloc_Counted<tag_VERTCOLOR>(n, "VColor List");
+  return Storage().Alloc_Counted<tag_VERTCOLOR>(n, "VColor List");
 }
 
 int TVexaBase::Compare_VertNorm(const void* a, const void* b) {

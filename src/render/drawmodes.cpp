@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -321,10 +322,10 @@ void TVexaOGL::Draw_Object_Join() {
       if (!pickPass)
         SetEditMaterial(c == m->joinChunk1 ? kColorJoinRed : c == m->joinChunk2 ? kColorJoinBlue : kColorJoinOther);
       for (int i = 0; i < c->edgeCount; ++i) {
-        tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         if (!e) continue;
-        tag_FVECTOR* a = vexa_->Get_Vertex(c->vertexs, e->startVertex);
-        tag_FVECTOR* b = vexa_->Get_Vertex(c->vertexs, e->endVertex);
+        tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+        tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
         if (!a || !b) continue;
         SetEditVertex(a);
         SetEditVertex(b);

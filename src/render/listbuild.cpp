@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
+#include "model/paged.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
@@ -249,7 +250,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   bool counted = true;
   auto faces = [&](tag_DXF_DATA* c, auto&& take) {
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f && FaceTaken(filter, f)) take(f);
       if (counted && (i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
@@ -303,10 +304,10 @@ void TVexaOGL::Make_Object_2D(tag_DXF_LAYER* layer) {
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->edges || c->faces || list.Failed()) return;
     for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+      tag_EDGE* e = Get_Edge(c->edges, i);
       if (!e) continue;
-      tag_FVECTOR* a = vexa_->Get_Vertex(c->vertexs, e->startVertex);
-      tag_FVECTOR* b = vexa_->Get_Vertex(c->vertexs, e->endVertex);
+      tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+      tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
       if (!a || !b || !list.Next()) continue;
       SendVertex(*this, Emitted(vexa_, layer, a));
       SendVertex(*this, Emitted(vexa_, layer, b));
@@ -323,10 +324,10 @@ void TVexaOGL::Make_Object_1D(tag_DXF_LAYER* layer) {
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->vertexs || c->edges || c->faces || list.Failed()) return;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v || !list.Next()) continue;
       if (c->cloudColors)
-        if (const tag_CLOUD_COLOR_RGB* col = vexa_->Get_Cloud_Color(c->cloudColors, i)) glColor3f(col->r, col->g, col->b);
+        if (const tag_CLOUD_COLOR_RGB* col = Get_Cloud_Color(c->cloudColors, i)) glColor3f(col->r, col->g, col->b);
       SendVertex(*this, Emitted(vexa_, layer, v));
       if ((i & 0xFFFF) == 0xFFFF) gListBuildProgress.Tick(0x10000);
     }
@@ -375,7 +376,7 @@ void TVexaOGL::AddObject_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
   if (!chunk || !face) return;
   tag_FVECTOR* v[3];
   for (int k = 0; k < 3; ++k)
-    if (!(v[k] = vexa_->Get_Vertex(chunk->vertexs, face->verts[k]))) return;
+    if (!(v[k] = Get_Vertex(chunk->vertexs, face->verts[k]))) return;
   const TCornerSet set = CornerSet(*this, chunk, face);
   if (!set.normals) AddObject_Normal(v[0], v[1], v[2]);
   for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, face, k, v[k], set);
@@ -383,12 +384,12 @@ void TVexaOGL::AddObject_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
 
 void TVexaOGL::AddObject_Quad(tag_DXF_DATA* chunk, tag_CONNECT* face) {
   if (!chunk || !face || face->quadMate <= 0) return;
-  tag_CONNECT* mate = vexa_->Get_Connect(chunk->faces, face->quadMate - 1);
+  tag_CONNECT* mate = Get_Connect(chunk->faces, face->quadMate - 1);
   if (!mate) return;
   tag_FVECTOR* v[4];
   for (int k = 0; k < 3; ++k)
-    if (!(v[k] = vexa_->Get_Vertex(chunk->vertexs, face->verts[k]))) return;
-  if (!(v[3] = vexa_->Get_Vertex(chunk->vertexs, mate->verts[1]))) return;
+    if (!(v[k] = Get_Vertex(chunk->vertexs, face->verts[k]))) return;
+  if (!(v[3] = Get_Vertex(chunk->vertexs, mate->verts[1]))) return;
   const TCornerSet set = CornerSet(*this, chunk, face);
   if (!set.normals) AddObject_Normal(v[0], v[1], v[2]);
   for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, face, k, v[k], set);

@@ -7,6 +7,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -85,20 +86,20 @@ TChunkKinds Classify(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer) {
 }
 
 // Marks every edge of the chunk visible, then hides quad diagonals when asked.
-void MarkVisibleEdges(TVexaBase* core, tag_DXF_DATA* c, bool hideDiagonals) {
+void MarkVisibleEdges(tag_DXF_DATA* c, bool hideDiagonals) {
   for (int i = 0; i < c->edgeCount; ++i)
-    if (tag_EDGE* e = core->Get_Edge(c->edges, i)) e->mark = 1;
+    if (tag_EDGE* e = Get_Edge(c->edges, i)) e->mark = 1;
   if (!hideDiagonals || !c->faces) return;
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     if (f && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= c->faceCount)
-      if (tag_EDGE* d = core->Get_Edge(c->edges, f->edges[2])) d->mark = 0;
+      if (tag_EDGE* d = Get_Edge(c->edges, f->edges[2])) d->mark = 0;
   }
 }
 
-bool EmitEdge(TVexaOGL& r, TVexaBase* core, tag_DXF_DATA* c, tag_EDGE* e, TLazyList& list) {
-  tag_FVECTOR* a = core->Get_Vertex(c->vertexs, e->startVertex);
-  tag_FVECTOR* b = core->Get_Vertex(c->vertexs, e->endVertex);
+bool EmitEdge(TVexaOGL& r, tag_DXF_DATA* c, tag_EDGE* e, TLazyList& list) {
+  tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+  tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
   if (!a || !b) return false;
   list.Begin();
   r.SetEditVertex(a);
@@ -111,7 +112,7 @@ bool EmitEdge(TVexaOGL& r, TVexaBase* core, tag_DXF_DATA* c, tag_EDGE* e, TLazyL
 void PointColour(TVexaBase* core, const tag_DXF_LAYER* layer, const tag_DXF_DATA* c, int i, bool edited,
                  float out[3]) {
   if (c->cloudColors) {
-    if (const tag_CLOUD_COLOR_RGB* col = core->Get_Cloud_Color(c->cloudColors, i)) {
+    if (const tag_CLOUD_COLOR_RGB* col = Get_Cloud_Color(c->cloudColors, i)) {
       out[0] = col->r, out[1] = col->g, out[2] = col->b;
       return;
     }
@@ -166,10 +167,10 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->edges) return;
         if (colourModes && c->faceCount > 0 && c->layer != m->editedLayer) return;
-        MarkVisibleEdges(vexa_, c, vexa_->showQuads && c->quadCount);
+        MarkVisibleEdges(c, vexa_->showQuads && c->quadCount);
         for (int i = 0; i < c->edgeCount; ++i) {
-          tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
-          if (e && e->mark && EmitEdge(*this, vexa_, c, e, list)) ++layer->oglCount2D;
+          tag_EDGE* e = Get_Edge(c->edges, i);
+          if (e && e->mark && EmitEdge(*this, c, e, list)) ++layer->oglCount2D;
         }
       });
     }
@@ -183,7 +184,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
         if (!c->vertexs) return;
         if (colourModes && c->edgeCount > 0 && c->layer != m->editedLayer) return;
         for (int i = 0; i < c->vertexCount; ++i) {
-          tag_FVECTOR* v = vexa_->Get_Vertex(c->vertexs, i);
+          tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
           if (!v) continue;
           list.Begin();
           if (colourModes) {
@@ -221,13 +222,13 @@ void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
   layer->oglCount2S = layer->oglCount1S = 0;
   if (moving && m->edgeMarkers && pc->edges) {
     // Which edges show may have changed since the layer's lines were made.
-    if (markEdges) MarkVisibleEdges(vexa_, pc, vexa_->showQuads && pc->quadCount);
+    if (markEdges) MarkVisibleEdges(pc, vexa_->showQuads && pc->quadCount);
     TLazyList sel(*this, layer, kList2S, GL_LINES);
     for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
-      tag_EDGE* e = vexa_->Get_Edge(pc->edges, i);
+      tag_EDGE* e = Get_Edge(pc->edges, i);
       if (!e) continue;
       const bool picked = m->pickTool == 2 && m->pickVertexCount == 1 && i == m->pickedEdge;
-      if (((EdgeSelected(m, i) && e->mark) || picked) && EmitEdge(*this, vexa_, pc, e, sel)) ++layer->oglCount2S;
+      if (((EdgeSelected(m, i) && e->mark) || picked) && EmitEdge(*this, pc, e, sel)) ++layer->oglCount2S;
     }
   }
 
@@ -275,7 +276,7 @@ void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
     int made = 0, inList = 0;
     std::unique_ptr<TLazyList> list;
     for (int i = 0; i < pc->vertexCount; ++i) {
-      tag_FVECTOR* v = vexa_->Get_Vertex(pc->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(pc->vertexs, i);
       if (!v || v == m->foundVertex || !Selected(m, i)) continue;
       if (!list || inList == 50000) {
         list.reset();
@@ -295,10 +296,10 @@ void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
 namespace {
 // A quad of the modify-quads lists: one GL_QUADS quad, or its two halves as
 // triangles (each lit by its own normal) with "Light As Triangles".
-void EmitQuad(TVexaOGL& r, TVexaBase* core, tag_DXF_DATA* c, tag_CONNECT* f, bool asTriangles) {
+void EmitQuad(TVexaOGL& r, tag_DXF_DATA* c, tag_CONNECT* f, bool asTriangles) {
   if (asTriangles) {
     r.AddObject_Triangle(c, f);
-    r.AddObject_Triangle(c, core->Get_Connect(c->faces, f->quadMate - 1));
+    r.AddObject_Triangle(c, Get_Connect(c->faces, f->quadMate - 1));
   } else {
     r.AddObject_Quad(c, f);
   }
@@ -340,22 +341,22 @@ void TModifyQuadsBuild::Count_Faces() {
       return;
     }
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core->Get_Connect(c->faces, i)) f->bentFlag = 0;
+      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->bentFlag = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || f->quadPart != 1) continue;
       if (f->quadMate == 0) {
         ++triangles;
         continue;
       }
       if (!IsQuad(c, f)) continue;
-      tag_CONNECT* mate = core->Get_Connect(c->faces, f->quadMate - 1);
+      tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
       if (!mate) continue;
       ++quads;
       auto normal = [&](tag_CONNECT* face) {
-        const tag_FNORMAL n = core->Get_Normal(core->Get_Vertex(c->vertexs, face->verts[0]),
-                                               core->Get_Vertex(c->vertexs, face->verts[1]),
-                                               core->Get_Vertex(c->vertexs, face->verts[2]));
+        const tag_FNORMAL n = core->Get_Normal(Get_Vertex(c->vertexs, face->verts[0]),
+                                               Get_Vertex(c->vertexs, face->verts[1]),
+                                               Get_Vertex(c->vertexs, face->verts[2]));
         return tag_DVECTOR{n.x, n.y, n.z};
       };
       const tag_DVECTOR a = normal(f), b = normal(mate);
@@ -404,7 +405,7 @@ void TModifyQuadsBuild::Make_Triangle_Lists() {
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || !list.Ok()) return;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedTriangle)) continue;
         if (c->quadCount && !(f->quadPart == 1 && f->quadMate == 0)) continue;
         list.Begin();
@@ -415,7 +416,7 @@ void TModifyQuadsBuild::Make_Triangle_Lists() {
     layer->oglCount3D = r.listItemCount;
   }
   if (edited && pc && m->pickedTriangle >= 0) {
-    if (tag_CONNECT* f = core->Get_Connect(pc->faces, m->pickedTriangle)) {
+    if (tag_CONNECT* f = Get_Connect(pc->faces, m->pickedTriangle)) {
       TLazyList list(r, layer, kList3S, GL_TRIANGLES);
       list.Begin();
       r.AddObject_Triangle(pc, f);
@@ -435,11 +436,11 @@ void TModifyQuadsBuild::Make_Quad_Lists() {
       ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
         if (!c->faces || !c->quadCount || !list.Ok()) return;
         for (int i = 0; i < c->faceCount; ++i) {
-          tag_CONNECT* f = core->Get_Connect(c->faces, i);
+          tag_CONNECT* f = Get_Connect(c->faces, i);
           if (!f || !IsQuad(c, f) || f->triStateFlag == 4 || (edited && c == pc && i == m->pickedQuad)) continue;
           if (edited && (f->bentFlag != 0) == (planar != 0)) continue;
           list.Begin();
-          EmitQuad(r, core, c, f, asTriangles);
+          EmitQuad(r, c, f, asTriangles);
           ++r.listItemCount;
         }
       });
@@ -447,12 +448,12 @@ void TModifyQuadsBuild::Make_Quad_Lists() {
     }
   }
   if (edited && pc && m->pickedQuad >= 0 && m->pickedQuad < pc->faceCount) {
-    tag_CONNECT* f = core->Get_Connect(pc->faces, m->pickedQuad);
-    if (f && IsQuad(pc, f) && core->Get_Connect(pc->faces, f->quadMate - 1)) {
+    tag_CONNECT* f = Get_Connect(pc->faces, m->pickedQuad);
+    if (f && IsQuad(pc, f) && Get_Connect(pc->faces, f->quadMate - 1)) {
       m->pickedQuadPlanar = f->bentFlag == 0 ? 1 : 0;
       TLazyList list(r, layer, kList4S, asTriangles ? GL_TRIANGLES : GL_QUADS);
       list.Begin();
-      EmitQuad(r, core, pc, f, asTriangles);
+      EmitQuad(r, pc, f, asTriangles);
     }
   }
 }
@@ -467,25 +468,25 @@ void TModifyQuadsBuild::Make_Edge_Lists() {
   const bool moving = edited && m->pickState && pc;
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->edges || (c == pc && m->pickState)) return;
-    MarkVisibleEdges(core, c, c->quadCount != 0);
+    MarkVisibleEdges(c, c->quadCount != 0);
     for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = core->Get_Edge(c->edges, i);
-      if (e && e->mark && EmitEdge(r, core, c, e, list)) ++layer->oglCount2D;
+      tag_EDGE* e = Get_Edge(c->edges, i);
+      if (e && e->mark && EmitEdge(r, c, e, list)) ++layer->oglCount2D;
     }
   });
   if (moving && m->edgeMarkers && pc->edges) {
-    MarkVisibleEdges(core, pc, pc->quadCount != 0);
+    MarkVisibleEdges(pc, pc->quadCount != 0);
     for (int i = 0; i < pc->edgeCount; ++i) {
-      tag_EDGE* e = core->Get_Edge(pc->edges, i);
-      if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(r, core, pc, e, list)) ++layer->oglCount2D;
+      tag_EDGE* e = Get_Edge(pc->edges, i);
+      if (e && e->mark && !EdgeSelected(m, i) && EmitEdge(r, pc, e, list)) ++layer->oglCount2D;
     }
   }
   list.End();
   if (moving && m->edgeMarkers && pc->edges) {
     TLazyList sel(r, layer, kList2S, GL_LINES);
     for (int i = 0; sel.Ok() && i < pc->edgeCount; ++i) {
-      tag_EDGE* e = core->Get_Edge(pc->edges, i);
-      if (e && e->mark && EdgeSelected(m, i) && EmitEdge(r, core, pc, e, sel)) ++layer->oglCount2S;
+      tag_EDGE* e = Get_Edge(pc->edges, i);
+      if (e && e->mark && EdgeSelected(m, i) && EmitEdge(r, pc, e, sel)) ++layer->oglCount2S;
     }
   }
 }
@@ -504,7 +505,7 @@ void TModifyQuadsBuild::Make_Point_Lists() {
   ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
     if (!c->vertexs || (c == pc && m->pointMarkers)) return;
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i)) {
+      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) {
         list.Begin();
         r.SetEditVertex(v);
       }
@@ -512,7 +513,7 @@ void TModifyQuadsBuild::Make_Point_Lists() {
   });
   if (edited && pc && m->pointMarkers && pc->vertexs) {
     for (int i = 0; i < pc->vertexCount; ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(pc->vertexs, i);
+      tag_FVECTOR* v = Get_Vertex(pc->vertexs, i);
       if (!v || Selected(m, i)) continue;
       list.Begin();
       r.SetEditVertex(v);

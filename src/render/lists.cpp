@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
 
@@ -33,7 +34,7 @@ uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
       ++chain->count;
       return id;
     }
-    if (!b->next) b->next = vexa_->Alloc_OGL_Display_List();
+    if (!b->next) b->next = vexa_->Storage().Alloc_OGL_Display_List();
     b = b->next;
     i -= kBlockSize;
   }
@@ -50,7 +51,7 @@ void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
     }
     b->count = 0;
     tag_OGL_DISPLAY_LIST* next = b->next;
-    if (b != chain) vexa_->Free_One_OGL_Display_List(b);
+    if (b != chain) vexa_->Storage().Free_One_OGL_Display_List(b);
     b = next;
   }
   chain->next = nullptr;

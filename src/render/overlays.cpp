@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
@@ -329,10 +330,10 @@ void TVexaOGL::Create_DisplayList_GhostOutline() {
   glNewList(m->ghostList, listCompileMode);
   glBegin(GL_LINES);
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = vexa_->Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     if (!e) continue;
-    tag_FVECTOR* a = vexa_->Get_Vertex(c->vertexs, e->startVertex);
-    tag_FVECTOR* b = vexa_->Get_Vertex(c->vertexs, e->endVertex);
+    tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+    tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
     if (!a || !b) continue;
     SetEditVertex(a);
     SetEditVertex(b);

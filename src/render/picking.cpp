@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -108,7 +109,7 @@ void TVexaOGL::Draw_Pick_Triangles() {
     pickChunks.Add(c);
     glLoadName(GLuint(nextChunkName++));
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || HiddenFromTriangleTools(m, f)) continue;
       if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->Render().undoFacesShown)
         continue;
@@ -138,7 +139,7 @@ void TVexaOGL::Draw_ColorBuffer_Object() {
       const uint32_t first = base;
       base += uint32_t(c->faceCount);
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = vexa_->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
         if (f->triStateFlag == 4 && (tool == 1 || tool == 2 || tool == 4 || tool == 5)) continue;
         const uint32_t n = first + uint32_t(i) + 1;

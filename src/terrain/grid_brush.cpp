@@ -10,6 +10,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/clipbrd.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
@@ -43,7 +44,7 @@ TMy_Bitmap* Brush_Bitmap(int width, int height) {
 }  // namespace
 
 void TViewBase::Delete_demBrush() {
-  if (brushHeights) core->Free_floatArray(brushHeights);
+  if (brushHeights) core->Storage().Free_floatArray(brushHeights);
   brushHeights = nullptr;
   delete brushPicture;
   brushPicture = nullptr;
@@ -117,7 +118,7 @@ void TViewBase::Pickup_demBrush() {
   }
   brushPassBitmap = Brush_Bitmap(backTBM->GetWidth(), backTBM->GetHeight());
   brushCellCount = brushSide * brushSide;
-  brushHeights = brushPassBitmap ? v->Alloc_floatArray(brushCellCount) : nullptr;
+  brushHeights = brushPassBitmap ? v->Storage().Alloc_floatArray(brushCellCount) : nullptr;
   if (!brushPassBitmap || !brushHeights) {
     Delete_demBrush();
     v->SetCursor_ScreenDefault();
@@ -352,8 +353,8 @@ void TViewBase::Paste_demBrush() {
   const uint64_t R = (uint64_t(uint32_t(width)) + 3) / 4 * 4;
   const uint64_t start = uint64_t(headerSize) + kDibPalette;
   if (start > dib.size() || R * uint64_t(height) > dib.size() - start) return;
-  v->Free_inputMap8();
-  v->Alloc_inputMap8(width, height, 0, 256);
+  v->Storage().Free_inputMap8();
+  v->Storage().Alloc_inputMap8(width, height, 0, 256);
   tag_INPUTMAP8& picture = v->input8Picture;
   if (!picture.pixels) {
     v->errorCount = 0;

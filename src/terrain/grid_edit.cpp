@@ -8,6 +8,7 @@
 #include "formats/terrain/rwdem.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/wrappers.h"
@@ -168,7 +169,7 @@ void TViewBase::Make_DEM_Lake(int x, int y) {
   TTerrainToolsPart& t = v->TerrainTools();
   const int64_t cells = int64_t(g->columns) * g->rows;
   if (!t.lakeMarks && cells > 0 && cells <= INT32_MAX) {
-    t.lakeMarks = v->Alloc_int8Array(int(cells));
+    t.lakeMarks = v->Storage().Alloc_int8Array(int(cells));
     if (t.lakeMarks) std::memset(t.lakeMarks, 0, size_t(cells));
   }
   if (t.lakeMarks) {
@@ -236,7 +237,7 @@ void TViewBase::Adjust_DEM_Size() {
   v->SetCursor_ScreenBusy();
   const int keptDemActive = m->demActive;
   Save_DEM_CameraData();
-  if (g->proxyChunk) v->Free_DXF_Data(g->proxyChunk);
+  if (g->proxyChunk) v->Storage().Free_DXF_Data(g->proxyChunk);
   g->proxyChunk = nullptr;
   m->firstDXF = nullptr;
   const tag_SANM_DATA old = *g;
@@ -260,8 +261,8 @@ void TViewBase::Adjust_DEM_Size() {
     if (v->errorCount == 0) rwdem->Create_SANM_DXF_Data(0);
     if (v->errorCount == 0) {
       tag_SANM_DATA oldMap = old;
-      v->Free_demMap8(&oldMap);
-      v->Free_floatArray(old.heights);
+      v->Storage().Free_demMap8(&oldMap);
+      v->Storage().Free_floatArray(old.heights);
     }
   } else if (v->errorCount == 0) {
     ++v->errorCount;
@@ -269,9 +270,9 @@ void TViewBase::Adjust_DEM_Size() {
   if (v->errorCount) {
     v->errorCount = 0;
     v->viewAbort = 0;
-    if (g->proxyChunk && g->proxyChunk != old.proxyChunk) v->Free_DXF_Data(g->proxyChunk);
-    if (g->heights) v->Free_floatArray(g->heights);
-    v->Free_demMap8(g);
+    if (g->proxyChunk && g->proxyChunk != old.proxyChunk) v->Storage().Free_DXF_Data(g->proxyChunk);
+    if (g->heights) v->Storage().Free_floatArray(g->heights);
+    v->Storage().Free_demMap8(g);
     *g = old;
     g->proxyChunk = nullptr;
     if (m->demView) *m->demView = oldView;

@@ -13,6 +13,7 @@
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -129,7 +130,7 @@ void TViewBase::Load_Spare_DEM() {
     // goes with the spare grid.
     for (tag_DXF_DATA* c = m->firstDXF; c;) {
       tag_DXF_DATA* next = c->next;
-      if (c != m->demSpare.proxyChunk) v->Free_DXF_Data(c);
+      if (c != m->demSpare.proxyChunk) v->Storage().Free_DXF_Data(c);
       c = next;
     }
     for (tag_DXF_LAYER* l = lastBefore ? lastBefore->next : m->firstLayer; l;) {

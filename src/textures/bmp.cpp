@@ -10,6 +10,7 @@
 #include "io/iotypes.h"
 #include "io/staging.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "textures/pictures.h"
 #include "textures/textures_part.h"
@@ -259,7 +260,7 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
 }
 
 void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
-  core.Free_inputMap8();
+  core.Storage().Free_inputMap8();
   if (!path || !*path) return;
   BmpFile f(core, path);
   if (!f) {
@@ -269,7 +270,7 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   if (!f.ReadHeader()) return;
   const int width = int(f.h.width), height = int(f.h.height);
   if (uint64_t(height) * uint64_t((width + 3) / 4 * 4) > kMaxPictureBytes) return;
-  core.Alloc_inputMap8(width, height, 0, 0);
+  core.Storage().Alloc_inputMap8(width, height, 0, 0);
   tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;
   auto at = [&](int x, int y) -> uint8_t& { return map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)]; };

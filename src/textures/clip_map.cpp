@@ -17,6 +17,8 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "textures/clip_map_paths.h"
 #include "textures/textures_part.h"
@@ -67,10 +69,10 @@ bool Clip_Map_Is_Mask(const char* name, const char* suffix) {
 }
 
 // The rectangle's two triangles share the diagonal 1-3; u runs with x, v with z.
-void Clip_Map_Fill_Faces(TVexaBase& v, tag_DXF_DATA* chunk) {
+void Clip_Map_Fill_Faces(tag_DXF_DATA* chunk) {
   static const int kEdges[5][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 3}};
   for (int k = 0; k < 5; ++k) {
-    tag_EDGE* e = v.Get_Edge(chunk->edges, k);
+    tag_EDGE* e = Get_Edge(chunk->edges, k);
     e->startVertex = kEdges[k][0], e->endVertex = kEdges[k][1];
   }
   static const struct {
@@ -78,7 +80,7 @@ void Clip_Map_Fill_Faces(TVexaBase& v, tag_DXF_DATA* chunk) {
     float uv[3][2];
   } kFaces[2] = {{{3, 0, 4}, {3, 0, 1}, {{1, 0}, {0, 0}, {0, 1}}}, {{1, 2, 4}, {1, 2, 3}, {{0, 1}, {1, 1}, {1, 0}}}};
   for (int f = 0; f < 2; ++f) {
-    tag_CONNECT* c = v.Get_Connect(chunk->faces, f);
+    tag_CONNECT* c = Get_Connect(chunk->faces, f);
     for (int k = 0; k < 3; ++k) {
       c->edges[k] = kFaces[f].edges[k], c->verts[k] = kFaces[f].verts[k];
       c->uv[k][0] = kFaces[f].uv[k][0], c->uv[k][1] = kFaces[f].uv[k][1];
@@ -110,7 +112,7 @@ tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
   tag_DXF_LAYER* layer = v.Find_Layer(0);
   if (!layer) return nullptr;
-  tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!chunk) return nullptr;
   chunk->layer = layer;
   layer->display = layer->used = 1;
@@ -118,11 +120,11 @@ tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
   Clip_Map_Material(v, layer);
   chunk->vertexCount = 4, chunk->edgeCount = 5, chunk->faceCount = 2;
   chunk->triangleCount = 0, chunk->quadCount = 1;
-  if (v.errorCount == 0) v.Alloc_Vertexs(chunk);
-  if (v.errorCount == 0) v.Alloc_Edges(chunk);
-  if (v.errorCount == 0) v.Alloc_Connects(chunk);
+  if (v.errorCount == 0) v.Storage().Alloc_Vertexs(chunk);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(chunk);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(chunk);
   if (v.errorCount) return nullptr;
-  Clip_Map_Fill_Faces(v, chunk);
+  Clip_Map_Fill_Faces(chunk);
   v.Textures().SetVerts_ClipMapObject(chunk, 100, 100);
   return chunk;
 }
@@ -154,7 +156,7 @@ void TTexturesPart::SetVerts_ClipMapObject(tag_DXF_DATA* chunk, double width, do
   clipMapHeight = core.clipMapUnitsPerPixel ? size * height : size;
   clipMapWidth = clipMapHeight * width / height;
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* p = core.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     p->x = float(i <= 1 ? -clipMapWidth / 2 : clipMapWidth / 2);
     p->y = 0;
     p->z = float(i == 1 || i == 2 ? clipMapHeight : 0);

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
@@ -12,7 +13,7 @@
 #include "ui/my_bitmap.h"
 
 void TTexturesPart::Read_inputMap8_File(const char* path) {
-  core.Free_inputMap8();
+  core.Storage().Free_inputMap8();
   if (!path) return;
   const char* ext = Picture_Extension(path);
   static const char* const kKnown[] = {".bmp", ".gif", ".iff", ".jpg", ".jpeg", ".png", ".tga", ".tif"};
@@ -27,7 +28,7 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
     if ((pf == pf1bit || pf == pf4bit || pf == pf8bit || pf == pf24bit || pf == pf32bit) &&
         uint64_t(height) * uint64_t((width + 3) / 4 * 4) <= kMaxPictureBytes) {
-      core.Alloc_inputMap8(width, height, 0, 0);
+      core.Storage().Alloc_inputMap8(width, height, 0, 0);
       tag_INPUTMAP8& map = core.input8Picture;
       if (map.pixels) {
         if (pf == pf1bit || pf == pf4bit || pf == pf8bit)
@@ -60,5 +61,5 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
     aka_Make_DEM_From_Bitmap();
   else
     core.Extrude().aka_Make_Outline_From_Bitmap();
-  core.Free_inputMap8();
+  core.Storage().Free_inputMap8();
 }

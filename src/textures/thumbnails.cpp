@@ -16,6 +16,8 @@
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/rtl/findfile.h"
 #include "render/render_part.h"
 #include "textures/thumbnail_size.h"
@@ -170,25 +172,25 @@ void TRenderPart::Make_Thumbnail_Placeholder() {
   tag_DXF_LAYER* layer = core.Find_Layer(1);
   if (!layer) return;
   layer->used = layer->display = 1;
-  tag_DXF_DATA* c = core.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   c->vertexCount = int(std::size(kPoints));
   c->faceCount = int(std::size(kFaces));
   c->edgeCount = 3 * c->faceCount;
-  core.Alloc_Vertexs(c);
-  core.Alloc_Connects(c);
-  core.Alloc_Edges(c);
+  core.Storage().Alloc_Vertexs(c);
+  core.Storage().Alloc_Connects(c);
+  core.Storage().Alloc_Edges(c);
   if (core.errorCount) return;
   for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* v = core.Get_Vertex(c->vertexs, i)) v->x = kPoints[i][0], v->y = kPoints[i][1], v->z = kPoints[i][2];
+    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x = kPoints[i][0], v->y = kPoints[i][1], v->z = kPoints[i][2];
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     if (!f) continue;
     for (int k = 0; k < 3; ++k) {
       f->verts[k] = kFaces[i][k];
       f->edges[k] = 3 * i + k;
-      if (tag_EDGE* e = core.Get_Edge(c->edges, 3 * i + k)) {
+      if (tag_EDGE* e = Get_Edge(c->edges, 3 * i + k)) {
         e->startVertex = kFaces[i][k];
         e->endVertex = kFaces[i][(k + 1) % 3];
       }

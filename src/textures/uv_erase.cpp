@@ -1,6 +1,7 @@
 // Erasing the texture coordinates of a layer's meshes.
 #include "app/vexabase.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
 #include "textures/textures_part.h"
 
 int TTexturesPart::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
@@ -11,7 +12,7 @@ int TTexturesPart::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
     if (!Is_Mesh_Chunk(c) || c->faceCount <= 0) return;
     bool had = false;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
       f->uvFlag = 0;
       for (auto& corner : f->uv) corner[0] = corner[1] = 0.0f;

@@ -10,6 +10,7 @@
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -102,10 +103,10 @@ int NumberGroups(Entry** sorted, int n, Match match, double vertTolerance, float
   return n;
 }
 
-bool AnyTexturedFace(TVexaBase& v, tag_DXF_DATA* c) {
+bool AnyTexturedFace(tag_DXF_DATA* c) {
   if (!c->faces) return false;
   for (int i = 0; i < c->faceCount; ++i)
-    if (tag_CONNECT* f = v.Get_Connect(c->faces, i); f && f->uvFlag) return true;
+    if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) return true;
   return false;
 }
 
@@ -221,7 +222,7 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
   core.Set_uvFormatStr();
   Free_vertexUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
-    if (!AnyTexturedFace(core, c)) continue;
+    if (!AnyTexturedFace(c)) continue;
     const bool quadMode = core.quadFace && c->quadCount != 0;
     const bool positions = CarriesPositions(kind, quadMode);
     auto partnerOf = [&](tag_CONNECT* f) { return f->quadMate >= 1 && f->quadMate <= c->faceCount; };
@@ -231,7 +232,7 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
         n += 3;
         continue;
       }
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f && f->quadPart == 1) n += partnerOf(f) ? 4 : 3;
     }
     if (n <= 0) continue;
@@ -257,16 +258,16 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       e.u = f->uv[corner][0];
       e.v = f->uv[corner][1];
       if (!positions) return;
-      tag_FVECTOR* p = c->vertexs ? core.Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
+      tag_FVECTOR* p = c->vertexs ? Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
       if (p) e.x = p->x, e.y = p->y, e.z = p->z;
     };
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       if (quadMode && f->quadPart != 1) continue;
       for (int k = 0; k < 3; ++k) put(f, k);
       if (quadMode && partnerOf(f))
-        if (tag_CONNECT* mate = core.Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
+        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
     }
     if (Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindXgl})) Normalise(list, n);
     sortUvTolerance = uvTolerance;
@@ -295,10 +296,10 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     c->normUvCount = int32_t(n);
     int64_t at = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       for (int k = 0; k < 3; ++k) {
-        tag_FVECTOR* p = core.Get_Vertex(c->vertexs, f->verts[k]);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
         if (!p) continue;
         tag_VERTNORMUV& e = list[at++];
         e.x = p->x, e.y = p->y, e.z = p->z;
@@ -317,15 +318,15 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
 }
 
 void TTexturesPart::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
-  if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(core, chunk)) return;
-  tag_CONNECT* f0 = core.Get_Connect(chunk->faces, 0);
+  if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(chunk)) return;
+  tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);
   if (!f0) return;
   double m = f0->uv[0][1];
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
       for (int k = 0; k < 3; ++k) m = std::fmax(m, f->uv[k][1]);
   double top = std::floor(m + 0.9999);
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = core.Get_Connect(chunk->faces, i))
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
       for (int k = 0; k < 3; ++k) f->uv[k][1] = my_double_to_float(top - f->uv[k][1]);
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "geometry/geometry_part.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -99,7 +100,7 @@ void TViewBase::Allocate_demMap_saLive() {
   d->mapSide = side;
   d->mapRowLength = ((side - 1) / 16 + 1) * 16;
   d->scrollX = d->scrollY = 0;
-  core->Alloc_demMap8(g, d->mapRowLength, side);
+  core->Storage().Alloc_demMap8(g, d->mapRowLength, side);
 }
 
 void TViewBase::Fill_DEM_2D_Bitmap() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -45,11 +46,11 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
   if ((A.sy == B.sy && B.sy == C.sy) || (A.sx == B.sx && B.sx == C.sx) || plane.b == 0) {
     // Seen edge-on: the face's three edges as lines.
     for (int k = 0; k < 3; ++k) {
-      tag_EDGE* e = v->Get_Edge(chunk->edges, face->edges[k]);
+      tag_EDGE* e = Get_Edge(chunk->edges, face->edges[k]);
       if (!e) continue;
       if (AdjustMode() && chunk->layer) {
-        tag_FVECTOR* a = v->Get_Vertex(chunk->vertexs, e->startVertex);
-        tag_FVECTOR* b = v->Get_Vertex(chunk->vertexs, e->endVertex);
+        tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
+        tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
         if (!a || !b) continue;
         workVertices[0] = *a;
         workVertices[1] = *b;
@@ -119,8 +120,8 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
 
 void TViewBase::Draw_FullEdge(tag_DXF_DATA* chunk, tag_EDGE* edge, int firstRow) {
   if (!chunk || !edge) return;
-  tag_FVECTOR* a = core->Get_Vertex(chunk->vertexs, edge->startVertex);
-  tag_FVECTOR* b = core->Get_Vertex(chunk->vertexs, edge->endVertex);
+  tag_FVECTOR* a = Get_Vertex(chunk->vertexs, edge->startVertex);
+  tag_FVECTOR* b = Get_Vertex(chunk->vertexs, edge->endVertex);
   if (!a || !b) return;
   Draw_FullEdge_Ends(chunk, a, b, firstRow, edge);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "render/render_part.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
@@ -178,10 +179,10 @@ void TViewBase::Draw_FastPolygons() {
       };
       if ((bits & 4) && c->edges) {
         for (int i = 0; i < c->edgeCount; ++i) {
-          tag_EDGE* e = v->Get_Edge(c->edges, i);
+          tag_EDGE* e = Get_Edge(c->edges, i);
           if (!e || (v->hiddenWireframe && !e->visible)) continue;
-          tag_FVECTOR* a = v->Get_Vertex(c->vertexs, e->startVertex);
-          tag_FVECTOR* b = v->Get_Vertex(c->vertexs, e->endVertex);
+          tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+          tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
           if (!a || !b) continue;
           tag_FVECTOR ca, cb;
           Draw_CheckLine(copyOf(a, ca), copyOf(b, cb), mat);
@@ -190,7 +191,7 @@ void TViewBase::Draw_FastPolygons() {
       if ((bits & 2) || ((bits & 4) && !c->edges)) {
         if (bits & 2) currentPen = 7;
         for (int i = 0; i < c->vertexCount; ++i) {
-          tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+          tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
           if (!p) continue;
           tag_FVECTOR cp;
           tag_SVECTOR s{};

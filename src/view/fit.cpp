@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "geometry/geometry_part.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -77,7 +78,7 @@ void TViewBase::View_3D() {
   if (mode == kFullFit && m->extrudeData && zExtent != 0.0) cam->rotateX = 60.0;
   if (m->demActive && v->demPickedStep == 0) v->demPickedStep = 10;
 
-  v->Alloc_joinDXF();
+  v->Storage().Alloc_joinDXF();
   if (v->errorCount == 0) {
     m->viewOpen = 1;
     Calculate_Projections();

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
 #include "ui/wrappers.h"
@@ -174,11 +175,11 @@ int TViewPart::Get_OGL_Mesh_Obstruction_Point() {
     if (!c->vertexs || !c->edges || !c->faces) continue;
     for (int i = 0; i < c->faceCount; ++i) {
       if ((c == v1.chunk && i == v1.face) || (c == v2.chunk && i == v2.face)) continue;
-      const tag_CONNECT* f = core.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
-      tag_FVECTOR* A = core.Get_Vertex(c->vertexs, f->verts[0]);
-      tag_FVECTOR* B = core.Get_Vertex(c->vertexs, f->verts[1]);
-      tag_FVECTOR* C = core.Get_Vertex(c->vertexs, f->verts[2]);
+      tag_FVECTOR* A = Get_Vertex(c->vertexs, f->verts[0]);
+      tag_FVECTOR* B = Get_Vertex(c->vertexs, f->verts[1]);
+      tag_FVECTOR* C = Get_Vertex(c->vertexs, f->verts[2]);
       if (!A || !B || !C) continue;
       const double xs[3][3] = {{A->x, B->x, C->x}, {A->y, B->y, C->y}, {A->z, B->z, C->z}};
       bool outside = false;
@@ -269,11 +270,11 @@ int TViewPart::Get_Hit_Point_On_Triangle(int x, int y, tag_FVECTOR* out) {
   int result = 0;
   tag_DXF_DATA* c = m->pickedChunk;
   const tag_CONNECT* f = c && c->vertexs && c->faces && m->pickedFace >= 0 && m->pickedFace < c->faceCount
-                             ? core.Get_Connect(c->faces, m->pickedFace)
+                             ? Get_Connect(c->faces, m->pickedFace)
                              : nullptr;
-  tag_FVECTOR* A = f ? core.Get_Vertex(c->vertexs, f->verts[0]) : nullptr;
-  tag_FVECTOR* B = f ? core.Get_Vertex(c->vertexs, f->verts[1]) : nullptr;
-  tag_FVECTOR* C = f ? core.Get_Vertex(c->vertexs, f->verts[2]) : nullptr;
+  tag_FVECTOR* A = f ? Get_Vertex(c->vertexs, f->verts[0]) : nullptr;
+  tag_FVECTOR* B = f ? Get_Vertex(c->vertexs, f->verts[1]) : nullptr;
+  tag_FVECTOR* C = f ? Get_Vertex(c->vertexs, f->verts[2]) : nullptr;
   tag_PLANE_EQ pe{};
   if (A && B && C) {
     tag_SVECTOR sa = Transformed(A), sb = Transformed(B), sc = Transformed(C);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -54,7 +55,7 @@ void TViewBase::Build_Projection_Cache() {
     cache_.resize(base + size_t(c->vertexCount));
     cacheValid_.resize(cache_.size());
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       cacheValid_[base + size_t(i)] = v != nullptr;
       if (v) Project(c, v, true, &cache_[base + size_t(i)]);
     }
@@ -100,7 +101,7 @@ bool TViewBase::FaceCorners(const tag_DXF_DATA* chunk, const tag_CONNECT* face, 
       *out[k] = cache_[cacheLastBase_ + size_t(index)];
       continue;
     }
-    const tag_FVECTOR* v = core->Get_Vertex(chunk->vertexs, index);
+    const tag_FVECTOR* v = Get_Vertex(chunk->vertexs, index);
     if (!v) return false;
     ProjectCorner(chunk, index, v, out[k]);
   }
@@ -125,7 +126,7 @@ void TViewBase::ChooseChains(const tag_SVECTOR& A, const tag_SVECTOR& B, const t
 }
 
 bool TViewBase::ProjectFace(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_FVECTOR* p[3], tag_SVECTOR s[3]) {
-  for (int k = 0; k < 3; ++k) p[k] = core->Get_Vertex(chunk->vertexs, face->verts[k]);
+  for (int k = 0; k < 3; ++k) p[k] = Get_Vertex(chunk->vertexs, face->verts[k]);
   if (!p[0] || !p[1] || !p[2]) return false;
   for (int k = 0; k < 3; ++k) {
     s[k] = {};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -149,8 +150,8 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
 
 void TViewBase::Draw_Edge(tag_DXF_DATA* chunk, tag_EDGE* edge, int row) {
   if (!chunk || !edge) return;
-  tag_FVECTOR* a = core->Get_Vertex(chunk->vertexs, edge->startVertex);
-  tag_FVECTOR* b = core->Get_Vertex(chunk->vertexs, edge->endVertex);
+  tag_FVECTOR* a = Get_Vertex(chunk->vertexs, edge->startVertex);
+  tag_FVECTOR* b = Get_Vertex(chunk->vertexs, edge->endVertex);
   if (!a || !b) return;
   Draw_Edge_Ends(chunk, a, b, row, edge);
 }
@@ -214,7 +215,7 @@ void TViewBase::Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row) {
   const int color = PointColor(chunk);
   const int first = full ? 0 : index, end = full ? chunk->vertexCount : index + 1;
   for (int i = first; i < end; ++i) {
-    tag_FVECTOR* p = v->Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     if (!p) continue;
     tag_FVECTOR copy = *p;
     if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, chunk->layer);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -56,7 +57,7 @@ void TViewBase::Calculate_Projections() {
   v->Geometry().Matrix_Calculate(0);
   auto clearMarks = [v](tag_DXF_DATA* c) {
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) p->mark = 0;
+      if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) p->mark = 0;
   };
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
     if (c->vertexs) clearMarks(c);
@@ -76,13 +77,13 @@ void TViewBase::Calculate_Surface_Maximums() {
     if (!c->edges) continue;
     const bool faces = c->faces && c->faceCount > 0;
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = v->Get_Edge(c->edges, i)) e->visible = faces ? 0 : 1;
+      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->visible = faces ? 0 : 1;
     if (!faces) continue;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = v->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || !f->visible) continue;
       for (int k = 0; k < 3; ++k)
-        if (tag_EDGE* e = v->Get_Edge(c->edges, f->edges[k])) e->visible = 1;
+        if (tag_EDGE* e = Get_Edge(c->edges, f->edges[k])) e->visible = 1;
     }
   }
 }
@@ -128,7 +129,7 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
   tag_OBJECT_DATA* m = Area();
   if (!chunk || m->openGLViewShown || !chunk->faces || chunk->faceCount <= 0) return;
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v->Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* p[3];
     tag_SVECTOR s[3];
@@ -174,10 +175,9 @@ void TViewBase::Sort_Surfaces() {
 }
 
 void TViewBase::Arrange_Surface(tag_DXF_DATA* chunk) {
-  TVexaBase* v = core;
   if (!chunk || Area()->openGLViewShown || !chunk->faces || !chunk->vertexs || chunk->faceCount <= 0) return;
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v->Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
     tag_FVECTOR* p[3];
     tag_SVECTOR s[3];

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -87,7 +88,7 @@ void TViewBase::Surface_PrePass() {
     const bool shown = Displayable(c);
     if (c->faces && c->faceCount > 0) {
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = v->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
         f->backState = shown && f->inView && (f->verts[0] || f->verts[1] || f->verts[2]) ? 1 : 0;
         if (!f->backState) continue;
@@ -98,12 +99,12 @@ void TViewBase::Surface_PrePass() {
       if (v->AreaUi(m).alignMode || v->cullBackFaces) Check_BackFace(c);
     } else if (c->edges) {
       for (int i = 0; i < c->edgeCount; ++i) {
-        tag_EDGE* e = v->Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         if (!e) continue;
         e->drawState = shown ? 1 : 0;
         if (!e->drawState) continue;
-        tag_FVECTOR* pa = v->Get_Vertex(c->vertexs, e->startVertex);
-        tag_FVECTOR* pb = v->Get_Vertex(c->vertexs, e->endVertex);
+        tag_FVECTOR* pa = Get_Vertex(c->vertexs, e->startVertex);
+        tag_FVECTOR* pb = Get_Vertex(c->vertexs, e->endVertex);
         if (!pa || !pb) continue;
         tag_SVECTOR a{}, b{};
         ProjectCorner(c, e->startVertex, pa, &a);
@@ -133,14 +134,14 @@ void TViewBase::Scan_Line_Path() {
     if (!c->layer || !c->layer->display) continue;
     if (c->faces && c->faceCount > 0) {
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) scanItems_.push_back({c, f, kFace, i});
+        if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->backState) scanItems_.push_back({c, f, kFace, i});
     } else if (c->edges) {
       for (int i = 0; i < c->edgeCount; ++i)
-        if (tag_EDGE* e = v->Get_Edge(c->edges, i); e && e->drawState) scanItems_.push_back({c, e, kEdge, i});
+        if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->drawState) scanItems_.push_back({c, e, kEdge, i});
     }
     if (c->vertexs && !c->edges)
       for (int i = 0; i < c->vertexCount; ++i)
-        if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) {
+        if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
           p->work = 1;
           scanItems_.push_back({c, p, kPoint, i});
         }
@@ -216,14 +217,14 @@ void TViewBase::Depth_Buffer_Path() {
     if (!c->layer || !c->layer->display) continue;
     if (c->faces && c->faceCount > 0) {
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = v->Get_Connect(c->faces, i); f && f->backState) Draw_FullTriangle(c, f, v->View().clipTop);
+        if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->backState) Draw_FullTriangle(c, f, v->View().clipTop);
     } else if (c->edges) {
       for (int i = 0; i < c->edgeCount; ++i) {
-        tag_EDGE* e = v->Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         if (!e || !e->drawState) continue;
         if (adjust) {
-          tag_FVECTOR* a = v->Get_Vertex(c->vertexs, e->startVertex);
-          tag_FVECTOR* b = v->Get_Vertex(c->vertexs, e->endVertex);
+          tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
+          tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
           if (!a || !b) continue;
           workVertices[0] = *a;
           workVertices[1] = *b;
@@ -294,7 +295,7 @@ void TViewBase::Soft_Show_Other_Snap_Vertices() {
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
     if (c == m->markerChunk || !c->vertexs || !Displayable(c)) continue;
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) mark(p, v->drawPens[penPoints]);
+      if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) mark(p, v->drawPens[penPoints]);
   }
   if (m->snapState >= 2) mark(&m->snapTarget, v->drawPens[penMulti]);
 }

@@ -6,6 +6,7 @@
 
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -58,7 +59,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
     tag_DXF_DATA* c = m->markerChunk;
     for (int i = 0; i < c->vertexCount && i < m->pointMarkerCount; ++i)
-      if (tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i)) p->mark = m->pointMarkers[i].selected;
+      if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) p->mark = m->pointMarkers[i].selected;
   }
   const int* pens = v->drawPens;
   // An avatar's parts as their boxes, turned with the part, before their shapes.
@@ -151,18 +152,18 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
   };
   if (!m->joinMode && !m->pickTool && v->showQuads && chunk->quadCount) {
     for (int i = 0; i < chunk->faceCount; ++i) {
-      tag_CONNECT* f = v->Get_Connect(chunk->faces, i);
+      tag_CONNECT* f = Get_Connect(chunk->faces, i);
       if (!f || f->quadPart != 1 || (v->hiddenWireframe && !f->visible)) continue;
       tag_FVECTOR* p[3];
-      for (int k = 0; k < 3; ++k) p[k] = v->Get_Vertex(chunk->vertexs, f->verts[k]);
+      for (int k = 0; k < 3; ++k) p[k] = Get_Vertex(chunk->vertexs, f->verts[k]);
       if (!p[0] || !p[1] || !p[2]) continue;
       segment(p[0], p[1]);
       segment(p[1], p[2]);
       tag_CONNECT* partner =
-          f->quadMate >= 1 && f->quadMate <= chunk->faceCount ? v->Get_Connect(chunk->faces, f->quadMate - 1) : nullptr;
+          f->quadMate >= 1 && f->quadMate <= chunk->faceCount ? Get_Connect(chunk->faces, f->quadMate - 1) : nullptr;
       if (f->quadMate >= 1 && f->quadMate <= chunk->faceCount) {
         // The shared diagonal is never drawn.
-        if (tag_FVECTOR* fourth = partner ? v->Get_Vertex(chunk->vertexs, partner->verts[1]) : nullptr) {
+        if (tag_FVECTOR* fourth = partner ? Get_Vertex(chunk->vertexs, partner->verts[1]) : nullptr) {
           segment(p[2], fourth);
           segment(fourth, p[0]);
         }
@@ -172,10 +173,10 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
     }
   } else if (chunk->edges) {
     for (int i = 0; i < chunk->edgeCount; ++i) {
-      tag_EDGE* e = v->Get_Edge(chunk->edges, i);
+      tag_EDGE* e = Get_Edge(chunk->edges, i);
       if (!e || (v->hiddenWireframe && !e->visible)) continue;
-      tag_FVECTOR* a = v->Get_Vertex(chunk->vertexs, e->startVertex);
-      tag_FVECTOR* b = v->Get_Vertex(chunk->vertexs, e->endVertex);
+      tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
+      tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
       if (!a || !b) continue;
       const bool picked = (m->toolMode == 11 || m->toolMode == 12) && m->pickTool == 2 && m->pickState == 2 &&
                           i == m->pickedEdge;
@@ -185,7 +186,7 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
     }
   } else if (chunk->vertexs) {
     for (int i = 0; i < chunk->vertexCount; ++i) {
-      tag_FVECTOR* p = v->Get_Vertex(chunk->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
       if (!p) continue;
       tag_FVECTOR copy;
       tag_SVECTOR s{};
@@ -357,7 +358,7 @@ void TViewBase::Soft_Draw_Points() {
   for (tag_DXF_DATA* c = chain ? edit->firstDXF : m->drawDXF; c; c = chain ? c->nextInLayer : c->next) {
     if (!edit || c->layer != edit || !c->vertexs || !Displayable(c)) continue;
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (!p) continue;
       tag_SVECTOR s{};
       v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
@@ -368,7 +369,7 @@ void TViewBase::Soft_Draw_Points() {
     if (m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
       tag_DXF_DATA* c = m->markerChunk;
       for (int i = 0; i < c->vertexCount && i < m->pointMarkerCount; ++i) {
-        tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p || !m->pointMarkers[i].selected) continue;
         tag_SVECTOR s{};
         v->Geometry().Matrix_Point_Multiply(p, &s, v->Geometry().viewMatrix);
@@ -407,7 +408,7 @@ void TViewBase::Check_BackFace(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces) return;
   const uint8_t state = core->AreaUi(Area()).alignMode ? 2 : 0;
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = core->Get_Connect(chunk->faces, i); f && !f->visible && f->backState == 1) f->backState = state;
+    if (tag_CONNECT* f = Get_Connect(chunk->faces, i); f && !f->visible && f->backState == 1) f->backState = state;
 }
 
 void TViewBase::GetOutputViewBoundingBox() {
@@ -416,9 +417,9 @@ void TViewBase::GetOutputViewBoundingBox() {
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   bool started = false;
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
-    if (!c->layer || !c->layer->display || !v->Get_Vertex(c->vertexs, 0)) continue;
+    if (!c->layer || !c->layer->display || !Get_Vertex(c->vertexs, 0)) continue;
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = v->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (!p) continue;
       const double q[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) {

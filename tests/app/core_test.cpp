@@ -8,6 +8,7 @@
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/mesh/rwstl.h"
 #include "model/memory.h"
@@ -64,10 +65,10 @@ TEST(Core, ConstructsAndClosesInOrder) {
   core->currentModel = &core->workAreas[3];
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "wall");
   tag_DXF_LAYER* layer = core->Find_Layer(1);
-  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   chunk->layer = layer;
   chunk->vertexCount = 3;
-  core->Alloc_Vertexs(chunk);
+  core->Storage().Alloc_Vertexs(chunk);
   core->Close_vexabase();
   const auto& s = ui.trace;
   EXPECT_EQ(s.front(), "StopContextHelp");
@@ -133,14 +134,14 @@ TEST(Core, OutOfMemoryMessageAndQuietMode) {
   TVexaBase core;
   core.errorCount = 0;
   SetAllocFailure(0, 1);
-  EXPECT_EQ(core.Alloc_int32Array(10), nullptr);
+  EXPECT_EQ(core.Storage().Alloc_int32Array(10), nullptr);
   SetAllocFailure(-1, 0);
   EXPECT_EQ(core.errorCount, 1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Allocating: int32 Array\nByte Count: 40\n\nMemory could NOT be allocated.");
   EXPECT_EQ(ui.messages[0].title, "Operation Aborted");
   core.quietMode = 1;
-  EXPECT_EQ(core.Alloc_int32Array(-1), nullptr);
+  EXPECT_EQ(core.Storage().Alloc_int32Array(-1), nullptr);
   EXPECT_EQ(core.errorCount, 2);
   EXPECT_EQ(ui.messages.size(), 1u);
   core.quietMode = 0;

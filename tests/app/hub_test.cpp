@@ -14,6 +14,8 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/vcl/screen.h"
 #include "support/core_test.h"
 #include "ui/cursors.h"
@@ -30,7 +32,7 @@ struct Hub : CoreTest {
     core->currentModel = &core->workAreas[n];
     my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "wall");
     tag_DXF_LAYER* layer = core->Find_Layer(1);
-    tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     chunk->layer = layer;
   }
   FakeForm* Form(const char* name) { return ui.forms.count(name) ? ui.forms[name] : nullptr; }
@@ -459,17 +461,17 @@ TEST_F(Hub, BadFacesAreCompactedAway) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   // Two triangles sharing edge 2, plus a lone vertex 4; then the first is marked bad.
   c->vertexCount = 5, c->edgeCount = 5, c->faceCount = 2;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
-  for (int i = 0; i < 5; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
+  for (int i = 0; i < 5; ++i) Get_Vertex(c->vertexs, i)->x = i;
   const int ev[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
   for (int i = 0; i < 5; ++i) {
-    core->Get_Edge(c->edges, i)->startVertex = ev[i][0];
-    core->Get_Edge(c->edges, i)->endVertex = ev[i][1];
+    Get_Edge(c->edges, i)->startVertex = ev[i][0];
+    Get_Edge(c->edges, i)->endVertex = ev[i][1];
   }
-  tag_CONNECT* f0 = core->Get_Connect(c->faces, 0);
-  tag_CONNECT* f1 = core->Get_Connect(c->faces, 1);
+  tag_CONNECT* f0 = Get_Connect(c->faces, 0);
+  tag_CONNECT* f1 = Get_Connect(c->faces, 1);
   const int fe[3] = {2, 3, 4}, fv[3] = {2, 3, 0};
   for (int k = 0; k < 3; ++k) f0->edges[k] = f0->verts[k] = k, f1->edges[k] = fe[k], f1->verts[k] = fv[k];
   f1->quadMate = 1;  // paired with the face about to go
@@ -480,15 +482,15 @@ TEST_F(Hub, BadFacesAreCompactedAway) {
   ASSERT_EQ(c->faceCount, 1);
   EXPECT_EQ(c->edgeCount, 3);
   EXPECT_EQ(c->vertexCount, 3);
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_EQ(f->edges[0], 0);
   EXPECT_EQ(f->edges[2], 2);
   EXPECT_EQ(f->verts[0], 1);  // old vertex 2
   EXPECT_EQ(f->verts[2], 0);
   EXPECT_EQ(f->quadMate, 0);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 2.0);
-  EXPECT_EQ(core->Get_Edge(c->edges, 0)->startVertex, 1);
-  EXPECT_EQ(core->Get_Connect(c->faces, 1)->edges[0], 0);  // tail zeroed
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, 2.0);
+  EXPECT_EQ(Get_Edge(c->edges, 0)->startVertex, 1);
+  EXPECT_EQ(Get_Connect(c->faces, 1)->edges[0], 0);  // tail zeroed
   core->Move_Bad_Connects_Down(nullptr);
 }
 

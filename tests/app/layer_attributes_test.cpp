@@ -5,6 +5,7 @@
 
 #include "app/prefs_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 
 namespace {
@@ -15,7 +16,7 @@ protected:
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
     tag_DXF_LAYER* l = core->Find_Layer(0);
     for (int i = 0; i < chunks; ++i) {
-      tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+      tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
       c->layer = l;
     }
     m->drawDXF = m->firstDXF;
@@ -37,7 +38,7 @@ TEST_F(LayerAttributes, DeleteMovesTheEditToANeighbour) {
   tag_DXF_LAYER* a = Layer("A", 1);
   tag_DXF_LAYER* b = Layer("B", 2);
   tag_DXF_LAYER* c = Layer("C", 1);
-  core->Set_layerPtrs();
+  core->Storage().Set_layerPtrs();
   // The last of three: the edit moves back to the second.
   m->editedAttributes = &c->origLD;
   core->Prefs().Delete_Layer_Pref();
@@ -71,7 +72,7 @@ TEST_F(LayerAttributes, EditRunsTheDialogInItsMode) {
 
   tag_DXF_LAYER* z = Layer("Z", 1);
   tag_DXF_LAYER* a = Layer("A", 1);
-  core->Set_layerPtrs();
+  core->Storage().Set_layerPtrs();
   EXPECT_EQ(Names(), (std::vector<std::string>{"Z", "A"}));
   // With 1 and nothing edited: nothing.
   m->editedAttributes = nullptr;

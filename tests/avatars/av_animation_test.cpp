@@ -15,6 +15,8 @@
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "scene_fixture.h"
 #include "tools/convert.h"
 #include "ui/ui_part.h"
@@ -280,7 +282,7 @@ TEST_F(AvAnimationTest, PlaybackWithALongerSecondAvatarEnds) {
   tag_OBJECT_DATA* first = m;
   core->currentModel = &core->workAreas[1];
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "other");
-  core->Alloc_DXF_Data(1, nullptr, nullptr)->layer = core->Find_Layer(1);
+  core->Storage().Alloc_DXF_Data(1, nullptr, nullptr)->layer = core->Find_Layer(1);
   core->Avatars().Alloc_AvatarFrames();
   static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[14].jointKey = 1;
   core->Avatars().Set_avKeyframePointers();
@@ -377,7 +379,7 @@ TEST_F(AvAnimationTest, ZeroButtonsKeepTheOtherKindAndPermanentBakesThePose) {
   tag_DXF_LAYER* lower = LayerNamed("RL_Arm");
   tag_FVECTOR* p = nullptr;
   for (tag_DXF_DATA* d = m->firstDXF; d && !p; d = d->next)
-    if (d->layer == lower) p = core->Get_Vertex(d->vertexs, 0);
+    if (d->layer == lower) p = Get_Vertex(d->vertexs, 0);
   ASSERT_NE(p, nullptr);
   const double(*w)[4] = lower->jointMatrix;
   double posed[3];

@@ -5,6 +5,7 @@
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(AvFramesTest, SeveralAvatarsShareTheLargestCapacity) {
   for (tag_OBJECT_DATA* w : {first, second}) {
     core->currentModel = m = w;
     tag_DXF_LAYER* l = Layer("arm");
-    core->Alloc_DXF_Data(1, nullptr, nullptr)->layer = l;
+    core->Storage().Alloc_DXF_Data(1, nullptr, nullptr)->layer = l;
     core->Avatars().Alloc_AvatarFrames();
   }
   core->currentModel = m = first;

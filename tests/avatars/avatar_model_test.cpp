@@ -12,6 +12,7 @@
 #include "avatars/avatar_model.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "model/paged.h"
 #include "scene_fixture.h"
 #include "tools/convert.h"
 
@@ -74,7 +75,7 @@ class AvatarModelTest : public SceneTest {
     double z = 1e9;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->layer == LayerNamed(name))
-        for (int i = 0; i < c->vertexCount; ++i) z = std::min(z, core->Get_Vertex(c->vertexs, i)->z);
+        for (int i = 0; i < c->vertexCount; ++i) z = std::min(z, Get_Vertex(c->vertexs, i)->z);
     return z;
   }
 };

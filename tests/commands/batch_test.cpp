@@ -12,6 +12,7 @@
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "io/iotypes.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -216,7 +217,7 @@ TEST_F(BatchTest, TextureOptionsComeBackAndAnEmptyListKeepsTheModel) {
   // A model read before an empty run stays.
   std::string totals, error;
   ASSERT_EQ(Vexa_Convert(*core, (in / "box.obj").string().c_str(), "-", 0, &totals, &error), 0) << error;
-  core->DeleteBatchPaths();
+  core->Storage().DeleteBatchPaths();
   core->Commands().Do_Batch_Read();
   EXPECT_TRUE(core->currentModel->firstDXF);
 }

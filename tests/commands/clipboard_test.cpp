@@ -11,6 +11,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/mesh_fixture.h"
+#include "model/paged.h"
 
 namespace {
 class ClipboardTest : public MeshTest {
@@ -138,7 +139,7 @@ TEST_F(ClipboardTest, ReplaceSwapsGeometryOfSameNamedLayersAndAddsTheRest) {
   EXPECT_EQ(Names(m), (std::vector<std::string>{"BOX", "lid", "new"}));
   EXPECT_EQ(Named("box"), old);  // the record, its name and place stay
   EXPECT_EQ(Vertices(m, "box"), 8);
-  EXPECT_LT(core->Get_Vertex(First_Chunk_Of(old)->vertexs, 0)->x, 2.0);
+  EXPECT_LT(Get_Vertex(First_Chunk_Of(old)->vertexs, 0)->x, 2.0);
   EXPECT_EQ(Vertices(m, "lid"), 8);
 }
 

@@ -18,6 +18,8 @@
 #include "io/iotypes.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/files.h"
 #include "tools/convert.h"
 #include "ui/ui_part.h"
@@ -78,7 +80,7 @@ protected:
     return Read_File(out);
   }
   Point3 At(tag_DXF_DATA* c, int i) {
-    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     return {v->x, v->y, v->z};
   }
   tag_DXF_DATA* Cloud(tag_DXF_LAYER* l, std::vector<Point3> points) {
@@ -89,7 +91,7 @@ protected:
   // Picks the first index as the vertex picking does, then marks the rest.
   void Mark(tag_DXF_DATA* c, std::initializer_list<int> indexes) {
     const int first = *indexes.begin();
-    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, first, core->Get_Vertex(c->vertexs, first)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, first, Get_Vertex(c->vertexs, first)), 1);
     for (int i : indexes) m->pointMarkers[i].selected = 1;
     m->pickCount = int(indexes.size());
   }
@@ -388,8 +390,8 @@ TEST_F(AdjustGroupTest, IncrementsFollowTheModeAndTheCustomBox) {
 TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   tag_DXF_LAYER* l = Add_Layer(*core, "clouds");
   tag_DXF_DATA* coloured = Cloud(l, {{0, 0, 0}, {1, 0, 0}});
-  core->Alloc_Cloud_Colors(coloured);
-  for (int i = 0; i < 2; ++i) core->Io().Set_Cloud_Color_RGB(core->Get_Cloud_Color(coloured->cloudColors, i), 0, 1, 0);
+  core->Storage().Alloc_Cloud_Colors(coloured);
+  for (int i = 0; i < 2; ++i) core->Io().Set_Cloud_Color_RGB(Get_Cloud_Color(coloured->cloudColors, i), 0, 1, 0);
   tag_DXF_DATA* plain = Cloud(l, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}});
   for (float& d : l->origLD.diffuseRGB) d = 0.5f;
   OpenView(100, 100);
@@ -399,19 +401,19 @@ TEST_F(ObjectLayersTest, PaintingKeepsSiblingCloudColoursAndSetsThePen) {
   Mark(plain, {1});
   const uint8_t red[3] = {255, 0, 0};
   ASSERT_EQ(core->Edit().Change_Vertex_Colors(0, red), 1);
-  const tag_CLOUD_COLOR_RGB* painted = core->Get_Cloud_Color(plain->cloudColors, 1);
+  const tag_CLOUD_COLOR_RGB* painted = Get_Cloud_Color(plain->cloudColors, 1);
   EXPECT_EQ(painted->r, 1.0f);
   EXPECT_EQ(painted->g, 0.0f);
   tag_CLOUD_COLOR_RGB want{};
   core->Io().Set_Cloud_Color_RGB(&want, 1, 0, 0);
   EXPECT_EQ(painted->pen, want.pen);
-  EXPECT_EQ(core->Get_Cloud_Color(plain->cloudColors, 0)->r, 0.5f);
-  EXPECT_EQ(core->Get_Cloud_Color(coloured->cloudColors, 1)->g, 1.0f);  // the sibling keeps its own
+  EXPECT_EQ(Get_Cloud_Color(plain->cloudColors, 0)->r, 0.5f);
+  EXPECT_EQ(Get_Cloud_Color(coloured->cloudColors, 1)->g, 1.0f);  // the sibling keeps its own
   EXPECT_EQ(m->pickCount, 0);
   // Undo gives the marked vertex its colour from when editing started.
   Mark(plain, {1});
   ASSERT_EQ(core->Edit().Change_Vertex_Colors(-1, red), 1);
-  EXPECT_EQ(core->Get_Cloud_Color(plain->cloudColors, 1)->r, 0.5f);
+  EXPECT_EQ(Get_Cloud_Color(plain->cloudColors, 1)->r, 0.5f);
 }
 
 TEST_F(ObjectLayersTest, LinesAndMeshesAreRefused) {
@@ -430,8 +432,8 @@ TEST_F(ObjectLayersTest, LinesAndMeshesAreRefused) {
 TEST_F(ObjectLayersTest, DeletingMarkedCloudVertices) {
   tag_DXF_LAYER* l = Add_Layer(*core, "cloud");
   tag_DXF_DATA* c = Cloud(l, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
-  core->Alloc_Cloud_Colors(c);
-  for (int i = 0; i < 5; ++i) core->Io().Set_Cloud_Color_RGB(core->Get_Cloud_Color(c->cloudColors, i), i / 4.0f, 0, 0);
+  core->Storage().Alloc_Cloud_Colors(c);
+  for (int i = 0; i < 5; ++i) core->Io().Set_Cloud_Color_RGB(Get_Cloud_Color(c->cloudColors, i), i / 4.0f, 0, 0);
   OpenView(100, 100);
   core->ToolCommands().Start_Edit_Vertices(9);
   m->editLayer = l;
@@ -442,7 +444,7 @@ TEST_F(ObjectLayersTest, DeletingMarkedCloudVertices) {
   ASSERT_EQ(left->vertexCount, 3);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(At(left, i)[0], 2.0 * i);
-    EXPECT_EQ(core->Get_Cloud_Color(left->cloudColors, i)->r, 2 * i / 4.0f);
+    EXPECT_EQ(Get_Cloud_Color(left->cloudColors, i)->r, 2 * i / 4.0f);
   }
 }
 

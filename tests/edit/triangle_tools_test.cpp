@@ -11,6 +11,8 @@
 #include "layers/forms/layer_edit_dialog.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/files.h"
 #include "tools/convert.h"
 #include "view/view_fixture.h"
@@ -41,16 +43,16 @@ protected:
     tag_DXF_LAYER* l = Add_Layer(*core, "part");
     l->display = 1;
     tag_DXF_DATA* c = Add_Box(*core, l, {0, 0, 0}, {1, 1, 1});
-    core->Put_firstDXF_In_Layers();
-    core->Free_layerPtrs();
-    core->Set_layerPtrs();
-    core->Get_Layer_Totals(m->firstDXF);
+    core->Storage().Put_firstDXF_In_Layers();
+    core->Storage().Free_layerPtrs();
+    core->Storage().Set_layerPtrs();
+    core->Storage().Get_Layer_Totals(m->firstDXF);
     core->Count_displayLayers();
     core->Meshops().Align_Surfaces(c, 0, 0);
     double volume = 0;
     core->Meshops().Calculate_Mesh_Volume(&volume);
     if (volume < 0) core->Meshops().Align_Reverse_Triangles(c);
-    for (int face : {0, 1, 4, 5, 8, 9}) core->Meshops().Reverse_Triangle(core->Get_Connect(c->faces, face), c, 1, 0);
+    for (int face : {0, 1, 4, 5, 8, 9}) core->Meshops().Reverse_Triangle(Get_Connect(c->faces, face), c, 1, 0);
     return c;
   }
   double Volume() {
@@ -65,7 +67,7 @@ protected:
     return out;
   }
   void Mark(tag_DXF_DATA* c, std::initializer_list<int> faces, int state) {
-    for (int f : faces) core->Get_Connect(c->faces, f)->triStateFlag = uint8_t(state);
+    for (int f : faces) Get_Connect(c->faces, f)->triStateFlag = uint8_t(state);
   }
   std::filesystem::path dir;
 };
@@ -177,10 +179,10 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   const int before = c->faceCount;
   Mark(c, {0, 1, 2, 3}, 1);
   click("DoTriDelete");
-  EXPECT_EQ(core->Get_Connect(c->faces, 2)->triStateFlag, 2);
+  EXPECT_EQ(Get_Connect(c->faces, 2)->triStateFlag, 2);
   Mark(c, {3}, 3);
   click("DoTriDeleteUndo");
-  EXPECT_EQ(core->Get_Connect(c->faces, 3)->triStateFlag, 0);
+  EXPECT_EQ(Get_Connect(c->faces, 3)->triStateFlag, 0);
   click("TriDeleteOK");
   EXPECT_EQ(m->triangleToolMode, 0);
   EXPECT_EQ(Stl_Facets(Read_File(Save_Stl("deleted.stl"))), before - 3);
@@ -193,7 +195,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
   click("DoTriDelete");
   click("TriDeleteCancel");
   EXPECT_EQ(m->firstDXF->faceCount, before - 3);
-  EXPECT_EQ(core->Get_Connect(m->firstDXF->faces, 0)->triStateFlag, 0);
+  EXPECT_EQ(Get_Connect(m->firstDXF->faces, 0)->triStateFlag, 0);
 }
 
 TEST_F(TriangleTools, RelocationToANewLayerThroughThePaletteMakesItsNameSafe) {
@@ -205,7 +207,7 @@ TEST_F(TriangleTools, RelocationToANewLayerThroughThePaletteMakesItsNameSafe) {
     palette.TriRelocationEditKeyPress(key);
   };
   auto faces_of = [&](const char* name) {
-    core->Get_Layer_Totals(m->firstDXF);
+    core->Storage().Get_Layer_Totals(m->firstDXF);
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (!std::strcmp(l->name, name)) return l->meshFaceTotal;
     return -1;
@@ -241,7 +243,7 @@ TEST_F(TriangleTools, ATriangleToolNeedsFacesAndReplacesARunningOne) {
   ASSERT_EQ(m->triangleToolMode, 4);
   Mark(c, {0}, 1);
   core->Commands().Cm_Tools_Start_Triangle_Fracture();
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->triStateFlag, 1) << "starting the running tool keeps its marks";
+  EXPECT_EQ(Get_Connect(c->faces, 0)->triStateFlag, 1) << "starting the running tool keeps its marks";
 }
 
 TEST_F(TriangleTools, ReduceGroupLimitsTheTypedCountKeepsOnOkForgetsOnCancel) {

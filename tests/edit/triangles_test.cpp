@@ -2,6 +2,7 @@
 // triangles, and the smallest vertex distance.
 #include "edit/edit_part.h"
 #include "meshops/mesh_fixture.h"
+#include "model/storage_part.h"
 
 namespace {
 class TrianglesTest : public MeshTest {
@@ -12,7 +13,7 @@ protected:
   void Pair(tag_DXF_DATA* c, int a, int b) {
     F(c, a)->quadPart = 1, F(c, a)->quadMate = b + 1;
     F(c, b)->quadPart = 2, F(c, b)->quadMate = a + 1;
-    core->Check_Quad_Count(c);
+    core->Storage().Check_Quad_Count(c);
   }
   int Layers() {
     int n = 0;
@@ -192,7 +193,7 @@ TEST_F(TrianglesTest, SmallestVertexDistanceTable) {
   Mesh(Layer("Pairs"), pts, {});
   EXPECT_EQ(core->Edit().Find_Min_Vertex_Distance_Brute(&d), 1);
   EXPECT_DOUBLE_EQ(d, 0.5);
-  core->Get_Layer_Totals(m->firstDXF);
+  core->Storage().Get_Layer_Totals(m->firstDXF);
   EXPECT_EQ(core->Edit().Find_Minimum_Vertex_Distance(&d), 1);
   EXPECT_DOUBLE_EQ(d, 0.5);
   // More than a leaf's worth of vertices at one position end in an over-full

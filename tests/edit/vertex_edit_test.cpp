@@ -18,6 +18,8 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "model/alloc.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/files.h"
 #include "tools/convert.h"
 #include "ui/ui_part.h"
@@ -84,7 +86,7 @@ protected:
     std::vector<Corner> out;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
         out.emplace_back(v->x, v->y, v->z);
       }
     return out;
@@ -96,7 +98,7 @@ protected:
   }
   // Clicks the pixel of vertex i of the first chunk.
   void Click_Vertex(int i) {
-    const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, i));
+    const tag_SVECTOR s = Screen(Get_Vertex(m->firstDXF->vertexs, i));
     core->View().aka_LeftMouseDown(s.sx, s.sy);
     core->View().aka_LeftMouseUp(s.sx, s.sy);
   }
@@ -106,15 +108,15 @@ protected:
     tag_DXF_DATA* c = m->editChunk;
     const int a = core->Edit().VertexEdit().pickedIndex;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       if (e->startVertex != a && e->endVertex != a) continue;
       int faces = 0;
       for (int f = 0; f < c->faceCount; ++f)
-        for (int k = 0; k < 3; ++k) faces += core->Get_Connect(c->faces, f)->edges[k] == i;
+        for (int k = 0; k < 3; ++k) faces += Get_Connect(c->faces, f)->edges[k] == i;
       if ((faces == 2) != inner) continue;
       const int b = e->startVertex == a ? e->endVertex : e->startVertex;
       m->pickedEdge = i;
-      m->pickedVertex2 = core->Get_Vertex(c->vertexs, b);
+      m->pickedVertex2 = Get_Vertex(c->vertexs, b);
       core->Edit().VertexEdit().pickedIndex2 = b;
       m->pickState = 2;
       return i;
@@ -130,7 +132,7 @@ TEST_F(VertexEditTest, DraggedCornerIsSavedMoved) {
   if (!Read_Box()) GTEST_SKIP() << "corpus absent";
   const std::vector<Corner> before = Positions();
   core->Commands().Cm_Edit_Drag_Vertex();
-  const tag_SVECTOR s = Screen(core->Get_Vertex(m->firstDXF->vertexs, 0));
+  const tag_SVECTOR s = Screen(Get_Vertex(m->firstDXF->vertexs, 0));
   core->View().aka_LeftMouseDown(s.sx, s.sy);
   ASSERT_EQ(m->pickState, 1);
   ASSERT_EQ(m->pickTool, 3);
@@ -175,7 +177,7 @@ TEST_F(VertexEditTest, DivideWithSlideAddTriangleThenUndoEverything) {
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_EQ(c->vertexCount, vertices + 1);
   core->Edit().Update_Vertex_Slide(0.25);
-  const tag_FVECTOR* k = core->Get_Vertex(c->vertexs, vertices);
+  const tag_FVECTOR* k = Get_Vertex(c->vertexs, vertices);
   const double length = std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
   const double t = 0.5 + 0.25 / length;  // from b towards a
   EXPECT_NEAR(k->x, b.x + (a.x - b.x) * t, 1e-12);
@@ -256,7 +258,7 @@ TEST_F(VertexEditTest, PickTypesMarkAndCount) {
   Click_Vertex(3);
   EXPECT_EQ(core->AreaUi().vertexPickType, 0);
   EXPECT_EQ(m->pickCount, 1);
-  EXPECT_EQ(m->pickedVertex, core->Get_Vertex(m->firstDXF->vertexs, 3));
+  EXPECT_EQ(m->pickedVertex, Get_Vertex(m->firstDXF->vertexs, 3));
   // Pick All, then a group step blocks further picks.
   core->Commands().Cm_Edit_Pick_All_Vertices();
   EXPECT_EQ(m->pickCount, 5);
@@ -300,9 +302,9 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
   // Halfway goes to the lower line; negative values round the same way.
   const Case cases[] = {{2.5, 0.7, 2, 1}, {2.51, -0.2, 3, 0}, {-0.2, -1.5, 0, -2}, {3, 4, 3, 4}};
   for (const Case& k : cases) {
-    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 2, core->Get_Vertex(c->vertexs, 2)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 2, Get_Vertex(c->vertexs, 2)), 1);
     m->pickTool = 3;
-    tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 2);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, 2);
     v->x = k.x, v->y = k.y;
     core->View().Stop_Move_Vertex();
     EXPECT_EQ(v->x, k.snappedX) << k.x;
@@ -317,7 +319,7 @@ TEST_F(VertexEditTest, ReleaseSnapsThePickedVertexToTheGrid) {
   m->pickedVertex->x = 3.1;
   core->View().Stop_Move_Vertex();
   EXPECT_DOUBLE_EQ(m->pickedVertex->x, 3.25);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1.15);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, 1.15);
   // With the flag off nothing moves.
   grid->snapToGrid = 0;
   m->pickedVertex->x = 3.1;
@@ -333,18 +335,18 @@ TEST_F(VertexEditTest, SlideStaysInsideItsEdgeAndUndoResetsTheBound) {
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   m->pickTool = 2;
-  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 1, core->Get_Vertex(c->vertexs, 1)), 1);
+  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 1, Get_Vertex(c->vertexs, 1)), 1);
   Pick_Edge_Of_Picked(false);
   ASSERT_EQ(core->Edit().VertexEdit().pickedIndex2 == 0 || core->Edit().VertexEdit().pickedIndex2 == 2, true);
   // Make the picked edge 1-0, of length 1.
   for (int i = 0; i < c->edgeCount; ++i) {
-    const tag_EDGE* e = core->Get_Edge(c->edges, i);
+    const tag_EDGE* e = Get_Edge(c->edges, i);
     if ((e->startVertex == 0 && e->endVertex == 1) || (e->startVertex == 1 && e->endVertex == 0))
-      m->pickedEdge = i, m->pickedVertex2 = core->Get_Vertex(c->vertexs, 0), core->Edit().VertexEdit().pickedIndex2 = 0;
+      m->pickedEdge = i, m->pickedVertex2 = Get_Vertex(c->vertexs, 0), core->Edit().VertexEdit().pickedIndex2 = 0;
   }
   core->Commands().Cm_Edit_Divide_Edge(1);
   ASSERT_EQ(core->AreaUi().edgeSlideType, 2);
-  const tag_FVECTOR* k = core->Get_Vertex(c->vertexs, 3);
+  const tag_FVECTOR* k = Get_Vertex(c->vertexs, 3);
   EXPECT_EQ(k->x, 0.5);
   struct Step {
     double d, x;
@@ -376,15 +378,15 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
   // Two triangles sharing the edge 1-2, with texture coordinates.
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {{0, 2, 1}, {1, 2, 3}});
   for (int f = 0; f < 2; ++f) {
-    tag_CONNECT* face = core->Get_Connect(c->faces, f);
+    tag_CONNECT* face = Get_Connect(c->faces, f);
     face->uvFlag = 1;
     for (int k = 0; k < 3; ++k) {
-      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, face->verts[k]);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, face->verts[k]);
       face->uv[k][0] = float(v->x), face->uv[k][1] = float(v->z);
     }
   }
   const tag_DVECTOR before = TGeometryPart::Get_DNormal(
-      core->Get_Vertex(c->vertexs, 0), core->Get_Vertex(c->vertexs, 2), core->Get_Vertex(c->vertexs, 1));
+      Get_Vertex(c->vertexs, 0), Get_Vertex(c->vertexs, 2), Get_Vertex(c->vertexs, 1));
   core->ToolCommands().Start_Edit_Vertices(10);
   m->editLayer = l;
   struct Case {
@@ -393,13 +395,13 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
   // The shared edge gives two more faces and three edges; a border edge one face and two.
   for (const Case& k : {Case{1, 2, 4, 8}, Case{0, 1, 5, 10}}) {
     m->pickTool = 2;
-    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, k.a, core->Get_Vertex(c->vertexs, k.a)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, k.a, Get_Vertex(c->vertexs, k.a)), 1);
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       if ((e->startVertex == k.a && e->endVertex == k.b) || (e->startVertex == k.b && e->endVertex == k.a))
         m->pickedEdge = i;
     }
-    m->pickedVertex2 = core->Get_Vertex(c->vertexs, k.b);
+    m->pickedVertex2 = Get_Vertex(c->vertexs, k.b);
     core->Edit().VertexEdit().pickedIndex2 = k.b;
     m->pickState = 2;
     core->Commands().Cm_Edit_Divide_Edge(0);
@@ -407,13 +409,13 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
     EXPECT_EQ(c->edgeCount, k.edges);
   }
   EXPECT_EQ(c->vertexCount, 6);
-  const tag_FVECTOR* mid = core->Get_Vertex(c->vertexs, 4);
+  const tag_FVECTOR* mid = Get_Vertex(c->vertexs, 4);
   EXPECT_EQ(mid->x, 0.5);
   EXPECT_EQ(mid->z, 0.5);
   for (int f = 0; f < c->faceCount; ++f) {
-    const tag_CONNECT* face = core->Get_Connect(c->faces, f);
+    const tag_CONNECT* face = Get_Connect(c->faces, f);
     const tag_FVECTOR* p[3];
-    for (int k = 0; k < 3; ++k) p[k] = core->Get_Vertex(c->vertexs, face->verts[k]);
+    for (int k = 0; k < 3; ++k) p[k] = Get_Vertex(c->vertexs, face->verts[k]);
     const tag_DVECTOR n = TGeometryPart::Get_DNormal(p[0], p[1], p[2]);
     EXPECT_GT(n.x * before.x + n.y * before.y + n.z * before.z, 0.9) << f;
     // Every corner's texture point is its vertex's (x, z).
@@ -423,7 +425,7 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
     }
     // Every face's edges join its corners.
     for (int e = 0; e < 3; ++e) {
-      const tag_EDGE* d = core->Get_Edge(c->edges, face->edges[e]);
+      const tag_EDGE* d = Get_Edge(c->edges, face->edges[e]);
       int ends = 0;
       for (int k = 0; k < 3; ++k) ends += d->startVertex == face->verts[k] || d->endVertex == face->verts[k];
       EXPECT_EQ(ends, 2) << f;
@@ -440,7 +442,7 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   m->editLayer = l;
   core->Commands().Cm_Edit_Add_Triangle();
   auto place = [&] {
-    for (int i = 0; i < 3; ++i) core->Edit().Set_Add_Triangle_Vertex(c, core->Get_Vertex(c->vertexs, i));
+    for (int i = 0; i < 3; ++i) core->Edit().Set_Add_Triangle_Vertex(c, Get_Vertex(c->vertexs, i));
   };
   place();
   // Flip swaps the second and third corners.
@@ -467,9 +469,9 @@ TEST_F(VertexEditTest, FailedTriangleLeavesNoLooseVertices) {
   }
   EXPECT_GT(c->faceCount, 1);  // memory enough in the end
   // The new triangle is made of copies: flipped, corners 0, 2, 1.
-  const tag_CONNECT* f = core->Get_Connect(c->faces, 1);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[1])->x, 0);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, f->verts[2])->x, 1);
+  const tag_CONNECT* f = Get_Connect(c->faces, 1);
+  EXPECT_EQ(Get_Vertex(c->vertexs, f->verts[1])->x, 0);
+  EXPECT_EQ(Get_Vertex(c->vertexs, f->verts[2])->x, 1);
   // Undo of the corners: nothing with none placed.
   core->Edit().Add_Triangle_Undo();
   EXPECT_EQ(m->pickVertexCount, 0);
@@ -485,18 +487,18 @@ TEST_F(VertexEditTest, UndoReadsOnlyWhatTheCopyHolds) {
   m->editLayer = l;
   ASSERT_EQ(c->undoVertexCount, 3);
   // A vertex the copy does not hold (made by a step that keeps no copy).
-  tag_FVECTOR* extra = core->Insert_Vertex(c, 3, 30);
+  tag_FVECTOR* extra = core->Storage().Insert_Vertex(c, 3, 30);
   ASSERT_NE(extra, nullptr);
   extra->x = 7;
   c->undoVertexCount = 3;
-  core->Get_Vertex(c->vertexs, 1)->x = 5;
+  Get_Vertex(c->vertexs, 1)->x = 5;
   core->Commands().Cm_Undo_Vertices_On_Layer();
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 1)->x, 1);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 3)->x, 7);
   // The selected-vertex undo skips the vertex past the copy too.
-  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 3, core->Get_Vertex(c->vertexs, 3)), 1);
+  ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 3, Get_Vertex(c->vertexs, 3)), 1);
   core->Commands().Cm_Undo_Selected_Vertices();
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 7);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 3)->x, 7);
 }
 
 // ---- whole-object transforms -----------------------------------------------------------------
@@ -509,7 +511,7 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
   core->Geometry().rotateAboutOrigin = 1;
   core->Edit().Object_DoRotation(0, M_PI / 2, 0);
   // About X by +90: (x, y, z) -> (x, -z, y); tiny results are exactly 0.
-  const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 2);
+  const tag_FVECTOR* p = Get_Vertex(c->vertexs, 2);
   EXPECT_EQ(p->x, 0);
   EXPECT_DOUBLE_EQ(p->y, -3);
   EXPECT_DOUBLE_EQ(p->z, 1);
@@ -520,13 +522,13 @@ TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
     EXPECT_NEAR(std::get<2>(Positions()[i]), std::get<2>(before[i]), 1e-12);
   }
   const std::vector<Corner> turned = Positions();
-  const int first = core->Get_Connect(c->faces, 0)->verts[0];
+  const int first = Get_Connect(c->faces, 0)->verts[0];
   core->Edit().Object_DoFlip(0);
-  EXPECT_NEAR(core->Get_Vertex(c->vertexs, 1)->x, 0, 1e-12);
-  EXPECT_NE(core->Get_Connect(c->faces, 0)->verts[0], first);
+  EXPECT_NEAR(Get_Vertex(c->vertexs, 1)->x, 0, 1e-12);
+  EXPECT_NE(Get_Connect(c->faces, 0)->verts[0], first);
   core->Edit().Object_DoFlip(0);
   EXPECT_EQ(Positions(), turned);
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->verts[0], first);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->verts[0], first);
 }
 
 TEST_F(VertexEditTest, WorldRotateStepsFollowTheView) {

@@ -7,6 +7,7 @@
 
 #include "app/tool_commands_part.h"
 #include "edit/edit_part.h"
+#include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "view/view_part.h"
@@ -74,7 +75,7 @@ TEST_F(VertexPickGl, QuickSearchPicksWhatAFullWalkPicks) {
       double nearest = 0;
       for (int i = 0; i < c->vertexCount; ++i) {
         tag_SVECTOR s{};
-        projector.Project(core->Get_Vertex(c->vertexs, i), s);
+        projector.Project(Get_Vertex(c->vertexs, i), s);
         if (s.sx <= x - 4 || s.sx >= x + 4 || s.sy <= y - 4 || s.sy >= y + 4 || !(s.ty > 0)) continue;
         if (std::fabs(s.ty - m->pickDepth) > 0.001) continue;
         if (expected < 0 || s.ty < nearest) expected = i, nearest = s.ty;
@@ -97,7 +98,7 @@ TEST_F(VertexPickGl, BoxMarksWhatAFullWalkMarks) {
   const Box boxes[] = {{20, 20, 60, 50}, {100, 90, 70, 40}, {0, 0, W, H}, {150, 5, 158, 9}};
   for (const Box& b : boxes) {
     core->View().Cancel_Pick_Vertex();
-    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, Get_Vertex(c->vertexs, 0)), 1);
     core->AreaUi().vertexPickType = 2;
     m->dragBoxState = 1;
     m->dragBoxX1 = b.x1, m->dragBoxY1 = b.y1, m->dragBoxX2 = b.x2, m->dragBoxY2 = b.y2;
@@ -108,7 +109,7 @@ TEST_F(VertexPickGl, BoxMarksWhatAFullWalkMarks) {
     int expected = 1;
     for (int i = 1; i < c->vertexCount; ++i) {
       tag_SVECTOR s{};
-      projector.Project(core->Get_Vertex(c->vertexs, i), s);
+      projector.Project(Get_Vertex(c->vertexs, i), s);
       const bool in = s.sx > left && s.sx < right && s.sy > top && s.sy < bottom && s.ty > 0;
       EXPECT_EQ(m->pointMarkers[i].selected, in ? 1 : 0) << "box " << b.x1 << " vertex " << i;
       expected += in;
@@ -154,7 +155,7 @@ TEST_F(VertexPickGl, RedrawOfMarksDrawsWhatAFullRebuildDraws) {
   tag_DXF_DATA* c = Ripple();
   const TVertexProjector projector(*core, true);
   tag_SVECTOR s{};
-  projector.Project(core->Get_Vertex(c->vertexs, 15 * 31 + 15), s);
+  projector.Project(Get_Vertex(c->vertexs, 15 * 31 + 15), s);
   // The layer drawn as the edited one, with nothing picked.
   core->Edit().Vertex_Edit_Sync();
   m->displayListsDirty = 1;
@@ -200,7 +201,7 @@ TEST_F(VertexPickGl, DraggedVertexFollowsThePointer) {
     Draw();
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       const TVertexProjector projector(*core, true);
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 0);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, 0);
       tag_SVECTOR before{};
       projector.Project(v, before);
       core->View().Cancel_Pick_Vertex();

@@ -12,6 +12,8 @@
 
 #include "export_fixture.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tools/convert.h"
 
 namespace {
@@ -85,12 +87,12 @@ protected:
     ASSERT_EQ(Vexa_Convert(*core, obj.c_str(), "-", kOutObj, &totals, &error), 0) << error;
     core->quietMode = core->unattendedRun = 0;
     Add_Chunk(*core, Add_Layer(*core, "C"), {{{0, 0, 2}, {1, 0, 2}}, {}, {{0, 1}}, {}});
-    core->Get_Layer_Totals(m->firstDXF);
+    core->Storage().Get_Layer_Totals(m->firstDXF);
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       if (!c->layer || std::strcmp(c->layer->name, "B") != 0 || !c->faces) continue;
       c->layer->hasTexels = 1;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         f->uvFlag = 1;
         for (int k = 0; k < 3; ++k) f->uv[k][0] = 0.25f, f->uv[k][1] = 0.75f;
       }

@@ -9,16 +9,18 @@
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
 
 using XY = std::vector<std::array<double, 2>>;
 
-XY Shape(TVexaBase* core, tag_DXF_DATA* c) {
+XY Shape(tag_DXF_DATA* c) {
   XY out;
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     out.push_back({v->x, v->y});
   }
   return out;
@@ -30,28 +32,28 @@ TEST_F(ExtrudeTest, ProfilesRoundTripThroughTheBevelView) {
   ASSERT_EQ(m->toolMode, 11);
   tag_DXF_DATA* upper = m->bevelDXF[0];
   ASSERT_NE(upper, nullptr);
-  EXPECT_EQ(Shape(core, upper), (XY{{0, 0}, {1, 2}, {4, 3}}));
-  EXPECT_EQ(Shape(core, m->bevelDXF[1]), (XY{{0, 0}, {0, -1}}));
+  EXPECT_EQ(Shape(upper), (XY{{0, 0}, {1, 2}, {4, 3}}));
+  EXPECT_EQ(Shape(m->bevelDXF[1]), (XY{{0, 0}, {0, -1}}));
   EXPECT_EQ(m->drawDXF, upper);
 
   // A point dropped on top of the one before it is no step of its own: the
   // points after it survive the next showing.
-  tag_FVECTOR* twin = core->Insert_Vertex(upper, 2, 30);
-  *twin = *core->Get_Vertex(upper->vertexs, 1);
+  tag_FVECTOR* twin = core->Storage().Insert_Vertex(upper, 2, 30);
+  *twin = *Get_Vertex(upper->vertexs, 1);
   core->Edit().Stop_Show_Bevels_Outlines();
   EXPECT_EQ(m->toolMode, 0);
   EXPECT_EQ(m->bevelDXF[0], nullptr);
   EXPECT_EQ(s->UpperCount, 2);
   EXPECT_EQ(s->LowerCount, 1);
   core->Edit().Show_Bevels_Outlines(0);
-  EXPECT_EQ(Shape(core, m->bevelDXF[0]), (XY{{0, 0}, {1, 2}, {4, 3}}));
+  EXPECT_EQ(Shape(m->bevelDXF[0]), (XY{{0, 0}, {1, 2}, {4, 3}}));
 
   m->editLayer = m->bevelLayerU;
   m->bevelDXF[0]->vertexCount = 3;
-  *core->Get_Vertex(m->bevelDXF[0]->vertexs, 2) = {};
-  core->Get_Vertex(m->bevelDXF[0]->vertexs, 2)->x = 3, core->Get_Vertex(m->bevelDXF[0]->vertexs, 2)->y = 3;
+  *Get_Vertex(m->bevelDXF[0]->vertexs, 2) = {};
+  Get_Vertex(m->bevelDXF[0]->vertexs, 2)->x = 3, Get_Vertex(m->bevelDXF[0]->vertexs, 2)->y = 3;
   core->Edit().Move_Bevel_Zero();
-  EXPECT_EQ(Shape(core, m->bevelDXF[0]), (XY{{0, 0}, {-2, -1}, {-3, -3}}));
+  EXPECT_EQ(Shape(m->bevelDXF[0]), (XY{{0, 0}, {-2, -1}, {-3, -3}}));
   core->Edit().Stop_Show_Bevels_Outlines();
 }
 
@@ -62,9 +64,9 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->editLayer = l;
   m->editChunk = Polyline(l, {{0, 0, 0}, {1, 1, 0}, {3, 1, 0}});
   m->pickTool = 1;
-  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
+  m->pickedVertex = Get_Vertex(m->editChunk->vertexs, 0);
   core->View().Delete_Bevel_Vertex();
-  EXPECT_EQ(Shape(core, m->editChunk), (XY{{0, 0}, {2, 0}}));
+  EXPECT_EQ(Shape(m->editChunk), (XY{{0, 0}, {2, 0}}));
   EXPECT_EQ(m->editChunk->edgeCount, 1);
 
   // Dividing the closing edge appends its middle; the square stays closed.
@@ -74,10 +76,10 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   m->pickState = 2;
   m->pickedEdge = 3;
   core->Edit().Divide_Bevel_Edge();
-  EXPECT_EQ(Shape(core, square), (XY{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}));
+  EXPECT_EQ(Shape(square), (XY{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}}));
   ASSERT_EQ(square->edgeCount, 5);
   for (int i = 0; i < 5; ++i) {
-    const tag_EDGE* e = core->Get_Edge(square->edges, i);
+    const tag_EDGE* e = Get_Edge(square->edges, i);
     EXPECT_EQ(e->startVertex, i);
     EXPECT_EQ(e->endVertex, (i + 1) % 5);
   }
@@ -85,17 +87,17 @@ TEST_F(ExtrudeTest, PolylineEdits) {
   // Opening a filled outline at its edge (1, 2) starts it at 2.
   tag_DXF_DATA* ring = m->editChunk = Polyline(l, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
   ring->faceCount = 2;
-  core->Alloc_Connects(ring);
+  core->Storage().Alloc_Connects(ring);
   m->pickTool = m->pickState = 2;
   m->pickedEdge = 1;
   core->Edit().Open_Bevel_Outline();
-  EXPECT_EQ(Shape(core, ring), (XY{{1, 1}, {0, 1}, {0, 0}, {1, 0}}));
+  EXPECT_EQ(Shape(ring), (XY{{1, 1}, {0, 1}, {0, 0}, {1, 0}}));
   EXPECT_EQ(ring->edgeCount, 3);
   EXPECT_EQ(ring->faceCount, 0);
 
   // Closing it again fills it.
   m->pickTool = 1;
-  m->pickedVertex = core->Get_Vertex(ring->vertexs, 0);
+  m->pickedVertex = Get_Vertex(ring->vertexs, 0);
   m->extrudeDXF = nullptr;
   core->Edit().Close_Bevel_Outline();
   EXPECT_GT(ring->faceCount, 0);
@@ -107,7 +109,7 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
   Polyline(l, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true, 9019);
   Polyline(l, {{6, 3, 0}, {6, 6, 0}, {3, 6, 0}, {3, 3, 0}}, true, 9019);
   Polyline(l, kSquare10, true, 9019);
-  core->Alloc_joinDXF();
+  core->Storage().Alloc_joinDXF();
   ASSERT_EQ(m->joinDXFCount, 3);
   core->Extrude().JoinDlg_Setup();
   EXPECT_EQ(m->joinMode, 1);
@@ -138,12 +140,12 @@ TEST_F(ExtrudeTest, JoinPageStepsJoinsAndExtrudes) {
 TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
   Hold();
   m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
-  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
+  m->pickedVertex = Get_Vertex(m->editChunk->vertexs, 1);
   m->GhostPicking = m->pickTool = m->pickState = 1;
   core->Extrude().Pick_Ghost_DoOkay();
   tag_DXF_DATA* ghost = m->Ghost_Outline();
   ASSERT_NE(ghost, nullptr);
-  EXPECT_EQ(Shape(core, ghost), (XY{{-3, 0}, {0, 0}, {0, 5}}));
+  EXPECT_EQ(Shape(ghost), (XY{{-3, 0}, {0, 0}, {0, 5}}));
   EXPECT_EQ(ghost->edgeCount, 3);
   EXPECT_EQ(m->useGhostOutline, 1);
   EXPECT_EQ(m->firstDXF, m->editChunk);  // the ghost is in no list
@@ -154,19 +156,19 @@ TEST_F(ExtrudeTest, GhostOutlineIsPlacedAtThePickedVertex) {
 TEST_F(ExtrudeTest, GhostOutlineKeptWhenItsReplacementCannotBeMade) {
   Hold();
   m->editChunk = Polyline(Layer("A"), {{2, 3, 4}, {5, 3, 4}, {5, 8, 4}}, true);
-  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 1);
+  m->pickedVertex = Get_Vertex(m->editChunk->vertexs, 1);
   m->GhostPicking = m->pickTool = m->pickState = 1;
   core->Extrude().Pick_Ghost_DoOkay();
   ASSERT_NE(m->Ghost_Outline(), nullptr);
-  m->pickedVertex = core->Get_Vertex(m->editChunk->vertexs, 0);
+  m->pickedVertex = Get_Vertex(m->editChunk->vertexs, 0);
   // Memory runs out at each allocation of the new ghost in turn.
   for (int allowed = 0; allowed < 3; ++allowed) {
     SetAllocFailure(allowed, -1);
     core->Extrude().Pick_Ghost_DoOkay();
     SetAllocFailure(-1, 0);
     ASSERT_NE(m->Ghost_Outline(), nullptr) << allowed;
-    if (Shape(core, m->Ghost_Outline()) == XY{{0, 0}, {3, 0}, {3, 5}}) break;  // the new one was made
-    EXPECT_EQ(Shape(core, m->Ghost_Outline()), (XY{{-3, 0}, {0, 0}, {0, 5}})) << allowed;
+    if (Shape(m->Ghost_Outline()) == XY{{0, 0}, {3, 0}, {3, 5}}) break;  // the new one was made
+    EXPECT_EQ(Shape(m->Ghost_Outline()), (XY{{-3, 0}, {0, 0}, {0, 5}})) << allowed;
     EXPECT_EQ(core->errorCount, 0);
   }
 }

@@ -16,6 +16,8 @@
 #include "geometry/geometry_part.h"
 #include "io/model_builder.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/files.h"
 #include "tools/convert.h"
 #include "view/view_fixture.h"
@@ -46,7 +48,7 @@ protected:
   }
   void Pick(int tool, int vertex) {
     m->pickTool = tool;
-    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(profile, vertex, core->Get_Vertex(profile->vertexs, vertex)), 1);
+    ASSERT_EQ(core->Edit().Set_First_Find_Vertex(profile, vertex, Get_Vertex(profile->vertexs, vertex)), 1);
   }
   tag_SVECTOR Screen(double x, double y) {
     tag_FVECTOR p{};
@@ -71,7 +73,7 @@ protected:
   BevelXY Shape() const {
     BevelXY out;
     for (int i = 0; i < profile->vertexCount; ++i) {
-      const tag_FVECTOR* v = core->Get_Vertex(profile->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(profile->vertexs, i);
       out.push_back({v->x, v->y});
     }
     return out;
@@ -79,7 +81,7 @@ protected:
   bool Chain() const {
     if (profile->edgeCount != profile->vertexCount - 1) return false;
     for (int i = 0; i < profile->edgeCount; ++i) {
-      const tag_EDGE* e = core->Get_Edge(profile->edges, i);
+      const tag_EDGE* e = Get_Edge(profile->edges, i);
       if (e->startVertex != i || e->endVertex != i + 1) return false;
     }
     return true;
@@ -98,7 +100,7 @@ TEST_F(BevelMouseTest, AddEdgeInsertsPrependsAndAppends) {
   EXPECT_EQ(Shape(), (BevelXY{{0, 0}, {1, 0}, {1, 1}, {2, 2}}));
   EXPECT_TRUE(Chain());
   EXPECT_EQ(m->pickState, 1);
-  EXPECT_EQ(m->pickedVertex, core->Get_Vertex(profile->vertexs, 2));
+  EXPECT_EQ(m->pickedVertex, Get_Vertex(profile->vertexs, 2));
 
   // Before the start: the profile still starts at the origin.
   Pick(4, 0);
@@ -138,7 +140,7 @@ TEST_F(BevelMouseTest, AddEdgeSnapsToTheNearestGridLineAndFollowsTheMouse) {
   g->snapToGrid = 0;
   core->Geometry().Matrix_Calculate(0);
   Add_At(25, 5);
-  const tag_FVECTOR* last = core->Get_Vertex(profile->vertexs, profile->vertexCount - 1);
+  const tag_FVECTOR* last = Get_Vertex(profile->vertexs, profile->vertexCount - 1);
   EXPECT_NEAR(last->x, 25, m->unitsPerPixelX);
   EXPECT_NEAR(last->y, 5, m->unitsPerPixelY);
 }
@@ -147,7 +149,7 @@ TEST_F(BevelMouseTest, AddEdgeRefusesClosedAndBrokenChains) {
   Show_Profile({{1, 0}, {1, 1}});
   Snap(1);
   // Closed: a last edge back to vertex 0.
-  tag_EDGE* closing = core->Insert_Edge(profile, profile->edgeCount, 30);
+  tag_EDGE* closing = core->Storage().Insert_Edge(profile, profile->edgeCount, 30);
   closing->startVertex = 2, closing->endVertex = 0;
   Pick(4, 1);
   Add_At(5, 5);
@@ -183,7 +185,7 @@ TEST_F(BevelMouseTest, EdgePickTakesTheSecondEndAndNeedsAnEdgeBetween) {
     EXPECT_EQ(m->pickState, k.state) << k.first;
     EXPECT_EQ(m->pickedEdge, k.edge) << k.first;
     if (k.edge < 0) continue;
-    EXPECT_EQ(m->pickedVertex2, core->Get_Vertex(profile->vertexs, k.second));
+    EXPECT_EQ(m->pickedVertex2, Get_Vertex(profile->vertexs, k.second));
     for (int i = 0; i < profile->edgeCount; ++i) EXPECT_EQ(m->edgeMarkers[i], i == k.edge) << i;
   }
   m->dragBoxState = 0;
@@ -261,7 +263,7 @@ TEST_F(BevelMouseTest, ExtrudeWithTheMouseFromSquareLines) {
   using R = std::vector<std::array<double, 2>>;
   std::vector<std::array<double, 2>> top;
   for (int i = 0; i < solid->vertexCount; ++i) {
-    const tag_FVECTOR* v = core->Get_Vertex(solid->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(solid->vertexs, i);
     if (std::fabs(v->z - 2) < 1e-9) top.push_back({v->x, v->y});
   }
   std::sort(top.begin(), top.end());

@@ -12,6 +12,7 @@
 #include "formats/terrain/rwdem.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
 
@@ -27,13 +28,13 @@ protected:
     const int h = int(rows.size()), w = int(rows[0].size());
     // As a picture read from a file: the work area starts empty.
     if (core->currentModel->currentGrid != &core->currentModel->demBrush) core->Free_Object_Data_Memory();
-    core->Alloc_inputMap8(w, h, 0, 0);
+    core->Storage().Alloc_inputMap8(w, h, 0, 0);
     ASSERT_NE(core->input8Picture.pixels, nullptr);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c)
         core->input8Picture.pixels[r * core->input8Picture.rowBytes + c] = uint8_t(rows[size_t(r)][size_t(c)]);
     tmold->Make_DEM_From_Bitmap();
-    core->Free_inputMap8();
+    core->Storage().Free_inputMap8();
   }
   // The heights of indexes 0 to 255 as a one-row picture gives them.
   std::vector<float> Table() {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/io_part.h"
@@ -54,7 +56,7 @@ protected:
   // Rows top first; a digit is that palette index, '.' is 0.
   void Map(const std::vector<std::string>& rows) {
     const int h = int(rows.size()), w = int(rows[0].size());
-    core->Alloc_inputMap8(w, h, 0, 0);
+    core->Storage().Alloc_inputMap8(w, h, 0, 0);
     ASSERT_NE(core->input8Picture.pixels, nullptr);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c)
@@ -64,7 +66,7 @@ protected:
   std::vector<Outline> Trace(const std::vector<std::string>& rows) {
     Map(rows);
     tmold->Make_Outline_From_Bitmap();
-    core->Free_inputMap8();
+    core->Storage().Free_inputMap8();
     EXPECT_EQ(core->errorCount, 0);
     return Outlines();
   }
@@ -73,11 +75,11 @@ protected:
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
       Outline o{c->layer ? c->layer->name : "", c->pen, c->entityType, {}, c->edgeCount};
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
         o.corners.push_back({int(v->x), int(v->y)});
       }
       for (int k = 0; k < c->edgeCount; ++k) {
-        const tag_EDGE* e = core->Get_Edge(c->edges, k);
+        const tag_EDGE* e = Get_Edge(c->edges, k);
         EXPECT_EQ(e->startVertex, k);
         EXPECT_EQ(e->endVertex, (k + 1) % c->vertexCount);
       }
@@ -158,7 +160,7 @@ TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
 
 TEST_F(BitmapOutlineTest, TrueColourMapTakesNamesAndPalette) {
   // Three-byte indexes, most significant first; index 300 lies past the grey ramp.
-  core->Alloc_inputMap8(2, 1, 1, 301);
+  core->Storage().Alloc_inputMap8(2, 1, 1, 301);
   tag_INPUTMAP8& map = core->input8Picture;
   ASSERT_NE(map.pixels, nullptr);
   const uint8_t px[8] = {0, 1, 44, 9, 0, 0, 0, 0};
@@ -166,7 +168,7 @@ TEST_F(BitmapOutlineTest, TrueColourMapTakesNamesAndPalette) {
   for (int i = 0; i < 301; ++i) map.colourNames->Add(i == 300 ? "Wheel" : "Other");
   map.palette[300][0] = 0, map.palette[300][1] = 0, map.palette[300][2] = 255;  // blue, green, red
   tmold->Make_Outline_From_Bitmap();
-  core->Free_inputMap8();
+  core->Storage().Free_inputMap8();
   const std::vector<Outline> got = Outlines();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].layer, "Wheel");
@@ -199,7 +201,7 @@ TEST_F(BitmapOutlineTest, ScaleAndHostileSizes) {
   core->Extrude().skipBitmapTo3dDialog = 1;
   tmold->Make_Outline_From_Bitmap();
   core->input8Picture = kept;
-  core->Free_inputMap8();
+  core->Storage().Free_inputMap8();
   EXPECT_EQ(m->firstDXF, nullptr);
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("too large"), std::string::npos);
@@ -213,7 +215,7 @@ TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
   const int dxfMode = m->dxfToDxfMode;
   Map({"1"});
   tmold->Make_Outline_From_Bitmap();
-  core->Free_inputMap8();
+  core->Storage().Free_inputMap8();
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(m->dxfToDxfMode, dxfMode);
   ASSERT_NE(m->firstDXF, nullptr);
@@ -309,7 +311,7 @@ TEST_F(BitmapReadTest, APictureWithAHoleReadsItsOutlines) {
       EXPECT_STREQ(chunk->layer->name, "Object_001");
       EXPECT_FLOAT_EQ(chunk->layer->origLD.diffuseRGB[0], 1.0f);
       for (int i = 0; i < chunk->vertexCount; ++i) {
-        const tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
         corners.push_back({int(p->x), int(p->y)});
       }
       edges += chunk->edgeCount, faces += chunk->faceCount;
@@ -333,7 +335,7 @@ TEST_F(BitmapReadTest, ExtrudedWhenAskedAndBackgroundOnlyGivesNothing) {
   for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
     faces += c->faceCount;
     for (int i = 0; i < c->vertexCount; ++i) {
-      const double z = core->Get_Vertex(c->vertexs, i)->z;
+      const double z = Get_Vertex(c->vertexs, i)->z;
       minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
     }
   }

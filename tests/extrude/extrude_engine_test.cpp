@@ -6,6 +6,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 
 namespace {
 
@@ -136,13 +137,13 @@ TEST_F(ExtrudeTest, BandsFromTheBottomTakeTheirPartCodes) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Parts(c), (std::vector<int>{2, 8, 8, 8, 8, 2}));
   std::set<double> heights;
-  for (int i = 0; i < c->vertexCount; ++i) heights.insert(core->Get_Vertex(c->vertexs, i)->z);
+  for (int i = 0; i < c->vertexCount; ++i) heights.insert(Get_Vertex(c->vertexs, i)->z);
   EXPECT_EQ(heights, (std::set<double>{-2, -1, 0, 1, 2}));
   // The lowest band joins the two lowest rings.
   for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
     if (f->extrudePart != 4) continue;
-    for (int v : f->verts) EXPECT_LE(core->Get_Vertex(c->vertexs, v)->z, -1);
+    for (int v : f->verts) EXPECT_LE(Get_Vertex(c->vertexs, v)->z, -1);
   }
 }
 
@@ -183,7 +184,7 @@ TEST_F(ExtrudeTest, CrossingCleanupIndexedEqualsPlain) {
     core->Extrude().aka_Perform_Extrusion();
     std::vector<std::array<double, 3>> out;
     for (int i = 0; i < m->firstDXF->vertexCount; ++i) {
-      const tag_FVECTOR* v = core->Get_Vertex(m->firstDXF->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(m->firstDXF->vertexs, i);
       out.push_back({v->x, v->y, v->z});
     }
     return out;
@@ -223,7 +224,7 @@ TEST_F(ExtrudeTest, UnpreparedSkipLayerIsCopiedFlat) {
   EXPECT_EQ(core->errorCount, 0);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     double top = 0;
-    for (int i = 0; i < c->vertexCount; ++i) top = std::max(top, core->Get_Vertex(c->vertexs, i)->z);
+    for (int i = 0; i < c->vertexCount; ++i) top = std::max(top, Get_Vertex(c->vertexs, i)->z);
     EXPECT_EQ(top, c->layer == flat ? 0 : 3) << c->layer->name;
     if (c->layer == flat) {
       EXPECT_EQ(Parts(c), (std::vector<int>{2, 0, 0, 0, 0, 0}));

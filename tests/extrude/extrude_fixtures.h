@@ -14,6 +14,8 @@
 #include "edit/edit_part.h"
 #include "extrude/tmold.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 
 using Points = std::vector<std::array<double, 3>>;
@@ -37,19 +39,19 @@ protected:
   // A polyline at the head of the main list: edge i joins i and i + 1, and
   // a closed one ends with the edge back to 0.
   tag_DXF_DATA* Polyline(tag_DXF_LAYER* layer, const Points& p, bool closed = false, int kind = 0) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = layer;
     c->entityType = kind;
     c->vertexCount = int(p.size());
     c->edgeCount = int(p.size()) - (closed ? 0 : 1);
-    core->Alloc_Vertexs(c);
-    if (c->edgeCount > 0) core->Alloc_Edges(c);
+    core->Storage().Alloc_Vertexs(c);
+    if (c->edgeCount > 0) core->Storage().Alloc_Edges(c);
     for (size_t i = 0; i < p.size(); ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, int(i));
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, int(i));
       v->x = p[i][0], v->y = p[i][1], v->z = p[i][2];
     }
     for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = core->Get_Edge(c->edges, i);
+      tag_EDGE* e = Get_Edge(c->edges, i);
       e->startVertex = i;
       e->endVertex = (i + 1) % c->vertexCount;
     }
@@ -99,14 +101,14 @@ protected:
   }
   std::vector<int> Parts(tag_DXF_DATA* c) {
     std::vector<int> parts(6);
-    for (int i = 0; i < c->faceCount; ++i) ++parts[size_t(core->Get_Connect(c->faces, i)->extrudePart)];
+    for (int i = 0; i < c->faceCount; ++i) ++parts[size_t(Get_Connect(c->faces, i)->extrudePart)];
     return parts;
   }
   // Vertices of the chunk at height z, as (x, y) rounded to 1e-9.
   std::vector<std::array<double, 2>> Ring_At(tag_DXF_DATA* c, double z) {
     std::vector<std::array<double, 2>> ring;
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (std::fabs(v->z - z) < 1e-9) ring.push_back({std::round(v->x * 1e9) / 1e9, std::round(v->y * 1e9) / 1e9});
     }
     std::sort(ring.begin(), ring.end());

@@ -4,6 +4,7 @@
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude_fixtures.h"
+#include "model/paged.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(JoinLinesTest, SegmentsMeetingEndToEndBecomeOutlines) {
   Clear_Model();
   Segments(cases[0].segments);
   Report();
-  const tag_EDGE* last = core->Get_Edge(m->firstDXF->edges, 3);
+  const tag_EDGE* last = Get_Edge(m->firstDXF->edges, 3);
   EXPECT_EQ(last->startVertex, 3);
   EXPECT_EQ(last->endVertex, 0);
 }
@@ -81,7 +82,7 @@ TEST_F(JoinLinesTest, WhatIsDroppedIsReported) {
 
   // Edges 0-1, 2-3, 1-2, 3-4 are no chain; a flat drawing at z 5 stays.
   tag_DXF_DATA* c = Polyline(a, {{0, 0, 5}, {1, 0, 5}, {2, 0, 5}, {3, 0, 5}, {4, 0, 5}}, false, 22);
-  std::swap(*core->Get_Edge(c->edges, 1), *core->Get_Edge(c->edges, 2));
+  std::swap(*Get_Edge(c->edges, 1), *Get_Edge(c->edges, 2));
   Polyline(a, {{0, 0, 5}, {1, 0, 5}, {1, 1, 5}}, false, 22);
   EXPECT_EQ(Report(), "2D data not suitable for extruding was deleted.");
   ASSERT_NE(m->firstDXF, nullptr);
@@ -174,7 +175,7 @@ TEST_F(ExtrudeTest, HoleJoinsItsOutlineAcrossABridge) {
   EXPECT_EQ(m->firstDXF, outer);
   EXPECT_EQ(outer->next, nullptr);
   // The bridge leaves the hole's leftmost-lowest corner and comes back to it.
-  const tag_FVECTOR *first = core->Get_Vertex(outer->vertexs, 0), *back = core->Get_Vertex(outer->vertexs, 4);
+  const tag_FVECTOR *first = Get_Vertex(outer->vertexs, 0), *back = Get_Vertex(outer->vertexs, 4);
   EXPECT_EQ(first->x, 3);
   EXPECT_EQ(first->y, 3);
   EXPECT_EQ(back->x, 3);

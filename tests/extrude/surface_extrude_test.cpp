@@ -8,6 +8,7 @@
 #include "extrude/surface_extrude.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
@@ -30,7 +31,7 @@ protected:
       }
     return Add_Mesh(*core, Add_Layer(*core, layer), points, faces);
   }
-  double Z(tag_DXF_DATA* c, int i) { return core->Get_Vertex(c->vertexs, i)->z; }
+  double Z(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i)->z; }
 };
 
 TEST_F(SurfaceExtrudeTest, FlatSheetThickenedByTwoIsWatertight) {
@@ -117,8 +118,8 @@ TEST_F(SurfaceExtrudeTest, RedoFollowsNewValuesAndFinishRestoresTheTrueFrame) {
   e.Finish();
   ASSERT_EQ(c->vertexCount, 18);
   for (int i = 0; i < 9; ++i) {
-    const tag_FVECTOR* a = core->Get_Vertex(c->vertexs, i);
-    const tag_FVECTOR* b = core->Get_Vertex(c->vertexs, 9 + i);
+    const tag_FVECTOR* a = Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* b = Get_Vertex(c->vertexs, 9 + i);
     EXPECT_NEAR(a->y, 1.0, 1e-9) << i;  // the first copy lies where the sheet stood
     EXPECT_NEAR(a->z, points[size_t(i)][2], 1e-9) << i;
     EXPECT_NEAR(std::fabs(b->y - 1.0), 4.0, 1e-9) << i;

@@ -14,6 +14,8 @@
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 #include "support/ttf_fixture.h"
 
@@ -46,18 +48,18 @@ class TtfTextTest : public CoreTest {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) out.push_back(c);
     return out;
   }
-  static double Min_X(TVexaBase* core, const tag_DXF_DATA* c) {
+  static double Min_X(const tag_DXF_DATA* c) {
     double x = 1e300;
-    for (int i = 0; i < c->vertexCount; ++i) x = std::min(x, core->Get_Vertex(c->vertexs, i)->x);
+    for (int i = 0; i < c->vertexCount; ++i) x = std::min(x, Get_Vertex(c->vertexs, i)->x);
     return x;
   }
   // Twice the area the chunk's faces cover in the plane.
   double Face_Area(const tag_DXF_DATA* c) {
     double a = 0;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
-      const tag_FVECTOR *p = core->Get_Vertex(c->vertexs, f->verts[0]), *q = core->Get_Vertex(c->vertexs, f->verts[1]),
-                        *r = core->Get_Vertex(c->vertexs, f->verts[2]);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FVECTOR *p = Get_Vertex(c->vertexs, f->verts[0]), *q = Get_Vertex(c->vertexs, f->verts[1]),
+                        *r = Get_Vertex(c->vertexs, f->verts[2]);
       a += std::fabs((q->x - p->x) * (r->y - p->y) - (q->y - p->y) * (r->x - p->x));
     }
     return a;
@@ -66,7 +68,7 @@ class TtfTextTest : public CoreTest {
   bool Watertight(const tag_DXF_DATA* c) {
     std::map<std::pair<int, int>, int> uses;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int s = 0; s < 3; ++s) ++uses[{f->verts[s], f->verts[(s + 1) % 3]}];
     }
     for (const auto& [e, n] : uses)
@@ -95,8 +97,8 @@ TEST_F(TtfTextTest, ExtrudedAvInTimesNewRoman) {
     EXPECT_TRUE(Watertight(c));
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i < c->vertexCount; ++i) {
-      lo = std::min(lo, core->Get_Vertex(c->vertexs, i)->z);
-      hi = std::max(hi, core->Get_Vertex(c->vertexs, i)->z);
+      lo = std::min(lo, Get_Vertex(c->vertexs, i)->z);
+      hi = std::max(hi, Get_Vertex(c->vertexs, i)->z);
     }
     EXPECT_EQ(lo, 0);
     EXPECT_DOUBLE_EQ(hi, text().TextDepth);
@@ -106,8 +108,8 @@ TEST_F(TtfTextTest, ExtrudedAvInTimesNewRoman) {
   TTtfFont font;
   ASSERT_TRUE(font.Read(bytes.data(), bytes.size()));
   const int a = font.Glyph_Of('A'), v = font.Glyph_Of('V');
-  EXPECT_DOUBLE_EQ(Min_X(core, chunks[1]), font.Advance(a) + font.Left_Side_Bearing(v));
-  EXPECT_DOUBLE_EQ(Min_X(core, chunks[0]), font.Left_Side_Bearing(a));
+  EXPECT_DOUBLE_EQ(Min_X(chunks[1]), font.Advance(a) + font.Left_Side_Bearing(v));
+  EXPECT_DOUBLE_EQ(Min_X(chunks[0]), font.Left_Side_Bearing(a));
 }
 
 TEST_F(TtfTextTest, HeightRangeBecomesTheTextHeight) {
@@ -119,7 +121,7 @@ TEST_F(TtfTextTest, HeightRangeBecomesTheTextHeight) {
   for (tag_DXF_DATA* c : Chunks()) {
     EXPECT_GT(c->faceCount, 0);
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       lo = std::min(lo, p->y), hi = std::max(hi, p->y), left = std::min(left, p->x);
       EXPECT_EQ(p->z, 0);
     }
@@ -150,7 +152,7 @@ TEST_F(TtfTextTest, StencilPlateIsTheBoxLessTheLetters) {
     EXPECT_GT(c->faceCount, 0);
     stencil += Face_Area(c);
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       lo = std::min(lo, p->y), hi = std::max(hi, p->y), left = std::min(left, p->x), right = std::max(right, p->x);
     }
   }
@@ -192,8 +194,8 @@ TEST_F(TtfTextTest, StencilPlatesPerLayer) {
     for (tag_DXF_DATA* k : Chunks()) {
       double lo = 1e300, hi = -1e300;
       for (int i = 0; i < k->vertexCount; ++i) {
-        lo = std::min(lo, core->Get_Vertex(k->vertexs, i)->x);
-        hi = std::max(hi, core->Get_Vertex(k->vertexs, i)->x);
+        lo = std::min(lo, Get_Vertex(k->vertexs, i)->x);
+        hi = std::max(hi, Get_Vertex(k->vertexs, i)->x);
       }
       // The plates are the outlines that reach the text's border.
       if (k->vertexCount == 4 || k->vertexCount == 8) corners.push_back(k->vertexCount), spans.push_back({lo, hi});
@@ -244,7 +246,7 @@ TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
   text().Join = text().Face = 1;
   ASSERT_TRUE(rttf->Read_TTF_File());
   ASSERT_EQ(Chunks().size(), 2u);
-  EXPECT_DOUBLE_EQ(Min_X(core, Chunks()[1]), 600 - 1);
+  EXPECT_DOUBLE_EQ(Min_X(Chunks()[1]), 600 - 1);
 }
 
 TEST_F(TtfTextTest, SpacesMissingGlyphsAndLayers) {
@@ -260,7 +262,7 @@ TEST_F(TtfTextTest, SpacesMissingGlyphsAndLayers) {
   const std::vector<tag_DXF_DATA*> chunks = Chunks();
   ASSERT_EQ(chunks.size(), 2u);
   EXPECT_STREQ(chunks[1]->layer->name, "Text3");
-  EXPECT_DOUBLE_EQ(Min_X(core, chunks[1]), 600);
+  EXPECT_DOUBLE_EQ(Min_X(chunks[1]), 600);
 }
 
 TEST_F(TtfTextTest, NoFontBuildsNothingAndSaysSo) {
@@ -313,7 +315,7 @@ TEST_F(TtfTextTest, LetterTablesBuildStrings) {
   EXPECT_EQ(m->firstLayer, nullptr);
   EXPECT_EQ(text().TextEdit, "");  // the dialog's settings are left alone
   auto build = [&](const char* s, double height, int direction) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     rttf->Build_Text_From_TTF_Letters(0, s, c, height, direction);
     return c;
   };
@@ -322,20 +324,20 @@ TEST_F(TtfTextTest, LetterTablesBuildStrings) {
   ASSERT_GT(one->vertexCount, 0);
   ASSERT_EQ(one->vertexCount, two->vertexCount);
   for (int i = 0; i < one->vertexCount; ++i)
-    EXPECT_EQ(core->Get_Vertex(one->vertexs, i)->x, core->Get_Vertex(two->vertexs, i)->x);
+    EXPECT_EQ(Get_Vertex(one->vertexs, i)->x, Get_Vertex(two->vertexs, i)->x);
   EXPECT_TRUE(Watertight(one));
   ASSERT_TRUE(one->text);
   EXPECT_STREQ(one->text->string.c_str(), "Hi");
   EXPECT_EQ(one->text->height, 2);
   double depth = 0;
-  for (int i = 0; i < one->vertexCount; ++i) depth = std::max(depth, core->Get_Vertex(one->vertexs, i)->z);
+  for (int i = 0; i < one->vertexCount; ++i) depth = std::max(depth, Get_Vertex(one->vertexs, i)->z);
   EXPECT_NEAR(depth, 0.02, 1e-12);
   EXPECT_EQ(build("   ", 1, 0)->vertexCount, 0);
   EXPECT_EQ(build("H", 0, 0)->text->height, 1);
   // Stacked downward, the first letter stands 1.1 heights below the baseline.
   tag_DXF_DATA* down = build("H", 1, -1);
   double top = -1e300;
-  for (int i = 0; i < down->vertexCount; ++i) top = std::max(top, core->Get_Vertex(down->vertexs, i)->y);
+  for (int i = 0; i < down->vertexCount; ++i) top = std::max(top, Get_Vertex(down->vertexs, i)->y);
   EXPECT_LT(top, -0.1);
   EXPECT_GT(top, -1.1);
   rttf->Free_TTF_Letters(0);
@@ -373,7 +375,7 @@ TEST_F(TtfTextTest, DxfTextAndMText) {
     for (tag_DXF_DATA* c : chunks) {
       double z = 0, lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         z = std::max(z, std::fabs(p->z));
         lo[0] = std::min(lo[0], p->x), hi[0] = std::max(hi[0], p->x);
         lo[1] = std::min(lo[1], p->y), hi[1] = std::max(hi[1], p->y);
@@ -413,8 +415,8 @@ TEST_F(TtfTextTest, VrmlTextLines) {
     for (auto& [s, c] : by) {
       double lo = 1e300, hi = -1e300;
       for (int i = 0; i < c->vertexCount; ++i) {
-        lo = std::min(lo, core->Get_Vertex(c->vertexs, i)->x);
-        hi = std::max(hi, core->Get_Vertex(c->vertexs, i)->x);
+        lo = std::min(lo, Get_Vertex(c->vertexs, i)->x);
+        hi = std::max(hi, Get_Vertex(c->vertexs, i)->x);
       }
       EXPECT_NEAR(lo + hi, 0, 0.2) << s;
     }

@@ -3,6 +3,8 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "poly_fixture.h"
 
 namespace {
@@ -12,23 +14,23 @@ void Fill(PolyTest* t, int n, const std::vector<std::pair<int, int>>& edges,
           const std::vector<std::vector<int>>& faceEdges) {
   tag_OBJECT_DATA* m = t->m;
   TVexaBase* core = t->core;
-  core->Clear_PF_Data();
+  core->Storage().Clear_PF_Data();
   m->pfVertexCount = n;
   m->pfEdgeCount = int(edges.size());
   m->pfFaceCount = int(faceEdges.size());
-  core->Alloc_PF_Vertexs();
-  core->Alloc_PF_Edges();
-  core->Alloc_PF_Connects();
-  for (int i = 0; i < n; ++i) core->Get_Vertex(m->pfVertices, i)->x = i;
+  core->Storage().Alloc_PF_Vertexs();
+  core->Storage().Alloc_PF_Edges();
+  core->Storage().Alloc_PF_Connects();
+  for (int i = 0; i < n; ++i) Get_Vertex(m->pfVertices, i)->x = i;
   for (size_t i = 0; i < edges.size(); ++i) {
-    core->Get_Edge(m->pfEdges, int(i))->startVertex = edges[i].first;
-    core->Get_Edge(m->pfEdges, int(i))->endVertex = edges[i].second;
+    Get_Edge(m->pfEdges, int(i))->startVertex = edges[i].first;
+    Get_Edge(m->pfEdges, int(i))->endVertex = edges[i].second;
   }
   for (size_t i = 0; i < faceEdges.size(); ++i) {
-    tag_CONNECT* f = core->Get_Connect(m->pfFaces, int(i));
+    tag_CONNECT* f = Get_Connect(m->pfFaces, int(i));
     for (int k = 0; k < 3; ++k) {
       f->edges[k] = faceEdges[i][size_t(k)];
-      tag_EDGE* e = core->Get_Edge(m->pfEdges, f->edges[k]);
+      tag_EDGE* e = Get_Edge(m->pfEdges, f->edges[k]);
       f->verts[k] = e ? e->startVertex : 0;
     }
     f->quadPart = 1;
@@ -51,12 +53,12 @@ TEST_F(PolyTest, CompactionKeepsOrder) {
     std::vector<double> want;
     for (int i = 0; i < 10; ++i) {
       bool drop = std::find(c.dropped.begin(), c.dropped.end(), i) != c.dropped.end();
-      core->Get_Vertex(m->pfVertices, i)->work = drop ? -1 : kept++;
+      Get_Vertex(m->pfVertices, i)->work = drop ? -1 : kept++;
       if (!drop) want.push_back(i);
     }
     core->Geometry().Shrink_pfData_Vertexs(kept);
     EXPECT_EQ(m->pfVertexCount, kept ? kept : 10);
-    for (int i = 0; i < kept; ++i) EXPECT_EQ(core->Get_Vertex(m->pfVertices, i)->x, want[size_t(i)]);
+    for (int i = 0; i < kept; ++i) EXPECT_EQ(Get_Vertex(m->pfVertices, i)->x, want[size_t(i)]);
   }
 }
 
@@ -83,27 +85,27 @@ TEST_F(PolyTest, BadFacesBreakTheirQuads) {
 }
 
 TEST_F(PolyTest, RangeCheckOfAChunk) {
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   c->vertexCount = 3;
   c->edgeCount = 3;
   c->faceCount = 2;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
   int ends[3][2] = {{0, 1}, {1, 2}, {2, 0}};
   for (int i = 0; i < 3; ++i) {
-    core->Get_Edge(c->edges, i)->startVertex = ends[i][0];
-    core->Get_Edge(c->edges, i)->endVertex = ends[i][1];
+    Get_Edge(c->edges, i)->startVertex = ends[i][0];
+    Get_Edge(c->edges, i)->endVertex = ends[i][1];
   }
   int faceEdges[2][3] = {{0, 1, 2}, {0, 1, 3}};  // the second names edge 3 == edge count
   for (int i = 0; i < 2; ++i)
-    for (int k = 0; k < 3; ++k) core->Get_Connect(c->faces, i)->edges[k] = faceEdges[i][k];
+    for (int k = 0; k < 3; ++k) Get_Connect(c->faces, i)->edges[k] = faceEdges[i][k];
   core->Geometry().Check_Range_Edges_Faces(c);
   EXPECT_EQ(c->faceCount, 1);
   EXPECT_EQ(c->edgeCount, 3);
 
   // All edges invalid: edges and faces go.
-  for (int i = 0; i < 3; ++i) core->Get_Edge(c->edges, i)->endVertex = core->Get_Edge(c->edges, i)->startVertex;
+  for (int i = 0; i < 3; ++i) Get_Edge(c->edges, i)->endVertex = Get_Edge(c->edges, i)->startVertex;
   core->Geometry().Check_Range_Edges_Faces(c);
   EXPECT_EQ(c->edges, nullptr);
   EXPECT_EQ(c->faces, nullptr);
@@ -113,7 +115,7 @@ TEST_F(PolyTest, FreeEdgesBecomeALineChunkOrGo) {
   for (const char* name : {"Lines", "no_KEEP_3d"}) {
     SCOPED_TRACE(name);
     Fill(this, 4, {{0, 1}, {1, 2}, {3, 3}}, {});
-    core->Free_PF_Connects();
+    core->Storage().Free_PF_Connects();
     core->Geometry().pfData_To_No_3D(name);
     EXPECT_EQ(m->pfEdges, nullptr);
     EXPECT_EQ(m->pfVertices, nullptr);
@@ -123,7 +125,7 @@ TEST_F(PolyTest, FreeEdgesBecomeALineChunkOrGo) {
       EXPECT_EQ(m->firstDXF->edgeCount, 2);  // the edge with equal ends is no line
       EXPECT_EQ(m->firstDXF->vertexCount, 3);
       EXPECT_STREQ(m->firstDXF->layer->name, "Lines");
-      m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+      m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     }
   }
 }
@@ -172,24 +174,24 @@ TEST_F(PolyTest, ChunksByLayer) {
   Face(1)->quadPart = 2;
   Face(0)->owner = Face(2)->owner = a;
   Face(1)->owner = b;
-  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   chunk->layer = a;
-  tag_DXF_DATA* full = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* full = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   full->vertexCount = 1;
-  core->Alloc_Vertexs(full);
+  core->Storage().Alloc_Vertexs(full);
   core->Geometry().Set_Surface3D_pfData(full, a, 0, 0);
   EXPECT_EQ(full->faceCount, 0);  // a chunk with arrays is left alone
 
   core->Geometry().Set_Surface3D_pfData(chunk, a, 0, 0);
   ASSERT_EQ(chunk->faceCount, 2);
-  EXPECT_EQ(core->Get_Connect(chunk->faces, 0)->quadMate, 0);
+  EXPECT_EQ(Get_Connect(chunk->faces, 0)->quadMate, 0);
   EXPECT_EQ(chunk->vertexCount, 5);
   EXPECT_EQ(m->pfFaceCount, 1);
   EXPECT_EQ(Face(0)->owner, b);
   EXPECT_EQ(Face(0)->quadMate, 0);
 
   // Dividing a chunk whose faces carry two layers makes one chunk per layer.
-  tag_DXF_DATA* mixed = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* mixed = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   mixed->layer = a;
   Fill(this, 4, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}}, {{0, 1, 2}, {3, 4, 2}});
   Face(1)->owner = b;
@@ -197,7 +199,7 @@ TEST_F(PolyTest, ChunksByLayer) {
   std::swap(mixed->edges, m->pfEdges);
   std::swap(mixed->faces, m->pfFaces);
   mixed->vertexCount = 4, mixed->edgeCount = 5, mixed->faceCount = 2;
-  core->Clear_PF_Data();
+  core->Storage().Clear_PF_Data();
   core->Geometry().Divide_DXF_Data(mixed);
   EXPECT_EQ(mixed->faceCount, 1);
   EXPECT_EQ(m->firstDXF->layer, b);
@@ -229,10 +231,10 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
   auto fill = [&](const Case& c) {
     Fill(this, c.vertices, c.edges, {{0, 1, 2}, {3, 4, 2}});
     for (int i = 0; i < m->pfVertexCount; ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(m->pfVertices, i);
+      tag_FVECTOR* v = Get_Vertex(m->pfVertices, i);
       v->y = 2 * i, v->aux[1] = 0.5 * i, v->u = 0.25f, v->mark = 3;
     }
-    for (int i = 0; i < m->pfEdgeCount; ++i) core->Get_Edge(m->pfEdges, i)->surface = 4;
+    for (int i = 0; i < m->pfEdgeCount; ++i) Get_Edge(m->pfEdges, i)->surface = 4;
     for (int i = 0; i < 2; ++i) {
       tag_CONNECT* f = Face(i);
       f->owner = c.faceOfB && i == 1 ? b : a;
@@ -245,14 +247,14 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fill(c);
-    tag_DXF_DATA* copied = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* copied = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     copied->layer = a;
     copied->hasNormals = 1;
     core->Geometry().Set_Surface3D_pfData(copied, a, 0, 0);
     ASSERT_GT(copied->faceCount, 0);
 
     fill(c);
-    tag_DXF_DATA* taken = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* taken = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     taken->layer = a;
     taken->hasNormals = 1;
     ASSERT_EQ(Take_Whole_Surface3D_pfData(*core, taken, a), c.taken);
@@ -263,8 +265,8 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
     ASSERT_EQ(taken->edgeCount, copied->edgeCount);
     ASSERT_EQ(taken->faceCount, copied->faceCount);
     for (int i = 0; i < copied->vertexCount; ++i) {
-      const tag_FVECTOR* p = core->Get_Vertex(taken->vertexs, i);
-      const tag_FVECTOR* q = core->Get_Vertex(copied->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(taken->vertexs, i);
+      const tag_FVECTOR* q = Get_Vertex(copied->vertexs, i);
       EXPECT_EQ(p->x, q->x);
       EXPECT_EQ(p->y, q->y);
       EXPECT_EQ(p->aux[1], q->aux[1]);
@@ -273,16 +275,16 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
       EXPECT_EQ(p->work, q->work);
     }
     for (int i = 0; i < copied->edgeCount; ++i) {
-      const tag_EDGE* p = core->Get_Edge(taken->edges, i);
-      const tag_EDGE* q = core->Get_Edge(copied->edges, i);
+      const tag_EDGE* p = Get_Edge(taken->edges, i);
+      const tag_EDGE* q = Get_Edge(copied->edges, i);
       EXPECT_EQ(p->startVertex, q->startVertex);
       EXPECT_EQ(p->endVertex, q->endVertex);
       EXPECT_EQ(p->surface, q->surface);
       EXPECT_EQ(p->work, q->work);
     }
     for (int i = 0; i < copied->faceCount; ++i) {
-      const tag_CONNECT* p = core->Get_Connect(taken->faces, i);
-      const tag_CONNECT* q = core->Get_Connect(copied->faces, i);
+      const tag_CONNECT* p = Get_Connect(taken->faces, i);
+      const tag_CONNECT* q = Get_Connect(copied->faces, i);
       for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(p->verts[k], q->verts[k]);
         EXPECT_EQ(p->edges[k], q->edges[k]);
@@ -300,9 +302,9 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
       EXPECT_EQ(p->groupKey, q->groupKey);
       EXPECT_EQ(p->work, q->work);
     }
-    m->firstDXF = core->Free_One_DXF_Data(taken, m->firstDXF);
-    m->firstDXF = core->Free_One_DXF_Data(copied, m->firstDXF);
-    core->Clear_PF_Data();
+    m->firstDXF = core->Storage().Free_One_DXF_Data(taken, m->firstDXF);
+    m->firstDXF = core->Storage().Free_One_DXF_Data(copied, m->firstDXF);
+    core->Storage().Clear_PF_Data();
   }
 }
 
@@ -311,12 +313,12 @@ TEST_F(PolyTest, DecodeMakesOneChunkPerLayer) {
   tag_DXF_LAYER* top = core->Find_Layer(0);
   top->used = 1;
   m->layersListCount = 2;
-  core->Alloc_layersList();
+  core->Storage().Alloc_layersList();
   m->polyVertexCount = 6;
-  core->Alloc_polyVertexs();
+  core->Storage().Alloc_polyVertexs();
   tag_POYNT pts[6] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 5, 5}};
   for (int i = 0; i < 6; ++i) m->polyVertexs[i] = pts[i];
-  core->Alloc_All_LW_Faces(4);
+  core->Storage().Alloc_All_LW_Faces(4);
   uint32_t quad[5] = {0, 1, 2, 3, 4}, twin[4] = {4, 3, 2, 1}, line[2] = {4, 5}, lonely[1] = {5};
   struct Poly {
     uint32_t* points;
@@ -341,7 +343,7 @@ TEST_F(PolyTest, DecodeMakesOneChunkPerLayer) {
   EXPECT_EQ(m->lwFaces->common.pointCount, 4);
   EXPECT_EQ(m->lws.vv, nullptr);
   EXPECT_EQ(m->pfVertices, nullptr);
-  core->Free_All_LW_Faces();
+  core->Storage().Free_All_LW_Faces();
 }
 
 TEST_F(PolyTest, VertexFormsAndTheView) {
@@ -375,7 +377,7 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   core->Geometry().Matrix_Point_Multiply(&p, &s, core->Geometry().viewMatrix);
   EXPECT_EQ(s.ty, 0.0);
   m->viewOpen = 1;
-  m->firstDXF = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  m->firstDXF = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   core->Geometry().viewWidth = 200;
   core->Geometry().Matrix_Calculate(0);
   core->Geometry().Matrix_Point_Multiply(&p, &s, core->Geometry().viewMatrix);

@@ -10,6 +10,8 @@
 
 #include "geometry/geometry_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 
 class PolyTest : public CoreTest {
@@ -19,28 +21,28 @@ public:
   using CoreTest::m;
 
   void TearDown() override {
-    core->Free_LW_Special();
-    core->Clear_PF_Data();
+    core->Storage().Free_LW_Special();
+    core->Storage().Clear_PF_Data();
     CoreTest::TearDown();
   }
 
   // Intake points and work vertices for pts; room for `polygons` polygons of
   // at most maxCorners corners.
   void Prepare(const std::vector<tag_POYNT>& pts, int maxCorners, int polygons = 1) {
-    core->Free_LW_Special();
-    core->Clear_PF_Data();
-    core->Free_polyVertexs();
+    core->Storage().Free_LW_Special();
+    core->Storage().Clear_PF_Data();
+    core->Storage().Free_polyVertexs();
     m->polyVertexCount = int(pts.size());
-    core->Alloc_polyVertexs();
+    core->Storage().Alloc_polyVertexs();
     for (size_t i = 0; i < pts.size(); ++i) m->polyVertexs[i] = pts[i];
     m->pfVertexCount = int(pts.size());
     m->pfEdgeCount = (2 * maxCorners + 2) * polygons;
     m->pfFaceCount = std::max(maxCorners - 2, 1) * polygons;
-    core->Alloc_PF_Vertexs();
-    core->Alloc_PF_Edges();
-    core->Alloc_PF_Connects();
+    core->Storage().Alloc_PF_Vertexs();
+    core->Storage().Alloc_PF_Edges();
+    core->Storage().Alloc_PF_Connects();
     for (size_t i = 0; i < pts.size(); ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(m->pfVertices, int(i));
+      tag_FVECTOR* v = Get_Vertex(m->pfVertices, int(i));
       v->x = pts[i].x;
       v->y = pts[i].y;
       v->z = pts[i].z;
@@ -48,7 +50,7 @@ public:
     m->runEdgeCount = m->runFaceCount = 0;
     m->lws.maxPoints = maxCorners;
     m->lws.maxEdges = 2 * maxCorners + 2;
-    core->Alloc_LW_Special();
+    core->Storage().Alloc_LW_Special();
   }
 
   // Emits the polygon whose corners are the point indexes `corners`.
@@ -69,8 +71,8 @@ public:
     return Emit(ring);
   }
 
-  tag_CONNECT* Face(int i) { return core->Get_Connect(m->pfFaces, i); }
-  tag_EDGE* Edge(int i) { return core->Get_Edge(m->pfEdges, i); }
+  tag_CONNECT* Face(int i) { return Get_Connect(m->pfFaces, i); }
+  tag_EDGE* Edge(int i) { return Get_Edge(m->pfEdges, i); }
 
   std::vector<std::vector<int>> Triangles() {
     std::vector<std::vector<int>> t;

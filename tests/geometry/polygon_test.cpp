@@ -6,6 +6,7 @@
 
 #include "geometry/polygon_divide_steps.h"
 #include "geometry/ring_triangulate.h"
+#include "model/storage_part.h"
 #include "poly_fixture.h"
 #include "ring_shapes.h"
 
@@ -397,9 +398,9 @@ TEST_F(PolyTest, BigRingsThatCrossThemselvesNeverCrash) {
 TEST_F(PolyTest, BigPolygonCornersKeepTheirNormals) {
   const auto star = Star(1000, 0.6, 1);
   Prepare(star, 1000);
-  core->Free_LW_Special();
+  core->Storage().Free_LW_Special();
   m->lws.wantVnormals = 1;
-  core->Alloc_LW_Special();
+  core->Storage().Alloc_LW_Special();
   ASSERT_NE(m->lws.vnormals, nullptr);
   for (int j = 0; j < 1000; ++j) m->lws.vnormals[j][0] = float(j), m->lws.vnormals[j][2] = 1;
   ring.resize(1000);

@@ -11,6 +11,8 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "model/msort.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -80,8 +82,8 @@ int Compare(const void* a, const void* b) {
 void Reference_Remove_Duplicates(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  core.Clear_PF_Data();
-  if (chunk->undoVertexs) core.Free_UndoVertexs(chunk);
+  core.Storage().Clear_PF_Data();
+  if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
   core.Geometry().Lend_Chunk_To_pfData(chunk);
   if (dropFreeEdges && m->pfFaces) core.Geometry().pfData_To_No_3D("NO_KEEP_3D");
   Reference_Check_PF_Duplicates(core, 1, withinDistance);
@@ -95,9 +97,9 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
-  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? core.Get_Vertex(m->pfVertices, i) : nullptr; };
-  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? core.Get_Edge(m->pfEdges, i) : nullptr; };
-  auto F = [&](int i) { return i >= 0 && i < m->pfFaceCount ? core.Get_Connect(m->pfFaces, i) : nullptr; };
+  auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
+  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+  auto F = [&](int i) { return i >= 0 && i < m->pfFaceCount ? Get_Connect(m->pfFaces, i) : nullptr; };
   auto inRange = [&](int v) { return v >= 0 && v < m->pfVertexCount; };
 
   core.errorCount = 0;
@@ -109,7 +111,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
     if (tag_EDGE* e = E(i))
       e->work = e->startVertex != e->endVertex && inRange(e->startVertex) && inRange(e->endVertex) ? goodEdges++ : -1;
   if (goodEdges == 0) {
-    core.Free_PF_Edges();
+    core.Storage().Free_PF_Edges();
   } else if (goodEdges < m->pfEdgeCount) {
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
@@ -126,7 +128,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
     core.Geometry().Shrink_pfData_Edges(goodEdges);
   }
   if (!m->pfEdges || m->pfEdgeCount == 0) {
-    if (m->pfFaces) core.Free_PF_Connects();
+    if (m->pfFaces) core.Storage().Free_PF_Connects();
     return;
   }
 
@@ -146,7 +148,7 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
       }
     }
     if (goodFaces == 0) {
-      core.Free_PF_Connects();
+      core.Storage().Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
       core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
       core.Geometry().Shrink_pfData_Connects(goodFaces);

@@ -7,6 +7,8 @@
 
 #include "geometry/geometry_part.h"
 #include "geometry/weld_reference.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "poly_fixture.h"
 
 namespace {
@@ -20,20 +22,20 @@ struct Soup {
 };
 
 tag_DXF_DATA* Make_Chunk(TVexaBase* core, const Soup& s) {
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   int n = int(s.tris.size());
   c->vertexCount = c->edgeCount = 3 * n;
   c->faceCount = n;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
   for (int t = 0; t < n; ++t) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, t);
+    tag_CONNECT* f = Get_Connect(c->faces, t);
     for (int k = 0; k < 3; ++k) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, 3 * t + k);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, 3 * t + k);
       const tag_POYNT& p = s.points[size_t(s.tris[size_t(t)][size_t(k)])];
       v->x = p.x, v->y = p.y, v->z = p.z;
-      tag_EDGE* e = core->Get_Edge(c->edges, 3 * t + k);
+      tag_EDGE* e = Get_Edge(c->edges, 3 * t + k);
       e->startVertex = 3 * t + k;
       e->endVertex = 3 * t + (k + 1) % 3;
       f->verts[k] = 3 * t + k;
@@ -42,9 +44,9 @@ tag_DXF_DATA* Make_Chunk(TVexaBase* core, const Soup& s) {
     f->quadPart = 1;
   }
   for (int q : s.quadFirst) {
-    core->Get_Connect(c->faces, q)->quadMate = q + 2;
-    core->Get_Connect(c->faces, q + 1)->quadMate = q + 1;
-    core->Get_Connect(c->faces, q + 1)->quadPart = 2;
+    Get_Connect(c->faces, q)->quadMate = q + 2;
+    Get_Connect(c->faces, q + 1)->quadMate = q + 1;
+    Get_Connect(c->faces, q + 1)->quadPart = 2;
   }
   return c;
 }
@@ -110,7 +112,7 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   std::vector<tag_POYNT> q = p;
   q.push_back({1, 1e-9, 0});
   c = Make_Chunk(core, {q, {{0, 1, 2}, {2, 3, 0}, {1, 5, 2}}, {0}});
-  core->Get_Connect(c->faces, 0)->verts[0] = 0;
+  Get_Connect(c->faces, 0)->verts[0] = 0;
   core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->quadCount, 1);
@@ -118,7 +120,7 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->quadCount, 0);
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->quadMate, 0);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->quadMate, 0);
 }
 
 TEST_F(PolyTest, WeldRunsAndOptions) {
@@ -142,16 +144,16 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
   core->removeDuplicateVerticesOnMerge = 1;
 
   // A chunk with vertices and no edges is left alone.
-  tag_DXF_DATA* bare = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* bare = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   bare->vertexCount = 3;
-  core->Alloc_Vertexs(bare);
+  core->Storage().Alloc_Vertexs(bare);
   core->Geometry().Remove_Duplicates(bare, 0, 0);
   EXPECT_EQ(bare->vertexCount, 3);
 
   // An edge with a vertex out of range goes, and the face using it with it;
   // the free edges left over go when asked.
   c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}}, {}});
-  core->Get_Edge(c->edges, 3)->endVertex = 99;
+  Get_Edge(c->edges, 3)->endVertex = 99;
   core->Geometry().Remove_Duplicates(c, 0, 1);
   EXPECT_EQ(c->faceCount, 1);
   EXPECT_EQ(c->vertexCount, 3);
@@ -161,7 +163,7 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
   c = Make_Chunk(core, {{{0, 0, 0}}, {{0, 0, 0}}, {}});
   core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(c->faceCount, 1);
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->edges[1], 0);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->edges[1], 0);
   EXPECT_EQ(c->edgeCount, 3);
   EXPECT_EQ(c->vertexCount, 1);
 }
@@ -242,13 +244,13 @@ Soup Random_Soup(std::mt19937& rng, int triangles, int lattice, double step, con
 // Each element remembers where it started, so that compaction can be followed.
 tag_DXF_DATA* Tagged_Chunk(TVexaBase* core, const Soup& s) {
   tag_DXF_DATA* c = Make_Chunk(core, s);
-  for (int i = 0; i < c->vertexCount; ++i) core->Get_Vertex(c->vertexs, i)->aux[0] = i;
-  for (int i = 0; i < c->edgeCount; ++i) core->Get_Edge(c->edges, i)->surface = i;
-  for (int i = 0; i < c->faceCount; ++i) core->Get_Connect(c->faces, i)->tag = i;
+  for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->aux[0] = i;
+  for (int i = 0; i < c->edgeCount; ++i) Get_Edge(c->edges, i)->surface = i;
+  for (int i = 0; i < c->faceCount; ++i) Get_Connect(c->faces, i)->tag = i;
   return c;
 }
 
-void Expect_Same_Chunk(TVexaBase* core, tag_DXF_DATA* a, tag_DXF_DATA* b) {
+void Expect_Same_Chunk(tag_DXF_DATA* a, tag_DXF_DATA* b) {
   ASSERT_EQ(a->vertexCount, b->vertexCount);
   ASSERT_EQ(a->edgeCount, b->edgeCount);
   ASSERT_EQ(a->faceCount, b->faceCount);
@@ -258,23 +260,23 @@ void Expect_Same_Chunk(TVexaBase* core, tag_DXF_DATA* a, tag_DXF_DATA* b) {
   ASSERT_EQ(!a->edges, !b->edges);
   ASSERT_EQ(!a->faces, !b->faces);
   for (int i = 0; a->vertexs && i < a->vertexCount; ++i) {
-    const tag_FVECTOR* x = core->Get_Vertex(a->vertexs, i);
-    const tag_FVECTOR* y = core->Get_Vertex(b->vertexs, i);
+    const tag_FVECTOR* x = Get_Vertex(a->vertexs, i);
+    const tag_FVECTOR* y = Get_Vertex(b->vertexs, i);
     ASSERT_EQ(x->work, y->work) << "vertex " << i;
     ASSERT_EQ(x->aux[0], y->aux[0]) << "vertex " << i;
     ASSERT_EQ(std::memcmp(&x->x, &y->x, 3 * sizeof(double)), 0) << "vertex " << i;
   }
   for (int i = 0; a->edges && i < a->edgeCount; ++i) {
-    const tag_EDGE* x = core->Get_Edge(a->edges, i);
-    const tag_EDGE* y = core->Get_Edge(b->edges, i);
+    const tag_EDGE* x = Get_Edge(a->edges, i);
+    const tag_EDGE* y = Get_Edge(b->edges, i);
     ASSERT_EQ(x->work, y->work) << "edge " << i;
     ASSERT_EQ(x->surface, y->surface) << "edge " << i;
     ASSERT_EQ(x->startVertex, y->startVertex) << "edge " << i;
     ASSERT_EQ(x->endVertex, y->endVertex) << "edge " << i;
   }
   for (int i = 0; a->faces && i < a->faceCount; ++i) {
-    const tag_CONNECT* x = core->Get_Connect(a->faces, i);
-    const tag_CONNECT* y = core->Get_Connect(b->faces, i);
+    const tag_CONNECT* x = Get_Connect(a->faces, i);
+    const tag_CONNECT* y = Get_Connect(b->faces, i);
     ASSERT_EQ(x->work, y->work) << "face " << i;
     ASSERT_EQ(x->tag, y->tag) << "face " << i;
     ASSERT_EQ(std::memcmp(x->edges, y->edges, sizeof x->edges), 0) << "face " << i;
@@ -339,7 +341,7 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
         for (tag_DXF_DATA* chunk : {mine, first}) {
           if (!c.missing) break;
           for (int i = 0; i < 3 * c.missing; i += 3)
-            core->Get_Edge(chunk->edges, i)->endVertex = chunk->vertexCount + i / 3;
+            Get_Edge(chunk->edges, i)->endVertex = chunk->vertexCount + i / 3;
           chunk->vertexCount += c.missing;
         }
         core->Geometry().Remove_Duplicates(mine, c.within, drop);
@@ -348,7 +350,7 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
         EXPECT_EQ(runs[0], m->runVertexCount);
         EXPECT_EQ(runs[1], m->runEdgeCount);
         EXPECT_EQ(runs[2], m->runFaceCount);
-        Expect_Same_Chunk(core, mine, first);
+        Expect_Same_Chunk(mine, first);
         if (HasFatalFailure()) return;
       }
     }
@@ -376,7 +378,7 @@ TEST_F(PolyTest, WeldOfABigFanMatchesFirstWeld) {
   EXPECT_EQ(runs[1], m->runEdgeCount);
   EXPECT_EQ(runs[2], m->runFaceCount);
   EXPECT_EQ(mine->faceCount, n);
-  Expect_Same_Chunk(core, mine, first);
+  Expect_Same_Chunk(mine, first);
 }
 
 // Past tens of thousands of distinct values on an axis the weld sorts them
@@ -401,5 +403,5 @@ TEST_F(PolyTest, WeldOfManyDistinctValuesMatchesFirstWeld) {
   EXPECT_EQ(runs[0], m->runVertexCount);
   EXPECT_EQ(runs[1], m->runEdgeCount);
   EXPECT_EQ(runs[2], m->runFaceCount);
-  Expect_Same_Chunk(core, mine, first);
+  Expect_Same_Chunk(mine, first);
 }

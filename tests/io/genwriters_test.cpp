@@ -6,6 +6,8 @@
 
 #include "io/io_part.h"
 #include "io_fixture.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model_builder.h"
 #include "textures/textures_part.h"
 
@@ -134,10 +136,10 @@ TEST_F(WriterTest, LightscapeEntities) {
   // keep their own flag word and u, v.
   tag_DXF_DATA* chunkA = core->currentModel->firstDXF;
   while (chunkA->layer != a) chunkA = chunkA->next;
-  tag_CONNECT* f = core->Get_Connect(chunkA->faces, 0);
+  tag_CONNECT* f = Get_Connect(chunkA->faces, 0);
   const float uv[3][2] = {{0.5f, 0.25f}, {1, 0}, {0, 1}};
   std::memcpy(f->uv, uv, sizeof uv);
-  tag_FVECTOR* v0 = core->Get_Vertex(chunkA->vertexs, 0);
+  tag_FVECTOR* v0 = Get_Vertex(chunkA->vertexs, 0);
   v0->u = 0.75f;
   core->uvOut = 1;
   a->hasTexels = 1;
@@ -169,9 +171,9 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   tag_DXF_LAYER* cloudLayer = Add_Layer(*core, "Scan");
   Add_Layer(*core, "Cloud_Color_12");
   tag_DXF_DATA* cloud = Add_Chunk(*core, cloudLayer, {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {}, {}, {}});
-  core->Alloc_Cloud_Colors(cloud);
+  core->Storage().Alloc_Cloud_Colors(cloud);
   const int pens[3] = {250, 7, 250};
-  for (int i = 0; i < 3; ++i) core->Get_Cloud_Color(cloud->cloudColors, i)->pen = pens[i];
+  for (int i = 0; i < 3; ++i) Get_Cloud_Color(cloud->cloudColors, i)->pen = pens[i];
   const int layersBefore = core->currentModel->layerCount;
 
   ASSERT_EQ(core->Io().Setup_Cloud_Color_Output(core->currentModel->firstDXF), 1);
@@ -184,8 +186,8 @@ TEST_F(WriterTest, PointCloudSplitByPen) {
   EXPECT_STREQ(l7->name, "Cloud_Color_2_007");
   EXPECT_STREQ(l250->name, "Cloud_Color_2_250");
   EXPECT_EQ(l250->cloudVertexTotal, 2);
-  EXPECT_EQ(core->Io().cloudPenVertices[250][0], core->Get_Vertex(cloud->vertexs, 0));
-  EXPECT_EQ(core->Io().cloudPenVertices[250][1], core->Get_Vertex(cloud->vertexs, 2));
+  EXPECT_EQ(core->Io().cloudPenVertices[250][0], Get_Vertex(cloud->vertexs, 0));
+  EXPECT_EQ(core->Io().cloudPenVertices[250][1], Get_Vertex(cloud->vertexs, 2));
 
   core->Io().Cleanup_Cloud_Color_Output();
   EXPECT_EQ(core->currentModel->layerCount, layersBefore);
@@ -209,14 +211,14 @@ void Give_Corners_UV_And_Normals(TVexaBase& v) {
   tag_DXF_DATA* b = Chunk_Of(v, v.currentModel->firstLayer->next);
   const float uvA[3][2] = {{0, 0}, {1, 0}, {0, 1}};
   const float nA[3][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
-  tag_CONNECT* f = v.Get_Connect(a->faces, 0);
+  tag_CONNECT* f = Get_Connect(a->faces, 0);
   f->uvFlag = 1;
   for (int k = 0; k < 3; ++k) {
     f->uv[k][0] = uvA[k][0], f->uv[k][1] = uvA[k][1];
     for (int q = 0; q < 3; ++q) f->normals[k][q] = nA[k][q];
   }
   for (int i = 0; i < b->faceCount; ++i) {
-    tag_CONNECT* g = v.Get_Connect(b->faces, i);
+    tag_CONNECT* g = Get_Connect(b->faces, i);
     g->uvFlag = 1;
     for (int k = 0; k < 3; ++k) {
       g->uv[k][0] = g->uv[k][1] = 0.5f;

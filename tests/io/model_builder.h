@@ -6,6 +6,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 struct ChunkSpec {
   std::vector<std::array<double, 3>> points;
@@ -24,34 +26,34 @@ inline tag_DXF_LAYER* Add_Layer(TVexaBase& v, const char* name) {
 }
 
 inline tag_DXF_DATA* Add_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const ChunkSpec& s) {
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   c->layer = layer;
   c->vertexCount = int(s.points.size());
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   for (size_t i = 0; i < s.points.size(); ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, int(i));
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, int(i));
     p->x = s.points[i][0];
     p->y = s.points[i][1];
     p->z = s.points[i][2];
   }
   c->faceCount = int(s.faces.size());
-  v.Alloc_Connects(c);
+  v.Storage().Alloc_Connects(c);
   for (size_t i = 0; i < s.faces.size(); ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, int(i));
+    tag_CONNECT* f = Get_Connect(c->faces, int(i));
     for (int k = 0; k < 3; ++k) f->verts[k] = s.faces[i][size_t(k)];
     f->quadPart = 1;
     f->owner = layer;
   }
   for (auto q : s.quads) {
-    v.Get_Connect(c->faces, q[0])->quadMate = q[1] + 1;
-    v.Get_Connect(c->faces, q[1])->quadMate = q[0] + 1;
-    v.Get_Connect(c->faces, q[1])->quadPart = 2;
+    Get_Connect(c->faces, q[0])->quadMate = q[1] + 1;
+    Get_Connect(c->faces, q[1])->quadMate = q[0] + 1;
+    Get_Connect(c->faces, q[1])->quadPart = 2;
     ++c->quadCount;
   }
   c->edgeCount = int(s.edges.size());
-  v.Alloc_Edges(c);
+  v.Storage().Alloc_Edges(c);
   for (size_t i = 0; i < s.edges.size(); ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
+    tag_EDGE* e = Get_Edge(c->edges, int(i));
     e->startVertex = s.edges[i][0];
     e->endVertex = s.edges[i][1];
   }

@@ -10,6 +10,8 @@
 #include "io/io_part.h"
 #include "io_fixture.h"
 #include "model/memory.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "model_builder.h"
 #include "tools/convert.h"
 
@@ -74,14 +76,14 @@ void Recording_Writer(TVexaBase& v, const char*, tag_DXF_DATA*) {
   g_log->kindSeen = v.exportFileKind;
   tag_DXF_LAYER* first = v.currentModel->firstLayer;
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c; c = c->next)
-    if (first && c->layer == first) g_log->firstX = v.Get_Vertex(c->vertexs, 0)->x;
+    if (first && c->layer == first) g_log->firstX = Get_Vertex(c->vertexs, 0)->x;
   if (first) g_log->pivotX = first->position[0];
 }
 
 // A reader for ".rwx" files (kind 20) that builds the three-layer model.
 void Test_Reader(TVexaBase& v, const char*) {
   Build_Three_Layer_Model(v);
-  v.Put_firstDXF_In_Layers();
+  v.Storage().Put_firstDXF_In_Layers();
 }
 
 class SaveTest : public IoTest {
@@ -311,7 +313,7 @@ TEST_F(SaveTest, PoseIsBakedOnlyWhereTheFormatCannotCarryIt) {
   }
   for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
     if (c->layer == a) {
-      EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 1.0);  // the model keeps its rest pose
+      EXPECT_EQ(Get_Vertex(c->vertexs, 1)->x, 1.0);  // the model keeps its rest pose
     }
 }
 
@@ -353,9 +355,9 @@ void Build_Colored_Model(TVexaBase& v) {
   Add_Chunk(v, c, tri);
   Add_Chunk(v, a, tri)->pen = 3;
   Add_Chunk(v, d, tri);
-  tag_DXF_BLOCK* block = v.Alloc_DXF_Block();
+  tag_DXF_BLOCK* block = v.Storage().Alloc_DXF_Block();
   block->layer = c;
-  v.Alloc_DXF_Data(0, block, b)->layer = b;
+  v.Storage().Alloc_DXF_Data(0, block, b)->layer = b;
 }
 
 // Everything a colour save may touch, as text to compare before and after.

@@ -22,6 +22,8 @@
 #include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/files.h"
 
 namespace fs = std::filesystem;
@@ -45,10 +47,10 @@ protected:
     return l;
   }
   void Finish() {
-    core->Put_firstDXF_In_Layers();
-    core->Free_layerPtrs();
-    core->Set_layerPtrs();
-    core->Get_Layer_Totals(m->firstDXF);
+    core->Storage().Put_firstDXF_In_Layers();
+    core->Storage().Free_layerPtrs();
+    core->Storage().Set_layerPtrs();
+    core->Storage().Get_Layer_Totals(m->firstDXF);
     core->Count_displayLayers();
   }
   std::vector<std::string> Names() {
@@ -345,7 +347,7 @@ TEST_F(LayerPages, PaletteTypedVertexValuesGridSizeAndEditedLayer) {
     palette.Find<TEdit>(box)->OnKeyPress(nullptr, key);
     return key;
   };
-  tag_FVECTOR* p = core->Get_Vertex(a->firstDXF->vertexs, 1);
+  tag_FVECTOR* p = Get_Vertex(a->firstDXF->vertexs, 1);
   auto pick = [&](int mode, int tool) {
     m->toolMode = mode, m->pickTool = tool, m->pickState = 1, m->pickedVertex = p, m->editLayer = a;
     m->editChunk = a->firstDXF;

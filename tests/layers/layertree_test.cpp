@@ -7,6 +7,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(LayerTreeTest, FreedLayersLeaveGroupsThatRemoveNoDataLifts) {
 TEST_F(LayerTreeTest, RwxPruningAndAvatarChildNames) {
   tag_DXF_LAYER* box = layer("box");
   tag_DXF_LAYER* empty = layer("empty");
-  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   chunk->layer = box;
   TLayerTreeNode* clump = core->Layers().LayerTreeDlg_LayersTree_Add(nullptr, "clump");
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(clump, box);

@@ -18,6 +18,7 @@
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "mainwindow/menu_table.h"
+#include "model/paged.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
@@ -118,13 +119,13 @@ TEST(VertexEditWindow, DragACornerAndSaveItAsStl) {
   tag_SVECTOR at{};
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_SVECTOR s{};
-    projector.Project(vexa->Get_Vertex(c->vertexs, i), s);
+    projector.Project(Get_Vertex(c->vertexs, i), s);
     const bool inside =
         s.sx > 10 && s.sy > 10 && s.sx < vexa->View().viewAreaWidth - 40 && s.sy < vexa->View().viewAreaHeight - 10;
     if (inside && (best < 0 || s.ty < at.ty)) best = i, at = s;
   }
   ASSERT_GE(best, 0);
-  const tag_FVECTOR before = *vexa->Get_Vertex(c->vertexs, best);
+  const tag_FVECTOR before = *Get_Vertex(c->vertexs, best);
   Simulate::MouseDown(view, mbLeft, at.sx, at.sy);
   pump(2);
   ASSERT_EQ(m->pickState, 1);

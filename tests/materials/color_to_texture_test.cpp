@@ -8,6 +8,7 @@
 #include "commands/commands_part.h"
 #include "materials/materials_part.h"
 #include "meshops/mesh_fixture.h"
+#include "model/storage_part.h"
 #include "support/files.h"
 #include "ui/my_bitmap.h"
 
@@ -76,7 +77,7 @@ protected:
 TEST_F(ColorToTextureTest, EachLayerPaintsItsCellAndMapsIntoIt) {
   tag_DXF_LAYER* red = Colored("Red", 1, 0, 0);
   tag_DXF_LAYER* green = Colored("Green", 0, 1, 0);
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   Convert("chart.PNG", 0);  // the extension in capitals is still a picture
   ASSERT_EQ(Side(), 64);
   EXPECT_EQ(Cell(red, 64), std::make_pair(0, 0));
@@ -101,7 +102,7 @@ TEST_F(ColorToTextureTest, SizesRowsAndTheSharedLastCell) {
   // 64th to 66th share the top-right cell, which shows the last one's colour.
   std::vector<tag_DXF_LAYER*> layers;
   for (int i = 0; i < 66; ++i) layers.push_back(Colored("L" + std::to_string(i), 0, 0, i == 65 ? 1.0f : 0.5f));
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   Convert("chart.png", 0);
   ASSERT_EQ(Side(), 64);
   EXPECT_EQ(Cell(layers[8], 64), std::make_pair(0, 1));
@@ -123,7 +124,7 @@ TEST_F(ColorToTextureTest, WhiteAndMergeOptions) {
   tag_DXF_LAYER* b = Colored("B", 0.9f, 0.1f, 0.1f);
   tag_DXF_LAYER* hidden = Colored("Hidden", 0.3f, 0.3f, 0.3f);
   hidden->display = 0;
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   TCommandsPart::tag_COLOR_TEXTURE& o = core->Commands().ColorTexture();
   o.white = 1;
   o.merge = 1;
@@ -151,7 +152,7 @@ TEST_F(ColorToTextureTest, WhiteAndMergeOptions) {
 
 TEST_F(ColorToTextureTest, PathsThatAreNoPictureChangeNothing) {
   tag_DXF_LAYER* l = Colored("Only", 1, 0, 0);
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   for (const char* file : {"chart.tga", "chart", ""}) {
     if (*file) {
       Convert(file, 0);
@@ -177,7 +178,7 @@ namespace {
 TEST_F(ColorToTextureTest, UnwritableChartOrOverlongNameChangesNoLayer) {
   tag_DXF_LAYER* l = Colored("Only", 1, 0, 0);
   my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "old");
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   const std::string longName = std::string(80, 'n') + ".png";
   for (const std::string& file : {std::string("no_such_folder/chart.png"), longName}) {
     ui.messages.clear();

@@ -13,6 +13,8 @@
 #include "model/memory.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 using Point = std::array<double, 3>;
@@ -67,30 +69,30 @@ protected:
       faceEdges.push_back(fe);
     }
     edges.insert(edges.end(), loose.begin(), loose.end());
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(pts.size());
     c->edgeCount = int(edges.size());
     c->faceCount = int(tris.size());
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     for (size_t i = 0; i < pts.size(); ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, int(i));
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, int(i));
       v->x = pts[i][0], v->y = pts[i][1], v->z = pts[i][2];
     }
     for (size_t i = 0; i < edges.size(); ++i) {
-      tag_EDGE* e = core->Get_Edge(c->edges, int(i));
+      tag_EDGE* e = Get_Edge(c->edges, int(i));
       e->startVertex = edges[i].first, e->endVertex = edges[i].second;
     }
     for (size_t i = 0; i < tris.size(); ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, int(i));
+      tag_CONNECT* f = Get_Connect(c->faces, int(i));
       f->quadPart = 1;
       f->tag = int(i);  // identifies the face wherever it ends up
       f->owner = l;
       for (int k = 0; k < 3; ++k) f->verts[k] = tris[i][size_t(k)], f->edges[k] = faceEdges[i][size_t(k)];
     }
-    core->Check_Quad_Count(c);
+    core->Storage().Check_Quad_Count(c);
     return c;
   }
 
@@ -100,7 +102,7 @@ protected:
     return v;
   }
   Point At(tag_DXF_DATA* c, int i) {
-    tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     return v ? Point{v->x, v->y, v->z} : Point{-1e9, -1e9, -1e9};
   }
   // Face tag -> corner positions, over the whole model; every face must
@@ -110,13 +112,13 @@ protected:
     std::map<int, Corners> out;
     for (tag_DXF_DATA* c : Chunks())
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         Corners k{};
         for (int j = 0; j < 3; ++j) {
           EXPECT_GE(f->verts[j], 0);
           EXPECT_LT(f->verts[j], c->vertexCount);
           k[size_t(j)] = At(c, f->verts[j]);
-          tag_EDGE* e = core->Get_Edge(c->edges, f->edges[j]);
+          tag_EDGE* e = Get_Edge(c->edges, f->edges[j]);
           if (!e) {
             ADD_FAILURE() << "face edge out of range";
             continue;
@@ -167,7 +169,7 @@ TEST_F(ChunkSplitTest, OversizedChunkIsHalvedUntilWithinLimits) {
     EXPECT_TRUE(c->layer->display);
     EXPECT_EQ(c->layer->origLD.colorNumber, 5);
     EXPECT_EQ(c->layer->dxfFlags, 3);
-    for (int i = 0; i < c->faceCount; ++i) EXPECT_EQ(core->Get_Connect(c->faces, i)->owner, c->layer);
+    for (int i = 0; i < c->faceCount; ++i) EXPECT_EQ(Get_Connect(c->faces, i)->owner, c->layer);
   }
   // The first piece cut from Wall takes the lowest free suffix; pieces of
   // pieces take a second one. Each piece has a layer of its own.
@@ -266,10 +268,10 @@ TEST_F(ChunkSplitTest, LooseEdgesStrayVerticesAndQuadsSurvive) {
                             {-5, 0, 0}, {-5, 1, 0}, {9, 0, 0}, {-6, 0, 0}, {10, 0, 0}};
   tag_DXF_DATA* c = Mesh(Layer("Box"), pts, {{0, 1, 4}, {4, 3, 0}, {1, 2, 5}, {5, 4, 1}}, {{6, 7}, {8, 5}});
   // The first two faces form a quad.
-  core->Get_Connect(c->faces, 0)->quadMate = 2;
-  core->Get_Connect(c->faces, 1)->quadMate = 1;
-  core->Get_Connect(c->faces, 1)->quadPart = 2;
-  core->Check_Quad_Count(c);
+  Get_Connect(c->faces, 0)->quadMate = 2;
+  Get_Connect(c->faces, 1)->quadMate = 1;
+  Get_Connect(c->faces, 1)->quadPart = 2;
+  core->Storage().Check_Quad_Count(c);
   ASSERT_EQ(c->quadCount, 1);
   Limit(0, 0, 3);
   core->splitWithoutPrompt = 1;
@@ -285,7 +287,7 @@ TEST_F(ChunkSplitTest, LooseEdgesStrayVerticesAndQuadsSurvive) {
     EXPECT_EQ(d->quadCount, 0);
     for (int i = 0; i < d->vertexCount; ++i) all.insert(At(d, i));
     for (int i = 0; i < d->edgeCount; ++i) {
-      tag_EDGE* x = core->Get_Edge(d->edges, i);
+      tag_EDGE* x = Get_Edge(d->edges, i);
       lines.insert({At(d, x->startVertex), At(d, x->endVertex)});
     }
   }

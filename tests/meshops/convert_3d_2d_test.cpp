@@ -8,6 +8,7 @@
 #include "extrude/extrude_part.h"
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
   EXPECT_EQ(c->edgeCount, 4);
   double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
   for (int i = 0; i < 4; ++i) {
-    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     lo[0] = std::min(lo[0], v->x), hi[0] = std::max(hi[0], v->x);
     lo[1] = std::min(lo[1], v->y), hi[1] = std::max(hi[1], v->y);
     EXPECT_EQ(v->z, 0);
@@ -94,7 +95,7 @@ TEST_F(Convert3dTo2dTest, CubeGivesASquareOutlineOnItsLayer) {
   EXPECT_GT(side, 100);
   EXPECT_NEAR(hi[1] - lo[1], side, 2);
   for (int i = 0; i < 4; ++i) {
-    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     EXPECT_TRUE(v->x == lo[0] || v->x == hi[0]) << v->x;
     EXPECT_TRUE(v->y == lo[1] || v->y == hi[1]) << v->y;
   }

@@ -15,6 +15,8 @@
 #include "geometry/geometry_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 using Point = std::array<double, 3>;
 using Tri = std::array<int, 3>;
@@ -60,21 +62,21 @@ protected:
       }
       faceEdges.push_back(fe);
     }
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(pts.size());
     c->edgeCount = int(edges.size());
     c->faceCount = int(tris.size());
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR* p = V(c, i);
       p->x = pts[size_t(i)][0], p->y = pts[size_t(i)][1], p->z = pts[size_t(i)][2];
     }
     for (int i = 0; i < c->edgeCount; ++i) {
-      core->Get_Edge(c->edges, i)->startVertex = edges[size_t(i)].first;
-      core->Get_Edge(c->edges, i)->endVertex = edges[size_t(i)].second;
+      Get_Edge(c->edges, i)->startVertex = edges[size_t(i)].first;
+      Get_Edge(c->edges, i)->endVertex = edges[size_t(i)].second;
     }
     for (int t = 0; t < c->faceCount; ++t)
       for (int k = 0; k < 3; ++k) {
@@ -84,9 +86,9 @@ protected:
     core->Calculate_Flat_Normals(c);
     return c;
   }
-  tag_CONNECT* F(tag_DXF_DATA* c, int i) { return core->Get_Connect(c->faces, i); }
-  tag_FVECTOR* V(tag_DXF_DATA* c, int i) { return core->Get_Vertex(c->vertexs, i); }
-  tag_EDGE* E(tag_DXF_DATA* c, int i) { return core->Get_Edge(c->edges, i); }
+  tag_CONNECT* F(tag_DXF_DATA* c, int i) { return Get_Connect(c->faces, i); }
+  tag_FVECTOR* V(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i); }
+  tag_EDGE* E(tag_DXF_DATA* c, int i) { return Get_Edge(c->edges, i); }
 
   // Every edge of the chunk used by exactly two faces, each way once.
   bool Closed_And_Consistent(tag_DXF_DATA* c) {

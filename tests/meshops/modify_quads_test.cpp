@@ -3,6 +3,7 @@
 #include "meshops/forms/modify_quads.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/storage_part.h"
 
 namespace {
 class ModifyQuadsTest : public MeshTest {
@@ -91,7 +92,7 @@ TEST_F(ModifyQuadsTest, HidingAPickedQuadHidesBothHalvesAndUnhideShowsThem) {
   TModifyQuadsDialog page(core);
   F(quad, 0)->quadPart = 1, F(quad, 0)->quadMate = 2;
   F(quad, 1)->quadPart = 2, F(quad, 1)->quadMate = 1;
-  core->Check_Quad_Count(quad);
+  core->Storage().Check_Quad_Count(quad);
   m->editChunk = quad;
   m->quadToolQuad = 0;
   page.PolygonHideClick();

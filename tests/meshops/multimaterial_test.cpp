@@ -6,6 +6,8 @@
 #include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -24,21 +26,21 @@ protected:
   // Triangles (three points each) with their own corners and edges; `quad`
   // pairs the first two as one quad.
   tag_DXF_DATA* Mesh(tag_DXF_LAYER* l, const std::vector<std::array<Point, 3>>& tris, bool quad = false) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = c->edgeCount = int(tris.size()) * 3;
     c->faceCount = int(tris.size());
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     for (int t = 0; t < c->faceCount; ++t) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, t);
+      tag_CONNECT* f = Get_Connect(c->faces, t);
       f->quadPart = 1;
       for (int k = 0; k < 3; ++k) {
         const int i = t * 3 + k;
-        tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         p->x = tris[size_t(t)][size_t(k)][0], p->y = tris[size_t(t)][size_t(k)][1], p->z = tris[size_t(t)][size_t(k)][2];
-        tag_EDGE* e = core->Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         e->startVertex = i;
         e->endVertex = t * 3 + (k + 1) % 3;
         f->edges[k] = f->verts[k] = i;
@@ -48,35 +50,35 @@ protected:
     }
     c->triangleCount = c->faceCount;
     if (quad) {
-      core->Get_Connect(c->faces, 0)->quadMate = 2;
-      core->Get_Connect(c->faces, 1)->quadMate = 1;
-      core->Get_Connect(c->faces, 1)->quadPart = 2;
+      Get_Connect(c->faces, 0)->quadMate = 2;
+      Get_Connect(c->faces, 1)->quadMate = 1;
+      Get_Connect(c->faces, 1)->quadPart = 2;
       c->quadCount = 1;
       c->triangleCount -= 2;
     }
     return c;
   }
   tag_DXF_DATA* Line(tag_DXF_LAYER* l, Point a, Point b) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = 2;
     c->edgeCount = 1;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 0);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, 0);
     p->x = a[0], p->y = a[1], p->z = a[2];
-    p = core->Get_Vertex(c->vertexs, 1);
+    p = Get_Vertex(c->vertexs, 1);
     p->x = b[0], p->y = b[1], p->z = b[2];
-    core->Get_Edge(c->edges, 0)->endVertex = 1;
+    Get_Edge(c->edges, 0)->endVertex = 1;
     return c;
   }
   tag_DXF_DATA* Cloud(tag_DXF_LAYER* l, const std::vector<Point>& points) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(points.size());
-    core->Alloc_Vertexs(c);
+    core->Storage().Alloc_Vertexs(c);
     for (size_t i = 0; i < points.size(); ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, int(i));
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, int(i));
       p->x = points[i][0], p->y = points[i][1], p->z = points[i][2];
     }
     return c;
@@ -110,7 +112,7 @@ TEST_F(MultiMaterialTest, FewerThanTwoQualifyingLayersMergeNothing) {
     if (k.merged) {
       ASSERT_EQ(Merged().size(), 2u);
       EXPECT_EQ(Merged()[1]->edges != nullptr && !Merged()[1]->faces, true);
-      EXPECT_EQ(core->Get_Edge(Merged()[1]->edges, 0)->surface, 1);
+      EXPECT_EQ(Get_Edge(Merged()[1]->edges, 0)->surface, 1);
     }
   }
   // A single layer alone.
@@ -132,9 +134,9 @@ TEST_F(MultiMaterialTest, DisplayedMeshesMergeWithLayerNumbersAndRaisedIndexes) 
   Mesh(second, {Moved(2), {{{1, 0, 2}, {1, 1, 2}, {0, 1, 2}}}}, true);
   for (int chained : {0, 1}) {
     if (chained)
-      core->Put_firstDXF_In_Layers();
+      core->Storage().Put_firstDXF_In_Layers();
     else
-      core->Clear_firstDXF_From_Layers();
+      core->Storage().Clear_firstDXF_From_Layers();
     tag_DXF_DATA* before = m->firstDXF;
     core->Meshops().MakeMultiMaterialObject(m->firstDXF);
     EXPECT_EQ(m->firstDXF, before);
@@ -147,16 +149,16 @@ TEST_F(MultiMaterialTest, DisplayedMeshesMergeWithLayerNumbersAndRaisedIndexes) 
     // The second layer's quad shares two corners: 3 + 4 distinct points.
     EXPECT_EQ(c->vertexCount, 7);
     std::vector<int> numbers;
-    for (int i = 0; i < c->faceCount; ++i) numbers.push_back(core->Get_Connect(c->faces, i)->surface);
+    for (int i = 0; i < c->faceCount; ++i) numbers.push_back(Get_Connect(c->faces, i)->surface);
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 1}));
-    EXPECT_EQ(core->Get_Connect(c->faces, 1)->quadMate, 3);
-    EXPECT_EQ(core->Get_Connect(c->faces, 2)->quadMate, 2);
+    EXPECT_EQ(Get_Connect(c->faces, 1)->quadMate, 3);
+    EXPECT_EQ(Get_Connect(c->faces, 2)->quadMate, 2);
     for (int i = 0; i < c->faceCount; ++i)
       for (int k = 0; k < 3; ++k) {
-        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         ASSERT_LT(f->verts[k], c->vertexCount);
         ASSERT_LT(f->edges[k], c->edgeCount);
-        EXPECT_GE(core->Get_Vertex(c->vertexs, f->verts[k])->z, i == 0 ? 0.0 : 2.0);
+        EXPECT_GE(Get_Vertex(c->vertexs, f->verts[k])->z, i == 0 ? 0.0 : 2.0);
       }
   }
   core->Free_shrinkDXF();
@@ -172,13 +174,13 @@ TEST_F(MultiMaterialTest, UntexturedFacesLoseCoordinatesAndTexturedVerticesAreMa
   // Shares the corner (1, 0, 0) with the plain triangle.
   Mesh(textured, {{{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}}});
   core->Meshops().MakeMultiMaterialObject(m->firstDXF);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(core->Get_Connect(p->faces, 0)->uv[k][0], 0.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Get_Connect(p->faces, 0)->uv[k][0], 0.0f);
   ASSERT_EQ(Merged().size(), 1u);
   tag_DXF_DATA* c = Merged()[0];
   ASSERT_EQ(c->vertexCount, 5);
   int marked = 0;
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     const bool onTextured = v->x >= 1;
     EXPECT_EQ(v->mark, onTextured ? 1 : 0) << v->x << "," << v->y;
     marked += v->mark;
@@ -195,11 +197,11 @@ TEST_F(MultiMaterialTest, FlatNormalsColoursAndSmoothFlagFollowTheFirstChunk) {
   tag_DXF_DATA* s = Mesh(smooth, {Moved(3)});
   s->hasNormals = 1;
   core->Meshops().MakeMultiMaterialObject(m->firstDXF);
-  const tag_CONNECT* face = core->Get_Connect(f->faces, 0);
+  const tag_CONNECT* face = Get_Connect(f->faces, 0);
   EXPECT_NEAR(std::fabs(face->normals[0][2]), 1.0f, 1e-6);
   EXPECT_EQ(face->colors[0][0], 0.0f);
   EXPECT_EQ(face->colors[0][3], 1.0f);
-  EXPECT_EQ(core->Get_Connect(s->faces, 0)->colors[0][0], 0.7f);  // the coloured layer keeps its colours
+  EXPECT_EQ(Get_Connect(s->faces, 0)->colors[0][0], 0.7f);  // the coloured layer keeps its colours
   EXPECT_EQ(f->hasNormals, 0);
   ASSERT_EQ(Merged().size(), 1u);
   EXPECT_EQ(Merged()[0]->hasNormals, 0);
@@ -215,7 +217,7 @@ TEST_F(MultiMaterialTest, PointCloudsKeepEveryPointWithItsLayerNumber) {
   ASSERT_EQ(c->vertexCount, 3);
   EXPECT_EQ(c->edges, nullptr);
   std::vector<int> numbers;
-  for (int i = 0; i < 3; ++i) numbers.push_back(core->Get_Vertex(c->vertexs, i)->mark);
+  for (int i = 0; i < 3; ++i) numbers.push_back(Get_Vertex(c->vertexs, i)->mark);
   EXPECT_EQ(numbers, (std::vector<int>{0, 1, 1}));
 
   core->savePointCloud = 0;

@@ -4,6 +4,7 @@
 #include "commands/commands_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -11,12 +12,12 @@ class OperationsTest : public MeshTest {
 protected:
   // A polyline chunk of the given points, edge j joining j and j + 1.
   tag_DXF_DATA* Polyline(tag_DXF_LAYER* l, const std::vector<Point>& pts) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(pts.size());
     c->edgeCount = int(pts.size()) - 1;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
     for (int i = 0; i < c->vertexCount; ++i)
       V(c, i)->x = pts[size_t(i)][0], V(c, i)->y = pts[size_t(i)][1], V(c, i)->z = pts[size_t(i)][2];
     for (int j = 0; j < c->edgeCount; ++j) E(c, j)->startVertex = j, E(c, j)->endVertex = j + 1;
@@ -99,7 +100,7 @@ TEST_F(OperationsTest, OpenPolylinesJoinIntoClosedOutlines) {
   Polyline(b, {{5, 5, 0}, {6, 5, 0}});
   Polyline(b, {{6.0011, 5, 0}, {7, 5, 0}});
   Polyline(Layer("Third"), {{0, 0, 0}, {-1, 0, 0}});
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   core->Meshops().Auto_Join_Open_Polylines();
   int outlineChunks = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
@@ -124,7 +125,7 @@ TEST_F(OperationsTest, ShrinkOffsetsTheSecondMeshAndItsQuadPartners) {
   F(second, 0)->quadPart = 1, F(second, 0)->quadMate = 2;
   F(second, 1)->quadPart = 2, F(second, 1)->quadMate = 1;
   second->quadCount = 1;
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   m->firstDXF = core->Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   ASSERT_EQ(Chunks(), 1);
   tag_DXF_DATA* c = m->firstDXF;
@@ -145,12 +146,12 @@ TEST_F(OperationsTest, ExtrudingOneTriangle) {
   core->Meshops().Find_Boundary_Edges(c, &BV, &B);
   EXPECT_EQ(BV, 3);
   EXPECT_EQ(B, 3);
-  tag_DXF_DATA* solid = core->Alloc_DXF_Data(1, nullptr, c->layer);
+  tag_DXF_DATA* solid = core->Storage().Alloc_DXF_Data(1, nullptr, c->layer);
   core->Meshops().Setup_extrudeStlDXF(solid, c, BV, B);
   EXPECT_EQ(solid->vertexCount, 6);
   EXPECT_EQ(solid->edgeCount, 12);
   EXPECT_EQ(solid->faceCount, 8);
-  m->firstDXF = core->Free_One_DXF_Data(solid, m->firstDXF);
+  m->firstDXF = core->Storage().Free_One_DXF_Data(solid, m->firstDXF);
   // The driver: a closed wedge below the sheet replaces it.
   core->Meshops().Do_Extrude_Mesh(c, 1, 0.5, 0, 0);
   ASSERT_EQ(Chunks(), 1);
@@ -210,7 +211,7 @@ TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {
     my_strcpy(b->origLD.textureName, 80, "BRICK");
     Mesh(a, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
     Mesh(b, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
-    core->Put_firstDXF_In_Layers();
+    core->Storage().Put_firstDXF_In_Layers();
     ui.answers = {6};
     core->Commands().Cm_Tools_Combine_Layers(2, 0);
     int layers = 0;
@@ -224,7 +225,7 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
   tag_DXF_LAYER* bare = Layer("Bare");
   tag_DXF_DATA* c = Mesh(mapped, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
   Mesh(bare, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   F(c, 0)->uvFlag = 1;
   F(c, 0)->uv[1][0] = 0.5f;
   mapped->hasTexels = 1;

@@ -4,6 +4,7 @@
 #include "geometry/geometry_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -174,7 +175,7 @@ TEST_F(QuadsTest, FlatteningMovesOnlyTheChosenCorner) {
     F(c, 2 * i)->quadPart = 1, F(c, 2 * i)->quadMate = 2 * i + 2;
     F(c, 2 * i + 1)->quadPart = 2, F(c, 2 * i + 1)->quadMate = 2 * i + 1;
   }
-  core->Check_Quad_Count(c);
+  core->Storage().Check_Quad_Count(c);
   ASSERT_EQ(c->quadCount, 3);
   auto planar = [&](int q) {
     const tag_CONNECT *f = F(c, q), *g = F(c, q + 1);

@@ -2,6 +2,8 @@
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 // A bumpy n x n grid of unit squares, scaled.
@@ -243,12 +245,12 @@ TEST_F(ReductionTest, CancelGivesBackQuadsAndNormals) {
 
 TEST_F(ReductionTest, NothingToReduceStartsNothing) {
   // Lines only.
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, Layer("Lines"));
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, Layer("Lines"));
   c->layer = m->firstLayer;
   c->vertexCount = 2;
   c->edgeCount = 1;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
   core->Meshops().Start_Polygon_Reduce_Legacy();
   EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
   EXPECT_EQ(m->polyReduceList, nullptr);
@@ -281,7 +283,7 @@ TEST_F(ReductionTest, WrittenFacesCarryTheirOwnCornerData) {
       EXPECT_TRUE(sources.insert(f->uv[0][0]).second) << "face " << f->uv[0][0] << " written twice";
       std::vector<float> key{f->uv[0][0]};
       for (int v : f->verts) {
-        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, v);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, v);
         key.insert(key.end(), {float(p->x), float(p->y), float(p->z)});
       }
       faces.insert(key);

@@ -8,6 +8,8 @@
 #include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 using Point = std::array<double, 3>;
@@ -60,22 +62,22 @@ protected:
     return l;
   }
   tag_DXF_DATA* Mesh(tag_DXF_LAYER* l, const std::vector<Point>& pts, const std::vector<Tri>& tris) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(pts.size());
     c->faceCount = int(tris.size());
-    core->Alloc_Vertexs(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Connects(c);
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       p->x = pts[size_t(i)][0], p->y = pts[size_t(i)][1], p->z = pts[size_t(i)][2];
     }
     for (int t = 0; t < c->faceCount; ++t)
-      for (int k = 0; k < 3; ++k) core->Get_Connect(c->faces, t)->verts[k] = tris[size_t(t)][size_t(k)];
+      for (int k = 0; k < 3; ++k) Get_Connect(c->faces, t)->verts[k] = tris[size_t(t)][size_t(k)];
     return c;
   }
-  tag_CONNECT* Face(tag_DXF_DATA* c, int i) { return core->Get_Connect(c->faces, i); }
-  tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) { return core->Get_Vertex(c->vertexs, i); }
+  tag_CONNECT* Face(tag_DXF_DATA* c, int i) { return Get_Connect(c->faces, i); }
+  tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i); }
   // Every corner normal equals its face's flat normal.
   bool AllFlat(tag_DXF_DATA* c) {
     for (int i = 0; i < c->faceCount; ++i) {
@@ -208,10 +210,10 @@ TEST_F(SmoothNormalsTest, LayersAndTheirMaterial) {
   tag_DXF_LAYER* otherLayer = Layer("Other");
   tag_DXF_DATA* other = Mesh(otherLayer, pts, tris);
   // A line set of the layer is left alone.
-  tag_DXF_DATA* lines = core->Alloc_DXF_Data(1, nullptr, round);
+  tag_DXF_DATA* lines = core->Storage().Alloc_DXF_Data(1, nullptr, round);
   lines->layer = round;
   lines->vertexCount = 2;
-  core->Alloc_Vertexs(lines);
+  core->Storage().Alloc_Vertexs(lines);
   core->Meshops().Calculate_Smooth_Normals(round, 40.0);
   EXPECT_EQ(a->hasNormals, 1);
   EXPECT_EQ(b->hasNormals, 1);
@@ -222,7 +224,7 @@ TEST_F(SmoothNormalsTest, LayersAndTheirMaterial) {
   EXPECT_EQ(empty->origLD.smooth, 0);
 
   // Through the layers' own chains as well, for every layer.
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   core->Meshops().Calculate_All_Smooth_Normals(40.0);
   EXPECT_EQ(other->hasNormals, 1);
   EXPECT_EQ(otherLayer->origLD.smooth, 1);

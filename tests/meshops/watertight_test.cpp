@@ -4,6 +4,8 @@
 
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 class WatertightTest : public MeshTest {
@@ -116,22 +118,22 @@ TEST_F(WatertightTest, RemovingTheCheckLayersLeavesTheModel) {
 
 TEST_F(WatertightTest, PolyFaceEdgesAreSharedAndDegenerateFacesCleared) {
   m->pfVertexCount = 9;
-  core->Alloc_PF_Vertexs();
+  core->Storage().Alloc_PF_Vertexs();
   m->pfFaceCount = 3;
-  core->Alloc_PF_Connects();
+  core->Storage().Alloc_PF_Connects();
   const Tri faces[3] = {{3, 7, 1}, {7, 3, 8}, {2, 2, 5}};
   for (int i = 0; i < 3; ++i)
-    for (int k = 0; k < 3; ++k) core->Get_Connect(m->pfFaces, i)->verts[k] = faces[i][size_t(k)];
+    for (int k = 0; k < 3; ++k) Get_Connect(m->pfFaces, i)->verts[k] = faces[i][size_t(k)];
   core->Meshops().Create_pfData_Edges();
   ASSERT_EQ(m->pfEdgeCount, 5);
-  tag_CONNECT* a = core->Get_Connect(m->pfFaces, 0);
-  tag_CONNECT* b = core->Get_Connect(m->pfFaces, 1);
+  tag_CONNECT* a = Get_Connect(m->pfFaces, 0);
+  tag_CONNECT* b = Get_Connect(m->pfFaces, 1);
   EXPECT_EQ(a->edges[0], b->edges[0]);
-  const tag_EDGE* shared = core->Get_Edge(m->pfEdges, a->edges[0]);
+  const tag_EDGE* shared = Get_Edge(m->pfEdges, a->edges[0]);
   EXPECT_EQ(shared->startVertex, 3);
   EXPECT_EQ(shared->endVertex, 7);
   // The face with a repeated corner names no edge and is cleared.
-  const tag_CONNECT* bad = core->Get_Connect(m->pfFaces, 2);
+  const tag_CONNECT* bad = Get_Connect(m->pfFaces, 2);
   EXPECT_EQ(bad->verts[0] + bad->verts[1] + bad->verts[2], 0);
 }
 

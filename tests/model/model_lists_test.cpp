@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -25,16 +27,16 @@ protected:
     return core->Find_Layer(0);
   }
   tag_DXF_DATA* chunk(tag_DXF_LAYER* l, int v, int e, int f, bool faceArray = true) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = l;
     c->vertexCount = v, c->edgeCount = e, c->faceCount = f;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
     if (faceArray) {
       if (f == 0) {
-        c->faces = core->Alloc_Connect_Array(1);
+        c->faces = core->Storage().Alloc_Connect_Array(1);
       } else {
-        core->Alloc_Connects(c);
+        core->Storage().Alloc_Connects(c);
       }
     }
     return c;
@@ -50,27 +52,27 @@ TEST_F(ModelListsTest, TotalsTablesAndTreeStack) {
   chunk(b, 5, 4, 0, false);
   chunk(c, 10, 0, 0, false);
   chunk(c, 3, 2, 0, true);  // a face array without faces counts nowhere
-  core->Get_Layer_Totals(m->firstDXF);
+  core->Storage().Get_Layer_Totals(m->firstDXF);
   EXPECT_EQ(std::vector<int>(m->modelTotals, m->modelTotals + 6), (std::vector<int>{8, 5, 10, 18, 4, 12}));
   EXPECT_EQ(c->cloudVertexTotal, 10);
   EXPECT_EQ(c->lineVertexTotal, 0);
   m->modelTotals[0] = 99;
-  core->Get_Layer_Totals(m->firstDXF->next);  // not the first chunk: the model totals stay
+  core->Storage().Get_Layer_Totals(m->firstDXF->next);  // not the first chunk: the model totals stay
   EXPECT_EQ(m->modelTotals[0], 99);
 
   b->colorSelected = 1;
-  core->Set_colorLayerPtrs();
+  core->Storage().Set_colorLayerPtrs();
   ASSERT_EQ(m->colorLayerCount, 1);
   EXPECT_EQ(m->colorLayerPtrs[0], b);
-  core->Set_layerPtrs();
-  core->Set_layerPtrs();  // the first table is released, not leaked
+  core->Storage().Set_layerPtrs();
+  core->Storage().Set_layerPtrs();  // the first table is released, not leaked
   EXPECT_EQ(m->layerPtrs[2], c);
-  core->Set_stylePtrs();  // nothing to index: no table, no message
+  core->Storage().Set_stylePtrs();  // nothing to index: no table, no message
   EXPECT_EQ(m->stylePtrs, nullptr);
-  core->Alloc_DXF_Style();
+  core->Storage().Alloc_DXF_Style();
   m->styleCount = 1;
   SetAllocFailure(0, 1);
-  core->Set_stylePtrs();
+  core->Storage().Set_stylePtrs();
   EXPECT_EQ(m->stylePtrs, nullptr);
   EXPECT_EQ(m->styleCount, 1);
   EXPECT_EQ(core->errorCount, 0);
@@ -78,43 +80,43 @@ TEST_F(ModelListsTest, TotalsTablesAndTreeStack) {
   EXPECT_NE(ui.messages[0].text.find("Style Pointers"), std::string::npos);
 
   // Line types: case-sensitive lookup; unused ones go, with the layers' links.
-  tag_DXF_LTYPE* dashed = core->Alloc_DXF_LType();
+  tag_DXF_LTYPE* dashed = core->Storage().Alloc_DXF_LType();
   my_strcpy(dashed->name, 80, "DASHED");
   m->lineTypeCount = 1;
   a->lineType = dashed;
   a->used = b->used = c->used = 1;
   my_strcpy(core->lineBuffer, 80, "dashed");
-  EXPECT_EQ(core->Find_LType(), nullptr);
+  EXPECT_EQ(core->Storage().Find_LType(), nullptr);
   my_strcpy(core->lineBuffer, 80, "DASHED");
-  EXPECT_EQ(core->Find_LType(), dashed);
-  core->Remove_Unused_DXF_Items();
+  EXPECT_EQ(core->Storage().Find_LType(), dashed);
+  core->Storage().Remove_Unused_DXF_Items();
   EXPECT_EQ(m->firstLineType, nullptr);
   EXPECT_EQ(m->lineTypeCount, 0);
   EXPECT_EQ(a->lineType, nullptr);
 
-  tag_TDDD_DATA* t1 = core->Alloc_TDDD_Data();
-  tag_TDDD_DATA* t2 = core->Alloc_TDDD_Data();
+  tag_TDDD_DATA* t1 = core->Storage().Alloc_TDDD_Data();
+  tag_TDDD_DATA* t2 = core->Storage().Alloc_TDDD_Data();
   t1->next = t2, t2->prev = t1;
-  tag_TDDD_DATA* head = core->Free_TDDD_Data(t1, t1);
+  tag_TDDD_DATA* head = core->Storage().Free_TDDD_Data(t1, t1);
   EXPECT_EQ(head, t2);
   EXPECT_EQ(t2->prev, nullptr);
-  core->Free_All_TDDD_Data(head);
+  core->Storage().Free_All_TDDD_Data(head);
 
   int nodes[101];
-  for (int& n : nodes) core->Push_MyTree1Stack(&n);
+  for (int& n : nodes) core->Storage().Push_MyTree1Stack(&n);
   EXPECT_EQ(m->treeStackSize, 200);
-  for (int i = 100; i >= 0; --i) EXPECT_EQ(core->Pop_MyTree1Stack(), &nodes[i]);
-  EXPECT_EQ(core->Pop_MyTree1Stack(), nullptr);
+  for (int i = 100; i >= 0; --i) EXPECT_EQ(core->Storage().Pop_MyTree1Stack(), &nodes[i]);
+  EXPECT_EQ(core->Storage().Pop_MyTree1Stack(), nullptr);
 }
 
 TEST_F(ModelListsTest, BoundsAndCentres) {
   tag_DXF_LAYER* l = layer("L");
   tag_DXF_DATA* c = chunk(l, 2, 1, 1);
-  *core->Get_Vertex(c->vertexs, 0) = {0, 0, 1e-10, 5, -3e-10, {}, 0, 0};
-  *core->Get_Vertex(c->vertexs, 1) = {0, 0, 2, 4, 6, {}, 0, 0};
+  *Get_Vertex(c->vertexs, 0) = {0, 0, 1e-10, 5, -3e-10, {}, 0, 0};
+  *Get_Vertex(c->vertexs, 1) = {0, 0, 2, 4, 6, {}, 0, 0};
   tag_DXF_LAYER* lines = layer("Lines");
   tag_DXF_DATA* p = chunk(lines, 1, 1, 0, false);
-  *core->Get_Vertex(p->vertexs, 0) = {0, 0, -9e-10, 9e-10, 0, {}, 0, 0};
+  *Get_Vertex(p->vertexs, 0) = {0, 0, -9e-10, 9e-10, 0, {}, 0, 0};
   layer("Empty");
   core->Calculate_dwgDXF_Min_Max();
   core->Set_objCenterPoint();
@@ -153,9 +155,9 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
     for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(v[k], u.out[k]);
   }
   tag_DXF_DATA* c = chunk(layer("N"), 3, 3, 1);
-  core->Get_Vertex(c->vertexs, 1)->x = 1;
-  core->Get_Vertex(c->vertexs, 2)->y = 1;
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  Get_Vertex(c->vertexs, 1)->x = 1;
+  Get_Vertex(c->vertexs, 2)->y = 1;
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   f->verts[0] = 0, f->verts[1] = 1, f->verts[2] = 2;
   core->Calculate_Flat_Normals(c);
   EXPECT_FLOAT_EQ(f->normals[2][2], -1.0f);
@@ -216,15 +218,15 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
 TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   tag_DXF_DATA* c = chunk(layer("W"), 4, 5, 3);
   for (int i = 0; i < 3; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     f->quadPart = 1;
     for (auto& n : f->normals) n[0] = 0, n[1] = 0, n[2] = 1;
   }
-  core->Get_Connect(c->faces, 0)->quadMate = 2;
-  core->Get_Connect(c->faces, 1)->quadPart = 2;
-  core->Get_Connect(c->faces, 1)->quadMate = 1;
-  core->Get_Connect(c->faces, 1)->normals[1][2] = 1.0000001f;
-  core->Get_Connect(c->faces, 2)->normals[0][0] = 0.5f;
+  Get_Connect(c->faces, 0)->quadMate = 2;
+  Get_Connect(c->faces, 1)->quadPart = 2;
+  Get_Connect(c->faces, 1)->quadMate = 1;
+  Get_Connect(c->faces, 1)->normals[1][2] = 1.0000001f;
+  Get_Connect(c->faces, 2)->normals[0][0] = 0.5f;
   c->hasNormals = 1;
   c->quadCount = 1;
   core->quadFace = 0;
@@ -251,8 +253,8 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   EXPECT_EQ(core->errorCount, 0);
   core->Alloc_vertColorLists(c);  // no coloured face
   EXPECT_EQ(c->vertColorList, nullptr);
-  core->Get_Connect(c->faces, 2)->vColorFlag = 1;
-  core->Get_Connect(c->faces, 2)->colors[1][0] = 1;
+  Get_Connect(c->faces, 2)->vColorFlag = 1;
+  Get_Connect(c->faces, 2)->colors[1][0] = 1;
   core->Alloc_vertColorLists(c);
   EXPECT_EQ(c->vertColorCount, 7);
   EXPECT_EQ(c->vertColorGroups, 2);
@@ -303,14 +305,14 @@ TEST_F(ModelListsTest, PartialMeshesJoinTheirChunk) {
   auto partial = [&](int tag) {
     tag_DXF_MESH* p = core->Alloc_DXF_Mesh();
     p->vertexCount = 4, p->edgeCount = 5, p->faceCount = 2, p->quadCount = 1;
-    p->vertexs = core->Alloc_Vertex_Array(4);
-    p->edges = core->Alloc_Edge_Array(5);
-    p->faces = core->Alloc_Connect_Array(2);
-    core->Get_Vertex(p->vertexs, 0)->x = tag;
-    core->Get_Edge(p->edges, 0)->endVertex = 1;
-    tag_CONNECT* f = core->Get_Connect(p->faces, 0);
+    p->vertexs = core->Storage().Alloc_Vertex_Array(4);
+    p->edges = core->Storage().Alloc_Edge_Array(5);
+    p->faces = core->Storage().Alloc_Connect_Array(2);
+    Get_Vertex(p->vertexs, 0)->x = tag;
+    Get_Edge(p->edges, 0)->endVertex = 1;
+    tag_CONNECT* f = Get_Connect(p->faces, 0);
     f->edges[0] = 1, f->verts[0] = 2, f->quadMate = 2;
-    core->Get_Connect(p->faces, 1)->quadMate = 0;
+    Get_Connect(p->faces, 1)->quadMate = 0;
     return p;
   };
   tag_DXF_MESH* b = partial(20);
@@ -323,21 +325,21 @@ TEST_F(ModelListsTest, PartialMeshesJoinTheirChunk) {
   EXPECT_EQ(c->edgeCount, 13);
   EXPECT_EQ(c->faceCount, 6);
   EXPECT_EQ(c->quadCount, 2);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 4)->x, 10);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 8)->x, 20);
-  EXPECT_EQ(core->Get_Edge(c->edges, 3)->endVertex, 5);
-  EXPECT_EQ(core->Get_Edge(c->edges, 8)->endVertex, 9);
-  tag_CONNECT* fa = core->Get_Connect(c->faces, 2);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 4)->x, 10);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 8)->x, 20);
+  EXPECT_EQ(Get_Edge(c->edges, 3)->endVertex, 5);
+  EXPECT_EQ(Get_Edge(c->edges, 8)->endVertex, 9);
+  tag_CONNECT* fa = Get_Connect(c->faces, 2);
   EXPECT_EQ(fa->edges[0], 4);
   EXPECT_EQ(fa->verts[0], 6);
   EXPECT_EQ(fa->quadMate, 4);
-  EXPECT_EQ(core->Get_Connect(c->faces, 3)->quadMate, 0);
-  EXPECT_EQ(core->Get_Connect(c->faces, 4)->quadMate, 6);
+  EXPECT_EQ(Get_Connect(c->faces, 3)->quadMate, 0);
+  EXPECT_EQ(Get_Connect(c->faces, 4)->quadMate, 6);
 
   // Erasing: only the point cloud of a layer with a mesh and a cloud goes.
   tag_DXF_LAYER* l = c->layer;
   chunk(l, 5, 0, 0, false);
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   EXPECT_EQ(core->Free_Lines(l), 0);
   EXPECT_EQ(core->Free_Point_Clouds(l), 1);
   EXPECT_EQ(m->firstDXF, c);

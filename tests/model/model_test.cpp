@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -26,59 +28,59 @@ protected:
     return v;
   }
   tag_DXF_DATA* mesh(tag_DXF_LAYER* l, int v, int e, int f) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = l;
     c->vertexCount = v;
     c->edgeCount = e;
     c->faceCount = f;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
-    for (int i = 0; i < v; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
+    for (int i = 0; i < v; ++i) Get_Vertex(c->vertexs, i)->x = i;
     return c;
   }
 };
 }  // namespace
 
 TEST_F(ModelTest, PagedArrays) {
-  EXPECT_EQ(core->Alloc_Vertex_Array(0), nullptr);
-  EXPECT_EQ(core->Alloc_Vertex_Array(-3), nullptr);
+  EXPECT_EQ(core->Storage().Alloc_Vertex_Array(0), nullptr);
+  EXPECT_EQ(core->Storage().Alloc_Vertex_Array(-3), nullptr);
   EXPECT_TRUE(ui.messages.empty());
-  tag_FVECTORS* a = core->Alloc_Vertex_Array(201);
+  tag_FVECTORS* a = core->Storage().Alloc_Vertex_Array(201);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->GetCount(), 2);
-  EXPECT_NE(core->Get_Vertex(a, 200), nullptr);
-  EXPECT_EQ(core->Get_Vertex(a, 201), nullptr);
-  EXPECT_EQ(core->Get_Vertex(a, -5), core->Get_Vertex(a, 0));
-  EXPECT_EQ(core->Get_Vertex(nullptr, 0), nullptr);
-  tag_EDGES* e = core->Alloc_Edge_Array(1200);
+  EXPECT_NE(Get_Vertex(a, 200), nullptr);
+  EXPECT_EQ(Get_Vertex(a, 201), nullptr);
+  EXPECT_EQ(Get_Vertex(a, -5), Get_Vertex(a, 0));
+  EXPECT_EQ(Get_Vertex(nullptr, 0), nullptr);
+  tag_EDGES* e = core->Storage().Alloc_Edge_Array(1200);
   EXPECT_EQ(e->GetCount(), 2);
   tag_CONNECT* f0 = nullptr;
-  tag_CONNECTS* f = core->Alloc_Connect_Array(3);
-  f0 = core->Get_Connect(f, 0);
+  tag_CONNECTS* f = core->Storage().Alloc_Connect_Array(3);
+  f0 = Get_Connect(f, 0);
   EXPECT_EQ(f0->quadPart, 0);
   EXPECT_EQ(f0->uvFlag, 0);
 
   // Copies: whole records, short sources, a destination start past the end.
-  tag_FVECTORS* b = core->Alloc_Vertex_Array(5);
-  for (int i = 0; i < 3; ++i) core->Get_Vertex(a, i)->y = 10 + i;
-  EXPECT_EQ(core->Do_PET_memcpy(0, 0, 0, 0, b, a), 0);
-  EXPECT_EQ(core->Do_PET_memcpy(0, 5, 0, 0, b, a), 1);
-  EXPECT_EQ(std::memcmp(core->Get_Vertex(b, 2), core->Get_Vertex(a, 2), sizeof(tag_FVECTOR)), 0);
-  EXPECT_EQ(core->Do_PET_memcpy(0, 5, 0, 199, b, a), 1);  // source holds 2 of 5
-  EXPECT_EQ(core->Do_PET_memcpy(0, 1, 5, 0, b, a), 0);
-  EXPECT_EQ(core->Do_PET_memcpy(4, 1, 0, 0, b, a), 0);
+  tag_FVECTORS* b = core->Storage().Alloc_Vertex_Array(5);
+  for (int i = 0; i < 3; ++i) Get_Vertex(a, i)->y = 10 + i;
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(0, 0, 0, 0, b, a), 0);
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(0, 5, 0, 0, b, a), 1);
+  EXPECT_EQ(std::memcmp(Get_Vertex(b, 2), Get_Vertex(a, 2), sizeof(tag_FVECTOR)), 0);
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(0, 5, 0, 199, b, a), 1);  // source holds 2 of 5
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(0, 1, 5, 0, b, a), 0);
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(4, 1, 0, 0, b, a), 0);
 
   // A many-page array: every record zero-filled, each page still its own
   // allocations for the failure hook, a failure in a later page leaves nothing.
   {
-    tag_CONNECTS* big = core->Alloc_Connect_Array(1001);
+    tag_CONNECTS* big = core->Storage().Alloc_Connect_Array(1001);
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->GetCount(), 3);
     static const tag_CONNECT zero = {};
-    for (int i : {0, 399, 400, 1000}) EXPECT_EQ(std::memcmp(core->Get_Connect(big, i), &zero, sizeof zero), 0) << i;
-    EXPECT_EQ(core->Get_Connect(big, 1001), nullptr);
-    core->Free_Connect_Array(big);
+    for (int i : {0, 399, 400, 1000}) EXPECT_EQ(std::memcmp(Get_Connect(big, i), &zero, sizeof zero), 0) << i;
+    EXPECT_EQ(Get_Connect(big, 1001), nullptr);
+    core->Storage().Free_Connect_Array(big);
     struct Case {
       int succeed;
       std::string text;
@@ -88,7 +90,7 @@ TEST_F(ModelTest, PagedArrays) {
     for (const Case& c : cases) {
       ui.messages.clear();
       SetAllocFailure(c.succeed, 1);  // object, list, then a record and a block per page
-      EXPECT_EQ(core->Alloc_Vertex_Array(450), nullptr) << c.succeed;
+      EXPECT_EQ(core->Storage().Alloc_Vertex_Array(450), nullptr) << c.succeed;
       SetAllocFailure(-1, 0);
       EXPECT_EQ(core->errorCount, 1);
       ASSERT_EQ(ui.messages.size(), 1u);
@@ -101,18 +103,18 @@ TEST_F(ModelTest, PagedArrays) {
   // A counted failure of a page block leaves nothing, and a raised counter
   // refuses further arrays.
   SetAllocFailure(3, 1);  // array object, its list, the page record, then the block
-  EXPECT_EQ(core->Alloc_Connect_Array(10), nullptr);
+  EXPECT_EQ(core->Storage().Alloc_Connect_Array(10), nullptr);
   SetAllocFailure(-1, 0);
   EXPECT_EQ(core->errorCount, 1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("Allocating: Connect Array\nByte Count: " +
                                      std::to_string(10 * sizeof(tag_CONNECT))),
             std::string::npos);
-  EXPECT_EQ(core->Alloc_Connect_Array(10), nullptr);
-  core->Free_Vertex_Array(a);
-  core->Free_Vertex_Array(b);
-  core->Free_Edge_Array(e);
-  core->Free_Connect_Array(f);
+  EXPECT_EQ(core->Storage().Alloc_Connect_Array(10), nullptr);
+  core->Storage().Free_Vertex_Array(a);
+  core->Storage().Free_Vertex_Array(b);
+  core->Storage().Free_Edge_Array(e);
+  core->Storage().Free_Connect_Array(f);
 }
 
 TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
@@ -244,220 +246,220 @@ TEST_F(ModelTest, ChunkListsAndLayerChains) {
   tag_DXF_DATA* c1 = mesh(a, 3, 3, 1);
   tag_DXF_DATA* c2 = mesh(b, 2, 1, 0);
   tag_DXF_DATA* c3 = mesh(a, 4, 0, 0);
-  tag_DXF_DATA* loose = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* loose = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   EXPECT_EQ(m->firstDXF, loose);
   EXPECT_EQ(loose->next, c3);
   EXPECT_EQ(m->dxfCount, 4);
-  core->Put_firstDXF_In_Layers();
+  core->Storage().Put_firstDXF_In_Layers();
   EXPECT_EQ(m->layerChainHead, m->firstDXF);
   EXPECT_EQ(a->firstDXF, c3);
   EXPECT_EQ(c3->nextInLayer, c1);
   EXPECT_EQ(b->firstDXF, c2);
   EXPECT_EQ(loose->nextInLayer, nullptr);
 
-  m->firstDXF = core->Free_One_DXF_Data(loose, m->firstDXF);
+  m->firstDXF = core->Storage().Free_One_DXF_Data(loose, m->firstDXF);
   EXPECT_EQ(m->firstDXF, c3);
   EXPECT_EQ(m->layerChainHead, c3);
-  m->firstDXF = core->Free_One_DXF_Data(c3, m->firstDXF);
+  m->firstDXF = core->Storage().Free_One_DXF_Data(c3, m->firstDXF);
   EXPECT_EQ(a->firstDXF, c1);
   EXPECT_EQ(c1->prevInLayer, nullptr);
 
   // Block and shrink lists keep allocation order.
   tag_DXF_BLOCK block{};
-  tag_DXF_DATA* k1 = core->Alloc_DXF_Data(0, &block, nullptr);
-  tag_DXF_DATA* k2 = core->Alloc_DXF_Data(0, &block, nullptr);
+  tag_DXF_DATA* k1 = core->Storage().Alloc_DXF_Data(0, &block, nullptr);
+  tag_DXF_DATA* k2 = core->Storage().Alloc_DXF_Data(0, &block, nullptr);
   EXPECT_EQ(block.firstDXF, k1);
   EXPECT_EQ(k1->next, k2);
-  block.firstDXF = core->Free_One_DXF_Data(k1, block.firstDXF);
-  block.firstDXF = core->Free_One_DXF_Data(k2, block.firstDXF);
+  block.firstDXF = core->Storage().Free_One_DXF_Data(k1, block.firstDXF);
+  block.firstDXF = core->Storage().Free_One_DXF_Data(k2, block.firstDXF);
   EXPECT_EQ(a->firstDXF, c1);
 
   // Backup and back again restore arrays and counts exactly.
-  c1->backupDXF = core->Get_New_DXF_Data();
+  c1->backupDXF = core->Storage().Get_New_DXF_Data();
   tag_FVECTORS* verts = c1->vertexs;
-  core->TransferToBackup_DXF_Data(c1);
+  core->Storage().TransferToBackup_DXF_Data(c1);
   EXPECT_EQ(c1->vertexs, nullptr);
   EXPECT_EQ(c1->vertexCount, 0);
   tag_DXF_DATA* backup = c1->backupDXF;
-  core->TransferFromBackup_DXF_Data(c1);
+  core->Storage().TransferFromBackup_DXF_Data(c1);
   EXPECT_EQ(c1->vertexs, verts);
   EXPECT_EQ(c1->vertexCount, 3);
   EXPECT_EQ(c1->faceCount, 1);
   EXPECT_EQ(backup->vertexs, nullptr);
-  core->Free_DXF_Data(backup);
-  core->Clean_DXF_Data(c2);
-  core->Clean_DXF_Data(c2);
+  core->Storage().Free_DXF_Data(backup);
+  core->Storage().Clean_DXF_Data(c2);
+  core->Storage().Clean_DXF_Data(c2);
   EXPECT_EQ(c2->vertexCount, 0);
 
-  core->Set_Output_Counters(m->firstDXF);
-  EXPECT_EQ(core->Get_Vertex(c1->vertexs, 2)->work, 2);
+  core->Storage().Set_Output_Counters(m->firstDXF);
+  EXPECT_EQ(Get_Vertex(c1->vertexs, 2)->work, 2);
 }
 
 TEST_F(ModelTest, InsertDeleteAndExpandKeepUndoInStep) {
   tag_DXF_LAYER* l = layer("l");
   tag_DXF_DATA* c = mesh(l, 3, 2, 2);
-  core->Get_Edge(c->edges, 0)->endVertex = 2;
-  core->Alloc_and_Set_UndoVertexs(c);
+  Get_Edge(c->edges, 0)->endVertex = 2;
+  core->Storage().Alloc_and_Set_UndoVertexs(c);
   ASSERT_NE(c->undoVertexs, nullptr);
 
-  tag_FVECTOR* v = core->Insert_Vertex(c, c->vertexCount, 30);
+  tag_FVECTOR* v = core->Storage().Insert_Vertex(c, c->vertexCount, 30);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(c->vertexSize, 33);
   EXPECT_EQ(c->vertexCount, 4);
   EXPECT_EQ(c->undoVertexCount, 4);
   EXPECT_EQ(c->undoVertexSize, 33);
-  EXPECT_EQ(core->Insert_Vertex(c, c->vertexCount + 1, 30), nullptr);
-  v = core->Insert_Vertex(c, 0, 30);
+  EXPECT_EQ(core->Storage().Insert_Vertex(c, c->vertexCount + 1, 30), nullptr);
+  v = core->Storage().Insert_Vertex(c, 0, 30);
   EXPECT_EQ(v->x, 0.0);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 0.0);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 2.0);
-  EXPECT_EQ(core->Get_Vertex(c->undoVertexs, 3)->x, 2.0);
-  EXPECT_EQ(core->Get_Edge(c->edges, 0)->endVertex, 2);  // indexes are the caller's to renumber
+  EXPECT_EQ(Get_Vertex(c->vertexs, 1)->x, 0.0);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 3)->x, 2.0);
+  EXPECT_EQ(Get_Vertex(c->undoVertexs, 3)->x, 2.0);
+  EXPECT_EQ(Get_Edge(c->edges, 0)->endVertex, 2);  // indexes are the caller's to renumber
 
-  EXPECT_EQ(core->Delete_Vertex(c, 0), 1);
+  EXPECT_EQ(core->Storage().Delete_Vertex(c, 0), 1);
   EXPECT_EQ(c->vertexCount, 4);
   EXPECT_EQ(c->undoVertexCount, 4);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 2)->x, 2.0);
-  EXPECT_EQ(core->Delete_Vertex(c, 3), 1);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 3)->x, 0.0);
-  EXPECT_EQ(core->Delete_Vertex(c, 3), 0);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 2)->x, 2.0);
+  EXPECT_EQ(core->Storage().Delete_Vertex(c, 3), 1);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 3)->x, 0.0);
+  EXPECT_EQ(core->Storage().Delete_Vertex(c, 3), 0);
 
   // An undo copy out of step is replaced by a fresh copy of the live vertices.
   c->undoVertexCount = 1;
-  EXPECT_EQ(core->Expand_Vertexs(c, 10), 1);
+  EXPECT_EQ(core->Storage().Expand_Vertexs(c, 10), 1);
   EXPECT_EQ(c->undoVertexCount, c->vertexCount);
-  EXPECT_EQ(core->Get_Vertex(c->undoVertexs, 2)->x, 2.0);
+  EXPECT_EQ(Get_Vertex(c->undoVertexs, 2)->x, 2.0);
 
-  EXPECT_EQ(core->Vertex_Position(c, core->Get_Vertex(c->vertexs, 2)), 2);
-  auto* inside = reinterpret_cast<tag_FVECTOR*>(reinterpret_cast<char*>(core->Get_Vertex(c->vertexs, 1)) + 2);
-  EXPECT_EQ(core->Vertex_Position(c, inside), -1);
+  EXPECT_EQ(core->Storage().Vertex_Position(c, Get_Vertex(c->vertexs, 2)), 2);
+  auto* inside = reinterpret_cast<tag_FVECTOR*>(reinterpret_cast<char*>(Get_Vertex(c->vertexs, 1)) + 2);
+  EXPECT_EQ(core->Storage().Vertex_Position(c, inside), -1);
 
-  tag_EDGE* e = core->Insert_Edge(c, 1, 30);
+  tag_EDGE* e = core->Storage().Insert_Edge(c, 1, 30);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(c->edgeCount, 3);
-  EXPECT_EQ(core->Edge_Position(c, e), 1);
+  EXPECT_EQ(core->Storage().Edge_Position(c, e), 1);
 
   // Faces: consistent quad marks survive growth, inconsistent ones are cleared.
-  tag_CONNECT* f0 = core->Get_Connect(c->faces, 0);
-  tag_CONNECT* f1 = core->Get_Connect(c->faces, 1);
+  tag_CONNECT* f0 = Get_Connect(c->faces, 0);
+  tag_CONNECT* f1 = Get_Connect(c->faces, 1);
   f0->quadPart = 1, f0->quadMate = 2, f1->quadPart = 2, f1->quadMate = 1;
-  EXPECT_EQ(core->Expand_Connects(c, 30), 1);
+  EXPECT_EQ(core->Storage().Expand_Connects(c, 30), 1);
   EXPECT_EQ(c->quadCount, 1);
   EXPECT_EQ(c->triangleCount, 0);
   c->faceCount = 3;
-  EXPECT_EQ(core->Expand_Connects(c, 1), 1);
+  EXPECT_EQ(core->Storage().Expand_Connects(c, 1), 1);
   EXPECT_EQ(c->quadCount, 0);
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->quadMate, 0);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->quadMate, 0);
 
-  core->Alloc_Cloud_Colors(c);
+  core->Storage().Alloc_Cloud_Colors(c);
   EXPECT_EQ(c->cloudColorSize, c->vertexSize);
-  core->Alloc_and_Set_Undo_Cloud_Colors(c);
-  core->Alloc_Cloud_Colors(c);
+  core->Storage().Alloc_and_Set_Undo_Cloud_Colors(c);
+  core->Storage().Alloc_Cloud_Colors(c);
   EXPECT_EQ(c->cloudColorCount, 0);
-  core->Alloc_Text(c);
+  core->Storage().Alloc_Text(c);
   EXPECT_EQ(c->text->height, 1.0);
   c->text->string = "hello";
   tag_DXF_TEXT copy;
-  core->Copy_DXF_Text(&copy, c->text);
+  core->Storage().Copy_DXF_Text(&copy, c->text);
   EXPECT_STREQ(copy.string.c_str(), "hello");
-  core->Alloc_faceRGB(c);
+  core->Storage().Alloc_faceRGB(c);
   EXPECT_NE(c->faceRGB, nullptr);
   m->pointMarkerCount = c->vertexSize;
-  core->Alloc_Point_pointMarkers();
-  EXPECT_EQ(core->Expand_Vertexs(c, 5), 1);
+  core->Storage().Alloc_Point_pointMarkers();
+  EXPECT_EQ(core->Storage().Expand_Vertexs(c, 5), 1);
   EXPECT_EQ(m->pointMarkerCount, c->vertexSize);
   m->edgeMarkerCount = c->edgeSize;
-  core->Alloc_Point_edgeMarkers();
+  core->Storage().Alloc_Point_edgeMarkers();
   EXPECT_NE(m->edgeMarkers, nullptr);
 }
 
 TEST_F(ModelTest, WorkArraysIntakeAndScratch) {
   m->pfEdgeCount = 0;
-  core->Alloc_PF_Edges();
+  core->Storage().Alloc_PF_Edges();
   EXPECT_EQ(m->pfEdges, nullptr);
   m->pfFaceCount = 5;
-  core->Alloc_PF_Connects();
+  core->Storage().Alloc_PF_Connects();
   tag_CONNECTS* first = m->pfFaces;
-  core->Alloc_PF_Connects();
+  core->Storage().Alloc_PF_Connects();
   EXPECT_EQ(m->pfFaces, first);
-  core->Clear_PF_Data();
+  core->Storage().Clear_PF_Data();
   EXPECT_EQ(m->pfFaceSize, 0);
 
-  core->Alloc_All_LW_Faces(3);
+  core->Storage().Alloc_All_LW_Faces(3);
   tag_LW_FACE* a = m->lwFaces;
   tag_LW_FACE* b = a->next;
   EXPECT_EQ(b->next->prev, b);
-  a->common.points = core->Alloc_lwc_Points32(4);
-  b->common.points = core->Alloc_lwc_Points32(4);
-  b->details = core->Alloc_LW_Detail(2);
-  b->details->common.uvIndexes = core->Alloc_lwc_uvPoints32(2);
+  a->common.points = core->Storage().Alloc_lwc_Points32(4);
+  b->common.points = core->Storage().Alloc_lwc_Points32(4);
+  b->details = core->Storage().Alloc_LW_Detail(2);
+  b->details->common.uvIndexes = core->Storage().Alloc_lwc_uvPoints32(2);
   uint32_t shared[3] = {0, 1, 2};
   b->next->common.points = shared;
   b->next->common.sharedPoints = 1;
-  core->Bypass_One_LW_Face(a);
+  core->Storage().Bypass_One_LW_Face(a);
   EXPECT_EQ(m->lwFaces, b);
   EXPECT_EQ(b->prev, nullptr);
-  core->Free_All_LW_Faces();
+  core->Storage().Free_All_LW_Faces();
   EXPECT_EQ(m->lwFaces, nullptr);
 
   m->lws.maxPoints = 5;
   m->lws.maxEdges = 0;
-  core->Alloc_LW_Special();
+  core->Storage().Alloc_LW_Special();
   EXPECT_EQ(m->lws.vv, nullptr);
   m->lws.maxEdges = 7;
-  core->Alloc_LW_Special();
+  core->Storage().Alloc_LW_Special();
   ASSERT_NE(m->lws.checkEdgeFlags, nullptr);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(m->lws.checkEdgeFlags[i], 1);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(m->lws.maskArray[i], 0);
-  core->Free_LW_Special();
+  core->Storage().Free_LW_Special();
   // A polygon of two million corners needs tables in proportion, not its square.
   m->lws.maxPoints = 2000000;
-  core->Alloc_LW_Special();
+  core->Storage().Alloc_LW_Special();
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_NE(m->lws.maskArray, nullptr);
-  core->Free_LW_Special();
+  core->Storage().Free_LW_Special();
 
   m->polyVertexCount = 10;
   SetAllocFailure(0, 1);
-  core->Alloc_polyVertexs();
+  core->Storage().Alloc_polyVertexs();
   SetAllocFailure(-1, 0);
   EXPECT_EQ(m->polyVertexCount, 0);
   EXPECT_NE(ui.messages.back().text.find("Byte Count: " + std::to_string(10 * sizeof(tag_POYNT))),
             std::string::npos);
   core->errorCount = 0;
   m->rgbaCount = -1;
-  core->Alloc_rgbaList();
+  core->Storage().Alloc_rgbaList();
   EXPECT_EQ(m->rgbaCount, 0);
 
-  int* empty = core->Alloc_int32Array(0);
+  int* empty = core->Storage().Alloc_int32Array(0);
   EXPECT_NE(empty, nullptr);
-  core->Free_int32Array(empty);
-  core->Alloc_inputMap8(10, 5, 0, 0);
+  core->Storage().Free_int32Array(empty);
+  core->Storage().Alloc_inputMap8(10, 5, 0, 0);
   EXPECT_EQ(core->input8Picture.rowBytes, 12);
   EXPECT_EQ(core->input8Picture.byteCount, 60);
   EXPECT_EQ(core->input8Picture.colourNames, nullptr);
-  core->Alloc_inputMap8(10, 5, 1, 300);
+  core->Storage().Alloc_inputMap8(10, 5, 1, 300);
   EXPECT_EQ(core->input8Picture.rowBytes, 40);
   EXPECT_NE(core->input8Picture.colourNames, nullptr);
   EXPECT_EQ(core->input8Picture.palette[299][0], 255);
   tag_SANM_DATA grid{};
-  core->Alloc_demMap8(&grid, 32, 30);
+  core->Storage().Alloc_demMap8(&grid, 32, 30);
   EXPECT_EQ(grid.demMapRowBytes, 32);
   EXPECT_EQ(grid.demMapByteCount, 960);
-  core->Free_demMap8(&grid);
+  core->Storage().Free_demMap8(&grid);
 
   tag_DXF_LAYER* l1 = layer("one");
   layer("two");
   tag_DXF_LAYER* l3 = layer("three");
   l1->used = l3->used = 1;
   m->layersListCount = 2;  // a table too small for every used layer is not overrun
-  core->Alloc_layersList();
+  core->Storage().Alloc_layersList();
   EXPECT_EQ(m->layersList[1], l1);
   m->layersListCount = 3;
-  core->Alloc_layersList();
+  core->Storage().Alloc_layersList();
   EXPECT_EQ(m->layersList[0], nullptr);
   EXPECT_EQ(m->layersList[2], l3);
-  core->Alloc_joinDXF();
+  core->Storage().Alloc_joinDXF();
   EXPECT_EQ(m->joinDXF, nullptr);
   EXPECT_EQ(m->joinDXFCount, 0);
 }

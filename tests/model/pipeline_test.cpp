@@ -6,6 +6,8 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
+#include "model/paged.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -30,22 +32,22 @@ protected:
   // A chunk as a reader leaves it: every triangle with its own three
   // vertices and edges (so shared corners are duplicated), corners filled.
   tag_DXF_DATA* mesh(tag_DXF_LAYER* l, const std::vector<Tri>& tris, int pen = 0) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = l;
     c->pen = pen;
     c->vertexCount = c->edgeCount = c->faceCount = int(tris.size()) * 3;
     c->faceCount = int(tris.size());
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     for (size_t t = 0; t < tris.size(); ++t) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, int(t));
+      tag_CONNECT* f = Get_Connect(c->faces, int(t));
       f->quadPart = 1;
       for (int k = 0; k < 3; ++k) {
         int i = int(t) * 3 + k;
-        tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
         v->x = tris[t].p[k][0], v->y = tris[t].p[k][1], v->z = tris[t].p[k][2];
-        tag_EDGE* e = core->Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         e->startVertex = i;
         e->endVertex = int(t) * 3 + (k + 1) % 3;
         f->edges[k] = i;
@@ -55,10 +57,10 @@ protected:
     return c;
   }
   tag_DXF_DATA* cloud(tag_DXF_LAYER* l, int n) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = l;
     c->vertexCount = n;
-    core->Alloc_Vertexs(c);
+    core->Storage().Alloc_Vertexs(c);
     return c;
   }
   std::vector<std::string> names() {
@@ -81,7 +83,7 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   tag_DXF_LAYER* wall = layer("Wall");
   wall->origLD.colorNumber = 0;  // out of range: becomes 7
   tag_DXF_LAYER* empty = layer("Empty");
-  tag_DXF_DATA* hollow = core->Alloc_DXF_Data(1, nullptr, nullptr);  // no vertices: its layer goes
+  tag_DXF_DATA* hollow = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);  // no vertices: its layer goes
   hollow->layer = empty;
   tag_DXF_LAYER* roof = layer("roof.top");
   roof->origLD.colorNumber = 3;
@@ -95,9 +97,9 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   mesh(roof, {{{{5, 0, 3}, {6, 0, 3}, {6, 1, 3}}}}, 3);
   // A quad (two faces naming each other) and a lone triangle.
   tag_DXF_DATA* b1 = mesh(box, {kT1, kT2, {{{9, 9, 0}, {10, 9, 0}, {10, 10, 0}}}});
-  core->Get_Connect(b1->faces, 0)->quadMate = 2;
-  core->Get_Connect(b1->faces, 1)->quadPart = 2;
-  core->Get_Connect(b1->faces, 1)->quadMate = 1;
+  Get_Connect(b1->faces, 0)->quadMate = 2;
+  Get_Connect(b1->faces, 1)->quadPart = 2;
+  Get_Connect(b1->faces, 1)->quadMate = 1;
   tag_DXF_DATA* c1 = cloud(wall, 4);
 
   core->After_Read_Setup();
@@ -203,7 +205,7 @@ TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {
     core->saveLines = 0;
     tag_DXF_DATA* c = mesh(layer("A"), {kT1});
     core->After_Read_Setup();
-    EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, s.x) << s.kind << " " << s.factor;
+    EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, s.x) << s.kind << " " << s.factor;
     EXPECT_EQ(core->saveLines, 1);  // every z is 0
   }
 }
@@ -226,15 +228,15 @@ TEST_F(PipelineTest, DefaultBevelForExtrudedDrawings) {
   core->importFileKind = 0;
   m->dxfExtrude = 1;
   tag_DXF_LAYER* l = layer("Outline");
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   c->layer = l;
   c->vertexCount = 3;
   c->edgeCount = 2;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
   const double xy[3][2] = {{-1, 2}, {3, 2}, {3, 2}};  // one y: the x extent decides
-  for (int i = 0; i < 3; ++i) core->Get_Vertex(c->vertexs, i)->x = xy[i][0], core->Get_Vertex(c->vertexs, i)->y = xy[i][1];
-  for (int i = 0; i < 2; ++i) core->Get_Edge(c->edges, i)->startVertex = i, core->Get_Edge(c->edges, i)->endVertex = i + 1;
+  for (int i = 0; i < 3; ++i) Get_Vertex(c->vertexs, i)->x = xy[i][0], Get_Vertex(c->vertexs, i)->y = xy[i][1];
+  for (int i = 0; i < 2; ++i) Get_Edge(c->edges, i)->startVertex = i, Get_Edge(c->edges, i)->endVertex = i + 1;
   core->After_Read_Setup();
   // The profile made for the drawing became the default set's one step, and
   // the outline was extruded with it.
@@ -261,23 +263,23 @@ TEST_F(PipelineTest, CornersFromEdges) {
       {{1, 5}, {2, 6}, {1, 2, 5}},  // no shared vertex
       {{1, 2}, {2, 1}, {0, 0, 0}},  // the same two vertices: degenerate
   };
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   c->edgeCount = 2;
   c->faceCount = 2;
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   for (const Case& k : cases) {
     for (int e = 0; e < 2; ++e) {
-      core->Get_Edge(c->edges, e)->startVertex = k.starts[e];
-      core->Get_Edge(c->edges, e)->endVertex = k.ends[e];
+      Get_Edge(c->edges, e)->startVertex = k.starts[e];
+      Get_Edge(c->edges, e)->endVertex = k.ends[e];
       f->edges[e] = e;
     }
     core->Put_Points_In_Connect(c->edges, f);
     EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), std::vector<int>(k.expected, k.expected + 3));
   }
   // An edge index out of range clears the edges and keeps the corners.
-  tag_CONNECT* g = core->Get_Connect(c->faces, 1);
+  tag_CONNECT* g = Get_Connect(c->faces, 1);
   g->edges[0] = 0, g->edges[1] = 1, g->edges[2] = 2;
   g->verts[0] = 7, g->verts[1] = 8, g->verts[2] = 9;
   core->Set_Points_In_Connects(c);
@@ -292,19 +294,19 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
     tag_DXF_LAYER* l = layer("L");
     mesh(l, {kT1, kT2});
     cloud(layer("C"), 3);
-    tag_DXF_BLOCK* b = core->Alloc_DXF_Block();
-    tag_DXF_DATA* bc = core->Alloc_DXF_Data(0, b, nullptr);
+    tag_DXF_BLOCK* b = core->Storage().Alloc_DXF_Block();
+    tag_DXF_DATA* bc = core->Storage().Alloc_DXF_Data(0, b, nullptr);
     bc->vertexCount = 2;
-    core->Alloc_Vertexs(bc);
-    b->tdddData = core->Alloc_TDDD_Data();
-    tag_DXF_LTYPE* t = core->Alloc_DXF_LType();
-    t->elements = core->Alloc_doubleArray(4);
+    core->Storage().Alloc_Vertexs(bc);
+    b->tdddData = core->Storage().Alloc_TDDD_Data();
+    tag_DXF_LTYPE* t = core->Storage().Alloc_DXF_LType();
+    t->elements = core->Storage().Alloc_doubleArray(4);
     l->lineType = t;
-    core->Alloc_DXF_Style();
-    core->Alloc_DXF_Vertex();
-    core->Alloc_Scene_Camera();
-    core->Alloc_Scene_Light();
-    m->tdddData = core->Alloc_TDDD_Data();
+    core->Storage().Alloc_DXF_Style();
+    core->Storage().Alloc_DXF_Vertex();
+    core->Storage().Alloc_Scene_Camera();
+    core->Storage().Alloc_Scene_Light();
+    m->tdddData = core->Storage().Alloc_TDDD_Data();
     tag_EMBEDDED_IMAGE_FILE* e = core->Alloc_EmbeddedImageFile();
     core->Set_EmbeddedImageFile_Filename(e, "maps\\roof.png");
     e->data = core->Alloc_EmbeddedImageFile_Data(8);
@@ -312,13 +314,13 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
     m->embeddedImages.Add(e);
     tag_DXF_DATA* partial = mesh(l, {kT1});
     partial->dxfMesh = core->Alloc_DXF_Mesh();
-    core->Set_layerPtrs();
-    core->Set_blockPtrs();
-    core->Set_ltypePtrs();
-    core->Set_stylePtrs();
+    core->Storage().Set_layerPtrs();
+    core->Storage().Set_blockPtrs();
+    core->Storage().Set_ltypePtrs();
+    core->Storage().Set_stylePtrs();
     core->Count_colorLayers();
     core->Alloc_vertNormLists(m->firstDXF);
-    core->Push_MyTree1Stack(&ui);
+    core->Storage().Push_MyTree1Stack(&ui);
   };
   auto empty = [&] {
     return !m->firstDXF && !m->firstLayer && !m->firstBlock && !m->firstLineType && !m->firstStyle &&

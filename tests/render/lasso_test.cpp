@@ -5,6 +5,7 @@
 #include "edit/edit_part.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
+#include "model/paged.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -19,9 +20,9 @@ protected:
     at.push_back(at.front());
     for (const auto& p : at) core->lassoPath->Add(p[0], p[1], 0, 0, 0);
   }
-  int State(tag_DXF_DATA* c, int face) { return core->Get_Connect(c->faces, face)->triStateFlag; }
+  int State(tag_DXF_DATA* c, int face) { return Get_Connect(c->faces, face)->triStateFlag; }
   std::array<int, 3> Corners(tag_DXF_DATA* c, int face) {
-    const tag_CONNECT* f = core->Get_Connect(c->faces, face);
+    const tag_CONNECT* f = Get_Connect(c->faces, face);
     return {f->verts[0], f->verts[1], f->verts[2]};
   }
 };
@@ -66,7 +67,7 @@ TEST_F(Lasso, AlignTurnsOnlyTheVisibleFacesThatFaceAway) {
   Finish();
   core->AreaUi().alignMode = 1;
   m->alignLayer = l;
-  core->Meshops().Reverse_Triangle(core->Get_Connect(c->faces, 1), c, 1, 0);
+  core->Meshops().Reverse_Triangle(Get_Connect(c->faces, 1), c, 1, 0);
   const auto before0 = Corners(c, 0), before1 = Corners(c, 1);
   Draw();
   Loop({{-3, -2}, {3, -2}, {3, 2}, {-3, 2}}, 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "ui/my_bitmap.h"
@@ -80,7 +81,7 @@ TEST_F(Lists, OnlyLayersMarkedDirtyAreRebuilt) {
   ASSERT_FALSE(Near(Pixel(aLow[0], aLow[1]), {0, 0, 0}));
   // Both squares move up by 2; only B is marked.
   for (tag_DXF_DATA* c : {ca, cb})
-    for (int i = 0; i < 4; ++i) core->Get_Vertex(c->vertexs, i)->z += 2;
+    for (int i = 0; i < 4; ++i) Get_Vertex(c->vertexs, i)->z += 2;
   b->listDirty = 1;
   m->displayListsDirty = 2;
   Draw();
@@ -123,7 +124,7 @@ TEST_F(Lists, FilmstripStepsOneFramePerFrame) {
   }
   tag_DXF_LAYER* l = AddLayer("Strip", 1, 1, 1);
   tag_DXF_DATA* c = AddSquare(l, -2, -1, 2, 1, 0);
-  for (int i = 0; i < 2; ++i) core->Get_Connect(c->faces, i)->uvFlag = 1;
+  for (int i = 0; i < 2; ++i) Get_Connect(c->faces, i)->uvFlag = 1;
   my_strcpy(l->origLD.textureDir, 260, (testing::TempDir() + "/").c_str());
   my_strcpy(l->origLD.textureName, 80, "vexa_filmstrip");
   my_strcpy(l->origLD.textureExt, 256, ".bmp");

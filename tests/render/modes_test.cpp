@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "layers/layers_part.h"
+#include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
 #include "ui/my_bitmap.h"
@@ -153,7 +154,7 @@ TEST_F(Modes, TriangleSelectListsFollowTheFacesStates) {
   tag_DXF_DATA* c = AddChunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, std::vector<std::array<int, 3>>(6, {0, 1, 2}),
                              {{0, 1}, {1, 2}, {2, 0}});
   const int states[6] = {0, 1, 1, 2, 3, 3};
-  for (int i = 0; i < 6; ++i) core->Get_Connect(c->faces, i)->triStateFlag = uint8_t(states[i]);
+  for (int i = 0; i < 6; ++i) Get_Connect(c->faces, i)->triStateFlag = uint8_t(states[i]);
   Finish();
   m->triangleToolMode = 2;
   m->editLayer = l;
@@ -178,8 +179,8 @@ TEST_F(Modes, ModifyQuadsSeparatesPlanarFromBentQuads) {
                                  {2, lift, 1}},
                              {{0, 1, 2}, {2, 3, 0}, {4, 5, 6}, {6, 7, 4}}, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}});
   for (int q = 0; q < 2; ++q) {
-    tag_CONNECT* a = core->Get_Connect(c->faces, 2 * q);
-    tag_CONNECT* b = core->Get_Connect(c->faces, 2 * q + 1);
+    tag_CONNECT* a = Get_Connect(c->faces, 2 * q);
+    tag_CONNECT* b = Get_Connect(c->faces, 2 * q + 1);
     a->quadMate = 2 * q + 2, b->quadMate = 2 * q + 1, b->quadPart = 2;
   }
   c->quadCount = 2;
@@ -187,8 +188,8 @@ TEST_F(Modes, ModifyQuadsSeparatesPlanarFromBentQuads) {
   m->toolMode = 7;
   m->editedLayer = l;
   Draw();
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->bentFlag, 0);
-  EXPECT_EQ(core->Get_Connect(c->faces, 2)->bentFlag, 1);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->bentFlag, 0);
+  EXPECT_EQ(Get_Connect(c->faces, 2)->bentFlag, 1);
   EXPECT_EQ(m->bentQuadCount, 1);
   EXPECT_EQ(l->oglCount4P, 1);
   EXPECT_EQ(l->oglCount4NP, 1);

@@ -13,6 +13,8 @@
 #include "app/vexabase.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/vexaogl.h"
@@ -71,26 +73,26 @@ public:
   // A chunk of the layer: points, faces (corner triples) and edges (pairs).
   tag_DXF_DATA* AddChunk(tag_DXF_LAYER* layer, const std::vector<std::array<double, 3>>& points,
                          const std::vector<std::array<int, 3>>& faces, const std::vector<std::array<int, 2>>& edges) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
     c->layer = layer;
     c->vertexCount = int(points.size());
-    core->Alloc_Vertexs(c);
+    core->Storage().Alloc_Vertexs(c);
     for (size_t i = 0; i < points.size(); ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, int(i));
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, int(i));
       v->x = points[i][0], v->y = points[i][1], v->z = points[i][2];
     }
     c->faceCount = int(faces.size());
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Connects(c);
     for (size_t i = 0; i < faces.size(); ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, int(i));
+      tag_CONNECT* f = Get_Connect(c->faces, int(i));
       for (int k = 0; k < 3; ++k) f->verts[k] = faces[i][size_t(k)];
       f->quadPart = 1;
       f->owner = layer;
     }
     c->edgeCount = int(edges.size());
-    core->Alloc_Edges(c);
+    core->Storage().Alloc_Edges(c);
     for (size_t i = 0; i < edges.size(); ++i) {
-      tag_EDGE* e = core->Get_Edge(c->edges, int(i));
+      tag_EDGE* e = Get_Edge(c->edges, int(i));
       e->startVertex = edges[i][0];
       e->endVertex = edges[i][1];
     }
@@ -107,13 +109,13 @@ public:
   // After the scene is built: chains, boxes and totals as a read leaves them, the view opened and a
   // camera 10 units in front of the origin (the model's -y side).
   void Finish(double distance = 10) {
-    core->Put_firstDXF_In_Layers();
+    core->Storage().Put_firstDXF_In_Layers();
     m->drawDXF = m->firstDXF;
     core->SetObjectBoundingBox();
     core->SetBoundingBoxAllLayers(m->firstDXF);
     core->Set_VColorFlag_All_Layers();
     core->Textures().Set_TexelFlag_All_Layers();
-    core->Get_Layer_Totals(m->firstDXF);
+    core->Storage().Get_Layer_Totals(m->firstDXF);
     core->Textures().Fill_OglTextureList();
     m->openGLViewShown = 1;
     m->displayListsDirty = 1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "model/paged.h"
 #include "render/render_fixture.h"
 #include "ui/my_bitmap.h"
 
@@ -155,7 +156,7 @@ protected:
     tag_DXF_DATA* c = AddSquare(l, -2, -1.5, 2, 1.5, 0);
     const float uv[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{1, 1}, {0, 1}, {0, 0}}};
     for (int i = 0; i < 2; ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       f->uvFlag = 1;
       for (int k = 0; k < 3; ++k) f->uv[k][0] = uv[i][k][0], f->uv[k][1] = uv[i][k][1];
     }

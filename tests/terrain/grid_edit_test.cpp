@@ -12,6 +12,7 @@
 #include "io/iotypes.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -116,7 +117,7 @@ TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
     return r >= 2 && r <= 4 && c >= 2 && c <= 4 ? (r == 3 && c == 3 ? 95.0f : 100.0f) : 120.0f;
   });
   tag_SANM_DATA* g = M()->currentGrid;
-  core->TerrainTools().lakeMarks = core->Alloc_int8Array(49);
+  core->TerrainTools().lakeMarks = core->Storage().Alloc_int8Array(49);
   std::fill(core->TerrainTools().lakeMarks, core->TerrainTools().lakeMarks + 49, 0);
   core->TerrainTools().lakeLevel = 100;
   Grid_Mark_Lake(g->heights, g->side, 7, 7, 2, 2, reinterpret_cast<int8_t*>(core->TerrainTools().lakeMarks), 100, nullptr, 0, 0, 255);
@@ -129,7 +130,7 @@ TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
   EXPECT_EQ(H(1, 1), 120);
   EXPECT_EQ(M()->demLakeState, 0);
   EXPECT_EQ(core->MainWindow().makeLakeDlgCloseRequest, 0);  // no lake page to close
-  core->Free_int8Array(core->TerrainTools().lakeMarks);
+  core->Storage().Free_int8Array(core->TerrainTools().lakeMarks);
   core->TerrainTools().lakeMarks = nullptr;
 }
 
@@ -182,7 +183,7 @@ TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
 TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
   MakeGrid(20, 20, 1, 1, [](int, int) { return 1.0f; });
   M()->viewOpen = 1;
-  core->Free_floatArray(G().heights);
+  core->Storage().Free_floatArray(G().heights);
   M()->currentGrid->heights = nullptr;
   core->TerrainTools().demNewWest = -5, core->TerrainTools().demNewEast = 19, core->TerrainTools().demNewSouth = 0,
   core->TerrainTools().demNewNorth = 19;

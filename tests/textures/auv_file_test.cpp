@@ -17,6 +17,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "support/core_file_test.h"
 #include "textures/textures_part.h"
 #include "tools/convert.h"
@@ -194,26 +195,26 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
       if (c->layer != l || !c->faces) continue;
       double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
         const double p[3] = {v->x, v->y, v->z};
         for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
       }
       std::set<int> seen;  // vertices of faces the front sees
       std::vector<bool> front(size_t(c->faceCount));
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
-        tag_FNORMAL n = core->Get_Normal(core->Get_Vertex(c->vertexs, f->verts[0]),
-                                         core->Get_Vertex(c->vertexs, f->verts[1]),
-                                         core->Get_Vertex(c->vertexs, f->verts[2]));
+        tag_CONNECT* f = Get_Connect(c->faces, i);
+        tag_FNORMAL n = core->Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
+                                         Get_Vertex(c->vertexs, f->verts[1]),
+                                         Get_Vertex(c->vertexs, f->verts[2]));
         const double len = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);
         front[size_t(i)] = len == 0 || std::acos(std::clamp(-n.y / len, -1.0, 1.0)) * 180 / M_PI <= 75 + 1e-5;
         if (front[size_t(i)])
           for (int v : f->verts) seen.insert(v);
       }
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         for (int k = 0; k < 3; ++k) {
-          const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, f->verts[k]);
+          const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
           double u = 0, w = 0;
           if (front[size_t(i)] || seen.count(f->verts[k]))
             u = 2 * (v->x - lo[0]) / (hi[0] - lo[0]), w = 2 * (v->z - lo[2]) / (hi[2] - lo[2]);

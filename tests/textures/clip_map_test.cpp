@@ -15,6 +15,8 @@
 #include "io/io_part.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "render/render_part.h"
 #include "support/core_file_test.h"
 #include "textures/clip_map_paths.h"
@@ -61,7 +63,7 @@ protected:
     ui.modalResults["MakeClipMapObjectDlg"] = 1;
   }
   void TearDown() override {
-    core->DeleteClipMapPaths();
+    core->Storage().DeleteClipMapPaths();
     CoreFileTest::TearDown();
   }
   void List(const std::vector<std::string>& paths) {
@@ -128,7 +130,7 @@ TEST_F(ClipMapTest, SampleWithGeneratedMaskReadsBackAsOneTexturedLayer) {
   EXPECT_EQ(chunk->faceCount, 2);
   double minX = 1e9, maxX = -1e9, maxZ = -1e9, maxY = -1e9;
   for (int i = 0; i < 4; ++i) {
-    const tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
     maxY = std::max(maxY, p->y), maxZ = std::max(maxZ, p->z);
   }
@@ -189,7 +191,7 @@ TEST_F(ClipMapTest, FailedCopyIsReported) {
 TEST_F(ClipMapTest, RectangleFollowsThePictureSize) {
   tag_DXF_DATA chunk{};
   chunk.vertexCount = 4;
-  core->Alloc_Vertexs(&chunk);
+  core->Storage().Alloc_Vertexs(&chunk);
   const struct {
     int perPixel;
     double size, w, h, width, height;
@@ -200,12 +202,12 @@ TEST_F(ClipMapTest, RectangleFollowsThePictureSize) {
     core->Textures().SetVerts_ClipMapObject(&chunk, c.w, c.h);
     EXPECT_NEAR(core->Textures().clipMapWidth, c.width, 1e-9) << c.size;
     EXPECT_NEAR(core->Textures().clipMapHeight, c.height, 1e-9) << c.size;
-    const tag_FVECTOR* v1 = core->Get_Vertex(chunk.vertexs, 1);
-    const tag_FVECTOR* v3 = core->Get_Vertex(chunk.vertexs, 3);
+    const tag_FVECTOR* v1 = Get_Vertex(chunk.vertexs, 1);
+    const tag_FVECTOR* v3 = Get_Vertex(chunk.vertexs, 3);
     EXPECT_NEAR(v1->x, -c.width / 2, 1e-6);
     EXPECT_NEAR(v1->z, c.height, 1e-6);
     EXPECT_NEAR(v3->x, c.width / 2, 1e-6);
     EXPECT_NEAR(v3->z, 0, 1e-6);
   }
-  core->Free_Vertexs(&chunk);
+  core->Storage().Free_Vertexs(&chunk);
 }

@@ -14,6 +14,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "textures/pictures.h"
 #include "textures/rwpng.h"
@@ -247,7 +248,7 @@ TEST_F(PicturesTest, InputMapFromBmp) {
   EXPECT_EQ(m.palette[5][0], 255);
   core->Textures().Read_BMP_File_To_input8(Put("big.bmp", Bmp(40000, 40000, 24, 0, {}, {})).c_str());
   EXPECT_EQ(m.pixels, nullptr);
-  core->Free_inputMap8();
+  core->Storage().Free_inputMap8();
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -207,16 +209,16 @@ class UvListTest : public CoreTest {
 protected:
   // Faces: vertex indexes and (u, v) per corner.
   tag_DXF_DATA* chunk(int faces, const int (*verts)[3], const float (*uv)[3][2]) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->vertexCount = 6;
     c->faceCount = faces;
     c->edgeCount = 1;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
-    for (int i = 0; i < 6; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
+    for (int i = 0; i < 6; ++i) Get_Vertex(c->vertexs, i)->x = i;
     for (int i = 0; i < faces; ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       std::memcpy(f->verts, verts[i], sizeof f->verts);
       std::memcpy(f->uv, uv[i], sizeof f->uv);
       f->uvFlag = 1;
@@ -276,12 +278,12 @@ TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
   const int verts[3][3] = {{0, 1, 2}, {0, 3, 1}, {2, 4, 5}};
   const float uv[3][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0.25f, 0.75f}, {1, 0}}, {{0, 0}, {0, 1}, {1, 1}}};
   tag_DXF_DATA* c = chunk(3, verts, uv);
-  core->Get_Connect(c->faces, 0)->quadMate = 2;
-  core->Get_Connect(c->faces, 1)->quadPart = 2;
-  core->Get_Connect(c->faces, 2)->quadMate = 9;  // out of range: a plain triangle
+  Get_Connect(c->faces, 0)->quadMate = 2;
+  Get_Connect(c->faces, 1)->quadPart = 2;
+  Get_Connect(c->faces, 2)->quadMate = 9;  // out of range: a plain triangle
   c->quadCount = 1;
   tag_DXF_DATA* bare = chunk(1, verts, uv);
-  core->Get_Connect(bare->faces, 0)->uvFlag = 0;
+  Get_Connect(bare->faces, 0)->uvFlag = 0;
   core->uvOut = 1;
   core->quadFace = 1;
   core->exportFileKind = 7;
@@ -350,10 +352,10 @@ TEST_F(UvListTest, TexelFlagOfLayers) {
     my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, k.textureNamed ? "wood.bmp" : "");
     tag_DXF_DATA* c = chunk(2, verts, k.uv);
     c->layer = layer;
-    for (int i = 0; i < 2; ++i) core->Get_Connect(c->faces, i)->uvFlag = k.flagged ? 1 : 0;
+    for (int i = 0; i < 2; ++i) Get_Connect(c->faces, i)->uvFlag = k.flagged ? 1 : 0;
     core->Textures().Set_TexelFlag_All_Layers();
     EXPECT_EQ(layer->hasTexels != 0, k.hasTexels);
-    EXPECT_EQ(core->Get_Connect(c->faces, 1)->uvFlag != 0, k.flagsKept);
-    m->firstDXF = core->Free_One_DXF_Data(c, m->firstDXF);
+    EXPECT_EQ(Get_Connect(c->faces, 1)->uvFlag != 0, k.flagsKept);
+    m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
   }
 }

@@ -6,6 +6,8 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_test.h"
 #include "textures/textures_part.h"
 
@@ -24,20 +26,20 @@ protected:
   tag_DXF_LAYER* Mesh(const char* name, const std::vector<UvPoint>& points, const std::vector<UvTri>& tris) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
     tag_DXF_LAYER* l = core->Find_Layer(0);
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(points.size());
     c->faceCount = int(tris.size());
     c->edgeCount = 1;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     for (size_t i = 0; i < points.size(); ++i) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, int(i));
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, int(i));
       v->x = points[i].x, v->y = points[i].y, v->z = points[i].z;
     }
     for (size_t i = 0; i < tris.size(); ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, int(i));
+      tag_CONNECT* f = Get_Connect(c->faces, int(i));
       // The program's faces turn clockwise seen from the side they face.
       f->verts[0] = tris[i].a, f->verts[1] = tris[i].c, f->verts[2] = tris[i].b;
       f->owner = l;
@@ -47,7 +49,7 @@ protected:
   }
   tag_DXF_DATA* Chunk(size_t i) { return chunks[i]; }
   const tag_FVECTOR* Corner(tag_DXF_DATA* c, const tag_CONNECT* f, int k) {
-    return core->Get_Vertex(c->vertexs, f->verts[k]);
+    return Get_Vertex(c->vertexs, f->verts[k]);
   }
   // The outward box 0..2 x 0..1 x 0..4, two triangles a side.
   tag_DXF_LAYER* Box(const char* name) {
@@ -90,11 +92,11 @@ TEST_F(UvProjectionTest, PlanarBoxGivesEachSideItsCoordinates) {
     EXPECT_EQ(l->planarFlags, flags);
     tag_DXF_DATA* c = Chunk(0);
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       EXPECT_EQ(f->uvFlag, 1);
-      const int side = UvBoxSide(core->Get_Normal(core->Get_Vertex(c->vertexs, f->verts[0]),
-                                                  core->Get_Vertex(c->vertexs, f->verts[1]),
-                                                  core->Get_Vertex(c->vertexs, f->verts[2])));
+      const int side = UvBoxSide(core->Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
+                                                  Get_Vertex(c->vertexs, f->verts[1]),
+                                                  Get_Vertex(c->vertexs, f->verts[2])));
       for (int j = 0; j < 3; ++j) {
         const tag_FVECTOR* p = Corner(c, f, j);
         const double nx = p->x / 2, ny = p->y, nz = p->z / 4;
@@ -147,7 +149,7 @@ TEST_F(UvProjectionTest, TheTransformScalesTurnsShiftsAndLimits) {
   ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
   tag_DXF_DATA* c = Chunk(0);
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     for (int j = 0; j < 3; ++j) {
       const tag_FVECTOR* p = Corner(c, f, j);
       if (i >= 2) {  // faces no side reached: 0,0 moved like any other corner
@@ -168,9 +170,9 @@ TEST_F(UvProjectionTest, AFaceSeventyFiveDegreesFromTheSideIsSeenFromIt) {
     tag_DXF_LAYER* l = Mesh(degrees == 75 ? "at75" : "at76",
                             {{0, 0, 0}, {0, 1, 0}, {-std::cos(a), 0, std::sin(a)}}, {{0, 1, 2}});
     tag_DXF_DATA* c = Chunk(0);
-    tag_CONNECT* f = core->Get_Connect(c->faces, 0);
-    if (core->Get_Normal(core->Get_Vertex(c->vertexs, f->verts[0]), core->Get_Vertex(c->vertexs, f->verts[1]),
-                         core->Get_Vertex(c->vertexs, f->verts[2])).z < 0)
+    tag_CONNECT* f = Get_Connect(c->faces, 0);
+    if (core->Get_Normal(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+                         Get_Vertex(c->vertexs, f->verts[2])).z < 0)
       std::swap(f->verts[1], f->verts[2]);
     l->planarFlags = 0x20 | 0x80;  // Top, and 0,0 for faces it does not see
     ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
@@ -218,7 +220,7 @@ TEST_F(UvProjectionTest, CylinderSeamIsOnPlusYAndFacesStayContiguous) {
     hi[1] = std::max(hi[1], q.y);
   int seamFaces = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     const bool side = i % 4 < 2, top = i % 4 == 2;
     float low = 9, high = -9;
     for (int j = 0; j < 3; ++j) {
@@ -267,7 +269,7 @@ TEST_F(UvProjectionTest, SpherePolesTakeTheSmallerNeighbourU) {
   ASSERT_EQ(core->Textures().Create_Spherical_UV_Coordinates(l), 1);
   tag_DXF_DATA* c = Chunk(0);
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     for (int j = 0; j < 3; ++j) {
       const tag_FVECTOR* v = Corner(c, f, j);
       // v follows the latitude: 0 at the bottom pole, 1 at the top.
@@ -292,7 +294,7 @@ TEST_F(UvProjectionTest, FlatLayerZeroExtentGivesFiniteCoordinates) {
     ASSERT_EQ(done, 1) << kind;
     tag_DXF_DATA* c = Chunk(0);
     for (int i = 0; i < c->faceCount; ++i)
-      for (auto& uv : core->Get_Connect(c->faces, i)->uv) {
+      for (auto& uv : Get_Connect(c->faces, i)->uv) {
         EXPECT_TRUE(std::isfinite(uv[0]) && std::isfinite(uv[1])) << kind;
         EXPECT_LE(std::fabs(uv[0]), 4.0f);
       }

@@ -13,6 +13,7 @@
 #include "io/iotypes.h"
 #include "io/special_modes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/vexaogl.h"
 #include "view/view_part.h"
@@ -186,7 +187,7 @@ int Vexa_Batch(TVexaBase& core, const char* outputFolder, int outputType, const 
   if (!my_strcpy(core.Commands().batchOutputFolder, sizeof core.Commands().batchOutputFolder, folder.c_str()))
     return Fail(report, "output folder path too long");
   if (outputType < 0 || outputType >= kOutputTypes) return Fail(report, "output type must be 0 to 48");
-  core.DeleteBatchPaths();
+  core.Storage().DeleteBatchPaths();
   for (const std::string& p : patterns)
     if (!core.Commands().Add_Batch_Path(p.c_str()) && p.size() > 259) return Fail(report, "path too long: " + p);
   core.outputType = outputType;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/paged.h"
 #include "render/render_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
@@ -50,10 +51,10 @@ public:
     int bestFace = -1;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
-        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         Vec p[3];
         for (int k = 0; k < 3; ++k) {
-          const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, f->verts[k]);
+          const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
           p[k] = {v->x, v->y, v->z};
         }
         // Moller-Trumbore.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 
@@ -54,7 +55,7 @@ TEST_F(Surfaces, ShadeRampsPerColour) {
   core->View().aka_PaintSolid();
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
     for (int i = 0; i < d->faceCount; ++i) {
-      const tag_CONNECT* f = core->Get_Connect(d->faces, i);
+      const tag_CONNECT* f = Get_Connect(d->faces, i);
       if (d->layer->origLD.colorNumber == 20)
         EXPECT_EQ(f->colorShade, 15);
       else
@@ -72,7 +73,7 @@ TEST_F(Surfaces, CornerOrderDoesNotDependOnTheFaceListing) {
   const int perms[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
   const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
   for (int face = 0; face < 2; ++face) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, face);
+    tag_CONNECT* f = Get_Connect(c->faces, face);
     const int corners[3] = {f->verts[0], f->verts[1], f->verts[2]};
     int want[3] = {-1, -1, -1};
     for (const auto& p : perms) {
@@ -88,7 +89,7 @@ TEST_F(Surfaces, CornerOrderDoesNotDependOnTheFaceListing) {
     for (int k = 0; k < 3; ++k) f->verts[k] = corners[k];
   }
   // A flat top: A at its left end, C at its right end.
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   view()->Arrange_Surface(c);
   EXPECT_EQ(f->verts[order[f->drawOrder][0]], 0);
   EXPECT_EQ(f->verts[order[f->drawOrder][2]], 1);
@@ -179,7 +180,7 @@ TEST_F(Surfaces, OddInputDrawsWithoutFault) {
     int drawn = 0;
     for (uint8_t p : Pixels()) drawn += p != 0;
     EXPECT_GT(drawn, 50) << path;
-    EXPECT_EQ(core->Get_Connect(c->faces, 1)->backState, 0);
+    EXPECT_EQ(Get_Connect(c->faces, 1)->backState, 0);
   }
   EXPECT_GT(view()->yBufferSize, 39);
 }

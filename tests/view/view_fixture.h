@@ -9,6 +9,7 @@
 
 #include "io/model_builder.h"
 #include "model/model_fixture.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
@@ -31,7 +32,7 @@ inline tag_DXF_DATA* Add_Mesh(TVexaBase& v, tag_DXF_LAYER* layer, std::vector<st
   }
   tag_DXF_DATA* c = Add_Chunk(v, layer, spec);
   for (size_t i = 0; i < faces.size(); ++i)
-    for (int k = 0; k < 3; ++k) v.Get_Connect(c->faces, int(i))->edges[k] = faceEdges[i][size_t(k)];
+    for (int k = 0; k < 3; ++k) Get_Connect(c->faces, int(i))->edges[k] = faceEdges[i][size_t(k)];
   return c;
 }
 

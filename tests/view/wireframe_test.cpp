@@ -6,6 +6,7 @@
 
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 
@@ -154,9 +155,9 @@ TEST_F(Wireframe, GridNeedsTenPixelsBetweenCrosses) {
 TEST_F(Wireframe, QuadsShowFourSidesAndNoDiagonal) {
   tag_DXF_LAYER* layer = Add_Layer(*core, "quad");
   tag_DXF_DATA* c = Add_Mesh(*core, layer, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {{0, 1, 2}, {2, 3, 0}});
-  core->Get_Connect(c->faces, 0)->quadMate = 2;
-  core->Get_Connect(c->faces, 1)->quadMate = 1;
-  core->Get_Connect(c->faces, 1)->quadPart = 2;
+  Get_Connect(c->faces, 0)->quadMate = 2;
+  Get_Connect(c->faces, 1)->quadMate = 1;
+  Get_Connect(c->faces, 1)->quadPart = 2;
   c->quadCount = 1;
   layer->origLD.colorNumber = 9;
   OpenView(48, 48);

@@ -13,6 +13,7 @@
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/stdctrls.h"
@@ -358,7 +359,7 @@ void TCloudPointsPage<I>::ShowPointValues() {
   if (!Paints()) return;
   const int index = v->Edit().VertexEdit().pickedIndex;
   if (c->cloudColors && index >= 0 && index < c->cloudColorCount)
-    if (const tag_CLOUD_COLOR_RGB* k = v->Get_Cloud_Color(c->cloudColors, index)) {
+    if (const tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, index)) {
       firstColour[0] = uint8_t(my_change_float_to_256_int(k->r));
       firstColour[1] = uint8_t(my_change_float_to_256_int(k->g));
       firstColour[2] = uint8_t(my_change_float_to_256_int(k->b));

@@ -11,6 +11,7 @@
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -56,7 +57,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
       vertices += layerUV_ ? (c->uvListSort ? c->uvListGroups : 0) : c->vertexCount;
-      For_Written_Faces(v, c, quads && Quads_In(c), [&](int, const int*, int n) {
+      For_Written_Faces(c, quads && Quads_In(c), [&](int, const int*, int n) {
         ++faces;
         listLength += 1 + n;
         return true;
@@ -108,7 +109,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
         }
         return;
       }
-      for (int i = 0; i < c->vertexCount && !Failed(); ++i) vertex(*v.Get_Vertex(c->vertexs, i));
+      for (int i = 0; i < c->vertexCount && !Failed(); ++i) vertex(*Get_Vertex(c->vertexs, i));
     });
   }
   if (Failed()) return;
@@ -131,7 +132,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
       if (!Is_Mesh(c) || Failed()) return;
       const tag_VERTUV* corners = layerUV_ ? Uv_Corners(c) : nullptr;
       int64_t at = 0;
-      For_Written_Faces(v, c, quads && Quads_In(c), [&](int, const int* k, int n) {
+      For_Written_Faces(c, quads && Quads_In(c), [&](int, const int* k, int n) {
         int64_t idx[4];
         for (int j = 0; j < n; ++j) {
           if (layerUV_)
@@ -207,7 +208,7 @@ void TRwdirectx::Write_MeshNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
     if (!Is_Mesh(c) || Failed()) return;
     const tag_VERTNORM* corners = Normal_Corners(c);
     int64_t at = 0;
-    For_Written_Faces(v, c, quads && Quads_In(c), [&](int, const int*, int n) {
+    For_Written_Faces(c, quads && Quads_In(c), [&](int, const int*, int n) {
       int64_t idx[4] = {};
       for (int j = 0; j < n; ++j, ++at) idx[j] = base + (corners && at < c->vertNormCount ? corners[at].index : 0);
       Write_Face(stream, indent + 1, n, idx, ++done < faces);
@@ -292,8 +293,8 @@ void TRwdirectx::Write_MeshMaterialList(uint64_t stream, tag_DXF_LAYER* layer, t
     tag_DXF_DATA* c = first;
     while (c && !Is_Mesh(c)) c = c->next;
     if (c)
-      For_Written_Faces(v, c, v.quadFace && Quads_In(c), [&](int i, const int*, int) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      For_Written_Faces(c, v.quadFace && Quads_In(c), [&](int i, const int*, int) {
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         return done < faces && index(f && f->surface >= 0 ? f->surface : 0);
       });
   }

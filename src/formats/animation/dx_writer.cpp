@@ -17,6 +17,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 int TRwdirectx::Is_It_DirectX(uint64_t stream) {
@@ -52,7 +53,7 @@ tag_DXF_DATA* TRwdirectx::Start_One_Object(const char* path, tag_DXF_DATA* first
   v.savePointCloud = 0;
   Mesh_OneObject_Name(v, path, 0, 0, oneObjectName, sizeof oneObjectName);
   oneObject = 1;
-  v.Get_Layer_Totals(m->shrinkDXF);
+  v.Storage().Get_Layer_Totals(m->shrinkDXF);
   return m->shrinkDXF;
 }
 
@@ -68,7 +69,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(v.avatarOut);
   out.Keep(v.saveLines);
   out.Keep(v.savePointCloud);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
@@ -212,7 +213,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = Quads_In(c);
     if (!quads) v.quadFace = 0;
   }
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
 }
 

@@ -15,6 +15,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 
 namespace {
@@ -107,7 +108,6 @@ void TRwmaya::Write_Face_Line(uint64_t stream, const int64_t* sides, int count, 
 // diagonal is left out: only the edges that faces mark keep a number.
 void TRwmaya::Number_Edges(tag_DXF_DATA* c) {
   if (numbered_ == c) return;
-  TVexaBase& v = *vexa_;
   numbered_ = c;
   const bool quadMode = Quad_Mode(quads_, c);
   edgeNumbers_.assign(size_t(std::max(0, c->edgeCount)), quadMode ? 0 : 1);
@@ -116,7 +116,7 @@ void TRwmaya::Number_Edges(tag_DXF_DATA* c) {
   };
   if (quadMode)
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || f->quadPart == 0) continue;
       mark(f->edges[0]);
       mark(f->edges[1]);
@@ -124,7 +124,7 @@ void TRwmaya::Number_Edges(tag_DXF_DATA* c) {
     }
   int32_t n = 0;
   for (int i = 0; i < c->edgeCount; ++i) {
-    const tag_EDGE* e = v.Get_Edge(c->edges, i);
+    const tag_EDGE* e = Get_Edge(c->edges, i);
     const bool ends = e && e->startVertex != e->endVertex && e->startVertex >= 0 && e->endVertex >= 0 &&
                       e->startVertex < c->vertexCount && e->endVertex < c->vertexCount;
     edgeNumbers_[size_t(i)] = edgeNumbers_[size_t(i)] && ends ? n++ : -1;
@@ -132,13 +132,12 @@ void TRwmaya::Number_Edges(tag_DXF_DATA* c) {
 }
 
 bool TRwmaya::Face_Sides(tag_DXF_DATA* c, int i, int64_t offset, int64_t sides[4], int* count) {
-  TVexaBase& v = *vexa_;
-  const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+  const tag_CONNECT* f = Get_Connect(c->faces, i);
   if (!f) return false;
   Number_Edges(c);
   const tag_CONNECT* mate = nullptr;
   if (Quad_Mode(quads_, c) && f->quadMate >= 1 && f->quadMate <= c->faceCount)
-    mate = v.Get_Connect(c->faces, f->quadMate - 1);
+    mate = Get_Connect(c->faces, f->quadMate - 1);
   const int n = mate ? 4 : 3;
   const int corner[4] = {f->verts[0], f->verts[1], f->verts[2], mate ? mate->verts[1] : 0};
   int a[4], b[4];  // sides in output order
@@ -153,7 +152,7 @@ bool TRwmaya::Face_Sides(tag_DXF_DATA* c, int i, int64_t offset, int64_t sides[4
   int given[4] = {-1, -1, -1, -1};
   for (int k = 0; k < n; ++k) {
     if (edges[k] < 0 || edges[k] >= c->edgeCount) return false;
-    const tag_EDGE* e = v.Get_Edge(c->edges, edges[k]);
+    const tag_EDGE* e = Get_Edge(c->edges, edges[k]);
     if (!e) return false;
     for (int s = 0; s < n; ++s)
       if (given[s] < 0 && ((e->startVertex == a[s] && e->endVertex == b[s]) ||
@@ -165,7 +164,7 @@ bool TRwmaya::Face_Sides(tag_DXF_DATA* c, int i, int64_t offset, int64_t sides[4
   for (int s = 0; s < n; ++s) {
     if (given[s] < 0 || edgeNumbers_[size_t(given[s])] < 0) return false;
     const int64_t number = edgeNumbers_[size_t(given[s])] + offset;
-    sides[s] = v.Get_Edge(c->edges, given[s])->startVertex == a[s] ? number : -number - 1;
+    sides[s] = Get_Edge(c->edges, given[s])->startVertex == a[s] ? number : -number - 1;
   }
   *count = n;
   return true;
@@ -187,7 +186,7 @@ int64_t TRwmaya::Layer_Faces(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh(c)) return;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || (Quad_Mode(quads_, c) && f->quadPart != 1)) continue;
       int64_t sides[4];
       int n;
@@ -257,7 +256,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       if (!Is_Mesh(c)) return;
       for (int i = 0; i < c->vertexCount && !Failed(); ++i) {
         tag_FVECTOR s;
-        v.Io().Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
+        v.Io().Scale_FVector_By_OutFactor(&s, Get_Vertex(c->vertexs, i));
         Write_MA_Vertex(stream, &s);
       }
     });
@@ -276,7 +275,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       Number_Edges(c);
       for (int i = 0; i < c->edgeCount && !Failed(); ++i) {
         if (edgeNumbers_[size_t(i)] < 0) continue;
-        const tag_EDGE* e = v.Get_Edge(c->edges, i);
+        const tag_EDGE* e = Get_Edge(c->edges, i);
         my_sprintf(item, sizeof item, "%lld %lld 0", (long long)(e->startVertex + base), (long long)(e->endVertex + base));
         Add_Item(stream, item);
       }
@@ -298,7 +297,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       const auto* corners = textured ? static_cast<const tag_VERTUV*>(c->uvList) : nullptr;
       int64_t cursor = 0;
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
-        const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f || (quadMode && f->quadPart != 1)) continue;
         int64_t sides[4];
         int n = 0;
@@ -337,7 +336,7 @@ void TRwmaya::Write_MA_VertNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh(c)) return;
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int k = 0; f && k < 3; ++k)
         if (f->verts[k] >= 0 && f->verts[k] < c->vertexCount)
           std::memcpy(&table[size_t(base + f->verts[k]) * 3], f->normals[k], 3 * sizeof(float));
@@ -403,7 +402,7 @@ void TRwmaya::Write_PointCloud(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
   } else if (pen < 0) {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Points(c) || (c->faceCount > 0 && c->faces)) return;
-      for (int i = 0; i < c->vertexCount; ++i) points.push_back(v.Get_Vertex(c->vertexs, i));
+      for (int i = 0; i < c->vertexCount; ++i) points.push_back(Get_Vertex(c->vertexs, i));
     });
   }
   const int64_t total = int64_t(points.size());

@@ -21,6 +21,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -141,7 +142,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   cloudColor_ = 0;
   if (!grid && v.savePointCloud && v.vColorDivide) cloudColor_ = v.Io().Setup_Cloud_Color_Output(first);
   if (cloudColor_) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   if (cloudColor_) v.Io().Get_Cloud_Color_Layer_Totals();
   gridEdges_.clear();
   gridEdgeRoom_ = 0;

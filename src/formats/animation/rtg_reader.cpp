@@ -21,6 +21,8 @@
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -356,7 +358,7 @@ void TRtgReader::Move_Local(tag_DXF_DATA* chunk) {
     const auto& m = n.matrix;
     auto small = [](double d) { return std::fabs(d) < 0.000001 ? 0.0 : d; };
     for (int i = 0; i < chunk->vertexCount; ++i) {
-      tag_FVECTOR* p = v_.Get_Vertex(chunk->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
       const double x = p->x, y = p->y, z = p->z;
       p->x = small(m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3]);
       p->y = small(m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]);
@@ -425,17 +427,17 @@ void TRtgReader::Build_Object() {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, o.name);
   tag_DXF_LAYER* layer = v_.Find_Layer(1);
   if (!layer) return;
-  tag_DXF_DATA* chunk = v_.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!chunk) return;
   chunk->layer = layer;
   layer->used = 1;
   layer->display = 1;
   Give_Material(layer);
   chunk->vertexCount = int(vertexCount);
-  v_.Alloc_Vertexs(chunk);
+  v_.Storage().Alloc_Vertexs(chunk);
   if (!chunk->vertexs) return;
   for (int i = 0; i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* q = v_.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* q = Get_Vertex(chunk->vertexs, i);
     q->x = o.coords[size_t(i) * 3];
     q->y = o.coords[size_t(i) * 3 + 1];
     q->z = o.coords[size_t(i) * 3 + 2];
@@ -453,7 +455,7 @@ void TRtgReader::Build_Object() {
         if (k.uvAt < 0) continue;
         // The corner's texture point rides on its vertex while the polygon is divided.
         const int32_t t = o.uvIndexes[size_t(k.uvAt) + size_t(c)];
-        tag_FVECTOR* q = v_.Get_Vertex(m->pfVertices, vertex);
+        tag_FVECTOR* q = Get_Vertex(m->pfVertices, vertex);
         q->mark = 1;
         q->u = o.uvs[size_t(t) * 2];
         q->v = o.uvs[size_t(t) * 2 + 1];
@@ -461,14 +463,14 @@ void TRtgReader::Build_Object() {
     };
     list.made = [&](int64_t i, int first) {
       const Kept& k = kept[size_t(i)];
-      for (int f = first; f < m->runFaceCount; ++f) v_.Get_Connect(m->pfFaces, f)->owner = layer;
+      for (int f = first; f < m->runFaceCount; ++f) Get_Connect(m->pfFaces, f)->owner = layer;
       if (k.uvAt >= 0)
-        for (int c = 0; c < k.corners; ++c) v_.Get_Vertex(m->pfVertices, o.coordIndexes[k.at + size_t(c)])->mark = 0;
+        for (int c = 0; c < k.corners; ++c) Get_Vertex(m->pfVertices, o.coordIndexes[k.at + size_t(c)])->mark = 0;
     };
     Divide_Chunk_Polygons(
         v_, chunk, kKindMayaRtg,
         [&](int i) {
-          const tag_FVECTOR* p = v_.Get_Vertex(chunk->vertexs, i);
+          const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
           return tag_POYNT{p->x, p->y, p->z};
         },
         list, true, layer->name);
@@ -480,13 +482,13 @@ void TRtgReader::Build_Object() {
 // the faces, so their first and third corners change places.
 void To_Model_Axes(TVexaBase& v, tag_DXF_DATA* chunk) {
   for (int i = 0; chunk->vertexs && i < chunk->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     const double y = p->y;
     p->y = -p->z;
     p->z = y;
   }
   for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     std::swap(f->verts[0], f->verts[2]);
     if (f->uvFlag) {
       std::swap(f->uv[0][0], f->uv[2][0]);

@@ -18,6 +18,8 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -84,7 +86,7 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   if (m->demActive) {
     v.TerrainFormats().Ask_DEM_Write_Step();
   } else {
@@ -274,7 +276,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
         if (listMode) {
           const tag_VERTNORMUV* e = Distinct(c)[i];
           p.x = e->x, p.y = e->y, p.z = e->z;
-        } else if (const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i)) {
+        } else if (const tag_FVECTOR* q = Get_Vertex(c->vertexs, i)) {
           p = *q;
         } else {
           continue;
@@ -325,7 +327,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
       if (!Is_Mesh(c)) return;
       int64_t cursor = 0;
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
-        const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
         int64_t k[3];
         for (int j = 0; j < 3; ++j, ++cursor)

@@ -12,6 +12,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
+#include "model/paged.h"
 
 namespace {
 enum Corner_List { kVertexIndex, kNormalIndex, kColorIndex, kUvIndex };
@@ -87,8 +88,8 @@ bool TRwxsi::Write_Face_Lists(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   tag_DXF_DATA* c = chunks[0];
   const bool quads = polygons && v.quadFace && c->quadCount != 0;
   std::vector<std::pair<int, int>> starts;  // (first face, material)
-  For_Written_Faces(v, c, quads, [&](int i, const int*, int) {
-    const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+  For_Written_Faces(c, quads, [&](int i, const int*, int) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
     const int material = f ? f->surface : 0;
     if (starts.empty() || starts.back().second != material) starts.push_back({i, material});
     return true;
@@ -131,7 +132,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   } else {
     for (tag_DXF_DATA* c : chunks)
       for (int i = 0; i < c->vertexCount && !Failed(); ++i) {
-        const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) break;
         tag_FVECTOR s;
         v.Io().Scale_FVector_By_OutFactor(&s, p);
@@ -206,7 +207,7 @@ bool TRwxsi::Write_Indexes(uint64_t stream, const std::vector<tag_DXF_DATA*>& ch
   for (tag_DXF_DATA* c : chunks) {
     const bool quads = polygons && v.quadFace && c->quadCount != 0;
     int64_t at = 0;
-    For_Written_Faces(v, c, quads, [&](int i, const int* k, int n) {
+    For_Written_Faces(c, quads, [&](int i, const int* k, int n) {
       int64_t idx[4] = {};
       int64_t base = offset;
       switch (what) {
@@ -266,7 +267,7 @@ bool TRwxsi::Write_SI_PolygonList(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF
   // Each chunk writes its quads only when it holds some, as its lists do.
   auto each = [&](auto fn) {
     for (tag_DXF_DATA* c : chunks) {
-      For_Written_Faces(v, c, v.quadFace && c->quadCount != 0, [&](int i, const int*, int k) {
+      For_Written_Faces(c, v.quadFace && c->quadCount != 0, [&](int i, const int*, int k) {
         if (oneObject_ && (i < start || i >= end)) return true;
         return fn(k);
       });
@@ -325,7 +326,7 @@ bool TRwxsi::Write_SI_TriangleList(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
   const bool colors = colorsOut_ != 0;
   int64_t triangles = 0;
   for (tag_DXF_DATA* c : chunks)
-    For_Written_Faces(v, c, false, [&](int i, const int*, int) {
+    For_Written_Faces(c, false, [&](int i, const int*, int) {
       if (!oneObject_ || (i >= start && i < end)) ++triangles;
       return true;
     });

@@ -22,6 +22,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -89,7 +90,7 @@ tag_DXF_DATA* TRwxsi::Start_One_Object(const char* path, tag_DXF_DATA* first) {
   Mesh_OneObject_Name(v, path, 0, 0, oneObjectName_, sizeof oneObjectName_);
   Safe_Name(oneObjectName_);
   oneObject_ = 1;
-  v.Get_Layer_Totals(m->shrinkDXF);
+  v.Storage().Get_Layer_Totals(m->shrinkDXF);
   return m->shrinkDXF;
 }
 
@@ -108,7 +109,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(m->drawingCentre);
   // The per-corner lists and the grid output take their rules from the kind.
   out.Set(v.exportFileKind, kKindXsi);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   oneObject_ = 0;
   oneObjectName_[0] = 0;
@@ -212,7 +213,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = Is_Mesh(c) && c->quadCount != 0;
     if (!quads) v.quadFace = 0;
   }
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   // Output names are made from names that a template head can carry, so
   // that the names stay unique after the unsafe characters are replaced.
   std::vector<std::string> names;

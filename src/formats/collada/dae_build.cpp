@@ -22,7 +22,9 @@
 #include "io/read_budget.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/spare_pages.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -367,8 +369,8 @@ Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int
 namespace {
 // Places a corner's position (and its texture coordinates when asked and
 // given) in vertex `at` of the arrays.
-void Dae_Put_Corner(TVexaBase& v, tag_FVECTORS* verts, int at, const Corner& c, bool uv) {
-  tag_FVECTOR* p = v.Get_Vertex(verts, at);
+void Dae_Put_Corner(tag_FVECTORS* verts, int at, const Corner& c, bool uv) {
+  tag_FVECTOR* p = Get_Vertex(verts, at);
   if (!p) return;
   p->x = c.x, p->y = c.y, p->z = c.z;
   if (uv && c.uvSet) {
@@ -435,9 +437,9 @@ void TRwdae::Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
         }
         corners[c] = i;
         if (shared) vertexOf[size_t(slot[c])] = i;
-        Dae_Put_Corner(v, verts, i++, corner[c], true);
+        Dae_Put_Corner(verts, i++, corner[c], true);
       }
-      tag_CONNECT* f = Mesh_Triangle(v, chunk, k, j, corners[0], corners[1], corners[2]);
+      tag_CONNECT* f = Mesh_Triangle(chunk, k, j, corners[0], corners[1], corners[2]);
       ++k;
       j += 3;
       if (!f) continue;
@@ -456,7 +458,6 @@ void TRwdae::Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
 }
 
 void TRwdae::Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
-  TVexaBase& v = *vexa_;
   tag_FVECTORS* verts = chunk->vertexs;
   int i = 0, j = 0;
   for (auto& line : mesh->lines) {
@@ -468,10 +469,10 @@ void TRwdae::Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT
     int64_t b = 0;
     for (int64_t t = 0; t < s.count; ++t, b += 2 * s.stride) {
       if (i + 1 >= chunk->vertexCount || j >= chunk->edgeCount) continue;
-      Mesh_Edge(v, chunk, j++, i, i + 1);
+      Mesh_Edge(chunk, j++, i, i + 1);
       for (int c = 0; c < 2; ++c) {
         int64_t pi = Slot(*line, b + a.positionOffset + c * s.stride);
-        Dae_Put_Corner(v, verts, i + c, Read_Corner(a, pi == INT64_MIN ? 0 : pi, INT64_MIN, INT64_MIN), false);
+        Dae_Put_Corner(verts, i + c, Read_Corner(a, pi == INT64_MIN ? 0 : pi, INT64_MIN, INT64_MIN), false);
       }
       i += 2;
     }
@@ -517,23 +518,23 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
     if (largest <= 2) return;
     normals.assign(size_t(chunk->vertexCount) * 3, 0.0f);
     normalSet.assign(size_t(chunk->vertexCount), 0);
-    v.Clear_PF_Data();
-    v.Free_polyVertexs();
+    v.Storage().Clear_PF_Data();
+    v.Storage().Free_polyVertexs();
     m->polyVertexCount = chunk->vertexCount;
-    v.Alloc_polyVertexs();
+    v.Storage().Alloc_polyVertexs();
     if (!m->polyVertexs) return;
     kept = m->lws;
     m->lws = {};
     m->lws.maxPoints = largest;
     m->lws.maxEdges = largest == 3 ? 3 : largest == 4 ? 5 : 2 * largest + 2;
     m->lws.maxFaces = largest - 2;
-    v.Alloc_LW_Special();
-    if (!v.errorCount) polygon.points = v.Alloc_lwc_Points32(largest);
+    v.Storage().Alloc_LW_Special();
+    if (!v.errorCount) polygon.points = v.Storage().Alloc_lwc_Points32(largest);
     if (v.errorCount || !polygon.points) {
-      v.Free_lwc_Points32(polygon.points);
-      v.Free_LW_Special();
+      v.Storage().Free_lwc_Points32(polygon.points);
+      v.Storage().Free_LW_Special();
       m->lws = kept;
-      v.Free_polyVertexs();
+      v.Storage().Free_polyVertexs();
       return;
     }
     v.Geometry().Lend_Chunk_To_pfData(chunk);
@@ -559,7 +560,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
             if (pi != INT64_MIN) {
               const Corner corner = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
                                                 a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
-              Dae_Put_Corner(v, verts, vi, corner, true);
+              Dae_Put_Corner(verts, vi, corner, true);
               if (corner.normalSet) {
                 std::memcpy(&normals[size_t(vi) * 3], corner.n, sizeof corner.n);
                 normalSet[size_t(vi)] = 1;
@@ -573,16 +574,16 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
           j = v.Geometry().Examine_LW_Surface(&polygon, j);
         } else if (kind == 2) {
           if (n != 2 || i + 1 >= vertexRoom || j >= edgeRoom) return;
-          Mesh_Edge(v, chunk, j++, i, i + 1);
+          Mesh_Edge(chunk, j++, i, i + 1);
           for (int c = 0; c < 2; ++c) {
             const int64_t pi = Slot(pl, base + a.positionOffset + c * s.stride);
-            if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+            if (pi != INT64_MIN) Dae_Put_Corner(verts, i + c, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
           }
           i += 2;
         } else {
           if (n != 1 || i >= vertexRoom) return;
           const int64_t pi = Slot(pl, base + a.positionOffset);
-          if (pi != INT64_MIN) Dae_Put_Corner(v, verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
+          if (pi != INT64_MIN) Dae_Put_Corner(verts, i, Read_Corner(a, pi, INT64_MIN, INT64_MIN), false);
           ++i;
         }
       });
@@ -592,19 +593,19 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   v.Geometry().Return_pfData_To_Chunk(chunk);
   chunk->edgeCount = usedEdges;
   chunk->faceCount = usedFaces;
-  v.Free_lwc_Points32(polygon.points);
-  v.Free_LW_Special();
+  v.Storage().Free_lwc_Points32(polygon.points);
+  v.Storage().Free_LW_Special();
   m->lws = kept;
-  v.Free_polyVertexs();
+  v.Storage().Free_polyVertexs();
   // The divided faces take their corners' normals and texture coordinates.
   for (int f = 0; f < chunk->faceCount; ++f) {
-    tag_CONNECT* face = v.Get_Connect(chunk->faces, f);
+    tag_CONNECT* face = Get_Connect(chunk->faces, f);
     if (!face) continue;
     for (int c = 0; c < 3; ++c) {
       const int vi = face->verts[c];
       if (vi < 0 || vi >= chunk->vertexCount) continue;
       if (normalSet[size_t(vi)]) std::memcpy(face->normals[c], &normals[size_t(vi) * 3], 3 * sizeof(float));
-      if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, vi); p && p->mark) {
+      if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, vi); p && p->mark) {
         face->uvFlag = 1;
         face->uv[c][0] = p->u;
         face->uv[c][1] = p->v;
@@ -612,7 +613,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
     }
     if (face->quadPart == 0) face->quadPart = 1, face->quadMate = 0;
   }
-  v.Check_Quad_Count(chunk);
+  v.Storage().Check_Quad_Count(chunk);
 }
 
 // Polylists whose polygons are all triangles: each goes straight into the
@@ -624,14 +625,14 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
 void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Clear_PF_Data();
-  v.Free_polyVertexs();
+  v.Storage().Clear_PF_Data();
+  v.Storage().Free_polyVertexs();
   m->polyVertexCount = chunk->vertexCount;
   const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeSize, faceRoom = chunk->faceCount;
   tag_FVECTORS* const verts = chunk->vertexs;
   Position_Table table;
   bool share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
-  auto stored = [&](int index) { return v.Get_Vertex(verts, index); };
+  auto stored = [&](int index) { return Get_Vertex(verts, index); };
   // The vertex block has room for a vertex per corner, but sharing fills
   // only its start: its pages are made a step ahead of the writes, in one
   // call a step instead of a fault a page.
@@ -669,9 +670,9 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
             if (corners[c] >= 0) continue;
             corners[c] = i;
             vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
-            Dae_Put_Corner(v, verts, i++, corner[c], true);
+            Dae_Put_Corner(verts, i++, corner[c], true);
           }
-          tag_CONNECT* f = Mesh_Triangle(v, chunk, k++, j, corners[0], corners[1], corners[2]);
+          tag_CONNECT* f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
           j += 3;
           if (!f) return;
           for (int c = 0; c < 3; ++c) {
@@ -693,14 +694,14 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
     // Again with a vertex per corner, on cleared vertices.
     share = false;
     for (int c = 0; c < i; ++c)
-      if (tag_FVECTOR* p = v.Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+      if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
   }
   if (share) chunk->vertexCount = i;
   chunk->edgeCount = j;
   chunk->faceCount = k;
   m->runEdgeCount = j;
   m->runFaceCount = k;
-  v.Check_Quad_Count(chunk);
+  v.Storage().Check_Quad_Count(chunk);
 }
 
 void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
@@ -798,31 +799,31 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
         v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", 48);
         return;
       }
-      tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       if (!chunk) return;
       layer->used = layer->display = 1;
       chunk->layer = layer;
       chunk->sourceIndex = mesh->serial;
       chunk->vertexCount = int(nd.v);
-      v.Alloc_Vertexs(chunk);
+      v.Storage().Alloc_Vertexs(chunk);
       chunk->edgeCount = int(nd.e);
-      if (nd.e) v.Alloc_Edges(chunk);
+      if (nd.e) v.Storage().Alloc_Edges(chunk);
       if (nd.f) {
         chunk->faceCount = int(nd.f);
-        v.Alloc_Connects(chunk);
+        v.Storage().Alloc_Connects(chunk);
       }
       if (v.errorCount) return;
       Build_Kind(mesh, chunk, effect, kind, nd.largest);
       if (v.errorCount || !chunk->vertexs) continue;
       for (int i = 0; i < chunk->vertexCount; ++i)
-        if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i)) {
+        if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) {
           const double x = p->x, y = p->y, z = p->z;
           p->x = matrix[0][0] * x + matrix[0][1] * y + matrix[0][2] * z + matrix[0][3];
           p->y = matrix[1][0] * x + matrix[1][1] * y + matrix[1][2] * z + matrix[1][3];
           p->z = matrix[2][0] * x + matrix[2][1] * y + matrix[2][2] * z + matrix[2][3];
         }
       for (int f = 0; f < chunk->faceCount; ++f) {
-        tag_CONNECT* face = v.Get_Connect(chunk->faces, f);
+        tag_CONNECT* face = Get_Connect(chunk->faces, f);
         if (!face) continue;
         for (auto& nrm : face->normals) {
           double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];
@@ -860,10 +861,10 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
     const tag_FVECTOR* p[3];
   };
   auto corners = [&](tag_DXF_DATA* c, int f, Tri* t) {
-    tag_CONNECT* face = v.Get_Connect(c->faces, f);
+    tag_CONNECT* face = Get_Connect(c->faces, f);
     if (!face) return false;
     for (int k = 0; k < 3; ++k)
-      if (!(t->p[k] = v.Get_Vertex(c->vertexs, face->verts[k]))) return false;
+      if (!(t->p[k] = Get_Vertex(c->vertexs, face->verts[k]))) return false;
     return true;
   };
   auto same = [&](const tag_FVECTOR* a, const tag_FVECTOR* b) {
@@ -871,7 +872,7 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
   };
   for (tag_DXF_DATA* b : plain)
     for (int f = 0; f < b->faceCount; ++f)
-      if (tag_CONNECT* face = v.Get_Connect(b->faces, f)) face->work = 0;
+      if (tag_CONNECT* face = Get_Connect(b->faces, f)) face->work = 0;
   std::unordered_multimap<uint64_t, std::pair<int, Tri>> table;  // by source serial too
   for (tag_DXF_DATA* a : textured)
     for (int f = 0; f < a->faceCount; ++f) {
@@ -904,29 +905,29 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
             }
       }
       if (dup) {
-        v.Get_Connect(b->faces, f)->work = 1;
+        Get_Connect(b->faces, f)->work = 1;
         ++marked;
       }
     }
     if (!marked) continue;
     if (marked == b->faceCount) {
-      m->firstDXF = v.Free_One_DXF_Data(b, m->firstDXF);
+      m->firstDXF = v.Storage().Free_One_DXF_Data(b, m->firstDXF);
       continue;
     }
     for (int e = 0; e < b->edgeCount; ++e)
-      if (tag_EDGE* edge = v.Get_Edge(b->edges, e)) edge->work = 0;
+      if (tag_EDGE* edge = Get_Edge(b->edges, e)) edge->work = 0;
     for (int f = 0; f < b->faceCount; ++f) {
-      tag_CONNECT* face = v.Get_Connect(b->faces, f);
+      tag_CONNECT* face = Get_Connect(b->faces, f);
       if (!face || face->work) continue;
       for (int e : face->edges)
-        if (tag_EDGE* edge = v.Get_Edge(b->edges, e)) edge->work = 1;
+        if (tag_EDGE* edge = Get_Edge(b->edges, e)) edge->work = 1;
     }
     for (int f = 0; f < b->faceCount; ++f) {
-      tag_CONNECT* face = v.Get_Connect(b->faces, f);
+      tag_CONNECT* face = Get_Connect(b->faces, f);
       if (face && face->work) v.Geometry().Mark_As_Bad_Face(face, b->faces, b->faceCount);
     }
     for (int e = 0; e < b->edgeCount; ++e)
-      if (tag_EDGE* edge = v.Get_Edge(b->edges, e); edge && !edge->work) edge->startVertex = edge->endVertex = 0;
+      if (tag_EDGE* edge = Get_Edge(b->edges, e); edge && !edge->work) edge->startVertex = edge->endVertex = 0;
     v.Geometry().Remove_Duplicates(b, 0, 0);
   }
 }
@@ -970,7 +971,7 @@ void TRwdae::Apply_KMZ_Input_Factors() {
   TGeometryPart::Matrix_Multiply(M, F, M);
   for (tag_DXF_DATA* c = m->firstDXF; c && c != readBefore; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {
+      if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
         const double x = p->x, y = p->y, z = p->z;
         p->x = M[0][0] * x + M[0][1] * y + M[0][2] * z + M[0][3];
         p->y = M[1][0] * x + M[1][1] * y + M[1][2] * z + M[1][3];

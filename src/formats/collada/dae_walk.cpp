@@ -9,6 +9,7 @@
 #include "formats/collada/rwdae.h"
 #include "geometry/geometry_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 namespace {
 struct Library {
@@ -149,7 +150,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
   if (upAxis == 0 || upAxis == 1)
     for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) {
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) continue;
         const double x = p->x, y = p->y, z = p->z;
         if (upAxis == 0)
@@ -159,7 +160,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
       }
       if (!c->hasNormals) continue;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
         for (auto& n : f->normals) {
           const float x = n[0], y = n[1], z = n[2];
@@ -177,7 +178,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
   if (unitScale > 0 && (unitScale - 1.0 > 1e-9 || 1.0 - unitScale > 1e-9))
     for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i)
-        if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {
+        if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
           p->x *= unitScale;
           p->y *= unitScale;
           p->z *= unitScale;

@@ -21,6 +21,8 @@
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -145,7 +147,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   upAxis = googleEarth ? 2 : (v.colladaUpAxis == 0 || v.colladaUpAxis == 1 ? v.colladaUpAxis : 2);
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   TExportScope out(v);
   out.Release(&TVexaBase::Free_shrinkDXF);
   out.Keep(v.hierarchyOutput);
@@ -187,7 +189,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
       }
       oneObjectFlag = 1;
       first = m->shrinkDXF;
-      v.Get_Layer_Totals(first);
+      v.Storage().Get_Layer_Totals(first);
     }
   }
   outputLayerCount = 0;
@@ -289,7 +291,7 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     for (tag_DXF_DATA* c = first; c; c = c->next) quads = quads || (c->faceCount > 0 && c->quadCount > 0);
     if (!quads) v.quadFace = 0;
   }
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
 }
 
@@ -486,7 +488,7 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
         if (pass == 0 ? !Is_Mesh(c) : !Is_Lines(c)) return;
         for (int i = 0; i < c->vertexCount && !Failed(); ++i) {
           tag_FVECTOR p;
-          tag_FVECTOR* src = v.Get_Vertex(c->vertexs, i);
+          tag_FVECTOR* src = Get_Vertex(c->vertexs, i);
           if (!src) continue;
           v.Io().Scale_FVector_By_OutFactor(&p, src);
           const double xyz[3] = {p.x, p.y, p.z};
@@ -574,7 +576,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     if (!combined) return;
     from = -1;
     for (int i = 0; i < combined->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(combined->faces, i);
+      tag_CONNECT* f = Get_Connect(combined->faces, i);
       if (!f) continue;
       if (from < 0 && f->surface == layer->outputIndex) from = i;
       if (from >= 0 && f->surface != layer->outputIndex) break;
@@ -583,7 +585,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     if (from < 0) return;
     polylist = v.quadFace && combined->quadCount > 0;
     for (int i = from; i <= to; ++i) {
-      tag_CONNECT* f = v.Get_Connect(combined->faces, i);
+      tag_CONNECT* f = Get_Connect(combined->faces, i);
       if (f && (!polylist || f->quadPart == 1)) ++C;
     }
   } else {
@@ -614,7 +616,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     bool firstCount = true;
     chunks([&](tag_DXF_DATA* c) {
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f || !inRange(i) || f->quadPart != 1) continue;
         const bool quad = f->quadMate >= 1 && f->quadMate <= c->faceCount;
         Write_Text(stream, firstCount ? (quad ? "4" : "3") : (quad ? " 4" : " 3"));
@@ -647,7 +649,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
       if (oneObjectFlag) {
         if (polylist) {
           for (int i = 0; i < from; ++i) {
-            tag_CONNECT* f = v.Get_Connect(c->faces, i);
+            tag_CONNECT* f = Get_Connect(c->faces, i);
             if (f && f->quadPart == 1) nCursor += f->quadMate >= 1 && f->quadMate <= c->faceCount ? 4 : 3;
           }
         } else {
@@ -656,11 +658,11 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
         uCursor = nCursor;
       }
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f || !inRange(i)) continue;
         if (polylist && f->quadPart != 1) continue;
         tag_CONNECT* mate = polylist && f->quadMate >= 1 && f->quadMate <= c->faceCount
-                                ? v.Get_Connect(c->faces, f->quadMate - 1)
+                                ? Get_Connect(c->faces, f->quadMate - 1)
                                 : nullptr;
         const int corners = mate ? 4 : 3;
         int64_t vi[4] = {f->verts[0] + vertexBase, f->verts[1] + vertexBase, f->verts[2] + vertexBase,
@@ -715,7 +717,7 @@ void TRwdae::Write_Lines(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* fi
     if (!c) return;
     from = -1;
     for (int i = 0; i < c->edgeCount; ++i) {
-      tag_EDGE* e = v.Get_Edge(c->edges, i);
+      tag_EDGE* e = Get_Edge(c->edges, i);
       if (!e) continue;
       if (from < 0 && e->surface == layer->outputIndex) from = i;
       if (from >= 0 && e->surface != layer->outputIndex) break;
@@ -746,7 +748,7 @@ void TRwdae::Write_Lines(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* fi
   for (auto& [c, b] : chunks)
     for (int i = 0; i < c->edgeCount && !Failed(); ++i) {
       if (oneObjectFlag && (i < from || i > to)) continue;
-      tag_EDGE* e = v.Get_Edge(c->edges, i);
+      tag_EDGE* e = Get_Edge(c->edges, i);
       if (!e) continue;
       char text[64];
       std::snprintf(text, sizeof text, firstEdge ? "%lld %lld" : "  %lld %lld", (long long)(e->startVertex + b),

@@ -27,6 +27,7 @@
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/pictures.h"
 
 TRwkmz* rwkmz = nullptr;
@@ -734,7 +735,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   }
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   int outputLayers = 0, textured = 0, plain = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (!l->display) continue;
@@ -799,7 +800,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
   ::close(fd);
   daeTemp = templ.data();
   const std::string kml = Doc_KML_Text(modelEntry);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   {
     // The model is scratch for the archive: written where it was asked, not
     // staged with the save's own files, or the archive would pack an empty one.
@@ -807,7 +808,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     scratch.Set(v.Io().stagingPaused, 1);
     v.Collada().aka_Write_DAE_File(daeTemp.c_str(), first, 1, base);
   }
-  if (v.oneObject) v.Get_Layer_Totals(first);
+  if (v.oneObject) v.Storage().Get_Layer_Totals(first);
   // The archive is made aside and then written through the file layer, so a
   // save stages it like any other output.
   char zipDir[] = "/tmp/vexa_kmz_XXXXXX";

@@ -11,6 +11,8 @@
 #include "formats/dxf/rwdxf.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 // ---- kept records ---------------------------------------------------------------------------
 
@@ -70,7 +72,7 @@ void TRwdxf::Mark_Tables_In_Use(const tag_DXF_COMMON& r, bool text) {
 bool TRwdxf::From_DXF_Special(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   if (!chunk || !chunk->dxfSpecials) return false;
-  v.Blank_DXF_Common();
+  v.Storage().Blank_DXF_Common();
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   c = chunk->dxfSpecials->record;
   Model_Free(chunk->dxfSpecials);
@@ -84,16 +86,16 @@ void TRwdxf::Free_DXF_Specials(tag_DXF_DATA* chunk) {
   tag_DXF_COMMON& r = chunk->dxfSpecials->record;
   for (tag_DXF_VERTEX* p = r.firstVertex; p;) {
     tag_DXF_VERTEX* n = p->next;
-    v.Free_DXF_Vertex(p);
+    v.Storage().Free_DXF_Vertex(p);
     p = n;
   }
-  v.Free_doubleArray(r.knots);
-  v.Free_doubleArray(r.weights);
+  v.Storage().Free_doubleArray(r.knots);
+  v.Storage().Free_doubleArray(r.weights);
   Model_Free(r.controlPoints);
   Model_Free(r.fitPoints);
-  v.Free_charArray(r.text1);
-  v.Free_charArray(r.text2);
-  v.Free_charArray(r.text3);
+  v.Storage().Free_charArray(r.text1);
+  v.Storage().Free_charArray(r.text2);
+  v.Storage().Free_charArray(r.text3);
   Model_Free(chunk->dxfSpecials);
   chunk->dxfSpecials = nullptr;
 }
@@ -163,7 +165,7 @@ void TRwdxf::Convert_From_DXF_Specials(int mode, tag_DXF_DATA* chunk) {
     if (attach) Attach_DXF_Data(mode == 0 ? 0 : 1, work, block);
     Blank_Chunk(work);
   }
-  v.Blank_DXF_Common();
+  v.Storage().Blank_DXF_Common();
 }
 
 // ---- inserts ----------------------------------------------------------------------------------
@@ -228,8 +230,8 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
         work->quadCount = q->quadCount;
         if (!Dxf_Alloc(v, work, q->vertexCount, q->edges ? q->edgeCount : 0, q->faces ? q->faceCount : 0)) return;
         for (int k = 0; k < q->vertexCount; ++k) {
-          tag_FVECTOR* p = v.Get_Vertex(q->vertexs, k);
-          tag_FVECTOR* o = v.Get_Vertex(work->vertexs, k);
+          tag_FVECTOR* p = Get_Vertex(q->vertexs, k);
+          tag_FVECTOR* o = Get_Vertex(work->vertexs, k);
           if (!p || !o) continue;
           const double x = (p->x - B[0]) * c.reals[1], y = (p->y - B[1]) * c.reals[2], z = (p->z - B[2]) * c.reals[3];
           if (c.matrixSet) {
@@ -244,10 +246,10 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
         }
         if (c.extrusionSet) RotateExtrusion(work, 0);
         for (int k = 0; k < work->edgeCount; ++k)
-          if (tag_EDGE* e = v.Get_Edge(q->edges, k)) Dxf_Edge(v, work, k, e->startVertex, e->endVertex);
+          if (tag_EDGE* e = Get_Edge(q->edges, k)) Dxf_Edge(work, k, e->startVertex, e->endVertex);
         for (int k = 0; k < work->faceCount; ++k)
-          if (tag_CONNECT* f = v.Get_Connect(q->faces, k))
-            Dxf_Face(v, work, k, f->edges[0], f->edges[1], f->edges[2], f->verts[0], f->verts[1], f->verts[2],
+          if (tag_CONNECT* f = Get_Connect(q->faces, k))
+            Dxf_Face(work, k, f->edges[0], f->edges[1], f->edges[2], f->verts[0], f->verts[1], f->verts[2],
                      f->quadPart, f->quadPart ? f->quadMate : 0);
         Attach_DXF_Data(list, work, target);
       }
@@ -372,7 +374,7 @@ void TRwdxf::BuildBlocks() {
           End_Partners();
           Do_InsertBlock(0, p);
           End_Partners();
-          v.Blank_DXF_Common();
+          v.Storage().Blank_DXF_Common();
           done = v.errorCount == 0;
           next = kept->next;
         } else if (named) {
@@ -384,7 +386,7 @@ void TRwdxf::BuildBlocks() {
         if (done) {
           if (p->insertValue > 0) --p->insertValue;
           Free_DXF_Specials(r);
-          p->firstDXF = v.Free_One_DXF_Data(r, p->firstDXF);
+          p->firstDXF = v.Storage().Free_One_DXF_Data(r, p->firstDXF);
           progress = true;
         }
         r = next;
@@ -401,7 +403,7 @@ void TRwdxf::BuildBlocks() {
       tag_DXF_DATA* next = r->next;
       if (r->entityType == kDxfInsert && Dxf_Insert_Of(r)) {
         Free_DXF_Specials(r);
-        p->firstDXF = v.Free_One_DXF_Data(r, p->firstDXF);
+        p->firstDXF = v.Storage().Free_One_DXF_Data(r, p->firstDXF);
       }
       r = next;
     }

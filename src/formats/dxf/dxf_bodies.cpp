@@ -12,6 +12,8 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -29,10 +31,10 @@ float Angle_Of(double x, double y) {
 }
 
 // Turns every vertex (its own position) about Z so that angle d moves to 0.
-void Turn_About_Z(TVexaBase& v, tag_DXF_DATA* c, double degrees, bool axisCoordinates) {
+void Turn_About_Z(tag_DXF_DATA* c, double degrees, bool axisCoordinates) {
   const double t = -degrees * std::numbers::pi / 180, co = std::cos(t), si = std::sin(t);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     double& x = axisCoordinates ? p->aux[0] : p->x;
     double& y = axisCoordinates ? p->aux[1] : p->y;
     const double a = x, b = y;
@@ -43,20 +45,20 @@ void Turn_About_Z(TVexaBase& v, tag_DXF_DATA* c, double degrees, bool axisCoordi
   }
 }
 
-std::vector<tag_POYNT> Positions(TVexaBase& v, tag_DXF_DATA* c) {
+std::vector<tag_POYNT> Positions(tag_DXF_DATA* c) {
   std::vector<tag_POYNT> out(static_cast<size_t>(c->vertexCount));
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     out[size_t(i)] = {p->x, p->y, p->z};
   }
   return out;
 }
 
 // After a fill that added no vertices, the faces go back onto the body.
-void Restore_Positions(TVexaBase& v, tag_DXF_DATA* c, const std::vector<tag_POYNT>& saved) {
+void Restore_Positions(tag_DXF_DATA* c, const std::vector<tag_POYNT>& saved) {
   if (c->vertexCount != int(saved.size())) return;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x = saved[size_t(i)].x, p->y = saved[size_t(i)].y, p->z = saved[size_t(i)].z;
     p->aux[0] = p->aux[1] = p->aux[2] = 0;
     p->u = p->v = 0;
@@ -68,14 +70,13 @@ void Restore_Positions(TVexaBase& v, tag_DXF_DATA* c, const std::vector<tag_POYN
 // ---- frames, angles and loops ----------------------------------------------------------------
 
 void TRwdxf::Revolve_Region_To_XY_Plane(tag_DXF_DATA* c, tag_POYNT origin, tag_DVECTOR d) {
-  TVexaBase& v = *vexa_;
   if (!c || !c->vertexs) return;
   const double clampX = std::clamp(d.x, -1.0, 1.0), clampY = std::clamp(d.y, -1.0, 1.0);
   const double ay = d.z >= 0 ? std::asin(clampX) : std::numbers::pi / 2 + std::acos(clampX);
   const double ax = -std::asin(clampY);
   const double cy = std::cos(ay), sy = std::sin(ay), cx = std::cos(ax), sx = std::sin(ax);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     double x = p->x - origin.x, y = p->y - origin.y, z = p->z - origin.z;
     const double x1 = x * cy - z * sy, z1 = x * sy + z * cy;
     x = x1, z = z1;
@@ -86,13 +87,12 @@ void TRwdxf::Revolve_Region_To_XY_Plane(tag_DXF_DATA* c, tag_POYNT origin, tag_D
 }
 
 void TRwdxf::Get_Body_Polyline_Center(int n, tag_FVECTORS* vs, int first, tag_POYNT* centre) {
-  TVexaBase& v = *vexa_;
   if (!centre) return;
   *centre = {0, 0, 0};
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   bool any = false;
   for (int i = first; i < first + n; ++i) {
-    const tag_FVECTOR* p = vs ? v.Get_Vertex(vs, i) : nullptr;
+    const tag_FVECTOR* p = vs ? Get_Vertex(vs, i) : nullptr;
     if (!p) continue;
     const double xyz[3] = {p->x, p->y, p->z};
     for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], xyz[k]), hi[k] = std::max(hi[k], xyz[k]);
@@ -102,15 +102,13 @@ void TRwdxf::Get_Body_Polyline_Center(int n, tag_FVECTORS* vs, int first, tag_PO
 }
 
 void TRwdxf::Set_Body_Polyline_Angles(tag_DXF_DATA* c) {
-  TVexaBase& v = *vexa_;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->u = Angle_Of(p->aux[0], p->aux[1]);
   }
 }
 
 void TRwdxf::Order_Body_Vertices_By_Angle(tag_DXF_DATA* c, int first, int end) {
-  TVexaBase& v = *vexa_;
   const int n = end - first;
   if (n < 2 || first < 0 || end > c->vertexCount) return;
   // What moves: the position, the axis coordinates and the angle.
@@ -121,14 +119,14 @@ void TRwdxf::Order_Body_Vertices_By_Angle(tag_DXF_DATA* c, int first, int end) {
   std::vector<Moved> loop(static_cast<size_t>(n));
   int smallest = 0;
   for (int i = 0; i < n; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, first + i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, first + i);
     loop[size_t(i)] = {p->x, p->y, p->z, {p->aux[0], p->aux[1], p->aux[2]}, p->u};
     if (p->u < loop[size_t(smallest)].u) smallest = i;
   }
   std::rotate(loop.begin(), loop.begin() + smallest, loop.end());
   if (loop[1].u > 300) std::reverse(loop.begin() + 1, loop.end());
   for (int i = 0; i < n; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, first + i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, first + i);
     const Moved& m = loop[size_t(i)];
     p->x = m.x, p->y = m.y, p->z = m.z;
     std::memcpy(p->aux, m.aux, sizeof p->aux);
@@ -137,13 +135,12 @@ void TRwdxf::Order_Body_Vertices_By_Angle(tag_DXF_DATA* c, int first, int end) {
 }
 
 void TRwdxf::Mark_Body_Angles_Used(tag_DXF_DATA* c, int firstEdge, int endEdge) {
-  TVexaBase& v = *vexa_;
   std::memset(bodyAngles_, 0, sizeof bodyAngles_);
   auto quarter = [](int d) { return d <= 90 ? 0 : d <= 180 ? 1 : d <= 270 ? 2 : 3; };
   for (int i = std::max(firstEdge, 0); i < endEdge && i < c->edgeCount; ++i) {
-    const tag_EDGE* e = v.Get_Edge(c->edges, i);
-    const tag_FVECTOR* p = e ? v.Get_Vertex(c->vertexs, e->startVertex) : nullptr;
-    const tag_FVECTOR* q = e ? v.Get_Vertex(c->vertexs, e->endVertex) : nullptr;
+    const tag_EDGE* e = Get_Edge(c->edges, i);
+    const tag_FVECTOR* p = e ? Get_Vertex(c->vertexs, e->startVertex) : nullptr;
+    const tag_FVECTOR* q = e ? Get_Vertex(c->vertexs, e->endVertex) : nullptr;
     if (!p || !q) continue;
     double a = p->u, b = q->u;
     if (a == 0 && b > 300) a = 360;
@@ -161,9 +158,8 @@ void TRwdxf::Mark_Body_Angles_Used(tag_DXF_DATA* c, int firstEdge, int endEdge) 
 }
 
 void TRwdxf::Revolve_Flat_Body_From_XZ_To_XY_Plane(tag_DXF_DATA* c) {
-  TVexaBase& v = *vexa_;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     const double y = p->y, z = p->z;
     p->y = z, p->z = -y;
     Snap8(p->x);
@@ -183,20 +179,20 @@ void TRwdxf::Get_Arc_Center(int n, tag_FVECTORS* vs, tag_PLANE_EQ* plane, tag_PO
   if (!Dxf_Alloc(v, &t, 3, 0, 0)) return;
   const int from[3] = {0, n / 2, n - 1};
   for (int k = 0; k < 3; ++k) {
-    const tag_FVECTOR* p = v.Get_Vertex(vs, from[k]);
-    if (p) Dxf_Vertex(v, &t, k, p->x, p->y, p->z);
+    const tag_FVECTOR* p = Get_Vertex(vs, from[k]);
+    if (p) Dxf_Vertex(&t, k, p->x, p->y, p->z);
   }
   const bool turned = plane->c != 1;
   tag_POYNT angles{0, 0, 0};
   if (turned) v.Meshops().Reverse_Rotate_Object(&t, {0, 0, 0}, {plane->a, plane->b, plane->c}, &angles);
-  const tag_FVECTOR* p0 = v.Get_Vertex(t.vertexs, 0);
+  const tag_FVECTOR* p0 = Get_Vertex(t.vertexs, 0);
   // Perpendicular bisectors of the chords from the first point: a point and
   // the chord turned by 90 degrees.
   struct Line {
     double mx, my, dx, dy;
   };
   auto bisector = [&](int k) {
-    const tag_FVECTOR* q = v.Get_Vertex(t.vertexs, k);
+    const tag_FVECTOR* q = Get_Vertex(t.vertexs, k);
     return Line{(p0->x + q->x) / 2, (p0->y + q->y) / 2, -(q->y - p0->y), q->x - p0->x};
   };
   const Line l1 = bisector(1), l2 = bisector(2);
@@ -226,15 +222,15 @@ void TRwdxf::Get_Arc_Center(int n, tag_FVECTORS* vs, tag_PLANE_EQ* plane, tag_PO
     }
   }
   if (found) {
-    Dxf_Vertex(v, &t, 0, cx, cy, p0->z);
-    Dxf_Vertex(v, &t, 1, cx, cy, p0->z + 10);
+    Dxf_Vertex(&t, 0, cx, cy, p0->z);
+    Dxf_Vertex(&t, 1, cx, cy, p0->z + 10);
     if (turned) v.Meshops().Forward_Rotate_Object(&t, {0, 0, 0}, {-angles.x, -angles.y, 0});
-    const tag_FVECTOR* a = v.Get_Vertex(t.vertexs, 0);
-    const tag_FVECTOR* b = v.Get_Vertex(t.vertexs, 1);
+    const tag_FVECTOR* a = Get_Vertex(t.vertexs, 0);
+    const tag_FVECTOR* b = Get_Vertex(t.vertexs, 1);
     *centre = {a->x, a->y, a->z};
     *axisPoint = {b->x, b->y, b->z};
   }
-  v.Clean_DXF_Data(&t);
+  v.Storage().Clean_DXF_Data(&t);
 }
 
 // ---- bodies --------------------------------------------------------------------------------------
@@ -244,28 +240,28 @@ void TRwdxf::Revolve_Flatten_Curve_Body(tag_DXF_DATA* c, tag_POYNT base, tag_DVE
   tag_POYNT angles{};
   v.Meshops().Reverse_Rotate_Object(c, base, d, &angles);
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x -= base.x, p->y -= base.y, p->z -= base.z;
   }
   auto angle_all = [&] {
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       p->u = Angle_Of(p->x, p->y);
     }
   };
   angle_all();
-  const tag_FVECTOR* p0 = v.Get_Vertex(c->vertexs, 0);
+  const tag_FVECTOR* p0 = Get_Vertex(c->vertexs, 0);
   const double perDegree = p0 ? 2 * std::hypot(p0->x, p0->y) * std::numbers::pi / 360 : std::numbers::pi / 180;
   Mark_Body_Angles_Used(c, 0, c->edgeCount);
   if (bodyAngles_[0] && bodyAngles_[360]) {
     int d0 = 0;
     while (d0 < 360 && bodyAngles_[d0]) ++d0;
     if (d0 == 360) d0 = 0;
-    Turn_About_Z(v, c, d0, false);
+    Turn_About_Z(c, d0, false);
     angle_all();
   }
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x = p->u * perDegree, p->y = 0;
     p->u = 0;
   }
@@ -273,11 +269,10 @@ void TRwdxf::Revolve_Flatten_Curve_Body(tag_DXF_DATA* c, tag_POYNT base, tag_DVE
 }
 
 void TRwdxf::Do_Body_Curve(tag_DXF_DATA* c, tag_POYNT* axis, int loops) {
-  TVexaBase& v = *vexa_;
   if (!c || !axis || !c->vertexs || !c->edges || c->faces || c->vertexCount > kLargestRegion) return;
   std::vector<tag_POYNT> saved;
   try {
-    saved = Positions(v, c);
+    saved = Positions(c);
   } catch (...) {
     return;
   }
@@ -288,18 +283,18 @@ void TRwdxf::Do_Body_Curve(tag_DXF_DATA* c, tag_POYNT* axis, int loops) {
   TGeometryPart::Unit_DVector(&d);
   Revolve_Flatten_Curve_Body(c, a, d);
   Do_Region(c, loops);
-  Restore_Positions(v, c, saved);
+  Restore_Positions(c, saved);
 }
 
 void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   if (!c || !c->vertexs || !c->edges || c->faces || c->edgeCount < 2) return;
-  v.Blank_DXF_Common();
+  v.Storage().Blank_DXF_Common();
   const int n = c->vertexCount;
-  const tag_EDGE* e0 = v.Get_Edge(c->edges, 0);
+  const tag_EDGE* e0 = Get_Edge(c->edges, 0);
   int c0 = 0;
   for (int i = 1; i < c->edgeCount && c0 == 0; ++i) {
-    const tag_EDGE* e = v.Get_Edge(c->edges, i);
+    const tag_EDGE* e = Get_Edge(c->edges, i);
     if (e->endVertex == e0->startVertex) c0 = e->startVertex + 1;
   }
   if (c0 <= 0 || c0 >= n) return;
@@ -323,7 +318,7 @@ void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
   std::vector<Point> loop[2];
   for (int k = 0; k < 2; ++k)
     for (int i = 0; i < count[k]; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, first[k] + i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, first[k] + i);
       loop[k].push_back({p->x, p->y, p->z, p->u});
     }
 
@@ -344,22 +339,22 @@ void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
   Do_Circle_Arc(c);
   wholeTurn = keptTurn;
   if (v.errorCount != errors || c->vertexCount != 2 * N) {
-    v.Free_Vertexs(c);
-    v.Free_Edges(c);
-    v.Free_Connects(c);
+    v.Storage().Free_Vertexs(c);
+    v.Storage().Free_Edges(c);
+    v.Storage().Free_Connects(c);
     c->faceCount = c->faceSize = 0;
     c->vertexs = keptVertices, c->vertexCount = kv[0], c->vertexSize = kv[1];
     c->edges = keptEdges, c->edgeCount = ke[0], c->edgeSize = ke[1];
-    v.Blank_DXF_Common();
+    v.Storage().Blank_DXF_Common();
     return;
   }
   auto put = [&](int at, const Point& p) {
-    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, at);
+    tag_FVECTOR* q = Get_Vertex(c->vertexs, at);
     q->x = p.x, q->y = p.y, q->z = p.z;
   };
   for (int i = 0; i < N; ++i) {
     put(i, loop[large][size_t(i)]);
-    v.Get_Vertex(c->vertexs, N + i)->u = loop[large][size_t(i)].angle;
+    Get_Vertex(c->vertexs, N + i)->u = loop[large][size_t(i)].angle;
   }
   // The smaller loop on the upper ring: spare slots go to the point before
   // them while their angle is not above its own.
@@ -367,35 +362,34 @@ void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
   for (const Point& p : loop[small]) {
     if (slot >= N) break;
     put(N + slot++, p);
-    while (spare > 0 && slot < N && v.Get_Vertex(c->vertexs, N + slot)->u <= p.angle) {
+    while (spare > 0 && slot < N && Get_Vertex(c->vertexs, N + slot)->u <= p.angle) {
       put(N + slot++, p);
       --spare;
     }
   }
   for (; slot < N && !loop[small].empty(); ++slot) put(N + slot, loop[small].back());
   for (int i = 0; i < 2 * N; ++i) {
-    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
     q->aux[0] = q->aux[1] = q->aux[2] = 0;
   }
-  v.Free_Vertex_Array(keptVertices);
-  v.Free_Edge_Array(keptEdges);
-  v.Blank_DXF_Common();
+  v.Storage().Free_Vertex_Array(keptVertices);
+  v.Storage().Free_Edge_Array(keptEdges);
+  v.Storage().Blank_DXF_Common();
 }
 
 // ---- cylinder walls with holes -----------------------------------------------------------------
 
 int TRwdxf::Check_Body_Cylinder_Ends(tag_DXF_DATA* c, const tag_BODY_CYLINDER* loops, int count, int a, int b) {
-  TVexaBase& v = *vexa_;
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int end : {a, b})
     for (int i = loops[end].first; i < loops[end].first + loops[end].count; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p->aux[k]), hi[k] = std::max(hi[k], p->aux[k]);
     }
   for (int l = 0; l < count; ++l) {
     if (l == a || l == b) continue;
     for (int i = loops[l].first; i < loops[l].first + loops[l].count; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       for (int k = 0; k < 3; ++k)
         if (p->aux[k] < lo[k] - 1 || p->aux[k] > hi[k] + 1) return 0;
     }
@@ -404,7 +398,6 @@ int TRwdxf::Check_Body_Cylinder_Ends(tag_DXF_DATA* c, const tag_BODY_CYLINDER* l
 }
 
 std::vector<tag_BODY_CYLINDER> TRwdxf::Body_Loops(tag_DXF_DATA* c, int k) {
-  TVexaBase& v = *vexa_;
   const int n = c->vertexCount;
   std::vector<tag_BODY_CYLINDER> loops;
   try {
@@ -412,7 +405,7 @@ std::vector<tag_BODY_CYLINDER> TRwdxf::Body_Loops(tag_DXF_DATA* c, int k) {
     // the edge that comes back to it.
     int start = -1;
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = v.Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       if (start < 0) start = e->startVertex;
       if (e->endVertex == start) {
         tag_BODY_CYLINDER l{};
@@ -482,7 +475,6 @@ bool TRwdxf::Body_Cylinder_Ends(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>&
 
 // Holes that cross the 0/360 seam: the body is turned onto a free degree.
 void TRwdxf::Body_Holes_Off_Seam(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>& loops) {
-  TVexaBase& v = *vexa_;
   uint8_t gathered[361] = {};
   for (tag_BODY_CYLINDER& l : loops) {
     if (l.end) continue;
@@ -495,7 +487,7 @@ void TRwdxf::Body_Holes_Off_Seam(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
   while (d < 360 && gathered[d]) ++d;
   if (d == 360) d = 0;
   if (d == 0) return;
-  Turn_About_Z(v, c, d, true);
+  Turn_About_Z(c, d, true);
   Set_Body_Polyline_Angles(c);
   for (tag_BODY_CYLINDER& l : loops) {
     Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
@@ -509,7 +501,7 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
   TVexaBase& v = *vexa_;
   const int n = c->vertexCount;
   const int L = int(loops.size());
-  auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
+  auto V = [&](int i) { return Get_Vertex(c->vertexs, i); };
   const bool firstLower = loops[size_t(ends[0])].height < loops[size_t(ends[1])].height;
   const int lower = firstLower ? ends[0] : ends[1], upper = firstLower ? ends[1] : ends[0];
   std::vector<int> seams;
@@ -529,22 +521,22 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
   const int64_t total2 = int64_t(n) + 2 * (B - 1);
   if (total2 > INT32_MAX) return false;
   const int N2 = int(total2);
-  tag_FVECTORS* nv = v.Alloc_Vertex_Array(N2);
-  tag_EDGES* ne = nv ? v.Alloc_Edge_Array(N2) : nullptr;
+  tag_FVECTORS* nv = v.Storage().Alloc_Vertex_Array(N2);
+  tag_EDGES* ne = nv ? v.Storage().Alloc_Edge_Array(N2) : nullptr;
   if (!ne) {
-    v.Free_Vertex_Array(nv);
+    v.Storage().Free_Vertex_Array(nv);
     return false;
   }
   int at = 0, e2 = 0;
   auto copy = [&](int from, float add) {
-    tag_FVECTOR* to = v.Get_Vertex(nv, at++);
+    tag_FVECTOR* to = Get_Vertex(nv, at++);
     *to = *V(from);
     to->u += add;
   };
   auto close_run = [&](int first) {
     // Each vertex of the run to the next, the last back to the first.
     for (int i = first; i < at; ++i) {
-      tag_EDGE* edge = v.Get_Edge(ne, e2++);
+      tag_EDGE* edge = Get_Edge(ne, e2++);
       edge->startVertex = i;
       edge->endVertex = i + 1 < at ? i + 1 : first;
     }
@@ -585,8 +577,8 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
     for (int i = 0; i < h.count; ++i) copy(h.first + i, 0);
     close_run(first);
   }
-  v.Free_Vertexs(c);
-  v.Free_Edges(c);
+  v.Storage().Free_Vertexs(c);
+  v.Storage().Free_Edges(c);
   c->vertexs = nv, c->vertexCount = c->vertexSize = N2;
   c->edges = ne, c->edgeCount = c->edgeSize = N2;
   return true;
@@ -595,9 +587,8 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
 // The unrolled outline in the XZ plane: degrees along the circumference,
 // heights up; a very narrow or very flat one is stretched towards square.
 void TRwdxf::Flatten_Unrolled_Body(tag_DXF_DATA* c) {
-  TVexaBase& v = *vexa_;
   const int N2 = c->vertexCount;
-  auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
+  auto V = [&](int i) { return Get_Vertex(c->vertexs, i); };
   const tag_FVECTOR* p0 = V(0);
   const double perDegree = 2 * std::hypot(p0->aux[0], p0->aux[1]) * std::numbers::pi / 360;
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
@@ -619,7 +610,6 @@ void TRwdxf::Flatten_Unrolled_Body(tag_DXF_DATA* c) {
 }
 
 void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
-  TVexaBase& v = *vexa_;
   if (!c || !c->vertexs || !c->edges || c->faces || k <= 2) return;
   // The unrolled outline gains at least two vertices; one too large to fill
   // is not searched for its ends.
@@ -631,16 +621,16 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
   Set_Body_Polyline_Angles(c);
   for (const tag_BODY_CYLINDER& l : loops) Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
   Body_Holes_Off_Seam(c, loops);
-  for (tag_BODY_CYLINDER& l : loops) l.height = v.Get_Vertex(c->vertexs, l.first)->aux[2];
+  for (tag_BODY_CYLINDER& l : loops) l.height = Get_Vertex(c->vertexs, l.first)->aux[2];
   if (!Unroll_Body_Outline(c, loops, ends)) return;
   std::vector<tag_POYNT> saved;
   try {
-    saved = Positions(v, c);
+    saved = Positions(c);
   } catch (...) {
     return;
   }
   Flatten_Unrolled_Body(c);
   Revolve_Flat_Body_From_XZ_To_XY_Plane(c);
   Do_Region(c, k);
-  Restore_Positions(v, c, saved);
+  Restore_Positions(c, saved);
 }

@@ -6,6 +6,8 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces) {
   if (vertices > INT32_MAX || edges > INT32_MAX || faces > INT32_MAX || vertices < 0 || edges < 0 || faces < 0) {
@@ -15,23 +17,23 @@ bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, i
   c->vertexCount = int32_t(vertices);
   c->edgeCount = int32_t(edges);
   c->faceCount = int32_t(faces);
-  v.Alloc_Vertexs(c);
-  if (v.errorCount == 0) v.Alloc_Edges(c);
-  if (v.errorCount == 0) v.Alloc_Connects(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
   return v.errorCount == 0;
 }
 
-void Dxf_Vertex(TVexaBase& v, tag_DXF_DATA* c, int i, double x, double y, double z) {
-  if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) p->x = x, p->y = y, p->z = z;
+void Dxf_Vertex(tag_DXF_DATA* c, int i, double x, double y, double z) {
+  if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) p->x = x, p->y = y, p->z = z;
 }
 
-void Dxf_Edge(TVexaBase& v, tag_DXF_DATA* c, int i, int a, int b) {
-  if (tag_EDGE* e = v.Get_Edge(c->edges, i)) e->startVertex = a, e->endVertex = b;
+void Dxf_Edge(tag_DXF_DATA* c, int i, int a, int b) {
+  if (tag_EDGE* e = Get_Edge(c->edges, i)) e->startVertex = a, e->endVertex = b;
 }
 
-void Dxf_Face(TVexaBase& v, tag_DXF_DATA* c, int i, int e0, int e1, int e2, int v0, int v1, int v2, int mark,
+void Dxf_Face(tag_DXF_DATA* c, int i, int e0, int e1, int e2, int v0, int v1, int v2, int mark,
               int partner) {
-  tag_CONNECT* f = v.Get_Connect(c->faces, i);
+  tag_CONNECT* f = Get_Connect(c->faces, i);
   if (!f) return;
   f->edges[0] = e0, f->edges[1] = e1, f->edges[2] = e2;
   f->verts[0] = v0, f->verts[1] = v1, f->verts[2] = v2;
@@ -39,11 +41,11 @@ void Dxf_Face(TVexaBase& v, tag_DXF_DATA* c, int i, int e0, int e1, int e2, int 
   f->quadMate = partner;
 }
 
-void Dxf_Pair_Quads(TVexaBase& v, tag_DXF_DATA* c, int first, int pairs) {
+void Dxf_Pair_Quads(tag_DXF_DATA* c, int first, int pairs) {
   for (int k = 0; k < pairs; ++k) {
     const int a = first + 2 * k;
-    if (tag_CONNECT* f = v.Get_Connect(c->faces, a)) f->quadPart = 1, f->quadMate = a + 2;
-    if (tag_CONNECT* f = v.Get_Connect(c->faces, a + 1)) f->quadPart = 2, f->quadMate = a + 1;
+    if (tag_CONNECT* f = Get_Connect(c->faces, a)) f->quadPart = 1, f->quadMate = a + 2;
+    if (tag_CONNECT* f = Get_Connect(c->faces, a + 1)) f->quadPart = 2, f->quadMate = a + 1;
   }
 }
 
@@ -84,7 +86,7 @@ void TRwdxf::RotateExtrusion(tag_DXF_DATA* c, int withReferencePoints) {
     pz = a * x.z + b * y.z + d * n.z;
   };
   for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) turn(p->x, p->y, p->z);
+    if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) turn(p->x, p->y, p->z);
   if (withReferencePoints) {
     turn(c->entityParams[0], c->entityParams[1], c->entityParams[2]);
     turn(c->entityParams[3], c->entityParams[4], c->entityParams[5]);
@@ -109,7 +111,7 @@ tag_DXF_POINT3 Offset(const tag_DXF_COMMON& c) {
 bool Same(const tag_DXF_POINT3& a, const tag_DXF_POINT3& b) {
   return std::fabs(a.x - b.x) < 1e-12 && std::fabs(a.y - b.y) < 1e-12 && std::fabs(a.z - b.z) < 1e-12;
 }
-void Put(TVexaBase& v, tag_DXF_DATA* c, int i, const tag_DXF_POINT3& p) { Dxf_Vertex(v, c, i, p.x, p.y, p.z); }
+void Put(tag_DXF_DATA* c, int i, const tag_DXF_POINT3& p) { Dxf_Vertex(c, i, p.x, p.y, p.z); }
 }  // namespace
 
 void TRwdxf::Do_Line(tag_DXF_DATA* chunk) {
@@ -119,9 +121,9 @@ void TRwdxf::Do_Line(tag_DXF_DATA* chunk) {
   if (!chunk || c.int60) return;
   if (!Thick(c)) {
     if (!Dxf_Alloc(v, chunk, 2, 1, 0)) return;
-    Put(v, chunk, 0, c.points[0]);
-    Put(v, chunk, 1, c.points[1]);
-    Dxf_Edge(v, chunk, 0, 0, 1);
+    Put(chunk, 0, c.points[0]);
+    Put(chunk, 1, c.points[1]);
+    Dxf_Edge(chunk, 0, 0, 1);
     return;
   }
   if (c.thickness < 0) std::swap(c.points[0], c.points[1]);
@@ -130,11 +132,11 @@ void TRwdxf::Do_Line(tag_DXF_DATA* chunk) {
   c.points[3] = {c.points[1].x + o.x, c.points[1].y + o.y, c.points[1].z + o.z};
   chunk->quadCount = 1;
   if (!Dxf_Alloc(v, chunk, 4, 5, 2)) return;
-  for (int i = 0; i < 4; ++i) Put(v, chunk, i, c.points[i]);
+  for (int i = 0; i < 4; ++i) Put(chunk, i, c.points[i]);
   const int e[5][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {0, 3}};
-  for (int i = 0; i < 5; ++i) Dxf_Edge(v, chunk, i, e[i][0], e[i][1]);
-  Dxf_Face(v, chunk, 0, 1, 0, 4, 3, 1, 0, 1, 2);
-  Dxf_Face(v, chunk, 1, 3, 2, 4, 0, 2, 3, 2, 1);
+  for (int i = 0; i < 5; ++i) Dxf_Edge(chunk, i, e[i][0], e[i][1]);
+  Dxf_Face(chunk, 0, 1, 0, 4, 3, 1, 0, 1, 2);
+  Dxf_Face(chunk, 1, 3, 2, 4, 0, 2, 3, 2, 1);
 }
 
 void TRwdxf::Do_Point(tag_DXF_DATA* chunk) {
@@ -147,9 +149,9 @@ void TRwdxf::Do_Point(tag_DXF_DATA* chunk) {
     const tag_DXF_POINT3 o = Offset(c);
     c.points[1] = {c.points[0].x + o.x, c.points[0].y + o.y, c.points[0].z + o.z};
     if (!Dxf_Alloc(v, chunk, 2, 1, 0)) return;
-    Put(v, chunk, 0, c.points[0]);
-    Put(v, chunk, 1, c.points[1]);
-    Dxf_Edge(v, chunk, 0, 0, 1);
+    Put(chunk, 0, c.points[0]);
+    Put(chunk, 1, c.points[1]);
+    Dxf_Edge(chunk, 0, 0, 1);
     return;
   }
   if (m->dxfPointCloudPass == 1) {
@@ -158,14 +160,14 @@ void TRwdxf::Do_Point(tag_DXF_DATA* chunk) {
   }
   if (m->dxfPointCloudPass == 2) {
     if (pointCount < m->dxfPointTotal) {
-      if (tag_FVECTOR* p = v.Get_Vertex(m->dxfPointArray, pointCount))
+      if (tag_FVECTOR* p = Get_Vertex(m->dxfPointArray, pointCount))
         p->x = c.points[0].x, p->y = c.points[0].y, p->z = c.points[0].z;
       ++pointCount;
     }
     return;
   }
   if (!Dxf_Alloc(v, chunk, 1, 0, 0)) return;
-  Put(v, chunk, 0, c.points[0]);
+  Put(chunk, 0, c.points[0]);
 }
 
 void TRwdxf::Do_3DFace(tag_DXF_DATA* chunk) {
@@ -175,20 +177,20 @@ void TRwdxf::Do_3DFace(tag_DXF_DATA* chunk) {
   if (!chunk || c.int60) return;
   if (Same(c.points[2], c.points[3])) {
     if (!Dxf_Alloc(v, chunk, 3, 3, 1)) return;
-    for (int i = 0; i < 3; ++i) Put(v, chunk, i, c.points[i]);
-    Dxf_Edge(v, chunk, 0, 0, 1);
-    Dxf_Edge(v, chunk, 1, 1, 2);
-    Dxf_Edge(v, chunk, 2, 2, 0);
-    Dxf_Face(v, chunk, 0, 2, 1, 0, 0, 2, 1);
+    for (int i = 0; i < 3; ++i) Put(chunk, i, c.points[i]);
+    Dxf_Edge(chunk, 0, 0, 1);
+    Dxf_Edge(chunk, 1, 1, 2);
+    Dxf_Edge(chunk, 2, 2, 0);
+    Dxf_Face(chunk, 0, 2, 1, 0, 0, 2, 1);
     return;
   }
   chunk->quadCount = 1;
   if (!Dxf_Alloc(v, chunk, 4, 5, 2)) return;
-  for (int i = 0; i < 4; ++i) Put(v, chunk, i, c.points[i]);
+  for (int i = 0; i < 4; ++i) Put(chunk, i, c.points[i]);
   const int e[5][2] = {{0, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 2}};
-  for (int i = 0; i < 5; ++i) Dxf_Edge(v, chunk, i, e[i][0], e[i][1]);
-  Dxf_Face(v, chunk, 0, 0, 1, 4, 0, 3, 2, 1, 2);
-  Dxf_Face(v, chunk, 1, 2, 3, 4, 2, 1, 0, 2, 1);
+  for (int i = 0; i < 5; ++i) Dxf_Edge(chunk, i, e[i][0], e[i][1]);
+  Dxf_Face(chunk, 0, 0, 1, 4, 0, 3, 2, 1, 2);
+  Dxf_Face(chunk, 1, 2, 3, 4, 2, 1, 0, 2, 1);
 }
 
 namespace {
@@ -219,24 +221,24 @@ void TRwdxf::Trace_Solid(tag_DXF_DATA* chunk, bool trace) {
   if (!thick) {
     if (triangle) {
       if (!Dxf_Alloc(v, chunk, 3, 3, 1)) return;
-      for (int i = 0; i < 3; ++i) Put(v, chunk, i, c.points[i]);
-      for (int i = 0; i < 3; ++i) Dxf_Edge(v, chunk, i, kE2[i][0], kE2[i][1]);
-      Dxf_Face(v, chunk, 0, 0, 1, 2, 0, 1, 2);
+      for (int i = 0; i < 3; ++i) Put(chunk, i, c.points[i]);
+      for (int i = 0; i < 3; ++i) Dxf_Edge(chunk, i, kE2[i][0], kE2[i][1]);
+      Dxf_Face(chunk, 0, 0, 1, 2, 0, 1, 2);
     } else {
       chunk->quadCount = 1;
       if (!Dxf_Alloc(v, chunk, 4, 5, 2)) return;
-      for (int i = 0; i < 4; ++i) Put(v, chunk, i, c.points[i]);
+      for (int i = 0; i < 4; ++i) Put(chunk, i, c.points[i]);
       if (trace) {
         const int e[5][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {0, 3}};
-        for (int i = 0; i < 5; ++i) Dxf_Edge(v, chunk, i, e[i][0], e[i][1]);
-        Dxf_Face(v, chunk, 0, 1, 0, 4, 3, 1, 0);
-        Dxf_Face(v, chunk, 1, 3, 2, 4, 0, 2, 3);
+        for (int i = 0; i < 5; ++i) Dxf_Edge(chunk, i, e[i][0], e[i][1]);
+        Dxf_Face(chunk, 0, 1, 0, 4, 3, 1, 0);
+        Dxf_Face(chunk, 1, 3, 2, 4, 0, 2, 3);
       } else {
-        for (int i = 0; i < 5; ++i) Dxf_Edge(v, chunk, i, kE1[i][0], kE1[i][1]);
-        Dxf_Face(v, chunk, 0, 0, 1, 4, 0, 1, 3);
-        Dxf_Face(v, chunk, 1, 2, 3, 4, 3, 2, 0);
+        for (int i = 0; i < 5; ++i) Dxf_Edge(chunk, i, kE1[i][0], kE1[i][1]);
+        Dxf_Face(chunk, 0, 0, 1, 4, 0, 1, 3);
+        Dxf_Face(chunk, 1, 2, 3, 4, 3, 2, 0);
       }
-      Dxf_Pair_Quads(v, chunk, 0, 1);
+      Dxf_Pair_Quads(chunk, 0, 1);
     }
   } else {
     const int vertices = 2 * corners;
@@ -247,18 +249,18 @@ void TRwdxf::Trace_Solid(tag_DXF_DATA* chunk, bool trace) {
     const double t = c.thickness;
     for (int i = 0; i < corners; ++i) {
       const tag_DXF_POINT3& p = c.points[i];
-      Dxf_Vertex(v, chunk, i, p.x, p.y, t < 0 ? p.z + t : p.z);
-      Dxf_Vertex(v, chunk, i + corners, p.x, p.y, t < 0 ? p.z : p.z + t);
+      Dxf_Vertex(chunk, i, p.x, p.y, t < 0 ? p.z + t : p.z);
+      Dxf_Vertex(chunk, i + corners, p.x, p.y, t < 0 ? p.z : p.z + t);
     }
     const int(*e)[2] = triangle ? kE2 : kE1;
-    for (int i = 0; i < edges; ++i) Dxf_Edge(v, chunk, i, e[i][0], e[i][1]);
+    for (int i = 0; i < edges; ++i) Dxf_Edge(chunk, i, e[i][0], e[i][1]);
     const int(*f)[6] = triangle ? kSolidTriThick : trace ? kTraceThick : kSolidThick;
-    for (int i = 0; i < faces; ++i) Dxf_Face(v, chunk, i, f[i][0], f[i][1], f[i][2], f[i][3], f[i][4], f[i][5]);
-    Dxf_Pair_Quads(v, chunk, triangle ? 2 : 0, triangle ? 3 : 6);
+    for (int i = 0; i < faces; ++i) Dxf_Face(chunk, i, f[i][0], f[i][1], f[i][2], f[i][3], f[i][4], f[i][5]);
+    Dxf_Pair_Quads(chunk, triangle ? 2 : 0, triangle ? 3 : 6);
   }
-  tag_FVECTOR* a = v.Get_Vertex(chunk->vertexs, 0);
-  tag_FVECTOR* b = v.Get_Vertex(chunk->vertexs, 1);
-  tag_FVECTOR* d = v.Get_Vertex(chunk->vertexs, 2);
+  tag_FVECTOR* a = Get_Vertex(chunk->vertexs, 0);
+  tag_FVECTOR* b = Get_Vertex(chunk->vertexs, 1);
+  tag_FVECTOR* d = Get_Vertex(chunk->vertexs, 2);
   if (a && b && d) {
     // (v2 - v0) x (v1 - v0): its z sign says which way the corners run.
     const double ux = d->x - a->x, uy = d->y - a->y, wx = b->x - a->x, wy = b->y - a->y;

@@ -10,6 +10,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 int64_t Dxf_Int64(const char* p) {
   while (*p == ' ' || *p == '\t') ++p;
@@ -41,7 +42,7 @@ void PutName(char* field, const char* value) { my_strcpy(field, 80, value); }
 void PutText(TVexaBase& v, char*& field, int32_t& length, const char* value) {
   if (field || !*value) return;
   size_t n = std::strlen(value);
-  field = v.Alloc_charArray(int(n + 1));
+  field = v.Storage().Alloc_charArray(int(n + 1));
   if (!field) return;
   std::memcpy(field, value, n + 1);
   length = int32_t(n + 1);
@@ -168,7 +169,7 @@ void TRwdxf::Store_Group(int entity, tag_DXF_DATA* chunk) {
         if (entity == kDxfSpline) {
           // A second capacity group is not allowed to re-size the array.
           if (!c.knots && u16 > 0) {
-            c.knots = v.Alloc_doubleArray(u16);
+            c.knots = v.Storage().Alloc_doubleArray(u16);
             if (c.knots) c.knotCapacity = u16;
           }
         } else {
@@ -312,7 +313,7 @@ void TRwdxf::Scan_Own_Chunk(EntityScan& s) {
     return;
   }
   if (s.keep || m->dxfExtrude || (s.entity == kDxfInsert && s.pass == 0)) {
-    s.chunk = v.Alloc_DXF_Data(s.pass, s.block, nullptr);
+    s.chunk = v.Storage().Alloc_DXF_Data(s.pass, s.block, nullptr);
     if (!s.chunk) return;
   } else {
     s.chunk = s.work;
@@ -334,7 +335,7 @@ void TRwdxf::Scan_Open_Entity(EntityScan& s) {
         s.skip = true;
         break;
       }
-      s.block = v.Alloc_DXF_Block();
+      s.block = v.Storage().Alloc_DXF_Block();
       if (!s.block) {
         ++v.errorCount;
         return;
@@ -400,7 +401,7 @@ bool TRwdxf::Scan_Start_Vertex(EntityScan& s) {
     faceVertex_ = {};
     s.vertex = &faceVertex_;
   } else {
-    s.vertex = v.Alloc_DXF_Vertex();
+    s.vertex = v.Storage().Alloc_DXF_Vertex();
     if (!s.vertex) return false;
   }
   s.vertex->startWidth = s.vertex->endWidth = -1.0;
@@ -458,7 +459,7 @@ void TRwdxf::Scan_End_Polyline(EntityScan& s) {
 void TRwdxf::Scan_Blank_Entity(EntityScan& s) {
   TVexaBase& v = *vexa_;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
-  v.Blank_DXF_Common();
+  v.Storage().Blank_DXF_Common();
   Clear_Face_Vertices(false);
   s.vertex = nullptr;
   if (TextLike(s.entity)) c.reals[1] = 1;
@@ -510,9 +511,9 @@ bool TRwdxf::Scan_LwPolyline_Group(EntityScan& s, int code, const char* value, t
       Dxf_Error(v, "DXF: an LWPOLYLINE names more vertices than the file holds.");
       return true;
     }
-    v.Free_All_DXF_Vertex();
+    v.Storage().Free_All_DXF_Vertex();
     for (int64_t i = 0; i < n && v.errorCount == 0; ++i) {
-      tag_DXF_VERTEX* p = v.Alloc_DXF_Vertex();
+      tag_DXF_VERTEX* p = v.Storage().Alloc_DXF_Vertex();
       if (!p) break;
       p->startWidth = p->endWidth = -1.0;
       ++s.vertexCounter;
@@ -711,7 +712,7 @@ void TRwdxf::Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BL
         Do_Dimension(1, block);
         attach = !block;
       } else if (chunk == &m->templateDXF && block) {
-        tag_DXF_DATA* fresh = v.Alloc_DXF_Data(0, block, nullptr);
+        tag_DXF_DATA* fresh = v.Storage().Alloc_DXF_Data(0, block, nullptr);
         if (!fresh) return;
         fresh->layer = chunk->layer;
         fresh->entityType = chunk->entityType;
@@ -731,7 +732,7 @@ void TRwdxf::Build_Entity(int pass, int entity, tag_DXF_DATA*& chunk, tag_DXF_BL
 
 void TRwdxf::Blank_Chunk(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
-  v.Clean_DXF_Data(c);
+  v.Storage().Clean_DXF_Data(c);
   std::memset(static_cast<void*>(c), 0, sizeof *c);
   (void)v;
 }
@@ -766,7 +767,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
   }
   tag_DXF_DATA* partner = entry ? entry->chunk : nullptr;
   if (!partner || partner->text || work->text) {
-    tag_DXF_DATA* fresh = v.Alloc_DXF_Data(pass, block, nullptr);
+    tag_DXF_DATA* fresh = v.Storage().Alloc_DXF_Data(pass, block, nullptr);
     if (!fresh) {
       Blank_Chunk(work);
       return nullptr;

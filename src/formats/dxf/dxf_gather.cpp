@@ -14,6 +14,7 @@
 #include "model/memory.h"
 #include "model/paged_at.h"
 #include "model/spare_pages.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -297,9 +298,9 @@ void TRwdxf::Place_Gathered(Gathered& g) {
   const int V = int(c->vertexCount + g.vertexTotal);
   const int E = g.edgeTotal > 0 ? int(c->edgeCount + g.edgeTotal) : 0;
   const int F = E > 0 && g.faceTotal > 0 ? int((c->faces ? c->faceCount : 0) + g.faceTotal) : 0;
-  tag_FVECTORS* nv = v.Alloc_Vertex_Array(V);
-  tag_EDGES* ne = nv && E > 0 ? v.Alloc_Edge_Array(E) : nullptr;
-  tag_CONNECTS* nf = nv && F > 0 ? v.Alloc_Connect_Array(F) : nullptr;
+  tag_FVECTORS* nv = v.Storage().Alloc_Vertex_Array(V);
+  tag_EDGES* ne = nv && E > 0 ? v.Storage().Alloc_Edge_Array(E) : nullptr;
+  tag_CONNECTS* nf = nv && F > 0 ? v.Storage().Alloc_Connect_Array(F) : nullptr;
   tag_FVECTOR* vo = Block_Of<tag_FVECTORS, tag_FVECTOR>(nv, V);
   tag_EDGE* eo = Block_Of<tag_EDGES, tag_EDGE>(ne, E);
   tag_CONNECT* fo = Block_Of<tag_CONNECTS, tag_CONNECT>(nf, F);
@@ -316,9 +317,9 @@ void TRwdxf::Place_Gathered(Gathered& g) {
       ++v.errorCount;
       v.Display_OutOfMemory_Msg64("Connect Array", Model_ByteCount(F, sizeof(tag_CONNECT)));
     }
-    v.Free_Vertex_Array(nv);
-    v.Free_Edge_Array(ne);
-    v.Free_Connect_Array(nf);
+    v.Storage().Free_Vertex_Array(nv);
+    v.Storage().Free_Edge_Array(ne);
+    v.Storage().Free_Connect_Array(nf);
     return;
   }
   // Every element of the fresh arrays is written below: their pages are
@@ -384,17 +385,17 @@ void TRwdxf::Place_Gathered(Gathered& g) {
       atV += pv, atE += pe, atF += pf;
     }
   }
-  v.Free_Vertexs(c);
+  v.Storage().Free_Vertexs(c);
   c->vertexs = nv;
   c->vertexCount = c->vertexSize = V;
   if (E > 0) {
-    v.Free_Edges(c);
+    v.Storage().Free_Edges(c);
     c->edges = ne;
     c->edgeCount = c->edgeSize = E;
   }
   if (F > 0) {
     const int64_t T = (c->faces ? c->triangleCount : 0) + g.triangles, Q = (c->faces ? c->quadCount : 0) + g.quads;
-    v.Free_Connects(c);
+    v.Storage().Free_Connects(c);
     c->faces = nf;
     c->faceCount = c->faceSize = F;
     c->triangleCount = int(T);

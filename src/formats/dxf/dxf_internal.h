@@ -43,10 +43,10 @@ void Dxf_Error(TVexaBase& v, const char* text);
 
 // Sets the counts of a chunk and allocates its arrays; false on failure.
 bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces);
-void Dxf_Vertex(TVexaBase& v, tag_DXF_DATA* c, int i, double x, double y, double z);
-void Dxf_Edge(TVexaBase& v, tag_DXF_DATA* c, int i, int a, int b);
+void Dxf_Vertex(tag_DXF_DATA* c, int i, double x, double y, double z);
+void Dxf_Edge(tag_DXF_DATA* c, int i, int a, int b);
 // A face by its edges and its vertices (winding order); mark/partner as stored.
-void Dxf_Face(TVexaBase& v, tag_DXF_DATA* c, int i, int e0, int e1, int e2, int v0, int v1, int v2, int mark = 0,
+void Dxf_Face(tag_DXF_DATA* c, int i, int e0, int e1, int e2, int v0, int v1, int v2, int mark = 0,
               int partner = 0);
 // Pairs faces 2k and 2k+1 from `first` on as quads.
-void Dxf_Pair_Quads(TVexaBase& v, tag_DXF_DATA* c, int first, int pairs);
+void Dxf_Pair_Quads(tag_DXF_DATA* c, int first, int pairs);

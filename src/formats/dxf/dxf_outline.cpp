@@ -9,6 +9,8 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -23,12 +25,12 @@ constexpr PassLimit kPassLimits[7] = {{kLongLimit, 0}, {178, 0.2}, {177, 0.11}, 
 
 // Whether the edges form one chain 0-1-...-(n-1), closed or open; the order
 // of an edge's two ends does not matter.
-bool Chain_Of(TVexaBase& v, tag_DXF_DATA* c, int n, bool* closed) {
+bool Chain_Of(tag_DXF_DATA* c, int n, bool* closed) {
   const int e = c->edgeCount;
   if (n < 3 || (e != n && e != n - 1)) return false;
   std::vector<int> touches(size_t(n), 0);
   for (int i = 0; i < e; ++i) {
-    const tag_EDGE* edge = v.Get_Edge(c->edges, i);
+    const tag_EDGE* edge = Get_Edge(c->edges, i);
     if (!edge) return false;
     const int lo = std::min(edge->startVertex, edge->endVertex), hi = std::max(edge->startVertex, edge->endVertex);
     if (lo < 0 || hi >= n) return false;
@@ -49,20 +51,20 @@ bool Chain_Of(TVexaBase& v, tag_DXF_DATA* c, int n, bool* closed) {
 }
 
 // Moves the kept records of an array to its front, in order, and clears the rest.
-void Compact(TVexaBase& v, tag_FVECTORS* array, const std::vector<char>& keep) {
+void Compact(tag_FVECTORS* array, const std::vector<char>& keep) {
   const int n = int(keep.size());
   int to = 0;
   for (int i = 0; i < n; ++i) {
     if (!keep[size_t(i)]) continue;
     if (to != i) {
-      tag_FVECTOR* a = v.Get_Vertex(array, to);
-      tag_FVECTOR* b = v.Get_Vertex(array, i);
+      tag_FVECTOR* a = Get_Vertex(array, to);
+      tag_FVECTOR* b = Get_Vertex(array, i);
       if (a && b) *a = *b;
     }
     ++to;
   }
   for (int i = to; i < n; ++i)
-    if (tag_FVECTOR* a = v.Get_Vertex(array, i)) std::memset(static_cast<void*>(a), 0, sizeof *a);
+    if (tag_FVECTOR* a = Get_Vertex(array, i)) std::memset(static_cast<void*>(a), 0, sizeof *a);
 }
 
 }  // namespace
@@ -78,17 +80,17 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
   if (noWeld == 0) v.Geometry().Remove_Duplicates(c, 0, 0);
   c->undoVertexs = undo, c->undoVertexCount = undoCount, c->undoVertexSize = undoSize;
   if (undo && (c->vertexCount != before || c->vertexCount != c->undoVertexCount)) {
-    v.Free_UndoVertexs(c);
-    v.Alloc_and_Set_UndoVertexs(c);
+    v.Storage().Free_UndoVertexs(c);
+    v.Storage().Alloc_and_Set_UndoVertexs(c);
   }
   const int n = c->vertexCount;
   bool closed = false;
-  if (!c->vertexs || !c->edges || !Chain_Of(v, c, n, &closed)) return;
+  if (!c->vertexs || !c->edges || !Chain_Of(c, n, &closed)) return;
 
   std::vector<tag_POYNT> p(static_cast<size_t>(n));
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int i = 0; i < n; ++i) {
-    const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
     if (!q) return;
     p[size_t(i)] = {q->x, q->y, q->z};
     const double xyz[3] = {q->x, q->y, q->z};
@@ -132,20 +134,20 @@ void TRwdxf::Reduce_Outline_Points(tag_DXF_DATA* c, int noWeld) {
   if (kept >= n) return;
 
   if (c->undoVertexs && c->undoVertexCount == n) {
-    Compact(v, c->undoVertexs, keep);
+    Compact(c->undoVertexs, keep);
     c->undoVertexCount = kept;
   }
-  Compact(v, c->vertexs, keep);
+  Compact(c->vertexs, keep);
   c->vertexCount = kept;
-  v.Free_Edges(c);
+  v.Storage().Free_Edges(c);
   c->edgeCount = closed ? kept : kept - 1;
-  v.Alloc_Edges(c);
+  v.Storage().Alloc_Edges(c);
   if (!c->edges) {
     c->edgeCount = c->edgeSize = 0;
     return;
   }
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     if (!e) continue;
     std::memset(static_cast<void*>(e), 0, sizeof *e);
     e->startVertex = i;

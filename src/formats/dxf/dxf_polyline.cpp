@@ -10,6 +10,8 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ void Drop(TVexaBase& v, tag_DXF_COMMON& c, tag_DXF_VERTEX* p) {
   else c.firstVertex = p->next;
   if (p->next) p->next->prev = p->prev;
   else c.lastVertex = p->prev;
-  v.Free_DXF_Vertex(p);
+  v.Storage().Free_DXF_Vertex(p);
 }
 
 bool Has_Arc(const tag_DXF_VERTEX* p) { return std::fabs(p->bulge) > 1e-9; }
@@ -60,15 +62,15 @@ int64_t Dxf_Polyline_Row_Points(TVexaBase& v, tag_DXF_COMMON& c, bool wide, bool
 
 // The rows a thickness raises: row 1 over row 0 for a wall; rows 3 and 2
 // over rows 0 and 1 for a tube.
-void Dxf_Polyline_Raise_Rows(TVexaBase& v, tag_DXF_DATA* chunk, int ni, int rows, double thickness) {
+void Dxf_Polyline_Raise_Rows(tag_DXF_DATA* chunk, int ni, int rows, double thickness) {
   for (int k = 0; k < ni; ++k) {
-    const tag_FVECTOR* p0 = v.Get_Vertex(chunk->vertexs, k);
+    const tag_FVECTOR* p0 = Get_Vertex(chunk->vertexs, k);
     if (rows == 2) {
-      Dxf_Vertex(v, chunk, ni + k, p0->x, p0->y, p0->z + thickness);
+      Dxf_Vertex(chunk, ni + k, p0->x, p0->y, p0->z + thickness);
     } else {
-      const tag_FVECTOR* p1 = v.Get_Vertex(chunk->vertexs, ni + k);
-      Dxf_Vertex(v, chunk, 3 * ni + k, p0->x, p0->y, p0->z + thickness);
-      Dxf_Vertex(v, chunk, 2 * ni + k, p1->x, p1->y, p1->z + thickness);
+      const tag_FVECTOR* p1 = Get_Vertex(chunk->vertexs, ni + k);
+      Dxf_Vertex(chunk, 3 * ni + k, p0->x, p0->y, p0->z + thickness);
+      Dxf_Vertex(chunk, 2 * ni + k, p1->x, p1->y, p1->z + thickness);
     }
   }
 }
@@ -126,7 +128,7 @@ bool TRwdxf::Polyline_Clean(tag_DXF_BLOCK* block) {
   for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next)
     while (p->next && Near(p, p->next, 0.000001)) Drop(v, c, p->next);
   if (!c.firstVertex || !c.firstVertex->next) {
-    v.Free_All_DXF_Vertex();
+    v.Storage().Free_All_DXF_Vertex();
     return false;
   }
   return true;
@@ -185,15 +187,14 @@ void TRwdxf::Polyline_Segments(bool closed) {
 // Which way a wall's first face must turn, by counting how often its
 // outline crosses the line through the midpoint of its first two points.
 bool TRwdxf::Wall_Face_Reversed(tag_DXF_DATA* chunk, int n, bool closed, double nx, double ny) {
-  TVexaBase& v = *vexa_;
   const bool xTest = std::fabs(ny) > 0.8;
   // u is the coordinate the test levels on, w the other one.
   auto u = [&](int k) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, k);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, k);
     return xTest ? p->x : p->y;
   };
   auto w = [&](int k) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, k);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, k);
     return xTest ? p->y : p->x;
   };
   double tu = (u(0) + u(1)) / 2, tw = (w(0) + w(1)) / 2, low = std::min(u(0), u(1));
@@ -291,32 +292,32 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
   int64_t vertices = rows * n, edges = closed ? n : n - 1, faces = 0;
   if (rows > 1) {
     if (n > INT32_MAX / 4 || !SetMeshCounts(chunk, rows, int(n), flags)) {
-      v.Free_All_DXF_Vertex();
+      v.Storage().Free_All_DXF_Vertex();
       return;
     }
     vertices = chunk->vertexCount, edges = chunk->edgeCount, faces = chunk->faceCount;
   }
   if (!Dxf_Alloc(v, chunk, vertices, edges, faces)) {
-    v.Free_All_DXF_Vertex();
+    v.Storage().Free_All_DXF_Vertex();
     if (chunk->entityType == kDxfExtrudeOutline) chunk->entityType = 0;
     return;
   }
   Polyline_Points(chunk, int(n), wide, closed);
 
-  if (thick) Dxf_Polyline_Raise_Rows(v, chunk, int(n), rows, c.thickness);
+  if (thick) Dxf_Polyline_Raise_Rows(chunk, int(n), rows, c.thickness);
   if (rows > 1) {
     Set_Edges_Faces(chunk, rows, int(n), flags);
   } else {
-    for (int k = 0; k + 1 < n; ++k) Dxf_Edge(v, chunk, k, k, k + 1);
-    if (closed) Dxf_Edge(v, chunk, int(n - 1), int(n - 1), 0);
+    for (int k = 0; k + 1 < n; ++k) Dxf_Edge(chunk, k, k, k + 1);
+    if (closed) Dxf_Edge(chunk, int(n - 1), int(n - 1), 0);
   }
 
   // Orientation: strips face down, tubes out, walls by the side test.
   if (v.errorCount == 0 && !extrude && chunk->faceCount > 0 && (wide || thick)) {
-    tag_CONNECT* f0 = v.Get_Connect(chunk->faces, 0);
-    const tag_FNORMAL nn = v.Get_Normal(v.Get_Vertex(chunk->vertexs, f0->verts[0]),
-                                        v.Get_Vertex(chunk->vertexs, f0->verts[1]),
-                                        v.Get_Vertex(chunk->vertexs, f0->verts[2]));
+    tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);
+    const tag_FNORMAL nn = v.Get_Normal(Get_Vertex(chunk->vertexs, f0->verts[0]),
+                                        Get_Vertex(chunk->vertexs, f0->verts[1]),
+                                        Get_Vertex(chunk->vertexs, f0->verts[2]));
     bool decided = true, reverse = false;
     if (wide && std::fabs(c.thickness) < 1e-12) reverse = nn.z > 0;
     else if (wide && thick) reverse = nn.z < 0;
@@ -338,7 +339,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
     }
   }
   if (v.errorCount == 0 && !extrude) v.Geometry().Remove_Duplicates(chunk, 0, 0);
-  v.Free_All_DXF_Vertex();
+  v.Storage().Free_All_DXF_Vertex();
   if (chunk->entityType == kDxfExtrudeOutline && chunk->vertexCount < 3) chunk->entityType = 0;
 }
 
@@ -348,14 +349,14 @@ void TRwdxf::Polyline_Points(tag_DXF_DATA* chunk, int n, bool wide, bool closed)
   TVexaBase& v = *vexa_;
   tag_DXF_COMMON& c = v.currentModel->dxfCommon;
   auto put = [&](int row, int k, double x, double y, double z) {
-    if (k >= 0 && k < n) Dxf_Vertex(v, chunk, row * n + k, x, y, z);
+    if (k >= 0 && k < n) Dxf_Vertex(chunk, row * n + k, x, y, z);
   };
   auto at = [&](int row, int k) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, row * n + k);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, row * n + k);
     return Pt{p->x, p->y};
   };
   auto move = [&](int row, int k, Pt x) {
-    if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, row * n + k)) p->x = x.x, p->y = x.y;
+    if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, row * n + k)) p->x = x.x, p->y = x.y;
   };
   const tag_DXF_VERTEX* first = c.firstVertex;
   int k = 0;

@@ -38,35 +38,34 @@ int TRwdxf::SetMeshCounts(tag_DXF_DATA* chunk, int m, int n, int flags) {
 
 // Rows of n vertices; each cell is a quad pair that shares its diagonal.
 void TRwdxf::Set_Edges_Faces(tag_DXF_DATA* chunk, int m, int n, int flags) {
-  TVexaBase& v = *vexa_;
   const bool caps = (flags & 64) && m == 4;
   const int rows = (flags & 1) || caps ? m : m - 1, cols = (flags & 32) ? n : n - 1;
   const int baseV = m * cols, baseD = baseV + rows * n;
   for (int i = 0; i < m; ++i)
-    for (int j = 0; j < cols; ++j) Dxf_Edge(v, chunk, i * cols + j, i * n + j, i * n + (j + 1) % n);
+    for (int j = 0; j < cols; ++j) Dxf_Edge(chunk, i * cols + j, i * n + j, i * n + (j + 1) % n);
   for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < n; ++j) Dxf_Edge(v, chunk, baseV + i * n + j, i * n + j, ((i + 1) % m) * n + j);
+    for (int j = 0; j < n; ++j) Dxf_Edge(chunk, baseV + i * n + j, i * n + j, ((i + 1) % m) * n + j);
   int f = 0;
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) {
       const int i2 = (i + 1) % m, j2 = (j + 1) % n;
       const int a = i * n + j, b = i * n + j2, c2 = i2 * n + j, d = i2 * n + j2;
       const int diag = baseD + i * cols + j;
-      Dxf_Edge(v, chunk, diag, a, d);
-      Dxf_Face(v, chunk, f, diag, baseV + i * n + j2, i * cols + j, a, d, b, 1, f + 2);
-      Dxf_Face(v, chunk, f + 1, baseV + i * n + j, i2 * cols + j, diag, a, c2, d, 2, f + 1);
+      Dxf_Edge(chunk, diag, a, d);
+      Dxf_Face(chunk, f, diag, baseV + i * n + j2, i * cols + j, a, d, b, 1, f + 2);
+      Dxf_Face(chunk, f + 1, baseV + i * n + j, i2 * cols + j, diag, a, c2, d, 2, f + 1);
       f += 2;
     }
   if (caps) {
     // Each end joins its column of the four rows; the two ends face apart.
     const int diag = baseD + rows * cols;
-    Dxf_Edge(v, chunk, diag, 0, 2 * n);
-    Dxf_Edge(v, chunk, diag + 1, n - 1, 3 * n - 1);
-    Dxf_Face(v, chunk, f, baseV + n, baseV + 0, diag, 2 * n, n, 0, 1, f + 2);
-    Dxf_Face(v, chunk, f + 1, diag, baseV + 3 * n, baseV + 2 * n, 2 * n, 0, 3 * n, 2, f + 1);
+    Dxf_Edge(chunk, diag, 0, 2 * n);
+    Dxf_Edge(chunk, diag + 1, n - 1, 3 * n - 1);
+    Dxf_Face(chunk, f, baseV + n, baseV + 0, diag, 2 * n, n, 0, 1, f + 2);
+    Dxf_Face(chunk, f + 1, diag, baseV + 3 * n, baseV + 2 * n, 2 * n, 0, 3 * n, 2, f + 1);
     const int j = n - 1;
-    Dxf_Face(v, chunk, f + 2, baseV + j, baseV + n + j, diag + 1, j, n + j, 2 * n + j, 1, f + 4);
-    Dxf_Face(v, chunk, f + 3, baseV + 2 * n + j, baseV + 3 * n + j, diag + 1, 2 * n + j, 3 * n + j, j, 2, f + 3);
+    Dxf_Face(chunk, f + 2, baseV + j, baseV + n + j, diag + 1, j, n + j, 2 * n + j, 1, f + 4);
+    Dxf_Face(chunk, f + 3, baseV + 2 * n + j, baseV + 3 * n + j, diag + 1, 2 * n + j, 3 * n + j, j, 2, f + 3);
   }
 }
 
@@ -89,7 +88,7 @@ void TRwdxf::Do_Polymesh(tag_DXF_DATA* chunk) {
   if (!Dxf_Alloc(v, chunk, vertices, edges, faces)) return;
   int i = 0;
   for (tag_DXF_VERTEX* p = c.firstVertex; p && i < vertices; p = p->next, ++i)
-    Dxf_Vertex(v, chunk, i, p->position[0], p->position[1], p->position[2]);
+    Dxf_Vertex(chunk, i, p->position[0], p->position[1], p->position[2]);
   Set_Edges_Faces(chunk, m, n, closure);
 }
 
@@ -129,14 +128,14 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   if (!Dxf_Alloc(v, chunk, np, 3 * faces, faces)) return;
   for (int i = 0; i < int(np); ++i) {
     const tag_DXF_POINT3& p = points[size_t(i)];
-    Dxf_Vertex(v, chunk, i, p.x, p.y, p.z);
+    Dxf_Vertex(chunk, i, p.x, p.y, p.z);
   }
   int e = 0, f = 0, quads = 0, singles = 0;
   auto tri = [&](int a, int b, int d, int mark, int partner) {
-    Dxf_Edge(v, chunk, e, a, b);
-    Dxf_Edge(v, chunk, e + 1, b, d);
-    Dxf_Edge(v, chunk, e + 2, d, a);
-    Dxf_Face(v, chunk, f, e, e + 1, e + 2, a, b, d, mark, partner);
+    Dxf_Edge(chunk, e, a, b);
+    Dxf_Edge(chunk, e + 1, b, d);
+    Dxf_Edge(chunk, e + 2, d, a);
+    Dxf_Face(chunk, f, e, e + 1, e + 2, a, b, d, mark, partner);
     e += 3;
     ++f;
   };
@@ -215,15 +214,15 @@ void TRwdxf::Do_Circle_Arc(tag_DXF_DATA* chunk) {
   const double low = thick && c.thickness < 0 ? c.thickness : 0, high = thick ? std::fabs(c.thickness) : 0;
   for (int j = 0; j < p; ++j) {
     const double t = (a + j * step) * kPi / 180, x = o.x + r * std::cos(t), y = o.y + r * std::sin(t);
-    Dxf_Vertex(v, chunk, j, x, y, o.z + low);
-    if (thick) Dxf_Vertex(v, chunk, p + j, x, y, o.z + low + high);
+    Dxf_Vertex(chunk, j, x, y, o.z + low);
+    if (thick) Dxf_Vertex(chunk, p + j, x, y, o.z + low + high);
   }
   if (c.extrusionSet) RotateExtrusion(chunk, 1);
   if (thick) {
     Set_Edges_Faces(chunk, 2, p, c.polylineFlags);
   } else {
-    for (int j = 0; j + 1 < p; ++j) Dxf_Edge(v, chunk, j, j, j + 1);
-    if (circle) Dxf_Edge(v, chunk, p - 1, p - 1, 0);
+    for (int j = 0; j + 1 < p; ++j) Dxf_Edge(chunk, j, j, j + 1);
+    if (circle) Dxf_Edge(chunk, p - 1, p - 1, 0);
   }
 }
 
@@ -249,9 +248,9 @@ void TRwdxf::Do_Ellipse(tag_DXF_DATA* chunk) {
   if (!Dxf_Alloc(v, chunk, count, whole ? count : count - 1, 0)) return;
   for (int i = 0; i < count; ++i) {
     const double t = t0 + sweep * i / segments, a = std::cos(t), b = std::sin(t);
-    Dxf_Vertex(v, chunk, i, o.x + a * major.x + b * minor.x, o.y + a * major.y + b * minor.y,
+    Dxf_Vertex(chunk, i, o.x + a * major.x + b * minor.x, o.y + a * major.y + b * minor.y,
                o.z + a * major.z + b * minor.z);
   }
-  for (int i = 0; i + 1 < count; ++i) Dxf_Edge(v, chunk, i, i, i + 1);
-  if (whole) Dxf_Edge(v, chunk, count - 1, count - 1, 0);
+  for (int i = 0; i + 1 < count; ++i) Dxf_Edge(chunk, i, i, i + 1);
+  if (whole) Dxf_Edge(chunk, count - 1, count - 1, 0);
 }

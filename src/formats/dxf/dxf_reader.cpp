@@ -12,6 +12,7 @@
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 TRwdxf* rwdxf = nullptr;
 
@@ -111,7 +112,7 @@ void TRwdxf::Read_DXF_File(const char* path) {
   const uint64_t stream = file.Handle();
   if (!Is_It_DXF(stream)) return;
   file.Begin_Read("Reading DXF File");
-  v.Blank_DXF_Common();
+  v.Storage().Blank_DXF_Common();
   Clear_DXF_Header_Table();
   Forget_Table_Names();
   if (!m->dxfExtrude) m->dxfClosePolyline = m->dxfNoCheckPLine = 0;
@@ -167,11 +168,11 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
     const char* name = v.lineBuffer;
     if (std::strcmp(name, "HEADER") == 0) {
       v.SetStatusbarText("Reading DXF HEADER Section");
-      v.Blank_DXF_Common();
+      v.Storage().Blank_DXF_Common();
       Read_DXF_Header(stream);
     } else if (std::strcmp(name, "TABLES") == 0) {
       v.SetStatusbarText("Reading DXF TABLES Section");
-      v.Blank_DXF_Common();
+      v.Storage().Blank_DXF_Common();
       // The second pass of a point cloud keeps the layers of the first.
       if (pass == 0) {
         Read_DXF_Tables(stream);
@@ -187,14 +188,14 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
         continue;
       }
       m->dxfInsertCount = 0;
-      v.Blank_DXF_Common();
+      v.Storage().Blank_DXF_Common();
       Read_DXF_Entities(stream, 0);
       Finish_Blocks();
     } else if (std::strcmp(name, "ENTITIES") == 0) {
       v.SetStatusbarText("Reading DXF ENTITIES Section");
       m->dxfCount = 0;
       m->dxfInsertCount = 0;
-      v.Blank_DXF_Common();
+      v.Storage().Blank_DXF_Common();
       Read_DXF_Entities(stream, 1);
       entitiesFound = 1;
     } else if (Dxf_Int(name) == 999) {
@@ -221,7 +222,7 @@ bool TRwdxf::Point_Cloud_Check() {
                        "Reading DXF Point Cloud File", 64);
     return false;
   }
-  m->dxfPointArray = v.Alloc_Vertex_Array(m->dxfPointTotal);
+  m->dxfPointArray = v.Storage().Alloc_Vertex_Array(m->dxfPointTotal);
   if (!m->dxfPointArray) {
     m->dxfPointTotal = 0;
     return false;
@@ -261,7 +262,7 @@ void TRwdxf::Finish_Blocks() {
       if (my_stricmp(o->name, b->name) == 0) {
         if (o->prev) o->prev->next = o->next;
         if (o->next) o->next->prev = o->prev;
-        v.Free_DXF_Block(o);
+        v.Storage().Free_DXF_Block(o);
         if (m->blockCount > 0) --m->blockCount;
       }
       o = n;
@@ -303,14 +304,14 @@ void TRwdxf::Finish_Read() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   Combine_Regions_Bodies();
-  v.Put_firstDXF_In_Layers();
+  v.Storage().Put_firstDXF_In_Layers();
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->used && l->lineType) l->lineType->used = 1, l->lineType->selected = 1;
   if (v.dxfDivide && !m->dxfToDxfMode && !m->dxfExtrude)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->display) Divide_MultiColor_Layer(l);
   if (m->dxfExtrude) {
-    v.Free_All_Blocks();
+    v.Storage().Free_All_Blocks();
     v.Extrude().Join_Lines_Before_Extrude(1);
   }
   v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);

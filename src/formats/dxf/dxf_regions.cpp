@@ -14,6 +14,8 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ int64_t Piece_Count(const tag_DXF_DATA* c) {
 }  // namespace
 
 bool TRwdxf::Piece_Closed(tag_EDGES* edges, int edgeCount) {
-  const tag_EDGE* e = edges && edgeCount > 0 ? vexa_->Get_Edge(edges, edgeCount - 1) : nullptr;
+  const tag_EDGE* e = edges && edgeCount > 0 ? Get_Edge(edges, edgeCount - 1) : nullptr;
   return e && e->endVertex == 0;
 }
 
@@ -99,11 +101,10 @@ void TRwdxf::Build_Regions_Bodies() {
 // ---- one vertex order for identical outlines --------------------------------------------------
 
 int TRwdxf::Do_Polyline_Direction_Check(int n, tag_FVECTORS* a, tag_FVECTORS* b, int closed) {
-  TVexaBase& v = *vexa_;
   if (n < 3 || !a || !b) return 0;
   auto same = [&](int i, int j) {
-    const tag_FVECTOR* p = v.Get_Vertex(a, i);
-    const tag_FVECTOR* q = v.Get_Vertex(b, j);
+    const tag_FVECTOR* p = Get_Vertex(a, i);
+    const tag_FVECTOR* q = Get_Vertex(b, j);
     return p && q && Within(*p, *q, kSameVertex);
   };
   auto all = [&](auto partner) {
@@ -114,7 +115,7 @@ int TRwdxf::Do_Polyline_Direction_Check(int n, tag_FVECTORS* a, tag_FVECTORS* b,
   const bool match = (closed && all([&](int i) { return i == 0 ? 0 : n - i; })) || all([](int i) { return i; }) ||
                      all([&](int i) { return n - 1 - i; });
   if (!match) return 0;
-  for (int i = 0; i < n; ++i) *v.Get_Vertex(b, i) = *v.Get_Vertex(a, i);
+  for (int i = 0; i < n; ++i) *Get_Vertex(b, i) = *Get_Vertex(a, i);
   return 1;
 }
 
@@ -182,11 +183,10 @@ void TRwdxf::Reduce_Outlines_Regions_Bodies(tag_DXF_DATA* c) {
 }
 
 void TRwdxf::Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* c) {
-  TVexaBase& v = *vexa_;
   if (!c->dxfMesh) return;
   auto open = [](Piece p) { return *p.vertexCount > 0 && *p.vertexs && *p.vertexCount != *p.edgeCount; };
-  auto first = [&](Piece p) { return v.Get_Vertex(*p.vertexs, 0); };
-  auto last = [&](Piece p) { return v.Get_Vertex(*p.vertexs, *p.vertexCount - 1); };
+  auto first = [&](Piece p) { return Get_Vertex(*p.vertexs, 0); };
+  auto last = [&](Piece p) { return Get_Vertex(*p.vertexs, *p.vertexCount - 1); };
   auto snap = [](tag_FVECTOR* a, const tag_FVECTOR* target) {
     if (a && target && Within(*a, *target, kSnap)) a->x = target->x, a->y = target->y, a->z = target->z;
   };
@@ -211,7 +211,6 @@ void TRwdxf::Check_End_Vertices_Regions_Bodies(tag_DXF_DATA* c) {
 // Numbers the pieces by the outline they belong to: closed pieces first,
 // then chains grown forward from each piece's last vertex.
 void TRwdxf::Number_Outlines(tag_DXF_MESH* list) {
-  TVexaBase& v = *vexa_;
   int number = 1;
   for (tag_DXF_MESH* p = list; p; p = p->next) {
     p->mark = 0;
@@ -221,24 +220,24 @@ void TRwdxf::Number_Outlines(tag_DXF_MESH* list) {
     if (p->mark == 0 && p->edgeCount > 1 && Piece_Closed(p->edges, p->edgeCount)) p->mark = number++;
   for (tag_DXF_MESH* p = list; p; p = p->next) {
     if (p->mark != 0) continue;
-    tag_FVECTOR end = *v.Get_Vertex(p->vertexs, p->vertexCount - 1);
+    tag_FVECTOR end = *Get_Vertex(p->vertexs, p->vertexCount - 1);
     p->mark = number;
     for (tag_DXF_MESH* r = list; r;) {
       if (r->mark != 0) {
         r = r->next;
         continue;
       }
-      const tag_FVECTOR* a = v.Get_Vertex(r->vertexs, 0);
-      const tag_FVECTOR* b = v.Get_Vertex(r->vertexs, r->vertexCount - 1);
+      const tag_FVECTOR* a = Get_Vertex(r->vertexs, 0);
+      const tag_FVECTOR* b = Get_Vertex(r->vertexs, r->vertexCount - 1);
       const bool forward = a && Within(*a, end, kChain);
       if (!forward && !(b && Within(*b, end, kChain))) {
         r = r->next;
         continue;
       }
       if (!forward)
-        for (int i = 0, j = r->vertexCount - 1; i < j; ++i, --j) std::swap(*v.Get_Vertex(r->vertexs, i), *v.Get_Vertex(r->vertexs, j));
+        for (int i = 0, j = r->vertexCount - 1; i < j; ++i, --j) std::swap(*Get_Vertex(r->vertexs, i), *Get_Vertex(r->vertexs, j));
       r->mark = number;
-      end = *v.Get_Vertex(r->vertexs, r->vertexCount - 1);
+      end = *Get_Vertex(r->vertexs, r->vertexCount - 1);
       r = list;
     }
     ++number;
@@ -268,7 +267,7 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
     ~FreeList() {
       for (tag_DXF_MESH* p = list; p;) {
         tag_DXF_MESH* n = p->next;
-        v.Free_DXF_Mesh(p);
+        v.Storage().Free_DXF_Mesh(p);
         p = n;
       }
     }
@@ -280,19 +279,19 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   for (tag_DXF_MESH* p = list; p; p = p->next)
     if (p->mark > 0) V += p->vertexCount, E += p->edgeCount;
   if (V <= 0 || E <= 0 || V > INT32_MAX || E > INT32_MAX) return;
-  tag_FVECTORS* vs = v.Alloc_Vertex_Array(int(V));
-  tag_EDGES* es = vs ? v.Alloc_Edge_Array(int(E)) : nullptr;
+  tag_FVECTORS* vs = v.Storage().Alloc_Vertex_Array(int(V));
+  tag_EDGES* es = vs ? v.Storage().Alloc_Edge_Array(int(E)) : nullptr;
   if (!es) {
-    v.Free_Vertex_Array(vs);
+    v.Storage().Free_Vertex_Array(vs);
     return;
   }
   int atV = 0, atE = 0;
   for (tag_DXF_MESH* p = list; p; p = p->next) {
     if (p->mark <= 0) continue;
     for (int i = 0; i < p->edgeCount; ++i)
-      if (tag_EDGE* e = v.Get_Edge(p->edges, i)) e->startVertex += atV, e->endVertex += atV;
-    v.Do_PET_memcpy(0, p->vertexCount, atV, 0, vs, p->vertexs);
-    v.Do_PET_memcpy(1, p->edgeCount, atE, 0, es, p->edges);
+      if (tag_EDGE* e = Get_Edge(p->edges, i)) e->startVertex += atV, e->endVertex += atV;
+    v.Storage().Do_PET_memcpy(0, p->vertexCount, atV, 0, vs, p->vertexs);
+    v.Storage().Do_PET_memcpy(1, p->edgeCount, atE, 0, es, p->edges);
     atV += p->vertexCount, atE += p->edgeCount;
   }
   c->vertexs = vs, c->vertexCount = c->vertexSize = int(V);
@@ -337,7 +336,7 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, int k) {
     if (p->mark < 1 || p->mark > k) continue;
     Box& b = boxes[size_t(p->mark)];
     for (int i = 0; i < p->vertexCount; ++i) {
-      const tag_FVECTOR* q = v.Get_Vertex(p->vertexs, i);
+      const tag_FVECTOR* q = Get_Vertex(p->vertexs, i);
       const double xyz[3] = {q->x, q->y, q->z};
       for (int a = 0; a < 3; ++a) b.lo[a] = std::min(b.lo[a], xyz[a]), b.hi[a] = std::max(b.hi[a], xyz[a]);
     }
@@ -390,12 +389,11 @@ void TRwdxf::Body_Of_Loops(tag_DXF_DATA* c, tag_DXF_MESH* list, int k) {
 }
 
 int TRwdxf::Check_Outlines_Regions_Bodies(tag_DXF_DATA* c) {
-  TVexaBase& v = *vexa_;
   if (!c || !c->vertexs || !c->edges || c->faces || c->edgeCount <= 2 || c->vertexCount <= 0) return 0;
   const int n = c->edgeCount, nv = c->vertexCount;
   std::vector<tag_EDGE*> edges(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    edges[size_t(i)] = v.Get_Edge(c->edges, i);
+    edges[size_t(i)] = Get_Edge(c->edges, i);
     const tag_EDGE* e = edges[size_t(i)];
     if (!e || e->startVertex < 0 || e->endVertex < 0 || e->startVertex >= nv || e->endVertex >= nv) return 0;
   }
@@ -451,13 +449,13 @@ int TRwdxf::Check_Outlines_Regions_Bodies(tag_DXF_DATA* c) {
   // Each loop's vertices become one consecutive run, in traced order.
   std::vector<tag_POYNT> saved(static_cast<size_t>(nv));
   for (int i = 0; i < nv; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     saved[size_t(i)] = {p->x, p->y, p->z};
   }
   for (int i = 0; i < n; ++i) {
     tag_EDGE* e = edges[size_t(i)];
     if (i < nv) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       const tag_POYNT& s = saved[size_t(e->startVertex)];
       p->x = s.x, p->y = s.y, p->z = s.z;
     }
@@ -478,9 +476,9 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
   const int V = c->vertexCount;
   if (V == 3 && c->edgeCount == 3 && loops == 1) {
     c->faceCount = 1;
-    v.Alloc_Connects(c);
+    v.Storage().Alloc_Connects(c);
     if (!c->faces) return;
-    Dxf_Face(v, c, 0, 0, 1, 2, 0, 1, 2);
+    Dxf_Face(c, 0, 0, 1, 2, 0, 1, 2);
     Settle_Lone_Triangles(v, c);
     return;
   }
@@ -490,21 +488,21 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
   const int E = int(size.edges);
   tag_EDGES* oldEdges = c->edges;
   const int oldCount = c->edgeCount, oldSize = c->edgeSize;
-  tag_EDGES* edges = v.Alloc_Edge_Array(E);
+  tag_EDGES* edges = v.Storage().Alloc_Edge_Array(E);
   c->faceCount = int(size.faces);
-  c->faces = edges ? v.Alloc_Connect_Array(c->faceCount) : nullptr;
+  c->faces = edges ? v.Storage().Alloc_Connect_Array(c->faceCount) : nullptr;
   if (!edges || !c->faces) {
-    v.Free_Edge_Array(edges);
+    v.Storage().Free_Edge_Array(edges);
     c->faceCount = c->faceSize = 0;
     return;
   }
   c->faceSize = c->faceCount;
-  v.Do_PET_memcpy(1, oldCount, 0, 0, edges, oldEdges);
+  v.Storage().Do_PET_memcpy(1, oldCount, 0, 0, edges, oldEdges);
   c->edges = edges, c->edgeCount = c->edgeSize = E;
   bool done = false;
   {
     TPolygonDivider divider(v, c, b + 2, -1, [&](int i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       return tag_POYNT{p->x, p->y, p->z};
     });
     if (divider.Ready()) {
@@ -514,18 +512,18 @@ void TRwdxf::Do_Region(tag_DXF_DATA* c, int loops) {
       const int first = v.currentModel->runFaceCount;
       divider.Divide_Loops();
       for (int f = first; f < v.currentModel->runFaceCount; ++f)
-        if (tag_CONNECT* face = v.Get_Connect(v.currentModel->pfFaces, f)) face->owner = c->layer;
+        if (tag_CONNECT* face = Get_Connect(v.currentModel->pfFaces, f)) face->owner = c->layer;
       done = divider.Finish();
     }
   }
   if (!done || c->faceCount == 0 || !c->edges) {
     // Nothing filled: the outline keeps its own edges.
-    v.Free_Connects(c);
-    v.Free_Edges(c);
+    v.Storage().Free_Connects(c);
+    v.Storage().Free_Edges(c);
     c->faceCount = c->faceSize = 0;
     c->edges = oldEdges, c->edgeCount = oldCount, c->edgeSize = oldSize;
     return;
   }
-  v.Free_Edge_Array(oldEdges);
+  v.Storage().Free_Edge_Array(oldEdges);
   Settle_Lone_Triangles(v, c);
 }

@@ -8,6 +8,7 @@
 #include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 namespace {
 // An owned copy of a non-empty text; null for an empty one.
@@ -103,8 +104,8 @@ void TRwdxf::Read_DXF_Tables(uint64_t stream) {
     }
     if (lineTypeRecord || style) {
       if (lineTypeRecord) {
-        if (tag_DXF_LTYPE* t = v.Alloc_DXF_LType()) Read_DXF_LType(stream, t);
-      } else if (tag_DXF_STYLE* s = v.Alloc_DXF_Style()) {
+        if (tag_DXF_LTYPE* t = v.Storage().Alloc_DXF_LType()) Read_DXF_LType(stream, t);
+      } else if (tag_DXF_STYLE* s = v.Storage().Alloc_DXF_Style()) {
         Read_DXF_Style(stream, s);
       }
       if (At_End() || !Read_Line(stream)) return;

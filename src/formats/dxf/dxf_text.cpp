@@ -6,6 +6,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "model/paged.h"
 
 namespace {
 // Text turned onto an axis lands exactly on it.
@@ -33,7 +34,6 @@ void TRwdxf::Build_Text(const char* text, tag_DXF_DATA* chunk) {
 }
 
 void TRwdxf::Rotate_Text(double radians, tag_DXF_DATA* chunk) {
-  TVexaBase& v = *vexa_;
   if (radians == 0 || !chunk) return;
   const double co = std::cos(radians), si = std::sin(radians);
   auto turn = [&](double& x, double& y) {
@@ -44,7 +44,7 @@ void TRwdxf::Rotate_Text(double radians, tag_DXF_DATA* chunk) {
     Snap(y);
   };
   for (int i = 0; i < chunk->vertexCount; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i)) {
+    if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) {
       turn(p->x, p->y);
       Snap(p->z);
     }
@@ -59,7 +59,7 @@ void TRwdxf::Place_Text(tag_DXF_DATA* chunk) {
   if (!chunk) return;
   const tag_DXF_POINT3& at = v.currentModel->dxfCommon.points[0];
   for (int i = 0; i < chunk->vertexCount; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i)) p->x += at.x, p->y += at.y, p->z += at.z;
+    if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) p->x += at.x, p->y += at.y, p->z += at.z;
   if (tag_DXF_TEXT* t = chunk->text) t->insertion[0] = at.x, t->insertion[1] = at.y, t->insertion[2] = at.z;
 }
 
@@ -73,7 +73,7 @@ void TRwdxf::Do_Text(tag_DXF_DATA* chunk) {
   const double stretch = c.reals[1];
   const bool mirrorX = (c.int71 & 2) != 0, mirrorY = (c.int71 & 4) != 0;
   for (int i = 0; i < chunk->vertexCount; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i)) {
+    if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) {
       if (stretch != 0 && stretch != 1) p->x *= stretch;
       if (mirrorX) p->x = -p->x;
       if (mirrorY) p->y = -p->y;

@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "model/chunk_walks.h"
+#include "model/paged.h"
 
 namespace {
 // The chunks of a layer in the order of the list being written.
@@ -101,7 +102,7 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
     For_Written_Chunks(m, firstChunk, l, [&](tag_DXF_DATA* c) {
       if (v.errorCount || !takes(c)) return;
       for (int i = 0; i < c->vertexCount && v.errorCount == 0; ++i) {
-        const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) continue;
         tag_FVECTOR s = *p;
         v.Io().Scale_FVector_By_OutFactor(&s, p);
@@ -117,13 +118,13 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
       if (v.errorCount || !takes(c)) return;
       const bool q = quads(c);
       for (int f = 0; f < c->faceCount && v.errorCount == 0; ++f) {
-        const tag_CONNECT* t = v.Get_Connect(c->faces, f);
+        const tag_CONNECT* t = Get_Connect(c->faces, f);
         if (!t) continue;
         if (q && t->quadPart != 1) continue;
         const int a = t->verts[0], b = t->verts[1], cc = t->verts[2];
         int d = cc;
         if (q && t->quadMate >= 1 && t->quadMate <= c->faceCount)
-          if (const tag_CONNECT* mate = v.Get_Connect(c->faces, t->quadMate - 1)) d = mate->verts[1];
+          if (const tag_CONNECT* mate = Get_Connect(c->faces, t->quadMate - 1)) d = mate->verts[1];
         auto index = [&](int i) { return int(std::min<int64_t>(i + base + 1, INT32_MAX)); };
         head("VERTEX");
         Write_DXF_Float(stream, 10, 0);
@@ -202,7 +203,7 @@ void TRwdxf::Write_PointCloud(uint64_t stream, tag_DXF_DATA* firstChunk) {
       if (v.errorCount || c->vertexCount <= 0 || c->edgeCount > 0 || c->faceCount > 0) return;
       const bool colours = c->cloudColors && c->cloudColorCount > 0;
       for (int i = 0; i < c->vertexCount && v.errorCount == 0; ++i) {
-        const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) continue;
         tag_FVECTOR s = *p;
         v.Io().Scale_FVector_By_OutFactor(&s, p);
@@ -210,7 +211,7 @@ void TRwdxf::Write_PointCloud(uint64_t stream, tag_DXF_DATA* firstChunk) {
         Write_DXF_Name(stream, 8, l->outName);
         if (colours) {
           if (i < c->cloudColorCount)
-            if (const tag_CLOUD_COLOR_RGB* k = v.Get_Cloud_Color(c->cloudColors, i)) Write_DXF_Int(stream, 62, k->pen);
+            if (const tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i)) Write_DXF_Int(stream, 62, k->pen);
         } else if (v.Io().dxfColorOut) {
           Write_DXF_Int(stream, 62, l->origLD.colorNumber);
         }

@@ -19,6 +19,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 
 namespace {
 const char* Line_End(const TVexaBase& v) { return v.lineEnd ? v.lineEnd : "\r\n"; }
@@ -255,20 +256,20 @@ void TRwdxf::Write_DXF_LTypes(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(v.lineBuffer, sizeof v.lineBuffer, "CONTINUOUS");
-  if (!v.Find_LType()) {
-    if (tag_DXF_LTYPE* t = v.Alloc_DXF_LType()) {
+  if (!v.Storage().Find_LType()) {
+    if (tag_DXF_LTYPE* t = v.Storage().Alloc_DXF_LType()) {
       my_strcpy(t->name, sizeof t->name, "CONTINUOUS");
       t->flags = 64;
       t->alignment = 65;
       t->elementCount = 0;
       t->patternLength = 0;
       static const char kSolid[] = "Solid line";
-      t->description = v.Alloc_charArray(sizeof kSolid);
+      t->description = v.Storage().Alloc_charArray(sizeof kSolid);
       if (t->description) my_strcpy(t->description, sizeof kSolid, kSolid);
       t->used = 1;
       t->selected = 1;
       ++m->lineTypeCount;
-      v.Set_ltypePtrs();
+      v.Storage().Set_ltypePtrs();
       Forget_Table_Names();
     }
   }

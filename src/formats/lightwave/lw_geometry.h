@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_out.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 enum class Lw_Kind { kNone, kMesh, kOutline, kLines, kCloud };
 
@@ -82,7 +83,7 @@ struct Lw_Geometry {
     out.F4(my_double_to_float(s.y));
   }
   void Points(Lw_Out& out, tag_DXF_DATA* c) const {
-    for (int i = 0; i < c->vertexCount && out.Good(); ++i) Point(out, v.Get_Vertex(c->vertexs, i));
+    for (int i = 0; i < c->vertexCount && out.Good(); ++i) Point(out, Get_Vertex(c->vertexs, i));
   }
 
   // Every polygon of a chunk written as `kind`, with chunk-local point
@@ -97,10 +98,10 @@ struct Lw_Geometry {
         const bool paired = quads && c->quadCount > 0;
         auto valid = [&](int i) { return i >= 0 && i < c->vertexCount; };
         for (int i = 0; i < c->faceCount && v.errorCount == 0; ++i) {
-          const tag_CONNECT* face = v.Get_Connect(c->faces, i);
+          const tag_CONNECT* face = Get_Connect(c->faces, i);
           if (!face || (paired && face->quadPart != 1)) continue;
           const tag_CONNECT* mate = paired && face->quadMate >= 1 && face->quadMate <= c->faceCount
-                                        ? v.Get_Connect(c->faces, face->quadMate - 1)
+                                        ? Get_Connect(c->faces, face->quadMate - 1)
                                         : nullptr;
           int n = 3;
           for (int k = 0; k < 3; ++k) idx[k] = uint32_t(face->verts[k]);
@@ -119,14 +120,14 @@ struct Lw_Geometry {
       case Lw_Kind::kOutline: {
         const int n = c->vertexCount;
         for (int k = 0; k < n; ++k) idx[k] = uint32_t(k);
-        const tag_EDGE* e = v.Get_Edge(c->edges, 0);
+        const tag_EDGE* e = Get_Edge(c->edges, 0);
         f(n, idx, nullptr, nullptr, e ? e->surface : 0);
         made = 1;
         break;
       }
       case Lw_Kind::kLines:
         for (int i = 0; i < c->edgeCount && v.errorCount == 0; ++i) {
-          const tag_EDGE* e = v.Get_Edge(c->edges, i);
+          const tag_EDGE* e = Get_Edge(c->edges, i);
           if (!e || e->startVertex < 0 || e->startVertex >= c->vertexCount || e->endVertex < 0 ||
               e->endVertex >= c->vertexCount)
             continue;
@@ -139,7 +140,7 @@ struct Lw_Geometry {
       case Lw_Kind::kCloud:
         for (int i = 0; i < c->vertexCount && v.errorCount == 0; ++i) {
           idx[0] = uint32_t(i);
-          f(1, idx, nullptr, nullptr, v.Get_Vertex(c->vertexs, i)->mark);
+          f(1, idx, nullptr, nullptr, Get_Vertex(c->vertexs, i)->mark);
           ++made;
         }
         break;

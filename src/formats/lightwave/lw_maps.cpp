@@ -10,6 +10,7 @@
 #include "formats/lightwave/lw_polygons.h"
 #include "io/io_part.h"
 #include "model/memory.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 // ---- points ---------------------------------------------------------------------------------------
@@ -25,9 +26,9 @@ void TLightwavePart::ReadChunk_LWO_PNTS(uint64_t, tag_INMEM_BUFFER* buffer, int 
     return;
   }
   if (!m->polyVertexs || n > m->polyVertexSize) {
-    core.Free_polyVertexs();
+    core.Storage().Free_polyVertexs();
     m->polyVertexCount = int(std::max<int64_t>(n, 10000));
-    core.Alloc_polyVertexs();
+    core.Storage().Alloc_polyVertexs();
   }
   int64_t size = 0;
   const uint8_t* body = Take_Chunk_Body(core, buffer, &size);
@@ -112,10 +113,10 @@ void Read_Map(TVexaBase& v, tag_INMEM_BUFFER* buffer, R* list, V* R::*valuesFiel
   }
   v.Lightwave().Skip_LW_Bytes(buffer, v.Io().chunkSize);
   // Entries are at least two bytes each, so the count fits the chunk.
-  list->pointIndex = v.Alloc_Counted<uint32_t>(entries, "Index Array");
+  list->pointIndex = v.Storage().Alloc_Counted<uint32_t>(entries, "Index Array");
   if constexpr (kVmad)
-    if (!v.errorCount) list->polygonIndex = v.Alloc_Counted<uint32_t>(entries, "Polygon Index Array");
-  if (!v.errorCount) list->*valuesField = v.Alloc_Counted<V>(entries, valuesLabel);
+    if (!v.errorCount) list->polygonIndex = v.Storage().Alloc_Counted<uint32_t>(entries, "Polygon Index Array");
+  if (!v.errorCount) list->*valuesField = v.Storage().Alloc_Counted<V>(entries, valuesLabel);
   if (v.errorCount) return;
 
   // Filling sweep, from the remembered place.
@@ -210,7 +211,7 @@ namespace {
 template <class R>
 R* Alloc_Map_List(TVexaBase& v, int count, const char* label) {
   if (count <= 0) return nullptr;
-  return v.Alloc_Counted<R>(count, label);
+  return v.Storage().Alloc_Counted<R>(count, label);
 }
 
 template <class R>

@@ -16,7 +16,9 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 // A map record can be used when its index arrays and values exist.
@@ -146,10 +148,10 @@ struct TRwlw::PolsDecode {
     v.lwoVertexTexture = 0;
     m->rgbaFlag = 0;
     m->vertexNormalsInVertices = 0;
-    v.Free_lwc_Points32(polygon.points);
-    v.Clear_PF_Data();
-    v.Free_LW_Special();
-    v.Free_rgbaList();
+    v.Storage().Free_lwc_Points32(polygon.points);
+    v.Storage().Clear_PF_Data();
+    v.Storage().Free_LW_Special();
+    v.Storage().Free_rgbaList();
   }
   tag_LW_SURFDATA* Tag_Surface(uint32_t t) const {
     return t >= 1 && t <= uint32_t(rw.tagsCount_) ? rw.tagsList_[t - 1].surface : nullptr;
@@ -174,9 +176,9 @@ bool TRwlw::PolsDecode::Alloc_Work() {
   m->pfVertexCount = m->polyVertexCount;
   m->pfEdgeCount = list.edgeEstimate;
   m->pfFaceCount = list.triangleCount;
-  v.Alloc_PF_Vertexs();
-  if (!v.errorCount) v.Alloc_PF_Edges();
-  if (!v.errorCount) v.Alloc_PF_Connects();
+  v.Storage().Alloc_PF_Vertexs();
+  if (!v.errorCount) v.Storage().Alloc_PF_Edges();
+  if (!v.errorCount) v.Storage().Alloc_PF_Connects();
   return !v.errorCount;
 }
 
@@ -191,9 +193,9 @@ bool TRwlw::PolsDecode::Alloc_Maps() {
                  (s->hasRgba && (s->vmapRgba || s->vmadRgba));
   }
   if (wantColour) {
-    v.Free_rgbaList();
+    v.Storage().Free_rgbaList();
     m->rgbaCount = m->pfVertexCount;
-    v.Alloc_rgbaList();
+    v.Storage().Alloc_rgbaList();
   }
   // Per-polygon lists only when some polygon's surface has a VMAD of the kind.
   auto anyPolygon = [&](auto test) {
@@ -250,7 +252,7 @@ bool TRwlw::PolsDecode::Fill_Vertices() {
     p->y = m->polyVertexs[i].y;
     p->z = m->polyVertexs[i].z;
   }
-  v.Alloc_LW_Special();
+  v.Storage().Alloc_LW_Special();
   if (v.errorCount) return false;
   polygon.surface = 1;
   polygon.edgesOnly = 0;
@@ -416,14 +418,14 @@ void TRwlw::DecodeChunk_LWO2_POLS(int index, int tagsInUse) {
   v.lwoVertexTexture = 0;
   m->rgbaFlag = 0;
   m->vertexNormalsInVertices = 0;
-  v.Clear_PF_Data();
+  v.Storage().Clear_PF_Data();
   PolsDecode work{*this, v, m, list};
   tag_LW_SPECIAL& lws = m->lws;
   if (list.maxVertexCount == 0) list.maxVertexCount = 3;
   lws.maxPoints = list.maxVertexCount;
   lws.maxEdges = list.edgeEstimate;
   lws.maxFaces = list.triangleCount;
-  work.polygon.points = v.Alloc_lwc_Points32(list.maxVertexCount);
+  work.polygon.points = v.Storage().Alloc_lwc_Points32(list.maxVertexCount);
   if (!work.polygon.points) return;
 
   if (!work.Alloc_Work() || !work.Alloc_Maps() || !work.Fill_Vertices()) return work.Clean_Up();
@@ -488,7 +490,7 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
                                            list.polygonCount);
     if (!edgeLayers.empty() && m->pfEdges) v.Geometry().Set_Surface2D_pfData(layer, edgeLayers.data());
     if (m->pfFaces && !v.errorCount) {
-      tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       if (!chunk) break;
       chunk->layer = layer;
       layer->used = layer->display = 1;
@@ -498,11 +500,11 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
         v.Geometry().Set_Surface3D_pfData(chunk, layer, 0, 0);
       if (chunk->faceCount > 0) {
         for (int i = 0; i < chunk->faceCount && !layer->hasVertexColors; ++i)
-          if (v.Get_Connect(chunk->faces, i)->vColorFlag) layer->hasVertexColors = 1;
+          if (Get_Connect(chunk->faces, i)->vColorFlag) layer->hasVertexColors = 1;
         if (chunk->hasNormals) Repair_Zero_Normals(chunk);
       } else {
         // A tag without faces leaves no empty chunk behind.
-        m->firstDXF = v.Free_One_DXF_Data(chunk, m->firstDXF);
+        m->firstDXF = v.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
       }
     }
     v.SetStatusbarText(nullptr);
@@ -512,13 +514,13 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
 void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!Zero_Normal(f->normals[0]) && !Zero_Normal(f->normals[1]) && !Zero_Normal(f->normals[2])) continue;
     float n[3] = {0, 1, 0};
     tag_FVECTOR corner[3];
     bool all = true;
     for (int k = 0; k < 3; ++k) {
-      tag_FVECTOR* p = f->verts[k] >= 0 && f->verts[k] < chunk->vertexCount ? v.Get_Vertex(chunk->vertexs, f->verts[k])
+      tag_FVECTOR* p = f->verts[k] >= 0 && f->verts[k] < chunk->vertexCount ? Get_Vertex(chunk->vertexs, f->verts[k])
                                                                                : nullptr;
       if (!p) {
         all = false;
@@ -543,7 +545,7 @@ void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
 void TRwlw::Hand_Over_Work_Data() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!chunk) return;
   tag_DXF_LAYER* layer = nullptr;
   if (layer_.layerName[0]) {
@@ -566,5 +568,5 @@ void TRwlw::Hand_Over_Work_Data() {
   chunk->vertexSize = m->pfVertexSize;
   m->pfVertices = nullptr;
   m->pfVertexCount = m->pfVertexSize = 0;
-  if (!chunk->vertexs) m->firstDXF = v.Free_One_DXF_Data(chunk, m->firstDXF);
+  if (!chunk->vertexs) m->firstDXF = v.Storage().Free_One_DXF_Data(chunk, m->firstDXF);
 }

@@ -11,6 +11,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 
 // Polygons that no PTAG SURF chunk tags take the first tag, the default
 // surface of a file without tags: an untagged list is still geometry.
@@ -22,9 +23,9 @@ void TRwlw::Untagged_Lists_To_First_Tag() {
     if (list.polygonCount <= 0) continue;
     pending = true;
     if (list.ptagSurface) continue;
-    list.ptagSurface = v.Alloc_Counted<uint32_t>(list.polygonCount, "ptagSurface");
+    list.ptagSurface = v.Storage().Alloc_Counted<uint32_t>(list.polygonCount, "ptagSurface");
     if (list.ptagSurface && list.pointPolygonCount)
-      list.cloudData = v.Alloc_Counted<uint32_t>(list.polygonCount, "cloudData");
+      list.cloudData = v.Storage().Alloc_Counted<uint32_t>(list.polygonCount, "cloudData");
     if (v.errorCount) return;
     std::fill(list.ptagSurface, list.ptagSurface + list.polygonCount, 1u);
     untagged = true;
@@ -32,7 +33,7 @@ void TRwlw::Untagged_Lists_To_First_Tag() {
   if (!pending) return;
   if (!tagsList_ || tagsCount_ <= 0) {
     Free_TagsList();
-    tagsList_ = v.Alloc_Counted<tag_LWO2_TAGS_LIST>(1, "tagsList");
+    tagsList_ = v.Storage().Alloc_Counted<tag_LWO2_TAGS_LIST>(1, "tagsList");
     if (!tagsList_) return;
     tagsCount_ = 1;
     tagsList_[0] = {"Default", 0, nullptr, &defaultSurface_};

@@ -14,6 +14,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 
 namespace {
 bool Is_Polygon_Type(uint32_t type) { return type == kIdFACE || type == kIdPTCH || type == kIdSUBD; }
@@ -174,7 +175,7 @@ void TRwlw::Read_CHNM() {
   if (!v.Lightwave().Take_LW_U4(b, &count) || count == 0 || v.Io().chunkSize == 0 || channelNameList_) return;
   // Every name takes at least two bytes: a larger count names what is not there.
   count = std::min<uint32_t>(count, v.Io().chunkSize / 2);
-  channelNameList_ = v.Alloc_Counted<const char*>(count, "channelNameList");
+  channelNameList_ = v.Storage().Alloc_Counted<const char*>(count, "channelNameList");
   if (!channelNameList_) return;
   channelNameCount_ = 0;
   while (uint32_t(channelNameCount_) < count && v.Io().chunkSize > 0) {
@@ -299,7 +300,7 @@ void TRwlw::Between_Passes_1() {
   TVexaBase& v = *vexa_;
   Free_TagsList();
   if (tagsCount_ > 0) {
-    tagsList_ = v.Alloc_Counted<tag_LWO2_TAGS_LIST>(tagsCount_, "tagsList");
+    tagsList_ = v.Storage().Alloc_Counted<tag_LWO2_TAGS_LIST>(tagsCount_, "tagsList");
     if (!tagsList_) tagsCount_ = 0;
     for (int i = 0; i < tagsCount_; ++i) tagsList_[i] = {"Default", 0, nullptr, &defaultSurface_};
   }
@@ -321,9 +322,9 @@ void TRwlw::Between_Passes_1() {
   make(vmadNorm_, &TLightwavePart::Alloc_Vmad_Norm);
   if (v.errorCount) return;
   Free_ClipList();
-  if (clipCount_ > 0) clipList_ = v.Alloc_Counted<tag_LWO2_CLIP_LIST>(clipCount_, "clipList");
+  if (clipCount_ > 0) clipList_ = v.Storage().Alloc_Counted<tag_LWO2_CLIP_LIST>(clipCount_, "clipList");
   if (v.errorCount) return;
-  if (pols2Count_ > 0) pols2List_ = v.Alloc_Counted<tag_LWO2_POLS_LIST>(pols2Count_, "pols2List");
+  if (pols2Count_ > 0) pols2List_ = v.Storage().Alloc_Counted<tag_LWO2_POLS_LIST>(pols2Count_, "pols2List");
 }
 
 void TRwlw::Between_Passes_2() {

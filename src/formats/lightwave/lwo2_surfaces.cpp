@@ -13,6 +13,7 @@
 #include "io/io_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 namespace {
 float Clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
@@ -57,7 +58,7 @@ char* Copy_Rest(TVexaBase& v, tag_INMEM_BUFFER* b, const char* label, uint32_t* 
 void TRwlw::Alloc_SurfData() {
   TVexaBase& v = *vexa_;
   if (surfChunkCount_ <= 0 || surfData_) return;
-  surfData_ = v.Alloc_Counted<tag_LW_SURFDATA>(surfChunkCount_, "surfData");
+  surfData_ = v.Storage().Alloc_Counted<tag_LW_SURFDATA>(surfChunkCount_, "surfData");
   if (!surfData_) {
     surfChunkCount_ = 0;
     return;
@@ -82,10 +83,10 @@ void TRwlw::ReadChunk_PTAG_SURF(uint64_t) {
   tag_LWO2_POLS_LIST& list = pols2List_[polsIndex_];
   if (list.polygonCount == 0) return;
   Free_PtagSurfData(polsIndex_);
-  list.ptagSurface = v.Alloc_Counted<uint32_t>(list.polygonCount, "ptagSurface");
+  list.ptagSurface = v.Storage().Alloc_Counted<uint32_t>(list.polygonCount, "ptagSurface");
   if (!list.ptagSurface) return;
   if (list.pointPolygonCount) {
-    list.cloudData = v.Alloc_Counted<uint32_t>(list.polygonCount, "cloudData");
+    list.cloudData = v.Storage().Alloc_Counted<uint32_t>(list.polygonCount, "cloudData");
     if (!list.cloudData) {
       Free_PtagSurfData(polsIndex_);
       return;

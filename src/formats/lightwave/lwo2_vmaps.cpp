@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "model/paged.h"
 
 namespace {
 constexpr float kTolerance = 1e-6f;
@@ -48,7 +49,7 @@ void Lw2Writer::Build_Maps() {
     if (Lw_Geometry::Kind_Of(c) != Lw_Kind::kMesh) continue;
     bool uv = false, colour = false;
     for (int i = 0; i < c->faceCount && (!uv || !colour); ++i) {
-      const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       uv = uv || f->uvFlag;
       colour = colour || f->vColorFlag;
     }

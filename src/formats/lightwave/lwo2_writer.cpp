@@ -19,6 +19,7 @@
 #include "meshops/meshops_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -205,7 +206,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   v.Free_vertColorLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
 
   Lw2Writer w(*this, v, path, first);
@@ -260,7 +261,7 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
       Mesh_OneObject_Name(v, path, 0, 1, w.objectName, sizeof w.objectName);
       first = m->shrinkDXF;
       w.g.list = first;
-      v.Get_Layer_Totals(first);
+      v.Storage().Get_Layer_Totals(first);
       if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
     }
   }

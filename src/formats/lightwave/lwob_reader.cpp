@@ -15,6 +15,8 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int32_t kSurfacePending = 1;  // a SURF chunk is still to come for the layer
@@ -134,9 +136,9 @@ void TRwlw::Read_LWOB(uint64_t stream) {
       if (f->layer == layer) ++count;
     }
     if (!layer) break;
-    if (tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, nullptr)) {
+    if (tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr)) {
       c->vertexCount = count;
-      v.Alloc_Vertexs(c);
+      v.Storage().Alloc_Vertexs(c);
       if (!v.errorCount) {
         c->layer = layer;
         layer->used = layer->display = 1;
@@ -144,7 +146,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
         for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {
           if (f->common.pointCount != 1 || f->layer != layer) continue;
           const uint32_t p = f->common.points[0];
-          tag_FVECTOR* to = v.Get_Vertex(c->vertexs, i++);
+          tag_FVECTOR* to = Get_Vertex(c->vertexs, i++);
           // A point number past the points leaves that vertex at the origin.
           if (to && p < uint32_t(m->polyVertexCount)) {
             to->x = m->polyVertexs[p].x;
@@ -156,7 +158,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
     }
     for (tag_LW_FACE* f = m->lwFaces; f;) {
       tag_LW_FACE* after = f->next;
-      if (f->common.pointCount == 1 && f->layer == layer) v.Bypass_One_LW_Face(f);
+      if (f->common.pointCount == 1 && f->layer == layer) v.Storage().Bypass_One_LW_Face(f);
       f = after;
     }
   }
@@ -200,17 +202,17 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
   Fill_Surface_Table();
   if (!v.errorCount) {
     v.SortLayers(1);
-    v.Set_layerPtrs();
+    v.Storage().Set_layerPtrs();
   }
 }
 
 void TRwlw::Fill_Surface_Table() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Free_layersList();
+  v.Storage().Free_layersList();
   if (surfaceLayers_.empty()) return;
   m->layersListCount = int(surfaceLayers_.size()) + 1;
-  m->layersList = v.Alloc_Counted<tag_DXF_LAYER*>(m->layersListCount, "layersList");
+  m->layersList = v.Storage().Alloc_Counted<tag_DXF_LAYER*>(m->layersListCount, "layersList");
   if (!m->layersList) {
     m->layersListCount = 0;
     return;
@@ -270,8 +272,8 @@ void TRwlw::ReadChunk_LWOB_POLS(uint64_t) {
   }
   if (zero) ++v.errorCount;
   if (v.errorCount) return;
-  if (m->lwFaces) v.Free_All_LW_Faces();
-  v.Alloc_All_LW_Faces(count);
+  if (m->lwFaces) v.Storage().Free_All_LW_Faces();
+  v.Storage().Alloc_All_LW_Faces(count);
   if (!m->lwFaces) return;
 
   // Only polygons that end inside the body are kept; one cut short is dropped.
@@ -289,7 +291,7 @@ void TRwlw::ReadChunk_LWOB_POLS(uint64_t) {
     const int16_t surface = fill(f->common, i);
     if (surface >= 0) continue;
     const int details = w[i++];
-    f->details = v.Alloc_LW_Detail(details);
+    f->details = v.Storage().Alloc_LW_Detail(details);
     if (!f->details) return;
     f->detailCount = details;
     for (tag_LW_DETAIL* d = f->details; d; d = d->next) fill(d->common, i);

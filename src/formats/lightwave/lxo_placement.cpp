@@ -16,6 +16,7 @@
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 namespace {
 using Mat = double[4][4];
@@ -315,7 +316,7 @@ void TRwlw::Make_Modo_Instance(tag_DXF_DATA* c, tag_LXO_ITEM* inst) {
     return;
   }
   instanceBudgetLeft_ -= cost;
-  tag_DXF_DATA* e = v.Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* e = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!e) return;
   instanceCopies_.insert(e);
   e->layer = c->layer;
@@ -323,21 +324,21 @@ void TRwlw::Make_Modo_Instance(tag_DXF_DATA* c, tag_LXO_ITEM* inst) {
   e->pen = c->pen;
   e->hasNormals = c->hasNormals;
   e->vertexCount = c->vertexCount;
-  v.Alloc_Vertexs(e);
+  v.Storage().Alloc_Vertexs(e);
   if (v.errorCount) return;
-  v.Do_PET_memcpy(0, c->vertexCount, 0, 0, e->vertexs, c->vertexs);
+  v.Storage().Do_PET_memcpy(0, c->vertexCount, 0, 0, e->vertexs, c->vertexs);
   if (c->edges) {
     e->edgeCount = c->edgeCount;
-    v.Alloc_Edges(e);
+    v.Storage().Alloc_Edges(e);
     if (v.errorCount) return;
-    v.Do_PET_memcpy(1, c->edgeCount, 0, 0, e->edges, c->edges);
+    v.Storage().Do_PET_memcpy(1, c->edgeCount, 0, 0, e->edges, c->edges);
     if (c->faces) {
       e->faceCount = c->faceCount;
       e->triangleCount = c->triangleCount;
       e->quadCount = c->quadCount;
-      v.Alloc_Connects(e);
+      v.Storage().Alloc_Connects(e);
       if (v.errorCount) return;
-      v.Do_PET_memcpy(2, c->faceCount, 0, 0, e->faces, c->faces);
+      v.Storage().Do_PET_memcpy(2, c->faceCount, 0, 0, e->faces, c->faces);
     }
   }
   // The instance's own transform, its parent instances', then the layers above.

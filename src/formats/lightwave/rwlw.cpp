@@ -14,6 +14,7 @@
 #include "meshops/meshops_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 TRwlw* rwlw = nullptr;
 
@@ -111,8 +112,8 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   // The polygon builder takes its per-format rules from the file kind.
   v.importFileKind = objectKind == 2 ? kKindModo : kKindLightWave;
   v.lwoVertexTexture = 0;
-  v.Free_polyVertexs();
-  if (m->lwFaces) v.Free_All_LW_Faces();
+  v.Storage().Free_polyVertexs();
+  if (m->lwFaces) v.Storage().Free_All_LW_Faces();
   // An "Add" keeps the layers that were there; a failure takes only the new ones.
   tag_DXF_LAYER* lastKept = m->lastLayer;
 
@@ -139,8 +140,8 @@ void TRwlw::Release_Read_State() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (m) {
-    v.Free_polyVertexs();
-    if (m->lwFaces) v.Free_All_LW_Faces();
+    v.Storage().Free_polyVertexs();
+    if (m->lwFaces) v.Storage().Free_All_LW_Faces();
   }
   v.Io().Free_readMemBuffer(&inputBuffer_);
   Model_Free(pointsBuffer_);
@@ -159,7 +160,7 @@ void TRwlw::Release_Read_State() {
   Free_Pols2List();
   ownedTexts_.clear();
   v.lwoVertexTexture = 0;
-  if (m) v.Clear_PF_Data();
+  if (m) v.Storage().Clear_PF_Data();
 }
 
 // ---- writing -----------------------------------------------------------------------------------------
@@ -187,7 +188,7 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   cloudColorOutput_ = !m->demActive && v.savePointCloud && v.vColorDivide ? v.Io().Setup_Cloud_Color_Output(first) : 0;
   v.Meshops().Check_Split_DXF_Data(first);
   if (!v.errorCount) {
-    v.Get_Layer_Totals(first);
+    v.Storage().Get_Layer_Totals(first);
     if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
     v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
     if (v.outputType == kOutLightWave2 || modoFlag) {

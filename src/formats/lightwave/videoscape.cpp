@@ -25,6 +25,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kVsLimit = 30000;
@@ -115,7 +116,7 @@ void TRwlw::Read_VS_Points(uint64_t stream) {
   if (b) n = int(std::min<int64_t>(n, Bytes_Left(vsInputBuffer_)));
   if (n <= 0) return;
   m->polyVertexCount = n;
-  v.Alloc_polyVertexs();
+  v.Storage().Alloc_polyVertexs();
   if (!m->polyVertexs) return;
   for (int i = 0; i < n && v.errorCount == 0; ++i) {
     v.Io().Read_Ascii_Line(stream, v.lineBuffer, 32768, b);
@@ -155,7 +156,7 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
           ++polygons;
         } else {
           record->common.pointCount = n;
-          record->common.points = v.Alloc_lwc_Points32(n);
+          record->common.points = v.Storage().Alloc_lwc_Points32(n);
           if (!record->common.points) break;
         }
         // Point numbers, then the colour; reading ends where the data ends.
@@ -179,7 +180,7 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
           tag_LW_DETAIL* d = nullptr;
           if (pass == 1) {
             record->detailCount = details;
-            record->details = d = v.Alloc_LW_Detail(details);
+            record->details = d = v.Storage().Alloc_LW_Detail(details);
             if (!d) break;
           }
           for (int k = 0; k < details && v.errorCount == 0 && v.lastReadChar >= 0; ++k) {
@@ -191,7 +192,7 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
             }
             if (d) {
               d->common.pointCount = dn;
-              d->common.points = v.Alloc_lwc_Points32(dn);
+              d->common.points = v.Storage().Alloc_lwc_Points32(dn);
               if (!d->common.points) break;
             }
             numbers(d ? &d->common : nullptr, dn);
@@ -217,7 +218,7 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
     }
     if (pass == 0 && v.errorCount == 0) {
       if (polygons <= 0 || polygons > INT_MAX) break;
-      v.Alloc_All_LW_Faces(int(polygons));
+      v.Storage().Alloc_All_LW_Faces(int(polygons));
       if (!m->lwFaces) break;
     }
   }
@@ -252,10 +253,10 @@ void TRwlw::Read_VS_File(const char* path) {
   file.Close();
   if (m->polyVertexCount <= 0) ++v.errorCount;
   if (v.errorCount == 0) Make_VS_Layers();
-  v.Free_polyVertexs();
-  if (m->lwFaces) v.Free_All_LW_Faces();
+  v.Storage().Free_polyVertexs();
+  if (m->lwFaces) v.Storage().Free_All_LW_Faces();
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
-  v.Clear_PF_Data();
+  v.Storage().Clear_PF_Data();
   if (m->firstDXF) {
     v.Set_DXF_Pens_After_Read();
     v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
@@ -295,7 +296,7 @@ void TRwlw::Make_VS_Layers() {
   Fill_Surface_Table();
   if (v.errorCount) return;
   v.SortLayers(1);
-  v.Set_layerPtrs();
+  v.Storage().Set_layerPtrs();
   if (v.errorCount) return;
   auto layerOf = [&](int s) { return s >= 1 && s < m->layersListCount ? m->layersList[s] : nullptr; };
   for (tag_LW_FACE* f = m->lwFaces; f; f = f->next) {

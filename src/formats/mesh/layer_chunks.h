@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 
 // Calls fn for each chunk of the layer: its own chain when the chains are
@@ -44,16 +45,16 @@ inline bool Is_Points(const tag_DXF_DATA* c) {
 // writing (lone triangles, first halves of quads), each quad with its
 // partner's second corner.
 template <class Fn>
-void For_Written_Faces(TVexaBase& v, tag_DXF_DATA* c, bool quads, Fn fn) {
+void For_Written_Faces(tag_DXF_DATA* c, bool quads, Fn fn) {
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     if (!f) break;
     int k[4] = {f->verts[0], f->verts[1], f->verts[2], 0};
     int n = 3;
     if (quads) {
       if (f->quadPart != 1) continue;  // second halves come with their first
       if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
-        if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
+        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) {
           k[3] = mate->verts[1];
           n = 4;
         }

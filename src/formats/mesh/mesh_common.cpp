@@ -12,6 +12,8 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 int& Mesh_OneObject(TVexaBase& v) { return v.oneObject; }
 int& Mesh_NoIndent(TVexaBase& v) { return v.noIndent; }
@@ -89,7 +91,7 @@ void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept) {
   }
   // Under "Add" the earlier chunks are set aside: every chunk here is this
   // read's, and so is every layer after the last one kept.
-  while (m->firstDXF) m->firstDXF = v.Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+  while (m->firstDXF) m->firstDXF = v.Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
   tag_DXF_LAYER* first = lastKept ? lastKept->next : m->firstLayer;
   while (first) {
     tag_DXF_LAYER* next = first->next;
@@ -132,15 +134,15 @@ int64_t Mesh_Write_Line(TVexaBase& v, uint64_t handle, int indent) {
   return v.lastWriteResult;
 }
 
-void Mesh_Edge(TVexaBase& v, tag_DXF_DATA* chunk, int at, int a, int b) {
-  if (tag_EDGE* e = v.Get_Edge(chunk->edges, at)) {
+void Mesh_Edge(tag_DXF_DATA* chunk, int at, int a, int b) {
+  if (tag_EDGE* e = Get_Edge(chunk->edges, at)) {
     e->startVertex = a;
     e->endVertex = b;
   }
 }
 
-tag_CONNECT* Mesh_Face(TVexaBase& v, tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r) {
-  tag_CONNECT* f = v.Get_Connect(chunk->faces, at);
+tag_CONNECT* Mesh_Face(tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r) {
+  tag_CONNECT* f = Get_Connect(chunk->faces, at);
   if (!f) return nullptr;
   f->edges[0] = e0;
   f->edges[1] = e1;
@@ -151,11 +153,11 @@ tag_CONNECT* Mesh_Face(TVexaBase& v, tag_DXF_DATA* chunk, int at, int e0, int e1
   return f;
 }
 
-tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int p, int q, int r) {
-  Mesh_Edge(v, chunk, e, p, q);
-  Mesh_Edge(v, chunk, e + 1, q, r);
-  Mesh_Edge(v, chunk, e + 2, r, p);
-  return Mesh_Face(v, chunk, f, e, e + 1, e + 2, p, q, r);
+tag_CONNECT* Mesh_Triangle(tag_DXF_DATA* chunk, int f, int e, int p, int q, int r) {
+  Mesh_Edge(chunk, e, p, q);
+  Mesh_Edge(chunk, e + 1, q, r);
+  Mesh_Edge(chunk, e + 2, r, p);
+  return Mesh_Face(chunk, f, e, e + 1, e + 2, p, q, r);
 }
 
 void Mesh_Tokens::Split(const char* line, const char* delimiters, int most) {

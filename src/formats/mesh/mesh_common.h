@@ -63,9 +63,9 @@ void Mesh_OneObject_Name(TVexaBase& v, const char* path, int caseMode, int capit
 // Mesh wiring of a chunk a reader fills: edge `at` runs from corner a to b;
 // face `at` joins three edges and three corners; a triangle of its own takes
 // edges e, e + 1, e + 2 (p to q, q to r, r to p) and face f with corners p, q, r.
-void Mesh_Edge(TVexaBase& v, tag_DXF_DATA* chunk, int at, int a, int b);
-tag_CONNECT* Mesh_Face(TVexaBase& v, tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r);
-tag_CONNECT* Mesh_Triangle(TVexaBase& v, tag_DXF_DATA* chunk, int f, int e, int p, int q, int r);
+void Mesh_Edge(tag_DXF_DATA* chunk, int at, int a, int b);
+tag_CONNECT* Mesh_Face(tag_DXF_DATA* chunk, int at, int e0, int e1, int e2, int p, int q, int r);
+tag_CONNECT* Mesh_Triangle(tag_DXF_DATA* chunk, int f, int e, int p, int q, int r);
 
 // The start of every writer: false without a path or a first chunk;
 // otherwise no write error is counted yet and text lines end with CR LF.

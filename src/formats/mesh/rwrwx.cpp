@@ -22,6 +22,8 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 TRwrwx* rwrwx = nullptr;
@@ -367,7 +369,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
       polygons.push_back(std::move(p));
     }
     if (polygons.empty()) continue;
-    tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
     if (!chunk) {
       Fail("Trouble or Out of Memory");
       return;
@@ -375,13 +377,13 @@ void TRwrwx::Finish_Clump(Clump* c) {
     made_.push_back(chunk);
     chunk->layer = layer;
     chunk->vertexCount = int(order.size());
-    v.Alloc_Vertexs(chunk);
+    v.Storage().Alloc_Vertexs(chunk);
     if (!chunk->vertexs) {
       Fail("Trouble or Out of Memory");
       return;
     }
     for (size_t i = 0; i < order.size(); ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, int(i));
+      tag_FVECTOR* p = Get_Vertex(chunk->vertexs, int(i));
       const Clump::Vert& q = c->verts[size_t(order[i])];
       p->x = q.x;
       p->y = q.y;
@@ -400,7 +402,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
     // Polygons that gave no triangle leave no chunk.
     if (chunk->faceCount <= 0) {
       made_.pop_back();
-      v.currentModel->firstDXF = v.Free_One_DXF_Data(chunk, v.currentModel->firstDXF);
+      v.currentModel->firstDXF = v.Storage().Free_One_DXF_Data(chunk, v.currentModel->firstDXF);
     }
   }
   c->faces.clear();
@@ -931,7 +933,7 @@ void TRwrwx::Read_RWX_File(const char* path) {
   while (clump_) End_Clump();
   Assign_Parents();
   if (!errors_ && !v.errorCount) rwx::Finish_Read(v, &made_, pelvisNaming_);
-  else rwx::Clear_Working_Values(v, made_);
+  else rwx::Clear_Working_Values(made_);
   Do_rwxCleanup();
   Mesh_InMsg(v, ".");
 }
@@ -1280,7 +1282,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   oneObjectFlag_ = false;
   out.Keep(oneObjectFlag_);
 
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   if (Mesh_OneObject(v) && !m->demActive) {
     int number = 0;
@@ -1292,7 +1294,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
       v.saveLines = v.savePointCloud = v.vertexNormalsOut = 0;
       oneObjectFlag_ = true;
       first = m->shrinkDXF;
-      v.Get_Layer_Totals(first);
+      v.Storage().Get_Layer_Totals(first);
     }
   }
 

@@ -19,6 +19,8 @@
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwsc* rwsc = nullptr;
 
@@ -200,33 +202,33 @@ tag_DXF_LAYER* Sculpt_Builder::Make_Layer(const char* name, const Mat* mat) {
 
 bool Sculpt_Builder::Make_Chunk(tag_DXF_LAYER* l, const std::vector<int>& vertexList,
                                 const std::vector<Edge>& edgeList, const std::vector<std::array<int, 6>>& faceList) {
-  tag_DXF_DATA* c = v_.Alloc_DXF_Data(1, nullptr, l);
+  tag_DXF_DATA* c = v_.Storage().Alloc_DXF_Data(1, nullptr, l);
   if (!c) return false;
   c->layer = l;
   c->vertexCount = int(vertexList.size());
-  v_.Alloc_Vertexs(c);
+  v_.Storage().Alloc_Vertexs(c);
   if (!edgeList.empty()) {
     c->edgeCount = int(edgeList.size());
-    v_.Alloc_Edges(c);
+    v_.Storage().Alloc_Edges(c);
   }
   if (!faceList.empty()) {
     c->faceCount = int(faceList.size());
-    v_.Alloc_Connects(c);
+    v_.Storage().Alloc_Connects(c);
   }
   if (!c->vertexs || (!edgeList.empty() && !c->edges) || (!faceList.empty() && !c->faces)) return false;
   for (size_t i = 0; i < vertexList.size(); ++i) {
-    tag_FVECTOR* q = v_.Get_Vertex(c->vertexs, int(i));
+    tag_FVECTOR* q = Get_Vertex(c->vertexs, int(i));
     q->x = d_.points[size_t(vertexList[i])][0];
     q->y = d_.points[size_t(vertexList[i])][1];
     q->z = d_.points[size_t(vertexList[i])][2];
   }
   for (size_t i = 0; i < edgeList.size(); ++i) {
-    tag_EDGE* e = v_.Get_Edge(c->edges, int(i));
+    tag_EDGE* e = Get_Edge(c->edges, int(i));
     e->startVertex = edgeList[i].a;
     e->endVertex = edgeList[i].b;
   }
   for (size_t i = 0; i < faceList.size(); ++i) {
-    tag_CONNECT* f = v_.Get_Connect(c->faces, int(i));
+    tag_CONNECT* f = Get_Connect(c->faces, int(i));
     for (int k = 0; k < 3; ++k) {
       f->edges[k] = faceList[i][size_t(k)];
       f->verts[k] = faceList[i][size_t(k + 3)];
@@ -425,7 +427,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
       for (int i = 0; i < c->vertexCount; ++i) {
         // The output transform: minus the centre point, times the scale factors.
         tag_FVECTOR p = {};
-        v.Io().Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
+        v.Io().Scale_FVector_By_OutFactor(&p, Get_Vertex(c->vertexs, i));
         for (double d : {p.x, p.y, p.z}) {
           // Truncated toward zero; values past the 32-bit range are clamped.
           const double t = std::trunc(std::isfinite(d) ? std::clamp(d, -2147483648.0, 2147483647.0) : 0.0);
@@ -438,7 +440,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
   for (const auto* list : {&chunks, &lines})
     for (tag_DXF_DATA* c : *list) {
       for (int i = 0; i < c->edgeCount; ++i) {
-        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         Put32(out, uint32_t(e->startVertex + base));
         Put32(out, uint32_t(e->endVertex + base));
       }
@@ -452,7 +454,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
     uint8_t rgb[3];
     for (int k = 0; k < 3; ++k) rgb[k] = uint8_t(std::clamp(ld.diffuseRGB[k], 0.0f, 1.0f) * 255.0f + 0.5f);
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int k = 0; k < 3; ++k) Put32(out, uint32_t(f->verts[k] + base));
       out.push_back(char(rgb[0]));
       out.push_back(char(rgb[1]));

@@ -18,8 +18,10 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/spare_pages.h"
+#include "model/storage_part.h"
 
 TRwstl* rwstl = nullptr;
 
@@ -94,7 +96,7 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   if (n <= 0) return nullptr;
   tag_DXF_LAYER* layer = v.Find_Layer(0);
   if (!layer) return nullptr;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return nullptr;
   // Three vertices and edges per facet must fit the element counts.
   if (int64_t(n) * 3 > INT_MAX) {
@@ -103,13 +105,13 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   } else {
     c->vertexCount = c->edgeCount = 3 * n;
     c->faceCount = n;
-    v.Alloc_Vertexs(c);
-    if (!v.errorCount) v.Alloc_Edges(c);
-    if (!v.errorCount) v.Alloc_Connects(c);
+    v.Storage().Alloc_Vertexs(c);
+    if (!v.errorCount) v.Storage().Alloc_Edges(c);
+    if (!v.errorCount) v.Storage().Alloc_Connects(c);
     if (!v.errorCount && (!c->vertexs || !c->edges || !c->faces)) ++v.errorCount;
   }
   if (v.errorCount) {
-    m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+    m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     return nullptr;
   }
   c->layer = layer;
@@ -118,7 +120,7 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   // Facet i owns vertices and edges 3i .. 3i + 2; its corners run backwards.
   // Shared vertices are given to each facet as it is read.
   if (!share_)
-    for (int i = 0; i < n; ++i) Mesh_Triangle(v, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
+    for (int i = 0; i < n; ++i) Mesh_Triangle(c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
   return c;
 }
 
@@ -147,7 +149,7 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
 }
 
 void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
-  for (int i = 0; i < c->faceCount; ++i) Mesh_Triangle(*vexa_, c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
+  for (int i = 0; i < c->faceCount; ++i) Mesh_Triangle(c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
 }
 
 void TRwstl::Put_Vertex(double x, double y, double z) {
@@ -156,7 +158,7 @@ void TRwstl::Put_Vertex(double x, double y, double z) {
   // A facet makes at most three new vertices.
   vertexPages_.Reach(uint64_t(share_ ? distinct_ + 3 : stored_ + 1) * sizeof(tag_FVECTOR));
   if (!share_) {
-    if (tag_FVECTOR* vx = vexa_->Get_Vertex(c->vertexs, stored_)) {
+    if (tag_FVECTOR* vx = Get_Vertex(c->vertexs, stored_)) {
       vx->x = x;
       vx->y = y;
       vx->z = z;
@@ -170,7 +172,6 @@ void TRwstl::Put_Vertex(double x, double y, double z) {
 }
 
 void TRwstl::Put_Facet() {
-  TVexaBase& v = *vexa_;
   tag_DXF_DATA* c = chunk_;
   const int face = stored_ / 3 - 1;
   auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
@@ -182,24 +183,23 @@ void TRwstl::Put_Facet() {
     s[k] = own ? Stl_Shared_New : Shared_Vertex(pending_[k]);
     if (s[k] == Stl_Shared_New) {
       s[k] = distinct_++;
-      tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, s[k]);
+      tag_FVECTOR* vx = Get_Vertex(c->vertexs, s[k]);
       vx->x = pending_[k][0];
       vx->y = pending_[k][1];
       vx->z = pending_[k][2];
     }
   }
-  Mesh_Triangle(v, c, face, 3 * face, s[2], s[1], s[0]);
+  Mesh_Triangle(c, face, 3 * face, s[2], s[1], s[0]);
 }
 
 // The vertex at p's position, made when there is none yet.
 int TRwstl::Shared_Vertex(const double p[3]) {
-  TVexaBase& v = *vexa_;
   tag_FVECTORS* const vertices = chunk_->vertexs;
   const int found = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
-                                           [&](int index) { return v.Get_Vertex(vertices, index); });
+                                           [&](int index) { return Get_Vertex(vertices, index); });
   if (found >= 0) return found;
   const int index = distinct_++;
-  tag_FVECTOR* vx = v.Get_Vertex(vertices, index);
+  tag_FVECTOR* vx = Get_Vertex(vertices, index);
   vx->x = p[0];
   vx->y = p[1];
   vx->z = p[2];
@@ -238,14 +238,14 @@ bool TRwstl::End_Vertices() {
 bool TRwstl::Unshare_Vertices(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   const int n = c->faceCount;
-  tag_FVECTORS* nv = v.Alloc_Vertex_Array(3 * n);
+  tag_FVECTORS* nv = v.Storage().Alloc_Vertex_Array(3 * n);
   if (!nv) return false;
   for (int i = 0; i < n; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    for (int k = 0; k < 3; ++k) *v.Get_Vertex(nv, 3 * i + 2 - k) = *v.Get_Vertex(c->vertexs, f->verts[k]);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
+    for (int k = 0; k < 3; ++k) *Get_Vertex(nv, 3 * i + 2 - k) = *Get_Vertex(c->vertexs, f->verts[k]);
   }
   Create_Facets_In_Order(c);
-  v.Free_Vertex_Array(c->vertexs);
+  v.Storage().Free_Vertex_Array(c->vertexs);
   c->vertexs = nv;
   c->vertexCount = c->vertexSize = 3 * n;
   return true;
@@ -472,12 +472,12 @@ void TRwstl::Read_Ascii(uint64_t stream) {
 
 bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
   TVexaBase& v = *vexa_;
-  tag_CONNECT* f = v.Get_Connect(c->faces, i);
+  tag_CONNECT* f = Get_Connect(c->faces, i);
   if (!f || f->verts[0] == f->verts[1] || f->verts[1] == f->verts[2] || f->verts[0] == f->verts[2]) return true;
   double p[3][3];
   for (int k = 0; k < 3; ++k) {
     tag_FVECTOR out = {};
-    tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, f->verts[k]);
+    tag_FVECTOR* vx = Get_Vertex(c->vertexs, f->verts[k]);
     if (vx) v.Io().Scale_FVector_By_OutFactor(&out, vx);
     p[k][0] = out.x;
     p[k][1] = out.z;
@@ -540,10 +540,10 @@ void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* fa
   TVexaBase& v = *vexa_;
   for (tag_DXF_DATA* d = first; d; d = d->next) {
     if (!Takes(layer, d)) continue;
-    for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(v.Get_Connect(d->faces, i)) ? 1 : 0;
+    for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(Get_Connect(d->faces, i)) ? 1 : 0;
     for (int i = 0; i < d->vertexCount; ++i) {
       tag_FVECTOR out = {};
-      if (tag_FVECTOR* vx = v.Get_Vertex(d->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&out, vx);
+      if (tag_FVECTOR* vx = Get_Vertex(d->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&out, vx);
       if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
     }
   }
@@ -639,7 +639,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   oneObjectName_[0] = 0;
   TExportScope out(v);
   out.Release(&TVexaBase::Free_shrinkDXF);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   // One solid for all layers: the merged object keeps each face's layer number.
   if (Mesh_OneObject(v) && !m->demActive) {
@@ -653,7 +653,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
       Mesh_OneObject_Name(v, path, 1, 0, oneObjectName_, sizeof oneObjectName_);
       oneObject_ = 1;
       first = m->shrinkDXF;
-      v.Get_Layer_Totals(first);
+      v.Storage().Get_Layer_Totals(first);
     }
   }
   bool any = false;

@@ -13,6 +13,8 @@
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwtecplot* rwtecplot = nullptr;
 
@@ -238,7 +240,7 @@ bool TRwtecplot::Read_Nodes(uint64_t stream, const Zone& zone, const std::vector
   TVexaBase& v = *vexa_;
   auto store = [&](int64_t node, int role, const char* text) {
     if (role < 0) return;
-    tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, int(node));
+    tag_FVECTOR* vx = Get_Vertex(c->vertexs, int(node));
     if (role == 0) vx->x = my_atof_d(text);
     else if (role == 1) vx->y = my_atof_d(text);
     else if (role == 2) vx->z = my_atof_d(text);
@@ -272,7 +274,6 @@ bool TRwtecplot::Read_Nodes(uint64_t stream, const Zone& zone, const std::vector
 // 1; an element naming a node that is not there is passed over. Other zones
 // only have their element lines passed over.
 void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* c, const float* rgb) {
-  TVexaBase& v = *vexa_;
   const bool quads = zone.shape == Shape::kQuad;
   const bool mesh = zone.shape == Shape::kTriangle || quads;
   int e = 0, f = 0;
@@ -300,15 +301,15 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
     };
     const int a = idx[0], b = idx[1], cc = idx[2], d = idx[3];
     if (!quads) {
-      paint(Mesh_Triangle(v, c, f, e, a, cc, b));
+      paint(Mesh_Triangle(c, f, e, a, cc, b));
       e += 3;
       f += 1;
     } else {
       // Two halves sharing the diagonal a-cc (edge e + 2).
-      tag_CONNECT* f1 = Mesh_Triangle(v, c, f, e, cc, b, a);
-      Mesh_Edge(v, c, e + 3, a, d);
-      Mesh_Edge(v, c, e + 4, d, cc);
-      tag_CONNECT* f2 = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, a, d, cc);
+      tag_CONNECT* f1 = Mesh_Triangle(c, f, e, cc, b, a);
+      Mesh_Edge(c, e + 3, a, d);
+      Mesh_Edge(c, e + 4, d, cc);
+      tag_CONNECT* f2 = Mesh_Face(c, f + 1, e + 3, e + 4, e + 2, a, d, cc);
       paint(f1);
       paint(f2);
       f1->quadPart = 1;
@@ -375,7 +376,7 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
         }
         Check_For_Illegal_Characters(name);
         tag_DXF_LAYER* layer = v.Find_Layer(0);
-        tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+        tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
         float* rgb = nullptr;
         bool ok = c != nullptr;
         if (ok) {
@@ -384,11 +385,11 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
           layer->used = 1;
           layer->display = 1;
           c->vertexCount = int(zone.nodes);
-          v.Alloc_Vertexs(c);
+          v.Storage().Alloc_Vertexs(c);
           ok = c->vertexs != nullptr;
         }
         if (ok && colors) {
-          rgb = v.Alloc_floatArray(int(zone.nodes * 4 > INT_MAX ? -1 : zone.nodes * 4));
+          rgb = v.Storage().Alloc_floatArray(int(zone.nodes * 4 > INT_MAX ? -1 : zone.nodes * 4));
           ok = rgb != nullptr;
         }
         if (ok && rgb) layer->hasVertexColors = 1;
@@ -409,14 +410,14 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
           } else {
             c->edgeCount = int(edgeCount);
             c->faceCount = int((quads ? 2 : 1) * zone.elements);
-            v.Alloc_Edges(c);
-            v.Alloc_Connects(c);
+            v.Storage().Alloc_Edges(c);
+            v.Storage().Alloc_Connects(c);
             ok = c->edges && c->faces;
           }
           if (!ok) ++v.errorCount;
         }
         if (ok) Read_Elements(stream, zone, c, rgb);
-        v.Free_floatArray(rgb);
+        v.Storage().Free_floatArray(rgb);
       }
       if (lineCount_ == startLines) Read_Tecplot_Line(stream);
     }

@@ -26,7 +26,9 @@
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 #include "platform/rtl/filestream.h"
 #include "platform/rtl/paths.h"
 #include "textures/texture_types.h"
@@ -562,17 +564,17 @@ void TRwwft::Build_Geometry() {
   }
   // The builder's vertex arrays: work vertices and their plain points.
   m->pfVertexCount = vertexCount_;
-  v.Alloc_PF_Vertexs();
+  v.Storage().Alloc_PF_Vertexs();
   m->polyVertexCount = vertexCount_;
-  if (!v.errorCount && m->pfVertices) v.Alloc_polyVertexs();
+  if (!v.errorCount && m->pfVertices) v.Storage().Alloc_polyVertexs();
   if (v.errorCount || !m->pfVertices || !m->polyVertexs) {
-    v.Clear_PF_Data();
-    v.Free_polyVertexs();
+    v.Storage().Clear_PF_Data();
+    v.Storage().Free_polyVertexs();
     return;
   }
   for (int i = 0; i < vertexCount_; ++i) {
     tag_XYZ_ITEM* p = vertices_->GetItem(i);
-    tag_FVECTOR* w = v.Get_Vertex(m->pfVertices, i);
+    tag_FVECTOR* w = Get_Vertex(m->pfVertices, i);
     if (!p || !w) continue;
     w->x = m->polyVertexs[i].x = p->x;
     w->y = m->polyVertexs[i].y = p->y;
@@ -589,10 +591,10 @@ void TRwwft::Build_Geometry() {
   lws.maxFaces = int(std::min<int64_t>(triangles, INT_MAX));
   lws.wantVnormals = normalCount_ ? 1 : 0;
   context_ = {};
-  context_.points = v.Alloc_lwc_Points32(lws.maxPoints);
-  if (texelCount_ && context_.points) context_.uvIndexes = v.Alloc_lwc_uvPoints32(lws.maxPoints);
-  if (normalCount_ && context_.points) context_.normalIndexes = v.Alloc_lwc_vnPoints32(lws.maxPoints);
-  if (!v.errorCount) v.Alloc_LW_Special();
+  context_.points = v.Storage().Alloc_lwc_Points32(lws.maxPoints);
+  if (texelCount_ && context_.points) context_.uvIndexes = v.Storage().Alloc_lwc_uvPoints32(lws.maxPoints);
+  if (normalCount_ && context_.points) context_.normalIndexes = v.Storage().Alloc_lwc_vnPoints32(lws.maxPoints);
+  if (!v.errorCount) v.Storage().Alloc_LW_Special();
   // The builder takes corner coordinates and normals from the core's lists.
   v.objUvList = uvs_;
   v.objNormalList = normals_;
@@ -609,13 +611,13 @@ void TRwwft::Build_Geometry() {
   }
   v.objUvList = nullptr;
   v.objNormalList = nullptr;
-  v.Free_LW_Special();
-  v.Free_lwc_Points32(context_.points);
-  v.Free_lwc_uvPoints32(context_.uvIndexes);
-  v.Free_lwc_vnPoints32(context_.normalIndexes);
+  v.Storage().Free_LW_Special();
+  v.Storage().Free_lwc_Points32(context_.points);
+  v.Storage().Free_lwc_uvPoints32(context_.uvIndexes);
+  v.Storage().Free_lwc_vnPoints32(context_.normalIndexes);
   context_ = {};
-  v.Clear_PF_Data();
-  v.Free_polyVertexs();
+  v.Storage().Clear_PF_Data();
+  v.Storage().Free_polyVertexs();
   faceVertices_ = {};
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
@@ -671,8 +673,8 @@ void Copy_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& nu
   for (int i = numbers.lo; i <= numbers.hi; ++i) {
     int n = numbers[i];
     if (n < 0) continue;
-    tag_FVECTOR* w = v.Get_Vertex(m->pfVertices, i);
-    tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, n);
+    tag_FVECTOR* w = Get_Vertex(m->pfVertices, i);
+    tag_FVECTOR* vx = Get_Vertex(c->vertexs, n);
     if (!w || !vx) continue;
     vx->x = w->x;
     vx->y = -w->z;
@@ -708,19 +710,19 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
     ++v.errorCount;
     return;
   }
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
   c->vertexCount = numbers.used;
   c->edgeCount = int(lineEdges.size());
-  v.Alloc_Vertexs(c);
-  if (!v.errorCount) v.Alloc_Edges(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (!v.errorCount) v.Storage().Alloc_Edges(c);
   if (v.errorCount) return;
   Copy_Chunk_Vertices(v, c, numbers);
   for (size_t i = 0; i < lineEdges.size(); ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, int(i));
+    tag_EDGE* e = Get_Edge(c->edges, int(i));
     e->startVertex = numbers[lineEdges[i].first];
     e->endVertex = numbers[lineEdges[i].second];
   }
@@ -739,14 +741,14 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   // are made from the triangles afterwards), so they need room for the
   // largest polygon only. Its work faces become the chunk's faces.
   m->pfEdgeCount = m->lws.maxEdges;
-  v.Alloc_PF_Edges();
+  v.Storage().Alloc_PF_Edges();
   // The work faces are written in order: their pages are made just ahead
   // of the writing, not all at once.
   m->pfFaceCount = int(triangleBudget);
-  if (!v.errorCount && (m->pfFaces = v.Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
+  if (!v.errorCount && (m->pfFaces = v.Storage().Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
   if (v.errorCount || !m->pfEdges || !m->pfFaces) {
-    v.Free_PF_Edges();
-    v.Free_PF_Connects();
+    v.Storage().Free_PF_Edges();
+    v.Storage().Free_PF_Connects();
     return;
   }
   Model_Pages_Ahead facePages;
@@ -755,8 +757,8 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   if (!faceVertices_.Start(vertexCount_)) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(vertexCount_) / 8);
-    v.Free_PF_Edges();
-    v.Free_PF_Connects();
+    v.Storage().Free_PF_Edges();
+    v.Storage().Free_PF_Connects();
     return;
   }
   m->runEdgeCount = m->runFaceCount = 0;
@@ -786,9 +788,9 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   });
   context_.uvIndexes = uvIndexes;
   list.clear();
-  v.Free_PF_Edges();
+  v.Storage().Free_PF_Edges();
   // The chunk takes the work faces when it is made; otherwise they go here.
-  if (!Make_Polygon_Chunk(layer)) v.Free_PF_Connects();
+  if (!Make_Polygon_Chunk(layer)) v.Storage().Free_PF_Connects();
 }
 
 bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
@@ -810,7 +812,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
     if (faceVertices_.Has(i)) numbers.Use(i);
   numbers.Count();
   if (numbers.used < 2) return false;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
   c->layer = layer;
   layer->used = 1;
@@ -863,8 +865,8 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   // work vertices become its vertices, turned in place.
   const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
-  if (!takeAll) v.Alloc_Vertexs(c);
-  if (!v.errorCount) v.Alloc_Edges(c);
+  if (!takeAll) v.Storage().Alloc_Vertexs(c);
+  if (!v.errorCount) v.Storage().Alloc_Edges(c);
   if (v.errorCount) return false;
   c->faces = m->pfFaces;
   c->faceCount = made;
@@ -889,7 +891,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
     Copy_Chunk_Vertices(v, c, numbers);
   }
   for (int i = 0; i < edgeCount; ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     e->startVertex = edges[size_t(i)].a;
     e->endVertex = edges[size_t(i)].b;
   }
@@ -1046,7 +1048,7 @@ int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA
     for (tag_DXF_DATA* c : *list)
       for (int i = 0; i < c->vertexCount && ok(); ++i) {
         tag_FVECTOR o = {};
-        if (tag_FVECTOR* vx = v.Get_Vertex(c->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&o, vx);
+        if (tag_FVECTOR* vx = Get_Vertex(c->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&o, vx);
         out.Put("v ", 2);
         // A Viewpoint scene's y axis is the model's z axis, and its z the
         // model's y (the scene's positions are written the same way).
@@ -1122,14 +1124,14 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
     int uvPos = 0, nPos = 0;
     LineBatch out(v, stream);
     for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, fi);
+      tag_CONNECT* f = Get_Connect(c->faces, fi);
       if (!f) break;
       int vi[4] = {f->verts[0], f->verts[1], f->verts[2], f->verts[2]};
       bool quad = false;
       if (quads) {
         if (f->quadPart != 1) continue;  // second halves come with their first
         if (f->quadMate >= 1 && f->quadMate <= c->faceCount)
-          if (tag_CONNECT* mate = v.Get_Connect(c->faces, f->quadMate - 1)) {
+          if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) {
             vi[3] = mate->verts[1];
             quad = true;
           }
@@ -1175,7 +1177,7 @@ void TRwwft::Write_Layer_Lines(uint64_t stream, const std::vector<tag_DXF_DATA*>
     LineBatch out(v, stream);
     for (tag_DXF_DATA* c : lines) {
       for (int i = 0; i < c->edgeCount && ok(); ++i) {
-        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         if (!e) break;
         int a = e->startVertex + *vertexOffset + 1, b = e->endVertex + *vertexOffset + 1;
         out.Put("f ", 2);

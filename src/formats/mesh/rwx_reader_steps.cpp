@@ -16,6 +16,7 @@
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/textures_part.h"
 
 namespace rwx {
@@ -77,7 +78,7 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
   };
   list.made = [&](int64_t i, int first) {
     for (int f = first; f < m->runFaceCount; ++f) {
-      tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
+      tag_CONNECT* face = Get_Connect(m->pfFaces, f);
       face->owner = layer;
       face->tag = polygons[size_t(i)]->tag;
     }
@@ -85,7 +86,7 @@ bool Divide_Polygons(TVexaBase& v, tag_DXF_DATA* chunk, const std::vector<const 
   // The divider sees the points in the file's axes, as the polygons were
   // written, and follows this format's texture and tag rules.
   return Divide_Chunk_Polygons(v, chunk, kKindRwx, [&](int i) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     return tag_POYNT{p->x, p->z, -p->y};
   }, list);
 }
@@ -102,7 +103,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
   tags.reserve(size_t(chunk->faceCount));
   int tagged = 0;
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (f->tag < 0) f->tag = 0;
     if (f->tag > 0) ++tagged;
     tags.push_back(f->tag);
@@ -140,7 +141,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
   }
   for (int i = 0; i < chunk->faceCount; ++i) {
     const size_t k = size_t(std::lower_bound(distinct.begin(), distinct.end(), tags[size_t(i)]) - distinct.begin());
-    v.Get_Connect(chunk->faces, i)->owner = of[k];
+    Get_Connect(chunk->faces, i)->owner = of[k];
   }
   tag_DXF_DATA* before = m->firstDXF;
   v.Geometry().Divide_DXF_Data(chunk);
@@ -155,15 +156,15 @@ bool Is_Avatar(const std::vector<tag_DXF_LAYER*>& layers) {
 
 }  // namespace
 
-void Clear_Working_Values(TVexaBase& v, const std::vector<tag_DXF_DATA*>& chunks) {
+void Clear_Working_Values(const std::vector<tag_DXF_DATA*>& chunks) {
   for (tag_DXF_DATA* c : chunks) {
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       p->mark = 0;
       p->u = p->v = 0;
     }
     for (int i = 0; c->faces && i < c->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       f->owner = nullptr;
       f->tag = 0;
     }
@@ -179,7 +180,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     float* e = l->origLD.emissiveRGB;
     if (e[0] != 0 || e[1] != 0 || e[2] != 0) continue;
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       if (p->aux[0] != 0 || p->aux[1] != 0 || p->aux[2] != 0) {  // a NaN counts as lit
         for (int k = 0; k < 3; ++k) e[k] = l->tempLD.emissiveRGB[k] = float(p->aux[k]);
         break;
@@ -202,7 +203,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
       if (c->faces && c->faceCount > 0 && !v.errorCount) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (v.errorCount) {
-    Clear_Working_Values(v, *chunks);
+    Clear_Working_Values(*chunks);
     return;
   }
 
@@ -236,7 +237,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     }
   }
   if (m->layerTreeDlg) v.Layers().LayerTreeDlg_LayersTree_SetNames();
-  Clear_Working_Values(v, *chunks);
+  Clear_Working_Values(*chunks);
   for (tag_DXF_DATA* c : *chunks) v.Textures().MoveTextureOriginToBottom(c);
   // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
   for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)

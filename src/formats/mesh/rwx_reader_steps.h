@@ -42,6 +42,6 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
 
 // Clears what the reader kept in the vertices and faces while reading (also
 // after a failed read).
-void Clear_Working_Values(TVexaBase& v, const std::vector<tag_DXF_DATA*>& chunks);
+void Clear_Working_Values(const std::vector<tag_DXF_DATA*>& chunks);
 
 }  // namespace rwx

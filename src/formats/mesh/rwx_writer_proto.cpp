@@ -8,6 +8,8 @@
 #include "formats/mesh/rwx_writer_internal.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 
 void TRwrwx::Write_RWX_ProtoSetup() {
@@ -72,21 +74,21 @@ void TRwrwx::Write_RWX_Prototypes(uint64_t stream, tag_DXF_DATA* list, int level
 
 void TRwrwx::Alloc_DummyLimb() {
   TVexaBase& v = *vexa_;
-  v.Io().dummyLimbVertexs = v.Alloc_Vertex_Array(8);
+  v.Io().dummyLimbVertexs = v.Storage().Alloc_Vertex_Array(8);
   if (!v.Io().dummyLimbVertexs) return;
-  v.Io().dummyLimbFaces = v.Alloc_Connect_Array(12);
+  v.Io().dummyLimbFaces = v.Storage().Alloc_Connect_Array(12);
   if (!v.Io().dummyLimbFaces) {
-    v.Free_Vertex_Array(v.Io().dummyLimbVertexs);
+    v.Storage().Free_Vertex_Array(v.Io().dummyLimbVertexs);
     v.Io().dummyLimbVertexs = nullptr;
     return;
   }
   for (int i = 0; i < 8; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(v.Io().dummyLimbVertexs, i)) {
+    if (tag_FVECTOR* p = Get_Vertex(v.Io().dummyLimbVertexs, i)) {
       *p = tag_FVECTOR{};
       p->work = i;
     }
   for (int j = 0; j < 12; ++j) {
-    tag_CONNECT* f = v.Get_Connect(v.Io().dummyLimbFaces, j);
+    tag_CONNECT* f = Get_Connect(v.Io().dummyLimbFaces, j);
     if (!f) continue;
     *f = tag_CONNECT{};
     f->work = j;
@@ -103,10 +105,10 @@ void TRwrwx::SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   if (!v.Io().dummyLimbVertexs || !chunk) return;
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-  if (tag_FVECTOR* p = chunk->vertexs ? v.Get_Vertex(chunk->vertexs, 0) : nullptr) {
+  if (tag_FVECTOR* p = chunk->vertexs ? Get_Vertex(chunk->vertexs, 0) : nullptr) {
     lo[0] = hi[0] = p->x, lo[1] = hi[1] = p->y, lo[2] = hi[2] = p->z;
     for (int i = 1; i < chunk->vertexCount; ++i) {
-      tag_FVECTOR* q = v.Get_Vertex(chunk->vertexs, i);
+      tag_FVECTOR* q = Get_Vertex(chunk->vertexs, i);
       if (!q) break;
       const double c[3] = {q->x, q->y, q->z};
       for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], c[k]), hi[k] = std::max(hi[k], c[k]);
@@ -115,7 +117,7 @@ void TRwrwx::SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
   // Bit 0 of a corner's number picks the largest x, bit 1 the largest z,
   // bit 2 the largest y.
   for (int i = 0; i < 8; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(v.Io().dummyLimbVertexs, i)) {
+    if (tag_FVECTOR* p = Get_Vertex(v.Io().dummyLimbVertexs, i)) {
       p->x = i & 1 ? hi[0] : lo[0];
       p->z = i & 2 ? hi[2] : lo[2];
       p->y = i & 4 ? hi[1] : lo[1];
@@ -124,8 +126,8 @@ void TRwrwx::SetVertices_DummyLimb(tag_DXF_DATA* chunk) {
 
 void TRwrwx::Free_DummyLimb() {
   TVexaBase& v = *vexa_;
-  if (v.Io().dummyLimbVertexs) v.Free_Vertex_Array(v.Io().dummyLimbVertexs);
-  if (v.Io().dummyLimbFaces) v.Free_Connect_Array(v.Io().dummyLimbFaces);
+  if (v.Io().dummyLimbVertexs) v.Storage().Free_Vertex_Array(v.Io().dummyLimbVertexs);
+  if (v.Io().dummyLimbFaces) v.Storage().Free_Connect_Array(v.Io().dummyLimbFaces);
   v.Io().dummyLimbVertexs = nullptr;
   v.Io().dummyLimbFaces = nullptr;
 }

@@ -6,6 +6,8 @@
 
 #include "formats/mesh/xgl_internal.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
   tag_XGL_NODE* node = Node(nodeIndex);
@@ -303,12 +305,12 @@ int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTab
     if (vertexTable[k] && vertexTable[k]->newIndex == 0) vertexTable[k]->newIndex = used++;
   if (used > 0) {
     chunk->vertexCount = used;
-    v.Alloc_Vertexs(chunk);
+    v.Storage().Alloc_Vertexs(chunk);
     if (!chunk->vertexs) return -1;
     for (int64_t k = 0; k < n; ++k) {
       tag_XGL_POSITION* r = vertexTable[k];
       if (!r || r->newIndex < 0) continue;
-      tag_FVECTOR* vx = v.Get_Vertex(chunk->vertexs, r->newIndex);
+      tag_FVECTOR* vx = Get_Vertex(chunk->vertexs, r->newIndex);
       vx->x = r->x;
       vx->y = r->y;
       vx->z = r->z;
@@ -317,12 +319,12 @@ int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTab
     if (phase == 0) {
       chunk->faceCount = groupSize;
       chunk->edgeCount = 3 * groupSize;
-      v.Alloc_Edges(chunk);
-      v.Alloc_Connects(chunk);
+      v.Storage().Alloc_Edges(chunk);
+      v.Storage().Alloc_Connects(chunk);
       if (!chunk->edges || !chunk->faces) return -1;
       for (int k = 0; k < groupSize; ++k) {
         tag_XGL_FACE* f = faces[first + k];
-        tag_CONNECT* face = v.Get_Connect(chunk->faces, k);
+        tag_CONNECT* face = Get_Connect(chunk->faces, k);
         if (!f || !face) continue;
         face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
         if (f->hasNormal) chunk->hasNormals = 1;
@@ -332,18 +334,18 @@ int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTab
           face->uv[c][1] = f->uv[c][1];
           for (int a = 0; a < 3; ++a) face->normals[c][a] = f->normals[c][a];
           face->edges[c] = 3 * k + c;
-          tag_EDGE* e = v.Get_Edge(chunk->edges, 3 * k + c);
+          tag_EDGE* e = Get_Edge(chunk->edges, 3 * k + c);
           e->startVertex = newIndex(f->vertexIds[c]);
           e->endVertex = newIndex(f->vertexIds[(c + 1) % 3]);
         }
       }
     } else if (phase == 1) {
       chunk->edgeCount = groupSize;
-      v.Alloc_Edges(chunk);
+      v.Storage().Alloc_Edges(chunk);
       if (!chunk->edges) return -1;
       for (int k = 0; k < groupSize; ++k) {
         tag_XGL_LINE* l = lines[first + k];
-        tag_EDGE* e = v.Get_Edge(chunk->edges, k);
+        tag_EDGE* e = Get_Edge(chunk->edges, k);
         if (!l || !e) continue;
         e->startVertex = newIndex(l->vertexIds[0]);
         e->endVertex = newIndex(l->vertexIds[1]);
@@ -410,7 +412,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
     return;
   }
   // The look-up tables live for this mesh only.
-  Model_Ptr<tag_XGL_POSITION*[]> vertexTable(v.Alloc_Counted<tag_XGL_POSITION*>(n, "XGL Vertex Array"));
+  Model_Ptr<tag_XGL_POSITION*[]> vertexTable(v.Storage().Alloc_Counted<tag_XGL_POSITION*>(n, "XGL Vertex Array"));
   if (!vertexTable) return;
   for (int i = 0; i < positionCount; ++i) {
     auto* r = static_cast<tag_XGL_POSITION*>(mesh->positions->GetItem(i));
@@ -426,7 +428,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       v.Display_OutOfMemory_Msg64("XGL Normal Array", Model_ByteCount(h, 8));
       return;
     }
-    normalTable.reset(v.Alloc_Counted<tag_XGL_NORMAL*>(h, "XGL Normal Array"));
+    normalTable.reset(v.Storage().Alloc_Counted<tag_XGL_NORMAL*>(h, "XGL Normal Array"));
     if (!normalTable) return;
     for (int i = 0; i < mesh->normals->GetCount(); ++i) {
       auto* r = static_cast<tag_XGL_NORMAL*>(mesh->normals->GetItem(i));
@@ -513,7 +515,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       tag_DXF_LAYER* layer = v.Find_Layer(1);
       if (!layer) return;
       Apply_Material_And_Texture(layer, meshNode, key.mat, key.tex, key.tc);
-      tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       if (!chunk) return;
       chunk->layer = layer;
       chunk->sourceIndex = currentElement;

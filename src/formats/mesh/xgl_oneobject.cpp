@@ -4,6 +4,7 @@
 #include "formats/mesh/xgl_internal.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 tag_DXF_DATA* TRwxgl::Start_One_Object(const char* path, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
@@ -20,7 +21,7 @@ tag_DXF_DATA* TRwxgl::Start_One_Object(const char* path, tag_DXF_DATA* first) {
   v.avatarOut = 0;
   Mesh_OneObject_Name(v, path, 0, 1, oneObjectName, sizeof oneObjectName);
   oneObject = 1;
-  v.Get_Layer_Totals(m->shrinkDXF);
+  v.Storage().Get_Layer_Totals(m->shrinkDXF);
   return m->shrinkDXF;
 }
 

@@ -12,6 +12,8 @@
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 void TRwxgl::Read_XGL_File(const char* path) {
   TVexaBase& v = *vexa_;
@@ -259,7 +261,7 @@ void TRwxgl::Apply_Transforms() {
         double m[4][4];
         std::memcpy(m, t->matrix, sizeof m);
         for (int i = 0; i < c->vertexCount; ++i) {
-          tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+          tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
           double x = p->x * t->scale[0], y = p->y * t->scale[1], z = p->z * t->scale[2];
           p->x = m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3];
           p->y = m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3];
@@ -267,7 +269,7 @@ void TRwxgl::Apply_Transforms() {
         }
         if (c->faceCount > 0 && c->faces)
           for (int i = 0; i < c->faceCount; ++i) {
-            tag_CONNECT* f = v.Get_Connect(c->faces, i);
+            tag_CONNECT* f = Get_Connect(c->faces, i);
             for (auto& nv : f->normals) {
               double x = nv[0], y = nv[1], z = nv[2];
               nv[0] = my_double_to_float(m[0][0] * x + m[0][1] * y + m[0][2] * z);
@@ -286,14 +288,14 @@ void TRwxgl::Axis_Change() {
   tag_OBJECT_DATA* m = v.currentModel;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       double y = p->y;
       p->y = -p->z;
       p->z = y;
     }
     if (c->faceCount < 1 || !c->faces) continue;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (auto& nv : f->normals) {
         float x = nv[0], y = nv[1], z = nv[2];
         nv[0] = -x;
@@ -310,7 +312,7 @@ void TRwxgl::Axis_Change() {
       // The edges follow the corners.
       if (c->edges)
         for (int e = 0; e < 3; ++e) {
-          tag_EDGE* edge = v.Get_Edge(c->edges, f->edges[e]);
+          tag_EDGE* edge = Get_Edge(c->edges, f->edges[e]);
           if (!edge) continue;
           edge->startVertex = f->verts[e];
           edge->endVertex = f->verts[(e + 1) % 3];
@@ -323,7 +325,7 @@ void TRwxgl::Axis_Change() {
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     if (c->layer && my_strnicmp(c->layer->name, "Is_Asterisk", 11) == 0)
-      m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     c = next;
   }
   v.Fix_Duplicate_Layer_Names();

@@ -18,6 +18,8 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -108,7 +110,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   out.Keep(cloudColorOutput);
   if (!m->demActive && v.savePointCloud && v.vColorDivide) cloudColorOutput = v.Io().Setup_Cloud_Color_Output(first);
   if (cloudColorOutput) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Free_shrinkDXF();
   oneObject = 0;
@@ -197,7 +199,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   } else {
     v.hierarchyOutput = v.avatarOut = 0;
   }
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
 }
@@ -299,7 +301,7 @@ void TRwxgl::Write_Mesh_Faces(uint64_t stream, tag_DXF_DATA* c, int level, tag_O
   auto* corners = static_cast<tag_VERTNORM*>(c->vertNormList);
   const bool uvLists = Has_Uv_Lists(c);
   for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     Write_Line(stream, level + 1, "<F>");
     Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", oneObject ? f->surface : 0);
     bool faceTexture = textureOutput;
@@ -365,7 +367,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
   auto writePoints = [&](tag_DXF_DATA* c) {
     for (int i = 0; i < c->vertexCount && !Write_Failed(v); ++i) {
       tag_FVECTOR p;
-      v.Io().Scale_FVector_By_OutFactor(&p, v.Get_Vertex(c->vertexs, i));
+      v.Io().Scale_FVector_By_OutFactor(&p, Get_Vertex(c->vertexs, i));
       Write_Line(stream, level + 1, "<P ID=\"%d\">%s,%s,%s</P>", id++, Num(0, coord, p.x), Num(1, coord, p.z),
                  Num(2, coord, -p.y));
     }
@@ -417,7 +419,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Lines(c)) return;
       for (int i = 0; i < c->edgeCount && !Write_Failed(v); ++i) {
-        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         Write_Line(stream, level + 1, "<L>");
         Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", oneObject ? e->surface : 0);
         const int ends[2] = {e->startVertex, e->endVertex};
@@ -432,7 +434,7 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     });
   auto writeCloud = [&](int count, tag_DXF_DATA* c) {
     for (int i = 0; i < count && !Write_Failed(v); ++i) {
-      const tag_FVECTOR* p = oneObject && c ? v.Get_Vertex(c->vertexs, i) : nullptr;
+      const tag_FVECTOR* p = oneObject && c ? Get_Vertex(c->vertexs, i) : nullptr;
       Write_Line(stream, level + 1, "<PT>");
       Write_Line(stream, level + 2, "<MATREF>%d</MATREF>", p ? p->mark : 0);
       Write_Line(stream, level + 2, "<PV1>");

@@ -13,6 +13,8 @@
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwbdf* rwbdf = nullptr;
 
@@ -217,7 +219,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
   tag_DXF_LAYER* layer = v.Find_Layer(0);
-  tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!c) {
     ++v.errorCount;
     return;
@@ -228,9 +230,9 @@ void TRwbdf::Read_BDF_File(const char* path) {
   c->vertexCount = int(points);
   c->faceCount = int(faces);
   c->edgeCount = int(edges);
-  v.Alloc_Vertexs(c);
-  if (!v.errorCount) v.Alloc_Edges(c);
-  if (!v.errorCount) v.Alloc_Connects(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (!v.errorCount) v.Storage().Alloc_Edges(c);
+  if (!v.errorCount) v.Storage().Alloc_Connects(c);
   if (v.errorCount || !c->vertexs || !c->edges || !c->faces) {
     if (!v.errorCount) ++v.errorCount;
     return;
@@ -246,24 +248,24 @@ void TRwbdf::Read_BDF_File(const char* path) {
   pass([&](const Card& card) {
     if (card.kind == kGrid) {
       const int i = slot(card.fields[1]);
-      if (tag_FVECTOR* p = i >= 0 ? v.Get_Vertex(c->vertexs, i) : nullptr) {
+      if (tag_FVECTOR* p = i >= 0 ? Get_Vertex(c->vertexs, i) : nullptr) {
         p->x = GetDouble(card.fields[3]);
         p->y = GetDouble(card.fields[4]);
         p->z = GetDouble(card.fields[5]);
       }
     } else if (card.kind == kTria) {
       if (e + 2 >= c->edgeCount || f >= c->faceCount) return;
-      Mesh_Triangle(v, c, f, e, slot(card.fields[3]), slot(card.fields[4]), slot(card.fields[5]));
+      Mesh_Triangle(c, f, e, slot(card.fields[3]), slot(card.fields[4]), slot(card.fields[5]));
       e += 3;
       f += 1;
     } else if (card.kind == kQuad) {
       if (e + 4 >= c->edgeCount || f + 1 >= c->faceCount) return;
       const int a = slot(card.fields[3]), b = slot(card.fields[4]), cc = slot(card.fields[5]),
                 d = slot(card.fields[6]);
-      tag_CONNECT* first = Mesh_Triangle(v, c, f, e, a, b, cc);
-      Mesh_Edge(v, c, e + 3, cc, d);
-      Mesh_Edge(v, c, e + 4, d, a);
-      tag_CONNECT* second = Mesh_Face(v, c, f + 1, e + 3, e + 4, e + 2, cc, d, a);
+      tag_CONNECT* first = Mesh_Triangle(c, f, e, a, b, cc);
+      Mesh_Edge(c, e + 3, cc, d);
+      Mesh_Edge(c, e + 4, d, a);
+      tag_CONNECT* second = Mesh_Face(c, f + 1, e + 3, e + 4, e + 2, cc, d, a);
       if (first && second) {
         first->quadPart = 1;
         first->quadMate = f + 2;

@@ -14,6 +14,8 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwcablemod* rwcablemod = nullptr;
 
@@ -273,7 +275,7 @@ int TRwcablemod::Do_Mesh(int s) {
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
   name[79] = 0;
   tag_DXF_LAYER* layer = v.Find_Layer(0);
-  tag_DXF_DATA* chunk = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* chunk = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!chunk) {
     ++v.errorCount;
     return close;
@@ -282,9 +284,9 @@ int TRwcablemod::Do_Mesh(int s) {
   chunk->vertexCount = int(nodes);
   chunk->edgeCount = int(triangles * 3);
   chunk->faceCount = int(triangles);
-  v.Alloc_Vertexs(chunk);
-  if (!v.errorCount) v.Alloc_Edges(chunk);
-  if (!v.errorCount) v.Alloc_Connects(chunk);
+  v.Storage().Alloc_Vertexs(chunk);
+  if (!v.errorCount) v.Storage().Alloc_Edges(chunk);
+  if (!v.errorCount) v.Storage().Alloc_Connects(chunk);
   if (v.errorCount || !chunk->vertexs || !chunk->edges || !chunk->faces) {
     if (!v.errorCount) ++v.errorCount;
     return close;
@@ -293,14 +295,14 @@ int TRwcablemod::Do_Mesh(int s) {
     double p[3];
     for (int a = 0; a < 3; ++a) p[a] = points[size_t(i) * 3 + size_t(a)] + l[a] - c[a];
     for (int a = 0; a < 3; ++a) Turn(p, a, r[a]);
-    tag_FVECTOR* out = v.Get_Vertex(chunk->vertexs, int(i));
+    tag_FVECTOR* out = Get_Vertex(chunk->vertexs, int(i));
     out->x = p[0] + c[0];
     out->y = p[1] + c[1];
     out->z = p[2] + c[2];
   }
   for (int64_t t = 0; t < triangles; ++t) {
     const int* q = &corners[size_t(t) * 3];
-    Mesh_Triangle(v, chunk, int(t), int(t) * 3, q[0], q[1], q[2]);
+    Mesh_Triangle(chunk, int(t), int(t) * 3, q[0], q[1], q[2]);
   }
   layer->used = layer->display = 1;
   return close;

@@ -17,6 +17,8 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -110,7 +112,7 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
       for (int i = 0; i < c->vertexCount && !Failed(); ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) continue;
         tag_FVECTOR s{};
         v.Io().Scale_FVector_By_OutFactor(&s, p);
@@ -134,7 +136,7 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
-        tag_CONNECT* face = v.Get_Connect(c->faces, i);
+        tag_CONNECT* face = Get_Connect(c->faces, i);
         if (!face) continue;
         Write_Buffer(stream, o + 2, "<Ep Index=\"%d\">", index++);
         for (int k = 0; k < 3; ++k) Write_Buffer(stream, o + 3, "<pt RefId=\"%d\"/>", face->verts[k] + base);
@@ -237,7 +239,7 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   TExportScope out(v);
   out.Set(v.oneObject, 0);
   out.Set(v.avatarOut, 0);
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   int layers = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display && Has_Mesh(v, l, first)) ++layers;
@@ -271,7 +273,7 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.Free_vertColorLists(first);
   v.Mark_LayerCenter(first);
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
 
   Write_Buffer(stream, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");

@@ -17,6 +17,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 TRwkerkythea* rwkerkythea = nullptr;
@@ -380,7 +381,7 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   if (!path || !*path || !chunks) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  v.Get_Layer_Totals(chunks);
+  v.Storage().Get_Layer_Totals(chunks);
   meshLayerCount_ = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     bool mesh = false;
@@ -422,7 +423,7 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
     cornerLists = v.uvOut && l->hasTexels && l->origLD.textureName[0];
   if (!m->demActive && cornerLists) v.Textures().Alloc_vertNormUVLists(chunks);
   v.Mark_LayerCenter(chunks);
-  v.Get_Layer_Totals(chunks);
+  v.Storage().Get_Layer_Totals(chunks);
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
 
   // A comment must not hold "--": the path's dashes are kept apart.

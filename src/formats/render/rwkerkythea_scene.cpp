@@ -15,6 +15,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -95,7 +96,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
         if (lists)
           p.x = sorted[i]->x, p.y = sorted[i]->y, p.z = sorted[i]->z;
         else
-          p = *v.Get_Vertex(c->vertexs, i);
+          p = *Get_Vertex(c->vertexs, i);
         v.Io().Scale_FVector_By_OutFactor(&s, &p);
         v.Io().FormatOutFloat(numText_[5], 40, v.vertOutFormatStr, s.x);
         v.Io().FormatOutFloat(numText_[6], 40, v.vertOutFormatStr, s.y);
@@ -135,7 +136,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
       if (!Is_Mesh(c) || ended) return;
       const auto* corners = static_cast<const tag_VERTNORMUV*>(c->normUvList);
       for (int i = 0; i < c->faceCount && !ended; ++i) {
-        const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         int64_t k[3];
         for (int j = 0; j < 3; ++j) k[j] = (lists ? corners[int64_t(i) * 3 + j].index : f->verts[j]) + base;
         Line(stream, e + 2, "<F ijk=\"%lld %lld %lld\"/>", static_cast<long long>(k[2]), static_cast<long long>(k[1]),

@@ -16,6 +16,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 TRwlp* rwlp = nullptr;
@@ -257,7 +258,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   my_strcpy(v.vertOutFormatStr, sizeof v.vertOutFormatStr, "0.###############;;0");
   v.Textures().Set_uvOutFormatStr();
   if (v.uvOut) v.Textures().Set_TexelFlag_All_Layers();
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Set_All_OutName_Layer(79, 0, 2, 1, 0);
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   const int length = v.lightscapeLengthUnits;

@@ -24,6 +24,8 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kDxfInsertKind = 11;
@@ -91,7 +93,7 @@ bool Room(TVexaBase& v, Array*& array, int32_t& size, int32_t count, int more, i
           Expand expand) {
   if (!array) {
     const int first = std::max(step, more);
-    array = (v.*alloc)(first);
+    array = (v.Storage().*alloc)(first);
     if (!array) return false;
     size = first;
     return true;
@@ -372,7 +374,7 @@ void TRwlp::Read_LP_Blocks(uint64_t stream) {
       return;
     }
     if (Begins(line_, "Block:")) {
-      block = v.Alloc_DXF_Block();
+      block = v.Storage().Alloc_DXF_Block();
       if (!block) return;
       Name_After(line_, "Block:", block->name, sizeof block->name);
       Read_LP_Line(stream);
@@ -398,7 +400,7 @@ void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
   // An entity of layer, attribute and polygon lines changes only the layer
   // name of the record: the rest is still blank from the entity before.
   if (commonBlank_) std::memset(m->dxfCommon.currentLayerName, 0, sizeof m->dxfCommon.currentLayerName);
-  else v.Blank_DXF_Common();
+  else v.Storage().Blank_DXF_Common();
   commonBlank_ = true;
   tag_DXF_LAYER* layer = nullptr;
   Read_LP_Line(stream);
@@ -493,7 +495,7 @@ void TRwlp::Read_Instance(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* 
   }
   Read_LP_Line(stream);
   if (block) {
-    tag_DXF_DATA* chunk = v.Alloc_DXF_Data(0, block, layer);
+    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(0, block, layer);
     if (!chunk) return;
     chunk->layer = layer;
     if (layer) layer->used = layer->display = 1;
@@ -560,7 +562,7 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
   if (!layer) return nullptr;
   tag_DXF_DATA*& kept = collectors_[block][layer];
   if (kept) return kept;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(block ? 0 : 1, block, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(block ? 0 : 1, block, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->used = layer->display = 1;
@@ -581,10 +583,10 @@ tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer)
     const auto found = layerPolygons_.find(key);
     if (found != layerPolygons_.end() && found->second <= INT32_MAX / 5) {
       const int n = int(found->second);
-      Room(v, c->vertexs, c->vertexSize, 0, 4 * n, kVertexStep, &TVexaBase::Alloc_Vertex_Array,
+      Room(v, c->vertexs, c->vertexSize, 0, 4 * n, kVertexStep, &TStoragePart::Alloc_Vertex_Array,
            [](int) { return 0; });
-      Room(v, c->edges, c->edgeSize, 0, 5 * n, kEdgeStep, &TVexaBase::Alloc_Edge_Array, [](int) { return 0; });
-      Room(v, c->faces, c->faceSize, 0, 2 * n, kFaceStep, &TVexaBase::Alloc_Connect_Array, [](int) { return 0; });
+      Room(v, c->edges, c->edgeSize, 0, 5 * n, kEdgeStep, &TStoragePart::Alloc_Edge_Array, [](int) { return 0; });
+      Room(v, c->faces, c->faceSize, 0, 2 * n, kFaceStep, &TStoragePart::Alloc_Connect_Array, [](int) { return 0; });
       // A mesh has about half as many vertices as triangles.
       if (auto share = corners_.find(c); share != corners_.end()) share->second->Expect(n / 2);
     }
@@ -693,19 +695,19 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* 
   // Faces grow without the quad recount of Expand_Connects: the triangles
   // read so far are not settled yet, and the recount would undo the quads.
   auto growFaces = [&](int g) {
-    tag_CONNECTS* grown = v.Alloc_Connect_Array(c->faceSize + g);
+    tag_CONNECTS* grown = v.Storage().Alloc_Connect_Array(c->faceSize + g);
     if (!grown) return 0;
-    v.Do_PET_memcpy(2, c->faceCount, 0, 0, grown, c->faces);
-    v.Free_Connect_Array(c->faces);
+    v.Storage().Do_PET_memcpy(2, c->faceCount, 0, 0, grown, c->faces);
+    v.Storage().Free_Connect_Array(c->faces);
     c->faces = grown;
     c->faceSize += g;
     return 1;
   };
-  if (!Room(v, c->vertexs, c->vertexSize, c->vertexCount, n, kVertexStep, &TVexaBase::Alloc_Vertex_Array,
-            [&](int g) { return v.Expand_Vertexs(c, g); }) ||
-      !Room(v, c->edges, c->edgeSize, c->edgeCount, edges, kEdgeStep, &TVexaBase::Alloc_Edge_Array,
-            [&](int g) { return v.Expand_Edges(c, g); }) ||
-      !Room(v, c->faces, c->faceSize, c->faceCount, faces, kFaceStep, &TVexaBase::Alloc_Connect_Array, growFaces))
+  if (!Room(v, c->vertexs, c->vertexSize, c->vertexCount, n, kVertexStep, &TStoragePart::Alloc_Vertex_Array,
+            [&](int g) { return v.Storage().Expand_Vertexs(c, g); }) ||
+      !Room(v, c->edges, c->edgeSize, c->edgeCount, edges, kEdgeStep, &TStoragePart::Alloc_Edge_Array,
+            [&](int g) { return v.Storage().Expand_Edges(c, g); }) ||
+      !Room(v, c->faces, c->faceSize, c->faceCount, faces, kFaceStep, &TStoragePart::Alloc_Connect_Array, growFaces))
     return false;
   auto found = corners_.find(c);
   TLpCorners* share = found == corners_.end() ? nullptr : found->second.get();
@@ -720,7 +722,7 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* 
     corner[i] = own ? -1 : share->Find_Vertex(c->vertexs, p[i], &hash[i]);
     if (corner[i] >= 0) continue;
     corner[i] = c->vertexCount++;
-    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, corner[i]);
+    tag_FVECTOR* q = Get_Vertex(c->vertexs, corner[i]);
     q->x = p[i][0], q->y = p[i][1], q->z = p[i][2];
     if (textured) q->u = float(p[i][3]), q->v = float(p[i][4]);
     if (share && !share->Add_Vertex(c->vertexs, corner[i], p[i], &hash[i])) return false;
@@ -732,15 +734,15 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* 
     edge[k] = own ? -1 : share->Find_Edge(c->edges, a, b);
     if (edge[k] >= 0) continue;
     edge[k] = c->edgeCount++;
-    Mesh_Edge(v, c, edge[k], a, b);
+    Mesh_Edge(c, edge[k], a, b);
     if (share && !share->Add_Edge(edge[k], a, b)) return false;
   }
   const int f = c->faceCount;
   c->faceCount += faces;
-  tag_CONNECT* first = Mesh_Face(v, c, f, edge[0], edge[1], edge[2], corner[0], corner[1], corner[2]);
+  tag_CONNECT* first = Mesh_Face(c, f, edge[0], edge[1], edge[2], corner[0], corner[1], corner[2]);
   tag_CONNECT* second = nullptr;
   if (n == 4) {
-    second = Mesh_Face(v, c, f + 1, edge[3], edge[4], edge[2], corner[2], corner[3], corner[0]);
+    second = Mesh_Face(c, f + 1, edge[3], edge[4], edge[2], corner[2], corner[3], corner[0]);
     first->quadPart = 1, first->quadMate = f + 2;
     second->quadPart = 2, second->quadMate = f + 1;
     ++c->quadCount;
@@ -769,34 +771,34 @@ bool TRwlp::Unshare_Corners(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   int64_t V = 0, E = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    const bool quad = v.Get_Connect(c->faces, i)->quadPart == 1 && i + 1 < c->faceCount;
+    const bool quad = Get_Connect(c->faces, i)->quadPart == 1 && i + 1 < c->faceCount;
     V += quad ? 4 : 3;
     E += quad ? 5 : 3;
     if (quad) ++i;
   }
   if (V > INT32_MAX || E > INT32_MAX) return false;
-  tag_FVECTORS* nv = v.Alloc_Vertex_Array(int(std::max<int64_t>(V, 1)));
-  tag_EDGES* ne = nv ? v.Alloc_Edge_Array(int(std::max<int64_t>(E, 1))) : nullptr;
+  tag_FVECTORS* nv = v.Storage().Alloc_Vertex_Array(int(std::max<int64_t>(V, 1)));
+  tag_EDGES* ne = nv ? v.Storage().Alloc_Edge_Array(int(std::max<int64_t>(E, 1))) : nullptr;
   if (!nv || !ne) {
-    v.Free_Vertex_Array(nv);
+    v.Storage().Free_Vertex_Array(nv);
     return false;
   }
   int b = 0, e = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    tag_CONNECT* g = f->quadPart == 1 && i + 1 < c->faceCount ? v.Get_Connect(c->faces, i + 1) : nullptr;
+    tag_CONNECT* f = Get_Connect(c->faces, i);
+    tag_CONNECT* g = f->quadPart == 1 && i + 1 < c->faceCount ? Get_Connect(c->faces, i + 1) : nullptr;
     const int n = g ? 4 : 3;
     const int from[4] = {f->verts[0], f->verts[1], f->verts[2], g ? g->verts[1] : 0};
     const float* uv[4] = {f->uv[0], f->uv[1], f->uv[2], g ? g->uv[1] : nullptr};
     for (int k = 0; k < n; ++k) {
-      tag_FVECTOR* to = v.Get_Vertex(nv, b + k);
-      const tag_FVECTOR* at = v.Get_Vertex(c->vertexs, from[k]);
+      tag_FVECTOR* to = Get_Vertex(nv, b + k);
+      const tag_FVECTOR* at = Get_Vertex(c->vertexs, from[k]);
       to->x = at->x, to->y = at->y, to->z = at->z;
       if (f->uvFlag) to->u = uv[k][0], to->v = uv[k][1];
     }
     const int ends[5][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}};
     for (int k = 0; k < (g ? 5 : 3); ++k) {
-      tag_EDGE* to = v.Get_Edge(ne, e + k);
+      tag_EDGE* to = Get_Edge(ne, e + k);
       to->startVertex = b + ends[k][0];
       to->endVertex = b + ends[k][1];
     }
@@ -810,8 +812,8 @@ bool TRwlp::Unshare_Corners(tag_DXF_DATA* c) {
     b += n;
     e += g ? 5 : 3;
   }
-  v.Free_Vertexs(c);
-  v.Free_Edges(c);
+  v.Storage().Free_Vertexs(c);
+  v.Storage().Free_Edges(c);
   c->vertexs = nv;
   c->vertexCount = c->vertexSize = b;
   c->edges = ne;

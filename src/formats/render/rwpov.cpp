@@ -14,6 +14,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 TRwpov* rwpov = nullptr;
@@ -290,7 +291,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   v.lastWriteResult = 0;
   v.errorCount = 0;
   v.lineEnd = "\r\n";
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   if (v.errorCount) return;
   tag_DXF_LAYER* gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
   std::vector<tag_DXF_LAYER*> layers;

@@ -18,6 +18,8 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwrbs* rwrbs = nullptr;
 
@@ -237,7 +239,7 @@ void TRwrbs::Read_Object() {
   TVexaBase& v = *vexa_;
   int32_t id = 0, length = 0, V = 0;
   if (!I32(&id) || !I32(&length)) return;
-  tag_DXF_BLOCK* block = v.Alloc_DXF_Block();
+  tag_DXF_BLOCK* block = v.Storage().Alloc_DXF_Block();
   if (!block) return;
   objects_.push_back(tag_RBS_OBJECT{id, block, {}});
   if (length != 0) {
@@ -383,20 +385,20 @@ tag_DXF_DATA* TRwrbs::Object_Chunk(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer, c
   int32_t count = 0;
   for (int32_t& n : number)
     if (n == 0) n = count++;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(0, block, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(0, block, layer);
   if (!c) return nullptr;
   made_.push_back(c);
   c->layer = layer;
   layer->used = layer->display = 1;
   c->vertexCount = count;
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   if (!c->vertexs) {
     if (!v.errorCount) ++v.errorCount;
     return nullptr;
   }
   for (int64_t i = 0; i < V; ++i) {
     if (number[size_t(i)] < 0) continue;
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, number[size_t(i)]);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, number[size_t(i)]);
     p->x = points[size_t(i) * 3], p->y = points[size_t(i) * 3 + 1], p->z = points[size_t(i) * 3 + 2];
   }
   std::vector<int64_t> faces, lines;
@@ -413,7 +415,7 @@ tag_DXF_DATA* TRwrbs::Object_Chunk(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer, c
       for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(corner(at, k));
     };
     if (!Divide_Chunk_Polygons(v, c, kKindRealiMation, [&](int i) {
-          const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+          const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
           return tag_POYNT{p->x, p->y, p->z};
         }, list)) {
       if (!v.errorCount) ++v.errorCount;
@@ -427,18 +429,18 @@ tag_DXF_DATA* TRwrbs::Object_Chunk(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer, c
       return nullptr;
     }
     if (c->edges) {
-      if (!v.Expand_Edges(c, int(lines.size()))) {
+      if (!v.Storage().Expand_Edges(c, int(lines.size()))) {
         if (!v.errorCount) ++v.errorCount;
         return nullptr;
       }
     } else {
       c->edgeCount = int(lines.size());
-      v.Alloc_Edges(c);
+      v.Storage().Alloc_Edges(c);
       if (!c->edges) return nullptr;
       c->edgeCount = 0;
     }
     for (size_t i = 0; i < lines.size(); ++i)
-      Mesh_Edge(v, c, int(first + int64_t(i)), corner(lines[i], 0), corner(lines[i], 1));
+      Mesh_Edge(c, int(first + int64_t(i)), corner(lines[i], 0), corner(lines[i], 1));
     c->edgeCount = int(first + int64_t(lines.size()));
   }
   return c;
@@ -453,7 +455,7 @@ void TRwrbs::Add_RBS_DXF_Data(tag_DXF_DATA* source, int list, tag_DXF_BLOCK* blo
       Fail("RealiMation: the instances make more copies than a read allows.");
       return;
     }
-    tag_DXF_DATA* d = v.Alloc_DXF_Data(list, block, s->layer);
+    tag_DXF_DATA* d = v.Storage().Alloc_DXF_Data(list, block, s->layer);
     if (!d) continue;
     made_.push_back(d);
     d->layer = s->layer;
@@ -461,28 +463,28 @@ void TRwrbs::Add_RBS_DXF_Data(tag_DXF_DATA* source, int list, tag_DXF_BLOCK* blo
     d->vertexCount = s->vertexs ? s->vertexCount : 0;
     d->edgeCount = s->edges ? s->edgeCount : 0;
     d->faceCount = s->faces ? s->faceCount : 0;
-    if (d->vertexCount > 0) v.Alloc_Vertexs(d);
-    if (d->edgeCount > 0) v.Alloc_Edges(d);
-    if (d->faceCount > 0) v.Alloc_Connects(d);
+    if (d->vertexCount > 0) v.Storage().Alloc_Vertexs(d);
+    if (d->edgeCount > 0) v.Storage().Alloc_Edges(d);
+    if (d->faceCount > 0) v.Storage().Alloc_Connects(d);
     if ((d->vertexCount > 0 && !d->vertexs) || (d->edgeCount > 0 && !d->edges) || (d->faceCount > 0 && !d->faces)) {
       if (!v.errorCount) ++v.errorCount;
       return;
     }
     for (int i = 0; i < d->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(s->vertexs, i);
-      tag_FVECTOR* q = v.Get_Vertex(d->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(s->vertexs, i);
+      tag_FVECTOR* q = Get_Vertex(d->vertexs, i);
       q->x = a[0][0] * p->x + a[0][1] * p->y + a[0][2] * p->z + a[0][3];
       q->y = a[1][0] * p->x + a[1][1] * p->y + a[1][2] * p->z + a[1][3];
       q->z = a[2][0] * p->x + a[2][1] * p->y + a[2][2] * p->z + a[2][3];
       q->work = i;
     }
     for (int i = 0; i < d->edgeCount; ++i) {
-      const tag_EDGE* e = v.Get_Edge(s->edges, i);
-      Mesh_Edge(v, d, i, std::max(e->startVertex, 0), std::max(e->endVertex, 0));
+      const tag_EDGE* e = Get_Edge(s->edges, i);
+      Mesh_Edge(d, i, std::max(e->startVertex, 0), std::max(e->endVertex, 0));
     }
     for (int i = 0; i < d->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(d->faces, i);
-      *f = *v.Get_Connect(s->faces, i);
+      tag_CONNECT* f = Get_Connect(d->faces, i);
+      *f = *Get_Connect(s->faces, i);
       for (int k = 0; k < 3; ++k) f->edges[k] = std::max(f->edges[k], 0), f->verts[k] = std::max(f->verts[k], 0);
     }
     d->triangleCount = s->triangleCount;
@@ -603,7 +605,7 @@ void TRwrbs::Read_RBS_File(const char* path) {
   // Placed copies and the objects' own chunks come back to the model's axes.
   for (tag_DXF_DATA* c : made_)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       std::swap(p->y, p->z);
     }
   for (tag_RBS_OBJECT& o : objects_)

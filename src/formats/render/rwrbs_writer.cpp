@@ -16,6 +16,8 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr int kViewId = 20;
@@ -102,7 +104,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
   };
   auto corners = [&](tag_DXF_DATA* c, tag_CONNECT* f, tag_FVECTOR** p) {
     for (int k = 0; k < 3; ++k) {
-      p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? v.Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+      p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
       if (!p[k]) return false;
     }
     return true;
@@ -114,7 +116,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
     if (c->faces && c->faceCount > 0) {
       tag_FVECTOR* p[3];
       for (int i = 0; i < c->faceCount; ++i)
-        if (corners(c, v.Get_Connect(c->faces, i), p)) ++polygons;
+        if (corners(c, Get_Connect(c->faces, i), p)) ++polygons;
     } else {
       polygons += c->edgeCount;
     }
@@ -125,7 +127,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
     scratch_.resize(size_t(c->vertexCount) * 12);
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR s;
-      v.Io().Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
+      v.Io().Scale_FVector_By_OutFactor(&s, Get_Vertex(c->vertexs, i));
       Put_LE_Float(&scratch_[size_t(i) * 12], my_double_to_float(s.x));
       Put_LE_Float(&scratch_[size_t(i) * 12 + 4], my_double_to_float(s.z));
       Put_LE_Float(&scratch_[size_t(i) * 12 + 8], my_double_to_float(s.y));
@@ -139,7 +141,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
     if (c->faces && c->faceCount > 0) {
       uint8_t* r = v.TerrainFormats().rbsFaceRecord;
       for (int i = 0; i < c->faceCount && v.lastWriteResult >= 0; ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         tag_FVECTOR* p[3];
         if (!corners(c, f, p)) continue;
         double a[3] = {p[2]->x - p[0]->x, p[2]->y - p[0]->y, p[2]->z - p[0]->z};
@@ -160,7 +162,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
       Put_LE32(r, materialId);
       Put_LE32(r + 4, 2);
       for (int i = 0; i < c->edgeCount && v.lastWriteResult >= 0; ++i) {
-        tag_EDGE* e = v.Get_Edge(c->edges, i);
+        tag_EDGE* e = Get_Edge(c->edges, i);
         Put_LE32(r + 8, base + e->startVertex);
         Put_LE32(r + 32, base + e->endVertex);
         Put(r, 60);
@@ -293,7 +295,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   if (grid) {
     layers.push_back(m->currentGrid->proxyLayer);
   } else {
-    v.Get_Layer_Totals(first);
+    v.Storage().Get_Layer_Totals(first);
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (Written_Layer(l, first)) layers.push_back(l);
   }
@@ -314,7 +316,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   }
   out_ = out.Handle();
   v.Display_OutMsg1("Writing RealiMation 4.1 File");
-  v.Set_Output_Counters(first);
+  v.Storage().Set_Output_Counters(first);
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
   std::memset(v.TerrainFormats().rbsFaceRecord, 0, sizeof v.TerrainFormats().rbsFaceRecord);

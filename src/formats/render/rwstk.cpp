@@ -23,6 +23,8 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwstk* rwstk = nullptr;
 
@@ -487,7 +489,7 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
     return nullptr;
   }
   layer->origLD.colorNumber = 7;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) {
     ++v.errorCount;
     return layer;
@@ -510,14 +512,14 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   TGeometryPart::Matrix_Multiply(f, p->matrix, a);
   for (int k = 0; k < 3; ++k) layer->position[k] = a[k][3];
   c->vertexCount = int(p->points.size() / 6);
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   if (v.errorCount || !c->vertexs) {
     if (!v.errorCount) ++v.errorCount;
     return layer;
   }
   for (int i = 0; i < c->vertexCount; ++i) {
     const double* q = &p->points[size_t(i) * 6];
-    tag_FVECTOR* out = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* out = Get_Vertex(c->vertexs, i);
     if (apply) {
       out->x = f[0][0] * q[0] + f[0][1] * q[1] + f[0][2] * q[2] + f[0][3];
       out->y = f[1][0] * q[0] + f[1][1] * q[1] + f[1][2] * q[2] + f[1][3];
@@ -539,7 +541,7 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
     if (!rwx::Divide_Polygons(v, c, list, layer) && !v.errorCount) ++v.errorCount;
   }
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* out = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* out = Get_Vertex(c->vertexs, i);
     out->mark = 0;
     out->u = out->v = 0;
   }
@@ -562,7 +564,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   smoothLayers_.clear();
   copies_ = 0;
   assembleDepth_ = 0;
-  v.Clear_PF_Data();
+  v.Storage().Clear_PF_Data();
   v.Io().MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
 
@@ -610,7 +612,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
     }
   components_.clear();
   smoothLayers_.clear();
-  v.Clear_PF_Data();
+  v.Storage().Clear_PF_Data();
   if (v.errorCount == 0) v.Set_DXF_Pens_After_Read();
   Mesh_InMsg(v, ".");
 }

@@ -15,6 +15,8 @@
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace {
@@ -145,7 +147,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
         } else {
           for (int i = 0; i < c->vertexCount && v.lastWriteResult >= 0 && v.errorCount == 0; ++i) {
             tag_FVECTOR s{};
-            v.Io().Scale_FVector_By_OutFactor(&s, v.Get_Vertex(c->vertexs, i));
+            v.Io().Scale_FVector_By_OutFactor(&s, Get_Vertex(c->vertexs, i));
             Line(stream, 3, "%s %s %s", num(0, v.vertOutFormatStr, s.x), num(1, v.vertOutFormatStr, s.y),
                  num(2, v.vertOutFormatStr, s.z));
           }
@@ -162,7 +164,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
           return;
         }
         for (int i = 0; i < c->faceCount; ++i)
-          if (v.Get_Connect(c->faces, i)->quadPart == 1) ++polys;
+          if (Get_Connect(c->faces, i)->quadPart == 1) ++polys;
       });
     Line(stream, 2, "NumPolys %lld", static_cast<long long>(polys));
     Line(stream, 2, "Polys");
@@ -182,10 +184,10 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
         };
         const bool quads = v.quadFace && c->quadCount > 0;
         for (int i = 0; i < c->faceCount && v.errorCount == 0; ++i) {
-          tag_CONNECT* f = v.Get_Connect(c->faces, i);
+          tag_CONNECT* f = Get_Connect(c->faces, i);
           if (quads && f->quadPart != 1) continue;
           tag_CONNECT* mate = quads && f->quadMate >= 1 && f->quadMate <= c->faceCount
-                                  ? v.Get_Connect(c->faces, f->quadMate - 1)
+                                  ? Get_Connect(c->faces, f->quadMate - 1)
                                   : nullptr;
           const int need = mate ? 4 : 3;
           if (uv && at + need > c->uvListCount) {
@@ -233,7 +235,7 @@ void TRwstk::Write_STK_BoundRadius(uint64_t stream, tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->layer || !c->layer->display || c->layer->meshFaceTotal <= 0 || !c->vertexs) continue;
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       const double xyz[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) {
         lo[k] = any ? std::min(lo[k], xyz[k]) : xyz[k];
@@ -255,7 +257,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   if (!path || !*path || !first) return;
   v.lastWriteResult = 0;
   v.errorCount = 0;
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.lineEnd = "\r\n";
   bool anyOn = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) anyOn = anyOn || l->display;
@@ -277,7 +279,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Satellite Tool Kit File");
-  v.Set_Output_Counters(first);
+  v.Storage().Set_Output_Counters(first);
   v.Io().Set_vertOutFormatStr();
   v.Io().Set_normOutFormatStr();
   v.Io().Set_attrOutFormatStr();

@@ -13,6 +13,8 @@
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -65,7 +67,7 @@ void TRw3dmf::Examine_Materials() {
 
 tag_DXF_DATA* TRw3dmf::New_Chunk(tag_DXF_LAYER* layer) {
   TVexaBase& v = *vexa_;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->display = layer->used = 1;
@@ -80,14 +82,14 @@ bool TRw3dmf::Size_Chunk(tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64
     return false;
   }
   c->vertexCount = int(vertices);
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   if (edges > 0 && !v.errorCount) {
     c->edgeCount = int(edges);
-    v.Alloc_Edges(c);
+    v.Storage().Alloc_Edges(c);
   }
   if (faces > 0 && !v.errorCount) {
     c->faceCount = int(faces);
-    v.Alloc_Connects(c);
+    v.Storage().Alloc_Connects(c);
   }
   return !v.errorCount && c->vertexs && (edges <= 0 || c->edges) && (faces <= 0 || c->faces);
 }
@@ -189,7 +191,7 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
   for (const tag_QD3D_NODE* g : polygons) {
     first.push_back(uint32_t(at));
     for (int64_t i = 0; i < g->vertexCount; ++i, ++at) {
-      tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, at);
+      tag_FVECTOR* p = Get_Vertex(chunk->vertexs, at);
       p->x = g->xyz[size_t(3 * i)], p->y = g->xyz[size_t(3 * i + 1)], p->z = g->xyz[size_t(3 * i + 2)];
       Set_Texel(*g, i, p);
     }
@@ -202,7 +204,7 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
     for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = first[size_t(i)] + uint32_t(k);
   };
   Divide_Chunk_Polygons(v, chunk, kKind3dmf, [&](int i) {
-    const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     return tag_POYNT{p->x, p->y, p->z};
   }, list, true, layer->name);
   Clear_Texel_Marks(chunk);
@@ -218,11 +220,10 @@ void TRw3dmf::Set_Texel(const tag_QD3D_NODE& g, int64_t i, tag_FVECTOR* p) {
 }
 
 void TRw3dmf::Clear_Texel_Marks(tag_DXF_DATA* c) {
-  for (int i = 0; i < c->vertexCount && c->vertexs; ++i) vexa_->Get_Vertex(c->vertexs, i)->mark = 0;
+  for (int i = 0; i < c->vertexCount && c->vertexs; ++i) Get_Vertex(c->vertexs, i)->mark = 0;
 }
 
 void TRw3dmf::Do_Lines(int material, tag_DXF_LAYER* layer) {
-  TVexaBase& v = *vexa_;
   std::vector<const tag_QD3D_NODE*> lines;
   int64_t vertices = 0, edges = 0;
   for (const tag_QD3D_NODE* geometry : byMaterial_[size_t(material)]) {
@@ -239,16 +240,15 @@ void TRw3dmf::Do_Lines(int material, tag_DXF_LAYER* layer) {
   int b = 0, e = 0;
   for (const tag_QD3D_NODE* g : lines) {
     for (int64_t i = 0; i < g->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, b + int(i));
+      tag_FVECTOR* p = Get_Vertex(chunk->vertexs, b + int(i));
       p->x = g->xyz[size_t(3 * i)], p->y = g->xyz[size_t(3 * i + 1)], p->z = g->xyz[size_t(3 * i + 2)];
-      if (i > 0) Mesh_Edge(v, chunk, e++, b + int(i) - 1, b + int(i));
+      if (i > 0) Mesh_Edge(chunk, e++, b + int(i) - 1, b + int(i));
     }
     b += int(g->vertexCount);
   }
 }
 
 void TRw3dmf::Do_Points(int material, tag_DXF_LAYER* layer) {
-  TVexaBase& v = *vexa_;
   std::vector<const tag_QD3D_NODE*> points;
   for (const tag_QD3D_NODE* geometry : byMaterial_[size_t(material)]) {
     const tag_QD3D_NODE& g = *geometry;
@@ -258,7 +258,7 @@ void TRw3dmf::Do_Points(int material, tag_DXF_LAYER* layer) {
   tag_DXF_DATA* chunk = New_Chunk(layer);
   if (!chunk || !Size_Chunk(chunk, int64_t(points.size()), 0, 0)) return;
   for (size_t i = 0; i < points.size(); ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, int(i));
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, int(i));
     p->x = points[i]->point[0], p->y = points[i]->point[1], p->z = points[i]->point[2];
   }
 }
@@ -267,15 +267,14 @@ void TRw3dmf::Do_Points(int material, tag_DXF_LAYER* layer) {
 
 // Only the chunks of this read turn: what an "Add" kept is already in the program's axes.
 void TRw3dmf::Convert_Axes() {
-  TVexaBase& v = *vexa_;
   for (tag_DXF_DATA* c : made_) {
     for (int i = 0; i < c->vertexCount && c->vertexs; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       const double y = p->y;
       p->y = -p->z, p->z = y;
     }
     for (int i = 0; i < c->faceCount && c->faces; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       std::swap(f->verts[0], f->verts[2]);
       if (f->uvFlag) std::swap(f->uv[0], f->uv[2]);
       if (c->hasNormals) {
@@ -291,7 +290,7 @@ void TRw3dmf::Convert_Axes() {
       for (int k = 0; k < 3 && c->edges; ++k) {
         const int a = f->verts[k], b = f->verts[(k + 1) % 3];
         for (int32_t e : edges) {
-          const tag_EDGE* edge = e >= 0 && e < c->edgeCount ? v.Get_Edge(c->edges, e) : nullptr;
+          const tag_EDGE* edge = e >= 0 && e < c->edgeCount ? Get_Edge(c->edges, e) : nullptr;
           if (edge && ((edge->startVertex == a && edge->endVertex == b) || (edge->startVertex == b && edge->endVertex == a))) {
             f->edges[k] = e;
             break;

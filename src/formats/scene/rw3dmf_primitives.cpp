@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "geometry/geometry_part.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr int kSegments = 32;
 constexpr double kPi = 3.14159265358979323846;
 
-void Set_Vertex(TVexaBase& v, tag_DXF_DATA* c, int i, double x, double y, double z) {
-  tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+void Set_Vertex(tag_DXF_DATA* c, int i, double x, double y, double z) {
+  tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
   p->x = x, p->y = y, p->z = z;
 }
 double Cos(int i) { return std::cos(i * 2.0 * kPi / kSegments); }
@@ -42,9 +43,8 @@ void TRw3dmf::Fill_Primitive_Matrix(const tag_QD3D_NODE& n, double m[4][4]) {
 }
 
 void TRw3dmf::Adjust_Primitive_Vertices(tag_DXF_DATA* c, const double m[4][4]) {
-  TVexaBase& v = *vexa_;
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     const double x = p->x, y = p->y, z = p->z;
     p->x = m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3];
     p->y = m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3];
@@ -59,9 +59,8 @@ void TRw3dmf::Place_Primitive(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
 }
 
 void TRw3dmf::Flip_Primitive_Connects(tag_DXF_DATA* c) {
-  TVexaBase& v = *vexa_;
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     std::swap(f->verts[0], f->verts[2]);
     std::swap(f->edges[0], f->edges[2]);
   }
@@ -78,12 +77,12 @@ void TRw3dmf::Do_Box(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
                                     {6, 15, 11, 5, 1, 7},  {11, 8, 3, 7, 1, 3},  {7, 16, 12, 2, 6, 7},
                                     {12, 8, 4, 2, 7, 3},   {13, 14, 17, 4, 5, 6}, {17, 16, 15, 6, 5, 7}};
   if (v.errorCount || !Size_Chunk(c, 8, 18, 12)) return;
-  for (int i = 0; i < 8; ++i) Set_Vertex(v, c, i, kCorners[i][0], kCorners[i][1], kCorners[i][2]);
+  for (int i = 0; i < 8; ++i) Set_Vertex(c, i, kCorners[i][0], kCorners[i][1], kCorners[i][2]);
   Place_Primitive(n, c);
-  for (int i = 0; i < 18; ++i) Mesh_Edge(v, c, i, kEdges[i][0], kEdges[i][1]);
+  for (int i = 0; i < 18; ++i) Mesh_Edge(c, i, kEdges[i][0], kEdges[i][1]);
   for (int i = 0; i < 12; ++i) {
     const int* f = kFaces[i];
-    Mesh_Face(v, c, i, f[0], f[1], f[2], f[3], f[4], f[5]);
+    Mesh_Face(c, i, f[0], f[1], f[2], f[3], f[4], f[5]);
   }
   Flip_Primitive_Connects(c);
 }
@@ -93,18 +92,18 @@ void TRw3dmf::Do_Cone(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   const bool bottom = n.bottomCap != 0;
   const int N = kSegments;
   if (v.errorCount || !Size_Chunk(c, N + 1 + bottom, 2 * N + (bottom ? N : 0), N + (bottom ? N : 0))) return;
-  for (int i = 0; i < N; ++i) Set_Vertex(v, c, i, 0, Cos(i), Sin(i));
-  Set_Vertex(v, c, N, 1, 0, 0);
-  if (bottom) Set_Vertex(v, c, N + 1, 0, 0, 0);
+  for (int i = 0; i < N; ++i) Set_Vertex(c, i, 0, Cos(i), Sin(i));
+  Set_Vertex(c, N, 1, 0, 0);
+  if (bottom) Set_Vertex(c, N + 1, 0, 0, 0);
   Place_Primitive(n, c);
   for (int i = 0; i < N; ++i) {
-    Mesh_Edge(v, c, i, i, Next(i));
-    Mesh_Edge(v, c, N + i, i, N);
-    if (bottom) Mesh_Edge(v, c, 2 * N + i, i, N + 1);
+    Mesh_Edge(c, i, i, Next(i));
+    Mesh_Edge(c, N + i, i, N);
+    if (bottom) Mesh_Edge(c, 2 * N + i, i, N + 1);
   }
   for (int i = 0; i < N; ++i) {
-    Mesh_Face(v, c, i, N + i, N + Next(i), i, N, Next(i), i);
-    if (bottom) Mesh_Face(v, c, N + i, i, 2 * N + Next(i), 2 * N + i, i, Next(i), N + 1);
+    Mesh_Face(c, i, N + i, N + Next(i), i, N, Next(i), i);
+    if (bottom) Mesh_Face(c, N + i, i, 2 * N + Next(i), 2 * N + i, i, Next(i), N + 1);
   }
   Flip_Primitive_Connects(c);
 }
@@ -116,30 +115,30 @@ void TRw3dmf::Do_Cylinder(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   const int caps = bottom + top;
   if (v.errorCount || !Size_Chunk(c, 2 * N + caps, 4 * N + caps * N, 2 * N + caps * N)) return;
   for (int i = 0; i < N; ++i) {
-    Set_Vertex(v, c, i, 0, Cos(i), Sin(i));
-    Set_Vertex(v, c, N + i, 1, Cos(i), Sin(i));
+    Set_Vertex(c, i, 0, Cos(i), Sin(i));
+    Set_Vertex(c, N + i, 1, Cos(i), Sin(i));
   }
   const int bottomCentre = 2 * N, topCentre = 2 * N + bottom;
-  if (bottom) Set_Vertex(v, c, bottomCentre, 0, 0, 0);
-  if (top) Set_Vertex(v, c, topCentre, 1, 0, 0);
+  if (bottom) Set_Vertex(c, bottomCentre, 0, 0, 0);
+  if (top) Set_Vertex(c, topCentre, 1, 0, 0);
   Place_Primitive(n, c);
   const int bottomSpokes = 4 * N, topSpokes = 4 * N + (bottom ? N : 0);
   for (int i = 0; i < N; ++i) {
-    Mesh_Edge(v, c, i, i, Next(i));
-    Mesh_Edge(v, c, N + i, N + i, N + Next(i));
-    Mesh_Edge(v, c, 2 * N + i, i, N + i);
-    Mesh_Edge(v, c, 3 * N + i, i, N + Next(i));
-    if (bottom) Mesh_Edge(v, c, bottomSpokes + i, i, bottomCentre);
-    if (top) Mesh_Edge(v, c, topSpokes + i, N + i, topCentre);
+    Mesh_Edge(c, i, i, Next(i));
+    Mesh_Edge(c, N + i, N + i, N + Next(i));
+    Mesh_Edge(c, 2 * N + i, i, N + i);
+    Mesh_Edge(c, 3 * N + i, i, N + Next(i));
+    if (bottom) Mesh_Edge(c, bottomSpokes + i, i, bottomCentre);
+    if (top) Mesh_Edge(c, topSpokes + i, N + i, topCentre);
   }
   const int bottomFaces = 2 * N, topFaces = 2 * N + (bottom ? N : 0);
   for (int i = 0; i < N; ++i) {
-    Mesh_Face(v, c, 2 * i, 2 * N + i, N + i, 3 * N + i, N + i, N + Next(i), i);
-    Mesh_Face(v, c, 2 * i + 1, 3 * N + i, 2 * N + Next(i), i, N + Next(i), Next(i), i);
+    Mesh_Face(c, 2 * i, 2 * N + i, N + i, 3 * N + i, N + i, N + Next(i), i);
+    Mesh_Face(c, 2 * i + 1, 3 * N + i, 2 * N + Next(i), i, N + Next(i), Next(i), i);
     if (bottom)
-      Mesh_Face(v, c, bottomFaces + i, i, bottomSpokes + i, bottomSpokes + Next(i), i, Next(i), bottomCentre);
+      Mesh_Face(c, bottomFaces + i, i, bottomSpokes + i, bottomSpokes + Next(i), i, Next(i), bottomCentre);
     if (top)
-      Mesh_Face(v, c, topFaces + i, topSpokes + Next(i), topSpokes + i, N + i, topCentre, N + Next(i), N + i);
+      Mesh_Face(c, topFaces + i, topSpokes + Next(i), topSpokes + i, N + i, topCentre, N + Next(i), N + i);
   }
   Flip_Primitive_Connects(c);
 }
@@ -148,23 +147,23 @@ void TRw3dmf::Do_Disk(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   const int N = kSegments;
   if (v.errorCount || !Size_Chunk(c, N + 1, 2 * N, N)) return;
-  for (int i = 0; i < N; ++i) Set_Vertex(v, c, i, Cos(i), Sin(i), 0);
-  Set_Vertex(v, c, N, 0, 0, 0);
+  for (int i = 0; i < N; ++i) Set_Vertex(c, i, Cos(i), Sin(i), 0);
+  Set_Vertex(c, N, 0, 0, 0);
   Place_Primitive(n, c);
   for (int i = 0; i < N; ++i) {
-    Mesh_Edge(v, c, i, i, Next(i));
-    Mesh_Edge(v, c, N + i, i, N);
+    Mesh_Edge(c, i, i, Next(i));
+    Mesh_Edge(c, N + i, i, N);
   }
-  for (int i = 0; i < N; ++i) Mesh_Face(v, c, i, i, N + Next(i), N + i, i, Next(i), N);
+  for (int i = 0; i < N; ++i) Mesh_Face(c, i, i, N + Next(i), N + i, i, Next(i), N);
 }
 
 void TRw3dmf::Do_Ellipse(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
   const int N = kSegments;
   if (v.errorCount || !Size_Chunk(c, N, N, 0)) return;
-  for (int i = 0; i < N; ++i) Set_Vertex(v, c, i, Cos(i), Sin(i), 0);
+  for (int i = 0; i < N; ++i) Set_Vertex(c, i, Cos(i), Sin(i), 0);
   Place_Primitive(n, c);
-  for (int i = 0; i < N; ++i) Mesh_Edge(v, c, i, i, Next(i));
+  for (int i = 0; i < N; ++i) Mesh_Edge(c, i, i, Next(i));
 }
 
 // Two hemispheres of a pole and ten rings of 4, 8, ... 40 points each, welded
@@ -177,7 +176,7 @@ void TRw3dmf::Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   for (int half = 0; half < 2; ++half) {
     const double s = half == 0 ? 1 : -1;
     const int vb = half * kVertices, eb = half * kEdges, fb = half * kFaces;
-    Set_Vertex(v, c, vb, 0, s, 0);
+    Set_Vertex(c, vb, 0, s, 0);
     for (int r = 0; r < kRings; ++r) {
       const int count = 4 * (r + 1);
       double radius = 1, height = 0;
@@ -187,7 +186,7 @@ void TRw3dmf::Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
       }
       double angle = 3 * kPi / 2;
       for (int i = 0; i < count; ++i) {
-        Set_Vertex(v, c, vb + ringStart(r) + i, radius * std::cos(angle), height, radius * std::sin(angle));
+        Set_Vertex(c, vb + ringStart(r) + i, radius * std::cos(angle), height, radius * std::sin(angle));
         angle += 2 * kPi / count;
         if (angle >= 2 * kPi) angle -= 2 * kPi;
       }
@@ -196,14 +195,14 @@ void TRw3dmf::Do_Ellipsoid(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
     int e = 0, f = 0;
     auto edge = [&](int a, int b) {
       edgeOf[{std::min(a, b), std::max(a, b)}] = e;
-      Mesh_Edge(v, c, eb + e++, vb + a, vb + b);
+      Mesh_Edge(c, eb + e++, vb + a, vb + b);
     };
     auto face = [&](int a, int b, int d) {
       auto find = [&](int x, int y) { return eb + edgeOf[{std::min(x, y), std::max(x, y)}]; };
       if (half == 0)
-        Mesh_Face(v, c, fb + f, find(a, b), find(b, d), find(d, a), vb + a, vb + b, vb + d);
+        Mesh_Face(c, fb + f, find(a, b), find(b, d), find(d, a), vb + a, vb + b, vb + d);
       else
-        Mesh_Face(v, c, fb + f, find(d, a), find(b, d), find(a, b), vb + d, vb + b, vb + a);
+        Mesh_Face(c, fb + f, find(d, a), find(b, d), find(a, b), vb + d, vb + b, vb + a);
       ++f;
     };
     for (int r = 0; r < kRings; ++r) {
@@ -261,8 +260,8 @@ void TRw3dmf::Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layer
   if (lists.empty() || !size.Fits()) return;
   if (!Size_Chunk(c, n.vertexCount, 0, 0)) return;
   for (int64_t i = 0; i < n.vertexCount; ++i) {
-    Set_Vertex(v, c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
-    Set_Texel(n, i, v.Get_Vertex(c->vertexs, int(i)));
+    Set_Vertex(c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
+    Set_Texel(n, i, Get_Vertex(c->vertexs, int(i)));
   }
   TChunkPolygons polygons;
   polygons.count = int64_t(lists.size());
@@ -273,7 +272,7 @@ void TRw3dmf::Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layer
     for (int k = 0; k < polygon.pointCount; ++k) polygon.points[k] = uint32_t(list[size_t(k)]);
   };
   Divide_Chunk_Polygons(v, c, kKind3dmf, [&](int i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     return tag_POYNT{p->x, p->y, p->z};
   }, polygons, true, layerName);
   Clear_Texel_Marks(c);
@@ -296,11 +295,11 @@ void TRw3dmf::Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
   }
   if (!Size_Chunk(c, n.vertexCount, 3 * int64_t(kept.size()), int64_t(kept.size()))) return;
   for (int64_t i = 0; i < n.vertexCount; ++i)
-    Set_Vertex(v, c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
+    Set_Vertex(c, int(i), n.xyz[size_t(3 * i)], n.xyz[size_t(3 * i + 1)], n.xyz[size_t(3 * i + 2)]);
   const bool textured = int64_t(n.uv.size()) == 2 * n.vertexCount;
   for (size_t k = 0; k < kept.size(); ++k) {
     const int32_t* t = &n.triangles[size_t(3 * kept[k])];
-    tag_CONNECT* f = Mesh_Triangle(v, c, int(k), int(3 * k), t[0], t[1], t[2]);
+    tag_CONNECT* f = Mesh_Triangle(c, int(k), int(3 * k), t[0], t[1], t[2]);
     if (!f || !textured) continue;
     // The file's v runs down from the picture's top.
     f->uvFlag = 1;

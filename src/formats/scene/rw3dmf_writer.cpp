@@ -23,6 +23,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -173,7 +174,7 @@ struct TRw3dmf::Writer {
           const tag_VERTNORMUV* e = Distinct(c)[i];
           Map(e->x, e->y, e->z, p);
         } else {
-          const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+          const tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
           Map(q->x, q->y, q->z, p);
         }
         Point(indent, p, number++);
@@ -186,7 +187,7 @@ struct TRw3dmf::Writer {
     int64_t base = 0;
     Chunks(l, [&](tag_DXF_DATA* c) {
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
-        const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         int64_t k[3];
         for (int j = 0; j < 3; ++j) {
           const int64_t at = 3 * int64_t(i) + j;
@@ -446,7 +447,7 @@ struct TRw3dmf::Writer {
           const tag_VERTNORMUV* e = Distinct(ch)[i];
           Map(e->x, e->y, e->z, p);
         } else {
-          const tag_FVECTOR* q = v.Get_Vertex(ch->vertexs, i);
+          const tag_FVECTOR* q = Get_Vertex(ch->vertexs, i);
           Map(q->x, q->y, q->z, p);
         }
         for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p[k]), hi[k] = std::max(hi[k], p[k]);
@@ -501,10 +502,10 @@ struct TRw3dmf::Writer {
     arrayHead(3, 0, 0);
     Chunks(l, [&](tag_DXF_DATA* ch) {
       for (int i = 0; i < ch->faceCount && !Failed(); ++i) {
-        tag_CONNECT* f = v.Get_Connect(ch->faces, i);
-        tag_FVECTOR* a = v.Get_Vertex(ch->vertexs, f->verts[0]);
-        tag_FVECTOR* b = v.Get_Vertex(ch->vertexs, f->verts[1]);
-        tag_FVECTOR* d = v.Get_Vertex(ch->vertexs, f->verts[2]);
+        tag_CONNECT* f = Get_Connect(ch->faces, i);
+        tag_FVECTOR* a = Get_Vertex(ch->vertexs, f->verts[0]);
+        tag_FVECTOR* b = Get_Vertex(ch->vertexs, f->verts[1]);
+        tag_FVECTOR* d = Get_Vertex(ch->vertexs, f->verts[2]);
         float n[3] = {0, -1, 0};
         if (a && b && d) {
           const tag_FNORMAL g = v.Get_Normal(a, b, d);
@@ -557,23 +558,23 @@ struct TRw3dmf::Writer {
     if (ascii) Line(c, "%s:", l->outName);
     Chunks(l, [&](tag_DXF_DATA* ch) {
       auto corner = [&](const tag_CONNECT* f, int k) {
-        return Corner{v.Get_Vertex(ch->vertexs, f->verts[k]), f->uv[k], f->normals[k]};
+        return Corner{Get_Vertex(ch->vertexs, f->verts[k]), f->uv[k], f->normals[k]};
       };
       if (form == kFormQuads && ch->quadCount) {
         for (int pass = 0; pass < 2; ++pass)
           for (int i = 0; i < ch->faceCount && !Failed(); ++i) {
-            const tag_CONNECT* f = v.Get_Connect(ch->faces, i);
+            const tag_CONNECT* f = Get_Connect(ch->faces, i);
             if (f->quadPart == 2) continue;  // the second half of a quad goes with its first
             const bool quad = f->quadMate > 0 && f->quadMate <= ch->faceCount;
             if (quad != (pass == 0)) continue;
             Corner cs[4] = {corner(f, 0), corner(f, 1), corner(f, 2), {}};
-            if (quad) cs[3] = corner(v.Get_Connect(ch->faces, f->quadMate - 1), 1);
+            if (quad) cs[3] = corner(Get_Connect(ch->faces, f->quadMate - 1), 1);
             Triangle_or_Quad(l, cs, quad ? 4 : 3, c);
           }
         return;
       }
       for (int i = 0; i < ch->faceCount && !Failed(); ++i) {
-        const tag_CONNECT* f = v.Get_Connect(ch->faces, i);
+        const tag_CONNECT* f = Get_Connect(ch->faces, i);
         const Corner cs[3] = {corner(f, 0), corner(f, 1), corner(f, 2)};
         Triangle_or_Quad(l, cs, 3, c);
       }
@@ -584,9 +585,9 @@ struct TRw3dmf::Writer {
     for (tag_DXF_DATA* ch = first; ch && !Failed(); ch = ch->next) {
       if (ch->layer != l || !ch->edges || ch->faces || !ch->vertexs) continue;
       for (int i = 0; i < ch->edgeCount && !Failed(); ++i) {
-        const tag_EDGE* e = v.Get_Edge(ch->edges, i);
-        const tag_FVECTOR* a = v.Get_Vertex(ch->vertexs, e->startVertex);
-        const tag_FVECTOR* b = v.Get_Vertex(ch->vertexs, e->endVertex);
+        const tag_EDGE* e = Get_Edge(ch->edges, i);
+        const tag_FVECTOR* a = Get_Vertex(ch->vertexs, e->startVertex);
+        const tag_FVECTOR* b = Get_Vertex(ch->vertexs, e->endVertex);
         if (!a || !b) continue;
         double p[3], q[3];
         Map(a->x, a->y, a->z, p), Map(b->x, b->y, b->z, q);

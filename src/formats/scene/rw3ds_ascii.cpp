@@ -12,6 +12,8 @@
 #include "formats/scene/rw3ds.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 bool Starts(const char* line, const char* word) { return my_strnicmp(line, word, std::strlen(word)) == 0; }
@@ -93,9 +95,9 @@ bool Asc3ds_Counts(TVexaBase& v, Asc3dsObject& o, const Lines& in) {
   c->vertexCount = o.vertexCount;
   c->edgeCount = 3 * o.faceCount;
   c->faceCount = o.faceCount;
-  if (o.vertexCount > 0) v.Alloc_Vertexs(c);
-  if (o.faceCount > 0 && !v.errorCount) v.Alloc_Edges(c);
-  if (o.faceCount > 0 && !v.errorCount) v.Alloc_Connects(c);
+  if (o.vertexCount > 0) v.Storage().Alloc_Vertexs(c);
+  if (o.faceCount > 0 && !v.errorCount) v.Storage().Alloc_Edges(c);
+  if (o.faceCount > 0 && !v.errorCount) v.Storage().Alloc_Connects(c);
   if (v.errorCount) return false;
   try {
     o.uv.assign(size_t(2) * size_t(o.vertexCount), 0.0f);
@@ -111,7 +113,7 @@ bool Asc3ds_Counts(TVexaBase& v, Asc3dsObject& o, const Lines& in) {
 // A "Vertex n:  X: x Y: y Z: z [U: u V: v]" line.
 void Asc3ds_Vertex(TVexaBase& v, Asc3dsObject& o, const std::string& line) {
   if (o.vertexRead >= o.vertexCount || !o.c->vertexs) return;
-  tag_FVECTOR* p = v.Get_Vertex(o.c->vertexs, o.vertexRead);
+  tag_FVECTOR* p = Get_Vertex(o.c->vertexs, o.vertexRead);
   if (!p) return;
   const char* at = std::strchr(line.c_str(), ':');
   static const char* kLabels[5] = {"X", "Y", "Z", "U", "V"};
@@ -153,14 +155,14 @@ void Asc3ds_Face(TVexaBase& v, Asc3dsObject& o, const char* l) {
       abc[2] >= o.vertexCount) {
     return;
   }
-  Mesh_Triangle(v, o.c, o.faceRead, 3 * o.faceRead, abc[2], abc[1], abc[0]);
+  Mesh_Triangle(o.c, o.faceRead, 3 * o.faceRead, abc[2], abc[1], abc[0]);
   o.lastFace = o.faceRead++;
   m->runEdgeCount += 3;
   m->runFaceCount += 1;
 }
 
 // The faces as given, with the vertices' texture coordinates on their corners.
-void Asc3ds_Finish_Faces(TVexaBase& v, Asc3dsObject& o) {
+void Asc3ds_Finish_Faces(Asc3dsObject& o) {
   tag_DXF_DATA* c = o.c;
   // Faces the file declared but did not give are not kept.
   if (c->faces && o.faceRead < c->faceCount) {
@@ -170,7 +172,7 @@ void Asc3ds_Finish_Faces(TVexaBase& v, Asc3dsObject& o) {
   if (o.textured && c->faces) {
     c->layer->hasTexels = 1;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int s = 0; s < 3; ++s) {
         f->uv[s][0] = o.uv[size_t(2 * f->verts[s])];
         f->uv[s][1] = o.uv[size_t(2 * f->verts[s] + 1)];
@@ -198,7 +200,7 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
     m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
     tag_DXF_LAYER* layer = v.Find_Layer(0);
     if (!layer) break;
-    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
     if (!c) break;
     c->layer = layer;
     layer->used = layer->display = 1;
@@ -245,11 +247,11 @@ void TRw3ds::Read_3DS_ASCII_File(const uint8_t* data, int64_t size) {
     // Vertices declared but not given stay at the origin. An object without
     // any vertices leaves nothing behind.
     if (!c->vertexs) {
-      m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+      m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
       v.Free_One_Layer(layer, 0);
       continue;
     }
-    Asc3ds_Finish_Faces(v, o);
+    Asc3ds_Finish_Faces(o);
     if (c->faces && c->faceCount > 0) {
       o.numbers.resize(size_t(c->faceCount));
       Divide_3DS_Object(c, o.numbers);

@@ -14,6 +14,8 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 using namespace tds;
 
@@ -222,7 +224,7 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
   std::memcpy(layer->layerMatrix, source->layerMatrix, sizeof layer->layerMatrix);
   layer->origLD = source->origLD;
   layer->tempLD = layer->origLD;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   layer->used = layer->display = 1;
@@ -230,23 +232,23 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
   c->vertexCount = from->vertexCount;
   c->edgeCount = from->edgeCount;
   c->faceCount = from->faceCount;
-  v.Alloc_Vertexs(c);
-  if (!v.errorCount) v.Alloc_Edges(c);
-  if (!v.errorCount) v.Alloc_Connects(c);
+  v.Storage().Alloc_Vertexs(c);
+  if (!v.errorCount) v.Storage().Alloc_Edges(c);
+  if (!v.errorCount) v.Storage().Alloc_Connects(c);
   if (v.errorCount || !c->vertexs || !c->edges || !c->faces) return nullptr;
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* s = v.Get_Vertex(from->vertexs, i);
-    tag_FVECTOR* d = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* s = Get_Vertex(from->vertexs, i);
+    tag_FVECTOR* d = Get_Vertex(c->vertexs, i);
     d->x = s->x, d->y = s->y, d->z = s->z;
   }
   for (int i = 0; i < c->edgeCount; ++i) {
-    const tag_EDGE* s = v.Get_Edge(from->edges, i);
-    tag_EDGE* d = v.Get_Edge(c->edges, i);
+    const tag_EDGE* s = Get_Edge(from->edges, i);
+    tag_EDGE* d = Get_Edge(c->edges, i);
     d->startVertex = s->startVertex, d->endVertex = s->endVertex;
   }
   for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* s = v.Get_Connect(from->faces, i);
-    tag_CONNECT* d = v.Get_Connect(c->faces, i);
+    const tag_CONNECT* s = Get_Connect(from->faces, i);
+    tag_CONNECT* d = Get_Connect(c->faces, i);
     std::memcpy(d->edges, s->edges, sizeof d->edges);
     std::memcpy(d->verts, s->verts, sizeof d->verts);
     std::memcpy(d->uv, s->uv, sizeof d->uv);
@@ -353,7 +355,7 @@ void TRw3ds::Apply_Transforms() {
         for (int r = 0; r < 3; ++r) layer->layerMatrix[r][0] = -layer->layerMatrix[r][0];
         for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
           if (c->layer == layer)
-            for (int i = 0; c->faces && i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(v.Get_Connect(c->faces, i), c, 1, 1);
+            for (int i = 0; c->faces && i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 1);
       }
     }
     if (!Affine_Inverse(layer->layerMatrix, n.inverseAxes)) {
@@ -402,7 +404,7 @@ void TRw3ds::Apply_Transforms() {
     Multiply(M, node->translation, M);
     Multiply(M, A, M);
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       const double x = p->x, y = p->y, z = p->z;
       p->x = M[0][0] * x + M[0][1] * y + M[0][2] * z + M[0][3];
       p->y = M[1][0] * x + M[1][1] * y + M[1][2] * z + M[1][3];

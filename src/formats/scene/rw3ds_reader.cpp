@@ -17,6 +17,8 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRw3ds* rw3ds = nullptr;
 
@@ -384,31 +386,31 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     v.Display_OutOfMemory_Msg64("3DS: edges", 3 * uint64_t(faces) * sizeof(Shared_Edges::Edge));
     return;
   }
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   layer->used = layer->display = 1;
   std::memcpy(layer->layerMatrix, parts.axes, sizeof parts.axes);
   c->vertexCount = n;
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   if (faces > 0 && !v.errorCount) {
     c->edgeCount = int(edges.Count());
     c->faceCount = faces;
-    v.Alloc_Edges(c);
-    if (!v.errorCount) v.Alloc_Connects(c);
+    v.Storage().Alloc_Edges(c);
+    if (!v.errorCount) v.Storage().Alloc_Connects(c);
   }
   if (v.errorCount || !c->vertexs || (faces > 0 && (!c->edges || !c->faces))) {
     if (!v.errorCount) ++v.errorCount;
     return;
   }
   for (int i = 0; i < n; ++i) {
-    tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x = parts.xyz[size_t(3 * i)];
     p->y = parts.xyz[size_t(3 * i + 1)];
     p->z = parts.xyz[size_t(3 * i + 2)];
   }
   m->runVertexCount = n;
-  for (size_t i = 0; i < edges.Count(); ++i) Mesh_Edge(v, c, int(i), edges[i].a, edges[i].b);
+  for (size_t i = 0; i < edges.Count(); ++i) Mesh_Edge(c, int(i), edges[i].a, edges[i].b);
   m->runEdgeCount = int(edges.Count());
   const int uvCount = int(parts.uv.size() / 2);
   for (size_t i = 0; i < modelFace.size(); ++i) {
@@ -416,7 +418,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     if (k < 0) continue;
     const int a = parts.corners[3 * i], b = parts.corners[3 * i + 1], cc = parts.corners[3 * i + 2];
     const int32_t* e = &faceEdges[3 * size_t(k)];
-    tag_CONNECT* f = Mesh_Face(v, c, k, e[0], e[1], e[2], cc, b, a);
+    tag_CONNECT* f = Mesh_Face(c, k, e[0], e[1], e[2], cc, b, a);
     if (f && uvCount > 0) {
       const int at[3] = {cc, b, a};
       // A corner beyond the mapping list gets (0, 0).
@@ -511,10 +513,10 @@ void TRw3ds::Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& 
   SetLayer_From_3DSMaterial(own, record(distinct[0]));
   for (int i = 0; i < chunk->faceCount; ++i) {
     const size_t k = size_t(std::lower_bound(distinct.begin(), distinct.end(), numbers[size_t(i)]) - distinct.begin());
-    v.Get_Connect(chunk->faces, i)->owner = of[k];
+    Get_Connect(chunk->faces, i)->owner = of[k];
   }
   v.Geometry().Divide_DXF_Data(chunk);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (std::find(of.begin(), of.end(), c->layer) != of.end())
-      for (int i = 0; c->faces && i < c->faceCount; ++i) v.Get_Connect(c->faces, i)->owner = nullptr;
+      for (int i = 0; c->faces && i < c->faceCount; ++i) Get_Connect(c->faces, i)->owner = nullptr;
 }

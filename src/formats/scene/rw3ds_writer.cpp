@@ -19,6 +19,7 @@
 #include "io/iotypes.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "model/texture_paths.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -325,7 +326,7 @@ void TRw3ds::Write_Frames(uint64_t stream) {
 void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   keyframer_ = 0;
   bool avatar = false;
   if (v.avatarOut && !m->demActive)

@@ -9,6 +9,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 namespace {
 struct Counts {
@@ -21,7 +22,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   Mesh_OutMsg(v, "Creating TDDD Objects");
   if (cloudColorFlag) v.Io().Get_Cloud_Color_Layer_Totals();
-  tag_TDDD_DATA* head = v.Alloc_TDDD_Data();
+  tag_TDDD_DATA* head = v.Storage().Alloc_TDDD_Data();
   if (!head) return nullptr;
   tag_TDDD_DATA* last = head;
   const int cls = v.Io().imagineVersion == 2 ? 2 : 1;
@@ -32,7 +33,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
 
   auto append = [&](const Counts& c, tag_DXF_DATA* chunk, tag_DXF_LAYER* colorLayer, int part, int pass,
                     int layerNumber) {
-    tag_TDDD_DATA* r = v.Alloc_TDDD_Data();
+    tag_TDDD_DATA* r = v.Storage().Alloc_TDDD_Data();
     if (!r) return;  // missing, while the part number still advances
     r->prev = last;
     last->next = r;
@@ -103,7 +104,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
     if (pass > 0) ++layerNumber;
   }
   if (v.errorCount) {
-    v.Free_All_TDDD_Data(head);
+    v.Storage().Free_All_TDDD_Data(head);
     return nullptr;
   }
   return head;

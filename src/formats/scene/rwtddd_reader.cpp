@@ -15,6 +15,8 @@
 #include "io/io_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwtddd* rwtddd = nullptr;
 
@@ -174,7 +176,7 @@ void TRwtddd::Read_TDDD_Objects(tag_TDDD_SPAN level) {
     }
     Next(level, &c);
     if (id != Id("DESC")) continue;  // the closing TOBJ chunks among them
-    tag_DXF_DATA* chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     if (chunk) Read_TDDD_Object(&level, chunk);
   }
 }
@@ -218,9 +220,9 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       const int32_t n = Count(&b, id == Id("PNT2"), 12);
       if (chunk->vertexs) continue;  // a second list would orphan the first one's indexes
       chunk->vertexCount = n;
-      v.Alloc_Vertexs(chunk);
+      v.Storage().Alloc_Vertexs(chunk);
       for (int i = 0; i < chunk->vertexCount && chunk->vertexs; ++i) {
-        tag_FVECTOR* q = v.Get_Vertex(chunk->vertexs, i);
+        tag_FVECTOR* q = Get_Vertex(chunk->vertexs, i);
         double xyz[3];
         lvector(b.p + 12 * int64_t(i), xyz);
         q->x = xyz[0], q->y = xyz[1], q->z = xyz[2];
@@ -231,10 +233,10 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       const int32_t n = Count(&b, wide, wide ? 8 : 4);
       if (chunk->edges) continue;
       chunk->edgeCount = n;
-      v.Alloc_Edges(chunk);
+      v.Storage().Alloc_Edges(chunk);
       const int32_t top = std::max(chunk->vertexCount - 1, 0);
       for (int i = 0; i < chunk->edgeCount && chunk->edges; ++i) {
-        tag_EDGE* e = v.Get_Edge(chunk->edges, i);
+        tag_EDGE* e = Get_Edge(chunk->edges, i);
         int64_t a = wide ? int32_t(Get_BE32(b.p + 8 * int64_t(i))) : Get_BE16(b.p + 4 * int64_t(i));
         int64_t z = wide ? int32_t(Get_BE32(b.p + 8 * int64_t(i) + 4)) : Get_BE16(b.p + 4 * int64_t(i) + 2);
         e->startVertex = int32_t(std::clamp<int64_t>(a, 0, top));
@@ -243,16 +245,16 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
     } else if (id == Id("EFLG") || id == Id("EFL2")) {
       const int32_t n = Count(&b, id == Id("EFL2"), 1);
       for (int i = 0; i < n && i < chunk->edgeCount && chunk->edges; ++i)
-        v.Get_Edge(chunk->edges, i)->imagineFlag = uint8_t(b.p[i] >> 7);
+        Get_Edge(chunk->edges, i)->imagineFlag = uint8_t(b.p[i] >> 7);
     } else if (id == Id("FACE") || id == Id("FAC2")) {
       const bool wide = id == Id("FAC2");
       const int32_t n = Count(&b, wide, wide ? 12 : 6);
       if (chunk->faces) continue;
       chunk->faceCount = n;
-      v.Alloc_Connects(chunk);
+      v.Storage().Alloc_Connects(chunk);
       const int32_t top = std::max(chunk->edgeCount - 1, 0);
       for (int i = 0; i < chunk->faceCount && chunk->faces; ++i) {
-        tag_CONNECT* f = v.Get_Connect(chunk->faces, i);
+        tag_CONNECT* f = Get_Connect(chunk->faces, i);
         for (int k = 0; k < 3; ++k) {
           const int64_t e = wide ? int32_t(Get_BE32(b.p + 12 * int64_t(i) + 4 * k)) : Get_BE16(b.p + 6 * int64_t(i) + 2 * k);
           f->edges[k] = int32_t(std::clamp<int64_t>(e, 0, top));
@@ -273,9 +275,9 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       uint8_t** list = id >> 24 == 'C' ? &chunk->faceRGB : id >> 24 == 'R' ? &chunk->faceReflect : &chunk->faceFilter;
       // A list that does not cover the faces exactly is skipped whole.
       if (*list || n != chunk->faceCount || n <= 0) continue;
-      if (list == &chunk->faceRGB) v.Alloc_faceRGB(chunk);
-      if (list == &chunk->faceReflect) v.Alloc_faceReflect(chunk);
-      if (list == &chunk->faceFilter) v.Alloc_faceFilter(chunk);
+      if (list == &chunk->faceRGB) v.Storage().Alloc_faceRGB(chunk);
+      if (list == &chunk->faceReflect) v.Storage().Alloc_faceReflect(chunk);
+      if (list == &chunk->faceFilter) v.Storage().Alloc_faceFilter(chunk);
       if (v.errorCount || !*list) continue;
       std::memcpy(*list, b.p, size_t(3 * int64_t(n)));
     } else if (id == Id("PRP1")) {
@@ -313,7 +315,7 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
       // A child: its own chunk; the material and axes carry on until its
       // own chunks replace them.
       CheckParentAxis(chunk, position, xAxis, yAxis, zAxis, size);
-      chunk = v.Alloc_DXF_Data(1, nullptr, nullptr);
+      chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       if (!chunk && !v.errorCount) ++v.errorCount;
     }
   }
@@ -372,16 +374,16 @@ void TRwtddd::Sound_Chunk(tag_DXF_DATA* c) {
   if (c->vertexCount <= 0 || !c->vertexs) c->edgeCount = 0;
   if (c->edgeCount <= 0 || !c->edges) c->faceCount = 0;
   for (int i = 0; i < c->edgeCount; ++i) {
-    tag_EDGE* e = v.Get_Edge(c->edges, i);
+    tag_EDGE* e = Get_Edge(c->edges, i);
     e->startVertex = std::clamp(e->startVertex, 0, c->vertexCount - 1);
     e->endVertex = std::clamp(e->endVertex, 0, c->vertexCount - 1);
   }
   for (int i = 0; i < c->faceCount; ++i)
-    for (int32_t& e : v.Get_Connect(c->faces, i)->edges) e = std::clamp(e, 0, c->edgeCount - 1);
+    for (int32_t& e : Get_Connect(c->faces, i)->edges) e = std::clamp(e, 0, c->edgeCount - 1);
   if (c->faceCount == 0) {
-    v.Free_faceRGB(c);
-    v.Free_faceReflect(c);
-    v.Free_faceFilter(c);
+    v.Storage().Free_faceRGB(c);
+    v.Storage().Free_faceReflect(c);
+    v.Storage().Free_faceFilter(c);
   }
 }
 
@@ -416,7 +418,7 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
   To_Bytes(own.transparencyRGB, fallback[2]);
   const uint8_t* lists[3] = {chunk->faceRGB, chunk->faceReflect, chunk->faceFilter};
   for (int i = 0; i < n; ++i) {
-    v.Get_Connect(chunk->faces, i)->work = i;
+    Get_Connect(chunk->faces, i)->work = i;
     for (int k = 0; k < 3; ++k)
       std::memcpy(table[size_t(i)].bytes + 3 * k, lists[k] ? lists[k] + 3 * int64_t(i) : fallback[k], 3);
   }
@@ -465,15 +467,15 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
       l->used = l->display = 1;
       current = l;
     }
-    v.Get_Connect(chunk->faces, order[size_t(i)])->owner = current;
+    Get_Connect(chunk->faces, order[size_t(i)])->owner = current;
   }
   if (failed) {
-    for (int i = 0; i < n; ++i) v.Get_Connect(chunk->faces, i)->owner = nullptr;
+    for (int i = 0; i < n; ++i) Get_Connect(chunk->faces, i)->owner = nullptr;
     return;
   }
-  v.Free_faceRGB(chunk);
-  v.Free_faceReflect(chunk);
-  v.Free_faceFilter(chunk);
+  v.Storage().Free_faceRGB(chunk);
+  v.Storage().Free_faceReflect(chunk);
+  v.Storage().Free_faceFilter(chunk);
   if (runs > 0) {
     v.Set_Points_In_Connects(chunk);  // the division moves faces by their corners
     v.Geometry().Divide_DXF_Data(chunk);

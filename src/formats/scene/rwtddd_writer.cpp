@@ -15,6 +15,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 namespace {
 uint8_t Byte(float fraction) { return uint8_t(my_change_float_to_256_int(fraction)); }
@@ -101,7 +102,7 @@ void TRwtddd::SetObjectDefaults(tag_TDDD_DATA* r, tag_DXF_DATA* first) {
     bool seeded = false;
     For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         const double xyz[3] = {p->x, p->y, p->z};
         for (int k = 0; k < 3; ++k) {
           if (!seeded || xyz[k] < lo[k]) lo[k] = xyz[k];
@@ -294,7 +295,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
       int64_t offset = 0;
       auto edges = [&](tag_DXF_DATA* c) {
         for (int i = 0; c->edges && i < c->edgeCount && v.errorCount == 0; ++i) {
-          const tag_EDGE* e = v.Get_Edge(c->edges, i);
+          const tag_EDGE* e = Get_Edge(c->edges, i);
           const int64_t a = e->startVertex + offset, b = e->endVertex + offset;
           wide ? (Put_U32(stream, uint32_t(a)), Put_U32(stream, uint32_t(b)))
                : (Put_U16(stream, uint32_t(a)), Put_U16(stream, uint32_t(b)));
@@ -321,7 +322,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
       For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
         if (!c->faces) return;
         for (int i = 0; i < c->faceCount && v.errorCount == 0; ++i) {
-          const tag_CONNECT* f = v.Get_Connect(c->faces, i);
+          const tag_CONNECT* f = Get_Connect(c->faces, i);
           for (int k = 0; k < 3; ++k)
             wide ? Put_U32(stream, uint32_t(f->edges[k] + offset)) : Put_U16(stream, uint32_t(f->edges[k] + offset));
         }

@@ -17,6 +17,8 @@
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 void TRwts::Finish_Read() {
   TVexaBase& v = *vexa_;
@@ -36,21 +38,21 @@ void TRwts::Finish_Read() {
   // Faces of other material layers go to chunks of their own.
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->faces || c->faceCount <= 0) continue;
-    tag_CONNECT* first = v.Get_Connect(c->faces, 0);
+    tag_CONNECT* first = Get_Connect(c->faces, 0);
     bool mixed = false;
-    for (int i = 1; i < c->faceCount && !mixed; ++i) mixed = v.Get_Connect(c->faces, i)->owner != first->owner;
+    for (int i = 1; i < c->faceCount && !mixed; ++i) mixed = Get_Connect(c->faces, i)->owner != first->owner;
     if (mixed)
       v.Geometry().Divide_DXF_Data(c);
     else if (first->owner)
       c->layer = first->owner;
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    for (int i = 0; c->faces && i < c->faceCount; ++i) v.Get_Connect(c->faces, i)->owner = nullptr;
+    for (int i = 0; c->faces && i < c->faceCount; ++i) Get_Connect(c->faces, i)->owner = nullptr;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->layer) c->layer->display = c->layer->used = 1;
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
-    if (!c->faces || c->faceCount <= 0) m->firstDXF = v.Free_One_DXF_Data(c, m->firstDXF);
+    if (!c->faces || c->faceCount <= 0) m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     c = next;
   }
   if (m->firstDXF) v.Set_DXF_Pens_After_Read();
@@ -98,7 +100,7 @@ void TRwts::Avatar_Step() {
   if (!axesSwap_) return;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       const double y = p->y, z = p->z;
       p->y = -z, p->z = y;
     }
@@ -317,7 +319,7 @@ void TRwts::Texture_Step() {
     tag_DXF_LAYER* l = c->layer;
     if (!l || !c->faces) continue;
     int textured = 0;
-    for (int i = 0; i < c->faceCount; ++i) textured += v.Get_Connect(c->faces, i)->uvFlag != 0;
+    for (int i = 0; i < c->faceCount; ++i) textured += Get_Connect(c->faces, i)->uvFlag != 0;
     if (!textured) continue;
     float* t = l->origLD.tsValues;
     const float offU = t[0], offV = t[1], repU = t[2], repV = t[3];
@@ -326,7 +328,7 @@ void TRwts::Texture_Step() {
     const float shiftU = offU < 0 ? -offU : offU > 0 ? 1 - offU : 0;
     const float shiftV = offV < 0 ? offV + 1 : offV;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = v.Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int k = 0; k < 3; ++k) {
         f->uv[k][0] = f->uv[k][0] * repU + shiftU;
         f->uv[k][1] = f->uv[k][1] * repV + shiftV;

@@ -16,6 +16,7 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 
 using namespace ts_text;
 
@@ -330,11 +331,11 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
     return true;
   }
 
-  tag_DXF_DATA* chunk = build.chunk = v.Alloc_DXF_Data(1, nullptr, meshLayer);
+  tag_DXF_DATA* chunk = build.chunk = v.Storage().Alloc_DXF_Data(1, nullptr, meshLayer);
   if (!chunk) return false;
   chunk->layer = meshLayer;
   chunk->vertexCount = int(nv);
-  v.Alloc_Vertexs(chunk);
+  v.Storage().Alloc_Vertexs(chunk);
   if (v.errorCount || !chunk->vertexs) return false;
   {
     const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
@@ -346,8 +347,8 @@ bool TRwts::Build_Mesh(const tag_TS_CHUNK& h, tag_TS_MESH& mesh, bool emptyMeshM
   if (size.faces == 0) return true;
   chunk->edgeCount = int(size.edges);
   chunk->faceCount = int(size.faces);
-  v.Alloc_Edges(chunk);
-  if (!v.errorCount) v.Alloc_Connects(chunk);
+  v.Storage().Alloc_Edges(chunk);
+  if (!v.errorCount) v.Storage().Alloc_Connects(chunk);
   if (v.errorCount || !chunk->edges || !chunk->faces) return false;
   return build.triangles ? build.Put_Triangles() : build.Divide_Polygons();
 }

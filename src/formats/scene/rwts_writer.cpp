@@ -24,6 +24,8 @@
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -303,7 +305,7 @@ struct TRwts::Writer {
       if (!Counted(c, layer)) continue;
       if (boxes) v.Io().aka_SetVertices_DummyLimb(c);
       tag_FVECTORS* from = boxes ? v.Io().dummyLimbVertexs : c->vertexs;
-      for (int i = 0; i < Chunk_Vertices(c); ++i) Point(b, *v.Get_Vertex(from, i));
+      for (int i = 0; i < Chunk_Vertices(c); ++i) Point(b, *Get_Vertex(from, i));
     }
     if (ascii) b.Text("\nTexture Vertices %lld", (long long)(nt + blank)); else b.I32(nt + blank);
     for (tag_DXF_DATA* c = first; c && nt; c = c->next) {
@@ -320,7 +322,7 @@ struct TRwts::Writer {
       const bool listed = uv && Has_UV_List(c);
       const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
       for (int i = 0; i < Chunk_Faces(c); ++i) {
-        const tag_CONNECT* f = v.Get_Connect(boxes ? v.Io().dummyLimbFaces : c->faces, i);
+        const tag_CONNECT* f = Get_Connect(boxes ? v.Io().dummyLimbFaces : c->faces, i);
         const int material = oneObject ? std::max(0, int(f->surface)) : 0;
         int64_t vi[3], ti[3];
         for (int k = 0; k < 3; ++k) {
@@ -487,7 +489,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     w.Grid_File(out, path);
     return;
   }
-  v.Get_Layer_Totals(first);
+  v.Storage().Get_Layer_Totals(first);
   v.Free_shrinkDXF();
   if (Mesh_OneObject(v)) {
     int index = 0;
@@ -502,7 +504,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
       out.Set(v.avatarOut, 0);
       w.oneObject = true;
       first = m->shrinkDXF;
-      v.Get_Layer_Totals(first);
+      v.Storage().Get_Layer_Totals(first);
     }
   }
   w.first = first;

@@ -16,6 +16,7 @@
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
 
@@ -100,9 +101,9 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   chunk.vertexCount = int(C * R);
   chunk.edgeCount = int(edges);
   chunk.faceCount = int(faces);
-  core.Alloc_Vertexs(&chunk);
-  if (core.errorCount == 0) core.Alloc_Edges(&chunk);
-  if (core.errorCount == 0) core.Alloc_Connects(&chunk);
+  core.Storage().Alloc_Vertexs(&chunk);
+  if (core.errorCount == 0) core.Storage().Alloc_Edges(&chunk);
+  if (core.errorCount == 0) core.Storage().Alloc_Connects(&chunk);
   std::vector<float> columnU, rowV;
   std::vector<int64_t> column, row;
   std::vector<double> X, Y;
@@ -116,7 +117,7 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
     }
   }
   if (core.errorCount) {
-    core.Clean_DXF_Data(&chunk);
+    core.Storage().Clean_DXF_Data(&chunk);
     core.errorCount = 0;
     core.viewAbort = 0;
     core.SetCursor_ScreenDefault();
@@ -157,17 +158,17 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
   if (keep) {
     Unlink_Chunk(m, keep);
-    core.Clean_DXF_Data(keep);
+    core.Storage().Clean_DXF_Data(keep);
   }
   if (layer) Unlink_Layer(m, layer);
   g->proxyChunk = nullptr;
   g->proxyLayer = nullptr;
   core.Free_Object_Data_Memory();
-  if (!keep) keep = core.Get_New_DXF_Data();
+  if (!keep) keep = core.Storage().Get_New_DXF_Data();
   if (!keep || !layer) {
     // Nothing to hold the mesh: the work area stays empty.
-    core.Clean_DXF_Data(&chunk);
-    if (keep) core.Free_DXF_Data(keep);
+    core.Storage().Clean_DXF_Data(&chunk);
+    if (keep) core.Storage().Free_DXF_Data(keep);
     if (layer) Model_Free(layer);
     core.errorCount = 0;
     core.SetCursor_ScreenDefault();

@@ -24,7 +24,9 @@
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/storage_part.h"
 #include "view/view_part.h"
 
 namespace {
@@ -162,7 +164,7 @@ public:
       rwdem->Free_SANM_Data(g);
     }
     m_->demActive = 0;
-    while (m_->firstDXF) m_->firstDXF = v_.Free_One_DXF_Data(m_->firstDXF, m_->firstDXF);
+    while (m_->firstDXF) m_->firstDXF = v_.Storage().Free_One_DXF_Data(m_->firstDXF, m_->firstDXF);
     while (m_->firstLayer) v_.Free_One_Layer(m_->firstLayer, 1);
     Put_Back();
   }
@@ -418,7 +420,7 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
     try {
       copy.resize(size_t(count));
     } catch (...) {
-      v.Free_Vertex_Array(samples);
+      v.Storage().Free_Vertex_Array(samples);
       v.Display_OutOfMemory_Msg64("Vertex Array", uint64_t(count) * sizeof(tag_FVECTOR));
       return false;
     }
@@ -447,7 +449,7 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
     }
   }
   if (!direct)
-    for (int i = 0; i < count; ++i) *v.Get_Vertex(samples, i) = grid[i];
+    for (int i = 0; i < count; ++i) *Get_Vertex(samples, i) = grid[i];
   return true;
 }
 
@@ -461,7 +463,7 @@ void Write_Mesh_To_Dem_Xyz(TVexaBase& v, tag_FVECTORS* samples) {
   std::vector<tag_FVECTOR> points;
   try {
     points.resize(size_t(count));
-    for (int i = 0; i < count; ++i) points[size_t(i)] = *v.Get_Vertex(samples, i);
+    for (int i = 0; i < count; ++i) points[size_t(i)] = *Get_Vertex(samples, i);
     Write_Grid_Xyz(v, points.data(), count);
   } catch (...) {
     v.Display_OutOfMemory_Msg64("XYZ File", uint64_t(count) * sizeof(tag_FVECTOR));
@@ -477,7 +479,7 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   for (tag_DXF_LAYER* l = m->firstLayer; l && !existing; l = l->next)
     if (my_stricmp(l->name, "DEM_PointCloud") == 0) existing = l;
   tag_DXF_LAYER* layer = v.Find_Layer(1);
-  tag_DXF_DATA* cloud = v.errorCount == 0 && layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* cloud = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!cloud) {
     if (layer && layer != existing) v.Free_One_Layer(layer, 1);
     return false;
@@ -487,14 +489,14 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   layer->used = layer->display = 1;
   cloud->layer = layer;
   m->drawDXF = m->firstDXF;
-  v.Put_firstDXF_In_Layers();
+  v.Storage().Put_firstDXF_In_Layers();
   if (m->layerTreeDlg && !existing) {
     v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
     v.Layers().LayerTreeDlg_LayersTree_SetData(layer);
     v.SortLayers(0);
     v.Layers().LayerTreeDlg_SetLayersList();
   }
-  v.Get_Layer_Totals(m->firstDXF);
+  v.Storage().Get_Layer_Totals(m->firstDXF);
   m->displayListsDirty = 1;
   v.View().Draw_Mesh();
   return true;
@@ -508,7 +510,7 @@ void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVEC
   if (rwdem && rwdem->Setup_Grid(C, R, v.meshToDem[0], v.meshToDem[1])) {
     for (int j = 0; j < R; ++j)
       for (int i = 0; i < C; ++i)
-        g->heights[int64_t(j) * g->side + i] = my_double_to_float(v.Get_Vertex(samples, j * C + i)->z);
+        g->heights[int64_t(j) * g->side + i] = my_double_to_float(Get_Vertex(samples, j * C + i)->z);
     if (v.errorCount == 0) rwdem->Check_DEM_Min_Max();
     if (v.errorCount == 0) rwdem->Create_SANM_DXF_Data(1);
     if (!g->proxyChunk) ++v.errorCount;
@@ -522,7 +524,7 @@ void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVEC
 bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples, const char* name) {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
   tag_DXF_LAYER* layer = v.Find_Layer(1);
-  tag_DXF_DATA* mesh = v.errorCount == 0 && layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* mesh = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!mesh) {
     ++v.errorCount;
     return false;
@@ -533,8 +535,8 @@ bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samp
   mesh->vertexs = samples;
   mesh->edgeCount = v.TerrainFormats().m2dEdgeCount;
   mesh->faceCount = v.TerrainFormats().m2dTriangleCount;
-  v.Alloc_Edges(mesh);
-  if (v.errorCount == 0) v.Alloc_Connects(mesh);
+  v.Storage().Alloc_Edges(mesh);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(mesh);
   if (v.errorCount == 0) Fill_Grid_Mesh(mesh, v.TerrainFormats().m2dColumns, v.TerrainFormats().m2dRows);
   if (v.meshToDemDropFaces && v.errorCount == 0)
     v.TerrainFormats().Drop_Faces_Below_Elevation(mesh, v.TerrainFormats().m2dDropElevation);
@@ -587,7 +589,7 @@ void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
   if (m2dColumns < 2 || m2dRows < 2 || !(sx > 0) || !(sy > 0) ||
       int64_t(m2dColumns) * m2dRows != int64_t(m2dVertexCount))
     return;
-  tag_FVECTORS* samples = core.Alloc_Vertex_Array(m2dVertexCount);
+  tag_FVECTORS* samples = core.Storage().Alloc_Vertex_Array(m2dVertexCount);
   if (!samples) {
     core.errorCount = 0;
     return;
@@ -600,7 +602,7 @@ void TTerrainFormatsPart::Convert_Mesh_To_Dem() {
   bool handed = false;
   if (core.meshToDemConvert == 0 && core.meshToDemAddPointCloud) handed = Add_Mesh_To_Dem_Cloud(core, m, samples);
   else if (core.meshToDemConvert != 0) handed = Replace_Model_By_Mesh_To_Dem(core, m, samples);
-  if (!handed) core.Free_Vertex_Array(samples);
+  if (!handed) core.Storage().Free_Vertex_Array(samples);
   core.errorCount = 0;
   core.viewAbort = 0;
 }

@@ -13,6 +13,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "model/storage_part.h"
 
 TRwdem* rwdem = nullptr;
 
@@ -38,7 +39,7 @@ void TRwdem::Alloc_demHeights() {
     v.Display_OutOfMemory_Msg64("float Array", uint64_t(cells) * sizeof(float));
     return;
   }
-  g->heights = v.Alloc_floatArray(int(cells));
+  g->heights = v.Storage().Alloc_floatArray(int(cells));
   if (!g->heights) return;
   std::memset(g->heights, 0, size_t(cells) * sizeof(float));
   // The whole grid fits one allocation below 2^31 cells, so its counts fit too.
@@ -52,12 +53,12 @@ void TRwdem::Alloc_demHeights() {
 void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
   TVexaBase& v = *vexa_;
   if (!g) return;
-  v.Free_floatArray(g->heights);
+  v.Storage().Free_floatArray(g->heights);
   g->heights = nullptr;
   g->heightCount = 0;
-  v.Free_demMap8(g);
+  v.Storage().Free_demMap8(g);
   if (g->proxyChunk) {
-    v.Free_DXF_Data(g->proxyChunk);
+    v.Storage().Free_DXF_Data(g->proxyChunk);
     g->proxyChunk = nullptr;
   }
   if (g->proxyLayer) {

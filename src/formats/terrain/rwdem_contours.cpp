@@ -19,6 +19,7 @@
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "view/view_part.h"
 
 namespace {
@@ -192,7 +193,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
       if (!Is_Line_Chunk(c) || !c->vertexs) continue;
       const int base = int(lines.vertices.size());
       for (int i = 0; i < c->vertexCount; ++i)
-        if (const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i)) {
+        if (const tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
           const double q[3] = {p->x, p->y, p->z};
           for (int k = 0; k < 3; ++k) {
             lo[k] = lines.vertices.empty() ? q[k] : std::min(lo[k], q[k]);
@@ -202,7 +203,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
         }
       const int count = int(lines.vertices.size()) - base;
       for (int i = 0; i < c->edgeCount; ++i)
-        if (const tag_EDGE* e = v.Get_Edge(c->edges, i))
+        if (const tag_EDGE* e = Get_Edge(c->edges, i))
           if (e->startVertex >= 0 && e->startVertex < count && e->endVertex >= 0 && e->endVertex < count)
             lines.edges.push_back({base + e->startVertex, base + e->endVertex});
     }

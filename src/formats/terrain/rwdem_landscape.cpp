@@ -16,6 +16,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr const char* kSanmTitle = "Scenery Animator";
@@ -129,7 +130,7 @@ void TRwdem::Read_SANM_File(const char* path) {
         terrain::Refuse_Read(v, "The height rows come before a header with the grid's size.", kSanmTitle);
       } else if (dataEnd - in.position >= cells) {
         if (g->heights) {
-          v.Free_floatArray(g->heights);
+          v.Storage().Free_floatArray(g->heights);
           g->heights = nullptr;
         }
         Alloc_demHeights();
@@ -218,9 +219,9 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   // The edges east and north are kept only when the step lands on them.
   const int64_t s = w.s;
   const int Co = int((w.E - w.W) / s + 1), Ro = int((w.N - w.S) / s + 1);
-  short* values = v.Alloc_int16Array(Co * Ro);
+  short* values = v.Storage().Alloc_int16Array(Co * Ro);
   if (!values) return;
-  out.Release([&v, values] { v.Free_int16Array(values); });
+  out.Release([&v, values] { v.Storage().Free_int16Array(values); });
   int64_t i = 0;
   for (int64_t r = w.S; r <= w.N; r += s)
     for (int64_t c = w.W; c <= w.E; c += s) {

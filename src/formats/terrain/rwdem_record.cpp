@@ -10,6 +10,8 @@
 #include "formats/terrain/rwdem.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 // The landscape program's own colours, which a grid starts with.
@@ -85,14 +87,13 @@ void TRwdem::Check_DEM_Min_Max() {
 }
 
 void TRwdem::Set_SANM_DXF_Data_Vertexs(tag_SANM_DATA* g) {
-  TVexaBase& v = *vexa_;
   if (!g || !g->proxyChunk || !g->proxyChunk->vertexs) return;
   const double dx = g->xSpacing, dy = g->ySpacing;
   const double x[4] = {dx * g->regionWest, dx * g->regionEast, dx * g->regionWest, dx * g->regionEast};
   const double y[4] = {dy * g->regionSouth, dy * g->regionSouth, dy * g->regionNorth, dy * g->regionNorth};
   const double z[4] = {g->minimum, g->minimum, g->minimum, g->maximum};
   for (int i = 0; i < 4 && i < g->proxyChunk->vertexCount; ++i)
-    if (tag_FVECTOR* p = v.Get_Vertex(g->proxyChunk->vertexs, i)) {
+    if (tag_FVECTOR* p = Get_Vertex(g->proxyChunk->vertexs, i)) {
       p->x = x[i];
       p->y = y[i];
       p->z = z[i];
@@ -128,7 +129,7 @@ void TRwdem::Create_SANM_DXF_Data(int unique) {
   if (tag_DXF_LAYER* l = v.Find_Layer(1)) {
     l->origLD.colorNumber = 7;
     l->used = l->display = 1;
-    tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
     if (!c) {
       v.Free_One_Layer(l, 1);
     } else {
@@ -138,15 +139,15 @@ void TRwdem::Create_SANM_DXF_Data(int unique) {
       c->vertexCount = 4;
       c->edgeCount = 5;
       c->faceCount = 2;
-      v.Alloc_Vertexs(c);
-      v.Alloc_Edges(c);
-      v.Alloc_Connects(c);
+      v.Storage().Alloc_Vertexs(c);
+      v.Storage().Alloc_Edges(c);
+      v.Storage().Alloc_Connects(c);
       if (v.errorCount == 0) {
         Set_SANM_DXF_Data_Vertexs(g);
         static const int kEdges[5][2] = {{1, 0}, {0, 2}, {2, 3}, {3, 1}, {2, 1}};
-        for (int e = 0; e < 5; ++e) Mesh_Edge(v, c, e, kEdges[e][0], kEdges[e][1]);
-        Mesh_Face(v, c, 0, 0, 1, 4, 1, 0, 2);
-        Mesh_Face(v, c, 1, 2, 3, 4, 2, 3, 1);
+        for (int e = 0; e < 5; ++e) Mesh_Edge(c, e, kEdges[e][0], kEdges[e][1]);
+        Mesh_Face(c, 0, 0, 1, 4, 1, 0, 2);
+        Mesh_Face(c, 1, 2, 3, 4, 2, 3, 1);
       }
     }
   }

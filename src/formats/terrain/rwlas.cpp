@@ -15,6 +15,8 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwlas* rwlas = nullptr;
 
@@ -119,15 +121,15 @@ void TRwlas::Read_LAS_File(const char* path) {
   if (!layer) return;
   layer->origLD.colorNumber = 7;
   layer->used = layer->display = 1;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
   c->layer = layer;
   c->vertexCount = n;
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   if (v.errorCount || !c->vertexs) return;
   const bool rgb = Has_Rgb(header.pointFormat);
   if (rgb) {
-    v.Alloc_Cloud_Colors(c);
+    v.Storage().Alloc_Cloud_Colors(c);
     if (v.errorCount || !c->cloudColors) return;
   }
   const int64_t step = n < 1000 ? 500 : n / 8;
@@ -153,14 +155,14 @@ void TRwlas::Read_LAS_File(const char* path) {
       record = block.data();
     }
     Read_Point(record, length, &p);
-    tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
     q->x = double(p.x) * header.scale[0] + header.offset[0];
     q->y = double(p.y) * header.scale[1] + header.offset[1];
     q->z = double(p.z) * header.scale[2] + header.offset[2];
     if (i == 0 || q->z < zLow) zLow = q->z;
     if (i == 0 || q->z > zHigh) zHigh = q->z;
     if (rgb) {
-      tag_CLOUD_COLOR_RGB* k = v.Get_Cloud_Color(c->cloudColors, i);
+      tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(c->cloudColors, i);
       // 65280 is full scale: a channel of 65535 comes out slightly above 1.
       k->r = float(p.red) / 65280.0f;
       k->g = float(p.green) / 65280.0f;
@@ -179,7 +181,7 @@ void TRwlas::Read_LAS_File(const char* path) {
     v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
   } else {
     v.SetStatusbarText("Creating pseudo colors for point cloud.");
-    v.Alloc_Cloud_Colors(c);
+    v.Storage().Alloc_Cloud_Colors(c);
     if (v.errorCount || !c->cloudColors) return;
     tag_CLOUD_COLOR_RGB table[256];
     const uint8_t(*palette)[3] = Dem_Default_Palette();
@@ -192,9 +194,9 @@ void TRwlas::Read_LAS_File(const char* path) {
     // A flat cloud has no band height: every point takes the lowest band.
     const double band = (zHigh - zLow) / 238.0;
     for (int i = 0; i < n; ++i) {
-      const double z = v.Get_Vertex(c->vertexs, i)->z;
+      const double z = Get_Vertex(c->vertexs, i)->z;
       const int e = band > 0 ? int(std::min(243.0, std::trunc((z - zLow) / band) + 5)) : 5;
-      *v.Get_Cloud_Color(c->cloudColors, i) = table[e];
+      *Get_Cloud_Color(c->cloudColors, i) = table[e];
     }
   }
   v.SetStatusbarText(".");

@@ -13,6 +13,8 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 constexpr double kRowTolerance = 0.0005;
@@ -43,7 +45,7 @@ void TRwdxf::Convert_XYZ_To_3D() {
     return;
   }
   tag_DXF_LAYER* layer = Object_Layer(v, false);
-  tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!c) {
     if (!v.errorCount) ++v.errorCount;
     return;
@@ -56,7 +58,7 @@ void TRwdxf::Convert_XYZ_To_3D() {
   } else if (!Dxf_Alloc(v, c, int64_t(M) * N, 0, 0)) {
     return;
   }
-  for (int i = 0; i < M * N; ++i) Dxf_Vertex(v, c, i, xyzGrid[size_t(i) * 3], xyzGrid[size_t(i) * 3 + 1], xyzGrid[size_t(i) * 3 + 2]);
+  for (int i = 0; i < M * N; ++i) Dxf_Vertex(c, i, xyzGrid[size_t(i) * 3], xyzGrid[size_t(i) * 3 + 1], xyzGrid[size_t(i) * 3 + 2]);
   if (M >= 2 && N >= 2) Set_Edges_Faces(c, M, N, 0);
   xyzGrid.clear();
   xyzGrid.shrink_to_fit();
@@ -192,7 +194,7 @@ int64_t Zip_Scan_Strips(TVexaBase& v, tag_DXF_DATA* c, const std::vector<int>& r
                         int64_t faceCount) {
   const int rowCount = int(rows.size()) - 1;
   const int64_t n = rows.back();
-  auto X = [&](int64_t i) { return v.Get_Vertex(c->vertexs, int(i))->x; };
+  auto X = [&](int64_t i) { return Get_Vertex(c->vertexs, int(i))->x; };
   int64_t e = 0, f = 0;
   for (int r = 0; r + 1 < rowCount && !v.errorCount && c->faces; ++r) {
     if (e + 3 > edgeCount || f >= faceCount) break;
@@ -205,15 +207,15 @@ int64_t Zip_Scan_Strips(TVexaBase& v, tag_DXF_DATA* c, const std::vector<int>& r
     e += 3;
     for (;;) {
       A = std::clamp<int64_t>(A, 0, n - 1), B = std::clamp<int64_t>(B, 0, n - 1), C = std::clamp<int64_t>(C, 0, n - 1);
-      Dxf_Edge(v, c, int(e0), int(A), int(C));
-      Dxf_Edge(v, c, int(e1), int(C), int(B));
-      Dxf_Edge(v, c, int(e2), int(B), int(A));
+      Dxf_Edge(c, int(e0), int(A), int(C));
+      Dxf_Edge(c, int(e1), int(C), int(B));
+      Dxf_Edge(c, int(e2), int(B), int(A));
       bool rowAdvances;
       if (D == -1) {
-        Dxf_Face(v, c, int(f), int(e0), int(e1), int(e2), int(A), int(C), int(B));
+        Dxf_Face(c, int(f), int(e0), int(e1), int(e2), int(A), int(C), int(B));
         rowAdvances = X(A) >= X(C);
       } else {
-        Dxf_Face(v, c, int(f), int(e2), int(e1), int(e0), int(A), int(B), int(C));
+        Dxf_Face(c, int(f), int(e2), int(e1), int(e0), int(A), int(B), int(C));
         rowAdvances = X(C) >= X(A);
       }
       ++f;
@@ -235,9 +237,9 @@ int64_t Zip_Scan_Strips(TVexaBase& v, tag_DXF_DATA* c, const std::vector<int>& r
 void Drop_Scan_Gap_Faces(TVexaBase& v, tag_DXF_DATA* c, int64_t faces, double spacing) {
   const double limit = 2 * spacing;
   if (!(limit > 0)) return;
-  auto X = [&](int64_t i) { return v.Get_Vertex(c->vertexs, int(i))->x; };
+  auto X = [&](int64_t i) { return Get_Vertex(c->vertexs, int(i))->x; };
   for (int64_t i = 0; i < faces; ++i) {
-    tag_CONNECT* face = v.Get_Connect(c->faces, int(i));
+    tag_CONNECT* face = Get_Connect(c->faces, int(i));
     if (!face) continue;
     const double x0 = X(face->verts[0]), x1 = X(face->verts[1]), x2 = X(face->verts[2]);
     if (std::fabs(x0 - x1) >= limit || std::fabs(x1 - x2) >= limit || std::fabs(x0 - x2) >= limit)
@@ -283,7 +285,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
   const int rowCount = int(rows.size()) - 1;
   const double spacing = Scan_Row_Spacing(p, rows);
   tag_DXF_LAYER* layer = Object_Layer(v, true);
-  tag_DXF_DATA* c = layer ? v.Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!c) {
     pointCloudMessage = "Not enough memory";
     return refuse();
@@ -299,7 +301,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
   }
   if (!Dxf_Alloc(v, c, n, edgeCount, faceCount)) return;
   for (int64_t i = 0; i < n; ++i)
-    if (tag_FVECTOR* q = v.Get_Vertex(c->vertexs, int(i))) {
+    if (tag_FVECTOR* q = Get_Vertex(c->vertexs, int(i))) {
       const int32_t keep = q->work;
       *q = p[size_t(i)];
       q->work = keep;
@@ -320,12 +322,12 @@ void TRwdxf::Create_DoubleZ_Holes() {
   std::vector<uint8_t> same(size_t(c->vertexCount), 0);
   int marked = 0;
   for (int i = 0; i < c->vertexCount; ++i)
-    if (const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i); q && q->z == q->aux[2]) same[size_t(i)] = 1, ++marked;
+    if (const tag_FVECTOR* q = Get_Vertex(c->vertexs, i); q && q->z == q->aux[2]) same[size_t(i)] = 1, ++marked;
   if (marked < 3) return;
   auto is_same = [&](int k) { return k < 0 || k >= c->vertexCount || same[size_t(k)]; };
   bool cleared = false;
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* face = v.Get_Connect(c->faces, i);
+    tag_CONNECT* face = Get_Connect(c->faces, i);
     if (face && is_same(face->verts[0]) && is_same(face->verts[1]) && is_same(face->verts[2])) {
       v.Geometry().Mark_As_Bad_Face(face, c->faces, c->faceCount);
       cleared = true;
@@ -339,7 +341,7 @@ void TRwdxf::Fix_NoData_Triangles() {
   tag_DXF_DATA* c = scanChunk_;
   if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || !v.TerrainFormats().xyzUseNoData) return;
   const int n = c->vertexCount;
-  auto V = [&](int i) { return v.Get_Vertex(c->vertexs, i); };
+  auto V = [&](int i) { return Get_Vertex(c->vertexs, i); };
   auto noData = [&](double z) { return std::fabs(z - v.xyzNoData) < kNoDataTolerance; };
   bool any = false;
   for (int i = 0; i < n && !any; ++i) any = noData(V(i)->z);
@@ -347,14 +349,14 @@ void TRwdxf::Fix_NoData_Triangles() {
   v.SetStatusbarText("Fixing NoData Triangles");
   if (v.TerrainFormats().xyzNoDataReplaceMode == 0) {
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* face = v.Get_Connect(c->faces, i);
+      tag_CONNECT* face = Get_Connect(c->faces, i);
       if (!face) continue;
       bool touches = false;
       for (int k = 0; k < 3; ++k)
         if (face->verts[k] >= 0 && face->verts[k] < n && noData(V(face->verts[k])->z)) touches = true;
       if (!touches) continue;
       for (int k = 0; k < 3; ++k)
-        if (tag_EDGE* edge = v.Get_Edge(c->edges, face->edges[k]))
+        if (tag_EDGE* edge = Get_Edge(c->edges, face->edges[k]))
           if ((edge->startVertex >= 0 && edge->startVertex < n && noData(V(edge->startVertex)->z)) ||
               (edge->endVertex >= 0 && edge->endVertex < n && noData(V(edge->endVertex)->z)))
             edge->startVertex = edge->endVertex = 0;

@@ -16,6 +16,8 @@
 #include "io/io_part.h"
 #include "io/line_ends.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, "Read XYZ (No Mesh) File"); }
@@ -32,11 +34,11 @@ tag_DXF_LAYER* Named_Layer(TVexaBase& v, const char* layerName) {
 tag_DXF_DATA* New_Cloud(TVexaBase& v, const char* layerName, int count) {
   tag_DXF_LAYER* layer = Named_Layer(v, layerName);
   if (!layer) return nullptr;
-  tag_DXF_DATA* c = v.Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return nullptr;
   c->layer = layer;
   c->vertexCount = count;
-  v.Alloc_Vertexs(c);
+  v.Storage().Alloc_Vertexs(c);
   return c->vertexs ? c : nullptr;
 }
 
@@ -88,7 +90,7 @@ void Xyz_NoMesh_Layers_By_Id(TVexaBase& v, tag_DXF_DATA* c, const std::vector<st
       failed = !move_to(name);
       if (failed) break;
       c->vertexCount = int(groups[k].size());
-      v.Alloc_Vertexs(c);
+      v.Storage().Alloc_Vertexs(c);
       failed = !c->vertexs;
     } else {
       target = New_Cloud(v, name, int(groups[k].size()));
@@ -96,13 +98,13 @@ void Xyz_NoMesh_Layers_By_Id(TVexaBase& v, tag_DXF_DATA* c, const std::vector<st
     }
     if (failed) break;
     for (size_t i = 0; i < groups[k].size(); ++i) {
-      const tag_FVECTOR* from = v.Get_Vertex(all, groups[k][i]);
-      tag_FVECTOR* to = v.Get_Vertex(target->vertexs, int(i));
+      const tag_FVECTOR* from = Get_Vertex(all, groups[k][i]);
+      tag_FVECTOR* to = Get_Vertex(target->vertexs, int(i));
       to->x = from->x, to->y = from->y, to->z = from->z;
     }
   }
   if (failed && !v.errorCount) Refuse(v, "The layer could not be made.");
-  v.Free_Vertex_Array(all);
+  v.Storage().Free_Vertex_Array(all);
   v.SetStatusbarText(".");
 }
 }  // namespace
@@ -172,7 +174,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   std::vector<std::string> idNames;
   if (ids && v.TerrainFormats().xyzIdAsLayerName) idNames.resize(size_t(points));
   if (rgb) {
-    v.Alloc_Cloud_Colors(c);
+    v.Storage().Alloc_Cloud_Colors(c);
     if (v.errorCount || !c->cloudColors) return;
   }
 
@@ -184,7 +186,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   tag_FVECTOR* q = nullptr;
   auto store = [&](int64_t i, double d, const char* a, const char* b) {
     if (l >= points) return false;
-    if (k == 0) q = v.Get_Vertex(c->vertexs, int(l));
+    if (k == 0) q = Get_Vertex(c->vertexs, int(l));
     bool finite = true;
     if (k == 3 && ids) {
       if (!idNames.empty()) idNames[size_t(l)].assign(a, b);
@@ -208,7 +210,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     // The point is complete.
     k = 0;
     if (rgb) {
-      tag_CLOUD_COLOR_RGB* col = v.Get_Cloud_Color(c->cloudColors, int(l));
+      tag_CLOUD_COLOR_RGB* col = Get_Cloud_Color(c->cloudColors, int(l));
       col->pen = 7;
       col->r = colour[0], col->g = colour[1], col->b = colour[2];
       colour[0] = colour[1] = colour[2] = 0;
@@ -236,7 +238,7 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
   if (rgb) v.Io().Find_DXF_Pen_For_Cloud_Colors(c);
   if (v.TerrainFormats().xyzInAxisSystem)
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
       xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &q->y, &q->z);
     }
   if (idNames.empty()) return v.SetStatusbarText(".");

@@ -13,6 +13,8 @@
 #include "io/filescope.h"
 #include "io/line_ends.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 // Longest line the probe readers look at; the rest of a longer line is dropped.
@@ -102,7 +104,7 @@ void TRwdxf::Begin_Point_Cloud_Read() {
   xyzMeshReading = 0;
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
   std::vector<tag_FVECTOR>().swap(xyzScan);
-  if (m->dxfPointArray) vexa_->Free_Vertex_Array(m->dxfPointArray);
+  if (m->dxfPointArray) vexa_->Storage().Free_Vertex_Array(m->dxfPointArray);
   m->dxfPointArray = nullptr;
   m->dxfPointTotal = 0;
 }
@@ -110,7 +112,7 @@ void TRwdxf::Begin_Point_Cloud_Read() {
 void TRwdxf::End_Point_Cloud_Read() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   std::vector<tag_FVECTOR>().swap(xyzScan);
-  if (m->dxfPointArray) vexa_->Free_Vertex_Array(m->dxfPointArray);
+  if (m->dxfPointArray) vexa_->Storage().Free_Vertex_Array(m->dxfPointArray);
   m->dxfPointArray = nullptr;
   m->dxfPointTotal = 0;
   m->dxfPointCloudPass = 0;
@@ -135,7 +137,7 @@ void TRwdxf::Read_DXF_PointCloud_File(const char* path) {
   if (!v.errorCount) {
     xyzScan.resize(size_t(m->dxfPointTotal));
     for (int i = 0; i < m->dxfPointTotal; ++i)
-      if (const tag_FVECTOR* p = v.Get_Vertex(m->dxfPointArray, i)) {
+      if (const tag_FVECTOR* p = Get_Vertex(m->dxfPointArray, i)) {
         tag_FVECTOR& q = xyzScan[size_t(i)];
         q.x = p->x, q.y = p->y, q.z = p->z;
       }

@@ -23,6 +23,7 @@
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 namespace {
 constexpr const char* kXyzTitle = "Read XYZ File";
@@ -392,7 +393,7 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
     if (v.TerrainFormats().xyzDataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
     if (v.TerrainFormats().xyzScaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
       for (int i = 0; i < made->vertexCount; ++i)
-        if (tag_FVECTOR* p = v.Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;
+        if (tag_FVECTOR* p = Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;
   }
   xyzScan.clear();
   xyzScan.shrink_to_fit();

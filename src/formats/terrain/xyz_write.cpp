@@ -15,6 +15,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 
 namespace {
 constexpr double kSame = 1e-9;
@@ -57,7 +58,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
     if (l->display)
       For_Layer_Chunks(firstChunk, l, [&](tag_DXF_DATA* c) {
         for (int i = 0; i < c->vertexCount; ++i)
-          if (tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i)) q->work = int32_t(taken.size()), taken.push_back(q);
+          if (tag_FVECTOR* q = Get_Vertex(c->vertexs, i)) q->work = int32_t(taken.size()), taken.push_back(q);
         return true;
       });
   if (taken.empty()) {
@@ -113,12 +114,12 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
       const bool corners = plusRgb && l->hasVertexColors && c->faces && !cornerColours.empty();
       if (corners)
         for (int i = 0; i < c->faceCount; ++i)
-          if (const tag_CONNECT* f = v.Get_Connect(c->faces, i))
+          if (const tag_CONNECT* f = Get_Connect(c->faces, i))
             for (int k = 0; k < 3; ++k)
               if (f->verts[k] >= 0 && size_t(f->verts[k]) < cornerColours.size())
                 cornerColours[size_t(f->verts[k])] = {f->colors[k][0], f->colors[k][1], f->colors[k][2], 7};
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* q = v.Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
         if (!q || q->work < 0) continue;
         tag_FVECTOR s = {};
         v.Io().Scale_FVector_By_OutFactor(&s, q);
@@ -135,7 +136,7 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
           my_sprintf(line, sizeof line, prefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
         } else {
           float rgb[3] = {diffuse[0], diffuse[1], diffuse[2]};
-          const tag_CLOUD_COLOR_RGB* k = c->cloudColors && i < c->cloudColorCount ? v.Get_Cloud_Color(c->cloudColors, i)
+          const tag_CLOUD_COLOR_RGB* k = c->cloudColors && i < c->cloudColorCount ? Get_Cloud_Color(c->cloudColors, i)
                                          : corners && size_t(i) < cornerColours.size() ? &cornerColours[size_t(i)]
                                                                                        : nullptr;
           if (k) rgb[0] = k->r, rgb[1] = k->g, rgb[2] = k->b;

@@ -22,6 +22,8 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 TRwvrml* rwvrml = nullptr;
 
@@ -184,13 +186,13 @@ void TRwvrml::Read_VRML_File(const char* path) {
     // corners exchanged so that it keeps facing the same way.
     for (tag_DXF_DATA* c : made) {
       for (int i = 0; c->vertexs && i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         double q[3] = {p->x, p->y, p->z};
         Turn(q);
         p->x = q[0], p->y = q[1], p->z = q[2];
       }
       for (int i = 0; c->faces && i < c->faceCount; ++i) {
-        tag_CONNECT* f = v.Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         std::swap(f->verts[0], f->verts[2]);
         std::swap(f->uv[0], f->uv[2]);
         std::swap(f->colors[0], f->colors[2]);
@@ -208,7 +210,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
       }
     // Cameras from the viewpoints.
     for (const vrml::Camera& vc : build.Cameras()) {
-      tag_SCENE_CAMERA* c = v.Alloc_Scene_Camera();
+      tag_SCENE_CAMERA* c = v.Storage().Alloc_Scene_Camera();
       if (!c || v.errorCount) break;
       vrml::Mat t = vrml::Mat::Identity(), ti = vrml::Mat::Identity();
       t.m[1][1] = 0, t.m[1][2] = -1, t.m[2][1] = 1, t.m[2][2] = 0;
@@ -235,7 +237,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
                     Near(&e.radius, &l.radius, 1, 1e-6);
       }
       if (duplicate) continue;
-      tag_SCENE_LIGHT* s = v.Alloc_Scene_Light();
+      tag_SCENE_LIGHT* s = v.Storage().Alloc_Scene_Light();
       if (!s) continue;
       s->kind = l.kind;
       s->on = l.on;

@@ -15,6 +15,8 @@
 #include "io/iotypes.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace vrml {
 
@@ -106,7 +108,7 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF
       polygon.points[k] = uint32_t(corners[k]);
       if (uv) {
         // The corner's texture point rides on its vertex while the polygon is divided.
-        tag_FVECTOR* q = v.Get_Vertex(m->pfVertices, corners[k]);
+        tag_FVECTOR* q = Get_Vertex(m->pfVertices, corners[k]);
         q->mark = 1;
         q->u = polygons.uv[at + size_t(k)][0];
         q->v = polygons.uv[at + size_t(k)][1];
@@ -128,7 +130,7 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF
       return it == cornerOf.end() ? count : it->second;
     };
     for (int f = first; f < m->runFaceCount; ++f) {
-      tag_CONNECT* face = v.Get_Connect(m->pfFaces, f);
+      tag_CONNECT* face = Get_Connect(m->pfFaces, f);
       face->owner = layer;
       for (int k = 0; k < 3 && (normals || colors); ++k) {
         const size_t c = corner(face->verts[k]);
@@ -142,12 +144,12 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF
       if (colors) face->vColorFlag = 1;
     }
     if (uv)
-      for (size_t k = 0; k < count; ++k) v.Get_Vertex(m->pfVertices, corners[k])->mark = 0;
+      for (size_t k = 0; k < count; ++k) Get_Vertex(m->pfVertices, corners[k])->mark = 0;
   };
   const bool ok = Divide_Chunk_Polygons(
       v, chunk, kKindVrml,
       [&](int i) {
-        const tag_FVECTOR* p = v.Get_Vertex(chunk->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
         return tag_POYNT{p->x, p->y, p->z};
       },
       list, true, layer ? layer->name : nullptr);
@@ -225,7 +227,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
   if (!layer || stop_) return;
   const int64_t n = int64_t(mesh.points.size());
   auto place = [&](tag_DXF_DATA* chunk, int i, int64_t from) {
-    tag_FVECTOR* p = v_.Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
     double out[3];
     m.Apply(mesh.points[size_t(from)].data(), out);
     p->x = out[0], p->y = out[1], p->z = out[2];
@@ -233,7 +235,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     p->u = p->v = 0;
   };
   auto new_chunk = [&](int vertices) -> tag_DXF_DATA* {
-    tag_DXF_DATA* chunk = v_.Alloc_DXF_Data(1, nullptr, layer);
+    tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, layer);
     if (!chunk) {
       stop_ = true;
       return nullptr;
@@ -241,7 +243,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     chunk->layer = layer;
     made_.push_back(chunk);
     chunk->vertexCount = vertices;
-    v_.Alloc_Vertexs(chunk);
+    v_.Storage().Alloc_Vertexs(chunk);
     if (!chunk->vertexs) stop_ = true;
     return chunk->vertexs ? chunk : nullptr;
   };
@@ -320,13 +322,13 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     if (!chunk) return;
     for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
     chunk->edgeCount = int(mesh.lines.size());
-    if (chunk->edgeCount > 0) v_.Alloc_Edges(chunk);
+    if (chunk->edgeCount > 0) v_.Storage().Alloc_Edges(chunk);
     if (chunk->edgeCount > 0 && !chunk->edges) {
       stop_ = true;
       return;
     }
     for (size_t i = 0; i < mesh.lines.size(); ++i) {
-      tag_EDGE* e = v_.Get_Edge(chunk->edges, int(i));
+      tag_EDGE* e = Get_Edge(chunk->edges, int(i));
       e->startVertex = mesh.lines[i][0];
       e->endVertex = mesh.lines[i][1];
     }
@@ -337,13 +339,13 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     for (int64_t i = 0; i < n; ++i) place(chunk, int(i), i);
     if (!mesh.colors.empty()) {
       chunk->cloudColorCount = int(n);
-      v_.Alloc_Cloud_Colors(chunk);
+      v_.Storage().Alloc_Cloud_Colors(chunk);
       if (!chunk->cloudColors) {
         stop_ = true;
         return;
       }
       for (int64_t i = 0; i < n && i < int64_t(mesh.colors.size()); ++i) {
-        tag_CLOUD_COLOR_RGB* c = v_.Get_Cloud_Color(chunk->cloudColors, int(i));
+        tag_CLOUD_COLOR_RGB* c = Get_Cloud_Color(chunk->cloudColors, int(i));
         c->r = std::clamp(mesh.colors[size_t(i)][0], 0.0f, 1.0f);
         c->g = std::clamp(mesh.colors[size_t(i)][1], 0.0f, 1.0f);
         c->b = std::clamp(mesh.colors[size_t(i)][2], 0.0f, 1.0f);
@@ -361,7 +363,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
   tag_DXF_LAYER* layer = chunk->layer;
   if (!layer || !chunk->faces || chunk->faceCount <= 0) return;
   std::vector<int> colors;
-  for (int i = 0; i < chunk->faceCount; ++i) colors.push_back(v_.Get_Connect(chunk->faces, i)->surface);
+  for (int i = 0; i < chunk->faceCount; ++i) colors.push_back(Get_Connect(chunk->faces, i)->surface);
   std::vector<int> distinct = colors;
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -401,7 +403,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
   for (int i = 0; i < chunk->faceCount; ++i) {
     const size_t k =
         size_t(std::lower_bound(distinct.begin(), distinct.end(), colors[size_t(i)]) - distinct.begin());
-    v_.Get_Connect(chunk->faces, i)->owner = of[k];
+    Get_Connect(chunk->faces, i)->owner = of[k];
   }
   tag_DXF_DATA* before = md->firstDXF;
   v_.Geometry().Divide_DXF_Data(chunk);

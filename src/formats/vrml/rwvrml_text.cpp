@@ -7,6 +7,8 @@
 #include "app/vexabase.h"
 #include "extrude/letter_source.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace vrml {
 
@@ -63,7 +65,7 @@ void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material&
     if (i > 0) lineX += xStep, lineY += yStep;
     std::string line = strings->strings[i];
     if (horizontal && !leftToRight) std::reverse(line.begin(), line.end());
-    tag_DXF_DATA* letters_chunk = v_.Alloc_DXF_Data(1, nullptr, nullptr);
+    tag_DXF_DATA* letters_chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     if (!letters_chunk) {
       stop_ = true;
       return;
@@ -72,7 +74,7 @@ void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material&
     Mesh mesh;
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (int k = 0; k < letters_chunk->vertexCount; ++k) {
-      const tag_FVECTOR* p = v_.Get_Vertex(letters_chunk->vertexs, k);
+      const tag_FVECTOR* p = Get_Vertex(letters_chunk->vertexs, k);
       minX = std::min(minX, p->x), maxX = std::max(maxX, p->x);
       minY = std::min(minY, p->y), maxY = std::max(maxY, p->y);
     }
@@ -86,14 +88,14 @@ void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material&
       oy = justify == 2 ? (topToBottom ? 0.5 : -0.5) * height : justify == 3 ? (topToBottom ? height : -height) : 0;
     }
     for (int k = 0; k < letters_chunk->vertexCount; ++k) {
-      const tag_FVECTOR* p = v_.Get_Vertex(letters_chunk->vertexs, k);
+      const tag_FVECTOR* p = Get_Vertex(letters_chunk->vertexs, k);
       mesh.points.push_back({p->x + ox, p->y + oy, p->z});
     }
     for (int k = 0; k < letters_chunk->faceCount; ++k) {
-      const tag_CONNECT* f = v_.Get_Connect(letters_chunk->faces, k);
+      const tag_CONNECT* f = Get_Connect(letters_chunk->faces, k);
       mesh.polygons.Add({f->verts[0], f->verts[1], f->verts[2]});
     }
-    m->firstDXF = v_.Free_One_DXF_Data(letters_chunk, m->firstDXF);
+    m->firstDXF = v_.Storage().Free_One_DXF_Data(letters_chunk, m->firstDXF);
     if (mesh.points.empty()) continue;
     if (!layer) layer = Make_Layer(nameNode, mat, texture, s.m);
     if (!layer) return;
@@ -104,7 +106,7 @@ void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material&
     s.m.Apply(origin, placed);
     for (size_t k = before; k < made_.size(); ++k) {
       tag_DXF_DATA* c = made_[k];
-      v_.Alloc_Text(c);
+      v_.Storage().Alloc_Text(c);
       if (!c->text) continue;
       c->text->string = strings->strings[i].c_str();
       c->text->height = size == 0 ? 1 : size;

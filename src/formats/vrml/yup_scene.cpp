@@ -15,6 +15,7 @@
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -307,7 +308,7 @@ void Yup_Write_Vertices(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag
   }
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (lines ? !Yup_Lines(c) : !Yup_Points(c)) return;
-    for (int i = 0; i < c->vertexCount && !Yup_Failed(v); ++i) Vertex_Line(v, stream, v.Get_Vertex(c->vertexs, i), level);
+    for (int i = 0; i < c->vertexCount && !Yup_Failed(v); ++i) Vertex_Line(v, stream, Get_Vertex(c->vertexs, i), level);
   });
 }
 
@@ -316,7 +317,7 @@ void Yup_Write_Edge_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer,
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!Yup_Lines(c)) return;
     for (int i = 0; i < c->edgeCount && !Yup_Failed(v); ++i) {
-      const tag_EDGE* e = v.Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       if (!e) continue;
       Yup_Line(v, stream, level, "%lld, %lld, -1,", static_cast<long long>(e->startVertex + base),
                static_cast<long long>(e->endVertex + base));
@@ -332,7 +333,7 @@ void Yup_Write_Cloud_Colors(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer,
     if (!Yup_Points(c) || !c->cloudColors || c->cloudColorCount <= 0) return;
     const int count = std::min(c->vertexCount, c->cloudColorCount);
     for (int i = 0; i < count && !Yup_Failed(v); ++i) {
-      const tag_CLOUD_COLOR_RGB* rgb = v.Get_Cloud_Color(c->cloudColors, i);
+      const tag_CLOUD_COLOR_RGB* rgb = Get_Cloud_Color(c->cloudColors, i);
       if (!rgb) continue;
       Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, f, rgb->r), Yup_Num(v, n, 1, f, rgb->g),
                Yup_Num(v, n, 2, f, rgb->b));

@@ -9,6 +9,7 @@
 
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
@@ -132,7 +133,7 @@ void TMergeDialog::Form_Setup() {
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
         if (c->layer != layer || !c->vertexs) continue;
         for (int v = 0; v < c->vertexCount; ++v) {
-          const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, v);
+          const tag_FVECTOR* p = Get_Vertex(c->vertexs, v);
           if (!p) continue;
           const double xyz[3] = {p->x, p->y, p->z};
           for (int i = 0; i < 3; ++i) {

@@ -9,6 +9,7 @@
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/vcl.h"
 
 namespace {
@@ -70,7 +71,7 @@ void Delete_Selected_Path(TVexaBase& core, TListBox* files) {
 }
 
 void Delete_All_Paths(TVexaBase& core, TListBox* files) {
-  core.DeleteBatchPaths();
+  core.Storage().DeleteBatchPaths();
   files->Clear();
   files->SetItemIndex(-1);
 }

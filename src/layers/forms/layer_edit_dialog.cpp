@@ -9,6 +9,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "layers/layers_part.h"
@@ -330,7 +331,7 @@ void TLayerEditDialog::FormShow() {
   TVexaBase* v = vexa;
   if (!v || !v->currentModel || !v->currentModel->layerTreeDlg) return;
   settingUp = 1;
-  v->Get_Layer_Totals(v->currentModel->firstDXF);
+  v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   auto* tree = Find<TSpeedButton>("ShowTreeView1");
   TLayerTree* t = v->Layers().LayersTree();
   if (!t || !t->GetFirstNode()) tree->SetDown(false);

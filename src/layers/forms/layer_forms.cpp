@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "model/storage_part.h"
 #include "formats/dxf/dxf_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
@@ -243,9 +244,9 @@ void TLayersDialog::OKClick() {
       if (l->colorSelected) v->Dxf().aka_Divide_MultiColor_Layer(l);
       l = next;
     }
-    v->Free_layerPtrs();
+    v->Storage().Free_layerPtrs();
     v->SortLayers(0);
-    v->Set_layerPtrs();
+    v->Storage().Set_layerPtrs();
     v->Count_colorLayers();
   }
   SetModalResult(mrOk);
@@ -363,9 +364,9 @@ void TLayerNameDialog::DoLeaveForm() {
   if (!v) return;
   v->MainWindow().layerNameDlgCloseRequest = 1;
   v->MainWindow().pickLayersByClick = 0;
-  v->Free_layerPtrs();
+  v->Storage().Free_layerPtrs();
   v->SortLayers(0);
-  v->Set_layerPtrs();
+  v->Storage().Set_layerPtrs();
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->currentModel->displayListsDirty = 1;
   if (v->currentModel->firstDXF) v->View().Draw_Mesh();
@@ -430,7 +431,7 @@ void TLayerDeleteDialog::Form_Setup() {
   if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
   v->errorCount = v->viewAbort = 0;
-  v->Get_Layer_Totals(m->firstDXF);
+  v->Storage().Get_Layer_Totals(m->firstDXF);
   v->Count_colorLayers();
   v->Count_displayLayers();
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
@@ -484,7 +485,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
   pick = next == doomed ? nullptr : next;
   Delete_Layer_Forever(*v, doomed);
   FillEditBoxes();
-  v->Get_Layer_Totals(m->firstDXF);
+  v->Storage().Get_Layer_Totals(m->firstDXF);
   v->Count_colorLayers();
   v->Count_displayLayers();
   if (m->layerCount < 2) Find<TControl>("DeleteForever")->Hide();
@@ -627,7 +628,7 @@ void TTransferDialog::Form_Setup() {
 
 void TTransferDialog::ResetDisplay() {
   TVexaBase* v = vexa;
-  v->Get_Layer_Totals(v->currentModel->firstDXF);
+  v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   auto show = [this](const char* prefix, const char* nameBox, const tag_DXF_LAYER* l) {
     const TLayerCounts c = Layer_Counts(l);
     Find<TEdit>(nameBox)->SetText(l ? l->name : "");
@@ -690,7 +691,7 @@ void TTransferDialog::DoLeaveForm() {
   if (!v->AreaUi().reopenTransfer) Source() = nullptr;
   v->MainWindow().pickLayersByClick = 0;
   // An emptied transfer layer goes with the other empty layers.
-  v->Get_Layer_Totals(v->currentModel->firstDXF);
+  v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   if (v->currentModel->layerCount >= 2) {
     v->Remove_Unused_Layers(1);
     v->Layers().LayerTreeDlg_SetLayersList();

@@ -11,6 +11,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
@@ -222,7 +223,7 @@ void TLayerEditDialog::Stop_Reduce_Polygons_Legacy(int keep) {
   v->Meshops().Stop_Polygon_Reduce_Legacy(keep);
   v->AreaUi().polygonReduceActive = 0;
   Show_Tool_Group("AlignGroup");
-  v->Get_Layer_Totals(v->currentModel->firstDXF);
+  v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   Set_Total_PET_Edit();
   v->currentModel->displayListsDirty = 1;
   v->View().Draw_Mesh();

@@ -14,6 +14,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "view/view_part.h"
 
@@ -207,9 +208,9 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
     v->Remove_Unused_Layers(1);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
-  v->Put_firstDXF_In_Layers();
+  v->Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->firstDXF;
-  v->Get_Layer_Totals(m->firstDXF);
+  v->Storage().Get_Layer_Totals(m->firstDXF);
   Set_Total_PET_Edit();
   m->displayListsDirty = 1;
   v->View().aka_Draw_Surfaces();

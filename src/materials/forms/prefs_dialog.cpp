@@ -24,6 +24,7 @@
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
 #include "textures/textures_part.h"
@@ -92,7 +93,7 @@ bool Prefs_Enter(WORD& key) {
 }
 
 void Prefs_Recount(TVexaBase& v) {
-  v.Get_Layer_Totals(v.currentModel->firstDXF);
+  v.Storage().Get_Layer_Totals(v.currentModel->firstDXF);
   v.Count_colorLayers();
   v.Count_displayLayers();
 }

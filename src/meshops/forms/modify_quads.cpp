@@ -12,6 +12,8 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -147,7 +149,7 @@ void TModifyQuadsDialog::ReplaceLayer(tag_DXF_LAYER* layer) {
 
 void TModifyQuadsDialog::Set_Total_Polygons() {
   tag_OBJECT_DATA* m = core_->currentModel;
-  core_->Get_Layer_Totals(m->firstDXF);
+  core_->Storage().Get_Layer_Totals(m->firstDXF);
   auto values = [](const tag_DXF_LAYER* l, long* p, long* q, long* t) {
     if (l->quadTotal) {
       *q = l->quadTotal, *t = l->singleFaceTotal;
@@ -315,14 +317,14 @@ void TModifyQuadsDialog::PolygonHideClick() {
   if (!m->editLayer || !c || !c->faces) return;
   bool hidden = false;
   if (m->quadToolQuad >= 0 && m->quadToolQuad < c->faceCount) {
-    tag_CONNECT* f = core_->Get_Connect(c->faces, m->quadToolQuad);
+    tag_CONNECT* f = Get_Connect(c->faces, m->quadToolQuad);
     f->triStateFlag = 4;
     if (f->quadPart && f->quadMate >= 1 && f->quadMate <= c->faceCount)
-      core_->Get_Connect(c->faces, f->quadMate - 1)->triStateFlag = 4;
+      Get_Connect(c->faces, f->quadMate - 1)->triStateFlag = 4;
     m->quadToolQuad = -1;
     hidden = true;
   } else if (m->quadToolTriangle >= 0 && m->quadToolTriangle < c->faceCount) {
-    core_->Get_Connect(c->faces, m->quadToolTriangle)->triStateFlag = 4;
+    Get_Connect(c->faces, m->quadToolTriangle)->triStateFlag = 4;
     m->quadToolTriangle = -1;
     hidden = true;
   }
@@ -338,7 +340,7 @@ void TModifyQuadsDialog::PolygonUnhideClick() {
   bool changed = false;
   For_Layer_Chunks(m, m->editLayer, [&](tag_DXF_DATA* c) {
     for (int i = 0; c->faces && i < c->faceCount; ++i)
-      if (tag_CONNECT* f = core_->Get_Connect(c->faces, i); f->triStateFlag == 4) f->triStateFlag = 0, changed = true;
+      if (tag_CONNECT* f = Get_Connect(c->faces, i); f->triStateFlag == 4) f->triStateFlag = 0, changed = true;
   });
   if (changed) {
     core_->Meshops().Mark_Edit_Layer();

@@ -2,6 +2,7 @@
 
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
+#include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
@@ -17,7 +18,7 @@ const TFormTopic kMakeLakeTopics[] = {
 // The marks belong to one lake; a new page starts without them.
 void Make_Lake_Free_Marks(TVexaBase* v) {
   if (!v || !v->TerrainTools().lakeMarks) return;
-  v->Free_int8Array(v->TerrainTools().lakeMarks);
+  v->Storage().Free_int8Array(v->TerrainTools().lakeMarks);
   v->TerrainTools().lakeMarks = nullptr;
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "io/forms/form_common.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/formbuild.h"
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
@@ -411,7 +412,7 @@ void TMakeClipMapObjectDialog::DeleteSelectedFileClick() {
 }
 
 void TMakeClipMapObjectDialog::DeleteAllFilesClick() {
-  vexa->DeleteClipMapPaths();
+  vexa->Storage().DeleteClipMapPaths();
   Find<TListBox>("FilesList")->Clear();
   Find<TListBox>("FilesList")->SetItemIndex(-1);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "model/paged.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
@@ -118,7 +119,7 @@ class AvatarDialogTest : public DialogTestOf<AvatarFormUi> {
     double z = 1e9;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       if (c->layer == Layer(name))
-        for (int i = 0; i < c->vertexCount; ++i) z = std::min(z, core->Get_Vertex(c->vertexs, i)->z);
+        for (int i = 0; i < c->vertexCount; ++i) z = std::min(z, Get_Vertex(c->vertexs, i)->z);
     return z;
   }
 

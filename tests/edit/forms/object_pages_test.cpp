@@ -7,6 +7,7 @@
 #include "edit/forms/object_pages.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
+#include "model/paged.h"
 #include "platform/vcl/buttons.h"
 #include "view/view_fixture.h"
 
@@ -30,8 +31,8 @@ protected:
     e->OnKeyPress(e, key);
   }
   static std::string Text(TForm& f, const char* edit) { return f.Find<TEdit>(edit)->Text().str(); }
-  double X(int i) { return core->Get_Vertex(chunk->vertexs, i)->x; }
-  double Y(int i) { return core->Get_Vertex(chunk->vertexs, i)->y; }
+  double X(int i) { return Get_Vertex(chunk->vertexs, i)->x; }
+  double Y(int i) { return Get_Vertex(chunk->vertexs, i)->y; }
   tag_DXF_DATA* chunk = nullptr;
 };
 
@@ -47,7 +48,7 @@ TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
   page.Find<TSpeedButton>("DoScale")->Click();
   EXPECT_EQ(X(1), 10.0);
   EXPECT_EQ(Y(1), 4.0);
-  EXPECT_EQ(core->Get_Vertex(chunk->vertexs, 2)->z, 4.0);
+  EXPECT_EQ(Get_Vertex(chunk->vertexs, 2)->z, 4.0);
   EXPECT_EQ(Text(page, "EditY"), "1");
   EXPECT_EQ(Text(page, "EditZ"), "1");
   core->dropZerosDisplay = 1;
@@ -57,7 +58,7 @@ TEST_F(ObjectPages, ScaleTakesZeroAndEmptyAsOne) {
   // Snap To Ground keeps X and Y and puts the lowest Z at 0.
   page.Find<TSpeedButton>("SnapToGround")->Click();
   EXPECT_EQ(X(1), 10.0);
-  EXPECT_EQ(core->Get_Vertex(chunk->vertexs, 0)->z, 0.0);
+  EXPECT_EQ(Get_Vertex(chunk->vertexs, 0)->z, 0.0);
   page.Do_Exit();
   EXPECT_EQ(core->MainWindow().objectDlgCloseRequest, 1);
   EXPECT_EQ(core->AreaUi().objectPageOpen, 0);

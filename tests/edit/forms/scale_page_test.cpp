@@ -11,6 +11,7 @@
 #include "edit/edit_part.h"
 #include "edit/forms/vertex_pages.h"
 #include "mainwindow/mainwindow_part.h"
+#include "model/paged.h"
 #include "platform/vcl/simulate.h"
 #include "view/view_fixture.h"
 
@@ -27,7 +28,7 @@ protected:
     core->ToolCommands().Start_Edit_Vertices(10);
     m->editLayer = l;
     m->pickTool = 1;
-    EXPECT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, core->Get_Vertex(c->vertexs, 0)), 1);
+    EXPECT_EQ(core->Edit().Set_First_Find_Vertex(c, 0, Get_Vertex(c->vertexs, 0)), 1);
     core->Commands().Cm_Edit_Pick_All_Vertices();
     // What the Scale Group command does before it opens the page.
     core->AreaUi().scaleGroupOn = 1;
@@ -39,7 +40,7 @@ protected:
     Application->ResetForTests();
   }
   std::array<double, 3> At(int i) {
-    const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
     return {v->x, v->y, v->z};
   }
   void Type(TScaleDialog& d, const char* edit, const char* text, bool enter) {

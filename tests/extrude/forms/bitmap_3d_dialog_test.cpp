@@ -9,6 +9,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude/forms/bitmap_3d_dialog.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "support/display_dialog_test.h"
@@ -18,7 +19,7 @@ namespace {
 struct BitmapTo3dDialogTest : DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
-    core->Alloc_inputMap8(4, 3, 0, 0);
+    core->Storage().Alloc_inputMap8(4, 3, 0, 0);
     my_strcpy(core->inputPath, sizeof core->inputPath, "/pictures/logo.bmp");
     core->Extrude().decode0 = core->Extrude().saveOutlines = core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
     core->Extrude().extrudeHeight = 2.5;
@@ -27,7 +28,7 @@ struct BitmapTo3dDialogTest : DialogTest {
   void TearDown() override {
     core->helpMode = 0;
     core->customiseMode = 0;
-    core->Free_inputMap8();
+    core->Storage().Free_inputMap8();
     DialogTest::TearDown();
   }
   int Steps() const { return core->Extrude().joinOutlines * 100 + core->Extrude().addFaces * 10 + core->Extrude().bitmapExtrude; }
@@ -94,7 +95,7 @@ TEST_F(BitmapTo3dDialogTest, OkReadsTheHeightCancelDoesNot) {
 using BitmapTo3dDialogOnDisplay = DisplayDialogTest;
 
 TEST_F(BitmapTo3dDialogOnDisplay, HelpModeShowsTopicsAndStoresNothing) {
-  core->Alloc_inputMap8(2, 2, 0, 0);
+  core->Storage().Alloc_inputMap8(2, 2, 0, 0);
   core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
   ShowOnce<TBitmapTo3dDialog>([this](TBitmapTo3dDialog& d) {
     const struct {
@@ -117,6 +118,6 @@ TEST_F(BitmapTo3dDialogOnDisplay, HelpModeShowsTopicsAndStoresNothing) {
     core->helpMode = 0;
     Application->ContextHelpMode = false;
   });
-  core->Free_inputMap8();
+  core->Storage().Free_inputMap8();
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "extrude/forms/bitmap_xyz_dialog.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 #include "support/display_dialog_test.h"
@@ -18,7 +19,7 @@
 namespace {
 // The core's 8-bit input map of w x h bytes, value (x + y) * 10 + 1.
 void Picture(TVexaBase& core, int w, int h) {
-  core.Alloc_inputMap8(w, h, 0, 0);
+  core.Storage().Alloc_inputMap8(w, h, 0, 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) core.input8Picture.pixels[y * core.input8Picture.rowBytes + x] = uint8_t((x + y) * 10 + 1);
   my_strcpy(core.inputPath, sizeof core.inputPath, "/pictures/relief.bmp");
@@ -36,7 +37,7 @@ struct BitmapXyzDialogTest : DialogTest {
   }
   void TearDown() override {
     core->customiseMode = 0;
-    core->Free_inputMap8();
+    core->Storage().Free_inputMap8();
     DialogTest::TearDown();
   }
 };
@@ -167,6 +168,6 @@ TEST_F(BitmapXyzDialogOnDisplay, ClicksStoreSettingsOrShowTopics) {
     core->customiseMode = 0;
     Application->ContextHelpMode = false;
   });
-  core->Free_inputMap8();
+  core->Storage().Free_inputMap8();
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "extrude/forms/extrude_pages.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
+#include "model/storage_part.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
 
@@ -169,7 +170,7 @@ TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
 
 TEST_F(ExtrudeForms, JoinPageForwardsAndClosesWhenNothingIsLeft) {
   Polyline(Layer("A"), kSquare10, true, 9019);
-  core->Alloc_joinDXF();
+  core->Storage().Alloc_joinDXF();
   ASSERT_EQ(m->joinDXFCount, 1);
   TJoinDialog page(nullptr);
   page.Show();

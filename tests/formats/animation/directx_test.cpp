@@ -186,7 +186,7 @@ TEST_F(DirectxTest, OneTriangleAsText) {
 
 TEST_F(DirectxTest, QuadPairIsOneFourCornerFaceWithQuadOutput) {
   Read(kSquare);
-  Make_Quad_Pair(*core, Chunks()[0]);
+  Make_Quad_Pair(Chunks()[0]);
   for (int quads : {1, 0}) {
     SCOPED_TRACE(quads);
     core->quadFace = quads;

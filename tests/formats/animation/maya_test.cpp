@@ -12,6 +12,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/paged.h"
 #include "terrain/grid_fixture.h"
 #include "tools/convert.h"
 #include "writer_checks.h"
@@ -161,8 +162,8 @@ TEST_F(MayaTest, OneTriangleLayer) {
   for (int k = 0; k < 3; ++k) {
     Face(c, 0)->verts[k] = k;
     Face(c, 0)->edges[k] = k;
-    core->Get_Edge(c->edges, k)->startVertex = k;
-    core->Get_Edge(c->edges, k)->endVertex = (k + 1) % 3;
+    Get_Edge(c->edges, k)->startVertex = k;
+    Get_Edge(c->edges, k)->endVertex = (k + 1) % 3;
   }
   core->mayaTimeUnits = 5;
   core->mayaLinearUnits = 4;
@@ -219,7 +220,7 @@ TEST_F(MayaTest, LongListsSplitIntoRanges) {
 
 TEST_F(MayaTest, QuadPairIsOneFourSidedFaceWithoutItsDiagonal) {
   Read("<WORLD>" + Strip(4) + "</WORLD>");
-  Make_Quad_Pair(*core, Chunks()[0]);
+  Make_Quad_Pair(Chunks()[0]);
   for (int quads : {0, 1}) {
     SCOPED_TRACE(quads);
     core->quadFace = quads;

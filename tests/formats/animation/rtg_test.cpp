@@ -7,6 +7,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
 #include "tools/convert.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(RtgTest, CountersMaterialsAndTextureRuns) {
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->faceCount, 1);
   EXPECT_EQ(FacePoints(c, 0)[2], (std::vector<double>{1, -3, 2}));  // (1, 2, 3), its counter skipped
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   ASSERT_TRUE(f->uvFlag);
   // Vertex 0 used texture point 2; after the mirror it is the third corner.
   EXPECT_FLOAT_EQ(f->uv[2][0], 0.5f);

@@ -12,6 +12,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/memory.h"
+#include "model/paged.h"
 #include <string>
 #include <vector>
 
@@ -140,15 +141,15 @@ inline std::string Check_Xml(const std::string& text) {
 // Rewires a chunk of four vertices and two faces as one quad pair: faces
 // (0, 1, 2) and (2, 3, 0) over edges 0-1, 1-2, 2-0, 2-3, 3-0, 0-2, the
 // shared diagonal being each face's third edge.
-inline void Make_Quad_Pair(TVexaBase& core, tag_DXF_DATA* c) {
+inline void Make_Quad_Pair(tag_DXF_DATA* c) {
   const int ends[6][2] = {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}, {0, 2}};
   for (int e = 0; e < 6 && e < c->edgeCount; ++e) {
-    core.Get_Edge(c->edges, e)->startVertex = ends[e][0];
-    core.Get_Edge(c->edges, e)->endVertex = ends[e][1];
+    Get_Edge(c->edges, e)->startVertex = ends[e][0];
+    Get_Edge(c->edges, e)->endVertex = ends[e][1];
   }
   const int verts[2][3] = {{0, 1, 2}, {2, 3, 0}};
   for (int f = 0; f < 2; ++f) {
-    tag_CONNECT* face = core.Get_Connect(c->faces, f);
+    tag_CONNECT* face = Get_Connect(c->faces, f);
     for (int k = 0; k < 3; ++k) face->verts[k] = verts[f][k], face->edges[k] = 3 * f + k;
     face->quadPart = uint8_t(f + 1);
     face->quadMate = f == 0 ? 2 : 1;

@@ -210,7 +210,7 @@ TEST_F(XsiTest, OneTriangleFile) {
 
 TEST_F(XsiTest, QuadPairIsOnePolygonWithQuadOutput) {
   Read(kXsiSquare);
-  Make_Quad_Pair(*core, Chunks()[0]);
+  Make_Quad_Pair(Chunks()[0]);
   for (int quads : {1, 0}) {
     SCOPED_TRACE(quads);
     core->quadFace = quads;

@@ -9,6 +9,7 @@
 #include "dae_fixture.h"
 #include "geometry/geometry_part.h"
 #include "io/read_budget.h"
+#include "model/paged.h"
 #include "support/files.h"
 #include "tools/convert.h"
 
@@ -74,7 +75,7 @@ TEST_F(DaeTest, StrideComesFromTheIndexCountAndNormalsFollow) {
   tag_DXF_DATA* c = chunks[0];
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->vertexCount, 3);  // the second triangle's corners name the first one's positions
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   // Corner 0 is the file's slot 4 (position 2, normal index 9: past the source).
   EXPECT_DOUBLE_EQ(Vertex(c, f->verts[0])->y, 1);
   EXPECT_FLOAT_EQ(f->normals[0][1], -1);
@@ -110,7 +111,7 @@ TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
     ASSERT_EQ(chunks[0]->faceCount, 4);
     for (int f = 0; f < 4; ++f)
       for (int k = 0; k < 3; ++k) {
-        const tag_FVECTOR* p = Vertex(chunks[0], core->Get_Connect(chunks[0]->faces, f)->verts[k]);
+        const tag_FVECTOR* p = Vertex(chunks[0], Get_Connect(chunks[0]->faces, f)->verts[k]);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->x, want[f][k][0]) << f << k;
         EXPECT_EQ(p->y, want[f][k][1]) << f << k;
@@ -153,10 +154,10 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
     };
     out.push_back(uint64_t(c->vertexCount));
     for (int f = 0; f < c->faceCount; ++f) {
-      const tag_CONNECT* face = core->Get_Connect(c->faces, f);
+      const tag_CONNECT* face = Get_Connect(c->faces, f);
       for (int k = 0; k < 3; ++k) {
         point(face->verts[k]);
-        const tag_EDGE* e = core->Get_Edge(c->edges, face->edges[k]);
+        const tag_EDGE* e = Get_Edge(c->edges, face->edges[k]);
         point(e->startVertex);
         point(e->endVertex);
         for (float x : face->normals[k]) bits(x);

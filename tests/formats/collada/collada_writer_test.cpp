@@ -8,6 +8,7 @@
 #include "formats/terrain/grid_fixture.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
 #include "support/checks.h"
 #include "support/files.h"
 #include "tools/convert.h"
@@ -25,7 +26,7 @@ std::vector<std::array<double, 3>> Points(TVexaBase& core) {
   std::vector<std::array<double, 3>> out;
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core.Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       out.push_back({std::round(p->x * 1e4) / 1e4, std::round(p->y * 1e4) / 1e4, std::round(p->z * 1e4) / 1e4});
     }
   std::sort(out.begin(), out.end());

@@ -11,6 +11,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/collada/rwkmz.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "support/core_file_test.h"
 
 class DaeTest : public CoreFileTest {
@@ -56,7 +57,7 @@ class DaeTest : public CoreFileTest {
     for (tag_DXF_DATA* c : Chunks()) n += c->faceCount;
     return n;
   }
-  tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) const { return core->Get_Vertex(c->vertexs, i); }
+  tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) const { return Get_Vertex(c->vertexs, i); }
 };
 
 // A geometry of `triangles` with positions (three per corner) and an index list.

@@ -13,6 +13,7 @@
 #include "dae_fixture.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "model/paged.h"
 #include "tools/convert.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(KmzTest, InputFactorsPlaceTheModel) {
     ASSERT_NE(m->firstDXF, nullptr) << c.model;
     bool found = false;
     for (int i = 0; i < m->firstDXF->vertexCount; ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(m->firstDXF->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(m->firstDXF->vertexs, i);
       found = found || (std::fabs(p->x - c.x) < 1e-9 && std::fabs(p->y - c.y) < 1e-9 && std::fabs(p->z - c.z) < 1e-9);
     }
     EXPECT_TRUE(found) << c.model;

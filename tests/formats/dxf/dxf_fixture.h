@@ -9,6 +9,7 @@
 
 #include "formats/dxf/rwdxf.h"
 #include "mesh_fixture.h"
+#include "model/storage_part.h"
 
 namespace {
 // A DXF text from (code, value) pairs.
@@ -41,7 +42,7 @@ std::string Line(const char* layer, const char* extra = "") {
 class DxfTest : public MeshTest {
  protected:
   int Read(const std::string& text, const char* name = "a.dxf") {
-    core->Free_All_Blocks();
+    core->Storage().Free_All_Blocks();
     Clear();
     core->errorCount = 0;
     rwdxf->Read_DXF_File(Write(name, text).c_str());

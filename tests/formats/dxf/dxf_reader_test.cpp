@@ -12,6 +12,8 @@
 #include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 // Ends the reader's partner search from a test.
 struct TDxfReadAccess {
@@ -70,12 +72,12 @@ TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
   EXPECT_EQ(c->quadCount, 4);
   const int order[4] = {0, 3, 2, 1};
   for (int p = 0; p < 4; ++p) {
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 4 * p)->x, 10 * order[p]) << p;
-    tag_EDGE* diagonal = core->Get_Edge(c->edges, 5 * p + 4);
+    EXPECT_EQ(Get_Vertex(c->vertexs, 4 * p)->x, 10 * order[p]) << p;
+    tag_EDGE* diagonal = Get_Edge(c->edges, 5 * p + 4);
     EXPECT_EQ(diagonal->startVertex, 4 * p);
     EXPECT_EQ(diagonal->endVertex, 4 * p + 2);
-    tag_CONNECT* f = core->Get_Connect(c->faces, 2 * p);
-    tag_CONNECT* g = core->Get_Connect(c->faces, 2 * p + 1);
+    tag_CONNECT* f = Get_Connect(c->faces, 2 * p);
+    tag_CONNECT* g = Get_Connect(c->faces, 2 * p + 1);
     EXPECT_EQ((std::array<int, 3>{f->verts[0], f->verts[1], f->verts[2]}),
               (std::array<int, 3>{4 * p, 4 * p + 3, 4 * p + 2}));
     EXPECT_EQ((std::array<int, 3>{f->edges[0], f->edges[1], f->edges[2]}),
@@ -97,10 +99,10 @@ TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
   for (int k = 0; k < 7; ++k) {
     work->layer = layer;
     ASSERT_TRUE(Dxf_Alloc(*core, work, 2, 1, 0));
-    Dxf_Vertex(*core, work, 0, k, 0, 0);
-    Dxf_Vertex(*core, work, 1, k, 1, 0);
-    Dxf_Edge(*core, work, 0, k == 5 ? 0 : 1, k == 5 ? 1 : 0);
-    if (k == 2) core->Get_Vertex(work->vertexs, 1)->mark = 7, core->Get_Edge(work->edges, 0)->visible = 1;
+    Dxf_Vertex(work, 0, k, 0, 0);
+    Dxf_Vertex(work, 1, k, 1, 0);
+    Dxf_Edge(work, 0, k == 5 ? 0 : 1, k == 5 ? 1 : 0);
+    if (k == 2) Get_Vertex(work->vertexs, 1)->mark = 7, Get_Edge(work->edges, 0)->visible = 1;
     rwdxf->Attach_DXF_Data(1, work, nullptr);
   }
   TDxfReadAccess::End_Partners(*rwdxf);
@@ -111,9 +113,9 @@ TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
   const int pieces[7] = {0, 6, 5, 4, 3, 2, 1};
   for (int p = 0; p < 7; ++p) {
     const int k = pieces[p];
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p)->x, k);
-    EXPECT_EQ(core->Get_Vertex(c->vertexs, 2 * p + 1)->mark, k == 2 ? 7 : 0);
-    tag_EDGE* e = core->Get_Edge(c->edges, p);
+    EXPECT_EQ(Get_Vertex(c->vertexs, 2 * p)->x, k);
+    EXPECT_EQ(Get_Vertex(c->vertexs, 2 * p + 1)->mark, k == 2 ? 7 : 0);
+    tag_EDGE* e = Get_Edge(c->edges, p);
     EXPECT_EQ(e->startVertex, k == 5 ? 2 * p : 2 * p + 1) << k;
     EXPECT_EQ(e->endVertex, k == 5 ? 2 * p + 1 : 2 * p) << k;
     EXPECT_EQ(e->visible, k == 2 ? 1 : 0);
@@ -128,8 +130,8 @@ TEST_F(DxfTest, GroupValuesElevationAndColour) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_TRUE(c);
   EXPECT_EQ(c->pen, 0);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 0)->z, 5);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->z, 5);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 0)->z, 5);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->z, 5);
 }
 
 TEST_F(DxfTest, TraceAndSolidWindClockwiseFromAbove) {
@@ -180,7 +182,7 @@ TEST_F(DxfTest, PolygonMeshGridAndPolyfaceQuads) {
     tag_DXF_DATA* c = core->currentModel->firstDXF;
     ASSERT_TRUE(c && c->vertexCount == 3);
     std::vector<double> zs;
-    for (int i = 0; i < 3; ++i) zs.push_back(core->Get_Vertex(c->vertexs, i)->z);
+    for (int i = 0; i < 3; ++i) zs.push_back(Get_Vertex(c->vertexs, i)->z);
     std::sort(zs.begin(), zs.end());
     EXPECT_EQ(zs, (z[0] == '0' ? std::vector<double>{5, 5, 5} : std::vector<double>{0, 0, 2})) << z;
   }
@@ -200,7 +202,7 @@ TEST_F(DxfTest, InsertTransformsArraysAndLayerZero) {
   for (tag_DXF_DATA* d = core->currentModel->firstDXF; d; d = d->next)
     if (d->layer == l) c = d;
   ASSERT_TRUE(c && c->vertexCount == 1);
-  tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 0);
+  tag_FVECTOR* p = Get_Vertex(c->vertexs, 0);
   EXPECT_NEAR(p->x, 10, 1e-9);
   EXPECT_NEAR(p->y, 2, 1e-9);
   // 3 columns x 2 rows, spacing 5 and 7: six copies.
@@ -294,8 +296,8 @@ TEST_F(DxfTest, PointCloudPassesCountThenStore) {
   ASSERT_EQ(Read(text), 0);
   EXPECT_EQ(m->dxfPointTotal, 2);
   ASSERT_TRUE(m->dxfPointArray);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(m->dxfPointArray, 1)->z, 6);
-  core->Free_Vertex_Array(m->dxfPointArray);
+  EXPECT_DOUBLE_EQ(Get_Vertex(m->dxfPointArray, 1)->z, 6);
+  core->Storage().Free_Vertex_Array(m->dxfPointArray);
   m->dxfPointArray = nullptr;
   m->dxfPointCloudPass = 0;
 }
@@ -334,7 +336,7 @@ TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
       {"assimp-test-models/DXF/lineTest", 1 + 2 * 1, 1},
   };
   for (const Case& c : cases) {
-    core->Free_All_Blocks();
+    core->Storage().Free_All_Blocks();
     Clear();
     core->errorCount = 0;
     rwdxf->Read_DXF_File((CorpusDir() + "/" + c.file).c_str());
@@ -469,12 +471,12 @@ std::string Pl(const std::vector<std::pair<int, std::string>>& head, const std::
   return Entities(s + Dxf({{0, "SEQEND"}}));
 }
 // Signed volume by the counter-clockwise rule.
-double Volume(TVexaBase* core, tag_DXF_DATA* c) {
+double Volume(tag_DXF_DATA* c) {
   double vol = 0;
   for (int f = 0; f < c->faceCount; ++f) {
-    const tag_CONNECT* k = core->Get_Connect(c->faces, f);
-    const tag_FVECTOR *a = core->Get_Vertex(c->vertexs, k->verts[0]), *b = core->Get_Vertex(c->vertexs, k->verts[1]),
-                      *d = core->Get_Vertex(c->vertexs, k->verts[2]);
+    const tag_CONNECT* k = Get_Connect(c->faces, f);
+    const tag_FVECTOR *a = Get_Vertex(c->vertexs, k->verts[0]), *b = Get_Vertex(c->vertexs, k->verts[1]),
+                      *d = Get_Vertex(c->vertexs, k->verts[2]);
     vol += (a->x * (b->y * d->z - b->z * d->y) - a->y * (b->x * d->z - b->z * d->x) +
             a->z * (b->x * d->y - b->y * d->x)) / 6;
   }
@@ -516,7 +518,7 @@ TEST_F(DxfTest, PolylineChainsWallsStripsAndTubes) {
   }
   // The half-turn from (0,0) to (2,0) runs below its centre (1,0).
   ASSERT_EQ(Read(cases[3].text), 0);
-  const tag_FVECTOR* mid = core->Get_Vertex(core->currentModel->firstDXF->vertexs, 8);
+  const tag_FVECTOR* mid = Get_Vertex(core->currentModel->firstDXF->vertexs, 8);
   EXPECT_NEAR(mid->x, 1, 1e-9);
   EXPECT_NEAR(mid->y, -1, 1e-9);
   // The right-angle joint meets at the offset corners; strips face down.
@@ -524,7 +526,7 @@ TEST_F(DxfTest, PolylineChainsWallsStripsAndTubes) {
   tag_DXF_DATA* strip = core->currentModel->firstDXF;
   int corners = 0;
   for (int i = 0; i < strip->vertexCount; ++i) {
-    const tag_FVECTOR* p = core->Get_Vertex(strip->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(strip->vertexs, i);
     corners += (std::fabs(p->x - 11) < 1e-9 && std::fabs(p->y + 1) < 1e-9) ||
                (std::fabs(p->x - 9) < 1e-9 && std::fabs(p->y - 1) < 1e-9);
   }
@@ -536,7 +538,7 @@ TEST_F(DxfTest, PolylineChainsWallsStripsAndTubes) {
   }
   // The tube is a closed box 10 x 2 x 3, every face wound the same way.
   ASSERT_EQ(Read(cases[9].text), 0);
-  EXPECT_NEAR(Volume(core, core->currentModel->firstDXF), -60, 1e-6);
+  EXPECT_NEAR(Volume(core->currentModel->firstDXF), -60, 1e-6);
 }
 
 TEST_F(DxfTest, PolylineExtrusionOutlineMarks) {
@@ -591,8 +593,8 @@ TEST_F(DxfTest, CircleArcAndEllipsePointsFromTheArcTable) {
   core->arcSegments[0][0] = saved;
   // A negative thickness hangs the band below: the first ring is the lower one.
   ASSERT_EQ(Read(circle("-5")), 0);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 0)->z, -5);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 32)->z, 0);
+  EXPECT_DOUBLE_EQ(Get_Vertex(core->currentModel->firstDXF->vertexs, 0)->z, -5);
+  EXPECT_DOUBLE_EQ(Get_Vertex(core->currentModel->firstDXF->vertexs, 32)->z, 0);
 }
 
 TEST_F(DxfTest, DxfToDxfKeepsHeaderValuesLineTypesAndStyles) {
@@ -670,8 +672,8 @@ TEST_F(DxfTest, DxfToDxfKeepsHeaderValuesLineTypesAndStyles) {
   EXPECT_STREQ(value("$ACADVER").text.c_str(), "");
   EXPECT_EQ(selected("$ACADVER"), 1);
   m->dxfToDxfMode = 0;
-  core->Free_DXF_LType();
-  core->Free_DXF_Style();
+  core->Storage().Free_DXF_LType();
+  core->Storage().Free_DXF_Style();
 }
 
 TEST_F(DxfTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
@@ -718,6 +720,6 @@ TEST_F(DxfTest, DxfToDxfMarksTheLineTypesAndStylesInUse) {
   EXPECT_EQ(types, wantTypes);
   EXPECT_EQ(styles, wantStyles);
   m->dxfToDxfMode = 0;
-  core->Free_DXF_LType();
-  core->Free_DXF_Style();
+  core->Storage().Free_DXF_LType();
+  core->Storage().Free_DXF_Style();
 }

@@ -6,6 +6,8 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/dxf_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -17,15 +19,15 @@ struct P {
 void Chain(TVexaBase& v, tag_DXF_DATA* c, const std::vector<P>& points, bool closed) {
   const int n = int(points.size());
   ASSERT_TRUE(Dxf_Alloc(v, c, n, closed ? n : n - 1, 0));
-  for (int i = 0; i < n; ++i) Dxf_Vertex(v, c, i, points[size_t(i)].x, points[size_t(i)].y, points[size_t(i)].z);
-  for (int i = 0; i + 1 < n; ++i) Dxf_Edge(v, c, i, i, i + 1);
-  if (closed) Dxf_Edge(v, c, n - 1, n - 1, 0);
+  for (int i = 0; i < n; ++i) Dxf_Vertex(c, i, points[size_t(i)].x, points[size_t(i)].y, points[size_t(i)].z);
+  for (int i = 0; i + 1 < n; ++i) Dxf_Edge(c, i, i, i + 1);
+  if (closed) Dxf_Edge(c, n - 1, n - 1, 0);
 }
 
-std::vector<P> PointsOf(TVexaBase& v, tag_DXF_DATA* c) {
+std::vector<P> PointsOf(tag_DXF_DATA* c) {
   std::vector<P> out;
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* p = v.Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     out.push_back({p->x, p->y, p->z});
   }
   return out;
@@ -64,13 +66,13 @@ std::string Circle(double x, double y, double r) {
 }
 
 // Area of the faces of a chunk, seen from +Z.
-double FaceArea(TVexaBase& v, tag_DXF_DATA* c) {
+double FaceArea(tag_DXF_DATA* c) {
   double area = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = v.Get_Connect(c->faces, i);
-    const tag_FVECTOR* a = v.Get_Vertex(c->vertexs, f->verts[0]);
-    const tag_FVECTOR* b = v.Get_Vertex(c->vertexs, f->verts[1]);
-    const tag_FVECTOR* d = v.Get_Vertex(c->vertexs, f->verts[2]);
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    const tag_FVECTOR* a = Get_Vertex(c->vertexs, f->verts[0]);
+    const tag_FVECTOR* b = Get_Vertex(c->vertexs, f->verts[1]);
+    const tag_FVECTOR* d = Get_Vertex(c->vertexs, f->verts[2]);
     area += std::fabs((b->x - a->x) * (d->y - a->y) - (d->x - a->x) * (b->y - a->y)) / 2;
   }
   return area;
@@ -113,23 +115,23 @@ TEST_F(DxfRegionTest, OutlineReductionKeepsCornersAndEnds) {
   for (const Case& k : cases) {
     tag_DXF_DATA c{};
     Chain(*core, &c, k.points, k.closed);
-    core->Alloc_and_Set_UndoVertexs(&c);
+    core->Storage().Alloc_and_Set_UndoVertexs(&c);
     core->Dxf().aka_Reduce_Outline_Points(&c, 0);
     std::vector<P> want;
     for (int i : k.kept) want.push_back(k.points[size_t(i)]);
-    EXPECT_TRUE(Same(PointsOf(*core, &c), want)) << k.what;
+    EXPECT_TRUE(Same(PointsOf(&c), want)) << k.what;
     const int n = int(want.size());
     ASSERT_EQ(c.edgeCount, k.closed ? n : n - 1) << k.what;
     for (int i = 0; i < c.edgeCount; ++i) {
-      const tag_EDGE* e = core->Get_Edge(c.edges, i);
+      const tag_EDGE* e = Get_Edge(c.edges, i);
       EXPECT_EQ(e->startVertex, i) << k.what;
       EXPECT_EQ(e->endVertex, i + 1 < n ? i + 1 : 0) << k.what;
     }
     // The undo copy follows the vertices record for record.
     ASSERT_EQ(c.undoVertexCount, n) << k.what;
     for (int i = 0; i < n; ++i)
-      EXPECT_EQ(core->Get_Vertex(c.undoVertexs, i)->x, core->Get_Vertex(c.vertexs, i)->x) << k.what;
-    core->Clean_DXF_Data(&c);
+      EXPECT_EQ(Get_Vertex(c.undoVertexs, i)->x, Get_Vertex(c.vertexs, i)->x) << k.what;
+    core->Storage().Clean_DXF_Data(&c);
   }
 }
 
@@ -141,10 +143,10 @@ TEST_F(DxfRegionTest, OutlineReductionLeavesOtherShapesAlone) {
   } cases[] = {
       {"faces", [](TVexaBase& v, tag_DXF_DATA* c) {
          c->faceCount = 1;
-         v.Alloc_Connects(c);
+         v.Storage().Alloc_Connects(c);
        }},
-      {"a gap", [](TVexaBase& v, tag_DXF_DATA* c) { Dxf_Edge(v, c, 1, 1, 3); }},
-      {"a branch", [](TVexaBase& v, tag_DXF_DATA* c) { Dxf_Edge(v, c, 2, 1, 2); }},
+      {"a gap", [](TVexaBase&, tag_DXF_DATA* c) { Dxf_Edge(c, 1, 1, 3); }},
+      {"a branch", [](TVexaBase&, tag_DXF_DATA* c) { Dxf_Edge(c, 2, 1, 2); }},
   };
   for (const Case& k : cases) {
     tag_DXF_DATA c{};
@@ -152,14 +154,14 @@ TEST_F(DxfRegionTest, OutlineReductionLeavesOtherShapesAlone) {
     k.spoil(*core, &c);
     core->Dxf().aka_Reduce_Outline_Points(&c, 1);
     EXPECT_EQ(c.vertexCount, 4) << k.what;
-    core->Clean_DXF_Data(&c);
+    core->Storage().Clean_DXF_Data(&c);
   }
   // Two coincident points are not welded without the weld, and stay.
   tag_DXF_DATA c{};
   Chain(*core, &c, {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 5, 0}}, false);
   core->Dxf().aka_Reduce_Outline_Points(&c, 1);
   EXPECT_EQ(c.vertexCount, 4);
-  core->Clean_DXF_Data(&c);
+  core->Storage().Clean_DXF_Data(&c);
 }
 
 TEST_F(DxfRegionTest, AnonymousBlockOutlinesBecomeRegions) {
@@ -193,7 +195,7 @@ TEST_F(DxfRegionTest, AnonymousBlockOutlinesBecomeRegions) {
     ASSERT_TRUE(c) << k.what;
     EXPECT_EQ(c->vertexCount, k.vertices) << k.what;
     EXPECT_EQ(c->faceCount, k.faces) << k.what;
-    if (k.faces) EXPECT_NEAR(FaceArea(*core, c), k.area, 1e-9) << k.what;
+    if (k.faces) EXPECT_NEAR(FaceArea(c), k.area, 1e-9) << k.what;
     if (!k.faces) EXPECT_EQ(c->edgeCount, k.edges) << k.what;
   }
 }
@@ -209,7 +211,7 @@ TEST_F(DxfRegionTest, RegionIsFilledAroundItsHole) {
   const int circlePoints = c->vertexCount - 4;
   ASSERT_GE(circlePoints, 8);
   const double hole = circlePoints * 2.0 * 2.0 * std::sin(2 * M_PI / circlePoints) / 2;
-  EXPECT_NEAR(FaceArea(*core, c), 100 - hole, 1e-6);
+  EXPECT_NEAR(FaceArea(c), 100 - hole, 1e-6);
   EXPECT_EQ(c->faceCount, c->vertexCount);
 }
 
@@ -220,7 +222,7 @@ TEST_F(DxfRegionTest, IdenticalOutlinesOfTwoBlocksTakeOneOrder) {
   tag_DXF_DATA* first = BlockChunk("*U1");
   tag_DXF_DATA* second = BlockChunk("*U2");
   ASSERT_TRUE(first && second);
-  EXPECT_TRUE(Same(PointsOf(*core, second), PointsOf(*core, first)));
+  EXPECT_TRUE(Same(PointsOf(second), PointsOf(first)));
   EXPECT_EQ(second->faceCount, 3);
 }
 
@@ -229,7 +231,7 @@ TEST_F(DxfRegionTest, ArcCentreOfAPlanarOutline) {
     tag_DXF_DATA c{};
     Chain(*core, &c, points, false);
     rwdxf->Get_Arc_Center(c.vertexCount, c.vertexs, &plane, centre, axis);
-    core->Clean_DXF_Data(&c);
+    core->Storage().Clean_DXF_Data(&c);
   };
   tag_POYNT centre, axis;
   // Quarter points of a circle about (1, 2, 3) of radius 2.
@@ -262,7 +264,7 @@ TEST_F(DxfRegionTest, TwoCoaxialCirclesBecomeACylinderWall) {
   EXPECT_EQ(c->faceCount, 2 * N);
   // At equal counts the second loop is the lower ring.
   for (int i = 0; i < 2 * N; ++i) {
-    const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     EXPECT_NEAR(std::hypot(p->x, p->y), 5, 1e-6) << i;
     EXPECT_EQ(p->z, i < N ? 10 : 0) << i;
   }
@@ -288,15 +290,15 @@ TEST_F(DxfRegionTest, TubeWithAHoleInItsWall) {
   // The outline gains the two repeated seam points; the faces lie on the wall.
   double area = 0;
   for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = core->Get_Connect(c->faces, i);
-    const tag_FVECTOR* a = core->Get_Vertex(c->vertexs, f->verts[0]);
-    const tag_FVECTOR* b = core->Get_Vertex(c->vertexs, f->verts[1]);
-    const tag_FVECTOR* d = core->Get_Vertex(c->vertexs, f->verts[2]);
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    const tag_FVECTOR* a = Get_Vertex(c->vertexs, f->verts[0]);
+    const tag_FVECTOR* b = Get_Vertex(c->vertexs, f->verts[1]);
+    const tag_FVECTOR* d = Get_Vertex(c->vertexs, f->verts[2]);
     const double u[3] = {b->x - a->x, b->y - a->y, b->z - a->z}, w[3] = {d->x - a->x, d->y - a->y, d->z - a->z};
     area += std::hypot(u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]) / 2;
   }
   for (int i = 0; i < c->vertexCount; ++i) {
-    const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+    const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     EXPECT_NEAR(std::hypot(p->x, p->y), 10, 1e-6) << i;
   }
   const int ring = (c->vertexCount - 2 - 6) / 2;
@@ -336,15 +338,15 @@ TEST_F(DxfRegionTest, ManySeparateTwistedLoopsStayLinesQuickly) {
 TEST_F(DxfRegionTest, ManyLongNearlyEqualOutlinesAreNotComparedForOrder) {
   // Outlines of equal counts that differ only at their last vertex each
   // take a full comparison with every other one.
-  core->Free_All_Blocks();
+  core->Storage().Free_All_Blocks();
   Clear();
   const int blocks = 1500, n = 500;
   for (int b = 0; b < blocks; ++b) {
-    tag_DXF_BLOCK* block = core->Alloc_DXF_Block();
+    tag_DXF_BLOCK* block = core->Storage().Alloc_DXF_Block();
     ASSERT_TRUE(block);
     my_strcpy(block->name, sizeof block->name, ("*U" + std::to_string(b + 1)).c_str());
     block->defined = 1;
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(0, block, nullptr);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(0, block, nullptr);
     ASSERT_TRUE(c);
     c->entityType = kDxfPolyline;
     std::vector<P> points;
@@ -353,9 +355,9 @@ TEST_F(DxfRegionTest, ManyLongNearlyEqualOutlinesAreNotComparedForOrder) {
     if (b == 1) points = {points.rbegin(), points.rend()}, points.back().z = points.front().z = 0;
     Chain(*core, c, points, false);
   }
-  const std::vector<P> second = PointsOf(*core, BlockChunk("*U2"));
+  const std::vector<P> second = PointsOf(BlockChunk("*U2"));
   rwdxf->Check_Polyline_Direction_Regions_Bodies();
-  EXPECT_TRUE(Same(PointsOf(*core, BlockChunk("*U2")), second));
+  EXPECT_TRUE(Same(PointsOf(BlockChunk("*U2")), second));
 }
 
 // Inserts of anonymous region blocks: faceted copies of different blocks on
@@ -393,7 +395,7 @@ TEST_F(DxfRegionTest, RegionCopiesOfAnonymousBlocksCombinePerLayer) {
       EXPECT_EQ(c->block, nullptr) << k.what;
       if (!c->faces) continue;
       onL += my_stricmp(c->layer->name, "L") == 0;
-      if (c->faceCount > 1) regionArea += FaceArea(*core, c);  // the 3DFACE is one triangle
+      if (c->faceCount > 1) regionArea += FaceArea(c);  // the 3DFACE is one triangle
     }
     EXPECT_EQ(onL, k.chunksOnL) << k.what;
     ASSERT_TRUE(m->firstDXF) << k.what;
@@ -401,7 +403,7 @@ TEST_F(DxfRegionTest, RegionCopiesOfAnonymousBlocksCombinePerLayer) {
     // The hole stays cut out of the holed square whatever was combined.
     tag_DXF_DATA* holedBlock = BlockChunk("*U1");
     ASSERT_TRUE(holedBlock && holedBlock->faceCount > 0) << k.what;
-    const double holedArea = FaceArea(*core, holedBlock);
+    const double holedArea = FaceArea(holedBlock);
     EXPECT_LT(holedArea, 95) << k.what;
     const bool both = k.entities.find("*U2") != std::string::npos;
     EXPECT_NEAR(regionArea, holedArea + (both ? 16 : 0), 1e-6) << k.what;

@@ -7,6 +7,8 @@
 #include "dxf_fixture.h"
 #include "extrude/letter_source.h"
 #include "formats/dxf/dxf_internal.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ class TTestLetters : public TLetterSource {
         nv += int(l->points.size()), ne += int(l->edges.size()), nf += int(l->faces.size());
     if (nv == 0) return;
     ASSERT_TRUE(Dxf_Alloc(v_, c, nv, ne, nf));
-    v_.Alloc_Text(c);
+    v_.Storage().Alloc_Text(c);
     c->text->string = text;
     c->text->height = height;
     double x = 0;
@@ -53,10 +55,10 @@ class TTestLetters : public TLetterSource {
       const Letter* l = of(*p);
       if (!l) continue;
       for (size_t i = 0; i < l->points.size(); ++i)
-        Dxf_Vertex(v_, c, at + int(i), (l->points[i].first + x) * height, l->points[i].second * height, 0);
+        Dxf_Vertex(c, at + int(i), (l->points[i].first + x) * height, l->points[i].second * height, 0);
       for (size_t i = 0; i < l->edges.size(); ++i)
-        Dxf_Edge(v_, c, e + int(i), at + l->edges[i].first, at + l->edges[i].second);
-      for (const auto& q : l->faces) Dxf_Face(v_, c, f++, e + q[0], e + q[1], e + q[2], at + q[3], at + q[4], at + q[5]);
+        Dxf_Edge(c, e + int(i), at + l->edges[i].first, at + l->edges[i].second);
+      for (const auto& q : l->faces) Dxf_Face(c, f++, e + q[0], e + q[1], e + q[2], at + q[3], at + q[4], at + q[5]);
       at += int(l->points.size()), e += int(l->edges.size());
       x += l->advance;
     }
@@ -99,7 +101,7 @@ class DxfTextTest : public DxfTest {
   std::vector<TextPoint> Points(tag_DXF_DATA* c) {
     std::vector<TextPoint> out;
     for (int i = 0; c && i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       out.push_back({p->x, p->y, p->z});
     }
     return out;

@@ -11,6 +11,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "tools/convert.h"
 
 namespace {
@@ -221,7 +222,7 @@ TEST_F(DxfKeptTest, HeaderHoldsTheSelectedVariablesOfTheRelease) {
 TEST_F(DxfKeptTest, CorpusDrawingSavedTwiceIsTheSame) {
   const std::string path = CorpusDir() + "/public-samples/dxf/uncommon_r2018.dxf";
   if (CorpusDir().empty() || !std::filesystem::exists(path)) GTEST_SKIP() << "no corpus";
-  core->Free_All_Blocks();
+  core->Storage().Free_All_Blocks();
   Clear();
   core->currentModel->dxfToDxfMode = 1;
   core->errorCount = 0;

@@ -11,6 +11,8 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tools/convert.h"
 
 namespace {
@@ -142,7 +144,7 @@ TEST_F(DxfWriteTest, PolyfaceIndexesRunOverChunksAndKeepQuads) {
   ASSERT_EQ(quad->faceCount, 2);
   const int corners[2][3] = {{0, 3, 2}, {2, 1, 0}};
   for (int f = 0; f < 2; ++f) {
-    tag_CONNECT* t = core->Get_Connect(quad->faces, f);
+    tag_CONNECT* t = Get_Connect(quad->faces, f);
     std::copy(corners[f], corners[f] + 3, t->verts);
     t->quadPart = uint8_t(f + 1);
     t->quadMate = 2 - f;
@@ -186,7 +188,7 @@ TEST_F(DxfWriteTest, OneObjectGivesEveryLayerTheFileNameAndAColour) {
 TEST_F(DxfWriteTest, TextGetsExtrusionGroupsOnlyWhenNotFacingUp) {
   ASSERT_EQ(Read(Entities(Face3("A", false))), 0);
   tag_DXF_DATA* c = core->currentModel->firstDXF;
-  core->Alloc_Text(c);
+  core->Storage().Alloc_Text(c);
   ASSERT_TRUE(c->text);
   c->text->string = "Hi";
   c->text->insertion[0] = 2;

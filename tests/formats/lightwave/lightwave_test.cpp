@@ -17,6 +17,8 @@
 #include "io/iotypes.h"
 #include "io/model_builder.h"
 #include "lw_fixture.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/textures_part.h"
 
 namespace fs = std::filesystem;
@@ -289,7 +291,7 @@ TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
   bool hasTop = false;
   for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       hasTop = hasTop || (p->x == 0 && p->y == 0 && p->z == 1);
     }
   EXPECT_TRUE(hasTop);
@@ -380,7 +382,7 @@ class LightWaveGridTest : public GridTest {
       core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
       m->firstDXF = m->layerChainHead = nullptr;
     }
-    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Free_All_Layers();
   }
 };

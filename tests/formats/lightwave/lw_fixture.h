@@ -11,6 +11,8 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
 
@@ -126,14 +128,14 @@ class LightWaveTest : public CoreFileTest {
     int n = 0;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         n += uv ? f->uvFlag != 0 : f->vColorFlag != 0;
       }
     return n;
   }
   void Clear() {
     tag_OBJECT_DATA* m = core->currentModel;
-    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Free_All_Layers();
   }
 };

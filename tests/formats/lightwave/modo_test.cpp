@@ -13,6 +13,7 @@
 #include "layers/layers_part.h"
 #include "lw_fixture.h"
 #include "materials/materials_part.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "render/render_part.h"
 #include "textures/rwpng.h"
@@ -115,7 +116,7 @@ class ModoTest : public LightWaveTest {
   tag_FVECTOR* First_Point(const char* layer) {
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       if (c->layer && std::strcmp(c->layer->name, layer) == 0 && c->vertexCount > 0)
-        return core->Get_Vertex(c->vertexs, 0);
+        return Get_Vertex(c->vertexs, 0);
     return nullptr;
   }
   int Points_Count(const char* layer) {
@@ -130,7 +131,7 @@ class ModoTest : public LightWaveTest {
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
       if (!c->layer || std::strcmp(c->layer->name, layer) != 0) continue;
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         char t[100];
         std::snprintf(t, sizeof t, "%.3f,%.3f,%.3f;", p->x + 0.0, p->y + 0.0, p->z + 0.0);
         out.push_back(t);
@@ -339,7 +340,7 @@ TEST_F(ModoTest, CornerNormalsTurnWithTheAxes) {
   ASSERT_NE(Read(s), "");
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && c->hasNormals && c->faceCount == 1);
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   for (auto& n : f->normals) {
     EXPECT_FLOAT_EQ(n[0], 0);
     EXPECT_FLOAT_EQ(n[1], 0);
@@ -703,12 +704,12 @@ TEST_F(ModoWriteTest, AClipMapObjectWithTextureAndMask) {
 
 namespace {
 // UVs on every face of the chunk and a texture file on its layer.
-void Texture_Layer(TVexaBase& v, tag_DXF_LAYER* l, tag_DXF_DATA* c, const char* texture) {
+void Texture_Layer(tag_DXF_LAYER* l, tag_DXF_DATA* c, const char* texture) {
   l->hasTexels = 1;
   my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, texture);
   my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
   for (int i = 0; i < c->faceCount; ++i) {
-    tag_CONNECT* f = v.Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     f->uvFlag = 1;
     for (int k = 0; k < 3; ++k) f->uv[k][0] = 0.25f * k, f->uv[k][1] = 0.5f;
   }
@@ -718,7 +719,7 @@ void Texture_Layer(TVexaBase& v, tag_DXF_LAYER* l, tag_DXF_DATA* c, const char* 
 TEST_F(ModoWriteTest, TextureLocatorsStartAtTheSecondLayerAndEndWithTheFirst) {
   for (const char* name : {"a", "b", "c"}) {
     tag_DXF_LAYER* l = Add_Layer(*core, name);
-    Texture_Layer(*core, l, Add_Chunk(*core, l, Tetra(0)), name);
+    Texture_Layer(l, Add_Chunk(*core, l, Tetra(0)), name);
   }
   const std::string file = Save();
   ASSERT_FALSE(file.empty());

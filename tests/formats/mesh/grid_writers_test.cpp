@@ -13,6 +13,7 @@
 #include "formats/terrain/grid_fixture.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
+#include "model/storage_part.h"
 #include "support/checks.h"
 
 namespace {
@@ -44,7 +45,7 @@ protected:
       core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
       m->firstDXF = m->layerChainHead = nullptr;
     }
-    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Free_All_Layers();
   }
 };

@@ -16,6 +16,8 @@
 #include "formats/mesh/mesh_common.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "support/fake_ui.h"
 
@@ -40,7 +42,7 @@ class MeshTest : public CoreFileTest {
   // Empties the current work area, as the read command does before a read.
   void Clear() {
     tag_OBJECT_DATA* m = core->currentModel;
-    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Free_All_Layers();
     core->Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes point at the layers just freed
   }
@@ -75,9 +77,9 @@ class MeshTest : public CoreFileTest {
   // Model points of a face, in slot order.
   std::vector<std::vector<double>> FacePoints(tag_DXF_DATA* c, int face) {
     std::vector<std::vector<double>> out;
-    tag_CONNECT* f = core->Get_Connect(c->faces, face);
+    tag_CONNECT* f = Get_Connect(c->faces, face);
     for (int k = 0; k < 3 && f; ++k) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, f->verts[k]);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
       out.push_back({v->x, v->y, v->z});
     }
     return out;

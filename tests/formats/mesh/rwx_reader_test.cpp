@@ -8,6 +8,7 @@
 #include "formats/mesh/rwrwx.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
 
 namespace {
 const char* kTriangle = "Vertex 0 0 0\nVertex 1 0 0\nVertex 0 1 0\nTriangle 1 2 3\n";
@@ -40,7 +41,7 @@ protected:
   int Facing(tag_DXF_DATA* c) {
     double mid[3] = {0, 0, 0};
     for (int i = 0; i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       mid[0] += p->x / c->vertexCount, mid[1] += p->y / c->vertexCount, mid[2] += p->z / c->vertexCount;
     }
     int out = 0, in = 0;
@@ -54,7 +55,7 @@ protected:
     return in == 0 ? 1 : out == 0 ? -1 : 0;
   }
   std::vector<double> Point(tag_DXF_DATA* c, int i) {
-    tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     return {p->x, p->y, p->z};
   }
 };
@@ -148,7 +149,7 @@ TEST_F(RwxReaderTest, VertexTexturesAndPrelight) {
     tag_DXF_LAYER* l = LayerNamed("Object_000");
     ASSERT_NE(l, nullptr) << c.extras;
     tag_DXF_DATA* chunk = ChunkOf(l);
-    tag_CONNECT* f = core->Get_Connect(chunk->faces, 0);
+    tag_CONNECT* f = Get_Connect(chunk->faces, 0);
     EXPECT_EQ(f->uvFlag != 0, c.textured) << c.extras;
     // Corners are stored in reverse: the file's first vertex is the third corner.
     EXPECT_FLOAT_EQ(f->uv[2][0], c.u) << c.extras;
@@ -158,14 +159,14 @@ TEST_F(RwxReaderTest, VertexTexturesAndPrelight) {
       EXPECT_FLOAT_EQ(l->origLD.emissiveRGB[2], 0.4f) << c.extras;
     }
     // The working texture values of the vertices are cleared.
-    EXPECT_EQ(core->Get_Vertex(chunk->vertexs, 0)->mark, 0) << c.extras;
+    EXPECT_EQ(Get_Vertex(chunk->vertexs, 0)->mark, 0) << c.extras;
   }
   // A face gets texture coordinates only when all its corners carry them;
   // the first lit vertex gives the emissive colour.
   Read("ClumpBegin\nVertex 0 0 0 0.5 0.5\nVertex 1 0 0\nVertex 0 1 0 #!prelight 0 0 0\n"
        "Vertex 1 1 0 #!prelight 0.6 0.7 0.8\nTriangle 1 2 3\nTriangle 2 4 3\nClumpEnd\n");
   tag_DXF_LAYER* l = LayerNamed("Object_000");
-  EXPECT_EQ(core->Get_Connect(ChunkOf(l)->faces, 0)->uvFlag, 0);
+  EXPECT_EQ(Get_Connect(ChunkOf(l)->faces, 0)->uvFlag, 0);
   EXPECT_FLOAT_EQ(l->origLD.emissiveRGB[1], 0.7f);
 }
 
@@ -303,8 +304,8 @@ TEST_F(RwxReaderTest, PolygonsAreDividedInsideTheirOutline) {
   // All in one turning: the file's +z, which is the model's -y.
   EXPECT_NEAR(turning, -10.0, 1e-9);
   // The quad's two halves are marked as a pair.
-  tag_CONNECT* a = core->Get_Connect(c->faces, 6);
-  tag_CONNECT* b = core->Get_Connect(c->faces, 7);
+  tag_CONNECT* a = Get_Connect(c->faces, 6);
+  tag_CONNECT* b = Get_Connect(c->faces, 7);
   EXPECT_EQ(a->quadPart + b->quadPart, 3);
 
   // A star standing in the file's x-y plane, whose corner turns cancel out.
@@ -347,7 +348,7 @@ TEST_F(RwxReaderTest, VertexLightSamplingGivesSmoothNormals) {
     EXPECT_EQ(l->origLD.smooth, vertex ? 1 : 0) << sampling;
     if (!vertex) continue;
     // The corners on the shared edge carry one blended normal in both faces.
-    tag_CONNECT* f[2] = {core->Get_Connect(c->faces, 0), core->Get_Connect(c->faces, 1)};
+    tag_CONNECT* f[2] = {Get_Connect(c->faces, 0), Get_Connect(c->faces, 1)};
     int shared = 0;
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b)

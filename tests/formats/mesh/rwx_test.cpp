@@ -7,6 +7,8 @@
 #include "formats/mesh/rwrwx.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tools/convert.h"
 
 namespace {
@@ -49,7 +51,7 @@ protected:
       out.emplace_back();
       for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
         for (int i = 0; c->layer == l && i < c->vertexCount; ++i) {
-          tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+          tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
           out.back().push_back({std::llround(p->x * 1e6), std::llround(p->y * 1e6), std::llround(p->z * 1e6)});
         }
       std::sort(out.back().begin(), out.back().end());
@@ -58,7 +60,7 @@ protected:
   }
   // What the after-read steps give every model: quad counts and the layer tree.
   void Finish() {
-    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Check_Quad_Count(c);
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Storage().Check_Quad_Count(c);
     if (TLayerTree* tree = core->Layers().LayersTree(); tree && !tree->GetFirstNode()) core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
   }
 };
@@ -87,12 +89,12 @@ TEST_F(RwxTest, ReadsClumpsMaterialsAndHierarchy) {
   // The child keeps its parent in the model and takes its own translation.
   tag_DXF_LAYER* child = LayerNamed("child");
   EXPECT_EQ(child->parent, tex);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(ChunkOf(child)->vertexs, 0)->x, 5.0);
+  EXPECT_DOUBLE_EQ(Get_Vertex(ChunkOf(child)->vertexs, 0)->x, 5.0);
   // File (x, y, z) is the model's (x, -z, y): the file's (0, 0, 1) is there as (0, -1, 0).
   tag_DXF_DATA* blue = ChunkOf(LayerNamed("box_1"));
   bool found = false;
   for (int i = 0; i < blue->vertexCount; ++i) {
-    tag_FVECTOR* p = core->Get_Vertex(blue->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(blue->vertexs, i);
     found = found || (p->x == 0 && p->y == -1 && p->z == 0);
   }
   EXPECT_TRUE(found);
@@ -108,7 +110,7 @@ TEST_F(RwxTest, PrototypesInstanceAndRefuseThemselves) {
   ASSERT_EQ(layers.size(), 2u);
   EXPECT_EQ(layers[0], (LayerSummary{"leg", 1, 3, 3, 1}));
   EXPECT_EQ(layers[1], (LayerSummary{"leg_1", 1, 3, 3, 1}));
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(ChunkOf(LayerNamed("leg_1"))->vertexs, 0)->x, 2.0);
+  EXPECT_DOUBLE_EQ(Get_Vertex(ChunkOf(LayerNamed("leg_1"))->vertexs, 0)->x, 2.0);
 
   struct Case {
     const char* what;
@@ -170,7 +172,7 @@ TEST_F(RwxTest, PrimitiveSolids) {
   Read("ClumpBegin\nBlock 2 4 6\nClumpEnd\n");
   tag_DXF_DATA* chunk = ChunkOf(LayerNamed("Object_000"));
   ASSERT_NE(chunk, nullptr);
-  tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, 0);
+  tag_FVECTOR* p = Get_Vertex(chunk->vertexs, 0);
   EXPECT_EQ((std::vector<double>{p->x, p->y, p->z}), (std::vector<double>{-1, 3, -2}));
 }
 

@@ -10,6 +10,8 @@
 #include "model/mystring.h"
 #include "model/lists.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 const char* kBox = "ClumpBegin #Layer: box\nColor 0.5 0.25 0\n"
@@ -47,7 +49,7 @@ protected:
   void Read(const std::string& text) {
     Clear();
     rwrwx->Read_RWX_File(Write("in.rwx", text).c_str());
-    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Check_Quad_Count(c);
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) core->Storage().Check_Quad_Count(c);
     if (TLayerTree* tree = core->Layers().LayersTree(); tree && !tree->GetFirstNode()) core->Layers().LayerTreeDlg_Transfer_To_LayersTree();
   }
   std::string Out() {
@@ -392,7 +394,7 @@ TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
     Read(kTwo);
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         f->uvFlag = 1;
         for (int k = 0; k < 3; ++k) f->uv[k][0] = float(k == 1), f->uv[k][1] = float(k == 2) * 0.5f;
       }

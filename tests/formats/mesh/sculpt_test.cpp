@@ -5,6 +5,7 @@
 
 #include "formats/mesh/rwsc.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
 
 namespace {
 void Put32(std::string& s, uint32_t u) {
@@ -70,9 +71,9 @@ TEST_F(MeshTest, SculptReadsLayersByMaterial) {
     EXPECT_EQ(LayerNamed(name)->origLD.colorNumber, core->Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0)) << name;
   // Corners come back from the edges.
   tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
-  tag_FVECTOR* a = core->Get_Vertex(c->vertexs, f->verts[0]);
-  tag_FVECTOR* b = core->Get_Vertex(c->vertexs, f->verts[1]);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
+  tag_FVECTOR* a = Get_Vertex(c->vertexs, f->verts[0]);
+  tag_FVECTOR* b = Get_Vertex(c->vertexs, f->verts[1]);
   EXPECT_EQ((std::vector<double>{a->x, b->x}), (std::vector<double>{1, 3}));
 
   // Round trip keeps counts and materials.
@@ -165,7 +166,7 @@ TEST_F(MeshTest, SculptFaceEdgesFollowFileOrder) {
     rwsc->Read_SC_File(Write("e.scene", Scene(3, c.edges, {{0, 1, 2, 5, 5, 5, 0}})).c_str());
     tag_DXF_DATA* chunk = ChunkOf(LayerNamed("Object"));
     ASSERT_NE(chunk, nullptr);
-    tag_CONNECT* f = core->Get_Connect(chunk->faces, 0);
+    tag_CONNECT* f = Get_Connect(chunk->faces, 0);
     EXPECT_EQ((std::vector<int>{f->edges[0], f->edges[1], f->edges[2]}), c.slots);
     EXPECT_EQ((std::vector<int>{f->verts[0], f->verts[1], f->verts[2]}), c.verts);
   }

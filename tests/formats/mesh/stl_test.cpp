@@ -6,6 +6,7 @@
 #include "formats/mesh/rwstl.h"
 #include "geometry/geometry_part.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
 
 namespace {
 using Tri = std::vector<std::vector<float>>;  // three points in file order
@@ -76,7 +77,7 @@ TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
   // Corners reversed, (x, y, z) stored as (x, -z, y).
   std::vector<std::vector<double>> expected = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
   EXPECT_EQ(FacePoints(chunk, 0), expected);
-  tag_EDGE* e = core->Get_Edge(chunk->edges, 0);
+  tag_EDGE* e = Get_Edge(chunk->edges, 0);
   EXPECT_EQ(e->startVertex, 2);
   EXPECT_EQ(e->endVertex, 1);
 }
@@ -220,7 +221,7 @@ TEST_F(MeshTest, StlBinaryOfSeveralLayersIsOneBlock) {
 TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
   rwstl->Read_STL_File(Write("in.stl", AsciiSolid("solid a", 2) + AsciiSolid("solid b", 1)).c_str());
   tag_DXF_DATA* a = ChunkOf(LayerNamed("a"));
-  core->Get_Connect(a->faces, 1)->verts[1] = core->Get_Connect(a->faces, 1)->verts[0];
+  Get_Connect(a->faces, 1)->verts[1] = Get_Connect(a->faces, 1)->verts[0];
   LayerNamed("b")->display = 0;
   core->outputType = 14;
   std::string out = (dir / "o.stl").string();
@@ -309,15 +310,15 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
     *readVertices = c->vertexCount;
     core->Geometry().Remove_Duplicates(c, 0, 1);
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       for (double d : {v->x, v->y, v->z}) w.vertices.push_back(std::bit_cast<uint64_t>(d));
     }
     for (int i = 0; i < c->edgeCount; ++i) {
-      const tag_EDGE* e = core->Get_Edge(c->edges, i);
+      const tag_EDGE* e = Get_Edge(c->edges, i);
       w.edges.insert(w.edges.end(), {e->startVertex, e->endVertex});
     }
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       w.faces.insert(w.faces.end(), {f->verts[0], f->verts[1], f->verts[2], f->edges[0], f->edges[1], f->edges[2]});
     }
     return w;

@@ -5,6 +5,7 @@
 #include "formats/mesh/rwtecplot.h"
 #include "io/io_part.h"
 #include "mesh_fixture.h"
+#include "model/paged.h"
 #include "tools/convert.h"
 
 namespace {
@@ -51,8 +52,8 @@ TEST_F(MeshTest, TecplotZones) {
                                      .c_str());
   q = ChunkOf(LayerNamed("q"));
   ASSERT_NE(q, nullptr);
-  tag_CONNECT* f0 = core->Get_Connect(q->faces, 0);
-  tag_CONNECT* f1 = core->Get_Connect(q->faces, 1);
+  tag_CONNECT* f0 = Get_Connect(q->faces, 0);
+  tag_CONNECT* f1 = Get_Connect(q->faces, 1);
   EXPECT_EQ(std::vector<int>(f0->verts, f0->verts + 3), (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(std::vector<int>(f1->verts, f1->verts + 3), (std::vector<int>{0, 3, 2}));
   EXPECT_EQ(f0->edges[2], f1->edges[2]);
@@ -74,16 +75,16 @@ TEST_F(MeshTest, TecplotColoursV1NamesAndBadElements) {
   tag_DXF_DATA* c = ChunkOf(l);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->faceCount, 4);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 1)->x, 2.0);
-  EXPECT_EQ(core->Get_Vertex(c->vertexs, 2)->y, 3.0);
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 1)->x, 2.0);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 2)->y, 3.0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(f->vColorFlag, 1);
   EXPECT_FLOAT_EQ(f->colors[1][2], 1.0f);  // node 3 is blue
   EXPECT_FLOAT_EQ(f->colors[1][3], 0.0f);
   // The zero, out-of-range and negative elements are not stored.
   for (int i = 1; i < 4; ++i) {
-    tag_CONNECT* g = core->Get_Connect(c->faces, i);
+    tag_CONNECT* g = Get_Connect(c->faces, i);
     EXPECT_EQ(std::vector<int>(g->verts, g->verts + 3), (std::vector<int>{0, 0, 0})) << i;
   }
 }
@@ -148,7 +149,7 @@ TEST_F(MeshTest, TecplotLayoutsOfRealFiles) {
   rwtecplot->Read_Tecplot_File(Write("t.dat", cases[5].text).c_str());
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_NE(c, nullptr);
-  tag_FVECTOR* v3 = core->Get_Vertex(c->vertexs, 3);
+  tag_FVECTOR* v3 = Get_Vertex(c->vertexs, 3);
   EXPECT_EQ(std::vector<double>({v3->x, v3->y, v3->z}), std::vector<double>({4, 0, 1}));
 }
 

@@ -6,6 +6,7 @@
 #include "formats/mesh/rwwft.h"
 #include "mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/paged.h"
 
 namespace {
 const char* kThree = "v 1 2 3\nv 4 5 6\nv 7 8 10\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
@@ -29,7 +30,7 @@ TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
   // Texture coordinates and normals turn with their corners.
   Clear();
   rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + "f 1/1/1 2/2/2 3/3/3\n").c_str());
-  tag_CONNECT* f = core->Get_Connect(ChunkOf(LayerNamed("Object"))->faces, 0);
+  tag_CONNECT* f = Get_Connect(ChunkOf(LayerNamed("Object"))->faces, 0);
   EXPECT_EQ(f->uvFlag, 1);
   EXPECT_EQ(f->uv[0][1], 1.0f);  // the third corner's (0, 1)
   EXPECT_EQ(f->normals[0][0], 1.0f);
@@ -83,8 +84,8 @@ TEST_F(MeshTest, ObjPolygonsFollowTheirOutline) {
   c = ChunkOf(LayerNamed("Object"));
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->faceCount, 2);
-  tag_CONNECT* first = core->Get_Connect(c->faces, 0);
-  tag_CONNECT* second = core->Get_Connect(c->faces, 1);
+  tag_CONNECT* first = Get_Connect(c->faces, 0);
+  tag_CONNECT* second = Get_Connect(c->faces, 1);
   EXPECT_EQ(first->quadPart, 1);
   EXPECT_EQ(first->quadMate, 2);
   EXPECT_EQ(second->quadPart, 2);
@@ -155,7 +156,7 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
   EXPECT_NEAR(wood->origLD.transparency1, 0.5f, 1e-4);
   EXPECT_STREQ(wood->origLD.textureName, "grain");
   tag_DXF_DATA* c = ChunkOf(wood);
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_EQ(f->quadPart, 1);
   EXPECT_EQ(f->uvFlag, 1);
   // Normals equal to the flat ones carry nothing: the chunk is shaded flat, they stay in the faces.
@@ -185,7 +186,7 @@ TEST_F(MeshTest, ObjTextureNumbersFollowEachLayersList) {
     for (const char* name : {"a", "b"}) {
       tag_DXF_DATA* c = ChunkOf(LayerNamed(name));
       for (int i = 0; c && i < c->faceCount; ++i) {
-        tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        tag_CONNECT* f = Get_Connect(c->faces, i);
         for (auto& p : FacePoints(c, i)) out.push_back({float(p[0]), float(p[1]), float(p[2])});
         for (int k = 0; k < 3; ++k) out.push_back({f->uv[k][0], f->uv[k][1]});
       }

@@ -15,6 +15,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/rwxgl.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "support/core_file_test.h"
 #include "support/fake_ui.h"
 #include "ui/my_bitmap.h"
@@ -72,8 +73,8 @@ class XglTest : public CoreFileTest {
     for (tag_DXF_DATA* c : Chunks()) n += c->*field;
     return n;
   }
-  tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) const { return core->Get_Vertex(c->vertexs, i); }
-  tag_CONNECT* Face(tag_DXF_DATA* c, int i) const { return core->Get_Connect(c->faces, i); }
+  tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) const { return Get_Vertex(c->vertexs, i); }
+  tag_CONNECT* Face(tag_DXF_DATA* c, int i) const { return Get_Connect(c->faces, i); }
   std::string Messages() const {
     std::string s;
     for (const FakeMessage& m : ui.messages) s += m.title + ": " + m.text + "\n";

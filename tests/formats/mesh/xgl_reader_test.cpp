@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/paged.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST_F(XglTest, PointsAndCornersChangeToTheModelsAxesAndOrder) {
   EXPECT_EQ(f->verts[0], 2);
   EXPECT_EQ(f->verts[1], 1);
   EXPECT_EQ(f->verts[2], 0);
-  tag_EDGE* e = core->Get_Edge(c->edges, f->edges[0]);
+  tag_EDGE* e = Get_Edge(c->edges, f->edges[0]);
   EXPECT_EQ(e->startVertex, 2);
   EXPECT_EQ(e->endVertex, 1);
 }
@@ -83,7 +84,7 @@ TEST_F(XglTest, FacesLinesAndPointsBecomeThreeChunksWithRebasedIds) {
     } else if (c->edgeCount) {
       ++lines;
       EXPECT_EQ(c->vertexCount, 1);  // an ID without a position is left out
-      tag_EDGE* e = core->Get_Edge(c->edges, 0);
+      tag_EDGE* e = Get_Edge(c->edges, 0);
       EXPECT_EQ(e->endVertex, 0);
     } else {
       ++clouds;

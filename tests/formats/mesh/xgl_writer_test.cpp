@@ -4,6 +4,8 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "tools/convert.h"
 #include "xgl_fixture.h"
@@ -331,10 +333,10 @@ TEST_F(XglWriteTest, ColouredCloudIsWrittenAsOneObjectPerPen) {
   for (tag_DXF_DATA* c : Chunks())
     if (c->layer == Layer("blue") && !c->edgeCount) cloud = c;
   ASSERT_NE(cloud, nullptr);
-  core->Alloc_Cloud_Colors(cloud);
+  core->Storage().Alloc_Cloud_Colors(cloud);
   ASSERT_NE(cloud->cloudColors, nullptr);
-  core->Get_Cloud_Color(cloud->cloudColors, 0)->pen = 7;
-  core->Get_Cloud_Color(cloud->cloudColors, 1)->pen = 250;
+  Get_Cloud_Color(cloud->cloudColors, 0)->pen = 7;
+  Get_Cloud_Color(cloud->cloudColors, 1)->pen = 250;
   core->savePointCloud = 1;
   core->vColorDivide = 1;
   const int layersBefore = core->currentModel->layerCount;

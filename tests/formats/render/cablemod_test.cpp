@@ -3,6 +3,7 @@
 
 #include "formats/render/rwcablemod.h"
 #include "io/filescope.h"
+#include "model/paged.h"
 #include "render_fixture.h"
 
 namespace {
@@ -85,11 +86,11 @@ TEST_F(CableModTest, PlacementMovesTheNodes) {
     Read(kHead + Shapes(Surface("Name=\"S\"", c.placement)) + kTail);
     tag_DXF_DATA* chunk = ChunkOf(LayerNamed("S"));
     ASSERT_NE(chunk, nullptr) << c.placement;
-    tag_FVECTOR* p = core->Get_Vertex(chunk->vertexs, 0);
+    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, 0);
     EXPECT_NEAR(p->x, c.first[0], 1e-9) << c.placement;
     EXPECT_NEAR(p->y, c.first[1], 1e-9) << c.placement;
     EXPECT_NEAR(p->z, c.first[2], 1e-9) << c.placement;
-    tag_CONNECT* f = core->Get_Connect(chunk->faces, 0);
+    tag_CONNECT* f = Get_Connect(chunk->faces, 0);
     EXPECT_EQ((std::vector<int>{f->verts[0], f->verts[1], f->verts[2]}), (std::vector<int>{0, 1, 2}));
   }
 }

@@ -5,6 +5,7 @@
 
 #include "formats/render/rwkerkythea.h"
 #include "grid_fixture.h"
+#include "model/storage_part.h"
 #include "render_fixture.h"
 
 namespace {
@@ -15,7 +16,7 @@ protected:
                    [](const char* p, tag_DXF_DATA* f) { rwkerkythea->Write_Kerkythea_File(p, f); });
   }
   tag_SCENE_LIGHT* Light(int kind, std::initializer_list<float> direction) {
-    tag_SCENE_LIGHT* l = core->Alloc_Scene_Light();
+    tag_SCENE_LIGHT* l = core->Storage().Alloc_Scene_Light();
     l->kind = kind;
     l->on = 1;
     l->intensity = 1;
@@ -100,7 +101,7 @@ TEST_F(KerkytheaTest, LightsAndCameras) {
   spot->cutOffAngle = 45;
   spot->intensity = 0.5f;
   core->kerkytheaSpotMultiplier = 2;
-  tag_SCENE_CAMERA* camera = core->Alloc_Scene_Camera();
+  tag_SCENE_CAMERA* camera = core->Storage().Alloc_Scene_Camera();
   my_strcpy(camera->name, sizeof camera->name, "Front");
 
   core->kerkytheaDirectionalAs = 0;
@@ -128,8 +129,8 @@ TEST_F(KerkytheaTest, LightsAndCameras) {
       << LightNamed(text, "Sun");
   EXPECT_NE(LightNamed(text, "Sun #1"), "");
   EXPECT_NE(LightNamed(text, "Light #1"), "");  // the spot: lights count apart from suns
-  core->Free_All_Scene_Lights();
-  core->Free_All_Scene_Cameras();
+  core->Storage().Free_All_Scene_Lights();
+  core->Storage().Free_All_Scene_Cameras();
 }
 
 TEST_F(GridTest, KerkytheaWritesTheGridAsOneModel) {

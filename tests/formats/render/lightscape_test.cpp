@@ -4,6 +4,8 @@
 #include "formats/render/rwlp.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "render_fixture.h"
 
 namespace {
@@ -15,7 +17,7 @@ protected:
   // Reads a file made of the given tables and entities.
   void Read_Lp(const std::string& body, const std::string& head = "\nLightscape Prep (V5)\n") {
     Clear();
-    core->Free_All_Blocks();
+    core->Storage().Free_All_Blocks();
     core->errorCount = 0;
     core->msgText[0] = 0;
     rwlp->Read_LP_File(Write("m.lp", head + body).c_str());
@@ -107,15 +109,15 @@ TEST_F(LightscapeTest, RoundTripKeepsLayersColoursQuadsAndTexture) {
   tag_DXF_DATA* tri = ChunkOf(LayerNamed("TRI"));
   ASSERT_NE(tri, nullptr);
   EXPECT_EQ(FacePoints(tri, 0), (std::vector<std::vector<double>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
-  tag_CONNECT* f = core->Get_Connect(tri->faces, 0);
+  tag_CONNECT* f = Get_Connect(tri->faces, 0);
   EXPECT_EQ(f->uvFlag, 1);
   EXPECT_EQ(f->uv[1][0], 1);
   EXPECT_STREQ(LayerNamed("TRI")->origLD.textureName, "Stone");
   tag_DXF_DATA* quad = ChunkOf(LayerNamed("QUAD"));
   ASSERT_NE(quad, nullptr);
   EXPECT_EQ(quad->quadCount, 1);
-  EXPECT_EQ(core->Get_Connect(quad->faces, 0)->quadPart, 1);
-  EXPECT_EQ(core->Get_Connect(quad->faces, 1)->quadPart, 2);
+  EXPECT_EQ(Get_Connect(quad->faces, 0)->quadPart, 1);
+  EXPECT_EQ(Get_Connect(quad->faces, 1)->quadPart, 2);
   EXPECT_EQ(FacePoints(quad, 0), (std::vector<std::vector<double>>{{0, 0, 1}, {2, 0, 1}, {2, 2, 1}}));
   EXPECT_FLOAT_EQ(LayerNamed("QUAD")->origLD.diffuseRGB[1], 0.5f);
 }
@@ -187,7 +189,7 @@ TEST_F(LightscapeTest, PolygonCases) {
     tag_DXF_DATA* chunk = core->currentModel->firstDXF;
     EXPECT_EQ(chunk ? chunk->vertexCount : 0, c.vertices) << c.what;
     if (chunk && chunk->faces) {
-      EXPECT_EQ(core->Get_Connect(chunk->faces, 0)->uvFlag, c.textured ? 1 : 0) << c.what;
+      EXPECT_EQ(Get_Connect(chunk->faces, 0)->uvFlag, c.textured ? 1 : 0) << c.what;
     }
   }
   // The points come back in reverse: the writer lists them backwards.
@@ -195,7 +197,7 @@ TEST_F(LightscapeTest, PolygonCases) {
   EXPECT_EQ(Points(core->currentModel->firstDXF),
             (std::vector<std::vector<double>>{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
   Read_Lp("Entity:\nLayer: L\nPolygon:\nFlags: 0x810\nPnt1: 0 0 0 0.25 0.75 0\nPnt2: 1 0 0\nPnt3: 0 1 0\n");
-  EXPECT_EQ(core->Get_Connect(core->currentModel->firstDXF->faces, 0)->uv[2][1], 0.75f);
+  EXPECT_EQ(Get_Connect(core->currentModel->firstDXF->faces, 0)->uv[2][1], 0.75f);
 }
 
 TEST_F(LightscapeTest, InstancesPlaceBlocks) {
@@ -343,16 +345,16 @@ TEST_F(LightscapeTest, SharedCornersWeldAsListedCorners) {
         vertices += ch->vertexCount;
         core->Geometry().Remove_Duplicates(ch, 0, 1);
         for (int i = 0; i < ch->vertexCount; ++i) {
-          const tag_FVECTOR* v = core->Get_Vertex(ch->vertexs, i);
+          const tag_FVECTOR* v = Get_Vertex(ch->vertexs, i);
           std::snprintf(n, sizeof n, "v %.17g %.17g %.17g %.9g %.9g\n", v->x, v->y, v->z, v->u, v->v);
           dump += n;
         }
         for (int i = 0; i < ch->edgeCount; ++i) {
-          const tag_EDGE* e = core->Get_Edge(ch->edges, i);
+          const tag_EDGE* e = Get_Edge(ch->edges, i);
           dump += "e " + std::to_string(e->startVertex) + " " + std::to_string(e->endVertex) + "\n";
         }
         for (int i = 0; i < ch->faceCount; ++i) {
-          const tag_CONNECT* f = core->Get_Connect(ch->faces, i);
+          const tag_CONNECT* f = Get_Connect(ch->faces, i);
           std::snprintf(n, sizeof n, "f %d %d %d / %d %d %d / %d %d %d / %.9g %.9g %.9g %.9g %.9g %.9g\n", f->verts[0],
                         f->verts[1], f->verts[2], f->edges[0], f->edges[1], f->edges[2], f->quadPart, f->quadMate,
                         f->uvFlag, f->uv[0][0], f->uv[0][1], f->uv[1][0], f->uv[1][1], f->uv[2][0], f->uv[2][1]);

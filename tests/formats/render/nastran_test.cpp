@@ -4,6 +4,7 @@
 
 #include "formats/mesh/mesh_fixture.h"
 #include "formats/render/rwbdf.h"
+#include "model/paged.h"
 
 namespace {
 // A fixed-form card: each field padded to eight characters.
@@ -18,7 +19,7 @@ std::string Tria(const char* a, const char* b, const char* c) { return Fixed({"C
 class NastranTest : public MeshTest {
 protected:
   std::vector<int> Corners(tag_DXF_DATA* c, int face) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, face);
+    tag_CONNECT* f = Get_Connect(c->faces, face);
     return {f->verts[0], f->verts[1], f->verts[2]};
   }
 };
@@ -90,17 +91,17 @@ TEST_F(NastranTest, CornersAndPositions) {
   EXPECT_EQ(Corners(c, 0), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(Corners(c, 1), (std::vector<int>{2, 3, 0}));
   EXPECT_EQ(Corners(c, 2), (std::vector<int>{1, 2, 3}));
-  tag_CONNECT* f0 = core->Get_Connect(c->faces, 0);
-  tag_CONNECT* f1 = core->Get_Connect(c->faces, 1);
+  tag_CONNECT* f0 = Get_Connect(c->faces, 0);
+  tag_CONNECT* f1 = Get_Connect(c->faces, 1);
   EXPECT_EQ(f0->edges[2], f1->edges[2]);  // the shared diagonal
   EXPECT_EQ(f0->quadPart, 1);
   EXPECT_EQ(f0->quadMate, 2);
   EXPECT_EQ(f1->quadPart, 2);
   EXPECT_EQ(f1->quadMate, 1);
-  tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 2);
+  tag_FVECTOR* p = Get_Vertex(c->vertexs, 2);
   EXPECT_DOUBLE_EQ(p->y, -1.5);
   EXPECT_DOUBLE_EQ(p->z, 0.0015);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 0.0015);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, 0.0015);
   EXPECT_EQ(LayerNamed("Object")->origLD.colorNumber, 7);
 }
 
@@ -118,8 +119,8 @@ TEST_F(NastranTest, FarApartGridNumbersTakeASlotEach) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Corners(c, 0), (std::vector<int>{0, 2, 3}));
   EXPECT_EQ(Corners(c, 1), (std::vector<int>{0, 1, 3}));
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 2)->x, 1);
-  EXPECT_DOUBLE_EQ(core->Get_Vertex(c->vertexs, 1)->x, 0);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 2)->x, 1);
+  EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, 0);
 }
 
 TEST_F(NastranTest, CorpusFiles) {

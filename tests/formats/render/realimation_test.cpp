@@ -10,6 +10,7 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "materials/materials_part.h"
+#include "model/storage_part.h"
 #include "render_fixture.h"
 
 namespace {
@@ -86,7 +87,7 @@ class RealiMationTest : public RenderTest {
 protected:
   void Read(const std::string& bytes) {
     Clear();
-    core->Free_All_Blocks();
+    core->Storage().Free_All_Blocks();
     core->errorCount = 0;
     core->msgText[0] = 0;
     rwrbs->Read_RBS_File(Write("m.rbs", bytes).c_str());
@@ -200,7 +201,7 @@ TEST_F(RealiMationTest, RoundTripKeepsPositionsTrianglesAndColours) {
   Rbs_Of("rt.rbs");
   ASSERT_EQ(core->errorCount, 0);
   Clear();
-  core->Free_All_Blocks();
+  core->Storage().Free_All_Blocks();
   rwrbs->Read_RBS_File(path.c_str());
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"White", 0, 0, 0, 0},

@@ -10,6 +10,8 @@
 #include "formats/mesh/mesh_fixture.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 class RenderTest : public MeshTest {
 protected:
@@ -30,31 +32,31 @@ protected:
   // A chunk of `n` points and triangles over them (corner triples).
   tag_DXF_DATA* Chunk(tag_DXF_LAYER* l, std::initializer_list<std::array<double, 3>> points,
                       std::initializer_list<std::array<int, 3>> tris) {
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(points.size());
     c->faceCount = int(tris.size());
     c->edgeCount = 3 * c->faceCount;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     int i = 0;
     for (const auto& p : points) {
-      tag_FVECTOR* v = core->Get_Vertex(c->vertexs, i++);
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, i++);
       v->x = p[0], v->y = p[1], v->z = p[2];
     }
     i = 0;
     for (const auto& t : tris) {
-      tag_CONNECT* f = Mesh_Triangle(*core, c, i, 3 * i, t[0], t[1], t[2]);
+      tag_CONNECT* f = Mesh_Triangle(c, i, 3 * i, t[0], t[1], t[2]);
       f->owner = l;
       f->quadPart = 1;
       ++i;
     }
     return c;
   }
-  static void Pair(TVexaBase& v, tag_DXF_DATA* c, int first, int second) {
-    tag_CONNECT* a = v.Get_Connect(c->faces, first);
-    tag_CONNECT* b = v.Get_Connect(c->faces, second);
+  static void Pair(tag_DXF_DATA* c, int first, int second) {
+    tag_CONNECT* a = Get_Connect(c->faces, first);
+    tag_CONNECT* b = Get_Connect(c->faces, second);
     a->quadPart = 1, a->quadMate = second + 1;
     b->quadPart = 2, b->quadMate = first + 1;
     ++c->quadCount;
@@ -63,7 +65,7 @@ protected:
   void Build_Model() {
     tag_DXF_LAYER* tri = Layer("Tri", 1, 0, 0);
     tag_DXF_DATA* t = Chunk(tri, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    tag_CONNECT* f = core->Get_Connect(t->faces, 0);
+    tag_CONNECT* f = Get_Connect(t->faces, 0);
     const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
     std::memcpy(f->uv, uv, sizeof uv);
     f->uvFlag = 1;
@@ -72,7 +74,7 @@ protected:
     my_strcpy(tri->origLD.textureExt, sizeof tri->origLD.textureExt, ".JPG");
     tag_DXF_LAYER* quad = Layer("Quad", 0, 0.5f, 1);
     tag_DXF_DATA* q = Chunk(quad, {{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}}, {{0, 1, 2}, {2, 3, 0}});
-    Pair(*core, q, 0, 1);
+    Pair(q, 0, 1);
     tag_OBJECT_DATA* m = core->currentModel;
     m->modelMin[0] = m->modelMin[1] = m->modelMin[2] = 0;
     m->modelMax[0] = m->modelMax[1] = 2;
@@ -82,7 +84,7 @@ protected:
   std::vector<std::vector<double>> Points(tag_DXF_DATA* c) {
     std::vector<std::vector<double>> out;
     for (int i = 0; c && i < c->vertexCount; ++i) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       out.push_back({p->x, p->y, p->z});
     }
     return out;

@@ -8,6 +8,7 @@
 #include "formats/render/rwstk.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "model/storage_part.h"
 
 namespace {
 class RenderGridTest : public GridTest {
@@ -80,7 +81,7 @@ TEST_F(RenderGridTest, StkAndCableModGridsReadBack) {
     EXPECT_EQ(Vertices(), 6) << c.file << "\n" << Slurp(path);
     EXPECT_EQ(Faces(), 4) << c.file;
     tag_OBJECT_DATA* m = core->currentModel;
-    while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+    while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
     core->Free_All_Layers();
   }
 }

@@ -6,6 +6,7 @@
 #include "io/filescope.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/paged.h"
 #include "render_fixture.h"
 
 namespace {
@@ -116,7 +117,7 @@ TEST_F(StkTest, StripCornersAndReversedWinding) {
   ASSERT_EQ(c->faceCount, 3);
   const std::vector<std::vector<int>> expected = {{2, 1, 0}, {2, 3, 1}, {4, 3, 2}};
   for (int i = 0; i < 3; ++i) {
-    tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    tag_CONNECT* f = Get_Connect(c->faces, i);
     EXPECT_EQ((std::vector<int>{f->verts[0], f->verts[1], f->verts[2]}), expected[size_t(i)]) << i;
   }
 }
@@ -128,10 +129,10 @@ TEST_F(StkTest, RootPlacesComponentsTwice) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"B_1", "B_2"}));
   tag_DXF_DATA* c = ChunkOf(LayerNamed("B_1"));
   ASSERT_NE(c, nullptr);
-  tag_FVECTOR* p = core->Get_Vertex(c->vertexs, 1);  // (1, 0, 0) rotated, then moved
+  tag_FVECTOR* p = Get_Vertex(c->vertexs, 1);  // (1, 0, 0) rotated, then moved
   EXPECT_NEAR(p->x, 1, 1e-9);
   EXPECT_NEAR(p->y, -1, 1e-9);
-  EXPECT_NEAR(core->Get_Vertex(ChunkOf(LayerNamed("B_2"))->vertexs, 1)->z, 5, 1e-9);
+  EXPECT_NEAR(Get_Vertex(ChunkOf(LayerNamed("B_2"))->vertexs, 1)->z, 5, 1e-9);
   EXPECT_FLOAT_EQ(LayerNamed("B_1")->origLD.diffuseRGB[0], 1);
   TLayerTreeNode* root = core->Layers().LayerTreeDlg_LayersTree_FindNode("C_Root");
   ASSERT_NE(root, nullptr);
@@ -248,8 +249,8 @@ TEST_F(StkTest, RoundTripKeepsLayersColoursAndQuads) {
   ASSERT_NE(quad, nullptr);
   EXPECT_NEAR(quad->origLD.diffuseRGB[1], 127 / 255.0, 1e-6);
   tag_DXF_DATA* c = ChunkOf(quad);
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->quadPart, 1);
-  EXPECT_EQ(core->Get_Connect(c->faces, 1)->quadPart, 2);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->quadPart, 1);
+  EXPECT_EQ(Get_Connect(c->faces, 1)->quadPart, 2);
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("Tri")), 0),
             (std::vector<std::vector<double>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   EXPECT_STREQ(LayerNamed("Tri")->origLD.textureName, "Stone");

@@ -17,6 +17,8 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "scene_fixture.h"
 #include "ui/my_bitmap.h"
 
@@ -84,7 +86,7 @@ protected:
     std::set<std::tuple<long, long, long>> out;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         out.insert({std::lround(p->x * 1000), std::lround(p->y * 1000), std::lround(p->z * 1000)});
       }
     return out;
@@ -114,13 +116,13 @@ TEST_F(DmfTest, TextFormMapsAxesReversesFacesAndMakesALayerPerMaterial) {
   EXPECT_NEAR(red->origLD.transparency1, 0.25f, 1e-6);
   EXPECT_FLOAT_EQ(LayerNamed("Object_1")->origLD.transparency1, 0.0f);
   tag_DXF_DATA* c = ChunkOf(red);
-  const tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  const tag_CONNECT* f = Get_Connect(c->faces, 0);
   // The file's third corner comes first; (x, y, z) becomes (x, -z, y).
-  const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, f->verts[0]);
+  const tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[0]);
   EXPECT_DOUBLE_EQ(p->x, 7);
   EXPECT_DOUBLE_EQ(p->y, -9);
   EXPECT_DOUBLE_EQ(p->z, 8);
-  p = core->Get_Vertex(c->vertexs, f->verts[2]);
+  p = Get_Vertex(c->vertexs, f->verts[2]);
   EXPECT_DOUBLE_EQ(p->x, 1);
   EXPECT_DOUBLE_EQ(p->y, -3);
   EXPECT_DOUBLE_EQ(p->z, 2);
@@ -245,12 +247,12 @@ TEST_F(DmfTest, TriMeshIndexWidthFollowsThePointCount) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Grid");
     tag_DXF_LAYER* l = core->Find_Layer(0);
     l->display = l->used = 1;
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = points, c->edgeCount = 3, c->faceCount = 1;
-    core->Alloc_Vertexs(c), core->Alloc_Edges(c), core->Alloc_Connects(c);
-    for (int i = 0; i < points; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
-    Mesh_Triangle(*core, c, 0, 0, 0, 1, 2);
+    core->Storage().Alloc_Vertexs(c), core->Storage().Alloc_Edges(c), core->Storage().Alloc_Connects(c);
+    for (int i = 0; i < points; ++i) Get_Vertex(c->vertexs, i)->x = i;
+    Mesh_Triangle(c, 0, 0, 0, 1, 2);
     core->tdmfGeometryType = 3;
     core->saveLines = 0;
     const std::string file = Save(kOut3dmf, "w.3dmf");
@@ -293,7 +295,7 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
     my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".bmp");
     l->hasTexels = 1;
     tag_DXF_DATA* c = ChunkOf(l);
-    tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+    tag_CONNECT* f = Get_Connect(c->faces, 0);
     f->uvFlag = 1;
     f->uv[1][0] = 1, f->uv[2][1] = 1;
     core->uvOut = 1;
@@ -340,9 +342,9 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
       l->hasTexels = 1;
       for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
         for (int i = 0; i < c->faceCount; ++i) {
-          tag_CONNECT* f = core->Get_Connect(c->faces, i);
+          tag_CONNECT* f = Get_Connect(c->faces, i);
           f->uvFlag = 1;
-          for (int k = 0; k < 3; ++k) std::tie(f->uv[k][0], f->uv[k][1]) = uv(core->Get_Vertex(c->vertexs, f->verts[k]));
+          for (int k = 0; k < 3; ++k) std::tie(f->uv[k][0], f->uv[k][1]) = uv(Get_Vertex(c->vertexs, f->verts[k]));
         }
       core->uvOut = 1;
       core->tdmfPixelDepth = 1;
@@ -352,10 +354,10 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
       ASSERT_EQ(Faces(), 2) << what;
       for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
         for (int i = 0; i < c->faceCount; ++i) {
-          const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+          const tag_CONNECT* f = Get_Connect(c->faces, i);
           EXPECT_EQ(f->uvFlag, 1) << what;
           for (int k = 0; k < 3 && f->uvFlag; ++k) {
-            const auto want = uv(core->Get_Vertex(c->vertexs, f->verts[k]));
+            const auto want = uv(Get_Vertex(c->vertexs, f->verts[k]));
             EXPECT_NEAR(f->uv[k][0], want.first, 1e-4) << what;
             EXPECT_NEAR(f->uv[k][1], want.second, 1e-4) << what;
           }

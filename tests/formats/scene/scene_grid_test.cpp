@@ -14,6 +14,7 @@
 #include "io/byteorder.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "tddd_fixture.h"
 
 namespace {
@@ -32,9 +33,9 @@ int Vertex_Total(TVexaBase& v) {
   return n;
 }
 // The face normal's z: above 0 when the face looks up.
-double Up(TVexaBase& v, tag_DXF_DATA* c, const tag_CONNECT* f) {
+double Up(tag_DXF_DATA* c, const tag_CONNECT* f) {
   const tag_FVECTOR* p[3];
-  for (int j = 0; j < 3; ++j) p[j] = v.Get_Vertex(c->vertexs, f->verts[j]);
+  for (int j = 0; j < 3; ++j) p[j] = Get_Vertex(c->vertexs, f->verts[j]);
   return (p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) - (p[1]->y - p[0]->y) * (p[2]->x - p[0]->x);
 }
 }  // namespace
@@ -189,8 +190,8 @@ TEST_F(SceneGridTest, MetafileGridIsOneMeshWithItsTextureCoordinates) {
     // Faces look up.
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
-        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
-        EXPECT_GT(Up(*core, c, f), 0) << k.type << " face " << i;
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        EXPECT_GT(Up(c, f), 0) << k.type << " face " << i;
       }
   }
   core->tdmfGeometryType = 0;
@@ -261,10 +262,10 @@ TEST_F(SceneGridTest, TrueSpaceGridSizesLandOnTheNextChunk) {
     EXPECT_EQ(Face_Total(*core), faces) << label;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->faceCount; ++i) {
-        const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
         const tag_FVECTOR* p[3];
-        for (int j = 0; j < 3; ++j) p[j] = core->Get_Vertex(c->vertexs, f->verts[j]);
-        EXPECT_GT(Up(*core, c, f), 0) << label << " face " << i;
+        for (int j = 0; j < 3; ++j) p[j] = Get_Vertex(c->vertexs, f->verts[j]);
+        EXPECT_GT(Up(c, f), 0) << label << " face " << i;
         EXPECT_EQ(f->uvFlag != 0, k.textured) << label << " face " << i;
         // u = column / (columns - 1), v = row / (rows - 1); the grid spacing is 1.
         for (int j = 0; j < 3 && f->uvFlag; ++j) {

@@ -6,6 +6,8 @@
 #include "formats/scene/rwtddd.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tddd_fixture.h"
 #include "tds_fixture.h"
 
@@ -38,10 +40,10 @@ TEST_F(TdddReadTest, ObjectBecomesLayerWithPointsEdgesFacesAndMaterial) {
   EXPECT_EQ(m.smooth, 0);
   EXPECT_EQ(m.iobGenlock, 1);
   tag_DXF_DATA* c = core->currentModel->firstDXF;
-  const tag_EDGE* e = core->Get_Edge(c->edges, 4);
+  const tag_EDGE* e = Get_Edge(c->edges, 4);
   EXPECT_EQ(e->startVertex, 4);
   EXPECT_EQ(e->endVertex, 5);
-  EXPECT_EQ(core->Get_Connect(c->faces, 1)->edges[2], 5);
+  EXPECT_EQ(Get_Connect(c->faces, 1)->edges[2], 5);
 }
 
 // Property chunks, each in an object of its own; specular and hardness
@@ -178,7 +180,7 @@ TEST_F(TdddReadTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
     testing::internal::GetCapturedStderr();
     if (core->errorCount == 0) {
       // Read whole: the new layers go again for the next round.
-      while (m->firstDXF) m->firstDXF = core->Free_One_DXF_Data(m->firstDXF, m->firstDXF);
+      while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
       while (m->lastLayer && std::strcmp(m->lastLayer->name, "Held") != 0) core->Free_One_Layer(m->lastLayer, 0);
       continue;
     }
@@ -231,12 +233,12 @@ TEST_F(TdddReadTest, HostileFilesEndCleanly) {
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
       vertices += c->vertexCount;
       for (int i = 0; i < c->edgeCount; ++i) {
-        const tag_EDGE* e = core->Get_Edge(c->edges, i);
+        const tag_EDGE* e = Get_Edge(c->edges, i);
         EXPECT_TRUE(e->startVertex >= 0 && e->startVertex < c->vertexCount) << k.what;
         EXPECT_TRUE(e->endVertex >= 0 && e->endVertex < c->vertexCount) << k.what;
       }
       for (int i = 0; i < c->faceCount; ++i)
-        for (int e : core->Get_Connect(c->faces, i)->edges) EXPECT_TRUE(e >= 0 && e < c->edgeCount) << k.what;
+        for (int e : Get_Connect(c->faces, i)->edges) EXPECT_TRUE(e >= 0 && e < c->edgeCount) << k.what;
     }
     if (k.vertices >= 0) {
       EXPECT_EQ(vertices, k.vertices) << k.what;
@@ -248,7 +250,7 @@ TEST_F(TdddReadTest, HostileFilesEndCleanly) {
   EXPECT_LT(std::strlen(core->currentModel->firstLayer->name), 80u);
   // EDGE 65535 is the last point.
   ReadIob(cases[1].file);
-  EXPECT_EQ(core->Get_Edge(core->currentModel->firstDXF->edges, 0)->startVertex, 9);
+  EXPECT_EQ(Get_Edge(core->currentModel->firstDXF->edges, 0)->startVertex, 9);
 
   // Every cut of a good file.
   const std::string good = Iob_File({Iob_Object({Name("A"), Colour("COLR", 1, 2, 3), Triangles(2), List("CLST", {{1, 1, 1}, {2, 2, 2}})}),

@@ -6,6 +6,8 @@
 #include "io/iotypes.h"
 #include "io/model_builder.h"
 #include "materials/materials_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tddd_fixture.h"
 #include "tds_fixture.h"
 
@@ -22,7 +24,7 @@ tag_DXF_DATA* Triangles_On(TVexaBase& v, tag_DXF_LAYER* l, int n, double z = 0) 
   }
   tag_DXF_DATA* c = Add_Chunk(v, l, s);
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < 3; ++k) v.Get_Connect(c->faces, i)->edges[k] = 3 * i + k;
+    for (int k = 0; k < 3; ++k) Get_Connect(c->faces, i)->edges[k] = 3 * i + k;
   return c;
 }
 std::vector<std::string> Ids(const std::vector<Entry>& e) {
@@ -107,18 +109,18 @@ TEST_F(TdddWriteTest, ObjectsNestUnderTheRootAndSizesAddUp) {
 TEST_F(TdddWriteTest, SplitFollowsTheOutputLimits) {
   tag_DXF_LAYER* l = Add_Layer(*core, "ABCDEFGHIJKLMNOPQRST");
   for (int points : {4000, 8000, 8000}) {  // each new chunk goes to the head of the list
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = points;
     c->edgeCount = 100;
     c->faceCount = 50;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
-    for (int i = 0; i < points; ++i) core->Get_Vertex(c->vertexs, i)->x = i;
-    for (int i = 0; i < 100; ++i) core->Get_Edge(c->edges, i)->startVertex = i, core->Get_Edge(c->edges, i)->endVertex = i + 1;
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
+    for (int i = 0; i < points; ++i) Get_Vertex(c->vertexs, i)->x = i;
+    for (int i = 0; i < 100; ++i) Get_Edge(c->edges, i)->startVertex = i, Get_Edge(c->edges, i)->endVertex = i + 1;
     for (int i = 0; i < 50; ++i)
-      for (int k = 0; k < 3; ++k) core->Get_Connect(c->faces, i)->edges[k] = i + k;
+      for (int k = 0; k < 3; ++k) Get_Connect(c->faces, i)->edges[k] = i + k;
   }
   core->writeParent = 1;
   std::string s = Slurp(Save(kOutImagine1));
@@ -188,7 +190,7 @@ TEST_F(TdddWriteTest, RoundTripsKeepFacesCornersNamesAndColours) {
     Clear();
     tag_DXF_LAYER* a = Add_Layer(*core, "Alpha");
     tag_DXF_DATA* c = Triangles_On(*core, a, 2);
-    core->Alloc_faceRGB(c);
+    core->Storage().Alloc_faceRGB(c);
     const uint8_t colours[6] = {200, 0, 0, 0, 0, 200};
     std::memcpy(c->faceRGB, colours, 6);
     Triangles_On(*core, Add_Layer(*core, "Beta"), 3, 5);

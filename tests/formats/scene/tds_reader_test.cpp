@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "model/paged.h"
 #include "tds_fixture.h"
 
 using namespace tds_test;
@@ -24,7 +25,7 @@ TEST_F(TdsTest, BinaryObjectKeepsCornersMaterialAndShiftedMapping) {
   // File face (0, 1, 2) is model face (2, 1, 0).
   tag_DXF_DATA* c = ChunkOf(l);
   EXPECT_EQ(FacePoints(c, 0), (std::vector<std::vector<double>>{{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_EQ(f->uvFlag, 1);
   EXPECT_FLOAT_EQ(f->uv[2][0], 0.5f);  // -2.5 shifted by 3
   EXPECT_FLOAT_EQ(f->uv[1][0], 3.5f);
@@ -125,9 +126,9 @@ TEST_F(TdsTest, SharedEdgesJoinTheirFacesCorners) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->edgeCount, k.edges);
     for (int i = 0; i < c->faceCount; ++i) {
-      const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
       for (int j = 0; j < 3; ++j) {
-        const tag_EDGE* e = core->Get_Edge(c->edges, f->edges[j]);
+        const tag_EDGE* e = Get_Edge(c->edges, f->edges[j]);
         ASSERT_NE(e, nullptr);
         const int a = f->verts[j], b = f->verts[(j + 1) % 3];
         EXPECT_TRUE((e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a))
@@ -198,7 +199,7 @@ TEST_F(TdsTest, TextFormReadsObjectsFacesAndMaterials) {
   tag_DXF_DATA* c = ChunkOf(LayerNamed("first"));
   // A 1, B 2, C 3 is the model face (3, 2, 1).
   EXPECT_EQ(FacePoints(c, 0), (std::vector<std::vector<double>>{{0, 1, 0}, {1, 1, 0}, {1, 0, 0}}));
-  EXPECT_EQ(core->Get_Connect(c->faces, 0)->uvFlag, 1);
+  EXPECT_EQ(Get_Connect(c->faces, 0)->uvFlag, 1);
   EXPECT_EQ(LayerNamed("first")->origLD.colorNumber, 7);
 }
 

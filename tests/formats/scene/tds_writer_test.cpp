@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "tds_fixture.h"
 
 using namespace tds_test;
@@ -125,7 +127,7 @@ TEST_F(TdsWriteTest, RoundTripsKeepTheModel) {
       tag_DXF_LAYER* l = LayerNamed("house");
       EXPECT_FLOAT_EQ(l->origLD.diffuseRGB[0], 1.0f) << k.what;
       EXPECT_STREQ(l->origLD.textureName, "wood") << k.what;
-      EXPECT_EQ(core->Get_Connect(ChunkOf(l)->faces, 0)->uvFlag, 1) << k.what;
+      EXPECT_EQ(Get_Connect(ChunkOf(l)->faces, 0)->uvFlag, 1) << k.what;
     }
     if (k.hierarchy) {
       EXPECT_EQ(LayerNamed("house_1")->parent, LayerNamed("house")) << k.what;
@@ -177,14 +179,14 @@ TEST_F(TdsWriteTest, PercentagesPackAndLargeLayersAreRefused) {
 
   // Chunks of one layer that together pass 16-bit counts.
   for (int k = 0; k < 2; ++k) {
-    tag_DXF_DATA* d = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* d = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     d->layer = l;
     d->vertexCount = 40000;
     d->edgeCount = 3;
     d->faceCount = 1;
-    core->Alloc_Vertexs(d);
-    core->Alloc_Edges(d);
-    core->Alloc_Connects(d);
+    core->Storage().Alloc_Vertexs(d);
+    core->Storage().Alloc_Edges(d);
+    core->Storage().Alloc_Connects(d);
   }
   std::string error;
   const std::string path = (dir / "big.3ds").string();

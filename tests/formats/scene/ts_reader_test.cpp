@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layers/layertree.h"
+#include "model/paged.h"
 #include "ts_fixture.h"
 
 using namespace ts_test;
@@ -35,13 +36,13 @@ TEST_F(TsTest, BothFormsGiveTheSameLayerMaterialAndCorners) {
     EXPECT_STREQ(l->origLD.textureName, "wood");
     tag_DXF_DATA* c = ChunkOf(l);
     double minX = 1e9;
-    for (int i = 0; i < c->vertexCount; ++i) minX = std::min(minX, core->Get_Vertex(c->vertexs, i)->x);
+    for (int i = 0; i < c->vertexCount; ++i) minX = std::min(minX, Get_Vertex(c->vertexs, i)->x);
     EXPECT_DOUBLE_EQ(minX, 5.0);  // the transform moved every vertex
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = core->Get_Connect(c->faces, i);
+      tag_CONNECT* f = Get_Connect(c->faces, i);
       EXPECT_EQ(f->uvFlag, 1);
       for (int k = 0; k < 3; ++k) {
-        tag_FVECTOR* p = core->Get_Vertex(c->vertexs, f->verts[k]);
+        tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
         EXPECT_FLOAT_EQ(f->uv[k][0], float(p->x - 5));  // u follows x on this square
         EXPECT_FLOAT_EQ(f->uv[k][1], float(p->y));
       }
@@ -163,7 +164,7 @@ TEST_F(TsTest, TextureOffsetAndRepeatsAreBaked) {
   Read(Head(true) + BinMesh(m, 1, 0) + BinMat(t, 2, 1) + BinEnd());
   tag_DXF_LAYER* l = LayerNamed("tri");
   ASSERT_NE(l, nullptr);
-  tag_CONNECT* f = core->Get_Connect(ChunkOf(l)->faces, 0);
+  tag_CONNECT* f = Get_Connect(ChunkOf(l)->faces, 0);
   EXPECT_FLOAT_EQ(f->uv[0][0], 1.75f);
   EXPECT_FLOAT_EQ(f->uv[0][1], 2.25f);
   EXPECT_FLOAT_EQ(l->origLD.tsValues[0], 0.0f);
@@ -218,7 +219,7 @@ TEST_F(TsTest, AvatarJointsAreTaggedAndStoodUp) {
   tag_DXF_LAYER* l = LayerNamed("Pelvis");
   ASSERT_NE(l, nullptr);
   EXPECT_EQ(l->origLD.avTag, 1);
-  tag_FVECTOR* p = core->Get_Vertex(ChunkOf(l)->vertexs, 0);
+  tag_FVECTOR* p = Get_Vertex(ChunkOf(l)->vertexs, 0);
   EXPECT_EQ((std::vector<double>{p->x, p->y, p->z}), (std::vector<double>{1, -3, 2}));
   core->jointNamesMode = 0;
   Read(file);

@@ -11,6 +11,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/paged.h"
 #include "ts_fixture.h"
 
 using namespace ts_test;
@@ -158,10 +159,10 @@ TEST_F(TsWriteTest, RoundTripsKeepTheModel) {
     ASSERT_NE(LayerNamed("box-1"), nullptr);
     EXPECT_FLOAT_EQ(LayerNamed("box-1")->origLD.diffuseRGB[0], 0.0f);
     tag_DXF_DATA* c = ChunkOf(l);
-    tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+    tag_CONNECT* f = Get_Connect(c->faces, 0);
     EXPECT_EQ(f->uvFlag, 1);
     for (int k = 0; k < 3; ++k) {
-      tag_FVECTOR* p = core->Get_Vertex(c->vertexs, f->verts[k]);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
       EXPECT_DOUBLE_EQ(p->z, 3.0);
       EXPECT_NEAR(f->uv[k][0], p->x, 1e-6);
       EXPECT_NEAR(f->uv[k][1], p->y, 1e-6);
@@ -207,8 +208,8 @@ TEST_F(TsWriteTest, TsFacesWithoutUVNameTextureVerticesThatExist) {
     Clear();
     rwts->Read_TS_File((dir / "mixed.cob").string().c_str());
     ASSERT_NE(LayerNamed("bare"), nullptr);
-    EXPECT_EQ(core->Get_Connect(ChunkOf(LayerNamed("bare"))->faces, 0)->uvFlag, 0) << uv;
-    EXPECT_EQ(core->Get_Connect(ChunkOf(LayerNamed("wood"))->faces, 0)->uvFlag, uv) << uv;
+    EXPECT_EQ(Get_Connect(ChunkOf(LayerNamed("bare"))->faces, 0)->uvFlag, 0) << uv;
+    EXPECT_EQ(Get_Connect(ChunkOf(LayerNamed("wood"))->faces, 0)->uvFlag, uv) << uv;
     Clear();
     Read(Head(true) + BinMesh(TsSquare("Wood"), 1, 0) + BinMat(wood, 2, 1) + BinMesh(bare, 3, 0) + BinEnd());
   }
@@ -267,7 +268,7 @@ protected:
     std::vector<std::vector<double>> out;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         out.push_back({std::round(p->x * 1e4) / 1e4, std::round(p->y * 1e4) / 1e4, std::round(p->z * 1e4) / 1e4});
       }
     std::sort(out.begin(), out.end());
@@ -344,7 +345,7 @@ TEST_F(TsAvatarTest, BoundingBoxesReplaceEveryChunk) {
   for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
     std::vector<double> box = {1e9, 1e9, 1e9, -1e9, -1e9, -1e9};
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
       const double q[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) box[size_t(k)] = std::min(box[size_t(k)], q[k]), box[size_t(k + 3)] = std::max(box[size_t(k + 3)], q[k]);
     }

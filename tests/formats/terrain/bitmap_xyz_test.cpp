@@ -12,6 +12,7 @@
 #include "extrude/tmold.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "textures/textures_part.h"
 
@@ -47,13 +48,13 @@ protected:
   // The map of `rows` (top row first) written through the save box to `name`.
   std::string Convert(const std::vector<std::vector<int>>& rows, const char* name = "p.xyz") {
     const int h = int(rows.size()), w = int(rows[0].size());
-    core->Alloc_inputMap8(w, h, 0, 0);
+    core->Storage().Alloc_inputMap8(w, h, 0, 0);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c) core->input8Picture.pixels[r * core->input8Picture.rowBytes + c] = uint8_t(rows[r][c]);
     my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "picture.bmp").string().c_str());
     ui.saveAnswers.push_back((dir / name).string());
     tmold->Make_XYZ_From_Bitmap();
-    core->Free_inputMap8();
+    core->Storage().Free_inputMap8();
     EXPECT_EQ(core->errorCount, 0);
     return Slurp((dir / name).string());
   }

@@ -10,6 +10,8 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -25,13 +27,13 @@ protected:
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer);
     tag_DXF_LAYER* l = core->Find_Layer(1);
     l->display = l->used = 1;
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     const int n = int(points.size());
     EXPECT_TRUE(Dxf_Alloc(*core, c, n, n - 1, 0));
     int i = 0;
-    for (const LinePoint& p : points) Dxf_Vertex(*core, c, i++, p.x, p.y, p.z);
-    for (int e = 0; e + 1 < n; ++e) Dxf_Edge(*core, c, e, e, e + 1);
+    for (const LinePoint& p : points) Dxf_Vertex(c, i++, p.x, p.y, p.z);
+    for (int e = 0; e + 1 < n; ++e) Dxf_Edge(c, e, e, e + 1);
     return c;
   }
   void Convert(double spacing) {
@@ -50,7 +52,7 @@ protected:
     EXPECT_EQ(Chunks(), chunks);
     EXPECT_EQ(core->currentModel->demActive, 0);
     EXPECT_EQ(G().heights, nullptr);
-    EXPECT_DOUBLE_EQ(core->Get_Vertex(core->currentModel->firstDXF->vertexs, 0)->x, firstX);
+    EXPECT_DOUBLE_EQ(Get_Vertex(core->currentModel->firstDXF->vertexs, 0)->x, firstX);
     EXPECT_EQ(core->errorCount, 0);
   }
 };

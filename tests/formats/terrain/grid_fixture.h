@@ -9,6 +9,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
 
@@ -45,14 +46,14 @@ protected:
     my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
     tag_DXF_LAYER* l = core->Find_Layer(0);
     l->display = l->used = 1;
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = 4;
     c->edgeCount = 5;
     c->faceCount = 2;
-    core->Alloc_Vertexs(c);
-    core->Alloc_Edges(c);
-    core->Alloc_Connects(c);
+    core->Storage().Alloc_Vertexs(c);
+    core->Storage().Alloc_Edges(c);
+    core->Storage().Alloc_Connects(c);
     g->proxyChunk = c;
     g->proxyLayer = l;
     m->demActive = 1;

@@ -13,13 +13,15 @@
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 class GridToMeshTest : public GridReadTest {
 protected:
   tag_DXF_DATA* Mesh() { return core->currentModel->firstDXF; }
-  const tag_CONNECT& Face(int i) { return *core->Get_Connect(Mesh()->faces, i); }
-  const tag_FVECTOR& Vertex(int i) { return *core->Get_Vertex(Mesh()->vertexs, i); }
+  const tag_CONNECT& Face(int i) { return *Get_Connect(Mesh()->faces, i); }
+  const tag_FVECTOR& Vertex(int i) { return *Get_Vertex(Mesh()->vertexs, i); }
   // An ArcInfo grid of `side` x `side` cells of height h(row, column), rows
   // listed north first.
   std::string AsciiGrid(const char* name, int side, double (*h)(int, int)) {
@@ -73,7 +75,7 @@ TEST_F(GridToMeshTest, TheLastColumnAndRowAreAlwaysSampled) {
   EXPECT_DOUBLE_EQ(Vertex(8).y, 5 * 2);
   EXPECT_DOUBLE_EQ(Vertex(8).z, 55);
   // Edges: along row 0, then up and diagonal in turn.
-  const tag_EDGE* e = core->Get_Edge(Mesh()->edges, 3);
+  const tag_EDGE* e = Get_Edge(Mesh()->edges, 3);
   EXPECT_EQ(e->startVertex, 3);  // the diagonal from (1, 0) to (0, 1)
   EXPECT_EQ(e->endVertex, 1);
 }
@@ -81,11 +83,11 @@ TEST_F(GridToMeshTest, TheLastColumnAndRowAreAlwaysSampled) {
 TEST_F(GridToMeshTest, DroppedFacesAndABlockingSpareGrid) {
   // Heights 0 in the three western columns, 5 east of them.
   MakeGrid(4, 6, 1, 1, [](int, int c) { return c < 3 ? 0.0f : 5.0f; });
-  core->currentModel->demSpare.heights = core->Alloc_floatArray(4);
+  core->currentModel->demSpare.heights = core->Storage().Alloc_floatArray(4);
   Step(1);
   core->TerrainFormats().Convert_DEM_To_3D();
   EXPECT_EQ(core->currentModel->demActive, 1);  // a loaded spare grid blocks it
-  core->Free_floatArray(core->currentModel->demSpare.heights);
+  core->Storage().Free_floatArray(core->currentModel->demSpare.heights);
   core->currentModel->demSpare.heights = nullptr;
   core->TerrainFormats().demDropMode = 1;
   core->TerrainFormats().Convert_DEM_To_3D();
@@ -142,7 +144,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
     s.ints = {c->vertexCount, c->edgeCount, c->faceCount, c->triangleCount, c->quadCount, c->layer->hasTexels,
               c->layer->hasVertexColors, core->currentModel->dxfCount};
     for (int i = 0; i < c->edgeCount; ++i)
-      s.ints.insert(s.ints.end(), {core->Get_Edge(c->edges, i)->startVertex, core->Get_Edge(c->edges, i)->endVertex});
+      s.ints.insert(s.ints.end(), {Get_Edge(c->edges, i)->startVertex, Get_Edge(c->edges, i)->endVertex});
     for (int i = 0; i < c->faceCount; ++i) {
       const tag_CONNECT& f = Face(i);
       s.ints.insert(s.ints.end(), {f.uvFlag, f.vColorFlag, f.quadPart, f.quadMate});

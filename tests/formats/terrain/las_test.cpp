@@ -11,6 +11,7 @@
 #include "formats/terrain/rwlas.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
 #include "tools/convert.h"
 
 namespace {
@@ -67,8 +68,8 @@ protected:
     return Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error);
   }
   tag_DXF_DATA* Cloud() { return core->currentModel->firstDXF; }
-  tag_FVECTOR* P(int i) { return core->Get_Vertex(Cloud()->vertexs, i); }
-  tag_CLOUD_COLOR_RGB* C(int i) { return core->Get_Cloud_Color(Cloud()->cloudColors, i); }
+  tag_FVECTOR* P(int i) { return Get_Vertex(Cloud()->vertexs, i); }
+  tag_CLOUD_COLOR_RGB* C(int i) { return Get_Cloud_Color(Cloud()->cloudColors, i); }
   std::string totals, error;
 };
 }  // namespace

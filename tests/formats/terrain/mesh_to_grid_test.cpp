@@ -14,6 +14,8 @@
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "model/memory.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 struct P3 {
@@ -29,15 +31,15 @@ protected:
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer);
     tag_DXF_LAYER* l = core->Find_Layer(1);
     l->display = l->used = 1;
-    tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     const int nf = int(faces.size());
     EXPECT_TRUE(Dxf_Alloc(*core, c, int64_t(points.size()), 3 * nf, nf));
-    for (size_t i = 0; i < points.size(); ++i) Dxf_Vertex(*core, c, int(i), points[i].x, points[i].y, points[i].z);
+    for (size_t i = 0; i < points.size(); ++i) Dxf_Vertex(c, int(i), points[i].x, points[i].y, points[i].z);
     for (int f = 0; f < nf; ++f) {
       const auto& t = faces[size_t(f)];
-      for (int k = 0; k < 3; ++k) Dxf_Edge(*core, c, 3 * f + k, t[k], t[(k + 1) % 3]);
-      Dxf_Face(*core, c, f, 3 * f, 3 * f + 1, 3 * f + 2, t[0], t[1], t[2]);
+      for (int k = 0; k < 3; ++k) Dxf_Edge(c, 3 * f + k, t[k], t[(k + 1) % 3]);
+      Dxf_Face(c, f, 3 * f, 3 * f + 1, 3 * f + 2, t[0], t[1], t[2]);
     }
     return c;
   }
@@ -184,9 +186,9 @@ TEST_F(MeshToGridTest, DroppedFacesFollowTheStepDialogsChoice) {
   const tag_DXF_DATA* c = core->currentModel->firstDXF;
   EXPECT_EQ(c->faceCount, 16);  // the two western columns of cells went
   for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = core->Get_Connect(c->faces, i);
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
     double top = -1;
-    for (int k = 0; k < 3; ++k) top = std::max(top, core->Get_Vertex(c->vertexs, f->verts[k])->z);
+    for (int k = 0; k < 3; ++k) top = std::max(top, Get_Vertex(c->vertexs, f->verts[k])->z);
     EXPECT_GT(top, 0) << i;
   }
 }

@@ -10,6 +10,8 @@
 #include "formats/terrain/xyz_format.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 
 namespace {
 struct ScanPoint {
@@ -132,11 +134,11 @@ TEST_F(ProbeReadTest, TheDxfReaderCountsInItsFirstPassAndStoresInItsSecond) {
   ASSERT_EQ(m->dxfPointCloudPass, 2);
   ASSERT_NE(m->dxfPointArray, nullptr);
   EXPECT_EQ(m->firstDXF, nullptr);  // no entity was made of the points
-  const tag_FVECTOR* p = core->Get_Vertex(m->dxfPointArray, 3);
+  const tag_FVECTOR* p = Get_Vertex(m->dxfPointArray, 3);
   EXPECT_DOUBLE_EQ(p->x, 2);
   EXPECT_DOUBLE_EQ(p->y, 1);
   EXPECT_DOUBLE_EQ(p->z, 3);
-  core->Free_Vertex_Array(m->dxfPointArray);
+  core->Storage().Free_Vertex_Array(m->dxfPointArray);
   m->dxfPointArray = nullptr;
   m->dxfPointTotal = m->dxfPointCloudPass = 0;
 }

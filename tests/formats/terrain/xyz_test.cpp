@@ -15,6 +15,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
 #include "tools/convert.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
     return Vexa_Save(*core, path.c_str(), outputType, &error);
   }
   tag_DXF_DATA* First() { return core->currentModel->firstDXF; }
-  tag_FVECTOR* P(tag_DXF_DATA* c, int i) { return core->Get_Vertex(c->vertexs, i); }
+  tag_FVECTOR* P(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i); }
   int Faces() {
     int n = 0;
     for (tag_DXF_DATA* c = First(); c; c = c->next) n += c->faceCount;
@@ -174,7 +175,7 @@ TEST_F(XyzTest, ScanRowsAreZippedIntoStrips) {
   ASSERT_EQ(Read(Write("s.xyz", cases[0].body), kInXyz), 0) << error;
   std::vector<std::vector<double>> corners;
   for (int i = 0; i < First()->faceCount; ++i) {
-    tag_CONNECT* f = core->Get_Connect(First()->faces, i);
+    tag_CONNECT* f = Get_Connect(First()->faces, i);
     for (int k = 0; k < 3; ++k) corners.push_back({P(First(), f->verts[k])->x, P(First(), f->verts[k])->y});
   }
   const std::vector<std::vector<double>> want = {{1, 0}, {2, 1}, {2, 0}, {1, 0}, {1, 1}, {2, 1},
@@ -206,7 +207,7 @@ TEST_F(XyzTest, NoDataPointsTakeTheirNeighboursHeights) {
   EXPECT_LT(Faces(), 6);
   for (int i = 0; i < First()->faceCount; ++i)
     for (int k = 0; k < 3; ++k)
-      EXPECT_GT(P(First(), core->Get_Connect(First()->faces, i)->verts[k])->z, -9000);
+      EXPECT_GT(P(First(), Get_Connect(First()->faces, i)->verts[k])->z, -9000);
 }
 
 TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
@@ -225,7 +226,7 @@ TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
   ASSERT_EQ(Read(Write("c.xyz", "X1 Y2 Z3 R255 G0 B128\n1,2,3,0,255,300\n"), kInXyzNoMesh), 0) << error;
   ASSERT_EQ(First()->vertexCount, 2);
   EXPECT_EQ(Points(), (std::vector<std::vector<double>>{{1, 2, 3}, {1, 2, 3}}));
-  tag_CLOUD_COLOR_RGB* k = core->Get_Cloud_Color(First()->cloudColors, 1);
+  tag_CLOUD_COLOR_RGB* k = Get_Cloud_Color(First()->cloudColors, 1);
   EXPECT_EQ(k->g, 1.0f);
   EXPECT_EQ(k->b, 1.0f);  // clamped
 

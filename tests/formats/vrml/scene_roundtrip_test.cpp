@@ -15,6 +15,7 @@
 
 #include "formats/vrml/rwvrml.h"
 #include "layers/layers_part.h"
+#include "model/paged.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -22,7 +23,7 @@ class RoundTripTest : public SceneTest {
 protected:
   void Textured_Tri() {
     tag_DXF_LAYER* tri = LayerNamed("Tri");
-    tag_CONNECT* f = core->Get_Connect(ChunkOf(tri)->faces, 0);
+    tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
     const float uv[3][2] = {{0, 0}, {1, 0}, {0.5f, 1}};
     std::memcpy(f->uv, uv, sizeof uv);
     f->uvFlag = 1;
@@ -43,7 +44,7 @@ protected:
     std::vector<std::array<long long, 3>> out;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
-        const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         out.push_back({std::llround(p->x * 1e4), std::llround(p->y * 1e4), std::llround(p->z * 1e4)});
       }
     std::sort(out.begin(), out.end());
@@ -77,10 +78,10 @@ TEST_F(RoundTripTest, BothDialectsReadBack) {
     // The corners keep their texture coordinates, whatever their order.
     tag_DXF_DATA* c = ChunkOf(tri);
     ASSERT_TRUE(c);
-    tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+    tag_CONNECT* f = Get_Connect(c->faces, 0);
     std::vector<std::array<long long, 5>> corners;
     for (int k = 0; k < 3; ++k) {
-      const tag_FVECTOR* p = core->Get_Vertex(c->vertexs, f->verts[k]);
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
       corners.push_back({std::llround(p->x), std::llround(p->y), std::llround(p->z), std::llround(f->uv[k][0] * 10),
                          std::llround(f->uv[k][1] * 10)});
     }

@@ -13,6 +13,8 @@
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwx3d.h"
 #include "layers/layers_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "scene_fixture.h"
 #include "ui/my_bitmap.h"
 
@@ -328,22 +330,22 @@ TEST_F(SceneTest, EveryLayoutPassesItsChecker) {
 // A layer of lines alone is named without a prefix.
 TEST_F(SceneTest, FaceLineAndPointShapes) {
   auto lineChunk = [&](tag_DXF_LAYER* l) {
-    tag_DXF_DATA* lines = core->Alloc_DXF_Data(1, nullptr, l);
+    tag_DXF_DATA* lines = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     lines->layer = l;
     lines->vertexCount = 2;
     lines->edgeCount = 1;
-    core->Alloc_Vertexs(lines);
-    core->Alloc_Edges(lines);
-    core->Get_Vertex(lines->vertexs, 1)->x = 5;
-    Mesh_Edge(*core, lines, 0, 0, 1);
+    core->Storage().Alloc_Vertexs(lines);
+    core->Storage().Alloc_Edges(lines);
+    Get_Vertex(lines->vertexs, 1)->x = 5;
+    Mesh_Edge(lines, 0, 0, 1);
   };
   tag_DXF_LAYER* l = Layer("Mixed", 0, 1, 0);
   Chunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
   lineChunk(l);
-  tag_DXF_DATA* cloud = core->Alloc_DXF_Data(1, nullptr, l);
+  tag_DXF_DATA* cloud = core->Storage().Alloc_DXF_Data(1, nullptr, l);
   cloud->layer = l;
   cloud->vertexCount = 1;
-  core->Alloc_Vertexs(cloud);
+  core->Storage().Alloc_Vertexs(cloud);
   lineChunk(Layer("Wire", 1, 1, 1));
   Bounds({0, 0, 0}, {5, 1, 0});
   const struct {
@@ -475,7 +477,7 @@ TEST_F(SceneTest, OutsideTextIsEscaped) {
   Two_Layers();
   core->uvOut = 1;
   tag_DXF_LAYER* tri = LayerNamed("Tri");
-  tag_CONNECT* f = core->Get_Connect(ChunkOf(tri)->faces, 0);
+  tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
   std::memcpy(f->uv, uv, sizeof uv);
   f->uvFlag = 1;
@@ -509,7 +511,7 @@ TEST_F(SceneTest, CornerListsReversedWithBases) {
   tag_DXF_LAYER* l = Layer("Two", 1, 1, 1);
   for (int k = 0; k < 2; ++k) {
     tag_DXF_DATA* c = Chunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+    tag_CONNECT* f = Get_Connect(c->faces, 0);
     for (int j = 0; j < 3; ++j) {
       f->normals[j][0] = 0, f->normals[j][1] = float(j == 0), f->normals[j][2] = float(j != 0);
       f->colors[j][0] = float(j) / 2, f->colors[j][3] = 1;
@@ -551,7 +553,7 @@ TEST_F(SceneTest, NoIndentAndFieldOfView) {
 TEST_F(SceneTest, EmbeddedPictures) {
   Two_Layers();
   tag_DXF_LAYER* tri = LayerNamed("Tri");
-  tag_CONNECT* f = core->Get_Connect(ChunkOf(tri)->faces, 0);
+  tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
   std::memcpy(f->uv, uv, sizeof uv);
   f->uvFlag = 1;

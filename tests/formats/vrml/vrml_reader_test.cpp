@@ -13,6 +13,7 @@
 #include "mesh_fixture.h"
 #include "tools/convert.h"
 #include "ui/my_bitmap.h"
+#include "model/paged.h"
 
 namespace {
 const std::string k2 = "#VRML V2.0 utf8\n";
@@ -29,7 +30,7 @@ protected:
     rwvrml->Read_VRML_File(Write(name, text).c_str());
   }
   std::array<double, 3> Vertex(tag_DXF_DATA* c, int i) {
-    tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     return {p->x, p->y, p->z};
   }
   // Every vertex of the model, rounded to 1e-4.
@@ -69,7 +70,7 @@ TEST_F(VrmlTest, TurnsYUpToZUpAndSwapsCorners) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && c->faceCount == 1);
   EXPECT_EQ(Vertex(c, 0), (std::array<double, 3>{1, -3, 2}));
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   // (a, b, c) ends as (c, b, a).
   EXPECT_EQ(Vertex(c, f->verts[0]), (std::array<double, 3>{1, -3, 5}));
   EXPECT_EQ(Vertex(c, f->verts[1]), (std::array<double, 3>{4, -3, 2}));
@@ -280,7 +281,7 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
   ASSERT_TRUE(c && c->faceCount == 1);
   EXPECT_TRUE(c->hasNormals);
   EXPECT_TRUE(c->layer->hasVertexColors);
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_TRUE(f->vColorFlag);
   for (int k = 0; k < 3; ++k) {
     // VRML point i: its colour is colour (2, 1, 0)[i] (9 names none: the first);
@@ -297,7 +298,7 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
             "coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } normal Normal { vector [ 2 0 0 ] }\n"
             "coordIndex [ 0 1 2 ] normalIndex [ 0 0 0 ] } } }");
   ASSERT_TRUE(core->currentModel->firstDXF && core->currentModel->firstDXF->faces);
-  f = core->Get_Connect(core->currentModel->firstDXF->faces, 0);
+  f = Get_Connect(core->currentModel->firstDXF->faces, 0);
   for (int k = 0; k < 3; ++k) {
     EXPECT_NEAR(f->normals[k][0], 0, 1e-5);
     EXPECT_NEAR(f->normals[k][1], 0, 1e-5);
@@ -339,7 +340,7 @@ TEST_F(VrmlTest, Vrml1EmissiveColoursColourThePoints) {
     std::vector<bool> coloured;
     for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
       if (!c->faces || c->faceCount == 0) continue;
-      tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+      tag_CONNECT* f = Get_Connect(c->faces, 0);
       coloured.push_back(f->vColorFlag != 0);
       EXPECT_EQ(c->layer->hasVertexColors != 0, f->vColorFlag != 0) << k.what;
       if (!f->vColorFlag) continue;
@@ -375,7 +376,7 @@ TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
     ASSERT_TRUE(c);
     bool third = false;
     for (int i = 0; i < c->faceCount; ++i)
-      third = third || std::fabs(core->Get_Connect(c->faces, i)->uv[0][0] - 0.25f) < 1e-6;
+      third = third || std::fabs(Get_Connect(c->faces, i)->uv[0][0] - 0.25f) < 1e-6;
     EXPECT_TRUE(third) << remove;
   }
 }
@@ -590,7 +591,7 @@ TEST_F(VrmlTest, PixelTextureRowsBottomUpAndTextureTransform) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && c->faces);
   // (0, 0) with scale 2 about (0.5, 0.5) maps to (0.5, 0.5); the corner of point 0 is last after the turn.
-  tag_CONNECT* f = core->Get_Connect(c->faces, 0);
+  tag_CONNECT* f = Get_Connect(c->faces, 0);
   bool found = false;
   for (auto& uv : f->uv) found = found || (std::fabs(uv[0] - 0.5f) < 1e-6 && std::fabs(uv[1] - 0.5f) < 1e-6);
   EXPECT_TRUE(found);

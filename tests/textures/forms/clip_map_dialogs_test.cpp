@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
+#include "model/storage_part.h"
 #include "platform/vcl/simulate.h"
 #include "render/render_part.h"
 #include "support/dialog_test.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 struct ClipMapDialogTest : DialogTest {
   void TearDown() override {
-    core->DeleteClipMapPaths();
+    core->Storage().DeleteClipMapPaths();
     DialogTest::TearDown();
   }
   void List(const std::vector<std::string>& paths) {
@@ -107,10 +108,10 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   tag_OBJECT_DATA* m = core->currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
   tag_DXF_LAYER* layer = core->Find_Layer(0);
-  tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
   chunk->layer = layer;
   chunk->vertexCount = 4;
-  core->Alloc_Vertexs(chunk);
+  core->Storage().Alloc_Vertexs(chunk);
   core->clipMapObjectSize[0] = 10;
   core->clipMapUnitsPerPixel = 0;
   core->clipMapSaveObject = 0;  // objects beside their pictures
@@ -131,7 +132,7 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
     EXPECT_EQ(Text(d, "ObjectHeight"), "1");
     EXPECT_EQ(d.ModalResult(), mrCancel) << "no picture left";
   }
-  core->DeleteClipMapPaths();
+  core->Storage().DeleteClipMapPaths();
   List({(dir / "notes.txt").string()});
   {
     TSaveClipMapObjectDialog d(nullptr);

@@ -5,6 +5,7 @@
 
 #include "commands/commands_part.h"
 #include "meshops/mesh_fixture.h"
+#include "model/storage_part.h"
 #include "platform/vcl/simulate.h"
 #include "support/files.h"
 #include "textures/forms/convert_color_dialog.h"
@@ -23,7 +24,7 @@ protected:
   void Layers(int count) {
     for (int i = 0; i < count; ++i)
       Mesh(Layer(("L" + std::to_string(i)).c_str()), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    core->Put_firstDXF_In_Layers();
+    core->Storage().Put_firstDXF_In_Layers();
   }
   std::string Text(TConvertLayerColorDialog& d, const char* edit) { return d.Find<TEdit>(edit)->Text().str(); }
 };

@@ -14,6 +14,8 @@
 #include "formats/terrain/grid_fixture.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
 #include "platform/vcl/forms.h"
 #include "support/form_clicks.h"
 
@@ -177,18 +179,18 @@ TEST_F(GridDialogs, MapDialogProposesFactorsForThePlacement) {
 
 TEST_F(GridDialogs, MeshToLandscapeCalculatesAndNeedsACalculationForOk) {
   core->Free_Object_Data_Memory();
-  tag_DXF_DATA* c = core->Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "mesh");
   c->layer = core->Find_Layer(1);
   c->layer->used = c->layer->display = 1;
   c->vertexCount = c->edgeCount = 3;
   c->faceCount = 1;
-  core->Alloc_Vertexs(c);
-  core->Alloc_Edges(c);
-  core->Alloc_Connects(c);
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
   const double corners[3][3] = {{0, 0, 1}, {10.5, 0, 2}, {0, 4, 3}};
   for (int i = 0; i < 3; ++i) {
-    tag_FVECTOR* p = core->Get_Vertex(c->vertexs, i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x = corners[i][0], p->y = corners[i][1], p->z = corners[i][2];
   }
   core->meshToDem[0] = core->meshToDem[1] = 0;  // none yet: 1
