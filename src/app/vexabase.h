@@ -28,6 +28,7 @@ class TLightwavePart;
 class TMainWindowPart;
 class TMaterialsPart;
 class TMeshopsPart;
+class TModelPart;
 class TPicturePart;
 class TPrefsPart;
 class TRenderPart;
@@ -100,6 +101,8 @@ public:
   TMaterialsPart& Materials() { return *materialsPart; }
   TMeshopsPart* meshopsPart = nullptr;
   TMeshopsPart& Meshops() { return *meshopsPart; }
+  TModelPart* modelPart = nullptr;
+  TModelPart& Model() { return *modelPart; }
   TPicturePart* picturePart = nullptr;
   TPicturePart& Pictures() { return *picturePart; }
   TPrefsPart* prefsPart = nullptr;

@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
@@ -25,16 +27,16 @@ void TVexaBase::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int t
   m->firstDXF = Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   if (m->firstDXF) m->firstDXF->prev = nullptr;
   Put_firstDXF_In_Layers();
-  SetBoundingBoxAllLayers(m->firstDXF);
+  Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   Get_Layer_Totals(m->firstDXF);
-  Count_displayLayers();
+  Layers().Count_displayLayers();
   Free_layerPtrs();
-  SortLayers(1);
+  Layers().SortLayers(1);
   Set_layerPtrs();
   if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
-  Remove_Layer_Number_Prefixes();
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
+  Model().Remove_Layer_Number_Prefixes();
+  Geometry().Calculate_dwgDXF_Min_Max();
+  Geometry().Set_objCenterPoint();
   projectionDirty = 1;
   m->displayListsDirty = 1;
   Textures().Fill_OglTextureList();

@@ -5,6 +5,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -97,7 +98,7 @@ void TVexaBase::Remove_Unused_DXF_Items() {
   Free_layerPtrs();
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* n = l->next;
-    if (!l->used) Free_One_Layer(l, 1);
+    if (!l->used) Layers().Free_One_Layer(l, 1);
     l = n;
   }
   Set_layerPtrs();

@@ -11,6 +11,7 @@
 #include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
 #include "support/core_test.h"
@@ -27,7 +28,7 @@ struct Hub : CoreTest {
   void LoadArea(int n) {
     core->currentModel = &core->workAreas[n];
     my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "wall");
-    tag_DXF_LAYER* layer = core->Find_Layer(1);
+    tag_DXF_LAYER* layer = core->Layers().Find_Layer(1);
     tag_DXF_DATA* chunk = core->Alloc_DXF_Data(1, nullptr, nullptr);
     chunk->layer = layer;
   }

@@ -9,6 +9,7 @@
 
 #include "commands/commands_part.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "support/files.h"
@@ -45,7 +46,7 @@ protected:
     core->Free_layerPtrs();
     core->Set_layerPtrs();
     core->Get_Layer_Totals(m->firstDXF);
-    core->Count_displayLayers();
+    core->Layers().Count_displayLayers();
     core->Meshops().Align_Surfaces(c, 0, 0);
     double volume = 0;
     core->Meshops().Calculate_Mesh_Volume(&volume);
@@ -156,7 +157,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
 
   // Fracture two marked triangles twice, without asking: each becomes nine.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   m->triangleLayer = m->editLayer = nullptr;
   c = Cube_With_Three_Sides_Turned();
   core->Commands().Cm_Tools_Start_Triangle_Fracture();

@@ -12,6 +12,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -19,6 +20,7 @@
 #include "layers/layertree.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/textures_part.h"
@@ -266,7 +268,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
   }
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return nullptr;
   tag_LAYERDATA* ld = &layer->origLD;
   layer->display = 1;
@@ -1236,7 +1238,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       }
       if (written) Write_TexEnd(stream, l);
       v.Io().rwxPrelightPending = 0;
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
     bool first = true;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next) {
@@ -1248,7 +1250,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       Write_RWX_Texture(stream, l, at);
       v.Io().textIndent = at;
       v.Io().rwxVertexBase += v.Io().WriteFaces(stream, list, l, 0, 0);
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
     return true;
   }
@@ -1274,13 +1276,13 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     out.Keep(*option);
   out.Keep(m->drawingCentre);
   out.Set(v.exportFileKind, kKindRwx);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Release(*this, &TRwrwx::Free_DummyLimb);
   oneObjectFlag_ = false;
   out.Keep(oneObjectFlag_);
 
   v.Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   if (Mesh_OneObject(v) && !m->demActive) {
     int number = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -1315,7 +1317,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   v.Io().Set_normOutFormatStr();
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
   v.Io().rwxVertexLabelCount = 0;
   v.Io().rwxVertexBase = 0;
   layersOn_ = 0;
@@ -1346,7 +1348,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     }
   }
   if (boxes) v.uvOut = 0;
-  v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
 
   const int L = v.rwxNoModelBegin ? -1 : 0;
   if (v.rwxTitleComment) {
@@ -1366,10 +1368,10 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   if (!v.rwxNoModelBegin) Line(stream, 0, "ModelBegin");
   Set_outDefaultMaterial(stream, L + 1);
   if (!Write_Failed()) {
-    v.Free_vertNormLists(first);
+    v.Model().Free_vertNormLists(first);
     v.Textures().Free_vertexUVLists(first);
     v.Textures().Free_vertNormUVLists(first);
-    v.Free_vertColorLists(first);
+    v.Model().Free_vertColorLists(first);
     if (!m->demActive) v.Textures().Alloc_vertexUVLists(first);
     lastEmissive_[0] = lastEmissive_[1] = lastEmissive_[2] = 0;
     const bool opened = Write_Body(stream, first, L, path);

@@ -22,6 +22,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
@@ -394,7 +395,7 @@ struct TRwts::Writer {
     v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk g;
     if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
-    v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+    v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
     if (!out.Open(path)) {
       ++v.errorCount;  // the open has said why
       return;
@@ -472,7 +473,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Set(v.exportFileKind, int(kKindTrueSpace));
   out.Keep(v.hierarchyOutput);
   out.Keep(v.saveLines);
@@ -486,7 +487,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   v.Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   if (Mesh_OneObject(v)) {
     int index = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -536,7 +537,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   w.uv = v.uvOut != 0;
-  v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;
@@ -562,7 +563,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next) {
       if (!l->display) continue;
       w.Object(l);
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
   }
   w.End(out, path);
