@@ -16,6 +16,7 @@
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "tests/tools/convert.h"
 
 namespace {
@@ -108,7 +109,7 @@ double Direct_Run(const std::vector<std::string>& inputs, const std::string& out
     std::string error;
     if (Vexa_Convert(core, in.c_str(), target.c_str(), kOutObj, nullptr, &error) != 0)
       std::fprintf(stderr, "direct: %s\n", error.c_str());
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
   }
   const double t = Seconds_Since(start);
   core.Close_vexabase();

@@ -29,7 +29,7 @@ inline const std::string& Folder() {
 inline void Clear_Model(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   while (m->firstDXF) m->firstDXF = v.Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-  v.Free_All_Layers();
+  v.Layers().Free_All_Layers();
   v.Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
 }
 

@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -24,7 +25,7 @@ struct TExtrudeModel {
     core.quietMode = 1;
     tag_OBJECT_DATA* m = core.currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Outline");
-    tag_DXF_LAYER* layer = core.Find_Layer(1);
+    tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
     layer->used = layer->display = 1;
     tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     c->layer = layer;

@@ -16,6 +16,8 @@
 #include "bench_scratch.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -43,7 +45,7 @@ double Terrain(double x, double y) { return 50 + 40 * std::sin(x * 0.013) * std:
 void Make_Terrain_Mesh(TVexaBase& v, int n) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::snprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "terrain");
-  tag_DXF_LAYER* l = v.Find_Layer(1);
+  tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
   l->used = l->display = 1;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
   c->layer = l;
@@ -108,7 +110,7 @@ void BM_GridToMesh(benchmark::State& state) {
       for (int64_t c = 0; c < side; ++c) g->heights[r * g->side + c] = float(Terrain(double(c), double(r)));
     rwdem->Check_DEM_Min_Max();
     rwdem->Create_SANM_DXF_Data(1);
-    core->After_Read_Setup();  // as after a read: the step is picked here
+    core->Model().After_Read_Setup();  // as after a read: the step is picked here
     if (step != 8) core->demStepIndex = step == 1 ? 0 : step == 2 ? 1 : 2;
     state.ResumeTiming();
     core->TerrainFormats().Convert_DEM_To_3D();

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -110,7 +111,7 @@ struct Core {
   }
   tag_DXF_LAYER* Layer(const char* name) {
     std::snprintf(core->currentModel->dxfCommon.currentLayerName, 80, "%s", name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = l->display = 1;
     return l;
   }

@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -18,7 +20,7 @@ void buildModel(TVexaBase* core) {
   tag_OBJECT_DATA* m = core->currentModel;
   for (int l = 0; l < kLayers; ++l) {
     std::snprintf(m->dxfCommon.currentLayerName, 80, "Layer_%02d", kLayers - l);
-    tag_DXF_LAYER* layer = core->Find_Layer(0);
+    tag_DXF_LAYER* layer = core->Layers().Find_Layer(0);
     layer->used = 1;
     layer->origLD.colorNumber = l + 1;
     for (int k = 0; k < kChunksPerLayer; ++k) {
@@ -72,7 +74,7 @@ void BM_BuildModel(benchmark::State& state) {
   for (auto _ : state) {
     buildModel(c.core);
     state.PauseTiming();
-    c.core->Clear_Memory();
+    c.core->Model().Clear_Memory();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kLayers) * kChunksPerLayer * kTrianglesPerChunk);
@@ -84,9 +86,9 @@ void BM_AfterReadSetup(benchmark::State& state) {
     state.PauseTiming();
     buildModel(c.core);
     state.ResumeTiming();
-    c.core->After_Read_Setup();
+    c.core->Model().After_Read_Setup();
     state.PauseTiming();
-    c.core->Clear_Memory();
+    c.core->Model().Clear_Memory();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kLayers) * kChunksPerLayer * kTrianglesPerChunk);
@@ -98,7 +100,7 @@ void BM_ClearMemory(benchmark::State& state) {
     state.PauseTiming();
     buildModel(c.core);
     state.ResumeTiming();
-    c.core->Clear_Memory();
+    c.core->Model().Clear_Memory();
   }
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -73,7 +74,7 @@ struct TSeqBench {
     core->seqInFrameRate = 30;
     for (int t = 1; t <= kSeqJoints; ++t) {
       my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, core->Avatars().avTagNames[t]);
-      core->Find_Layer(0)->origLD.avTag = int16_t(t);
+      core->Layers().Find_Layer(0)->origLD.avTag = int16_t(t);
     }
     char dir[] = "/tmp/vexa_seq_bench_XXXXXX";
     folder = mkdtemp(dir) ? dir : "/tmp";

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -60,7 +62,7 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
   for (int l = 0; l < layers; ++l) {
     const std::string name = "Sheet" + std::to_string(l + 1);
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name.c_str());
-    tag_DXF_LAYER* layer = core->Find_Layer(0);
+    tag_DXF_LAYER* layer = core->Layers().Find_Layer(0);
     layer->used = layer->display = 1;
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
     c->layer = layer;
@@ -89,11 +91,11 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
   }
   core->Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->firstDXF;
-  core->SetObjectBoundingBox();
+  core->Geometry().SetObjectBoundingBox();
   core->Storage().Get_Layer_Totals(m->firstDXF);
   m->openGLViewShown = 1;
   m->viewOpen = 1;
-  core->Count_displayLayers();
+  core->Layers().Count_displayLayers();
 }
 
 // A core whose renderer draws into a memory surface of the given size; the

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -23,7 +25,7 @@ constexpr int kWidth = 1280, kHeight = 1024;
 void Make_Terrain(TVexaBase* core) {
   tag_OBJECT_DATA* m = core->currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "terrain");
-  tag_DXF_LAYER* layer = core->Find_Layer(0);
+  tag_DXF_LAYER* layer = core->Layers().Find_Layer(0);
   layer->used = layer->display = 1;
   tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
   c->layer = layer;
@@ -71,11 +73,11 @@ void Make_Terrain(TVexaBase* core) {
 TVexaBase* Open_Terrain() {
   TVexaBase* core = new TVexaBase;
   Make_Terrain(core);
-  core->Calculate_dwgDXF_Min_Max();
-  core->SetObjectBoundingBox();
-  core->Set_objCenterPoint();
-  core->SetBoundingBoxAllLayers(core->currentModel->firstDXF);
-  core->Count_displayLayers();
+  core->Geometry().Calculate_dwgDXF_Min_Max();
+  core->Geometry().SetObjectBoundingBox();
+  core->Geometry().Set_objCenterPoint();
+  core->Geometry().SetBoundingBoxAllLayers(core->currentModel->firstDXF);
+  core->Layers().Count_displayLayers();
   core->screenWidth = kWidth;
   core->View().aka_Alloc_yBuffer();
   core->View().viewAreaWidth = kWidth;

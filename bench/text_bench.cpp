@@ -7,6 +7,7 @@
 
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
+#include "model/model_part.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void Text_Build(benchmark::State& state, bool extrude) {
   size_t letters = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
     rttf->text = tag_TTF_TEXT_SETTINGS{};
     rttf->text.TextEdit = text;  // the dialog takes 255 at a time; the builder any length
     rttf->text.Extrude = extrude;

@@ -8,6 +8,8 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -22,7 +24,7 @@ double Seconds_Since(std::chrono::steady_clock::time_point start) {
 tag_DXF_LAYER* Cloud_Layer(TVexaBase& v, const char* name, int points, double offset) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-  tag_DXF_LAYER* l = v.Find_Layer(0);
+  tag_DXF_LAYER* l = v.Layers().Find_Layer(0);
   l->used = l->display = 1;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
   c->layer = l;
@@ -43,8 +45,8 @@ int main() {
   tag_DXF_LAYER* child = Cloud_Layer(*core, "child", kPoints / 2, 20);
   child->parent = parent;
   if (!m->currentCamera) m->currentCamera = &m->mainCamera;
-  core->Calculate_dwgDXF_Min_Max();
-  core->Set_objCenterPoint();
+  core->Geometry().Calculate_dwgDXF_Min_Max();
+  core->Geometry().Set_objCenterPoint();
 
   auto start = std::chrono::steady_clock::now();
   core->Edit().Object_SetMinPosition(3, 25.4, 25.4, 25.4);

@@ -32,15 +32,15 @@ void TPrefsPart::DoEditPrefs(int flag) {
   if (!m->firstLayer || !m->layerCount) return;
   core.prefsDialogMode = 3;
   if (flag == 0) m->editedAttributes = &m->firstLayer->origLD;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.origLD_To_tempLD(&l->origLD);
-  core.To_tempLP();
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.Layers().origLD_To_tempLD(&l->origLD);
+  core.Layers().To_tempLP();
   const bool ok = core.Dialogs().Do_PrefsDlg() > 0;
   const bool rebuild = reopenViewer != 0;
   reopenViewer = 0;
   if (ok) {
     // Names may have changed: the order and the pointer table follow them.
     core.Storage().Free_layerPtrs();
-    core.SortLayers(0);
+    core.Layers().SortLayers(0);
     core.Storage().Set_layerPtrs();
     if (m->firstDXF) {
       m->displayListsDirty = 1;
@@ -80,9 +80,9 @@ void TPrefsPart::Delete_Layer_Pref() {
     if (b->tempLayer == layer) b->tempLayer = nullptr;
   }
   core.Storage().Free_layerPtrs();
-  core.Free_One_Layer(layer, 1);
+  core.Layers().Free_One_Layer(layer, 1);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   m->editedAttributes = next ? &next->origLD : prev ? &prev->origLD : nullptr;
-  if (m->firstLayer) core.To_tempLP();
+  if (m->firstLayer) core.Layers().To_tempLP();
 }

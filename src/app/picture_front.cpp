@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/replace_file.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 #include "textures/rwpng.h"
@@ -53,13 +54,13 @@ int TPicturePart::Read_Bitmap(const char* path, TMy_Bitmap* bitmap) {
     if (::mkdtemp(tempFolder)) {
       char destination[260];
       my_sprintf(destination, sizeof destination, "%s/picture", tempFolder);
-      tempWritten = core.Write_EmbeddedImageFile(path, destination, filePath, sizeof filePath, 1) != 0;
+      tempWritten = core.Model().Write_EmbeddedImageFile(path, destination, filePath, sizeof filePath, 1) != 0;
       if (!tempWritten) filePath[0] = 0;
     } else {
       tempFolder[0] = 0;
     }
   } else if (Has_Prefix(path, kEmbeddedImage)) {
-    result = core.Copy_EmbeddedImageFile_Bitmap(path, bitmap);
+    result = core.Model().Copy_EmbeddedImageFile_Bitmap(path, bitmap);
   } else {
     my_strcpy(filePath, sizeof filePath, path);
   }

@@ -13,6 +13,7 @@
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
@@ -468,5 +469,5 @@ void TPrefsPart::Read_Prefs_Batch(TPrefsIn& in, uint64_t size) {
     if (payload && subSize == 4 + payload) Prefs_Attr_Read(part, core.batchLayerPrefs, attr);
   }
   (void)size;
-  core.origLD_To_tempLD(&core.batchLayerPrefs);
+  core.Layers().origLD_To_tempLD(&core.batchLayerPrefs);
 }

@@ -12,6 +12,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/screen.h"
 #include "ui/main_form.h"
@@ -105,7 +106,7 @@ void TVexaBase::Display_OutMsg1(const char* text) {
 }
 
 void TVexaBase::DisplayPercentRead_CheckAbort(void* handle, tag_INMEM_BUFFER* buffer) {
-  CheckCancelAbort();
+  Model().CheckCancelAbort();
   int64_t step = inputFileSize / 100;
   if (step < 1) step = 1;
   // Positions are 64-bit: files over 2 GB still show a sensible percentage.
@@ -120,7 +121,7 @@ void TVexaBase::DisplayPercentRead_CheckAbort(void* handle, tag_INMEM_BUFFER* bu
 }
 
 void TVexaBase::Display_Msg_PercentRead_CheckAbort(int done, int total) {
-  CheckCancelAbort();
+  Model().CheckCancelAbort();
   int step = total / 100;
   if (step < 1) return;
   int percent = done / step;

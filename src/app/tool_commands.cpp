@@ -10,11 +10,13 @@
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/toolbars.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -334,23 +336,23 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
 namespace {
 // Asks, then runs one of the erasers of lines and point clouds.
 void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
-                   void (TVexaBase::*erase)()) {
+                   void (TModelPart::*erase)()) {
   if (!core->Commands().Cm_Gate(topic, -1)) return;
-  if (core->ToolCommands().Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->*erase)();
+  if (core->ToolCommands().Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->Model().*erase)();
   core->MainForm_UpdateMenuItems();
 }
 }  // namespace
 
 void TCommandsPart::Cm_Tools_Erase_All_Lines() {
-  Erase_Command(&core, 1499, "Erase lines from all layers?", "Erase Lines", &TVexaBase::Free_All_Lines);
+  Erase_Command(&core, 1499, "Erase lines from all layers?", "Erase Lines", &TModelPart::Free_All_Lines);
 }
 void TCommandsPart::Cm_Tools_Erase_All_Point_Clouds() {
   Erase_Command(&core, 1501, "Erase point clouds from all layers?", "Erase Point Clouds",
-                &TVexaBase::Free_All_Point_Clouds);
+                &TModelPart::Free_All_Point_Clouds);
 }
 void TCommandsPart::Cm_Tools_Erase_All_Lines_Point_Clouds() {
   Erase_Command(&core, 1502, "Erase lines and point clouds from all layers?", "Erase Lines and Point Clouds",
-                &TVexaBase::Free_All_Lines_Point_Clouds);
+                &TModelPart::Free_All_Lines_Point_Clouds);
 }
 
 // ---- vertex tools, quads and vertex merging -----------------------------------------------------
@@ -418,8 +420,8 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   }
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  core.Zero_Point_pointMarkers();
-  core.Zero_Point_edgeMarkers();
+  core.Model().Zero_Point_pointMarkers();
+  core.Model().Zero_Point_edgeMarkers();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->mark = 0;
   core.View().Draw_Mesh();
@@ -440,8 +442,8 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.Dialogs().LayerEditDlg_SetTypeEdit();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  core.Zero_Point_pointMarkers();
-  core.Zero_Point_edgeMarkers();
+  core.Model().Zero_Point_pointMarkers();
+  core.Model().Zero_Point_edgeMarkers();
   core.Dialogs().LayerEditDlg_SetPointCountEdit();
   switch (mode) {
     case 10:
@@ -465,8 +467,8 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   if (!m->extrudeDXF) core.Meshops().Force_Merge_DXF_Data(0, 0);
   core.Storage().Put_firstDXF_In_Layers();
   m->drawDXF = m->layerChainHead;
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
   m->toolMode = 0;
@@ -540,7 +542,7 @@ void TCommandsPart::Cm_Tools_Merge_Vertices() {
     core.ToolCommands().mergeOneLayer = 0;
     if (core.Dialogs().Do_MergeDlg() > 0) {
       core.SetCursor_ScreenBusy();
-      core.Merge_DXF_Data(1, core.ToolCommands().mergeType, 0);
+      core.Geometry().Merge_DXF_Data(1, core.ToolCommands().mergeType, 0);
       core.SetCursor_ScreenDefault();
     }
   }
@@ -661,14 +663,14 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
       // Meshes without normals of a layer that has some get flat ones.
       For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
         if (c->faces && !c->hasNormals) {
-          core.Calculate_Flat_Normals(c);
+          core.Geometry().Calculate_Flat_Normals(c);
           c->hasNormals = 1;
         }
       });
     }
-  core.Merge_DXF_Data(0, mergeType, 1);
+  core.Geometry().Merge_DXF_Data(0, mergeType, 1);
   core.Meshops().Clear_tempLayer_From_DXF_Data();
-  core.Remove_Unused_Layers(0);
+  core.Model().Remove_Unused_Layers(0);
   core.Storage().Free_layerPtrs();
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) {
@@ -680,7 +682,7 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     for (tag_DXF_DATA* c = m->firstDXF; c && !owned; c = c->next) owned = c->layer == m->firstLayer;
     if (owned) core.Materials().Set_Layer_Attribute_transparency1(&m->firstLayer->origLD, 0.0f);
   }
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   core.View().aka_Close_Viewer(0);
   core.View().aka_Open_Viewer();

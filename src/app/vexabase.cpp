@@ -13,6 +13,7 @@
 #include "avatars/avatars_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -396,7 +397,7 @@ void TVexaBase::Close_Owned_Objects() {
     currentModel = i < 0 ? &spareWorkArea : &workAreas[i];
     Core_Trace("Free_WorkArea");
     Free_Object_Data_Memory();
-    Free_All_Layers();
+    Layers().Free_All_Layers();
     Storage().Free_MyTree1Stack();
     Storage().Free_Point_pointMarkers();
     Storage().Free_Point_edgeMarkers();

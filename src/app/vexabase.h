@@ -1,8 +1,7 @@
 // The core object: the hub that owns every work area's model and one
 // instance of every service object. Its class is declared here once, with
 // the core's own state; each subsystem keeps its members in a part of its
-// own (below), and the model declares its members in a fragment of its
-// folder, included below.
+// own (below), declared in that subsystem's header.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +28,7 @@ class TLightwavePart;
 class TMainWindowPart;
 class TMaterialsPart;
 class TMeshopsPart;
+class TModelPart;
 class TPicturePart;
 class TPrefsPart;
 class TRenderPart;
@@ -102,6 +102,8 @@ public:
   TMaterialsPart& Materials() { return *materialsPart; }
   TMeshopsPart* meshopsPart = nullptr;
   TMeshopsPart& Meshops() { return *meshopsPart; }
+  TModelPart* modelPart = nullptr;
+  TModelPart& Model() { return *modelPart; }
   TPicturePart* picturePart = nullptr;
   TPicturePart& Pictures() { return *picturePart; }
   TPrefsPart* prefsPart = nullptr;
@@ -535,9 +537,6 @@ public:
   // 1 "Overwrite", 2 "Add number"; 0 "Same Format", 1 BMP, 2 JPG, 3 PNG.
   int textureOverwrite = 0;
   int textureCopyFormat = 0;
-
-  // The model's members (the model's own fragment).
-#include "model/vexabase_model.inc"
 };
 
 // The one core object of the process; null until the main form creates it.

@@ -20,6 +20,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/storage_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
@@ -42,6 +43,7 @@ void TVexaBase::Make_Parts() {
   mainWindowPart = new TMainWindowPart(*this);
   materialsPart = new TMaterialsPart(*this);
   meshopsPart = new TMeshopsPart(*this);
+  modelPart = new TModelPart(*this);
   picturePart = new TPicturePart(*this);
   prefsPart = new TPrefsPart(*this);
   renderPart = new TRenderPart(*this);
@@ -78,6 +80,8 @@ void TVexaBase::Free_Parts() {
   prefsPart = nullptr;
   delete picturePart;
   picturePart = nullptr;
+  delete modelPart;
+  modelPart = nullptr;
   delete meshopsPart;
   meshopsPart = nullptr;
   delete materialsPart;

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
+#include "layers/layers_part.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbars.h"
@@ -177,7 +178,7 @@ void TCommandsPart::Cm_File_Close() {
     if (clear) {
       core.View().aka_Close_Viewer(1);
       core.Free_Object_Data_Memory();
-      core.Free_All_Layers();
+      core.Layers().Free_All_Layers();
     }
   }
   core.MainForm_UpdateMenuItems();
@@ -193,7 +194,7 @@ void TCommandsPart::Cm_File_New_Model() {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
       core.Free_Object_Data_Memory();
-      core.Free_All_Layers();
+      core.Layers().Free_All_Layers();
     }
   }
   if (start) {

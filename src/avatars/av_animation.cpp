@@ -296,9 +296,9 @@ void Av_Make_Joints_Permanent(TVexaBase& v) {
     w = TAvWorking{};
     Av_Transfer_Rotation_To_Frame(v, l);
   }
-  v.Calculate_dwgDXF_Min_Max();
-  v.Set_objCenterPoint();
-  v.Set_objPivotPoint_To_objCenterPoint();
+  v.Geometry().Calculate_dwgDXF_Min_Max();
+  v.Geometry().Set_objCenterPoint();
+  v.Geometry().Set_objPivotPoint_To_objCenterPoint();
   Av_Rotate_Nodes(v, true);
 }
 

@@ -6,6 +6,7 @@
 #include "avatars/avatars_part.h"
 #include "model/alloc.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/storage_part.h"
 
 void TAvatarsPart::SetNew_avActionStackTotal(int64_t frames) {
@@ -77,7 +78,7 @@ void TAvatarsPart::Resize_AvatarFrames(int size) {
 
 void TAvatarsPart::Free_AvatarFrames() {
   if (!core.currentModel) return;
-  core.Free_Av_ActionStack();
+  core.Model().Free_Av_ActionStack();
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) core.Free_Av_Frames(l);
 }
 

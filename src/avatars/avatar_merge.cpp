@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/storage_part.h"
@@ -29,7 +30,7 @@ int Av_Merge_Children(TVexaBase& v) {
     }
   }
   if (!folded) return 0;
-  v.Merge_DXF_Data(1, 0, 0);
+  v.Geometry().Merge_DXF_Data(1, 0, 0);
   v.Storage().Free_layerPtrs();
   // Every layer left without a chunk goes, its node with it.
   std::vector<tag_DXF_LAYER*> empty;
@@ -41,14 +42,14 @@ int Av_Merge_Children(TVexaBase& v) {
   for (tag_DXF_LAYER* l : empty) {
     for (TLayerTreeNode* n = t->GetFirstNode(); n; n = t->GetNext(n))
       if (n->data == l) n->data = nullptr;
-    v.Free_One_Layer(l, 0);
+    v.Layers().Free_One_Layer(l, 0);
   }
   v.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
   Av_Fill_Node_List(v);
   v.Storage().Set_layerPtrs();
   v.Layers().LayerTreeDlg_SetLayersList();
   v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();
-  v.SetBoundingBoxAllLayers(m->firstDXF);
+  v.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   v.View().aka_Init_FastProjections();
   a.pickLayer = m->firstLayer;
   return folded;

@@ -284,7 +284,7 @@ void Av_Use_Joint_Matrix_To_Change_Verts(TVexaBase& v) {
     TGeometryPart::Transform_SVector(&s, l->jointMatrix);
     l->jointValues[0] = s.tx, l->jointValues[1] = s.ty, l->jointValues[2] = s.tz;
   }
-  v.SetBoundingBoxAllLayers(m->firstDXF);
+  v.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
 }
 

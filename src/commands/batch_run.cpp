@@ -24,6 +24,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/rtl/findfile.h"
 #include "textures/textures_part.h"
@@ -65,7 +66,7 @@ std::string Reason(const TVexaBase& core, const std::string& path, const char* f
 bool Cancel_Waiting(TVexaBase& core) {
   TKeepValues kept;
   kept.Keep(core.errorCount);
-  core.CheckCancelAbort();
+  core.Model().CheckCancelAbort();
   return core.Commands().cancelSeen != 0;
 }
 
@@ -194,8 +195,8 @@ void Post_Steps(TVexaBase& core, const BatchJob& job) {
       kept.Set(core.Geometry().rotateAboutOrigin, 1);
       core.Edit().Object_DoRotation(0, core.batchRotateX == 1 ? -kHalfPi : kHalfPi, 0);
     }
-    core.Set_objCenterPoint();
-    core.Set_objPivotPoint_To_objCenterPoint();
+    core.Geometry().Set_objCenterPoint();
+    core.Geometry().Set_objPivotPoint_To_objCenterPoint();
   }
   if (core.batchSmoothNormals == 1 || core.batchSmoothNormals == 2)
     core.Commands().Cm_Tools_Calculate_Smoothing_Normals(core.batchSmoothNormals == 2 ? 1 : 0);
@@ -265,7 +266,7 @@ void TCommandsPart::Do_Batch_Read() {
   if (m->firstDXF) {
     core.Dialogs().Close_Special_Modules();
     core.View().aka_Close_Viewer(1);
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
   }
   dxf.Put(m);
   TextureOptionsOff texturesOff(core);
@@ -278,7 +279,7 @@ void TCommandsPart::Do_Batch_Read() {
     core.SetStatusbarText(jobs[i].input.c_str());
     if (Cancel_Waiting(core)) break;
     const bool goOn = Convert_One(core, jobs[i], firstInputType);
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
     dxf.Put(m);
     if (!goOn) break;
   }

@@ -190,7 +190,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
             if (!Layer_Named(m, name)) break;
           }
           my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-          t = core.Find_Layer(0);
+          t = core.Layers().Find_Layer(0);
           if (!t) {
             failed = true;
             return;
@@ -201,7 +201,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
           core.Layers().aka_Set_Node_Data(core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, t->name), t);
         }
         filling = t;
-        core.Copy_LayerPrefs(&s->origLD, &t->origLD);
+        core.Layers().Copy_LayerPrefs(&s->origLD, &t->origLD);
         if (isNew && s->origLD.avTag >= 1 && s->origLD.avTag <= 81 && tagUsed[s->origLD.avTag]) t->origLD.avTag = 0;
         Copy_Placement(s, t);
       }
@@ -215,7 +215,7 @@ int TCommandsPart::Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int repl
     if (filling) {
       For_Layer_Chunks(m, filling, [&](tag_DXF_DATA* c) { m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF); });
       pastedFrom.erase(filling);
-      core.Free_One_Layer(filling, 1);
+      core.Layers().Free_One_Layer(filling, 1);
     }
   } else {
     Paste_Hierarchy(core, source, pastedFrom, made);

@@ -13,6 +13,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 #include "ui/wrappers.h"
@@ -80,8 +81,8 @@ void TCommandsPart::Cm_Layers_Batch_Attributes() {
   if (!Cm_Gate(1137, 79)) return;
   core.prefsDialogMode = 16;
   core.currentModel->editedAttributes = &core.batchLayerPrefs;
-  core.origLD_To_tempLD(&core.batchLayerPrefs);
-  core.To_tempLP();
+  core.Layers().origLD_To_tempLD(&core.batchLayerPrefs);
+  core.Layers().To_tempLP();
   if (core.Dialogs().Do_PrefsDlg() > 0) {
     core.Prefs().Save_Prefs();
     core.Textures().Fill_OglTextureList();
@@ -104,11 +105,11 @@ void TCommandsPart::Cm_Layers_Select() {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
   if (!m->firstDXF || !m->includedLayerCount || m->toolMode || a.objectPageOpen || a.surfaceExtrudeOpen) return;
-  core.SelectLayers();
+  core.Model().SelectLayers();
 }
 
 void TCommandsPart::Cm_Layers_Apply_Batch_Attributes() {
-  if (Cm_Gate(1138, 80)) core.Apply_Batch_Attributes_To_All_Layers();
+  if (Cm_Gate(1138, 80)) core.Model().Apply_Batch_Attributes_To_All_Layers();
 }
 
 void TCommandsPart::Cm_Layers_Check_All() {
@@ -147,7 +148,7 @@ void TCommandsPart::Cm_Layers_Delete() {
 }
 
 void TCommandsPart::Cm_Layers_Remove_Empty() {
-  if (Cm_Gate(232, -1) && core.Remove_Empty_Layers()) core.MainForm_UpdateMenuItems();
+  if (Cm_Gate(232, -1) && core.Model().Remove_Empty_Layers()) core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Layers_Names_Lower() {
@@ -180,7 +181,7 @@ void TCommandsPart::Cm_Layers_Remove_Change_Prefix() {
 }
 
 void TCommandsPart::Cm_Layers_Remove_Number_Prefix() {
-  if (Cm_Gate(233, -1)) core.Remove_Layer_Number_Prefixes();
+  if (Cm_Gate(233, -1)) core.Model().Remove_Layer_Number_Prefixes();
 }
 
 void TCommandsPart::Cm_Layers_Rename_Plus_Number() {
@@ -204,7 +205,7 @@ void TCommandsPart::Cm_Layers_Invert_All_Transparencies() {
   if (m->firstDXF && !m->demActive &&
       Ask_Once(core, core.invertAllLayerTransparenciesMsg, "Do you want to invert the transparencies on all layers?",
                "Invert Transparencies") &&
-      core.Invert_All_Layer_Transparencies())
+      core.Model().Invert_All_Layer_Transparencies())
     Redraw_Materials(core);
   core.MainForm_UpdateMenuItems();
 }

@@ -17,6 +17,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -160,7 +161,7 @@ void TCommandsPart::Cm_File_New_Text() {
     if (Has_Data(m)) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
-      core.Clear_Memory();
+      core.Model().Clear_Memory();
     }
     core.SetCursor_ScreenBusy();
     const bool built = rttf && rttf->Read_TTF_File();
@@ -172,7 +173,7 @@ void TCommandsPart::Cm_File_New_Text() {
         TKeepValues kept;
         kept.Set(m->dxfNoCheckPLine, 1);
         core.afterTextRead = 1;
-        core.After_Read_Setup();
+        core.Model().After_Read_Setup();
         core.afterTextRead = 0;
       }
       my_strcpy(core.inputPath, sizeof core.inputPath, rttf->fontPath.c_str());
@@ -216,7 +217,7 @@ void TCommandsPart::Cm_File_Reload() {
     core.Dialogs().Close_Special_Modules();
     core.View().aka_Close_Viewer(1);
     const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
     keep.Put(m);
     m->viewSetupState = 1;
   }
@@ -251,7 +252,7 @@ void TCommandsPart::Do_Multi_Open() {
   if (Has_Data(m)) {
     core.Dialogs().Close_Special_Modules();
     core.View().aka_Close_Viewer(1);
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
   }
   const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
   core.multiOpenFileNumber = 1;
@@ -273,7 +274,7 @@ void TCommandsPart::Do_Multi_Open() {
     ++core.multiOpenFileNumber;
     keep.Put(m);
     m->dxfExtrude = 0;
-    core.CheckCancelAbort();
+    core.Model().CheckCancelAbort();
     if (core.errorCount) break;
   }
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
@@ -282,9 +283,9 @@ void TCommandsPart::Do_Multi_Open() {
     m->displayListsDirty = 1;
     core.Textures().Fill_OglTextureList();
     Cm_Layers_Remove_Number_Prefix();
-    core.Calculate_dwgDXF_Min_Max();
-    core.Set_objCenterPoint();
-    core.Set_objPivotPoint_To_objCenterPoint();
+    core.Geometry().Calculate_dwgDXF_Min_Max();
+    core.Geometry().Set_objCenterPoint();
+    core.Geometry().Set_objPivotPoint_To_objCenterPoint();
     core.Geometry().Set_viewpoint();
     core.Dialogs().ImportDlg_Hide();
     Open_View_After_Read();
@@ -309,7 +310,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   std::vector<tag_DXF_LAYER*> old;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) old.push_back(l);
   m->treeStackCount = 0;
-  core.Free_LW_InData();
+  core.Model().Free_LW_InData();
   core.View().aka_Close_Viewer(1);
   m->viewSetupState = 0;
   tag_DXF_DATA* oldChunks = m->firstDXF;
@@ -384,10 +385,10 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (m->firstDXF) {
     core.Meshops().Check_For_Quads_After_Read();
     core.Storage().Free_layerPtrs();
-    core.SortLayers(1);
+    core.Layers().SortLayers(1);
     core.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
-    core.Calculate_dwgDXF_Min_Max();
+    core.Geometry().Calculate_dwgDXF_Min_Max();
     if (openView) {
       m->displayListsDirty = 1;
       core.SetStatusbarText("Open view window.");
@@ -397,7 +398,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
       core.SetStatusbarText(nullptr);
     }
   }
-  core.Free_LW_InData();
+  core.Model().Free_LW_InData();
   files.lastAddedType = core.inputType;
   my_strcpy(files.lastAddedPath, sizeof files.lastAddedPath, core.inputPath);
   core.inputType = core.AreaUi(m).areaInputType = files.firstType;

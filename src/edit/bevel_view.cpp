@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -117,7 +118,7 @@ void Fit_Camera(TVexaBase& v, bool bevels) {
   m->parallelView = 1;
   tag_DXF_DATA* first = m->firstDXF;
   m->firstDXF = m->drawDXF;
-  v.Calculate_dwgDXF_Min_Max();
+  v.Geometry().Calculate_dwgDXF_Min_Max();
   m->firstDXF = first;
   v.projectionDirty = 1;
 }

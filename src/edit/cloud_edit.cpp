@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -20,7 +21,7 @@ void Cloud_Clear_Picks(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  v.Zero_Point_pointMarkers();
+  v.Model().Zero_Point_pointMarkers();
   v.AreaUi().vertexPickType = 0;
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;

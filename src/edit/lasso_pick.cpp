@@ -12,6 +12,7 @@
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/flat_normal.h"
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
@@ -223,7 +224,7 @@ void TEditPart::Do_Lasso_Pick() {
         const double ux = d.tx - a.tx, uy = d.ty - a.ty, uz = d.tz - a.tz;
         const double vx = b.tx - a.tx, vy = b.ty - a.ty, vz = b.tz - a.tz;
         double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-        core.UnitVector(&nx, &ny, &nz);
+        UnitVector(&nx, &ny, &nz);
         if (ny > kFacingAway) core.Meshops().Reverse_Triangle(f, c, 1, 1);
       } else {
         TriSpecial_Reset_One(i, c);

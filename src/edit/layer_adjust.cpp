@@ -151,7 +151,7 @@ void TEditPart::UseJointMatrixToChangeVerts(int scaleFirst) {
     }
   }
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Adjust_Apply(l->jointMatrix, l->position);
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
 }
 
 bool TEditPart::Adjust_Layers_Guard() {
@@ -199,10 +199,10 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
     core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Edit().Adjust_Layers_Okay(1);
     core.Render().drawJoints = core.Render().avatarMoveParts = 0;
-    core.Calculate_dwgDXF_Min_Max();
-    core.Set_objCenterPoint();
+    core.Geometry().Calculate_dwgDXF_Min_Max();
+    core.Geometry().Set_objCenterPoint();
     core.Geometry().Set_viewpoint();
-    core.SetBoundingBoxAllLayers(m->firstDXF);
+    core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
     m->displayListsDirty = 1;
     m->viewSetupState = 1;
     core.View().aka_View_3D();

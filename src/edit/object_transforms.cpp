@@ -78,9 +78,9 @@ void TEditPart::Object_DoFlip(int axis) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) mirror(l->position[axis]);
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) mirror(s->position[axis]);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) mirror(s->position[axis]);
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   m->viewSetupState = 1;
   core.View().aka_View_3D();
@@ -138,9 +138,9 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   }
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) Transform_Floats(r, s->orientation);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) Transform_Floats(r, s->direction);
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   if (redraw) {
     m->displayListsDirty = 1;
     core.View().aka_Init_FastProjections();
@@ -184,9 +184,9 @@ void TEditPart::Object_SetMinPosition(int kind, double x, double y, double z) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) apply(l->position);
   for (tag_SCENE_CAMERA* s = m->sceneCameras; s; s = s->next) apply(s->position);
   for (tag_SCENE_LIGHT* s = m->sceneLights; s; s = s->next) apply(s->position);
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   if (kind == 2)
     for (int k = 0; k < 3; ++k) m->outputCentre[k] = m->drawingCentre[k] = 0.0;
   if (kind == 4)
@@ -206,10 +206,10 @@ void TEditPart::ZeroAll_Z() {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
       if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->z = 0.0;
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
   core.Geometry().Set_viewpoint();
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   core.View().Render_View();
 }

@@ -6,10 +6,12 @@
 
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -120,12 +122,12 @@ void TEditPart::Delete_Triangles() {
   for (auto& [l, on] : shown) l->display = on;
   core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
   if (m->firstLayer && m->firstLayer->next) {
-    core.Remove_Unused_Layers(1);
+    core.Model().Remove_Unused_Layers(1);
     core.Layers().LayerTreeDlg_SetLayersList();
   }
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   core.Storage().Get_Layer_Totals(m->firstDXF);
 }
 
@@ -294,7 +296,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
         px = py = pz = 0;
       const int P = n.AddVertex(px, py, pz);
       float tP[2] = {(f->uv[0][0] + f->uv[1][0] + f->uv[2][0]) / 3, (f->uv[0][1] + f->uv[1][1] + f->uv[2][1]) / 3};
-      const tag_FNORMAL nP = whole ? core.Get_Normal(v[0], v[1], v[2]) : tag_FNORMAL{0.0f, -1.0f, 0.0f};
+      const tag_FNORMAL nP = whole ? Get_Normal(v[0], v[1], v[2]) : tag_FNORMAL{0.0f, -1.0f, 0.0f};
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
       const int aP = n.AddEdge(A, P), bP = n.AddEdge(B, P), cP = n.AddEdge(C, P);
       const int corner[3][2] = {{0, 1}, {1, 2}, {2, 0}};

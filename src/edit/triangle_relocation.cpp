@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -72,7 +73,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
   // The views draw the tool layer as the edited layer.
   m->editLayer = m->triangleLayer;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->faces && !c->hasNormals) core.Calculate_Flat_Normals(c);
+    if (c->faces && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
   Clear_TriStateFlag_All_Layers();
   m->triangleTargetLayer = m->triangleLayer;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -309,14 +310,14 @@ void TEditPart::Triangle_Relocation_Move_To_New() {
     return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, core.msgText);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* l = core.Find_Layer(0);
+  tag_DXF_LAYER* l = core.Layers().Find_Layer(0);
   if (!l) {
     core.errorCount = core.viewAbort = 0;
     return;
   }
   l->used = l->display = 1;
   m->triangleTargetLayer = l;
-  core.Copy_LayerPrefs(&source->origLD, &l->origLD);
+  core.Layers().Copy_LayerPrefs(&source->origLD, &l->origLD);
   l->origLD.avTag = 0;
   l->hasVertexColors = source->hasVertexColors;
   l->hasTexels = source->hasTexels;
@@ -330,7 +331,7 @@ void TEditPart::Triangle_Relocation_Move_To_New() {
     l->position[k] = source->position[k];
   }
   core.Storage().Free_layerPtrs();
-  core.SortLayers(0);
+  core.Layers().SortLayers(0);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) {
     core.Layers().LayerTreeDlg_SetLayersList();

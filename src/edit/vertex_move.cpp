@@ -103,7 +103,7 @@ void TViewPart::Stop_Move_Vertex() {
       aka_Calculate_Projections();
     }
   }
-  if (m->toolMode == 0) core.Calculate_dwgDXF_Min_Max();
+  if (m->toolMode == 0) core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Edit().Vertex_Edit_Redraw();
   core.SetCursor_WindowDefault();
 }

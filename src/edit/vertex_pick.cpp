@@ -19,6 +19,7 @@
 #include "model/alloc.h"
 #include "model/chunk_walks.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "edit/vertex_tools.h"
 #include "render/render_part.h"
@@ -311,7 +312,7 @@ int TEditPart::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   if (!chunk || !vertex || index < 0) return 0;
   tag_VERTEX_EDIT& e = VertexEdit();
   if (m->pointMarkers && m->pointMarkerCount >= chunk->vertexSize) {
-    core.Zero_Point_pointMarkers();
+    core.Model().Zero_Point_pointMarkers();
   } else {
     core.Storage().Free_Point_pointMarkers();
     m->pointMarkerCount = chunk->vertexSize;
@@ -320,7 +321,7 @@ int TEditPart::Set_First_Find_Vertex(tag_DXF_DATA* chunk, int index, tag_FVECTOR
   }
   if (chunk->edges) {
     if (m->edgeMarkers && m->edgeMarkerCount >= chunk->edgeSize) {
-      core.Zero_Point_edgeMarkers();
+      core.Model().Zero_Point_edgeMarkers();
     } else {
       core.Storage().Free_Point_edgeMarkers();
       m->edgeMarkerCount = chunk->edgeSize;
@@ -366,7 +367,7 @@ void TEditPart::After_Find_Vertex_Reset_Count(tag_DXF_DATA* chunk) {
     const bool edges = m->edgeMarkers && chunk->edges && m->edgeMarkerCount >= chunk->edgeCount &&
                        (Pick_Edge_Index_Fits(chunk, m->pointMarkerCount) ||
                         Build_Pick_Edge_Index(core, chunk, m->pointMarkerCount));
-    if (edges) core.Zero_Point_edgeMarkers();
+    if (edges) core.Model().Zero_Point_edgeMarkers();
     for (int i = 0; i < chunk->vertexCount; ++i) {
       int& s = m->pointMarkers[i].selected;
       if (s == 2) s = 1;
@@ -402,8 +403,8 @@ void TViewPart::Cancel_Pick_Vertex() {
   if (m->pickTool == 3) Stop_Move_Vertex();
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  core.Zero_Point_pointMarkers();
-  core.Zero_Point_edgeMarkers();
+  core.Model().Zero_Point_pointMarkers();
+  core.Model().Zero_Point_edgeMarkers();
   core.Dialogs().LayerEditDlg_ClearEditPointValues();
   core.Dialogs().LayerEditDlg_UpdateMenuItems();
   Vertex_Marks_Changed(core);

@@ -223,9 +223,9 @@ void TEditPart::Scale_Verts_DoOkay() {
   const double* f = a.groupScaleFactors;
   if (f[0] != 1.0 || f[1] != 1.0 || f[2] != 1.0) {
     Bevel_Profile_To_Origin();
-    core.Calculate_dwgDXF_Min_Max();
+    core.Geometry().Calculate_dwgDXF_Min_Max();
   }
-  if (m->firstDXF) core.SetBoundingBoxAllLayers(m->firstDXF);
+  if (m->firstDXF) core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   core.View().aka_Init_FastProjections();
 }
 
@@ -244,7 +244,7 @@ void TEditPart::Rotate_Verts_DoOkay() {
   if (!core.AreaUi(m).rotateGroupOn) return;
   const double* g = m->groupRotateAngles;
   if (std::fabs(g[0]) > 1e-6 || std::fabs(g[1]) > 1e-6 || std::fabs(g[2]) > 1e-6) Bevel_Profile_To_Origin();
-  core.Calculate_dwgDXF_Min_Max();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
 }
 
 void TEditPart::Rotate_Verts_DoCancel() {
@@ -254,7 +254,7 @@ void TEditPart::Rotate_Verts_DoCancel() {
 void TEditPart::Rotate_Verts_DoLeave() {
   tag_OBJECT_DATA* m = core.currentModel;
   core.AreaUi(m).rotateGroupOn = 0;
-  if (m->firstDXF) core.SetBoundingBoxAllLayers(m->firstDXF);
+  if (m->firstDXF) core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   core.View().aka_Init_FastProjections();
   core.View().aka_Calculate_Projections();
   Vertex_Edit_Redraw();

@@ -14,6 +14,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 
@@ -142,7 +143,7 @@ void TExtrude::Make_DEM_From_Bitmap() {
     float* heights = g->heights + int64_t(H - 1 - r) * g->side;
     for (int c = 0; c < W; ++c) heights[c] = table[pixels[c]];
   }
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount == 0) rwdem->Check_DEM_Min_Max();
   if (g == &m->demBrush) return;  // a brush keeps its heights and gets no layer
   if (v.errorCount == 0) rwdem->Create_SANM_DXF_Data(1);

@@ -8,6 +8,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -65,7 +66,7 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
     std::snprintf(name, nameSize, "%s_%03d", v.defaultObjectName, index);
   tag_DXF_LAYER* layer = inMap ? map.colourLayers[index] : nullptr;
   if (!layer) {
-    layer = v.Find_Layer(0);
+    layer = v.Layers().Find_Layer(0);
     if (!layer) return nullptr;
     if (inMap) map.colourLayers[index] = layer;
   }

@@ -11,8 +11,11 @@
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -124,7 +127,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
       }
       std::memset(arrays.grid, 0, size_t(cells));
     }
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount) break;
   }
   if (!failed) v.Display_InMsg1(nullptr);
@@ -139,7 +142,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
         p->x *= s;
         p->y = (p->y - (H + 6)) * s;
       }
-    v.Calculate_dwgDXF_Min_Max();
+    v.Geometry().Calculate_dwgDXF_Min_Max();
   }
   if (v.errorCount) return;
   const double depth = v.Extrude().extrudeHeight * v.inputScale;
@@ -176,7 +179,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
     }
     // A one-step upper profile of the asked height and no inset.
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-    tag_DXF_LAYER* layer = v.Find_Layer(1);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
     tag_DXF_DATA* bevel = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
     if (bevel) {
       layer->display = layer->used = 1;
@@ -199,7 +202,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
       Perform_Extrusion();
     }
   }
-  if (v.errorCount == 0) v.Set_DXF_Pens_After_Read();
+  if (v.errorCount == 0) v.Model().Set_DXF_Pens_After_Read();
 }
 
 void TExtrude::Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first) {

@@ -6,6 +6,7 @@
 #include "edit/edit_types.h"
 #include "extrude/extrude_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
@@ -46,8 +47,8 @@ void TExtrudePart::Post_Extrude_Dialog() {
     m->pickedVertex = m->pickedVertex2 = nullptr;
     m->pickState = m->groupPicked = m->pickCount = 0;
     m->pickedEdge = -1;
-    core.Zero_Point_pointMarkers();
-    core.Zero_Point_edgeMarkers();
+    core.Model().Zero_Point_pointMarkers();
+    core.Model().Zero_Point_edgeMarkers();
     tag_DXF_LAYER* shown = m->toolMode == tag_OBJECT_DATA::kBevelView ? m->bevelLayers : m->firstLayer;
     while (shown && !shown->display) shown = shown->next;
     m->editLayer = shown;

@@ -18,6 +18,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -323,12 +324,12 @@ void TOutlineBuilder::Part_Layers() {
     char name[80];
     std::snprintf(name, sizeof name, "%s%s", own->name, kSuffix[p]);
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* layer = v_.Find_Layer(1);
+    tag_DXF_LAYER* layer = v_.Layers().Find_Layer(1);
     if (!layer) return;
     layer->used = layer->display = 1;
     if (p != 0 && layer != own) {
-      v_.Copy_LayerPrefs(&own->origLD, &layer->origLD);
-      v_.Copy_LayerPrefs(&own->tempLD, &layer->tempLD);
+      v_.Layers().Copy_LayerPrefs(&own->origLD, &layer->origLD);
+      v_.Layers().Copy_LayerPrefs(&own->tempLD, &layer->tempLD);
     }
     for (int i = 0; i < c->faceCount; ++i)
       if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->extrudePart == p) f->owner = layer;
@@ -367,36 +368,36 @@ void TOutlineBuilder::Build() {
   for (int i = 0; i < c->vertexCount; ++i) b.out[size_t(i)] = Get_Vertex(c->vertexs, i);
   edges_ = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
   faces_ = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return;
 
   Ring_Vertices();
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return;
   Ring_Edges();
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return;
   if (b.faced) Caps();
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return;
   if (b.bevels && b.R > 1) {
     // An outline whose walls cannot be finished stays as far as it was built.
     if (!Walls()) return;
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount) return;
     Inset_Rings(b);
     if (!b.faced) Square_Line_Ends(b);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount) return;
     Clean_Ring_Crossings(b);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount) return;
     if (b.faced) Inset_Caps(b);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount) return;
   }
   b.out.clear();
-  if (c->faces) v.Set_Points_In_Connects(c);
+  if (c->faces) v.Model().Set_Points_In_Connects(c);
   {
     TKeepValues kept;
     kept.Keep(v.removeDuplicateVerticesOnMerge);
@@ -453,17 +454,17 @@ void TExtrude::Perform_Extrusion() {
     if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
     TOutlineBuilder builder(v, *this, o, set);
     builder.Build();
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 
   if (v.errorCount == 0) {
-    v.Calculate_dwgDXF_Min_Max();
-    v.Set_objCenterPoint();
+    v.Geometry().Calculate_dwgDXF_Min_Max();
+    v.Geometry().Set_objCenterPoint();
     v.Geometry().Set_viewpoint();
     v.Meshops().SetQuadFaceBlockFlag();
-    v.Remove_Unused_Layers(1);
+    v.Model().Remove_Unused_Layers(1);
     v.Storage().Free_layerPtrs();
-    v.SortLayers(0);
+    v.Layers().SortLayers(0);
     v.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   }

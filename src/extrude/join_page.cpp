@@ -6,8 +6,11 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -33,7 +36,7 @@ bool Add_Upper_Profile(TVexaBase& v, double height) {
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!c) return false;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   if (!layer) {
     ++v.errorCount;
     return false;
@@ -223,7 +226,7 @@ void TExtrudePart::JoinDlg_Close() {
   m->joinMode = 0;
   m->displayListsDirty = 1;
   if (m->ExtrudeMode == 1) {
-    core.Calculate_dwgDXF_Min_Max();
+    core.Geometry().Calculate_dwgDXF_Min_Max();
     if (Add_Upper_Profile(core, 0.05 * (m->modelMax[1] - m->modelMin[1])) && core.errorCount == 0) {
       aka_StripPolygonsToOutline();
       aka_Perform_Extrusion();
@@ -250,7 +253,7 @@ void TExtrudePart::Setup_Freehand() {
   for (const Line& line : {Line{"FREEHAND", 100, 0}, Line{"Bevel_U", 0, 10}}) {
     if (tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr)) {
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, line.layer);
-      if (tag_DXF_LAYER* layer = core.Find_Layer(1)) {
+      if (tag_DXF_LAYER* layer = core.Layers().Find_Layer(1)) {
         c->layer = layer;
         layer->used = layer->display = 1;
         c->vertexCount = 2;
@@ -270,7 +273,7 @@ void TExtrudePart::Setup_Freehand() {
     if (core.errorCount) break;
   }
   if (core.errorCount) {
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
     core.errorCount = 0;
     core.viewAbort = 0;
     return;
@@ -282,5 +285,5 @@ void TExtrudePart::Setup_Freehand() {
   my_strcpy(m->modelFileName, sizeof m->modelFileName, "Freehand");
   core.inputFolder[0] = core.inputFileName[0] = 0;
   my_strcpy(core.inputFormatLabel, sizeof core.inputFormatLabel, "Freehand");
-  core.After_Read_Setup();
+  core.Model().After_Read_Setup();
 }

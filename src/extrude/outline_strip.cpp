@@ -101,7 +101,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   if (v.errorCount) return this;
 
   m->OutlinesHeld = 1;
-  v.Calculate_dwgDXF_Min_Max();
+  v.Geometry().Calculate_dwgDXF_Min_Max();
   // Outlines held before are replaced, not leaked.
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* next = c->next;
@@ -190,7 +190,7 @@ TExtrude* TExtrude::StripPolygonsToOutline() {
   }
 
   m->firstDXF = m->extrudeDXF;
-  v.Calculate_dwgDXF_Min_Max();
+  v.Geometry().Calculate_dwgDXF_Min_Max();
   m->firstDXF = nullptr;
   return this;
 }

@@ -18,6 +18,7 @@
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -598,7 +599,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
       char name[32];
       std::snprintf(name, sizeof name, "Text%d", core);
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-      tag_DXF_LAYER* coreLayer = v.Find_Layer(1);
+      tag_DXF_LAYER* coreLayer = v.Layers().Find_Layer(1);
       if (!coreLayer) break;
       const int colour = (core + 1) % 255;
       v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&coreLayer->origLD, colour ? colour : 1);
@@ -675,7 +676,7 @@ void TRttf::TTF_To_3D() {
     else
       std::snprintf(name, sizeof name, "Text");
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* l = v.Find_Layer(1);
+    tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
     if (!l) return;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, int(i % 255) + 1);
     l->tempLD = l->origLD;
@@ -780,7 +781,7 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
     v.Storage().Free_DXF_Data(c);
     c = next;
   }
-  while (m->firstLayer) v.Free_One_Layer(m->firstLayer, 0);
+  while (m->firstLayer) v.Layers().Free_One_Layer(m->firstLayer, 0);
   m->firstDXF = first;
   m->drawDXF = drawn;
   m->layerChainHead = chained;
@@ -798,7 +799,7 @@ void TRttf::Build_Letters(int slot) {
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<tag_TTF_LETTER>& table = letters_[slot];
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Text");
-  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   if (!layer) return;
   layer->used = layer->display = 1;
   std::vector<tag_DXF_DATA*> made(table.size(), nullptr);

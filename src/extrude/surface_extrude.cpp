@@ -326,7 +326,7 @@ void TExtrude2DSurface::SetVertsUsingMarkMatrix() {
 
 void TExtrude2DSurface::AdjustMarkedRotations() {
   SetVertsUsingMarkMatrix();
-  v_->SetBoundingBoxAllLayers(v_->currentModel->firstDXF);
+  v_->Geometry().SetBoundingBoxAllLayers(v_->currentModel->firstDXF);
   v_->currentModel->displayListsDirty = 1;
   v_->View().Draw_Mesh();
 }
@@ -356,8 +356,8 @@ void TExtrude2DSurface::RestoreViewOpts() {
 void TExtrude2DSurface::ResetDisplayWindow() {
   TVexaBase& v = *v_;
   v.currentModel->editLayer = pageLayer;
-  v.Calculate_dwgDXF_Min_Max();
-  v.SetBoundingBoxAllLayers(v.currentModel->firstDXF);
+  v.Geometry().Calculate_dwgDXF_Min_Max();
+  v.Geometry().SetBoundingBoxAllLayers(v.currentModel->firstDXF);
   v.currentModel->displayListsDirty = 1;
   v.View().Draw_Mesh();
 }
@@ -373,10 +373,10 @@ void TExtrude2DSurface::Finish() {
   FreeAllBackupData();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     Surface_Vertices(c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
-  v.Calculate_dwgDXF_Min_Max();
-  v.Set_objCenterPoint();
+  v.Geometry().Calculate_dwgDXF_Min_Max();
+  v.Geometry().Set_objCenterPoint();
   v.Geometry().Set_viewpoint();
-  v.SetBoundingBoxAllLayers(m->firstDXF);
+  v.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   v.Meshops().Check_For_Quads_After_Read();
   v.Storage().Get_Layer_Totals(m->firstDXF);
   v.Meshops().SetQuadFaceBlockFlag();

@@ -208,6 +208,25 @@ public:
   int rotateAboutOrigin = 0;
   double objectAxesOrigin[3] = {0, 0, 0};
 
+  // --- Bounding boxes and centre points ---
+  void Calculate_dwgDXF_Min_Max();
+  void Find_dwgDXF_Min_Max();
+  void Check_dwgDXF_Min_Max();
+  void SetObjectBoundingBox();
+  void Check_Point_Close_To_Zero(tag_POYNT* point);
+  void Set_objCenterPoint();
+  void Set_objPivotPoint_To_objCenterPoint();
+  void Set_DwgCenterPoint();
+  void SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk);
+  void SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk);
+  void Mark_LayerCenter(tag_DXF_DATA* firstChunk);
+
+  // --- Flat normals, merging and alignment ---
+  void Calculate_Flat_Normals(tag_DXF_DATA* chunk);
+  void Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwitch);
+  void Align_All_DXF_Data();
+  void Check_And_Fix_Transparencies();
+
 private:
   TVexaBase& core;
 };

@@ -10,6 +10,7 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
+#include "layers/layers_part.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
 
@@ -217,7 +218,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
   if (chunk && layerName) {
     my_strncpy(m->dxfCommon.currentLayerName, 80, layerName, 79);
     m->dxfCommon.currentLayerName[79] = 0;
-    chunk->layer = core.Find_Layer(1);
+    chunk->layer = core.Layers().Find_Layer(1);
     if (chunk->layer && !chunk->layer->used) chunk->layer->used = chunk->layer->display = 1;
   }
   if (chunk && chunk->layer) {

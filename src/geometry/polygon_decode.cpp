@@ -10,6 +10,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -324,7 +325,7 @@ void TGeometryPart::Decode_LW_Faces() {
   }
   Drop_Coincident_LW_Corners(core);
   Drop_Short_And_Twin_LW_Faces(core);
-  core.CheckCancelAbort();
+  core.Model().CheckCancelAbort();
 
   struct Entry {
     tag_DXF_LAYER* layer;
@@ -359,7 +360,7 @@ void TGeometryPart::Decode_LW_Faces() {
   for (int pass = 0; pass < (details ? 2 : 1) && !core.errorCount; ++pass) {
     for (int l = 1; l < m->layersListCount && !core.errorCount; ++l) {
       Entry& t = table[size_t(l)];
-      core.CheckCancelAbort();
+      core.Model().CheckCancelAbort();
       if (core.errorCount) break;
       m->pfVertexCount = m->polyVertexCount;
       core.Storage().Alloc_PF_Vertexs();

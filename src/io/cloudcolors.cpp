@@ -7,6 +7,8 @@
 
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 
@@ -15,7 +17,7 @@ void TIoPart::Set_Cloud_Color_RGB(tag_CLOUD_COLOR_RGB* record, float red, float 
   record->r = red;
   record->g = green;
   record->b = blue;
-  record->pen = core.Find_DXF_Pen(red, green, blue, 1);
+  record->pen = core.Model().Find_DXF_Pen(red, green, blue, 1);
 }
 
 void TIoPart::Find_DXF_Pen_For_Cloud_Colors(tag_DXF_DATA* chunk) {
@@ -38,7 +40,7 @@ void TIoPart::Find_DXF_Pen_For_Cloud_Colors(tag_DXF_DATA* chunk) {
     if (slot) {
       c->pen = slot - 1;
     } else {
-      c->pen = core.Find_DXF_Pen(c->r, c->g, c->b, 1);
+      c->pen = core.Model().Find_DXF_Pen(c->r, c->g, c->b, 1);
       slot = c->pen + 1;
     }
   }
@@ -116,7 +118,7 @@ int TIoPart::Setup_Cloud_Color_Output(tag_DXF_DATA* firstChunk) {
     for (int pen = 0; pen < 256 && result; ++pen) {
       if (cloudPenCounts[pen] <= 0) continue;
       my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, pen);
-      tag_DXF_LAYER* l = core.Find_Layer(0);
+      tag_DXF_LAYER* l = core.Layers().Find_Layer(0);
       if (!l) {
         result = 0;
         break;
@@ -153,7 +155,7 @@ void TIoPart::Cleanup_Cloud_Color_Output() {
   for (int k = 0; k < cloudSourceLayers.GetCount(); ++k)
     static_cast<tag_DXF_LAYER*>(cloudSourceLayers.GetItem(k))->display = 1;
   for (int k = 0; k < cloudColorLayers.GetCount(); ++k)
-    core.Free_One_Layer(static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k)), 1);
+    core.Layers().Free_One_Layer(static_cast<tag_DXF_LAYER*>(cloudColorLayers.GetItem(k)), 1);
   std::memset(cloudPenCounts, 0, sizeof cloudPenCounts);
   std::memset(cloudPenFills, 0, sizeof cloudPenFills);
   cloudSourceLayers.Clear();

@@ -71,7 +71,7 @@ class TReadScope {
 // release step runs, the last first.
 //
 //   TExportScope out(v);
-//   out.Release(&TVexaBase::Free_shrinkDXF);  // the merged object goes at the end
+//   out.Release(v.Model(), &TModelPart::Free_shrinkDXF);  // the merged object goes at the end
 //   if (oneObject) out.Set(v.saveLines, 0);    // off for this write only
 //   if (!out.Open(path)) return;               // the open said why
 //   Write_Body(out.Handle());

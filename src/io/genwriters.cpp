@@ -17,6 +17,7 @@
 #include "io/corner_numbers.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "textures/texture_types.h"
@@ -343,7 +344,7 @@ void TIoPart::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
         if (take) WritePoints(stream, c, 0, 0);
         return core.errorCount == 0;
       });
-      core.CheckCancelAbort();
+      core.Model().CheckCancelAbort();
     }
   }
 }
@@ -719,7 +720,7 @@ int TIoPart::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER*
 int TIoPart::WriteAllFaces(uint64_t stream, tag_DXF_DATA* firstChunk, int base) {
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == 0; l = l->next) {
     if (l->display) base = WriteFaces(stream, firstChunk, l, base, 0);
-    core.CheckCancelAbort();
+    core.Model().CheckCancelAbort();
   }
   return base;
 }
@@ -810,7 +811,7 @@ int TIoPart::WriteAll2DEdges(uint64_t stream, tag_DXF_DATA* firstChunk, int base
   if (!core.saveLines) return base;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l && core.errorCount == 0; l = l->next) {
     if (l->display) base = Write2DEdges(stream, firstChunk, l, base);
-    core.CheckCancelAbort();
+    core.Model().CheckCancelAbort();
   }
   return base;
 }

@@ -15,6 +15,8 @@
 #include "io/read_keep.h"
 #include "io/read_budget.h"
 #include "io/special_modes.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
 #include "view/view_part.h"
@@ -71,7 +73,7 @@ void TIoPart::Post_Read_Processing() {
   auto give_layer = [&](tag_DXF_LAYER*& slot, bool shown) {
     if (slot) return;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "UNKNOWN");
-    slot = core.Find_Layer(1);
+    slot = core.Layers().Find_Layer(1);
     if (slot && shown) slot->display = slot->used = 1;
   };
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
@@ -117,8 +119,8 @@ void TIoPart::Post_Read_Processing() {
   }
 
   if (core.errorCount == 0 && m->dxfToDxfMode && m->firstDXF) {
-    core.Count_colorLayers();
-    core.Set_LTypes_Styles_Count();
+    core.Model().Count_colorLayers();
+    core.Model().Set_LTypes_Styles_Count();
     core.areaHasData = 1;
     core.Dialogs().Do_Dxf2DxfDlg();
   }
@@ -137,7 +139,7 @@ void TIoPart::Post_Read_Processing() {
   // vertices, and leave the mode, so the drawing stays as read.
   if (m->dxfToDxfMode == kDxfKeptRecords && m->firstDXF) return;
   try {
-    core.After_Read_Setup();
+    core.Model().After_Read_Setup();
   } catch (const std::bad_alloc&) {
     Refuse_Out_Of_Memory(core);
     core.Free_Object_Data_Memory();
@@ -271,7 +273,7 @@ void TIoPart::Do_Master_Read() {
       tag_OBJECT_DATA* m = core.currentModel;
       const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
       const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-      core.Clear_Memory();
+      core.Model().Clear_Memory();
       m->dxfToDxfMode = toDxf;
       m->dxfPointCloud = pointCloud;
       keep.Put(m);

@@ -18,6 +18,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -412,7 +413,7 @@ void TIoPart::Do_Save_TDDD_File() {
     colors.Begin(core);
   else if (!m->demActive && core.savePointCloud && core.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
-  core.Set_All_OutName_Layer(79, 0, 2, 1, 0);
+  core.Layers().Set_All_OutName_Layer(79, 0, 2, 1, 0);
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);

@@ -9,6 +9,7 @@ class TLayerTree;
 class TMy_AnsiString;
 struct TLayerTreeNode;
 struct tag_DXF_LAYER;
+struct tag_LAYERDATA;
 struct tag_OBJECT_DATA;
 
 class TLayersPart {
@@ -90,4 +91,23 @@ public:
   int aka_Node_HasChildren(TLayerTreeNode* node);
   void aka_MoveTo_Node(TLayerTreeNode* node, TLayerTreeNode* destination, int mode);
   void aka_Get_Node_Text(TLayerTreeNode* node, TMy_AnsiString* text);
+
+  // The model's layer list: making, finding, sorting, naming and freeing layers.
+  tag_DXF_LAYER* Alloc_Layer();
+  tag_DXF_LAYER* Find_Layer(int mode);
+  void SortLayers(int setDisplay);
+  void Assemble_Layer_Names();
+  void Fix_Duplicate_Layer_Names();
+  void Free_One_Layer(tag_DXF_LAYER* layer, int flag);
+  void Free_All_Layers();
+  void Count_displayLayers();
+  void Copy_LayerPrefs(tag_LAYERDATA* source, tag_LAYERDATA* dest);
+  void origLD_To_tempLD(tag_LAYERDATA* block);
+  void tempLD_To_origLD(tag_LAYERDATA* block);
+  void To_tempLP();
+  void From_tempLP();
+  void Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode, int capitalFirst,
+                         int dashToUnderscore);
+  void Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
+                             int dashToUnderscore);
 };

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "mainwindow/app_form.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "view/view_part.h"
 
@@ -25,7 +26,7 @@ void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
     if (core.currentModel->firstDXF) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
-      core.Clear_Memory();
+      core.Model().Clear_Memory();
       core.SetCursor_WindowDefault();
     }
     core.errorCount = 0;

@@ -17,6 +17,7 @@
 #include "mainwindow/cmdline.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
@@ -210,7 +211,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
       status = 0;
     }
   }
-  core.Clear_Memory();
+  core.Model().Clear_Memory();
   core.errorCount = 0;
   return status;
 }

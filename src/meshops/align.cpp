@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
@@ -292,7 +293,7 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
       const double ux = C->x - A->x, uy = C->y - A->y, uz = C->z - A->z;
       const double vx = B->x - A->x, vy = B->y - A->y, vz = B->z - A->z;
       double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
-      core.UnitVector(&nx, &ny, &nz);
+      UnitVector(&nx, &ny, &nz);
       const int reverse = (nx == 0 && ny == 0 && nz < 0) || ny > 0;
       Reverse_Triangle(start, chunk, reverse, 1);
       Mark_Align_faceList(start, chunk, edgeFaces, faceList, &count);

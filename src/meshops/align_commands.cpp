@@ -3,6 +3,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/records.h"
 #include "ui/wrappers.h"
@@ -57,7 +58,7 @@ void TMeshopsPart::Align_Preset(const char* question, bool all) {
   if (!core.unattendedRun && core.aka_MessageBox(question, "Surface Normals", 36) == 7) return;
   core.errorCount = core.viewAbort = 0;
   if (all)
-    core.Align_All_DXF_Data();
+    core.Geometry().Align_All_DXF_Data();
   else
     Align_Selected_DXF_Data();
   core.errorCount = core.viewAbort = 0;

@@ -274,7 +274,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%02d", base, n);
     if (names.Taken(wanted)) continue;
     named = true;
-    layer = core.Find_Layer(0);
+    layer = core.Layers().Find_Layer(0);
     if (!layer) ++core.errorCount;
   }
   if (!named) ++core.errorCount;
@@ -288,7 +288,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
 
   if (core.errorCount) {
     const int failures = core.errorCount;
-    if (layer) core.Free_One_Layer(layer, 0);
+    if (layer) core.Layers().Free_One_Layer(layer, 0);
     if (piece) core.Storage().Free_DXF_Data(piece);
     for (Side& h : half) {
       core.Storage().Free_Vertex_Array(h.vertices);
@@ -335,7 +335,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
 
   // Hidden layers stay hidden: the writers must not pick them up after a division.
   core.Storage().Free_layerPtrs();
-  core.SortLayers(0);
+  core.Layers().SortLayers(0);
   core.Storage().Set_layerPtrs();
   m->displayListsDirty = 1;
   core.Layers().LayerTreeDlg_SetLayersList();

@@ -17,6 +17,7 @@
 #include "meshops/convert_3d_2d.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
@@ -89,7 +90,7 @@ void TMeshopsPart::Clear_Model_Keeping_Picture() {
   const int ask = core.confirmClear;
   core.confirmClear = 0;
   core.Dialogs().Close_Special_Modules();
-  core.CmClearObject();
+  core.Model().CmClearObject();
   core.confirmClear = ask;
   core.input8Picture = picture;
 }

@@ -9,6 +9,7 @@
 #include "app/dialogs_part.h"
 #include "app/tool_commands_part.h"
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
@@ -144,7 +145,7 @@ void TMeshopsPart::Fix_Simple_Holes() {
       *f = tag_CONNECT{};
       f->verts[0] = t, f->verts[1] = a1, f->verts[2] = a0;
       f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
-      const tag_FNORMAL n = core.Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
+      const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
       for (auto& corner : f->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
       if (c->quadCount) f->quadPart = 1, f->quadMate = 0;
       ++here;

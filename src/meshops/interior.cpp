@@ -8,6 +8,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
@@ -72,7 +73,7 @@ void TMeshopsPart::Remove_Interior_Polygons() {
   m->drawDXF = m->layerChainHead;
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
-  core.Count_displayLayers();
+  core.Layers().Count_displayLayers();
   m->displayListsDirty = 1;
   upcall::aka_Draw_Surfaces(core);
   core.MainForm_UpdateMenuItems();

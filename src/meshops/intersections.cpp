@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/msort.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -372,7 +374,7 @@ void TMeshopsPart::Find_Triangle_Intersections() {
   for (tag_DXF_DATA* C : meshes)
     for (int k = 0; k < C->faceCount; ++k) {
       if (++polled % kPollEvery == 0) {
-        core.CheckCancelAbort();
+        core.Model().CheckCancelAbort();
         if (core.errorCount) return;
       }
       tag_CONNECT* F = Get_Connect(C->faces, k);
@@ -452,11 +454,11 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   if (S == 0 || S > INT32_MAX) return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Intersection_Vertices");
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* layer = core.Find_Layer(0);
+  tag_DXF_LAYER* layer = core.Layers().Find_Layer(0);
   if (!layer) return;
   tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) {
-    core.Free_One_Layer(layer, 1);
+    core.Layers().Free_One_Layer(layer, 1);
     return;
   }
   layer->origLD.colorNumber = 7;
@@ -466,7 +468,7 @@ void TMeshopsPart::Debug_Create_Intersection_Vertices_Layer() {
   core.Storage().Alloc_Vertexs(c);
   if (!c->vertexs) {
     m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
-    core.Free_One_Layer(layer, 1);
+    core.Layers().Free_One_Layer(layer, 1);
     return;
   }
   int n = 0;
@@ -599,7 +601,7 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
         double nrm[3];
         for (int a = 0; a < 3; ++a)
           nrm[a] = w[0] * original.normals[0][a] + w[1] * original.normals[1][a] + w[2] * original.normals[2][a];
-        core.UnitVector(&nrm[0], &nrm[1], &nrm[2]);
+        UnitVector(&nrm[0], &nrm[1], &nrm[2]);
         for (int a = 0; a < 3; ++a) g->normals[s][a] = float(nrm[a]);
         for (int a = 0; a < 4; ++a)
           g->colors[s][a] =
@@ -668,14 +670,14 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
   if (count > 0) {
     Delete_Divide_Marked_Triangles();
     core.Storage().Put_firstDXF_In_Layers();
-    core.Remove_Unused_Layers(1);
+    core.Model().Remove_Unused_Layers(1);
     core.Storage().Free_layerPtrs();
-    core.SortLayers(1);
+    core.Layers().SortLayers(1);
     core.Storage().Set_layerPtrs();
     core.Layers().LayerTreeDlg_SetLayersList();
     Check_For_Quads_After_Read();
     core.Storage().Get_Layer_Totals(m->firstDXF);
-    core.Count_displayLayers();
+    core.Layers().Count_displayLayers();
     m->drawDXF = m->layerChainHead;
   }
   m->pickTool = 0;

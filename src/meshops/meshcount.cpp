@@ -11,6 +11,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -128,7 +129,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
   const int width = Digits(count);
   for (int k = 1; k <= count && !core.errorCount; ++k) {
     std::snprintf(clip->dxfCommon.currentLayerName, sizeof clip->dxfCommon.currentLayerName, "Mesh_%0*d", width, k);
-    tag_DXF_LAYER* l = core.Find_Layer(0);
+    tag_DXF_LAYER* l = core.Layers().Find_Layer(0);
     if (!l) ++core.errorCount;
     layers.push_back(l);
   }
@@ -141,7 +142,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     if (!copy) break;
     copy->layer = l;
     l->used = l->display = 1;
-    core.Copy_LayerPrefs(&c->layer->origLD, &l->origLD);
+    core.Layers().Copy_LayerPrefs(&c->layer->origLD, &l->origLD);
     l->origLD.avTag = 0;
     l->hasTexels = c->layer->hasTexels;
     // A mesh never spans chunks: number its vertices and edges in index order.
@@ -191,7 +192,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
     }
   }
   core.errorCount = core.viewAbort = 0;
-  core.Remove_Unused_Layers(0);
+  core.Model().Remove_Unused_Layers(0);
   core.Layers().After_Paste_Layers_From_Clipboard(source, 1);
   drawSuppressed = 0;
   core.SwitchObjData(sourceIndex);

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -89,7 +90,7 @@ void Even_Out_Merged_Faces(TVexaBase& core, tag_DXF_DATA* firstChunk, bool uvMar
       for (int i = 0; i < c->faceCount; ++i)
         if (tag_CONNECT* f = Get_Connect(c->faces, i))
           for (auto& uv : f->uv) uv[0] = uv[1] = 0;
-    if (core.vertexNormalsOut && anySmoothed && !c->hasNormals) core.Calculate_Flat_Normals(c);
+    if (core.vertexNormalsOut && anySmoothed && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     if (anyColours && !c->layer->hasVertexColors)
       for (int i = 0; i < c->faceCount; ++i)
         if (tag_CONNECT* f = Get_Connect(c->faces, i))
@@ -145,7 +146,7 @@ void Merge_Chunks_Of_Kind(TVexaBase& core, tag_DXF_DATA* firstChunk, tag_DXF_DAT
               f->quadPart = 1;  // a lone triangle, also when its chunk was never classified
           }
       });
-    core.CheckCancelAbort();
+    core.Model().CheckCancelAbort();
   }
 }
 
@@ -198,7 +199,7 @@ void Mark_Textured_Corners(TVexaBase& core, tag_DXF_DATA* mesh) {
 
 void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = core.currentModel;
-  core.Free_shrinkDXF();
+  core.Model().Free_shrinkDXF();
   if (!firstChunk || m->demActive) return;
   auto clearCancel = [&] {
     core.errorCount = 0;
@@ -256,7 +257,7 @@ void TMeshopsPart::MakeMultiMaterialObject(tag_DXF_DATA* firstChunk) {
       Merge_Chunks_Of_Kind(core, firstChunk, cloud, kCloud);
   }
   if (core.errorCount) {
-    core.Free_shrinkDXF();
+    core.Model().Free_shrinkDXF();
     clearCancel();
   }
 }

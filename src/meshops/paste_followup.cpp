@@ -4,10 +4,12 @@
 #include <iterator>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
@@ -27,16 +29,16 @@ void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int
   m->firstDXF = core.Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, 0);
   if (m->firstDXF) m->firstDXF->prev = nullptr;
   core.Storage().Put_firstDXF_In_Layers();
-  core.SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   core.Storage().Get_Layer_Totals(m->firstDXF);
-  core.Count_displayLayers();
+  core.Layers().Count_displayLayers();
   core.Storage().Free_layerPtrs();
-  core.SortLayers(1);
+  core.Layers().SortLayers(1);
   core.Storage().Set_layerPtrs();
   if (m->layerTreeDlg) LayerTreeDlg_SetLayersList();
-  core.Remove_Layer_Number_Prefixes();
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
+  core.Model().Remove_Layer_Number_Prefixes();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
   core.projectionDirty = 1;
   m->displayListsDirty = 1;
   core.Textures().Fill_OglTextureList();

@@ -10,6 +10,7 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "meshops/work_list.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
@@ -36,8 +37,8 @@ void TMeshopsPart::Clear_Vertex_Pick() {
   m->editVertex = nullptr;
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  core.Zero_Point_pointMarkers();
-  core.Zero_Point_edgeMarkers();
+  core.Model().Zero_Point_pointMarkers();
+  core.Model().Zero_Point_edgeMarkers();
 }
 
 void TMeshopsPart::ModifyQuads_Pick_Triangle(int face, tag_DXF_DATA* chunk) {

@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -156,7 +157,7 @@ void TMeshopsPart::Setup_Triangles_To_Quads(int oneLayer, tag_DXF_LAYER* layer) 
   core.errorCount = core.viewAbort = 0;
   Free_Setup_Triangles_To_Quads();
   if (oneLayer && !layer) return;
-  core.Free_LW_InData();
+  core.Model().Free_LW_InData();
   int edges = 0, faces = 0;
   For_Selected_Chunks(m, oneLayer, layer, [&](tag_DXF_DATA* c) {
     if (!c->faces) return;

@@ -337,8 +337,8 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
     if (!saveCopy) c->faceCount = kept;
     core.Geometry().Remove_Duplicates(c, 0, 0);
   }
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
   core.Storage().Get_Layer_Totals(m->firstDXF);
 }
 
@@ -360,8 +360,8 @@ void TMeshopsPart::Cleanup_Polygon_Reduce_Save_Legacy() {
     r.savedVertexCapacity = r.savedEdgeCapacity = r.savedFaceCapacity = 0;
     r.savedVertexCount = r.savedEdgeCount = r.savedFaceCount = 0;
   }
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
   core.SetCursor_ScreenDefault();
 }
 

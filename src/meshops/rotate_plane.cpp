@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
@@ -60,7 +61,7 @@ void TMeshopsPart::Reverse_Rotate_Object(tag_DXF_DATA* dxf, tag_POYNT origin, ta
   if (angles) *angles = {0, 0, 0};
   if (!dxf || !angles) return;
   double ux = direction.x, uy = direction.y, uz = direction.z;
-  core.UnitVector(&ux, &uy, &uz);
+  UnitVector(&ux, &uy, &uz);
   auto clamp = [](double k) { return std::max(-1.0, std::min(1.0, k)); };
   double ax = 0, ay = 0;
   if (std::fabs(ux) < kAxisSnap) {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -154,7 +156,7 @@ tag_DXF_DATA* TMeshopsPart::Shrink_DXF_Data_Set(tag_DXF_DATA* list, tag_DXF_BLOC
         if (mainList) m->firstDXF = list;
       }
     }
-    core.CheckCancelAbort();
+    core.Model().CheckCancelAbort();
   }
   // The merged chunks go to the end of the list.
   if (!list) {
@@ -180,7 +182,7 @@ void TMeshopsPart::Force_Merge_DXF_Data(int redraw, int weld) {
   }
   const int keptVertices = core.removeDuplicateVerticesOnMerge, keptFaces = core.removeDuplicateFacesOnMerge;
   core.removeDuplicateVerticesOnMerge = core.removeDuplicateFacesOnMerge = 1;
-  core.Merge_DXF_Data(redraw, weld, 0);
+  core.Geometry().Merge_DXF_Data(redraw, weld, 0);
   core.removeDuplicateVerticesOnMerge = keptVertices, core.removeDuplicateFacesOnMerge = keptFaces;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     for (auto& [layer, on] : shown)

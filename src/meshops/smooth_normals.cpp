@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
@@ -68,7 +69,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
 
   // The comparisons below always use these flat normals, never smoothed ones,
   // so the result does not depend on the order of the vertices.
-  core.Calculate_Flat_Normals(chunk);
+  core.Geometry().Calculate_Flat_Normals(chunk);
 
   for (int v = 0; v < vertexCount; ++v) {
     const int64_t n = start[v + 1] - start[v];
@@ -103,7 +104,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       }
       if (!(std::fabs(weight) > 0.000001) || count <= 1) continue;
       double x = sum[0] / weight, y = sum[1] / weight, z = sum[2] / weight;
-      core.UnitVector(&x, &y, &z);
+      UnitVector(&x, &y, &z);
       // Normals that cancel out leave no direction: keep the flat one.
       if (x == 0.0 && y == 0.0 && z == 0.0) continue;
       tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
@@ -180,11 +181,11 @@ void TMeshopsPart::Check_VNormals_After_Read() {
       tag_FVECTOR* v[3];
       for (int k = 0; k < 3; ++k)
         v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
-      const tag_FNORMAL n = core.Get_Normal(v[0], v[1], v[2]);
+      const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
       const float face[3] = {n.x, n.y, n.z};
       for (auto& corner : f->normals) {
         double x = corner[0], y = corner[1], z = corner[2];
-        core.UnitVector(&x, &y, &z);
+        UnitVector(&x, &y, &z);
         corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
         for (int a = 0; a < 3; ++a) {
           if (std::fabs(corner[a]) > kSame) allZero = false;

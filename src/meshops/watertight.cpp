@@ -11,6 +11,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/pair_map.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -29,9 +30,9 @@ void Drop_Check_Layers(TVexaBase* core, std::initializer_list<tag_DXF_LAYER*> la
     For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) { m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF); });
   m->drawDXF = m->firstDXF;
   core->Storage().Put_firstDXF_In_Layers();
-  core->Remove_Unused_Layers(1);
+  core->Model().Remove_Unused_Layers(1);
   core->Storage().Free_layerPtrs();
-  core->SortLayers(1);
+  core->Layers().SortLayers(1);
   core->Storage().Set_layerPtrs();
   core->Layers().LayerTreeDlg_SetLayersList();
   if (recheckList) core->Dialogs().LayerTreeDlg_CheckLayersList();
@@ -145,7 +146,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   core.errorCount = core.viewAbort = 0;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, holes ? kHolesLayer : kSharedLayer);
   const int layersBefore = m->layerCount;
-  tag_DXF_LAYER* layer = core.Find_Layer(1);
+  tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
   if (!layer) {
     core.errorCount = core.viewAbort = 0;
     return;
@@ -154,7 +155,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   layer->display = layer->used = 1;
   float red[3] = {1.0f, 0.0f, 0.0f}, green[3] = {0.0f, 0.5f, 0.0f};
   core.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, holes ? red : green);
-  core.Set_origLD_ColorNumber(layer);
+  core.Model().Set_origLD_ColorNumber(layer);
 
   tag_DXF_DATA* lines = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (lines) {
@@ -189,7 +190,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
     if (m->layerTreeDlg) {
       core.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
       core.Layers().LayerTreeDlg_LayersTree_SetData(layer);
-      core.SortLayers(0);
+      core.Layers().SortLayers(0);
       core.Layers().LayerTreeDlg_SetLayersList();
     }
     core.Storage().Get_Layer_Totals(m->firstDXF);
@@ -199,7 +200,7 @@ void TMeshopsPart::Make_Check_Layer(bool holes) {
   if (core.errorCount) {
     // Nothing half-built stays in the model.
     if (lines) m->firstDXF = core.Storage().Free_One_DXF_Data(lines, m->firstDXF);
-    if (newLayer) core.Free_One_Layer(layer, 1);
+    if (newLayer) core.Layers().Free_One_Layer(layer, 1);
   }
   core.errorCount = core.viewAbort = 0;
 }

@@ -4,8 +4,10 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -66,17 +68,17 @@ bool isCloud(const tag_DXF_DATA* c) { return c->vertexs && !c->edges && !c->face
 
 // ---- bounding boxes ----------------------------------------------------------------------
 
-void TVexaBase::Calculate_dwgDXF_Min_Max() {
+void TGeometryPart::Calculate_dwgDXF_Min_Max() {
   Find_dwgDXF_Min_Max();
   Check_dwgDXF_Min_Max();
   SetObjectBoundingBox();
 }
 
-void TVexaBase::Find_dwgDXF_Min_Max() {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Find_dwgDXF_Min_Max() {
+  tag_OBJECT_DATA* m = core.currentModel;
   Box box;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->vertexs) addChunk(this, box, c);
+    if (c->vertexs) addChunk(&core, box, c);
   tag_POYNT lo{box.lo[0], box.lo[1], box.lo[2]}, hi{box.hi[0], box.hi[1], box.hi[2]};
   Check_Point_Close_To_Zero(&lo);
   Check_Point_Close_To_Zero(&hi);
@@ -84,44 +86,44 @@ void TVexaBase::Find_dwgDXF_Min_Max() {
   m->modelMax[0] = hi.x, m->modelMax[1] = hi.y, m->modelMax[2] = hi.z;
 }
 
-void TVexaBase::Check_Point_Close_To_Zero(tag_POYNT* p) {
+void TGeometryPart::Check_Point_Close_To_Zero(tag_POYNT* p) {
   if (!p) return;
   for (double* v : {&p->x, &p->y, &p->z})
     if (*v > -9e-10 && *v < 9e-10) *v = 0.0;
 }
 
-void TVexaBase::Check_dwgDXF_Min_Max() {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Check_dwgDXF_Min_Max() {
+  tag_OBJECT_DATA* m = core.currentModel;
   double e = 0;
   for (int k = 0; k < 3; ++k) e = std::fmax(e, std::fabs(m->modelMax[k] - m->modelMin[k]));
   m->largestExtent = e;
 }
 
-void TVexaBase::SetObjectBoundingBox() { putCorners(currentModel->modelCorners, currentModel->modelMin, currentModel->modelMax); }
+void TGeometryPart::SetObjectBoundingBox() { putCorners(core.currentModel->modelCorners, core.currentModel->modelMin, core.currentModel->modelMax); }
 
-void TVexaBase::Set_objCenterPoint() {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Set_objCenterPoint() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (int k = 0; k < 3; ++k) m->modelCentre[k] = (m->modelMin[k] + m->modelMax[k]) * 0.5;
 }
 
-void TVexaBase::Set_objPivotPoint_To_objCenterPoint() {
-  tag_OBJECT_DATA* m = currentModel;
+void TGeometryPart::Set_objPivotPoint_To_objCenterPoint() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->currentCamera) return;
   for (int k = 0; k < 3; ++k) m->currentCamera->pivotPoint[k] = m->modelCentre[k];
 }
 
-void TVexaBase::Set_DwgCenterPoint() {
-  tag_OBJECT_DATA* m = currentModel;
-  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = adjustCenterPoint ? m->outputCentre[k] : 0.0;
+void TGeometryPart::Set_DwgCenterPoint() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  for (int k = 0; k < 3; ++k) m->drawingCentre[k] = core.adjustCenterPoint ? m->outputCentre[k] : 0.0;
 }
 
-void TVexaBase::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk) {
+void TGeometryPart::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk) {
   if (!layer) return;
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   bool chain = firstChunk == m->layerChainHead && layer->firstDXF;
   Box box;
   forLayerChunks(m, layer, firstChunk, chain, [&](tag_DXF_DATA* c) {
-    if (Get_Vertex(c->vertexs, 0) && c->vertexCount > 0) addChunk(this, box, c);
+    if (Get_Vertex(c->vertexs, 0) && c->vertexCount > 0) addChunk(&core, box, c);
   });
   putCorners(layer->boxCorners, box.lo, box.hi);
 }
@@ -138,9 +140,9 @@ std::unordered_map<const tag_DXF_LAYER*, Box> boxesByLayer(TVexaBase* core, tag_
 }
 }  // namespace
 
-void TVexaBase::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  auto boxes = boxesByLayer(this, firstChunk, [&](tag_DXF_DATA* c) {
+void TGeometryPart::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  auto boxes = boxesByLayer(&core, firstChunk, [&](tag_DXF_DATA* c) {
     return Get_Vertex(c->vertexs, 0) && c->vertexCount > 0;
   });
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -154,9 +156,9 @@ void TVexaBase::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
   }
 }
 
-void TVexaBase::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
-  tag_OBJECT_DATA* m = currentModel;
-  auto boxes = boxesByLayer(this, firstChunk, [](tag_DXF_DATA* c) { return c->faces != nullptr; });
+void TGeometryPart::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  auto boxes = boxesByLayer(&core, firstChunk, [](tag_DXF_DATA* c) { return c->faces != nullptr; });
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     for (double& c : l->centerMark) c = 0.0;
     if (!l->display) continue;
@@ -164,7 +166,7 @@ void TVexaBase::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
     Box box;
     if (chain) {
       forLayerChunks(m, l, firstChunk, true, [&](tag_DXF_DATA* c) {
-        if (c->faces) addChunk(this, box, c);
+        if (c->faces) addChunk(&core, box, c);
       });
     } else if (auto it = boxes.find(l); it != boxes.end()) {
       box = it->second;
@@ -176,14 +178,14 @@ void TVexaBase::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
 
 // ---- normals --------------------------------------------------------------------------------
 
-tag_FNORMAL TVexaBase::Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
+tag_FNORMAL Get_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
   if (!a || !b || !c) return {0.0f, -1.0f, 0.0f};
   tag_POYNT pa{a->x, a->y, a->z}, pb{b->x, b->y, b->z}, pc{c->x, c->y, c->z};
   tag_POYNT n = TGeometryPart::Calculate_DNormal(&pa, &pb, &pc);
   return {my_double_to_float(n.x), my_double_to_float(n.y), my_double_to_float(n.z)};
 }
 
-void TVexaBase::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
+void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces) return;
   for (int i = 0; i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
@@ -201,7 +203,7 @@ void TVexaBase::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
   }
 }
 
-void TVexaBase::UnitVector(double* x, double* y, double* z) {
+void UnitVector(double* x, double* y, double* z) {
   if (!x || !y || !z) return;
   double len = std::sqrt(*x * *x + *y * *y + *z * *z);
   if (len > 0) {
@@ -216,13 +218,13 @@ void TVexaBase::UnitVector(double* x, double* y, double* z) {
 
 // ---- merging, alignment, transparencies --------------------------------------------------------
 
-void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwitch) {
-  tag_OBJECT_DATA* m = currentModel;
-  SetStatusbarText("Merge entities on each layer.");
-  for (tag_DXF_BLOCK* b = m->firstBlock; b && !errorCount; b = b->next)
-    b->firstDXF = Meshops().Shrink_DXF_Data_Set(b->firstDXF, b, cloudColourSwitch);
+void TGeometryPart::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwitch) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetStatusbarText("Merge entities on each layer.");
+  for (tag_DXF_BLOCK* b = m->firstBlock; b && !core.errorCount; b = b->next)
+    b->firstDXF = core.Meshops().Shrink_DXF_Data_Set(b->firstDXF, b, cloudColourSwitch);
   if (!m->joinDXF) {
-    m->firstDXF = Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, cloudColourSwitch);
+    m->firstDXF = core.Meshops().Shrink_DXF_Data_Set(m->firstDXF, nullptr, cloudColourSwitch);
     if (m->firstDXF) m->firstDXF->prev = nullptr;
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
@@ -230,7 +232,7 @@ void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwit
     if (l && l->display) {
       if ((isMesh(c) && l->meshMergeCount >= 1) || (isLines(c) && l->lineMergeCount >= 1) ||
           (isCloud(c) && l->cloudMergeCount >= 1))
-        Geometry().Remove_Duplicates(c, weldMode, 1);
+        Remove_Duplicates(c, weldMode, 1);
       if (isMesh(c))
         l->meshMergeCount = 1;
       else if (isLines(c))
@@ -238,40 +240,40 @@ void TVexaBase::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwit
       else if (isCloud(c))
         l->cloudMergeCount = 1;
     }
-    CheckCancelAbort();
-    if (errorCount) break;
+    core.Model().CheckCancelAbort();
+    if (core.errorCount) break;
   }
-  Storage().Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   if (reopenView == 1) {
     m->displayListsDirty = 1;
-    upcall::aka_Close_Viewer(*this, 0);
-    upcall::aka_Open_Viewer(*this);
-    upcall::aka_View_3D(*this);
+    upcall::aka_Close_Viewer(core, 0);
+    upcall::aka_Open_Viewer(core);
+    upcall::aka_View_3D(core);
   }
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Align_All_DXF_Data() {
-  tag_OBJECT_DATA* m = currentModel;
-  SetCursor_ScreenBusy();
+void TGeometryPart::Align_All_DXF_Data() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetCursor_ScreenBusy();
   bool chain = m->layerChainHead == m->firstDXF;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (l->display)
       forLayerChunks(m, l, m->firstDXF, chain && l->firstDXF, [&](tag_DXF_DATA* c) {
         if (!c->faces) return;
-        Meshops().Align_Surfaces(c, 1, 0);
-        upcall::aka_Set_Surface_Maximums(*this, c);
-        upcall::aka_Arrange_Surface(*this, c);
+        core.Meshops().Align_Surfaces(c, 1, 0);
+        upcall::aka_Set_Surface_Maximums(core, c);
+        upcall::aka_Arrange_Surface(core, c);
       });
-    CheckCancelAbort();
-    if (errorCount) break;
+    core.Model().CheckCancelAbort();
+    if (core.errorCount) break;
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }
 
-void TVexaBase::Check_And_Fix_Transparencies() {
-  tag_OBJECT_DATA* m = currentModel;
-  if (!m->firstLayer || !checkFixTransparencies) return;
+void TGeometryPart::Check_And_Fix_Transparencies() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (!m->firstLayer || !core.checkFixTransparencies) return;
   float t = my_change_256_int_to_float(1);
   int n = 0, transparent = 0;
   float last = 0;
@@ -282,22 +284,22 @@ void TVexaBase::Check_And_Fix_Transparencies() {
   }
   if (transparent == n && (n > 1 || last > 0.99f)) {
     // As the menu's command with its question answered yes.
-    if (Invert_All_Layer_Transparencies()) {
+    if (core.Model().Invert_All_Layer_Transparencies()) {
       m->displayListsDirty = 1;
-      upcall::Draw_Mesh(*this);
-      upcall::OglLightsDlg_ResetMaterialsPage(*this);
+      upcall::Draw_Mesh(core);
+      upcall::OglLightsDlg_ResetMaterialsPage(core);
     }
-    upcall::MainForm_UpdateMenuItems(*this);
+    upcall::MainForm_UpdateMenuItems(core);
   }
 }
 
 // ---- pens -------------------------------------------------------------------------------------
 
-int TVexaBase::Find_DXF_Pen(float red, float green, float blue, int useDefaultMap) {
+int TModelPart::Find_DXF_Pen(float red, float green, float blue, int useDefaultMap) {
   const int c[3] = {my_change_float_to_256_int(red), my_change_float_to_256_int(green),
                     my_change_float_to_256_int(blue)};
-  if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;
-  const uint8_t(*map)[3] = useDefaultMap ? defaultColorMap : colorMap;
+  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
+  const uint8_t(*map)[3] = useDefaultMap ? core.defaultColorMap : core.colorMap;
   int best = 0, bestDistance = 0;
   for (int n = 0; n < 256; ++n) {
     int d = 0;
@@ -311,19 +313,19 @@ int TVexaBase::Find_DXF_Pen(float red, float green, float blue, int useDefaultMa
       bestDistance = d;
     }
   }
-  return best == 0 ? dxfDefaultPen : best;
+  return best == 0 ? core.dxfDefaultPen : best;
 }
 
-void TVexaBase::Set_origLD_ColorNumber(tag_DXF_LAYER* layer) {
+void TModelPart::Set_origLD_ColorNumber(tag_DXF_LAYER* layer) {
   if (!layer) return;
   const float* rgb = layer->origLD.diffuseRGB;
   layer->origLD.colorNumber = Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0);
 }
 
-void TVexaBase::Set_DXF_Pens_After_Read() {
-  if (dxfDefaultPen < 1 || dxfDefaultPen > 255) dxfDefaultPen = 7;
-  int next = dxfChangePen ? 101 : 256;
-  for (tag_DXF_DATA* chunk = currentModel->firstDXF; chunk; chunk = chunk->next) {
+void TModelPart::Set_DXF_Pens_After_Read() {
+  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
+  int next = core.dxfChangePen ? 101 : 256;
+  for (tag_DXF_DATA* chunk = core.currentModel->firstDXF; chunk; chunk = chunk->next) {
     tag_DXF_LAYER* l = chunk->layer;
     if (!l) continue;
     if (next >= 256) {
@@ -335,15 +337,15 @@ void TVexaBase::Set_DXF_Pens_After_Read() {
                       my_change_float_to_256_int(l->origLD.diffuseRGB[2])};
     int pen = -1;
     for (int n = 0; n < next && pen < 0; ++n)
-      if (colorMap[n][0] == c[0] && colorMap[n][1] == c[1] && colorMap[n][2] == c[2]) pen = n == 0 ? dxfDefaultPen : n;
+      if (core.colorMap[n][0] == c[0] && core.colorMap[n][1] == c[1] && core.colorMap[n][2] == c[2]) pen = n == 0 ? core.dxfDefaultPen : n;
     if (pen < 0) {
-      for (int k = 0; k < 3; ++k) colorMap[next][k] = uint8_t(c[k]);
+      for (int k = 0; k < 3; ++k) core.colorMap[next][k] = uint8_t(c[k]);
       pen = next++;
     }
     l->origLD.colorNumber = pen;
   }
 }
 
-void TVexaBase::Check_LayerData_ColorNumber(tag_LAYERDATA* d) {
+void TModelPart::Check_LayerData_ColorNumber(tag_LAYERDATA* d) {
   if (d && (d->colorNumber <= 0 || d->colorNumber >= 256)) d->colorNumber = 7;
 }

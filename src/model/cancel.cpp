@@ -2,6 +2,7 @@
 // anything, stop on Esc or a quit or close request, and drop piled-up input.
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "model/model_part.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -13,7 +14,7 @@ bool quitOrCloseWaiting() {
 }
 }  // namespace
 
-void TVexaBase::Clear_All_Messages() {
+void TModelPart::Clear_All_Messages() {
   MSG msg;
   UINT previous = 0;
   for (int i = 0; i < 1000; ++i) {
@@ -23,34 +24,34 @@ void TVexaBase::Clear_All_Messages() {
   }
 }
 
-void TVexaBase::CheckCancelAbort() {
+void TModelPart::CheckCancelAbort() {
   if (quitOrCloseWaiting()) {
-    errorCount = 1;
-    Commands().cancelSeen = 1;
-    if (currentModel->currentViewer) currentModel->currentViewer->abortRequest = 1;
+    core.errorCount = 1;
+    core.Commands().cancelSeen = 1;
+    if (core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
     return;
   }
   MSG msg;
   while (GetInputState() > 0) {
     if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE)
-      errorCount = Commands().cancelSeen = 1;
+      core.errorCount = core.Commands().cancelSeen = 1;
   }
   Clear_All_Messages();
 }
 
-void TVexaBase::CheckViewAbort() {
+void TModelPart::CheckViewAbort() {
   if (quitOrCloseWaiting()) {
-    errorCount = 1;
-    viewAbort = 1;
-    if (currentModel->currentViewer) currentModel->currentViewer->abortRequest = 1;
+    core.errorCount = 1;
+    core.viewAbort = 1;
+    if (core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
     return;
   }
   MSG msg;
   if (GetInputState() > 0) {
     while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE)) {
       if (msg.wParam == VK_ESCAPE) {
-        viewAbort = 1;
-        if (currentModel->avMode == 10 && currentModel->currentViewer) currentModel->currentViewer->abortRequest = 1;
+        core.viewAbort = 1;
+        if (core.currentModel->avMode == 10 && core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/replace_file.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "ui/my_bitmap.h"
@@ -34,11 +35,11 @@ bool splitName(const char* path, char* name, char* ext) {
 }
 }  // namespace
 
-tag_EMBEDDED_IMAGE_FILE* TVexaBase::Alloc_EmbeddedImageFile() {
-  return Storage().Alloc_Counted<tag_EMBEDDED_IMAGE_FILE>(1, "Embedded Image File");
+tag_EMBEDDED_IMAGE_FILE* TModelPart::Alloc_EmbeddedImageFile() {
+  return core.Storage().Alloc_Counted<tag_EMBEDDED_IMAGE_FILE>(1, "Embedded Image File");
 }
 
-void TVexaBase::Free_EmbeddedImageFile(tag_EMBEDDED_IMAGE_FILE* r) {
+void TModelPart::Free_EmbeddedImageFile(tag_EMBEDDED_IMAGE_FILE* r) {
   if (!r) return;
   Model_Free(r->fileName);
   Model_Free(r->baseName);
@@ -48,40 +49,40 @@ void TVexaBase::Free_EmbeddedImageFile(tag_EMBEDDED_IMAGE_FILE* r) {
   Model_Free(r);
 }
 
-char* TVexaBase::Alloc_EmbeddedImageFile_Name(const char* text) {
+char* TModelPart::Alloc_EmbeddedImageFile_Name(const char* text) {
   if (!text || !*text) return nullptr;
   size_t n = std::strlen(text) + 1;
   char* copy = Model_New<char>(int64_t(n));
   if (!copy) {
-    ++errorCount;
+    ++core.errorCount;
     return nullptr;
   }
   my_strcpy(copy, n, text);
   return copy;
 }
 
-void TVexaBase::Set_EmbeddedImageFile_Filename(tag_EMBEDDED_IMAGE_FILE* r, const char* path) {
+void TModelPart::Set_EmbeddedImageFile_Filename(tag_EMBEDDED_IMAGE_FILE* r, const char* path) {
   if (!r || !path) return;
   for (char** p : {&r->fileName, &r->baseName, &r->extension}) {
     Model_Free(*p);
     *p = nullptr;
   }
-  int errors = errorCount;
+  int errors = core.errorCount;
   r->fileName = Alloc_EmbeddedImageFile_Name(path);
-  if (errorCount != errors) return;
+  if (core.errorCount != errors) return;
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
   r->baseName = Alloc_EmbeddedImageFile_Name(name);
-  if (errorCount != errors) return;
+  if (core.errorCount != errors) return;
   r->extension = Alloc_EmbeddedImageFile_Name(ext);
 }
 
-uint8_t* TVexaBase::Alloc_EmbeddedImageFile_Data(int n) {
+uint8_t* TModelPart::Alloc_EmbeddedImageFile_Data(int n) {
   if (n <= 0) return nullptr;
-  return Storage().Alloc_Counted<uint8_t>(n, "Embedded Image File Data");
+  return core.Storage().Alloc_Counted<uint8_t>(n, "Embedded Image File Data");
 }
 
-TMy_Bitmap* TVexaBase::Alloc_EmbeddedImageFile_Bitmap(int width, int height, int alpha) {
+TMy_Bitmap* TModelPart::Alloc_EmbeddedImageFile_Bitmap(int width, int height, int alpha) {
   if (width <= 0 || height <= 0) return nullptr;
   TMy_Bitmap* b = nullptr;
   bool made = false;
@@ -96,16 +97,16 @@ TMy_Bitmap* TVexaBase::Alloc_EmbeddedImageFile_Bitmap(int width, int height, int
   }
   if (!made) {
     delete b;
-    ++errorCount;
-    Display_OutOfMemory_Msg64("Embedded Image Bitmap", sizeof(TMy_Bitmap));
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg64("Embedded Image Bitmap", sizeof(TMy_Bitmap));
     return nullptr;
   }
   return b;
 }
 
-tag_EMBEDDED_IMAGE_FILE* TVexaBase::Find_EmbeddedImageFile(const char* baseName, const char* extension) {
+tag_EMBEDDED_IMAGE_FILE* TModelPart::Find_EmbeddedImageFile(const char* baseName, const char* extension) {
   if (!baseName || !*baseName || !extension || !*extension) return nullptr;
-  TMy_Pointer_List& list = currentModel->embeddedImages;
+  TMy_Pointer_List& list = core.currentModel->embeddedImages;
   for (int i = 0; i < list.GetCount(); ++i) {
     auto* r = static_cast<tag_EMBEDDED_IMAGE_FILE*>(list.GetItem(i));
     if (!r || !r->baseName || !r->extension) continue;
@@ -115,10 +116,10 @@ tag_EMBEDDED_IMAGE_FILE* TVexaBase::Find_EmbeddedImageFile(const char* baseName,
   return nullptr;
 }
 
-int TVexaBase::Write_EmbeddedImageFile(const char* texturePath, const char* destinationPath, char* outName,
+int TModelPart::Write_EmbeddedImageFile(const char* texturePath, const char* destinationPath, char* outName,
                                        int outNameSize, int nameMode) {
   if (!texturePath || !*texturePath || !destinationPath || !*destinationPath || !outName || outNameSize < 260 ||
-      currentModel->embeddedImages.GetCount() < 1)
+      core.currentModel->embeddedImages.GetCount() < 1)
     return 0;
   outName[0] = 0;
   bool fileKind;
@@ -158,15 +159,15 @@ int TVexaBase::Write_EmbeddedImageFile(const char* texturePath, const char* dest
     result = Write_File_Replacing(outName, {}, [&](const std::function<bool(const void*, size_t)>& put) {
       return put(r->data, bytes);
     }) ? 1 : 0;
-    if (result) lastWriteResult = int64_t(bytes);
+    if (result) core.lastWriteResult = int64_t(bytes);
   } else {
-    result = Pictures().Write_Bitmap(outName, r->bitmap);
+    result = core.Pictures().Write_Bitmap(outName, r->bitmap);
   }
   if (!result) outName[0] = 0;
   return result;
 }
 
-int TVexaBase::Copy_EmbeddedImageFile_Bitmap(const char* texturePath, TMy_Bitmap* bitmap) {
+int TModelPart::Copy_EmbeddedImageFile_Bitmap(const char* texturePath, TMy_Bitmap* bitmap) {
   if (!texturePath || !bitmap || !startsWith(texturePath, kEmbeddedImage)) return 0;
   char name[256], ext[256];
   if (!splitName(texturePath, name, ext)) return 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "model/model_part.h"
 #include "model/msort.h"
 #include "model/storage_part.h"
 
@@ -47,9 +48,9 @@ void freeTable(T*& buffer) {
 }  // namespace
 
 #define VEXA_TABLE(name)                                                                \
-  void TVexaBase::Alloc_##name() { allocTable(this, name, name##Size, #name); }          \
-  void TVexaBase::Resize_##name() { resizeTable(this, name, name##Size, #name); }        \
-  void TVexaBase::Free_##name() { freeTable(name); }
+  void TModelPart::Alloc_##name() { allocTable(&core, name, name##Size, #name); }       \
+  void TModelPart::Resize_##name() { resizeTable(&core, name, name##Size, #name); }     \
+  void TVexaBase::Free_##name() { freeTable(Model().name); }
 VEXA_TABLE(fileCoords)
 VEXA_TABLE(fileCoordIndexs)
 VEXA_TABLE(fileColors)
@@ -60,19 +61,19 @@ VEXA_TABLE(fileNormals)
 VEXA_TABLE(fileNormalIndexs)
 #undef VEXA_TABLE
 
-void TVexaBase::Alloc_fileCoordPolygonList() {
+void TModelPart::Alloc_fileCoordPolygonList() {
   if (fileCoordPolygonList || fileCoordPolygonListCount <= 0) return;
   fileCoordPolygonList = Model_New<tag_POLYGON_LIST>(fileCoordPolygonListCount);
   if (!fileCoordPolygonList) fileCoordPolygonListCount = 0;
 }
 
 void TVexaBase::Free_fileCoordPolygonList() {
-  Model_Free(fileCoordPolygonList);
-  fileCoordPolygonList = nullptr;
-  fileCoordPolygonListCount = 0;
+  Model_Free(Model().fileCoordPolygonList);
+  Model().fileCoordPolygonList = nullptr;
+  Model().fileCoordPolygonListCount = 0;
 }
 
-int TVexaBase::Compare_Polygon_List(const void* a, const void* b) {
+static int Compare_Polygon_List(const void* a, const void* b) {
   const tag_POLYGON_LIST* p = *static_cast<tag_POLYGON_LIST* const*>(a);
   const tag_POLYGON_LIST* q = *static_cast<tag_POLYGON_LIST* const*>(b);
   if (!p || !q) return 0;
@@ -82,7 +83,7 @@ int TVexaBase::Compare_Polygon_List(const void* a, const void* b) {
   return 0;
 }
 
-void TVexaBase::Sort_Polygon_List(void* items, int count, int) {
+static void Sort_Polygon_List(void* items, int count, int) {
   if (!items || count < 2) return;
   Merge_Sort(static_cast<tag_POLYGON_LIST**>(items), size_t(count),
              [](tag_POLYGON_LIST* a, tag_POLYGON_LIST* b) { return Compare_Polygon_List(&a, &b); });
@@ -92,13 +93,13 @@ void TVexaBase::Sort_Polygon_List(void* items, int count, int) {
 // their indexes. A candidate is a duplicate only when it has as many
 // indexes as the reference and holds every one of them, so a quad is never
 // taken for a triangle it contains.
-void TVexaBase::Mark_Duplicate_Polygons_fileCoordIndexs() {
-  Free_fileCoordPolygonList();
-  if (!fileCoordIndexs || !removeDuplicateFacesOnMerge || fileCoordIndexsCount <= 0) return;
+void TModelPart::Mark_Duplicate_Polygons_fileCoordIndexs() {
+  core.Free_fileCoordPolygonList();
+  if (!fileCoordIndexs || !core.removeDuplicateFacesOnMerge || fileCoordIndexsCount <= 0) return;
   if (fileCoordIndexs[fileCoordIndexsCount - 1] != -1) {
     if (fileCoordIndexsCount >= fileCoordIndexsSize) {
       Resize_fileCoordIndexs();
-      if (errorCount || fileCoordIndexsCount >= fileCoordIndexsSize) return;
+      if (core.errorCount || fileCoordIndexsCount >= fileCoordIndexsSize) return;
     }
     fileCoordIndexs[fileCoordIndexsCount++] = -1;
   }
@@ -111,7 +112,7 @@ void TVexaBase::Mark_Duplicate_Polygons_fileCoordIndexs() {
   if (!fileCoordPolygonList) return;
   tag_POLYGON_LIST** work = Model_New<tag_POLYGON_LIST*>(polygons);
   if (!work) {
-    Free_fileCoordPolygonList();
+    core.Free_fileCoordPolygonList();
     return;
   }
   int largest = 0;
@@ -172,8 +173,8 @@ void TVexaBase::Mark_Duplicate_Polygons_fileCoordIndexs() {
   Model_Free(work);
 }
 
-void TVexaBase::Zero_Point_pointMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::Zero_Point_pointMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pointMarkers) return;
   for (int i = 0; i < m->pointMarkerCount; ++i) {
     tag_POINT_MARKER& p = m->pointMarkers[i];
@@ -182,7 +183,7 @@ void TVexaBase::Zero_Point_pointMarkers() {
   }
 }
 
-void TVexaBase::Zero_Point_edgeMarkers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::Zero_Point_edgeMarkers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->edgeMarkers && m->edgeMarkerCount > 0) std::memset(m->edgeMarkers, 0, size_t(m->edgeMarkerCount));
 }

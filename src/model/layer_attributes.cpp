@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -45,7 +46,7 @@ TMaterialsPart::TMaterialsPart(TVexaBase& core) : core(core) {}
 void TMaterialsPart::Set_Layer_Attribute_ColorNumber_diffuseRGB(tag_LAYERDATA* ld, int colorNumber) {
   if (!ld) return;
   ld->colorNumber = colorNumber;
-  core.Check_LayerData_ColorNumber(ld);
+  core.Model().Check_LayerData_ColorNumber(ld);
   float rgb[3];
   for (int k = 0; k < 3; ++k) rgb[k] = my_change_256_int_to_float(core.colorMap[ld->colorNumber][k]);
   Set_Layer_Attribute_diffuseRGB(ld, rgb);

@@ -12,6 +12,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/layer_names.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 
@@ -46,7 +47,7 @@ void Rename_Layers_Unique(TVexaBase& core, const std::vector<std::string>& candi
 
 void TLayersPart::Resort_Layers_After_Rename() {
   core.Storage().Free_layerPtrs();
-  core.SortLayers(0);
+  core.Layers().SortLayers(0);
   core.Storage().Set_layerPtrs();
   if (core.currentModel->layerTreeDlg) {
     LayerTreeDlg_SetLayersList();
@@ -54,30 +55,30 @@ void TLayersPart::Resort_Layers_After_Rename() {
   }
 }
 
-void TVexaBase::Apply_Batch_Attributes_To_All_Layers() {
-  if (!currentModel->firstLayer) return;
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Layers().Apply_Batch_Attributes(l, 0);
-  redrawPending = 1;
+void TModelPart::Apply_Batch_Attributes_To_All_Layers() {
+  if (!core.currentModel->firstLayer) return;
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) core.Layers().Apply_Batch_Attributes(l, 0);
+  core.redrawPending = 1;
 }
 
-bool TVexaBase::Remove_Empty_Layers() {
-  if (currentModel->layerCount < 2) return false;
+bool TModelPart::Remove_Empty_Layers() {
+  if (core.currentModel->layerCount < 2) return false;
   Remove_Unused_Layers(1);
-  Layers().LayerTreeDlg_SetLayersList();
+  core.Layers().LayerTreeDlg_SetLayersList();
   return true;
 }
 
-bool TVexaBase::Invert_All_Layer_Transparencies() {
-  tag_OBJECT_DATA* m = currentModel;
+bool TModelPart::Invert_All_Layer_Transparencies() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    Materials().Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
+    core.Materials().Set_Layer_Attribute_transparency1(&l->origLD, 1.0f - l->origLD.transparency1);
   return true;
 }
 
-void TVexaBase::Remove_Layer_Number_Prefixes() {
-  if (!currentModel->firstLayer) return;
+void TModelPart::Remove_Layer_Number_Prefixes() {
+  if (!core.currentModel->firstLayer) return;
   std::vector<std::string> candidates;
-  for (tag_DXF_LAYER* l : Layer_List(currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
-  Rename_Layers_Unique(*this, candidates);
+  for (tag_DXF_LAYER* l : Layer_List(core.currentModel)) candidates.push_back(Number_Prefix_Candidate(l->name));
+  Rename_Layers_Unique(core, candidates);
 }

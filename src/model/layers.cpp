@@ -66,17 +66,17 @@ void Quote_Text(const char* in, char* out, size_t size) {
   out[n] = 0;
 }
 
-tag_DXF_LAYER* TVexaBase::Alloc_Layer() {
-  tag_DXF_LAYER* l = Storage().Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
-  if (l) ++currentModel->layerCount;
+tag_DXF_LAYER* TLayersPart::Alloc_Layer() {
+  tag_DXF_LAYER* l = core.Storage().Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
+  if (l) ++core.currentModel->layerCount;
   return l;
 }
 
-tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
-  tag_OBJECT_DATA* m = currentModel;
+tag_DXF_LAYER* TLayersPart::Find_Layer(int mode) {
+  tag_OBJECT_DATA* m = core.currentModel;
   char* wanted = m->dxfCommon.currentLayerName;
   Check_For_Illegal_Characters(wanted);
-  TLayerTree* names = Layers().LayersTree();
+  TLayerTree* names = LayersTree();
   if (m->firstLayer && mode == 1) {
     if (names) {
       if (tag_DXF_LAYER* l = names->Layer_By_Name(m->firstLayer, wanted)) return l;
@@ -99,7 +99,7 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
   }
   m->lastLayer = l;
   putName(l->name, wanted);
-  l->origLD = defaultLayerPrefs[0];
+  l->origLD = core.defaultLayerPrefs[0];
   for (int i = 0; i < 4; ++i) l->layerMatrix[i][i] = l->jointMatrix[i][i] = 1.0;
   l->textureScale0 = l->textureScale1 = 1.0f;
   l->planarFlags = 254;
@@ -111,11 +111,11 @@ tag_DXF_LAYER* TVexaBase::Find_Layer(int mode) {
   return l;
 }
 
-void TVexaBase::SortLayers(int setDisplay) {
-  tag_OBJECT_DATA* m = currentModel;
+void TLayersPart::SortLayers(int setDisplay) {
+  tag_OBJECT_DATA* m = core.currentModel;
   // Names may have been changed in place since the last look-up.
-  if (TLayerTree* names = Layers().LayersTree()) names->Forget_Layer_Names();
-  SetStatusbarText("Sorting Layer Names");
+  if (TLayerTree* names = LayersTree()) names->Forget_Layer_Names();
+  core.SetStatusbarText("Sorting Layer Names");
   m->layerCount = m->includedLayerCount = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     ++m->layerCount;
@@ -136,13 +136,13 @@ void TVexaBase::SortLayers(int setDisplay) {
       m->lastLayer = t.back();
     }
   }
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Assemble_Layer_Names() {
-  tag_OBJECT_DATA* m = currentModel;
+void TLayersPart::Assemble_Layer_Names() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return;
-  SetStatusbarText("Assembling Layer Names");
+  core.SetStatusbarText("Assembling Layer Names");
   bool allNamed = true;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (!l->outName[0]) allNamed = false;
@@ -186,14 +186,14 @@ void TVexaBase::Assemble_Layer_Names() {
     l->sortKey = 0;
     l->outName[0] = 0;
   }
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
 // Repeats whole passes until the names are unique. A base too long for its
 // suffix is shortened so that every numbered name fits the field, and the
 // passes are capped, so the renaming always ends.
-void TVexaBase::Fix_Duplicate_Layer_Names() {
-  tag_OBJECT_DATA* m = currentModel;
+void TLayersPart::Fix_Duplicate_Layer_Names() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
   if (!m->firstLayer) return;
   std::vector<tag_DXF_LAYER*> t = layerTable(m);
@@ -225,8 +225,8 @@ void TVexaBase::Fix_Duplicate_Layer_Names() {
   }
 }
 
-void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
-  tag_OBJECT_DATA* m = currentModel;
+void TLayersPart::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!layer) return;
   if (layer->prev) layer->prev->next = layer->next;
   if (layer->next) layer->next->prev = layer->prev;
@@ -237,24 +237,24 @@ void TVexaBase::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
     if (l->parent == layer) l->parent = layer->parent;
   if (layer->extrusion) {
     if (m->currentExtrusionSettings == layer->extrusion) m->currentExtrusionSettings = &m->extrusionSettings[0];
-    aka_Free_IFF_Extrude(layer->extrusion);
+    core.aka_Free_IFF_Extrude(layer->extrusion);
   }
   if (m->SkipLayer == layer) m->SkipLayer = nullptr;
   bool hasLists = false;
   for (const tag_OGL_DISPLAY_LIST& d : layer->displayLists)
     if (d.count || d.next) hasLists = true;
-  if (hasLists) upcall::MainForm_OGL_Free_DisplayList(*this, layer);
+  if (hasLists) upcall::MainForm_OGL_Free_DisplayList(core, layer);
   // The hierarchy lives in the model, with or without a tree window.
-  LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
-  Free_Av_Frames(layer);
-  upcall::Av_Forget_Layer(*this, layer);
+  core.LayerTreeDlg_LayersTree_DeleteLayerNode(layer, flag);
+  core.Free_Av_Frames(layer);
+  upcall::Av_Forget_Layer(core, layer);
   if (m->editLayer == layer) m->editLayer = nullptr;
   if (m->pickLayer == layer) m->pickLayer = nullptr;
   if (m->triangleLayer == layer) m->triangleLayer = nullptr;
   if (m->moveLayer == layer) m->moveLayer = nullptr;
   if (m->alignLayer == layer) m->alignLayer = nullptr;
   if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
-  upcall::Forget_View_References(*this, layer, nullptr);
+  upcall::Forget_View_References(core, layer, nullptr);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
 }
@@ -267,19 +267,19 @@ void TVexaBase::Free_Av_Frames(tag_DXF_LAYER* layer) {
   layer->avFrameCount = 0;
 }
 
-void TVexaBase::Free_All_Layers() {
-  tag_OBJECT_DATA* m = currentModel;
-  Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes point at these layers
+void TLayersPart::Free_All_Layers() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  LayerTreeDlg_LayersTree_Clear();  // its nodes point at these layers
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* next = l->next;
-    if (l->extrusion) aka_Free_IFF_Extrude(l->extrusion);
+    if (l->extrusion) core.aka_Free_IFF_Extrude(l->extrusion);
     bool hasLists = false;
     for (const tag_OGL_DISPLAY_LIST& d : l->displayLists)
       if (d.count || d.next) hasLists = true;
-    if (hasLists) upcall::MainForm_OGL_Free_DisplayList(*this, l);
-    Free_Av_Frames(l);
-    upcall::Av_Forget_Layer(*this, l);
-    upcall::Forget_View_References(*this, l, nullptr);
+    if (hasLists) upcall::MainForm_OGL_Free_DisplayList(core, l);
+    core.Free_Av_Frames(l);
+    upcall::Av_Forget_Layer(core, l);
+    upcall::Forget_View_References(core, l, nullptr);
     Model_Free(l);
     l = next;
   }
@@ -291,8 +291,8 @@ void TVexaBase::Free_All_Layers() {
   m->alignLayer = m->triangleTargetLayer = nullptr;
 }
 
-void TVexaBase::Count_displayLayers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TLayersPart::Count_displayLayers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   m->displayLayerCount = 0;
   if (!m->drawDXF || !m->viewOpen) return;
   if (m->demActive) {
@@ -303,34 +303,34 @@ void TVexaBase::Count_displayLayers() {
     if (c->layer && c->layer->display) ++m->displayLayerCount;
 }
 
-void TVexaBase::Copy_LayerPrefs(tag_LAYERDATA* source, tag_LAYERDATA* dest) {
+void TLayersPart::Copy_LayerPrefs(tag_LAYERDATA* source, tag_LAYERDATA* dest) {
   if (!source || !dest || source == dest) return;
   *static_cast<tag_LAYERPREFS*>(dest) = *static_cast<tag_LAYERPREFS*>(source);
 }
 
 // A block's temporary copy is the block right behind it.
-void TVexaBase::origLD_To_tempLD(tag_LAYERDATA* block) {
+void TLayersPart::origLD_To_tempLD(tag_LAYERDATA* block) {
   if (block) Copy_LayerPrefs(block, static_cast<tag_LAYERPREFS*>(block) + 1);
 }
-void TVexaBase::tempLD_To_origLD(tag_LAYERDATA* block) {
+void TLayersPart::tempLD_To_origLD(tag_LAYERDATA* block) {
   if (block) Copy_LayerPrefs(static_cast<tag_LAYERPREFS*>(block) + 1, block);
 }
-void TVexaBase::To_tempLP() {
-  tag_LAYERDATA* e = currentModel->editedAttributes;
-  if (e) Copy_LayerPrefs(static_cast<tag_LAYERPREFS*>(e) + 1, &currentModel->savedTempAttributes);
+void TLayersPart::To_tempLP() {
+  tag_LAYERDATA* e = core.currentModel->editedAttributes;
+  if (e) Copy_LayerPrefs(static_cast<tag_LAYERPREFS*>(e) + 1, &core.currentModel->savedTempAttributes);
 }
-void TVexaBase::From_tempLP() {
-  tag_LAYERDATA* e = currentModel->editedAttributes;
+void TLayersPart::From_tempLP() {
+  tag_LAYERDATA* e = core.currentModel->editedAttributes;
   if (!e) return;
   tag_LAYERPREFS* temp = static_cast<tag_LAYERPREFS*>(e) + 1;
   tag_LAYERPREFS swap = *temp;
-  *temp = currentModel->savedTempAttributes;
-  currentModel->savedTempAttributes = swap;
+  *temp = core.currentModel->savedTempAttributes;
+  core.currentModel->savedTempAttributes = swap;
 }
 
 // ---- output names -------------------------------------------------------------
 
-void TVexaBase::Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode,
+void TLayersPart::Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode,
                                   int capitalFirst, int dashToUnderscore) {
   if (!layer) return;
   std::string out(layer->name);
@@ -361,9 +361,9 @@ void TVexaBase::Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int lette
   my_strcpy(layer->outName, sizeof layer->outName, out.c_str());
 }
 
-void TVexaBase::Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
+void TLayersPart::Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
                                       int dashToUnderscore) {
-  tag_OBJECT_DATA* m = currentModel;
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return;
   if (maxLength > unsigned(kNameMax)) maxLength = kNameMax;
   if (maxLength < 1) maxLength = 1;

@@ -16,6 +16,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -75,42 +76,42 @@ struct Box2 {
 }  // namespace
 
 // Pens in range, pens equal to their layer colour as "by layer", and no empty layers.
-void TVexaBase::After_Read_Check_Pens() {
-  tag_OBJECT_DATA* m = currentModel;
-  SetStatusbarText("Check for bad DXF Pen number");
+void TModelPart::After_Read_Check_Pens() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetStatusbarText("Check for bad DXF Pen number");
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (c->pen < 0) c->pen = 1;
     if (c->pen > 255) c->pen = 255;
   }
-  SetStatusbarText("Check Layer and Pen Numbers");
+  core.SetStatusbarText("Check Layer and Pen Numbers");
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     Check_LayerData_ColorNumber(&l->origLD);
     forLayerChunks(m, l, [&](tag_DXF_DATA* c) {
       if (c->pen == l->origLD.colorNumber) c->pen = 0;
     });
   }
-  SetStatusbarText("Check for layers with no data");
+  core.SetStatusbarText("Check for layers with no data");
   Remove_Unused_Layers(1);
-  SetStatusbarText(nullptr);
+  core.SetStatusbarText(nullptr);
 }
 
 // The input scale, the points of faces, free edges and the weld.
-void TVexaBase::After_Read_Scale_And_Weld(int kind, bool checked) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (std::fabs(inputScale - 1.0) > 1e-06 &&
+void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (std::fabs(core.inputScale - 1.0) > 1e-06 &&
       Is_One_Of(kind, {kKindDxf, kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace,
                        kKindObj, kKindStl, kKindVrml, kKindXyz, kKindRealiMation, kKindLightscape, kKindRwx,
                        kKindMayaRtg, kKindModo, kKindLas})) {
-    SetStatusbarText("Scale input data");
+    core.SetStatusbarText("Scale input data");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i)
         if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) {
-          v->x *= inputScale;
-          v->y *= inputScale;
-          v->z *= inputScale;
+          v->x *= core.inputScale;
+          v->y *= core.inputScale;
+          v->z *= core.inputScale;
         }
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-      for (double& p : l->position) p *= inputScale;
+      for (double& p : l->position) p *= core.inputScale;
   }
 
   if (!Is_One_Of(kind,
@@ -129,35 +130,35 @@ void TVexaBase::After_Read_Scale_And_Weld(int kind, bool checked) {
   std::vector<const tag_DXF_DATA*> asItWas;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
-    Geometry().Lend_Chunk_To_pfData(c);
-    if (Split_Free_Edges(*this, c->layer->name)) asItWas.push_back(c);
-    Geometry().Return_pfData_To_Chunk(c);
+    core.Geometry().Lend_Chunk_To_pfData(c);
+    if (Split_Free_Edges(core, c->layer->name)) asItWas.push_back(c);
+    core.Geometry().Return_pfData_To_Chunk(c);
   }
   std::sort(asItWas.begin(), asItWas.end());
 
-  if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !skipWeldOnce)
+  if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019)
-        Geometry().Remove_Duplicates(c, 0, std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1);
-  skipWeldOnce = 0;
+        core.Geometry().Remove_Duplicates(c, 0, std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1);
+  core.skipWeldOnce = 0;
 }
 
 // A DXF drawing opened to be extruded: joined outlines, a default profile, the extrusion.
-void TVexaBase::After_Read_Extrude_Dxf(int kind) {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::After_Read_Extrude_Dxf(int kind) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (Is_One_Of(kind, {kKindDxf, kKindImagine})) {
-    SetStatusbarText("Remove Unused Data");
-    Storage().Remove_Unused_DXF_Items();
+    core.SetStatusbarText("Remove Unused Data");
+    core.Storage().Remove_Unused_DXF_Items();
   }
-  if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) Meshops().Auto_Join_Open_Polylines();
-  if (kind == kKindDxf && errorCount == 0 && m->dxfExtrude) {
-    SetStatusbarText("Check for edges crossing");
+  if (kind == kKindDxf && core.errorCount == 0 && m->dxfExtrude && m->dxfJoinOpenPLine) core.Meshops().Auto_Join_Open_Polylines();
+  if (kind == kKindDxf && core.errorCount == 0 && m->dxfExtrude) {
+    core.SetStatusbarText("Check for edges crossing");
     if (!m->dxfNoCheckPLine)
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-        if (!isBevelLayer(c->layer) && c->vertexs && c->edges && !c->faces) upcall::aka_Reduce_Outline_Points(*this, c, 0);
+        if (!isBevelLayer(c->layer) && c->vertexs && c->edges && !c->faces) upcall::aka_Reduce_Outline_Points(core, c, 0);
   }
-  if (kind == kKindDxf && m->dxfExtrude && !afterTextRead && errorCount == 0) {
-    SetStatusbarText("Extrude Data");
+  if (kind == kKindDxf && m->dxfExtrude && !core.afterTextRead && core.errorCount == 0) {
+    core.SetStatusbarText("Extrude Data");
     int bevels = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (isBevelLayer(l) && l->display) ++bevels;
@@ -168,17 +169,17 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
       for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
         for (int i = 0; i < c->vertexCount; ++i)
           if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v->x, v->y);
-      tag_DXF_DATA* bevel = Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+      tag_DXF_DATA* bevel = core.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
       if (bevel) {
         my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-        tag_DXF_LAYER* layer = Find_Layer(1);
+        tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
         bevel->layer = layer;
         if (layer) layer->used = layer->display = 1;
         bevel->vertexCount = 2;
         bevel->edgeCount = 1;
-        Storage().Alloc_Vertexs(bevel);
-        if (errorCount == 0) Storage().Alloc_Edges(bevel);
-        if (errorCount == 0 && bevel->vertexs && bevel->edges) {
+        core.Storage().Alloc_Vertexs(bevel);
+        if (core.errorCount == 0) core.Storage().Alloc_Edges(bevel);
+        if (core.errorCount == 0 && bevel->vertexs && bevel->edges) {
           ++bevels;
           double rise = std::fabs(box.lo[1] - box.hi[1]) < 1e-12 ? std::fabs(0.05 * (box.hi[0] - box.lo[0]))
                                                                  : std::fabs(0.05 * (box.hi[1] - box.lo[1]));
@@ -188,67 +189,67 @@ void TVexaBase::After_Read_Extrude_Dxf(int kind) {
           e->endVertex = 1;
         }
       }
-      if (errorCount) {
-        if (bevel) m->firstDXF = Storage().Free_One_DXF_Data(bevel, m->firstDXF);
+      if (core.errorCount) {
+        if (bevel) m->firstDXF = core.Storage().Free_One_DXF_Data(bevel, m->firstDXF);
         bevels = 0;
       }
     }
     if (bevels) {
       for (tag_DXF_DATA* c = m->firstDXF; c;) {
         tag_DXF_DATA* next = c->next;
-        if (!isBevelLayer(c->layer) && c->vertexCount > 0 && c->entityType == 9019) upcall::Divide_Polygon(*this, c);
-        if (errorCount) break;
+        if (!isBevelLayer(c->layer) && c->vertexCount > 0 && c->entityType == 9019) upcall::Divide_Polygon(core, c);
+        if (core.errorCount) break;
         c = next;
       }
-      upcall::aka_StripPolygonsToOutline(*this);
-      upcall::aka_Perform_Extrusion(*this);
+      upcall::aka_StripPolygonsToOutline(core);
+      upcall::aka_Perform_Extrusion(core);
     }
   }
 }
 
 // Range checks, layer order and pointers, extents, quads, normals and the layer flags.
-void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (kind != kKindXyz && !checked) {
-    SetStatusbarText("Check edges and faces for out of range");
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) Geometry().Check_Range_Edges_Faces(c);
+    core.SetStatusbarText("Check edges and faces for out of range");
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) core.Geometry().Check_Range_Edges_Faces(c);
   }
 
-  if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, defaultObjectName) &&
+  if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, core.defaultObjectName) &&
       m->layerTreeDlg) {
-    Layers().LayerTreeDlg_SetLayersList();
-    Layers().LayerTreeDlg_LayersTree_UpdateLayerName(m->firstLayer);
+    core.Layers().LayerTreeDlg_SetLayersList();
+    core.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(m->firstLayer);
   }
 
-  SetStatusbarText("Set Layer Pointers");
+  core.SetStatusbarText("Set Layer Pointers");
   CheckLayerNames();
-  Storage().Free_layerPtrs();
-  SortLayers(1);
-  Storage().Set_layerPtrs();
-  SetStatusbarText("Calculate Min-Max for Drawing");
-  Calculate_dwgDXF_Min_Max();
-  Set_objCenterPoint();
-  SetStatusbarText(nullptr);
+  core.Storage().Free_layerPtrs();
+  core.Layers().SortLayers(1);
+  core.Storage().Set_layerPtrs();
+  core.SetStatusbarText("Calculate Min-Max for Drawing");
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
+  core.SetStatusbarText(nullptr);
 
   if (m->dxfToDxfMode) {
-    Storage().Free_colorLayerPtrs();
+    core.Storage().Free_colorLayerPtrs();
     m->dxfToDxfMode = 0;
   }
-  if (m->modelMax[2] - m->modelMin[2] == 0.0) saveLines = 1;
-  areaHasData = 1;
-  Set_exportFlag();
-  if (alignOnRead) Align_All_DXF_Data();
-  if (errorCount == 0 && checked)
+  if (m->modelMax[2] - m->modelMin[2] == 0.0) core.saveLines = 1;
+  core.areaHasData = 1;
+  core.Set_exportFlag();
+  if (core.alignOnRead) core.Geometry().Align_All_DXF_Data();
+  if (core.errorCount == 0 && checked)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
-  else if (errorCount == 0)
-    Meshops().Check_For_Quads_After_Read();
-  if (errorCount == 0) Meshops().SetQuadFaceBlockFlag();
-  if (errorCount == 0) Meshops().Check_VNormals_After_Read();
-  if (errorCount == 0)
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Materials().Check_Range_Layer_Attributes(l);
-  Check_And_Fix_Transparencies();
-  SetBoundingBoxAllLayers(m->firstDXF);
-  if (!Is_One_Of(inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
+  else if (core.errorCount == 0)
+    core.Meshops().Check_For_Quads_After_Read();
+  if (core.errorCount == 0) core.Meshops().SetQuadFaceBlockFlag();
+  if (core.errorCount == 0) core.Meshops().Check_VNormals_After_Read();
+  if (core.errorCount == 0)
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.Materials().Check_Range_Layer_Attributes(l);
+  core.Geometry().Check_And_Fix_Transparencies();
+  core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+  if (!Is_One_Of(core.inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
   if (checked) {
@@ -258,16 +259,16 @@ void TVexaBase::After_Read_Layers_And_Flags(int kind, bool checked) {
         if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) c->layer->hasTexels = 1;
   } else {
     Set_VColorFlag_All_Layers();
-    Textures().Set_TexelFlag_All_Layers();
+    core.Textures().Set_TexelFlag_All_Layers();
   }
-  Textures().Fill_OglTextureList();
-  projectionDirty = 1;
+  core.Textures().Fill_OglTextureList();
+  core.projectionDirty = 1;
 }
 
 // The view, the pages and the tree that show the model.
-void TVexaBase::After_Read_Views_And_Pages(int kind) {
-  tag_OBJECT_DATA* m = currentModel;
-  if (errorCount == 0) {
+void TModelPart::After_Read_Views_And_Pages(int kind) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  if (core.errorCount == 0) {
     if (m->demActive == 2) {
       m->flatMapView = 1;
       m->openGLViewShown = 0;
@@ -275,59 +276,59 @@ void TVexaBase::After_Read_Views_And_Pages(int kind) {
     } else {
       m->flatMapView = 0;
       m->view3D = 1;
-      m->openGLViewShown = (openGLStarted && useOgl) ? 1 : 0;
+      m->openGLViewShown = (core.openGLStarted && core.useOgl) ? 1 : 0;
     }
-    upcall::MainForm_SelectDisplayPanel(*this);
+    upcall::MainForm_SelectDisplayPanel(core);
   }
-  if (errorCount == 0 && m->demActive && m->currentGrid) {
+  if (core.errorCount == 0 && m->demActive && m->currentGrid) {
     int n = m->currentGrid->rows > m->currentGrid->columns ? m->currentGrid->rows : m->currentGrid->columns;
-    demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
-    upcall::aka_Get_demWriteStep(*this);
-    Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(demStepIndex);
+    core.demStepIndex = n <= 601 ? 0 : n <= 1201 ? 1 : n <= 2402 ? 2 : n <= 4804 ? 3 : 4;
+    upcall::aka_Get_demWriteStep(core);
+    core.Dialogs().DemDlg_Set_DemStepCombo_ItemIndex(core.demStepIndex);
   }
-  if (errorCount == 0 && m->fileNumber < 2) {
-    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
+  if (core.errorCount == 0 && m->fileNumber < 2) {
+    if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
     bool extrusion = m->extrudeDXF || m->bevelLayers;
-    Dialogs().Open_Special_Page(m->demActive ? 2 : extrusion ? 1 : 0);
+    core.Dialogs().Open_Special_Page(m->demActive ? 2 : extrusion ? 1 : 0);
   }
-  if (errorCount == 0 && m->layerTreeDlg) Layers().LayerTreeDlg_Build_LayersTree();
-  captionPending = 1;
-  menusPending = 1;
-  lightsDirty = 1;
+  if (core.errorCount == 0 && m->layerTreeDlg) core.Layers().LayerTreeDlg_Build_LayersTree();
+  core.captionPending = 1;
+  core.menusPending = 1;
+  core.lightsDirty = 1;
   m->displayListsDirty = 1;
-  if (batchAttributesOnRead) Apply_Batch_Attributes_To_All_Layers();
+  if (core.batchAttributesOnRead) Apply_Batch_Attributes_To_All_Layers();
   if (!m->dxfExtrude) {
     bool single = m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next;
-    if (!single) Merge_DXF_Data(0, 0, 0);
+    if (!single) core.Geometry().Merge_DXF_Data(0, 0, 0);
   }
-  if ((kind == kKindDxf && !dxfAllLayersOn) || kind == kKindModo) {
+  if ((kind == kKindDxf && !core.dxfAllLayersOn) || kind == kKindModo) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (l->offMark) l->display = 0;
-    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
+    if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
   }
-  Storage().Get_Layer_Totals(m->firstDXF);
-  Count_displayLayers();
-  if (resetZoomSpeed) zoomSpeed = 5;
-  View().stageDirty = 1;
-  SetStatusbarText(nullptr);
+  core.Storage().Get_Layer_Totals(m->firstDXF);
+  core.Layers().Count_displayLayers();
+  if (core.resetZoomSpeed) core.zoomSpeed = 5;
+  core.View().stageDirty = 1;
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::After_Read_Setup() {
-  tag_OBJECT_DATA* m = currentModel;
-  const int kind = importFileKind;
-  MainWindow().workAreaRecolour = 1;
+void TModelPart::After_Read_Setup() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  const int kind = core.importFileKind;
+  core.MainWindow().workAreaRecolour = 1;
 
-  Storage().Put_firstDXF_In_Layers();
+  core.Storage().Put_firstDXF_In_Layers();
   if (m->firstBlock) {
-    Storage().Free_All_Blocks();
+    core.Storage().Free_All_Blocks();
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->block = nullptr;
   }
-  Storage().Free_All_DXF_Vertex();
+  core.Storage().Free_All_DXF_Vertex();
   // A builder that made the model's faces already sound (edges in range and
   // all in use, no quads, normals or vertex colours, texture coordinates
   // clean and not all alike) spares the passes that would find nothing.
-  const bool checked = facesCheckedOnce != 0;
-  facesCheckedOnce = 0;
+  const bool checked = core.facesCheckedOnce != 0;
+  core.facesCheckedOnce = 0;
 
   After_Read_Check_Pens();
   After_Read_Scale_And_Weld(kind, checked);
@@ -336,14 +337,14 @@ void TVexaBase::After_Read_Setup() {
   After_Read_Views_And_Pages(kind);
 }
 
-void TVexaBase::Set_Points_In_Connects(tag_DXF_DATA* chunk) {
+void TModelPart::Set_Points_In_Connects(tag_DXF_DATA* chunk) {
   if (!chunk) return;
   char status[520];
   if (chunk->layer)
     my_sprintf(status, sizeof status, "Set points in faces (Layer: %s)", chunk->layer->name);
   else
     my_sprintf(status, sizeof status, "Set points in faces");
-  SetStatusbarText(status);
+  core.SetStatusbarText(status);
   for (int i = 0; i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f) continue;
@@ -357,7 +358,7 @@ void TVexaBase::Set_Points_In_Connects(tag_DXF_DATA* chunk) {
   }
 }
 
-void TVexaBase::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
+void TModelPart::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
   if (!edges || !face) return;
   tag_EDGE* e1 = Get_Edge(edges, face->edges[0]);
   tag_EDGE* e2 = Get_Edge(edges, face->edges[1]);
@@ -371,9 +372,9 @@ void TVexaBase::Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face) {
   for (int k = 0; k < 3; ++k) face->verts[k] = c[k];
 }
 
-void TVexaBase::Remove_Unused_Layers(int treeMode) {
-  tag_OBJECT_DATA* m = currentModel;
-  Storage().Get_Layer_Totals(m->firstDXF);
+void TModelPart::Remove_Unused_Layers(int treeMode) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.Storage().Get_Layer_Totals(m->firstDXF);
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* next = l->next;
     bool data = l->meshVertexTotal || l->lineVertexTotal || l->cloudVertexTotal;
@@ -389,22 +390,22 @@ void TVexaBase::Remove_Unused_Layers(int treeMode) {
         if (c->layer == l) c->layer = nullptr;
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
         if (b->layer == l) b->layer = nullptr;
-      Free_One_Layer(l, treeMode);
+      core.Layers().Free_One_Layer(l, treeMode);
     }
     l = next;
   }
-  if (m->layerTreeDlg) Layers().LayerTreeDlg_LayersTree_RemoveNoData();
+  if (m->layerTreeDlg) core.Layers().LayerTreeDlg_LayersTree_RemoveNoData();
 }
 
-void TVexaBase::CheckLayerNames() {
-  SetStatusbarText("Checking for Illegal Characters in Layer Names");
-  for (tag_DXF_LAYER* l = currentModel->firstLayer; l; l = l->next) Check_For_Illegal_Characters(l->name);
-  SetStatusbarText(nullptr);
+void TModelPart::CheckLayerNames() {
+  core.SetStatusbarText("Checking for Illegal Characters in Layer Names");
+  for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) Check_For_Illegal_Characters(l->name);
+  core.SetStatusbarText(nullptr);
 }
 
-void TVexaBase::Count_colorLayers() {
-  tag_OBJECT_DATA* m = currentModel;
-  Storage().Free_colorLayerPtrs();
+void TModelPart::Count_colorLayers() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.Storage().Free_colorLayerPtrs();
   m->colorLayerCount = 0;
   if (!m->firstDXF || !m->firstLayer) return;
   int count = 0;
@@ -416,13 +417,13 @@ void TVexaBase::Count_colorLayers() {
     if (l->colorSelected) ++count;
   }
   m->colorLayerCount = count;
-  if (count) Storage().Set_colorLayerPtrs();
+  if (count) core.Storage().Set_colorLayerPtrs();
 }
 
-void TVexaBase::Set_LTypes_Styles_Count() {
-  SortLayers(1);
-  Storage().Set_layerPtrs();
-  Storage().Set_blockPtrs();
-  Storage().Set_ltypePtrs();
-  Storage().Set_stylePtrs();
+void TModelPart::Set_LTypes_Styles_Count() {
+  core.Layers().SortLayers(1);
+  core.Storage().Set_layerPtrs();
+  core.Storage().Set_blockPtrs();
+  core.Storage().Set_ltypePtrs();
+  core.Storage().Set_stylePtrs();
 }

@@ -9,6 +9,7 @@
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -28,21 +29,23 @@ ViewerState savedViewer;
 ExportState savedExport;
 }  // namespace
 
-void TVexaBase::Clear_Memory() {
-  modelReadForEditor = 0;
-  Free_Object_Data_Memory();
+TModelPart::TModelPart(TVexaBase& core) : core(core) {}
+
+void TModelPart::Clear_Memory() {
+  core.modelReadForEditor = 0;
+  core.Free_Object_Data_Memory();
 }
 
-void TVexaBase::CmClearObject() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::CmClearObject() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF && !m->xyzPoints) return;
-  if (confirmClear) {
-    msgNoDisplayAgain = 0;
-    int answer = aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", 4);
-    confirmClear = msgNoDisplayAgain ? 0 : 1;
+  if (core.confirmClear) {
+    core.msgNoDisplayAgain = 0;
+    int answer = core.aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", 4);
+    core.confirmClear = core.msgNoDisplayAgain ? 0 : 1;
     if (answer != 6) return;
   }
-  upcall::aka_Close_Viewer(*this, 1);
+  upcall::aka_Close_Viewer(core, 1);
   Clear_Memory();
 }
 
@@ -56,14 +59,14 @@ void TVexaBase::Free_Object_Data_Memory() {
   if (!spare) SetStatusbarText("Clearing Memory");
   if (m->layerTreeDlg) Layers().LayerTreeDlg_ClearLayersList();
   Meshops().Free_All_Intersected_Polygons();
-  Free_All_EmbeddedImageFiles();
+  Model().Free_All_EmbeddedImageFiles();
   m->googleEarth.FolderName = "";
   m->googleEarth.PlacemarkName = "";
   Dialogs().LayerTreeDlg_LayersTree_Hide();
   Dialogs().LayerTreeDlg_LayersList_Show();
   Layers().LayerTreeDlg_LayersTree_Clear();  // the model's hierarchy goes with its layers, window or not
   m->treeStackCount = 0;
-  Free_Av_ActionStack();
+  Model().Free_Av_ActionStack();
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
   m->toolMode = 0;
   m->pickTool = 0;
@@ -79,7 +82,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   Model_Free(m->xyzPoints);
   m->xyzPoints = nullptr;
   Storage().Free_rgbaList();
-  Free_All_TTF_Letters();
+  Model().Free_All_TTF_Letters();
   if (m->demActive) {
     upcall::aka_Free_SANM_Data(*this, &m->demMain);
     upcall::aka_Free_SANM_Data(*this, &m->demSpare);
@@ -118,8 +121,8 @@ void TVexaBase::Free_Object_Data_Memory() {
   }
   m->firstDXF = m->layerChainHead = nullptr;
   for (int32_t& t : m->modelTotals) t = 0;
-  Free_shrinkDXF();
-  Free_All_Extrude_Data();
+  Model().Free_shrinkDXF();
+  Model().Free_All_Extrude_Data();
   m->editLayer = m->pickLayer = m->triangleLayer = m->moveLayer = nullptr;
   m->alignLayer = m->triangleTargetLayer = nullptr;
   m->pickedChunk = m->editChunk = nullptr;
@@ -138,7 +141,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   Storage().Free_layersList();
   m->layersListCount = 0;
   m->fileNumber = 1;
-  if (m->firstLayer) Free_All_Layers();
+  if (m->firstLayer) Layers().Free_All_Layers();
   m->displayLayerCount = 0;
   Storage().Free_layerPtrs();
   Storage().Free_colorLayerPtrs();
@@ -170,54 +173,54 @@ void TVexaBase::Free_Object_Data_Memory() {
   SetCursor_WindowDefault();
 }
 
-void TVexaBase::Free_All_EmbeddedImageFiles() {
-  TMy_Pointer_List& list = currentModel->embeddedImages;
+void TModelPart::Free_All_EmbeddedImageFiles() {
+  TMy_Pointer_List& list = core.currentModel->embeddedImages;
   for (int i = 0; i < list.GetCount(); ++i) Free_EmbeddedImageFile(static_cast<tag_EMBEDDED_IMAGE_FILE*>(list.GetItem(i)));
   list.Clear();
 }
 
-void TVexaBase::Free_Av_ActionStack() {
-  Model_Free(currentModel->avActionStack);
-  currentModel->avActionStack = nullptr;
-  currentModel->avActionStackSize = 300;
+void TModelPart::Free_Av_ActionStack() {
+  Model_Free(core.currentModel->avActionStack);
+  core.currentModel->avActionStack = nullptr;
+  core.currentModel->avActionStackSize = 300;
 }
 
-void TVexaBase::Free_All_TTF_Letters() {
-  for (int slot = 0; slot <= 12; ++slot) upcall::Free_TTF_Letters(*this, slot);
+void TModelPart::Free_All_TTF_Letters() {
+  for (int slot = 0; slot <= 12; ++slot) upcall::Free_TTF_Letters(core, slot);
 }
 
-void TVexaBase::Free_shrinkDXF() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::Free_shrinkDXF() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_DATA* c = m->shrinkDXF; c;) {
     tag_DXF_DATA* n = c->next;
-    Storage().Free_DXF_Data(c);
+    core.Storage().Free_DXF_Data(c);
     c = n;
   }
   m->shrinkDXF = nullptr;
 }
 
-void TVexaBase::Free_All_Extrude_Data() {
-  tag_OBJECT_DATA* m = currentModel;
-  upcall::Free_bevelDXF(*this);
+void TModelPart::Free_All_Extrude_Data() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  upcall::Free_bevelDXF(core);
   for (tag_DXF_DATA* c = m->extrudeDXF; c;) {
     tag_DXF_DATA* n = c->next;
-    Storage().Free_DXF_Data(c);
+    core.Storage().Free_DXF_Data(c);
     c = n;
   }
   m->extrudeDXF = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->extrusion) {
-      aka_Free_IFF_Extrude(l->extrusion);
+      core.aka_Free_IFF_Extrude(l->extrusion);
       l->extrusion = nullptr;
     }
   // The listed sets after the default one (none owned by a layer any more).
   for (tag_IFF_EXTRUSION* s = m->extrusionSettings[0].Next; s;) {
     tag_IFF_EXTRUSION* next = s->Next;
-    aka_Free_IFF_Extrude(s);
+    core.aka_Free_IFF_Extrude(s);
     s = next;
   }
   if (tag_DXF_DATA* ghost = m->extrusionSettings[0].GhostOutline) {
-    Storage().Free_DXF_Data(ghost);
+    core.Storage().Free_DXF_Data(ghost);
     m->extrusionSettings[0].GhostOutline = nullptr;
     m->extrusionSettings[0].GhostChanged = 0;
   }
@@ -225,62 +228,62 @@ void TVexaBase::Free_All_Extrude_Data() {
   m->OutlinesHeld = 0;
 }
 
-void TVexaBase::Free_LW_InData() {
-  if (!currentModel->lwFaces) return;
-  Storage().Free_polyVertexs();
-  Storage().Free_All_LW_Faces();
+void TModelPart::Free_LW_InData() {
+  if (!core.currentModel->lwFaces) return;
+  core.Storage().Free_polyVertexs();
+  core.Storage().Free_All_LW_Faces();
 }
 
-void TVexaBase::Save_OGL_Viewer_State() {
-  savedViewer = {useOgl, zoomSpeed, projectionDirty, lightsDirty, currentModel->openGLViewShown};
+void TModelPart::Save_OGL_Viewer_State() {
+  savedViewer = {core.useOgl, core.zoomSpeed, core.projectionDirty, core.lightsDirty, core.currentModel->openGLViewShown};
 }
 
-void TVexaBase::Restore_OGL_Viewer_State() {
-  useOgl = savedViewer.useOgl;
-  zoomSpeed = savedViewer.zoomSpeed;
-  projectionDirty = savedViewer.projectionDirty;
-  lightsDirty = savedViewer.lightsDirty;
-  currentModel->openGLViewShown = savedViewer.openGLViewShown;
+void TModelPart::Restore_OGL_Viewer_State() {
+  core.useOgl = savedViewer.useOgl;
+  core.zoomSpeed = savedViewer.zoomSpeed;
+  core.projectionDirty = savedViewer.projectionDirty;
+  core.lightsDirty = savedViewer.lightsDirty;
+  core.currentModel->openGLViewShown = savedViewer.openGLViewShown;
 }
 
-void TVexaBase::Save_Export_State() {
+void TModelPart::Save_Export_State() {
   ExportState& s = savedExport;
-  s = {outputType, exportFileKind, maxIndexFlag, saveLines, quadFace, avatarOut, saveAsBoundingBoxes,
-       adjustCenterPoint, holdCenterPoint, splitByColor, {}};
+  s = {core.outputType, core.exportFileKind, core.maxIndexFlag, core.saveLines, core.quadFace, core.avatarOut, core.saveAsBoundingBoxes,
+       core.adjustCenterPoint, core.holdCenterPoint, core.splitByColor, {}};
   for (int k = 0; k < 3; ++k) {
-    s.outputCentre[k] = currentModel->outputCentre[k];
+    s.outputCentre[k] = core.currentModel->outputCentre[k];
   }
 }
 
-void TVexaBase::Restore_Export_State() {
+void TModelPart::Restore_Export_State() {
   const ExportState& s = savedExport;
-  outputType = s.outputType;
-  exportFileKind = s.exportFileKind;
-  maxIndexFlag = s.maxIndexFlag;
-  saveLines = s.saveLines;
-  quadFace = s.quadFace;
-  avatarOut = s.avatarOut;
-  saveAsBoundingBoxes = s.saveAsBoundingBoxes;
-  adjustCenterPoint = s.adjustCenterPoint;
-  holdCenterPoint = s.holdCenterPoint;
-  splitByColor = s.splitByColor;
+  core.outputType = s.outputType;
+  core.exportFileKind = s.exportFileKind;
+  core.maxIndexFlag = s.maxIndexFlag;
+  core.saveLines = s.saveLines;
+  core.quadFace = s.quadFace;
+  core.avatarOut = s.avatarOut;
+  core.saveAsBoundingBoxes = s.saveAsBoundingBoxes;
+  core.adjustCenterPoint = s.adjustCenterPoint;
+  core.holdCenterPoint = s.holdCenterPoint;
+  core.splitByColor = s.splitByColor;
   for (int k = 0; k < 3; ++k) {
-    currentModel->outputCentre[k] = s.outputCentre[k];
+    core.currentModel->outputCentre[k] = s.outputCentre[k];
   }
-  Set_exportFlag();
-  Set_maxIndexFlag();
+  core.Set_exportFlag();
+  core.Set_maxIndexFlag();
 }
 
 // ---- partial meshes ----------------------------------------------------------------------
 
-tag_DXF_MESH* TVexaBase::Alloc_DXF_Mesh() { return Storage().Alloc_Counted<tag_DXF_MESH>(1, "DXF Mesh"); }
+tag_DXF_MESH* TModelPart::Alloc_DXF_Mesh() { return core.Storage().Alloc_Counted<tag_DXF_MESH>(1, "DXF Mesh"); }
 
-void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
+void TModelPart::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->dxfMesh) return;
   auto freeMeshes = [&] {
     for (tag_DXF_MESH* p = chunk->dxfMesh; p;) {
       tag_DXF_MESH* n = p->next;
-      Storage().Free_DXF_Mesh(p);
+      core.Storage().Free_DXF_Mesh(p);
       p = n;
     }
     chunk->dxfMesh = nullptr;
@@ -313,20 +316,20 @@ void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
   }
   // Counts beyond 32 bits cannot be held by a chunk: nothing is merged.
   if (V > INT32_MAX || E > INT32_MAX || F > INT32_MAX) {
-    ++errorCount;
+    ++core.errorCount;
     freeMeshes();
     return;
   }
-  tag_FVECTORS* nv = Storage().Alloc_Vertex_Array(int(V));
-  tag_EDGES* ne = (nv && E > 0) ? Storage().Alloc_Edge_Array(int(E)) : nullptr;
-  tag_CONNECTS* nf = (nv && E > 0 && F > 0) ? Storage().Alloc_Connect_Array(int(F)) : nullptr;
+  tag_FVECTORS* nv = core.Storage().Alloc_Vertex_Array(int(V));
+  tag_EDGES* ne = (nv && E > 0) ? core.Storage().Alloc_Edge_Array(int(E)) : nullptr;
+  tag_CONNECTS* nf = (nv && E > 0 && F > 0) ? core.Storage().Alloc_Connect_Array(int(F)) : nullptr;
   if (!nv || (E > 0 && !ne) || (E > 0 && F > 0 && !nf)) {
-    Storage().Free_Vertex_Array(nv);
-    Storage().Free_Edge_Array(ne);
-    Storage().Free_Connect_Array(nf);
+    core.Storage().Free_Vertex_Array(nv);
+    core.Storage().Free_Edge_Array(ne);
+    core.Storage().Free_Connect_Array(nf);
     nv = nullptr, ne = nullptr, nf = nullptr;
   }
-  if (errorCount == 0 && nv) {
+  if (core.errorCount == 0 && nv) {
     int vo = chunk->vertexCount, eo = chunk->edgeCount, fo = chunk->faceCount;
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next) {
       if (!p->vertexs || !p->edges) continue;
@@ -346,48 +349,48 @@ void TVexaBase::Consolidate_DXF_Mesh(tag_DXF_DATA* chunk) {
       vo += p->vertexCount, eo += p->edgeCount, fo += p->faceCount;
     }
     int at = chunk->vertexCount;
-    Storage().Do_PET_memcpy(0, chunk->vertexCount, 0, 0, nv, chunk->vertexs);
+    core.Storage().Do_PET_memcpy(0, chunk->vertexCount, 0, 0, nv, chunk->vertexs);
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
       if (p->vertexs) {
-        Storage().Do_PET_memcpy(0, p->vertexCount, at, 0, nv, p->vertexs);
+        core.Storage().Do_PET_memcpy(0, p->vertexCount, at, 0, nv, p->vertexs);
         at += p->vertexCount;
       }
-    Storage().Free_Vertexs(chunk);
+    core.Storage().Free_Vertexs(chunk);
     chunk->vertexs = nv;
     chunk->vertexCount = chunk->vertexSize = int(V);
     nv = nullptr;
   }
-  if (errorCount == 0 && ne) {
+  if (core.errorCount == 0 && ne) {
     int at = chunk->edgeCount;
-    Storage().Do_PET_memcpy(1, chunk->edgeCount, 0, 0, ne, chunk->edges);
+    core.Storage().Do_PET_memcpy(1, chunk->edgeCount, 0, 0, ne, chunk->edges);
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
       if (p->vertexs && p->edges) {
-        Storage().Do_PET_memcpy(1, p->edgeCount, at, 0, ne, p->edges);
+        core.Storage().Do_PET_memcpy(1, p->edgeCount, at, 0, ne, p->edges);
         at += p->edgeCount;
       }
-    Storage().Free_Edges(chunk);
+    core.Storage().Free_Edges(chunk);
     chunk->edges = ne;
     chunk->edgeCount = chunk->edgeSize = int(E);
     ne = nullptr;
   }
-  if (errorCount == 0 && nf) {
+  if (core.errorCount == 0 && nf) {
     int at = chunk->faceCount;
-    Storage().Do_PET_memcpy(2, chunk->faceCount, 0, 0, nf, chunk->faces);
+    core.Storage().Do_PET_memcpy(2, chunk->faceCount, 0, 0, nf, chunk->faces);
     for (tag_DXF_MESH* p = chunk->dxfMesh; p; p = p->next)
       if (p->vertexs && p->edges && p->faces) {
-        Storage().Do_PET_memcpy(2, p->faceCount, at, 0, nf, p->faces);
+        core.Storage().Do_PET_memcpy(2, p->faceCount, at, 0, nf, p->faces);
         at += p->faceCount;
       }
-    Storage().Free_Connects(chunk);
+    core.Storage().Free_Connects(chunk);
     chunk->faces = nf;
     chunk->faceCount = chunk->faceSize = int(F);
     chunk->triangleCount = int(T);
     chunk->quadCount = int(Q);
     nf = nullptr;
   }
-  Storage().Free_Vertex_Array(nv);
-  Storage().Free_Edge_Array(ne);
-  Storage().Free_Connect_Array(nf);
+  core.Storage().Free_Vertex_Array(nv);
+  core.Storage().Free_Edge_Array(ne);
+  core.Storage().Free_Connect_Array(nf);
   freeMeshes();
 }
 
@@ -417,8 +420,8 @@ int freeKind(TVexaBase* core, tag_DXF_LAYER* layer, bool lines) {
 }
 }  // namespace
 
-int TVexaBase::Free_Lines(tag_DXF_LAYER* layer) { return freeKind(this, layer, true); }
-int TVexaBase::Free_Point_Clouds(tag_DXF_LAYER* layer) { return freeKind(this, layer, false); }
+int TModelPart::Free_Lines(tag_DXF_LAYER* layer) { return freeKind(&core, layer, true); }
+int TModelPart::Free_Point_Clouds(tag_DXF_LAYER* layer) { return freeKind(&core, layer, false); }
 
 namespace {
 void eraseAll(TVexaBase* core, bool lines, bool clouds) {
@@ -426,15 +429,15 @@ void eraseAll(TVexaBase* core, bool lines, bool clouds) {
   core->SetCursor_ScreenBusy();
   int deleted = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    if (lines) deleted += core->Free_Lines(l);
-    if (clouds) deleted += core->Free_Point_Clouds(l);
+    if (lines) deleted += core->Model().Free_Lines(l);
+    if (clouds) deleted += core->Model().Free_Point_Clouds(l);
   }
   if (deleted) {
-    if (core->Remove_Empty_Layers()) upcall::MainForm_UpdateMenuItems(*core);
+    if (core->Model().Remove_Empty_Layers()) upcall::MainForm_UpdateMenuItems(*core);
     core->Storage().Get_Layer_Totals(m->firstDXF);
     if (!m->firstLayer || !m->firstDXF) {
       upcall::aka_Close_Viewer(*core, 1);
-      core->Clear_Memory();
+      core->Model().Clear_Memory();
     }
   }
   if (m->firstDXF) upcall::Draw_Mesh(*core);
@@ -442,6 +445,6 @@ void eraseAll(TVexaBase* core, bool lines, bool clouds) {
 }
 }  // namespace
 
-void TVexaBase::Free_All_Lines() { eraseAll(this, true, false); }
-void TVexaBase::Free_All_Point_Clouds() { eraseAll(this, false, true); }
-void TVexaBase::Free_All_Lines_Point_Clouds() { eraseAll(this, true, true); }
+void TModelPart::Free_All_Lines() { eraseAll(&core, true, false); }
+void TModelPart::Free_All_Point_Clouds() { eraseAll(&core, false, true); }
+void TModelPart::Free_All_Lines_Point_Clouds() { eraseAll(&core, true, true); }

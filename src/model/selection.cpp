@@ -5,11 +5,12 @@
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 
-void TVexaBase::Set_Select_Indexes() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::Set_Select_Indexes() {
+  tag_OBJECT_DATA* m = core.currentModel;
   switch (selectKind) {
     case 4: m->selectTotal = m->layerCount; break;
     case 5: m->selectTotal = m->blockCount; break;
@@ -44,8 +45,8 @@ void move(int direction, A& flag, B& temp) {
 }
 }  // namespace
 
-void TVexaBase::Move_Select_Main_Temp(int direction, int first, int last) {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::Move_Select_Main_Temp(int direction, int first, int last) {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (int i = first; i <= last; ++i) {
     switch (selectKind) {
       case 4:
@@ -70,49 +71,49 @@ void TVexaBase::Move_Select_Main_Temp(int direction, int first, int last) {
   }
 }
 
-void TVexaBase::SelectLayers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::SelectLayers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   if (m->includedLayerCount == 0) return;
   selectKind = 4;
-  if (Dialogs().Do_LayersDlg() > 0) {
-    if (m->layerTreeDlg) Layers().LayerTreeDlg_SetLayersList();
+  if (core.Dialogs().Do_LayersDlg() > 0) {
+    if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
     if (m->toolMode == 1 || m->triangleToolMode)
-      upcall::aka_Draw_Surfaces(*this);
+      upcall::aka_Draw_Surfaces(core);
     else if (m->demActive)
-      upcall::Draw_DEM(*this);
+      upcall::Draw_DEM(core);
     else
-      upcall::Draw_Mesh(*this);
+      upcall::Draw_Mesh(core);
   }
   selectKind = 0;
 }
 
-void TVexaBase::Convert_Special_DXF() {
-  tag_OBJECT_DATA* m = currentModel;
-  SetCursor_ScreenBusy();
-  Display_InMsg1("Converting DXF to 3D Object");
-  errorCount = 0;
-  viewAbort = 0;
-  Storage().Blank_DXF_Common();
-  aka_Clear_DXF_Header_Table();
-  Storage().Free_DXF_LType();
-  Storage().Free_DXF_Style();
-  Storage().Free_layerPtrs();
-  Storage().Free_blockPtrs();
-  Storage().Free_ltypePtrs();
-  Storage().Free_stylePtrs();
-  if (splitByColor == 1) upcall::Setup_By_Color_Save(*this);
+void TModelPart::Convert_Special_DXF() {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.SetCursor_ScreenBusy();
+  core.Display_InMsg1("Converting DXF to 3D Object");
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  core.Storage().Blank_DXF_Common();
+  core.aka_Clear_DXF_Header_Table();
+  core.Storage().Free_DXF_LType();
+  core.Storage().Free_DXF_Style();
+  core.Storage().Free_layerPtrs();
+  core.Storage().Free_blockPtrs();
+  core.Storage().Free_ltypePtrs();
+  core.Storage().Free_stylePtrs();
+  if (core.splitByColor == 1) upcall::Setup_By_Color_Save(core);
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     b->selected = 0;
     for (tag_DXF_DATA* c = b->firstDXF; c;) {
       tag_DXF_DATA* next = c->next;
       if (c->dxfSpecials && c->entityType != 11) {
-        upcall::Convert_From_DXF_Specials(*this, 0, c);
-        if (c->vertexCount == 0) b->firstDXF = Storage().Free_One_DXF_Data(c, b->firstDXF);
+        upcall::Convert_From_DXF_Specials(core, 0, c);
+        if (c->vertexCount == 0) b->firstDXF = core.Storage().Free_One_DXF_Data(c, b->firstDXF);
       }
       c = next;
     }
   }
-  upcall::Convert_From_DXF_Specials(*this, 0, nullptr);  // ends the merge search
+  upcall::Convert_From_DXF_Specials(core, 0, nullptr);  // ends the merge search
   if (m->firstBlock) {
     auto consolidate = [&] {
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
@@ -120,14 +121,14 @@ void TVexaBase::Convert_Special_DXF() {
           if (c->dxfMesh) Consolidate_DXF_Mesh(c);
     };
     consolidate();
-    upcall::Build_Regions_Bodies(*this);
-    upcall::BuildBlocks(*this);
+    upcall::Build_Regions_Bodies(core);
+    upcall::BuildBlocks(core);
     // The blocks are finished as a read finishes them before the main list
     // copies them.
     consolidate();
-    if (errorCount == 0)
+    if (core.errorCount == 0)
       for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) Geometry().Remove_Duplicates(c, 0, 0);
+        for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) core.Geometry().Remove_Duplicates(c, 0, 0);
   }
   // The main list holds the newest entity first: it is converted from its
   // end, in the order the file gave.
@@ -136,25 +137,25 @@ void TVexaBase::Convert_Special_DXF() {
   for (tag_DXF_DATA* c = last; c;) {
     tag_DXF_DATA* before = c->prev;
     if (c->dxfSpecials) {
-      upcall::Convert_From_DXF_Specials(*this, 1, c);
-      if (c->vertexCount == 0) m->firstDXF = Storage().Free_One_DXF_Data(c, m->firstDXF);
+      upcall::Convert_From_DXF_Specials(core, 1, c);
+      if (c->vertexCount == 0) m->firstDXF = core.Storage().Free_One_DXF_Data(c, m->firstDXF);
     }
     c = before;
   }
-  upcall::Convert_From_DXF_Specials(*this, 1, nullptr);
+  upcall::Convert_From_DXF_Specials(core, 1, nullptr);
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->dxfMesh) Consolidate_DXF_Mesh(c);
-  if (errorCount) {
+  if (core.errorCount) {
     Clear_Memory();
-    errorCount = 0;
-    viewAbort = 0;
+    core.errorCount = 0;
+    core.viewAbort = 0;
   } else {
     // The after-read set-up that follows welds and merges the layers, as
     // after a read: merging and welding here first would weld twice, and the
     // second weld drops the edges the first one freed (of 3D faces that
     // collapse to lines), which a read keeps.
-    Storage().Put_firstDXF_In_Layers();
+    core.Storage().Put_firstDXF_In_Layers();
     m->dxfToDxfMode = 0;
   }
-  SetCursor_ScreenDefault();
+  core.SetCursor_ScreenDefault();
 }

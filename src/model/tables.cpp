@@ -5,6 +5,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 
@@ -98,7 +99,7 @@ void TStoragePart::Remove_Unused_DXF_Items() {
   Free_layerPtrs();
   for (tag_DXF_LAYER* l = m->firstLayer; l;) {
     tag_DXF_LAYER* n = l->next;
-    if (!l->used) core.Free_One_Layer(l, 1);
+    if (!l->used) core.Layers().Free_One_Layer(l, 1);
     l = n;
   }
   Set_layerPtrs();

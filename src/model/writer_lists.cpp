@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/msort.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -80,17 +82,17 @@ int representativesFirst(E** sorted, int n) {
 }
 }  // namespace
 
-tag_VERTNORM* TVexaBase::Alloc_One_vertNormList(int n) {
+tag_VERTNORM* TModelPart::Alloc_One_vertNormList(int n) {
   if (n <= 0) return nullptr;
-  return Storage().Alloc_Counted<tag_VERTNORM>(n, "VNormal List");
+  return core.Storage().Alloc_Counted<tag_VERTNORM>(n, "VNormal List");
 }
 
-tag_VERTCOLOR* TVexaBase::Alloc_One_vertColorList(int n) {
+tag_VERTCOLOR* TModelPart::Alloc_One_vertColorList(int n) {
   if (n <= 0) return nullptr;
-  return Storage().Alloc_Counted<tag_VERTCOLOR>(n, "VColor List");
+  return core.Storage().Alloc_Counted<tag_VERTCOLOR>(n, "VColor List");
 }
 
-int TVexaBase::Compare_VertNorm(const void* a, const void* b) {
+static int Compare_VertNorm(const void* a, const void* b) {
   const tag_VERTNORM* p = *static_cast<tag_VERTNORM* const*>(a);
   const tag_VERTNORM* q = *static_cast<tag_VERTNORM* const*>(b);
   if (!p || !q) return 0;
@@ -98,14 +100,14 @@ int TVexaBase::Compare_VertNorm(const void* a, const void* b) {
   return diff3(u, v, 3, 1e-9);
 }
 
-int TVexaBase::Compare_VertColor1(const void* a, const void* b) {
+static int Compare_VertColor1(const void* a, const void* b) {
   const tag_VERTCOLOR* p = *static_cast<tag_VERTCOLOR* const*>(a);
   const tag_VERTCOLOR* q = *static_cast<tag_VERTCOLOR* const*>(b);
   if (!p || !q) return 0;
   return diff3(&p->r, &q->r, 4, 1e-9);
 }
 
-int TVexaBase::Compare_VertColor2(const void* a, const void* b) {
+static int Compare_VertColor2(const void* a, const void* b) {
   const tag_VERTCOLOR* p = *static_cast<tag_VERTCOLOR* const*>(a);
   const tag_VERTCOLOR* q = *static_cast<tag_VERTCOLOR* const*>(b);
   if (!p || !q) return 0;
@@ -117,25 +119,25 @@ int TVexaBase::Compare_VertColor2(const void* a, const void* b) {
 
 // The comparisons hold a tolerance and are not a strict order; the merge
 // sort stays inside the array whatever they answer.
-void TVexaBase::SortVertNormList(void* items, int count, int) {
+static void SortVertNormList(void* items, int count, int) {
   if (!items || count < 2) return;
   Merge_Sort(static_cast<tag_VERTNORM**>(items), size_t(count),
              [](tag_VERTNORM* a, tag_VERTNORM* b) { return Compare_VertNorm(&a, &b); });
 }
 
-void TVexaBase::SortVertColorList1(void* items, int count, int) {
+static void SortVertColorList1(void* items, int count, int) {
   if (!items || count < 2) return;
   Merge_Sort(static_cast<tag_VERTCOLOR**>(items), size_t(count),
              [](tag_VERTCOLOR* a, tag_VERTCOLOR* b) { return Compare_VertColor1(&a, &b); });
 }
 
-void TVexaBase::SortVertColorList2(void* items, int count, int) {
+static void SortVertColorList2(void* items, int count, int) {
   if (!items || count < 2) return;
   Merge_Sort(static_cast<tag_VERTCOLOR**>(items), size_t(count),
              [](tag_VERTCOLOR* a, tag_VERTCOLOR* b) { return Compare_VertColor2(&a, &b); });
 }
 
-void TVexaBase::Free_vertNormLists(tag_DXF_DATA* chunk) {
+void TModelPart::Free_vertNormLists(tag_DXF_DATA* chunk) {
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     Model_Free(c->vertNormList);
     Model_Free(c->vertNormSort);
@@ -144,7 +146,7 @@ void TVexaBase::Free_vertNormLists(tag_DXF_DATA* chunk) {
   }
 }
 
-void TVexaBase::Free_vertColorLists(tag_DXF_DATA* chunk) {
+void TModelPart::Free_vertColorLists(tag_DXF_DATA* chunk) {
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     Model_Free(c->vertColorList);
     Model_Free(c->vertColorSort);
@@ -153,22 +155,22 @@ void TVexaBase::Free_vertColorLists(tag_DXF_DATA* chunk) {
   }
 }
 
-void TVexaBase::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
+void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
   Free_vertNormLists(chunk);
-  int k = exportFileKind;
-  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes) return;
-  if (quadFace && !Is_One_Of(k, {kKindCollada, kKindDirectX, kKindXsi, kKindObj})) return;
-  const double tolerance = normOutMinimum;
+  int k = core.exportFileKind;
+  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes) return;
+  if (core.quadFace && !Is_One_Of(k, {kKindCollada, kKindDirectX, kKindXsi, kKindObj})) return;
+  const double tolerance = core.normOutMinimum;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->faces || c->faceCount <= 0) continue;
-    if (!c->hasNormals) Calculate_Flat_Normals(c);
-    bool quads = quadOutput(this, c, false);
-    int64_t n = walkCorners(this, c, quads, [](int64_t, tag_CONNECT*, int) {});
+    if (!c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
+    bool quads = quadOutput(&core, c, false);
+    int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int) {});
     if (n <= 0) continue;
     tag_VERTNORM* list = Model_New<tag_VERTNORM>(n);
     if (!list) {
       Free_vertNormLists(chunk);
-      Display_OutOfMemory_Msg64("VNormal List", Model_ByteCount(n, sizeof(tag_VERTNORM)));
+      core.Display_OutOfMemory_Msg64("VNormal List", Model_ByteCount(n, sizeof(tag_VERTNORM)));
       return;
     }
     c->vertNormList = list;
@@ -176,11 +178,11 @@ void TVexaBase::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
     tag_VERTNORM** sorted = Model_New<tag_VERTNORM*>(n);
     if (!sorted) {
       Free_vertNormLists(chunk);
-      Display_OutOfMemory_Msg64("VNormal Sort List", Model_ByteCount(n, sizeof(tag_VERTNORM*)));
+      core.Display_OutOfMemory_Msg64("VNormal Sort List", Model_ByteCount(n, sizeof(tag_VERTNORM*)));
       return;
     }
     c->vertNormSort = sorted;
-    walkCorners(this, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
+    walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
       list[i] = {f->normals[corner][0], f->normals[corner][1], f->normals[corner][2], -1, nullptr};
       sorted[i] = &list[i];
     });
@@ -195,25 +197,25 @@ void TVexaBase::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
   }
 }
 
-void TVexaBase::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
+void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
   Free_vertColorLists(chunk);
-  if (currentModel->demActive) return;
-  int k = exportFileKind;
-  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && avatarOut && saveAsBoundingBoxes) return;
-  if (quadFace && !Is_One_Of(k, {kKindDirectX, kKindXsi, kKindObj})) return;
+  if (core.currentModel->demActive) return;
+  int k = core.exportFileKind;
+  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes) return;
+  if (core.quadFace && !Is_One_Of(k, {kKindDirectX, kKindXsi, kKindObj})) return;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->layer || !c->faces) continue;
     bool coloured = false;
     for (int i = 0; i < c->faceCount && !coloured; ++i)
       if (tag_CONNECT* f = Get_Connect(c->faces, i)) coloured = f->vColorFlag != 0;
     if (!coloured) continue;
-    bool quads = quadOutput(this, c, true);
-    int64_t n = walkCorners(this, c, quads, [](int64_t, tag_CONNECT*, int) {});
+    bool quads = quadOutput(&core, c, true);
+    int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int) {});
     if (n <= 0) continue;
     tag_VERTCOLOR* list = Model_New<tag_VERTCOLOR>(n);
     if (!list) {
       Free_vertColorLists(chunk);
-      Display_OutOfMemory_Msg64("VColor List", Model_ByteCount(n, sizeof(tag_VERTCOLOR)));
+      core.Display_OutOfMemory_Msg64("VColor List", Model_ByteCount(n, sizeof(tag_VERTCOLOR)));
       return;
     }
     c->vertColorList = list;
@@ -221,11 +223,11 @@ void TVexaBase::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
     tag_VERTCOLOR** sorted = Model_New<tag_VERTCOLOR*>(n);
     if (!sorted) {
       Free_vertColorLists(chunk);
-      Display_OutOfMemory_Msg64("VColor Sort List Pointers", Model_ByteCount(n, sizeof(tag_VERTCOLOR*)));
+      core.Display_OutOfMemory_Msg64("VColor Sort List Pointers", Model_ByteCount(n, sizeof(tag_VERTCOLOR*)));
       return;
     }
     c->vertColorSort = sorted;
-    walkCorners(this, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
+    walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
       const float* col = f->colors[corner];
       list[i] = {nullptr, col[0], col[1], col[2], col[3], -1};
       sorted[i] = &list[i];
@@ -249,8 +251,8 @@ void TVexaBase::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
   }
 }
 
-void TVexaBase::Set_VColorFlag_All_Layers() {
-  tag_OBJECT_DATA* m = currentModel;
+void TModelPart::Set_VColorFlag_All_Layers() {
+  tag_OBJECT_DATA* m = core.currentModel;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->faces || !c->layer) continue;

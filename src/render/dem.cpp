@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
 #include "render/render_util.h"
@@ -80,7 +81,7 @@ void TVexaOGL::Draw_DEM_Polygons(int count, const tag_SVECTOR* rowA, const tag_S
       const double e[3] = {A1.x - A0.x, A1.y - A0.y, A1.z - A0.z};
       const double n[3] = {B0.x - A0.x, B0.y - A0.y, B0.z - A0.z};
       double nx = e[1] * n[2] - e[2] * n[1], ny = e[2] * n[0] - e[0] * n[2], nz = e[0] * n[1] - e[1] * n[0];
-      vexa_->UnitVector(&nx, &ny, &nz);
+      UnitVector(&nx, &ny, &nz);
       glNormal3f(float(nx), float(nz), float(-ny));
     }
     if (wire) {

@@ -7,6 +7,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
 #include "model/paged.h"
@@ -347,7 +348,7 @@ void TVexaOGL::Make_Bounding_Box(tag_DXF_LAYER* layer, int kind) {
 }
 
 void TVexaOGL::AddObject_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
-  const tag_FNORMAL n = vexa_->Get_Normal(a, b, c);
+  const tag_FNORMAL n = Get_Normal(a, b, c);
   glNormal3f(n.x, n.z, -n.y);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
 #include "render/render_util.h"
@@ -354,7 +355,7 @@ void TModifyQuadsBuild::Count_Faces() {
       if (!mate) continue;
       ++quads;
       auto normal = [&](tag_CONNECT* face) {
-        const tag_FNORMAL n = core->Get_Normal(Get_Vertex(c->vertexs, face->verts[0]),
+        const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, face->verts[0]),
                                                Get_Vertex(c->vertexs, face->verts[1]),
                                                Get_Vertex(c->vertexs, face->verts[2]));
         return tag_DVECTOR{n.x, n.y, n.z};

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "platform/vcl/clipbrd.h"
@@ -290,7 +291,7 @@ void TViewBase::Load_demBrush() {
         row[c] = my_double_to_float(h);
       }
     }
-    v->CheckCancelAbort();
+    v->Model().CheckCancelAbort();
     if (v->errorCount == 0) rwdem->Check_DEM_Min_Max();
   }
   m->currentGrid = kept;

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
+#include "geometry/geometry_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -282,7 +283,7 @@ void TViewBase::Adjust_DEM_Size() {
   }
   if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
   m->firstDXF = g->proxyChunk;
-  v->Calculate_dwgDXF_Min_Max();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
   Allocate_demMap_saLive();
   m->demActive = keptDemActive;
   m->viewOpen = 0;

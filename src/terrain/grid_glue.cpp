@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "geometry/geometry_part.h"
+#include "model/model_part.h"
 #include "render/render_part.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/main_form.h"
@@ -182,8 +183,8 @@ void TTerrainToolsPart::Draw_DEM_Region() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || core.measureMode == kMeasureOn || core.measureMode == kMeasureContinue) return;
   if (rwdem && m->currentGrid) rwdem->Set_SANM_DXF_Data_Vertexs(m->currentGrid);
-  core.Calculate_dwgDXF_Min_Max();
-  core.Set_objCenterPoint();
+  core.Geometry().Calculate_dwgDXF_Min_Max();
+  core.Geometry().Set_objCenterPoint();
   core.Geometry().Set_viewpoint();
   core.View().Set_DEM_BlitSize_saLive();
   core.View().Set_DEM_2D_Borders_saLive();
@@ -292,7 +293,7 @@ void TTerrainToolsPart::Soft_Draw_DEM_3D() {
     prev = 1 - prev;
     if (t > check) {
       check += interval;
-      core.CheckViewAbort();
+      core.Model().CheckViewAbort();
       if (core.viewAbort) break;
     }
   }

@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -135,7 +136,7 @@ void TViewBase::Load_Spare_DEM() {
     }
     for (tag_DXF_LAYER* l = lastBefore ? lastBefore->next : m->firstLayer; l;) {
       tag_DXF_LAYER* next = l->next;
-      if (l != m->demSpare.proxyLayer) v->Free_One_Layer(l, 1);
+      if (l != m->demSpare.proxyLayer) v->Layers().Free_One_Layer(l, 1);
       l = next;
     }
     Spare_Make_Current(*v, m, &m->demMain);
@@ -144,7 +145,7 @@ void TViewBase::Load_Spare_DEM() {
     Restore_DEM_CameraData();
     v->errorCount = 0;
     v->viewAbort = 0;
-    v->Calculate_dwgDXF_Min_Max();
+    v->Geometry().Calculate_dwgDXF_Min_Max();
     v->TerrainTools().Draw_DEM_Region();
     v->TerrainTools().DemDlg_ShowDemName(0);
   }
@@ -163,7 +164,7 @@ void TViewBase::Clear_Spare_DEM() {
   Spare_Make_Current(*v, m, &m->demMain);
   m->firstDXF = m->demMain.proxyChunk;
   Restore_DEM_CameraData();
-  v->Calculate_dwgDXF_Min_Max();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
   Spare_File_Strings(*v, m->demMain, m->modelFileName);
   // Freeing the spare's proxy must not cut the main grid's chunk list.
   if (m->demSpare.proxyChunk) m->demSpare.proxyChunk->next = m->demSpare.proxyChunk->prev = nullptr;
@@ -188,7 +189,7 @@ void TViewBase::Swap_DEM() {
   v->TerrainTools().DemDlg_ShowDemName(toSpare ? 1 : 0);
   Restore_DEM_CameraData();
   m->firstDXF = m->currentGrid->proxyChunk;
-  v->Calculate_dwgDXF_Min_Max();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
   Spare_File_Strings(*v, *m->currentGrid, toSpare ? "" : m->modelFileName);
   m->saveName[0] = 0;
   v->drawingSuspended = 0;

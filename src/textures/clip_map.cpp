@@ -10,11 +10,13 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -110,7 +112,7 @@ void Clip_Map_Material(TVexaBase& v, tag_DXF_LAYER* layer) {
 tag_DXF_DATA* Clip_Map_Build(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return nullptr;
   tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!chunk) return nullptr;
@@ -135,8 +137,8 @@ void Clip_Map_To_32(TVexaBase& v, TMy_Bitmap* bitmap) {
 }
 
 void Clip_Map_Show(TVexaBase& v) {
-  v.Calculate_dwgDXF_Min_Max();
-  v.Set_objCenterPoint();
+  v.Geometry().Calculate_dwgDXF_Min_Max();
+  v.Geometry().Set_objCenterPoint();
   v.Textures().Fill_OglTextureList();
   v.redrawPending = 1;
   if (clipMapRunWatched) {
@@ -254,7 +256,7 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
     core.Io().clipMapSaving = 1;
     core.Render().previewState = 1;
     m->parallelView = 1;
-    core.After_Read_Setup();
+    core.Model().After_Read_Setup();
     if (!core.quietMode) {
       core.View().aka_Open_Viewer();
       core.View().aka_View_3D();
@@ -264,8 +266,8 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
     TKeepValues loop;
     loop.Set(core.unattendedRun, 1);
     loop.Set(core.quietMode, 1);
-    core.Save_OGL_Viewer_State();
-    loop.Then([this] { core.Restore_OGL_Viewer_State(); });
+    core.Model().Save_OGL_Viewer_State();
+    loop.Then([this] { core.Model().Restore_OGL_Viewer_State(); });
     const std::string keptInput = core.inputPath;
     loop.Then([this, keptInput] { my_strcpy(core.inputPath, sizeof core.inputPath, keptInput.c_str()); });
     for (int* off : {&core.writeOneLayerPerFile, &core.writeOneBlockPerFile, &core.oneObject, &core.writeScaleFactorFile,
@@ -295,7 +297,7 @@ void TCommandsPart::Cm_Make_Clip_Map_Object() {
           core.Textures().Save_ClipMapObject(chunk, n->path);
           if (core.Io().openWriteFailures) break;
         }
-        core.CheckCancelAbort();
+        core.Model().CheckCancelAbort();
         if (core.errorCount) break;
       }
     }

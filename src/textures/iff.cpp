@@ -8,6 +8,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "textures/pictures.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -217,7 +218,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     core.Io().MyFileSeek(handle, start + size + pad, 0, &buffer);
     core.Io().ReadChunk_Header(handle, &buffer);
     if (core.lastReadCount <= 0) break;
-    core.CheckCancelAbort();
+    core.Model().CheckCancelAbort();
     if (core.errorCount) break;
   }
 

@@ -17,6 +17,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/replace_file.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "textures/picture_refs.h"
@@ -94,7 +95,7 @@ int TTexturesPart::Copy_Bitmap_File(const char* source, const char* target, int 
   if (present && overwrite != 1) return 1;
   if (embedded) {
     char written[260];
-    return core.Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
+    return core.Model().Write_EmbeddedImageFile(source, target, written, sizeof written, nameMode);
   }
   struct stat from;
   // Only a picture is copied: a texture name may point at any file.
@@ -238,7 +239,7 @@ void TIoPart::Copy_Textures_On_Save() {
       pictures = outFolder;
     }
     if (core.Textures().Relocate_Textures(pictures.c_str(), 0, 0)) {
-      core.Free_All_EmbeddedImageFiles();
+      core.Model().Free_All_EmbeddedImageFiles();
       core.texturePathOut = 1;
       core.partialPathOut = core.embeddedTexturesPartialPath;
     }

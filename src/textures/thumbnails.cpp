@@ -14,7 +14,9 @@
 #include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -169,7 +171,7 @@ void TRenderPart::Make_Thumbnail_Placeholder() {
                                       {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}, {4, 5, 9}, {5, 6, 9},
                                       {6, 7, 8}, {6, 8, 9}, {7, 4, 8}, {4, 9, 8}};
   my_strcpy(core.currentModel->dxfCommon.currentLayerName, sizeof core.currentModel->dxfCommon.currentLayerName, "Knight");
-  tag_DXF_LAYER* layer = core.Find_Layer(1);
+  tag_DXF_LAYER* layer = core.Layers().Find_Layer(1);
   if (!layer) return;
   layer->used = layer->display = 1;
   tag_DXF_DATA* c = core.Storage().Alloc_DXF_Data(1, nullptr, layer);
@@ -240,13 +242,13 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
     core.errorCount = 0;
     core.viewAbort = 0;
     core.Render().Make_Thumbnail_Placeholder();
-    if (!core.errorCount) core.After_Read_Setup();
+    if (!core.errorCount) core.Model().After_Read_Setup();
     if (!core.errorCount) {
       core.View().aka_Open_Viewer();
       core.View().aka_View_3D();
     }
     if (core.errorCount) {
-      core.Clear_Memory();
+      core.Model().Clear_Memory();
       core.errorCount = 0;
       core.viewAbort = 0;
       return;
@@ -260,7 +262,7 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
   if (goOn) extensions = WantedExtensions(&core);
   if (goOn && !extensions.empty()) {
     core.View().aka_Close_Viewer(1);
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
     const int keptUnattended = core.unattendedRun, keptQuiet = core.quietMode, keptSearch = core.textureSearchMsg;
     core.unattendedRun = 1;
     core.quietMode = 1;
@@ -305,10 +307,10 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
         written = core.Render().Write_Thumbnail_Image(1);
         core.View().aka_Close_Viewer(1);
       }
-      core.Clear_Memory();
+      core.Model().Clear_Memory();
       if (read && !written) break;
       core.errorCount = 0;
-      core.CheckCancelAbort();
+      core.Model().CheckCancelAbort();
       if (core.errorCount) break;
     }
     core.unattendedRun = keptUnattended;
@@ -317,7 +319,7 @@ void TCommandsPart::Cm_Batch_Create_Thumbnails() {
   }
   if (placeholder) {
     core.View().aka_Close_Viewer(1);
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
   }
   core.errorCount = 0;
   core.viewAbort = 0;

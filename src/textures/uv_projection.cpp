@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
@@ -257,7 +258,7 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
-    normal[size_t(i)] = core.Get_Normal(const_cast<tag_FVECTOR*>(UvCorner(verts, f, 0)),
+    normal[size_t(i)] = Get_Normal(const_cast<tag_FVECTOR*>(UvCorner(verts, f, 0)),
                                               const_cast<tag_FVECTOR*>(UvCorner(verts, f, 1)),
                                               const_cast<tag_FVECTOR*>(UvCorner(verts, f, 2)));
     f->uvFlag = 1;

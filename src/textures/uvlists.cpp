@@ -7,6 +7,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -282,7 +283,7 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
   Free_vertNormUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;
-    if (core.vertexNormalsOut && !c->hasNormals) core.Calculate_Flat_Normals(c);
+    if (core.vertexNormalsOut && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     int64_t n = int64_t(c->faceCount) * 3;
     tag_VERTNORMUV* list = n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
     tag_VERTNORMUV** sorted = list ? Model_New<tag_VERTNORMUV*>(n) : nullptr;

@@ -61,7 +61,7 @@ void TViewPart::DoZoom(int mode) {
       c->rotateX = c->rotateY = c->rotateZ = 0.0;
       core.zoomSpeed = 5;
       if (m->toolMode == 11 || m->toolMode == 12) c->rotateX = 90.0;
-      core.Set_objPivotPoint_To_objCenterPoint();
+      core.Geometry().Set_objPivotPoint_To_objCenterPoint();
       core.Geometry().Set_viewpoint();
     }
   } else if (mode == kZoomHome) {

@@ -45,7 +45,7 @@ void TViewBase::Init_FastProjections() {
     }
   } else {
     for (tag_DXF_LAYER* l = layers; l; l = l->next) {
-      if (m->toolMode == 11) v->SetLayerBoundingBox(l, m->drawDXF);
+      if (m->toolMode == 11) v->Geometry().SetLayerBoundingBox(l, m->drawDXF);
       for (int i = 0; i < 8; ++i) {
         tag_FVECTOR corner = l->boxCorners[i];
         if (adjust) Adjust_Vertex_For_Scale(&corner, l);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/storage_part.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -59,7 +60,7 @@ void TViewBase::View_3D() {
   const double zExtent = m->modelMax[2] - m->modelMin[2];
 
   if (m->toolMode == 0) {
-    if (mode == kFullFit) v->Set_objPivotPoint_To_objCenterPoint();
+    if (mode == kFullFit) v->Geometry().Set_objPivotPoint_To_objCenterPoint();
     v->Geometry().Set_viewpoint();
     if (mode != kKeepAll) {
       if (mode == kFullFit) {
@@ -89,7 +90,7 @@ void TViewBase::View_3D() {
   if (v->errorCount == 0) Init_FastProjections();
   if (v->errorCount == 0 && m->viewOpen) {
     m->viewSetupState = 1;
-    v->Count_displayLayers();
+    v->Layers().Count_displayLayers();
     if (m->demActive) {
       if (!keepDemBitmaps) Fill_DEM_2D_Bitmap();
       v->View().Draw_DEM();

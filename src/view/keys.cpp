@@ -77,7 +77,7 @@ void TViewBase::HandleKeyDown(unsigned key) {
     } else if (key == kPadMinus) {
       v->View().DoZoom(1);
     } else if (key == kPadDot) {
-      v->Set_objPivotPoint_To_objCenterPoint();
+      v->Geometry().Set_objPivotPoint_To_objCenterPoint();
       v->Geometry().Set_viewpoint();
       v->View().Render_View();
     }

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "view/view_part.h"
 #include "view/viewbase.h"
@@ -93,7 +95,7 @@ void TViewBase::Set_Shade_Colors() {
   for (int i = 0; i < 256; ++i) shadeTable[i].used = 0, shadeTable[i].alias = i;
   for (tag_DXF_DATA* c = Area()->drawDXF; c; c = c->next) {
     if (c->pen < 0 || c->pen > 255) c->pen = 0;
-    if (c->layer) v->Check_LayerData_ColorNumber(&c->layer->origLD);
+    if (c->layer) v->Model().Check_LayerData_ColorNumber(&c->layer->origLD);
     int index = c->pen ? c->pen : c->layer ? c->layer->origLD.colorNumber : 0;
     shadeTable[index].used = 1;
   }
@@ -150,7 +152,7 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
     double a[3] = {s[2].tx - s[0].tx, s[2].ty - s[0].ty, s[2].tz - s[0].tz};
     double b[3] = {s[1].tx - s[0].tx, s[1].ty - s[0].ty, s[1].tz - s[0].tz};
     double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    v->UnitVector(&n[0], &n[1], &n[2]);
+    UnitVector(&n[0], &n[1], &n[2]);
     const double lit = std::fabs(n[0] * kLight[0] + n[1] * kLight[1] + n[2] * kLight[2]);
     f->greyShade = 3 + std::min(19, std::max(0, int(lit * 19)));
     int level = std::min(11, std::max(0, int(lit * 11)));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/geometry_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
@@ -202,7 +203,7 @@ void TViewBase::Scan_Line_Path() {
     Object_Box_Row(row, false);
     if (row == nextPoll) {
       nextPoll += interval;
-      v->CheckViewAbort();
+      v->Model().CheckViewAbort();
       if (v->viewAbort) break;
     }
   }
@@ -240,7 +241,7 @@ void TViewBase::Depth_Buffer_Path() {
       }
     }
     if (c->vertexs && !c->edges) Draw_FullCloud(c, 0, v->View().clipTop);
-    v->CheckViewAbort();
+    v->Model().CheckViewAbort();
   }
   Object_Box_Row(v->View().clipTop, true);
 }

@@ -6,6 +6,7 @@
 
 #include "avatars/avatars_part.h"
 #include "geometry/geometry_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "view/glyph.h"
 #include "view/view_part.h"
@@ -84,7 +85,7 @@ void TViewBase::Soft_Draw_Wireframe() {
       }
       Draw_Wireline(c, pen);
     }
-    v->CheckViewAbort();
+    v->Model().CheckViewAbort();
   }
   if (!m->joinMode && !m->pickTool && m->layerAdjustMode) {
     for (tag_DXF_LAYER* layer : {m->editLayer, m->moveLayer}) {
@@ -93,7 +94,7 @@ void TViewBase::Soft_Draw_Wireframe() {
       for (tag_DXF_DATA* c = chain ? layer->firstDXF : m->drawDXF; c && !v->viewAbort;
            c = chain ? c->nextInLayer : c->next) {
         if (c->layer == layer && c->vertexs && Displayable(c)) Draw_Wireline(c, 0);
-        v->CheckViewAbort();
+        v->Model().CheckViewAbort();
       }
     }
   }

@@ -11,6 +11,7 @@
 #include "model/storage_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/mesh/rwstl.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "render/vexaogl.h"
 #include "model/mystring.h"
@@ -64,7 +65,7 @@ TEST(Core, ConstructsAndClosesInOrder) {
   // Load a work area so that the release has something to free.
   core->currentModel = &core->workAreas[3];
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "wall");
-  tag_DXF_LAYER* layer = core->Find_Layer(1);
+  tag_DXF_LAYER* layer = core->Layers().Find_Layer(1);
   tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   chunk->layer = layer;
   chunk->vertexCount = 3;

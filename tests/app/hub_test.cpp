@@ -13,6 +13,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -31,7 +32,7 @@ struct Hub : CoreTest {
   void LoadArea(int n) {
     core->currentModel = &core->workAreas[n];
     my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "wall");
-    tag_DXF_LAYER* layer = core->Find_Layer(1);
+    tag_DXF_LAYER* layer = core->Layers().Find_Layer(1);
     tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
     chunk->layer = layer;
   }

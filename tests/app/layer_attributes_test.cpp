@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/prefs_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
@@ -14,7 +15,7 @@ class LayerAttributes : public CoreTest {
 protected:
   tag_DXF_LAYER* Layer(const char* name, int chunks) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     for (int i = 0; i < chunks; ++i) {
       tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
       c->layer = l;

@@ -282,7 +282,7 @@ TEST_F(AvAnimationTest, PlaybackWithALongerSecondAvatarEnds) {
   tag_OBJECT_DATA* first = m;
   core->currentModel = &core->workAreas[1];
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "other");
-  core->Storage().Alloc_DXF_Data(1, nullptr, nullptr)->layer = core->Find_Layer(1);
+  core->Storage().Alloc_DXF_Data(1, nullptr, nullptr)->layer = core->Layers().Find_Layer(1);
   core->Avatars().Alloc_AvatarFrames();
   static_cast<tag_AV_ACTION*>(core->currentModel->avActionStack)[14].jointKey = 1;
   core->Avatars().Set_avKeyframePointers();

@@ -4,6 +4,7 @@
 
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
@@ -13,7 +14,7 @@ class AvFramesTest : public CoreTest {
 protected:
   tag_DXF_LAYER* Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    return core->Find_Layer(1);
+    return core->Layers().Find_Layer(1);
   }
   tag_AV_ACTION* Actions() { return static_cast<tag_AV_ACTION*>(m->avActionStack); }
   static tag_AV_FRAME* Frames(tag_DXF_LAYER* l) { return static_cast<tag_AV_FRAME*>(l->avFrames); }

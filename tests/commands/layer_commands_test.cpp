@@ -66,7 +66,7 @@ class LayerCommandsTest : public CoreTest {
  protected:
   tag_DXF_LAYER* Add_Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "L");
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     my_strcpy(l->name, sizeof l->name, name);
     l->display = l->used = 1;
     return l;
@@ -160,7 +160,7 @@ TEST_F(LayerCommandsTest, PageCommandGuards) {
   for (const Case& c : cases) {
     core->Dialogs().Close_Special_Pages(1);
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     for (int i = 0; i < c.layers; ++i) Add_Layer(("L" + std::to_string(i)).c_str());
     m->firstDXF = &chunk;  // the area holds data
     m->demActive = c.demActive;

@@ -17,6 +17,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -120,7 +121,7 @@ TEST_F(ObjectLayersTest, MovesAndScalesOfTheWholeObject) {
   };
   for (const Case& k : cases) {
     core->View().aka_Close_Viewer(1);
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     tag_DXF_DATA* c = Add_Mesh(*core, Add_Layer(*core, "obj"), {{1, 2, 3}, {3, 6, 5}, {1, 6, 3}}, {{0, 1, 2}});
     OpenView(100, 100);
     m->outputCentre[0] = 7;
@@ -166,7 +167,7 @@ TEST_F(ObjectLayersTest, ChildFollowsItsParentWhenSaved) {
   };
   for (const Case& k : cases) {
     core->View().aka_Close_Viewer(1);
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     tag_DXF_LAYER* parent = Add_Layer(*core, "P");
     tag_DXF_LAYER* child = Add_Layer(*core, "C");
     Add_Mesh(*core, parent, {{1, 1, 0}, {1, 2, 0}, {2, 1, 0}}, {{0, 1, 2}});

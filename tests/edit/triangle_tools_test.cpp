@@ -9,6 +9,7 @@
 
 #include "commands/commands_part.h"
 #include "layers/forms/layer_edit_dialog.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -47,7 +48,7 @@ protected:
     core->Storage().Free_layerPtrs();
     core->Storage().Set_layerPtrs();
     core->Storage().Get_Layer_Totals(m->firstDXF);
-    core->Count_displayLayers();
+    core->Layers().Count_displayLayers();
     core->Meshops().Align_Surfaces(c, 0, 0);
     double volume = 0;
     core->Meshops().Calculate_Mesh_Volume(&volume);
@@ -158,7 +159,7 @@ TEST_F(TriangleTools, DivideFractureAndDeleteThroughThePalette) {
 
   // Fracture two marked triangles twice, without asking: each becomes nine.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   m->triangleLayer = m->editLayer = nullptr;
   c = Cube_With_Three_Sides_Turned();
   core->Commands().Cm_Tools_Start_Triangle_Fracture();

@@ -1,6 +1,7 @@
 // Triangle states, deleting, dividing, fracturing, relocating and hiding
 // triangles, and the smallest vertex distance.
 #include "edit/edit_part.h"
+#include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "model/storage_part.h"
 
@@ -79,7 +80,7 @@ TEST_F(TrianglesTest, DivisionCountsTable) {
   };
   for (const Case& k : {Case{0, 4, 6, 3}, Case{1, 6, 9, 4}, Case{2, 7, 12, 6}}) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     tag_DXF_DATA* c = Mesh(Layer("Div"), {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
     core->triDivideMode = k.type;
     core->Edit().Divide_Triangles(c->layer);
@@ -90,7 +91,7 @@ TEST_F(TrianglesTest, DivisionCountsTable) {
   }
   // Two triangles sharing an edge share its midpoint after the weld.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   tag_DXF_DATA* c = Square("Two");
   core->triDivideMode = 1;
   core->Edit().Divide_Triangles(c->layer);
@@ -187,7 +188,7 @@ TEST_F(TrianglesTest, SmallestVertexDistanceTable) {
   EXPECT_DOUBLE_EQ(d, 3);
   // Coincident pairs never count.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   std::vector<Point> pts;
   for (int i = 0; i < 600; ++i) pts.push_back({0.5 * i, 0, 0}), pts.push_back({0.5 * i, 0, 0});
   Mesh(Layer("Pairs"), pts, {});
@@ -199,7 +200,7 @@ TEST_F(TrianglesTest, SmallestVertexDistanceTable) {
   // More than a leaf's worth of vertices at one position end in an over-full
   // leaf; the one distinct vertex lies in another leaf, so nothing counts.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   std::vector<Point> same(300, Point{1, 1, 1});
   same.push_back({2, 1, 1});
   Mesh(Layer("Same"), same, {});

@@ -506,7 +506,7 @@ TEST_F(VertexEditTest, UndoReadsOnlyWhatTheCopyHolds) {
 TEST_F(VertexEditTest, ObjectRotationAndFlipUndoThemselves) {
   tag_DXF_LAYER* l = Add_Layer(*core, "obj");
   tag_DXF_DATA* c = Add_Mesh(*core, l, {{0, 0, 0}, {2, 0, 0}, {0, 1, 3}}, {{0, 2, 1}});
-  core->Calculate_dwgDXF_Min_Max();
+  core->Geometry().Calculate_dwgDXF_Min_Max();
   const std::vector<Corner> before = Positions();
   core->Geometry().rotateAboutOrigin = 1;
   core->Edit().Object_DoRotation(0, M_PI / 2, 0);

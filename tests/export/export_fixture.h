@@ -8,6 +8,7 @@
 #include <string>
 
 #include "export/forms/export_dialog.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/model_builder.h"
 #include "platform/vcl/simulate.h"
@@ -19,7 +20,7 @@ public:  // the case tables' lambdas drive the dialog too
     CoreFileTest::SetUp();
     Application->ResetForTests();
     Build_Model();
-    core->Calculate_dwgDXF_Min_Max();
+    core->Geometry().Calculate_dwgDXF_Min_Max();
     my_strcpy(core->inputPath, sizeof core->inputPath, (dir / "Bridge.dxf").string().c_str());
   }
   virtual void Build_Model() { Build_Three_Layer_Model(*core); }

@@ -18,6 +18,7 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
 #include "support/core_file_test.h"
@@ -118,7 +119,7 @@ TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    core->CmClearObject();
+    core->Model().CmClearObject();
     const std::vector<Outline> got = Trace(c.rows);
     ASSERT_EQ(got.size(), c.outlines.size());
     for (size_t i = 0; i < got.size(); ++i) {
@@ -147,7 +148,7 @@ TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
   EXPECT_NEAR(one->origLD.diffuseRGB[0], 1.0 / 255, 1e-6);
   EXPECT_TRUE(one->display && one->used);
 
-  core->CmClearObject();
+  core->Model().CmClearObject();
   core->Extrude().decode0 = 1;
   got = Trace({"....", ".12.", "...."});
   ASSERT_EQ(got.size(), 4u);
@@ -186,14 +187,14 @@ TEST_F(BitmapOutlineTest, ScaleAndHostileSizes) {
   EXPECT_EQ(got[0].corners, (Corners{{0, 4}, {0, 2}, {2, 2}, {2, 4}}));
 
   // A thin picture one pixel wide.
-  core->CmClearObject();
+  core->Model().CmClearObject();
   core->inputScale = 1;
   got = Trace(std::vector<std::string>(300, "1"));
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].corners, (Corners{{0, 300}, {0, 0}, {1, 0}, {1, 300}}));
 
   // A picture whose cell grid cannot be counted is refused before its pixels are read.
-  core->CmClearObject();
+  core->Model().CmClearObject();
   Map({"1"});
   tag_INPUTMAP8 kept = core->input8Picture;
   core->input8Picture.width = core->input8Picture.height = 30000;

@@ -13,6 +13,8 @@
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
 #include "extrude/tmold.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -31,7 +33,7 @@ protected:
 
   tag_DXF_LAYER* Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* l = core->Find_Layer(1);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(1);
     l->used = l->display = 1;
     return l;
   }
@@ -83,8 +85,8 @@ protected:
   }
 
   void Clear_Model() {
-    core->Clear_Memory();
-    core->Free_All_Layers();
+    core->Model().Clear_Memory();
+    core->Layers().Free_All_Layers();
   }
 
   // The main list's chunks held for extrusion as they stand (no stripping).

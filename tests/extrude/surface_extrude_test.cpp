@@ -8,6 +8,7 @@
 #include "extrude/surface_extrude.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
@@ -72,7 +73,7 @@ TEST_F(SurfaceExtrudeTest, ModesPlaceTheTwoCopies) {
   };
   for (const Case& k : cases) {
     core->View().aka_Close_Viewer(1);
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     tag_DXF_DATA* c = Sheet(heights);
     OpenView(64, 64);
     TExtrude2DSurface e(core);

@@ -14,6 +14,7 @@
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
@@ -225,7 +226,7 @@ TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
       {"AC", 1, 2, 0, 0},
   };
   for (const auto& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     text().TextEdit = c.text;
     text().Join = text().Face = c.join;
     ASSERT_TRUE(rttf->Read_TTF_File()) << c.text;
@@ -241,7 +242,7 @@ TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
   }
   // The composite is the box moved one unit left and down, placed after the
   // A's advance of 600.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   text().TextEdit = "AB";
   text().Join = text().Face = 1;
   ASSERT_TRUE(rttf->Read_TTF_File());
@@ -290,7 +291,7 @@ TEST_F(TtfTextTest, MissingFontAsksForAFolder) {
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(m->firstDXF, nullptr);
 
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   text().FontName = "No Such Family";
   ui.messages.clear();
   ui.answers = {6, 7};
@@ -360,7 +361,7 @@ TEST_F(TtfTextTest, DxfTextAndMText) {
   const std::string path = Ttf_Corpus("public-samples/dxf/images_r2000_crlf.dxf");
   if (path.empty()) GTEST_SKIP() << "no corpus";
   for (int mode : {0, 1, 2}) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->dxfTextMode = mode;
     Reader_For_Kind(kKindDxf)(*core, path.c_str());
     const std::vector<tag_DXF_DATA*> chunks = Ttf_Text_Chunks(m);
@@ -397,7 +398,7 @@ TEST_F(TtfTextTest, VrmlTextLines) {
   const std::string path = Ttf_Corpus("assimp-test-models/WRL/HelloWorld.wrl");
   if (path.empty()) GTEST_SKIP() << "no corpus";
   for (int mode : {0, 2}) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->vrmlTextMode = mode;
     Reader_For_Kind(kKindVrml)(*core, path.c_str());
     const std::vector<tag_DXF_DATA*> chunks = Ttf_Text_Chunks(m);

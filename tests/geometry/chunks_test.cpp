@@ -3,6 +3,7 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "poly_fixture.h"
@@ -163,9 +164,9 @@ TEST_F(PolyTest, FreeEdgeSplitTellsWhetherItChangedAnything) {
 
 TEST_F(PolyTest, ChunksByLayer) {
   my_strcpy(m->dxfCommon.currentLayerName, 80, "A");
-  tag_DXF_LAYER* a = core->Find_Layer(0);
+  tag_DXF_LAYER* a = core->Layers().Find_Layer(0);
   my_strcpy(m->dxfCommon.currentLayerName, 80, "B");
-  tag_DXF_LAYER* b = core->Find_Layer(0);
+  tag_DXF_LAYER* b = core->Layers().Find_Layer(0);
   // A quad whose halves lie on two layers, and a triangle of layer A.
   Fill(this, 5, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 0}, {3, 4}, {4, 0}},
        {{0, 1, 2}, {3, 4, 2}, {4, 5, 6}});
@@ -211,9 +212,9 @@ TEST_F(PolyTest, ChunksByLayer) {
 // would drop or renumber anything.
 TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
   my_strcpy(m->dxfCommon.currentLayerName, 80, "A");
-  tag_DXF_LAYER* a = core->Find_Layer(0);
+  tag_DXF_LAYER* a = core->Layers().Find_Layer(0);
   my_strcpy(m->dxfCommon.currentLayerName, 80, "B");
-  tag_DXF_LAYER* b = core->Find_Layer(0);
+  tag_DXF_LAYER* b = core->Layers().Find_Layer(0);
   struct Case {
     const char* what;
     int vertices;
@@ -310,7 +311,7 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
 
 TEST_F(PolyTest, DecodeMakesOneChunkPerLayer) {
   my_strcpy(m->dxfCommon.currentLayerName, 80, "Top");
-  tag_DXF_LAYER* top = core->Find_Layer(0);
+  tag_DXF_LAYER* top = core->Layers().Find_Layer(0);
   top->used = 1;
   m->layersListCount = 2;
   core->Storage().Alloc_layersList();

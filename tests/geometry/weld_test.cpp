@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_part.h"
 #include "geometry/weld_reference.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "poly_fixture.h"
@@ -172,7 +173,7 @@ TEST_F(PolyTest, WeldShowsStepsWhenAsked) {
   core->remove_Duplicates_Msg = 1;
   tag_DXF_DATA* c = Make_Chunk(core, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, {}});
   my_strcpy(m->dxfCommon.currentLayerName, 80, "Box");
-  c->layer = core->Find_Layer(0);
+  c->layer = core->Layers().Find_Layer(0);
   core->Geometry().Remove_Duplicates(c, 0, 0);
   EXPECT_EQ(ui.status.front(), "Remove Duplicates (Layer: Box)");
   EXPECT_EQ(ui.status.back(), "");

@@ -6,6 +6,7 @@
 
 #include "io/io_part.h"
 #include "io_fixture.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "model_builder.h"
@@ -249,9 +250,9 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
     core->uvOut = c.uv;
     core->vertexNormalsOut = c.normals;
     core->Textures().Free_vertexUVLists(first);
-    core->Free_vertNormLists(first);
+    core->Model().Free_vertNormLists(first);
     if (c.uv) core->Textures().Alloc_vertexUVLists(first);
-    if (c.normals) core->Alloc_vertNormLists(first);
+    if (c.normals) core->Model().Alloc_vertNormLists(first);
     core->Io().objTexelBase = core->Io().objNormalBase = 0;
     int base = -1;
     EXPECT_EQ(Run([&](uint64_t h) { base = core->Io().WriteAllFaces(h, first, 0); }), c.expected);
@@ -260,7 +261,7 @@ TEST_F(WriterTest, ObjTextureAndNormalIndexesRunAcrossChunks) {
     EXPECT_EQ(core->Io().objNormalBase, c.normalBase);
   }
   core->Textures().Free_vertexUVLists(first);
-  core->Free_vertNormLists(first);
+  core->Model().Free_vertNormLists(first);
 }
 
 TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {

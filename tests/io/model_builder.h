@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -18,7 +19,7 @@ struct ChunkSpec {
 
 inline tag_DXF_LAYER* Add_Layer(TVexaBase& v, const char* name) {
   my_strcpy(v.currentModel->dxfCommon.currentLayerName, sizeof v.currentModel->dxfCommon.currentLayerName, name);
-  tag_DXF_LAYER* l = v.Find_Layer(0);
+  tag_DXF_LAYER* l = v.Layers().Find_Layer(0);
   l->used = 1;
   l->display = 1;
   my_strcpy(l->outName, sizeof l->outName, name);

@@ -10,6 +10,7 @@
 #include "io/io_part.h"
 #include "io_fixture.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "model_builder.h"
@@ -192,7 +193,7 @@ TEST_F(SaveTest, RefusalsAndDirectDxfMode) {
   EXPECT_EQ(log.kindSeen, -1);
 
   // After a DXF-to-DXF read every type writes DXF, and the chosen type comes back.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   core->errorCount = 0;
   Build_Three_Layer_Model(*core);
   core->currentModel->dxfToDxfMode = 1;

@@ -21,6 +21,7 @@
 #include "layers/replacement_names.h"
 #include "mainwindow/mainwindow_part.h"
 #include "model/model_fixture.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -51,7 +52,7 @@ protected:
     core->Storage().Free_layerPtrs();
     core->Storage().Set_layerPtrs();
     core->Storage().Get_Layer_Totals(m->firstDXF);
-    core->Count_displayLayers();
+    core->Layers().Count_displayLayers();
   }
   std::vector<std::string> Names() {
     std::vector<std::string> out;
@@ -136,7 +137,7 @@ TEST_F(LayerPages, NamePageRenamesStepsAndSortsWhenLeft) {
 TEST_F(LayerPages, SelectionPagesOfTwentyAndCancelChangesNothing) {
   for (int i = 0; i < 45; ++i) Triangle_Layer(("L" + std::to_string(100 + i)).c_str());
   Finish();
-  core->selectKind = 4;
+  core->Model().selectKind = 4;
   auto shown = [](TLayersDialog& d) {
     int n = 0;
     for (TCheckBox* c : d.check) n += c->Visible();
@@ -473,7 +474,7 @@ TEST_F(LayerPages, FindLayerLooksUpByNameAfterRenamesAndFrees) {
   for (int i = 0; i < 50; ++i) Add_Layer(*core, ("part" + std::to_string(i)).c_str());
   auto find = [&](const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    return core->Find_Layer(1);
+    return core->Layers().Find_Layer(1);
   };
   tag_DXF_LAYER* p7 = find("PART7");
   EXPECT_STREQ(p7->name, "part7");
@@ -483,9 +484,9 @@ TEST_F(LayerPages, FindLayerLooksUpByNameAfterRenamesAndFrees) {
   EXPECT_EQ(m->layerCount, 50);
   // A name changed in place is found again after the layers are sorted.
   my_strcpy(p7->name, 80, "axle");
-  core->SortLayers(0);
+  core->Layers().SortLayers(0);
   EXPECT_EQ(find("axle"), p7);
-  core->Free_One_Layer(p7, 1);
+  core->Layers().Free_One_Layer(p7, 1);
   tag_DXF_LAYER* fresh = find("axle");
   EXPECT_NE(fresh, nullptr);
   EXPECT_EQ(m->layerCount, 50);

@@ -20,7 +20,7 @@ protected:
   }
   tag_DXF_LAYER* layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    return core->Find_Layer(0);
+    return core->Layers().Find_Layer(0);
   }
   // The tree as text: children in brackets, "*" marks a group node.
   std::string Dump() {
@@ -64,7 +64,7 @@ TEST_F(LayerTreeTest, ReaderHierarchySurvivesSortingRenamingAndReachesWriters) {
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(carNode, axle);
   core->Layers().LayerTreeDlg_LayersTree_AddChildObject(carNode, wheel);
   // The after-read steps present here: sorting, the flat build, the images.
-  core->SortLayers(1);
+  core->Layers().SortLayers(1);
   core->Layers().LayerTreeDlg_Build_LayersTree();
   EXPECT_EQ(Dump(), "*RWX_clump(car(axle wheel))");
   my_strcpy(wheel->name, 80, "tyre");

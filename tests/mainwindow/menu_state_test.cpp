@@ -22,6 +22,7 @@
 #include "mainwindow/menu_table.h"
 #include "mainwindow/pending_commands.h"
 #include "meshops/mesh_fixture.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
 #include "view/camera.h"
@@ -405,7 +406,7 @@ TEST_F(MenuState, RotationDisplayWithoutAChoiceBecomesTheBoundingBox) {
 TEST_F(MenuState, WorkAreaCaptionsRecolourAfterReadsPastesAndFrees) {
   Use_Area(2);
   Model();
-  core->After_Read_Setup();
+  core->Model().After_Read_Setup();
   EXPECT_EQ(core->MainWindow().workAreaRecolour, 1);
   Use_Area(0);
   Refresh(true);

@@ -11,6 +11,7 @@
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/camera_controls.h"
@@ -421,9 +422,9 @@ class CameraControls : public Toolbars {
   void SetUp() override {
     Toolbars::SetUp();
     Add_Box(*core, Add_Layer(*core, "box"), {0, 0, 0}, {2, 4, 6});
-    core->Calculate_dwgDXF_Min_Max();
-    core->SetObjectBoundingBox();
-    core->Set_objCenterPoint();
+    core->Geometry().Calculate_dwgDXF_Min_Max();
+    core->Geometry().SetObjectBoundingBox();
+    core->Geometry().Set_objCenterPoint();
     m = core->currentModel;
     m->displayLayerCount = 1;  // what an open view counts for the box
     cam = m->currentCamera;

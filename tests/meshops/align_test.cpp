@@ -1,6 +1,7 @@
 // Face edge order and surface alignment.
 #include <random>
 
+#include "geometry/flat_normal.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 
@@ -13,7 +14,7 @@ protected:
       if (pattern >> (i % 32) & 1) core->Meshops().Reverse_Triangle(F(c, i), c, 1, 0);
   }
   double Normal_Y(tag_DXF_DATA* c, int i) {
-    return core->Get_Normal(V(c, F(c, i)->verts[0]), V(c, F(c, i)->verts[1]), V(c, F(c, i)->verts[2])).y;
+    return Get_Normal(V(c, F(c, i)->verts[0]), V(c, F(c, i)->verts[1]), V(c, F(c, i)->verts[2])).y;
   }
 };
 }  // namespace

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include "formats/mesh/rwsc.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/memory.h"
 #include "model/model_fixture.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -30,7 +32,7 @@ protected:
 
   tag_DXF_LAYER* Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = l->display = 1;
     my_strcpy(l->outName, 80, name);
     return l;
@@ -197,7 +199,7 @@ TEST_F(ChunkSplitTest, ChunksWithinLimitsOrOutOfScopeStayWhole) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     ui.messages.clear();
     tag_DXF_LAYER* l = Layer("Box");
     Grid(l, 4, 1);  // 8 faces
@@ -231,7 +233,7 @@ TEST_F(ChunkSplitTest, DecisionAndRefusals) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     ui.messages.clear();
     ui.answers.clear();
     core->errorCount = 0;
@@ -354,7 +356,7 @@ TEST_F(ChunkSplitTest, SculptWriterDividesOrRefuses) {
   TRwsc writer(core);
   for (int withoutPrompt : {0, 1}) {
     SCOPED_TRACE(withoutPrompt);
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->errorCount = 0;
     Grid(Layer("Box"), 4, 1);
     const std::array<int, 3> kept{row[1], row[2], row[3]};

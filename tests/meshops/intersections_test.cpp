@@ -2,6 +2,7 @@
 #include <random>
 
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 
@@ -66,7 +67,7 @@ TEST_F(IntersectTest, SpatialIndexFindsWhatThePairwiseSearchFinds) {
   std::uniform_real_distribution<double> d(0, 4);
   for (int round = 0; round < 4; ++round) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     for (int chunk = 0; chunk < 3; ++chunk) {
       std::vector<Point> pts;
       std::vector<Tri> tris;

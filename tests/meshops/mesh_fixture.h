@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -39,7 +40,7 @@ class MeshTest : public CoreModelTest {
 protected:
   tag_DXF_LAYER* Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = l->display = 1;
     return l;
   }
@@ -83,7 +84,7 @@ protected:
         F(c, t)->verts[k] = tris[size_t(t)][size_t(k)];
         F(c, t)->edges[k] = faceEdges[size_t(t)][size_t(k)];
       }
-    core->Calculate_Flat_Normals(c);
+    core->Geometry().Calculate_Flat_Normals(c);
     return c;
   }
   tag_CONNECT* F(tag_DXF_DATA* c, int i) { return Get_Connect(c->faces, i); }

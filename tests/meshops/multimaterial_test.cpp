@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -17,7 +19,7 @@ class MultiMaterialTest : public CoreModelTest {
 protected:
   tag_DXF_LAYER* Layer(const char* name, int number) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = 1;
     l->display = 1;
     l->outputIndex = number;
@@ -161,7 +163,7 @@ TEST_F(MultiMaterialTest, DisplayedMeshesMergeWithLayerNumbersAndRaisedIndexes) 
         EXPECT_GE(Get_Vertex(c->vertexs, f->verts[k])->z, i == 0 ? 0.0 : 2.0);
       }
   }
-  core->Free_shrinkDXF();
+  core->Model().Free_shrinkDXF();
   EXPECT_EQ(m->shrinkDXF, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // shrinking, mesh extrusion, read normals, combining layers and erasing
 // textures.
 #include "commands/commands_part.h"
+#include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
@@ -41,7 +42,7 @@ TEST_F(OperationsTest, RotationAnglesTable) {
   };
   for (const Case& k : cases) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     const tag_POYNT origin{2, -1, 5};
     double len = std::sqrt(k.direction.x * k.direction.x + k.direction.y * k.direction.y + k.direction.z * k.direction.z);
     const Point tip{origin.x + k.direction.x / len, origin.y + k.direction.y / len, origin.z + k.direction.z / len};
@@ -62,7 +63,7 @@ TEST_F(OperationsTest, RotationAnglesTable) {
   }
   // Forward turns in the sense callers rely on.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   tag_DXF_DATA* c = Mesh(Layer("F"), {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}, {{0, 1, 2}});
   core->Meshops().Forward_Rotate_Object(c, {0, 0, 0}, {90, 0, 0});
   EXPECT_NEAR(V(c, 0)->z, -1, 1e-12);
@@ -201,7 +202,7 @@ TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {
   };
   for (const Case& k : {Case{5e-07f, 1}, Case{2e-06f, 2}}) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     tag_DXF_LAYER* a = Layer("MatA");
     tag_DXF_LAYER* b = Layer("MatB");
     a->origLD.diffuse1 = 0.5f;

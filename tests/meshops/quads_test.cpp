@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
@@ -45,7 +46,7 @@ TEST_F(QuadsTest, PairsAreMadeOnlyOfSoundQuads) {
   };
   for (const Case& k : cases) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     tag_DXF_DATA* c = Mesh(Layer(k.name), k.pts, k.tris);
     core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
     EXPECT_EQ(c->quadCount, k.quads) << k.name;
@@ -59,7 +60,7 @@ TEST_F(QuadsTest, FoldsAreJudgedByNormalsAndCornerAngles) {
   // angles no longer add up to 360 within 0.1; 10 fails the normal test.
   for (auto [fold, quads] : {std::pair{2.0, 1}, std::pair{4.0, 0}, std::pair{10.0, 0}}) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     tag_DXF_DATA* c = Folded_Square(fold);
     core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
     EXPECT_EQ(c->quadCount, quads) << fold;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/flat_normal.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_fixture.h"
 #include "model/mystring.h"
@@ -57,7 +59,7 @@ class SmoothNormalsTest : public CoreModelTest {
 protected:
   tag_DXF_LAYER* Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = l->display = 1;
     return l;
   }
@@ -82,7 +84,7 @@ protected:
   bool AllFlat(tag_DXF_DATA* c) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Face(c, i);
-      tag_FNORMAL n = core->Get_Normal(Vertex(c, f->verts[0]), Vertex(c, f->verts[1]), Vertex(c, f->verts[2]));
+      tag_FNORMAL n = Get_Normal(Vertex(c, f->verts[0]), Vertex(c, f->verts[1]), Vertex(c, f->verts[2]));
       for (auto& corner : f->normals)
         if (std::fabs(corner[0] - n.x) > 1e-6 || std::fabs(corner[1] - n.y) > 1e-6 || std::fabs(corner[2] - n.z) > 1e-6)
           return false;
@@ -168,7 +170,7 @@ TEST_F(SmoothNormalsTest, DegenerateFacesGiveNoNaN) {
       for (float x : n) EXPECT_TRUE(std::isfinite(x)) << "face " << i;
   for (auto& n : Face(c, 0)->normals) EXPECT_NEAR(Length(n), 1.0, 1e-5);
   // A vertex used by a single face keeps that face's flat normal.
-  tag_FNORMAL flat = core->Get_Normal(Vertex(c, 1), Vertex(c, 3), Vertex(c, 4));
+  tag_FNORMAL flat = Get_Normal(Vertex(c, 1), Vertex(c, 3), Vertex(c, 4));
   EXPECT_FLOAT_EQ(Face(c, 5)->normals[2][2], flat.z);
 }
 

@@ -2,6 +2,7 @@
 // orphan and interior polygons, and the volume.
 #include <cstring>
 
+#include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
@@ -41,7 +42,7 @@ TEST_F(WatertightTest, UnitCubeIsWatertightWithVolumeOneAnywhere) {
     EXPECT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
     EXPECT_NEAR(volume, -1.0, 1e-9);
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
   }
 }
 
@@ -150,13 +151,13 @@ TEST_F(WatertightTest, MeshesAreCountedThroughSharedEdgesOnly) {
   };
   for (const Case& k : cases) {
     core->Free_Object_Data_Memory();
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     Mesh(Layer("M"), k.pts, k.tris);
     EXPECT_EQ(core->Meshops().Count_Meshes_With_Clipboard_Option(0), k.meshes);
   }
   // Two closed boxes of two layers give 2, one hidden gives 1 and an OK box.
   core->Free_Object_Data_Memory();
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   std::vector<Point> p1, p2;
   std::vector<Tri> t1, t2;
   Box({0, 0, 0}, {1, 1, 1}, &p1, &t1);

@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "model/storage_part.h"
+#include "geometry/flat_normal.h"
+#include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
+#include "model/storage_part.h"
 #include "materials/materials_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/win32/messages.h"
 #include "ui/my_bitmap.h"
@@ -24,7 +28,7 @@ class ModelListsTest : public CoreModelTest {
 protected:
   tag_DXF_LAYER* layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    return core->Find_Layer(0);
+    return core->Layers().Find_Layer(0);
   }
   tag_DXF_DATA* chunk(tag_DXF_LAYER* l, int v, int e, int f, bool faceArray = true) {
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
@@ -118,31 +122,31 @@ TEST_F(ModelListsTest, BoundsAndCentres) {
   tag_DXF_DATA* p = chunk(lines, 1, 1, 0, false);
   *Get_Vertex(p->vertexs, 0) = {0, 0, -9e-10, 9e-10, 0, {}, 0, 0};
   layer("Empty");
-  core->Calculate_dwgDXF_Min_Max();
-  core->Set_objCenterPoint();
+  core->Geometry().Calculate_dwgDXF_Min_Max();
+  core->Geometry().Set_objCenterPoint();
   EXPECT_DOUBLE_EQ(m->modelMin[0], -9e-10);  // exactly 9e-10 is not snapped
   EXPECT_DOUBLE_EQ(m->modelMin[2], 0.0);
   EXPECT_DOUBLE_EQ(m->largestExtent, 6);
   EXPECT_DOUBLE_EQ(m->modelCorners[5].x, 2);
   EXPECT_DOUBLE_EQ(m->modelCorners[5].y, 9e-10);
   EXPECT_DOUBLE_EQ(m->modelCorners[5].z, 6);
-  core->SetBoundingBoxAllLayers(m->firstDXF);
+  core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   EXPECT_DOUBLE_EQ(l->boxCorners[6].y, 5);
   EXPECT_DOUBLE_EQ(l->boxCorners[0].x, 1e-10);  // layer boxes are not snapped
   EXPECT_DOUBLE_EQ(m->lastLayer->boxCorners[6].z, 0);
   l->display = lines->display = 1;
-  core->Mark_LayerCenter(m->firstDXF);
+  core->Geometry().Mark_LayerCenter(m->firstDXF);
   EXPECT_DOUBLE_EQ(l->centerMark[1], 4.5);
   EXPECT_DOUBLE_EQ(lines->centerMark[0], 0);  // lines do not count
   m->outputCentre[0] = 7;
-  core->Set_DwgCenterPoint();
+  core->Geometry().Set_DwgCenterPoint();
   EXPECT_DOUBLE_EQ(m->drawingCentre[0], 0);
   core->adjustCenterPoint = 1;
-  core->Set_DwgCenterPoint();
+  core->Geometry().Set_DwgCenterPoint();
   EXPECT_DOUBLE_EQ(m->drawingCentre[0], 7);  // the work area's own centre point
   core->adjustCenterPoint = 0;
   m->currentCamera = nullptr;
-  core->Set_objPivotPoint_To_objCenterPoint();
+  core->Geometry().Set_objPivotPoint_To_objCenterPoint();
 }
 
 TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
@@ -151,7 +155,7 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
   } units[] = {{{3, 0, 4}, {0.6, 0, 0.8}}, {{0, 0, 0}, {0, 0, 0}}, {{1, 0.00005, 0}, {1 / std::sqrt(1 + 25e-10), 0, 0}}};
   for (const U& u : units) {
     double v[3] = {u.in[0], u.in[1], u.in[2]};
-    core->UnitVector(&v[0], &v[1], &v[2]);
+    UnitVector(&v[0], &v[1], &v[2]);
     for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(v[k], u.out[k]);
   }
   tag_DXF_DATA* c = chunk(layer("N"), 3, 3, 1);
@@ -159,10 +163,10 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
   Get_Vertex(c->vertexs, 2)->y = 1;
   tag_CONNECT* f = Get_Connect(c->faces, 0);
   f->verts[0] = 0, f->verts[1] = 1, f->verts[2] = 2;
-  core->Calculate_Flat_Normals(c);
+  core->Geometry().Calculate_Flat_Normals(c);
   EXPECT_FLOAT_EQ(f->normals[2][2], -1.0f);
   f->verts[2] = 9;  // past the vertex count
-  core->Calculate_Flat_Normals(c);
+  core->Geometry().Calculate_Flat_Normals(c);
   EXPECT_FLOAT_EQ(f->normals[0][1], -1.0f);
 
   // Pens: entry 0 gives the substitute pen; ties go to the lower pen.
@@ -173,19 +177,19 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
   core->colorMap[20][0] = 100, core->colorMap[21][0] = 120;
   core->colorMap[20][1] = core->colorMap[20][2] = core->colorMap[21][1] = core->colorMap[21][2] = 0;
   core->dxfDefaultPen = 300;
-  EXPECT_EQ(core->Find_DXF_Pen(0, 0, 0, 0), 7);
+  EXPECT_EQ(core->Model().Find_DXF_Pen(0, 0, 0, 0), 7);
   EXPECT_EQ(core->dxfDefaultPen, 7);
-  EXPECT_EQ(core->Find_DXF_Pen(1, 0, 0, 0), 1);
-  EXPECT_EQ(core->Find_DXF_Pen(110 / 255.0f, 0, 0, 0), 20);
+  EXPECT_EQ(core->Model().Find_DXF_Pen(1, 0, 0, 0), 1);
+  EXPECT_EQ(core->Model().Find_DXF_Pen(110 / 255.0f, 0, 0, 0), 20);
   tag_LAYERDATA d{};
   for (int n : {1, 255, 0, -3, 256}) {
     d.colorNumber = n;
-    core->Check_LayerData_ColorNumber(&d);
+    core->Model().Check_LayerData_ColorNumber(&d);
     EXPECT_EQ(d.colorNumber, n >= 1 && n <= 255 ? n : 7);
   }
 
   // "Change Pen": new colours take pens from 101 on.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   const float colours[4][3] = {{0.5f, 0.25f, 0}, {0.5f, 0.25f, 0}, {1, 0, 0}, {0.1f, 0.2f, 0.3f}};
   std::vector<tag_DXF_LAYER*> layers;
   for (int i = 0; i < 4; ++i) {
@@ -195,7 +199,7 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
     layers.push_back(l);
   }
   core->dxfChangePen = 1;
-  core->Set_DXF_Pens_After_Read();
+  core->Model().Set_DXF_Pens_After_Read();
   // New chunks go to the head of the list, so the last layer is met first.
   EXPECT_EQ(layers[3]->origLD.colorNumber, 101);
   EXPECT_EQ(layers[2]->origLD.colorNumber, 1);
@@ -208,10 +212,10 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
   layers[1]->origLD.transparency1 = 0.2f;
   layers[2]->origLD.transparency1 = 0.1f;
   layers[3]->origLD.transparency1 = 0.0f;
-  core->Check_And_Fix_Transparencies();
+  core->Geometry().Check_And_Fix_Transparencies();
   EXPECT_FLOAT_EQ(layers[1]->origLD.transparency1, 0.2f);
   layers[3]->origLD.transparency1 = 0.3f;
-  core->Check_And_Fix_Transparencies();
+  core->Geometry().Check_And_Fix_Transparencies();
   EXPECT_FLOAT_EQ(layers[1]->origLD.transparency1, 0.8f);
 }
 
@@ -231,34 +235,34 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   c->quadCount = 1;
   core->quadFace = 0;
   core->normOutMinimum = 1e-6f;
-  core->Alloc_vertNormLists(c);
+  core->Model().Alloc_vertNormLists(c);
   EXPECT_EQ(c->vertNormCount, 9);
   EXPECT_EQ(c->vertNormGroups, 2);
   core->normOutMinimum = 1e-15f;
-  core->Alloc_vertNormLists(c);
+  core->Model().Alloc_vertNormLists(c);
   EXPECT_EQ(c->vertNormGroups, 3);
   auto* sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
   for (int g = 0; g < 3; ++g) EXPECT_EQ(sorted[g]->index, g);
 
   core->quadFace = 1;
   core->exportFileKind = 15;  // VRML writes no quads: no lists
-  core->Alloc_vertNormLists(c);
+  core->Model().Alloc_vertNormLists(c);
   EXPECT_EQ(c->vertNormList, nullptr);
   core->exportFileKind = 7;  // OBJ: one quad of four corners and a triangle
-  core->Alloc_vertNormLists(c);
+  core->Model().Alloc_vertNormLists(c);
   EXPECT_EQ(c->vertNormCount, 7);
   EXPECT_FLOAT_EQ(static_cast<tag_VERTNORM*>(c->vertNormList)[3].z, 1.0000001f);
 
-  EXPECT_EQ(core->Alloc_One_vertNormList(0), nullptr);
+  EXPECT_EQ(core->Model().Alloc_One_vertNormList(0), nullptr);
   EXPECT_EQ(core->errorCount, 0);
-  core->Alloc_vertColorLists(c);  // no coloured face
+  core->Model().Alloc_vertColorLists(c);  // no coloured face
   EXPECT_EQ(c->vertColorList, nullptr);
   Get_Connect(c->faces, 2)->vColorFlag = 1;
   Get_Connect(c->faces, 2)->colors[1][0] = 1;
-  core->Alloc_vertColorLists(c);
+  core->Model().Alloc_vertColorLists(c);
   EXPECT_EQ(c->vertColorCount, 7);
   EXPECT_EQ(c->vertColorGroups, 2);
-  core->Set_VColorFlag_All_Layers();
+  core->Model().Set_VColorFlag_All_Layers();
   EXPECT_EQ(c->layer->hasVertexColors, 1);
 }
 
@@ -272,38 +276,38 @@ TEST_F(ModelListsTest, DuplicatePolygonsOfAnIndexedFaceSet) {
       {{1, 1, 4, -1, 1, 2, 3, -1}, {1, 1}},
       {{1, 2, 3, -1, 5, -1, -1, 2, 3, 1}, {1, -1, -1, -1}},  // short polygons; a -1 is appended
   };
-  core->fileCoordIndexsSize = 12;
-  core->Alloc_fileCoordIndexs();
+  core->Model().fileCoordIndexsSize = 12;
+  core->Model().Alloc_fileCoordIndexs();
   for (const Case& c : cases) {
-    core->fileCoordIndexsCount = int(c.indexes.size());
-    for (size_t i = 0; i < c.indexes.size(); ++i) core->fileCoordIndexs[i] = c.indexes[i];
-    core->Mark_Duplicate_Polygons_fileCoordIndexs();
-    ASSERT_EQ(core->fileCoordPolygonListCount, int(c.marks.size()));
-    for (size_t p = 0; p < c.marks.size(); ++p) EXPECT_EQ(core->fileCoordPolygonList[p].mark, c.marks[p]) << p;
+    core->Model().fileCoordIndexsCount = int(c.indexes.size());
+    for (size_t i = 0; i < c.indexes.size(); ++i) core->Model().fileCoordIndexs[i] = c.indexes[i];
+    core->Model().Mark_Duplicate_Polygons_fileCoordIndexs();
+    ASSERT_EQ(core->Model().fileCoordPolygonListCount, int(c.marks.size()));
+    for (size_t p = 0; p < c.marks.size(); ++p) EXPECT_EQ(core->Model().fileCoordPolygonList[p].mark, c.marks[p]) << p;
   }
-  EXPECT_EQ(core->fileCoordIndexs[10], -1);
+  EXPECT_EQ(core->Model().fileCoordIndexs[10], -1);
   core->removeDuplicateFacesOnMerge = 0;
-  core->Mark_Duplicate_Polygons_fileCoordIndexs();
-  EXPECT_EQ(core->fileCoordPolygonList, nullptr);
+  core->Model().Mark_Duplicate_Polygons_fileCoordIndexs();
+  EXPECT_EQ(core->Model().fileCoordPolygonList, nullptr);
 
-  core->fileTexelsSize = 600000;
-  core->Alloc_fileTexels();
-  core->fileTexels[599999] = 2.5f;
-  core->Resize_fileTexels();
-  EXPECT_EQ(core->fileTexelsSize, 1200000);
-  EXPECT_FLOAT_EQ(core->fileTexels[599999], 2.5f);
+  core->Model().fileTexelsSize = 600000;
+  core->Model().Alloc_fileTexels();
+  core->Model().fileTexels[599999] = 2.5f;
+  core->Model().Resize_fileTexels();
+  EXPECT_EQ(core->Model().fileTexelsSize, 1200000);
+  EXPECT_FLOAT_EQ(core->Model().fileTexels[599999], 2.5f);
   SetAllocFailure(0, 1);
-  float* before = core->fileTexels;
-  core->Resize_fileTexels();
-  EXPECT_EQ(core->fileTexels, before);
-  EXPECT_EQ(core->fileTexelsSize, 1200000);
+  float* before = core->Model().fileTexels;
+  core->Model().Resize_fileTexels();
+  EXPECT_EQ(core->Model().fileTexels, before);
+  EXPECT_EQ(core->Model().fileTexelsSize, 1200000);
   EXPECT_EQ(core->errorCount, 1);
 }
 
 TEST_F(ModelListsTest, PartialMeshesJoinTheirChunk) {
   tag_DXF_DATA* c = chunk(layer("D"), 4, 3, 2);
   auto partial = [&](int tag) {
-    tag_DXF_MESH* p = core->Alloc_DXF_Mesh();
+    tag_DXF_MESH* p = core->Model().Alloc_DXF_Mesh();
     p->vertexCount = 4, p->edgeCount = 5, p->faceCount = 2, p->quadCount = 1;
     p->vertexs = core->Storage().Alloc_Vertex_Array(4);
     p->edges = core->Storage().Alloc_Edge_Array(5);
@@ -319,7 +323,7 @@ TEST_F(ModelListsTest, PartialMeshesJoinTheirChunk) {
   tag_DXF_MESH* a = partial(10);
   a->next = b;
   c->dxfMesh = a;
-  core->Consolidate_DXF_Mesh(c);
+  core->Model().Consolidate_DXF_Mesh(c);
   EXPECT_EQ(c->dxfMesh, nullptr);
   EXPECT_EQ(c->vertexCount, 12);
   EXPECT_EQ(c->edgeCount, 13);
@@ -340,24 +344,24 @@ TEST_F(ModelListsTest, PartialMeshesJoinTheirChunk) {
   tag_DXF_LAYER* l = c->layer;
   chunk(l, 5, 0, 0, false);
   core->Storage().Put_firstDXF_In_Layers();
-  EXPECT_EQ(core->Free_Lines(l), 0);
-  EXPECT_EQ(core->Free_Point_Clouds(l), 1);
+  EXPECT_EQ(core->Model().Free_Lines(l), 0);
+  EXPECT_EQ(core->Model().Free_Point_Clouds(l), 1);
   EXPECT_EQ(m->firstDXF, c);
   EXPECT_EQ(m->displayListsDirty, 2);
 }
 
 TEST_F(ModelListsTest, EmbeddedImagesWriteOnlyBaseNames) {
-  tag_EMBEDDED_IMAGE_FILE* r = core->Alloc_EmbeddedImageFile();
-  core->Set_EmbeddedImageFile_Filename(r, "images\\roof.PNG");
+  tag_EMBEDDED_IMAGE_FILE* r = core->Model().Alloc_EmbeddedImageFile();
+  core->Model().Set_EmbeddedImageFile_Filename(r, "images\\roof.PNG");
   EXPECT_STREQ(r->fileName, "images\\roof.PNG");
   EXPECT_STREQ(r->baseName, "roof");
   EXPECT_STREQ(r->extension, ".PNG");
   m->embeddedImages.Add(r);
-  EXPECT_EQ(core->Find_EmbeddedImageFile("ROOF", ".png"), nullptr);  // no data yet
-  r->data = core->Alloc_EmbeddedImageFile_Data(3);
+  EXPECT_EQ(core->Model().Find_EmbeddedImageFile("ROOF", ".png"), nullptr);  // no data yet
+  r->data = core->Model().Alloc_EmbeddedImageFile_Data(3);
   r->dataSize = 3;
   r->data[0] = 'P';
-  EXPECT_EQ(core->Find_EmbeddedImageFile("ROOF", ".png"), r);
+  EXPECT_EQ(core->Model().Find_EmbeddedImageFile("ROOF", ".png"), r);
 
   char dir[] = "/tmp/vexa_embedded_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -377,7 +381,7 @@ TEST_F(ModelListsTest, EmbeddedImagesWriteOnlyBaseNames) {
       {"c:\\vexa_embedded_file\\", 0, nullptr},
   };
   for (const Case& c : cases) {
-    int result = core->Write_EmbeddedImageFile(c.texture, dest.c_str(), out, sizeof out, c.mode);
+    int result = core->Model().Write_EmbeddedImageFile(c.texture, dest.c_str(), out, sizeof out, c.mode);
     if (!c.written) {
       EXPECT_EQ(result, 0) << c.texture;
       EXPECT_STREQ(out, "");
@@ -391,20 +395,20 @@ TEST_F(ModelListsTest, EmbeddedImagesWriteOnlyBaseNames) {
     EXPECT_EQ(bytes.size(), 3u);
     std::remove(path.c_str());
   }
-  EXPECT_EQ(core->Write_EmbeddedImageFile("c:\\vexa_embedded_file\\roof.png", dest.c_str(), out, 259, 0), 0);
+  EXPECT_EQ(core->Model().Write_EmbeddedImageFile("c:\\vexa_embedded_file\\roof.png", dest.c_str(), out, 259, 0), 0);
   rmdir(dir);
 
   // A held picture copies into a bitmap byte for byte.
-  tag_EMBEDDED_IMAGE_FILE* p = core->Alloc_EmbeddedImageFile();
-  core->Set_EmbeddedImageFile_Filename(p, "uv_image_1.png");
-  p->bitmap = core->Alloc_EmbeddedImageFile_Bitmap(3, 2, 0);
+  tag_EMBEDDED_IMAGE_FILE* p = core->Model().Alloc_EmbeddedImageFile();
+  core->Model().Set_EmbeddedImageFile_Filename(p, "uv_image_1.png");
+  p->bitmap = core->Model().Alloc_EmbeddedImageFile_Bitmap(3, 2, 0);
   m->embeddedImages.Add(p);
   p->bitmap->GetScanLine(1)[8] = 77;
   TMy_Bitmap copy(1);
-  EXPECT_EQ(core->Copy_EmbeddedImageFile_Bitmap("c:\\vexa_embedded_image\\uv_image_1.png", &copy), 1);
+  EXPECT_EQ(core->Model().Copy_EmbeddedImageFile_Bitmap("c:\\vexa_embedded_image\\uv_image_1.png", &copy), 1);
   EXPECT_EQ(copy.GetPixelFormat(), pf24bit);
   EXPECT_EQ(copy.GetScanLine(1)[8], 77);
-  EXPECT_EQ(core->Copy_EmbeddedImageFile_Bitmap("c:\\vexa_embedded_file\\uv_image_1.png", &copy), 0);
+  EXPECT_EQ(core->Model().Copy_EmbeddedImageFile_Bitmap("c:\\vexa_embedded_file\\uv_image_1.png", &copy), 0);
 }
 
 TEST_F(ModelListsTest, MaterialSetters) {

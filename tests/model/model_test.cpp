@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "model/storage_part.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
+#include "model/storage_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "platform/win32/messages.h"
@@ -20,7 +22,7 @@ class ModelTest : public CoreModelTest {
 protected:
   tag_DXF_LAYER* layer(const char* name, int mode = 0) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    return core->Find_Layer(mode);
+    return core->Layers().Find_Layer(mode);
   }
   std::vector<std::string> names() {
     std::vector<std::string> v;
@@ -135,10 +137,10 @@ TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
   Check_For_Illegal_Characters(text);
   EXPECT_STREQ(text, "Box-01_top");
 
-  core->Free_One_Layer(wall, 0);
-  core->Free_One_Layer(m->firstLayer, 0);
+  core->Layers().Free_One_Layer(wall, 0);
+  core->Layers().Free_One_Layer(m->firstLayer, 0);
   m->pickLayer = odd;
-  core->Free_One_Layer(odd, 0);
+  core->Layers().Free_One_Layer(odd, 0);
   EXPECT_EQ(m->firstLayer, nullptr);
   EXPECT_EQ(m->lastLayer, nullptr);
   EXPECT_EQ(m->pickLayer, nullptr);
@@ -158,7 +160,7 @@ TEST_F(ModelTest, LayerFramesAreReleasedWithTheLayer) {
   EXPECT_EQ(arm->avFrames, nullptr);
   EXPECT_EQ(arm->avFrameCount, 0);
   core->Free_Av_Frames(arm);  // a second release finds nothing
-  core->Free_One_Layer(leg, 0);
+  core->Layers().Free_One_Layer(leg, 0);
   // The rest go with the work area when the core closes.
   layer("hand")->avFrames = Model_Calloc(300, sizeof(tag_AV_FRAME));
 }
@@ -174,9 +176,9 @@ TEST_F(ModelTest, DuplicateLayerNames) {
                                            "X_09", "X_10"}},
   };
   for (const Case& c : cases) {
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     for (const std::string& n : c.in) layer(n.c_str());
-    core->Fix_Duplicate_Layer_Names();
+    core->Layers().Fix_Duplicate_Layer_Names();
     std::vector<std::string> got = names();
     std::multiset<std::string> folded;
     for (std::string s : got) {
@@ -186,10 +188,10 @@ TEST_F(ModelTest, DuplicateLayerNames) {
     EXPECT_EQ(folded, c.out);
   }
   // Names at the length limit still end unique.
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   std::string longName(79, 'L');
   for (int i = 0; i < 12; ++i) layer(longName.c_str());
-  core->Fix_Duplicate_Layer_Names();
+  core->Layers().Fix_Duplicate_Layer_Names();
   std::set<std::string> unique;
   for (const std::string& s : names()) {
     EXPECT_LE(s.size(), 79u);
@@ -207,7 +209,7 @@ TEST_F(ModelTest, AssembleAndOutputNames) {
     layer("x");
   }
   m->dxfCommon.presetOutputName = 0;
-  core->Assemble_Layer_Names();
+  core->Layers().Assemble_Layer_Names();
   EXPECT_EQ(names(), (std::vector<std::string>{"Box", "Box_2", "Box_1"}));
   EXPECT_STREQ(m->firstLayer->outName, "");
 
@@ -225,16 +227,16 @@ TEST_F(ModelTest, AssembleAndOutputNames) {
       {{"mY_LAYER"}, 79, 0, 1, 1, {"My_layer"}},
   };
   for (const Case& c : cases) {
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     for (const std::string& n : c.in) layer(n.c_str());
-    core->Set_All_OutName_Layer(c.maxLength, c.letterStart, c.caseMode, c.capitalFirst, 0);
+    core->Layers().Set_All_OutName_Layer(c.maxLength, c.letterStart, c.caseMode, c.capitalFirst, 0);
     std::multiset<std::string> got;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) got.insert(l->outName);
     EXPECT_EQ(got, c.out) << c.in[0];
   }
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   for (const char* n : {"b", "C", "a"}) layer(n)->used = 1;
-  core->SortLayers(1);
+  core->Layers().SortLayers(1);
   EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "C"}));
   EXPECT_EQ(m->includedLayerCount, 3);
   EXPECT_EQ(m->lastLayer->display, 1);
@@ -467,18 +469,18 @@ TEST_F(ModelTest, WorkArraysIntakeAndScratch) {
 TEST_F(ModelTest, CancelPollingOnEscAndClose) {
   PostMessageA(nullptr, WM_LBUTTONDOWN, 0, 0);
   PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
-  core->CheckCancelAbort();
+  core->Model().CheckCancelAbort();
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(QueuedMessageCount(), 0);
 
   core->errorCount = 0;
   PostMessageA(nullptr, WM_KEYDOWN, 'A', 0);
-  core->CheckCancelAbort();
+  core->Model().CheckCancelAbort();
   EXPECT_EQ(core->errorCount, 0);
 
   PostMessageA(nullptr, WM_MOUSEMOVE, 0, 0);
   PostMessageA(nullptr, WM_CLOSE, 0, 0);
-  core->CheckCancelAbort();
+  core->Model().CheckCancelAbort();
   EXPECT_EQ(core->errorCount, 1);
   EXPECT_EQ(m->currentViewer->abortRequest, 1);
   MSG msg;
@@ -492,7 +494,7 @@ TEST_F(ModelTest, CancelPollingOnEscAndClose) {
   PostMessageA(nullptr, WM_MOUSEMOVE, 0, 0);
   PostMessageA(nullptr, WM_LBUTTONUP, 1, 2);
   PostMessageA(nullptr, WM_MOUSEMOVE, 0, 0);
-  core->CheckViewAbort();
+  core->Model().CheckViewAbort();
   EXPECT_EQ(core->viewAbort, 1);
   EXPECT_EQ(core->errorCount, 0);
   ASSERT_EQ(QueuedMessageCount(), 1);
@@ -501,6 +503,6 @@ TEST_F(ModelTest, CancelPollingOnEscAndClose) {
   EXPECT_EQ(msg.lParam, 2);
 
   for (int i = 0; i < 1200; ++i) PostMessageA(nullptr, WM_USER + UINT(i), 0, 0);
-  core->Clear_All_Messages();
+  core->Model().Clear_All_Messages();
   EXPECT_EQ(QueuedMessageCount(), 200);
 }

@@ -10,6 +10,7 @@
 #include "model/paged.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
 #include "platform/win32/messages.h"
@@ -25,7 +26,7 @@ class PipelineTest : public CoreModelTest {
 protected:
   tag_DXF_LAYER* layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = 1;
     return l;
   }
@@ -102,7 +103,7 @@ TEST_F(PipelineTest, RawModelBecomesConsistent) {
   Get_Connect(b1->faces, 1)->quadMate = 1;
   tag_DXF_DATA* c1 = cloud(wall, 4);
 
-  core->After_Read_Setup();
+  core->Model().After_Read_Setup();
 
   EXPECT_EQ(core->errorCount, 0);
   EXPECT_EQ(names(), (std::vector<std::string>{"Box", "roof-top", "Wall"}));
@@ -172,7 +173,7 @@ TEST_F(PipelineTest, ChunkPensAreClampedAndClearedWhereTheLayerHasThem) {
     l->origLD.colorNumber = k.layerColour;
     chunks.push_back(mesh(l, {kT1}, k.pen));
   }
-  core->After_Read_Setup();
+  core->Model().After_Read_Setup();
   for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(chunks[i]->pen, cases[i].expected) << cases[i].layer;
 }
 
@@ -184,12 +185,12 @@ TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {
   } cases[] = {{"Object_000", 1, "Object"}, {"object_0", 1, "object"},     {"Object_", 1, "Object"},
                {"Object_001", 1, "Object_001"}, {"Object_a", 1, "Object_a"}, {"Object_000", 2, "Object_000"}};
   for (const Case& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->importFileKind = 8;
     tag_DXF_LAYER* l = layer(c.name);
     mesh(l, {kT1});
     if (c.layers == 2) mesh(layer("Zeta"), {kT2});
-    core->After_Read_Setup();
+    core->Model().After_Read_Setup();
     EXPECT_EQ(std::string(m->firstLayer->name), c.expected) << c.name << " with " << c.layers << " layers";
   }
 
@@ -199,12 +200,12 @@ TEST_F(PipelineTest, SingleLayerNamesScaleAndFlatModels) {
     double factor, x;
   } scales[] = {{8, 1.5, 3.0}, {0, 1.5, 3.0}, {41, 1.5, 2.0}, {8, 1.0000005, 2.0}};
   for (const Scale& s : scales) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->importFileKind = s.kind;
     core->inputScale = s.factor;
     core->saveLines = 0;
     tag_DXF_DATA* c = mesh(layer("A"), {kT1});
-    core->After_Read_Setup();
+    core->Model().After_Read_Setup();
     EXPECT_DOUBLE_EQ(Get_Vertex(c->vertexs, 1)->x, s.x) << s.kind << " " << s.factor;
     EXPECT_EQ(core->saveLines, 1);  // every z is 0
   }
@@ -217,7 +218,7 @@ TEST_F(PipelineTest, SkipWeldAndPivotsFollowTheReader) {
   tag_DXF_LAYER* l = layer("Part");
   l->position[0] = 42;
   tag_DXF_DATA* c = mesh(l, {kT1, kT2});
-  core->After_Read_Setup();
+  core->Model().After_Read_Setup();
   EXPECT_EQ(core->skipWeldOnce, 0);
   EXPECT_EQ(c->vertexCount, 6);  // one layer, one chunk: nothing merged, nothing welded
   EXPECT_EQ(l->meshVertexTotal, 6);
@@ -237,7 +238,7 @@ TEST_F(PipelineTest, DefaultBevelForExtrudedDrawings) {
   const double xy[3][2] = {{-1, 2}, {3, 2}, {3, 2}};  // one y: the x extent decides
   for (int i = 0; i < 3; ++i) Get_Vertex(c->vertexs, i)->x = xy[i][0], Get_Vertex(c->vertexs, i)->y = xy[i][1];
   for (int i = 0; i < 2; ++i) Get_Edge(c->edges, i)->startVertex = i, Get_Edge(c->edges, i)->endVertex = i + 1;
-  core->After_Read_Setup();
+  core->Model().After_Read_Setup();
   // The profile made for the drawing became the default set's one step, and
   // the outline was extruded with it.
   const tag_IFF_EXTRUSION& set = m->extrusionSettings[0];
@@ -275,14 +276,14 @@ TEST_F(PipelineTest, CornersFromEdges) {
       Get_Edge(c->edges, e)->endVertex = k.ends[e];
       f->edges[e] = e;
     }
-    core->Put_Points_In_Connect(c->edges, f);
+    core->Model().Put_Points_In_Connect(c->edges, f);
     EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), std::vector<int>(k.expected, k.expected + 3));
   }
   // An edge index out of range clears the edges and keeps the corners.
   tag_CONNECT* g = Get_Connect(c->faces, 1);
   g->edges[0] = 0, g->edges[1] = 1, g->edges[2] = 2;
   g->verts[0] = 7, g->verts[1] = 8, g->verts[2] = 9;
-  core->Set_Points_In_Connects(c);
+  core->Model().Set_Points_In_Connects(c);
   EXPECT_EQ(std::vector<int>(g->edges, g->edges + 3), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(std::vector<int>(g->verts, g->verts + 3), (std::vector<int>{7, 8, 9}));
 }
@@ -307,19 +308,19 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
     core->Storage().Alloc_Scene_Camera();
     core->Storage().Alloc_Scene_Light();
     m->tdddData = core->Storage().Alloc_TDDD_Data();
-    tag_EMBEDDED_IMAGE_FILE* e = core->Alloc_EmbeddedImageFile();
-    core->Set_EmbeddedImageFile_Filename(e, "maps\\roof.png");
-    e->data = core->Alloc_EmbeddedImageFile_Data(8);
+    tag_EMBEDDED_IMAGE_FILE* e = core->Model().Alloc_EmbeddedImageFile();
+    core->Model().Set_EmbeddedImageFile_Filename(e, "maps\\roof.png");
+    e->data = core->Model().Alloc_EmbeddedImageFile_Data(8);
     e->dataSize = 8;
     m->embeddedImages.Add(e);
     tag_DXF_DATA* partial = mesh(l, {kT1});
-    partial->dxfMesh = core->Alloc_DXF_Mesh();
+    partial->dxfMesh = core->Model().Alloc_DXF_Mesh();
     core->Storage().Set_layerPtrs();
     core->Storage().Set_blockPtrs();
     core->Storage().Set_ltypePtrs();
     core->Storage().Set_stylePtrs();
-    core->Count_colorLayers();
-    core->Alloc_vertNormLists(m->firstDXF);
+    core->Model().Count_colorLayers();
+    core->Model().Alloc_vertNormLists(m->firstDXF);
     core->Storage().Push_MyTree1Stack(&ui);
   };
   auto empty = [&] {
@@ -331,21 +332,21 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
 
   fill();
   ui.answers = {7};  // No: nothing is cleared
-  core->CmClearObject();
+  core->Model().CmClearObject();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Do you want to CLEAR your work?");
   EXPECT_EQ(ui.messages[0].title, "Clear Memory");
   EXPECT_NE(m->firstDXF, nullptr);
 
   ui.answers = {6};
-  core->CmClearObject();
+  core->Model().CmClearObject();
   EXPECT_TRUE(empty());
-  core->CmClearObject();  // nothing to clear: no question
+  core->Model().CmClearObject();  // nothing to clear: no question
   EXPECT_EQ(ui.messages.size(), 2u);
 
   fill();
   core->confirmClear = 0;
-  core->CmClearObject();
+  core->Model().CmClearObject();
   EXPECT_EQ(ui.messages.size(), 2u);
   EXPECT_TRUE(empty());
   core->Free_Object_Data_Memory();  // a second release finds nothing to free
@@ -356,7 +357,7 @@ TEST_F(PipelineTest, ClearingReleasesEverything) {
   fill();
   ui.status.clear();
   ui.events.clear();
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   EXPECT_TRUE(empty());
   EXPECT_EQ(std::count(ui.status.begin(), ui.status.end(), "Clearing Memory"), 0);
   EXPECT_FALSE(sawTrace("Open_Special_Page(0)"));
@@ -394,7 +395,7 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     wall->origLD.transparency1 = 1.0f;  // a model whose only layer is clear is read inverted
     wall->origLD.shininess = 3.0f;
     mesh(wall, {kT1, kT2});
-    core->After_Read_Setup();
+    core->Model().After_Read_Setup();
     ASSERT_NE(m->firstDXF, nullptr);
     EXPECT_EQ(m->firstDXF->faceCount, 2);
     EXPECT_EQ(m->firstDXF->vertexCount, 4);  // the shared corners welded
@@ -405,7 +406,7 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     EXPECT_EQ(ld.shininess, 1.0f);  // attributes are brought into range
     for (int k = 0; k < 3; ++k) EXPECT_EQ(ld.diffuseRGB[k], batchDiffuse[k]) << k;
     ui.trace.clear();
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     EXPECT_EQ(m->firstDXF, nullptr);
     EXPECT_EQ(m->firstLayer, nullptr);
     // The main window's timer is reached through its hook only.

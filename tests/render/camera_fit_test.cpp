@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/geometry_part.h"
+#include "model/model_part.h"
 #include "render/render_fixture.h"
 #include "view/view_part.h"
 
@@ -39,8 +41,8 @@ TEST_F(CameraFit, CameraFitKeepsTheWholeModelInView) {
     tag_DXF_LAYER* layer = AddLayer(model.what, 1, 1, 1);
     AddBox(*this, layer, model.lo, model.hi);
     Finish();
-    core->Calculate_dwgDXF_Min_Max();
-    core->Set_objCenterPoint();
+    core->Geometry().Calculate_dwgDXF_Min_Max();
+    core->Geometry().Set_objCenterPoint();
     m->viewOpen = 0;
     m->viewSetupState = 0;
     core->View().aka_View_3D();  // the full fit
@@ -64,7 +66,7 @@ TEST_F(CameraFit, CameraFitKeepsTheWholeModelInView) {
       EXPECT_EQ(edge, 0);
       EXPECT_GT(covered, 20);
     }
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
   }
 }
 

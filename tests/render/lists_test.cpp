@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "render/render_fixture.h"
 #include "render/render_part.h"
@@ -258,7 +259,7 @@ TEST_F(Lists, OffScreenReadWithoutAFrameIsAFailure) {
   EXPECT_EQ(core->Render().MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), 1);
   // No displayed layer: the frame is refused, the pixels stay, the read fails.
   l->display = 0;
-  core->Count_displayLayers();
+  core->Layers().Count_displayLayers();
   std::fill(pixels.begin(), pixels.end(), 7);
   EXPECT_EQ(core->Render().MainForm_OGL_Read_PBuffer(64, 48, pixels.data()), kReadNoFrame);
   EXPECT_EQ(pixels[0], 7);

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -63,7 +66,7 @@ public:
 
   tag_DXF_LAYER* AddLayer(const char* name, float r, float g, float b) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = l->display = 1;
     float rgb[3] = {r, g, b};
     core->Materials().Set_Layer_Attribute_diffuseRGB(&l->origLD, rgb);
@@ -111,16 +114,16 @@ public:
   void Finish(double distance = 10) {
     core->Storage().Put_firstDXF_In_Layers();
     m->drawDXF = m->firstDXF;
-    core->SetObjectBoundingBox();
-    core->SetBoundingBoxAllLayers(m->firstDXF);
-    core->Set_VColorFlag_All_Layers();
+    core->Geometry().SetObjectBoundingBox();
+    core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+    core->Model().Set_VColorFlag_All_Layers();
     core->Textures().Set_TexelFlag_All_Layers();
     core->Storage().Get_Layer_Totals(m->firstDXF);
     core->Textures().Fill_OglTextureList();
     m->openGLViewShown = 1;
     m->displayListsDirty = 1;
     m->viewOpen = 1;
-    core->Count_displayLayers();
+    core->Layers().Count_displayLayers();
     tag_VIEW_CAMERA* cam = m->currentCamera;
     for (int k = 0; k < 3; ++k) cam->pivotPoint[k] = cam->viewPoint[k] = 0;
     cam->homeDistance = cam->cameraDistance = distance;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "grid_fixture.h"
+#include "layers/layers_part.h"
 #include "platform/vcl/clipbrd.h"
 #include "terrain/terrain_tools_part.h"
 #include "view/view_part.h"
@@ -25,8 +27,8 @@ protected:
     m->demActive = 2;
     rwdem->Check_DEM_Min_Max();
     core->demVariableColorRange = 1;
-    core->Calculate_dwgDXF_Min_Max();
-    core->Count_displayLayers();
+    core->Geometry().Calculate_dwgDXF_Min_Max();
+    core->Layers().Count_displayLayers();
     core->screenWidth = 120;
     core->View().aka_Alloc_yBuffer();
     core->View().viewAreaWidth = 120;

@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "support/core_file_test.h"
@@ -30,7 +32,7 @@ class AuvFileTest : public CoreFileTest {
 protected:
   tag_DXF_LAYER* Layer(const char* name) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    return core->Find_Layer(0);
+    return core->Layers().Find_Layer(0);
   }
   static void SetTransform(tag_DXF_LAYER* l, float base) {
     l->textureCenter0 = base, l->textureCenter1 = base + 0.1f, l->textureRotation = base * 100;
@@ -203,7 +205,7 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
       std::vector<bool> front(size_t(c->faceCount));
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
-        tag_FNORMAL n = core->Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
+        tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
                                          Get_Vertex(c->vertexs, f->verts[1]),
                                          Get_Vertex(c->vertexs, f->verts[2]));
         const double len = std::sqrt(double(n.x) * n.x + double(n.y) * n.y + double(n.z) * n.z);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -29,7 +30,7 @@ protected:
   }
   tag_DXF_LAYER* layer(const char* name, const char* tex, const char* ext, const char* dir) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     my_strcpy(l->origLD.textureName, 80, tex);
     my_strcpy(l->origLD.textureExt, 256, ext);
     my_strcpy(l->origLD.textureDir, 260, dir);
@@ -347,7 +348,7 @@ TEST_F(UvListTest, TexelFlagOfLayers) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     my_strcpy(m->dxfCommon.currentLayerName, 80, k.what);
-    tag_DXF_LAYER* layer = core->Find_Layer(1);
+    tag_DXF_LAYER* layer = core->Layers().Find_Layer(1);
     ASSERT_NE(layer, nullptr);
     my_strcpy(layer->origLD.textureName, sizeof layer->origLD.textureName, k.textureNamed ? "wood.bmp" : "");
     tag_DXF_DATA* c = chunk(2, verts, k.uv);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/flat_normal.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -25,7 +27,7 @@ protected:
   // One layer of one mesh chunk with the given corners and triangles.
   tag_DXF_LAYER* Mesh(const char* name, const std::vector<UvPoint>& points, const std::vector<UvTri>& tris) {
     my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;
     c->vertexCount = int(points.size());
@@ -94,7 +96,7 @@ TEST_F(UvProjectionTest, PlanarBoxGivesEachSideItsCoordinates) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       EXPECT_EQ(f->uvFlag, 1);
-      const int side = UvBoxSide(core->Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
+      const int side = UvBoxSide(Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
                                                   Get_Vertex(c->vertexs, f->verts[1]),
                                                   Get_Vertex(c->vertexs, f->verts[2])));
       for (int j = 0; j < 3; ++j) {
@@ -171,7 +173,7 @@ TEST_F(UvProjectionTest, AFaceSeventyFiveDegreesFromTheSideIsSeenFromIt) {
                             {{0, 0, 0}, {0, 1, 0}, {-std::cos(a), 0, std::sin(a)}}, {{0, 1, 2}});
     tag_DXF_DATA* c = Chunk(0);
     tag_CONNECT* f = Get_Connect(c->faces, 0);
-    if (core->Get_Normal(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+    if (Get_Normal(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
                          Get_Vertex(c->vertexs, f->verts[2])).z < 0)
       std::swap(f->verts[1], f->verts[2]);
     l->planarFlags = 0x20 | 0x80;  // Top, and 0,0 for faces it does not see
@@ -303,7 +305,7 @@ TEST_F(UvProjectionTest, FlatLayerZeroExtentGivesFiniteCoordinates) {
 
 TEST_F(UvProjectionTest, RefusedWithoutMeshOrOnAGrid) {
   my_strcpy(m->dxfCommon.currentLayerName, 80, "empty");
-  tag_DXF_LAYER* empty = core->Find_Layer(0);
+  tag_DXF_LAYER* empty = core->Layers().Find_Layer(0);
   empty->hasTexels = 1;
   EXPECT_EQ(core->Textures().Create_Planar_UV_Coordinates(nullptr), 0);
   EXPECT_EQ(core->Textures().Create_Planar_UV_Coordinates(empty), 0);

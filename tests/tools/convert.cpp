@@ -12,6 +12,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
@@ -104,7 +105,7 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
       if (Save_Kept_Records(core, output, error)) return 1;
       written = true;
     }
-    core.Convert_Special_DXF();
+    core.Model().Convert_Special_DXF();
     if (core.errorCount != 0 || !core.currentModel->firstDXF)
       return fail(std::string("converting ") + input + " failed" + Reason(core, input));
     // The colour division an ordinary read makes at its end.
@@ -114,7 +115,7 @@ int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int out
         if (l->display) shown.push_back(l);
       for (tag_DXF_LAYER* l : shown) core.Dxf().aka_Divide_MultiColor_Layer(l);
     }
-    core.After_Read_Setup();
+    core.Model().After_Read_Setup();
     if (core.errorCount != 0) return fail(std::string("converting ") + input + " failed" + Reason(core, input));
   }
 

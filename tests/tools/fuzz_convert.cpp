@@ -33,6 +33,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "layers/replacement_names.h"
 
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tag_OBJECT_DATA* m = gCore->currentModel;
     for (const char* name : {"Cube", "Sphere"}) {
       my_strcpy(m->dxfCommon.currentLayerName, 80, name);
-      gCore->Find_Layer(0);
+      gCore->Layers().Find_Layer(0);
     }
     gCore->Read_Auv_File(gInput.c_str());
     gCore->errorCount = 0;

@@ -15,6 +15,8 @@
 #include "extrude/extrude_part.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "support/fake_ui.h"
 #include "support/ttf_fixture.h"
@@ -285,7 +287,7 @@ TEST(PrefixSweepOwnFiles, TrueTypeFont) {
   const std::string bytes(font.bytes.begin(), font.bytes.end()), cut = (dir / "cut.ttf").string();
   for (size_t k = 0; k <= bytes.size(); ++k) {
     ASSERT_TRUE(Write_File(cut, bytes, k));
-    core.Clear_Memory();
+    core.Model().Clear_Memory();
     rttf->text = tag_TTF_TEXT_SETTINGS{};
     rttf->text.FontName = "Fixture Sans";
     rttf->text.TextEdit = "ABC";
@@ -312,7 +314,7 @@ TEST(PrefixSweepOwnFiles, UvProjectionFile) {
   tag_DXF_LAYER* layers[3];
   for (int i = 0; i < 3; ++i) {
     my_strcpy(core.currentModel->dxfCommon.currentLayerName, 80, names[i]);
-    layers[i] = core.Find_Layer(0);
+    layers[i] = core.Layers().Find_Layer(0);
   }
   auto setAll = [&](float base) {
     for (int i = 0; i < 3; ++i) {

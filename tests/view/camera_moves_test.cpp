@@ -97,7 +97,7 @@ TEST_F(CameraMoves, KeysAsATable) {
   for (const Case& c : cases) {
     cam().rotateX = cam().rotateY = cam().rotateZ = 0;
     cam().rotateSpeed = 1;
-    core->Set_objPivotPoint_To_objCenterPoint();
+    core->Geometry().Set_objPivotPoint_To_objCenterPoint();
     core->Geometry().Set_viewpoint();
     core->Geometry().Matrix_Calculate(0);
     tag_FVECTOR p{};

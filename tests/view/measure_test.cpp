@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "render/render_part.h"
 #include "view/view_fixture.h"
@@ -207,7 +208,7 @@ TEST_F(Measuring, FreeingALayerEmptiesTheSlotsOnIt) {
   Measure({1, 1, 2}, {7, 1, 2});
   tag_DXF_LAYER* second = Slot(kSlotV2).layer;
   ASSERT_NE(second, nullptr);
-  core->Free_One_Layer(second, 1);
+  core->Layers().Free_One_Layer(second, 1);
   EXPECT_EQ(Slot(kSlotV2).state, 0);
   EXPECT_EQ(Slot(kSlotV2).layer, nullptr);
   EXPECT_EQ(Slot(kSlotV2).chunk, nullptr);

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/geometry_part.h"
 #include "io/model_builder.h"
+#include "layers/layers_part.h"
 #include "model/model_fixture.h"
 #include "model/paged.h"
 #include "view/view_part.h"
@@ -50,11 +52,11 @@ protected:
   // Bounds of the model as the after-read steps set them, then the view
   // opened at width x height and fitted.
   void OpenView(int width, int height) {
-    core->Calculate_dwgDXF_Min_Max();
-    core->SetObjectBoundingBox();
-    core->Set_objCenterPoint();
-    core->SetBoundingBoxAllLayers(m->firstDXF);
-    core->Count_displayLayers();
+    core->Geometry().Calculate_dwgDXF_Min_Max();
+    core->Geometry().SetObjectBoundingBox();
+    core->Geometry().Set_objCenterPoint();
+    core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+    core->Layers().Count_displayLayers();
     core->screenWidth = width;
     core->View().aka_Alloc_yBuffer();
     core->View().viewAreaWidth = width;

@@ -194,7 +194,7 @@ TEST_F(Wireframe, AvatarWireKindsDrawShapesBoxesOrBoth) {
   Add_Mesh(*core, layer, {{-1, 0, -1}, {1, 0, -1}, {-1, 0, 1}}, {{0, 1, 2}});
   layer->origLD.colorNumber = 9;
   TGeometryPart::Init_Set_Matrix_Translate(layer->jointMatrix, 0, 0, 0);
-  core->SetBoundingBoxAllLayers(core->currentModel->firstDXF);
+  core->Geometry().SetBoundingBoxAllLayers(core->currentModel->firstDXF);
   OpenView(48, 48);
   core->viewAxes = 0;
   core->drawPens[penAvBBox] = 12;

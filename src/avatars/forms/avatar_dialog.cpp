@@ -280,7 +280,7 @@ void TAvatarDialog::Form_Setup() {
       if (l->display && (!strcasecmp(l->name, "PELVIS") || !strcasecmp(l->name, "AW_PELVIS"))) Av_Area(v).pickLayer = l;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Av_Area(v).pickLayer; l = l->next)
       if (l->display) Av_Area(v).pickLayer = l;
-    v.SetBoundingBoxAllLayers(m->firstDXF);
+    v.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
     if (!m->avActionStack) v.Avatars().Alloc_AvatarFrames();
     if (m->avActionStack) Av_Set_Keyframe_Pointers(v, 0);
     else m->avFrameTotal = 0;
@@ -729,9 +729,9 @@ void TAvatarDialog::DoLeaveForm() {
     m->avMode = 0;
     Av_Reset_Matrices(v);
     if (!m->firstDXF) return;
-    v.Calculate_dwgDXF_Min_Max();
-    v.Set_objCenterPoint();
-    v.SetBoundingBoxAllLayers(m->firstDXF);
+    v.Geometry().Calculate_dwgDXF_Min_Max();
+    v.Geometry().Set_objCenterPoint();
+    v.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   });
   if (MainForm) MainForm->DocumentButtonsEnabled(0);
   DrawAvatar();

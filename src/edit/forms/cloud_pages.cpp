@@ -12,6 +12,7 @@
 #include "edit/edit_part.h"
 #include "io/forms/form_common.h"
 #include "mainwindow/mainwindow_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "platform/vcl/buttons.h"
@@ -282,8 +283,8 @@ void TCloudPointsPage<I>::LayersComboClick() {
   m->editChunk = nullptr;
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
-  v->Zero_Point_pointMarkers();
-  v->Zero_Point_edgeMarkers();
+  v->Model().Zero_Point_pointMarkers();
+  v->Model().Zero_Point_edgeMarkers();
   SetPointCountEdit();
   SetTypeEdit();
   v->View().Draw_Mesh();

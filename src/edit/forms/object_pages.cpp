@@ -226,7 +226,7 @@ TObjectDialog::TObjectDialog(TComponent* owner) : TVexaDialog<IObjectDialog>(own
     Find<TEdit>("EditZ")->SetText(x);
   });
   fill("CalcCenter", 476, [this, v, area] {
-    v->Set_objCenterPoint();
+    v->Geometry().Set_objCenterPoint();
     GetDisplayFormatStr();
     const double* c = (*area)->modelCentre;
     Show_In_Edits(c[0], c[1], c[2]);
@@ -356,8 +356,8 @@ void TObjectDialog::Form_Setup() {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
   setUp = 1;
-  v->Calculate_dwgDXF_Min_Max();
-  v->Set_objCenterPoint();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
+  v->Geometry().Set_objCenterPoint();
   v->AreaUi().objectPageOpen = 1;
   Find<TEdit>("Precision")->SetText(std::to_string(v->dialogPrecision).c_str());
   ShowMinMaxObject();
@@ -456,8 +456,8 @@ void TObjectDialog::Finish_Rotate_Setup() {
   for (const char* n : {"RotateAboutMidPoint", "RotateAboutOrigin", "ShowObjectAxes"})
     Find<TControl>(n)->SetEnabled(!origin);
   if (origin) v->Ui().objectBoxRebuild = v->Render().objectAxesStale = 1;
-  v->Set_objCenterPoint();
-  v->Set_objPivotPoint_To_objCenterPoint();
+  v->Geometry().Set_objCenterPoint();
+  v->Geometry().Set_objPivotPoint_To_objCenterPoint();
   v->currentModel->viewSetupState = 1;
   v->View().aka_View_3D();
 }
@@ -522,9 +522,9 @@ void TObjectDialog::Do_Exit() {
   v->Edit().originAdjusting = 0;
   for (int k = 0; k < 3; ++k) v->Ui().moveOrigin[k] = v->Ui().objectAxisLength[k] = v->Geometry().objectAxesOrigin[k] = 0.0;
   v->Ui().objectBoxRebuild = v->Render().objectAxesStale = 1;
-  v->Calculate_dwgDXF_Min_Max();
-  v->Set_objCenterPoint();
-  v->SetBoundingBoxAllLayers(m->firstDXF);
+  v->Geometry().Calculate_dwgDXF_Min_Max();
+  v->Geometry().Set_objCenterPoint();
+  v->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   m->displayListsDirty = 1;
   m->viewSetupState = 1;
   v->View().aka_View_3D();
@@ -762,8 +762,8 @@ void TMsfUnitsDialog::OKClick() {
   v->outputUnits = unitIndex[1];
   v->unitFactors[0] = factor2;
   v->unitFactors[1] = outputFactor;
-  v->Calculate_dwgDXF_Min_Max();
-  v->Set_objCenterPoint();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
+  v->Geometry().Set_objCenterPoint();
   SetModalResult(mrOk);
 }
 

@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "commands/commands_part.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -357,7 +359,7 @@ void TExportDialog::GetFromTransfer() {
   const char* centre[3] = {"DcpX", "DcpY", "DcpZ"};
   for (int k = 0; k < 3; ++k)
     v->currentModel->outputCentre[k] = ReadNumber(Text(centre[k]).c_str(), &value) ? value : 0.0;
-  v->Set_DwgCenterPoint();
+  v->Geometry().Set_DwgCenterPoint();
 }
 
 void TExportDialog::Close_With(int result) {
@@ -372,7 +374,7 @@ void TExportDialog::Wire() {
   C<TPageControl>("PageControl1")->OnChange = [this](TObject*) { PageControl1Change(); };
   C<TSpeedButton>("SelectLayers")->OnClick = [this, v](TObject*) {
     if (Blocked("SelectLayers")) return;
-    v->SelectLayers();
+    v->Model().SelectLayers();
   };
   C<TSpeedButton>("Write")->OnClick = [this, v](TObject*) {
     if (Blocked("Write")) return;

@@ -7,6 +7,7 @@
 
 #include "app/dialogs_part.h"
 #include "export/forms/export_dialog.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "model/lists.h"
 #include "model/mystring.h"
@@ -98,8 +99,8 @@ void TExportDialog::BuildOsfPage() {
     };
   };
   button("MinMaxCalc", [this, v] {
-    v->Calculate_dwgDXF_Min_Max();
-    v->Set_DwgCenterPoint();
+    v->Geometry().Calculate_dwgDXF_Min_Max();
+    v->Geometry().Set_DwgCenterPoint();
     ShowOSF();
   });
   button("CopyXtoYandZ", [this, v] {
@@ -127,17 +128,17 @@ void TExportDialog::BuildOsfPage() {
   });
   button("DcpCalc", [this, v] {
     tag_OBJECT_DATA* m = v->currentModel;
-    v->Set_objCenterPoint();
+    v->Geometry().Set_objCenterPoint();
     CentreTail(m->modelCentre[0], m->modelCentre[1], m->modelCentre[2]);
   });
   button("DcpCenterXYZ0", [this, v] {
     tag_OBJECT_DATA* m = v->currentModel;
-    v->Set_objCenterPoint();
+    v->Geometry().Set_objCenterPoint();
     CentreTail(m->modelCentre[0], m->modelCentre[1], m->modelMin[2]);
   });
   button("DcpCenterXYZNoChange", [this, v] {
     tag_OBJECT_DATA* m = v->currentModel;
-    v->Set_objCenterPoint();
+    v->Geometry().Set_objCenterPoint();
     CentreTail(m->modelCentre[0], m->modelCentre[1], 0);
   });
   button("DcpReset", [this] { CentreTail(0, 0, 0); });

@@ -552,8 +552,8 @@ void TExtrudeDialog::OKClick() {
 void TExtrudeDialog::CancelClick() {
   TVexaBase& v = *vexa;
   if (v.errorCount == 0) {
-    v.Calculate_dwgDXF_Min_Max();
-    v.Set_objCenterPoint();
+    v.Geometry().Calculate_dwgDXF_Min_Max();
+    v.Geometry().Set_objCenterPoint();
     v.Geometry().Set_viewpoint();
     v.Meshops().SetQuadFaceBlockFlag();
   }

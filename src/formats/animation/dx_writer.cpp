@@ -9,12 +9,14 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
@@ -64,13 +66,13 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   if (!v.directxFramePrefix[0]) my_strcpy(v.directxFramePrefix, sizeof v.directxFramePrefix, "Frame_");
   if (!v.directxMaterialPrefix[0]) my_strcpy(v.directxMaterialPrefix, sizeof v.directxMaterialPrefix, "Mat_");
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Keep(v.hierarchyOutput);
   out.Keep(v.avatarOut);
   out.Keep(v.saveLines);
   out.Keep(v.savePointCloud);
   v.Storage().Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
   offsets_.clear();
@@ -171,10 +173,10 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   normals_ = 0;
   if (!grid) {
     if (v.uvOut) {
@@ -185,13 +187,13 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
       v.exportFileKind = kind;
     }
     if (v.vertexNormalsOut) {
-      v.Alloc_vertNormLists(first);
+      v.Model().Alloc_vertNormLists(first);
       normals_ = 1;
       for (tag_DXF_DATA* c = first; c; c = c->next)
         if (Is_Mesh(c) && !c->vertNormList) normals_ = 0;
     }
   }
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
   std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
   savedHierarchy_ = v.hierarchyOutput;
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
@@ -214,14 +216,14 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
     if (!quads) v.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
-  v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
 }
 
 void TRwdirectx::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace_;
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.hierarchyOutput = savedHierarchy_;
   std::memcpy(v.currentModel->drawingCentre, savedOrigin_, sizeof savedOrigin_);
 }

@@ -20,6 +20,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -204,10 +205,10 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
           break;
         }
   }
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   if (!grid && v.uvOut) {
     const int kind = v.exportFileKind;
     v.exportFileKind = kKindMayaMa;
@@ -227,7 +228,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   Harmless(extension_);
   Check_Name(baseName_, rootName_, sizeof rootName_);
   my_strncpy(outPath_, sizeof outPath_, path, 259);
-  v.Set_All_OutName_Layer(79, 1, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 1);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Harmless(l->outName);
 
   Write_Head(stream);

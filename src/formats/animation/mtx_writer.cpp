@@ -15,6 +15,7 @@
 #include "formats/animation/rwmtx.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/layer_chunks.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -106,7 +107,7 @@ void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   v.Io().Set_normOutFormatStr();
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
   std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
   savedHierarchy_ = v.hierarchyOutput;
   savedAvatar_ = v.avatarOut;
@@ -120,7 +121,7 @@ void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   } else {
     v.hierarchyOutput = v.avatarOut = 0;
   }
-  v.Set_All_OutName_Layer(79, 1, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 0);
 }
 
 void TRwmtx::Write_Cleanup() {

@@ -18,8 +18,10 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/line_ends.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -425,7 +427,7 @@ void TRtgReader::Build_Object() {
   }
 
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, o.name);
-  tag_DXF_LAYER* layer = v_.Find_Layer(1);
+  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(1);
   if (!layer) return;
   tag_DXF_DATA* chunk = v_.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!chunk) return;
@@ -555,5 +557,5 @@ void TRwmaya::Read_RTG_File(const char* path) {
   if (v.errorCount) return;
   // Only the chunks of this read: a model added to keeps its own axes.
   for (tag_DXF_DATA* c = v.currentModel->firstDXF; c && c != before; c = c->next) To_Model_Axes(v, c);
-  v.Set_DXF_Pens_After_Read();
+  v.Model().Set_DXF_Pens_After_Read();
 }

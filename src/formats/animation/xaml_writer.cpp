@@ -17,6 +17,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -107,10 +108,10 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   out.Set(v.quadFace, 0);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   if (!m->demActive && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(first);
   uvMode_ = 0;
   if (v.xamlRoot == 1)
@@ -120,10 +121,10 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   v.Display_OutMsg1(".");
 }
 

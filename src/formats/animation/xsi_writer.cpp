@@ -14,12 +14,14 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
@@ -99,7 +101,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Keep(v.hierarchyOutput);
   out.Keep(v.avatarOut);
   out.Keep(v.saveLines);
@@ -110,7 +112,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   // The per-corner lists and the grid output take their rules from the kind.
   out.Set(v.exportFileKind, kKindXsi);
   v.Storage().Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   oneObject_ = 0;
   oneObjectName_[0] = 0;
   const bool grid = m->demActive != 0;
@@ -140,8 +142,8 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   outPath_ = path;
   out.Release([&v, first] {
     v.Textures().Free_vertexUVLists(first);
-    v.Free_vertNormLists(first);
-    v.Free_vertColorLists(first);
+    v.Model().Free_vertNormLists(first);
+    v.Model().Free_vertColorLists(first);
   });
   Write_Setup(first);
   if (!normalsReady_) {
@@ -181,21 +183,21 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
     const tag_DXF_LAYER* layer = m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
     gridUV_ = v.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
   }
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   uvOut_ = 0;
   normalsReady_ = 1;
   if (!grid) {
-    v.Alloc_vertNormLists(first);
+    v.Model().Alloc_vertNormLists(first);
     for (tag_DXF_DATA* c = first; c; c = c->next)
       if (c->layer && c->faces && c->faceCount > 0 && !c->vertNormList) normalsReady_ = 0;
-    if (v.vertexColorsOut) v.Alloc_vertColorLists(first);
+    if (v.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
   }
   colorsOut_ = 0;
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
 
   const int treeCount = v.Layers().LayerTreeDlg_LayersTree_GetCount();
   if (treeCount < 1 || meshLayers_ < 2) v.hierarchyOutput = v.avatarOut = 0;
@@ -221,7 +223,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
     names.emplace_back(l->name);
     Safe_Name(l->name);
   }
-  v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
   size_t i = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next, ++i)
     my_strcpy(l->name, sizeof l->name, names[i].c_str());

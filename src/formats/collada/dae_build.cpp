@@ -13,6 +13,7 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "formats/mesh/mesh_common.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_types.h"
 #include "geometry/position_table.h"
@@ -20,6 +21,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -761,7 +763,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       }
     }
     name[size - 1] = 0;
-    tag_DXF_LAYER* layer = v.Find_Layer(0);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
     if (!layer) return;
     Transfer_Effect_To_Layer(effect, layer);
     Need need[5];
@@ -829,7 +831,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
           double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];
           double y = matrix[1][0] * nrm[0] + matrix[1][1] * nrm[1] + matrix[1][2] * nrm[2];
           double z = matrix[2][0] * nrm[0] + matrix[2][1] * nrm[1] + matrix[2][2] * nrm[2];
-          v.UnitVector(&x, &y, &z);
+          UnitVector(&x, &y, &z);
           nrm[0] = my_double_to_float(x), nrm[1] = my_double_to_float(y), nrm[2] = my_double_to_float(z);
         }
       }

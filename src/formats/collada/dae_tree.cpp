@@ -12,6 +12,7 @@
 #include "app/vexabase.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
@@ -583,7 +584,7 @@ bool Transformation_Matrix(TVexaBase& v, const tag_DAE_TRANSFORMATION& t, double
       return true;
     case 3: {
       double x = a[0], y = a[1], z = a[2];
-      v.UnitVector(&x, &y, &z);
+      UnitVector(&x, &y, &z);
       const double angle = double(a[3]) * M_PI / 180.0, c = std::cos(angle), s = std::sin(angle), k = 1 - c;
       const double rows[3][3] = {{k * x * x + c, k * x * y - s * z, k * x * z + s * y},
                                  {k * x * y + s * z, k * y * y + c, k * y * z - s * x},

@@ -8,6 +8,8 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 
@@ -171,8 +173,8 @@ void TRwdae::Do_Read_DAE_File(int archive) {
         }
       }
     }
-  v.Fix_Duplicate_Layer_Names();
-  v.Set_DXF_Pens_After_Read();
+  v.Layers().Fix_Duplicate_Layer_Names();
+  v.Model().Set_DXF_Pens_After_Read();
   if (v.removeDuplicateFacesOnMerge) Remove_Google_Earth_Duplicates();
   for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) c->sourceIndex = 0;
   if (unitScale > 0 && (unitScale - 1.0 > 1e-9 || 1.0 - unitScale > 1e-9))

@@ -13,6 +13,7 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -20,6 +21,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -149,7 +151,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   v.errorCount = 0;
   v.Storage().Get_Layer_Totals(first);
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Keep(v.hierarchyOutput);
   out.Keep(v.avatarOut);
   out.Keep(v.saveLines);
@@ -167,7 +169,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
     }
     if (textured && plain) v.oneObject = 0;
   }
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   oneObjectFlag = 0;
   objectName[0] = 0;
   if (v.oneObject && !m->demActive) {
@@ -182,7 +184,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
       if (googleEarth && modelName && *modelName) {
         tag_DXF_LAYER scratch = {};
         my_strncpy(scratch.name, sizeof scratch.name, modelName, 79);
-        v.Set_OutName_Layer(&scratch, 79, 0, 0, 1, 0);
+        v.Layers().Set_OutName_Layer(&scratch, 79, 0, 0, 1, 0);
         my_strcpy(objectName, sizeof objectName, scratch.outName);
       } else {
         Mesh_OneObject_Name(v, path, 0, 1, objectName, sizeof objectName);
@@ -262,12 +264,12 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   v.TerrainFormats().demNormalsPass = 0;
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   gridNormal = m->demActive ? v.vertexNormalsOut : 0;
-  if (!m->demActive && v.vertexNormalsOut) v.Alloc_vertNormLists(first);
+  if (!m->demActive && v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
   gridUv = 0;
   if (v.uvOut) {
     if (m->demActive && m->currentGrid)
@@ -275,7 +277,7 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     else if (!m->demActive)
       v.Textures().Alloc_vertexUVLists(first);
   }
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
   std::memcpy(savedCentre, m->drawingCentre, sizeof savedCentre);
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outputLayerCount == 0) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
@@ -292,16 +294,16 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     if (!quads) v.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
-  v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
 }
 
 void TRwdae::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = quadSaved;
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedCentre, sizeof savedCentre);
 }
 

@@ -26,6 +26,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/pictures.h"
@@ -247,12 +248,12 @@ void TRwkmz::Read_KMZ_File(const char* path) {
       haveKml = Extract(zip, kml.data(), size);
       if (!haveKml) refuse("unzip KML buffer size too small");
     } else {
-      tag_EMBEDDED_IMAGE_FILE* image = v.Alloc_EmbeddedImageFile();
+      tag_EMBEDDED_IMAGE_FILE* image = v.Model().Alloc_EmbeddedImageFile();
       if (!image) break;
       m->embeddedImages.Add(image);
-      v.Set_EmbeddedImageFile_Filename(image, name);
+      v.Model().Set_EmbeddedImageFile_Filename(image, name);
       if (!image->fileName || !image->baseName || !image->extension) continue;
-      image->data = v.Alloc_EmbeddedImageFile_Data(int(size));
+      image->data = v.Model().Alloc_EmbeddedImageFile_Data(int(size));
       if (!image->data) break;
       image->dataSize = int32_t(size);
       if (!Extract(zip, reinterpret_cast<char*>(image->data), size)) refuse("unzip Image buffer size too small");
@@ -682,7 +683,7 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
     if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_file\\") == 0) {
       char drive[3], dir[256], name[256], ext[256];
       my_fnsplit(pic.path.c_str(), drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
-      if (tag_EMBEDDED_IMAGE_FILE* e = v.Find_EmbeddedImageFile(name, ext); e && e->data && e->dataSize > 0)
+      if (tag_EMBEDDED_IMAGE_FILE* e = v.Model().Find_EmbeddedImageFile(name, ext); e && e->data && e->dataSize > 0)
         zip.Add(pic.entry, e->data, size_t(e->dataSize));
     } else if (my_stricmp(pic.folder.c_str(), "c:\\vexa_embedded_image\\") == 0) {
       char tempDir[] = "/tmp/vexa_kmz_XXXXXX";
@@ -691,7 +692,7 @@ void Pack_Kmz_Pictures(TVexaBase& v, ZipOut& zip, const std::vector<Kmz_Picture>
       const std::string destination = std::string(tempDir) + "/picture";
       TExportScope scratch(v);
       scratch.Set(v.Io().stagingPaused, 1);
-      if (v.Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
+      if (v.Model().Write_EmbeddedImageFile(pic.path.c_str(), destination.c_str(), written, sizeof written, 1))
         zip.Add_File(pic.entry, written);
       std::filesystem::remove_all(tempDir, ec);
     } else if (v.Pictures().Picture_File_Usable(pic.path.c_str())) {

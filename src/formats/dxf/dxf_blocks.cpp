@@ -10,6 +10,8 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/read_budget.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -204,20 +206,20 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
   tag_DXF_LAYER* insertLayer = nullptr;
   for (int i = 0; i < rows && v.errorCount == 0; ++i) {
     for (int j = 0; j < cols && v.errorCount == 0; ++j) {
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
       if (v.viewAbort) {
         ++v.errorCount;
         return;
       }
       for (tag_DXF_DATA* q = b->firstDXF; q && v.errorCount == 0; q = q->next) {
-        if (list == 0 && q->dxfMesh) v.Consolidate_DXF_Mesh(q);
+        if (list == 0 && q->dxfMesh) v.Model().Consolidate_DXF_Mesh(q);
         if (!q->vertexs || q->vertexCount <= 0) continue;
         Blank_Chunk(work);
         work->block = b;
         tag_DXF_LAYER* layer = q->layer;
         if (layer && my_stricmp(layer->name, "0") == 0) {
           if (!insertLayer) {
-            insertLayer = v.Find_Layer(1);
+            insertLayer = v.Layers().Find_Layer(1);
             if (!insertLayer) return;
             insertLayer->used = insertLayer->display = 1;
           }
@@ -391,7 +393,7 @@ void TRwdxf::BuildBlocks() {
         }
         r = next;
       }
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
       if (v.viewAbort && !v.errorCount) ++v.errorCount;
     }
     if (v.errorCount || !waiting) return;

@@ -2,6 +2,7 @@
 // placed in the main list are combined layer by layer at the end of a read.
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 
 namespace {
@@ -37,7 +38,7 @@ void TRwdxf::Combine_Regions_Bodies() {
   m->firstDXF = copyHead;
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-  v.Merge_DXF_Data(0, 1, 0);
+  v.Geometry().Merge_DXF_Data(0, 1, 0);
   v.removeDuplicateVerticesOnMerge = keptVertices;
   v.removeDuplicateFacesOnMerge = keptFaces;
   v.Meshops().Delete_QuadFaces(0, 0, nullptr, 0);

@@ -6,6 +6,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 
 namespace {
@@ -58,7 +59,7 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   if (colours == 1) {
     if (own != only) {
       v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&layer->origLD, only);
-      v.origLD_To_tempLD(&layer->origLD);
+      v.Layers().origLD_To_tempLD(&layer->origLD);
     }
     for (tag_DXF_DATA* c : chunks)
       if (c->pen == only) c->pen = 0;
@@ -70,12 +71,12 @@ void TRwdxf::Divide_MultiColor_Layer(tag_DXF_LAYER* layer) {
   for (int pen = 1; pen < 256; ++pen) {
     if (!inUse[pen]) continue;
     std::snprintf(name, sizeof saved, "%.75s_%03d", layer->name, pen & 255);
-    tag_DXF_LAYER* to = v.Find_Layer(1);
+    tag_DXF_LAYER* to = v.Layers().Find_Layer(1);
     if (!to || to == layer) continue;
     to->used = to->display = 1;
     to->offMark = layer->offMark;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&to->origLD, pen);
-    v.origLD_To_tempLD(&to->origLD);
+    v.Layers().origLD_To_tempLD(&to->origLD);
     tag_DXF_DATA* tail = nullptr;
     if (chains)
       for (tag_DXF_DATA* c = to->firstDXF; c; c = c->nextInLayer) tail = c;

@@ -9,6 +9,8 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 
@@ -483,7 +485,7 @@ void TRwdxf::Scan_Block_Group(EntityScan& s, int code, const char* value) {
     s.unnamedBlock = false;
   } else if (code == 8 && s.unnamedBlock) {
     PutName(c.currentLayerName, value);
-    block->layer = v.Find_Layer(1);
+    block->layer = v.Layers().Find_Layer(1);
   } else if (code == 10 || code == 20 || code == 30) {
     block->basePoint[code / 10 - 1] = my_atof_d(value);
   } else if (code == 38) {
@@ -577,7 +579,7 @@ void TRwdxf::Scan_Read_Groups(EntityScan& s) {
     if (code == 8 && s.layerLookup && s.chunk) {
       PutName(c.currentLayerName, value);
       tag_DXF_LAYER* l =
-          s.lastLayer && my_stricmp(s.lastLayer->name, c.currentLayerName) == 0 ? s.lastLayer : v.Find_Layer(1);
+          s.lastLayer && my_stricmp(s.lastLayer->name, c.currentLayerName) == 0 ? s.lastLayer : v.Layers().Find_Layer(1);
       if (!l) break;
       s.lastLayer = l;
       s.chunk->layer = l;
@@ -621,7 +623,7 @@ bool TRwdxf::Scan_Finish_Entity(EntityScan& s) {
   // An entity without a group 8 is on layer "0".
   if (chunk && !chunk->layer) {
     if (!c.currentLayerName[0]) PutName(c.currentLayerName, "0");
-    tag_DXF_LAYER* l = v.Find_Layer(1);
+    tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
     if (!l) return false;
     chunk->layer = l;
     l->used = l->display = 1;
@@ -791,7 +793,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
   }
   // A block's merged entities stay separate pieces until the block is
   // finished: the region builder works on them one by one.
-  tag_DXF_MESH* p = v.Alloc_DXF_Mesh();
+  tag_DXF_MESH* p = v.Model().Alloc_DXF_Mesh();
   if (!p) {
     Blank_Chunk(work);
     return nullptr;

@@ -7,6 +7,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
@@ -315,7 +316,7 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
   // Orientation: strips face down, tubes out, walls by the side test.
   if (v.errorCount == 0 && !extrude && chunk->faceCount > 0 && (wide || thick)) {
     tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);
-    const tag_FNORMAL nn = v.Get_Normal(Get_Vertex(chunk->vertexs, f0->verts[0]),
+    const tag_FNORMAL nn = Get_Normal(Get_Vertex(chunk->vertexs, f0->verts[0]),
                                         Get_Vertex(chunk->vertexs, f0->verts[1]),
                                         Get_Vertex(chunk->vertexs, f0->verts[2]));
     bool decided = true, reverse = false;

@@ -10,7 +10,9 @@
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 
@@ -208,7 +210,7 @@ void TRwdxf::Scan_Sections(uint64_t stream, int pass) {
 
 // The DXF font is fixed for one read: its letters go at the start and the end.
 void TRwdxf::Free_Letters() {
-  vexa_->Free_All_TTF_Letters();
+  vexa_->Model().Free_All_TTF_Letters();
   if (letters) letters->Free_TTF_Letters(0);
 }
 
@@ -247,7 +249,7 @@ void TRwdxf::Finish_Blocks() {
   for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next) {
     auto unknown = [&]() {
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "UNKNOWN");
-      return v.Find_Layer(1);
+      return v.Layers().Find_Layer(1);
     };
     if (!b->layer) {
       b->layer = unknown();
@@ -285,7 +287,7 @@ void TRwdxf::Finish_Blocks() {
   auto consolidate = [&] {
     for (tag_DXF_BLOCK* b = m->firstBlock; b && v.errorCount == 0; b = b->next)
       for (tag_DXF_DATA* c = b->firstDXF; c && v.errorCount == 0; c = c->next)
-        if (c->dxfMesh) v.Consolidate_DXF_Mesh(c);
+        if (c->dxfMesh) v.Model().Consolidate_DXF_Mesh(c);
   };
   if (v.dxfRegionsBodies) {
     v.SetStatusbarText("Building Regions");

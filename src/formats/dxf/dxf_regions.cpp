@@ -14,6 +14,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_chunk.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -82,7 +83,7 @@ void TRwdxf::Build_Regions_Bodies() {
   Check_Polyline_Direction_Regions_Bodies();
   for (tag_DXF_BLOCK* b = m->firstBlock; b && v.errorCount == 0; b = b->next) {
     if (!Qualifies(b)) continue;
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.viewAbort) break;
     tag_DXF_DATA* c = b->firstDXF;
     if (Piece_Count(c) > kMostPieces) continue;
@@ -249,7 +250,7 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   if (!c->vertexs || !c->edges || c->faces || !c->dxfMesh) return;
   if (Piece_Count(c) > kMostPieces) return;
   // The chunk's own piece joins the list at its head.
-  tag_DXF_MESH* own = v.Alloc_DXF_Mesh();
+  tag_DXF_MESH* own = v.Model().Alloc_DXF_Mesh();
   if (!own) return;
   own->entityType = c->entityType;
   std::memcpy(own->entityParams, c->entityParams, sizeof own->entityParams);

@@ -5,6 +5,7 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -141,7 +142,7 @@ void TRwdxf::Read_DXF_Tables(uint64_t stream) {
     }
     if (!name[0]) continue;
     my_strcpy(c.currentLayerName, sizeof c.currentLayerName, name);
-    tag_DXF_LAYER* l = v.Find_Layer(1);
+    tag_DXF_LAYER* l = v.Layers().Find_Layer(1);
     if (!l) return;
     v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, colour > 255 ? 255 : colour);
     l->dxfFlags = flags;

@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "model/chunk_walks.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 
 namespace {
@@ -141,7 +142,7 @@ void TRwdxf::Write_Polyface(uint64_t stream, tag_DXF_DATA* firstChunk) {
     if (v.errorCount) return;
     Write_DXF_String(stream, 0, "SEQEND");
     Write_DXF_Name(stream, 8, name);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }
 
@@ -189,7 +190,7 @@ void TRwdxf::Write_Text(uint64_t stream, tag_DXF_DATA* firstChunk) {
         Write_DXF_Float(stream, 230, n.z);
       }
     });
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }
 
@@ -220,6 +221,6 @@ void TRwdxf::Write_PointCloud(uint64_t stream, tag_DXF_DATA* firstChunk) {
         Write_DXF_Float(stream, 30, s.z);
       }
     });
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }

@@ -9,6 +9,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -177,7 +178,7 @@ void TRwdxf::WriteDXF_Dem_Contour_Lines(uint64_t stream) {
       my_sprintf(text, sizeof text, "Writing contour %lld of %lld", (long long)(j + 1), (long long)levels);
       v.SetStatusbarText(text);
     }
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount) {
       // A user's cancel ends the contours quietly; a failed write stays an error.
       if (v.lastWriteResult >= 0) v.errorCount = 0;

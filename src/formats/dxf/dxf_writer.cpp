@@ -16,7 +16,9 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/special_modes.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
@@ -168,11 +170,11 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing DXF File");
-  if (!v.Io().dxfColorOut) v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  if (!v.Io().dxfColorOut) v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
   const int mode = m->dxfToDxfMode;
   auto good = [&] { return v.errorCount == 0; };
   auto poll = [&] {
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     return good();
   };
 
@@ -247,7 +249,7 @@ void TRwdxf::Write_DXF_Blocks(uint64_t stream) {
     Write_DXF_Name(stream, 8, b->layer->outName);
   }
   if (v.errorCount == 0) Write_DXF_String(stream, 0, "ENDSEC");
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
 }
 
 // ---- tables -------------------------------------------------------------------------------------
@@ -311,7 +313,7 @@ void TRwdxf::Write_DXF_Layers(uint64_t stream) {
     Write_DXF_Int(stream, 70, l->dxfFlags);
     Write_DXF_Int(stream, 62, l->origLD.colorNumber);
     Write_DXF_String(stream, 6, l->lineType ? l->lineType->name : "CONTINUOUS");
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (single) break;
   }
   if (v.errorCount == 0) Write_DXF_String(stream, 0, "ENDTAB");

@@ -11,8 +11,10 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_polygons.h"
 #include "formats/lightwave/rwlw.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -531,7 +533,7 @@ void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
       corner[k].z = p->y;
     }
     if (all) {
-      const tag_FNORMAL g = v.Get_Normal(&corner[0], &corner[1], &corner[2]);
+      const tag_FNORMAL g = Get_Normal(&corner[0], &corner[1], &corner[2]);
       n[0] = g.x, n[1] = g.y, n[2] = g.z;
     }
     for (auto& c : f->normals) {
@@ -551,7 +553,7 @@ void TRwlw::Hand_Over_Work_Data() {
   if (layer_.layerName[0]) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer_.layerName);
     Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-    layer = v.Find_Layer(1);
+    layer = v.Layers().Find_Layer(1);
   } else {
     layer = m->firstLayer;
   }

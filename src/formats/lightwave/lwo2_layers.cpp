@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_material.h"
 #include "formats/lightwave/rwlw.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -47,7 +48,7 @@ tag_DXF_LAYER* TRwlw::Make_Tag_Layer(const char* name, int mode) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
   m->dxfCommon.currentLayerName[79] = 0;
-  tag_DXF_LAYER* layer = v.Find_Layer(mode);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(mode);
   if (!layer) return nullptr;
   layer->origLD.colorNumber = 7;
   layer->display = layer->used = 1;

@@ -12,12 +12,14 @@
 #include "formats/lightwave/lw_out.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -162,14 +164,14 @@ void Lw2Writer::POLS(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t parts[3]) 
     }
     return;
   }
-  if (!out.Counting()) v.CheckCancelAbort();
+  if (!out.Counting()) v.Model().CheckCancelAbort();
   Layer_Polygons(g, r, oneObject, [&](int part, int n, const uint32_t* idx, uint32_t) {
     const int64_t before = out.Bytes();
     out.U2(uint32_t(n));
     for (int k = 0; k < n; ++k) out.VX(idx[k]);
     parts[part] += out.Bytes() - before;
   });
-  if (!out.Counting()) v.CheckCancelAbort();
+  if (!out.Counting()) v.Model().CheckCancelAbort();
 }
 
 void Lw2Writer::PTAG(Lw_Out& out, const tag_LW2_OUT_LAYER& r, int64_t parts[3]) const {
@@ -198,12 +200,12 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   v.errorCount = 0;
   TExportScope scope(v);
   scope.Set(v.exportFileKind, int(modoFlag ? kKindModo : kKindLightWave));
-  scope.Release(&TVexaBase::Free_shrinkDXF);
+  scope.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   scope.Release(*this, &TRwlw::Free_LXO_OutItems);
   scope.Release(*this, &TRwlw::Free_LXO_Preview);
   // The temporary per-point maps of other writes go before this one builds its own.
-  v.Free_vertNormLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertNormLists(first);
+  v.Model().Free_vertColorLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
   v.Storage().Get_Layer_Totals(first);
@@ -249,8 +251,8 @@ void TRwlw::Write_LW2_LXO_File(const char* path, tag_DXF_DATA* first) {
   w.normals = modoFlag && v.vertexNormalsOut && !w.grid;
   if (w.normals)
     for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->faceCount > 0 && c->faces && !c->hasNormals) v.Calculate_Flat_Normals(c);
-  v.Free_shrinkDXF();
+      if (c->faceCount > 0 && c->faces && !c->hasNormals) v.Geometry().Calculate_Flat_Normals(c);
+  v.Model().Free_shrinkDXF();
 
   if (v.oneObject && !w.grid) {
     v.Meshops().MakeMultiMaterialObject(first);
@@ -389,7 +391,7 @@ void TRwlw::Write_Pass(Lw2Writer& w) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool clipMap = v.Io().clipMapSaving != 0;
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return;
   TExportScope scope(v);
   if (!scope.Open(w.path)) {
@@ -430,7 +432,7 @@ void TRwlw::Write_Pass(Lw2Writer& w) {
       out.S0(w.Map_Name(r, kind));
       vmad ? w.VMAD(out, r, kind) : w.VMAP(out, r, kind);
       out.Flush();
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     };
     const bool rgb = v.vertexRgbOut != 0;
     vmap("TXUV", 2, r.vmapTextureSize, Lw_Map::kUv, false);

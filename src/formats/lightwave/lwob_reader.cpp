@@ -11,6 +11,7 @@
 #include "formats/lightwave/lw_material.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -186,7 +187,7 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
     }
     if (!found) continue;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, free);
-    tag_DXF_LAYER* layer = v.Find_Layer(1);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
     if (!layer) return;
     layer->used = layer->display = 1;
     layer->outputIndex = kSurfacePending;
@@ -201,7 +202,7 @@ void TRwlw::ReadChunk_LWOB_SRFS(uint64_t) {
   // before the sort, so the numbers keep the file's order.
   Fill_Surface_Table();
   if (!v.errorCount) {
-    v.SortLayers(1);
+    v.Layers().SortLayers(1);
     v.Storage().Set_layerPtrs();
   }
 }

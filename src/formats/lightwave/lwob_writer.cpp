@@ -13,6 +13,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -38,7 +39,7 @@ void Lwob_Points(const Lw_Geometry& g, Lw_Out& out) {
       } else {
         g.Chunks_Of_Kind(l, kind, [&](tag_DXF_DATA* c) { g.Points(out, c); });
       }
-      if (!out.Counting()) g.v.CheckCancelAbort();
+      if (!out.Counting()) g.v.Model().CheckCancelAbort();
     }
 }
 
@@ -73,7 +74,7 @@ int64_t Lwob_Polygons(const Lw_Geometry& g, Lw_Out& out) {
           base += c->vertexCount;
         });
       }
-      if (!out.Counting()) g.v.CheckCancelAbort();
+      if (!out.Counting()) g.v.Model().CheckCancelAbort();
     }
   return limited;
 }
@@ -148,7 +149,7 @@ void TRwlw::Write_LW_SURF(uint64_t stream) {
     out.Chunk("SURF", Lwob_Surf_Size(v, l));
     Lwob_Surf_Body(v, out, l);
     out.Flush();
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }
 
@@ -205,7 +206,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     }
     ++v.errorCount;
   }
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return;
   if (!scope.Open(path)) {
     ++v.errorCount;
@@ -226,11 +227,11 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     }
     out.Chunk("SRFS", srfs);
     out.Flush();
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount == 0) Write_LW_SRFS(stream);
     out.Chunk("POLS", pols);
     out.Flush();
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.errorCount == 0) {
       if (grid) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
       else
@@ -238,7 +239,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     }
     out.Flush();
   }
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount == 0) Write_LW_SURF(stream);
   if (v.errorCount == 0 && v.lastWriteResult >= 0) my_strcpy(m->saveName, sizeof m->saveName, path);
   scope.Close();

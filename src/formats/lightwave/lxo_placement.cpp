@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/lists.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -172,7 +173,7 @@ void TRwlw::Build_Modo_Hierarchy() {
   auto group_layer = [&](const tag_LXO_ITEM& g, int mode) {
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "modo_GroupLocator_%d",
                int32_t(g.itemId));
-    tag_DXF_LAYER* layer = v.Find_Layer(mode);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(mode);
     if (!layer) {
       ++v.errorCount;
       return false;

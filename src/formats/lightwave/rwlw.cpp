@@ -11,8 +11,10 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 
@@ -127,11 +129,11 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   }
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inputBuffer_);
   file.Close();
-  if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
+  if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();
   Release_Read_State();
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   if (m->firstDXF) {
-    v.Set_DXF_Pens_After_Read();
+    v.Model().Set_DXF_Pens_After_Read();
     v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
 }
@@ -190,7 +192,7 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   if (!v.errorCount) {
     v.Storage().Get_Layer_Totals(first);
     if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
-    v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+    v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
     if (v.outputType == kOutLightWave2 || modoFlag) {
       // The writer may move the centre point while it writes; it comes back.
       double centre[3];

@@ -21,8 +21,10 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
@@ -258,7 +260,7 @@ void TRwlw::Read_VS_File(const char* path) {
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   v.Storage().Clear_PF_Data();
   if (m->firstDXF) {
-    v.Set_DXF_Pens_After_Read();
+    v.Model().Set_DXF_Pens_After_Read();
     v.Meshops().Check_AllFaces_Edge_Vertex_Order(m->firstDXF);
   }
 }
@@ -277,7 +279,7 @@ void TRwlw::Make_VS_Layers() {
     if (!used[k]) continue;
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%02d",
                v.defaultObjectName[0] ? v.defaultObjectName : "Object", k);
-    tag_DXF_LAYER* layer = v.Find_Layer(1);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
     if (!layer) break;
     layer->used = layer->display = 1;
     surfaceLayers_.push_back(layer);
@@ -295,7 +297,7 @@ void TRwlw::Make_VS_Layers() {
   }
   Fill_Surface_Table();
   if (v.errorCount) return;
-  v.SortLayers(1);
+  v.Layers().SortLayers(1);
   v.Storage().Set_layerPtrs();
   if (v.errorCount) return;
   auto layerOf = [&](int s) { return s >= 1 && s < m->layersListCount ? m->layersList[s] : nullptr; };
@@ -324,7 +326,7 @@ void TRwlw::WritePoints_GE_LW_Polygon(uint64_t stream, tag_DXF_DATA* first) {
     g.Chunks_Of_Kind(l, Lw_Kind::kOutline, [&](tag_DXF_DATA* c) {
       if (v.errorCount == 0) v.Io().WritePoints(stream, c, 0, 0);
     });
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }
 
@@ -332,7 +334,7 @@ int TRwlw::WriteAllEdges_GE_LW_Polygon(uint64_t stream, tag_DXF_DATA* first, int
   TVexaBase& v = *vexa_;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && v.errorCount == 0; l = l->next) {
     if (l->display) base = WriteEdges_GE_LW_Polygon(stream, first, l, base);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
   return base;
 }

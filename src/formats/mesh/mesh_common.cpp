@@ -11,6 +11,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -95,7 +96,7 @@ void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept) {
   tag_DXF_LAYER* first = lastKept ? lastKept->next : m->firstLayer;
   while (first) {
     tag_DXF_LAYER* next = first->next;
-    v.Free_One_Layer(first, 0);
+    v.Layers().Free_One_Layer(first, 0);
     first = next;
   }
 }
@@ -198,6 +199,6 @@ void Mesh_OneObject_Name(TVexaBase& v, const char* path, int caseMode, int capit
   my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, base, sizeof base, ext, sizeof ext);
   tag_DXF_LAYER scratch = {};
   my_strncpy(scratch.name, sizeof scratch.name, base, 79);
-  v.Set_OutName_Layer(&scratch, 79, 0, caseMode, capitalFirst, 0);
+  v.Layers().Set_OutName_Layer(&scratch, 79, 0, caseMode, capitalFirst, 0);
   my_strcpy(out, size, scratch.outName);
 }

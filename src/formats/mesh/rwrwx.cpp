@@ -13,6 +13,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -20,6 +21,7 @@
 #include "layers/layertree.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -269,7 +271,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
     if (suffix == hint) hint = suffix + 1;  // taken, or given out now
     if (!taken) break;
   }
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return nullptr;
   tag_LAYERDATA* ld = &layer->origLD;
   layer->display = 1;
@@ -1239,7 +1241,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       }
       if (written) Write_TexEnd(stream, l);
       v.Io().rwxPrelightPending = 0;
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
     bool first = true;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(); l = l->next) {
@@ -1251,7 +1253,7 @@ bool TRwrwx::Write_Body(uint64_t stream, tag_DXF_DATA* list, int L, const char* 
       Write_RWX_Texture(stream, l, at);
       v.Io().textIndent = at;
       v.Io().rwxVertexBase += v.Io().WriteFaces(stream, list, l, 0, 0);
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
     return true;
   }
@@ -1277,13 +1279,13 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     out.Keep(*option);
   out.Keep(m->drawingCentre);
   out.Set(v.exportFileKind, kKindRwx);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Release(*this, &TRwrwx::Free_DummyLimb);
   oneObjectFlag_ = false;
   out.Keep(oneObjectFlag_);
 
   v.Storage().Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   if (Mesh_OneObject(v) && !m->demActive) {
     int number = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -1318,7 +1320,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   v.Io().Set_normOutFormatStr();
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
   v.Io().rwxVertexLabelCount = 0;
   v.Io().rwxVertexBase = 0;
   layersOn_ = 0;
@@ -1349,7 +1351,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     }
   }
   if (boxes) v.uvOut = 0;
-  v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
 
   const int L = v.rwxNoModelBegin ? -1 : 0;
   if (v.rwxTitleComment) {
@@ -1369,10 +1371,10 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   if (!v.rwxNoModelBegin) Line(stream, 0, "ModelBegin");
   Set_outDefaultMaterial(stream, L + 1);
   if (!Write_Failed()) {
-    v.Free_vertNormLists(first);
+    v.Model().Free_vertNormLists(first);
     v.Textures().Free_vertexUVLists(first);
     v.Textures().Free_vertNormUVLists(first);
-    v.Free_vertColorLists(first);
+    v.Model().Free_vertColorLists(first);
     if (!m->demActive) v.Textures().Alloc_vertexUVLists(first);
     lastEmissive_[0] = lastEmissive_[1] = lastEmissive_[2] = 0;
     const bool opened = Write_Body(stream, first, L, path);

@@ -16,8 +16,10 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -184,7 +186,7 @@ tag_DXF_LAYER* Sculpt_Builder::Make_Layer(const char* name, const Mat* mat) {
   tag_OBJECT_DATA* m = v_.currentModel;
   my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
   m->dxfCommon.currentLayerName[79] = 0;
-  tag_DXF_LAYER* l = v_.Find_Layer(0);
+  tag_DXF_LAYER* l = v_.Layers().Find_Layer(0);
   if (!l) return nullptr;
   made_.insert(l);
   l->origLD.colorNumber = 7;
@@ -364,7 +366,7 @@ void TRwsc::Read_SC_File(const char* path) {
   if (m->firstDXF)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (builder.Made().count(l) || l->origLD.colorNumber <= 0 || l->origLD.colorNumber > 255)
-        v.Set_origLD_ColorNumber(l);
+        v.Model().Set_origLD_ColorNumber(l);
   Mesh_InMsg(v, ".");
 }
 

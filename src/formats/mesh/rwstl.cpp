@@ -15,7 +15,9 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -94,7 +96,7 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (n <= 0) return nullptr;
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return nullptr;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return nullptr;
@@ -320,7 +322,7 @@ void TRwstl::Read_STL_File(const char* path) {
   share_ = false;
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
-  if (v.errorCount == 0) v.Fix_Duplicate_Layer_Names();
+  if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();
 }
 
 void TRwstl::Read_Binary(uint64_t stream) {
@@ -638,9 +640,9 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   oneObject_ = 0;
   oneObjectName_[0] = 0;
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   v.Storage().Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   // One solid for all layers: the merged object keeps each face's layer number.
   if (Mesh_OneObject(v) && !m->demActive) {
     int index = 0;
@@ -666,7 +668,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Io().Set_vertOutFormatStr();
   v.Io().Set_normOutFormatStr();
-  v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
   int solids = 0, nonPositive = 0;
   const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)

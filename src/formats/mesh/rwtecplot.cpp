@@ -11,6 +11,7 @@
 #include "formats/mesh/mesh_common.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -375,7 +376,7 @@ void TRwtecplot::Read_Tecplot_File(const char* path) {
           my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%d", v.defaultObjectName, unnamed - 1);
         }
         Check_For_Illegal_Characters(name);
-        tag_DXF_LAYER* layer = v.Find_Layer(0);
+        tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
         tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
         float* rgb = nullptr;
         bool ok = c != nullptr;

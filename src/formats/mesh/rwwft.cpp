@@ -20,10 +20,12 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/large_vector.h"
 #include "model/lists.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -529,7 +531,7 @@ void TRwwft::Set_Material(const tag_WFT_MATERIAL* mat, tag_DXF_LAYER* layer) {
     }
     v.Materials().Set_Layer_Attribute_TextureName(ld, full);
   }
-  v.Set_origLD_ColorNumber(layer);
+  v.Model().Set_origLD_ColorNumber(layer);
 }
 
 void TRwwft::Copy_Materials_To_Layers() {
@@ -621,9 +623,9 @@ void TRwwft::Build_Geometry() {
   faceVertices_ = {};
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
-    v.Fix_Duplicate_Layer_Names();
+    v.Layers().Fix_Duplicate_Layer_Names();
   }
-  if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
+  if (!v.errorCount && m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
   v.Meshops().Check_VNormals_After_Read();
 }
 
@@ -633,7 +635,7 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   if (v.errorCount || !mat || !context_.points) return;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, mat->name);
   Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return;
   char status[120];
   my_sprintf(status, sizeof status, "Building Mesh: %s", layer->name);
@@ -1234,7 +1236,7 @@ void TRwwft::Write_Layers(uint64_t stream, tag_DXF_DATA* first) {
     Write_WFT_Buffer(stream, 0);
     Write_Layer_Faces(stream, meshes, &vertexOffset);
     Write_Layer_Lines(stream, lines, &vertexOffset);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }
 
@@ -1261,16 +1263,16 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   // The core's per-corner lists number the distinct texture coordinates and
   // normals of each chunk; they follow this format's corner order.
   out.Set(v.exportFileKind, kKindObj);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   if (!m->demActive) {
     if (Mesh_UV(v)) v.Textures().Alloc_vertexUVLists(first);
-    if (Mesh_VertexNormals(v)) v.Alloc_vertNormLists(first);
+    if (Mesh_VertexNormals(v)) v.Model().Alloc_vertNormLists(first);
   }
   const int plain = Mesh_CompanionSave(v) ? 0 : 1;
-  v.Set_All_OutName_Layer(79, 1, 0, plain, plain);
+  v.Layers().Set_All_OutName_Layer(79, 1, 0, plain, plain);
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
   Write_WFT_Buffer(stream, 0);
   if (Mesh_WriteMaterialFile(v)) {
@@ -1292,6 +1294,6 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   Mesh_OutMsg(v, ".");
 }

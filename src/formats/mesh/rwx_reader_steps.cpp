@@ -15,6 +15,7 @@
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "textures/textures_part.h"
@@ -123,7 +124,7 @@ void Split_By_Tag(TVexaBase& v, tag_DXF_DATA* chunk, std::vector<tag_DXF_DATA*>*
   for (size_t k = 1; k < distinct.size(); ++k) {
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", layer->name, width,
                int(k));
-    tag_DXF_LAYER* extra = v.Find_Layer(0);
+    tag_DXF_LAYER* extra = v.Layers().Find_Layer(0);
     if (!extra) return;  // the chunk stays as it is
     char name[80];
     my_strcpy(name, sizeof name, extra->name);
@@ -207,7 +208,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     return;
   }
 
-  v.Mark_LayerCenter(m->firstDXF);
+  v.Geometry().Mark_LayerCenter(m->firstDXF);
   const bool avatar = Is_Avatar(layers);
   const int set = v.jointNamesMode;
   char(*table)[80] = set == 1   ? v.Avatars().avTagNames
@@ -242,7 +243,7 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
   // Layers lit per vertex ("LightSampling Vertex") are shaded smoothly.
   for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next)
     if (l->origLD.smooth == 1) v.Meshops().Calculate_Smooth_Normals(l, v.softAngle);
-  if (m->firstDXF) v.Set_DXF_Pens_After_Read();
+  if (m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
   if (m->layerTreeDlg) {
     v.Layers().LayerTreeDlg_LayersTree_RwxRemoveNoData();
     if (TLayerTree* tree = v.Layers().LayersTree()) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "formats/mesh/xgl_internal.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -512,7 +513,7 @@ void TRwxgl::Do_Mesh(int meshNode, int viaReference, int nameNode) {
       } else {
         my_sprintf(layerName, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, objectCounter++);
       }
-      tag_DXF_LAYER* layer = v.Find_Layer(1);
+      tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
       if (!layer) return;
       Apply_Material_And_Texture(layer, meshNode, key.mat, key.tex, key.tc);
       tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formats/mesh/xgl_internal.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
 
@@ -17,10 +18,10 @@ int Hex_Digit(char c) {
 
 void TRwxgl::Embed_Picture(char* path, int size, int start, int kind, int width, int height) {
   TVexaBase& v = *vexa_;
-  tag_EMBEDDED_IMAGE_FILE* record = v.Alloc_EmbeddedImageFile();
+  tag_EMBEDDED_IMAGE_FILE* record = v.Model().Alloc_EmbeddedImageFile();
   if (!record) return;
   if (v.currentModel->embeddedImages.Add(record) < 0) {
-    v.Free_EmbeddedImageFile(record);
+    v.Model().Free_EmbeddedImageFile(record);
     ++v.errorCount;
     return;
   }
@@ -28,10 +29,10 @@ void TRwxgl::Embed_Picture(char* path, int size, int start, int kind, int width,
   char name[40];
   my_sprintf(name, sizeof name, "uv_image_%d.png", imageCounter);
   int errors = v.errorCount;
-  v.Set_EmbeddedImageFile_Filename(record, name);
+  v.Model().Set_EmbeddedImageFile_Filename(record, name);
   if (v.errorCount != errors || !record->fileName) return;
   my_sprintf(path, uint64_t(size), "%suv_image_%d.png", "c:\\vexa_embedded_image\\", imageCounter);
-  record->bitmap = v.Alloc_EmbeddedImageFile_Bitmap(width, height, kind == 1);
+  record->bitmap = v.Model().Alloc_EmbeddedImageFile_Bitmap(width, height, kind == 1);
   TMy_Bitmap* bitmap = record->bitmap;
   if (!bitmap) return;
   const int format = bitmap->GetPixelFormat();

@@ -10,7 +10,9 @@
 #include "geometry/math_types.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -328,8 +330,8 @@ void TRwxgl::Axis_Change() {
       m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     c = next;
   }
-  v.Fix_Duplicate_Layer_Names();
-  v.Set_DXF_Pens_After_Read();
+  v.Layers().Fix_Duplicate_Layer_Names();
+  v.Model().Set_DXF_Pens_After_Read();
   v.Meshops().Check_VNormals_After_Read();
 }
 

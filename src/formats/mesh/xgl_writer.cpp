@@ -12,11 +12,13 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -103,7 +105,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   if (!Mesh_Begin_Write(v, path, first)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Keep(v.hierarchyOutput);
   out.Keep(v.avatarOut);
   cloudColorOutput = 0;
@@ -112,7 +114,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
   if (cloudColorOutput) out.Release(v.Io(), &TIoPart::Cleanup_Cloud_Color_Output);
   v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   oneObject = 0;
   oneObjectName[0] = 0;
   if (v.oneObject && !m->demActive) first = Start_One_Object(path, first);
@@ -166,10 +168,10 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   if (v.currentModel->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   savedQuadFace = v.quadFace;
   v.quadFace = 0;
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   normalOutput = 0;
   textureOutput = 0;
   if (vexa_->uvOut && !v.currentModel->demActive) {
@@ -180,12 +182,12 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
     v.exportFileKind = kind;
   }
   if (vexa_->vertexNormalsOut) {
-    v.Alloc_vertNormLists(first);
+    v.Model().Alloc_vertNormLists(first);
     normalOutput = 1;
     for (tag_DXF_DATA* c = first; c; c = c->next)
       if (c->layer && c->layer->display && Is_Mesh(c) && !c->vertNormList) normalOutput = 0;
   }
-  v.Mark_LayerCenter(first);
+  v.Geometry().Mark_LayerCenter(first);
   std::memcpy(savedOutputOffset, v.currentModel->drawingCentre, sizeof savedOutputOffset);
   tag_OBJECT_DATA* m = v.currentModel;
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
@@ -201,14 +203,14 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   }
   v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
-  v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
 }
 
 void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   v.quadFace = savedQuadFace;
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   std::memcpy(v.currentModel->drawingCentre, savedOutputOffset, sizeof savedOutputOffset);
 }
 

@@ -12,6 +12,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -218,7 +219,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
 
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   tag_DXF_DATA* c = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!c) {
     ++v.errorCount;

@@ -13,6 +13,8 @@
 #include "formats/render/render_limits.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -274,7 +276,7 @@ int TRwcablemod::Do_Mesh(int s) {
   else
     my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%04d", v.defaultObjectName, surfaceCounter_++);
   name[79] = 0;
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   tag_DXF_DATA* chunk = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!chunk) {
     ++v.errorCount;
@@ -391,7 +393,7 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
   names_.clear();
   names_.shrink_to_fit();
   if (v.errorCount == 0 && v.currentModel->firstDXF) {
-    v.Fix_Duplicate_Layer_Names();
-    v.Set_DXF_Pens_After_Read();
+    v.Layers().Fix_Duplicate_Layer_Names();
+    v.Model().Set_DXF_Pens_After_Read();
   }
 }

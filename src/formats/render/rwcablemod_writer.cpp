@@ -11,11 +11,13 @@
 #include "formats/mesh/layer_chunks.h"
 #include "formats/render/rwcablemod.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -267,14 +269,14 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.Textures().Set_uvOutFormatStr();
   if (m->demActive && m->currentGrid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.quadFace = 0;
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
-  v.Mark_LayerCenter(first);
+  v.Model().Free_vertColorLists(first);
+  v.Geometry().Mark_LayerCenter(first);
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
   v.Storage().Get_Layer_Totals(first);
-  v.Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
 
   Write_Buffer(stream, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   Write_Buffer(stream, 0, "<!--CableMod Version 3.7.7-->");
@@ -285,6 +287,6 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

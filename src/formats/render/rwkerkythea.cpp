@@ -16,6 +16,8 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -412,19 +414,19 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Free_vertNormLists(chunks);
+  v.Model().Free_vertNormLists(chunks);
   v.Textures().Free_vertexUVLists(chunks);
   v.Textures().Free_vertNormUVLists(chunks);
-  v.Free_vertColorLists(chunks);
+  v.Model().Free_vertColorLists(chunks);
   // The corner lists serve only models written with normals or a texture:
   // a large untextured model is not sorted corner by corner for nothing.
   bool cornerLists = v.vertexNormalsOut != 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !cornerLists; l = l->next)
     cornerLists = v.uvOut && l->hasTexels && l->origLD.textureName[0];
   if (!m->demActive && cornerLists) v.Textures().Alloc_vertNormUVLists(chunks);
-  v.Mark_LayerCenter(chunks);
+  v.Geometry().Mark_LayerCenter(chunks);
   v.Storage().Get_Layer_Totals(chunks);
-  v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
 
   // A comment must not hold "--": the path's dashes are kept apart.
   std::string comment = path;

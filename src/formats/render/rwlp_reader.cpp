@@ -21,7 +21,9 @@
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -337,7 +339,7 @@ void TRwlp::Read_Layers(uint64_t stream) {
         return;
       }
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-      layer = v.Find_Layer(0);
+      layer = v.Layers().Find_Layer(0);
       if (!layer) {
         if (!v.errorCount) ++v.errorCount;
         return;
@@ -350,7 +352,7 @@ void TRwlp::Read_Layers(uint64_t stream) {
       tag_LAYERDATA* ld = &layer->origLD;
       layerAttribute_[layer] = a->index;
       v.Materials().Set_Layer_Attribute_diffuseRGB(ld, a->diffuse);
-      v.Set_origLD_ColorNumber(layer);
+      v.Model().Set_origLD_ColorNumber(layer);
       // The writer takes glow from the emissive colour; it comes back there.
       if (a->glow[3] > 0) {
         float glow[3] = {a->glow[3], a->glow[3], a->glow[3]};
@@ -408,7 +410,7 @@ void TRwlp::Read_LP_Entity(uint64_t stream, tag_DXF_BLOCK* block) {
     if (Begins_Any_Case(line_, "Flags:")) {
     } else if (Begins_Any_Case(line_, "Layer:")) {
       Name_After(line_, "Layer:", m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName);
-      layer = v.Find_Layer(1);
+      layer = v.Layers().Find_Layer(1);
     } else if (Begins_Any_Case(line_, "Attr:")) {
       char name[80];
       Name_After(line_, "Attr:", name, sizeof name);
@@ -455,13 +457,13 @@ tag_DXF_LAYER* TRwlp::Apply_Entity_Attribute(tag_DXF_LAYER* layer, const char* n
     while (exists(candidate) && k < kMaxNameSuffix) my_sprintf(candidate, sizeof candidate, "%s_%03d", base, ++k);
     if (exists(candidate)) return layer;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, candidate);
-    chosen = v.Find_Layer(0);
+    chosen = v.Layers().Find_Layer(0);
     if (!chosen) return layer;
   }
   layerAttribute_[chosen] = a->index;
   chosen->used = chosen->display = 1;
   v.Materials().Set_Layer_Attribute_diffuseRGB(&chosen->origLD, a->diffuse);
-  v.Set_origLD_ColorNumber(chosen);
+  v.Model().Set_origLD_ColorNumber(chosen);
   return chosen;
 }
 
@@ -894,11 +896,11 @@ void TRwlp::Read_LP_File(const char* path) {
       Read_LP_Blocks(stream);
       if (m->firstBlock && v.errorCount == 0) {
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-          for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
+          for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Model().Consolidate_DXF_Mesh(c);
         v.Dxf().aka_BuildBlocks();
         commonBlank_ = false;
         for (tag_DXF_BLOCK* b = m->firstBlock; b; b = b->next)
-          for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
+          for (tag_DXF_DATA* c = b->firstDXF; c; c = c->next) v.Model().Consolidate_DXF_Mesh(c);
       }
     } else {
       Read_LP_Line(stream);
@@ -907,7 +909,7 @@ void TRwlp::Read_LP_File(const char* path) {
   file.Close();
   piece_ = {};
   Settle_Shared_Chunks();
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) v.Consolidate_DXF_Mesh(c);
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) v.Model().Consolidate_DXF_Mesh(c);
   if (v.errorCount == 0 && m->firstBlock && !m->firstDXF) Move_Block_Chunks_To_Model();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->quadCount > 0) Settle_Lone_Triangles(v, c);

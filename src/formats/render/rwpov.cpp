@@ -13,6 +13,8 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -310,7 +312,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
     ++v.errorCount;  // no file: the save must not look successful
     return;
   }
-  v.Set_All_OutName_Layer(79, 1, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 0);
   if (gridLayer) v.TerrainFormats().Ask_DEM_Write_Step();
 
   TExportScope out(v);
@@ -326,13 +328,13 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   v.Io().Set_normOutFormatStr();
   v.Io().Set_attrOutFormatStr();
   v.Textures().Set_uvOutFormatStr();
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   if (!gridLayer) {
     if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
-    if (v.vertexNormalsOut) v.Alloc_vertNormLists(first);
+    if (v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
   }
 
   Line(stream, 0, "// File produced by %s", "Vexamorph 3D");
@@ -352,6 +354,6 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

@@ -15,7 +15,9 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -187,11 +189,11 @@ void TRwrbs::Read_Material() {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
   tag_RBS_MATERIAL record;
   record.id = id;
-  record.layer = v.Find_Layer(1);
+  record.layer = v.Layers().Find_Layer(1);
   if (tag_DXF_LAYER* l = record.layer) {
     tag_LAYERDATA* ld = &l->origLD;
     for (int k = 0; k < 3; ++k) ld->colorRGB[k] = std::clamp(f[k], 0.0f, 1.0f);
-    ld->colorNumber = v.Find_DXF_Pen(ld->colorRGB[0], ld->colorRGB[1], ld->colorRGB[2], 0);
+    ld->colorNumber = v.Model().Find_DXF_Pen(ld->colorRGB[0], ld->colorRGB[1], ld->colorRGB[2], 0);
     v.Materials().Set_Layer_Attribute_emissiveRGB(ld, f + 3);
     v.Materials().Set_Layer_Attribute_ambient1(ld, f[6]);
     v.Materials().Set_Layer_Attribute_diffuse1(ld, f[7]);
@@ -285,7 +287,7 @@ void TRwrbs::Read_Object() {
       // Corners outside the object, and polygons of one corner, make nothing.
       if (!inside || n < 2) polygons.resize(at);
     }
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     if (v.viewAbort && !v.errorCount) ++v.errorCount;
     if (v.errorCount) return;
     Build_Object(block, points, polygons);
@@ -365,7 +367,7 @@ void TRwrbs::Build_Object(tag_DXF_BLOCK* block, const std::vector<double>& point
     // Polygons that name no material still need a layer to be seen on.
     tag_OBJECT_DATA* m = v.currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
-    layer = v.Find_Layer(1);
+    layer = v.Layers().Find_Layer(1);
   }
   if (!rest.empty()) Object_Chunk(block, layer, points, polygons, rest, true);
 }

@@ -12,9 +12,11 @@
 #include "formats/mesh/mesh_common.h"
 #include "formats/render/rwrbs.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/flat_normal.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -147,7 +149,7 @@ void TRwrbs::Write_Object(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int materia
         double a[3] = {p[2]->x - p[0]->x, p[2]->y - p[0]->y, p[2]->z - p[0]->z};
         double b[3] = {p[1]->x - p[0]->x, p[1]->y - p[0]->y, p[1]->z - p[0]->z};
         double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        v.UnitVector(&n[0], &n[1], &n[2]);
+        UnitVector(&n[0], &n[1], &n[2]);
         for (int k = 0; k < 3; ++k) {
           uint8_t* corner = r + 8 + 24 * k;
           Put_LE32(corner, base + f->verts[k]);
@@ -318,7 +320,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing RealiMation 4.1 File");
   v.Storage().Set_Output_Counters(first);
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
   std::memset(v.TerrainFormats().rbsFaceRecord, 0, sizeof v.TerrainFormats().rbsFaceRecord);
 
   Put(kRbsSignature, kRbsSignatureLength);

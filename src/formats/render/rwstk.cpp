@@ -21,6 +21,7 @@
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -483,7 +484,7 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
   tag_OBJECT_DATA* m = v.currentModel;
   if (!p || !name || !p->hasMesh) return nullptr;
   Format_Name(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, index, total);
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) {
     ++v.errorCount;
     return nullptr;
@@ -613,7 +614,7 @@ void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   components_.clear();
   smoothLayers_.clear();
   v.Storage().Clear_PF_Data();
-  if (v.errorCount == 0) v.Set_DXF_Pens_After_Read();
+  if (v.errorCount == 0) v.Model().Set_DXF_Pens_After_Read();
   Mesh_InMsg(v, ".");
 }
 

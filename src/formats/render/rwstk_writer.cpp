@@ -13,6 +13,8 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -289,13 +291,13 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) quads = quads || c->quadCount > 0;
     if (!quads) v.quadFace = 0;
   }
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
-  v.Free_vertColorLists(first);
+  v.Model().Free_vertColorLists(first);
   const bool grid = m->demActive && m->currentGrid;
   if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
-  v.Set_All_OutName_Layer(31, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer(31, 0, 0, 0, 0);
   Get_MainBodyName(baseName.c_str());
 
   Line(stream, 0, "# AGI 3D Model file");
@@ -314,6 +316,6 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
   v.Textures().Free_vertexUVLists(first);
-  v.Free_vertNormLists(first);
+  v.Model().Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

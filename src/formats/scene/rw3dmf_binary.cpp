@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/byteorder.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 uint32_t TRw3dmf::Word32(const uint8_t* p) const { return littleEndian_ ? Get_LE32(p) : Get_BE32(p); }
@@ -72,7 +73,7 @@ void TRw3dmf::Read_3DMF_Binary() {
   while (!v.errorCount && BytesLeft() > 0) {
     if (!ReadQd3d_Header(&h)) break;
     if ((++count & 0xffff) == 0) {
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
       if (v.errorCount) break;
     }
     if (!h.row) {

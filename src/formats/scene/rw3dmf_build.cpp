@@ -11,6 +11,7 @@
 #include "formats/scene/rw3dmf.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -125,7 +126,7 @@ void TRw3dmf::Create_Layers_Meshes() {
     else
       my_sprintf(name, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", base, width, k);
     ++k;
-    tag_DXF_LAYER* layer = v.Find_Layer(0);
+    tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
     if (!layer) continue;
     tag_LAYERDATA* ld = &layer->origLD;
     float rgb[3];

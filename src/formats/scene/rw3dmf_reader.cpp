@@ -13,6 +13,7 @@
 #include "formats/scene/rw3dmf.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
 
@@ -752,18 +753,18 @@ bool TRw3dmf::Pixmap_Sound(const tag_QD3D_PIXMAPTEXTURE& p, int64_t bytesLeft) c
 // "uv_image_N.png"; the layers of the geometries it textures name it.
 void TRw3dmf::Make_Picture(const tag_QD3D_PIXMAPTEXTURE& p, const uint8_t* bytes, int64_t count) {
   TVexaBase& v = *vexa_;
-  tag_EMBEDDED_IMAGE_FILE* record = v.Alloc_EmbeddedImageFile();
+  tag_EMBEDDED_IMAGE_FILE* record = v.Model().Alloc_EmbeddedImageFile();
   if (!record) return;
   if (v.currentModel->embeddedImages.Add(record) < 0) {
-    v.Free_EmbeddedImageFile(record);
+    v.Model().Free_EmbeddedImageFile(record);
     return;
   }
   ++embeddedImages_;
   char name[40];
   my_sprintf(name, sizeof name, "uv_image_%d.png", embeddedImages_);
-  v.Set_EmbeddedImageFile_Filename(record, name);
+  v.Model().Set_EmbeddedImageFile_Filename(record, name);
   TMy_Bitmap* bitmap = nullptr;
-  if (record->fileName) bitmap = record->bitmap = v.Alloc_EmbeddedImageFile_Bitmap(p.width, p.height, p.pixelType == 3);
+  if (record->fileName) bitmap = record->bitmap = v.Model().Alloc_EmbeddedImageFile_Bitmap(p.width, p.height, p.pixelType == 3);
   if (!bitmap) return;
   const int bytesPerPixel = p.pixelSize / 8;
   const int format = bitmap->GetPixelFormat();

@@ -19,9 +19,12 @@
 #include "formats/scene/rw3dmf.h"
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/flat_normal.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "textures/texture_types.h"
@@ -508,7 +511,7 @@ struct TRw3dmf::Writer {
         tag_FVECTOR* d = Get_Vertex(ch->vertexs, f->verts[2]);
         float n[3] = {0, -1, 0};
         if (a && b && d) {
-          const tag_FNORMAL g = v.Get_Normal(a, b, d);
+          const tag_FNORMAL g = Get_Normal(a, b, d);
           n[0] = float(g.x), n[1] = float(g.y), n[2] = float(g.z);
         }
         Normal(c + 2, n, "%s %s %s");
@@ -753,7 +756,7 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   v.Textures().Free_vertNormUVLists(firstChunk);
   if (!w.gridLayer && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(firstChunk);
   out.Release([&v, firstChunk] { v.Textures().Free_vertNormUVLists(firstChunk); });
-  v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;
@@ -773,13 +776,13 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
     if (w.gridLayer ? l != w.gridLayer : !l->display) continue;
     w.Layer(l);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
   if (v.saveLines && !w.gridLayer)
     for (tag_DXF_LAYER* l = m->firstLayer; l && !w.Failed(); l = l->next) {
       if (!l->display) continue;
       w.Edges(l, 0);
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
   w.Table_Of_Contents();
   w.Flush();

@@ -11,12 +11,13 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 void TRw3ds::After_Parse() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Fix_Duplicate_Layer_Names();
+  v.Layers().Fix_Duplicate_Layer_Names();
   Make_Clones();
   if (v.use3dsKeyFrame && !nodes_.empty() && m->firstDXF && !v.errorCount) {
     Apply_Hierarchy();
@@ -27,7 +28,7 @@ void TRw3ds::After_Parse() {
       for (int c = 0; c < 4; ++c) l->layerMatrix[r][c] = r == c ? 1.0 : 0.0;
   if (m->firstLayer) {
     if (!materialsSeen_) {
-      v.SortLayers(1);
+      v.Layers().SortLayers(1);
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         v.Materials().Set_Layer_Attribute_ColorNumber_diffuseRGB(&l->origLD, 7);
         l->tempLD = l->origLD;
@@ -35,7 +36,7 @@ void TRw3ds::After_Parse() {
     } else if (m->firstDXF) {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         if (l->origLD.colorNumber <= 0 || l->origLD.colorNumber > 255) {
-          v.Set_origLD_ColorNumber(l);
+          v.Model().Set_origLD_ColorNumber(l);
           l->tempLD.colorNumber = l->origLD.colorNumber;
         }
     }

@@ -11,6 +11,7 @@
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rw3ds_bytes.h"
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -217,7 +218,7 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
   };
   for (int k = 1; exists(wanted) && k < 100000; ++k)
     my_sprintf(wanted, sizeof m->dxfCommon.currentLayerName, "%s_%03d", base, k);
-  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   if (!layer) return nullptr;
   layer->parent = parent;
   if (parent) divided_.push_back({layer, parent});

@@ -14,6 +14,7 @@
 #include "geometry/shared_edges.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -371,7 +372,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   Check_For_Illegal_Characters(name);
   if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return;
   Shared_Edges edges;
   std::vector<int32_t> faceEdges;
@@ -499,7 +500,7 @@ void TRw3ds::Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& 
   for (size_t k = 1; k < distinct.size(); ++k) {
     my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", ownName, width,
                int(k));
-    tag_DXF_LAYER* extra = v.Find_Layer(0);
+    tag_DXF_LAYER* extra = v.Layers().Find_Layer(0);
     if (!extra) return;  // the chunk stays whole
     extra->parent = own;
     divided_.push_back({extra, own});

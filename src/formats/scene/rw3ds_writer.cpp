@@ -17,7 +17,9 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "model/texture_paths.h"
@@ -396,7 +398,7 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l : objects) {
     if (v.errorCount) return;
     Write_3DS_Object(stream, l, first);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
   if (!keyframer_ || v.errorCount) return;
   Put_ID(stream, 0xB000, frames);
@@ -441,7 +443,7 @@ void TRw3ds::Write_3DS_ASCII_File(uint64_t stream, tag_DXF_DATA* first) {
     else
       v.Io().WriteFaces(stream, first, layer, 0, 0);
     line("\r\n");
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
 }
 
@@ -467,9 +469,9 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     first = m->firstDXF;
   }
   // Output names: 16 characters for materials, then 10 for objects.
-  v.Set_All_OutName_Layer(16, 0, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer(16, 0, 0, 0, 1);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) my_strcpy(l->tdsName, sizeof l->tdsName, l->outName);
-  v.Set_All_OutName_Layer(10, 0, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer(10, 0, 0, 0, 1);
   gridLayer_ = nullptr;
   gridVertices_ = gridFaces_ = 0;
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) {

@@ -8,6 +8,7 @@
 #include "formats/scene/rwtddd.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 
@@ -99,7 +100,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
         if (run.points > 0 && v.errorCount == 0) append(run, lastCounted, nullptr, part, pass, layerNumber);
       }
       if (pass == 0) ++layerNumber;
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
     if (pass > 0) ++layerNumber;
   }

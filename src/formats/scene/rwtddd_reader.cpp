@@ -13,7 +13,9 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -155,10 +157,10 @@ void TRwtddd::Read_TDDD_File(const char* path) {
     }
     ++v.errorCount;
   } else if (v.errorCount == 0) {
-    v.Fix_Duplicate_Layer_Names();
+    v.Layers().Fix_Duplicate_Layer_Names();
     for (tag_DXF_DATA* k = m->firstDXF; k; k = k->next)
       if (k->layer && k->vertexCount > 0) k->layer->used = 1;
-    v.Set_DXF_Pens_After_Read();
+    v.Model().Set_DXF_Pens_After_Read();
   }
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   Mesh_InMsg(v, ".");
@@ -333,7 +335,7 @@ tag_LAYERDATA* TRwtddd::Set_TDDD_Layer(tag_DXF_DATA* chunk) {
     my_strncpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName[0] ? v.defaultObjectName : "Object", 10);
     name[10] = 0;
   }
-  tag_DXF_LAYER* l = v.Find_Layer(0);  // cleans the name; equal names are settled after the read
+  tag_DXF_LAYER* l = v.Layers().Find_Layer(0);  // cleans the name; equal names are settled after the read
   if (!l) return nullptr;
   chunk->layer = l;
   l->used = 1;
@@ -456,7 +458,7 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
     if (i > 0 && std::memcmp(e.bytes, table[size_t(order[size_t(i - 1)])].bytes, 9) != 0) {
       ++run;
       my_sprintf(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "%s_%0*d", baseName, width, run);
-      tag_DXF_LAYER* l = v.Find_Layer(0);
+      tag_DXF_LAYER* l = v.Layers().Find_Layer(0);
       if (!l) {
         failed = true;
         break;
@@ -477,7 +479,7 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
   v.Storage().Free_faceReflect(chunk);
   v.Storage().Free_faceFilter(chunk);
   if (runs > 0) {
-    v.Set_Points_In_Connects(chunk);  // the division moves faces by their corners
+    v.Model().Set_Points_In_Connects(chunk);  // the division moves faces by their corners
     v.Geometry().Divide_DXF_Data(chunk);
   }
 }

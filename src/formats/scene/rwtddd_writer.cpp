@@ -14,6 +14,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 
@@ -225,7 +226,7 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   Put_ID(stream, "SHAP", 4);
   Put_U16(stream, 2);
   Put_U16(stream, 0);
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   if (v.errorCount) return false;
   Put_ID(stream, "POSI", 12);
   Put_LVector(stream, r->position);
@@ -242,7 +243,7 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   fixed(remembered ? m->imagineParent.zAxis : kAxes[2]);
   Put_ID(stream, "SIZE", 12);
   fixed(remembered ? m->imagineParent.size : kSize);
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   return v.errorCount == 0;
 }
 
@@ -355,12 +356,12 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
   };
   const tag_IMAGINE_PARENT& ip = v.currentModel->imagineParent;
   colour("COLR", material ? material->diffuseRGB : nullptr, remembered ? ip.color : r->color);
-  v.CheckCancelAbort();
+  v.Model().CheckCancelAbort();
   colour("REFL", material ? material->reflectionRGB : nullptr, remembered ? ip.reflect : r->parentReflectFilter);
   colour("TRAN", material ? material->transparencyRGB : nullptr, remembered ? ip.filter : r->parentReflectFilter);
   if (!parent && v.Io().imagineVersion != 0) {
     colour("SPC1", material ? material->specularRGB : nullptr, nullptr);
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
   if (v.errorCount) return false;
   if (r->faceCount > 0)
@@ -468,7 +469,7 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
     SetObjectDefaults(r, first);
     SetChunkSizes(r);
     sum += r->chunkSizes[19] + 16;
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
   }
   if (v.errorCount) return;
   if (sum + 12 > int64_t(UINT32_MAX)) {

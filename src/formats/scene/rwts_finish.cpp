@@ -16,6 +16,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -55,7 +56,7 @@ void TRwts::Finish_Read() {
     if (!c->faces || c->faceCount <= 0) m->firstDXF = v.Storage().Free_One_DXF_Data(c, m->firstDXF);
     c = next;
   }
-  if (m->firstDXF) v.Set_DXF_Pens_After_Read();
+  if (m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
   v.skipWeldOnce = 1;
 }
 

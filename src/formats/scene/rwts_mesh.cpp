@@ -13,6 +13,7 @@
 #include "geometry/geometry_helpers.h"
 #include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
@@ -89,7 +90,7 @@ tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag) {
     else
       my_strcpy(name, sizeof m->dxfCommon.currentLayerName, objectName_);
   }
-  tag_DXF_LAYER* layer = v.Find_Layer(flag == 1 ? 0 : 1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(flag == 1 ? 0 : 1);
   if (!layer) {
     ++v.errorCount;
     return nullptr;

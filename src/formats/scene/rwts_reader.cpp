@@ -16,6 +16,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 TRwts* rwts = nullptr;
@@ -132,7 +133,7 @@ void TRwts::Read_TS_File(const char* path) {
   progressData_ = data, progressSize_ = size, progressAt_ = 0;
   binary_ = size >= 18 && my_strnicmp(reinterpret_cast<const char*>(data), kBinarySignature, 18) == 0;
   try {
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     Cursor c = whole;
     c.at = std::min<int64_t>(32, size);
     if (!v.errorCount) binary_ ? Read_TS_Mat1_Binary(c) : Read_TS_Mat1_ASCII(c);
@@ -141,7 +142,7 @@ void TRwts::Read_TS_File(const char* path) {
     avatarState_ = 0;
     axesSwap_ = false;
     orientationArmed_ = false;
-    v.CheckCancelAbort();
+    v.Model().CheckCancelAbort();
     Mesh_InMsg(v, "Reading Meshes");
     if (!v.errorCount) binary_ ? Read_TS_PolH_Binary(c) : Read_TS_PolH_ASCII(c);
   } catch (const std::bad_alloc&) {

@@ -23,6 +23,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -398,7 +399,7 @@ struct TRwts::Writer {
     v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk g;
     if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
-    v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+    v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
     if (!out.Open(path)) {
       ++v.errorCount;  // the open has said why
       return;
@@ -476,7 +477,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!Mesh_Begin_Write(v, path, first)) return;
   TExportScope out(v);
-  out.Release(&TVexaBase::Free_shrinkDXF);
+  out.Release(v.Model(), &TModelPart::Free_shrinkDXF);
   out.Set(v.exportFileKind, int(kKindTrueSpace));
   out.Keep(v.hierarchyOutput);
   out.Keep(v.saveLines);
@@ -490,7 +491,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     return;
   }
   v.Storage().Get_Layer_Totals(first);
-  v.Free_shrinkDXF();
+  v.Model().Free_shrinkDXF();
   if (Mesh_OneObject(v)) {
     int index = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -540,7 +541,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   w.uv = v.uvOut != 0;
-  v.Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;
@@ -566,7 +567,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l = m->firstLayer; l && !v.errorCount; l = l->next) {
       if (!l->display) continue;
       w.Object(l);
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
     }
   }
   w.End(out, path);

@@ -15,6 +15,7 @@
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -186,9 +187,9 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
 
   if (demDropMode == 0) core.skipWeldOnce = 1;  // a grid mesh has no vertex twice
   core.facesCheckedOnce = checked ? 1 : 0;
-  core.After_Read_Setup();
-  core.Free_Lines(layer);
-  core.Free_Point_Clouds(layer);
+  core.Model().After_Read_Setup();
+  core.Model().Free_Lines(layer);
+  core.Model().Free_Point_Clouds(layer);
   core.View().aka_Open_Viewer();
   core.View().aka_View_3D();
   core.SetCursor_ScreenDefault();

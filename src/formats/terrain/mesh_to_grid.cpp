@@ -23,6 +23,7 @@
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -165,7 +166,7 @@ public:
     }
     m_->demActive = 0;
     while (m_->firstDXF) m_->firstDXF = v_.Storage().Free_One_DXF_Data(m_->firstDXF, m_->firstDXF);
-    while (m_->firstLayer) v_.Free_One_Layer(m_->firstLayer, 1);
+    while (m_->firstLayer) v_.Layers().Free_One_Layer(m_->firstLayer, 1);
     Put_Back();
   }
 
@@ -478,10 +479,10 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   tag_DXF_LAYER* existing = nullptr;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !existing; l = l->next)
     if (my_stricmp(l->name, "DEM_PointCloud") == 0) existing = l;
-  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   tag_DXF_DATA* cloud = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!cloud) {
-    if (layer && layer != existing) v.Free_One_Layer(layer, 1);
+    if (layer && layer != existing) v.Layers().Free_One_Layer(layer, 1);
     return false;
   }
   cloud->vertexCount = cloud->vertexSize = count;
@@ -493,7 +494,7 @@ bool Add_Mesh_To_Dem_Cloud(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sampl
   if (m->layerTreeDlg && !existing) {
     v.Layers().LayerTreeDlg_LayersTree_Add(nullptr, layer->name);
     v.Layers().LayerTreeDlg_LayersTree_SetData(layer);
-    v.SortLayers(0);
+    v.Layers().SortLayers(0);
     v.Layers().LayerTreeDlg_SetLayersList();
   }
   v.Storage().Get_Layer_Totals(m->firstDXF);
@@ -523,7 +524,7 @@ void Build_Mesh_To_Dem_Elevation_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVEC
 // as chosen (errors counted); true when the chunk took the samples.
 bool Build_Mesh_To_Dem_Mesh(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* samples, const char* name) {
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   tag_DXF_DATA* mesh = v.errorCount == 0 && layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
   if (!mesh) {
     ++v.errorCount;
@@ -571,7 +572,7 @@ bool Replace_Model_By_Mesh_To_Dem(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS
     // scaling and point setting were done when they were read.
     const int keptKind = v.importFileKind;
     v.importFileKind = kKindArcInfoGrid;
-    v.After_Read_Setup();
+    v.Model().After_Read_Setup();
     v.importFileKind = keptKind;
     v.View().aka_Open_Viewer();
     v.View().aka_View_3D();

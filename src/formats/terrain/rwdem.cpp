@@ -13,6 +13,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "layers/layers_part.h"
 #include "model/storage_part.h"
 
 TRwdem* rwdem = nullptr;
@@ -62,7 +63,7 @@ void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
     g->proxyChunk = nullptr;
   }
   if (g->proxyLayer) {
-    v.Free_One_Layer(g->proxyLayer, 1);
+    v.Layers().Free_One_Layer(g->proxyLayer, 1);
     g->proxyLayer = nullptr;
   }
   g->vertexCount = g->edgeCount = g->faceCount = 0;

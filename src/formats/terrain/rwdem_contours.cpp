@@ -18,6 +18,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "view/view_part.h"
@@ -284,7 +285,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
         my_sprintf(text, sizeof text, "Scan Pass: %d of %d", int(j + 1), int(lineCount));
         v.SetStatusbarText(text);
       }
-      v.CheckCancelAbort();
+      v.Model().CheckCancelAbort();
       if (v.errorCount) return give_up();  // Esc: nothing is kept
     }
   }
@@ -304,7 +305,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
   {
     TKeepValues kept;
     kept.Set(v.importFileKind, kKindArcInfoGrid);
-    v.After_Read_Setup();
+    v.Model().After_Read_Setup();
   }
   if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   m->viewSetupState = 0;

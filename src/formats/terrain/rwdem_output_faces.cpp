@@ -19,6 +19,7 @@
 #include "formats/terrain/grid_walk.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "geometry/flat_normal.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -338,7 +339,7 @@ bool Grid_Corner_Faces::Stl_Facet(const tag_FVECTOR& p0, const tag_FVECTOR& p1, 
   const double ax = p1.x - p0.x, ay = p1.y - p0.y, az = p1.z - p0.z;
   const double bx = p2.x - p0.x, by = p2.y - p0.y, bz = p2.z - p0.z;
   double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-  v_.UnitVector(&nx, &ny, &nz);
+  UnitVector(&nx, &ny, &nz);
   const tag_FVECTOR* corners[3] = {&p0, &p1, &p2};
   if (type_ == kOutStlAscii) {
     char text[200];
@@ -398,7 +399,7 @@ void Grid_Corner_Faces::Normals_Or_Quads(const Grid_Cell& q) {
   if (v_.TerrainFormats().demNormalsPass) {
     if (kind_ == kKindKerkythea) return;
     tag_FVECTOR pA = w_.Point(q.rowA, q.colA), pB = w_.Point(q.rowA, q.colB), pC = w_.Point(q.rowC, q.colA);
-    const tag_FNORMAL normal = v_.Get_Normal(&pC, &pB, &pA);
+    const tag_FNORMAL normal = Get_Normal(&pC, &pB, &pA);
     if (kind_ == kKindXsi) v_.TerrainFormats().aka_Write_XSI_Normal(stream_, &normal);
     else v_.TerrainFormats().aka_Write_DAE_Normal(stream_, &normal);
     return;

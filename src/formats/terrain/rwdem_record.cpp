@@ -8,6 +8,8 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_common.h"
 #include "formats/terrain/rwdem.h"
+#include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
@@ -81,8 +83,8 @@ void TRwdem::Check_DEM_Min_Max() {
   g->flipSum = ((hi - lo) / 2 + lo) * 2;
   if (v.currentModel->firstDXF) {
     Set_SANM_DXF_Data_Vertexs(g);
-    v.Calculate_dwgDXF_Min_Max();
-    v.Set_objCenterPoint();
+    v.Geometry().Calculate_dwgDXF_Min_Max();
+    v.Geometry().Set_objCenterPoint();
   }
 }
 
@@ -126,12 +128,12 @@ void TRwdem::Create_SANM_DXF_Data(int unique) {
     };
     for (int n = 1; taken(); ++n) my_sprintf(current, currentSize, "%s_%d", base, n);
   }
-  if (tag_DXF_LAYER* l = v.Find_Layer(1)) {
+  if (tag_DXF_LAYER* l = v.Layers().Find_Layer(1)) {
     l->origLD.colorNumber = 7;
     l->used = l->display = 1;
     tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, l);
     if (!c) {
-      v.Free_One_Layer(l, 1);
+      v.Layers().Free_One_Layer(l, 1);
     } else {
       g->proxyChunk = c;
       g->proxyLayer = l;

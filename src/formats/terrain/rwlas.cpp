@@ -14,6 +14,8 @@
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -117,7 +119,7 @@ void TRwlas::Read_LAS_File(const char* path) {
   const int n = int(count);
 
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Object");
-  tag_DXF_LAYER* layer = v.Find_Layer(0);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return;
   layer->origLD.colorNumber = 7;
   layer->used = layer->display = 1;
@@ -189,7 +191,7 @@ void TRwlas::Read_LAS_File(const char* path) {
       table[e].r = float(palette[e][0]) / 255.0f;
       table[e].g = float(palette[e][1]) / 255.0f;
       table[e].b = float(palette[e][2]) / 255.0f;
-      table[e].pen = v.Find_DXF_Pen(table[e].r, table[e].g, table[e].b, 1);
+      table[e].pen = v.Model().Find_DXF_Pen(table[e].r, table[e].g, table[e].b, 1);
     }
     // A flat cloud has no band height: every point takes the lowest band.
     const double band = (zHigh - zLow) / 238.0;

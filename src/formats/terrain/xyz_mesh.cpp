@@ -12,6 +12,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -29,7 +30,7 @@ tag_DXF_LAYER* Object_Layer(TVexaBase& v, bool firstWhenAny) {
   if (!layer) {
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName,
               v.defaultObjectName[0] ? v.defaultObjectName : "Object");
-    layer = v.Find_Layer(1);
+    layer = v.Layers().Find_Layer(1);
   }
   if (layer) layer->used = layer->display = 1;
   return layer;

@@ -15,6 +15,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/line_ends.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -26,7 +27,7 @@ void Refuse(TVexaBase& v, const char* why) { terrain::Refuse_Read(v, why, "Read 
 tag_DXF_LAYER* Named_Layer(TVexaBase& v, const char* layerName) {
   tag_OBJECT_DATA* m = v.currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, std::min<size_t>(sizeof m->dxfCommon.currentLayerName, 80), layerName);
-  tag_DXF_LAYER* layer = v.Find_Layer(1);
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   if (layer) layer->used = layer->display = 1;
   return layer;
 }

@@ -12,6 +12,7 @@
 #include "formats/terrain/xyz_format.h"
 #include "io/filescope.h"
 #include "io/line_ends.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -183,7 +184,7 @@ void TRwdxf::Read_Probe_File(const char* path, bool maxnc) {
   }
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName,
             v.defaultObjectName[0] ? v.defaultObjectName : "Object");
-  if (tag_DXF_LAYER* layer = v.Find_Layer(1)) {
+  if (tag_DXF_LAYER* layer = v.Layers().Find_Layer(1)) {
     layer->used = layer->display = 1;
     Convert_PointCloud_To_3D();
   }

@@ -21,6 +21,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -260,8 +261,8 @@ void TRwvrml::Read_VRML_File(const char* path) {
       Turn(s->position);
       if (v.errorCount) break;
     }
-    v.Remove_Unused_Layers(0);
-    v.Assemble_Layer_Names();
+    v.Model().Remove_Unused_Layers(0);
+    v.Layers().Assemble_Layer_Names();
     std::vector<tag_DXF_LAYER*> kept;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       if (turned.count(l)) kept.push_back(l);
@@ -269,7 +270,7 @@ void TRwvrml::Read_VRML_File(const char* path) {
     build.Assign_Parents(kept);
     if (m->layerTreeDlg) Add_Tree_Nodes(v, kept);
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_LayersTree_SetNames();
-    if (!v.errorCount && m->firstDXF) v.Set_DXF_Pens_After_Read();
+    if (!v.errorCount && m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
     if (!v.errorCount) v.Meshops().Check_VNormals_After_Read();
     // Coincident points of a world are kept as the world gives them.
     v.skipWeldOnce = 1;

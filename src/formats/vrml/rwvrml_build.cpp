@@ -13,6 +13,7 @@
 #include "geometry/polygon_chunk.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -195,7 +196,7 @@ tag_DXF_LAYER* TVrmlBuild::Make_Layer(tag_VRML_NODE* nameNode, const Material& m
   my_strcpy(dc.outputName, sizeof dc.outputName, out);
   dc.presetOutputName = 1;
   dc.layerNumber = useName_.empty() ? layerSequence_++ : 0;
-  tag_DXF_LAYER* layer = v_.Find_Layer(0);
+  tag_DXF_LAYER* layer = v_.Layers().Find_Layer(0);
   dc.presetOutputName = 0;
   if (!layer) {
     stop_ = true;
@@ -383,7 +384,7 @@ void TVrmlBuild::Split_By_Color(tag_DXF_DATA* chunk) {
     my_strcpy(dc.outputName, sizeof dc.outputName, layer->outName);
     dc.presetOutputName = 1;
     dc.layerNumber = layerSequence_++;
-    tag_DXF_LAYER* extra = v_.Find_Layer(0);
+    tag_DXF_LAYER* extra = v_.Layers().Find_Layer(0);
     dc.presetOutputName = 0;
     if (!extra) return;  // the chunk stays undivided
     for (size_t i = layers_.size(); i-- > 0;)

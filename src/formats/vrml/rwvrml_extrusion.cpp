@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml_walk.h"
+#include "model/model_part.h"
 
 namespace vrml {
 
@@ -102,7 +103,7 @@ bool TVrmlBuild::Mitre_Rows(const std::vector<float>& spine, const std::vector<f
   // The cuts up to each row, folded into one map as the rows go.
   Mat cuts = Mat::Identity();
   for (int64_t r = 0; r < count; ++r) {
-    v_.CheckCancelAbort();
+    v_.Model().CheckCancelAbort();
     if (v_.errorCount || v_.viewAbort) return false;
     const float* o = &orientation[size_t(4 * std::min(r, orientations - 1))];
     const float* sc = &scale[size_t(2 * std::min(r, scales - 1))];

@@ -9,6 +9,7 @@
 #include "formats/vrml/rwvrml_walk.h"
 #include "materials/materials_part.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "ui/my_bitmap.h"
 
@@ -478,10 +479,10 @@ std::string TVrmlBuild::Pixel_Texture(tag_VRML_NODE* n) {
   if (!image || image->ints.size() < 3) return std::string();
   const int width = image->ints[0], height = image->ints[1], comps = image->ints[2];
   if (width <= 0 || height <= 0 || comps < 1 || comps > 4) return std::string();
-  tag_EMBEDDED_IMAGE_FILE* record = v_.Alloc_EmbeddedImageFile();
+  tag_EMBEDDED_IMAGE_FILE* record = v_.Model().Alloc_EmbeddedImageFile();
   if (!record) return std::string();
   if (v_.currentModel->embeddedImages.Add(record) < 0) {
-    v_.Free_EmbeddedImageFile(record);
+    v_.Model().Free_EmbeddedImageFile(record);
     ++v_.errorCount;
     return std::string();
   }
@@ -489,10 +490,10 @@ std::string TVrmlBuild::Pixel_Texture(tag_VRML_NODE* n) {
   ++pixelTextures_;
   my_sprintf(name, sizeof name, "uv_image_%d.png", pixelTextures_);
   my_sprintf(path, sizeof path, "%suv_image_%d.png", "c:\\vexa_embedded_image\\", pixelTextures_);
-  v_.Set_EmbeddedImageFile_Filename(record, name);
+  v_.Model().Set_EmbeddedImageFile_Filename(record, name);
   // Pixels beyond the size limit were dropped while reading.
   if (int64_t(image->ints.size()) < 3 + int64_t(width) * height) return path;
-  record->bitmap = v_.Alloc_EmbeddedImageFile_Bitmap(width, height, comps == 4);
+  record->bitmap = v_.Model().Alloc_EmbeddedImageFile_Bitmap(width, height, comps == 4);
   TMy_Bitmap* bitmap = record->bitmap;
   if (!bitmap) return path;
   const int format = bitmap->GetPixelFormat();

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/vrml/rwvrml.h"
+#include "model/model_part.h"
 
 namespace {
 constexpr size_t kLineMax = 32766;  // a prepared line never grows past this
@@ -135,7 +136,7 @@ void TRwvrml::Count_Line(tag_VRML_SOURCE& src) {
   lineNumber = src.lineNumber;
   if (++src.progressCounter > 4999) {
     src.progressCounter = 0;
-    vexa_->CheckCancelAbort();
+    vexa_->Model().CheckCancelAbort();
     if (vexa_->errorCount || vexa_->viewAbort) stopped_ = true;
   }
 }

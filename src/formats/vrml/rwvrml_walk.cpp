@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "io/read_budget.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 namespace vrml {
@@ -267,7 +268,7 @@ void TVrmlBuild::Walk(tag_VRML_NODE* n, State& s, int depth) {
   }
   ++n->walking;
   if ((++walked_ & 1023) == 0) {
-    v_.CheckCancelAbort();
+    v_.Model().CheckCancelAbort();
     if (v_.errorCount || v_.viewAbort) stop_ = true;
   }
   if (n->kind >= 2000) Walk_V2(n, s, depth);

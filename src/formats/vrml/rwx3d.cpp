@@ -121,7 +121,7 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
     for (double& c : m->drawingCentre) c = 0;
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstChunk, true);
-  v.Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
 
   Write_Head(stream, path);
   Yup_Line(v, stream, 2, "<Transform>");

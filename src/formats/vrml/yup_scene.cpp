@@ -14,6 +14,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "textures/texture_types.h"
@@ -110,17 +111,17 @@ int Yup_Choose_Layout(TVexaBase& v, TExportScope& out, bool allowed) {
 
 void Yup_Build_Lists(TVexaBase& v, TExportScope& out, tag_DXF_DATA* first, bool colours) {
   auto freeAll = [&v, first] {
-    v.Free_vertNormLists(first);
+    v.Model().Free_vertNormLists(first);
     v.Textures().Free_vertexUVLists(first);
     v.Textures().Free_vertNormUVLists(first);
-    v.Free_vertColorLists(first);
+    v.Model().Free_vertColorLists(first);
   };
   freeAll();
   out.Release(freeAll);
   if (v.currentModel->demActive) return;
   if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
-  if (v.vertexNormalsOut) v.Alloc_vertNormLists(first);
-  if (colours && v.vertexColorsOut) v.Alloc_vertColorLists(first);
+  if (v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
+  if (colours && v.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
 }
 
 Yup_Frame Yup_Camera_Frame(const TVexaBase& v) {

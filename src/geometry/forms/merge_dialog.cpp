@@ -11,6 +11,7 @@
 #include "app/vexabase.h"
 #include "model/paged.h"
 #include "edit/edit_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "ui/forms/form_fit.h"
 #include "ui/form_registry.h"
@@ -122,7 +123,7 @@ void TMergeDialog::Form_Setup() {
   core->viewAbort = 0;
   tag_OBJECT_DATA* m = core->currentModel;
   if (!core->ToolCommands().mergeOneLayer) {
-    core->Calculate_dwgDXF_Min_Max();
+    core->Geometry().Calculate_dwgDXF_Min_Max();
     for (int i = 0; i < 3; ++i) minimum[i] = m->modelMin[i], maximum[i] = m->modelMax[i];
     SetCaption("Merge Data - All Layers");
   } else {

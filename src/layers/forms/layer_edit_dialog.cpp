@@ -16,6 +16,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/records.h"
 #include "io/forms/form_common.h"
 #include "layers/layer_pages.h"
@@ -777,8 +778,8 @@ void TLayerEditDialog::EditLayersComboClick() {
     m->editChunk = nullptr;
     m->pickedVertex = m->pickedVertex2 = nullptr;
     m->pickState = m->groupPicked = m->pickCount = 0;
-    v->Zero_Point_pointMarkers();
-    v->Zero_Point_edgeMarkers();
+    v->Model().Zero_Point_pointMarkers();
+    v->Model().Zero_Point_edgeMarkers();
     SetPointCountEdit();
   }
   SetTypeEdit();

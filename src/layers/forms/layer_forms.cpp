@@ -7,12 +7,14 @@
 #include "app/vexabase.h"
 #include "model/storage_part.h"
 #include "formats/dxf/dxf_part.h"
+#include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/forms/layer_tree_dialog.h"
 #include "layers/forms/replacement_names_dialog.h"
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
@@ -95,7 +97,7 @@ TLayersDialog::TLayersDialog(TComponent* owner) : TVexaDialog<ILayersDialog>(own
   On_Click(this, "OK", 731, [this] { OKClick(); });
   On_Click(this, "Cancel", 680, [this] { SetModalResult(mrCancel); });
   On_Click(this, "Help", 730, [] {
-    const int kind = vexa->selectKind;
+    const int kind = vexa->Model().selectKind;
     const int topic = kind == 4 ? 706 : kind == 5 ? 704 : kind == 6 ? 707 : kind == 7 ? 708 : kind == 9 ? 705 : 0;
     if (topic) vexa->Ui().MainForm_DoHelpContext(topic);
   });
@@ -109,7 +111,7 @@ TLayersDialog::TLayersDialog(TComponent* owner) : TVexaDialog<ILayersDialog>(own
 const char* TLayersDialog::Item_Name(int i) const {
   const tag_OBJECT_DATA* m = vexa->currentModel;
   auto at = [i](auto** table, int count) { return table && i >= 0 && i < count ? table[i] : nullptr; };
-  switch (vexa->selectKind) {
+  switch (vexa->Model().selectKind) {
     case 4:
       if (auto* l = at(m->layerPtrs, m->layerPtrsCount)) return l->name;
       break;
@@ -133,7 +135,7 @@ const char* TLayersDialog::Item_Name(int i) const {
 uint8_t* TLayersDialog::Item_Copy(int i) const {
   const tag_OBJECT_DATA* m = vexa->currentModel;
   auto at = [i](auto** table, int count) { return table && i >= 0 && i < count ? table[i] : nullptr; };
-  switch (vexa->selectKind) {
+  switch (vexa->Model().selectKind) {
     case 4:
       if (auto* l = at(m->layerPtrs, m->layerPtrsCount)) return &l->tempSelected;
       break;
@@ -157,9 +159,9 @@ uint8_t* TLayersDialog::Item_Copy(int i) const {
 void TLayersDialog::Form_Setup() {
   TVexaBase* v = vexa;
   if (!v) return;
-  v->Set_Select_Indexes();
+  v->Model().Set_Select_Indexes();
   v->errorCount = v->viewAbort = 0;
-  const int kind = v->selectKind;
+  const int kind = v->Model().selectKind;
   SetCaption(kind == 5   ? "Select Blocks"
              : kind == 6 ? "Select Line Types"
              : kind == 7 ? "Select Styles"
@@ -229,7 +231,7 @@ void TLayersDialog::BackwardClick() {
 
 void TLayersDialog::ResetClick() {
   const tag_OBJECT_DATA* m = vexa->currentModel;
-  vexa->Move_Select_Main_Temp(1, m->selectTop, m->selectBottom);
+  vexa->Model().Move_Select_Main_Temp(1, m->selectTop, m->selectBottom);
   SwitchSelectBlocks();
 }
 
@@ -237,17 +239,17 @@ void TLayersDialog::OKClick() {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
   ReadCheck_All();
-  v->Move_Select_Main_Temp(0, 0, m->selectTotal - 1);
-  if (v->selectKind == 9) {
+  v->Model().Move_Select_Main_Temp(0, 0, m->selectTotal - 1);
+  if (v->Model().selectKind == 9) {
     for (tag_DXF_LAYER* l = m->firstLayer; l;) {
       tag_DXF_LAYER* next = l->next;
       if (l->colorSelected) v->Dxf().aka_Divide_MultiColor_Layer(l);
       l = next;
     }
     v->Storage().Free_layerPtrs();
-    v->SortLayers(0);
+    v->Layers().SortLayers(0);
     v->Storage().Set_layerPtrs();
-    v->Count_colorLayers();
+    v->Model().Count_colorLayers();
   }
   SetModalResult(mrOk);
 }
@@ -365,7 +367,7 @@ void TLayerNameDialog::DoLeaveForm() {
   v->MainWindow().layerNameDlgCloseRequest = 1;
   v->MainWindow().pickLayersByClick = 0;
   v->Storage().Free_layerPtrs();
-  v->SortLayers(0);
+  v->Layers().SortLayers(0);
   v->Storage().Set_layerPtrs();
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
   v->currentModel->displayListsDirty = 1;
@@ -432,8 +434,8 @@ void TLayerDeleteDialog::Form_Setup() {
   tag_OBJECT_DATA* m = v->currentModel;
   v->errorCount = v->viewAbort = 0;
   v->Storage().Get_Layer_Totals(m->firstDXF);
-  v->Count_colorLayers();
-  v->Count_displayLayers();
+  v->Model().Count_colorLayers();
+  v->Layers().Count_displayLayers();
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
   if (pick && !pick->display) pick = nullptr;
   if (!pick) pick = First_Displayed_Layer(m);
@@ -486,12 +488,12 @@ void TLayerDeleteDialog::DeleteForeverClick() {
   Delete_Layer_Forever(*v, doomed);
   FillEditBoxes();
   v->Storage().Get_Layer_Totals(m->firstDXF);
-  v->Count_colorLayers();
-  v->Count_displayLayers();
+  v->Model().Count_colorLayers();
+  v->Layers().Count_displayLayers();
   if (m->layerCount < 2) Find<TControl>("DeleteForever")->Hide();
   m->displayListsDirty = 1;
-  v->Calculate_dwgDXF_Min_Max();
-  v->Set_objCenterPoint();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
+  v->Geometry().Set_objCenterPoint();
   m->viewSetupState = 1;
   v->View().aka_View_3D();
   if (!pick) v->View().Clear_View();
@@ -512,8 +514,8 @@ void TLayerDeleteDialog::DoLeaveForm() {
   v->MainWindow().layerDeleteDlgCloseRequest = 1;
   v->MainWindow().pickLayersByClick = 0;
   if (v->currentModel->layerTreeDlg) v->Layers().LayerTreeDlg_SetLayersList();
-  v->Calculate_dwgDXF_Min_Max();
-  v->Set_objCenterPoint();
+  v->Geometry().Calculate_dwgDXF_Min_Max();
+  v->Geometry().Set_objCenterPoint();
   v->currentModel->displayListsDirty = 1;
   v->currentModel->viewSetupState = 1;
   if (v->currentModel->firstDXF) v->View().aka_View_3D();
@@ -693,7 +695,7 @@ void TTransferDialog::DoLeaveForm() {
   // An emptied transfer layer goes with the other empty layers.
   v->Storage().Get_Layer_Totals(v->currentModel->firstDXF);
   if (v->currentModel->layerCount >= 2) {
-    v->Remove_Unused_Layers(1);
+    v->Model().Remove_Unused_Layers(1);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
   Target() = nullptr;

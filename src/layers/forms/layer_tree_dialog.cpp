@@ -11,6 +11,7 @@
 #include "layers/forms/state_pictures.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "layers/forms/form_name.h"
@@ -244,7 +245,7 @@ void TLayerTreeDialog::SetLayersList() {
       item->SetData(l);
       item->SetStateIndex(l->display ? 2 : 1);
       // A cancel asked for meanwhile is absorbed: the list is always whole.
-      if (++added % 100 == 0) v.CheckCancelAbort();
+      if (++added % 100 == 0) v.Model().CheckCancelAbort();
     }
     v.errorCount = 0;
   });
@@ -266,7 +267,7 @@ void TLayerTreeDialog::After_Ticks(bool recountWhenNone) {
   InArea([&](TVexaBase& v) {
     v.Layers().LayerTreeDlg_LayersTree_Set_All_Images();
     v.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
-    if (recountWhenNone && v.currentModel->displayLayerCount <= 0) v.Count_displayLayers();
+    if (recountWhenNone && v.currentModel->displayLayerCount <= 0) v.Layers().Count_displayLayers();
     if (v.currentModel->displayLayerCount != 0)
       v.View().Draw_Mesh();
     else

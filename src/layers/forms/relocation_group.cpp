@@ -12,6 +12,7 @@
 #include "layers/layers_part.h"
 #include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
@@ -205,7 +206,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   v->Edit().Clear_TriStateFlag_All_Layers();
   v->Meshops().Force_Merge_DXF_Data(0, 0);
   if (m->firstLayer && m->firstLayer->next) {
-    v->Remove_Unused_Layers(1);
+    v->Model().Remove_Unused_Layers(1);
     v->Layers().LayerTreeDlg_SetLayersList();
   }
   v->Storage().Put_firstDXF_In_Layers();

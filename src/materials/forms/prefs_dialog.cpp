@@ -1,5 +1,6 @@
 #include "app/dialogs_part.h"
 #include "app/prefs_part.h"
+#include "geometry/geometry_part.h"
 #include "materials/forms/prefs_dialog.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "materials/forms/prefs_tables.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/storage_part.h"
@@ -94,8 +96,8 @@ bool Prefs_Enter(WORD& key) {
 
 void Prefs_Recount(TVexaBase& v) {
   v.Storage().Get_Layer_Totals(v.currentModel->firstDXF);
-  v.Count_colorLayers();
-  v.Count_displayLayers();
+  v.Model().Count_colorLayers();
+  v.Layers().Count_displayLayers();
 }
 
 bool Is_Colour_Layer(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* l) {
@@ -159,7 +161,7 @@ void TPrefsDialog::Form_Setup() {
   if (!Batch()) Prefs_Recount(*v);
   SetCaption(Batch() ? "Batch Attributes" : "Layer Attributes");
   SetLayersListBox();
-  v->Set_VColorFlag_All_Layers();
+  v->Model().Set_VColorFlag_All_Layers();
   v->Textures().Set_TexelFlag_All_Layers();
 
   const bool layer = !Batch();
@@ -430,7 +432,7 @@ void TPrefsDialog::ReadDxfAndIr() {
   tag_LAYERDATA* ld = Edited();
   if (!ld) return;
   if (!Batch()) ld->colorNumber = User_Integer(Find<TEdit>("DxfEdit")->Text(), 7);
-  vexa->Check_LayerData_ColorNumber(ld);
+  vexa->Model().Check_LayerData_ColorNumber(ld);
   ld->refraction = Clamped(User_Number(Find<TEdit>("IrEdit")->Text(), 1.0), 1.0, 3.55);
 }
 
@@ -783,7 +785,7 @@ void TPrefsDialog::PickLayer() {
   if (!node || !node->Data()) return;
   selectedLayer = static_cast<tag_DXF_LAYER*>(node->Data());
   v->currentModel->editedAttributes = &selectedLayer->origLD;
-  v->To_tempLP();
+  v->Layers().To_tempLP();
   ResetDisplay();
   Find<TPageControl>("StatsPageControl")->SetActivePageIndex(0);
   Find<TPageControl>("TexturePageControl")->SetActivePageIndex(0);
@@ -846,8 +848,8 @@ void TPrefsDialog::DeleteLayer() {
     my_sprintf(text, sizeof text, "%s\nDelete Layer Preferences Forever?", layer->name);
   if (v->aka_MessageBox(text, "Delete Forever", 36) == 6) {
     v->Prefs().Delete_Layer_Pref();
-    v->Calculate_dwgDXF_Min_Max();
-    v->Set_objCenterPoint();
+    v->Geometry().Calculate_dwgDXF_Min_Max();
+    v->Geometry().Set_objCenterPoint();
     m->displayListsDirty = 1;
     v->View().aka_View_3D();
     selectedLayer = nullptr;
@@ -875,7 +877,7 @@ void TPrefsDialog::LoadAttributes() {
     start = std::string(drive) + folder;
   if (!v->Dialogs().Do_OpenFileDlg(0x2 | 0x20, filter, Page() == kImagine ? 1 : 2, start.c_str(), "", "")) return;
   my_strcpy(v->Materials().attributesFile, sizeof v->Materials().attributesFile, v->fileDlgName.c_str());
-  v->To_tempLP();
+  v->Layers().To_tempLP();
   Read_Attributes_File(*v, v->Materials().attributesFile, ld);
   ResetDisplay();
 }
@@ -891,7 +893,7 @@ void TPrefsDialog::MergeLayer() {
     l->display = l == selectedLayer;
   }
   v->ToolCommands().mergeOneLayer = 1;
-  if (v->Dialogs().Do_MergeDlg() > 0) v->Merge_DXF_Data(0, v->ToolCommands().mergeType, 0);
+  if (v->Dialogs().Do_MergeDlg() > 0) v->Geometry().Merge_DXF_Data(0, v->ToolCommands().mergeType, 0);
   v->ToolCommands().mergeOneLayer = 0;
   v->Prefs().reopenViewer = 1;
   size_t i = 0;
@@ -1031,7 +1033,7 @@ void TPrefsDialog::Bind() {
     tag_LAYERDATA* ld = Edited();
     if (!Prefs_Enter(key) || v->helpMode || !ld) return;
     ld->colorNumber = User_Integer(Find<TEdit>("DxfEdit")->Text(), 7);
-    v->Check_LayerData_ColorNumber(ld);
+    v->Model().Check_LayerData_ColorNumber(ld);
     v->Ui().layerDxfColor = ld->colorNumber;
     Find<TEdit>("DxfEdit")->SetText(std::to_string(ld->colorNumber));
     DoDxfColorBox();
@@ -1266,7 +1268,7 @@ void TPrefsDialog::Bind() {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
         const int smooth = l->tempLD.smooth, oldSmooth = l->origLD.smooth;
         const uint32_t mask = l->tempLD.maskColor, oldMask = l->origLD.maskColor;
-        v->tempLD_To_origLD(&l->origLD);
+        v->Layers().tempLD_To_origLD(&l->origLD);
         if (smooth != oldSmooth) {
           if (smooth == 1)
             v->Meshops().Calculate_Smooth_Normals(l, v->softAngle);
@@ -1277,7 +1279,7 @@ void TPrefsDialog::Bind() {
       }
     } else {
       std::copy(std::begin(batchFlags), std::end(batchFlags), v->batchApply);
-      v->tempLD_To_origLD(&v->batchLayerPrefs);
+      v->Layers().tempLD_To_origLD(&v->batchLayerPrefs);
     }
     if (m->firstDXF) v->View().aka_Init_FastProjections();
     SetModalResult(mrOk);
@@ -1287,7 +1289,7 @@ void TPrefsDialog::Bind() {
   };
   Find<TSpeedButton>("Reset")->OnClick = [this, v](TObject*) {
     if (Blocked(584)) return;
-    v->From_tempLP();
+    v->Layers().From_tempLP();
     ResetDisplay();
   };
   Find<TSpeedButton>("Help")->OnClick = [this, v](TObject*) {

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "io/forms/form_common.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "render/render_part.h"
@@ -171,7 +172,7 @@ void TSaveClipMapObjectDialog::BatchClick() {
   tag_DXF_DATA* chunk = v->currentModel->firstDXF;
   for (tag_MY_FILE_PATH* n = current ? current->next : nullptr; n && !v->Io().openWriteFailures; n = n->next) {
     if (v->Textures().Set_ClipMapObject(chunk, n->path)) v->Textures().Save_ClipMapObject(chunk, n->path);
-    v->CheckCancelAbort();
+    v->Model().CheckCancelAbort();
     if (v->errorCount) break;
   }
   finished = true;

@@ -522,9 +522,9 @@ void TCreateUVDialog::AdjustCoordinates() {
   });
   cam->rotateX = cam->rotateY = cam->rotateZ = 0;
   core->Display_Camera_Settings();
-  core->Calculate_dwgDXF_Min_Max();
-  core->Set_objCenterPoint();
-  core->SetBoundingBoxAllLayers(m->firstDXF);
+  core->Geometry().Calculate_dwgDXF_Min_Max();
+  core->Geometry().Set_objCenterPoint();
+  core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   Redraw(false);
   core->SetCursor_ScreenDefault();
 }
@@ -535,9 +535,9 @@ void TCreateUVDialog::Restore_Vertex_Coordinates() {
   if (!m) return;
   core->SetCursor_ScreenBusy();
   UvEachVertex(m, [](tag_FVECTOR& v) { v.x = v.aux[0], v.y = v.aux[1], v.z = v.aux[2]; });
-  core->Calculate_dwgDXF_Min_Max();
-  core->Set_objCenterPoint();
-  core->SetBoundingBoxAllLayers(m->firstDXF);
+  core->Geometry().Calculate_dwgDXF_Min_Max();
+  core->Geometry().Set_objCenterPoint();
+  core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
   Redraw(false);
   core->SetCursor_ScreenDefault();
 }

@@ -8,6 +8,7 @@
 #include "formats/terrain/grid_fixture.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "support/checks.h"
 #include "support/files.h"
@@ -182,7 +183,7 @@ TEST_F(DaeGridTest, GridWritesPointsNormalsAndQuads) {
 
   core->TerrainFormats().aka_Free_SANM_Data(&core->currentModel->demMain);
   core->currentModel->firstDXF = core->currentModel->layerChainHead = nullptr;
-  core->Free_All_Layers();
+  core->Layers().Free_All_Layers();
   std::string totals, error;
   EXPECT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
   EXPECT_EQ(totals, "layers=1 vertices=6 edges=9 faces=4");

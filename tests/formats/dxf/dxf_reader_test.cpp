@@ -9,6 +9,8 @@
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
+#include "layers/layers_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -93,7 +95,7 @@ TEST_F(DxfTest, MergedEntitiesJoinTheirChunkNewestFirst) {
   Clear();
   TDxfReadAccess::End_Partners(*rwdxf);
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "L");
-  tag_DXF_LAYER* layer = core->Find_Layer(1);
+  tag_DXF_LAYER* layer = core->Layers().Find_Layer(1);
   ASSERT_TRUE(layer);
   tag_DXF_DATA* work = &core->currentModel->templateDXF;
   for (int k = 0; k < 7; ++k) {
@@ -383,7 +385,7 @@ TEST_F(DxfTest, DxfToDxfKeepsEveryEntityAndConvertsToAnOrdinaryRead) {
   }
   EXPECT_EQ(kept, 6);
   EXPECT_EQ(built, 0);
-  core->Convert_Special_DXF();
+  core->Model().Convert_Special_DXF();
   EXPECT_EQ(m->dxfToDxfMode, 0);
   EXPECT_EQ(totals(), ordinary);
 }

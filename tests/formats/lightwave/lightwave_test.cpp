@@ -16,6 +16,7 @@
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"
+#include "layers/layers_part.h"
 #include "lw_fixture.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -383,7 +384,7 @@ class LightWaveGridTest : public GridTest {
       m->firstDXF = m->layerChainHead = nullptr;
     }
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
@@ -136,6 +137,6 @@ class LightWaveTest : public CoreFileTest {
   void Clear() {
     tag_OBJECT_DATA* m = core->currentModel;
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
   }
 };

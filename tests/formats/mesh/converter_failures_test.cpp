@@ -14,6 +14,7 @@
 
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
@@ -224,7 +225,7 @@ TEST_F(ConverterFailures, ReadFailuresSayWhy) {
 TEST_F(ConverterFailures, AllocationFailureInAReaderIsARefusal) {
   // The reader has made a layer and switched a stored setting for its read.
   const KindReader kept = Replace_Reader_For_Kind(kKindObj, [](TVexaBase& core, const char*) {
-    core.Find_Layer(1);
+    core.Layers().Find_Layer(1);
     core.removeDuplicateFacesOnMerge = !core.removeDuplicateFacesOnMerge;
     throw std::bad_alloc();
   });

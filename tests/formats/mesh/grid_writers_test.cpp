@@ -13,6 +13,7 @@
 #include "formats/terrain/grid_fixture.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "model/storage_part.h"
 #include "support/checks.h"
 
@@ -46,7 +47,7 @@ protected:
       m->firstDXF = m->layerChainHead = nullptr;
     }
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
   }
 };
 }  // namespace

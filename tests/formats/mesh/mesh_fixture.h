@@ -43,7 +43,7 @@ class MeshTest : public CoreFileTest {
   void Clear() {
     tag_OBJECT_DATA* m = core->currentModel;
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
     core->Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes point at the layers just freed
   }
   std::vector<LayerSummary> Layers() {

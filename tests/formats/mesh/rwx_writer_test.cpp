@@ -5,6 +5,7 @@
 
 #include "avatars/avatars_part.h"
 #include "formats/mesh/rwrwx.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -290,7 +291,7 @@ TEST_F(RwxWriteTest, TranslationPrecision) {
   for (const Case& c : cases) {
     Read(kBox);
     tag_DXF_LAYER* box = LayerNamed("box");
-    core->Mark_LayerCenter(core->currentModel->firstDXF);
+    core->Geometry().Mark_LayerCenter(core->currentModel->firstDXF);
     // Prototypes are placed from the centre point in force.
     for (int k = 0; k < 3; ++k) core->currentModel->drawingCentre[k] = box->centerMark[k];
     core->currentModel->drawingCentre[0] -= c.offset;

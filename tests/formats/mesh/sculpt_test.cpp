@@ -5,6 +5,7 @@
 
 #include "formats/mesh/rwsc.h"
 #include "mesh_fixture.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(MeshTest, SculptReadsLayersByMaterial) {
   // Each layer takes the DXF colour nearest to its own.
   for (auto [name, rgb] : {std::pair<const char*, std::array<float, 3>>{"Object", {1 / 255.f, 2 / 255.f, 3 / 255.f}},
                            {"Object_2", {9 / 255.f, 0, 0}}})
-    EXPECT_EQ(LayerNamed(name)->origLD.colorNumber, core->Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0)) << name;
+    EXPECT_EQ(LayerNamed(name)->origLD.colorNumber, core->Model().Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0)) << name;
   // Corners come back from the edges.
   tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
   tag_CONNECT* f = Get_Connect(c->faces, 0);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/picture_part.h"
+#include "model/model_part.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -43,15 +44,15 @@ TEST_F(XglTest, EmbeddedPicturesAreServedFromMemoryWithoutLeftovers) {
   ASSERT_EQ(core->Pictures().Write_Bitmap(bmp.c_str(), &picture), 1);
   std::string bytes = Slurp(bmp);
 
-  tag_EMBEDDED_IMAGE_FILE* file = core->Alloc_EmbeddedImageFile();
-  core->Set_EmbeddedImageFile_Filename(file, "inner.bmp");
-  file->data = core->Alloc_EmbeddedImageFile_Data(int(bytes.size()));
+  tag_EMBEDDED_IMAGE_FILE* file = core->Model().Alloc_EmbeddedImageFile();
+  core->Model().Set_EmbeddedImageFile_Filename(file, "inner.bmp");
+  file->data = core->Model().Alloc_EmbeddedImageFile_Data(int(bytes.size()));
   std::memcpy(file->data, bytes.data(), bytes.size());
   file->dataSize = int(bytes.size());
   core->currentModel->embeddedImages.Add(file);
-  tag_EMBEDDED_IMAGE_FILE* image = core->Alloc_EmbeddedImageFile();
-  core->Set_EmbeddedImageFile_Filename(image, "held.png");
-  image->bitmap = core->Alloc_EmbeddedImageFile_Bitmap(3, 1, 1);
+  tag_EMBEDDED_IMAGE_FILE* image = core->Model().Alloc_EmbeddedImageFile();
+  core->Model().Set_EmbeddedImageFile_Filename(image, "held.png");
+  image->bitmap = core->Model().Alloc_EmbeddedImageFile_Bitmap(3, 1, 1);
   image->bitmap->GetScanLine(0)[3] = 9;
   core->currentModel->embeddedImages.Add(image);
 

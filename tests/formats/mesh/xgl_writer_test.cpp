@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 
+#include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -209,7 +210,7 @@ TEST_F(XglWriteTest, HierarchyPlacesEachLayerRelativeToTheNearestWrittenParent) 
   tag_DXF_LAYER* mid = Layer("mid");
   tag_DXF_LAYER* leaf = Layer("leaf");
   ASSERT_TRUE(hip && mid && leaf);
-  core->Calculate_dwgDXF_Min_Max();
+  core->Geometry().Calculate_dwgDXF_Min_Max();
   ASSERT_DOUBLE_EQ(core->currentModel->modelMin[2], -1);
   const double joints[3][3] = {{1, 2, 3}, {2, 4, 5}, {4, 5, 9}};
   tag_DXF_LAYER* layers[3] = {hip, mid, leaf};

@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/mesh/mesh_fixture.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -24,7 +25,7 @@ protected:
   tag_DXF_LAYER* Layer(const char* name, float r, float g, float b) {
     tag_OBJECT_DATA* m = core->currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->used = l->display = 1;
     l->origLD.diffuseRGB[0] = r, l->origLD.diffuseRGB[1] = g, l->origLD.diffuseRGB[2] = b;
     return l;

@@ -8,6 +8,7 @@
 #include "formats/render/rwstk.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "layers/layers_part.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
     tag_OBJECT_DATA* m = core->currentModel;
     core->TerrainFormats().aka_Free_SANM_Data(&m->demMain);
     m->firstDXF = m->layerChainHead = nullptr;
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
   }
   int Faces() {
     int n = 0;
@@ -82,6 +83,6 @@ TEST_F(RenderGridTest, StkAndCableModGridsReadBack) {
     EXPECT_EQ(Faces(), 4) << c.file;
     tag_OBJECT_DATA* m = core->currentModel;
     while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-    core->Free_All_Layers();
+    core->Layers().Free_All_Layers();
   }
 }

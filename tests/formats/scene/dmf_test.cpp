@@ -16,6 +16,7 @@
 #include "io/byteorder.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -245,7 +246,7 @@ TEST_F(DmfTest, TriMeshIndexWidthFollowsThePointCount) {
     Clear();
     tag_OBJECT_DATA* m = core->currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Grid");
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->display = l->used = 1;
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;

@@ -5,6 +5,7 @@
 
 #include "formats/scene/rwtddd.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -181,7 +182,7 @@ TEST_F(TdddReadTest, AFailedReadUnderAddKeepsTheEarlierLayers) {
     if (core->errorCount == 0) {
       // Read whole: the new layers go again for the next round.
       while (m->firstDXF) m->firstDXF = core->Storage().Free_One_DXF_Data(m->firstDXF, m->firstDXF);
-      while (m->lastLayer && std::strcmp(m->lastLayer->name, "Held") != 0) core->Free_One_Layer(m->lastLayer, 0);
+      while (m->lastLayer && std::strcmp(m->lastLayer->name, "Held") != 0) core->Layers().Free_One_Layer(m->lastLayer, 0);
       continue;
     }
     ++failures;

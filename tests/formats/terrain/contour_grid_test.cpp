@@ -10,6 +10,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/win32/messages.h"
@@ -25,7 +26,7 @@ protected:
   tag_DXF_DATA* Line(std::initializer_list<LinePoint> points, const char* layer = "contours") {
     tag_OBJECT_DATA* m = core->currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer);
-    tag_DXF_LAYER* l = core->Find_Layer(1);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(1);
     l->display = l->used = 1;
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;

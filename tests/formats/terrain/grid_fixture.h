@@ -8,6 +8,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "layers/layers_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
@@ -44,7 +45,7 @@ protected:
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c) g->heights[int64_t(r) * g->side + c] = h(r, c);
     my_strncpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name, 79);
-    tag_DXF_LAYER* l = core->Find_Layer(0);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(0);
     l->display = l->used = 1;
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;

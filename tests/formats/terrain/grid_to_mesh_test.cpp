@@ -13,6 +13,7 @@
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -166,7 +167,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
     EXPECT_EQ(Face(0).uvFlag, t.textured) << t.what;
     EXPECT_FLOAT_EQ(Face(0).uv[2][0], t.u1) << t.what;
     core->skipWeldOnce = 1;
-    core->After_Read_Setup();
+    core->Model().After_Read_Setup();
     EXPECT_TRUE(made == snap()) << t.what;
   }
 }

@@ -11,6 +11,7 @@
 #include "formats/terrain/rwlas.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "tools/convert.h"
 
@@ -140,7 +141,7 @@ TEST_F(LasTest, RgbFormatsRecordLengthsAndVersionCounts) {
     EXPECT_FLOAT_EQ(C(0)->g, 0.0f) << c.what;
     EXPECT_GT(C(1)->g, 1.0f) << c.what;  // 65535 over the full scale of 65280
     EXPECT_DOUBLE_EQ(P(1)->z, 0.06) << c.what;
-    EXPECT_EQ(C(0)->pen, core->Find_DXF_Pen(1, 0, 0, 1)) << c.what;
+    EXPECT_EQ(C(0)->pen, core->Model().Find_DXF_Pen(1, 0, 0, 1)) << c.what;
   }
 }
 

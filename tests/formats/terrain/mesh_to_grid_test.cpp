@@ -13,6 +13,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
+#include "layers/layers_part.h"
 #include "model/memory.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -29,7 +30,7 @@ protected:
                      const char* layer = "terrain") {
     tag_OBJECT_DATA* m = core->currentModel;
     my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layer);
-    tag_DXF_LAYER* l = core->Find_Layer(1);
+    tag_DXF_LAYER* l = core->Layers().Find_Layer(1);
     l->display = l->used = 1;
     tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, l);
     c->layer = l;

@@ -15,6 +15,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/paged.h"
 #include "tools/convert.h"
 
@@ -78,7 +79,7 @@ TEST_F(XyzTest, HeadersAreReadOrRefused) {
       {"a scan ignores Rows", "VEXA_XYZ V01.00 Scan A\nRows 7\nData\n0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0\n", 1, 6, 4},
   };
   for (const Case& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     const std::string path = Write("t.xyz", c.text);
     const int rc = Read(path);
     EXPECT_EQ(rc == 0, c.ok == 1) << c.what << ": " << error;
@@ -97,7 +98,7 @@ TEST_F(XyzTest, DelimitersNeedTwoBlanksBeforeTheQuotes) {
   ASSERT_EQ(Read(Write("a.xyz", Mesh_Text("Rows 2\r\nColumns 2\r\nDelimiters  \";\"\r\n", body))), 0) << error;
   EXPECT_EQ(core->xyzDelimiters, std::string(";"));
   EXPECT_EQ(Points()[2], (std::vector<double>{1, 0, 0}));
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   ASSERT_EQ(Read(Write("b.xyz", Mesh_Text("Rows 2\r\nColumns 2\r\nDelimiters \";\"\r\n", body))), 0) << error;
   EXPECT_EQ(core->xyzDelimiters, std::string(", ;"));
 }
@@ -129,7 +130,7 @@ TEST_F(XyzTest, BinaryHeadersInBothByteOrdersAndTheClipWindow) {
     return s;
   };
   for (bool big : {false, true}) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     const std::string bytes = binary(big);
     EXPECT_EQ(bytes.substr(36, 4), big ? "ROWS" : "SWOR");
     ASSERT_EQ(Read(Write("g.xyz", bytes)), 0) << error;
@@ -137,7 +138,7 @@ TEST_F(XyzTest, BinaryHeadersInBothByteOrdersAndTheClipWindow) {
     EXPECT_EQ(Faces(), 18);
   }
   // Headerless, with rows 2..3 and columns 1..2 kept.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   core->TerrainFormats().Reset_XYZ_Read_Settings();
   core->TerrainFormats().xyzBinary = 1;
   core->TerrainFormats().xyzRowCount = core->TerrainFormats().xyzColumnCount = 4;
@@ -165,13 +166,13 @@ TEST_F(XyzTest, ScanRowsAreZippedIntoStrips) {
       {"a gap in a row", "0 0 0\n1 0 0\n2 0 0\n9 0 0\n10 0 0\n10 1 0\n9 1 0\n2 1 0\n1 1 0\n0 1 0\n", 6, 10},
   };
   for (const Case& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     ASSERT_EQ(Read(Write("s.xyz", c.body), kInXyz), 0) << c.what << ": " << error;
     EXPECT_EQ(Faces(), c.faces) << c.what;
     EXPECT_EQ(Vertices(), c.vertices) << c.what;
   }
   // The corners of the serpentine strip, in the order made.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   ASSERT_EQ(Read(Write("s.xyz", cases[0].body), kInXyz), 0) << error;
   std::vector<std::vector<double>> corners;
   for (int i = 0; i < First()->faceCount; ++i) {
@@ -183,7 +184,7 @@ TEST_F(XyzTest, ScanRowsAreZippedIntoStrips) {
   EXPECT_EQ(corners, want);
 
   for (const char* bad : {"0 0 0\n1 0 0\n2 0 0\n", "0 0 0\n0 0 0\n1 1 0\n2 1 0\n", "0 0 0\n1 5 0\n2 0 0\n3 0 0\n"}) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     EXPECT_NE(Read(Write("b.xyz", bad), kInXyz), 0) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
@@ -201,7 +202,7 @@ TEST_F(XyzTest, NoDataPointsTakeTheirNeighboursHeights) {
     if (p[1] == 0) row.push_back(p[2]);
   EXPECT_EQ(row, (std::vector<double>{5, 7, 9, 11}));
   // Mode 0 deletes the triangles that touch them.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   core->TerrainFormats().xyzNoDataReplaceMode = 0;
   ASSERT_EQ(Read(Write("n.xyz", body), kInXyz), 0) << error;
   EXPECT_LT(Faces(), 6);
@@ -220,7 +221,7 @@ TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
   std::sort(layers.begin(), layers.end());
   EXPECT_EQ(layers, (std::vector<std::string>{"B:1", "a:2"}));
 
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   core->TerrainFormats().xyzExtraParams = 2;
   core->TerrainFormats().xyzRgbIntegers = 1;
   ASSERT_EQ(Read(Write("c.xyz", "X1 Y2 Z3 R255 G0 B128\n1,2,3,0,255,300\n"), kInXyzNoMesh), 0) << error;
@@ -230,7 +231,7 @@ TEST_F(XyzTest, NoMeshReaderKeepsIdsAsLayersAndColours) {
   EXPECT_EQ(k->g, 1.0f);
   EXPECT_EQ(k->b, 1.0f);  // clamped
 
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   core->TerrainFormats().xyzExtraParams = 0;
   EXPECT_NE(Read(Write("f.xyz", "1 2 3\n4 nan 6\n"), kInXyzNoMesh), 0);
   EXPECT_FALSE(error.empty());
@@ -304,7 +305,7 @@ TEST_F(XyzTest, GridsWrittenAsXyzReadBackInEveryEncoding) {
     int binary, motorola, isDouble, axis, prefix;
   } cases[] = {{0, 0, 0, 0, 0}, {0, 0, 0, 1, 1}, {1, 0, 0, 0, 0}, {1, 0, 1, 2, 0}, {1, 1, 0, 1, 0}, {1, 1, 1, 0, 0}};
   for (const Case& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     MakeGrid(3, 4, 2.0, 3.0, [](int r, int col) { return float(10 * r + col) + 0.5f; });
     Step(1);
     core->xyzFormat = c.binary, core->xyzByteOrder = c.motorola, core->xyzNumberType = c.isDouble;
@@ -319,7 +320,7 @@ TEST_F(XyzTest, GridsWrittenAsXyzReadBackInEveryEncoding) {
       EXPECT_EQ(bytes.substr(24 + 36, 12), std::string("SIXA\4\0\0\0SHRC", 12));
       EXPECT_EQ(bytes.substr(24 + 48, 8), std::string("ATAD\0\0\0\0", 8));
     }
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     ASSERT_EQ(Read(out), 0) << error;
     EXPECT_EQ(Vertices(), 12);
     EXPECT_EQ(Faces(), 2 * 2 * 3);
@@ -339,7 +340,7 @@ TEST_F(XyzTest, AGridIsAlsoSavedAsADxfPolylineMeshWhenAsked) {
   core->quietMode = 0;
   ui.modalResults["XyzDlg"] = 1;
   for (int save : {0, 1}) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->TerrainFormats().xyzSaveAsDxf = save;
     ui.saveAnswers.push_back(dxf);
     rwdxf->Read_XYZ_File(in.c_str());
@@ -377,7 +378,7 @@ TEST_F(XyzTest, CorpusPointFiles) {
       {"quoted_header.txt", 0, 0, 10, 0, 29},
   };
   for (const Case& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->TerrainFormats().Reset_XYZ_Read_Settings();
     core->TerrainFormats().xyzExtraParams = c.extra;
     core->TerrainFormats().xyzSkipCount = c.skip;
@@ -389,7 +390,7 @@ TEST_F(XyzTest, CorpusPointFiles) {
     EXPECT_NEAR(pts.back()[0], c.xHigh, 1e-6) << c.file;
   }
   // The gridded file as a scan: rows of one Y each.
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   core->TerrainFormats().Reset_XYZ_Read_Settings();
   core->TerrainFormats().xyzDataKind = 1;
   ASSERT_EQ(Read((folder / "data_grid.xyz").string(), kInXyz), 0) << error;
@@ -410,7 +411,7 @@ TEST_F(XyzTest, OnlyPointTextIsTakenUnderAnotherExtension) {
       {"1 2 3 metres\n", false},
   };
   for (const auto& c : cases) {
-    core->Clear_Memory();
+    core->Model().Clear_Memory();
     core->TerrainFormats().Reset_XYZ_Read_Settings();
     testing::internal::CaptureStderr();
     const int result = Read(Write("p.txt", c.text), kInXyzNoMesh);
@@ -457,7 +458,7 @@ TEST_F(XyzTest, DoubleZScansBecomeSolidsWithHolesWhereBothZMeet) {
   bool bottom = false;
   for (const auto& p : Points()) bottom = bottom || p[2] == 0;
   EXPECT_TRUE(bottom);
-  core->Clear_Memory();
+  core->Model().Clear_Memory();
   ASSERT_EQ(Read(Write("holed.xyz", file(true))), 0) << error;
   EXPECT_LT(Faces(), whole);
 }

@@ -9,6 +9,7 @@
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwvrml_build.h"
 #include "io/read_budget.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
 #include "tools/convert.h"
@@ -412,14 +413,14 @@ TEST_F(VrmlTest, RepeatedPolygonsMatchTheCoreMarking) {
     }
     const std::vector<char> got = vrml::Repeated_Polygons(index);
     core->Free_fileCoordIndexs();
-    core->fileCoordIndexsSize = int(index.size()) + 1;
-    core->Alloc_fileCoordIndexs();
-    std::copy(index.begin(), index.end(), core->fileCoordIndexs);
-    core->fileCoordIndexsCount = int(index.size());
-    core->Mark_Duplicate_Polygons_fileCoordIndexs();
+    core->Model().fileCoordIndexsSize = int(index.size()) + 1;
+    core->Model().Alloc_fileCoordIndexs();
+    std::copy(index.begin(), index.end(), core->Model().fileCoordIndexs);
+    core->Model().fileCoordIndexsCount = int(index.size());
+    core->Model().Mark_Duplicate_Polygons_fileCoordIndexs();
     std::vector<char> want;
-    for (int i = 0; core->fileCoordPolygonList && i < core->fileCoordPolygonListCount; ++i)
-      want.push_back(core->fileCoordPolygonList[i].mark == -1 && core->fileCoordPolygonList[i].count > 2);
+    for (int i = 0; core->Model().fileCoordPolygonList && i < core->Model().fileCoordPolygonListCount; ++i)
+      want.push_back(core->Model().fileCoordPolygonList[i].mark == -1 && core->Model().fileCoordPolygonList[i].count > 2);
     core->Free_fileCoordPolygonList();
     repeats += std::count(want.begin(), want.end(), 1);
     // An empty answer means that nothing repeats.
@@ -430,7 +431,7 @@ TEST_F(VrmlTest, RepeatedPolygonsMatchTheCoreMarking) {
   }
   EXPECT_GT(repeats, 100);
   core->Free_fileCoordIndexs();
-  core->fileCoordIndexsSize = core->fileCoordIndexsCount = 0;
+  core->Model().fileCoordIndexsSize = core->Model().fileCoordIndexsCount = 0;
 }
 
 TEST_F(VrmlTest, LightsMergeAndCameras) {

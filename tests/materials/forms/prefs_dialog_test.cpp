@@ -16,6 +16,7 @@
 #include "commands/commands_part.h"
 #include "convert.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "materials/forms/prefs_dialog.h"
 #include "materials/forms/prefs_page_dialog.h"
 #include "materials/materials_part.h"
@@ -240,7 +241,7 @@ TEST_F(LayerAttributes, MarkedBatchAttributesReachAnotherModel) {
 TEST_F(LayerAttributes, DeleteRefusesTheOnlyLayerWithAnObject) {
   if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, sizeof core->currentModel->dxfCommon.currentLayerName, "Empty");
-  tag_DXF_LAYER* empty = core->Find_Layer(0);
+  tag_DXF_LAYER* empty = core->Layers().Find_Layer(0);
   ASSERT_NE(empty, nullptr);
   empty->used = 1;  // listed, though it holds no object
   const int layers = core->currentModel->layerCount;
@@ -337,7 +338,7 @@ TEST_F(LayerAttributes, LayerListShowsOnlyLayersThatHoldData) {
   if (!Read(Corpus("assimp-test-models/OBJ/box.obj"))) GTEST_SKIP() << "corpus absent";
   core->areaHasData = 1;
   my_strcpy(core->currentModel->dxfCommon.currentLayerName, 80, "EmptyOne");
-  tag_DXF_LAYER* empty = core->Find_Layer(1);
+  tag_DXF_LAYER* empty = core->Layers().Find_Layer(1);
   ASSERT_NE(empty, nullptr);
   empty->used = 0;
   EditLayers([&](TPrefsDialog& d) {

@@ -9,6 +9,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "layers/layers_part.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -107,7 +108,7 @@ TEST_F(ClipMapDialogTest, SelectiveSaveSkipsWhatCannotBeSetUp) {
   core->Render().clipMapMaskBitmap = new TMy_Bitmap(1);
   tag_OBJECT_DATA* m = core->currentModel;
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Clip_Map_Object");
-  tag_DXF_LAYER* layer = core->Find_Layer(0);
+  tag_DXF_LAYER* layer = core->Layers().Find_Layer(0);
   tag_DXF_DATA* chunk = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
   chunk->layer = layer;
   chunk->vertexCount = 4;

@@ -8,6 +8,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -86,9 +87,9 @@ TDxf2DxfDialog::TDxf2DxfDialog(TComponent* owner) : TVexaDialog<IDxf2DxfDialog>(
   };
   action("SetOutput", 326, [v] { v->Dialogs().Do_DxfOutDlg(); });
   action("SetHeader", 323, [v] {
-    v->selectKind = kSelectHeader;
+    v->Model().selectKind = kSelectHeader;
     v->Dialogs().Do_DxfHeaderDlg();
-    v->selectKind = 0;
+    v->Model().selectKind = 0;
   });
   action("SelectLineTypes", 325, [this] { ShowLists(kSelectLineTypes); });
   action("SelectStyles", 328, [this] { ShowLists(kSelectStyles); });
@@ -158,9 +159,9 @@ void TDxf2DxfDialog::Set_All_Radio_Buttons() {
 void TDxf2DxfDialog::ShowLists(int mode) {
   TVexaBase* v = vexa;
   if (!Has_Items(v->currentModel, mode)) return;
-  v->selectKind = mode;
+  v->Model().selectKind = mode;
   v->Dialogs().Do_LayersDlg();
-  v->selectKind = 0;
+  v->Model().selectKind = 0;
 }
 
 void TDxf2DxfDialog::WriteClick() {
@@ -177,13 +178,13 @@ void TDxf2DxfDialog::ConvertClick() {
   Hide();
   v->Dialogs().aka_UpdateWindow();
   my_strcpy(v->inputFormatLabel, sizeof v->inputFormatLabel, "DXF");
-  v->Convert_Special_DXF();
+  v->Model().Convert_Special_DXF();
   SetModalResult(mrOk);
 }
 
 void TDxf2DxfDialog::ClearClick() {
   TVexaBase* v = vexa;
-  v->CmClearObject();
+  v->Model().CmClearObject();
   if (!v->currentModel->firstDXF) SetModalResult(mrOk);
 }
 

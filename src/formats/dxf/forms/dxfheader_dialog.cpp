@@ -6,6 +6,7 @@
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/forms/form_common.h"
+#include "model/model_part.h"
 #include "platform/rtl/formatfloat.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -109,8 +110,8 @@ void TDxfHeaderDialog::Form_Setup() {
     pageControls[kPageRows * kColumns + r] = Find<TControl>(("Check" + std::to_string(r + 1)).c_str());
   for (int r = 0; r < kPageRows; ++r) Cell(r, kTextColumn)->SetMaxLength(kTextLength);
   // The caller has the selection kind set; paging depends on it.
-  v->selectKind = kHeaderSelectKind;
-  v->Set_Select_Indexes();
+  v->Model().selectKind = kHeaderSelectKind;
+  v->Model().Set_Select_Indexes();
   v->errorCount = 0;
   v->viewAbort = 0;
   const tag_OBJECT_DATA* m = v->currentModel;

@@ -12,6 +12,7 @@
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
@@ -160,9 +161,9 @@ TXyzDialog::TXyzDialog(TComponent* owner) : TVexaDialog<IXyzDialog>(owner) {
   action("SetOutput", 930, [core] { core->Dialogs().Do_DxfOutDlg(); });
   // The header of the DXF polyline mesh, edited as the DXF conversion does.
   action("SetHeader", 931, [core] {
-    core->selectKind = kSelectHeader;
+    core->Model().selectKind = kSelectHeader;
     core->Dialogs().Do_DxfHeaderDlg();
-    core->selectKind = 0;
+    core->Model().selectKind = 0;
   });
 
   // Choices and check boxes store at once; in help mode they store nothing.

@@ -14,6 +14,7 @@
 #include "formats/terrain/grid_fixture.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "platform/vcl/forms.h"
@@ -181,7 +182,7 @@ TEST_F(GridDialogs, MeshToLandscapeCalculatesAndNeedsACalculationForOk) {
   core->Free_Object_Data_Memory();
   tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "mesh");
-  c->layer = core->Find_Layer(1);
+  c->layer = core->Layers().Find_Layer(1);
   c->layer->used = c->layer->display = 1;
   c->vertexCount = c->edgeCount = 3;
   c->faceCount = 1;

@@ -9,6 +9,7 @@
 #include "formats/terrain/forms/xyz_dialog.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "io/iotypes.h"
+#include "model/model_part.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"
 
@@ -144,11 +145,11 @@ TEST_F(XyzDialogTest, SetHeaderEditsTheDxfHeaderPages) {
   d.Show();
   int kindWhileShown = -1;
   ui.duringModal = [&](const std::string& name) {
-    if (name == "DxfHeaderDlg") kindWhileShown = core->selectKind;
+    if (name == "DxfHeaderDlg") kindWhileShown = core->Model().selectKind;
   };
   Simulate::Click(d.Find<TSpeedButton>("SetHeader"));
   EXPECT_EQ(kindWhileShown, 8);
-  EXPECT_EQ(core->selectKind, 0);
+  EXPECT_EQ(core->Model().selectKind, 0);
   // In context-help mode the button shows its topic and opens nothing.
   ui.shownModal.clear();
   core->helpMode = 1;
