@@ -326,15 +326,24 @@ Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int d
 // -1), then checks that no two different positions compare as equal. kTies
 // also stands for a vertex that is missing or not finite: then the
 // comparison is no plain order and the sort decides.
+// `allDistinct`: no two vertices share a position, so each is its own
+// representative and the table would find nothing.
 template <class VertexAt>
-Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
+Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false) {
   Model_Block<int32_t> reps = Model_Make_Block<int32_t>(uint64_t(n));
   if (!reps) {
     *bytesWanted = uint64_t(n) * sizeof(int32_t);
     return Hashed::kNoMemory;
   }
   int distinct = 0;
-  {
+  if (allDistinct) {
+    for (int i = 0; i < n; ++i) {
+      tag_FVECTOR* v = V(i);
+      if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
+      v->work = -1;
+      reps[size_t(distinct++)] = i;
+    }
+  } else {
     // Room for half the vertices being distinct. Meshes share each
     // position among several corners (six in a closed triangle mesh), and
     // the table is the largest scratch of the weld: sized for every vertex
@@ -540,7 +549,8 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
   return Merge_By_Sort(V, n, bytesWanted);
 }
 
-bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory) {
+bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
+                              bool allDistinct) {
   *noMemory = false;
   for (int k = 0; k < 3; ++k) {
     if (!(tolerance[k] >= 0)) return false;
@@ -550,7 +560,7 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
   for (int i = 0; i < count; ++i)
     if (!V(i)) return false;
   uint64_t wanted = 0;
-  const Hashed h = Merge_By_Hash(V, count, &wanted);
+  const Hashed h = Merge_By_Hash(V, count, &wanted, allDistinct);
   for (int i = 0; i < count; ++i) V(i)->work = 0;
   *noMemory = h == Hashed::kNoMemory;
   return h == Hashed::kDone;
