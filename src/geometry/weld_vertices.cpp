@@ -39,6 +39,33 @@ namespace {
 // Per-axis tolerances of the current run; the comparison reads them.
 double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
 
+// The last vertices a reader's check found at distinct positions, none
+// within the tolerance of another: the weld after the read finds the same
+// from the same positions without its tables. Known by the positions' bits,
+// so a change to any of them, or other vertices, is told apart.
+struct Apart_Vertices {
+  const tag_FVECTORS* array = nullptr;
+  int count = 0;
+  double tolerance[3] = {};
+  uint64_t sum = 0;
+};
+Apart_Vertices gApart;
+
+// Every vertex present, and a sum of the positions' bits in order.
+template <class VertexAt>
+bool Position_Sum(const VertexAt& V, int n, uint64_t* sum) {
+  uint64_t h = uint64_t(n);
+  for (int i = 0; i < n; ++i) {
+    const tag_FVECTOR* v = V(i);
+    if (!v) return false;
+    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->x));
+    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->y));
+    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->z));
+  }
+  *sum = h;
+  return true;
+}
+
 struct SortRecord {
   int32_t index;
   tag_FVECTOR* vertex;
@@ -532,6 +559,15 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     usual = usual && tolerance[k] >= 0;
   }
   *allPresent = true;
+  if (usual && gApart.array && gApart.array == m->pfVertices && gApart.count == n &&
+      std::equal(tolerance, tolerance + 3, gApart.tolerance)) {
+    gApart.array = nullptr;
+    uint64_t sum = 0;
+    if (Position_Sum(V, n, &sum) && sum == gApart.sum) {
+      for (int i = 0; i < n; ++i) V(i)->work = -1;
+      return true;
+    }
+  }
   if (usual) {
     Hashed h = Merge_By_Hash(V, n, bytesWanted);
     if (h == Hashed::kDone) return true;
@@ -561,7 +597,17 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
     if (!V(i)) return false;
   uint64_t wanted = 0;
   const Hashed h = Merge_By_Hash(V, count, &wanted, allDistinct);
-  for (int i = 0; i < count; ++i) V(i)->work = 0;
+  bool apart = h == Hashed::kDone;
+  for (int i = 0; i < count; ++i) {
+    apart = apart && V(i)->work == -1;
+    V(i)->work = 0;
+  }
+  gApart.array = nullptr;
+  if (apart && Position_Sum(V, count, &gApart.sum)) {
+    gApart.array = vertices;
+    gApart.count = count;
+    std::copy(tolerance, tolerance + 3, gApart.tolerance);
+  }
   *noMemory = h == Hashed::kNoMemory;
   return h == Hashed::kDone;
 }
