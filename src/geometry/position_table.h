@@ -31,6 +31,10 @@ class Position_Table {
   // gives a stored vertex's position. `made` is the index the caller gives
   // a new vertex: the table takes it unless it could not grow (the weld
   // then merges that vertex as it would unshared).
+  // Whether every position met so far is in the table: false once it
+  // could not grow.
+  bool Complete() const { return !full_; }
+
   template <class At>
   int Find_Or_Add(double x, double y, double z, int made, At at) {
     const uint32_t h = Position_Hash(x, y, z);

@@ -39,6 +39,33 @@ namespace {
 // Per-axis tolerances of the current run; the comparison reads them.
 double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
 
+// The last vertices a reader's check found at distinct positions, none
+// within the tolerance of another: the weld after the read finds the same
+// from the same positions without its tables. Known by the positions' bits,
+// so a change to any of them, or other vertices, is told apart.
+struct Apart_Vertices {
+  const tag_FVECTORS* array = nullptr;
+  int count = 0;
+  double tolerance[3] = {};
+  uint64_t sum = 0;
+};
+Apart_Vertices gApart;
+
+// Every vertex present, and a sum of the positions' bits in order.
+template <class VertexAt>
+bool Position_Sum(const VertexAt& V, int n, uint64_t* sum) {
+  uint64_t h = uint64_t(n);
+  for (int i = 0; i < n; ++i) {
+    const tag_FVECTOR* v = V(i);
+    if (!v) return false;
+    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->x));
+    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->y));
+    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->z));
+  }
+  *sum = h;
+  return true;
+}
+
 struct SortRecord {
   int32_t index;
   tag_FVECTOR* vertex;
@@ -326,15 +353,24 @@ Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int d
 // -1), then checks that no two different positions compare as equal. kTies
 // also stands for a vertex that is missing or not finite: then the
 // comparison is no plain order and the sort decides.
+// `allDistinct`: no two vertices share a position, so each is its own
+// representative and the table would find nothing.
 template <class VertexAt>
-Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted) {
+Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false) {
   Model_Block<int32_t> reps = Model_Make_Block<int32_t>(uint64_t(n));
   if (!reps) {
     *bytesWanted = uint64_t(n) * sizeof(int32_t);
     return Hashed::kNoMemory;
   }
   int distinct = 0;
-  {
+  if (allDistinct) {
+    for (int i = 0; i < n; ++i) {
+      tag_FVECTOR* v = V(i);
+      if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
+      v->work = -1;
+      reps[size_t(distinct++)] = i;
+    }
+  } else {
     // Room for half the vertices being distinct. Meshes share each
     // position among several corners (six in a closed triangle mesh), and
     // the table is the largest scratch of the weld: sized for every vertex
@@ -523,6 +559,15 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     usual = usual && tolerance[k] >= 0;
   }
   *allPresent = true;
+  if (usual && gApart.array && gApart.array == m->pfVertices && gApart.count == n &&
+      std::equal(tolerance, tolerance + 3, gApart.tolerance)) {
+    gApart.array = nullptr;
+    uint64_t sum = 0;
+    if (Position_Sum(V, n, &sum) && sum == gApart.sum) {
+      for (int i = 0; i < n; ++i) V(i)->work = -1;
+      return true;
+    }
+  }
   if (usual) {
     Hashed h = Merge_By_Hash(V, n, bytesWanted);
     if (h == Hashed::kDone) return true;
@@ -540,7 +585,8 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
   return Merge_By_Sort(V, n, bytesWanted);
 }
 
-bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory) {
+bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
+                              bool allDistinct) {
   *noMemory = false;
   for (int k = 0; k < 3; ++k) {
     if (!(tolerance[k] >= 0)) return false;
@@ -550,8 +596,18 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
   for (int i = 0; i < count; ++i)
     if (!V(i)) return false;
   uint64_t wanted = 0;
-  const Hashed h = Merge_By_Hash(V, count, &wanted);
-  for (int i = 0; i < count; ++i) V(i)->work = 0;
+  const Hashed h = Merge_By_Hash(V, count, &wanted, allDistinct);
+  bool apart = h == Hashed::kDone;
+  for (int i = 0; i < count; ++i) {
+    apart = apart && V(i)->work == -1;
+    V(i)->work = 0;
+  }
+  gApart.array = nullptr;
+  if (apart && Position_Sum(V, count, &gApart.sum)) {
+    gApart.array = vertices;
+    gApart.count = count;
+    std::copy(tolerance, tolerance + 3, gApart.tolerance);
+  }
   *noMemory = h == Hashed::kNoMemory;
   return h == Hashed::kDone;
 }

@@ -30,4 +30,8 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 // result depends only on the order in which positions first appear, not on
 // how often each repeats. The vertices' work marks are left at 0.
 // `noMemory` tells a false that came from scratch memory running out.
-bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory);
+// `allDistinct`: the caller knows no two vertices share a position. Vertices
+// found all apart are remembered, so that the next merge of the same
+// positions needs no tables.
+bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
+                              bool allDistinct = false);

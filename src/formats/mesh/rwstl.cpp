@@ -108,7 +108,15 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
     c->vertexCount = c->edgeCount = 3 * n;
     c->faceCount = n;
     v.Storage().Alloc_Vertexs(c);
-    if (!v.errorCount) v.Storage().Alloc_Edges(c);
+    if (v.errorCount) {
+    } else if (share_) {
+      // Shared edges take about half the room: their pages are made as
+      // they are written, as the vertices' are.
+      c->edges = v.Storage().Alloc_Edge_Array(c->edgeCount);
+      c->edgeSize = c->edges ? c->edgeCount : 0;
+    } else {
+      v.Storage().Alloc_Edges(c);
+    }
     if (!v.errorCount) v.Storage().Alloc_Connects(c);
     if (!v.errorCount && (!c->vertexs || !c->edges || !c->faces)) ++v.errorCount;
   }
@@ -136,13 +144,17 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
 
 void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   chunk_ = c;
-  stored_ = distinct_ = 0;
+  stored_ = distinct_ = edgesMade_ = 0;
+  repeats_ = false;
   // The vertex array keeps room for three vertices per facet, of which a
   // shared read uses far fewer: its pages are made a few megabytes ahead of
   // the vertices written, not by a fault each, and never beyond them.
   tag_FVECTORS* a = c ? c->vertexs : nullptr;
   vertexPages_.Start(a ? a->block : nullptr, a && a->blockCount > 0 ? uint64_t(a->blockCount) * sizeof(tag_FVECTOR) : 0,
                      uint64_t(4) << 20);
+  tag_EDGES* e = c && share_ ? c->edges : nullptr;
+  edgePages_.Start(e ? e->block : nullptr, e && e->blockCount > 0 ? uint64_t(e->blockCount) * sizeof(tag_EDGE) : 0,
+                   uint64_t(4) << 20);
   positions_.Stop();
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
@@ -180,6 +192,7 @@ void TRwstl::Put_Facet() {
   // A facet with two corners at one place keeps its own vertices, so that
   // its edges join two vertices until the weld, as they would unshared.
   const bool own = same(pending_[0], pending_[1]) || same(pending_[1], pending_[2]) || same(pending_[0], pending_[2]);
+  repeats_ = repeats_ || own;
   int s[3];
   for (int k = 0; k < 3; ++k) {
     s[k] = own ? Stl_Shared_New : Shared_Vertex(pending_[k]);
@@ -191,7 +204,34 @@ void TRwstl::Put_Facet() {
       vx->z = pending_[k][2];
     }
   }
-  Mesh_Triangle(c, face, 3 * face, s[2], s[1], s[0]);
+  const int e0 = Shared_Edge(s[2], s[1]), e1 = Shared_Edge(s[1], s[0]), e2 = Shared_Edge(s[0], s[2]);
+  Mesh_Face(c, face, e0, e1, e2, s[2], s[1], s[0]);
+}
+
+// The edge joining vertices a and b either way round, made when there is
+// none yet. The weld keeps the first edge of each pair, in the order they
+// come, so sharing them as read leaves the edges it would keep. Edges of a
+// pair are chained from their lower vertex through the work marks (index
+// + 1), which the weld clears.
+int TRwstl::Shared_Edge(int a, int b) {
+  tag_DXF_DATA* c = chunk_;
+  const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  const int lo = std::min(a, b), hi = std::max(a, b);
+  tag_FVECTOR* head = V(lo);
+  for (int k = head->work - 1; k >= 0;) {
+    const tag_EDGE* x = E(k);
+    if (std::min(x->startVertex, x->endVertex) == lo && std::max(x->startVertex, x->endVertex) == hi) return k;
+    k = x->work - 1;
+  }
+  const int made = edgesMade_++;
+  edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
+  tag_EDGE* e = E(made);
+  e->startVertex = a;
+  e->endVertex = b;
+  e->work = head->work;
+  head->work = made + 1;
+  return made;
 }
 
 // The vertex at p's position, made when there is none yet.
@@ -227,11 +267,17 @@ bool TRwstl::End_Vertices() {
   chunk_ = c;
   while (stored_ < all) Put_Vertex(0, 0, 0);
   chunk_ = nullptr;
+  // Without own facets and with every position in the table, the vertices
+  // are at distinct positions and the weld needs no table of its own.
+  const bool allDistinct = !repeats_ && positions_.Complete();
   positions_.Stop();
   c->vertexCount = distinct_;
+  c->edgeCount = edgesMade_;
+  const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  for (int i = 0; i < edgesMade_; ++i) E(i)->work = 0;
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
   bool noMemory = false;
-  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory)) return true;
+  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) return true;
   // The full sort's result depends on every repeat: the facets get their
   // own vertices back, as the file lists them.
   return Unshare_Vertices(c);
@@ -246,6 +292,7 @@ bool TRwstl::Unshare_Vertices(tag_DXF_DATA* c) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
     for (int k = 0; k < 3; ++k) *Get_Vertex(nv, 3 * i + 2 - k) = *Get_Vertex(c->vertexs, f->verts[k]);
   }
+  c->edgeCount = 3 * n;
   Create_Facets_In_Order(c);
   v.Storage().Free_Vertex_Array(c->vertexs);
   c->vertexs = nv;

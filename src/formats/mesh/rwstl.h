@@ -47,6 +47,7 @@ private:
   void End_Block_Vertices();
   void Put_Facet();
   int Shared_Vertex(const double p[3]);
+  int Shared_Edge(int a, int b);
   bool Unshare_Vertices(tag_DXF_DATA* chunk);
   void Create_Facets_In_Order(tag_DXF_DATA* chunk);
 
@@ -66,7 +67,9 @@ private:
   tag_DXF_DATA* chunk_ = nullptr;
   int stored_ = 0;    // vertices read into the chunk so far, in file order
   int distinct_ = 0;  // vertices made while sharing
-  Model_Pages_Ahead vertexPages_;
+  bool repeats_ = false;  // whether two shared-read vertices may be at one position
+  int edgesMade_ = 0;     // edges made while sharing
+  Model_Pages_Ahead vertexPages_, edgePages_;
   double pending_[3][3] = {};
   Position_Table positions_;
 };

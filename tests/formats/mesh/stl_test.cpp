@@ -53,7 +53,7 @@ TEST_F(MeshTest, StlBinaryBlocksNamesAndAxes) {
   } cases[] = {
       // Two concatenated blocks, one a header beginning with "solid".
       {Block("solid part one", {kTri}) + Block("second__- ", {kTri, kTri}),
-       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 3, 6, 2}}},
+       {{"solid_part_one", 1, 3, 3, 1}, {"second", 1, 3, 3, 2}}},
       {Block("x", {kTri}), {{"Object", 1, 3, 3, 1}}},
       {Block("", {kTri}), {{"Object", 1, 3, 3, 1}}},
       // A zero count ends the reading at that block.
@@ -99,7 +99,7 @@ TEST_F(MeshTest, StlOnlyStlIsReadAsStl) {
       {"binary whose header reads like ASCII", binary, {{"solid_x_facet_normal_0_0_1_outer_loop_vertex_0_0_0", 1, 3, 3, 1}}},
       {"binary with bytes after its facets", Block("tail", {kTri}) + "trailing", {{"tail", 1, 3, 3, 1}}},
       {"count larger than the file", Block("big", {kTri}, 2), {}},
-      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 3, 6, 2}}},
+      {"ASCII", AsciiSolid("solid a", 2), {{"a", 1, 3, 3, 2}}},
   };
   for (const Case& c : cases) {
     Clear();
@@ -120,11 +120,11 @@ TEST_F(MeshTest, StlAsciiSolids) {
     std::vector<LayerSummary> layers;
   } cases[] = {
       {AsciiSolid("solid", 1) + AsciiSolid("solid ", 2) + AsciiSolid("solid", 1),
-       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 3, 6, 2}, {"Object_002", 1, 3, 3, 1}}},
+       {{"Object", 1, 3, 3, 1}, {"Object_001", 1, 3, 3, 2}, {"Object_002", 1, 3, 3, 1}}},
       {AsciiSolid("SOLID Big Part", 1, "ENDSOLID Big Part"), {{"Big_Part", 1, 3, 3, 1}}},
       {AsciiSolid("solid a", 1, "end solid") + AsciiSolid("solid a", 1), {{"a", 1, 3, 3, 1}, {"a_1", 1, 3, 3, 1}}},
       // An empty solid gives no layer; a last solid without its end line is kept.
-      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 3, 6, 2}}},
+      {AsciiSolid("solid empty", 0) + AsciiSolid("solid last", 2, nullptr), {{"last", 1, 3, 3, 2}}},
       {"facet normal 0 0 1\nouter loop\nvertex 1 2 3\nendloop\nendfacet\n", {}},
       // Tabs separate words, keywords take any case, and a word that only
       // begins with a keyword is none: "facets" starts no facet.
@@ -169,7 +169,7 @@ TEST_F(MeshTest, StlRoundTripsInBothForms) {
   EXPECT_NE(text.find("      vertex 7.0 8.0 10.0\r\n    endloop\r\n  endfacet\r\nendsolid\r\n"), std::string::npos);
   Clear();
   rwstl->Read_STL_File(out.c_str());
-  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 3, 6, 2}, {"beta", 1, 3, 3, 1}}));
+  EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"alpha", 1, 3, 3, 2}, {"beta", 1, 3, 3, 1}}));
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("beta")), 0), expected);
   // Binary keeps the points of one layer.
   Clear();
@@ -336,6 +336,9 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
   } cases[] = {
       {"strip", StlSolidOf(strip), true},
       {"binary strip", Block("b", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}), true},
+      // Positions all apart, with a facet repeated the other way round.
+      {"apart", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}, {"1 1 0", "0 0 0", "1 0 0"}}),
+       true},
       // Values closer than the tolerance that gather in groups: the weld
       // settles them by position.
       {"close groups", StlSolidOf({{"1 0 0", "2 0 0", "2 1 0"}, {"1.000000005 0 0", "2 1 0", "1 1 0"},
@@ -360,4 +363,14 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
     EXPECT_EQ(got, expected) << c.what;
     EXPECT_EQ(shared < own, c.shared) << c.what << ": " << shared << " of " << own;
   }
+  // The read found its positions apart; a vertex moved onto another after
+  // it still merges in the weld.
+  Clear();
+  rwstl->Read_STL_File(Write("m.stl", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}})).c_str());
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->vertexCount, 4);
+  *Get_Vertex(c->vertexs, 3) = *Get_Vertex(c->vertexs, 0);
+  core->Geometry().Remove_Duplicates(c, 0, 1);
+  EXPECT_EQ(c->vertexCount, 3);
 }
