@@ -514,7 +514,6 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
 }
 
 void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
-  TVexaBase& v = *vexa_;
   for (int i = 0; i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!Zero_Normal(f->normals[0]) && !Zero_Normal(f->normals[1]) && !Zero_Normal(f->normals[2])) continue;
