@@ -574,7 +574,7 @@ int TRwdae::Add_VisualScene(tag_DAE_VISUAL_SCENE* scene, int position) {
 
 namespace {
 // The matrix of one transformation, for column vectors; false for lookat and skew.
-bool Transformation_Matrix(TVexaBase& v, const tag_DAE_TRANSFORMATION& t, double m[4][4]) {
+bool Transformation_Matrix(const tag_DAE_TRANSFORMATION& t, double m[4][4]) {
   const float* a = t.values;
   TGeometryPart::Matrix_Init(m);
   switch (t.kind) {
@@ -685,7 +685,7 @@ int TRwdae::Do_Add_Node(DaeList<tag_DAE_NODE>& list, int position) {
     TGeometryPart::Matrix_Init(node->matrix);
     for (auto it = node->transformations.rbegin(); it != node->transformations.rend(); ++it) {
       double t[4][4];
-      if (Transformation_Matrix(v, **it, t)) TGeometryPart::Matrix_Multiply(node->matrix, t, node->matrix);
+      if (Transformation_Matrix(**it, t)) TGeometryPart::Matrix_Multiply(node->matrix, t, node->matrix);
     }
   }
   return result;
