@@ -212,14 +212,19 @@ void TRwstl::Put_Facet() {
 // none yet. The weld keeps the first edge of each pair, in the order they
 // come, so sharing them as read leaves the edges it would keep. Edges of a
 // pair are chained from their lower vertex through the work marks (index
-// + 1), which the weld clears.
+// + 1), which the weld clears. Only the newest links are searched, so a
+// vertex that many facets share (a fan's apex) costs no more than others;
+// an edge not found there is made again, and the weld's edge pass merges
+// it into the first as it merges the facets' own edges.
 int TRwstl::Shared_Edge(int a, int b) {
+  constexpr int kLinksSearched = 32;
   tag_DXF_DATA* c = chunk_;
   const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
   const int lo = std::min(a, b), hi = std::max(a, b);
   tag_FVECTOR* head = V(lo);
-  for (int k = head->work - 1; k >= 0;) {
+  int links = 0;
+  for (int k = head->work - 1; k >= 0 && links++ < kLinksSearched;) {
     const tag_EDGE* x = E(k);
     if (std::min(x->startVertex, x->endVertex) == lo && std::max(x->startVertex, x->endVertex) == hi) return k;
     k = x->work - 1;

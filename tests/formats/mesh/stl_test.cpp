@@ -329,11 +329,18 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
       {"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}, {"1 0 0", "2 0 0", "2 1 0"},
       {"1 0 0", "2 1 0", "1 1 0"}, {"2 0 0", "2 0 0", "3 1 0"}, {"1 1 0", "0 0 0", "1 0 0"},
       {"-0 1 0", "1 1 0", "1 2 -0"}};
+  // A fan of 100 facets round one apex, then its first facet again the other
+  // way round: its edges lie too deep in the apex's chain to be found.
+  std::vector<std::vector<std::string>> fan;
+  for (int i = 0; i < 100; ++i)
+    fan.push_back({"0 0 0", std::to_string(i) + " 1 0", std::to_string(i + 1) + " 1 0"});
+  fan.push_back({"1 1 0", "0 1 0", "0 0 0"});
   struct Case {
     const char* what;
     std::string bytes;
     bool shared;  // whether the read kept fewer vertices than three per facet
   } cases[] = {
+      {"fan", StlSolidOf(fan), true},
       {"strip", StlSolidOf(strip), true},
       {"binary strip", Block("b", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}), true},
       // Positions all apart, with a facet repeated the other way round.
