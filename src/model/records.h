@@ -79,9 +79,6 @@ struct tag_EDGE {
   uint8_t mark;
   uint8_t seenInView;
   int32_t surface;
-  // Working fields of the software view.
-  int32_t topRow;
-  uint8_t drawState;
 };
 
 struct tag_CONNECT {
@@ -107,9 +104,11 @@ struct tag_CONNECT {
   // The part of an extruded solid the face belongs to: 0 top cap, 1 and 2
   // upper bevel bands, 3 and 4 lower bevel bands, 5 bottom cap.
   int32_t extrudePart;
-  // Working fields of the software view.
-  int32_t topRow, colorShade, greyShade;
 };
+
+// Millions of these are held at once: the software view keeps its per-frame
+// working values (rows, shades, draw states) in its own arrays instead.
+static_assert(sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 176);
 
 struct tag_CLOUD_COLOR_RGB {
   float r, g, b;

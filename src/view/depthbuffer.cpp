@@ -41,7 +41,7 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
   }
   tag_PLANE_EQ plane{};
   TGeometryPart::Get_Plane_Equation(&q[0], &q[1], &q[2], &plane);
-  const int fill = FaceColor(chunk, face);
+  const int fill = FaceColor(chunk, face, FaceShade(chunk, face));
   const int edge = EdgeColor(fill);
   if ((A.sy == B.sy && B.sy == C.sy) || (A.sx == B.sx && B.sx == C.sx) || plane.b == 0) {
     // Seen edge-on: the face's three edges as lines.
@@ -58,7 +58,8 @@ void TViewBase::Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int fi
         Adjust_Vertex_For_Scale(&workVertices[1], chunk->layer);
         workChunk.layer = chunk->layer;
         workChunk.pen = chunk->layer->origLD.colorNumber;
-        Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], firstRow, &workEdge);
+        uint8_t live = 1;
+        Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], firstRow, &live);
         workChunk.layer = nullptr;
       } else {
         Draw_FullEdge(chunk, e, firstRow);
@@ -123,18 +124,19 @@ void TViewBase::Draw_FullEdge(tag_DXF_DATA* chunk, tag_EDGE* edge, int firstRow)
   tag_FVECTOR* a = Get_Vertex(chunk->vertexs, edge->startVertex);
   tag_FVECTOR* b = Get_Vertex(chunk->vertexs, edge->endVertex);
   if (!a || !b) return;
-  Draw_FullEdge_Ends(chunk, a, b, firstRow, edge);
+  uint8_t live = 1;
+  Draw_FullEdge_Ends(chunk, a, b, firstRow, &live);
 }
 
 void TViewBase::Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b,
-                                   int firstRow, tag_EDGE* edge) {
+                                   int firstRow, uint8_t* live) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!Ready() || !cam || !depthBuffer) return;
   const int color = LineColor(chunk);
   tag_SVECTOR P{}, Q{};
-  if (!Project_Edge_Ends(chunk, a, b, edge, &P, &Q)) return;
+  if (!Project_Edge_Ends(chunk, a, b, live, &P, &Q)) return;
   auto screenX = [&](const tag_SVECTOR& s) {
     const double dv = m->parallelView ? cam->cameraDistance : s.ty;
     return dv != 0 ? s.tx / dv : 0.0;
@@ -147,7 +149,7 @@ void TViewBase::Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR*
   const int upper = std::min(P.sy, Q.sy), lower = std::max(P.sy, Q.sy);
   const int lastRow = std::min({v->Geometry().clipBottom - 1, lower, backHeight - 1});
   if (upper > lastRow) {
-    edge->drawState = 0;
+    *live = 0;
     return;
   }
   auto alongX = [&](int c) {

@@ -137,7 +137,7 @@ bool TViewBase::ProjectFace(const tag_DXF_DATA* chunk, const tag_CONNECT* face, 
 
 // ---- colours of the surface drawing --------------------------------------------------------------
 
-int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const {
+int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face, int shade) const {
   const tag_OBJECT_DATA* m = Area();
   const int* pens = core->drawPens;
   const tag_DXF_LAYER* layer = chunk->layer;
@@ -168,7 +168,7 @@ int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) con
     if (layer && layer == m->moveLayer) return pens[penMove];
     return pens[penOthers];
   }
-  return core->View().greyPaint ? face->greyShade : face->colorShade;
+  return shade;
 }
 
 int TViewBase::EdgeColor(int fill) const {
@@ -206,9 +206,9 @@ bool TViewBase::TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* fac
 }
 
 bool TViewBase::Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b,
-                                  tag_EDGE* edge, tag_SVECTOR* left, tag_SVECTOR* right) {
+                                  uint8_t* live, tag_SVECTOR* left, tag_SVECTOR* right) {
   if (a == b) {
-    edge->drawState = 0;
+    *live = 0;
     return false;
   }
   tag_SVECTOR A{}, B{};

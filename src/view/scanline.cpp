@@ -54,7 +54,7 @@ bool TViewBase::DepthTest(double* buffer, int column, double g, double stored, u
   return true;
 }
 
-void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
+void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row, int shade) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* cam = m->currentCamera;
@@ -68,7 +68,7 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
   const int last = std::max(B.sy, C.sy);
   if (row < A.sy) return;
   if (row >= last) face->backState = 0;
-  const int fill = FaceColor(chunk, face);
+  const int fill = FaceColor(chunk, face, shade);
   const int edge = EdgeColor(fill);
   const bool flat = A.sy == B.sy && B.sy == C.sy;
   const bool horizontal = (flat && A.sy == row) || (A.sy == C.sy && C.sy == row) || (B.sy == C.sy && C.sy == row);
@@ -148,26 +148,26 @@ void TViewBase::Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row) {
   }
 }
 
-void TViewBase::Draw_Edge(tag_DXF_DATA* chunk, tag_EDGE* edge, int row) {
+void TViewBase::Draw_Edge(tag_DXF_DATA* chunk, tag_EDGE* edge, int row, uint8_t* live) {
   if (!chunk || !edge) return;
   tag_FVECTOR* a = Get_Vertex(chunk->vertexs, edge->startVertex);
   tag_FVECTOR* b = Get_Vertex(chunk->vertexs, edge->endVertex);
   if (!a || !b) return;
-  Draw_Edge_Ends(chunk, a, b, row, edge);
+  Draw_Edge_Ends(chunk, a, b, row, live);
 }
 
 void TViewBase::Draw_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int row,
-                               tag_EDGE* edge) {
+                               uint8_t* live) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
   const tag_VIEW_CAMERA* cam = m->currentCamera;
   if (!Ready() || !cam) return;
   const int color = LineColor(chunk);
   tag_SVECTOR P{}, Q{};
-  if (!Project_Edge_Ends(chunk, a, b, edge, &P, &Q)) return;
+  if (!Project_Edge_Ends(chunk, a, b, live, &P, &Q)) return;
   if (row < P.sy && row < Q.sy) return;
   if (row > P.sy && row > Q.sy) {
-    edge->drawState = 0;
+    *live = 0;
     return;
   }
   double* buffer = yBuffer;

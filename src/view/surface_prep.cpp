@@ -16,6 +16,14 @@ namespace {
 
 constexpr double kLight[3] = {-0.18, 0.9514, -0.25};
 
+// The unit normal of three projected corners, in view coordinates.
+void ViewNormal(const tag_SVECTOR s[3], double n[3]) {
+  const double a[3] = {s[2].tx - s[0].tx, s[2].ty - s[0].ty, s[2].tz - s[0].tz};
+  const double b[3] = {s[1].tx - s[0].tx, s[1].ty - s[0].ty, s[1].tz - s[0].tz};
+  n[0] = a[1] * b[2] - a[2] * b[1], n[1] = a[2] * b[0] - a[0] * b[2], n[2] = a[0] * b[1] - a[1] * b[0];
+  UnitVector(&n[0], &n[1], &n[2]);
+}
+
 // Order code of three screen points: A the top corner (the left one of a flat
 // top), B the end of the first edge of the left chain, C the other corner.
 int OrderCode(int x0, int y0, int x1, int y1, int x2, int y2, int old) {
@@ -149,17 +157,8 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
       continue;
     }
     f->inView = 1;
-    double a[3] = {s[2].tx - s[0].tx, s[2].ty - s[0].ty, s[2].tz - s[0].tz};
-    double b[3] = {s[1].tx - s[0].tx, s[1].ty - s[0].ty, s[1].tz - s[0].tz};
-    double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    UnitVector(&n[0], &n[1], &n[2]);
-    const double lit = std::fabs(n[0] * kLight[0] + n[1] * kLight[1] + n[2] * kLight[2]);
-    f->greyShade = 3 + std::min(19, std::max(0, int(lit * 19)));
-    int level = std::min(11, std::max(0, int(lit * 11)));
-    const int c = chunk->pen ? chunk->pen : chunk->layer ? chunk->layer->origLD.colorNumber : 0;
-    const ShadeEntry& r = shadeTable[std::clamp(shadeTable[std::clamp(c, 0, 255)].alias, 0, 255)];
-    level = std::max(0, level - (12 - r.rampCount));
-    f->colorShade = std::clamp(r.rampStart + level, 0, 255);
+    double n[3];
+    ViewNormal(s, n);
     if (!m->parallelView) {
       double q[3][2];
       for (int k = 0; k < 3; ++k) q[k][0] = s[k].tx / s[k].ty, q[k][1] = s[k].tz / s[k].ty;
@@ -170,6 +169,21 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
       f->visible = n[1] < 0 ? 1 : 0;
     }
   }
+}
+
+int TViewBase::FaceShade(const tag_DXF_DATA* chunk, const tag_CONNECT* face) {
+  tag_FVECTOR* p[3];
+  tag_SVECTOR s[3];
+  if (!chunk || !face || !ProjectFace(chunk, face, p, s)) return 0;
+  double n[3];
+  ViewNormal(s, n);
+  const double lit = std::fabs(n[0] * kLight[0] + n[1] * kLight[1] + n[2] * kLight[2]);
+  if (core->View().greyPaint) return 3 + std::min(19, std::max(0, int(lit * 19)));
+  int level = std::min(11, std::max(0, int(lit * 11)));
+  const int c = chunk->pen ? chunk->pen : chunk->layer ? chunk->layer->origLD.colorNumber : 0;
+  const ShadeEntry& r = shadeTable[std::clamp(shadeTable[std::clamp(c, 0, 255)].alias, 0, 255)];
+  level = std::max(0, level - (12 - r.rampCount));
+  return std::clamp(r.rampStart + level, 0, 255);
 }
 
 void TViewBase::Sort_Surfaces() {

@@ -84,41 +84,29 @@ void TViewBase::Soft_Draw_Surfaces() {
 void TViewBase::Surface_PrePass() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  const bool adjust = AdjustMode();
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
+    if (!c->faces || c->faceCount <= 0) continue;
     const bool shown = Displayable(c);
-    if (c->faces && c->faceCount > 0) {
-      for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(c->faces, i);
-        if (!f) continue;
+    for (int i = 0; i < c->faceCount; ++i)
+      if (tag_CONNECT* f = Get_Connect(c->faces, i))
         f->backState = shown && f->inView && (f->verts[0] || f->verts[1] || f->verts[2]) ? 1 : 0;
-        if (!f->backState) continue;
-        tag_SVECTOR A{}, B, C;
-        FaceCorners(c, f, &A, &B, &C);
-        f->topRow = A.sy;
-      }
-      if (v->AreaUi(m).alignMode || v->cullBackFaces) Check_BackFace(c);
-    } else if (c->edges) {
-      for (int i = 0; i < c->edgeCount; ++i) {
-        tag_EDGE* e = Get_Edge(c->edges, i);
-        if (!e) continue;
-        e->drawState = shown ? 1 : 0;
-        if (!e->drawState) continue;
-        tag_FVECTOR* pa = Get_Vertex(c->vertexs, e->startVertex);
-        tag_FVECTOR* pb = Get_Vertex(c->vertexs, e->endVertex);
-        if (!pa || !pb) continue;
-        tag_SVECTOR a{}, b{};
-        ProjectCorner(c, e->startVertex, pa, &a);
-        ProjectCorner(c, e->endVertex, pb, &b);
-        e->topRow = std::min(a.sy, b.sy);
-        if (std::max(a.sx, b.sx) <= v->View().viewLeft || std::min(a.sx, b.sx) >= v->View().viewRight ||
-            std::max(a.sy, b.sy) <= v->View().viewTop || std::min(a.sy, b.sy) >= v->View().viewBottom ||
-            !(a.ty > nearDepth && b.ty > nearDepth) || !std::isfinite(a.tx + a.tz + b.tx + b.tz) ||
-            (!adjust && pa == pb))
-          e->drawState = 0;
-      }
-    }
+    if (v->AreaUi(m).alignMode || v->cullBackFaces) Check_BackFace(c);
   }
+}
+
+bool TViewBase::EdgeShown(const tag_DXF_DATA* c, const tag_EDGE* e, bool adjust, int* topRow) {
+  TVexaBase* v = core;
+  tag_FVECTOR* pa = Get_Vertex(c->vertexs, e->startVertex);
+  tag_FVECTOR* pb = Get_Vertex(c->vertexs, e->endVertex);
+  if (!pa || !pb) return false;
+  tag_SVECTOR a{}, b{};
+  ProjectCorner(c, e->startVertex, pa, &a);
+  ProjectCorner(c, e->endVertex, pb, &b);
+  if (topRow) *topRow = std::min(a.sy, b.sy);
+  return !(std::max(a.sx, b.sx) <= v->View().viewLeft || std::min(a.sx, b.sx) >= v->View().viewRight ||
+           std::max(a.sy, b.sy) <= v->View().viewTop || std::min(a.sy, b.sy) >= v->View().viewBottom ||
+           !(a.ty > nearDepth && b.ty > nearDepth) || !std::isfinite(a.tx + a.tz + b.tx + b.tz) ||
+           (!adjust && pa == pb));
 }
 
 // Rows one by one with a one-row depth buffer. Items join the active list on
@@ -130,42 +118,48 @@ void TViewBase::Scan_Line_Path() {
   tag_OBJECT_DATA* m = Area();
   if (!yBuffer || !yFarBuffer) return;
   const int top = v->View().clipTop, bottom = std::min(v->Geometry().clipBottom, backHeight);
+  const bool adjust = AdjustMode();
   scanItems_.clear();
+  // Each item with the row where it starts; a point is drawn on its own row only.
+  std::vector<int32_t>& start = itemRows_;
+  start.clear();
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
     if (c->faces && c->faceCount > 0) {
-      for (int i = 0; i < c->faceCount; ++i)
-        if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->backState) scanItems_.push_back({c, f, kFace, i});
-    } else if (c->edges) {
-      for (int i = 0; i < c->edgeCount; ++i)
-        if (tag_EDGE* e = Get_Edge(c->edges, i); e && e->drawState) scanItems_.push_back({c, e, kEdge, i});
+      for (int i = 0; i < c->faceCount; ++i) {
+        tag_CONNECT* f = Get_Connect(c->faces, i);
+        if (!f || !f->backState) continue;
+        tag_SVECTOR A{}, B, C;
+        FaceCorners(c, f, &A, &B, &C);
+        scanItems_.push_back({c, f, i, kFace, 0, uint8_t(FaceShade(c, f))});
+        start.push_back(A.sy);
+      }
+    } else if (c->edges && Displayable(c)) {
+      for (int i = 0; i < c->edgeCount; ++i) {
+        tag_EDGE* e = Get_Edge(c->edges, i);
+        int row = 0;
+        if (!e || !EdgeShown(c, e, adjust, &row)) continue;
+        scanItems_.push_back({c, e, i, kEdge, 1, 0});
+        start.push_back(row);
+      }
     }
     if (c->vertexs && !c->edges)
       for (int i = 0; i < c->vertexCount; ++i)
         if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
           p->work = 1;
-          scanItems_.push_back({c, p, kPoint, i});
+          tag_FVECTOR copy = *p;
+          if (adjust) Adjust_Vertex_For_Scale(&copy, c->layer);
+          tag_SVECTOR s{};
+          v->Geometry().Matrix_Point_Multiply(&copy, &s, LineMatrix(c));
+          scanItems_.push_back({c, p, i, kPoint, 0, 0});
+          start.push_back(s.sy > top && s.sy < bottom ? s.sy : bottom);
         }
   }
-  // Counting sort by start row; a point is drawn on its own row only.
+  // Counting sort by start row.
   const int rows = std::max(bottom - top, 0);
   rowStart_.assign(size_t(rows) + 2, 0);
-  std::vector<int32_t>& start = itemRows_;
-  start.resize(scanItems_.size());
   for (size_t k = 0; k < scanItems_.size(); ++k) {
-    const ScanItem& it = scanItems_[k];
-    int r;
-    if (it.kind == kFace) {
-      r = static_cast<tag_CONNECT*>(it.element)->topRow;
-    } else if (it.kind == kEdge) {
-      r = static_cast<tag_EDGE*>(it.element)->topRow;
-    } else {
-      tag_FVECTOR copy = *static_cast<tag_FVECTOR*>(it.element);
-      if (AdjustMode()) Adjust_Vertex_For_Scale(&copy, it.chunk->layer);
-      tag_SVECTOR s{};
-      v->Geometry().Matrix_Point_Multiply(&copy, &s, LineMatrix(it.chunk));
-      r = s.sy > top && s.sy < bottom ? s.sy : bottom;
-    }
+    int r = start[k];
     r = r < top ? 0 : r >= bottom ? rows : r - top;
     start[k] = r;
     ++rowStart_[size_t(r) + 1];
@@ -187,15 +181,14 @@ void TViewBase::Scan_Line_Path() {
                startOrder_.begin() + rowStart_[size_t(r) + 1], std::back_inserter(merged_));
     active_.clear();
     for (int32_t k : merged_) {
-      const ScanItem& it = scanItems_[size_t(k)];
+      ScanItem& it = scanItems_[size_t(k)];
       if (it.kind == kFace) {
         tag_CONNECT* f = static_cast<tag_CONNECT*>(it.element);
-        Draw_Triangle(it.chunk, f, row);
+        Draw_Triangle(it.chunk, f, row, it.shade);
         if (f->backState) active_.push_back(k);
       } else if (it.kind == kEdge) {
-        tag_EDGE* e = static_cast<tag_EDGE*>(it.element);
-        Draw_Edge(it.chunk, e, row);
-        if (e->drawState) active_.push_back(k);
+        Draw_Edge(it.chunk, static_cast<tag_EDGE*>(it.element), row, &it.live);
+        if (it.live) active_.push_back(k);
       } else {
         Draw_FullCloud(it.chunk, it.index, row);
       }
@@ -219,10 +212,10 @@ void TViewBase::Depth_Buffer_Path() {
     if (c->faces && c->faceCount > 0) {
       for (int i = 0; i < c->faceCount; ++i)
         if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->backState) Draw_FullTriangle(c, f, v->View().clipTop);
-    } else if (c->edges) {
+    } else if (c->edges && Displayable(c)) {
       for (int i = 0; i < c->edgeCount; ++i) {
         tag_EDGE* e = Get_Edge(c->edges, i);
-        if (!e || !e->drawState) continue;
+        if (!e || !EdgeShown(c, e, adjust, nullptr)) continue;
         if (adjust) {
           tag_FVECTOR* a = Get_Vertex(c->vertexs, e->startVertex);
           tag_FVECTOR* b = Get_Vertex(c->vertexs, e->endVertex);
@@ -233,7 +226,8 @@ void TViewBase::Depth_Buffer_Path() {
           Adjust_Vertex_For_Scale(&workVertices[1], c->layer);
           workChunk.layer = c->layer;
           workChunk.pen = c->layer == m->editLayer ? v->drawPens[penTarget] : v->drawPens[penOthers];
-          Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], v->View().clipTop, &workEdge);
+          uint8_t live = 1;
+          Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], v->View().clipTop, &live);
           workChunk.layer = nullptr;
         } else {
           Draw_FullEdge(c, e, v->View().clipTop);
@@ -262,10 +256,11 @@ void TViewBase::Object_Box_Row(int row, bool fullBuffer) {
   for (const auto& e : kSurfaceBoxEdges) {
     workVertices[0] = corners[e[0]];
     workVertices[1] = corners[e[1]];
+    uint8_t live = 1;
     if (fullBuffer)
-      Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], row, &workEdge);
+      Draw_FullEdge_Ends(&workChunk, &workVertices[0], &workVertices[1], row, &live);
     else
-      Draw_Edge_Ends(&workChunk, &workVertices[0], &workVertices[1], row, &workEdge);
+      Draw_Edge_Ends(&workChunk, &workVertices[0], &workVertices[1], row, &live);
   }
 }
 

@@ -46,8 +46,6 @@ TViewBase::TViewBase(TVexaBase* core) : core(core) {
   appTBM = new (std::nothrow) TMy_Bitmap(0);
   workChunk.vertexCount = 2;
   workChunk.edgeCount = 1;
-  workEdge.startVertex = 0;
-  workEdge.endVertex = 1;
 }
 
 TViewBase::~TViewBase() { CloseThings(); }

@@ -146,14 +146,19 @@ public:
   void Set_Surface_Maximums(tag_DXF_DATA* chunk);
   void Sort_Surfaces();
   void Arrange_Surface(tag_DXF_DATA* chunk);
+  // A face's lit palette index for the current paint mode (grey or colour
+  // ramps), from its projected corners; 0 when a corner is missing.
+  int FaceShade(const tag_DXF_DATA* chunk, const tag_CONNECT* face);
 
   // ---- surfaces ----
   void Soft_Draw_Surfaces();
   void Plot_Point(int x, int y, int paletteIndex);
   void Soft_Show_Other_Snap_Vertices();
   void Get_View_Axes();
-  void Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row);
-  void Draw_Edge(tag_DXF_DATA* chunk, tag_EDGE* edge, int row);
+  // One row of a face, `shade` being its FaceShade; of an edge, `live`
+  // cleared once the edge has no rows left.
+  void Draw_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int row, int shade);
+  void Draw_Edge(tag_DXF_DATA* chunk, tag_EDGE* edge, int row, uint8_t* live);
   void Draw_FullCloud(tag_DXF_DATA* chunk, int index, int row);
   void Draw_FullTriangle(tag_DXF_DATA* chunk, tag_CONNECT* face, int firstRow);
   void Draw_FullEdge(tag_DXF_DATA* chunk, tag_EDGE* edge, int firstRow);
@@ -192,7 +197,6 @@ public:
   // number and layer, and its two ends.
   tag_DXF_DATA workChunk = {};
   tag_FVECTOR workVertices[2] = {};
-  tag_EDGE workEdge = {};
   int keepDemBitmaps = 0;
   // The elevation brush's anchors, which the X and Y keys toggle: 1 the
   // brush lies left of (above) the anchor point.
@@ -210,8 +214,10 @@ private:
   struct ScanItem {
     tag_DXF_DATA* chunk;
     void* element;  // the face or edge record
-    int32_t kind;   // 0 face, 1 edge, 2 point
     int32_t index;
+    uint8_t kind;   // 0 face, 1 edge, 2 point
+    uint8_t live;   // an edge still has rows to draw
+    uint8_t shade;  // a face's FaceShade
   };
   tag_OBJECT_DATA* Area() const { return core->currentModel; }
   bool Ready() const;
@@ -234,20 +240,23 @@ private:
   bool ProjectFace(const tag_DXF_DATA* chunk, const tag_CONNECT* face, tag_FVECTOR* p[3], tag_SVECTOR s[3]);
   void Free_Row_Tables();
   void Drop_Projection_Cache();
-  int FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
+  int FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face, int shade) const;
   int EdgeColor(int fill) const;
   int LineColor(const tag_DXF_DATA* chunk) const;
   int PointColor(const tag_DXF_DATA* chunk) const;
   bool TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const;
   void Draw_Box_Edges(const tag_FVECTOR corners[8], const double m[4][4]);
-  // The edge's ends in view coordinates, the left-most first; false (and the
-  // edge dropped from the rows to come) when both ends are one vertex.
-  bool Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, tag_EDGE* edge,
+  // The edge's ends in view coordinates, the left-most first; false (and
+  // `live` cleared) when both ends are one vertex.
+  bool Project_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, uint8_t* live,
                          tag_SVECTOR* left, tag_SVECTOR* right);
   void Draw_Edge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int row,
-                      tag_EDGE* edge);
+                      uint8_t* live);
   void Draw_FullEdge_Ends(const tag_DXF_DATA* chunk, const tag_FVECTOR* a, const tag_FVECTOR* b, int firstRow,
-                          tag_EDGE* edge);
+                          uint8_t* live);
+  // Whether a line edge of a shown chunk is drawn this frame, and the row
+  // where it starts.
+  bool EdgeShown(const tag_DXF_DATA* chunk, const tag_EDGE* edge, bool adjust, int* topRow);
   void Object_Box_Row(int row, bool fullBuffer);
   void Surface_PrePass();
   void Scan_Line_Path();

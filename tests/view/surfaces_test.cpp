@@ -53,15 +53,21 @@ TEST_F(Surfaces, ShadeRampsPerColour) {
   EXPECT_EQ(view()->shadeColors[3][0], 79);
   // Every face of the white boxes lies on the white ramp.
   core->View().aka_PaintSolid();
+  const int grey = core->View().greyPaint;
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next)
     for (int i = 0; i < d->faceCount; ++i) {
       const tag_CONNECT* f = Get_Connect(d->faces, i);
+      core->View().greyPaint = 0;
+      const int colour = view()->FaceShade(d, f);
+      core->View().greyPaint = 1;
+      const int greyShade = view()->FaceShade(d, f);
       if (d->layer->origLD.colorNumber == 20)
-        EXPECT_EQ(f->colorShade, 15);
+        EXPECT_EQ(colour, 15);
       else
-        EXPECT_TRUE(f->colorShade >= 3 && f->colorShade <= 14);
-      EXPECT_TRUE(f->greyShade >= 3 && f->greyShade <= 22);
+        EXPECT_TRUE(colour >= 3 && colour <= 14);
+      EXPECT_TRUE(greyShade >= 3 && greyShade <= 22);
     }
+  core->View().greyPaint = grey;
 }
 
 TEST_F(Surfaces, CornerOrderDoesNotDependOnTheFaceListing) {
@@ -157,6 +163,27 @@ TEST_F(Surfaces, EdgesShowInIndexTwoWithTheEdgeOption) {
   edges = 0;
   for (uint8_t p : Pixels()) edges += p == 2;
   EXPECT_EQ(edges, 0);
+}
+
+TEST_F(Surfaces, LooseLinesAreHiddenByNearerFaces) {
+  Add_Mesh(*core, Layer("face", 7), {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}}, {{0, 1, 2}, {0, 2, 3}});
+  // In the fitted view: a line behind the face on row 34, one in front of it
+  // on row 23, and one across the middle (row 31) on a layer switched off.
+  Add_Chunk(*core, Layer("lines", 3),
+            {{{-20, -20, 5}, {20, -20, 5}, {-20, 20, -5}, {20, 20, -5}, {0, 0, 0}}, {}, {{0, 1}, {2, 3}, {4, 4}}, {}});
+  Add_Chunk(*core, Layer("off", 5), {{{-20, 20, 0}, {20, 20, 0}}, {}, {{0, 1}}, {}})->layer->display = 0;
+  OpenView(64, 64);
+  Front();
+  for (int path = 0; path < 2; ++path) {
+    if (path) core->View().aka_Alloc_depthBuffer();
+    core->View().aka_PaintSolid();
+    for (int x : {17, 44}) {
+      EXPECT_TRUE(InRamp(Pixel(x, 34), 3)) << path << " " << x;
+      EXPECT_EQ(Pixel(x, 31), 0) << path << " " << x;
+    }
+    for (int x : {17, 31, 44}) EXPECT_TRUE(InRamp(Pixel(x, 23), 3)) << path << " " << x;
+    for (int y : {31, 34}) EXPECT_TRUE(InRamp(Pixel(31, y), 7)) << path << " " << y;
+  }
 }
 
 TEST_F(Surfaces, OddInputDrawsWithoutFault) {

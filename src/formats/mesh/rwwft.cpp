@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <system_error>
 #include <array>
@@ -908,15 +909,13 @@ namespace {
 class LineBatch {
 public:
   LineBatch(TVexaBase& v, uint64_t stream)
-      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
-    text_.resize(kSize + 1024);
-  }
+      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)), text_(new char[kSize + 1024]) {}
   ~LineBatch() { Flush(); }
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
 
   void Put(const char* text, size_t n) {
-    std::memcpy(&text_[used_], text, n);
+    std::memcpy(text_.get() + used_, text, n);
     used_ += n;
   }
   void Put(const char* text) { Put(text, std::strlen(text)); }
@@ -926,15 +925,15 @@ public:
     Put(num);
   }
   void Int(int value) {
-    auto r = std::to_chars(&text_[used_], &text_[used_] + 16, value);
-    used_ = size_t(r.ptr - text_.data());
+    auto r = std::to_chars(text_.get() + used_, text_.get() + used_ + 16, value);
+    used_ = size_t(r.ptr - text_.get());
   }
   void EndLine() {
     Put(end_, endLength_);
     if (used_ >= kSize) Flush();
   }
   void Flush() {
-    if (used_) Mesh_Write(v_, stream_, text_.data(), int64_t(used_));
+    if (used_) Mesh_Write(v_, stream_, text_.get(), int64_t(used_));
     used_ = 0;
   }
 
@@ -946,7 +945,8 @@ private:
   uint64_t stream_;
   const char* end_;
   size_t endLength_;
-  std::vector<char> text_;
+  // Left unfilled: a small file touches only the pages it writes.
+  std::unique_ptr<char[]> text_;
   size_t used_ = 0;
 };
 
