@@ -35,6 +35,12 @@ class Position_Table {
   // could not grow.
   bool Complete() const { return !full_; }
 
+  // The slot a look-up of (x, y, z) starts at brought into the cache, some
+  // while before the look-up: the slots of a large table are met at random.
+  void Prefetch(double x, double y, double z) const {
+    if (slots_) __builtin_prefetch(&slots_[Position_Hash(x, y, z) & mask_], 1);
+  }
+
   template <class At>
   int Find_Or_Add(double x, double y, double z, int made, At at) {
     const uint32_t h = Position_Hash(x, y, z);

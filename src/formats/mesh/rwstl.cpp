@@ -30,6 +30,7 @@ TRwstl* rwstl = nullptr;
 namespace {
 constexpr int kFacetBytes = 50;
 constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
+constexpr uint64_t kFacetsAhead = 4;
 constexpr int Stl_Shared_New = -1;
 constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's window
 
@@ -156,6 +157,9 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   edgePages_.Start(e ? e->block : nullptr, e && e->blockCount > 0 ? uint64_t(e->blockCount) * sizeof(tag_EDGE) : 0,
                    uint64_t(4) << 20);
   positions_.Stop();
+  // NaN matches no position.
+  for (Recent& r : recent_) r = {NAN, NAN, NAN, -1};
+  recentNext_ = 0;
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
   // per facet rarely grows, and its untouched pages cost nothing.
@@ -241,15 +245,24 @@ int TRwstl::Shared_Edge(int a, int b) {
 
 // The vertex at p's position, made when there is none yet.
 int TRwstl::Shared_Vertex(const double p[3]) {
+  // Only vertices the table holds are remembered, so a position found here
+  // is the one the table would give.
+  for (const Recent& r : recent_)
+    if (r.x == p[0] && r.y == p[1] && r.z == p[2]) return r.index;
   tag_FVECTORS* const vertices = chunk_->vertexs;
-  const int found = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
-                                           [&](int index) { return Get_Vertex(vertices, index); });
-  if (found >= 0) return found;
-  const int index = distinct_++;
-  tag_FVECTOR* vx = Get_Vertex(vertices, index);
-  vx->x = p[0];
-  vx->y = p[1];
-  vx->z = p[2];
+  const bool kept = positions_.Complete();
+  int index = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
+                                     [&](int index) { return Get_Vertex(vertices, index); });
+  if (index < 0) {
+    index = distinct_++;
+    tag_FVECTOR* vx = Get_Vertex(vertices, index);
+    vx->x = p[0];
+    vx->y = p[1];
+    vx->z = p[2];
+    if (!kept) return index;
+  }
+  recent_[recentNext_] = {p[0], p[1], p[2], index};
+  recentNext_ = recentNext_ + 1 < kRecent ? recentNext_ + 1 : 0;
   return index;
 }
 
@@ -418,6 +431,11 @@ void TRwstl::Read_Binary(uint64_t stream) {
       const uint64_t whole = got > 0 ? uint64_t(got) / kFacetBytes : 0;
       for (uint64_t f = 0; f < whole; ++f) {
         const uint8_t* facet = window.data() + f * kFacetBytes;
+        // A new position's slot is a miss at any size that matters: asked
+        // for a few facets ahead, it comes while they are read.
+        if (share_ && f + kFacetsAhead < whole)
+          for (const uint8_t* p = facet + kFacetsAhead * kFacetBytes + 12; p < facet + (kFacetsAhead + 1) * kFacetBytes - 2; p += 12)
+            positions_.Prefetch(Get_LE_Float(p), -double(Get_LE_Float(p + 8)), Get_LE_Float(p + 4));
         for (int k = 0; k < 3; ++k) {
           const uint8_t* p = facet + 12 + 12 * k;
           float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};

@@ -72,6 +72,15 @@ private:
   Model_Pages_Ahead vertexPages_, edgePages_;
   double pending_[3][3] = {};
   Position_Table positions_;
+  // The vertices the table gave the last few facets: neighbouring facets
+  // share most corners, and a look here spares a probe of the table.
+  struct Recent {
+    double x, y, z;
+    int index;
+  };
+  static constexpr int kRecent = 6;
+  Recent recent_[kRecent] = {};
+  int recentNext_ = 0;
 };
 
 extern TRwstl* rwstl;
