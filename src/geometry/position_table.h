@@ -8,6 +8,7 @@
 
 #include "geometry/position_hash.h"
 #include "model/memory.h"
+#include "model/spare_pages.h"
 
 class Position_Table {
  public:
@@ -18,6 +19,8 @@ class Position_Table {
     while (capacity < expected) capacity *= 2;
     slots_ = Model_Make_Block<Slot>(capacity);
     if (!slots_) return false;
+    // Slots are met at random: their pages made in one call, not a fault each.
+    Model_Populate(slots_.get(), capacity * sizeof(Slot));
     mask_ = capacity - 1;
     return true;
   }
