@@ -146,7 +146,7 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
 void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   chunk_ = c;
   stored_ = distinct_ = edgesMade_ = 0;
-  repeats_ = false;
+  repeats_ = edgesRepeat_ = false;
   // The vertex array keeps room for three vertices per facet, of which a
   // shared read uses far fewer: its pages are made a few megabytes ahead of
   // the vertices written, not by a fault each, and never beyond them.
@@ -228,11 +228,12 @@ int TRwstl::Shared_Edge(int a, int b) {
   const int lo = std::min(a, b), hi = std::max(a, b);
   tag_FVECTOR* head = V(lo);
   int links = 0;
-  for (int k = head->work - 1; k >= 0 && links++ < kLinksSearched;) {
+  int k = head->work - 1;
+  for (; k >= 0 && links++ < kLinksSearched; k = E(k)->work - 1) {
     const tag_EDGE* x = E(k);
     if (std::min(x->startVertex, x->endVertex) == lo && std::max(x->startVertex, x->endVertex) == hi) return k;
-    k = x->work - 1;
   }
+  edgesRepeat_ = edgesRepeat_ || k >= 0;
   const int made = edgesMade_++;
   edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
   tag_EDGE* e = E(made);
@@ -292,10 +293,19 @@ bool TRwstl::End_Vertices() {
   c->vertexCount = distinct_;
   c->edgeCount = edgesMade_;
   const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-  for (int i = 0; i < edgesMade_; ++i) E(i)->work = 0;
+  uint64_t sum = 0;
+  for (int i = 0; i < edgesMade_; ++i) {
+    tag_EDGE* e = E(i);
+    e->work = 0;
+    sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+  }
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
   bool noMemory = false;
-  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) return true;
+  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) {
+    // Each edge was found before it was made again: no two join one pair.
+    if (!edgesRepeat_) Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, sum);
+    return true;
+  }
   // The full sort's result depends on every repeat: the facets get their
   // own vertices back, as the file lists them.
   return Unshare_Vertices(c);

@@ -70,6 +70,7 @@ private:
   int distinct_ = 0;  // vertices made while sharing
   bool repeats_ = false;  // whether two shared-read vertices may be at one position
   int edgesMade_ = 0;     // edges made while sharing
+  bool edgesRepeat_ = false;  // whether an edge may have been made again for a pair
   Model_Pages_Ahead vertexPages_, edgePages_;
   double pending_[3][3] = {};
   Position_Table positions_;

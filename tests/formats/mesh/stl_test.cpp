@@ -380,4 +380,16 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
   *Get_Vertex(c->vertexs, 3) = *Get_Vertex(c->vertexs, 0);
   core->Geometry().Remove_Duplicates(c, 0, 1);
   EXPECT_EQ(c->vertexCount, 3);
+  // So do edges: one made to join another's pair after the read still goes.
+  Clear();
+  rwstl->Read_STL_File(Write("e.stl", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}})).c_str());
+  c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->edgeCount, 5);
+  const tag_EDGE first = *Get_Edge(c->edges, 0);
+  tag_EDGE* last = Get_Edge(c->edges, 4);
+  last->startVertex = first.endVertex;
+  last->endVertex = first.startVertex;
+  core->Geometry().Remove_Duplicates(c, 0, 1);
+  EXPECT_EQ(c->edgeCount, 4);
 }
