@@ -564,11 +564,18 @@ typename A::Element* Element_At(A* a, int i, typename A::Element* (*get)(A*, int
   return j < a->blockCount ? static_cast<typename A::Element*>(a->block) + j : nullptr;
 }
 
+// my_double_to_float without the call for zero and the values it leaves
+// as they are: twelve a facet.
+inline float Stl_Float(double x) {
+  const double a = std::fabs(x);
+  return (a >= 3e-37 && a <= 3e38) || x == 0 ? float(x) : my_double_to_float(x);
+}
+
 // A binary facet record: the normal, the corners the other way round, no attributes.
 void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
-  for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, my_double_to_float(n[j]));
+  for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, Stl_Float(n[j]));
   for (int k = 0; k < 3; ++k)
-    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, my_double_to_float(p[2 - k][j]));
+    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
   rec[48] = rec[49] = 0;
 }
 }  // namespace

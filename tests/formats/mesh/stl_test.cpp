@@ -1,11 +1,13 @@
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/mesh/rwstl.h"
 #include "geometry/geometry_part.h"
 #include "mesh_fixture.h"
+#include "model/mystring.h"
 #include "model/paged.h"
 
 namespace {
@@ -216,6 +218,30 @@ TEST_F(MeshTest, StlBinaryOfSeveralLayersIsOneBlock) {
     rwstl->Read_STL_File((dir / "in.stl").string().c_str());
   }
   core->oneObject = 0;
+}
+
+// Corners come back as read, over more facets than one write takes, and
+// values out of float's range or too close to zero are clamped.
+TEST_F(MeshTest, StlBinaryCornersWriteAsRead) {
+  const float odd[] = {1e-39f, -1e-39f, 2.9e-37f, 3.3e38f, -3.3e38f, 0.0f, -0.0f, 1.5f};
+  std::vector<Tri> tris;
+  for (int i = 0; i < 600; ++i) {
+    const float x = float(i);
+    tris.push_back({{x, 3, odd[i % 8]}, {x + 0.5f, 1, 2}, {x, 2, 5}});
+  }
+  rwstl->Read_STL_File(Write("in.stl", Block("w", tris)).c_str());
+  core->outputType = 14;
+  const std::string out = (dir / "w.stl").string();
+  rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+  const std::string bytes = Slurp(out);
+  ASSERT_EQ(bytes.size(), 84u + 50u * tris.size());
+  for (size_t i = 0; i < tris.size(); ++i)
+    for (int k = 0; k < 9; ++k) {
+      float got;
+      std::memcpy(&got, bytes.data() + 84 + 50 * i + 12 + 4 * k, 4);
+      const float want = my_double_to_float(tris[i][size_t(k / 3)][size_t(k % 3)]);
+      EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << "facet " << i << ", value " << k;
+    }
 }
 
 TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
