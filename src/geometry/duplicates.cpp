@@ -22,6 +22,12 @@
 
 namespace {
 
+struct Distinct_Edges {
+  const tag_EDGES* array = nullptr;
+  int count = 0, vertexCount = 0;
+  uint64_t sum = 0;
+} gDistinct;
+
 struct Weld {
   TVexaBase& core;
   tag_OBJECT_DATA* m;
@@ -86,7 +92,9 @@ struct Weld {
 
   // Steps before the merge: edges that do not join two different existing
   // vertices go, and faces that do not name three different existing edges.
-  bool Range_Checks() const;
+  // It also finds whether the edges are ones a reader left distinct.
+  bool Range_Checks();
+  bool edgesDistinct = false;
   // Edge duplicates; returns the number of kept edges. With `mapCorners`
   // the edges' ends first move to the vertices they merged into.
   int Edge_Duplicates(bool mapCorners) const;
@@ -123,12 +131,23 @@ struct Weld {
   void Compact(bool facesNumbered = false, int keptFaces = 0) const;
 };
 
-bool Weld::Range_Checks() const {
+bool Weld::Range_Checks() {
   int goodEdges = 0;
   auto E = Es();
+  // The reader's word is taken once, and only for edges with its sum.
+  const Distinct_Edges told = gDistinct;
+  gDistinct.array = nullptr;
+  bool known = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
+               told.vertexCount == m->pfVertexCount;
+  uint64_t sum = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i)
-    if (tag_EDGE* e = E(i))
+    if (tag_EDGE* e = E(i)) {
       e->work = e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex) ? goodEdges++ : -1;
+      sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+    } else {
+      known = false;
+    }
+  edgesDistinct = known && sum == told.sum && goodEdges == m->pfEdgeCount;
   if (goodEdges == 0) {
     core.Storage().Free_PF_Edges();
   } else if (goodEdges < m->pfEdgeCount) {
@@ -215,6 +234,12 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
   }
   const auto V = Vs();
   const auto E = Es();
+  if (edgesDistinct && !mapCorners) {
+    // Every edge stays, and the heads stay empty.
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) e->work = -1;
+    return m->pfEdgeCount;
+  }
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
     if (!e) continue;
@@ -487,6 +512,10 @@ void Weld::Compact(bool facesNumbered, int keptFaces) const {
 }
 
 }  // namespace
+
+void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexCount, uint64_t sum) {
+  gDistinct = {edges, count, vertexCount, sum};
+}
 
 void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;

@@ -8,6 +8,7 @@
 
 #include "geometry/position_hash.h"
 #include "model/memory.h"
+#include "model/spare_pages.h"
 
 class Position_Table {
  public:
@@ -18,6 +19,8 @@ class Position_Table {
     while (capacity < expected) capacity *= 2;
     slots_ = Model_Make_Block<Slot>(capacity);
     if (!slots_) return false;
+    // Slots are met at random: their pages made in one call, not a fault each.
+    Model_Populate(slots_.get(), capacity * sizeof(Slot));
     mask_ = capacity - 1;
     return true;
   }
@@ -34,6 +37,12 @@ class Position_Table {
   // Whether every position met so far is in the table: false once it
   // could not grow.
   bool Complete() const { return !full_; }
+
+  // The slot a look-up of (x, y, z) starts at brought into the cache, some
+  // while before the look-up: the slots of a large table are met at random.
+  void Prefetch(double x, double y, double z) const {
+    if (slots_) __builtin_prefetch(&slots_[Position_Hash(x, y, z) & mask_], 1);
+  }
 
   template <class At>
   int Find_Or_Add(double x, double y, double z, int made, At at) {

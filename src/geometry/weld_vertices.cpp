@@ -357,20 +357,24 @@ Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int d
 // representative and the table would find nothing.
 template <class VertexAt>
 Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false) {
-  Model_Block<int32_t> reps = Model_Make_Block<int32_t>(uint64_t(n));
-  if (!reps) {
-    *bytesWanted = uint64_t(n) * sizeof(int32_t);
-    return Hashed::kNoMemory;
-  }
+  // Every vertex is a representative when all are distinct: the list of
+  // them is made only if a step past the axis checks needs it.
+  Model_Block<int32_t> reps;
+  auto makeReps = [&] {
+    reps = Model_Make_Block<int32_t>(uint64_t(n));
+    if (!reps) *bytesWanted = uint64_t(n) * sizeof(int32_t);
+    return bool(reps);
+  };
   int distinct = 0;
   if (allDistinct) {
     for (int i = 0; i < n; ++i) {
       tag_FVECTOR* v = V(i);
       if (!v || !std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return Hashed::kTies;
       v->work = -1;
-      reps[size_t(distinct++)] = i;
     }
+    distinct = n;
   } else {
+    if (!makeReps()) return Hashed::kNoMemory;
     // Room for half the vertices being distinct. Meshes share each
     // position among several corners (six in a closed triangle mesh), and
     // the table is the largest scratch of the weld: sized for every vertex
@@ -402,8 +406,8 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
   bool spans = true, axesApart = true;
   for (int axis = 0; axis < 3; ++axis) {
     bool axisSpans = true;
-    Hashed h = AxisValues().Check([&](int i) { return V(reps[size_t(i)]); }, distinct, axis, gTolerance[axis],
-                                  &close[axis], &axisSpans);
+    Hashed h = AxisValues().Check([&](int i) { return V(reps ? reps[size_t(i)] : i); }, distinct, axis,
+                                  gTolerance[axis], &close[axis], &axisSpans);
     if (h == Hashed::kNoMemory) {
       *bytesWanted = uint64_t(distinct) * 2 * sizeof(uint64_t);
       return h;
@@ -414,6 +418,10 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
     if (!spans) break;
   }
   if (axesApart) return Hashed::kDone;
+  if (!reps) {
+    if (!makeReps()) return Hashed::kNoMemory;
+    for (int i = 0; i < n; ++i) reps[size_t(i)] = i;
+  }
   if (spans) {
     Hashed h = Join_Close_Positions(V, n, reps.get(), distinct, close);
     if (h == Hashed::kNoMemory) *bytesWanted = uint64_t(distinct) * sizeof(CloseKey);

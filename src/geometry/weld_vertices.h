@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
+#include "geometry/position_hash.h"
+
 class TVexaBase;
+struct tag_EDGES;
 struct tag_FVECTORS;
 
 // The per-axis distance within which the weld after a read merges vertices.
@@ -35,3 +38,16 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 // positions needs no tables.
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
                               bool allDistinct = false);
+
+// Edge i's share of the sum that tells a reader's edges unchanged: the
+// shares of all edges are added, so the walk that takes them need not wait
+// on the one before.
+inline uint64_t Edge_Ends_Share(int i, int32_t start, int32_t end) {
+  return Position_Mix((uint64_t(uint32_t(start)) << 32 | uint32_t(end)) ^ (uint64_t(uint32_t(i)) * 0x9E3779B97F4A7C15ull));
+}
+
+// A reader's edges that join different vertices in range, no two the same
+// pair either way round. The next weld of edges with this sum of shares
+// (over `count` edges and `vertexCount` vertices) in which no vertex merges
+// keeps them all without looking for duplicates.
+void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexCount, uint64_t sum);

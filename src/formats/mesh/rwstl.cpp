@@ -30,6 +30,7 @@ TRwstl* rwstl = nullptr;
 namespace {
 constexpr int kFacetBytes = 50;
 constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
+constexpr uint64_t kFacetsAhead = 4;
 constexpr int Stl_Shared_New = -1;
 constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's window
 
@@ -145,7 +146,7 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
 void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   chunk_ = c;
   stored_ = distinct_ = edgesMade_ = 0;
-  repeats_ = false;
+  repeats_ = edgesRepeat_ = false;
   // The vertex array keeps room for three vertices per facet, of which a
   // shared read uses far fewer: its pages are made a few megabytes ahead of
   // the vertices written, not by a fault each, and never beyond them.
@@ -156,6 +157,9 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   edgePages_.Start(e ? e->block : nullptr, e && e->blockCount > 0 ? uint64_t(e->blockCount) * sizeof(tag_EDGE) : 0,
                    uint64_t(4) << 20);
   positions_.Stop();
+  // NaN matches no position.
+  for (Recent& r : recent_) r = {NAN, NAN, NAN, -1};
+  recentNext_ = 0;
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
   // per facet rarely grows, and its untouched pages cost nothing.
@@ -224,11 +228,12 @@ int TRwstl::Shared_Edge(int a, int b) {
   const int lo = std::min(a, b), hi = std::max(a, b);
   tag_FVECTOR* head = V(lo);
   int links = 0;
-  for (int k = head->work - 1; k >= 0 && links++ < kLinksSearched;) {
+  int k = head->work - 1;
+  for (; k >= 0 && links++ < kLinksSearched; k = E(k)->work - 1) {
     const tag_EDGE* x = E(k);
     if (std::min(x->startVertex, x->endVertex) == lo && std::max(x->startVertex, x->endVertex) == hi) return k;
-    k = x->work - 1;
   }
+  edgesRepeat_ = edgesRepeat_ || k >= 0;
   const int made = edgesMade_++;
   edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
   tag_EDGE* e = E(made);
@@ -241,15 +246,24 @@ int TRwstl::Shared_Edge(int a, int b) {
 
 // The vertex at p's position, made when there is none yet.
 int TRwstl::Shared_Vertex(const double p[3]) {
+  // Only vertices the table holds are remembered, so a position found here
+  // is the one the table would give.
+  for (const Recent& r : recent_)
+    if (r.x == p[0] && r.y == p[1] && r.z == p[2]) return r.index;
   tag_FVECTORS* const vertices = chunk_->vertexs;
-  const int found = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
-                                           [&](int index) { return Get_Vertex(vertices, index); });
-  if (found >= 0) return found;
-  const int index = distinct_++;
-  tag_FVECTOR* vx = Get_Vertex(vertices, index);
-  vx->x = p[0];
-  vx->y = p[1];
-  vx->z = p[2];
+  const bool kept = positions_.Complete();
+  int index = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
+                                     [&](int index) { return Get_Vertex(vertices, index); });
+  if (index < 0) {
+    index = distinct_++;
+    tag_FVECTOR* vx = Get_Vertex(vertices, index);
+    vx->x = p[0];
+    vx->y = p[1];
+    vx->z = p[2];
+    if (!kept) return index;
+  }
+  recent_[recentNext_] = {p[0], p[1], p[2], index};
+  recentNext_ = recentNext_ + 1 < kRecent ? recentNext_ + 1 : 0;
   return index;
 }
 
@@ -279,10 +293,19 @@ bool TRwstl::End_Vertices() {
   c->vertexCount = distinct_;
   c->edgeCount = edgesMade_;
   const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-  for (int i = 0; i < edgesMade_; ++i) E(i)->work = 0;
+  uint64_t sum = 0;
+  for (int i = 0; i < edgesMade_; ++i) {
+    tag_EDGE* e = E(i);
+    e->work = 0;
+    sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+  }
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
   bool noMemory = false;
-  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) return true;
+  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) {
+    // Each edge was found before it was made again: no two join one pair.
+    if (!edgesRepeat_) Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, sum);
+    return true;
+  }
   // The full sort's result depends on every repeat: the facets get their
   // own vertices back, as the file lists them.
   return Unshare_Vertices(c);
@@ -418,6 +441,13 @@ void TRwstl::Read_Binary(uint64_t stream) {
       const uint64_t whole = got > 0 ? uint64_t(got) / kFacetBytes : 0;
       for (uint64_t f = 0; f < whole; ++f) {
         const uint8_t* facet = window.data() + f * kFacetBytes;
+        // A new position's slot is a miss at any size that matters: asked
+        // for a few facets ahead, it comes while they are read.
+        if (share_ && f + kFacetsAhead < whole) {
+          const uint8_t* ahead = facet + kFacetsAhead * kFacetBytes + 12;
+          for (const uint8_t* p = ahead; p < ahead + 36; p += 12)
+            positions_.Prefetch(Get_LE_Float(p), -double(Get_LE_Float(p + 8)), Get_LE_Float(p + 4));
+        }
         for (int k = 0; k < 3; ++k) {
           const uint8_t* p = facet + 12 + 12 * k;
           float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
@@ -524,20 +554,46 @@ void TRwstl::Read_Ascii(uint64_t stream) {
 
 // ---- writing ---------------------------------------------------------------------------------
 
-bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
+namespace {
+// Element i as Get_Vertex and Get_Connect give it, without the call when
+// the array is one block: the writer asks four times a facet.
+template <class A>
+typename A::Element* Element_At(A* a, int i, typename A::Element* (*get)(A*, int)) {
+  if (!a || !a->block) return get(a, i);
+  const int j = i < 0 ? 0 : i;
+  return j < a->blockCount ? static_cast<typename A::Element*>(a->block) + j : nullptr;
+}
+
+// my_double_to_float without the call for zero and the values it leaves
+// as they are: twelve a facet.
+inline float Stl_Float(double x) {
+  const double a = std::fabs(x);
+  return (a >= 3e-37 && a <= 3e38) || x == 0 ? float(x) : my_double_to_float(x);
+}
+
+// A binary facet record: the normal, the corners the other way round, no attributes.
+void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
+  for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, Stl_Float(n[j]));
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
+  rec[48] = rec[49] = 0;
+}
+}  // namespace
+
+// A facet's corners scaled for output with y up, and its unit normal; false
+// for no face or one with two corners at one vertex, which is not written.
+bool TRwstl::Facet_Geometry(tag_DXF_DATA* c, const tag_CONNECT* f, double p[3][3], double n[3]) {
   TVexaBase& v = *vexa_;
-  tag_CONNECT* f = Get_Connect(c->faces, i);
-  if (!f || f->verts[0] == f->verts[1] || f->verts[1] == f->verts[2] || f->verts[0] == f->verts[2]) return true;
-  double p[3][3];
+  if (!f || f->verts[0] == f->verts[1] || f->verts[1] == f->verts[2] || f->verts[0] == f->verts[2]) return false;
   for (int k = 0; k < 3; ++k) {
     tag_FVECTOR out = {};
-    tag_FVECTOR* vx = Get_Vertex(c->vertexs, f->verts[k]);
+    tag_FVECTOR* vx = Element_At(c->vertexs, f->verts[k], &Get_Vertex);
     if (vx) v.Io().Scale_FVector_By_OutFactor(&out, vx);
     p[k][0] = out.x;
     p[k][1] = out.z;
     p[k][2] = -out.y;
   }
-  double a[3], b[3], n[3];
+  double a[3], b[3];
   for (int j = 0; j < 3; ++j) {
     a[j] = p[2][j] - p[0][j];
     b[j] = p[1][j] - p[0][j];
@@ -546,40 +602,40 @@ bool TRwstl::Write_Facet(uint64_t stream, tag_DXF_DATA* c, int i, int binary) {
   n[1] = a[2] * b[0] - a[0] * b[2];
   n[2] = a[0] * b[1] - a[1] * b[0];
   double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  for (double& x : n) {
+  for (int j = 0; j < 3; ++j) {
+    double& x = n[j];
     if (len > 0) x /= len;
     if (std::fabs(x) < 1e-15) x = 0;
   }
-  if (binary) {
-    uint8_t rec[kFacetBytes] = {};
-    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, my_double_to_float(n[j]));
-    for (int k = 0; k < 3; ++k)
-      for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, my_double_to_float(p[2 - k][j]));
-    Mesh_Write(v, stream, reinterpret_cast<const char*>(rec), kFacetBytes);
-  } else {
-    const bool flat = Mesh_NoIndent(v) != 0;
-    auto line = [&](const char* indent, const char* text) {
-      char* lb = v.lineBuffer;
-      my_sprintf(lb, sizeof v.lineBuffer, "%s%s%s", flat ? "" : indent, text, v.lineEnd);
-      Mesh_Write(v, stream, lb, std::strlen(lb));
-    };
-    char text[200];
-    v.Io().FormatOutFloat(numX_, 40, v.normOutFormatStr, n[0]);
-    v.Io().FormatOutFloat(numY_, 40, v.normOutFormatStr, n[1]);
-    v.Io().FormatOutFloat(numZ_, 40, v.normOutFormatStr, n[2]);
-    my_sprintf(text, sizeof text, "facet normal %s %s %s", numX_, numY_, numZ_);
-    line("  ", text);
-    line("    ", "outer loop");
-    for (int k = 2; k >= 0; --k) {
-      v.Io().FormatOutFloat(numX_, 40, v.vertOutFormatStr, p[k][0]);
-      v.Io().FormatOutFloat(numY_, 40, v.vertOutFormatStr, p[k][1]);
-      v.Io().FormatOutFloat(numZ_, 40, v.vertOutFormatStr, p[k][2]);
-      my_sprintf(text, sizeof text, "vertex %s %s %s", numX_, numY_, numZ_);
-      line("      ", text);
-    }
-    line("    ", "endloop");
-    line("  ", "endfacet");
+  return true;
+}
+
+bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
+  TVexaBase& v = *vexa_;
+  double p[3][3], n[3];
+  if (!Facet_Geometry(c, Get_Connect(c->faces, i), p, n)) return true;
+  const bool flat = Mesh_NoIndent(v) != 0;
+  auto line = [&](const char* indent, const char* text) {
+    char* lb = v.lineBuffer;
+    my_sprintf(lb, sizeof v.lineBuffer, "%s%s%s", flat ? "" : indent, text, v.lineEnd);
+    Mesh_Write(v, stream, lb, std::strlen(lb));
+  };
+  char text[200];
+  v.Io().FormatOutFloat(numX_, 40, v.normOutFormatStr, n[0]);
+  v.Io().FormatOutFloat(numY_, 40, v.normOutFormatStr, n[1]);
+  v.Io().FormatOutFloat(numZ_, 40, v.normOutFormatStr, n[2]);
+  my_sprintf(text, sizeof text, "facet normal %s %s %s", numX_, numY_, numZ_);
+  line("  ", text);
+  line("    ", "outer loop");
+  for (int k = 2; k >= 0; --k) {
+    v.Io().FormatOutFloat(numX_, 40, v.vertOutFormatStr, p[k][0]);
+    v.Io().FormatOutFloat(numY_, 40, v.vertOutFormatStr, p[k][1]);
+    v.Io().FormatOutFloat(numZ_, 40, v.vertOutFormatStr, p[k][2]);
+    my_sprintf(text, sizeof text, "vertex %s %s %s", numX_, numY_, numZ_);
+    line("      ", text);
   }
+  line("    ", "endloop");
+  line("  ", "endfacet");
   return v.lastWriteResult >= 0 && v.errorCount == 0;
 }
 
@@ -594,10 +650,10 @@ void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* fa
   TVexaBase& v = *vexa_;
   for (tag_DXF_DATA* d = first; d; d = d->next) {
     if (!Takes(layer, d)) continue;
-    for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(Get_Connect(d->faces, i)) ? 1 : 0;
+    for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(Element_At(d->faces, i, &Get_Connect)) ? 1 : 0;
     for (int i = 0; i < d->vertexCount; ++i) {
       tag_FVECTOR out = {};
-      if (tag_FVECTOR* vx = Get_Vertex(d->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&out, vx);
+      if (tag_FVECTOR* vx = Element_At(d->vertexs, i, &Get_Vertex)) v.Io().Scale_FVector_By_OutFactor(&out, vx);
       if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
     }
   }
@@ -654,12 +710,26 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
   Put_LE32(head + 80, uint32_t(facets));
   Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
   if (v.lastWriteResult < 0 || v.errorCount) return;
+  // Facets go out a run at a time, not a write each.
+  constexpr int kRunFacets = 256;
+  uint8_t run[kRunFacets * kFacetBytes];
+  int inRun = 0;
+  auto flush = [&] {
+    if (inRun) Mesh_Write(v, stream, reinterpret_cast<const char*>(run), int64_t(inRun) * kFacetBytes);
+    inRun = 0;
+    return v.lastWriteResult >= 0 && v.errorCount == 0;
+  };
   for (tag_DXF_LAYER* layer : layers)
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Takes(layer, c)) continue;
-      for (int i = 0; i < c->faceCount; ++i)
-        if (!Write_Facet(stream, c, i, 1)) return;
+      for (int i = 0; i < c->faceCount; ++i) {
+        double p[3][3], n[3];
+        if (!Facet_Geometry(c, Element_At(c->faces, i, &Get_Connect), p, n)) continue;
+        Binary_Facet(run + inRun * kFacetBytes, p, n);
+        if (++inRun == kRunFacets && !flush()) return;
+      }
     }
+  if (!flush()) return;
   *solids = 1;
 }
 
@@ -677,7 +747,7 @@ void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Takes(layer, c)) continue;
       for (int i = 0; i < c->faceCount; ++i)
-        if (!Write_Facet(stream, c, i, 0)) return;
+        if (!Write_Text_Facet(stream, c, i)) return;
     }
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);
     Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));

@@ -38,7 +38,8 @@ private:
   void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int* nonPositive);
   void Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive);
-  bool Write_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face, int binary);
+  bool Facet_Geometry(tag_DXF_DATA* chunk, const tag_CONNECT* face, double p[3][3], double n[3]);
+  bool Write_Text_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face);
   void Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids);
   // Vertices as they are read: in file order, or shared by exact position.
   void Begin_Vertices(tag_DXF_DATA* chunk);
@@ -69,9 +70,19 @@ private:
   int distinct_ = 0;  // vertices made while sharing
   bool repeats_ = false;  // whether two shared-read vertices may be at one position
   int edgesMade_ = 0;     // edges made while sharing
+  bool edgesRepeat_ = false;  // whether an edge may have been made again for a pair
   Model_Pages_Ahead vertexPages_, edgePages_;
   double pending_[3][3] = {};
   Position_Table positions_;
+  // The vertices the table gave the last few facets: neighbouring facets
+  // share most corners, and a look here spares a probe of the table.
+  struct Recent {
+    double x, y, z;
+    int index;
+  };
+  static constexpr int kRecent = 6;
+  Recent recent_[kRecent] = {};
+  int recentNext_ = 0;
 };
 
 extern TRwstl* rwstl;

@@ -1,11 +1,13 @@
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "formats/mesh/rwstl.h"
 #include "geometry/geometry_part.h"
 #include "mesh_fixture.h"
+#include "model/mystring.h"
 #include "model/paged.h"
 
 namespace {
@@ -218,6 +220,30 @@ TEST_F(MeshTest, StlBinaryOfSeveralLayersIsOneBlock) {
   core->oneObject = 0;
 }
 
+// Corners come back as read, over more facets than one write takes, and
+// values out of float's range or too close to zero are clamped.
+TEST_F(MeshTest, StlBinaryCornersWriteAsRead) {
+  const float odd[] = {1e-39f, -1e-39f, 2.9e-37f, 3.3e38f, -3.3e38f, 0.0f, -0.0f, 1.5f};
+  std::vector<Tri> tris;
+  for (int i = 0; i < 600; ++i) {
+    const float x = float(i);
+    tris.push_back({{x, 3, odd[i % 8]}, {x + 0.5f, 1, 2}, {x, 2, 5}});
+  }
+  rwstl->Read_STL_File(Write("in.stl", Block("w", tris)).c_str());
+  core->outputType = 14;
+  const std::string out = (dir / "w.stl").string();
+  rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+  const std::string bytes = Slurp(out);
+  ASSERT_EQ(bytes.size(), 84u + 50u * tris.size());
+  for (size_t i = 0; i < tris.size(); ++i)
+    for (int k = 0; k < 9; ++k) {
+      float got;
+      std::memcpy(&got, bytes.data() + 84 + 50 * i + 12 + 4 * k, 4);
+      const float want = my_double_to_float(tris[i][size_t(k / 3)][size_t(k % 3)]);
+      EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want)) << "facet " << i << ", value " << k;
+    }
+}
+
 TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
   rwstl->Read_STL_File(Write("in.stl", AsciiSolid("solid a", 2) + AsciiSolid("solid b", 1)).c_str());
   tag_DXF_DATA* a = ChunkOf(LayerNamed("a"));
@@ -380,4 +406,16 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
   *Get_Vertex(c->vertexs, 3) = *Get_Vertex(c->vertexs, 0);
   core->Geometry().Remove_Duplicates(c, 0, 1);
   EXPECT_EQ(c->vertexCount, 3);
+  // So do edges: one made to join another's pair after the read still goes.
+  Clear();
+  rwstl->Read_STL_File(Write("e.stl", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}})).c_str());
+  c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->edgeCount, 5);
+  const tag_EDGE first = *Get_Edge(c->edges, 0);
+  tag_EDGE* last = Get_Edge(c->edges, 4);
+  last->startVertex = first.endVertex;
+  last->endVertex = first.startVertex;
+  core->Geometry().Remove_Duplicates(c, 0, 1);
+  EXPECT_EQ(c->edgeCount, 4);
 }
