@@ -540,6 +540,9 @@ void TRwstl::Read_Ascii(uint64_t stream) {
               tok.Split(lineText_, " ", 4);
               if (tok.count >= 4 && c) {
                 double x = my_atof_d(tok.Get(1)), y = my_atof_d(tok.Get(2)), z = my_atof_d(tok.Get(3));
+                // The corner is looked up once its facet is complete, a few
+                // lines on: its table slot is asked for now.
+                if (share_) positions_.Prefetch(x, -z, y);
                 Put_Vertex(x, -z, y);
               }
             }
