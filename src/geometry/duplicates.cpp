@@ -143,7 +143,7 @@ bool Weld::Range_Checks() {
   for (int i = 0; i < m->pfEdgeCount; ++i)
     if (tag_EDGE* e = E(i)) {
       e->work = e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex) ? goodEdges++ : -1;
-      sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+      if (known) sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
     } else {
       known = false;
     }

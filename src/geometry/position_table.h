@@ -30,10 +30,6 @@ class Position_Table {
     full_ = false;
   }
 
-  // The vertex at (x, y, z), or -1 when there is none yet; `at(index)`
-  // gives a stored vertex's position. `made` is the index the caller gives
-  // a new vertex: the table takes it unless it could not grow (the weld
-  // then merges that vertex as it would unshared).
   // Whether every position met so far is in the table: false once it
   // could not grow.
   bool Complete() const { return !full_; }
@@ -44,6 +40,10 @@ class Position_Table {
     if (slots_) __builtin_prefetch(&slots_[Position_Hash(x, y, z) & mask_], 1);
   }
 
+  // The vertex at (x, y, z), or -1 when there is none yet; `at(index)`
+  // gives a stored vertex's position. `made` is the index the caller gives
+  // a new vertex: the table takes it unless it could not grow (the weld
+  // then merges that vertex as it would unshared).
   template <class At>
   int Find_Or_Add(double x, double y, double z, int made, At at) {
     const uint32_t h = Position_Hash(x, y, z);

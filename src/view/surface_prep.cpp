@@ -157,8 +157,6 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
       continue;
     }
     f->inView = 1;
-    double n[3];
-    ViewNormal(s, n);
     if (!m->parallelView) {
       double q[3][2];
       for (int k = 0; k < 3; ++k) q[k][0] = s[k].tx / s[k].ty, q[k][1] = s[k].tz / s[k].ty;
@@ -166,6 +164,8 @@ void TViewBase::Set_Surface_Maximums(tag_DXF_DATA* chunk) {
       const double ax = q[2][0] - q[0][0], az = q[2][1] - q[0][1], bx = q[1][0] - q[0][0], bz = q[1][1] - q[0][1];
       f->visible = az * bx - ax * bz < 0 ? 1 : 0;
     } else {
+      double n[3];
+      ViewNormal(s, n);
       f->visible = n[1] < 0 ? 1 : 0;
     }
   }

@@ -297,7 +297,7 @@ bool TRwstl::End_Vertices() {
   for (int i = 0; i < edgesMade_; ++i) {
     tag_EDGE* e = E(i);
     e->work = 0;
-    sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+    if (!edgesRepeat_) sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
   }
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
   bool noMemory = false;
