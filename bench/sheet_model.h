@@ -80,10 +80,11 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
     }
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
       for (int k = 0; k < 3; ++k) {
         const int v = s.corners[size_t(first + i) * 3 + size_t(k)];
         f->verts[k] = v;
-        for (int a = 0; a < 3; ++a) f->normals[k][a] = s.normals[size_t(v) * 3 + size_t(a)];
+        for (int a = 0; x && a < 3; ++a) x->normals[k][a] = s.normals[size_t(v) * 3 + size_t(a)];
       }
       f->quadPart = 1;
       f->owner = layer;

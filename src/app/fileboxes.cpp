@@ -203,11 +203,14 @@ void TVexaBase::Move_Bad_Connects_Down(tag_DXF_DATA* chunk) {
     }
     for (int i = 0; i < faceCount; ++i) {
       tag_CONNECT* f = F(i);
-      if (f && f->work >= 0 && f->work != i)
-        if (tag_CONNECT* to = F(f->work)) *to = *f;
+      if (f && f->work >= 0 && f->work != i) Copy_Face(chunk->faces, f->work, chunk->faces, i);
     }
     for (int i = faces; i < faceCount; ++i)
-      if (tag_CONNECT* f = F(i)) *f = {};
+      if (tag_CONNECT* f = F(i)) {
+        *f = {};
+        if (Has_Face_Extras(chunk->faces))
+          if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, i)) *x = {};
+      }
     chunk->faceCount = faces;
   }
 

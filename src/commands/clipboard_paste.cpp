@@ -98,9 +98,13 @@ bool Paste_One_Chunk(TVexaBase& v, tag_DXF_DATA* s, tag_DXF_LAYER* layer) {
       g->uvFlag = f->uvFlag;
       g->vColorFlag = f->vColorFlag;
       g->tag = f->tag;
-      if (f->uvFlag) std::memcpy(g->uv, f->uv, sizeof g->uv);
-      if (s->hasNormals) std::memcpy(g->normals, f->normals, sizeof g->normals);
-      if (f->vColorFlag) std::memcpy(g->colors, f->colors, sizeof g->colors);
+      if (!Has_Face_Extras(s->faces) || !(f->uvFlag || s->hasNormals || f->vColorFlag)) continue;
+      const tag_FACE_EXTRA& y = Face_Extra(s->faces, i);
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i)) {
+        if (f->uvFlag) std::memcpy(x->uv, y.uv, sizeof x->uv);
+        if (s->hasNormals) std::memcpy(x->normals, y.normals, sizeof x->normals);
+        if (f->vColorFlag) std::memcpy(x->colors, y.colors, sizeof x->colors);
+      }
     }
   }
   return true;

@@ -131,6 +131,8 @@ void TEditPart::Divide_Connect_Edge() {
     const int fresh = c->faceCount++;
     tag_CONNECT* g = Get_Connect(c->faces, fresh);
     *g = tag_CONNECT{};
+    if (Has_Face_Extras(c->faces))
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, fresh)) *x = {};
     f = Get_Connect(c->faces, i);
     if (f->quadPart) {
       if (f->quadMate > 0 && f->quadMate <= c->faceCount)
@@ -143,12 +145,13 @@ void TEditPart::Divide_Connect_Edge() {
     const bool hasUv = f->uvFlag != 0;
     float uvMid[2] = {};
     int vertsOf[3];
+    const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
     for (int j = 0; j < 3; ++j) {
       vertsOf[j] = f->verts[j];
-      for (int q = 0; q < 2; ++q) uv[j][q] = f->uv[j][q];
-      for (int q = 0; q < 3; ++q) normal[j][q] = f->normals[j][q];
+      for (int q = 0; q < 2; ++q) uv[j][q] = fx.uv[j][q];
+      for (int q = 0; q < 3; ++q) normal[j][q] = fx.normals[j][q];
     }
-    for (int q = 0; q < 2; ++q) uvMid[q] = float((f->uv[ca][q] + f->uv[cb][q]) * 0.5);
+    for (int q = 0; q < 2; ++q) uvMid[q] = float((fx.uv[ca][q] + fx.uv[cb][q]) * 0.5);
     int aSide = edge;
     const int other = Find_Joining_Edge(c, a, k, edge);
     if (other >= 0) {
@@ -168,6 +171,7 @@ void TEditPart::Divide_Connect_Edge() {
     for (tag_CONNECT* h : {f, g}) {
       const tag_DVECTOR n = Face_Normal(c, h);
       if (TGeometryPart::Angle_Between_DVectors(&n, &N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
+      tag_FACE_EXTRA* x = hasUv || c->hasNormals ? Face_Extra_Set(c->faces, h == f ? i : fresh) : nullptr;
       for (int j = 0; j < 3; ++j) {
         const int at = h->verts[j];
         int from = -1;
@@ -175,11 +179,11 @@ void TEditPart::Divide_Connect_Edge() {
           if (vertsOf[q] == at) from = q;
         if (hasUv) {
           h->uvFlag = f->uvFlag ? f->uvFlag : 1;
-          h->uv[j][0] = from >= 0 ? uv[from][0] : uvMid[0];
-          h->uv[j][1] = from >= 0 ? uv[from][1] : uvMid[1];
+          if (x) x->uv[j][0] = from >= 0 ? uv[from][0] : uvMid[0];
+          if (x) x->uv[j][1] = from >= 0 ? uv[from][1] : uvMid[1];
         }
-        if (c->hasNormals)
-          for (int q = 0; q < 3; ++q) h->normals[j][q] = from >= 0 ? normal[from][q] : float(q == 0 ? N.x : q == 1 ? N.y : N.z);
+        if (c->hasNormals && x)
+          for (int q = 0; q < 3; ++q) x->normals[j][q] = from >= 0 ? normal[from][q] : float(q == 0 ? N.x : q == 1 ? N.y : N.z);
       }
     }
   }

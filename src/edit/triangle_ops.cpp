@@ -157,12 +157,15 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
         n.AddEdge(e->startVertex, e->endVertex);
       }
     const bool hadQuads = c->quadCount != 0;
+    // Zeros need no storing: the new faces read zeros already.
+    const bool uvs = texels && Has_Face_Extras(c->faces);
     for (int i = 0; i < F; ++i) {
       const tag_CONNECT* f = Get_Connect(c->faces, i);
       tag_FVECTOR* v[3];
       if (!f || !Has_Corners(c, f, v)) continue;
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
-      const float* t[3] = {f->uv[0], f->uv[1], f->uv[2]};
+      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
+      const float* t[3] = {fx.uv[0], fx.uv[1], fx.uv[2]};
       struct Point {
         int index;
         float u, v;
@@ -184,10 +187,11 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
       // A face of three corners whose sides are the given edges.
       auto face = [&](const Point& p, const Point& q, const Point& r, int e0, int e1, int e2) {
         tag_CONNECT* g = n.AddFace();
+        tag_FACE_EXTRA* x = uvs ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
         const Point* corner[3] = {&p, &q, &r};
         for (int k = 0; k < 3; ++k) {
           g->verts[k] = corner[k]->index;
-          if (texels) g->uv[k][0] = corner[k]->u, g->uv[k][1] = corner[k]->v;
+          if (x) x->uv[k][0] = corner[k]->u, x->uv[k][1] = corner[k]->v;
         }
         g->edges[0] = e0, g->edges[1] = e1, g->edges[2] = e2;
         g->uvFlag = texels ? 1 : 0;
@@ -268,11 +272,12 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       if (pointMode) Get_Edge(n.edges, k)->work = e->work;
     }
     int lone = 0, quads = 0;
+    const bool uvs = texels && Has_Face_Extras(c->faces);
     for (int i = 0; i < c->faceCount; ++i) {
       const tag_CONNECT* f = Get_Connect(c->faces, i);
       if (f->triStateFlag != 1) {
         tag_CONNECT* g = n.AddFace();
-        *g = *f;
+        Copy_Face(n.faces, n.faceCount - 1, c->faces, i);
         if (quadMode && g->quadMate) {
           const tag_CONNECT* mate =
               g->quadMate >= 1 && g->quadMate <= c->faceCount ? Get_Connect(c->faces, g->quadMate - 1) : nullptr;
@@ -295,7 +300,8 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       else
         px = py = pz = 0;
       const int P = n.AddVertex(px, py, pz);
-      float tP[2] = {(f->uv[0][0] + f->uv[1][0] + f->uv[2][0]) / 3, (f->uv[0][1] + f->uv[1][1] + f->uv[2][1]) / 3};
+      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
+      float tP[2] = {(fx.uv[0][0] + fx.uv[1][0] + fx.uv[2][0]) / 3, (fx.uv[0][1] + fx.uv[1][1] + fx.uv[2][1]) / 3};
       const tag_FNORMAL nP = whole ? Get_Normal(v[0], v[1], v[2]) : tag_FNORMAL{0.0f, -1.0f, 0.0f};
       const int A = f->verts[0], B = f->verts[1], C = f->verts[2];
       const int aP = n.AddEdge(A, P), bP = n.AddEdge(B, P), cP = n.AddEdge(C, P);
@@ -303,17 +309,18 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       const int sides[3][2] = {{bP, aP}, {cP, bP}, {aP, cP}};
       for (int k = 0; k < 3; ++k) {
         tag_CONNECT* g = n.AddFace();
+        tag_FACE_EXTRA* x = uvs || normals ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
         const int p = corner[k][0], q = corner[k][1];
         g->verts[0] = f->verts[p], g->verts[1] = f->verts[q], g->verts[2] = P;
         g->edges[0] = f->edges[k], g->edges[1] = sides[k][0], g->edges[2] = sides[k][1];
-        if (texels) {
-          g->uv[0][0] = f->uv[p][0], g->uv[0][1] = f->uv[p][1];
-          g->uv[1][0] = f->uv[q][0], g->uv[1][1] = f->uv[q][1];
-          g->uv[2][0] = tP[0], g->uv[2][1] = tP[1];
+        if (texels && x) {
+          x->uv[0][0] = fx.uv[p][0], x->uv[0][1] = fx.uv[p][1];
+          x->uv[1][0] = fx.uv[q][0], x->uv[1][1] = fx.uv[q][1];
+          x->uv[2][0] = tP[0], x->uv[2][1] = tP[1];
         }
-        if (normals) {
-          for (int a = 0; a < 3; ++a) g->normals[0][a] = f->normals[p][a], g->normals[1][a] = f->normals[q][a];
-          g->normals[2][0] = nP.x, g->normals[2][1] = nP.y, g->normals[2][2] = nP.z;
+        if (normals && x) {
+          for (int a = 0; a < 3; ++a) x->normals[0][a] = fx.normals[p][a], x->normals[1][a] = fx.normals[q][a];
+          x->normals[2][0] = nP.x, x->normals[2][1] = nP.y, x->normals[2][2] = nP.z;
         }
         g->triStateFlag = pointMode ? 0 : 1;
         g->uvFlag = texels ? 1 : 0;

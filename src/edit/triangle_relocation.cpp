@@ -191,7 +191,7 @@ bool Append_Relocated_Faces(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* dest, c
   for (int i = 0; i < F; ++i) {
     if (n.face[size_t(i)] < 0) continue;
     tag_CONNECT* g = Get_Connect(nfArr, Ft + n.face[size_t(i)]);
-    *g = *Get_Connect(c->faces, i);
+    Copy_Face(nfArr, Ft + n.face[size_t(i)], c->faces, i);
     g->triStateFlag = 0;
     for (int k = 0; k < 3; ++k) {
       g->verts[k] = g->verts[k] >= 0 && g->verts[k] < V ? Vt + n.vertex[size_t(g->verts[k])] : Vt;
@@ -234,7 +234,7 @@ bool Keep_Unrelocated_Faces(TVexaBase& v, tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
   for (int i = 0; i < F; ++i) {
     if (keep.face[size_t(i)] < 0) continue;
     tag_CONNECT* g = Get_Connect(c->faces, keep.face[size_t(i)]);
-    *g = *Get_Connect(c->faces, i);
+    Copy_Face(c->faces, keep.face[size_t(i)], c->faces, i);
     for (int k = 0; k < 3; ++k) {
       if (g->verts[k] >= 0 && g->verts[k] < V) g->verts[k] = keep.vertex[size_t(g->verts[k])];
       if (g->edges[k] >= 0 && g->edges[k] < E) g->edges[k] = keep.edge[size_t(g->edges[k])];

@@ -9,9 +9,14 @@
 
 namespace {
 
-// Closes the holes of the first n elements; get(i) returns element i or null.
-template <class Get>
-void Compact(int n, int keptCount, Get get) {
+struct No_Side_Values {
+  void operator()(int, int) const {}
+};
+
+// Closes the holes of the first n elements; get(i) returns element i or null,
+// moved(to, from) carries what an element keeps beside its record.
+template <class Get, class Moved = No_Side_Values>
+void Compact(int n, int keptCount, Get get, Moved moved = {}) {
   if (keptCount <= 0 || keptCount >= n) return;
   int k = 0, s = -1;
   for (int j = 0; j < n - 1 && k < keptCount; ++j) {
@@ -23,6 +28,7 @@ void Compact(int n, int keptCount, Get get) {
         auto* src = get(m);
         if (src && src->work >= 0) {
           *e = *src;
+          moved(j, m);
           src->work = -1;
           s = m;
           ++k;
@@ -54,7 +60,11 @@ void TGeometryPart::Shrink_pfData_Edges(int keptCount) {
 void TGeometryPart::Shrink_pfData_Connects(int keptCount) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (keptCount <= 0 || keptCount >= m->pfFaceCount) return;
-  Compact(m->pfFaceCount, keptCount, Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount});
+  auto moved = [faces = m->pfFaces](int to, int from) {
+    if (Has_Face_Extras(faces))
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(faces, to)) *x = Face_Extra(faces, from);
+  };
+  Compact(m->pfFaceCount, keptCount, Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}, moved);
   m->pfFaceCount = keptCount;
   int quads = 0;
   for (int i = 0; i < keptCount; ++i) {
@@ -113,9 +123,8 @@ int TGeometryPart::CopyFaces_Old_To_New(tag_CONNECTS* newFaces, tag_CONNECTS* ol
   for (int i = 0; i < oldCount; ++i) {
     tag_CONNECT* f = Get_Connect(oldFaces, i);
     if (!f || f->work < 0) continue;
-    tag_CONNECT* to = Get_Connect(newFaces, next);
-    if (!to) continue;
-    *to = *f;
+    if (!Get_Connect(newFaces, next)) continue;
+    Copy_Face(newFaces, next, oldFaces, i);
     ++next;
     if (f->quadPart == 1 && f->quadMate != 0) ++quads;
   }

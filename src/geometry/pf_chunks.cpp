@@ -354,6 +354,7 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
       f->quadMate = mate && mate->work >= 0 ? mate->work + 1 : 0;
     }
   }
+  const bool cornerValues = Has_Face_Extras(m->pfFaces);
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = w.F(i);
     if (!f || f->work < 0) continue;
@@ -367,18 +368,15 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
       for (int k = 0; k < 3; ++k) to->verts[k] = nv[k];
       to->quadPart = f->quadPart;
       to->quadMate = f->quadMate;
-      if (f->uvFlag) {
-        to->uvFlag = f->uvFlag;
-        for (int k = 0; k < 3; ++k) to->uv[k][0] = f->uv[k][0], to->uv[k][1] = f->uv[k][1];
-      }
-      if (chunk->hasNormals)
-        for (int k = 0; k < 3; ++k)
-          for (int j = 0; j < 3; ++j) to->normals[k][j] = f->normals[k][j];
-      if (f->vColorFlag) {
-        to->vColorFlag = f->vColorFlag;
-        for (int k = 0; k < 3; ++k)
-          for (int j = 0; j < 4; ++j) to->colors[k][j] = f->colors[k][j];
-      }
+      if (f->uvFlag) to->uvFlag = f->uvFlag;
+      if (f->vColorFlag) to->vColorFlag = f->vColorFlag;
+      if (cornerValues && (f->uvFlag || chunk->hasNormals || f->vColorFlag))
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f->work)) {
+          const tag_FACE_EXTRA& from = Face_Extra(m->pfFaces, i);
+          if (f->uvFlag) std::memcpy(x->uv, from.uv, sizeof x->uv);
+          if (chunk->hasNormals) std::memcpy(x->normals, from.normals, sizeof x->normals);
+          if (f->vColorFlag) std::memcpy(x->colors, from.colors, sizeof x->colors);
+        }
       to->tag = f->tag;
     } else {
       to->verts[0] = to->verts[1] = to->verts[2] = 0;
@@ -447,23 +445,23 @@ bool Take_Whole_Surface3D_pfData(TVexaBase& core, tag_DXF_DATA* chunk, tag_DXF_L
     to.startVertex = e->startVertex, to.endVertex = e->endVertex;
     *e = to;
   }
+  const bool cornerValues = Has_Face_Extras(m->pfFaces);
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = now.F(i);
     tag_CONNECT to{};
     for (int k = 0; k < 3; ++k) to.edges[k] = f->edges[k], to.verts[k] = f->verts[k];
     to.quadPart = f->quadPart;
     to.quadMate = f->quadMate >= 1 && f->quadMate <= m->pfFaceCount ? f->quadMate : 0;
-    if (f->uvFlag) {
-      to.uvFlag = f->uvFlag;
-      std::memcpy(to.uv, f->uv, sizeof to.uv);
-    }
-    if (chunk->hasNormals) std::memcpy(to.normals, f->normals, sizeof to.normals);
-    if (f->vColorFlag) {
-      to.vColorFlag = f->vColorFlag;
-      std::memcpy(to.colors, f->colors, sizeof to.colors);
-    }
+    to.uvFlag = f->uvFlag;
+    to.vColorFlag = f->vColorFlag;
     to.tag = f->tag;
     *f = to;
+    if (cornerValues)
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, i)) {
+        if (!f->uvFlag) std::memset(x->uv, 0, sizeof x->uv);
+        if (!chunk->hasNormals) std::memset(x->normals, 0, sizeof x->normals);
+        if (!f->vColorFlag) std::memset(x->colors, 0, sizeof x->colors);
+      }
   }
   chunk->vertexs = std::exchange(m->pfVertices, nullptr);
   chunk->vertexCount = std::exchange(m->pfVertexCount, 0);

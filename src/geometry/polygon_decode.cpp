@@ -38,6 +38,7 @@ int Corner_Of(const tag_LW_COMMON* polygon, int p) {
   return -1;
 }
 
+bool Positive_Zero(float x) { return x == 0 && !std::signbit(x); }
 }  // namespace
 
 void TGeometryPart::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* faces) {
@@ -82,10 +83,16 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
     tag_FVECTOR* c[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (c[0] && c[1] && c[2] && c[0]->mark && c[1]->mark && c[2]->mark) {
       face->uvFlag = 1;
-      for (int k = 0; k < 3; ++k) {
-        face->uv[k][0] = c[k]->u;
-        face->uv[k][1] = c[k]->v;
-      }
+      // Corners without texture places (all +0) are what an array without
+      // corner values reads already.
+      bool zero = true;
+      for (int k = 0; k < 3; ++k) zero = zero && Positive_Zero(c[k]->u) && Positive_Zero(c[k]->v);
+      if (!zero || Has_Face_Extras(m->pfFaces))
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face))
+          for (int k = 0; k < 3; ++k) {
+            x->uv[k][0] = c[k]->u;
+            x->uv[k][1] = c[k]->v;
+          }
     }
   } else {
     face->surface = polygon->surface;
@@ -104,17 +111,20 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
       if (entry < 0 || entry >= m->rgbaCount) continue;
       const tag_RGBA& c = m->rgbaList[entry];
       face->vColorFlag = 1;
-      face->colors[k][0] = c.r;
-      face->colors[k][1] = c.g;
-      face->colors[k][2] = c.b;
-      face->colors[k][3] = c.a;
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face)) {
+        x->colors[k][0] = c.r;
+        x->colors[k][1] = c.g;
+        x->colors[k][2] = c.b;
+        x->colors[k][3] = c.a;
+      }
     }
   }
   if (m->vertexNormalsInVertices && kind == kKindModo) {
     for (int k = 0; k < 3; ++k) {
       if (Corner_Of(polygon, face->verts[k]) < 0) continue;
       if (tag_FVECTOR* v = V(face->verts[k]))
-        for (int j = 0; j < 3; ++j) face->normals[k][j] = my_double_to_float(v->aux[j]);
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face))
+          for (int j = 0; j < 3; ++j) x->normals[k][j] = my_double_to_float(v->aux[j]);
     }
   }
 }
@@ -122,10 +132,12 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
 void TGeometryPart::Set_Vnormals_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
   tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (!polygon || !face || !lws.vnormals || !polygon->points) return;
+  tag_FACE_EXTRA* x = nullptr;
   for (int k = 0; k < 3; ++k) {
     int j = Corner_Of(polygon, face->verts[k]);
     if (j < 0 || uint32_t(j) >= uint32_t(lws.maxPoints)) continue;
-    for (int i = 0; i < 3; ++i) face->normals[k][i] = lws.vnormals[j][i];
+    if (!x && !(x = Face_Extra_Set(core.currentModel->pfFaces, face))) return;
+    for (int i = 0; i < 3; ++i) x->normals[k][i] = lws.vnormals[j][i];
   }
 }
 

@@ -157,9 +157,10 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
   for (int i = 0; i < faceTotal; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     if (!f || f->work != s) continue;
-    tag_CONNECT* d = Get_Connect(h.faces, face++);
+    const int at = face++;
+    tag_CONNECT* d = Get_Connect(h.faces, at);
     if (!d) continue;
-    *d = *f;
+    Copy_Face(h.faces, at, chunk->faces, i);
     for (int k = 0; k < 3; ++k) {
       if (tag_EDGE* e = Get_Edge(chunk->edges, f->edges[k])) d->edges[k] = e->work;
       if (tag_FVECTOR* v = Get_Vertex(chunk->vertexs, f->verts[k])) d->verts[k] = v->work;

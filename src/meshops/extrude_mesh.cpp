@@ -84,6 +84,7 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
     edge(i, e->startVertex, e->endVertex);
     edge(E + i, e->startVertex + V, e->endVertex + V);
   }
+  const bool sourceUV = Has_Face_Extras(source->faces);
   for (int i = 0; i < F; ++i) {
     const tag_CONNECT* f = Get_Connect(source->faces, i);
     for (int b = 0; b < 2; ++b) {
@@ -94,8 +95,12 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
         g->edges[k] = f->edges[k] + b * E;
       }
       g->uvFlag = f->uvFlag;
-      if (f->uvFlag)
-        for (int k = 0; k < 3; ++k) g->uv[k][0] = f->uv[k][0], g->uv[k][1] = f->uv[k][1];
+      // The new faces' values are zero already.
+      if (f->uvFlag && sourceUV)
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(solid->faces, b * F + i)) {
+          const tag_FACE_EXTRA& from = Face_Extra(source->faces, i);
+          for (int k = 0; k < 3; ++k) x->uv[k][0] = from.uv[k][0], x->uv[k][1] = from.uv[k][1];
+        }
     }
   }
   // Vertical edges: the boundary vertices keep their edge's index in their tag word.
@@ -173,10 +178,11 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
     for (int i = 0; i < only->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(only->faces, i);
       f->uvFlag = 1;
-      for (int k = 0; k < 3; ++k) {
+      tag_FACE_EXTRA* x = Face_Extra_Set(only->faces, i);
+      for (int k = 0; x && k < 3; ++k) {
         const int vi = f->verts[k];
         const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? Get_Vertex(only->vertexs, vi) : nullptr;
-        if (v) f->uv[k][0] = float(v->aux[0]), f->uv[k][1] = float(v->aux[1]);
+        if (v) x->uv[k][0] = float(v->aux[0]), x->uv[k][1] = float(v->aux[1]);
       }
     }
   for (int i = 0; only->vertexs && i < only->vertexCount; ++i) {

@@ -141,12 +141,17 @@ void TMeshopsPart::Fix_Simple_Holes() {
         ++core.errorCount;
         break;
       }
-      tag_CONNECT* f = Get_Connect(c->faces, c->faceCount++);
+      const int index = c->faceCount++;
+      tag_CONNECT* f = Get_Connect(c->faces, index);
       *f = tag_CONNECT{};
       f->verts[0] = t, f->verts[1] = a1, f->verts[2] = a0;
       f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
       const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
-      for (auto& corner : f->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
+      // The slot may hold a removed face's values.
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, index)) {
+        *x = {};
+        for (auto& corner : x->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
+      }
       if (c->quadCount) f->quadPart = 1, f->quadMate = 0;
       ++here;
     }

@@ -551,6 +551,9 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
     // The arrays may have moved.
     F = Get_Connect(C->faces, r->check.faceIndex);
     const tag_CONNECT original = *F;
+    // Without values in the array every new corner's would be zero.
+    const bool extras = Has_Face_Extras(C->faces);
+    const tag_FACE_EXTRA originalX = Face_Extra(C->faces, r->check.faceIndex);
     const bool brokeQuad = F->quadPart != 0;
     if (brokeQuad) {
       if (F->quadMate >= 1 && F->quadMate <= C->faceCount)
@@ -591,21 +594,23 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
       }
       tag_CONNECT* g = Get_Connect(C->faces, Fb);
       *g = tag_CONNECT{};
+      tag_FACE_EXTRA* x = extras ? Face_Extra_Set(C->faces, Fb) : nullptr;
       for (int s = 0; s < 3; ++s) {
         g->verts[s] = Vb + j[s];
         g->edges[s] = Eb + s;
+        if (!x) continue;
         double w[3];
         weights(points[j[s]], w);
         for (int a = 0; a < 2; ++a)
-          g->uv[s][a] = float(w[0] * original.uv[0][a] + w[1] * original.uv[1][a] + w[2] * original.uv[2][a]);
+          x->uv[s][a] = float(w[0] * originalX.uv[0][a] + w[1] * originalX.uv[1][a] + w[2] * originalX.uv[2][a]);
         double nrm[3];
         for (int a = 0; a < 3; ++a)
-          nrm[a] = w[0] * original.normals[0][a] + w[1] * original.normals[1][a] + w[2] * original.normals[2][a];
+          nrm[a] = w[0] * originalX.normals[0][a] + w[1] * originalX.normals[1][a] + w[2] * originalX.normals[2][a];
         UnitVector(&nrm[0], &nrm[1], &nrm[2]);
-        for (int a = 0; a < 3; ++a) g->normals[s][a] = float(nrm[a]);
+        for (int a = 0; a < 3; ++a) x->normals[s][a] = float(nrm[a]);
         for (int a = 0; a < 4; ++a)
-          g->colors[s][a] =
-              float(w[0] * original.colors[0][a] + w[1] * original.colors[1][a] + w[2] * original.colors[2][a]);
+          x->colors[s][a] =
+              float(w[0] * originalX.colors[0][a] + w[1] * originalX.colors[1][a] + w[2] * originalX.colors[2][a]);
       }
       g->uvFlag = original.uvFlag;
       g->vColorFlag = original.vColorFlag;

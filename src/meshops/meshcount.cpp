@@ -180,15 +180,21 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
         tag_EDGE* g = Get_Edge(copy->edges, edgeNumber[size_t(i)]);
         g->startVertex = vertex(e->startVertex), g->endVertex = vertex(e->endVertex);
       }
+    const bool uv = Has_Face_Extras(c->faces);
     for (int j = 0; j < nf; ++j) {
-      const tag_CONNECT* f = Get_Connect(c->faces, faces[size_t(start[size_t(k)] + j)].face);
+      const int from = faces[size_t(start[size_t(k)] + j)].face;
+      const tag_CONNECT* f = Get_Connect(c->faces, from);
       tag_CONNECT* g = Get_Connect(copy->faces, j);
       g->uvFlag = f->uvFlag;
       for (int a = 0; a < 3; ++a) {
         g->verts[a] = vertex(f->verts[a]);
         g->edges[a] = f->edges[a] >= 0 && f->edges[a] < c->edgeCount ? edgeNumber[size_t(f->edges[a])] : 0;
-        g->uv[a][0] = f->uv[a][0], g->uv[a][1] = f->uv[a][1];
       }
+      if (uv)
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(copy->faces, j)) {
+          const tag_FACE_EXTRA& y = Face_Extra(c->faces, from);
+          for (int a = 0; a < 3; ++a) x->uv[a][0] = y.uv[a][0], x->uv[a][1] = y.uv[a][1];
+        }
     }
   }
   core.errorCount = core.viewAbort = 0;

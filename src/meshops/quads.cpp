@@ -284,13 +284,19 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   else
     order[0] = 0, order[1] = 1, order[2] = 2;
   const int b = Edge_Joins(e, B->verts[0], B->verts[1]) ? 2 : Edge_Joins(e, B->verts[1], B->verts[2]) ? 0 : 1;
+  // Corner values only where the faces have any; T2QF_Add writes them back alike.
+  const bool extras = Has_Face_Extras(c->faces);
+  const tag_FACE_EXTRA* xa = extras ? &Face_Extra(c->faces, A) : nullptr;
+  const tag_FACE_EXTRA* xb = extras ? &Face_Extra(c->faces, B) : nullptr;
   for (int k = 0; k < 4; ++k) {
     const tag_CONNECT* from = k < 3 ? A : B;
     const int corner = k < 3 ? order[k] : b;
     w.q[k] = from->verts[corner];
-    for (int a = 0; a < 2; ++a) w.uv[k][a] = from->uv[corner][a];
-    for (int a = 0; a < 3; ++a) w.normals[k][a] = from->normals[corner][a];
-    for (int a = 0; a < 4; ++a) w.colors[k][a] = from->colors[corner][a];
+    if (const tag_FACE_EXTRA* x = k < 3 ? xa : xb) {
+      for (int a = 0; a < 2; ++a) w.uv[k][a] = x->uv[corner][a];
+      for (int a = 0; a < 3; ++a) w.normals[k][a] = x->normals[corner][a];
+      for (int a = 0; a < 4; ++a) w.colors[k][a] = x->colors[corner][a];
+    }
     w.corners[k] = w.q[k] >= 0 && w.q[k] < c->vertexCount ? Get_Vertex(c->vertexs, w.q[k]) : nullptr;
     if (!w.corners[k]) {
       w.pairAccepted = 0;
@@ -341,14 +347,18 @@ void TMeshopsPart::T2QF_Add() {
   // A becomes (q0, q1, q2) and B (q2, q3, q0), whatever B's own sense was.
   static const int ring[2][3] = {{0, 1, 2}, {2, 3, 0}};
   tag_CONNECT* faces[2] = {A, B};
-  for (int t = 0; t < 2; ++t)
+  const bool extras = Has_Face_Extras(c->faces);
+  for (int t = 0; t < 2; ++t) {
+    tag_FACE_EXTRA* x = extras ? Face_Extra_Set(c->faces, faces[t]) : nullptr;
     for (int k = 0; k < 3; ++k) {
       const int q = ring[t][k];
       faces[t]->verts[k] = w.q[q];
-      for (int a = 0; a < 2; ++a) faces[t]->uv[k][a] = w.uv[q][a];
-      for (int a = 0; a < 3; ++a) faces[t]->normals[k][a] = w.normals[q][a];
-      for (int a = 0; a < 4; ++a) faces[t]->colors[k][a] = w.colors[q][a];
+      if (!x) continue;
+      for (int a = 0; a < 2; ++a) x->uv[k][a] = w.uv[q][a];
+      for (int a = 0; a < 3; ++a) x->normals[k][a] = w.normals[q][a];
+      for (int a = 0; a < 4; ++a) x->colors[k][a] = w.colors[q][a];
     }
+  }
   Order_Edges(c, A);
   Order_Edges(c, B);
   bool stands = !w.outlineTests || Diagonal_Inside(w.corners, 0, 2);

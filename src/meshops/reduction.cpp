@@ -235,7 +235,9 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
           draw->Normal(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
       }
       const SM_Vector* corner[3] = {&a, &b, &c};
-      const tag_CONNECT* face = k < r.faceCount ? Get_Connect(faces, k) : nullptr;
+      const tag_FACE_EXTRA* face = (cornerNormals || layer->hasTexels) && k < r.faceCount && Get_Connect(faces, k)
+                                       ? &Face_Extra(faces, k)
+                                       : nullptr;
       for (int s = 0; s < 3; ++s) {
         if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
         if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
@@ -312,13 +314,15 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
     // Face k of the unreduced array holds triangle k's corner data. Written
     // in place, face w <= k, so face k is read before anything overwrites it.
     tag_CONNECTS* const faces = Reduce_Source_Faces(r);
+    // Without values on either side every face's are zero and stay so.
+    const bool extras = Has_Face_Extras(faces) || Has_Face_Extras(c->faces);
     int w = 0;
     for (int k = 0; k < r.triangles.count; ++k) {
       const SM_TriCorners& t = r.triangles[k];
       const int d = Corner(map, n, t.vertex[0]), e = Corner(map, n, t.vertex[1]), f = Corner(map, n, t.vertex[2]);
       if (d == e || e == f || d == f) continue;
-      tag_CONNECT from{};
-      if (const tag_CONNECT* source = k < r.faceCount ? Get_Connect(faces, k) : nullptr) from = *source;
+      tag_FACE_EXTRA from{};
+      if (extras && k < r.faceCount && Get_Connect(faces, k)) from = Face_Extra(faces, k);
       const int ends[3][2] = {{d, e}, {e, f}, {f, d}};
       for (int s = 0; s < 3; ++s) {
         tag_EDGE* edge = Get_Edge(c->edges, 3 * w + s);
@@ -328,10 +332,12 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       tag_CONNECT* face = Get_Connect(c->faces, w);
       for (int s = 0; s < 3; ++s) face->edges[s] = 3 * w + s;
       face->verts[0] = d, face->verts[1] = e, face->verts[2] = f;
-      if (r.layer->hasTexels) std::memcpy(face->uv, from.uv, sizeof face->uv);
-      if (r.layer->hasVertexColors) std::memcpy(face->colors, from.colors, sizeof face->colors);
-      // The written face's normals are its own, never those of the face that held its place.
-      std::memcpy(face->normals, from.normals, sizeof face->normals);
+      if (tag_FACE_EXTRA* x = extras ? Face_Extra_Set(c->faces, w) : nullptr) {
+        if (r.layer->hasTexels) std::memcpy(x->uv, from.uv, sizeof x->uv);
+        if (r.layer->hasVertexColors) std::memcpy(x->colors, from.colors, sizeof x->colors);
+        // The written face's normals are its own, never those of the face that held its place.
+        std::memcpy(x->normals, from.normals, sizeof x->normals);
+      }
       ++w;
     }
     if (!saveCopy) c->faceCount = kept;

@@ -77,9 +77,11 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
     const tag_FVECTOR* p = Vertex_At(v);
     double weightSum = 0.0;
     for (int64_t m = 0; m < n; ++m) {
-      const tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
+      const int i = uses[start[v] + m];
+      const tag_CONNECT* f = Get_Connect(chunk->faces, i);
       const int k = Corner_Of(f, v);
-      for (int a = 0; a < 3; ++a) normals[m * 3 + a] = f->normals[k][a];
+      const tag_FACE_EXTRA& x = Face_Extra(chunk->faces, i);
+      for (int a = 0; a < 3; ++a) normals[m * 3 + a] = x.normals[k][a];
       // The corner's angle at this vertex weighs its face.
       weights[m] = 0.0;
       const tag_FVECTOR* q = Vertex_At(f->verts[(k + 1) % 3]);
@@ -107,8 +109,10 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       UnitVector(&x, &y, &z);
       // Normals that cancel out leave no direction: keep the flat one.
       if (x == 0.0 && y == 0.0 && z == 0.0) continue;
-      tag_CONNECT* f = Get_Connect(chunk->faces, uses[start[v] + m]);
-      float* corner = f->normals[Corner_Of(f, v)];
+      const int i = uses[start[v] + m];
+      tag_FACE_EXTRA* extra = Face_Extra_Set(chunk->faces, i);
+      if (!extra) continue;
+      float* corner = extra->normals[Corner_Of(Get_Connect(chunk->faces, i), v)];
       corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
     }
   }
@@ -174,16 +178,21 @@ void TMeshopsPart::Check_VNormals_After_Read() {
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
     if (!c->faces || !c->hasNormals) continue;
     int zero = 0, flat = 0;
+    // Faces without values read zeros, which stay zero here.
+    const bool extras = Has_Face_Extras(c->faces);
+    tag_FACE_EXTRA none{};
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
+      tag_FACE_EXTRA* extra = extras ? Face_Extra_Set(c->faces, i) : nullptr;
+      if (!extra) extra = &none;
       bool allZero = true, allFlat = true;
       tag_FVECTOR* v[3];
       for (int k = 0; k < 3; ++k)
         v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
       const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
       const float face[3] = {n.x, n.y, n.z};
-      for (auto& corner : f->normals) {
+      for (auto& corner : extra->normals) {
         double x = corner[0], y = corner[1], z = corner[2];
         UnitVector(&x, &y, &z);
         corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);

@@ -1,5 +1,6 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
 #include <cstring>
+#include <type_traits>
 
 #include "app/vexabase.h"
 #include "model/storage_part.h"
@@ -50,6 +51,7 @@ void FreeArray(A* array) {
   }
   Model_Free(array->block);
   Model_Free(array->pageBlock);
+  if constexpr (std::is_same_v<A, tag_CONNECTS>) Model_Free(array->extras);
   array->Clear();
   delete array;
 }
@@ -128,6 +130,7 @@ A* AllocArray(TVexaBase* core, int n) {
     FreeArray(array);
     return nullptr;
   }
+  if constexpr (std::is_same_v<A, tag_CONNECTS>) array->capacity = n;
   return array;
 }
 
@@ -168,6 +171,73 @@ void TStoragePart::Free_Connect_Array(tag_CONNECTS* a) { FreeArray(a); }
 void TStoragePart::Free_Cloud_Color_Array(tag_CLOUD_COLORS* a) { FreeArray(a); }
 
 namespace {
+const tag_FACE_EXTRA kNoExtra{};
+}
+
+const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* a, int i) {
+  if (!a || !a->extras) return kNoExtra;
+  if (i < 0) i = 0;
+  return i < a->capacity ? a->extras[i] : kNoExtra;
+}
+
+tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* a, int i) {
+  if (!a || i < 0 || i >= a->capacity) return nullptr;
+  // Untouched until written: a large block's pages cost nothing before.
+  if (!a->extras)
+    a->extras = static_cast<tag_FACE_EXTRA*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(tag_FACE_EXTRA)));
+  return a->extras ? a->extras + i : nullptr;
+}
+
+int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {
+  if (!a || !face) return -1;
+  const auto at = reinterpret_cast<uintptr_t>(face);
+  if (a->block) {
+    const auto first = reinterpret_cast<uintptr_t>(a->block);
+    if (at < first || (at - first) % sizeof(tag_CONNECT)) return -1;
+    const uintptr_t i = (at - first) / sizeof(tag_CONNECT);
+    return i < uintptr_t(a->blockCount) ? int(i) : -1;
+  }
+  int index = 0;
+  for (int p = 0; p < a->GetCount(); ++p) {
+    auto* page = static_cast<tag_ELEMENT_PAGE*>(a->GetItem(p));
+    if (!page || !page->data) return -1;
+    const auto first = reinterpret_cast<uintptr_t>(page->data);
+    if (at >= first && at < first + sizeof(tag_CONNECT) * uintptr_t(page->count))
+      return (at - first) % sizeof(tag_CONNECT) ? -1 : index + int((at - first) / sizeof(tag_CONNECT));
+    index += page->count;
+  }
+  return -1;
+}
+
+const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* a, const tag_CONNECT* face) {
+  if (!a || !a->extras) return kNoExtra;
+  const int i = Face_Index(a, face);
+  return i >= 0 ? Face_Extra(a, i) : kNoExtra;
+}
+
+tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* a, const tag_CONNECT* face) { return Face_Extra_Set(a, Face_Index(a, face)); }
+
+bool Has_Face_Extras(const tag_CONNECTS* a) { return a && a->extras; }
+
+bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int from) {
+  tag_CONNECT* d = GetElement(toArray, to);
+  tag_CONNECT* s = GetElement(const_cast<tag_CONNECTS*>(fromArray), from);
+  if (!d || !s || to < 0 || from < 0) return false;
+  *d = *s;
+  // A face without values over one with them must not keep the old ones.
+  if (!Has_Face_Extras(fromArray) && !Has_Face_Extras(toArray)) return true;
+  const tag_FACE_EXTRA x = Face_Extra(fromArray, from);
+  tag_FACE_EXTRA* out = Face_Extra_Set(toArray, to);
+  if (!out) return false;
+  *out = x;
+  return true;
+}
+
+bool Copy_Face(tag_CONNECTS* toArray, tag_CONNECT* to, const tag_CONNECTS* fromArray, const tag_CONNECT* from) {
+  return Copy_Face(toArray, Face_Index(toArray, to), fromArray, Face_Index(fromArray, from));
+}
+
+namespace {
 template <class A>
 int CopyRun(int count, int destStart, int sourceStart, A* dest, A* source) {
   int result = 0;
@@ -188,8 +258,15 @@ int TStoragePart::Do_PET_memcpy(int kind, int count, int destStart, int sourceSt
       return CopyRun(count, destStart, sourceStart, static_cast<tag_FVECTORS*>(dest), static_cast<tag_FVECTORS*>(source));
     case 1:
       return CopyRun(count, destStart, sourceStart, static_cast<tag_EDGES*>(dest), static_cast<tag_EDGES*>(source));
-    case 2:
-      return CopyRun(count, destStart, sourceStart, static_cast<tag_CONNECTS*>(dest), static_cast<tag_CONNECTS*>(source));
+    case 2: {
+      auto* to = static_cast<tag_CONNECTS*>(dest);
+      auto* from = static_cast<tag_CONNECTS*>(source);
+      if (!Has_Face_Extras(from) && !Has_Face_Extras(to)) return CopyRun(count, destStart, sourceStart, to, from);
+      int result = 0;
+      for (int i = 0; i < count; ++i)
+        if (!(result = Copy_Face(to, destStart + i, from, sourceStart + i))) break;
+      return result;
+    }
     case 3:
       return CopyRun(count, destStart, sourceStart, static_cast<tag_CLOUD_COLORS*>(dest),
                      static_cast<tag_CLOUD_COLORS*>(source));

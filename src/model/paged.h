@@ -7,6 +7,7 @@ struct tag_CLOUD_COLORS;
 struct tag_CONNECT;
 struct tag_CONNECTS;
 struct tag_EDGE;
+struct tag_FACE_EXTRA;
 struct tag_EDGES;
 struct tag_FVECTOR;
 struct tag_FVECTORS;
@@ -15,3 +16,23 @@ tag_FVECTOR* Get_Vertex(tag_FVECTORS* array, int i);
 tag_EDGE* Get_Edge(tag_EDGES* array, int i);
 tag_CONNECT* Get_Connect(tag_CONNECTS* array, int i);
 tag_CLOUD_COLOR_RGB* Get_Cloud_Color(tag_CLOUD_COLORS* array, int i);
+
+// A face's corner values (texture coordinates, normals, colours), kept beside
+// the face records. Face i's values, or zeros when the array has none (i
+// below zero reads face 0, as Get_Connect does).
+const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* array, int i);
+// Face i's values to change: the array's are made, zeroed, the first time a
+// face needs them. Null outside the array or when memory runs out.
+tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* array, int i);
+// The same for a face record of the array.
+const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* array, const tag_CONNECT* face);
+tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* array, const tag_CONNECT* face);
+// Index of a record of the array, or -1 for one that is not.
+int Face_Index(const tag_CONNECTS* array, const tag_CONNECT* face);
+// Whether any face of the array has corner values.
+bool Has_Face_Extras(const tag_CONNECTS* array);
+// Face `from` over face `to`, record and corner values; either array may be
+// the other. False when a face is missing (nothing copied) or memory for the
+// values runs out (the record is copied, its values are zero).
+bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int from);
+bool Copy_Face(tag_CONNECTS* toArray, tag_CONNECT* to, const tag_CONNECTS* fromArray, const tag_CONNECT* from);

@@ -81,13 +81,19 @@ struct tag_EDGE {
   int32_t surface;
 };
 
+// A face's per-corner texture coordinates, normals and colours. Most models
+// have none of them, so they are kept beside the face records (see
+// Face_Extra) and made for an array only when a face first gets any.
+struct tag_FACE_EXTRA {
+  float uv[3][2];
+  float normals[3][3];
+  float colors[3][4];
+};
+
 struct tag_CONNECT {
   int32_t work;
   int32_t edges[3];
   int32_t verts[3];
-  float uv[3][2];
-  float normals[3][3];
-  float colors[3][4];
   int32_t quadMate;
   uint8_t quadPart;
   uint8_t backState, drawOrder, inView;
@@ -107,8 +113,9 @@ struct tag_CONNECT {
 };
 
 // Millions of these are held at once: the software view keeps its per-frame
-// working values (rows, shades, draw states) in its own arrays instead.
-static_assert(sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 176);
+// working values (rows, shades, draw states) in its own arrays instead, and
+// a face's corner values live beside it.
+static_assert(sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 72);
 
 struct tag_CLOUD_COLOR_RGB {
   float r, g, b;
@@ -141,6 +148,10 @@ struct tag_EDGES : tag_PAGED_ARRAY {
 struct tag_CONNECTS : tag_PAGED_ARRAY {
   using Element = tag_CONNECT;
   static constexpr int kPageSize = 400;
+  // Corner values of faces [0, capacity), one per face, or null while no
+  // face of the array has any.
+  tag_FACE_EXTRA* extras = nullptr;
+  int32_t capacity = 0;
 };
 struct tag_CLOUD_COLORS : tag_PAGED_ARRAY {
   using Element = tag_CLOUD_COLOR_RGB;

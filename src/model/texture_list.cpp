@@ -408,10 +408,10 @@ void TTexturesPart::Check_Texel_For_NAN(tag_FTEXEL* texel) {
 void TTexturesPart::Set_TexelFlag_All_Layers() {
   if (!core.currentModel) return;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
-  auto clean = [&](tag_CONNECT* f, int k) {
-    tag_FTEXEL t{f->uv[k][0], f->uv[k][1]};
+  auto clean = [&](tag_FACE_EXTRA& x, int k) {
+    tag_FTEXEL t{x.uv[k][0], x.uv[k][1]};
     Check_Texel_For_NAN(&t);
-    f->uv[k][0] = t.u, f->uv[k][1] = t.v;
+    x.uv[k][0] = t.u, x.uv[k][1] = t.v;
   };
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
     if (!c->faces || !c->layer) continue;
@@ -421,17 +421,22 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     }
     tag_FTEXEL ref{0, 0};
     bool haveRef = false, allUniform = true;
+    // Zeros, all an array without values reads, are clean already.
+    const bool hasValues = Has_Face_Extras(c->faces);
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
+      tag_FACE_EXTRA* x = hasValues ? Face_Extra_Set(c->faces, i) : nullptr;
+      const tag_FACE_EXTRA& values = x ? *x : Face_Extra(c->faces, i);
       if (!haveRef) {
-        ref = {f->uv[0][0], f->uv[0][1]};
+        ref = {values.uv[0][0], values.uv[0][1]};
         Check_Texel_For_NAN(&ref);
         haveRef = true;
       }
       for (int k = 0; k < 3; ++k) {
-        clean(f, k);
-        if (!(std::fabs(f->uv[k][0] - ref.u) < 1e-4 && std::fabs(f->uv[k][1] - ref.v) < 1e-4)) allUniform = false;
+        if (x) clean(*x, k);
+        if (!(std::fabs(values.uv[k][0] - ref.u) < 1e-4 && std::fabs(values.uv[k][1] - ref.v) < 1e-4))
+          allUniform = false;
       }
     }
     // The walk above already tells whether a textured face stays.
@@ -443,7 +448,8 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     // One coordinate everywhere carries nothing.
     for (int i = 0; i < c->faceCount; ++i)
       if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
-        std::memset(f->uv, 0, sizeof f->uv);
+        if (hasValues)
+          if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i)) std::memset(x->uv, 0, sizeof x->uv);
         f->uvFlag = 0;
       }
   }

@@ -25,7 +25,8 @@ bool quadOutput(const TVexaBase* core, const tag_DXF_DATA* c, bool colours) {
   return core->quadFace && quadKind && c->quadCount != 0;
 }
 
-// Corner k of face f in output order, or null past the end.
+// Corner k of face f in output order, or null past the end; the face's index
+// comes along for its corner values.
 template <class Fill>
 int64_t walkCorners(TVexaBase*, tag_DXF_DATA* c, bool quads, Fill fill) {
   int64_t n = 0;
@@ -33,9 +34,9 @@ int64_t walkCorners(TVexaBase*, tag_DXF_DATA* c, bool quads, Fill fill) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
     if (!f) continue;
     if (quads && f->quadPart != 1) continue;
-    for (int k = 0; k < 3; ++k) fill(n++, f, k);
+    for (int k = 0; k < 3; ++k) fill(n++, f, i, k);
     if (quads && f->quadMate >= 1 && f->quadMate <= c->faceCount)
-      if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) fill(n++, mate, 1);
+      if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) fill(n++, mate, f->quadMate - 1, 1);
   }
   return n;
 }
@@ -165,7 +166,7 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
     if (!c->faces || c->faceCount <= 0) continue;
     if (!c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     bool quads = quadOutput(&core, c, false);
-    int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int) {});
+    int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int, int) {});
     if (n <= 0) continue;
     tag_VERTNORM* list = Model_New<tag_VERTNORM>(n);
     if (!list) {
@@ -182,8 +183,9 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
       return;
     }
     c->vertNormSort = sorted;
-    walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
-      list[i] = {f->normals[corner][0], f->normals[corner][1], f->normals[corner][2], -1, nullptr};
+    walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
+      const float* normal = Face_Extra(c->faces, face).normals[corner];
+      list[i] = {normal[0], normal[1], normal[2], -1, nullptr};
       sorted[i] = &list[i];
     });
     SortVertNormList(sorted, int(n), sizeof(void*));
@@ -210,7 +212,7 @@ void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
       if (tag_CONNECT* f = Get_Connect(c->faces, i)) coloured = f->vColorFlag != 0;
     if (!coloured) continue;
     bool quads = quadOutput(&core, c, true);
-    int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int) {});
+    int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int, int) {});
     if (n <= 0) continue;
     tag_VERTCOLOR* list = Model_New<tag_VERTCOLOR>(n);
     if (!list) {
@@ -227,8 +229,8 @@ void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
       return;
     }
     c->vertColorSort = sorted;
-    walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT* f, int corner) {
-      const float* col = f->colors[corner];
+    walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
+      const float* col = Face_Extra(c->faces, face).colors[corner];
       list[i] = {nullptr, col[0], col[1], col[2], col[3], -1};
       sorted[i] = &list[i];
     });

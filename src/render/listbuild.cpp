@@ -358,11 +358,11 @@ struct TCornerSet {
   bool colours, normals, texels;
 };
 
-void SendCorner(TVexaOGL& r, const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_CONNECT* f, int k,
+void SendCorner(TVexaOGL& r, const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_FACE_EXTRA& f, int k,
                 const tag_FVECTOR* v, const TCornerSet& set) {
-  if (set.colours) glColor4f(f->colors[k][0], f->colors[k][1], f->colors[k][2], f->colors[k][3]);
-  if (set.normals) glNormal3f(f->normals[k][0], f->normals[k][2], -f->normals[k][1]);
-  if (set.texels) glTexCoord2f(f->uv[k][0], f->uv[k][1]);
+  if (set.colours) glColor4f(f.colors[k][0], f.colors[k][1], f.colors[k][2], f.colors[k][3]);
+  if (set.normals) glNormal3f(f.normals[k][0], f.normals[k][2], -f.normals[k][1]);
+  if (set.texels) glTexCoord2f(f.uv[k][0], f.uv[k][1]);
   SendVertex(r, Emitted(core, layer, v));
 }
 
@@ -370,6 +370,11 @@ TCornerSet CornerSet(const TVexaOGL& r, const tag_DXF_DATA* chunk, const tag_CON
   const tag_DXF_LAYER* owner = chunk->layer;
   return {owner && owner->hasVertexColors && f->vColorFlag, r.smoothShading && chunk->hasNormals != 0,
           owner && owner->hasTexels};
+}
+
+// The face's corner values, looked up only when a corner sends any.
+const tag_FACE_EXTRA& CornerValues(const tag_DXF_DATA* chunk, const tag_CONNECT* f, const TCornerSet& set) {
+  return Face_Extra(set.colours || set.normals || set.texels ? chunk->faces : nullptr, f);
 }
 }  // namespace
 
@@ -380,7 +385,8 @@ void TVexaOGL::AddObject_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
     if (!(v[k] = Get_Vertex(chunk->vertexs, face->verts[k]))) return;
   const TCornerSet set = CornerSet(*this, chunk, face);
   if (!set.normals) AddObject_Normal(v[0], v[1], v[2]);
-  for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, face, k, v[k], set);
+  const tag_FACE_EXTRA& x = CornerValues(chunk, face, set);
+  for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, x, k, v[k], set);
 }
 
 void TVexaOGL::AddObject_Quad(tag_DXF_DATA* chunk, tag_CONNECT* face) {
@@ -393,6 +399,7 @@ void TVexaOGL::AddObject_Quad(tag_DXF_DATA* chunk, tag_CONNECT* face) {
   if (!(v[3] = Get_Vertex(chunk->vertexs, mate->verts[1]))) return;
   const TCornerSet set = CornerSet(*this, chunk, face);
   if (!set.normals) AddObject_Normal(v[0], v[1], v[2]);
-  for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, face, k, v[k], set);
-  SendCorner(*this, vexa_, chunk->layer, mate, 1, v[3], set);
+  const tag_FACE_EXTRA& x = CornerValues(chunk, face, set);
+  for (int k = 0; k < 3; ++k) SendCorner(*this, vexa_, chunk->layer, x, k, v[k], set);
+  SendCorner(*this, vexa_, chunk->layer, CornerValues(chunk, mate, set), 1, v[3], set);
 }

@@ -15,7 +15,9 @@ int TTexturesPart::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
       f->uvFlag = 0;
-      for (auto& corner : f->uv) corner[0] = corner[1] = 0.0f;
+      if (Has_Face_Extras(c->faces))
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i))
+          for (auto& corner : x->uv) corner[0] = corner[1] = 0.0f;
       had = true;
     }
     if (had) ++cleared;

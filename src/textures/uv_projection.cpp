@@ -14,6 +14,7 @@
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "textures/textures_part.h"
 
@@ -67,8 +68,9 @@ struct UvTransform {
   }
   void ApplyAll(const UvFaces& faces) const {
     for (int i = 0; i < faces.n; ++i)
-      if (tag_CONNECT* f = faces(i))
-        for (auto& corner : f->uv) Apply(corner);
+      if (faces(i))
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i))
+          for (auto& corner : x->uv) Apply(corner);
   }
 };
 
@@ -143,13 +145,16 @@ struct UvSavedNormals {
     if (!had) return;
     normals.resize(size_t(faces.n) * 9);
     for (int i = 0; i < faces.n; ++i)
-      if (const tag_CONNECT* f = faces(i)) std::memcpy(&normals[size_t(i) * 9], f->normals, sizeof f->normals);
+      if (faces(i))
+        std::memcpy(&normals[size_t(i) * 9], Face_Extra(faces.array, i).normals, sizeof(tag_FACE_EXTRA::normals));
   }
   void Restore(const UvFaces& faces) {
     chunk->hasNormals = had;
     if (!had) return;
     for (int i = 0; i < faces.n && size_t(i) * 9 < normals.size(); ++i)
-      if (tag_CONNECT* f = faces(i)) std::memcpy(f->normals, &normals[size_t(i) * 9], sizeof f->normals);
+      if (faces(i))
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i))
+          std::memcpy(x->normals, &normals[size_t(i) * 9], sizeof x->normals);
   }
 };
 
@@ -221,23 +226,25 @@ bool UvInheritCorners(const UvFaces& faces, const UvVerts& verts, float unassign
   };
   for (int i = 0; i < faces.n; ++i) {
     const tag_CONNECT* f = faces(i);
+    const tag_FACE_EXTRA& x = Face_Extra(faces.array, i);
     for (int k = 0; f && k < 3; ++k) {
       const int g = groupOf(f, k);
-      if (g < 0 || isUnassigned(f->uv[k])) continue;
+      if (g < 0 || isUnassigned(x.uv[k])) continue;
       float* b = &best[size_t(g) * 2];
-      const float u = f->uv[k][0], v = f->uv[k][1];
+      const float u = x.uv[k][0], v = x.uv[k][1];
       const bool later = !has[size_t(g)] || u > b[0] + 1e-9f || (std::fabs(u - b[0]) <= 1e-9f && v > b[1] + 1e-9f);
       if (later) b[0] = u, b[1] = v, has[size_t(g)] = 1;
     }
   }
   for (int i = 0; i < faces.n; ++i) {
-    tag_CONNECT* f = faces(i);
-    for (int k = 0; f && k < 3; ++k) {
-      if (!isUnassigned(f->uv[k])) continue;
+    const tag_CONNECT* f = faces(i);
+    tag_FACE_EXTRA* x = f ? Face_Extra_Set(faces.array, i) : nullptr;
+    for (int k = 0; x && k < 3; ++k) {
+      if (!isUnassigned(x->uv[k])) continue;
       const int g = groupOf(f, k);
       const bool found = g >= 0 && has[size_t(g)];
-      f->uv[k][0] = found ? best[size_t(g) * 2] : 0.0f;
-      f->uv[k][1] = found ? best[size_t(g) * 2 + 1] : 0.0f;
+      x->uv[k][0] = found ? best[size_t(g) * 2] : 0.0f;
+      x->uv[k][1] = found ? best[size_t(g) * 2 + 1] : 0.0f;
     }
   }
   return true;
@@ -262,7 +269,8 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
                                               const_cast<tag_FVECTOR*>(UvCorner(verts, f, 1)),
                                               const_cast<tag_FVECTOR*>(UvCorner(verts, f, 2)));
     f->uvFlag = 1;
-    for (auto& corner : f->uv) corner[0] = corner[1] = unassigned;
+    if (tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i))
+      for (auto& corner : x->uv) corner[0] = corner[1] = unassigned;
   }
   const UvBox box = UvChunkBox(verts);
   for (const UvPlanarSide& side : kUvPlanarSides) {
@@ -276,12 +284,13 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
       // without a normal from every side).
       if (TGeometryPart::Angle_Between_DVectors(&d, &side.direction) > 75.0) continue;
       assigned[size_t(i)] = 1;
-      for (int k = 0; k < 3; ++k) {
+      tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+      for (int k = 0; x && k < 3; ++k) {
         const tag_FVECTOR* p = UvCorner(verts, f, k);
         const double pos[3] = {p ? p->x : 0.0, p ? p->y : 0.0, p ? p->z : 0.0};
         const double u = box.Along(side.uAxis, pos[side.uAxis]), v = box.Along(side.vAxis, pos[side.vAxis]);
-        f->uv[k][0] = my_double_to_float(side.uFlip ? 1.0 - u : u);
-        f->uv[k][1] = my_double_to_float(side.vFlip ? 1.0 - v : v);
+        x->uv[k][0] = my_double_to_float(side.uFlip ? 1.0 - u : u);
+        x->uv[k][1] = my_double_to_float(side.vFlip ? 1.0 - v : v);
       }
     }
   }
@@ -306,41 +315,46 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
     if (!f) continue;
     f->work = 0;
     f->uvFlag = 1;
+    const tag_FACE_EXTRA& n = Face_Extra(faces.array, i);
     bool side = true;
-    for (int k = 0; k < 3; ++k) side = side && f->normals[k][2] >= -0.7f && f->normals[k][2] <= 0.7f;
+    for (int k = 0; k < 3; ++k) side = side && n.normals[k][2] >= -0.7f && n.normals[k][2] <= 0.7f;
     if (!side) continue;
     f->work = 1;
+    tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+    if (!x) continue;
     double angle[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
       const tag_FVECTOR* p = UvCorner(verts, f, k);
-      f->uv[k][0] = f->uv[k][1] = 0.0f;
+      x->uv[k][0] = x->uv[k][1] = 0.0f;
       if (!p) continue;
-      const tag_POYNT d = UvUnit(f->normals[k][0], f->normals[k][1], 0.0);
+      const tag_POYNT d = UvUnit(x->normals[k][0], x->normals[k][1], 0.0);
       tag_POYNT hit;
       if (!UvAlongHit({p->x, p->y, 0}, d, centre, radius, 2, hit)) continue;
       angle[k] = UvAxisAngle(hit.x - cx, hit.y - cy, radius);
-      f->uv[k][0] = float(angle[k] / 360.0);
-      f->uv[k][1] = float(box.Along(2, p->z));
+      x->uv[k][0] = float(angle[k] / 360.0);
+      x->uv[k][1] = float(box.Along(2, p->z));
     }
     const bool fixed[3] = {false, false, false};
-    UvSeamCorrect(f->uv, angle, fixed);
+    UvSeamCorrect(x->uv, angle, fixed);
   }
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f || f->work) continue;
+    const tag_FACE_EXTRA& n = Face_Extra(faces.array, i);
     bool top = true, bottom = true;
     for (int k = 0; k < 3; ++k) {
-      const float z = f->normals[k][2];
+      const float z = n.normals[k][2];
       top = top && z > 0.6f && z <= 1.0f;
       bottom = bottom && z >= -1.0f && z < -0.5f;
     }
     if (!top && !bottom) continue;
     f->work = 1;
-    for (int k = 0; k < 3; ++k) {
+    tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+    for (int k = 0; x && k < 3; ++k) {
       const tag_FVECTOR* p = UvCorner(verts, f, k);
       const double u = p ? box.Along(0, p->x) : 0.0, v = p ? box.Along(1, p->y) : 0.0;
-      f->uv[k][0] = float(u);
-      f->uv[k][1] = float(top ? v : 1.0 - v);
+      x->uv[k][0] = float(u);
+      x->uv[k][1] = float(top ? v : 1.0 - v);
     }
   }
   t.ApplyAll(faces);
@@ -366,13 +380,15 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
     f->uvFlag = 1;
+    tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+    if (!x) continue;
     double angle[3] = {0, 0, 0};
     bool pole[3] = {false, false, false};
     for (int k = 0; k < 3; ++k) {
       const tag_FVECTOR* p = UvCorner(verts, f, k);
-      f->uv[k][0] = f->uv[k][1] = 0.0f;
+      x->uv[k][0] = x->uv[k][1] = 0.0f;
       if (!p) continue;
-      const tag_POYNT d = UvUnit(f->normals[k][0], f->normals[k][1], f->normals[k][2]);
+      const tag_POYNT d = UvUnit(x->normals[k][0], x->normals[k][1], x->normals[k][2]);
       tag_POYNT hit;
       if (!UvAlongHit({p->x, p->y, p->z}, d, centre, radius, 3, hit)) continue;
       const double ex = hit.x - centre.x, ey = hit.y - centre.y, ez = hit.z - centre.z;
@@ -384,17 +400,17 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
       const double v = (std::asin(h) * 180.0 / kUvPi + 90.0) / 180.0;
       const bool axis = ex == 0 && ey == 0;
       if (axis) angle[k] = 0;
-      f->uv[k][0] = axis ? 0.5f : float(angle[k] / 360.0);
-      f->uv[k][1] = float(v);
+      x->uv[k][0] = axis ? 0.5f : float(angle[k] / 360.0);
+      x->uv[k][1] = float(v);
       pole[k] = axis && (std::fabs(v) <= 1e-6 || std::fabs(v - 1) <= 1e-6);
     }
-    UvSeamCorrect(f->uv, angle, pole);
+    UvSeamCorrect(x->uv, angle, pole);
     int atPole = -1, poles = 0;
     for (int k = 0; k < 3; ++k) {
-      const float v = f->uv[k][1];
+      const float v = x->uv[k][1];
       if (std::fabs(v) <= 1e-6f || std::fabs(v - 1.0f) <= 1e-6f) atPole = k, ++poles;
     }
-    if (poles == 1) f->uv[atPole][0] = std::min(f->uv[(atPole + 1) % 3][0], f->uv[(atPole + 2) % 3][0]);
+    if (poles == 1) x->uv[atPole][0] = std::min(x->uv[(atPole + 1) % 3][0], x->uv[(atPole + 2) % 3][0]);
   }
   t.ApplyAll(faces);
   saved.Restore(faces);

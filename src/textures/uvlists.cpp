@@ -253,11 +253,11 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       list[i].index = -1;
     }
     int64_t at = 0;
-    auto put = [&](tag_CONNECT* f, int corner) {
+    auto put = [&](tag_CONNECT* f, const tag_FACE_EXTRA& x, int corner) {
       if (at >= n) return;
       tag_VERTUV& e = list[at++];
-      e.u = f->uv[corner][0];
-      e.v = f->uv[corner][1];
+      e.u = x.uv[corner][0];
+      e.v = x.uv[corner][1];
       if (!positions) return;
       tag_FVECTOR* p = c->vertexs ? Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
       if (p) e.x = p->x, e.y = p->y, e.z = p->z;
@@ -266,9 +266,11 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       if (quadMode && f->quadPart != 1) continue;
-      for (int k = 0; k < 3; ++k) put(f, k);
+      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
+      for (int k = 0; k < 3; ++k) put(f, x, k);
       if (quadMode && partnerOf(f))
-        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1)) put(mate, 1);
+        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1))
+          put(mate, Face_Extra(c->faces, f->quadMate - 1), 1);
     }
     if (Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindXgl})) Normalise(list, n);
     sortUvTolerance = uvTolerance;
@@ -299,13 +301,14 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
+      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
       for (int k = 0; k < 3; ++k) {
         tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
         if (!p) continue;
         tag_VERTNORMUV& e = list[at++];
         e.x = p->x, e.y = p->y, e.z = p->z;
-        if (core.vertexNormalsOut) e.nx = f->normals[k][0], e.ny = f->normals[k][1], e.nz = f->normals[k][2];
-        if (core.uvOut) e.u = f->uv[k][0], e.v = f->uv[k][1];
+        if (core.vertexNormalsOut) e.nx = x.normals[k][0], e.ny = x.normals[k][1], e.nz = x.normals[k][2];
+        if (core.uvOut) e.u = x.uv[k][0], e.v = x.uv[k][1];
       }
     }
     for (int64_t i = 0; i < n; ++i) {
@@ -320,14 +323,19 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
 
 void TTexturesPart::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->faces || chunk->faceCount <= 0 || !AnyTexturedFace(chunk)) return;
+  // Without values every corner reads 0 and the top is 0: nothing changes.
+  if (!Has_Face_Extras(chunk->faces)) return;
   tag_CONNECT* f0 = Get_Connect(chunk->faces, 0);
   if (!f0) return;
-  double m = f0->uv[0][1];
+  double m = Face_Extra(chunk->faces, 0).uv[0][1];
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
-      for (int k = 0; k < 3; ++k) m = std::fmax(m, f->uv[k][1]);
+    if (Get_Connect(chunk->faces, i)) {
+      const tag_FACE_EXTRA& x = Face_Extra(chunk->faces, i);
+      for (int k = 0; k < 3; ++k) m = std::fmax(m, x.uv[k][1]);
+    }
   double top = std::floor(m + 0.9999);
   for (int i = 0; i < chunk->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(chunk->faces, i))
-      for (int k = 0; k < 3; ++k) f->uv[k][1] = my_double_to_float(top - f->uv[k][1]);
+    if (Get_Connect(chunk->faces, i))
+      if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, i))
+        for (int k = 0; k < 3; ++k) x->uv[k][1] = my_double_to_float(top - x->uv[k][1]);
 }

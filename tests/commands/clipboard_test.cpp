@@ -54,7 +54,7 @@ TEST_F(ClipboardTest, CopyThenPasteCarriesTickedLayersIntoAnEmptyArea) {
   box->origLD.diffuseRGB[0] = 0.5f;
   box->textureRotation = 30.0f;
   tag_DXF_DATA* c = First_Chunk_Of(box);
-  F(c, 0)->uvFlag = 1, F(c, 0)->uv[2][1] = 0.75f, F(c, 0)->tag = 9;
+  F(c, 0)->uvFlag = 1, Face_Extra_Set(c->faces, 0)->uv[2][1] = 0.75f, F(c, 0)->tag = 9;
   F(c, 1)->triStateFlag = 1;  // a triangle-tool mark must not travel
   V(c, 3)->aux[1] = 4.0;
   tag_DXF_LAYER* lid = Box_Layer("lid", 5);
@@ -85,7 +85,7 @@ TEST_F(ClipboardTest, CopyThenPasteCarriesTickedLayersIntoAnEmptyArea) {
   EXPECT_TRUE(Every_Edge_Twice(p));
   int uvFaces = 0, tagged = 0, marked = 0, aux = 0;
   for (int i = 0; i < p->faceCount; ++i) {
-    uvFaces += F(p, i)->uvFlag && F(p, i)->uv[2][1] == 0.75f;
+    uvFaces += F(p, i)->uvFlag && Face_Extra(p->faces, i).uv[2][1] == 0.75f;
     tagged += F(p, i)->tag == 9;
     marked += F(p, i)->triStateFlag != 0;
   }

@@ -380,9 +380,10 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
   for (int f = 0; f < 2; ++f) {
     tag_CONNECT* face = Get_Connect(c->faces, f);
     face->uvFlag = 1;
+    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, f);
     for (int k = 0; k < 3; ++k) {
       const tag_FVECTOR* v = Get_Vertex(c->vertexs, face->verts[k]);
-      face->uv[k][0] = float(v->x), face->uv[k][1] = float(v->z);
+      x->uv[k][0] = float(v->x), x->uv[k][1] = float(v->z);
     }
   }
   const tag_DVECTOR before = TGeometryPart::Get_DNormal(
@@ -419,9 +420,10 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
     const tag_DVECTOR n = TGeometryPart::Get_DNormal(p[0], p[1], p[2]);
     EXPECT_GT(n.x * before.x + n.y * before.y + n.z * before.z, 0.9) << f;
     // Every corner's texture point is its vertex's (x, z).
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, f);
     for (int k = 0; k < 3; ++k) {
-      EXPECT_FLOAT_EQ(face->uv[k][0], float(p[k]->x)) << f;
-      EXPECT_FLOAT_EQ(face->uv[k][1], float(p[k]->z)) << f;
+      EXPECT_FLOAT_EQ(x.uv[k][0], float(p[k]->x)) << f;
+      EXPECT_FLOAT_EQ(x.uv[k][1], float(p[k]->z)) << f;
     }
     // Every face's edges join its corners.
     for (int e = 0; e < 3; ++e) {

@@ -241,7 +241,8 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
       f->owner = c.faceOfB && i == 1 ? b : a;
       f->quadMate = 2 - i, f->quadPart = uint8_t(i + 1);
       f->surface = 6, f->groupKey = 8, f->tag = 10 + i;
-      f->normals[0][2] = 1, f->uv[1][0] = 0.75f, f->colors[2][1] = 0.5f;
+      tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, i);
+      x->normals[0][2] = 1, x->uv[1][0] = 0.75f, x->colors[2][1] = 0.5f;
       f->uvFlag = uint8_t(i == 0), f->vColorFlag = uint8_t(i == 1);
     }
   };
@@ -286,6 +287,8 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
     for (int i = 0; i < copied->faceCount; ++i) {
       const tag_CONNECT* p = Get_Connect(taken->faces, i);
       const tag_CONNECT* q = Get_Connect(copied->faces, i);
+      const tag_FACE_EXTRA& px = Face_Extra(taken->faces, i);
+      const tag_FACE_EXTRA& qx = Face_Extra(copied->faces, i);
       for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(p->verts[k], q->verts[k]);
         EXPECT_EQ(p->edges[k], q->edges[k]);
@@ -293,10 +296,10 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
       EXPECT_EQ(p->quadMate, q->quadMate);
       EXPECT_EQ(p->quadPart, q->quadPart);
       EXPECT_EQ(p->uvFlag, q->uvFlag);
-      EXPECT_EQ(p->uv[1][0], q->uv[1][0]);
-      EXPECT_EQ(p->normals[0][2], q->normals[0][2]);
+      EXPECT_EQ(px.uv[1][0], qx.uv[1][0]);
+      EXPECT_EQ(px.normals[0][2], qx.normals[0][2]);
       EXPECT_EQ(p->vColorFlag, q->vColorFlag);
-      EXPECT_EQ(p->colors[2][1], q->colors[2][1]);
+      EXPECT_EQ(px.colors[2][1], qx.colors[2][1]);
       EXPECT_EQ(p->tag, q->tag);
       EXPECT_EQ(p->owner, q->owner);
       EXPECT_EQ(p->surface, q->surface);

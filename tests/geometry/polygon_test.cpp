@@ -408,7 +408,7 @@ TEST_F(PolyTest, BigPolygonCornersKeepTheirNormals) {
   Emit(ring);
   ASSERT_EQ(m->runFaceCount, 998);
   for (int i = 0; i < m->runFaceCount; ++i)
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(Face(i)->normals[k][0], float(Face(i)->verts[k])) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(Face_Extra(m->pfFaces, i).normals[k][0], float(Face(i)->verts[k])) << i;
 }
 
 // Spike tips renamed in every boundary edge end, as renaming them one by one

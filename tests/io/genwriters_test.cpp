@@ -137,9 +137,8 @@ TEST_F(WriterTest, LightscapeEntities) {
   // keep their own flag word and u, v.
   tag_DXF_DATA* chunkA = core->currentModel->firstDXF;
   while (chunkA->layer != a) chunkA = chunkA->next;
-  tag_CONNECT* f = Get_Connect(chunkA->faces, 0);
   const float uv[3][2] = {{0.5f, 0.25f}, {1, 0}, {0, 1}};
-  std::memcpy(f->uv, uv, sizeof uv);
+  std::memcpy(Face_Extra_Set(chunkA->faces, 0)->uv, uv, sizeof uv);
   tag_FVECTOR* v0 = Get_Vertex(chunkA->vertexs, 0);
   v0->u = 0.75f;
   core->uvOut = 1;
@@ -212,15 +211,15 @@ void Give_Corners_UV_And_Normals(TVexaBase& v) {
   tag_DXF_DATA* b = Chunk_Of(v, v.currentModel->firstLayer->next);
   const float uvA[3][2] = {{0, 0}, {1, 0}, {0, 1}};
   const float nA[3][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
-  tag_CONNECT* f = Get_Connect(a->faces, 0);
-  f->uvFlag = 1;
+  Get_Connect(a->faces, 0)->uvFlag = 1;
+  tag_FACE_EXTRA* f = Face_Extra_Set(a->faces, 0);
   for (int k = 0; k < 3; ++k) {
     f->uv[k][0] = uvA[k][0], f->uv[k][1] = uvA[k][1];
     for (int q = 0; q < 3; ++q) f->normals[k][q] = nA[k][q];
   }
   for (int i = 0; i < b->faceCount; ++i) {
-    tag_CONNECT* g = Get_Connect(b->faces, i);
-    g->uvFlag = 1;
+    Get_Connect(b->faces, i)->uvFlag = 1;
+    tag_FACE_EXTRA* g = Face_Extra_Set(b->faces, i);
     for (int k = 0; k < 3; ++k) {
       g->uv[k][0] = g->uv[k][1] = 0.5f;
       g->normals[k][0] = g->normals[k][1] = 0, g->normals[k][2] = 1;

@@ -41,10 +41,10 @@ protected:
   }
   // The texture coordinates of a layer's triangle as the cell they lie in.
   std::pair<int, int> Cell(tag_DXF_LAYER* l, int side) {
-    const tag_CONNECT* f = F(layerChunk[l], 0);
+    const tag_FACE_EXTRA& f = Face_Extra(layerChunk[l]->faces, 0);
     int column = -1, row = -1;
     for (int k = 0; k < 3; ++k) {
-      const float u = f->uv[k][0] * side, v = f->uv[k][1] * side;
+      const float u = f.uv[k][0] * side, v = f.uv[k][1] * side;
       const int c = int(u) / 8, r = int(v) / 8;
       // Inside the cell's inner 6 x 6 pixels.
       EXPECT_GE(u - 8 * c, 1.0f - 1e-3f);

@@ -84,16 +84,19 @@ TEST_F(AlignTest, ReversalCarriesCornerAttributesAndTurnsQuadsWhole) {
   tag_DXF_DATA* c = Mesh(Layer("Quad"), pts, {{0, 1, 2}, {2, 3, 0}});
   F(c, 0)->quadPart = 1, F(c, 0)->quadMate = 2;
   F(c, 1)->quadPart = 2, F(c, 1)->quadMate = 1;
-  for (int k = 0; k < 3; ++k) F(c, 0)->uv[k][0] = float(k), F(c, 0)->colors[k][0] = float(10 + k);
-  const float n0 = F(c, 0)->normals[0][2];
+  tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+  ASSERT_NE(x, nullptr);
+  for (int k = 0; k < 3; ++k) x->uv[k][0] = float(k), x->colors[k][0] = float(10 + k);
+  const float n0 = x->normals[0][2];
   core->Meshops().Align_Reverse_Triangles(c);
   const Tri expected[2] = {{2, 1, 0}, {0, 3, 2}};
   for (int i = 0; i < 2; ++i)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(F(c, i)->verts[k], expected[i][size_t(k)]);
-  EXPECT_EQ(F(c, 0)->uv[0][0], 2.0f);
-  EXPECT_EQ(F(c, 0)->uv[1][0], 1.0f);
-  EXPECT_EQ(F(c, 0)->colors[0][0], 12.0f);
-  EXPECT_EQ(F(c, 0)->normals[0][2], -n0);
+  const tag_FACE_EXTRA& turned = Face_Extra(c->faces, 0);
+  EXPECT_EQ(turned.uv[0][0], 2.0f);
+  EXPECT_EQ(turned.uv[1][0], 1.0f);
+  EXPECT_EQ(turned.colors[0][0], 12.0f);
+  EXPECT_EQ(turned.normals[0][2], -n0);
   // The slot rule holds after the turn.
   for (int i = 0; i < 2; ++i)
     for (int s = 0; s < 3; ++s) {

@@ -37,6 +37,7 @@ protected:
     core->Storage().Alloc_Connects(c);
     for (int t = 0; t < c->faceCount; ++t) {
       tag_CONNECT* f = Get_Connect(c->faces, t);
+      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, t);
       f->quadPart = 1;
       for (int k = 0; k < 3; ++k) {
         const int i = t * 3 + k;
@@ -46,8 +47,8 @@ protected:
         e->startVertex = i;
         e->endVertex = t * 3 + (k + 1) % 3;
         f->edges[k] = f->verts[k] = i;
-        f->uv[k][0] = f->uv[k][1] = 0.5f;
-        f->colors[k][0] = 0.7f;
+        x->uv[k][0] = x->uv[k][1] = 0.5f;
+        x->colors[k][0] = 0.7f;
       }
     }
     c->triangleCount = c->faceCount;
@@ -176,7 +177,7 @@ TEST_F(MultiMaterialTest, UntexturedFacesLoseCoordinatesAndTexturedVerticesAreMa
   // Shares the corner (1, 0, 0) with the plain triangle.
   Mesh(textured, {{{{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}}});
   core->Meshops().MakeMultiMaterialObject(m->firstDXF);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(Get_Connect(p->faces, 0)->uv[k][0], 0.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(Face_Extra(p->faces, 0).uv[k][0], 0.0f);
   ASSERT_EQ(Merged().size(), 1u);
   tag_DXF_DATA* c = Merged()[0];
   ASSERT_EQ(c->vertexCount, 5);
@@ -199,11 +200,11 @@ TEST_F(MultiMaterialTest, FlatNormalsColoursAndSmoothFlagFollowTheFirstChunk) {
   tag_DXF_DATA* s = Mesh(smooth, {Moved(3)});
   s->hasNormals = 1;
   core->Meshops().MakeMultiMaterialObject(m->firstDXF);
-  const tag_CONNECT* face = Get_Connect(f->faces, 0);
-  EXPECT_NEAR(std::fabs(face->normals[0][2]), 1.0f, 1e-6);
-  EXPECT_EQ(face->colors[0][0], 0.0f);
-  EXPECT_EQ(face->colors[0][3], 1.0f);
-  EXPECT_EQ(Get_Connect(s->faces, 0)->colors[0][0], 0.7f);  // the coloured layer keeps its colours
+  const tag_FACE_EXTRA& face = Face_Extra(f->faces, 0);
+  EXPECT_NEAR(std::fabs(face.normals[0][2]), 1.0f, 1e-6);
+  EXPECT_EQ(face.colors[0][0], 0.0f);
+  EXPECT_EQ(face.colors[0][3], 1.0f);
+  EXPECT_EQ(Face_Extra(s->faces, 0).colors[0][0], 0.7f);  // the coloured layer keeps its colours
   EXPECT_EQ(f->hasNormals, 0);
   ASSERT_EQ(Merged().size(), 1u);
   EXPECT_EQ(Merged()[0]->hasNormals, 0);

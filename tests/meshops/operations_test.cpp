@@ -175,13 +175,15 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
   const Case cases[] = {{"zero", {0, 0, 0}, 0}, {"flat", {0, 0, -3}, 0}, {"smooth", {0.3f, 0, -1}, 1}};
   for (const Case& k : cases) {
     tag_DXF_DATA* c = Mesh(Layer(k.name), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    for (auto& corner : F(c, 0)->normals)
+    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+    ASSERT_NE(x, nullptr);
+    for (auto& corner : x->normals)
       for (int a = 0; a < 3; ++a) corner[a] = k.normal[a];
     c->hasNormals = 1;
     core->Meshops().Check_VNormals_After_Read();
     EXPECT_EQ(c->hasNormals, k.kept) << k.name;
     // Normalised in place.
-    const float* n = F(c, 0)->normals[0];
+    const float* n = Face_Extra(c->faces, 0).normals[0];
     if (k.kept) {
       EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0, 1e-6) << k.name;
     }
@@ -228,7 +230,7 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
   Mesh(bare, {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {{0, 1, 2}});
   core->Storage().Put_firstDXF_In_Layers();
   F(c, 0)->uvFlag = 1;
-  F(c, 0)->uv[1][0] = 0.5f;
+  Face_Extra_Set(c->faces, 0)->uv[1][0] = 0.5f;
   mapped->hasTexels = 1;
   for (tag_DXF_LAYER* l : {mapped, bare}) {
     my_strcpy(l->origLD.textureName, 80, "brick");
@@ -241,7 +243,7 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
   ui.answers = {6};
   core->Commands().Cm_Tools_Erase_Textures();
   EXPECT_EQ(F(c, 0)->uvFlag, 0);
-  EXPECT_EQ(F(c, 0)->uv[1][0], 0.0f);
+  EXPECT_EQ(Face_Extra(c->faces, 0).uv[1][0], 0.0f);
   EXPECT_EQ(mapped->hasTexels, 0);
   EXPECT_STREQ(mapped->origLD.textureName, "");
   EXPECT_STREQ(mapped->origLD.maskDir, "");

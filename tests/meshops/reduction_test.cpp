@@ -265,23 +265,27 @@ TEST_F(ReductionTest, WrittenFacesCarryTheirOwnCornerData) {
   Grid(10, 1.0, &pts, &tris);
   tag_DXF_DATA* c = Mesh(Layer("Textured"), pts, tris);
   c->layer->hasTexels = 1;
-  for (int k = 0; k < c->faceCount; ++k)
+  for (int k = 0; k < c->faceCount; ++k) {
+    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, k);
+    ASSERT_NE(x, nullptr);
     for (int s = 0; s < 3; ++s) {
-      F(c, k)->uv[s][0] = float(k), F(c, k)->uv[s][1] = float(s);
-      F(c, k)->normals[s][0] = float(k), F(c, k)->normals[s][1] = float(s), F(c, k)->normals[s][2] = 1;
+      x->uv[s][0] = float(k), x->uv[s][1] = float(s);
+      x->normals[s][0] = float(k), x->normals[s][1] = float(s), x->normals[s][2] = 1;
     }
+  }
   auto written = [&] {
     std::multiset<std::vector<float>> faces;
     std::set<float> sources;
     for (int i = 0; i < c->faceCount; ++i) {
       const tag_CONNECT* f = F(c, i);
+      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
       for (int s = 0; s < 3; ++s) {
-        EXPECT_EQ(f->uv[s][0], f->uv[0][0]);
-        EXPECT_EQ(f->uv[s][1], float(s));
-        EXPECT_EQ(f->normals[s][0], f->uv[0][0]);
+        EXPECT_EQ(x.uv[s][0], x.uv[0][0]);
+        EXPECT_EQ(x.uv[s][1], float(s));
+        EXPECT_EQ(x.normals[s][0], x.uv[0][0]);
       }
-      EXPECT_TRUE(sources.insert(f->uv[0][0]).second) << "face " << f->uv[0][0] << " written twice";
-      std::vector<float> key{f->uv[0][0]};
+      EXPECT_TRUE(sources.insert(x.uv[0][0]).second) << "face " << x.uv[0][0] << " written twice";
+      std::vector<float> key{x.uv[0][0]};
       for (int v : f->verts) {
         const tag_FVECTOR* p = Get_Vertex(c->vertexs, v);
         key.insert(key.end(), {float(p->x), float(p->y), float(p->z)});

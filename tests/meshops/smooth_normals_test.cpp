@@ -79,13 +79,14 @@ protected:
     return c;
   }
   tag_CONNECT* Face(tag_DXF_DATA* c, int i) { return Get_Connect(c->faces, i); }
+  const tag_FACE_EXTRA& Extra(tag_DXF_DATA* c, int i) { return Face_Extra(c->faces, i); }
   tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i); }
   // Every corner normal equals its face's flat normal.
   bool AllFlat(tag_DXF_DATA* c) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Face(c, i);
       tag_FNORMAL n = Get_Normal(Vertex(c, f->verts[0]), Vertex(c, f->verts[1]), Vertex(c, f->verts[2]));
-      for (auto& corner : f->normals)
+      for (auto& corner : Extra(c, i).normals)
         if (std::fabs(corner[0] - n.x) > 1e-6 || std::fabs(corner[1] - n.y) > 1e-6 || std::fabs(corner[2] - n.z) > 1e-6)
           return false;
     }
@@ -99,7 +100,7 @@ protected:
       for (int k = 0; k < 3; ++k) {
         tag_FVECTOR* p = Vertex(c, Face(c, i)->verts[k]);
         const double len = std::sqrt(p->x * p->x + p->y * p->y + p->z * p->z);
-        worst = std::min(worst, Dot(Face(c, i)->normals[k], {p->x / len, p->y / len, p->z / len}));
+        worst = std::min(worst, Dot(Extra(c, i).normals[k], {p->x / len, p->y / len, p->z / len}));
       }
     return worst;
   }
@@ -144,12 +145,12 @@ TEST_F(SmoothNormalsTest, CurvedSurfacesGetWeightedVertexNormals) {
   for (double crease : {5.0, 40.0}) {
     tag_DXF_DATA* tent = Mesh(Layer("Tent"), pts, tris);
     core->Meshops().Create_Smooth_Normals(tent, crease);
-    const float* apex = Face(tent, 0)->normals[0];
+    const float* apex = Extra(tent, 0).normals[0];
     if (crease > 10) {
       EXPECT_NEAR(std::fabs(apex[2]), 1.0, 1e-6);
       EXPECT_NEAR(apex[0], 0.0, 1e-6);
       // Every face's apex corner got the same normal.
-      for (int i = 1; i < 6; ++i) EXPECT_FLOAT_EQ(Face(tent, i)->normals[0][2], apex[2]);
+      for (int i = 1; i < 6; ++i) EXPECT_FLOAT_EQ(Extra(tent, i).normals[0][2], apex[2]);
     } else {
       EXPECT_TRUE(AllFlat(tent));
     }
@@ -166,12 +167,12 @@ TEST_F(SmoothNormalsTest, DegenerateFacesGiveNoNaN) {
   core->Meshops().Create_Smooth_Normals(c, 180.0);
   EXPECT_EQ(c->hasNormals, 1);
   for (int i = 0; i < c->faceCount; ++i)
-    for (auto& n : Face(c, i)->normals)
+    for (auto& n : Extra(c, i).normals)
       for (float x : n) EXPECT_TRUE(std::isfinite(x)) << "face " << i;
-  for (auto& n : Face(c, 0)->normals) EXPECT_NEAR(Length(n), 1.0, 1e-5);
+  for (auto& n : Extra(c, 0).normals) EXPECT_NEAR(Length(n), 1.0, 1e-5);
   // A vertex used by a single face keeps that face's flat normal.
   tag_FNORMAL flat = Get_Normal(Vertex(c, 1), Vertex(c, 3), Vertex(c, 4));
-  EXPECT_FLOAT_EQ(Face(c, 5)->normals[2][2], flat.z);
+  EXPECT_FLOAT_EQ(Extra(c, 5).normals[2][2], flat.z);
 }
 
 TEST_F(SmoothNormalsTest, FailedWorkListsLeaveTheChunkAsItWas) {
@@ -181,13 +182,13 @@ TEST_F(SmoothNormalsTest, FailedWorkListsLeaveTheChunkAsItWas) {
   // The first list reports its failure; the later ones fail silently.
   for (int succeed : {0, 1, 2, 3, 4}) {
     tag_DXF_DATA* c = Mesh(Layer("Cube"), pts, tris);
-    Face(c, 0)->normals[0][0] = 7.0f;
+    Face_Extra_Set(c->faces, 0)->normals[0][0] = 7.0f;
     ui.messages.clear();
     SetAllocFailure(succeed, 1);
     core->Meshops().Create_Smooth_Normals(c, 100.0);
     SetAllocFailure(-1, 0);
     EXPECT_EQ(c->hasNormals, 0) << succeed;
-    EXPECT_EQ(Face(c, 0)->normals[0][0], 7.0f) << succeed;
+    EXPECT_EQ(Extra(c, 0).normals[0][0], 7.0f) << succeed;
     EXPECT_EQ(core->errorCount, 0) << succeed;
     ASSERT_EQ(ui.messages.size(), succeed == 0 ? 1u : 0u) << succeed;
     if (succeed == 0) {

@@ -164,10 +164,10 @@ TEST_F(ModelListsTest, NormalsPensAndTransparencies) {
   tag_CONNECT* f = Get_Connect(c->faces, 0);
   f->verts[0] = 0, f->verts[1] = 1, f->verts[2] = 2;
   core->Geometry().Calculate_Flat_Normals(c);
-  EXPECT_FLOAT_EQ(f->normals[2][2], -1.0f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).normals[2][2], -1.0f);
   f->verts[2] = 9;  // past the vertex count
   core->Geometry().Calculate_Flat_Normals(c);
-  EXPECT_FLOAT_EQ(f->normals[0][1], -1.0f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).normals[0][1], -1.0f);
 
   // Pens: entry 0 gives the substitute pen; ties go to the lower pen.
   for (auto& e : core->colorMap) e[0] = e[1] = e[2] = 200;
@@ -224,13 +224,13 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   for (int i = 0; i < 3; ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
     f->quadPart = 1;
-    for (auto& n : f->normals) n[0] = 0, n[1] = 0, n[2] = 1;
+    for (auto& n : Face_Extra_Set(c->faces, i)->normals) n[0] = 0, n[1] = 0, n[2] = 1;
   }
   Get_Connect(c->faces, 0)->quadMate = 2;
   Get_Connect(c->faces, 1)->quadPart = 2;
   Get_Connect(c->faces, 1)->quadMate = 1;
-  Get_Connect(c->faces, 1)->normals[1][2] = 1.0000001f;
-  Get_Connect(c->faces, 2)->normals[0][0] = 0.5f;
+  Face_Extra_Set(c->faces, 1)->normals[1][2] = 1.0000001f;
+  Face_Extra_Set(c->faces, 2)->normals[0][0] = 0.5f;
   c->hasNormals = 1;
   c->quadCount = 1;
   core->quadFace = 0;
@@ -258,7 +258,7 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   core->Model().Alloc_vertColorLists(c);  // no coloured face
   EXPECT_EQ(c->vertColorList, nullptr);
   Get_Connect(c->faces, 2)->vColorFlag = 1;
-  Get_Connect(c->faces, 2)->colors[1][0] = 1;
+  Face_Extra_Set(c->faces, 2)->colors[1][0] = 1;
   core->Model().Alloc_vertColorLists(c);
   EXPECT_EQ(c->vertColorCount, 7);
   EXPECT_EQ(c->vertColorGroups, 2);

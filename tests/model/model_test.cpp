@@ -119,6 +119,57 @@ TEST_F(ModelTest, PagedArrays) {
   core->Storage().Free_Connect_Array(f);
 }
 
+// Corner values live beside the face records: made on the first write, read
+// as zeros before, carried by every face copy, zeroed where a face without
+// them overwrites one with them.
+TEST_F(ModelTest, FaceCornerValuesLiveBesideTheRecords) {
+  tag_CONNECTS* a = core->Storage().Alloc_Connect_Array(3);
+  tag_CONNECTS* b = core->Storage().Alloc_Connect_Array(5);
+  tag_CONNECTS* plain = core->Storage().Alloc_Connect_Array(2);
+  ASSERT_TRUE(a && b && plain);
+  EXPECT_FALSE(Has_Face_Extras(a));
+  EXPECT_EQ(Face_Extra(a, 1).uv[2][1], 0.0f);
+  EXPECT_EQ(Face_Extra_Set(a, 3), nullptr);
+  EXPECT_EQ(Face_Extra_Set(a, -1), nullptr);
+  EXPECT_FALSE(Has_Face_Extras(a));
+  tag_FACE_EXTRA* x = Face_Extra_Set(a, 1);
+  ASSERT_NE(x, nullptr);
+  x->uv[2][1] = 0.25f, x->normals[1][0] = -1.0f, x->colors[0][3] = 0.5f;
+  Get_Connect(a, 1)->tag = 7;
+  EXPECT_EQ(Face_Extra(a, Get_Connect(a, 1)).uv[2][1], 0.25f);
+  EXPECT_EQ(Face_Extra(a, 0).uv[2][1], 0.0f);
+
+  // Records of other arrays and addresses inside a record are not faces of it.
+  EXPECT_EQ(Face_Index(a, Get_Connect(a, 2)), 2);
+  EXPECT_EQ(Face_Index(a, Get_Connect(b, 0)), -1);
+  auto* inside = reinterpret_cast<tag_CONNECT*>(reinterpret_cast<char*>(Get_Connect(a, 1)) + 4);
+  EXPECT_EQ(Face_Index(a, inside), -1);
+  EXPECT_EQ(Face_Extra_Set(a, inside), nullptr);
+
+  EXPECT_TRUE(Copy_Face(b, 4, a, 1));
+  EXPECT_EQ(Get_Connect(b, 4)->tag, 7);
+  EXPECT_EQ(Face_Extra(b, 4).normals[1][0], -1.0f);
+  EXPECT_EQ(Face_Extra(b, 4).colors[0][3], 0.5f);
+  EXPECT_TRUE(Copy_Face(b, 4, plain, 0));
+  EXPECT_EQ(Face_Extra(b, 4).uv[2][1], 0.0f);
+  EXPECT_FALSE(Copy_Face(b, 5, a, 1));
+  EXPECT_FALSE(Has_Face_Extras(plain));
+
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(2, 3, 1, 0, b, a), 1);
+  EXPECT_EQ(Face_Extra(b, 2).uv[2][1], 0.25f);
+  EXPECT_EQ(Get_Connect(b, 2)->tag, 7);
+
+  // A chunk's faces keep their values when the array grows.
+  tag_DXF_DATA* c = mesh(nullptr, 3, 3, 2);
+  Face_Extra_Set(c->faces, 1)->uv[0][0] = 3.0f;
+  EXPECT_EQ(core->Storage().Expand_Connects(c, 10), 1);
+  EXPECT_EQ(Face_Extra(c->faces, 1).uv[0][0], 3.0f);
+  EXPECT_EQ(Face_Extra_Set(c->faces, c->faceSize - 1)->uv[0][0], 0.0f);
+  core->Storage().Free_Connect_Array(a);
+  core->Storage().Free_Connect_Array(b);
+  core->Storage().Free_Connect_Array(plain);
+}
+
 TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
   tag_DXF_LAYER* wall = layer("WALL");
   EXPECT_EQ(layer("wall", 1), wall);

@@ -215,13 +215,14 @@ TEST_F(AuvFileTest, SpiderPlanarFrontScale2SavesTheseTextureCoordinates) {
       }
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
+        const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
         for (int k = 0; k < 3; ++k) {
           const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
           double u = 0, w = 0;
           if (front[size_t(i)] || seen.count(f->verts[k]))
             u = 2 * (v->x - lo[0]) / (hi[0] - lo[0]), w = 2 * (v->z - lo[2]) / (hi[2] - lo[2]);
-          EXPECT_NEAR(f->uv[k][0], u, 1e-5) << "face " << i;
-          EXPECT_NEAR(f->uv[k][1], w, 1e-5) << "face " << i;
+          EXPECT_NEAR(x.uv[k][0], u, 1e-5) << "face " << i;
+          EXPECT_NEAR(x.uv[k][1], w, 1e-5) << "face " << i;
           expected.push_back({u, w});
         }
         if (HasFailure()) return;

@@ -221,7 +221,7 @@ protected:
     for (int i = 0; i < faces; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       std::memcpy(f->verts, verts[i], sizeof f->verts);
-      std::memcpy(f->uv, uv[i], sizeof f->uv);
+      std::memcpy(Face_Extra_Set(c->faces, i)->uv, uv[i], sizeof uv[i]);
       f->uvFlag = 1;
       f->quadPart = 1;
     }

@@ -95,6 +95,7 @@ TEST_F(UvProjectionTest, PlanarBoxGivesEachSideItsCoordinates) {
     tag_DXF_DATA* c = Chunk(0);
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
       EXPECT_EQ(f->uvFlag, 1);
       const int side = UvBoxSide(Get_Normal(Get_Vertex(c->vertexs, f->verts[0]),
                                                   Get_Vertex(c->vertexs, f->verts[1]),
@@ -109,8 +110,8 @@ TEST_F(UvProjectionTest, PlanarBoxGivesEachSideItsCoordinates) {
           const int row = side == 2 ? 0 : side == 4 ? 1 : side == 8 ? 2 : side == 16 ? 3 : side == 32 ? 4 : 5;
           u = table[row][0], v = table[row][1];
         }
-        EXPECT_NEAR(f->uv[j][0], u, 1e-6) << "face " << i << " corner " << j;
-        EXPECT_NEAR(f->uv[j][1], v, 1e-6) << "face " << i << " corner " << j;
+        EXPECT_NEAR(x.uv[j][0], u, 1e-6) << "face " << i << " corner " << j;
+        EXPECT_NEAR(x.uv[j][1], v, 1e-6) << "face " << i << " corner " << j;
       }
     }
   }
@@ -152,14 +153,15 @@ TEST_F(UvProjectionTest, TheTransformScalesTurnsShiftsAndLimits) {
   tag_DXF_DATA* c = Chunk(0);
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
     for (int j = 0; j < 3; ++j) {
       const tag_FVECTOR* p = Corner(c, f, j);
       if (i >= 2) {  // faces no side reached: 0,0 moved like any other corner
-        EXPECT_FLOAT_EQ(f->uv[j][0], 0.5f);
+        EXPECT_FLOAT_EQ(x.uv[j][0], 0.5f);
         continue;
       }
-      EXPECT_FLOAT_EQ(f->uv[j][0], float(2 * (p->x / 2 + 0.5) - 0.5));
-      EXPECT_FLOAT_EQ(f->uv[j][1], float(2 * (p->z / 4 + 0.5) - 0.5));
+      EXPECT_FLOAT_EQ(x.uv[j][0], float(2 * (p->x / 2 + 0.5) - 0.5));
+      EXPECT_FLOAT_EQ(x.uv[j][1], float(2 * (p->z / 4 + 0.5) - 0.5));
     }
   }
 }
@@ -178,8 +180,9 @@ TEST_F(UvProjectionTest, AFaceSeventyFiveDegreesFromTheSideIsSeenFromIt) {
       std::swap(f->verts[1], f->verts[2]);
     l->planarFlags = 0x20 | 0x80;  // Top, and 0,0 for faces it does not see
     ASSERT_EQ(core->Textures().Create_Planar_UV_Coordinates(l), 1);
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
     float sum = 0;
-    for (int j = 0; j < 3; ++j) sum += f->uv[j][0] + f->uv[j][1];
+    for (int j = 0; j < 3; ++j) sum += x.uv[j][0] + x.uv[j][1];
     if (degrees == 75)
       EXPECT_GT(sum, 0.5f) << "seen from the top";
     else
@@ -223,6 +226,7 @@ TEST_F(UvProjectionTest, CylinderSeamIsOnPlusYAndFacesStayContiguous) {
   int seamFaces = 0;
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
     const bool side = i % 4 < 2, top = i % 4 == 2;
     float low = 9, high = -9;
     for (int j = 0; j < 3; ++j) {
@@ -231,15 +235,15 @@ TEST_F(UvProjectionTest, CylinderSeamIsOnPlusYAndFacesStayContiguous) {
         // Counter-clockwise from 0 at +y: 0.25 at -x, 0.5 at -y, 0.75 at +x.
         double want = std::atan2(v->y, v->x) / (2 * pi) - 0.25;
         want -= std::floor(want);
-        const double got = f->uv[j][0];
+        const double got = x.uv[j][0];
         EXPECT_NEAR(got - std::floor(got), want, 1e-4) << "face " << i;
-        EXPECT_NEAR(f->uv[j][1], v->z / 2, 1e-6);
-        low = std::min(low, f->uv[j][0]), high = std::max(high, f->uv[j][0]);
+        EXPECT_NEAR(x.uv[j][1], v->z / 2, 1e-6);
+        low = std::min(low, x.uv[j][0]), high = std::max(high, x.uv[j][0]);
       } else {
         // Caps: planar from above, the bottom with v mirrored.
         const double nx = (v->x - lo[0]) / (hi[0] - lo[0]), ny = (v->y - lo[1]) / (hi[1] - lo[1]);
-        EXPECT_NEAR(f->uv[j][0], nx, 1e-6) << "face " << i;
-        EXPECT_NEAR(f->uv[j][1], top ? ny : 1 - ny, 1e-6) << "face " << i;
+        EXPECT_NEAR(x.uv[j][0], nx, 1e-6) << "face " << i;
+        EXPECT_NEAR(x.uv[j][1], top ? ny : 1 - ny, 1e-6) << "face " << i;
       }
     }
     if (!side) continue;
@@ -272,13 +276,14 @@ TEST_F(UvProjectionTest, SpherePolesTakeTheSmallerNeighbourU) {
   tag_DXF_DATA* c = Chunk(0);
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
     for (int j = 0; j < 3; ++j) {
       const tag_FVECTOR* v = Corner(c, f, j);
       // v follows the latitude: 0 at the bottom pole, 1 at the top.
-      EXPECT_NEAR(f->uv[j][1], std::asin(v->z) / pi + 0.5, 0.02) << "face " << i;
+      EXPECT_NEAR(x.uv[j][1], std::asin(v->z) / pi + 0.5, 0.02) << "face " << i;
       if (std::fabs(v->z) == 1) {
-        const float a = f->uv[(j + 1) % 3][0], b = f->uv[(j + 2) % 3][0];
-        EXPECT_FLOAT_EQ(f->uv[j][0], std::min(a, b)) << "pole of face " << i;
+        const float a = x.uv[(j + 1) % 3][0], b = x.uv[(j + 2) % 3][0];
+        EXPECT_FLOAT_EQ(x.uv[j][0], std::min(a, b)) << "pole of face " << i;
       }
     }
   }
@@ -296,7 +301,7 @@ TEST_F(UvProjectionTest, FlatLayerZeroExtentGivesFiniteCoordinates) {
     ASSERT_EQ(done, 1) << kind;
     tag_DXF_DATA* c = Chunk(0);
     for (int i = 0; i < c->faceCount; ++i)
-      for (auto& uv : Get_Connect(c->faces, i)->uv) {
+      for (auto& uv : Face_Extra(c->faces, i).uv) {
         EXPECT_TRUE(std::isfinite(uv[0]) && std::isfinite(uv[1])) << kind;
         EXPECT_LE(std::fabs(uv[0]), 4.0f);
       }

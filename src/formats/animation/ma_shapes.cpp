@@ -337,9 +337,10 @@ void TRwmaya::Write_MA_VertNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
     if (!Is_Mesh(c)) return;
     for (int i = 0; i < c->faceCount; ++i) {
       const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
       for (int k = 0; f && k < 3; ++k)
         if (f->verts[k] >= 0 && f->verts[k] < c->vertexCount)
-          std::memcpy(&table[size_t(base + f->verts[k]) * 3], f->normals[k], 3 * sizeof(float));
+          std::memcpy(&table[size_t(base + f->verts[k]) * 3], x.normals[k], 3 * sizeof(float));
     }
     base += c->vertexCount;
   });

@@ -445,12 +445,15 @@ void TRwdae::Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
       ++k;
       j += 3;
       if (!f) continue;
-      for (int c = 0; c < 3; ++c) {
-        if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
+      if (a.texcoords) f->uvFlag = 1;
+      tag_FACE_EXTRA* x = a.texcoords || corner[0].normalSet || corner[1].normalSet || corner[2].normalSet
+                              ? Face_Extra_Set(chunk->faces, k - 1)
+                              : nullptr;
+      for (int c = 0; c < 3 && x; ++c) {
+        if (corner[c].normalSet) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
         if (a.texcoords) {
-          f->uvFlag = 1;
-          f->uv[c][0] = corner[c].u;
-          f->uv[c][1] = corner[c].v;
+          x->uv[c][0] = corner[c].u;
+          x->uv[c][1] = corner[c].v;
         }
       }
     }
@@ -606,11 +609,15 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
     for (int c = 0; c < 3; ++c) {
       const int vi = face->verts[c];
       if (vi < 0 || vi >= chunk->vertexCount) continue;
-      if (normalSet[size_t(vi)]) std::memcpy(face->normals[c], &normals[size_t(vi) * 3], 3 * sizeof(float));
+      if (normalSet[size_t(vi)])
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f))
+          std::memcpy(x->normals[c], &normals[size_t(vi) * 3], 3 * sizeof(float));
       if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, vi); p && p->mark) {
         face->uvFlag = 1;
-        face->uv[c][0] = p->u;
-        face->uv[c][1] = p->v;
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f)) {
+          x->uv[c][0] = p->u;
+          x->uv[c][1] = p->v;
+        }
       }
     }
     if (face->quadPart == 0) face->quadPart = 1, face->quadMate = 0;
@@ -678,11 +685,15 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           j += 3;
           if (!f) return;
           for (int c = 0; c < 3; ++c) {
-            if (corner[c].normalSet) std::memcpy(f->normals[c], corner[c].n, sizeof corner[c].n);
+            if (!corner[c].normalSet && !corner[c].uvSet) continue;
+            tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, k - 1);
+            if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
             if (corner[c].uvSet) {
               f->uvFlag = 1;
-              f->uv[c][0] = corner[c].u;
-              f->uv[c][1] = corner[c].v;
+              if (x) {
+                x->uv[c][0] = corner[c].u;
+                x->uv[c][1] = corner[c].v;
+              }
             }
           }
           f->quadPart = 1;
@@ -824,8 +835,10 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
           p->y = matrix[1][0] * x + matrix[1][1] * y + matrix[1][2] * z + matrix[1][3];
           p->z = matrix[2][0] * x + matrix[2][1] * y + matrix[2][2] * z + matrix[2][3];
         }
+      // Zero normals stay zero: a chunk without any has nothing to turn.
+      if (!Has_Face_Extras(chunk->faces)) continue;
       for (int f = 0; f < chunk->faceCount; ++f) {
-        tag_CONNECT* face = Get_Connect(chunk->faces, f);
+        tag_FACE_EXTRA* face = Face_Extra_Set(chunk->faces, f);
         if (!face) continue;
         for (auto& nrm : face->normals) {
           double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];

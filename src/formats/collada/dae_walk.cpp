@@ -160,9 +160,9 @@ void TRwdae::Do_Read_DAE_File(int archive) {
         else
           p->y = -z, p->z = y;
       }
-      if (!c->hasNormals) continue;
+      if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(c->faces, i);
+        tag_FACE_EXTRA* f = Face_Extra_Set(c->faces, i);
         if (!f) continue;
         for (auto& n : f->normals) {
           const float x = n[0], y = n[1], z = n[2];

@@ -516,7 +516,8 @@ void TRwlw::Split_By_Tags(const tag_LWO2_POLS_LIST& list, const std::vector<uint
 void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
   for (int i = 0; i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
-    if (!Zero_Normal(f->normals[0]) && !Zero_Normal(f->normals[1]) && !Zero_Normal(f->normals[2])) continue;
+    const tag_FACE_EXTRA& x = Face_Extra(chunk->faces, i);
+    if (!Zero_Normal(x.normals[0]) && !Zero_Normal(x.normals[1]) && !Zero_Normal(x.normals[2])) continue;
     float n[3] = {0, 1, 0};
     tag_FVECTOR corner[3];
     bool all = true;
@@ -535,7 +536,9 @@ void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
       const tag_FNORMAL g = Get_Normal(&corner[0], &corner[1], &corner[2]);
       n[0] = g.x, n[1] = g.y, n[2] = g.z;
     }
-    for (auto& c : f->normals) {
+    tag_FACE_EXTRA* out = Face_Extra_Set(chunk->faces, i);
+    if (!out) continue;
+    for (auto& c : out->normals) {
       c[0] = n[0];
       c[1] = n[2];
       c[2] = -n[1];

@@ -15,9 +15,11 @@ constexpr float kTolerance = 1e-6f;
 // The corner values of a written polygon: its face's three corners and, for
 // a quad, the partner's second corner.
 template <int N, class Get>
-void Corners(int n, const tag_CONNECT* face, const tag_CONNECT* mate, Get get, const float* out[4]) {
-  for (int k = 0; k < 3; ++k) out[k] = get(face, k);
-  if (n == 4 && mate) out[3] = get(mate, 1);
+void Corners(int n, const tag_CONNECTS* faces, const tag_CONNECT* face, const tag_CONNECT* mate, Get get,
+             const float* out[4]) {
+  const tag_FACE_EXTRA& x = Face_Extra(faces, face);
+  for (int k = 0; k < 3; ++k) out[k] = get(x, k);
+  if (n == 4 && mate) out[3] = get(Face_Extra(faces, mate), 1);
 }
 
 template <int N>
@@ -27,9 +29,9 @@ bool Differs(const float* a, const float* b, int compared) {
   return false;
 }
 
-const float* Uv_Of(const tag_CONNECT* f, int k) { return f->uv[k]; }
-const float* Colour_Of(const tag_CONNECT* f, int k) { return f->colors[k]; }
-const float* Normal_Of(const tag_CONNECT* f, int k) { return f->normals[k]; }
+const float* Uv_Of(const tag_FACE_EXTRA& f, int k) { return f.uv[k]; }
+const float* Colour_Of(const tag_FACE_EXTRA& f, int k) { return f.colors[k]; }
+const float* Normal_Of(const tag_FACE_EXTRA& f, int k) { return f.normals[k]; }
 }  // namespace
 
 bool Lw2Writer::Layer_Has_Map(tag_DXF_LAYER* layer, Lw_Map kind) const {
@@ -86,15 +88,15 @@ void Lw2Writer::Build_Maps() {
                [&](int n, const uint32_t* idx, const tag_CONNECT* face, const tag_CONNECT* mate, int32_t) {
                  const float* corners[4];
                  if (uv) {
-                   Corners<2>(n, face, mate, Uv_Of, corners);
+                   Corners<2>(n, c->faces, face, mate, Uv_Of, corners);
                    visit(cm->uv, corners, n, idx, 2);
                  }
                  if (colour) {
-                   Corners<4>(n, face, mate, Colour_Of, corners);
+                   Corners<4>(n, c->faces, face, mate, Colour_Of, corners);
                    visit(cm->colour, corners, n, idx, compareColour);
                  }
                  if (normals) {
-                   Corners<3>(n, face, mate, Normal_Of, corners);
+                   Corners<3>(n, c->faces, face, mate, Normal_Of, corners);
                    visit(cm->normal, corners, n, idx, 3);
                  }
                });
@@ -171,14 +173,14 @@ void Lw2Writer::VMAD(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
                    const float* point[4];
                    int compared = 2;
                    if (kind == Lw_Map::kUv) {
-                     Corners<2>(n, face, mate, Uv_Of, corners);
+                     Corners<2>(n, c->faces, face, mate, Uv_Of, corners);
                      for (int k = 0; k < n; ++k) point[k] = cm->uv.entries[idx[k]].value;
                    } else if (kind == Lw_Map::kColour) {
-                     Corners<4>(n, face, mate, Colour_Of, corners);
+                     Corners<4>(n, c->faces, face, mate, Colour_Of, corners);
                      for (int k = 0; k < n; ++k) point[k] = cm->colour.entries[idx[k]].value;
                      compared = compareColour;
                    } else {
-                     Corners<3>(n, face, mate, Normal_Of, corners);
+                     Corners<3>(n, c->faces, face, mate, Normal_Of, corners);
                      for (int k = 0; k < n; ++k) point[k] = cm->normal.entries[idx[k]].value;
                      compared = 3;
                    }

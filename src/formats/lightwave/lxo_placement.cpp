@@ -16,6 +16,7 @@
 #include "layers/layers_part.h"
 #include "model/lists.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
 
@@ -407,11 +408,9 @@ void TRwlw::Do_Modo_Transforms() {
     auto now = at.Now();
     for (int i = 0; i < c->vertexCount; ++i)
       if (tag_FVECTOR* p = now(i)) std::swap(p->y, p->z);
-    if (!c->hasNormals) continue;
-    Paged_At<tag_CONNECTS> faces{c->faces, c->faceCount};
-    auto fnow = faces.Now();
+    if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = fnow(i))
+      if (tag_FACE_EXTRA* f = Face_Extra_Set(c->faces, i))
         for (auto& n : f->normals) {
           const float y = n[1];
           n[1] = -n[2];

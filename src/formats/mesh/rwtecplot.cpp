@@ -294,15 +294,17 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
     }
     Read_Tecplot_Line(stream);
     if (!good || e + (quads ? 5 : 3) > c->edgeCount || f + (quads ? 2 : 1) > c->faceCount) continue;
-    auto paint = [&](tag_CONNECT* fc) {
+    auto paint = [&](tag_CONNECT* fc, int at) {
       if (!rgb) return;
       fc->vColorFlag = 1;
+      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, at);
+      if (!x) return;
       for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 3; ++j) fc->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
+        for (int j = 0; j < 3; ++j) x->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
     };
     const int a = idx[0], b = idx[1], cc = idx[2], d = idx[3];
     if (!quads) {
-      paint(Mesh_Triangle(c, f, e, a, cc, b));
+      paint(Mesh_Triangle(c, f, e, a, cc, b), f);
       e += 3;
       f += 1;
     } else {
@@ -311,8 +313,8 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
       Mesh_Edge(c, e + 3, a, d);
       Mesh_Edge(c, e + 4, d, cc);
       tag_CONNECT* f2 = Mesh_Face(c, f + 1, e + 3, e + 4, e + 2, a, d, cc);
-      paint(f1);
-      paint(f2);
+      paint(f1, f);
+      paint(f2, f + 1);
       f1->quadPart = 1;
       f1->quadMate = f + 2;
       f2->quadPart = 2;

@@ -833,6 +833,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
   // Each triangle in the model's order: slot k holds the builder's corner
   // 2 - k; nothing else of the builder's record stays.
+  const bool cornerValues = Has_Face_Extras(m->pfFaces);
   try {
     if (!edges.Start(uint64_t(numbers.used), uint64_t(made))) return outOfMemory();
     for (int t = 0; t < made; ++t) {
@@ -842,16 +843,21 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       tag_CONNECT* w = F(t);
       tag_CONNECT f = {};
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
-      for (int k = 0; k < 3; ++k) {
-        f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3]);
-        f.uv[k][0] = w->uv[2 - k][0];
-        f.uv[k][1] = w->uv[2 - k][1];
-        if (c->hasNormals) {
-          f.normals[k][0] = w->normals[2 - k][0];
-          f.normals[k][1] = -w->normals[2 - k][2];
-          f.normals[k][2] = w->normals[2 - k][1];
+      for (int k = 0; k < 3; ++k) f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3]);
+      if (cornerValues)
+        if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, t)) {
+          const tag_FACE_EXTRA was = *x;
+          *x = {};
+          for (int k = 0; k < 3; ++k) {
+            x->uv[k][0] = was.uv[2 - k][0];
+            x->uv[k][1] = was.uv[2 - k][1];
+            if (c->hasNormals) {
+              x->normals[k][0] = was.normals[2 - k][0];
+              x->normals[k][1] = -was.normals[2 - k][2];
+              x->normals[k][2] = was.normals[2 - k][1];
+            }
+          }
         }
-      }
       f.uvFlag = w->uvFlag;
       f.quadPart = w->quadPart;
       f.quadMate = w->quadMate;

@@ -329,11 +329,15 @@ int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTab
         if (!f || !face) continue;
         face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
         if (f->hasNormal) chunk->hasNormals = 1;
+        // A face without coordinates or normals has only zeros to give.
+        tag_FACE_EXTRA* x = f->hasTc || f->hasNormal ? Face_Extra_Set(chunk->faces, k) : nullptr;
         for (int c = 0; c < 3; ++c) {
           face->verts[c] = newIndex(f->vertexIds[c]);
-          face->uv[c][0] = f->uv[c][0];
-          face->uv[c][1] = f->uv[c][1];
-          for (int a = 0; a < 3; ++a) face->normals[c][a] = f->normals[c][a];
+          if (x) {
+            x->uv[c][0] = f->uv[c][0];
+            x->uv[c][1] = f->uv[c][1];
+            for (int a = 0; a < 3; ++a) x->normals[c][a] = f->normals[c][a];
+          }
           face->edges[c] = 3 * k + c;
           tag_EDGE* e = Get_Edge(chunk->edges, 3 * k + c);
           e->startVertex = newIndex(f->vertexIds[c]);

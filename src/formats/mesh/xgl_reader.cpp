@@ -269,9 +269,11 @@ void TRwxgl::Apply_Transforms() {
           p->y = m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3];
           p->z = m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3];
         }
-        if (c->faceCount > 0 && c->faces)
+        // A chunk without corner values has only zeros to turn.
+        if (c->faceCount > 0 && Has_Face_Extras(c->faces))
           for (int i = 0; i < c->faceCount; ++i) {
-            tag_CONNECT* f = Get_Connect(c->faces, i);
+            tag_FACE_EXTRA* f = Face_Extra_Set(c->faces, i);
+            if (!f) continue;
             for (auto& nv : f->normals) {
               double x = nv[0], y = nv[1], z = nv[2];
               nv[0] = my_double_to_float(m[0][0] * x + m[0][1] * y + m[0][2] * z);
@@ -296,21 +298,26 @@ void TRwxgl::Axis_Change() {
       p->z = y;
     }
     if (c->faceCount < 1 || !c->faces) continue;
+    const bool extras = Has_Face_Extras(c->faces);
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
-      for (auto& nv : f->normals) {
-        float x = nv[0], y = nv[1], z = nv[2];
-        nv[0] = -x;
-        nv[1] = z;
-        nv[2] = -y;
-      }
+      tag_FACE_EXTRA* fx = extras ? Face_Extra_Set(c->faces, i) : nullptr;
+      if (fx)
+        for (auto& nv : fx->normals) {
+          float x = nv[0], y = nv[1], z = nv[2];
+          nv[0] = -x;
+          nv[1] = z;
+          nv[2] = -y;
+        }
       // Reversing the winding: first and third corners change places with
       // their coordinates and normals, and every normal turns round.
       std::swap(f->verts[0], f->verts[2]);
-      for (int k = 0; k < 2; ++k) std::swap(f->uv[0][k], f->uv[2][k]);
-      for (int k = 0; k < 3; ++k) std::swap(f->normals[0][k], f->normals[2][k]);
-      for (auto& nv : f->normals)
-        for (float& a : nv) a = -a;
+      if (fx) {
+        for (int k = 0; k < 2; ++k) std::swap(fx->uv[0][k], fx->uv[2][k]);
+        for (int k = 0; k < 3; ++k) std::swap(fx->normals[0][k], fx->normals[2][k]);
+        for (auto& nv : fx->normals)
+          for (float& a : nv) a = -a;
+      }
       // The edges follow the corners.
       if (c->edges)
         for (int e = 0; e < 3; ++e) {
@@ -320,8 +327,8 @@ void TRwxgl::Axis_Change() {
           edge->endVertex = f->verts[(e + 1) % 3];
         }
       // Texture origin at the bottom: the picture's rows run the other way.
-      if (f->uvFlag)
-        for (auto& uv : f->uv) uv[1] = 1.0f - uv[1];
+      if (f->uvFlag && fx)
+        for (auto& uv : fx->uv) uv[1] = 1.0f - uv[1];
     }
   }
   for (tag_DXF_DATA* c = m->firstDXF; c;) {

@@ -485,8 +485,8 @@ void TRwrbs::Add_RBS_DXF_Data(tag_DXF_DATA* source, int list, tag_DXF_BLOCK* blo
       Mesh_Edge(d, i, std::max(e->startVertex, 0), std::max(e->endVertex, 0));
     }
     for (int i = 0; i < d->faceCount; ++i) {
+      Copy_Face(d->faces, i, s->faces, i);
       tag_CONNECT* f = Get_Connect(d->faces, i);
-      *f = *Get_Connect(s->faces, i);
       for (int k = 0; k < 3; ++k) f->edges[k] = std::max(f->edges[k], 0), f->verts[k] = std::max(f->verts[k], 0);
     }
     d->triangleCount = s->triangleCount;

@@ -277,15 +277,18 @@ void TRw3dmf::Convert_Axes() {
     for (int i = 0; i < c->faceCount && c->faces; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       std::swap(f->verts[0], f->verts[2]);
-      if (f->uvFlag) std::swap(f->uv[0], f->uv[2]);
-      if (c->hasNormals) {
-        std::swap(f->normals[0], f->normals[2]);
-        for (auto& n : f->normals) {
+      tag_FACE_EXTRA* x = (f->uvFlag || c->hasNormals || f->vColorFlag) && Has_Face_Extras(c->faces)
+                              ? Face_Extra_Set(c->faces, i)
+                              : nullptr;
+      if (x && f->uvFlag) std::swap(x->uv[0], x->uv[2]);
+      if (x && c->hasNormals) {
+        std::swap(x->normals[0], x->normals[2]);
+        for (auto& n : x->normals) {
           const float y = n[1];
           n[1] = -n[2], n[2] = y;
         }
       }
-      if (f->vColorFlag) std::swap(f->colors[0], f->colors[2]);
+      if (x && f->vColorFlag) std::swap(x->colors[0], x->colors[2]);
       // Edge slot k joins corners k and k + 1.
       int32_t edges[3] = {f->edges[0], f->edges[1], f->edges[2]};
       for (int k = 0; k < 3 && c->edges; ++k) {

@@ -560,8 +560,9 @@ struct TRw3dmf::Writer {
   void Triangles(tag_DXF_LAYER* l, int c) {
     if (ascii) Line(c, "%s:", l->outName);
     Chunks(l, [&](tag_DXF_DATA* ch) {
-      auto corner = [&](const tag_CONNECT* f, int k) {
-        return Corner{Get_Vertex(ch->vertexs, f->verts[k]), f->uv[k], f->normals[k]};
+      auto corner = [&](const tag_CONNECT* f, int i, int k) {
+        const tag_FACE_EXTRA& x = Face_Extra(ch->faces, i);
+        return Corner{Get_Vertex(ch->vertexs, f->verts[k]), x.uv[k], x.normals[k]};
       };
       if (form == kFormQuads && ch->quadCount) {
         for (int pass = 0; pass < 2; ++pass)
@@ -570,15 +571,15 @@ struct TRw3dmf::Writer {
             if (f->quadPart == 2) continue;  // the second half of a quad goes with its first
             const bool quad = f->quadMate > 0 && f->quadMate <= ch->faceCount;
             if (quad != (pass == 0)) continue;
-            Corner cs[4] = {corner(f, 0), corner(f, 1), corner(f, 2), {}};
-            if (quad) cs[3] = corner(Get_Connect(ch->faces, f->quadMate - 1), 1);
+            Corner cs[4] = {corner(f, i, 0), corner(f, i, 1), corner(f, i, 2), {}};
+            if (quad) cs[3] = corner(Get_Connect(ch->faces, f->quadMate - 1), f->quadMate - 1, 1);
             Triangle_or_Quad(l, cs, quad ? 4 : 3, c);
           }
         return;
       }
       for (int i = 0; i < ch->faceCount && !Failed(); ++i) {
         const tag_CONNECT* f = Get_Connect(ch->faces, i);
-        const Corner cs[3] = {corner(f, 0), corner(f, 1), corner(f, 2)};
+        const Corner cs[3] = {corner(f, i, 0), corner(f, i, 1), corner(f, i, 2)};
         Triangle_or_Quad(l, cs, 3, c);
       }
     });

@@ -16,6 +16,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
 
@@ -256,10 +257,11 @@ bool TRwts::MeshBuild::Put_Triangles() {
       q->v = mesh.uv[size_t(2 * t[k] + 1)];
     }
     face->uvFlag = 1;
-    for (int k = 0; k < 3; ++k) {
+    tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f - 1);
+    for (int k = 0; x && k < 3; ++k) {
       const tag_FVECTOR* q = V(face->verts[k]);
-      face->uv[k][0] = q->u;
-      face->uv[k][1] = q->v;
+      x->uv[k][0] = q->u;
+      x->uv[k][1] = q->v;
     }
   }
   return !v.errorCount;

@@ -114,10 +114,12 @@ void TRwdxf::Write_XYZ_File(const char* path, tag_DXF_DATA* firstChunk) {
       const bool corners = plusRgb && l->hasVertexColors && c->faces && !cornerColours.empty();
       if (corners)
         for (int i = 0; i < c->faceCount; ++i)
-          if (const tag_CONNECT* f = Get_Connect(c->faces, i))
+          if (const tag_CONNECT* f = Get_Connect(c->faces, i)) {
+            const tag_FACE_EXTRA& e = Face_Extra(c->faces, i);
             for (int k = 0; k < 3; ++k)
               if (f->verts[k] >= 0 && size_t(f->verts[k]) < cornerColours.size())
-                cornerColours[size_t(f->verts[k])] = {f->colors[k][0], f->colors[k][1], f->colors[k][2], 7};
+                cornerColours[size_t(f->verts[k])] = {e.colors[k][0], e.colors[k][1], e.colors[k][2], 7};
+          }
       for (int i = 0; i < c->vertexCount; ++i) {
         const tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
         if (!q || q->work < 0) continue;

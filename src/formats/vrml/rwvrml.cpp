@@ -195,10 +195,12 @@ void TRwvrml::Read_VRML_File(const char* path) {
       for (int i = 0; c->faces && i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         std::swap(f->verts[0], f->verts[2]);
-        std::swap(f->uv[0], f->uv[2]);
-        std::swap(f->colors[0], f->colors[2]);
-        std::swap(f->normals[0], f->normals[2]);
-        for (auto& n : f->normals) Turn(n);
+        if (tag_FACE_EXTRA* x = Has_Face_Extras(c->faces) ? Face_Extra_Set(c->faces, i) : nullptr) {
+          std::swap(x->uv[0], x->uv[2]);
+          std::swap(x->colors[0], x->colors[2]);
+          std::swap(x->normals[0], x->normals[2]);
+          for (auto& n : x->normals) Turn(n);
+        }
         v.Meshops().Check_Face_Edge_Vertex_Order(f, c);
       }
     }

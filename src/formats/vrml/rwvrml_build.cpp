@@ -133,13 +133,14 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF
     for (int f = first; f < m->runFaceCount; ++f) {
       tag_CONNECT* face = Get_Connect(m->pfFaces, f);
       face->owner = layer;
-      for (int k = 0; k < 3 && (normals || colors); ++k) {
+      tag_FACE_EXTRA* x = normals || colors ? Face_Extra_Set(m->pfFaces, f) : nullptr;
+      for (int k = 0; k < 3 && x; ++k) {
         const size_t c = corner(face->verts[k]);
         if (c >= count) continue;
-        if (normals) std::copy(polygons.normals[at + c].begin(), polygons.normals[at + c].end(), face->normals[k]);
+        if (normals) std::copy(polygons.normals[at + c].begin(), polygons.normals[at + c].end(), x->normals[k]);
         if (colors) {
-          std::copy(polygons.colors[at + c].begin(), polygons.colors[at + c].end(), face->colors[k]);
-          face->colors[k][3] = 1;
+          std::copy(polygons.colors[at + c].begin(), polygons.colors[at + c].end(), x->colors[k]);
+          x->colors[k][3] = 1;
         }
       }
       if (colors) face->vColorFlag = 1;

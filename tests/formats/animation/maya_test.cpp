@@ -244,7 +244,9 @@ TEST_F(MayaTest, TextureCornersAndPathsAreWrittenSafely) {
   my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "wo\"od\r\nsystem(\"rm\")");
   my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".bmp");
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  std::memcpy(Face(c, 0)->uv, uv, sizeof uv);
+  tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+  ASSERT_NE(x, nullptr);
+  std::memcpy(x->uv, uv, sizeof uv);
   Face(c, 0)->uvFlag = 1;
   core->uvOut = 1;
   core->texturePathOut = 1;

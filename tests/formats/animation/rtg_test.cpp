@@ -88,9 +88,10 @@ TEST_F(RtgTest, CountersMaterialsAndTextureRuns) {
   tag_CONNECT* f = Get_Connect(c->faces, 0);
   ASSERT_TRUE(f->uvFlag);
   // Vertex 0 used texture point 2; after the mirror it is the third corner.
-  EXPECT_FLOAT_EQ(f->uv[2][0], 0.5f);
-  EXPECT_FLOAT_EQ(f->uv[2][1], 0.6f);
-  EXPECT_FLOAT_EQ(f->uv[0][0], 0.1f);
+  const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
+  EXPECT_FLOAT_EQ(x.uv[2][0], 0.5f);
+  EXPECT_FLOAT_EQ(x.uv[2][1], 0.6f);
+  EXPECT_FLOAT_EQ(x.uv[0][0], 0.1f);
 }
 
 TEST_F(RtgTest, WithoutCountersTheFirstNumberIsX) {

@@ -258,7 +258,9 @@ TEST_F(XsiTest, ChunksOfOneLayerContinueTheirIndexes) {
   ASSERT_EQ(Chunks()[1]->layer, Chunks()[0]->layer);
   tag_CONNECT* f = Face(Chunks()[0], 0);
   f->vColorFlag = 1;
-  for (int k = 0; k < 3; ++k) f->colors[k][0] = f->colors[k][3] = 1.0f;
+  tag_FACE_EXTRA* x = Face_Extra_Set(Chunks()[0]->faces, 0);
+  ASSERT_NE(x, nullptr);
+  for (int k = 0; k < 3; ++k) x->colors[k][0] = x->colors[k][3] = 1.0f;
   Layer("a")->hasVertexColors = 1;
   core->vertexColorsOut = 1;
   const std::string text = Save("two.xsi");

@@ -78,9 +78,10 @@ TEST_F(DaeTest, StrideComesFromTheIndexCountAndNormalsFollow) {
   tag_CONNECT* f = Get_Connect(c->faces, 0);
   // Corner 0 is the file's slot 4 (position 2, normal index 9: past the source).
   EXPECT_DOUBLE_EQ(Vertex(c, f->verts[0])->y, 1);
-  EXPECT_FLOAT_EQ(f->normals[0][1], -1);
-  EXPECT_FLOAT_EQ(f->normals[1][0], 1);  // slot 3: normal 1
-  EXPECT_FLOAT_EQ(f->normals[2][2], 1);  // slot 1: normal 0
+  const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
+  EXPECT_FLOAT_EQ(x.normals[0][1], -1);
+  EXPECT_FLOAT_EQ(x.normals[1][0], 1);  // slot 3: normal 1
+  EXPECT_FLOAT_EQ(x.normals[2][2], 1);  // slot 1: normal 0
 }
 
 // Corners naming one position share its vertex only when the after-read
@@ -155,13 +156,14 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
     out.push_back(uint64_t(c->vertexCount));
     for (int f = 0; f < c->faceCount; ++f) {
       const tag_CONNECT* face = Get_Connect(c->faces, f);
+      const tag_FACE_EXTRA& fx = Face_Extra(c->faces, f);
       for (int k = 0; k < 3; ++k) {
         point(face->verts[k]);
         const tag_EDGE* e = Get_Edge(c->edges, face->edges[k]);
         point(e->startVertex);
         point(e->endVertex);
-        for (float x : face->normals[k]) bits(x);
-        for (float x : face->uv[k]) bits(x);
+        for (float x : fx.normals[k]) bits(x);
+        for (float x : fx.uv[k]) bits(x);
       }
       out.insert(out.end(), {uint64_t(face->uvFlag), uint64_t(face->quadPart), uint64_t(face->quadMate),
                              uint64_t(face->surface)});

@@ -340,8 +340,7 @@ TEST_F(ModoTest, CornerNormalsTurnWithTheAxes) {
   ASSERT_NE(Read(s), "");
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && c->hasNormals && c->faceCount == 1);
-  tag_CONNECT* f = Get_Connect(c->faces, 0);
-  for (auto& n : f->normals) {
+  for (auto& n : Face_Extra(c->faces, 0).normals) {
     EXPECT_FLOAT_EQ(n[0], 0);
     EXPECT_FLOAT_EQ(n[1], 0);
     EXPECT_FLOAT_EQ(n[2], 1);
@@ -711,7 +710,8 @@ void Texture_Layer(tag_DXF_LAYER* l, tag_DXF_DATA* c, const char* texture) {
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
     f->uvFlag = 1;
-    for (int k = 0; k < 3; ++k) f->uv[k][0] = 0.25f * k, f->uv[k][1] = 0.5f;
+    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+    for (int k = 0; k < 3; ++k) x->uv[k][0] = 0.25f * k, x->uv[k][1] = 0.5f;
   }
 }
 }  // namespace

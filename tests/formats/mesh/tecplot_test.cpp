@@ -80,8 +80,8 @@ TEST_F(MeshTest, TecplotColoursV1NamesAndBadElements) {
   tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_EQ(std::vector<int>(f->verts, f->verts + 3), (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(f->vColorFlag, 1);
-  EXPECT_FLOAT_EQ(f->colors[1][2], 1.0f);  // node 3 is blue
-  EXPECT_FLOAT_EQ(f->colors[1][3], 0.0f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).colors[1][2], 1.0f);  // node 3 is blue
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).colors[1][3], 0.0f);
   // The zero, out-of-range and negative elements are not stored.
   for (int i = 1; i < 4; ++i) {
     tag_CONNECT* g = Get_Connect(c->faces, i);

@@ -31,11 +31,12 @@ TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
   Clear();
   rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + "f 1/1/1 2/2/2 3/3/3\n").c_str());
   tag_CONNECT* f = Get_Connect(ChunkOf(LayerNamed("Object"))->faces, 0);
+  const tag_FACE_EXTRA& x = Face_Extra(ChunkOf(LayerNamed("Object"))->faces, 0);
   EXPECT_EQ(f->uvFlag, 1);
-  EXPECT_EQ(f->uv[0][1], 1.0f);  // the third corner's (0, 1)
-  EXPECT_EQ(f->normals[0][0], 1.0f);
-  EXPECT_EQ(f->normals[2][2], 0.0f);
-  EXPECT_EQ(f->normals[2][1], -1.0f);  // (0, 0, 1) becomes (0, -1, 0)
+  EXPECT_EQ(x.uv[0][1], 1.0f);  // the third corner's (0, 1)
+  EXPECT_EQ(x.normals[0][0], 1.0f);
+  EXPECT_EQ(x.normals[2][2], 0.0f);
+  EXPECT_EQ(x.normals[2][1], -1.0f);  // (0, 0, 1) becomes (0, -1, 0)
 }
 
 TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
@@ -161,7 +162,7 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
   EXPECT_EQ(f->uvFlag, 1);
   // Normals equal to the flat ones carry nothing: the chunk is shaded flat, they stay in the faces.
   EXPECT_EQ(c->hasNormals, 0);
-  EXPECT_FLOAT_EQ(f->normals[0][1], -1.0f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).normals[0][1], -1.0f);
   // The same quad comes back, split along the other diagonal.
   auto corners = [](std::vector<std::vector<double>> a, const std::vector<std::vector<double>>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -186,9 +187,9 @@ TEST_F(MeshTest, ObjTextureNumbersFollowEachLayersList) {
     for (const char* name : {"a", "b"}) {
       tag_DXF_DATA* c = ChunkOf(LayerNamed(name));
       for (int i = 0; c && i < c->faceCount; ++i) {
-        tag_CONNECT* f = Get_Connect(c->faces, i);
+        const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
         for (auto& p : FacePoints(c, i)) out.push_back({float(p[0]), float(p[1]), float(p[2])});
-        for (int k = 0; k < 3; ++k) out.push_back({f->uv[k][0], f->uv[k][1]});
+        for (int k = 0; k < 3; ++k) out.push_back({x.uv[k][0], x.uv[k][1]});
       }
     }
     return out;

@@ -244,7 +244,7 @@ TEST_F(XglTest, InlinePicturesBecomeEmbeddedTexturesOfFacesWithCoordinates) {
   for (tag_DXF_DATA* k : Chunks())
     if (k->layer == Layer("a")) c = k;
   ASSERT_NE(c, nullptr);
-  EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);  // the file's first corner is now the last
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f);  // the file's first corner is now the last
 }
 
 // A zlib stream whose header asks for a preset dictionary made inflating spin

@@ -291,7 +291,7 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
   auto* image = static_cast<tag_EMBEDDED_IMAGE_FILE*>(core->currentModel->embeddedImages.GetItem(0));
   EXPECT_EQ(image->bitmap->GetScanLine(0)[5], 0xA0);
   tag_DXF_DATA* c = Chunks()[0];
-  EXPECT_FLOAT_EQ(Face(c, 0)->uv[2][1], 0.75f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f);
 }
 
 TEST_F(XglWriteTest, TextureListIsFilledAndCornersShareDistinctCoordinates) {
@@ -324,8 +324,8 @@ TEST_F(XglWriteTest, TextureListIsFilledAndCornersShareDistinctCoordinates) {
 
   Reread((dir / "quad.xgl").string());
   tag_DXF_DATA* c = Chunks()[0];
-  EXPECT_FLOAT_EQ(Face(c, 1)->uv[2][0], 0.0f);
-  EXPECT_FLOAT_EQ(Face(c, 1)->uv[2][1], 1.0f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 1).uv[2][0], 0.0f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 1).uv[2][1], 1.0f);
 }
 
 TEST_F(XglWriteTest, ColouredCloudIsWrittenAsOneObjectPerPen) {

@@ -111,7 +111,7 @@ TEST_F(LightscapeTest, RoundTripKeepsLayersColoursQuadsAndTexture) {
   EXPECT_EQ(FacePoints(tri, 0), (std::vector<std::vector<double>>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   tag_CONNECT* f = Get_Connect(tri->faces, 0);
   EXPECT_EQ(f->uvFlag, 1);
-  EXPECT_EQ(f->uv[1][0], 1);
+  EXPECT_EQ(Face_Extra(tri->faces, 0).uv[1][0], 1);
   EXPECT_STREQ(LayerNamed("TRI")->origLD.textureName, "Stone");
   tag_DXF_DATA* quad = ChunkOf(LayerNamed("QUAD"));
   ASSERT_NE(quad, nullptr);
@@ -197,7 +197,7 @@ TEST_F(LightscapeTest, PolygonCases) {
   EXPECT_EQ(Points(core->currentModel->firstDXF),
             (std::vector<std::vector<double>>{{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
   Read_Lp("Entity:\nLayer: L\nPolygon:\nFlags: 0x810\nPnt1: 0 0 0 0.25 0.75 0\nPnt2: 1 0 0\nPnt3: 0 1 0\n");
-  EXPECT_EQ(Get_Connect(core->currentModel->firstDXF->faces, 0)->uv[2][1], 0.75f);
+  EXPECT_EQ(Face_Extra(core->currentModel->firstDXF->faces, 0).uv[2][1], 0.75f);
 }
 
 TEST_F(LightscapeTest, InstancesPlaceBlocks) {
@@ -355,9 +355,10 @@ TEST_F(LightscapeTest, SharedCornersWeldAsListedCorners) {
         }
         for (int i = 0; i < ch->faceCount; ++i) {
           const tag_CONNECT* f = Get_Connect(ch->faces, i);
+          const tag_FACE_EXTRA& x = Face_Extra(ch->faces, i);
           std::snprintf(n, sizeof n, "f %d %d %d / %d %d %d / %d %d %d / %.9g %.9g %.9g %.9g %.9g %.9g\n", f->verts[0],
                         f->verts[1], f->verts[2], f->edges[0], f->edges[1], f->edges[2], f->quadPart, f->quadMate,
-                        f->uvFlag, f->uv[0][0], f->uv[0][1], f->uv[1][0], f->uv[1][1], f->uv[2][0], f->uv[2][1]);
+                        f->uvFlag, x.uv[0][0], x.uv[0][1], x.uv[1][0], x.uv[1][1], x.uv[2][0], x.uv[2][1]);
           dump += n;
         }
       }

@@ -68,7 +68,7 @@ protected:
     tag_DXF_DATA* t = Chunk(tri, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
     tag_CONNECT* f = Get_Connect(t->faces, 0);
     const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-    std::memcpy(f->uv, uv, sizeof uv);
+    std::memcpy(Face_Extra_Set(t->faces, 0)->uv, uv, sizeof uv);
     f->uvFlag = 1;
     tri->hasTexels = 1;
     my_strcpy(tri->origLD.textureName, sizeof tri->origLD.textureName, "Stone");

@@ -298,7 +298,9 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
     tag_DXF_DATA* c = ChunkOf(l);
     tag_CONNECT* f = Get_Connect(c->faces, 0);
     f->uvFlag = 1;
-    f->uv[1][0] = 1, f->uv[2][1] = 1;
+    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+    ASSERT_NE(x, nullptr);
+    x->uv[1][0] = 1, x->uv[2][1] = 1;
     core->uvOut = 1;
     core->tdmfPixelDepth = k.pixel;
     core->tdmfGeometryType = 0;
@@ -345,7 +347,9 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
         for (int i = 0; i < c->faceCount; ++i) {
           tag_CONNECT* f = Get_Connect(c->faces, i);
           f->uvFlag = 1;
-          for (int k = 0; k < 3; ++k) std::tie(f->uv[k][0], f->uv[k][1]) = uv(Get_Vertex(c->vertexs, f->verts[k]));
+          tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+          ASSERT_NE(x, nullptr);
+          for (int k = 0; k < 3; ++k) std::tie(x->uv[k][0], x->uv[k][1]) = uv(Get_Vertex(c->vertexs, f->verts[k]));
         }
       core->uvOut = 1;
       core->tdmfPixelDepth = 1;
@@ -357,10 +361,11 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
         for (int i = 0; i < c->faceCount; ++i) {
           const tag_CONNECT* f = Get_Connect(c->faces, i);
           EXPECT_EQ(f->uvFlag, 1) << what;
+          const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
           for (int k = 0; k < 3 && f->uvFlag; ++k) {
             const auto want = uv(Get_Vertex(c->vertexs, f->verts[k]));
-            EXPECT_NEAR(f->uv[k][0], want.first, 1e-4) << what;
-            EXPECT_NEAR(f->uv[k][1], want.second, 1e-4) << what;
+            EXPECT_NEAR(x.uv[k][0], want.first, 1e-4) << what;
+            EXPECT_NEAR(x.uv[k][1], want.second, 1e-4) << what;
           }
         }
       // The layer names the picture the file carried, which reads back whole.

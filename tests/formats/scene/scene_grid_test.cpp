@@ -268,9 +268,10 @@ TEST_F(SceneGridTest, TrueSpaceGridSizesLandOnTheNextChunk) {
         EXPECT_GT(Up(c, f), 0) << label << " face " << i;
         EXPECT_EQ(f->uvFlag != 0, k.textured) << label << " face " << i;
         // u = column / (columns - 1), v = row / (rows - 1); the grid spacing is 1.
+        const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
         for (int j = 0; j < 3 && f->uvFlag; ++j) {
-          EXPECT_NEAR(f->uv[j][0], p[j]->x / (k.columns - 1), 1e-5) << label << " face " << i;
-          EXPECT_NEAR(f->uv[j][1], p[j]->y / (k.rows - 1), 1e-5) << label << " face " << i;
+          EXPECT_NEAR(x.uv[j][0], p[j]->x / (k.columns - 1), 1e-5) << label << " face " << i;
+          EXPECT_NEAR(x.uv[j][1], p[j]->y / (k.rows - 1), 1e-5) << label << " face " << i;
         }
       }
   }

@@ -27,8 +27,8 @@ TEST_F(TdsTest, BinaryObjectKeepsCornersMaterialAndShiftedMapping) {
   EXPECT_EQ(FacePoints(c, 0), (std::vector<std::vector<double>>{{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}));
   tag_CONNECT* f = Get_Connect(c->faces, 0);
   EXPECT_EQ(f->uvFlag, 1);
-  EXPECT_FLOAT_EQ(f->uv[2][0], 0.5f);  // -2.5 shifted by 3
-  EXPECT_FLOAT_EQ(f->uv[1][0], 3.5f);
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][0], 0.5f);  // -2.5 shifted by 3
+  EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[1][0], 3.5f);
 }
 
 TEST_F(TdsTest, MaterialsSplitFacesAndDefaultsApply) {

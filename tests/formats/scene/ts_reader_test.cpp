@@ -41,10 +41,11 @@ TEST_F(TsTest, BothFormsGiveTheSameLayerMaterialAndCorners) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       EXPECT_EQ(f->uvFlag, 1);
+      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
       for (int k = 0; k < 3; ++k) {
         tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
-        EXPECT_FLOAT_EQ(f->uv[k][0], float(p->x - 5));  // u follows x on this square
-        EXPECT_FLOAT_EQ(f->uv[k][1], float(p->y));
+        EXPECT_FLOAT_EQ(x.uv[k][0], float(p->x - 5));  // u follows x on this square
+        EXPECT_FLOAT_EQ(x.uv[k][1], float(p->y));
       }
     }
   }
@@ -164,9 +165,9 @@ TEST_F(TsTest, TextureOffsetAndRepeatsAreBaked) {
   Read(Head(true) + BinMesh(m, 1, 0) + BinMat(t, 2, 1) + BinEnd());
   tag_DXF_LAYER* l = LayerNamed("tri");
   ASSERT_NE(l, nullptr);
-  tag_CONNECT* f = Get_Connect(ChunkOf(l)->faces, 0);
-  EXPECT_FLOAT_EQ(f->uv[0][0], 1.75f);
-  EXPECT_FLOAT_EQ(f->uv[0][1], 2.25f);
+  const tag_FACE_EXTRA& x = Face_Extra(ChunkOf(l)->faces, 0);
+  EXPECT_FLOAT_EQ(x.uv[0][0], 1.75f);
+  EXPECT_FLOAT_EQ(x.uv[0][1], 2.25f);
   EXPECT_FLOAT_EQ(l->origLD.tsValues[0], 0.0f);
   EXPECT_FLOAT_EQ(l->origLD.tsValues[2], 1.0f);
 }

@@ -161,11 +161,12 @@ TEST_F(TsWriteTest, RoundTripsKeepTheModel) {
     tag_DXF_DATA* c = ChunkOf(l);
     tag_CONNECT* f = Get_Connect(c->faces, 0);
     EXPECT_EQ(f->uvFlag, 1);
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
     for (int k = 0; k < 3; ++k) {
       tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
       EXPECT_DOUBLE_EQ(p->z, 3.0);
-      EXPECT_NEAR(f->uv[k][0], p->x, 1e-6);
-      EXPECT_NEAR(f->uv[k][1], p->y, 1e-6);
+      EXPECT_NEAR(x.uv[k][0], p->x, 1e-6);
+      EXPECT_NEAR(x.uv[k][1], p->y, 1e-6);
     }
   }
 }

@@ -22,6 +22,7 @@ class GridToMeshTest : public GridReadTest {
 protected:
   tag_DXF_DATA* Mesh() { return core->currentModel->firstDXF; }
   const tag_CONNECT& Face(int i) { return *Get_Connect(Mesh()->faces, i); }
+  const tag_FACE_EXTRA& Extra(int i) { return Face_Extra(Mesh()->faces, i); }
   const tag_FVECTOR& Vertex(int i) { return *Get_Vertex(Mesh()->vertexs, i); }
   // An ArcInfo grid of `side` x `side` cells of height h(row, column), rows
   // listed north first.
@@ -57,8 +58,8 @@ TEST_F(GridToMeshTest, FiveByFiveAtStepTwoAsTheConverterRunsIt) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(Face(f).verts[k], first[f][k]) << f;
   // Each corner carries its cell's texture coordinate.
   EXPECT_TRUE(Face(1).uvFlag);
-  EXPECT_FLOAT_EQ(Face(1).uv[0][0], 0.5f);
-  EXPECT_FLOAT_EQ(Face(1).uv[2][1], 0.5f);
+  EXPECT_FLOAT_EQ(Extra(1).uv[0][0], 0.5f);
+  EXPECT_FLOAT_EQ(Extra(1).uv[2][1], 0.5f);
   ASSERT_EQ(Vexa_Save(*core, Out("g.obj").c_str(), kOutObj, &error), 0) << error;
   const std::string obj = Slurp(Out("g.obj"));
   EXPECT_EQ(Count(obj, "v "), 9);
@@ -151,7 +152,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
       s.ints.insert(s.ints.end(), {f.uvFlag, f.vColorFlag, f.quadPart, f.quadMate});
       s.ints.insert(s.ints.end(), std::begin(f.edges), std::end(f.edges));
       s.ints.insert(s.ints.end(), std::begin(f.verts), std::end(f.verts));
-      for (const auto& corner : f.uv) s.uv.insert(s.uv.end(), std::begin(corner), std::end(corner));
+      for (const auto& corner : Extra(i).uv) s.uv.insert(s.uv.end(), std::begin(corner), std::end(corner));
     }
     return s;
   };
@@ -165,7 +166,7 @@ TEST_F(GridToMeshTest, TheMeshIsAlreadyAsTheAfterReadChecksLeaveIt) {
     ASSERT_EQ(core->currentModel->demActive, 0) << t.what;
     const Snapshot made = snap();
     EXPECT_EQ(Face(0).uvFlag, t.textured) << t.what;
-    EXPECT_FLOAT_EQ(Face(0).uv[2][0], t.u1) << t.what;
+    EXPECT_FLOAT_EQ(Extra(0).uv[2][0], t.u1) << t.what;
     core->skipWeldOnce = 1;
     core->Model().After_Read_Setup();
     EXPECT_TRUE(made == snap()) << t.what;

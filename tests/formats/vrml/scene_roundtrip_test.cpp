@@ -25,7 +25,9 @@ protected:
     tag_DXF_LAYER* tri = LayerNamed("Tri");
     tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
     const float uv[3][2] = {{0, 0}, {1, 0}, {0.5f, 1}};
-    std::memcpy(f->uv, uv, sizeof uv);
+    tag_FACE_EXTRA* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
+    ASSERT_NE(x, nullptr);
+    std::memcpy(x->uv, uv, sizeof uv);
     f->uvFlag = 1;
     tri->hasTexels = 1;
     core->texturePathOut = 0;
@@ -79,11 +81,12 @@ TEST_F(RoundTripTest, BothDialectsReadBack) {
     tag_DXF_DATA* c = ChunkOf(tri);
     ASSERT_TRUE(c);
     tag_CONNECT* f = Get_Connect(c->faces, 0);
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
     std::vector<std::array<long long, 5>> corners;
     for (int k = 0; k < 3; ++k) {
       const tag_FVECTOR* p = Get_Vertex(c->vertexs, f->verts[k]);
-      corners.push_back({std::llround(p->x), std::llround(p->y), std::llround(p->z), std::llround(f->uv[k][0] * 10),
-                         std::llround(f->uv[k][1] * 10)});
+      corners.push_back({std::llround(p->x), std::llround(p->y), std::llround(p->z), std::llround(x.uv[k][0] * 10),
+                         std::llround(x.uv[k][1] * 10)});
     }
     std::sort(corners.begin(), corners.end());
     const std::vector<std::array<long long, 5>> expected = {{0, 0, 0, 0, 0}, {1, 0, 0, 10, 0}, {1, 2, 3, 5, 10}};

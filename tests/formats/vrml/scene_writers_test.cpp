@@ -479,7 +479,9 @@ TEST_F(SceneTest, OutsideTextIsEscaped) {
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  std::memcpy(f->uv, uv, sizeof uv);
+  tag_FACE_EXTRA* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
+  ASSERT_NE(x, nullptr);
+  std::memcpy(x->uv, uv, sizeof uv);
   f->uvFlag = 1;
   tri->hasTexels = 1;
   core->texturePathOut = 0;
@@ -512,9 +514,11 @@ TEST_F(SceneTest, CornerListsReversedWithBases) {
   for (int k = 0; k < 2; ++k) {
     tag_DXF_DATA* c = Chunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
     tag_CONNECT* f = Get_Connect(c->faces, 0);
+    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+    ASSERT_NE(x, nullptr);
     for (int j = 0; j < 3; ++j) {
-      f->normals[j][0] = 0, f->normals[j][1] = float(j == 0), f->normals[j][2] = float(j != 0);
-      f->colors[j][0] = float(j) / 2, f->colors[j][3] = 1;
+      x->normals[j][0] = 0, x->normals[j][1] = float(j == 0), x->normals[j][2] = float(j != 0);
+      x->colors[j][0] = float(j) / 2, x->colors[j][3] = 1;
     }
     f->vColorFlag = 1;
     c->hasNormals = 1;
@@ -555,7 +559,9 @@ TEST_F(SceneTest, EmbeddedPictures) {
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  std::memcpy(f->uv, uv, sizeof uv);
+  tag_FACE_EXTRA* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
+  ASSERT_NE(x, nullptr);
+  std::memcpy(x->uv, uv, sizeof uv);
   f->uvFlag = 1;
   tri->hasTexels = 1;
   core->uvOut = 1;

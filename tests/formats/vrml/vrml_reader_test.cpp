@@ -283,6 +283,7 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
   EXPECT_TRUE(c->hasNormals);
   EXPECT_TRUE(c->layer->hasVertexColors);
   tag_CONNECT* f = Get_Connect(c->faces, 0);
+  const tag_FACE_EXTRA* x = &Face_Extra(c->faces, 0);
   EXPECT_TRUE(f->vColorFlag);
   for (int k = 0; k < 3; ++k) {
     // VRML point i: its colour is colour (2, 1, 0)[i] (9 names none: the first);
@@ -290,20 +291,20 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
     const auto p = Vertex(c, f->verts[k]);
     const int i = p[0] > 0.5 ? 1 : p[2] > 0.5 ? 2 : 0;
     const int colour = i == 0 ? 2 : i == 1 ? 1 : 0;
-    EXPECT_FLOAT_EQ(f->colors[k][colour], 1) << i;
+    EXPECT_FLOAT_EQ(x->colors[k][colour], 1) << i;
     const float expected[3][3] = {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}};
-    for (int d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(f->normals[k][d], expected[i][d]) << i << " " << d;
+    for (int d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(x->normals[k][d], expected[i][d]) << i << " " << d;
   }
   // A transform turns given normals (scaled, then made unit again).
   Read(k2 + "Transform { rotation 0 0 1 1.5707963 scale 3 1 1 children Shape { geometry IndexedFaceSet {\n"
             "coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } normal Normal { vector [ 2 0 0 ] }\n"
             "coordIndex [ 0 1 2 ] normalIndex [ 0 0 0 ] } } }");
   ASSERT_TRUE(core->currentModel->firstDXF && core->currentModel->firstDXF->faces);
-  f = Get_Connect(core->currentModel->firstDXF->faces, 0);
+  x = &Face_Extra(core->currentModel->firstDXF->faces, 0);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(f->normals[k][0], 0, 1e-5);
-    EXPECT_NEAR(f->normals[k][1], 0, 1e-5);
-    EXPECT_NEAR(f->normals[k][2], 1, 1e-5);
+    EXPECT_NEAR(x->normals[k][0], 0, 1e-5);
+    EXPECT_NEAR(x->normals[k][1], 0, 1e-5);
+    EXPECT_NEAR(x->normals[k][2], 1, 1e-5);
   }
   // Normals given per face are not used.
   Read(k2 + "Shape { geometry IndexedFaceSet { normalPerVertex FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
@@ -349,7 +350,8 @@ TEST_F(VrmlTest, Vrml1EmissiveColoursColourThePoints) {
         // Point i (turned to z up) takes colour i: red, green, blue.
         const auto p = Vertex(c, f->verts[j]);
         const int i = p[0] > 0.5 ? 1 : p[2] > 0.5 ? 2 : 0;
-        for (int ch = 0; ch < 3; ++ch) EXPECT_FLOAT_EQ(f->colors[j][ch], ch == i ? 1.0f : 0.0f) << k.what << i;
+        for (int ch = 0; ch < 3; ++ch)
+          EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).colors[j][ch], ch == i ? 1.0f : 0.0f) << k.what << i;
       }
     }
     // The chunks are listed newest first.
@@ -377,7 +379,7 @@ TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
     ASSERT_TRUE(c);
     bool third = false;
     for (int i = 0; i < c->faceCount; ++i)
-      third = third || std::fabs(Get_Connect(c->faces, i)->uv[0][0] - 0.25f) < 1e-6;
+      third = third || std::fabs(Face_Extra(c->faces, i).uv[0][0] - 0.25f) < 1e-6;
     EXPECT_TRUE(third) << remove;
   }
 }
@@ -592,9 +594,8 @@ TEST_F(VrmlTest, PixelTextureRowsBottomUpAndTextureTransform) {
   tag_DXF_DATA* c = core->currentModel->firstDXF;
   ASSERT_TRUE(c && c->faces);
   // (0, 0) with scale 2 about (0.5, 0.5) maps to (0.5, 0.5); the corner of point 0 is last after the turn.
-  tag_CONNECT* f = Get_Connect(c->faces, 0);
   bool found = false;
-  for (auto& uv : f->uv) found = found || (std::fabs(uv[0] - 0.5f) < 1e-6 && std::fabs(uv[1] - 0.5f) < 1e-6);
+  for (auto& uv : Face_Extra(c->faces, 0).uv) found = found || (std::fabs(uv[0] - 0.5f) < 1e-6 && std::fabs(uv[1] - 0.5f) < 1e-6);
   EXPECT_TRUE(found);
 }
 
