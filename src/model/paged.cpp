@@ -1,4 +1,5 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -7,6 +8,7 @@
 #include "model/paged.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 #include "platform/rtl/tlist.h"
 
 namespace {
@@ -183,9 +185,24 @@ const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* a, int i) {
 tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* a, int i) {
   if (!a || i < 0 || i >= a->capacity) return nullptr;
   // Untouched until written: a large block's pages cost nothing before.
-  if (!a->extras)
+  if (!a->extras) {
     a->extras = static_cast<tag_FACE_EXTRA*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(tag_FACE_EXTRA)));
-  return a->extras ? a->extras + i : nullptr;
+    a->extrasMade = 0;
+    if (!a->extras) return nullptr;
+  }
+  // Readers write the values in face order: their pages are made a step
+  // ahead, a call a step instead of a fault a page. A write far past the
+  // last step keeps to its own page.
+  constexpr uint64_t kStep = uint64_t(1) << 20, kPage = 4096;
+  const uint64_t end = uint64_t(i + 1) * sizeof(tag_FACE_EXTRA);
+  if (end > a->extrasMade && end - a->extrasMade <= kStep) {
+    const auto base = reinterpret_cast<uintptr_t>(a->extras);
+    const uint64_t total = uint64_t(a->capacity) * sizeof(tag_FACE_EXTRA);
+    const uint64_t to = std::min(total, ((base + a->extrasMade + 2 * kStep + kPage - 1) & ~uintptr_t(kPage - 1)) - base);
+    Model_Populate(reinterpret_cast<char*>(a->extras) + a->extrasMade, to - a->extrasMade);
+    a->extrasMade = to;
+  }
+  return a->extras + i;
 }
 
 int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {

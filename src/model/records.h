@@ -152,6 +152,8 @@ struct tag_CONNECTS : tag_PAGED_ARRAY {
   // face of the array has any.
   tag_FACE_EXTRA* extras = nullptr;
   int32_t capacity = 0;
+  // Bytes of `extras` whose pages are made (see Face_Extra_Set).
+  uint64_t extrasMade = 0;
 };
 struct tag_CLOUD_COLORS : tag_PAGED_ARRAY {
   using Element = tag_CLOUD_COLOR_RGB;
