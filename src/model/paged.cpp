@@ -1,5 +1,4 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -187,21 +186,10 @@ tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* a, int i) {
   // Untouched until written: a large block's pages cost nothing before.
   if (!a->extras) {
     a->extras = static_cast<tag_FACE_EXTRA*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(tag_FACE_EXTRA)));
-    a->extrasMade = 0;
     if (!a->extras) return nullptr;
+    a->extraPages.Start(a->extras, uint64_t(a->capacity) * sizeof(tag_FACE_EXTRA));
   }
-  // Readers write the values in face order: their pages are made a step
-  // ahead, a call a step instead of a fault a page. A write far past the
-  // last step keeps to its own page.
-  constexpr uint64_t kStep = uint64_t(1) << 20, kPage = 4096;
-  const uint64_t end = uint64_t(i + 1) * sizeof(tag_FACE_EXTRA);
-  if (end > a->extrasMade && end - a->extrasMade <= kStep) {
-    const auto base = reinterpret_cast<uintptr_t>(a->extras);
-    const uint64_t total = uint64_t(a->capacity) * sizeof(tag_FACE_EXTRA);
-    const uint64_t to = std::min(total, ((base + a->extrasMade + 2 * kStep + kPage - 1) & ~uintptr_t(kPage - 1)) - base);
-    Model_Populate(reinterpret_cast<char*>(a->extras) + a->extrasMade, to - a->extrasMade);
-    a->extrasMade = to;
-  }
+  a->extraPages.Reach_Near(uint64_t(i + 1) * sizeof(tag_FACE_EXTRA));
   return a->extras + i;
 }
 
@@ -248,10 +236,6 @@ bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int
   if (!out) return false;
   *out = x;
   return true;
-}
-
-bool Copy_Face(tag_CONNECTS* toArray, tag_CONNECT* to, const tag_CONNECTS* fromArray, const tag_CONNECT* from) {
-  return Copy_Face(toArray, Face_Index(toArray, to), fromArray, Face_Index(fromArray, from));
 }
 
 namespace {

@@ -35,4 +35,3 @@ bool Has_Face_Extras(const tag_CONNECTS* array);
 // the other. False when a face is missing (nothing copied) or memory for the
 // values runs out (the record is copied, its values are zero).
 bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int from);
-bool Copy_Face(tag_CONNECTS* toArray, tag_CONNECT* to, const tag_CONNECTS* fromArray, const tag_CONNECT* from);

@@ -41,6 +41,7 @@
 #include "ui/my_ansistring.h"
 #include "model/dxf_common.h"
 #include "model/small_records.h"
+#include "model/spare_pages.h"
 #include "view/camera.h"
 #include "view/view_records.h"
 
@@ -152,8 +153,8 @@ struct tag_CONNECTS : tag_PAGED_ARRAY {
   // face of the array has any.
   tag_FACE_EXTRA* extras = nullptr;
   int32_t capacity = 0;
-  // Bytes of `extras` whose pages are made (see Face_Extra_Set).
-  uint64_t extrasMade = 0;
+  // Readers write the values in face order: their pages are made ahead.
+  Model_Pages_Ahead extraPages;
 };
 struct tag_CLOUD_COLORS : tag_PAGED_ARRAY {
   using Element = tag_CLOUD_COLOR_RGB;

@@ -33,6 +33,11 @@ public:
   void Reach(uint64_t bytes) {
     if (bytes > made_) Step(bytes);
   }
+  // As Reach, for a writer that may also write far ahead of its order: a
+  // write more than a step past the pages made keeps to its own page.
+  void Reach_Near(uint64_t bytes) {
+    if (bytes > made_ && bytes - made_ <= step_) Step(bytes);
+  }
 
 private:
   static constexpr uint64_t kStep = uint64_t(1) << 20;
