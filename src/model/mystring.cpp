@@ -287,34 +287,6 @@ int my_FormatDateTime_Now(char* dest, uint64_t size) {
 int my_is_double_nan_or_infinite(double x) { return std::isfinite(x) ? 0 : 1; }
 int my_is_float_nan_or_infinite(float x) { return std::isfinite(x) ? 0 : 1; }
 
-namespace {
-// A decimal of at most 15 significant digits without exponent is an exact
-// integer divided by an exact power of ten: one correctly rounded division
-// gives the double nearest to it, the value strtod gives.
-bool Short_Decimal(const char* s, double* out) {
-  static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
-                                    1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = *s == '-';
-  if (negative) ++s;
-  uint64_t digits = 0;
-  int count = 0, fraction = 0;
-  bool any = false;
-  for (; *s >= '0' && *s <= '9'; ++s, any = true)
-    if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;
-  if (*s == '.')
-    for (++s; *s >= '0' && *s <= '9'; ++s, any = true) {
-      if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;
-      ++fraction;
-      if (fraction > 22) return false;
-    }
-  // An exponent or a hexadecimal form is strtod's to read.
-  if (!any || count > 15 || *s == 'e' || *s == 'E' || *s == 'x' || *s == 'X') return false;
-  double v = double(digits) / kTen[fraction];
-  *out = negative ? -v : v;
-  return true;
-}
-}  // namespace
-
 double my_atof_d(const char* text) {
   if (!text || !*text) return 0.0;
   // Plain decimal numbers, by far the most common, are read without the
@@ -323,7 +295,7 @@ double my_atof_d(const char* text) {
   const char c = *text;
   if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
     double v = 0.0;
-    if (Short_Decimal(text, &v)) return v;
+    if (const char* p = text; my_detail::Short_Decimal(p, [](const char*) { return true; }, &v)) return v;
     const char* end = text + std::strlen(text);
     auto [ptr, ec] = std::from_chars(text, end, v);
     if (ec == std::errc() && *ptr != 'x' && *ptr != 'X') return std::isfinite(v) ? v : 0.0;

@@ -58,6 +58,42 @@ int my_FormatDateTime_Now(char* dest, uint64_t size);
 int my_is_double_nan_or_infinite(double x);
 int my_is_float_nan_or_infinite(float x);
 double my_atof_d(const char* text);
+namespace my_detail {
+// A decimal of at most 15 significant digits without exponent is an exact
+// integer divided by an exact power of ten: one correctly rounded division
+// gives the double nearest to it, the value strtod gives. `more(s)` tells
+// whether s is still in the text; s is left after the number.
+template <class More>
+bool Short_Decimal(const char*& s, More more, double* out) {
+  static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                    1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = more(s) && *s == '-';
+  if (negative) ++s;
+  uint64_t digits = 0;
+  int count = 0, fraction = 0;
+  bool any = false;
+  for (; more(s) && *s >= '0' && *s <= '9'; ++s, any = true)
+    if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;
+  if (more(s) && *s == '.')
+    for (++s; more(s) && *s >= '0' && *s <= '9'; ++s, any = true) {
+      if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;
+      ++fraction;
+      if (fraction > 22) return false;
+    }
+  // An exponent or a hexadecimal form is strtod's to read.
+  if (!any || count > 15 || (more(s) && (*s == 'e' || *s == 'E' || *s == 'x' || *s == 'X'))) return false;
+  double v = double(digits) / kTen[fraction];
+  *out = negative ? -v : v;
+  return true;
+}
+}  // namespace my_detail
+
+// The whole of [s, e) as a plain decimal ("-12.5") of at most 15 significant
+// digits, without exponent, read exactly as strtod reads it; false for
+// anything else, which is the general parser's to read.
+inline bool my_short_decimal(const char* s, const char* e, double* out) {
+  return my_detail::Short_Decimal(s, [e](const char* p) { return p < e; }, out) && s == e;
+}
 float my_atof_f(const char* text);
 // The whole text as a finite number, blanks around it allowed; false for
 // anything else, and `value` is then left alone. With `thousands`, ','

@@ -667,6 +667,10 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
               corner[c] = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
                                       a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
           }
+          // The three slots are met at random in a large table: asked for
+          // together, their misses overlap.
+          if (share)
+            for (const Corner& c : corner) table.Prefetch(c.x, c.y, c.z);
           auto same = [&](int p, int r) {
             return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
           };

@@ -30,6 +30,7 @@ void For_Words(std::string_view text, Fn fn) {
 inline float Word_Float(const char* s, const char* e) {
   double d = 0;
   if (s < e && *s == '+') ++s;
+  if (my_short_decimal(s, e, &d)) return my_double_to_float(d);
   auto r = std::from_chars(s, e, d);
   if (r.ec == std::errc::result_out_of_range) d = std::strtod(std::string(s, e).c_str(), nullptr);
   else if (r.ec != std::errc()) return 0;

@@ -267,19 +267,89 @@ char* TRwdae::Alloc_daeFileBuffer(int64_t size) {
     vexa_->Display_OutOfMemory_Msg64("daeBuffer", uint64_t(size));
     return nullptr;
   }
-  fileSize = int(size);
-  // The whole file is read into it: its pages in one call, not a fault each.
+  fileSize = windowLength = windowRoom = int(size);
+  // The whole document is copied into it: its pages in one call, not a fault each.
   Model_Populate(fileText, uint64_t(size) + 1);
   return fileText;
+}
+
+bool TRwdae::Open_daeFileWindow(uint64_t handle, int64_t size) {
+  Free_daeFileBuffer();
+  if (!handle || size < 1 || size > INT_MAX - 1) return false;
+  // A megabyte at a time: pages of one window are reused, where a whole
+  // copy of the file costs a fault (and a first touch) on every page of it.
+  const int room = int(std::min<int64_t>(size, std::max(windowStep, 1)));
+  fileText = static_cast<char*>(std::malloc(size_t(room)));
+  if (!fileText) {
+    vexa_->Display_OutOfMemory_Msg64("daeBuffer", uint64_t(room));
+    return false;
+  }
+  windowRoom = room;
+  fileSize = int(size);
+  windowFile = handle;
+  return true;
 }
 
 void TRwdae::Free_daeFileBuffer() {
   std::free(fileText);
   fileText = nullptr;
   fileSize = 0;
+  windowStart = windowLength = windowRoom = 0;
+  windowFile = 0;
+  windowShort = false;
   // The last text run can be as long as the largest index list: its copy
   // must not stay held through the build.
   std::string().swap(segment);
+}
+
+bool TRwdae::Window_Reach(int p, int keep) {
+  if (p >= windowStart && p - windowStart < windowLength) return true;
+  if (!windowFile || p < 0 || p >= fileSize) return false;
+  TIoPart& io = vexa_->Io();
+  const int end = windowStart + windowLength;
+  if (keep > p || keep < windowStart || keep > end) keep = p;
+  if (p < windowStart || keep > end) {
+    // Back in the document, or on past the window: read from there.
+    if (io.MyFileSeek(windowFile, keep, 0, nullptr) != keep) {
+      windowShort = true;
+      fileSize = end;
+      return false;
+    }
+    windowStart = keep;
+    windowLength = 0;
+  } else if (keep > windowStart) {
+    windowLength = end - keep;
+    std::memmove(fileText, fileText + (keep - windowStart), size_t(windowLength));
+    windowStart = keep;
+  }
+  // A run kept whole that fills the window: it takes a larger one.
+  if (windowLength + windowStep / 2 >= windowRoom && windowRoom < fileSize - windowStart) {
+    const int64_t grown = std::min<int64_t>(int64_t(windowRoom) * 2, int64_t(fileSize - windowStart));
+    char* larger = static_cast<char*>(std::realloc(fileText, size_t(grown)));
+    if (!larger) throw std::bad_alloc();
+    fileText = larger;
+    windowRoom = int(grown);
+  }
+  const int want = std::min(windowRoom - windowLength, fileSize - (windowStart + windowLength));
+  const int64_t got = want > 0 ? io.MyFileRead(windowFile, fileText + windowLength, want, nullptr) : 0;
+  if (got < want) {
+    // The file is shorter than when it was opened.
+    windowShort = true;
+    fileSize = windowStart + windowLength + int(std::max<int64_t>(got, 0));
+  }
+  windowLength += int(std::max<int64_t>(got, 0));
+  return p - windowStart < windowLength;
+}
+
+int TRwdae::Skip_Blanks(int p) {
+  while (p < fileSize && Window_Reach(p)) {
+    const char* s = fileText + (p - windowStart);
+    const char* const e = fileText + windowLength;
+    while (s < e && Blank(*s)) ++s;
+    p = windowStart + int(s - fileText);
+    if (s < e) return p;
+  }
+  return std::max(p, fileSize);
 }
 
 void TRwdae::Read_DAE_File(const char* path) {
@@ -296,18 +366,15 @@ void TRwdae::Read_DAE_File(const char* path) {
                      "Collada File Read Aborted", 48);
     return;
   }
-  if (!Alloc_daeFileBuffer(file.Size())) {
+  v.Io().MyFileRewind(file.Handle(), nullptr);
+  if (!Open_daeFileWindow(file.Handle(), file.Size())) {
     ++v.errorCount;
     return;
   }
-  v.Io().MyFileRewind(file.Handle(), nullptr);
-  const int64_t got = v.Io().MyFileRead(file.Handle(), fileText, fileSize, nullptr);
-  file.Close();
   v.Display_InMsg1("Reading Collada File");
-  if (got == fileSize)
-    Do_Read_DAE_File(0);
-  else
-    Free_daeFileBuffer();
+  Do_Read_DAE_File(0);
+  Free_daeFileBuffer();
+  file.Close();
   v.SetStatusbarText(nullptr);
   v.Display_InMsg1(".");
 }
@@ -330,14 +397,23 @@ void TRwdae::Init_tagData() {
 int TRwdae::Get_DAE_Tag(int position) {
   segment.clear();
   if (!Valid(position)) return position;
-  int p = position;
-  while (p < fileSize && Blank(fileText[p])) ++p;
-  if (p >= fileSize || fileText[p] != '<') return position;
-  const char* end = static_cast<const char*>(std::memchr(fileText + p, '>', size_t(fileSize - p)));
-  const int last = end ? int(end - fileText) : fileSize - 1;
+  const int p = Skip_Blanks(position);
+  if (p >= fileSize || At(p) != '<') return position;
   // A tag longer than the scanner takes is read past but not stored whole.
-  const int keep = std::min(last - p + 1, kMaxTag + 1);
-  segment.assign(fileText + p, size_t(keep));
+  const size_t keep = kMaxTag + 1;
+  int last = fileSize - 1;
+  for (int q = p; q < fileSize && Window_Reach(q);) {
+    const char* s = fileText + (q - windowStart);
+    const int n = windowStart + windowLength - q;
+    const char* end = static_cast<const char*>(std::memchr(s, '>', size_t(n)));
+    const int take = end ? int(end - s) + 1 : n;
+    if (segment.size() < keep) segment.append(s, std::min(size_t(take), keep - segment.size()));
+    if (end) {
+      last = q + take - 1;
+      break;
+    }
+    q += n;
+  }
   for (char& c : segment)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   return last;
@@ -346,21 +422,57 @@ int TRwdae::Get_DAE_Tag(int position) {
 int TRwdae::Get_DAE_Data(int position) {
   segment.clear();
   dataText = {};
+  dataRunMost = 0;
   if (!Valid(position)) return position;
-  int p = position;
-  while (p < fileSize && Blank(fileText[p])) ++p;
-  if (p >= fileSize || fileText[p] == '<') return position;
-  const char* end = static_cast<const char*>(std::memchr(fileText + p, '<', size_t(fileSize - p)));
-  int last = end ? int(end - fileText) - 1 : fileSize - 1;
+  const int p = Skip_Blanks(position);
+  if (p >= fileSize || At(p) == '<') return position;
   if (dataInPlace) {
-    dataText = std::string_view(fileText + p, size_t(last - p + 1));
-    while (last > p && Blank(fileText[last])) --last;
-    return last;
+    // The run up to the next tag, or, when it goes on past what the window
+    // can hold, up to the window's last blank: the rest comes as further runs.
+    for (bool moved = false;;) {
+      const char* s = fileText + (p - windowStart);
+      const int n = windowStart + windowLength - p;
+      const char* end = static_cast<const char*>(std::memchr(s, '<', size_t(n)));
+      if (end || windowStart + windowLength >= fileSize) {
+        int last = end ? p + int(end - s) - 1 : fileSize - 1;
+        dataText = std::string_view(s, size_t(last - p + 1));
+        dataRunMost = int64_t(dataText.size());
+        while (last > p && Blank(At(last))) --last;
+        return last;
+      }
+      if (moved) {
+        int cut = n - 1;
+        while (cut > 0 && !Blank(s[cut])) --cut;
+        if (cut > 0) {
+          dataText = std::string_view(s, size_t(cut));
+          dataRunMost = int64_t(fileSize) - p;
+          return p + cut;
+        }
+      }
+      // Start the window at the run and read on; a word longer than the
+      // window makes it larger.
+      if (!Window_Reach(windowStart + windowLength, p)) {
+        dataText = std::string_view(fileText + (p - windowStart), size_t(windowStart + windowLength - p));
+        dataRunMost = int64_t(dataText.size());
+        return windowStart + windowLength - 1;
+      }
+      moved = true;
+    }
   }
-  segment.assign(fileText + p, size_t(last - p + 1));
+  int q = p;
+  while (q < fileSize && Window_Reach(q)) {
+    const char* s = fileText + (q - windowStart);
+    const int n = windowStart + windowLength - q;
+    const char* end = static_cast<const char*>(std::memchr(s, '<', size_t(n)));
+    const int take = end ? int(end - s) : n;
+    segment.append(s, size_t(take));
+    q += take;
+    if (end) break;
+  }
   for (char& c : segment)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-  while (last > p && Blank(fileText[last])) --last;
+  int last = p + int(segment.size()) - 1;
+  while (last > p && Blank(segment[size_t(last - p)])) --last;
   return last;
 }
 
@@ -413,7 +525,7 @@ int TRwdae::Get_DAE_Segment(int position, int context, int attributesWanted) {
   segment.clear();
   int p = position;
   while (Valid(p)) {
-    while (p < fileSize && Blank(fileText[p])) ++p;
+    p = Skip_Blanks(p);
     if (p >= fileSize) {
       // Only blanks are left: the scan is at the document's end, not where
       // it began, or the caller would step one blank on and look again.
@@ -421,7 +533,7 @@ int TRwdae::Get_DAE_Segment(int position, int context, int attributesWanted) {
       result = fileSize - 1;
       break;
     }
-    result = fileText[p] == '<' ? Get_DAE_Tag(p) : Get_DAE_Data(p);
+    result = At(p) == '<' ? Get_DAE_Tag(p) : Get_DAE_Data(p);
     if (segment.size() >= 7 && segment.compare(0, 4, "<!--") == 0 &&
         segment.compare(segment.size() - 3, 3, "-->") == 0) {
       p = result + 1;

@@ -473,7 +473,7 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
     // Room for the count at once, but never for more words than the text
     // can hold: a number and its separator take two characters at least.
     if (values.empty() && wanted < INT32_MAX) {
-      values.reserve(size_t(std::min<int64_t>(wanted, int64_t(dataText.size() / 2 + 1))));
+      values.reserve(size_t(std::min<int64_t>(wanted, dataRunMost / 2 + 1)));
       Model_Populate(values.data(), values.capacity() * sizeof(float));
     }
     For_Words(dataText, [&](const char* s, const char* e) {
@@ -537,7 +537,7 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
         int64_t stride = 1;
         for (const auto& in : prim->inputs) stride = std::max(stride, int64_t(in->offset) + 1);
         const int64_t expected = int64_t(prim->count) * 3 * std::min<int64_t>(stride, 64);
-        prim->indexes.reserve(size_t(std::min<int64_t>(expected, int64_t(dataText.size() / 2 + 1))));
+        prim->indexes.reserve(size_t(std::min<int64_t>(expected, dataRunMost / 2 + 1)));
         Model_Populate(prim->indexes.data(), prim->indexes.capacity() * sizeof(prim->indexes[0]));
       }
       For_Words(dataText, [&](const char* s, const char* e) {

@@ -95,6 +95,10 @@ void TRwdae::Do_Read_DAE_File(int archive) {
       else if (tagNumber == kDaeExtra)
         p = Skip_Element(40, kDaeExtra, p + 1);
     }
+    if (windowShort && v.errorCount == 0) {
+      ++v.errorCount;
+      v.aka_MessageBox("The file could not be read whole.", "Collada File Read Aborted", 48);
+    }
     Free_daeFileBuffer();
     layerCounter = 0;
     bool fallback = true;

@@ -50,6 +50,9 @@ class TRwdae {
   int Is_It_DAE(uint64_t handle);
   void Read_DAE_File(const char* path);
   char* Alloc_daeFileBuffer(int64_t size);
+  // Reads the document from an open file through a window that refills as
+  // the scan moves on; false when its buffer could not be had.
+  bool Open_daeFileWindow(uint64_t handle, int64_t size);
   void Free_daeFileBuffer();
   int Get_DAE_Segment(int position, int context, int attributesWanted);
   int Get_DAE_Tag(int position);
@@ -112,15 +115,27 @@ class TRwdae {
 
   // ---- state (public for the walk's steps and tests) ----
   TVexaBase* vexa_;
-  // Document buffer; positions into it are ints.
+  // Document text; positions in the document are ints. fileText holds the
+  // bytes [windowStart, windowStart + windowLength): all of a document held
+  // whole, or a window of the file `windowFile` that refills as the scan
+  // moves on, so that a large file is never held whole.
   char* fileText = nullptr;
   int fileSize = 0;
+  int windowStart = 0, windowLength = 0, windowRoom = 0;
+  uint64_t windowFile = 0;
+  // Bytes the window reads at a time (smaller in tests, to cross its edges).
+  int windowStep = 1 << 20;
+  // The file gave fewer bytes than its size: the document ends early.
+  bool windowShort = false;
   // Current segment and tag.
   std::string segment;
   // Long number lists are read where they stand: with `dataInPlace` set, a
   // text segment is left out of `segment` and only `dataText` names it.
   bool dataInPlace = false;
   std::string_view dataText;
+  // The most characters the whole run of `dataText` can have: a run longer
+  // than the window comes as several.
+  int64_t dataRunMost = 0;
   int tagFound = 0, tagEmpty = 0, tagNumber = -1;
   // Attribute slots of the last tag, when asked for.
   enum TextAttr {
@@ -171,6 +186,13 @@ class TRwdae {
 
  private:
   bool Valid(int p) const { return fileText && p >= 0 && p < fileSize; }
+  // Makes position p readable in the window, keeping the bytes from `keep`
+  // (at most p) when the window moves on; false past the document's end.
+  bool Window_Reach(int p, int keep);
+  bool Window_Reach(int p) { return (p >= windowStart && p - windowStart < windowLength) || Window_Reach(p, p); }
+  // The byte at p, which the window holds.
+  char At(int p) const { return fileText[p - windowStart]; }
+  int Skip_Blanks(int p);
   // Where a routine whose element never ends stops: the document's end, so
   // that no caller reads the rest of the document again.
   int Document_End() const { return fileSize; }

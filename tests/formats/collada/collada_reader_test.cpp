@@ -8,6 +8,7 @@
 
 #include "dae_fixture.h"
 #include "geometry/geometry_part.h"
+#include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
 #include "support/files.h"
@@ -413,6 +414,66 @@ TEST_F(DaeTest, ADocumentOf2GiBOrMoreIsRefused) {
   rwdae->Read_DAE_File(path.c_str());
   EXPECT_NE(core->errorCount, 0);
   EXPECT_EQ(m->firstDXF, nullptr);
+}
+
+// A file is read through a window that refills as the scan moves on. Any
+// window, down to a byte, reads what a window holding the whole file reads:
+// runs of numbers and tags that cross its edges, a comment holding '>', a
+// word longer than the window.
+TEST_F(DaeTest, AWindowOfAnySizeReadsTheWholeDocument) {
+  std::string positions, corners;
+  const int n = 120;
+  for (int i = 0; i < n; ++i) {
+    positions += std::to_string(i * 0.125) + " " + std::to_string(i % 5) + "\r\n\t" +
+                 (i == 7 ? "0.00000000000000000000000000000000012500" : std::to_string((i % 7) * 0.25)) + "  ";
+    if (i + 2 < n) corners += std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+  }
+  const std::string doc = "<!-- a > b -->" + std::string("<library_geometries>") +
+                          DaeGeometry("g", positions, n, DaeTriangles("g", n - 2, corners)) +
+                          "<extra name=\"" + std::string(3000, 'x') + "\"/></library_geometries>";
+  struct Read_Result {
+    int faces = 0;
+    std::vector<float> xyz;
+  };
+  auto read = [&](int step) {
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    rwdae->windowStep = step;
+    Read(doc);
+    rwdae->windowStep = 1 << 20;
+    Read_Result r;
+    r.faces = Faces();
+    for (tag_DXF_DATA* c : Chunks())
+      for (int v = 0; v < c->vertexCount; ++v)
+        if (tag_FVECTOR* p = Vertex(c, v)) r.xyz.insert(r.xyz.end(), {p->x, p->y, p->z});
+    return r;
+  };
+  const Read_Result whole = read(1 << 20);
+  ASSERT_EQ(whole.faces, n - 2);
+  for (int step : {1, 2, 7, 64, 1000}) {
+    SCOPED_TRACE(step);
+    const Read_Result r = read(step);
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_EQ(r.faces, whole.faces);
+    EXPECT_EQ(r.xyz, whole.xyz);
+  }
+}
+
+// A file that ends before the size it had when it was opened (it changed
+// while it was read) is an error with a message, not a document cut short.
+TEST_F(DaeTest, AFileShorterThanItsSizeIsAnError) {
+  const std::string text = Doc(Box());
+  const std::string path = Write("short.dae", text);
+  const uint64_t handle = core->Io().MyFileOpen(path.c_str(), 1);
+  ASSERT_NE(handle, 0u);
+  rwdae->windowStep = 64;
+  ASSERT_TRUE(rwdae->Open_daeFileWindow(handle, int64_t(text.size()) + 4096));
+  rwdae->Do_Read_DAE_File(0);
+  rwdae->windowStep = 1 << 20;
+  core->Io().MyFileClose(handle);
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(std::string(core->quietMessage).find("could not be read whole"), std::string::npos) << core->quietMessage;
 }
 
 // ---- real files ----
