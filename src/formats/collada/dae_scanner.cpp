@@ -394,29 +394,34 @@ void TRwdae::Init_tagData() {
 }
 
 // Line breaks and tabs become blanks: exporters separate values by lines.
+// Copies the text from p up to the next `stop` into segment (the stop too
+// when `inclusive`), keeping at most `most` characters, with line breaks and
+// tabs as blanks; returns where the stop stands, or the document's end.
+int TRwdae::Copy_Until(int p, char stop, bool inclusive, size_t most) {
+  int q = p;
+  while (q < fileSize && Window_Reach(q)) {
+    const char* s = fileText + (q - windowStart);
+    const int n = windowStart + windowLength - q;
+    const char* end = static_cast<const char*>(std::memchr(s, stop, size_t(n)));
+    const int run = end ? int(end - s) : n;
+    const size_t take = size_t(run) + (end && inclusive ? 1 : 0);
+    if (segment.size() < most) segment.append(s, std::min(take, most - segment.size()));
+    q += run;
+    if (end) break;
+  }
+  for (char& c : segment)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  return q;
+}
+
 int TRwdae::Get_DAE_Tag(int position) {
   segment.clear();
   if (!Valid(position)) return position;
   const int p = Skip_Blanks(position);
   if (p >= fileSize || At(p) != '<') return position;
   // A tag longer than the scanner takes is read past but not stored whole.
-  const size_t keep = kMaxTag + 1;
-  int last = fileSize - 1;
-  for (int q = p; q < fileSize && Window_Reach(q);) {
-    const char* s = fileText + (q - windowStart);
-    const int n = windowStart + windowLength - q;
-    const char* end = static_cast<const char*>(std::memchr(s, '>', size_t(n)));
-    const int take = end ? int(end - s) + 1 : n;
-    if (segment.size() < keep) segment.append(s, std::min(size_t(take), keep - segment.size()));
-    if (end) {
-      last = q + take - 1;
-      break;
-    }
-    q += n;
-  }
-  for (char& c : segment)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
-  return last;
+  const int at = Copy_Until(p, '>', true, kMaxTag + 1);
+  return at < fileSize ? at : fileSize - 1;
 }
 
 int TRwdae::Get_DAE_Data(int position) {
@@ -459,18 +464,7 @@ int TRwdae::Get_DAE_Data(int position) {
       moved = true;
     }
   }
-  int q = p;
-  while (q < fileSize && Window_Reach(q)) {
-    const char* s = fileText + (q - windowStart);
-    const int n = windowStart + windowLength - q;
-    const char* end = static_cast<const char*>(std::memchr(s, '<', size_t(n)));
-    const int take = end ? int(end - s) : n;
-    segment.append(s, size_t(take));
-    q += take;
-    if (end) break;
-  }
-  for (char& c : segment)
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  Copy_Until(p, '<', false, std::string::npos);
   int last = p + int(segment.size()) - 1;
   while (last > p && Blank(segment[size_t(last - p)])) --last;
   return last;

@@ -193,6 +193,7 @@ class TRwdae {
   // The byte at p, which the window holds.
   char At(int p) const { return fileText[p - windowStart]; }
   int Skip_Blanks(int p);
+  int Copy_Until(int p, char stop, bool inclusive, size_t most);
   // Where a routine whose element never ends stops: the document's end, so
   // that no caller reads the rest of the document again.
   int Document_End() const { return fileSize; }
