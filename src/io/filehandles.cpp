@@ -296,7 +296,71 @@ void TIoPart::Free_readMemBuffer(tag_INMEM_BUFFER* buffer) {
   *buffer = {};
 }
 
+// The LF of a CR LF pair left by the last line is skipped before the next
+// line, so that the line after it takes the in-buffer runs too.
+void TIoPart::Skip_Paired_LF(tag_INMEM_BUFFER* buffer) {
+  if (HasData(buffer) && !identifyingFile && lineEndedByCR && lastLineByte == 13 && Window_Ready(buffer) > 0 &&
+      *buffer->cursor == 10) {
+    ++buffer->cursor;
+    ++buffer->position;
+    lineEndedByCR = 0;
+    lastLineByte = 10;
+  }
+}
+
+// A line whose end lies in the buffer's window, well inside the line's
+// room, is taken where it stands: [return, *end), consumed as the byte loop
+// would consume it. Null for any other line, of which nothing is consumed
+// but the LF of a CR LF pair before it.
+const char* TIoPart::Line_In_Window(tag_INMEM_BUFFER* buffer, int lineSize, const char** end) {
+  if (!HasData(buffer) || identifyingFile || lineSize < 60) return nullptr;
+  Skip_Paired_LF(buffer);
+  int64_t ready = buffer->position < buffer->size ? Held_After_Cursor(buffer) : 0;
+  if (ready <= 0) ready = Window_Ready(buffer);
+  const int64_t run = std::min<int64_t>(ready, lineSize - 51);
+  if (run <= 0) return nullptr;
+  const char* p = reinterpret_cast<const char*>(buffer->cursor);
+  const void* lf = std::memchr(p, 10, size_t(run));
+  const int64_t k0 = lf ? static_cast<const char*>(lf) - p : run;
+  const void* cr = std::memchr(p, 13, size_t(k0));
+  const int64_t k = cr ? static_cast<const char*>(cr) - p : k0;
+  if (k >= run) return nullptr;
+  const uint8_t stop = uint8_t(p[k]);
+  buffer->cursor += k + 1;
+  buffer->position += k + 1;
+  lineEndedByCR = stop == 13;
+  lastLineByte = stop;
+  core.lastReadCount = k;
+  core.lastReadChar = k > 0 ? 13 : stop;
+  *end = p + k;
+  return p;
+}
+
+const char* TIoPart::Read_Ascii_Line_View(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer,
+                                          const char** end) {
+  if (line)
+    if (const char* p = Line_In_Window(buffer, lineSize, end)) return p;
+  Read_Ascii_Line_Bytes(handle, line, lineSize, buffer);
+  *end = line ? line + core.lastReadCount : nullptr;
+  return line;
+}
+
 void TIoPart::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer) {
+  const char* end = nullptr;
+  if (line)
+    if (const char* p = Line_In_Window(buffer, lineSize, &end)) {
+      const size_t n = size_t(end - p);
+      std::memcpy(line, p, n);
+      line[n] = 0;
+      line[lineSize - 1] = 0;
+      return;
+    }
+  Read_Ascii_Line_Bytes(handle, line, lineSize, buffer);
+}
+
+// Any line: from a stream without a buffer, across refills, too long for
+// the room, or for a content test.
+void TIoPart::Read_Ascii_Line_Bytes(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer) {
   core.lastReadChar = 0;
   core.lastReadCount = 0;
   if (!line || lineSize < 60) {
@@ -311,15 +375,7 @@ void TIoPart::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_INM
   int64_t& readCount = core.lastReadCount;
   const bool splitKind = Is_One_Of(core.importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
   bool tooLong = false;
-  // The LF of a CR LF pair left by the last line is skipped here, so that
-  // the line after it takes the run below too.
-  if (HasData(buffer) && !identifyingFile && lineEndedByCR && lastLineByte == 13 && Window_Ready(buffer) > 0 &&
-      *buffer->cursor == 10) {
-    ++buffer->cursor;
-    ++buffer->position;
-    lineEndedByCR = 0;
-    lastLineByte = 10;
-  }
+  Skip_Paired_LF(buffer);
   // Plain bytes well inside the line's room go in runs, one per stretch of
   // the buffer; line ends and lines near the room's end take the
   // byte-by-byte path below.

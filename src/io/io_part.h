@@ -60,6 +60,14 @@ public:
   // looks only as far as its format needs (released with Free_readMemBuffer).
   void Alloc_headMemBuffer(uint64_t handle, struct tag_INMEM_BUFFER* buffer, int64_t limit);
   void Read_Ascii_Line(uint64_t handle, char* line, int lineSize, struct tag_INMEM_BUFFER* buffer);
+  void Read_Ascii_Line_Bytes(uint64_t handle, char* line, int lineSize, struct tag_INMEM_BUFFER* buffer);
+  void Skip_Paired_LF(struct tag_INMEM_BUFFER* buffer);
+  const char* Line_In_Window(struct tag_INMEM_BUFFER* buffer, int lineSize, const char** end);
+  // The next line as Read_Ascii_Line reads it, as [return, *end): the
+  // buffer's own bytes when the whole line lies in its window (valid until
+  // the next read), else copied into `line`. Either may hold a zero byte.
+  const char* Read_Ascii_Line_View(uint64_t handle, char* line, int lineSize, struct tag_INMEM_BUFFER* buffer,
+                                   const char** end);
   // The read position of a loaded buffer (false without one) or of a handle.
   bool InMem_Position(const struct tag_INMEM_BUFFER* buffer, int64_t* position);
   int64_t Handle_Position(void* handle);

@@ -181,17 +181,23 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     // Faces without values read zeros, which stay zero here.
     const bool extras = Has_Face_Extras(c->faces);
     tag_FACE_EXTRA none{};
+    // Once one face's normals differ from its own, the faces' normals are
+    // needed no more: only the corners are still made unit length.
+    bool mayAllBeFlat = true;
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
       tag_FACE_EXTRA* extra = extras ? Face_Extra_Set(c->faces, i) : nullptr;
       if (!extra) extra = &none;
-      bool allZero = true, allFlat = true;
-      tag_FVECTOR* v[3];
-      for (int k = 0; k < 3; ++k)
-        v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
-      const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
-      const float face[3] = {n.x, n.y, n.z};
+      bool allZero = true, allFlat = mayAllBeFlat;
+      float face[3] = {};
+      if (mayAllBeFlat) {
+        tag_FVECTOR* v[3];
+        for (int k = 0; k < 3; ++k)
+          v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+        const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
+        face[0] = n.x, face[1] = n.y, face[2] = n.z;
+      }
       for (auto& corner : extra->normals) {
         double x = corner[0], y = corner[1], z = corner[2];
         UnitVector(&x, &y, &z);
@@ -203,6 +209,7 @@ void TMeshopsPart::Check_VNormals_After_Read() {
       }
       zero += allZero;
       flat += allFlat;
+      mayAllBeFlat = allFlat;
     }
     // Normals that are all missing, or all the faces' own, carry nothing.
     if (zero == c->faceCount || flat == c->faceCount) c->hasNormals = 0;

@@ -69,8 +69,24 @@ bool Short_Decimal(const char*& s, More more, double* out) {
                                     1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = more(s) && *s == '-';
   if (negative) ++s;
+  // Up to 19 digits fit 64 bits whatever they are: leading zeros need no
+  // test of their own, and the bound of 15 is one on the value.
+  const char* const first = s;
   uint64_t digits = 0;
   int count = 0, fraction = 0;
+  for (; more(s) && unsigned(*s - '0') < 10; ++s, ++count) digits = digits * 10 + unsigned(*s - '0');
+  if (more(s) && *s == '.')
+    for (++s; more(s) && unsigned(*s - '0') < 10; ++s, ++count, ++fraction) digits = digits * 10 + unsigned(*s - '0');
+  if (count <= 19) {
+    const bool exponent = more(s) && (*s == 'e' || *s == 'E' || *s == 'x' || *s == 'X');
+    if (count == 0 || digits >= uint64_t(1000000000000000) || exponent) return false;
+    const double v = double(digits) / kTen[fraction];
+    *out = negative ? -v : v;
+    return true;
+  }
+  s = first;
+  digits = 0;
+  count = fraction = 0;
   bool any = false;
   for (; more(s) && *s >= '0' && *s <= '9'; ++s, any = true)
     if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;

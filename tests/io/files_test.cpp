@@ -24,12 +24,21 @@
 namespace {
 using Lines = std::vector<std::pair<std::string, int>>;
 
-// Every line with its lastReadChar, up to and including the -1 that ends the loop.
-Lines ReadAll(TVexaBase& c, uint64_t h, tag_INMEM_BUFFER* b) {
+// Every line with its lastReadChar, up to and including the -1 that ends the
+// loop; read in place where the window allows, with `view`.
+Lines ReadAll(TVexaBase& c, uint64_t h, tag_INMEM_BUFFER* b, bool view = false) {
   Lines out;
   for (int guard = 0; guard < 100; ++guard) {
-    c.Io().Read_Ascii_Line(h, c.lineBuffer, sizeof c.lineBuffer, b);
-    out.emplace_back(c.lineBuffer, c.lastReadChar);
+    if (view) {
+      const char* e = nullptr;
+      const char* p = c.Io().Read_Ascii_Line_View(h, c.lineBuffer, sizeof c.lineBuffer, b, &e);
+      EXPECT_EQ(e - p, c.lastReadCount);
+      std::string line(p, e);
+      out.emplace_back(line.substr(0, line.find('\0')), c.lastReadChar);
+    } else {
+      c.Io().Read_Ascii_Line(h, c.lineBuffer, sizeof c.lineBuffer, b);
+      out.emplace_back(c.lineBuffer, c.lastReadChar);
+    }
     if (c.lastReadChar == -1) break;
   }
   return out;
@@ -64,11 +73,12 @@ TEST_F(IoTest, LineReaderEndsLinesAlikeFromFileAndBuffer) {
     core->Io().Alloc_readMemBuffer(h, &b);
     core->Io().lineEndedByCR = 0;
     EXPECT_EQ(ReadAll(*core, h, &b), c.expected) << "buffer: " << c.bytes;
-    for (int64_t room : kWindowRooms) {
-      ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
-      core->Io().lineEndedByCR = 0;
-      EXPECT_EQ(ReadAll(*core, h, &b), c.expected) << "window " << room << ": " << c.bytes;
-    }
+    for (int64_t room : kWindowRooms)
+      for (bool view : {false, true}) {
+        ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
+        core->Io().lineEndedByCR = 0;
+        EXPECT_EQ(ReadAll(*core, h, &b, view), c.expected) << "window " << room << " view " << view << ": " << c.bytes;
+      }
     core->Io().Free_readMemBuffer(&b);
     core->Io().MyFileClose(h);
   }
@@ -161,13 +171,14 @@ TEST_F(IoTest, LongLinesReadAlikeFromFileAndBuffer) {
     ui.messages.clear();
     EXPECT_EQ(ReadAll(*core, h, &b), fromFile);
     EXPECT_EQ(ui.messages.size(), fileMessages);
-    for (int64_t room : {int64_t(7), int64_t(32700), int64_t(1) << 20}) {
-      ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
-      core->Io().lineEndedByCR = 0;
-      ui.messages.clear();
-      EXPECT_EQ(ReadAll(*core, h, &b), fromFile) << "window " << room;
-      EXPECT_EQ(ui.messages.size(), fileMessages) << "window " << room;
-    }
+    for (int64_t room : {int64_t(7), int64_t(32700), int64_t(1) << 20})
+      for (bool view : {false, true}) {
+        ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(c.bytes.size()), room));
+        core->Io().lineEndedByCR = 0;
+        ui.messages.clear();
+        EXPECT_EQ(ReadAll(*core, h, &b, view), fromFile) << "window " << room << " view " << view;
+        EXPECT_EQ(ui.messages.size(), fileMessages) << "window " << room << " view " << view;
+      }
     core->Io().Free_readMemBuffer(&b);
     core->Io().MyFileClose(h);
   }

@@ -34,22 +34,68 @@ constexpr uint64_t kFacetsAhead = 4;
 constexpr int Stl_Shared_New = -1;
 constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's window
 
-bool StartsWithNoCase(const char* text, const char* word) {
-  return my_strnicmp(text, word, std::strlen(word)) == 0;
+// Lines are looked at where they stand: a tab reads as a blank and a zero
+// byte ends the line, as they would in a copy with tabs made blanks.
+bool Stl_Blank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether the line [s, e) begins with `word` (lower case), ignoring case.
+bool Stl_Starts_With(const char* s, const char* e, const char* word) {
+  for (; *word; ++word, ++s) {
+    if (s == e) return false;
+    const char c = *s == '\t' ? ' ' : *s >= 'A' && *s <= 'Z' ? char(*s + 32) : *s;
+    if (c != *word) return false;
+  }
+  return true;
 }
 
-// Whether the blank-separated word number `index` of a line is `word`,
-// ignoring case; the keyword lines need no copy of their words.
-bool Stl_Word_Is(const char* line, int index, const char* word) {
-  const char* p = line;
+// Whether the blank-separated word number `index` of the line [s, e) is
+// `word` (lower case), ignoring case.
+bool Stl_Word_Is(const char* s, const char* e, int index, const char* word) {
+  const char* p = s;
   for (int i = 0;; ++i) {
-    while (*p == ' ') ++p;
-    if (!*p) return false;
+    while (p < e && Stl_Blank(*p)) ++p;
+    if (p == e || !*p) return false;
     if (i == index) break;
-    while (*p && *p != ' ') ++p;
+    while (p < e && *p && !Stl_Blank(*p)) ++p;
   }
-  const size_t n = std::strlen(word);
-  return my_strnicmp(p, word, n) == 0 && (p[n] == ' ' || p[n] == 0);
+  if (!Stl_Starts_With(p, e, word)) return false;
+  p += std::strlen(word);
+  return p == e || !*p || Stl_Blank(*p);
+}
+
+// Whether the line's first word, [s, end), is `word` (lower case), ignoring
+// case.
+template <size_t N>
+bool Stl_First_Word_Is(const char* s, const char* end, const char (&word)[N]) {
+  if (end - s != ptrdiff_t(N - 1)) return false;
+  for (size_t i = 0; i + 1 < N; ++i)
+    if ((s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] + 32) : s[i]) != word[i]) return false;
+  return true;
+}
+
+// A word of a vertex line as a number; as its copy, cut after 255
+// characters, would read.
+double Stl_Word_Number(const char* s, const char* e) {
+  double x;
+  if (e - s <= 255 && my_short_decimal(s, e, &x)) return x;
+  char word[256];
+  const size_t n = size_t(std::min<ptrdiff_t>(e - s, 255));
+  std::memcpy(word, s, n);
+  word[n] = 0;
+  return my_atof_d(word);
+}
+
+// The first three words of [s, e) as numbers; false when it has fewer.
+bool Stl_Vertex_Numbers(const char* s, const char* e, double xyz[3]) {
+  const char* p = s;
+  for (int i = 0; i < 3; ++i) {
+    while (p < e && Stl_Blank(*p)) ++p;
+    if (p == e || !*p) return false;
+    const char* word = p;
+    while (p < e && *p && !Stl_Blank(*p)) ++p;
+    xyz[i] = Stl_Word_Number(word, p);
+  }
+  return true;
 }
 
 // The name of a solid from a binary header: cut after 79 characters and at
@@ -81,16 +127,29 @@ void TRwstl::Count_Line(uint64_t stream) {
 
 void TRwstl::Read_STL_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_);
-  v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
-  char* p = v.lineBuffer;
-  while (*p == ' ' || *p == '\t') ++p;
-  // Tabs become blanks where the line stands: no copy, and a search that
-  // goes faster than a look at every character.
-  char* const end = p + std::strlen(p);
-  for (char* t = p; (t = static_cast<char*>(std::memchr(t, '\t', size_t(end - t)))) != nullptr;) *t++ = ' ';
+  const char* e = nullptr;
+  const char* p = v.Io().Read_Ascii_Line_View(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_, &e);
+  if (!p) p = e = "";
+  while (p < e && Stl_Blank(*p)) ++p;
   lineText_ = p;
+  lineEnd_ = e;
+  while (p < e && *p && !Stl_Blank(*p)) ++p;
+  wordEnd_ = p;
   Count_Line(stream);
+}
+
+// The current line in the core's line buffer, ended by a zero byte, tabs
+// made blanks.
+const char* TRwstl::Line_Copy() {
+  char* line = vexa_->lineBuffer;
+  const size_t n = std::min<size_t>(size_t(lineEnd_ - lineText_), sizeof vexa_->lineBuffer - 1);
+  std::memmove(line, lineText_, n);
+  line[n] = 0;
+  for (char* t = line; (t = static_cast<char*>(std::memchr(t, '\t', size_t(line + n - t)))) != nullptr;) *t++ = ' ';
+  wordEnd_ = line + std::min<size_t>(size_t(wordEnd_ - lineText_), n);
+  lineText_ = line;
+  lineEnd_ = line + n;
+  return line;
 }
 
 tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
@@ -470,9 +529,8 @@ void TRwstl::Read_Binary(uint64_t stream) {
 void TRwstl::Read_Ascii(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  // Lines are split only as far as the words looked at: the first one or two,
+  // Lines are read only as far as the words looked at: the first one or two,
   // and a vertex's four.
-  Mesh_Tokens tok;
   int solidsBuilt = 0;
   v.lastReadChar = 0;
   while (v.lastReadChar != -1) {
@@ -486,13 +544,14 @@ void TRwstl::Read_Ascii(uint64_t stream) {
       bool found = false;
       while (!found) {
         Read_STL_Line(stream);
-        if (lineText_[0] && StartsWithNoCase(lineText_, "solid")) found = true;
+        if (Stl_Starts_With(lineText_, lineEnd_, "solid")) found = true;
         else if (v.lastReadChar == -1) break;
       }
       if (!found) break;
       if (pass == 1) {
         char* name = m->dxfCommon.currentLayerName;
-        const char* rest = std::strlen(lineText_) > 6 ? lineText_ + 6 : "";
+        const char* line = Line_Copy();
+        const char* rest = std::strlen(line) > 6 ? line + 6 : "";
         char cut[80] = {};
         my_strncpy(cut, sizeof cut, rest, 79);
         my_strcpy(name, sizeof m->dxfCommon.currentLayerName, cut[0] ? cut : v.defaultObjectName);
@@ -514,20 +573,20 @@ void TRwstl::Read_Ascii(uint64_t stream) {
       bool ended = false;
       while (!ended && v.lastReadChar != -1) {
         Read_STL_Line(stream);
-        if (StartsWithNoCase(lineText_, "end solid") || Stl_Word_Is(lineText_, 0, "endsolid")) {
+        if (Stl_Starts_With(lineText_, lineEnd_, "end solid") || Stl_First_Word_Is(lineText_, wordEnd_, "endsolid")) {
           ended = true;
           break;
         }
-        if (!Stl_Word_Is(lineText_, 0, "facet")) continue;
+        if (!Stl_First_Word_Is(lineText_, wordEnd_, "facet")) continue;
         if (pass == 0) ++facetCount;
         while (v.lastReadChar != -1) {
           Read_STL_Line(stream);
-          if (Stl_Word_Is(lineText_, 0, "endfacet")) break;
-          if (!(Stl_Word_Is(lineText_, 0, "outer") && Stl_Word_Is(lineText_, 1, "loop"))) continue;
+          if (Stl_First_Word_Is(lineText_, wordEnd_, "endfacet")) break;
+          if (!(Stl_First_Word_Is(lineText_, wordEnd_, "outer") && Stl_Word_Is(lineText_, lineEnd_, 1, "loop"))) continue;
           int taken = 0;
           while (v.lastReadChar != -1) {
             Read_STL_Line(stream);
-            if (Stl_Word_Is(lineText_, 0, "endloop")) {
+            if (Stl_First_Word_Is(lineText_, wordEnd_, "endloop")) {
               if (pass == 1 && taken == 3) {
                 m->runVertexCount += 3;
                 m->runEdgeCount += 3;
@@ -535,11 +594,11 @@ void TRwstl::Read_Ascii(uint64_t stream) {
               }
               break;
             }
-            if (pass == 1 && taken < 3 && Stl_Word_Is(lineText_, 0, "vertex")) {
+            if (pass == 1 && taken < 3 && Stl_First_Word_Is(lineText_, wordEnd_, "vertex")) {
               ++taken;
-              tok.Split(lineText_, " ", 4);
-              if (tok.count >= 4 && c) {
-                double x = my_atof_d(tok.Get(1)), y = my_atof_d(tok.Get(2)), z = my_atof_d(tok.Get(3));
+              double xyz[3];
+              if (c && Stl_Vertex_Numbers(wordEnd_, lineEnd_, xyz)) {
+                const double x = xyz[0], y = xyz[1], z = xyz[2];
                 // The corner is looked up once its facet is complete, a few
                 // lines on: its table slot is asked for now.
                 if (share_) positions_.Prefetch(x, -z, y);

@@ -33,6 +33,7 @@ private:
   void Read_Ascii(uint64_t stream);
   bool Is_Ascii(uint64_t stream);
   void Count_Line(uint64_t stream);
+  const char* Line_Copy();
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
   std::vector<tag_DXF_LAYER*> Written_Layers(tag_DXF_DATA* first) const;
   void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
@@ -54,8 +55,11 @@ private:
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
-  // The current line in the core's line buffer, after its leading blanks.
+  // The current line after its leading blanks: in the read window or in
+  // the core's line buffer.
   const char* lineText_ = "";
+  const char* lineEnd_ = lineText_;
+  const char* wordEnd_ = lineText_;  // the end of its first word
   int lineCount_ = 0;
   int progressInterval_ = 0;
   int oneObject_ = 0;

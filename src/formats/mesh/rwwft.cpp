@@ -125,12 +125,16 @@ int TRwwft::Is_It_Wavefront(uint64_t stream) {
 
 void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   TVexaBase& v = *vexa_;
-  v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), buffer);
-  v.lineBuffer[sizeof v.lineBuffer - 1] = 0;
-  const char* p = v.lineBuffer;
-  while (*p == ' ' || *p == '\t') ++p;
-  const size_t n = std::strlen(p);
-  std::memcpy(lineText_, p, n + 1);
+  // The line is copied once, from the read window where it lies whole
+  // there; a zero byte ends it.
+  const char* e = nullptr;
+  const char* p = v.Io().Read_Ascii_Line_View(stream, v.lineBuffer, int(sizeof v.lineBuffer), buffer, &e);
+  if (!p) p = e = "";
+  while (p < e && (*p == ' ' || *p == '\t')) ++p;
+  const char* zero = static_cast<const char*>(std::memchr(p, 0, size_t(e - p)));
+  const size_t n = std::min<size_t>(size_t((zero ? zero : e) - p), sizeof lineText_ - 1);
+  std::memmove(lineText_, p, n);
+  lineText_[n] = 0;
   for (char* q = static_cast<char*>(std::memchr(lineText_, '\t', n)); q; q = std::strchr(q + 1, '\t')) *q = ' ';
   if (countingOff_) return;
   ++lineCount_;

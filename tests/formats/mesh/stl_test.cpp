@@ -141,19 +141,26 @@ TEST_F(MeshTest, StlAsciiSolids) {
     EXPECT_EQ(Layers(), c.layers) << c.text;
   }
   // A loop of four vertex lines takes the first three; a short vertex line
-  // counts as one of them and stores nothing.
-  Clear();
-  std::string odd =
-      "solid o\nfacet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 10\nvertex 9 9 9\n"
-      "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 1 1\nvertex 2 2 2\nvertex 3 3 3\nendloop\n"
-      "endfacet\nendsolid\n";
-  rwstl->Read_STL_File(Write("o.stl", odd).c_str());
-  tag_DXF_DATA* c = ChunkOf(LayerNamed("o"));
-  ASSERT_NE(c, nullptr);
-  std::vector<std::vector<double>> first = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
-  EXPECT_EQ(FacePoints(c, 0), first);
-  std::vector<std::vector<double>> second = {{0, 0, 0}, {3, -3, 3}, {2, -2, 2}};
-  EXPECT_EQ(FacePoints(c, 1), second);
+  // counts as one of them and stores nothing. Lines end alike with CR, LF
+  // or both, and numbers in any form are read.
+  for (const char* end : {"\n", "\r", "\r\n"}) {
+    Clear();
+    std::string odd =
+        "solid o\nfacet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 10\nvertex 9 9 9\n"
+        "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 1e1 2.00000000000000000001 +3\nvertex 4 5 6\n"
+        "vertex 7 8 10\nendloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 1 1\nvertex 2 2 2\n"
+        "vertex 3 3 3\nendloop\nendfacet\nendsolid\n";
+    for (size_t at = 0; (at = odd.find('\n', at)) != std::string::npos; at += std::strlen(end)) odd.replace(at, 1, end);
+    rwstl->Read_STL_File(Write("o.stl", odd).c_str());
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("o"));
+    ASSERT_NE(c, nullptr);
+    std::vector<std::vector<double>> first = {{7, -10, 8}, {4, -6, 5}, {1, -3, 2}};
+    EXPECT_EQ(FacePoints(c, 0), first);
+    std::vector<std::vector<double>> second = {{7, -10, 8}, {4, -6, 5}, {10, -3, 2}};
+    EXPECT_EQ(FacePoints(c, 1), second);
+    std::vector<std::vector<double>> third = {{0, 0, 0}, {3, -3, 3}, {2, -2, 2}};
+    EXPECT_EQ(FacePoints(c, 2), third);
+  }
 }
 
 TEST_F(MeshTest, StlRoundTripsInBothForms) {
