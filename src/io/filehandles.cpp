@@ -23,13 +23,10 @@ int64_t Held_After_Cursor(const tag_INMEM_BUFFER* b) {
   return b->windowStart + b->windowBytes - b->position;
 }
 
-// Bytes readable at the cursor; a window spent before the file's end is
-// refilled from the current position first. A file that ends early (it
-// shrank since it was measured) ends there, as a whole-file load would.
-int64_t Window_Ready(tag_INMEM_BUFFER* b) {
-  if (b->position >= b->size) return 0;
-  int64_t held = Held_After_Cursor(b);
-  if (held > 0 || !b->windowStream) return held;
+// A spent window refilled from the current position; the bytes it now
+// holds. A file that ends early (it shrank since it was measured) ends
+// there, as a whole-file load would.
+int64_t Refill_Window(tag_INMEM_BUFFER* b) {
   TFileStream* s = Stream(b->windowStream);
   const int64_t want = std::min(b->windowRoom, b->size - b->position);
   int64_t got = s->Seek(b->position, soBeginning) == b->position ? s->Read(b->base, want) : 0;
@@ -39,6 +36,14 @@ int64_t Window_Ready(tag_INMEM_BUFFER* b) {
   b->cursor = b->base;
   if (got == 0) b->size = b->position;
   return got;
+}
+
+// Bytes readable at the cursor; a window spent before the file's end is
+// refilled first. Small, to be inlined where it runs once a line.
+inline int64_t Window_Ready(tag_INMEM_BUFFER* b) {
+  if (b->position >= b->size) return 0;
+  const int64_t held = Held_After_Cursor(b);
+  return held > 0 || !b->windowStream ? held : Refill_Window(b);
 }
 
 // Moves a buffer's cursor to `target` (0..size); a window outside it is
@@ -315,9 +320,7 @@ void TIoPart::Skip_Paired_LF(tag_INMEM_BUFFER* buffer) {
 const char* TIoPart::Line_In_Window(tag_INMEM_BUFFER* buffer, int lineSize, const char** end) {
   if (!HasData(buffer) || identifyingFile || lineSize < 60) return nullptr;
   Skip_Paired_LF(buffer);
-  int64_t ready = buffer->position < buffer->size ? Held_After_Cursor(buffer) : 0;
-  if (ready <= 0) ready = Window_Ready(buffer);
-  const int64_t run = std::min<int64_t>(ready, lineSize - 51);
+  const int64_t run = std::min<int64_t>(Window_Ready(buffer), lineSize - 51);
   if (run <= 0) return nullptr;
   const char* p = reinterpret_cast<const char*>(buffer->cursor);
   const void* lf = std::memchr(p, 10, size_t(run));

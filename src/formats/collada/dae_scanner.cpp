@@ -393,10 +393,10 @@ void TRwdae::Init_tagData() {
   attrStart = attrEnd = 0;
 }
 
-// Line breaks and tabs become blanks: exporters separate values by lines.
 // Copies the text from p up to the next `stop` into segment (the stop too
-// when `inclusive`), keeping at most `most` characters, with line breaks and
-// tabs as blanks; returns where the stop stands, or the document's end.
+// when `inclusive`), keeping at most `most` characters; returns where the
+// stop stands, or the document's end. Line breaks and tabs become blanks:
+// exporters separate values by lines.
 int TRwdae::Copy_Until(int p, char stop, bool inclusive, size_t most) {
   int q = p;
   while (q < fileSize && Window_Reach(q)) {

@@ -37,13 +37,13 @@ constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's w
 // Lines are looked at where they stand: a tab reads as a blank and a zero
 // byte ends the line, as they would in a copy with tabs made blanks.
 bool Stl_Blank(char c) { return c == ' ' || c == '\t'; }
+char Stl_Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 // Whether the line [s, e) begins with `word` (lower case), ignoring case.
 bool Stl_Starts_With(const char* s, const char* e, const char* word) {
   for (; *word; ++word, ++s) {
     if (s == e) return false;
-    const char c = *s == '\t' ? ' ' : *s >= 'A' && *s <= 'Z' ? char(*s + 32) : *s;
-    if (c != *word) return false;
+    if ((*s == '\t' ? ' ' : Stl_Lower(*s)) != *word) return false;
   }
   return true;
 }
@@ -69,7 +69,7 @@ template <size_t N>
 bool Stl_First_Word_Is(const char* s, const char* end, const char (&word)[N]) {
   if (end - s != ptrdiff_t(N - 1)) return false;
   for (size_t i = 0; i + 1 < N; ++i)
-    if ((s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] + 32) : s[i]) != word[i]) return false;
+    if (Stl_Lower(s[i]) != word[i]) return false;
   return true;
 }
 
