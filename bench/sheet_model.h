@@ -80,7 +80,7 @@ inline void Load_Sheet(TVexaBase* core, const TSheet& s, int layers) {
     }
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
-      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+      tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
       for (int k = 0; k < 3; ++k) {
         const int v = s.corners[size_t(first + i) * 3 + size_t(k)];
         f->verts[k] = v;

@@ -209,7 +209,7 @@ void TVexaBase::Move_Bad_Connects_Down(tag_DXF_DATA* chunk) {
       if (tag_CONNECT* f = F(i)) {
         *f = {};
         if (Has_Face_Extras(chunk->faces))
-          if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, i)) *x = {};
+          Face_Extra_Put(chunk->faces, i, {});
       }
     chunk->faceCount = faces;
   }

@@ -100,11 +100,13 @@ bool Paste_One_Chunk(TVexaBase& v, tag_DXF_DATA* s, tag_DXF_LAYER* layer) {
       g->tag = f->tag;
       if (!Has_Face_Extras(s->faces) || !(f->uvFlag || s->hasNormals || f->vColorFlag)) continue;
       const tag_FACE_EXTRA& y = Face_Extra(s->faces, i);
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i)) {
-        if (f->uvFlag) std::memcpy(x->uv, y.uv, sizeof x->uv);
-        if (s->hasNormals) std::memcpy(x->normals, y.normals, sizeof x->normals);
-        if (f->vColorFlag) std::memcpy(x->colors, y.colors, sizeof x->colors);
-      }
+      if (f->uvFlag || s->hasNormals)
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i)) {
+          if (f->uvFlag) std::memcpy(x->uv, y.uv, sizeof x->uv);
+          if (s->hasNormals) std::memcpy(x->normals, y.normals, sizeof x->normals);
+        }
+      if (f->vColorFlag)
+        if (tag_FACE_COLOURS* x = Face_Colours_Set(c->faces, i)) std::memcpy(*x, y.colors, sizeof y.colors);
     }
   }
   return true;

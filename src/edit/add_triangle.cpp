@@ -162,7 +162,7 @@ void TEditPart::Do_Add_Triangle() {
     tag_CONNECT* face = Get_Connect(c->faces, f);
     *face = tag_CONNECT{};
     if (Has_Face_Extras(c->faces))
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, f)) *x = {};
+      Face_Extra_Put(c->faces, f, {});
     if (c->quadCount) face->quadPart = 1;
     face->visible = 1;
     face->owner = c->layer;

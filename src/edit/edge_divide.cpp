@@ -132,7 +132,7 @@ void TEditPart::Divide_Connect_Edge() {
     tag_CONNECT* g = Get_Connect(c->faces, fresh);
     *g = tag_CONNECT{};
     if (Has_Face_Extras(c->faces))
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, fresh)) *x = {};
+      Face_Extra_Put(c->faces, fresh, {});
     f = Get_Connect(c->faces, i);
     if (f->quadPart) {
       if (f->quadMate > 0 && f->quadMate <= c->faceCount)
@@ -171,7 +171,7 @@ void TEditPart::Divide_Connect_Edge() {
     for (tag_CONNECT* h : {f, g}) {
       const tag_DVECTOR n = Face_Normal(c, h);
       if (TGeometryPart::Angle_Between_DVectors(&n, &N) > 90.0) core.Meshops().Reverse_Triangle(h, c, 1, 0);
-      tag_FACE_EXTRA* x = hasUv || c->hasNormals ? Face_Extra_Set(c->faces, h == f ? i : fresh) : nullptr;
+      tag_FACE_CORNERS* x = hasUv || c->hasNormals ? Face_Extra_Set(c->faces, h == f ? i : fresh) : nullptr;
       for (int j = 0; j < 3; ++j) {
         const int at = h->verts[j];
         int from = -1;

@@ -68,7 +68,7 @@ void TEditPart::Object_DoFlip(int axis) {
       core.Meshops().Align_Reverse_Triangles(d);
       // The reversal negated whole normals; only the mirrored axis turns.
       for (int i = 0; Has_Face_Extras(d->faces) && i < d->faceCount; ++i) {
-        tag_FACE_EXTRA* f = Face_Extra_Set(d->faces, i);
+        tag_FACE_CORNERS* f = Face_Extra_Set(d->faces, i);
         for (int k = 0; f && k < 3; ++k)
           for (int j = 0; j < 3; ++j)
             if (j != axis) f->normals[k][j] = -f->normals[k][j];
@@ -128,7 +128,7 @@ void TEditPart::Object_DoRotation(int kind, double angle, int redraw) {
   }
   for (tag_DXF_DATA* d = m->firstDXF; d; d = d->next) {
     for (int i = 0; Has_Face_Extras(d->faces) && i < d->faceCount; ++i)
-      if (tag_FACE_EXTRA* f = Face_Extra_Set(d->faces, i))
+      if (tag_FACE_CORNERS* f = Face_Extra_Set(d->faces, i))
         for (auto& n : f->normals) Transform_Floats(r, n);
     if (d->text) {
       Transform_Point(r, d->text->xAxis, false);

@@ -187,7 +187,7 @@ void TEditPart::Divide_Triangles(tag_DXF_LAYER* layer) {
       // A face of three corners whose sides are the given edges.
       auto face = [&](const Point& p, const Point& q, const Point& r, int e0, int e1, int e2) {
         tag_CONNECT* g = n.AddFace();
-        tag_FACE_EXTRA* x = uvs ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
+        tag_FACE_CORNERS* x = uvs ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
         const Point* corner[3] = {&p, &q, &r};
         for (int k = 0; k < 3; ++k) {
           g->verts[k] = corner[k]->index;
@@ -309,7 +309,7 @@ void TEditPart::FractureTriangles(tag_DXF_LAYER* layer) {
       const int sides[3][2] = {{bP, aP}, {cP, bP}, {aP, cP}};
       for (int k = 0; k < 3; ++k) {
         tag_CONNECT* g = n.AddFace();
-        tag_FACE_EXTRA* x = uvs || normals ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
+        tag_FACE_CORNERS* x = uvs || normals ? Face_Extra_Set(n.faces, n.faceCount - 1) : nullptr;
         const int p = corner[k][0], q = corner[k][1];
         g->verts[0] = f->verts[p], g->verts[1] = f->verts[q], g->verts[2] = P;
         g->edges[0] = f->edges[k], g->edges[1] = sides[k][0], g->edges[2] = sides[k][1];

@@ -61,8 +61,7 @@ void TGeometryPart::Shrink_pfData_Connects(int keptCount) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (keptCount <= 0 || keptCount >= m->pfFaceCount) return;
   auto moved = [faces = m->pfFaces](int to, int from) {
-    if (Has_Face_Extras(faces))
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(faces, to)) *x = Face_Extra(faces, from);
+    if (Has_Face_Extras(faces)) Face_Extra_Put(faces, to, Face_Extra(faces, from));
   };
   Compact(m->pfFaceCount, keptCount, Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}, moved);
   m->pfFaceCount = keptCount;

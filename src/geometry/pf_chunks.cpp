@@ -370,13 +370,16 @@ void TGeometryPart::Set_Surface3D_pfData(tag_DXF_DATA* chunk, tag_DXF_LAYER* lay
       to->quadMate = f->quadMate;
       if (f->uvFlag) to->uvFlag = f->uvFlag;
       if (f->vColorFlag) to->vColorFlag = f->vColorFlag;
-      if (cornerValues && (f->uvFlag || chunk->hasNormals || f->vColorFlag))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f->work)) {
-          const tag_FACE_EXTRA& from = Face_Extra(m->pfFaces, i);
-          if (f->uvFlag) std::memcpy(x->uv, from.uv, sizeof x->uv);
-          if (chunk->hasNormals) std::memcpy(x->normals, from.normals, sizeof x->normals);
-          if (f->vColorFlag) std::memcpy(x->colors, from.colors, sizeof x->colors);
-        }
+      if (cornerValues && (f->uvFlag || chunk->hasNormals || f->vColorFlag)) {
+        const tag_FACE_EXTRA from = Face_Extra(m->pfFaces, i);
+        if (f->uvFlag || chunk->hasNormals)
+          if (tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, f->work)) {
+            if (f->uvFlag) std::memcpy(x->uv, from.uv, sizeof x->uv);
+            if (chunk->hasNormals) std::memcpy(x->normals, from.normals, sizeof x->normals);
+          }
+        if (f->vColorFlag)
+          if (tag_FACE_COLOURS* x = Face_Colours_Set(chunk->faces, f->work)) std::memcpy(*x, from.colors, sizeof from.colors);
+      }
       to->tag = f->tag;
     } else {
       to->verts[0] = to->verts[1] = to->verts[2] = 0;
@@ -456,12 +459,14 @@ bool Take_Whole_Surface3D_pfData(TVexaBase& core, tag_DXF_DATA* chunk, tag_DXF_L
     to.vColorFlag = f->vColorFlag;
     to.tag = f->tag;
     *f = to;
-    if (cornerValues)
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, i)) {
+    if (cornerValues) {
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, i)) {
         if (!f->uvFlag) std::memset(x->uv, 0, sizeof x->uv);
         if (!chunk->hasNormals) std::memset(x->normals, 0, sizeof x->normals);
-        if (!f->vColorFlag) std::memset(x->colors, 0, sizeof x->colors);
       }
+      if (!f->vColorFlag && Has_Face_Colours(m->pfFaces))
+        if (tag_FACE_COLOURS* x = Face_Colours_Set(m->pfFaces, i)) std::memset(*x, 0, sizeof *x);
+    }
   }
   chunk->vertexs = std::exchange(m->pfVertices, nullptr);
   chunk->vertexCount = std::exchange(m->pfVertexCount, 0);

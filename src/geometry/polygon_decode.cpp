@@ -88,7 +88,7 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
       bool zero = true;
       for (int k = 0; k < 3; ++k) zero = zero && Positive_Zero(c[k]->u) && Positive_Zero(c[k]->v);
       if (!zero || Has_Face_Extras(m->pfFaces))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, face))
           for (int k = 0; k < 3; ++k) {
             x->uv[k][0] = c[k]->u;
             x->uv[k][1] = c[k]->v;
@@ -111,11 +111,11 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
       if (entry < 0 || entry >= m->rgbaCount) continue;
       const tag_RGBA& c = m->rgbaList[entry];
       face->vColorFlag = 1;
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face)) {
-        x->colors[k][0] = c.r;
-        x->colors[k][1] = c.g;
-        x->colors[k][2] = c.b;
-        x->colors[k][3] = c.a;
+      if (tag_FACE_COLOURS* x = Face_Colours_Set(m->pfFaces, face)) {
+        (*x)[k][0] = c.r;
+        (*x)[k][1] = c.g;
+        (*x)[k][2] = c.b;
+        (*x)[k][3] = c.a;
       }
     }
   }
@@ -123,7 +123,7 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
     for (int k = 0; k < 3; ++k) {
       if (Corner_Of(polygon, face->verts[k]) < 0) continue;
       if (tag_FVECTOR* v = V(face->verts[k]))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, face))
           for (int j = 0; j < 3; ++j) x->normals[k][j] = my_double_to_float(v->aux[j]);
     }
   }
@@ -132,7 +132,7 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
 void TGeometryPart::Set_Vnormals_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* face) {
   tag_LW_SPECIAL& lws = core.currentModel->lws;
   if (!polygon || !face || !lws.vnormals || !polygon->points) return;
-  tag_FACE_EXTRA* x = nullptr;
+  tag_FACE_CORNERS* x = nullptr;
   for (int k = 0; k < 3; ++k) {
     int j = Corner_Of(polygon, face->verts[k]);
     if (j < 0 || uint32_t(j) >= uint32_t(lws.maxPoints)) continue;

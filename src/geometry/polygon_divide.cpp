@@ -253,7 +253,7 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
     tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {
       face->uvFlag = 1;
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, face))
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, face))
         for (int k = 0; k < 3; ++k) x->uv[k][0] = w[k]->u, x->uv[k][1] = w[k]->v;
     }
   }
@@ -613,13 +613,14 @@ void LwRingDivide::Orient_Like_First(int firstFace) {
     std::swap(face->edges[0], face->edges[1]);
     std::swap(face->verts[0], face->verts[2]);
     if (Has_Face_Extras(m->pfFaces))
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, i)) {
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, i)) {
         std::swap(x->uv[0], x->uv[2]);
         std::swap(x->normals[0], x->normals[2]);
-        std::swap(x->colors[0], x->colors[2]);
         for (auto& nrm : x->normals)
           for (float& c : nrm) c = -c;
       }
+    if (Has_Face_Colours(m->pfFaces))
+      if (tag_FACE_COLOURS* x = Face_Colours_Set(m->pfFaces, i)) std::swap((*x)[0], (*x)[2]);
   }
 }
 }  // namespace

@@ -558,7 +558,8 @@ void Write_Lightscape_Face(TVexaBase& v, uint64_t stream, tag_DXF_DATA* c, tag_D
     // comes from the partner's second corner.
     tag_CONNECT* mate = q.quad ? Get_Connect(c->faces, q.face->quadMate - 1) : nullptr;
     const tag_FACE_EXTRA& x = Face_Extra(c->faces, q.f);
-    const float* uv[4] = {x.uv[0], x.uv[1], x.uv[2], mate ? Face_Extra(c->faces, q.face->quadMate - 1).uv[1] : nullptr};
+    const tag_FACE_EXTRA mateValues = mate ? Face_Extra(c->faces, q.face->quadMate - 1) : tag_FACE_EXTRA{};
+    const float* uv[4] = {x.uv[0], x.uv[1], x.uv[2], mate ? mateValues.uv[1] : nullptr};
     for (int k = 0; k < 4; ++k)
       if (corner[k] && uv[k]) corner[k]->mark = 1, corner[k]->u = uv[k][0], corner[k]->v = uv[k][1];
   }

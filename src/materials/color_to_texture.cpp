@@ -130,7 +130,7 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
           if (const tag_FVECTOR* at = Get_Vertex(c->vertexs, f->verts[k])) p[k] = {at->x, at->y, at->z};
         double u[3], v[3];
         Flatten(p, u, v);
-        tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+        tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
         for (int k = 0; x && k < 3; ++k) {
           x->uv[k][0] = float(u[k] * spanU + cornerU);
           x->uv[k][1] = float(v[k] * spanV + cornerV);

@@ -116,13 +116,14 @@ void TMeshopsPart::Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int 
       std::swap(f->edges[0], f->edges[1]);
       std::swap(f->verts[0], f->verts[2]);
       if (Has_Face_Extras(chunk->faces))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f)) {
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, f)) {
           Swap_Corners(x->uv);
           Swap_Corners(x->normals);
           for (auto& n : x->normals)
             for (float& v : n) v = -v;
-          Swap_Corners(x->colors);
         }
+      if (Has_Face_Colours(chunk->faces))
+        if (tag_FACE_COLOURS* x = Face_Colours_Set(chunk->faces, f)) Swap_Corners(*x);
     }
     if (!setEdgeDirections || !chunk->edges) continue;
     const int a = f->verts[0], b = f->verts[1], c = f->verts[2];

@@ -97,7 +97,7 @@ void TMeshopsPart::Set_Edges_Faces_extrudeStlDXF(tag_DXF_DATA* solid, tag_DXF_DA
       g->uvFlag = f->uvFlag;
       // The new faces' values are zero already.
       if (f->uvFlag && sourceUV)
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(solid->faces, b * F + i)) {
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(solid->faces, b * F + i)) {
           const tag_FACE_EXTRA& from = Face_Extra(source->faces, i);
           for (int k = 0; k < 3; ++k) x->uv[k][0] = from.uv[k][0], x->uv[k][1] = from.uv[k][1];
         }
@@ -178,7 +178,7 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
     for (int i = 0; i < only->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(only->faces, i);
       f->uvFlag = 1;
-      tag_FACE_EXTRA* x = Face_Extra_Set(only->faces, i);
+      tag_FACE_CORNERS* x = Face_Extra_Set(only->faces, i);
       for (int k = 0; x && k < 3; ++k) {
         const int vi = f->verts[k];
         const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? Get_Vertex(only->vertexs, vi) : nullptr;

@@ -148,7 +148,7 @@ void TMeshopsPart::Fix_Simple_Holes() {
       f->edges[0] = open.edge[size_t(pb)], f->edges[1] = open.edge[size_t(pa)], f->edges[2] = open.edge[size_t(pc)];
       const tag_FNORMAL n = Get_Normal(Get_Vertex(c->vertexs, t), Get_Vertex(c->vertexs, a1), Get_Vertex(c->vertexs, a0));
       // The slot may hold a removed face's values.
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, index)) {
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, index)) {
         *x = {};
         for (auto& corner : x->normals) corner[0] = n.x, corner[1] = n.y, corner[2] = n.z;
       }

@@ -594,7 +594,8 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
       }
       tag_CONNECT* g = Get_Connect(C->faces, Fb);
       *g = tag_CONNECT{};
-      tag_FACE_EXTRA* x = extras ? Face_Extra_Set(C->faces, Fb) : nullptr;
+      tag_FACE_EXTRA made{};
+      tag_FACE_EXTRA* x = extras ? &made : nullptr;
       for (int s = 0; s < 3; ++s) {
         g->verts[s] = Vb + j[s];
         g->edges[s] = Eb + s;
@@ -612,6 +613,7 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
           x->colors[s][a] =
               float(w[0] * originalX.colors[0][a] + w[1] * originalX.colors[1][a] + w[2] * originalX.colors[2][a]);
       }
+      if (x) Face_Extra_Put(C->faces, Fb, made);
       g->uvFlag = original.uvFlag;
       g->vColorFlag = original.vColorFlag;
       g->surface = original.surface;

@@ -191,7 +191,7 @@ void TMeshopsPart::Copy_Meshes_To_Clipboard(int count) {
         g->edges[a] = f->edges[a] >= 0 && f->edges[a] < c->edgeCount ? edgeNumber[size_t(f->edges[a])] : 0;
       }
       if (uv)
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(copy->faces, j)) {
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(copy->faces, j)) {
           const tag_FACE_EXTRA& y = Face_Extra(c->faces, from);
           for (int a = 0; a < 3; ++a) x->uv[a][0] = y.uv[a][0], x->uv[a][1] = y.uv[a][1];
         }

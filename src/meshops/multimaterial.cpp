@@ -88,13 +88,13 @@ void Even_Out_Merged_Faces(TVexaBase& core, tag_DXF_DATA* firstChunk, bool uvMar
     if (!meshChunk(c)) continue;
     if (uvMarking && !c->layer->hasTexels && Has_Face_Extras(c->faces))
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i))
           for (auto& uv : x->uv) uv[0] = uv[1] = 0;
     if (core.vertexNormalsOut && anySmoothed && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     if (anyColours && !c->layer->hasVertexColors)
       for (int i = 0; i < c->faceCount; ++i)
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i))
-          for (auto& rgba : x->colors) rgba[0] = rgba[1] = rgba[2] = 0, rgba[3] = 1.0f;
+        if (tag_FACE_COLOURS* x = Face_Colours_Set(c->faces, i))
+          for (auto& rgba : *x) rgba[0] = rgba[1] = rgba[2] = 0, rgba[3] = 1.0f;
   }
 }
 

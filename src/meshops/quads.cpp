@@ -286,8 +286,9 @@ void TMeshopsPart::T2QF_Check(double edgeAngleLimit, int ratioTest) {
   const int b = Edge_Joins(e, B->verts[0], B->verts[1]) ? 2 : Edge_Joins(e, B->verts[1], B->verts[2]) ? 0 : 1;
   // Corner values only where the faces have any; T2QF_Add writes them back alike.
   const bool extras = Has_Face_Extras(c->faces);
-  const tag_FACE_EXTRA* xa = extras ? &Face_Extra(c->faces, A) : nullptr;
-  const tag_FACE_EXTRA* xb = extras ? &Face_Extra(c->faces, B) : nullptr;
+  const tag_FACE_EXTRA va = Face_Extra(c->faces, A), vb = Face_Extra(c->faces, B);
+  const tag_FACE_EXTRA* xa = extras ? &va : nullptr;
+  const tag_FACE_EXTRA* xb = extras ? &vb : nullptr;
   for (int k = 0; k < 4; ++k) {
     const tag_CONNECT* from = k < 3 ? A : B;
     const int corner = k < 3 ? order[k] : b;
@@ -349,15 +350,15 @@ void TMeshopsPart::T2QF_Add() {
   tag_CONNECT* faces[2] = {A, B};
   const bool extras = Has_Face_Extras(c->faces);
   for (int t = 0; t < 2; ++t) {
-    tag_FACE_EXTRA* x = extras ? Face_Extra_Set(c->faces, faces[t]) : nullptr;
+    tag_FACE_EXTRA x{};
     for (int k = 0; k < 3; ++k) {
       const int q = ring[t][k];
       faces[t]->verts[k] = w.q[q];
-      if (!x) continue;
-      for (int a = 0; a < 2; ++a) x->uv[k][a] = w.uv[q][a];
-      for (int a = 0; a < 3; ++a) x->normals[k][a] = w.normals[q][a];
-      for (int a = 0; a < 4; ++a) x->colors[k][a] = w.colors[q][a];
+      for (int a = 0; a < 2; ++a) x.uv[k][a] = w.uv[q][a];
+      for (int a = 0; a < 3; ++a) x.normals[k][a] = w.normals[q][a];
+      for (int a = 0; a < 4; ++a) x.colors[k][a] = w.colors[q][a];
     }
+    if (extras) Face_Extra_Put(c->faces, Face_Index(c->faces, faces[t]), x);
   }
   Order_Edges(c, A);
   Order_Edges(c, B);

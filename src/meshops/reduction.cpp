@@ -235,9 +235,9 @@ void TMeshopsPart::Display_Polygon_Reduce_Legacy(tag_DXF_LAYER* layer, int smoot
           draw->Normal(my_double_to_float(-nrm.x), my_double_to_float(-nrm.z), my_double_to_float(nrm.y));
       }
       const SM_Vector* corner[3] = {&a, &b, &c};
-      const tag_FACE_EXTRA* face = (cornerNormals || layer->hasTexels) && k < r.faceCount && Get_Connect(faces, k)
-                                       ? &Face_Extra(faces, k)
-                                       : nullptr;
+      const bool valued = (cornerNormals || layer->hasTexels) && k < r.faceCount && Get_Connect(faces, k);
+      const tag_FACE_EXTRA values = valued ? Face_Extra(faces, k) : tag_FACE_EXTRA{};
+      const tag_FACE_EXTRA* face = valued ? &values : nullptr;
       for (int s = 0; s < 3; ++s) {
         if (cornerNormals && face) draw->Normal(face->normals[s][0], face->normals[s][2], face->normals[s][1]);
         if (layer->hasTexels && face) draw->TexCoord(face->uv[s][0], face->uv[s][1]);
@@ -332,12 +332,13 @@ void TMeshopsPart::Setup_Polygon_Reduce_Save_Legacy(int saveCopy) {
       tag_CONNECT* face = Get_Connect(c->faces, w);
       for (int s = 0; s < 3; ++s) face->edges[s] = 3 * w + s;
       face->verts[0] = d, face->verts[1] = e, face->verts[2] = f;
-      if (tag_FACE_EXTRA* x = extras ? Face_Extra_Set(c->faces, w) : nullptr) {
+      if (tag_FACE_CORNERS* x = extras ? Face_Extra_Set(c->faces, w) : nullptr) {
         if (r.layer->hasTexels) std::memcpy(x->uv, from.uv, sizeof x->uv);
-        if (r.layer->hasVertexColors) std::memcpy(x->colors, from.colors, sizeof x->colors);
         // The written face's normals are its own, never those of the face that held its place.
         std::memcpy(x->normals, from.normals, sizeof x->normals);
       }
+      if (extras && r.layer->hasVertexColors)
+        if (tag_FACE_COLOURS* x = Face_Colours_Set(c->faces, w)) std::memcpy(*x, from.colors, sizeof from.colors);
       ++w;
     }
     if (!saveCopy) c->faceCount = kept;

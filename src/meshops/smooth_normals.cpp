@@ -110,7 +110,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       // Normals that cancel out leave no direction: keep the flat one.
       if (x == 0.0 && y == 0.0 && z == 0.0) continue;
       const int i = uses[start[v] + m];
-      tag_FACE_EXTRA* extra = Face_Extra_Set(chunk->faces, i);
+      tag_FACE_CORNERS* extra = Face_Extra_Set(chunk->faces, i);
       if (!extra) continue;
       float* corner = extra->normals[Corner_Of(Get_Connect(chunk->faces, i), v)];
       corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
@@ -180,14 +180,14 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     int zero = 0, flat = 0;
     // Faces without values read zeros, which stay zero here.
     const bool extras = Has_Face_Extras(c->faces);
-    tag_FACE_EXTRA none{};
+    tag_FACE_CORNERS none{};
     // Once one face's normals differ from its own, the faces' normals are
     // needed no more: only the corners are still made unit length.
     bool mayAllBeFlat = true;
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
-      tag_FACE_EXTRA* extra = extras ? Face_Extra_Set(c->faces, i) : nullptr;
+      tag_FACE_CORNERS* extra = extras ? Face_Extra_Set(c->faces, i) : nullptr;
       if (!extra) extra = &none;
       bool allZero = true, allFlat = mayAllBeFlat;
       float face[3] = {};

@@ -195,7 +195,7 @@ void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
       v[k] = (f->verts[k] >= 0 && f->verts[k] < chunk->vertexCount) ? Get_Vertex(chunk->vertexs, f->verts[k])
                                                                      : nullptr;
     tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
-    tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, i);
+    tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, i);
     if (!x) continue;
     for (auto& corner : x->normals) {
       corner[0] = n.x;

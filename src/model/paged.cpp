@@ -1,4 +1,5 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -52,7 +53,10 @@ void FreeArray(A* array) {
   }
   Model_Free(array->block);
   Model_Free(array->pageBlock);
-  if constexpr (std::is_same_v<A, tag_CONNECTS>) Model_Free(array->extras);
+  if constexpr (std::is_same_v<A, tag_CONNECTS>) {
+    Model_Free(array->extras);
+    Model_Free(array->colours);
+  }
   array->Clear();
   delete array;
 }
@@ -171,26 +175,56 @@ void TStoragePart::Free_Edge_Array(tag_EDGES* a) { FreeArray(a); }
 void TStoragePart::Free_Connect_Array(tag_CONNECTS* a) { FreeArray(a); }
 void TStoragePart::Free_Cloud_Color_Array(tag_CLOUD_COLORS* a) { FreeArray(a); }
 
-namespace {
-const tag_FACE_EXTRA kNoExtra{};
-}
-
-const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* a, int i) {
-  if (!a || !a->extras) return kNoExtra;
+tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* a, int i) {
+  tag_FACE_EXTRA x{};
+  if (!a || !(a->extras || a->colours)) return x;
   if (i < 0) i = 0;
-  return i < a->capacity ? a->extras[i] : kNoExtra;
+  if (i >= a->capacity) return x;
+  if (a->extras) {
+    std::memcpy(x.uv, a->extras[i].uv, sizeof x.uv);
+    std::memcpy(x.normals, a->extras[i].normals, sizeof x.normals);
+  }
+  if (a->colours) std::memcpy(x.colors, a->colours[i], sizeof x.colors);
+  return x;
 }
 
-tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* a, int i) {
+namespace {
+// Face i's slot in one of the array's value blocks, the block made zeroed at
+// the first write to it.
+template <class T>
+T* Face_Block_Set(tag_CONNECTS* a, int i, T* tag_CONNECTS::*block, Model_Pages_Ahead tag_CONNECTS::*pages) {
   if (!a || i < 0 || i >= a->capacity) return nullptr;
   // Untouched until written: a large block's pages cost nothing before.
-  if (!a->extras) {
-    a->extras = static_cast<tag_FACE_EXTRA*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(tag_FACE_EXTRA)));
-    if (!a->extras) return nullptr;
-    a->extraPages.Start(a->extras, uint64_t(a->capacity) * sizeof(tag_FACE_EXTRA));
+  if (!(a->*block)) {
+    a->*block = static_cast<T*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(T)));
+    if (!(a->*block)) return nullptr;
+    (a->*pages).Start(a->*block, uint64_t(a->capacity) * sizeof(T));
   }
-  a->extraPages.Reach_Near(uint64_t(i + 1) * sizeof(tag_FACE_EXTRA));
-  return a->extras + i;
+  (a->*pages).Reach_Near(uint64_t(i + 1) * sizeof(T));
+  return a->*block + i;
+}
+}  // namespace
+
+tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* a, int i) {
+  return Face_Block_Set(a, i, &tag_CONNECTS::extras, &tag_CONNECTS::extraPages);
+}
+
+tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* a, int i) {
+  return Face_Block_Set(a, i, &tag_CONNECTS::colours, &tag_CONNECTS::colourPages);
+}
+
+bool Face_Extra_Put(tag_CONNECTS* a, int i, const tag_FACE_EXTRA& x) {
+  tag_FACE_CORNERS* corners = Face_Extra_Set(a, i);
+  if (!corners) return false;
+  std::memcpy(corners->uv, x.uv, sizeof x.uv);
+  std::memcpy(corners->normals, x.normals, sizeof x.normals);
+  // No colour block for colours that are all zero, which is what a face
+  // without one reads.
+  if (!a->colours && std::all_of(&x.colors[0][0], &x.colors[0][0] + 12, [](float c) { return c == 0; })) return true;
+  tag_FACE_COLOURS* colours = Face_Colours_Set(a, i);
+  if (!colours) return false;
+  std::memcpy(*colours, x.colors, sizeof x.colors);
+  return true;
 }
 
 int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {
@@ -214,15 +248,17 @@ int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {
   return -1;
 }
 
-const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* a, const tag_CONNECT* face) {
-  if (!a || !a->extras) return kNoExtra;
+tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* a, const tag_CONNECT* face) {
+  if (!a || !(a->extras || a->colours)) return {};
   const int i = Face_Index(a, face);
-  return i >= 0 ? Face_Extra(a, i) : kNoExtra;
+  return i >= 0 ? Face_Extra(a, i) : tag_FACE_EXTRA{};
 }
 
-tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* a, const tag_CONNECT* face) { return Face_Extra_Set(a, Face_Index(a, face)); }
+tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* a, const tag_CONNECT* face) { return Face_Extra_Set(a, Face_Index(a, face)); }
+tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* a, const tag_CONNECT* face) { return Face_Colours_Set(a, Face_Index(a, face)); }
 
-bool Has_Face_Extras(const tag_CONNECTS* a) { return a && a->extras; }
+bool Has_Face_Extras(const tag_CONNECTS* a) { return a && (a->extras || a->colours); }
+bool Has_Face_Colours(const tag_CONNECTS* a) { return a && a->colours; }
 
 bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int from) {
   tag_CONNECT* d = GetElement(toArray, to);
@@ -231,11 +267,7 @@ bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int
   *d = *s;
   // A face without values over one with them must not keep the old ones.
   if (!Has_Face_Extras(fromArray) && !Has_Face_Extras(toArray)) return true;
-  const tag_FACE_EXTRA x = Face_Extra(fromArray, from);
-  tag_FACE_EXTRA* out = Face_Extra_Set(toArray, to);
-  if (!out) return false;
-  *out = x;
-  return true;
+  return Face_Extra_Put(toArray, to, Face_Extra(fromArray, from));
 }
 
 namespace {

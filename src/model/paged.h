@@ -8,6 +8,8 @@ struct tag_CONNECT;
 struct tag_CONNECTS;
 struct tag_EDGE;
 struct tag_FACE_EXTRA;
+struct tag_FACE_CORNERS;
+using tag_FACE_COLOURS = float[3][4];
 struct tag_EDGES;
 struct tag_FVECTOR;
 struct tag_FVECTORS;
@@ -20,17 +22,27 @@ tag_CLOUD_COLOR_RGB* Get_Cloud_Color(tag_CLOUD_COLORS* array, int i);
 // A face's corner values (texture coordinates, normals, colours), kept beside
 // the face records. Face i's values, or zeros when the array has none (i
 // below zero reads face 0, as Get_Connect does).
-const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* array, int i);
-// Face i's values to change: the array's are made, zeroed, the first time a
-// face needs them. Null outside the array or when memory runs out.
-tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* array, int i);
+tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* array, int i);
+// Face i's texture coordinates and normals to change: the array's are made,
+// zeroed, the first time a face needs them. Null outside the array or when
+// memory runs out.
+tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* array, int i);
+// The same for the face's colours, which are kept apart.
+tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* array, int i);
 // The same for a face record of the array.
-const tag_FACE_EXTRA& Face_Extra(const tag_CONNECTS* array, const tag_CONNECT* face);
-tag_FACE_EXTRA* Face_Extra_Set(tag_CONNECTS* array, const tag_CONNECT* face);
+tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* array, const tag_CONNECT* face);
+tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* array, const tag_CONNECT* face);
+tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* array, const tag_CONNECT* face);
+// All of face i's values at once. Colours are stored only when some are set
+// or the array already keeps them. False outside the array or when memory
+// runs out.
+bool Face_Extra_Put(tag_CONNECTS* array, int i, const tag_FACE_EXTRA& values);
 // Index of a record of the array, or -1 for one that is not.
 int Face_Index(const tag_CONNECTS* array, const tag_CONNECT* face);
-// Whether any face of the array has corner values.
+// Whether any face of the array has corner values, and whether any has
+// colours.
 bool Has_Face_Extras(const tag_CONNECTS* array);
+bool Has_Face_Colours(const tag_CONNECTS* array);
 // Face `from` over face `to`, record and corner values; either array may be
 // the other. False when a face is missing (nothing copied) or memory for the
 // values runs out (the record is copied, its values are zero).

@@ -90,6 +90,13 @@ struct tag_FACE_EXTRA {
   float normals[3][3];
   float colors[3][4];
 };
+// How they are kept: texture coordinates and normals in one block, colours
+// in another, since few models with the first have colours too.
+struct tag_FACE_CORNERS {
+  float uv[3][2];
+  float normals[3][3];
+};
+using tag_FACE_COLOURS = float[3][4];
 
 struct tag_CONNECT {
   int32_t work;
@@ -150,11 +157,12 @@ struct tag_CONNECTS : tag_PAGED_ARRAY {
   using Element = tag_CONNECT;
   static constexpr int kPageSize = 400;
   // Corner values of faces [0, capacity), one per face, or null while no
-  // face of the array has any.
-  tag_FACE_EXTRA* extras = nullptr;
+  // face of the array has any of that kind.
+  tag_FACE_CORNERS* extras = nullptr;
+  tag_FACE_COLOURS* colours = nullptr;
   int32_t capacity = 0;
   // Readers write the values in face order: their pages are made ahead.
-  Model_Pages_Ahead extraPages;
+  Model_Pages_Ahead extraPages, colourPages;
 };
 struct tag_CLOUD_COLORS : tag_PAGED_ARRAY {
   using Element = tag_CLOUD_COLOR_RGB;

@@ -408,7 +408,7 @@ void TTexturesPart::Check_Texel_For_NAN(tag_FTEXEL* texel) {
 void TTexturesPart::Set_TexelFlag_All_Layers() {
   if (!core.currentModel) return;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
-  auto clean = [&](tag_FACE_EXTRA& x, int k) {
+  auto clean = [&](tag_FACE_CORNERS& x, int k) {
     tag_FTEXEL t{x.uv[k][0], x.uv[k][1]};
     Check_Texel_For_NAN(&t);
     x.uv[k][0] = t.u, x.uv[k][1] = t.v;
@@ -426,8 +426,9 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || !f->uvFlag) continue;
-      tag_FACE_EXTRA* x = hasValues ? Face_Extra_Set(c->faces, i) : nullptr;
-      const tag_FACE_EXTRA& values = x ? *x : Face_Extra(c->faces, i);
+      tag_FACE_CORNERS* x = hasValues ? Face_Extra_Set(c->faces, i) : nullptr;
+      static const tag_FACE_CORNERS kNone{};
+      const tag_FACE_CORNERS& values = x ? *x : kNone;
       if (!haveRef) {
         ref = {values.uv[0][0], values.uv[0][1]};
         Check_Texel_For_NAN(&ref);
@@ -449,7 +450,7 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     for (int i = 0; i < c->faceCount; ++i)
       if (tag_CONNECT* f = Get_Connect(c->faces, i)) {
         if (hasValues)
-          if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i)) std::memset(x->uv, 0, sizeof x->uv);
+          if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i)) std::memset(x->uv, 0, sizeof x->uv);
         f->uvFlag = 0;
       }
   }

@@ -184,7 +184,8 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
     }
     c->vertNormSort = sorted;
     walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
-      const float* normal = Face_Extra(c->faces, face).normals[corner];
+      const tag_FACE_EXTRA values = Face_Extra(c->faces, face);
+      const float* normal = values.normals[corner];
       list[i] = {normal[0], normal[1], normal[2], -1, nullptr};
       sorted[i] = &list[i];
     });
@@ -230,7 +231,8 @@ void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
     }
     c->vertColorSort = sorted;
     walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
-      const float* col = Face_Extra(c->faces, face).colors[corner];
+      const tag_FACE_EXTRA values = Face_Extra(c->faces, face);
+      const float* col = values.colors[corner];
       list[i] = {nullptr, col[0], col[1], col[2], col[3], -1};
       sorted[i] = &list[i];
     });

@@ -373,7 +373,7 @@ TCornerSet CornerSet(const TVexaOGL& r, const tag_DXF_DATA* chunk, const tag_CON
 }
 
 // The face's corner values, looked up only when a corner sends any.
-const tag_FACE_EXTRA& CornerValues(const tag_DXF_DATA* chunk, const tag_CONNECT* f, const TCornerSet& set) {
+tag_FACE_EXTRA CornerValues(const tag_DXF_DATA* chunk, const tag_CONNECT* f, const TCornerSet& set) {
   return Face_Extra(set.colours || set.normals || set.texels ? chunk->faces : nullptr, f);
 }
 }  // namespace

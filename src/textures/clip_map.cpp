@@ -83,7 +83,7 @@ void Clip_Map_Fill_Faces(tag_DXF_DATA* chunk) {
   } kFaces[2] = {{{3, 0, 4}, {3, 0, 1}, {{1, 0}, {0, 0}, {0, 1}}}, {{1, 2, 4}, {1, 2, 3}, {{0, 1}, {1, 1}, {1, 0}}}};
   for (int f = 0; f < 2; ++f) {
     tag_CONNECT* c = Get_Connect(chunk->faces, f);
-    tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f);
+    tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, f);
     for (int k = 0; k < 3; ++k) {
       c->edges[k] = kFaces[f].edges[k], c->verts[k] = kFaces[f].verts[k];
       if (x) x->uv[k][0] = kFaces[f].uv[k][0], x->uv[k][1] = kFaces[f].uv[k][1];

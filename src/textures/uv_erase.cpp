@@ -16,7 +16,7 @@ int TTexturesPart::Remove_UV_Coordinates(tag_DXF_LAYER* layer) {
       if (!f || !f->uvFlag) continue;
       f->uvFlag = 0;
       if (Has_Face_Extras(c->faces))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i))
           for (auto& corner : x->uv) corner[0] = corner[1] = 0.0f;
       had = true;
     }

@@ -69,7 +69,7 @@ struct UvTransform {
   void ApplyAll(const UvFaces& faces) const {
     for (int i = 0; i < faces.n; ++i)
       if (faces(i))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i))
           for (auto& corner : x->uv) Apply(corner);
   }
 };
@@ -153,7 +153,7 @@ struct UvSavedNormals {
     if (!had) return;
     for (int i = 0; i < faces.n && size_t(i) * 9 < normals.size(); ++i)
       if (faces(i))
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i))
           std::memcpy(x->normals, &normals[size_t(i) * 9], sizeof x->normals);
   }
 };
@@ -238,7 +238,7 @@ bool UvInheritCorners(const UvFaces& faces, const UvVerts& verts, float unassign
   }
   for (int i = 0; i < faces.n; ++i) {
     const tag_CONNECT* f = faces(i);
-    tag_FACE_EXTRA* x = f ? Face_Extra_Set(faces.array, i) : nullptr;
+    tag_FACE_CORNERS* x = f ? Face_Extra_Set(faces.array, i) : nullptr;
     for (int k = 0; x && k < 3; ++k) {
       if (!isUnassigned(x->uv[k])) continue;
       const int g = groupOf(f, k);
@@ -269,7 +269,7 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
                                               const_cast<tag_FVECTOR*>(UvCorner(verts, f, 1)),
                                               const_cast<tag_FVECTOR*>(UvCorner(verts, f, 2)));
     f->uvFlag = 1;
-    if (tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i))
+    if (tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i))
       for (auto& corner : x->uv) corner[0] = corner[1] = unassigned;
   }
   const UvBox box = UvChunkBox(verts);
@@ -284,7 +284,7 @@ bool UvPlanarChunk(TVexaBase& core, tag_DXF_DATA* c, int flags, const UvTransfor
       // without a normal from every side).
       if (TGeometryPart::Angle_Between_DVectors(&d, &side.direction) > 75.0) continue;
       assigned[size_t(i)] = 1;
-      tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+      tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i);
       for (int k = 0; x && k < 3; ++k) {
         const tag_FVECTOR* p = UvCorner(verts, f, k);
         const double pos[3] = {p ? p->x : 0.0, p ? p->y : 0.0, p ? p->z : 0.0};
@@ -320,7 +320,7 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
     for (int k = 0; k < 3; ++k) side = side && n.normals[k][2] >= -0.7f && n.normals[k][2] <= 0.7f;
     if (!side) continue;
     f->work = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+    tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i);
     if (!x) continue;
     double angle[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
@@ -349,7 +349,7 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
     }
     if (!top && !bottom) continue;
     f->work = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+    tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i);
     for (int k = 0; x && k < 3; ++k) {
       const tag_FVECTOR* p = UvCorner(verts, f, k);
       const double u = p ? box.Along(0, p->x) : 0.0, v = p ? box.Along(1, p->y) : 0.0;
@@ -380,7 +380,7 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
     f->uvFlag = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(faces.array, i);
+    tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i);
     if (!x) continue;
     double angle[3] = {0, 0, 0};
     bool pole[3] = {false, false, false};

@@ -336,6 +336,6 @@ void TTexturesPart::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
   double top = std::floor(m + 0.9999);
   for (int i = 0; i < chunk->faceCount; ++i)
     if (Get_Connect(chunk->faces, i))
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, i))
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, i))
         for (int k = 0; k < 3; ++k) x->uv[k][1] = my_double_to_float(top - x->uv[k][1]);
 }

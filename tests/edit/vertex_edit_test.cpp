@@ -380,7 +380,7 @@ TEST_F(VertexEditTest, EdgeDivisionKeepsFacesUvAndWinding) {
   for (int f = 0; f < 2; ++f) {
     tag_CONNECT* face = Get_Connect(c->faces, f);
     face->uvFlag = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, f);
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, f);
     for (int k = 0; k < 3; ++k) {
       const tag_FVECTOR* v = Get_Vertex(c->vertexs, face->verts[k]);
       x->uv[k][0] = float(v->x), x->uv[k][1] = float(v->z);

@@ -94,7 +94,7 @@ protected:
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         f->uvFlag = 1;
-        tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+        tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
         ASSERT_NE(x, nullptr);
         for (int k = 0; k < 3; ++k) x->uv[k][0] = 0.25f, x->uv[k][1] = 0.75f;
       }

@@ -241,8 +241,8 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
       f->owner = c.faceOfB && i == 1 ? b : a;
       f->quadMate = 2 - i, f->quadPart = uint8_t(i + 1);
       f->surface = 6, f->groupKey = 8, f->tag = 10 + i;
-      tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, i);
-      x->normals[0][2] = 1, x->uv[1][0] = 0.75f, x->colors[2][1] = 0.5f;
+      tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, i);
+      x->normals[0][2] = 1, x->uv[1][0] = 0.75f, (*Face_Colours_Set(m->pfFaces, i))[2][1] = 0.5f;
       f->uvFlag = uint8_t(i == 0), f->vColorFlag = uint8_t(i == 1);
     }
   };

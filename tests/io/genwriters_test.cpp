@@ -212,14 +212,14 @@ void Give_Corners_UV_And_Normals(TVexaBase& v) {
   const float uvA[3][2] = {{0, 0}, {1, 0}, {0, 1}};
   const float nA[3][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
   Get_Connect(a->faces, 0)->uvFlag = 1;
-  tag_FACE_EXTRA* f = Face_Extra_Set(a->faces, 0);
+  tag_FACE_CORNERS* f = Face_Extra_Set(a->faces, 0);
   for (int k = 0; k < 3; ++k) {
     f->uv[k][0] = uvA[k][0], f->uv[k][1] = uvA[k][1];
     for (int q = 0; q < 3; ++q) f->normals[k][q] = nA[k][q];
   }
   for (int i = 0; i < b->faceCount; ++i) {
     Get_Connect(b->faces, i)->uvFlag = 1;
-    tag_FACE_EXTRA* g = Face_Extra_Set(b->faces, i);
+    tag_FACE_CORNERS* g = Face_Extra_Set(b->faces, i);
     for (int k = 0; k < 3; ++k) {
       g->uv[k][0] = g->uv[k][1] = 0.5f;
       g->normals[k][0] = g->normals[k][1] = 0, g->normals[k][2] = 1;

@@ -84,9 +84,9 @@ TEST_F(AlignTest, ReversalCarriesCornerAttributesAndTurnsQuadsWhole) {
   tag_DXF_DATA* c = Mesh(Layer("Quad"), pts, {{0, 1, 2}, {2, 3, 0}});
   F(c, 0)->quadPart = 1, F(c, 0)->quadMate = 2;
   F(c, 1)->quadPart = 2, F(c, 1)->quadMate = 1;
-  tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+  tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
   ASSERT_NE(x, nullptr);
-  for (int k = 0; k < 3; ++k) x->uv[k][0] = float(k), x->colors[k][0] = float(10 + k);
+  for (int k = 0; k < 3; ++k) x->uv[k][0] = float(k), (*Face_Colours_Set(c->faces, 0))[k][0] = float(10 + k);
   const float n0 = x->normals[0][2];
   core->Meshops().Align_Reverse_Triangles(c);
   const Tri expected[2] = {{2, 1, 0}, {0, 3, 2}};

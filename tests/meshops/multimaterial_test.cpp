@@ -37,7 +37,7 @@ protected:
     core->Storage().Alloc_Connects(c);
     for (int t = 0; t < c->faceCount; ++t) {
       tag_CONNECT* f = Get_Connect(c->faces, t);
-      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, t);
+      tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, t);
       f->quadPart = 1;
       for (int k = 0; k < 3; ++k) {
         const int i = t * 3 + k;
@@ -48,7 +48,7 @@ protected:
         e->endVertex = t * 3 + (k + 1) % 3;
         f->edges[k] = f->verts[k] = i;
         x->uv[k][0] = x->uv[k][1] = 0.5f;
-        x->colors[k][0] = 0.7f;
+        (*Face_Colours_Set(c->faces, t))[k][0] = 0.7f;
       }
     }
     c->triangleCount = c->faceCount;

@@ -175,7 +175,7 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
   const Case cases[] = {{"zero", {0, 0, 0}, 0}, {"flat", {0, 0, -3}, 0}, {"smooth", {0.3f, 0, -1}, 1}};
   for (const Case& k : cases) {
     tag_DXF_DATA* c = Mesh(Layer(k.name), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
-    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
     ASSERT_NE(x, nullptr);
     for (auto& corner : x->normals)
       for (int a = 0; a < 3; ++a) corner[a] = k.normal[a];
@@ -183,7 +183,8 @@ TEST_F(OperationsTest, ReadNormalsThatSayNothingAreDropped) {
     core->Meshops().Check_VNormals_After_Read();
     EXPECT_EQ(c->hasNormals, k.kept) << k.name;
     // Normalised in place.
-    const float* n = Face_Extra(c->faces, 0).normals[0];
+    const tag_FACE_EXTRA values = Face_Extra(c->faces, 0);
+    const float* n = values.normals[0];
     if (k.kept) {
       EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0, 1e-6) << k.name;
     }

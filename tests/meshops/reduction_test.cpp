@@ -266,7 +266,7 @@ TEST_F(ReductionTest, WrittenFacesCarryTheirOwnCornerData) {
   tag_DXF_DATA* c = Mesh(Layer("Textured"), pts, tris);
   c->layer->hasTexels = 1;
   for (int k = 0; k < c->faceCount; ++k) {
-    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, k);
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, k);
     ASSERT_NE(x, nullptr);
     for (int s = 0; s < 3; ++s) {
       x->uv[s][0] = float(k), x->uv[s][1] = float(s);

@@ -79,7 +79,7 @@ protected:
     return c;
   }
   tag_CONNECT* Face(tag_DXF_DATA* c, int i) { return Get_Connect(c->faces, i); }
-  const tag_FACE_EXTRA& Extra(tag_DXF_DATA* c, int i) { return Face_Extra(c->faces, i); }
+  tag_FACE_EXTRA Extra(tag_DXF_DATA* c, int i) { return Face_Extra(c->faces, i); }
   tag_FVECTOR* Vertex(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i); }
   // Every corner normal equals its face's flat normal.
   bool AllFlat(tag_DXF_DATA* c) {
@@ -145,7 +145,8 @@ TEST_F(SmoothNormalsTest, CurvedSurfacesGetWeightedVertexNormals) {
   for (double crease : {5.0, 40.0}) {
     tag_DXF_DATA* tent = Mesh(Layer("Tent"), pts, tris);
     core->Meshops().Create_Smooth_Normals(tent, crease);
-    const float* apex = Extra(tent, 0).normals[0];
+    const tag_FACE_EXTRA apexFace = Extra(tent, 0);
+    const float* apex = apexFace.normals[0];
     if (crease > 10) {
       EXPECT_NEAR(std::fabs(apex[2]), 1.0, 1e-6);
       EXPECT_NEAR(apex[0], 0.0, 1e-6);

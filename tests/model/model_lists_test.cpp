@@ -258,7 +258,7 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   core->Model().Alloc_vertColorLists(c);  // no coloured face
   EXPECT_EQ(c->vertColorList, nullptr);
   Get_Connect(c->faces, 2)->vColorFlag = 1;
-  Face_Extra_Set(c->faces, 2)->colors[1][0] = 1;
+  (*Face_Colours_Set(c->faces, 2))[1][0] = 1;
   core->Model().Alloc_vertColorLists(c);
   EXPECT_EQ(c->vertColorCount, 7);
   EXPECT_EQ(c->vertColorGroups, 2);

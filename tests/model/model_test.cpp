@@ -132,9 +132,14 @@ TEST_F(ModelTest, FaceCornerValuesLiveBesideTheRecords) {
   EXPECT_EQ(Face_Extra_Set(a, 3), nullptr);
   EXPECT_EQ(Face_Extra_Set(a, -1), nullptr);
   EXPECT_FALSE(Has_Face_Extras(a));
-  tag_FACE_EXTRA* x = Face_Extra_Set(a, 1);
+  tag_FACE_CORNERS* x = Face_Extra_Set(a, 1);
   ASSERT_NE(x, nullptr);
-  x->uv[2][1] = 0.25f, x->normals[1][0] = -1.0f, x->colors[0][3] = 0.5f;
+  x->uv[2][1] = 0.25f, x->normals[1][0] = -1.0f;
+  EXPECT_FALSE(Has_Face_Colours(a));
+  tag_FACE_COLOURS* y = Face_Colours_Set(a, 1);
+  ASSERT_NE(y, nullptr);
+  (*y)[0][3] = 0.5f;
+  EXPECT_TRUE(Has_Face_Colours(a));
   Get_Connect(a, 1)->tag = 7;
   EXPECT_EQ(Face_Extra(a, Get_Connect(a, 1)).uv[2][1], 0.25f);
   EXPECT_EQ(Face_Extra(a, 0).uv[2][1], 0.0f);
@@ -152,22 +157,36 @@ TEST_F(ModelTest, FaceCornerValuesLiveBesideTheRecords) {
   EXPECT_EQ(Face_Extra(b, 4).colors[0][3], 0.5f);
   EXPECT_TRUE(Copy_Face(b, 4, plain, 0));
   EXPECT_EQ(Face_Extra(b, 4).uv[2][1], 0.0f);
+  EXPECT_EQ(Face_Extra(b, 4).colors[0][3], 0.0f);
   EXPECT_FALSE(Copy_Face(b, 5, a, 1));
   EXPECT_FALSE(Has_Face_Extras(plain));
 
   EXPECT_EQ(core->Storage().Do_PET_memcpy(2, 3, 1, 0, b, a), 1);
   EXPECT_EQ(Face_Extra(b, 2).uv[2][1], 0.25f);
+  EXPECT_EQ(Face_Extra(b, 2).colors[0][3], 0.5f);
   EXPECT_EQ(Get_Connect(b, 2)->tag, 7);
+
+  // Colours that are all zero take no block of their own.
+  tag_CONNECTS* d = core->Storage().Alloc_Connect_Array(2);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(Copy_Face(d, 0, a, 0));
+  EXPECT_TRUE(Has_Face_Extras(d));
+  EXPECT_FALSE(Has_Face_Colours(d));
+  EXPECT_TRUE(Copy_Face(d, 1, a, 1));
+  EXPECT_EQ(Face_Extra(d, 1).colors[0][3], 0.5f);
 
   // A chunk's faces keep their values when the array grows.
   tag_DXF_DATA* c = mesh(nullptr, 3, 3, 2);
   Face_Extra_Set(c->faces, 1)->uv[0][0] = 3.0f;
+  (*Face_Colours_Set(c->faces, 1))[2][1] = 0.75f;
   EXPECT_EQ(core->Storage().Expand_Connects(c, 10), 1);
   EXPECT_EQ(Face_Extra(c->faces, 1).uv[0][0], 3.0f);
+  EXPECT_EQ(Face_Extra(c->faces, 1).colors[2][1], 0.75f);
   EXPECT_EQ(Face_Extra_Set(c->faces, c->faceSize - 1)->uv[0][0], 0.0f);
   core->Storage().Free_Connect_Array(a);
   core->Storage().Free_Connect_Array(b);
   core->Storage().Free_Connect_Array(plain);
+  core->Storage().Free_Connect_Array(d);
 }
 
 TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {

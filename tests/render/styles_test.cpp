@@ -158,7 +158,7 @@ protected:
     for (int i = 0; i < 2; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       f->uvFlag = 1;
-      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+      tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
       for (int k = 0; k < 3; ++k) x->uv[k][0] = uv[i][k][0], x->uv[k][1] = uv[i][k][1];
     }
     SetPath(l->origLD.textureDir, l->origLD.textureName, l->origLD.textureExt, picture);

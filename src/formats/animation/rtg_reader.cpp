@@ -492,7 +492,7 @@ void To_Model_Axes(TVexaBase& v, tag_DXF_DATA* chunk) {
   for (int i = 0; chunk->faces && i < chunk->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(chunk->faces, i);
     std::swap(f->verts[0], f->verts[2]);
-    if (tag_FACE_EXTRA* x = f->uvFlag && Has_Face_Extras(chunk->faces) ? Face_Extra_Set(chunk->faces, i) : nullptr) {
+    if (tag_FACE_CORNERS* x = f->uvFlag && Has_Face_Extras(chunk->faces) ? Face_Extra_Set(chunk->faces, i) : nullptr) {
       std::swap(x->uv[0][0], x->uv[2][0]);
       std::swap(x->uv[0][1], x->uv[2][1]);
     }

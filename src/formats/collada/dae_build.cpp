@@ -446,7 +446,7 @@ void TRwdae::Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
       j += 3;
       if (!f) continue;
       if (a.texcoords) f->uvFlag = 1;
-      tag_FACE_EXTRA* x = a.texcoords || corner[0].normalSet || corner[1].normalSet || corner[2].normalSet
+      tag_FACE_CORNERS* x = a.texcoords || corner[0].normalSet || corner[1].normalSet || corner[2].normalSet
                               ? Face_Extra_Set(chunk->faces, k - 1)
                               : nullptr;
       for (int c = 0; c < 3 && x; ++c) {
@@ -610,11 +610,11 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
       const int vi = face->verts[c];
       if (vi < 0 || vi >= chunk->vertexCount) continue;
       if (normalSet[size_t(vi)])
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, f))
           std::memcpy(x->normals[c], &normals[size_t(vi) * 3], 3 * sizeof(float));
       if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, vi); p && p->mark) {
         face->uvFlag = 1;
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f)) {
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, f)) {
           x->uv[c][0] = p->u;
           x->uv[c][1] = p->v;
         }
@@ -690,7 +690,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           if (!f) return;
           for (int c = 0; c < 3; ++c) {
             if (!corner[c].normalSet && !corner[c].uvSet) continue;
-            tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, k - 1);
+            tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, k - 1);
             if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
             if (corner[c].uvSet) {
               f->uvFlag = 1;
@@ -842,7 +842,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       // Zero normals stay zero: a chunk without any has nothing to turn.
       if (!Has_Face_Extras(chunk->faces)) continue;
       for (int f = 0; f < chunk->faceCount; ++f) {
-        tag_FACE_EXTRA* face = Face_Extra_Set(chunk->faces, f);
+        tag_FACE_CORNERS* face = Face_Extra_Set(chunk->faces, f);
         if (!face) continue;
         for (auto& nrm : face->normals) {
           double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];

@@ -166,7 +166,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
       }
       if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_FACE_EXTRA* f = Face_Extra_Set(c->faces, i);
+        tag_FACE_CORNERS* f = Face_Extra_Set(c->faces, i);
         if (!f) continue;
         for (auto& n : f->normals) {
           const float x = n[0], y = n[1], z = n[2];

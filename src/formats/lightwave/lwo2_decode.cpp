@@ -536,7 +536,7 @@ void TRwlw::Repair_Zero_Normals(tag_DXF_DATA* chunk) {
       const tag_FNORMAL g = Get_Normal(&corner[0], &corner[1], &corner[2]);
       n[0] = g.x, n[1] = g.y, n[2] = g.z;
     }
-    tag_FACE_EXTRA* out = Face_Extra_Set(chunk->faces, i);
+    tag_FACE_CORNERS* out = Face_Extra_Set(chunk->faces, i);
     if (!out) continue;
     for (auto& c : out->normals) {
       c[0] = n[0];

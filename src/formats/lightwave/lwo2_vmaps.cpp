@@ -13,13 +13,17 @@ namespace {
 constexpr float kTolerance = 1e-6f;
 
 // The corner values of a written polygon: its face's three corners and, for
-// a quad, the partner's second corner.
+// a quad, the partner's second corner. The values are copied into `held`,
+// which `out` points into.
 template <int N, class Get>
 void Corners(int n, const tag_CONNECTS* faces, const tag_CONNECT* face, const tag_CONNECT* mate, Get get,
-             const float* out[4]) {
-  const tag_FACE_EXTRA& x = Face_Extra(faces, face);
-  for (int k = 0; k < 3; ++k) out[k] = get(x, k);
-  if (n == 4 && mate) out[3] = get(Face_Extra(faces, mate), 1);
+             tag_FACE_EXTRA (&held)[2], const float* out[4]) {
+  held[0] = Face_Extra(faces, face);
+  for (int k = 0; k < 3; ++k) out[k] = get(held[0], k);
+  if (n == 4 && mate) {
+    held[1] = Face_Extra(faces, mate);
+    out[3] = get(held[1], 1);
+  }
 }
 
 template <int N>
@@ -87,16 +91,17 @@ void Lw2Writer::Build_Maps() {
     g.Polygons(c, Lw_Kind::kMesh,
                [&](int n, const uint32_t* idx, const tag_CONNECT* face, const tag_CONNECT* mate, int32_t) {
                  const float* corners[4];
+                 tag_FACE_EXTRA held[2];
                  if (uv) {
-                   Corners<2>(n, c->faces, face, mate, Uv_Of, corners);
+                   Corners<2>(n, c->faces, face, mate, Uv_Of, held, corners);
                    visit(cm->uv, corners, n, idx, 2);
                  }
                  if (colour) {
-                   Corners<4>(n, c->faces, face, mate, Colour_Of, corners);
+                   Corners<4>(n, c->faces, face, mate, Colour_Of, held, corners);
                    visit(cm->colour, corners, n, idx, compareColour);
                  }
                  if (normals) {
-                   Corners<3>(n, c->faces, face, mate, Normal_Of, corners);
+                   Corners<3>(n, c->faces, face, mate, Normal_Of, held, corners);
                    visit(cm->normal, corners, n, idx, 3);
                  }
                });
@@ -170,17 +175,18 @@ void Lw2Writer::VMAD(Lw_Out& out, const tag_LW2_OUT_LAYER& r, Lw_Map kind) const
                [&](int n, const uint32_t* idx, const tag_CONNECT* face, const tag_CONNECT* mate, int32_t) {
                  if (has) {
                    const float* corners[4];
+                   tag_FACE_EXTRA held[2];
                    const float* point[4];
                    int compared = 2;
                    if (kind == Lw_Map::kUv) {
-                     Corners<2>(n, c->faces, face, mate, Uv_Of, corners);
+                     Corners<2>(n, c->faces, face, mate, Uv_Of, held, corners);
                      for (int k = 0; k < n; ++k) point[k] = cm->uv.entries[idx[k]].value;
                    } else if (kind == Lw_Map::kColour) {
-                     Corners<4>(n, c->faces, face, mate, Colour_Of, corners);
+                     Corners<4>(n, c->faces, face, mate, Colour_Of, held, corners);
                      for (int k = 0; k < n; ++k) point[k] = cm->colour.entries[idx[k]].value;
                      compared = compareColour;
                    } else {
-                     Corners<3>(n, c->faces, face, mate, Normal_Of, corners);
+                     Corners<3>(n, c->faces, face, mate, Normal_Of, held, corners);
                      for (int k = 0; k < n; ++k) point[k] = cm->normal.entries[idx[k]].value;
                      compared = 3;
                    }

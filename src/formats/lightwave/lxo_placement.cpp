@@ -410,7 +410,7 @@ void TRwlw::Do_Modo_Transforms() {
       if (tag_FVECTOR* p = now(i)) std::swap(p->y, p->z);
     if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_FACE_EXTRA* f = Face_Extra_Set(c->faces, i))
+      if (tag_FACE_CORNERS* f = Face_Extra_Set(c->faces, i))
         for (auto& n : f->normals) {
           const float y = n[1];
           n[1] = -n[2];

@@ -297,10 +297,10 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
     auto paint = [&](tag_CONNECT* fc, int at) {
       if (!rgb) return;
       fc->vColorFlag = 1;
-      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, at);
+      tag_FACE_COLOURS* x = Face_Colours_Set(c->faces, at);
       if (!x) return;
       for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 3; ++j) x->colors[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
+        for (int j = 0; j < 3; ++j) (*x)[k][j] = rgb[int64_t(fc->verts[k]) * 4 + j];
     };
     const int a = idx[0], b = idx[1], cc = idx[2], d = idx[3];
     if (!quads) {

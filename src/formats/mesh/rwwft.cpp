@@ -849,8 +849,8 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
       for (int k = 0; k < 3; ++k) f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3]);
       if (cornerValues)
-        if (tag_FACE_EXTRA* x = Face_Extra_Set(m->pfFaces, t)) {
-          const tag_FACE_EXTRA was = *x;
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, t)) {
+          const tag_FACE_CORNERS was = *x;
           *x = {};
           for (int k = 0; k < 3; ++k) {
             x->uv[k][0] = was.uv[2 - k][0];

@@ -330,7 +330,7 @@ int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTab
         face->uvFlag = uint8_t(f->hasTc ? 1 : 0);
         if (f->hasNormal) chunk->hasNormals = 1;
         // A face without coordinates or normals has only zeros to give.
-        tag_FACE_EXTRA* x = f->hasTc || f->hasNormal ? Face_Extra_Set(chunk->faces, k) : nullptr;
+        tag_FACE_CORNERS* x = f->hasTc || f->hasNormal ? Face_Extra_Set(chunk->faces, k) : nullptr;
         for (int c = 0; c < 3; ++c) {
           face->verts[c] = newIndex(f->vertexIds[c]);
           if (x) {

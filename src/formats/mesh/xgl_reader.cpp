@@ -272,7 +272,7 @@ void TRwxgl::Apply_Transforms() {
         // A chunk without corner values has only zeros to turn.
         if (c->faceCount > 0 && Has_Face_Extras(c->faces))
           for (int i = 0; i < c->faceCount; ++i) {
-            tag_FACE_EXTRA* f = Face_Extra_Set(c->faces, i);
+            tag_FACE_CORNERS* f = Face_Extra_Set(c->faces, i);
             if (!f) continue;
             for (auto& nv : f->normals) {
               double x = nv[0], y = nv[1], z = nv[2];
@@ -301,7 +301,7 @@ void TRwxgl::Axis_Change() {
     const bool extras = Has_Face_Extras(c->faces);
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
-      tag_FACE_EXTRA* fx = extras ? Face_Extra_Set(c->faces, i) : nullptr;
+      tag_FACE_CORNERS* fx = extras ? Face_Extra_Set(c->faces, i) : nullptr;
       if (fx)
         for (auto& nv : fx->normals) {
           float x = nv[0], y = nv[1], z = nv[2];

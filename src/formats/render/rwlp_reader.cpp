@@ -755,7 +755,7 @@ bool TRwlp::Add_Polygon(tag_DXF_DATA* c, int n, const double (*p)[5], uint64_t* 
     const int corners[2][3] = {{0, 1, 2}, {2, 3, 0}};
     for (int t = 0; t < faces; ++t) {
       tag_CONNECT* face = t == 0 ? first : second;
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, f + t))
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, f + t))
         for (int k = 0; k < 3; ++k) {
           x->uv[k][0] = float(p[corners[t][k]][3]);
           x->uv[k][1] = float(p[corners[t][k]][4]);
@@ -793,7 +793,8 @@ bool TRwlp::Unshare_Corners(tag_DXF_DATA* c) {
     const int n = g ? 4 : 3;
     const int from[4] = {f->verts[0], f->verts[1], f->verts[2], g ? g->verts[1] : 0};
     const tag_FACE_EXTRA& fx = Face_Extra(c->faces, i);
-    const float* uv[4] = {fx.uv[0], fx.uv[1], fx.uv[2], g ? Face_Extra(c->faces, i + 1).uv[1] : nullptr};
+    const tag_FACE_EXTRA gx = g ? Face_Extra(c->faces, i + 1) : tag_FACE_EXTRA{};
+    const float* uv[4] = {fx.uv[0], fx.uv[1], fx.uv[2], g ? gx.uv[1] : nullptr};
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* to = Get_Vertex(nv, b + k);
       const tag_FVECTOR* at = Get_Vertex(c->vertexs, from[k]);

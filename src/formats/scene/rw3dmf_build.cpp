@@ -277,9 +277,7 @@ void TRw3dmf::Convert_Axes() {
     for (int i = 0; i < c->faceCount && c->faces; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       std::swap(f->verts[0], f->verts[2]);
-      tag_FACE_EXTRA* x = (f->uvFlag || c->hasNormals || f->vColorFlag) && Has_Face_Extras(c->faces)
-                              ? Face_Extra_Set(c->faces, i)
-                              : nullptr;
+      tag_FACE_CORNERS* x = (f->uvFlag || c->hasNormals) && Has_Face_Extras(c->faces) ? Face_Extra_Set(c->faces, i) : nullptr;
       if (x && f->uvFlag) std::swap(x->uv[0], x->uv[2]);
       if (x && c->hasNormals) {
         std::swap(x->normals[0], x->normals[2]);
@@ -288,7 +286,8 @@ void TRw3dmf::Convert_Axes() {
           n[1] = -n[2], n[2] = y;
         }
       }
-      if (x && f->vColorFlag) std::swap(x->colors[0], x->colors[2]);
+      if (f->vColorFlag && Has_Face_Colours(c->faces))
+        if (tag_FACE_COLOURS* colours = Face_Colours_Set(c->faces, i)) std::swap((*colours)[0], (*colours)[2]);
       // Edge slot k joins corners k and k + 1.
       int32_t edges[3] = {f->edges[0], f->edges[1], f->edges[2]};
       for (int k = 0; k < 3 && c->edges; ++k) {

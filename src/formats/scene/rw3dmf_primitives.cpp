@@ -303,7 +303,7 @@ void TRw3dmf::Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {
     if (!f || !textured) continue;
     // The file's v runs down from the picture's top.
     f->uvFlag = 1;
-    if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, int(k)))
+    if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, int(k)))
       for (int j = 0; j < 3; ++j) x->uv[j][0] = n.uv[size_t(2 * t[j])], x->uv[j][1] = 1.0f - n.uv[size_t(2 * t[j] + 1)];
   }
 }

@@ -524,8 +524,8 @@ struct TRw3dmf::Writer {
 
   struct Corner {
     const tag_FVECTOR* p;
-    const float* uv;
-    const float* normal;
+    float uv[2];
+    float normal[3];
   };
   void Triangle_or_Quad(tag_DXF_LAYER* l, const Corner* corners, int n, int c) {
     if (ascii) {
@@ -561,8 +561,9 @@ struct TRw3dmf::Writer {
     if (ascii) Line(c, "%s:", l->outName);
     Chunks(l, [&](tag_DXF_DATA* ch) {
       auto corner = [&](const tag_CONNECT* f, int i, int k) {
-        const tag_FACE_EXTRA& x = Face_Extra(ch->faces, i);
-        return Corner{Get_Vertex(ch->vertexs, f->verts[k]), x.uv[k], x.normals[k]};
+        const tag_FACE_EXTRA x = Face_Extra(ch->faces, i);
+        return Corner{Get_Vertex(ch->vertexs, f->verts[k]), {x.uv[k][0], x.uv[k][1]},
+                      {x.normals[k][0], x.normals[k][1], x.normals[k][2]}};
       };
       if (form == kFormQuads && ch->quadCount) {
         for (int pass = 0; pass < 2; ++pass)

@@ -174,7 +174,7 @@ void Asc3ds_Finish_Faces(Asc3dsObject& o) {
     c->layer->hasTexels = 1;
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i))
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i))
         for (int s = 0; s < 3; ++s) {
           x->uv[s][0] = o.uv[size_t(2 * f->verts[s])];
           x->uv[s][1] = o.uv[size_t(2 * f->verts[s] + 1)];

@@ -253,7 +253,7 @@ tag_DXF_LAYER* TRw3ds::CreateClone(const char* name, tag_DXF_LAYER* source, tag_
     std::memcpy(d->edges, s->edges, sizeof d->edges);
     std::memcpy(d->verts, s->verts, sizeof d->verts);
     if (Has_Face_Extras(from->faces))
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i)) std::memcpy(x->uv, Face_Extra(from->faces, i).uv, sizeof x->uv);
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i)) std::memcpy(x->uv, Face_Extra(from->faces, i).uv, sizeof x->uv);
     d->uvFlag = s->uvFlag;
   }
   return layer;

@@ -423,7 +423,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     if (f && uvCount > 0) {
       const int at[3] = {cc, b, a};
       // A corner beyond the mapping list gets (0, 0).
-      if (tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, k))
+      if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, k))
         for (int s = 0; s < 3; ++s)
           if (at[s] < uvCount) {
             x->uv[s][0] = parts.uv[size_t(2 * at[s])];

@@ -329,7 +329,7 @@ void TRwts::Texture_Step() {
     const float shiftU = offU < 0 ? -offU : offU > 0 ? 1 - offU : 0;
     const float shiftV = offV < 0 ? offV + 1 : offV;
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+      tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
       for (int k = 0; x && k < 3; ++k) {
         x->uv[k][0] = x->uv[k][0] * repU + shiftU;
         x->uv[k][1] = x->uv[k][1] * repV + shiftV;

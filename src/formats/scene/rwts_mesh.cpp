@@ -257,7 +257,7 @@ bool TRwts::MeshBuild::Put_Triangles() {
       q->v = mesh.uv[size_t(2 * t[k] + 1)];
     }
     face->uvFlag = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(chunk->faces, f - 1);
+    tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, f - 1);
     for (int k = 0; x && k < 3; ++k) {
       const tag_FVECTOR* q = V(face->verts[k]);
       x->uv[k][0] = q->u;

@@ -36,8 +36,8 @@ void Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU, con
       if (columnU && rowV) {
         const float u0 = columnU[k], u1 = columnU[k + 1], v0 = rowV[j], v1 = rowV[j + 1];
         const float ua[3][2] = {{u0, v0}, {u0, v1}, {u1, v0}}, ub[3][2] = {{u1, v0}, {u0, v1}, {u1, v1}};
-        tag_FACE_EXTRA* xa = Face_Extra_Set(chunk->faces, int(f - 2));
-        tag_FACE_EXTRA* xb = Face_Extra_Set(chunk->faces, int(f - 1));
+        tag_FACE_CORNERS* xa = Face_Extra_Set(chunk->faces, int(f - 2));
+        tag_FACE_CORNERS* xb = Face_Extra_Set(chunk->faces, int(f - 1));
         for (int c = 0; xa && xb && c < 3; ++c)
           xa->uv[c][0] = ua[c][0], xa->uv[c][1] = ua[c][1], xb->uv[c][0] = ub[c][0], xb->uv[c][1] = ub[c][1];
         a->uvFlag = b->uvFlag = 1;

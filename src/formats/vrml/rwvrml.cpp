@@ -195,12 +195,13 @@ void TRwvrml::Read_VRML_File(const char* path) {
       for (int i = 0; c->faces && i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         std::swap(f->verts[0], f->verts[2]);
-        if (tag_FACE_EXTRA* x = Has_Face_Extras(c->faces) ? Face_Extra_Set(c->faces, i) : nullptr) {
+        if (tag_FACE_CORNERS* x = Has_Face_Extras(c->faces) ? Face_Extra_Set(c->faces, i) : nullptr) {
           std::swap(x->uv[0], x->uv[2]);
-          std::swap(x->colors[0], x->colors[2]);
           std::swap(x->normals[0], x->normals[2]);
           for (auto& n : x->normals) Turn(n);
         }
+        if (Has_Face_Colours(c->faces))
+          if (tag_FACE_COLOURS* colours = Face_Colours_Set(c->faces, i)) std::swap((*colours)[0], (*colours)[2]);
         v.Meshops().Check_Face_Edge_Vertex_Order(f, c);
       }
     }

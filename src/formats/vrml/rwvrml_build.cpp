@@ -133,14 +133,15 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF
     for (int f = first; f < m->runFaceCount; ++f) {
       tag_CONNECT* face = Get_Connect(m->pfFaces, f);
       face->owner = layer;
-      tag_FACE_EXTRA* x = normals || colors ? Face_Extra_Set(m->pfFaces, f) : nullptr;
-      for (int k = 0; k < 3 && x; ++k) {
+      tag_FACE_CORNERS* x = normals ? Face_Extra_Set(m->pfFaces, f) : nullptr;
+      tag_FACE_COLOURS* y = colors ? Face_Colours_Set(m->pfFaces, f) : nullptr;
+      for (int k = 0; k < 3 && (x || y); ++k) {
         const size_t c = corner(face->verts[k]);
         if (c >= count) continue;
-        if (normals) std::copy(polygons.normals[at + c].begin(), polygons.normals[at + c].end(), x->normals[k]);
-        if (colors) {
-          std::copy(polygons.colors[at + c].begin(), polygons.colors[at + c].end(), x->colors[k]);
-          x->colors[k][3] = 1;
+        if (x) std::copy(polygons.normals[at + c].begin(), polygons.normals[at + c].end(), x->normals[k]);
+        if (y) {
+          std::copy(polygons.colors[at + c].begin(), polygons.colors[at + c].end(), (*y)[k]);
+          (*y)[k][3] = 1;
         }
       }
       if (colors) face->vColorFlag = 1;

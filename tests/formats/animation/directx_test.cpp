@@ -305,7 +305,7 @@ TEST_F(DirectxTest, TextureNamesAreQuotedSafely) {
   l->hasTexels = 1;
   my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "a\"b\\c");
   my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
-  tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+  tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
   ASSERT_NE(x, nullptr);
   for (int i = 0; i < 3; ++i) x->uv[i][0] = float(i) * 0.5f;
   Face(c, 0)->uvFlag = 1;

@@ -244,7 +244,7 @@ TEST_F(MayaTest, TextureCornersAndPathsAreWrittenSafely) {
   my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "wo\"od\r\nsystem(\"rm\")");
   my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".bmp");
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+  tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
   ASSERT_NE(x, nullptr);
   std::memcpy(x->uv, uv, sizeof uv);
   Face(c, 0)->uvFlag = 1;

@@ -74,7 +74,7 @@ TEST_F(XamlTest, TextureListsAndEscapedImageSource) {
   my_strcpy(l->origLD.textureName, sizeof l->origLD.textureName, "rock&\"roll\"<1>");
   my_strcpy(l->origLD.textureExt, sizeof l->origLD.textureExt, ".png");
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+  tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
   ASSERT_NE(x, nullptr);
   std::memcpy(x->uv, uv, sizeof uv);
   Face(c, 0)->uvFlag = 1;

@@ -258,9 +258,9 @@ TEST_F(XsiTest, ChunksOfOneLayerContinueTheirIndexes) {
   ASSERT_EQ(Chunks()[1]->layer, Chunks()[0]->layer);
   tag_CONNECT* f = Face(Chunks()[0], 0);
   f->vColorFlag = 1;
-  tag_FACE_EXTRA* x = Face_Extra_Set(Chunks()[0]->faces, 0);
+  tag_FACE_COLOURS* x = Face_Colours_Set(Chunks()[0]->faces, 0);
   ASSERT_NE(x, nullptr);
-  for (int k = 0; k < 3; ++k) x->colors[k][0] = x->colors[k][3] = 1.0f;
+  for (int k = 0; k < 3; ++k) (*x)[k][0] = (*x)[k][3] = 1.0f;
   Layer("a")->hasVertexColors = 1;
   core->vertexColorsOut = 1;
   const std::string text = Save("two.xsi");

@@ -710,7 +710,7 @@ void Texture_Layer(tag_DXF_LAYER* l, tag_DXF_DATA* c, const char* texture) {
   for (int i = 0; i < c->faceCount; ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
     f->uvFlag = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
     for (int k = 0; k < 3; ++k) x->uv[k][0] = 0.25f * k, x->uv[k][1] = 0.5f;
   }
 }

@@ -349,13 +349,13 @@ TEST_F(RwxReaderTest, VertexLightSamplingGivesSmoothNormals) {
     if (!vertex) continue;
     // The corners on the shared edge carry one blended normal in both faces.
     tag_CONNECT* f[2] = {Get_Connect(c->faces, 0), Get_Connect(c->faces, 1)};
-    const tag_FACE_EXTRA* x[2] = {&Face_Extra(c->faces, 0), &Face_Extra(c->faces, 1)};
+    const tag_FACE_EXTRA x[2] = {Face_Extra(c->faces, 0), Face_Extra(c->faces, 1)};
     int shared = 0;
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 3; ++b)
         if (f[0]->verts[a] == f[1]->verts[b]) {
           ++shared;
-          for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(x[0]->normals[a][k], x[1]->normals[b][k]);
+          for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(x[0].normals[a][k], x[1].normals[b][k]);
         }
     EXPECT_EQ(shared, 2);
   }

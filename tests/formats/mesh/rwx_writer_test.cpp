@@ -397,7 +397,7 @@ TEST_F(RwxWriteTest, TextureCoordinatesOnVertices) {
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         f->uvFlag = 1;
-        tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+        tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
         for (int k = 0; k < 3; ++k) x->uv[k][0] = float(k == 1), x->uv[k][1] = float(k == 2) * 0.5f;
       }
     core->uvOut = uv;

@@ -298,7 +298,7 @@ TEST_F(DmfTest, TexturesGoInsideTheFileAsPixmaps) {
     tag_DXF_DATA* c = ChunkOf(l);
     tag_CONNECT* f = Get_Connect(c->faces, 0);
     f->uvFlag = 1;
-    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
     ASSERT_NE(x, nullptr);
     x->uv[1][0] = 1, x->uv[2][1] = 1;
     core->uvOut = 1;
@@ -347,7 +347,7 @@ TEST_F(DmfTest, MetafileRoundTripKeepsUVsAndItsPicture) {
         for (int i = 0; i < c->faceCount; ++i) {
           tag_CONNECT* f = Get_Connect(c->faces, i);
           f->uvFlag = 1;
-          tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, i);
+          tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, i);
           ASSERT_NE(x, nullptr);
           for (int k = 0; k < 3; ++k) std::tie(x->uv[k][0], x->uv[k][1]) = uv(Get_Vertex(c->vertexs, f->verts[k]));
         }

@@ -22,7 +22,7 @@ class GridToMeshTest : public GridReadTest {
 protected:
   tag_DXF_DATA* Mesh() { return core->currentModel->firstDXF; }
   const tag_CONNECT& Face(int i) { return *Get_Connect(Mesh()->faces, i); }
-  const tag_FACE_EXTRA& Extra(int i) { return Face_Extra(Mesh()->faces, i); }
+  tag_FACE_EXTRA Extra(int i) { return Face_Extra(Mesh()->faces, i); }
   const tag_FVECTOR& Vertex(int i) { return *Get_Vertex(Mesh()->vertexs, i); }
   // An ArcInfo grid of `side` x `side` cells of height h(row, column), rows
   // listed north first.

@@ -25,7 +25,7 @@ protected:
     tag_DXF_LAYER* tri = LayerNamed("Tri");
     tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
     const float uv[3][2] = {{0, 0}, {1, 0}, {0.5f, 1}};
-    tag_FACE_EXTRA* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
+    tag_FACE_CORNERS* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
     ASSERT_NE(x, nullptr);
     std::memcpy(x->uv, uv, sizeof uv);
     f->uvFlag = 1;

@@ -479,7 +479,7 @@ TEST_F(SceneTest, OutsideTextIsEscaped) {
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  tag_FACE_EXTRA* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
+  tag_FACE_CORNERS* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
   ASSERT_NE(x, nullptr);
   std::memcpy(x->uv, uv, sizeof uv);
   f->uvFlag = 1;
@@ -514,11 +514,11 @@ TEST_F(SceneTest, CornerListsReversedWithBases) {
   for (int k = 0; k < 2; ++k) {
     tag_DXF_DATA* c = Chunk(l, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
     tag_CONNECT* f = Get_Connect(c->faces, 0);
-    tag_FACE_EXTRA* x = Face_Extra_Set(c->faces, 0);
+    tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, 0);
     ASSERT_NE(x, nullptr);
     for (int j = 0; j < 3; ++j) {
       x->normals[j][0] = 0, x->normals[j][1] = float(j == 0), x->normals[j][2] = float(j != 0);
-      x->colors[j][0] = float(j) / 2, x->colors[j][3] = 1;
+      (*Face_Colours_Set(c->faces, 0))[j][0] = float(j) / 2, (*Face_Colours_Set(c->faces, 0))[j][3] = 1;
     }
     f->vColorFlag = 1;
     c->hasNormals = 1;
@@ -559,7 +559,7 @@ TEST_F(SceneTest, EmbeddedPictures) {
   tag_DXF_LAYER* tri = LayerNamed("Tri");
   tag_CONNECT* f = Get_Connect(ChunkOf(tri)->faces, 0);
   const float uv[3][2] = {{0, 0}, {1, 0}, {0, 1}};
-  tag_FACE_EXTRA* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
+  tag_FACE_CORNERS* x = Face_Extra_Set(ChunkOf(tri)->faces, 0);
   ASSERT_NE(x, nullptr);
   std::memcpy(x->uv, uv, sizeof uv);
   f->uvFlag = 1;

@@ -283,7 +283,7 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
   EXPECT_TRUE(c->hasNormals);
   EXPECT_TRUE(c->layer->hasVertexColors);
   tag_CONNECT* f = Get_Connect(c->faces, 0);
-  const tag_FACE_EXTRA* x = &Face_Extra(c->faces, 0);
+  tag_FACE_EXTRA x = Face_Extra(c->faces, 0);
   EXPECT_TRUE(f->vColorFlag);
   for (int k = 0; k < 3; ++k) {
     // VRML point i: its colour is colour (2, 1, 0)[i] (9 names none: the first);
@@ -291,20 +291,20 @@ TEST_F(VrmlTest, CornerColoursAndNormalsFromTheFile) {
     const auto p = Vertex(c, f->verts[k]);
     const int i = p[0] > 0.5 ? 1 : p[2] > 0.5 ? 2 : 0;
     const int colour = i == 0 ? 2 : i == 1 ? 1 : 0;
-    EXPECT_FLOAT_EQ(x->colors[k][colour], 1) << i;
+    EXPECT_FLOAT_EQ(x.colors[k][colour], 1) << i;
     const float expected[3][3] = {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}};
-    for (int d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(x->normals[k][d], expected[i][d]) << i << " " << d;
+    for (int d = 0; d < 3; ++d) EXPECT_FLOAT_EQ(x.normals[k][d], expected[i][d]) << i << " " << d;
   }
   // A transform turns given normals (scaled, then made unit again).
   Read(k2 + "Transform { rotation 0 0 1 1.5707963 scale 3 1 1 children Shape { geometry IndexedFaceSet {\n"
             "coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] } normal Normal { vector [ 2 0 0 ] }\n"
             "coordIndex [ 0 1 2 ] normalIndex [ 0 0 0 ] } } }");
   ASSERT_TRUE(core->currentModel->firstDXF && core->currentModel->firstDXF->faces);
-  x = &Face_Extra(core->currentModel->firstDXF->faces, 0);
+  x = Face_Extra(core->currentModel->firstDXF->faces, 0);
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(x->normals[k][0], 0, 1e-5);
-    EXPECT_NEAR(x->normals[k][1], 0, 1e-5);
-    EXPECT_NEAR(x->normals[k][2], 1, 1e-5);
+    EXPECT_NEAR(x.normals[k][0], 0, 1e-5);
+    EXPECT_NEAR(x.normals[k][1], 0, 1e-5);
+    EXPECT_NEAR(x.normals[k][2], 1, 1e-5);
   }
   // Normals given per face are not used.
   Read(k2 + "Shape { geometry IndexedFaceSet { normalPerVertex FALSE coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
