@@ -1,5 +1,4 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -218,9 +217,10 @@ bool Face_Extra_Put(tag_CONNECTS* a, int i, const tag_FACE_EXTRA& x) {
   if (!corners) return false;
   std::memcpy(corners->uv, x.uv, sizeof x.uv);
   std::memcpy(corners->normals, x.normals, sizeof x.normals);
-  // No colour block for colours that are all zero, which is what a face
-  // without one reads.
-  if (!a->colours && std::all_of(&x.colors[0][0], &x.colors[0][0] + 12, [](float c) { return c == 0; })) return true;
+  // No colour block for colours whose bits are all zero, which is what a
+  // face without one reads.
+  static const tag_FACE_EXTRA kZero{};
+  if (!a->colours && std::memcmp(x.colors, kZero.colors, sizeof x.colors) == 0) return true;
   tag_FACE_COLOURS* colours = Face_Colours_Set(a, i);
   if (!colours) return false;
   std::memcpy(*colours, x.colors, sizeof x.colors);

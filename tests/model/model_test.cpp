@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -174,6 +175,11 @@ TEST_F(ModelTest, FaceCornerValuesLiveBesideTheRecords) {
   EXPECT_FALSE(Has_Face_Colours(d));
   EXPECT_TRUE(Copy_Face(d, 1, a, 1));
   EXPECT_EQ(Face_Extra(d, 1).colors[0][3], 0.5f);
+  // A negative zero is a value of its own.
+  tag_FACE_EXTRA negative{};
+  negative.colors[1][2] = -0.0f;
+  EXPECT_TRUE(Face_Extra_Put(plain, 1, negative));
+  EXPECT_TRUE(std::signbit(Face_Extra(plain, 1).colors[1][2]));
 
   // A chunk's faces keep their values when the array grows.
   tag_DXF_DATA* c = mesh(nullptr, 3, 3, 2);
