@@ -17,22 +17,37 @@ find_library(FLTK_LIBRARY fltk REQUIRED)
 find_library(FLTK_GL_LIBRARY fltk_gl REQUIRED)
 find_path(FLTK_INCLUDE FL/Fl.H REQUIRED)
 
+# vexa_soname(VAR FILE): the soname of the shared library FILE, by which
+# the program loads it at run time.
+function(vexa_soname var file)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${file} OUTPUT_VARIABLE dynamic)
+  if(NOT dynamic MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "no soname found in ${file}")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
 # OSMesa is loaded at run time by its soname (platform/gl/gl_library.h): linked,
 # it would bring LLVM into every run.
 find_library(OSMESA_LIBRARY_FILE NAMES OSMesa HINTS ${OSMESA_LIBRARY_DIRS} REQUIRED)
-execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${OSMESA_LIBRARY_FILE} OUTPUT_VARIABLE osmesa_dynamic)
-if(NOT osmesa_dynamic MATCHES "SONAME +([^ \n]+)")
-  message(FATAL_ERROR "no soname found in ${OSMESA_LIBRARY_FILE}")
-endif()
-set(VEXA_OSMESA_SONAME ${CMAKE_MATCH_1})
+vexa_soname(VEXA_OSMESA_SONAME ${OSMESA_LIBRARY_FILE})
 
-# GL without a window: the memory contexts and GLU. The program defines the
+# TIFF pictures, font look-ups and GLU's window points are loaded on first
+# use (platform/rtl/lazylib.h): linked, the three and the dozen libraries
+# they need would be loaded at the start of every run, conversions included.
+find_library(FONTCONFIG_LIBRARY_FILE fontconfig REQUIRED)
+find_path(FONTCONFIG_INCLUDE fontconfig/fontconfig.h REQUIRED)
+vexa_soname(VEXA_TIFF_SONAME ${TIFF_LIBRARIES})
+vexa_soname(VEXA_FONTCONFIG_SONAME ${FONTCONFIG_LIBRARY_FILE})
+vexa_soname(VEXA_GLU_SONAME ${OPENGL_glu_LIBRARY})
+
+# GL without a window: the memory contexts. The program defines the
 # GL entry points itself (platform/gl/gl_entry.cpp): the archive member that
 # holds them is always linked, and executables export them so that GLU's and
 # the toolkit's GL calls reach them, not libGL's.
 add_library(vexa_gl INTERFACE)
 target_include_directories(vexa_gl INTERFACE ${OSMESA_INCLUDE_DIRS})
-target_link_libraries(vexa_gl INTERFACE OpenGL::GLU dl)
+target_link_libraries(vexa_gl INTERFACE dl)
 target_link_options(vexa_gl INTERFACE "LINKER:--undefined=glGetString" "LINKER:--export-dynamic-symbol=gl[A-Z]*")
 
 # Only platform/ links the toolkit and the window-system GL.
@@ -50,4 +65,4 @@ endforeach()
 
 add_library(vexa_system_libs INTERFACE)
 target_link_libraries(vexa_system_libs INTERFACE
-  PkgConfig::MINIZIP PNG::PNG JPEG::JPEG GIF::GIF TIFF::TIFF ZLIB::ZLIB Threads::Threads)
+  PkgConfig::MINIZIP PNG::PNG JPEG::JPEG GIF::GIF ZLIB::ZLIB Threads::Threads)

@@ -133,7 +133,7 @@ function(vexa_link_windowless target)
   endforeach()
   add_dependencies(${target} ${libs})
   target_link_libraries(${target} PRIVATE -Wl,--start-group ${archives} -Wl,--end-group
-    vexa_gl fontconfig rt vexa_system_libs)
+    vexa_gl rt vexa_system_libs)
   target_link_options(${target} PRIVATE LINKER:--gc-sections)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cctype>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "extrude/rttf.h"
+#include "platform/rtl/lazylib.h"
 
 namespace {
 bool Ttf_Same_Name(const std::string& a, const std::string& b) {
@@ -27,21 +29,54 @@ bool Ttf_Is_Ttf_Name(const std::string& path) {
   return path.size() > 4 && Ttf_Same_Name(path.substr(path.size() - 4), ".ttf");
 }
 
+// fontconfig's functions that the look-up uses; loaded with the first font
+// looked up.
+struct Fc_Functions {
+  decltype(&FcPatternCreate) patternCreate = nullptr;
+  decltype(&FcPatternAddString) patternAddString = nullptr;
+  decltype(&FcObjectSetBuild) objectSetBuild = nullptr;
+  decltype(&FcFontList) fontList = nullptr;
+  decltype(&FcPatternGetString) patternGetString = nullptr;
+  decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
+  decltype(&FcObjectSetDestroy) objectSetDestroy = nullptr;
+  decltype(&FcPatternDestroy) patternDestroy = nullptr;
+};
+
+// Null when the library cannot be had: fonts are then found in the user's
+// folders only.
+const Fc_Functions* Fontconfig() {
+  static TLazyLibrary library(VEXA_FONTCONFIG_LIBRARY);
+  static const Fc_Functions* loaded = [] {
+    static Fc_Functions f;
+    const bool all = library.Bind(f.patternCreate, "FcPatternCreate") &&
+                     library.Bind(f.patternAddString, "FcPatternAddString") &&
+                     library.Bind(f.objectSetBuild, "FcObjectSetBuild") && library.Bind(f.fontList, "FcFontList") &&
+                     library.Bind(f.patternGetString, "FcPatternGetString") &&
+                     library.Bind(f.fontSetDestroy, "FcFontSetDestroy") &&
+                     library.Bind(f.objectSetDestroy, "FcObjectSetDestroy") &&
+                     library.Bind(f.patternDestroy, "FcPatternDestroy");
+    if (!all) std::fprintf(stderr, "The system's fonts cannot be listed: %s\n", library.Error().c_str());
+    return all ? &f : nullptr;
+  }();
+  return loaded;
+}
+
 std::vector<std::string> Ttf_Fontconfig_Files(const std::string& family) {
   std::vector<std::string> files;
-  FcPattern* pattern = FcPatternCreate();
+  const Fc_Functions* fc = Fontconfig();
+  FcPattern* pattern = fc ? fc->patternCreate() : nullptr;
   if (!pattern) return files;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-  FcFontSet* set = objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+  fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* objects = fc->objectSetBuild(FC_FILE, nullptr);
+  FcFontSet* set = objects ? fc->fontList(nullptr, pattern, objects) : nullptr;
   for (int i = 0; set && i < set->nfont; ++i) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+    if (fc->patternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
       files.emplace_back(reinterpret_cast<const char*>(file));
   }
-  if (set) FcFontSetDestroy(set);
-  if (objects) FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
+  if (set) fc->fontSetDestroy(set);
+  if (objects) fc->objectSetDestroy(objects);
+  fc->patternDestroy(pattern);
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -184,11 +184,16 @@ public:
     // Scanned and smooth surfaces give nearly every position its own
     // height: past a few distinct values in eight, a table that outgrows the
     // caches costs more than sorting every value and dropping repeats.
+    // A table is not grown for values that will be sorted anyway: nor when
+    // nearly all of the first few thousand are distinct, which scans and
+    // smooth surfaces show at once.
     const size_t enough = std::max<size_t>(size_t(std::max(n, 0)) / 8, 65536);
+    constexpr size_t kFirst = 8192;
     bool hashed = true;
     for (int i = 0; i < n && hashed; ++i) {
-      if (!Add(Bits(at(i))) && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
-      hashed = used_ <= enough;
+      const bool room = Add(Bits(at(i)));
+      hashed = used_ <= enough && !(size_t(i) + 1 == kFirst && used_ > kFirst / 2);
+      if (!room && hashed && !Resize(2 * (mask_ + 1))) return Hashed::kNoMemory;
     }
     Model_Block<double> values = Model_Make_Block<double>(hashed ? used_ : size_t(n));
     if (!values) return Hashed::kNoMemory;

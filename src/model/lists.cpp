@@ -106,16 +106,23 @@ int TMy_char_Strings_List::SetCapacity(int n) {
 // ---- block lists ------------------------------------------------------------------
 
 namespace {
-// Frees every block after the first and empties the first: a cleared list
-// keeps one block, so adding to it again needs no allocation.
+// Frees every block after the first: a cleared list keeps one block, so
+// adding to it again needs no allocation. Its old slots are left as they
+// are, since nothing past the count is ever read, and zeroing them would
+// touch every page of a block that may never have been written.
 template <class Block>
-void Keep_Only_Head(Block* head, int slots, int* capacity, int* count) {
+void Free_After_Head(Block* head) {
   for (Block* b = head->next; b;) {
     Block* next = b->next;
     Model_Free(b);
     b = next;
   }
-  std::memset(static_cast<void*>(head), 0, sizeof(Block));
+  head->next = nullptr;
+}
+
+template <class Block>
+void Keep_Only_Head(Block* head, int slots, int* capacity, int* count) {
+  Free_After_Head(head);
   *capacity = slots;
   *count = 0;
 }
@@ -131,7 +138,7 @@ TMy_UInt32_List::TMy_UInt32_List() {
 }
 
 TMy_UInt32_List::~TMy_UInt32_List() {
-  Clear();
+  if (headBlock) Free_After_Head(headBlock);
   Model_Free(headBlock);
 }
 
@@ -196,7 +203,7 @@ TMy_Block_List<E, S>::TMy_Block_List() {
 
 template <class E, int S>
 TMy_Block_List<E, S>::~TMy_Block_List() {
-  Clear();
+  if (headBlock) Free_After_Head(headBlock);
   Model_Free(headBlock);
   delete blockIndex;
 }

@@ -4,10 +4,12 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
 #include "platform/gl/gl_surface.h"
+#include "platform/rtl/lazylib.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 
@@ -20,16 +22,38 @@ const char* const kNoContext[] = {
     "No display context for camera dolly.", "No display context for get point at same depth."};
 }  // namespace
 
+namespace {
+// GLU's window-point functions, loaded with the first point projected.
+struct Glu_Functions {
+  decltype(&gluProject) project = nullptr;
+  decltype(&gluUnProject) unProject = nullptr;
+};
+
+// Null when the library cannot be had: no point is then projected.
+const Glu_Functions* Glu() {
+  static TLazyLibrary library(VEXA_GLU_LIBRARY);
+  static const Glu_Functions* loaded = [] {
+    static Glu_Functions f;
+    const bool all = library.Bind(f.project, "gluProject") && library.Bind(f.unProject, "gluUnProject");
+    if (!all) std::fprintf(stderr, "Window points cannot be projected: %s\n", library.Error().c_str());
+    return all ? &f : nullptr;
+  }();
+  return loaded;
+}
+}  // namespace
+
 int TVexaOGL::Do_Project(double x, double y, double z, const double* mv, const double* pr, const int* vp,
                          double* winX, double* winY, double* winZ) {
   if (!winX || !winY || !winZ) return 0;
-  return gluProject(x, y, z, mv, pr, vp, winX, winY, winZ);
+  const Glu_Functions* glu = Glu();
+  return glu ? glu->project(x, y, z, mv, pr, vp, winX, winY, winZ) : 0;
 }
 
 int TVexaOGL::Do_UnProject(double winX, double winY, double winZ, const double* mv, const double* pr, const int* vp,
                            double* x, double* y, double* z) {
   if (!x || !y || !z) return 0;
-  return gluUnProject(winX, winY, winZ, mv, pr, vp, x, y, z);
+  const Glu_Functions* glu = Glu();
+  return glu ? glu->unProject(winX, winY, winZ, mv, pr, vp, x, y, z) : 0;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "app/vexabase.h"
 #include "model/mystring.h"
+#include "platform/rtl/lazylib.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
@@ -423,27 +424,60 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
   return result;
 }
 
+namespace {
+// The TIFF library's functions that pictures use; loaded with the first
+// TIFF picture read.
+struct Tiff_Functions {
+  decltype(&TIFFSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&TIFFSetWarningHandler) setWarningHandler = nullptr;
+  decltype(&TIFFOpen) open = nullptr;
+  decltype(&TIFFGetField) getField = nullptr;
+  decltype(&TIFFReadRGBAImage) readRGBAImage = nullptr;
+  decltype(&_TIFFmalloc) malloc = nullptr;
+  decltype(&_TIFFfree) free = nullptr;
+  decltype(&TIFFClose) close = nullptr;
+};
+
+// Null when the library cannot be had: the picture is then not read.
+const Tiff_Functions* Tiff() {
+  static TLazyLibrary library(VEXA_TIFF_LIBRARY);
+  static const Tiff_Functions* loaded = [] {
+    static Tiff_Functions f;
+    const bool all = library.Bind(f.setErrorHandler, "TIFFSetErrorHandler") &&
+                     library.Bind(f.setWarningHandler, "TIFFSetWarningHandler") &&
+                     library.Bind(f.open, "TIFFOpen") && library.Bind(f.getField, "TIFFGetField") &&
+                     library.Bind(f.readRGBAImage, "TIFFReadRGBAImage") && library.Bind(f.malloc, "_TIFFmalloc") &&
+                     library.Bind(f.free, "_TIFFfree") && library.Bind(f.close, "TIFFClose");
+    if (!all) std::fprintf(stderr, "TIFF pictures cannot be read: %s\n", library.Error().c_str());
+    return all ? &f : nullptr;
+  }();
+  return loaded;
+}
+}  // namespace
+
 int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap || !path) return 0;
   ClearErrors();
-  TIFFSetErrorHandler(nullptr);
-  TIFFSetWarningHandler(nullptr);
-  TIFF* tif = TIFFOpen(path, "r");
+  const Tiff_Functions* tiff = Tiff();
+  if (!tiff) return 0;
+  tiff->setErrorHandler(nullptr);
+  tiff->setWarningHandler(nullptr);
+  TIFF* tif = tiff->open(path, "r");
   if (!tif) return 0;
   uint32_t width = 0, height = 0;
-  TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  tiff->getField(tif, TIFFTAG_IMAGEWIDTH, &width);
+  tiff->getField(tif, TIFFTAG_IMAGELENGTH, &height);
   if (!Picture_Size_Allowed(width, height, 4)) {
-    TIFFClose(tif);
+    tiff->close(tif);
     return 0;
   }
-  auto* raster = static_cast<uint32_t*>(_TIFFmalloc(tmsize_t(uint64_t(width) * height * 4)));
+  auto* raster = static_cast<uint32_t*>(tiff->malloc(tmsize_t(uint64_t(width) * height * 4)));
   if (!raster) {
-    TIFFClose(tif);
+    tiff->close(tif);
     return 0;
   }
   int result = 0;
-  if (TIFFReadRGBAImage(tif, width, height, raster, 0)) {
+  if (tiff->readRGBAImage(tif, width, height, raster, 0)) {
     const uint64_t n = uint64_t(width) * height;
     bool partial = false, all0 = true, all255 = true;
     for (uint64_t i = 0; i < n && !partial; ++i) {
@@ -468,7 +502,7 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
       result = 1;
     }
   }
-  _TIFFfree(raster);
-  TIFFClose(tif);
+  tiff->free(raster);
+  tiff->close(tif);
   return result;
 }

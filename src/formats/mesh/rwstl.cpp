@@ -29,7 +29,7 @@ TRwstl* rwstl = nullptr;
 
 namespace {
 constexpr int kFacetBytes = 50;
-constexpr uint64_t kWindowFacets = 20000;  // a window of about a megabyte
+constexpr uint64_t kWindowFacets = 1024;  // 50 KB: kept in the caches while its facets are read
 constexpr uint64_t kFacetsAhead = 4;
 constexpr int Stl_Shared_New = -1;
 constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's window

@@ -1,6 +1,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -368,11 +369,20 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
   for (int i = 0; i < 100; ++i)
     fan.push_back({"0 0 0", std::to_string(i) + " 1 0", std::to_string(i + 1) + " 1 0"});
   fan.push_back({"1 1 0", "0 1 0", "0 0 0"});
+  // A binary grid, read over several windows of facets.
+  std::vector<Tri> grid;
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 50; ++x) {
+      const float fx = float(x), fy = float(y);
+      grid.push_back(Tri{{fx, fy, 0}, {fx + 1, fy, 0}, {fx + 1, fy + 1, 0.5f}});
+      grid.push_back(Tri{{fx, fy, 0}, {fx + 1, fy + 1, 0.5f}, {fx, fy + 1, 0}});
+    }
   struct Case {
     const char* what;
     std::string bytes;
     bool shared;  // whether the read kept fewer vertices than three per facet
   } cases[] = {
+      {"binary grid", Block("grid", grid), true},
       {"fan", StlSolidOf(fan), true},
       {"strip", StlSolidOf(strip), true},
       {"binary strip", Block("b", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}), true},
@@ -425,4 +435,17 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
   last->endVertex = first.startVertex;
   core->Geometry().Remove_Duplicates(c, 0, 1);
   EXPECT_EQ(c->edgeCount, 4);
+  // Every facet of the grid arrives over its windows, the last one whole
+  // (file x, y, z read as x, -z, y).
+  Clear();
+  rwstl->Read_STL_File(Write("g.stl", Block("grid", grid)).c_str());
+  c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, 2500);
+  std::set<std::vector<double>> corners;
+  for (int k = 0; k < 3; ++k) {
+    const tag_FVECTOR* v = Get_Vertex(c->vertexs, Get_Connect(c->faces, 2499)->verts[k]);
+    corners.insert({v->x, v->y, v->z});
+  }
+  EXPECT_EQ(corners, (std::set<std::vector<double>>{{49, 0, 24}, {50, -0.5, 25}, {49, 0, 25}}));
 }

@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
 # The program's own GL entry points must cover every GL call of our code, of
 # GLU and of the toolkit (any left over would reach libGL, which can't draw into
-# memory contexts), and a conversion must not load the OpenGL library.
-# usage: gl_entry_check.sh CONVERTER [SHARED-CORE]
+# memory contexts), and a conversion must not load the OpenGL library, nor
+# the libraries loaded on first use (TIFF, fontconfig, GLU).
+# usage: gl_entry_check.sh CONVERTER GLU-LIBRARY TOOLKIT-GL-LIBRARY [SHARED-CORE]
 set -euo pipefail
 convert=$1
-objects=("$@")
+ours=("$1" "${@:4}")
+objects=("${ours[@]}" "$2" "$3")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 gl_only() { grep -E '^gl[A-Z]' | grep -v '^glX' | sort -u || true; }
-for lib in libGLU.so.1 libfltk_gl.so.1.3; do
-  path=$(ldd "$convert" | awk -v lib="$lib" '$1 == lib {print $3}')
-  [ -n "$path" ] || { echo "$convert does not link $lib"; exit 1; }
-  objects+=("$path")
-done
 for o in "${objects[@]}"; do nm -D --undefined-only "$o" | awk '{print $2}'; done | gl_only > "$tmp/called"
-for o in "$@"; do nm -D --defined-only "$o" | awk '$2 == "T" {print $3}'; done | gl_only > "$tmp/defined"
+for o in "${ours[@]}"; do nm -D --defined-only "$o" | awk '$2 == "T" {print $3}'; done | gl_only > "$tmp/defined"
 missing=$(comm -23 "$tmp/called" "$tmp/defined")
 if [ -n "$missing" ]; then
   echo "GL calls without an entry point of ours (add them to scripts/gl_entry_list.py):"
@@ -31,4 +28,13 @@ if grep -i -E 'osmesa|libLLVM' "$tmp/loads" > /dev/null; then
   echo "a conversion loaded the OpenGL library"
   exit 1
 fi
-echo "$(wc -l < "$tmp/called") GL entry points called, all defined; a conversion loads no OpenGL library"
+# Builds whose converter links the toolkit (sanitizer and shared-core builds)
+# load fontconfig with it.
+unused='tiff|GLU'
+objdump -p "$convert" | grep -q 'NEEDED *libfltk' || unused="$unused|fontconfig"
+if grep -E "file=lib($unused)\." "$tmp/loads" > /dev/null; then
+  echo "a conversion of an OBJ loaded a library it does not use:"
+  grep -o -E "file=lib($unused)\.[^ ]*" "$tmp/loads" | sort -u
+  exit 1
+fi
+echo "$(wc -l < "$tmp/called") GL entry points called, all defined; a conversion loads no OpenGL, TIFF, font or GLU library"
