@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 void* TLazyLibrary::Function(const char* name) {
   std::call_once(loaded_, [this] {
     handle_ = ::dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
@@ -23,4 +25,8 @@ void* TLazyLibrary::Function(const char* name) {
 std::string TLazyLibrary::Error() {
   std::lock_guard<std::mutex> hold(lock_);
   return error_;
+}
+
+void Lazy_Report(const char* failure, TLazyLibrary& library) {
+  std::fprintf(stderr, "%s: %s\n", failure, library.Error().c_str());
 }

@@ -32,3 +32,25 @@ private:
   void* handle_ = nullptr;
   std::string error_;
 };
+
+// The functions of a library loaded on first use are listed once, as
+// X(name) entries of a list macro: VEXA_LAZY_MEMBER makes each a member
+// typed and named as the library declares it, VEXA_LAZY_BIND binds it.
+#define VEXA_LAZY_MEMBER(fn) decltype(&::fn) fn = nullptr;
+#define VEXA_LAZY_BIND(fn) &&library.Bind(functions.fn, #fn)
+
+// Writes why a library's functions cannot be had, after `failure`, to the
+// error stream.
+void Lazy_Report(const char* failure, TLazyLibrary& library);
+
+// The functions a caller needs of one library, bound once with the first
+// call: `bind` fills an F from the library. Null when any of them cannot be
+// had, with the reason reported once after `failure`.
+template <class F>
+const F* Lazy_Functions(const char* soname, const char* failure, bool (*bind)(TLazyLibrary&, F&)) {
+  static TLazyLibrary library(soname);
+  static F functions;
+  static const F* const loaded =
+      bind(library, functions) ? &functions : (Lazy_Report(failure, library), static_cast<const F*>(nullptr));
+  return loaded;
+}

@@ -5,7 +5,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <cctype>
 #include <filesystem>
@@ -31,52 +30,37 @@ bool Ttf_Is_Ttf_Name(const std::string& path) {
 
 // fontconfig's functions that the look-up uses; loaded with the first font
 // looked up.
+#define VEXA_FONTCONFIG_FUNCTIONS(X) \
+  X(FcPatternCreate) X(FcPatternAddString) X(FcObjectSetBuild) X(FcFontList) X(FcPatternGetString) \
+  X(FcFontSetDestroy) X(FcObjectSetDestroy) X(FcPatternDestroy)
 struct Fc_Functions {
-  decltype(&FcPatternCreate) patternCreate = nullptr;
-  decltype(&FcPatternAddString) patternAddString = nullptr;
-  decltype(&FcObjectSetBuild) objectSetBuild = nullptr;
-  decltype(&FcFontList) fontList = nullptr;
-  decltype(&FcPatternGetString) patternGetString = nullptr;
-  decltype(&FcFontSetDestroy) fontSetDestroy = nullptr;
-  decltype(&FcObjectSetDestroy) objectSetDestroy = nullptr;
-  decltype(&FcPatternDestroy) patternDestroy = nullptr;
+  VEXA_FONTCONFIG_FUNCTIONS(VEXA_LAZY_MEMBER)
 };
 
 // Null when the library cannot be had: fonts are then found in the user's
 // folders only.
 const Fc_Functions* Fontconfig() {
-  static TLazyLibrary library(VEXA_FONTCONFIG_LIBRARY);
-  static const Fc_Functions* loaded = [] {
-    static Fc_Functions f;
-    const bool all = library.Bind(f.patternCreate, "FcPatternCreate") &&
-                     library.Bind(f.patternAddString, "FcPatternAddString") &&
-                     library.Bind(f.objectSetBuild, "FcObjectSetBuild") && library.Bind(f.fontList, "FcFontList") &&
-                     library.Bind(f.patternGetString, "FcPatternGetString") &&
-                     library.Bind(f.fontSetDestroy, "FcFontSetDestroy") &&
-                     library.Bind(f.objectSetDestroy, "FcObjectSetDestroy") &&
-                     library.Bind(f.patternDestroy, "FcPatternDestroy");
-    if (!all) std::fprintf(stderr, "The system's fonts cannot be listed: %s\n", library.Error().c_str());
-    return all ? &f : nullptr;
-  }();
-  return loaded;
+  return Lazy_Functions<Fc_Functions>(
+      VEXA_FONTCONFIG_LIBRARY, "The system's fonts cannot be listed",
+      [](TLazyLibrary& library, Fc_Functions& functions) { return true VEXA_FONTCONFIG_FUNCTIONS(VEXA_LAZY_BIND); });
 }
 
 std::vector<std::string> Ttf_Fontconfig_Files(const std::string& family) {
   std::vector<std::string> files;
   const Fc_Functions* fc = Fontconfig();
-  FcPattern* pattern = fc ? fc->patternCreate() : nullptr;
+  FcPattern* pattern = fc ? fc->FcPatternCreate() : nullptr;
   if (!pattern) return files;
-  fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcObjectSet* objects = fc->objectSetBuild(FC_FILE, nullptr);
-  FcFontSet* set = objects ? fc->fontList(nullptr, pattern, objects) : nullptr;
+  fc->FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* objects = fc->FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* set = objects ? fc->FcFontList(nullptr, pattern, objects) : nullptr;
   for (int i = 0; set && i < set->nfont; ++i) {
     FcChar8* file = nullptr;
-    if (fc->patternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+    if (fc->FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
       files.emplace_back(reinterpret_cast<const char*>(file));
   }
-  if (set) fc->fontSetDestroy(set);
-  if (objects) fc->objectSetDestroy(objects);
-  fc->patternDestroy(pattern);
+  if (set) fc->FcFontSetDestroy(set);
+  if (objects) fc->FcObjectSetDestroy(objects);
+  fc->FcPatternDestroy(pattern);
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -4,7 +4,6 @@
 #include <GL/glu.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
@@ -24,21 +23,16 @@ const char* const kNoContext[] = {
 
 namespace {
 // GLU's window-point functions, loaded with the first point projected.
+#define VEXA_GLU_FUNCTIONS(X) X(gluProject) X(gluUnProject)
 struct Glu_Functions {
-  decltype(&gluProject) project = nullptr;
-  decltype(&gluUnProject) unProject = nullptr;
+  VEXA_GLU_FUNCTIONS(VEXA_LAZY_MEMBER)
 };
 
 // Null when the library cannot be had: no point is then projected.
 const Glu_Functions* Glu() {
-  static TLazyLibrary library(VEXA_GLU_LIBRARY);
-  static const Glu_Functions* loaded = [] {
-    static Glu_Functions f;
-    const bool all = library.Bind(f.project, "gluProject") && library.Bind(f.unProject, "gluUnProject");
-    if (!all) std::fprintf(stderr, "Window points cannot be projected: %s\n", library.Error().c_str());
-    return all ? &f : nullptr;
-  }();
-  return loaded;
+  return Lazy_Functions<Glu_Functions>(
+      VEXA_GLU_LIBRARY, "Window points cannot be projected",
+      [](TLazyLibrary& library, Glu_Functions& functions) { return true VEXA_GLU_FUNCTIONS(VEXA_LAZY_BIND); });
 }
 }  // namespace
 
@@ -46,14 +40,14 @@ int TVexaOGL::Do_Project(double x, double y, double z, const double* mv, const d
                          double* winX, double* winY, double* winZ) {
   if (!winX || !winY || !winZ) return 0;
   const Glu_Functions* glu = Glu();
-  return glu ? glu->project(x, y, z, mv, pr, vp, winX, winY, winZ) : 0;
+  return glu ? glu->gluProject(x, y, z, mv, pr, vp, winX, winY, winZ) : 0;
 }
 
 int TVexaOGL::Do_UnProject(double winX, double winY, double winZ, const double* mv, const double* pr, const int* vp,
                            double* x, double* y, double* z) {
   if (!x || !y || !z) return 0;
   const Glu_Functions* glu = Glu();
-  return glu ? glu->unProject(winX, winY, winZ, mv, pr, vp, x, y, z) : 0;
+  return glu ? glu->gluUnProject(winX, winY, winZ, mv, pr, vp, x, y, z) : 0;
 }
 
 namespace {

@@ -427,31 +427,18 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
 namespace {
 // The TIFF library's functions that pictures use; loaded with the first
 // TIFF picture read.
+#define VEXA_TIFF_FUNCTIONS(X) \
+  X(TIFFSetErrorHandler) X(TIFFSetWarningHandler) X(TIFFOpen) X(TIFFGetField) X(TIFFReadRGBAImage) X(_TIFFmalloc) \
+  X(_TIFFfree) X(TIFFClose)
 struct Tiff_Functions {
-  decltype(&TIFFSetErrorHandler) setErrorHandler = nullptr;
-  decltype(&TIFFSetWarningHandler) setWarningHandler = nullptr;
-  decltype(&TIFFOpen) open = nullptr;
-  decltype(&TIFFGetField) getField = nullptr;
-  decltype(&TIFFReadRGBAImage) readRGBAImage = nullptr;
-  decltype(&_TIFFmalloc) malloc = nullptr;
-  decltype(&_TIFFfree) free = nullptr;
-  decltype(&TIFFClose) close = nullptr;
+  VEXA_TIFF_FUNCTIONS(VEXA_LAZY_MEMBER)
 };
 
 // Null when the library cannot be had: the picture is then not read.
 const Tiff_Functions* Tiff() {
-  static TLazyLibrary library(VEXA_TIFF_LIBRARY);
-  static const Tiff_Functions* loaded = [] {
-    static Tiff_Functions f;
-    const bool all = library.Bind(f.setErrorHandler, "TIFFSetErrorHandler") &&
-                     library.Bind(f.setWarningHandler, "TIFFSetWarningHandler") &&
-                     library.Bind(f.open, "TIFFOpen") && library.Bind(f.getField, "TIFFGetField") &&
-                     library.Bind(f.readRGBAImage, "TIFFReadRGBAImage") && library.Bind(f.malloc, "_TIFFmalloc") &&
-                     library.Bind(f.free, "_TIFFfree") && library.Bind(f.close, "TIFFClose");
-    if (!all) std::fprintf(stderr, "TIFF pictures cannot be read: %s\n", library.Error().c_str());
-    return all ? &f : nullptr;
-  }();
-  return loaded;
+  return Lazy_Functions<Tiff_Functions>(
+      VEXA_TIFF_LIBRARY, "TIFF pictures cannot be read",
+      [](TLazyLibrary& library, Tiff_Functions& functions) { return true VEXA_TIFF_FUNCTIONS(VEXA_LAZY_BIND); });
 }
 }  // namespace
 
@@ -460,24 +447,24 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   ClearErrors();
   const Tiff_Functions* tiff = Tiff();
   if (!tiff) return 0;
-  tiff->setErrorHandler(nullptr);
-  tiff->setWarningHandler(nullptr);
-  TIFF* tif = tiff->open(path, "r");
+  tiff->TIFFSetErrorHandler(nullptr);
+  tiff->TIFFSetWarningHandler(nullptr);
+  TIFF* tif = tiff->TIFFOpen(path, "r");
   if (!tif) return 0;
   uint32_t width = 0, height = 0;
-  tiff->getField(tif, TIFFTAG_IMAGEWIDTH, &width);
-  tiff->getField(tif, TIFFTAG_IMAGELENGTH, &height);
+  tiff->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+  tiff->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
   if (!Picture_Size_Allowed(width, height, 4)) {
-    tiff->close(tif);
+    tiff->TIFFClose(tif);
     return 0;
   }
-  auto* raster = static_cast<uint32_t*>(tiff->malloc(tmsize_t(uint64_t(width) * height * 4)));
+  auto* raster = static_cast<uint32_t*>(tiff->_TIFFmalloc(tmsize_t(uint64_t(width) * height * 4)));
   if (!raster) {
-    tiff->close(tif);
+    tiff->TIFFClose(tif);
     return 0;
   }
   int result = 0;
-  if (tiff->readRGBAImage(tif, width, height, raster, 0)) {
+  if (tiff->TIFFReadRGBAImage(tif, width, height, raster, 0)) {
     const uint64_t n = uint64_t(width) * height;
     bool partial = false, all0 = true, all255 = true;
     for (uint64_t i = 0; i < n && !partial; ++i) {
@@ -502,7 +489,7 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
       result = 1;
     }
   }
-  tiff->free(raster);
-  tiff->close(tif);
+  tiff->_TIFFfree(raster);
+  tiff->TIFFClose(tif);
   return result;
 }
