@@ -9,6 +9,7 @@
 
 #include "model/large_vector.h"
 #include "model/memory.h"
+#include "model/spare_pages.h"
 
 // Numbered in the order first met, each running as the face that first met
 // it gives it, as the after-read weld would join them. Edges are chained
@@ -29,9 +30,13 @@ class Shared_Edges {
     while (bits_ < 31 && (uint64_t(1) << bits_) < 2 * vertices) ++bits_;
     head_ = Model_Make_Block<int32_t>(uint64_t(1) << bits_);
     if (!head_) return false;
+    // The buckets are met at random and nearly all of them are used: their
+    // pages come in one call, not a fault each (two, where a read comes first).
+    Model_Populate(head_.get(), (uint64_t(1) << bits_) * sizeof(int32_t));
     // About half as many edges as corners, and a sheet's rim a few more.
     edges_.clear();
     edges_.reserve(size_t(faces) + size_t(faces) / 2 + size_t(faces) / 16 + 64);
+    Model_Populate(edges_.data(), uint64_t(edges_.capacity()) * sizeof(Edge));
     return true;
   }
 

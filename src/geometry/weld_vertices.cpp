@@ -31,6 +31,7 @@
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
 #include "model/memory.h"
+#include "model/spare_pages.h"
 #include "model/msort.h"
 
 
@@ -136,6 +137,8 @@ private:
   bool Resize(size_t capacity) {
     Model_Block<Slot> fresh = Model_Make_Block<Slot>(capacity);
     if (!fresh) return false;
+    // Slots are met at random: their pages made in one call, not a fault each.
+    Model_Populate(fresh.get(), capacity * sizeof(Slot));
     const size_t mask = capacity - 1;
     for (size_t s = 0; slots_ && s <= mask_; ++s) {
       if (slots_[s].indexPlusOne == 0) continue;

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "model/large_vector.h"
 #include "model/memory.h"
+#include "model/spare_pages.h"
 #include "platform/rtl/tlist.h"
 
 namespace {
@@ -175,9 +177,16 @@ void TMy_UInt32_List::Clear() {
 
 // ---- indexed block lists ---------------------------------------------------------
 
+// Slots are written before they are read, so a block is not zeroed: its
+// pages are made in one call instead of a fault each as it fills.
 template <class E, int S>
 typename TMy_Block_List<E, S>::Block* TMy_Block_List<E, S>::GetNewArray() {
-  return Model_New<Block>(1);
+  if (Model_InjectFailure()) return nullptr;
+  auto* b = static_cast<Block*>(Model_Alloc_Large(sizeof(Block)));
+  if (!b) return nullptr;
+  Model_Populate(b, sizeof(Block));
+  b->next = nullptr;
+  return b;
 }
 
 template <class E, int S>

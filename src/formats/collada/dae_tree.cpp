@@ -545,6 +545,9 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
         return true;
       });
     } else if (counts) {
+      // One count per primitive, within what the text can hold.
+      if (prim->vcounts.empty() && countCap > 0)
+        prim->vcounts.reserve(size_t(std::min<int64_t>(countCap, dataRunMost / 2 + 1)));
       For_Words(dataText, [&](const char* s, const char* e) {
         if (int64_t(prim->vcounts.size()) >= countCap) return false;
         prim->vcounts.push_back(Word_Int(s, e));

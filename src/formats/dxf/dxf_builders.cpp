@@ -7,6 +7,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "meshops/meshops_part.h"
 #include "model/paged.h"
+#include "model/spare_pages.h"
 #include "model/storage_part.h"
 
 bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces) {
@@ -18,6 +19,9 @@ bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, i
   c->edgeCount = int32_t(edges);
   c->faceCount = int32_t(faces);
   v.Storage().Alloc_Vertexs(c);
+  // Every vertex asked for is written: its pages come in one call, as the
+  // edges' and faces' do, instead of a fault each.
+  if (v.errorCount == 0 && c->vertexs) Model_Populate(c->vertexs->block, uint64_t(vertices) * sizeof(tag_FVECTOR));
   if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
   if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
   return v.errorCount == 0;

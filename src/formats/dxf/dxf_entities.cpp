@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "formats/dxf/dxf_internal.h"
@@ -396,6 +397,16 @@ bool TRwdxf::Scan_Start_Vertex(EntityScan& s) {
     } else {
       c.meshKind = 3;
       s.polylineState = 2;
+      // A polyface mesh gives its counts of points and faces first: the
+      // lists get their room once instead of growing by copies. The counts
+      // are 16-bit, so a larger mesh still grows past them.
+      if ((c.polylineFlags & 64) && facePoints_.empty() && faceCorners_.empty()) {
+        try {
+          facePoints_.reserve(size_t(c.int71));
+          faceCorners_.reserve(size_t(c.int72));
+        } catch (const std::bad_alloc&) {
+        }
+      }
     }
     s.vertexCounter = 0;
   }

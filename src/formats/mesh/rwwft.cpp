@@ -107,20 +107,27 @@ int TRwwft::Add_Material_ID(const char* name) {
 int TRwwft::Is_It_Wavefront(uint64_t stream) {
   TVexaBase& v = *vexa_;
   // An OBJ file names a vertex or a material within its first lines; the
-  // test reads its first megabyte at once, never the rest of a large file.
-  constexpr int64_t kLookAt = 1 << 20;
-  tag_INMEM_BUFFER head = {};
-  v.Io().Alloc_headMemBuffer(stream, &head, kLookAt);
-  if (!head.base) return 0;
-  int found = 0;
-  v.lastReadChar = 0;
-  while (!found && v.lastReadChar != -1) {
-    v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
-    const char* l = v.lineBuffer;
-    found = Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ");
+  // test reads at most its first megabyte, never the rest of a large file.
+  // Most files answer within a small head, so that is read first: lines are
+  // read from the start either way, and what a shorter head finds the
+  // longer one finds too.
+  constexpr int64_t kFirstLook = int64_t(64) << 10, kLookAt = int64_t(1) << 20;
+  for (int64_t look : {kFirstLook, kLookAt}) {
+    tag_INMEM_BUFFER head = {};
+    v.Io().Alloc_headMemBuffer(stream, &head, look);
+    if (!head.base) return 0;
+    int found = 0;
+    v.lastReadChar = 0;
+    while (!found && v.lastReadChar != -1) {
+      v.Io().Read_Ascii_Line(stream, v.lineBuffer, int(sizeof v.lineBuffer), &head);
+      const char* l = v.lineBuffer;
+      found = Starts(l, "v ") || Starts(l, "usemtl ") || Starts(l, "mtllib ");
+    }
+    const bool whole = head.size < look;
+    v.Io().Free_readMemBuffer(&head);
+    if (found || whole) return found;
   }
-  v.Io().Free_readMemBuffer(&head);
-  return found;
+  return 0;
 }
 
 void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
@@ -579,6 +586,8 @@ void TRwwft::Build_Geometry() {
     v.Storage().Free_polyVertexs();
     return;
   }
+  // Both are written whole just below, the work vertices' pages already made.
+  Model_Populate(m->polyVertexs, uint64_t(vertexCount_) * sizeof(*m->polyVertexs));
   for (int i = 0; i < vertexCount_; ++i) {
     tag_XYZ_ITEM* p = vertices_->GetItem(i);
     tag_FVECTOR* w = Get_Vertex(m->pfVertices, i);
