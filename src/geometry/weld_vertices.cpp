@@ -187,9 +187,9 @@ public:
     // Scanned and smooth surfaces give nearly every position its own
     // height: past a few distinct values in eight, a table that outgrows the
     // caches costs more than sorting every value and dropping repeats.
-    // A table is not grown for values that will be sorted anyway: nor when
-    // nearly all of the first few thousand are distinct, which scans and
-    // smooth surfaces show at once.
+    // The table is not grown once its values are to be sorted, and they go
+    // to the sort at once when nearly all of the first few thousand are
+    // distinct, as those of scans and smooth surfaces are.
     const size_t enough = std::max<size_t>(size_t(std::max(n, 0)) / 8, 65536);
     constexpr size_t kFirst = 8192;
     bool hashed = true;

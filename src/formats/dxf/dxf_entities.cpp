@@ -400,7 +400,7 @@ bool TRwdxf::Scan_Start_Vertex(EntityScan& s) {
       // A polyface mesh gives its counts of points and faces first: the
       // lists get their room once instead of growing by copies. The counts
       // are 16-bit, so a larger mesh still grows past them.
-      if ((c.polylineFlags & 64) && facePoints_.empty() && faceCorners_.empty()) {
+      if ((c.polylineFlags & 64) && !s.keep && !s.insertAttributes && facePoints_.empty() && faceCorners_.empty()) {
         try {
           facePoints_.reserve(size_t(c.int71));
           faceCorners_.reserve(size_t(c.int72));
