@@ -31,9 +31,6 @@ bool TReadScope::Load() {
 }
 
 bool TReadScope::Load_Window() {
-  // A quarter of a megabyte: held in the caches while its lines are read,
-  // and its pages are made once for every file read.
-  constexpr int64_t kWindowBytes = int64_t(256) << 10;
   if (!handle_ || !buffer_) return false;
   return Open_Read_Window(handle_, buffer_, size_, kWindowBytes);
 }

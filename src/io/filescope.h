@@ -49,11 +49,14 @@ class TReadScope {
   // Reads the whole file into the buffer. False when it could not be held:
   // reads then fall back to the handle.
   bool Load();
-  // Reads the file through a window of a megabyte that refills as the
+  // Reads the file through a window of kWindowBytes that refills as the
   // reader moves on: for readers that go through the file primitives only,
   // so that a large text is never held whole beside the model it becomes.
   // False when the window could not be had: reads then use the handle.
   bool Load_Window();
+  // A quarter of a megabyte: held in the caches while its lines are read,
+  // and its pages are made once for every file read.
+  static constexpr int64_t kWindowBytes = int64_t(256) << 10;
   // Closes the file and frees the buffer now, before a large build, say.
   void Close();
 

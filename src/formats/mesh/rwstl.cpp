@@ -32,7 +32,6 @@ constexpr int kFacetBytes = 50;
 constexpr uint64_t kWindowFacets = 1024;  // 50 KB: kept in the caches while its facets are read
 constexpr uint64_t kFacetsAhead = 4;
 constexpr int Stl_Shared_New = -1;
-constexpr int64_t kTextWindowBytes = int64_t(1) << 20;  // as the file scope's window
 
 // Lines are looked at where they stand: a tab reads as a blank and a zero
 // byte ends the line, as they would in a copy with tabs made blanks.
@@ -431,7 +430,7 @@ void TRwstl::Read_STL_File(const char* path) {
   // becomes are never held together.
   if (ascii && !file.Load_Window()) {
     ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("STL: text", uint64_t(kTextWindowBytes));
+    v.Display_OutOfMemory_Msg64("STL: text", uint64_t(TReadScope::kWindowBytes));
     return;
   }
   // Facets share vertices only when the after-read set-up welds them as
