@@ -126,6 +126,17 @@ function(vexa_link_windowless target)
     target_link_libraries(${target} PRIVATE vexa_all)
     return()
   endif()
+  target_link_options(${target} PRIVATE LINKER:--gc-sections)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
+            -P ${PROJECT_SOURCE_DIR}/cmake/WindowFreeLink.cmake
+    VERBATIM)
+  # The archives are all known once the top folder is read: a program
+  # defined among the libraries links them then.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL vexa_link_archives [[${target}]])")
+endfunction()
+
+function(vexa_link_archives target)
   get_property(libs GLOBAL PROPERTY VEXA_LIBRARIES)
   set(archives)
   foreach(lib IN LISTS libs)
@@ -134,11 +145,6 @@ function(vexa_link_windowless target)
   add_dependencies(${target} ${libs})
   target_link_libraries(${target} PRIVATE -Wl,--start-group ${archives} -Wl,--end-group
     vexa_gl rt vexa_system_libs)
-  target_link_options(${target} PRIVATE LINKER:--gc-sections)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:${target}> -DOBJDUMP=${CMAKE_OBJDUMP}
-            -P ${PROJECT_SOURCE_DIR}/cmake/WindowFreeLink.cmake
-    VERBATIM)
 endfunction()
 
 # Compile settings of test code (suites and their support library).

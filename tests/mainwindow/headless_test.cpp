@@ -124,6 +124,31 @@ TEST(HeadlessStart, RunsWithoutAnyDisplay) {
   }
 }
 
+// A window run goes on in the window program, with the same arguments: with
+// no display to open, it is the window program that says so.
+TEST(HeadlessStart, WindowRunReachesTheWindowProgram) {
+  const std::string dead = DeadDisplay();
+  ASSERT_FALSE(dead.empty());
+  const std::vector<std::string> config = {"XDG_CONFIG_HOME=" + Make_Scratch_Dir("windowrun").string()};
+  for (const std::string& display : {std::string(), dead}) {
+    SCOPED_TRACE(display.empty() ? "without DISPLAY" : "with DISPLAY=" + display);
+    const TRun run = RunProgram({std::string(VEXA_SOURCE_DIR) + "/src/resources/models/vexa_sample.obj"}, display, config);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("no display can be opened"), std::string::npos) << run.output;
+  }
+}
+
+// A quiet run loads no window library. Builds that put the libraries into
+// one shared object link the toolkit into every program, so there it can't.
+TEST(HeadlessStart, QuietRunLoadsNoWindowLibrary) {
+  if (VEXA_PROGRAM_LINKS_TOOLKIT) GTEST_SKIP() << "this build links the toolkit into every program";
+  const TRun run = RunProgram({"-noshow", "/nonexistent/model.obj"}, "",
+                              {"XDG_CONFIG_HOME=" + Make_Scratch_Dir("quietlibs").string(), "LD_DEBUG=files"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  for (const char* library : {"file=libfltk", "file=libX11", "file=libxcb", "file=libGLX", "file=libGL."})
+    EXPECT_EQ(run.output.find(library), std::string::npos) << library;
+}
+
 // One version everywhere: the command line names the version the caption shows.
 TEST(ProgramVersion, CommandLineAndCaptionAgree) {
   const TRun run = RunProgram({"--version"}, "");

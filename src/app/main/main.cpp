@@ -1,59 +1,38 @@
-// Entry point of the program.
+// Entry point of the program. The conversion and thumbnail runs are done
+// here, without the toolkit, X11 or the window GL: a quiet run loads none of
+// them. A window run goes on in the window program beside this one, under
+// the same process and arguments.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/vexabase.h"
-#include "mainwindow/about_form.h"
-#include "mainwindow/app_form.h"
-#include "mainwindow/cmdline.h"
-#include "mainwindow/startup_runs.h"
-#include "platform/gl/display.h"
-#include "platform/rtl/filestream.h"
-#include "platform/rtl/process.h"
+#include "app/main/program_start.h"
 
 namespace {
-// The conversion and thumbnail runs: no display, no window, no help link.
-// The core is closed without any question at the end; the stored settings
-// are read but never written.
-int Run_Headless(const TStartupCommand& startup, int argc, char** argv) {
-  SetHeadlessProcess(true);
-  vexa = Start_Core(startup.startupMode);
-  if (!vexa) {
-    std::fprintf(stderr, "vexa: the program could not start (not enough memory)\n");
+const char kWindowProgram[] = "vexa_window";
+
+int Run_Window_Program(const TStartupCommand&, int argc, char** argv) {
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) {
+    std::fprintf(stderr, "vexa: the program's own folder cannot be found: %s\n", std::strerror(errno));
     return 1;
   }
-  int status = 1;
-  if (startup.startupMode == startupNoShow) {
-    // A name too long for the file-name buffer arrives empty.
-    status = Run_NoShow(*vexa, startup.startupFileName);
-  } else {
-    status = Run_Thumbnails(*vexa, std::vector<std::string>(argv + 1, argv + argc));
-  }
-  vexa->Close_vexabase();
-  delete vexa;
-  vexa = nullptr;
-  return status;
+  std::string path(self, size_t(n));
+  path = path.substr(0, path.find_last_of('/') + 1) + kWindowProgram;
+  std::vector<char*> args{path.data()};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  std::fflush(nullptr);
+  execv(path.c_str(), args.data());
+  std::fprintf(stderr, "vexa: the window program %s cannot be started: %s\n", path.c_str(), std::strerror(errno));
+  return 1;
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-  InitProcessRuntime();
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("Vexamorph 3D %s\n", app_version_number);
-    return 0;
-  }
-  // The command line decides before anything else whether a display may be
-  // opened: the conversion and thumbnail runs work without one.
-  const TStartupCommand startup = ClassifyCommandLine(argc, argv);
-  if (IsHeadlessStartupMode(startup.startupMode)) return Run_Headless(startup, argc, argv);
-  if (startup.startupMode == startupInvalid) {
-    std::fprintf(stderr,
-                 "vexa: the command line is not understood\n"
-                 "usage: vexa [FILE] | vexa -noshow FILE | vexa -tn OPTIONS\n");
-    return 1;
-  }
-  if (argc == 2 && !FileExists(argv[1])) std::fprintf(stderr, "vexa: file not found: %s\n", argv[1]);
-  return Run_Main_Window(startup);
-}
+int main(int argc, char** argv) { return Start_From_Command_Line(argc, argv, Run_Window_Program); }
