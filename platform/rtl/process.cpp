@@ -1,6 +1,9 @@
 #include "platform/rtl/process.h"
 
+#include <unistd.h>
+
 #include <cfenv>
+#include <climits>
 #include <clocale>
 
 namespace {
@@ -20,3 +23,11 @@ void SetMXCSR(unsigned word) {
 }
 
 unsigned GetMXCSR() { return g_requested_mxcsr; }
+
+std::string ProgramFolder() {
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  const std::string path(self, size_t(n));
+  return path.substr(0, path.find_last_of('/') + 1);
+}

@@ -1,8 +1,5 @@
 // The open and save boxes, window placement on monitors, bad-face
 // compaction and starting the programs that lie beside ours.
-#include <unistd.h>
-
-#include <climits>
 #include <cstring>
 #include <cstdio>
 #include <string>
@@ -14,6 +11,7 @@
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "platform/rtl/process.h"
 
 namespace {
 // "desc|pattern|desc|pattern" as description and pattern pairs; the window
@@ -274,12 +272,9 @@ void TVexaBase::Move_Bad_Connects_Down(tag_DXF_DATA* chunk) {
 
 int TVexaBase::Start_Program_Beside_Us(const char* program, const char* const* args) {
   if (!program || !program[0] || std::strchr(program, '/')) return 0;
-  char self[PATH_MAX] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return 0;
-  self[n] = 0;
-  std::string path(self);
-  path = path.substr(0, path.find_last_of('/') + 1) + program;
+  const std::string folder = ProgramFolder();
+  if (folder.empty()) return 0;
+  const std::string path = folder + program;
   std::vector<const char*> argv{path.c_str()};
   for (const char* const* a = args; a && *a; ++a) argv.push_back(*a);
   argv.push_back(nullptr);

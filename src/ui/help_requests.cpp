@@ -3,13 +3,13 @@
 // window's input forwarded while the help program asks for it.
 #include <unistd.h>
 
-#include <climits>
 #include <cstring>
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
 #include "model/mystring.h"
 #include "platform/gl/display.h"
+#include "platform/rtl/process.h"
 #include "platform/vcl/forms.h"
 #include "ui/helplink/ipc_link.h"
 #include "app/dialog_globals.h"
@@ -26,16 +26,9 @@ namespace {
 constexpr const char* kHelpDownloadAddress = "https://vexamorph3d.example.org/help/";
 constexpr UINT kLinkMessage = 1026;  // WM_USER + 2
 
-// The folder of our own executable: programs and help files are taken from
-// there, never from the current folder.
+// Programs and help files are taken from our own folder, found once.
 void FillProgramFolder(char folder[260]) {
-  if (folder[0]) return;
-  char self[PATH_MAX] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return;
-  self[n] = 0;
-  if (char* slash = std::strrchr(self, '/')) slash[1] = 0;
-  my_strcpy(folder, 260, self);
+  if (!folder[0]) my_strcpy(folder, 260, ProgramFolder().c_str());
 }
 
 void ShowLinkError(const char* text) {

@@ -5,26 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/main/program_start.h"
+#include "platform/rtl/process.h"
 
 namespace {
 const char kWindowProgram[] = "vexa_window";
 
 int Run_Window_Program(const TStartupCommand&, int argc, char** argv) {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) {
+  const std::string folder = ProgramFolder();
+  if (folder.empty()) {
     std::fprintf(stderr, "vexa: the program's own folder cannot be found: %s\n", std::strerror(errno));
     return 1;
   }
-  std::string path(self, size_t(n));
-  path = path.substr(0, path.find_last_of('/') + 1) + kWindowProgram;
+  std::string path = folder + kWindowProgram;
   std::vector<char*> args{path.data()};
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   args.push_back(nullptr);

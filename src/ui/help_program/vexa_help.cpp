@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <deque>
@@ -32,14 +31,6 @@ const char kNoText[] = "No help text is available for this topic.";
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
-
-std::string ProgramFolder() {
-  char self[PATH_MAX] = {};
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string s(self, size_t(n));
-  return s.substr(0, s.find_last_of('/') + 1);
-}
 
 // Topic number -> the commands and controls that carry it.
 std::map<int, std::string> ReadTopics(const std::string& path) {
