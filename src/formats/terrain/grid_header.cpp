@@ -64,15 +64,25 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
     if (!(words >> key >> value)) continue;
     auto is = [&key](const char* word) { return my_stricmp(key.c_str(), word) == 0; };
     auto number = [&](int64_t* out) { sane = Whole(value, out) && sane; };
-    if (is("NROWS")) number(&h.rows);
-    else if (is("NCOLS")) number(&h.columns);
-    else if (is("NBANDS")) number(&h.bands);
-    else if (is("NBITS")) number(&h.bits);
-    else if (is("SKIPBYTES")) number(&h.skip);
-    else if (is("TOTALROWBYTES")) number(&h.rowBytes);
-    else if (is("BYTEORDER")) h.byteOrder = char(std::toupper(static_cast<unsigned char>(value[0])));
-    else if (is("PIXELTYPE")) h.pixelType = value;
-    else if (is("NODATA") || is("NODATA_VALUE")) {
+    if (is("NROWS")) {
+      number(&h.rows);
+    } else if (is("NCOLS")) {
+      number(&h.columns);
+    } else if (is("NBANDS")) {
+      number(&h.bands);
+    } else if (is("NBITS")) {
+      number(&h.bits);
+    } else if (is("SKIPBYTES")) {
+      number(&h.skip);
+    } else if (is("TOTALROWBYTES")) {
+      number(&h.rowBytes);
+    } else if (is("BYTEORDER")) {
+      // "M" or "MSBFIRST"; "I" or "LSBFIRST".
+      const char c = char(std::toupper(static_cast<unsigned char>(value[0])));
+      h.byteOrder = c == 'L' ? 'I' : c;
+    } else if (is("PIXELTYPE")) {
+      h.pixelType = value;
+    } else if (is("NODATA") || is("NODATA_VALUE")) {
       h.noData = my_atof_d(value.c_str());
       h.hasNoData = std::isfinite(h.noData);
     }
@@ -90,5 +100,6 @@ TGridHeader Read_Grid_Header(const char* dataPath) {
 }
 
 bool TGridHeader::Fits(int64_t fileSize) const {
-  return usable && skip + rows * columns * (bits / 8) <= fileSize;
+  // Divided, not multiplied: a header may name any size.
+  return usable && skip <= fileSize && rows <= (fileSize - skip) / (columns * (bits / 8));
 }

@@ -209,6 +209,8 @@ TEST_F(GridReadTest, BinaryGridsTakeTheirLayoutFromTheHeaderBeside) {
        std::string(8, 'x') + samples(true, false), 50, 37},
       {"three bands: not taken", "rgb.bil", "rgb.hdr", "NROWS 37\nNCOLS 50\nNBANDS 3\nNBITS 16\n",
        samples(false, false), 43, 43},
+      {"more rows than the file holds: not taken", "big.bil", "big.hdr", "NROWS 2000000000\nNCOLS 2000000000\n",
+       samples(false, false), 43, 43},
   };
   for (const Case& c : cases) {
     rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
