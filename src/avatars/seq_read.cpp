@@ -121,8 +121,11 @@ bool TRwseq::Read_SEQ_File(const char* path) {
       for (int k = 0; k < v.Avatars().jointRowCount && !failed; ++k) {
         tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
         for (int i = 0; i < j.keyCount; ++i) {
-          // Computed wide: a time of two billion milliseconds is only a few bytes of text.
-          const int64_t frame = int64_t(std::trunc(double(j.keyFrames[i]) * timeScale)) + 1;
+          // To the nearest frame: times are whole milliseconds, so a frame
+          // that starts at 633.3 ms is written as 633 and must not fall back
+          // to the frame before. Computed wide: a time of two billion
+          // milliseconds is only a few bytes of text.
+          const int64_t frame = int64_t(std::floor(double(j.keyFrames[i]) * timeScale + 0.5)) + 1;
           if (frame < 1 || frame > kAvMaxFrames) {
             failed = true;
             break;

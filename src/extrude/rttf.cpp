@@ -371,8 +371,10 @@ void TRttf::Extrude_Chunk(tag_DXF_DATA* c, double depth) {
     area += (b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x);
     tris.push_back(k);
   }
-  // The top cap faces +z.
-  if (area < 0)
+  // The top cap faces +z as every face of the program does: clockwise seen
+  // from the side it faces (the normal is (C - A) x (B - A)). The walls
+  // follow the cap's edges, so the whole letter faces out.
+  if (area > 0)
     for (auto& t : tris) std::swap(t[1], t[2]);
   std::map<std::pair<int, int>, int> directed;
   for (const auto& t : tris)

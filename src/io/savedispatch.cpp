@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <array>
 #include <new>
 #include <vector>
@@ -80,9 +81,12 @@ int Listed_Index_Of_Type(const TVexaBase& v, int type) {
   return -1;
 }
 
-// The listed output type a typed extension names: the filter's type when it
-// is one of those it names (".stl" names both STL types), else the type
-// chosen before the box, else the first of them; -1 when it names none.
+// The listed output type a typed extension names; -1 when it names none.
+// When it names several (".asc": 3D Studio ASCII and the ArcInfo grid;
+// ".stl": both STL types), a filter the user changed to one of them decides;
+// otherwise the types made for the model in hand come first (a grid's own
+// types for a grid, never them for a mesh), then the filter's type, the type
+// chosen before the box, the first of them.
 int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType, int earlierType) {
   if (!ext || !ext[0] || std::strcmp(ext, ".") == 0) return -1;
   std::vector<int> named;
@@ -93,9 +97,16 @@ int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType
         break;
       }
   if (named.empty()) return -1;
+  auto among = [&named](int type) { return std::find(named.begin(), named.end(), type) != named.end(); };
+  if (filterType != earlierType && among(filterType)) return filterType;
+  const bool grid = v.currentModel && v.currentModel->demActive != 0;
+  auto gridType = [](int type) { return type >= 0 && type < kOutputTypes && Output_Row(type).shown == kShownGridOnly; };
+  std::vector<int> fitting;
+  for (int t : named)
+    if (gridType(t) == grid) fitting.push_back(t);
+  if (!fitting.empty()) named.swap(fitting);
   for (int preferred : {filterType, earlierType})
-    for (int t : named)
-      if (t == preferred) return t;
+    if (among(preferred)) return preferred;
   return named.front();
 }
 }  // namespace

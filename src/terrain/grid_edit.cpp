@@ -238,9 +238,17 @@ void TViewBase::Adjust_DEM_Size() {
   v->SetCursor_ScreenBusy();
   const int keptDemActive = m->demActive;
   Save_DEM_CameraData();
-  if (g->proxyChunk) v->Storage().Free_DXF_Data(g->proxyChunk);
-  g->proxyChunk = nullptr;
-  m->firstDXF = nullptr;
+  // The proxy goes with every reference to it: the views draw from drawDXF
+  // and the layer chains, and the new proxy is made before the view opens.
+  auto dropProxy = [&] {
+    if (g->proxyChunk && m->firstDXF)
+      m->firstDXF = v->Storage().Free_One_DXF_Data(g->proxyChunk, m->firstDXF);
+    else if (g->proxyChunk)
+      v->Storage().Free_DXF_Data(g->proxyChunk);
+    g->proxyChunk = nullptr;
+    m->firstDXF = m->drawDXF = nullptr;
+  };
+  dropProxy();
   const tag_SANM_DATA old = *g;
   const tag_DEM_VIEW oldView = m->demView ? *m->demView : tag_DEM_VIEW{};
   g->heights = nullptr;
@@ -271,18 +279,18 @@ void TViewBase::Adjust_DEM_Size() {
   if (v->errorCount) {
     v->errorCount = 0;
     v->viewAbort = 0;
-    if (g->proxyChunk && g->proxyChunk != old.proxyChunk) v->Storage().Free_DXF_Data(g->proxyChunk);
+    dropProxy();
     if (g->heights) v->Storage().Free_floatArray(g->heights);
     v->Storage().Free_demMap8(g);
     *g = old;
     g->proxyChunk = nullptr;
     if (m->demView) *m->demView = oldView;
-    m->firstDXF = nullptr;
     rwdem->Check_DEM_Min_Max();
     rwdem->Create_SANM_DXF_Data(0);
   }
   if (m->demActive == 2) v->View().MainForm_Hide_demScrollbars();
-  m->firstDXF = g->proxyChunk;
+  m->firstDXF = m->drawDXF = g->proxyChunk;
+  v->Storage().Put_firstDXF_In_Layers();
   v->Geometry().Calculate_dwgDXF_Min_Max();
   Allocate_demMap_saLive();
   m->demActive = keptDemActive;

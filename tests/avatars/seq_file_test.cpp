@@ -171,11 +171,11 @@ TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
                    "RU_Arm frames=2\r\n0 1 0 0 0 0 0 0\r\n-5 skipped\r\n400 1 0 0 90 1 2 3\r\n"
                    "\tlu_arm, frames=1\r"
                    "200 0 1 0 30\r\n"
-                   "Torso frames=4\n0 0 0 1 10\n39 0 0 1 20\n40 0 0 1 30\n80 0 0 1 40\n",
+                   "Torso frames=4\n0 0 0 1 10\n19 0 0 1 20\n40 0 0 1 30\n80 0 0 1 40\n",
                    "walk.seq"))
       << LastMessage();
   EXPECT_STREQ(m->avSeqFileName, "walk.seq");
-  // At 25 frames a second: 0, 39 -> frame 1; 40 -> 2; 80 -> 3; 200 -> 6; 400 -> 11.
+  // At 25 frames a second, to the nearest frame: 0, 19 -> frame 1; 40 -> 2; 80 -> 3; 200 -> 6; 400 -> 11.
   EXPECT_EQ(Frame("Torso", 0)->seqKey, 1);
   EXPECT_EQ(Frame("Torso", 1)->seqKey, 1);
   EXPECT_EQ(Frame("Torso", 2)->seqKey, 1);
@@ -286,6 +286,40 @@ TEST_F(SeqFileTest, LongFilesReadTheSameKeysAsShortOnes) {
     // The values themselves: the last joint's turn about the file's y axis.
     EXPECT_NEAR(std::fabs(Frame("Torso", 4320)->rotation[2]), std::fabs(angle(2, 4321)), 1e-3) << text;
   }
+}
+
+// Text times are whole milliseconds and come back on the nearest frame:
+// at 30 frames a second frame 20 starts at 633.3 ms, written as 633.
+TEST_F(SeqFileTest, TextTimesComeBackOnTheirFrames) {
+  struct Case {
+    int fps, ms, frame;
+  };
+  const Case cases[] = {{30, 0, 1}, {30, 16, 1}, {30, 17, 2}, {30, 33, 2}, {30, 633, 20},
+                        {30, 666, 21}, {25, 39, 2}, {24, 2042, 50}, {100, 10, 2}};
+  for (const Case& k : cases) {
+    core->seqInFrameRate = k.fps;
+    const std::string line = std::to_string(k.ms) + " 0 0 1 10\r\n";
+    ASSERT_TRUE(Read("AWSQ Version=1 Limbs=1 Duration=5000\r\nTorso frames=1\r\n" + line)) << LastMessage();
+    int keyed = 0;
+    for (int f = 0; f < m->avActionStackSize; ++f)
+      if (Frame("Torso", f)->seqKey) keyed = f + 1;
+    EXPECT_EQ(keyed, k.frame) << k.fps << " fps, " << k.ms << " ms";
+  }
+  // The text writer's own file: a key at frame 20 comes back at 20.
+  Stores(300);
+  Key("Torso", 0, 0, 0, 0);
+  Key("Torso", 19, 0, 0, 90);
+  core->awSeqOut = 1;
+  core->seqOutFrameRate = core->seqInFrameRate = 30;
+  const std::string path = Write("turn.seq", "");
+  ASSERT_TRUE(rwseq->Write_SEQ_File(path.c_str()));
+  const std::string bytes = Read_File(path);
+  EXPECT_NE(bytes.find("\r\n633 "), std::string::npos);
+  Stores(300);
+  ASSERT_TRUE(Read(bytes)) << LastMessage();
+  EXPECT_EQ(Frame("Torso", 19)->seqKey, 1);
+  EXPECT_EQ(Frame("Torso", 18)->seqKey, 0);
+  EXPECT_NEAR(std::fabs(Frame("Torso", 19)->rotation[2]), 90, 1e-3);
 }
 
 // Written and read back: rotations within the written decimals, the stage,

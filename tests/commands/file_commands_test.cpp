@@ -213,6 +213,45 @@ TEST_F(FileCommandsTest, SaveAsTypedExtensionSelectsTheType) {
   }
 }
 
+// ".asc" names both 3D Studio ASCII and the ArcInfo grid: a grid is saved
+// as a grid unless the user picks the other filter, a mesh as 3D Studio.
+TEST_F(FileCommandsTest, SaveAsAscTakesTheTypeThatFitsTheModel) {
+  const fs::path grid = dir / "hill.asc";
+  std::string cells;
+  for (int r = 0; r < 12; ++r, cells += "\n")
+    for (int c = 0; c < 11; ++c) cells += std::to_string(r * c) + " ";
+  ASSERT_TRUE(Write_File(grid, "ncols 11\nnrows 12\nxllcorner 0\nyllcorner 0\ncellsize 30\n" + cells));
+  struct Case {
+    bool grid;
+    int earlierType, filterType;  // filter -1: left as the box opened
+    int type;
+    const char* mark;  // in the file written
+  } cases[] = {
+      {true, kOut3dsAscii, -1, kOutArcInfoGrid, "ncols 11"},
+      {true, kOutObj, -1, kOutArcInfoGrid, "ncols 11"},
+      {true, kOutObj, kOut3dsAscii, kOut3dsAscii, "Named object:"},
+      {true, kOutObj, kOutArcInfoGrid, kOutArcInfoGrid, "ncols 11"},
+      {false, kOutObj, -1, kOut3dsAscii, "Named object:"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Open(c.grid ? grid.string() : Fixture("box.obj", {"Wall"}));
+    ASSERT_EQ(m->demActive != 0, c.grid);
+    core->Io().Set_outTypeLabels(0);
+    int filter = 0;
+    for (int i = 0; i < core->Io().outLabelCount; ++i)
+      if (core->Io().outComboTypes[i] == c.filterType) filter = i + 1;
+    core->outputType = c.earlierType;
+    core->Set_exportFlag();
+    const fs::path out = dir / ("out" + std::to_string(n++) + ".asc");
+    ui.saveFilters = {filter};
+    ui.saveAnswers = {out.string()};
+    core->Commands().Cm_File_Save_As();
+    EXPECT_EQ(core->outputType, c.type) << n;
+    EXPECT_NE(Read_File(out).find(c.mark), std::string::npos) << n << ": " << Read_File(out).substr(0, 60);
+  }
+}
+
 TEST_F(FileCommandsTest, MultiOpenMakesOneModelWithoutNeedlessPrefixes) {
   for (const std::string& p : {Fixture("a.obj", {"Door"}), Fixture("b.obj", {"Wall", "Door"}),
                                Fixture("c.obj", {"Roof"})})

@@ -14,6 +14,7 @@
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -93,9 +94,22 @@ TEST_F(TtfTextTest, ExtrudedAvInTimesNewRoman) {
   EXPECT_STREQ(m->firstLayer->name, "Text");
   const std::vector<tag_DXF_DATA*> chunks = Chunks();
   ASSERT_EQ(chunks.size(), 2u);  // the A with its counter joined in, and the V
+  double capArea = 0;
   for (tag_DXF_DATA* c : chunks) {
     EXPECT_EQ(c->layer, m->firstLayer);
     EXPECT_TRUE(Watertight(c));
+    // Faces look out, as the program's normal (C - A) x (B - A) does on every
+    // solid: the top cap up, the bottom cap down.
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FVECTOR *a = Get_Vertex(c->vertexs, f->verts[0]), *b = Get_Vertex(c->vertexs, f->verts[1]),
+                        *d = Get_Vertex(c->vertexs, f->verts[2]);
+      const double nz = (d->x - a->x) * (b->y - a->y) - (d->y - a->y) * (b->x - a->x);
+      if (a->z == b->z && b->z == d->z) {
+        EXPECT_EQ(nz > 0, a->z > 0) << "face " << i << " at z " << a->z;
+        if (a->z > 0) capArea += 0.5 * nz;
+      }
+    }
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i < c->vertexCount; ++i) {
       lo = std::min(lo, Get_Vertex(c->vertexs, i)->z);
@@ -104,6 +118,10 @@ TEST_F(TtfTextTest, ExtrudedAvInTimesNewRoman) {
     EXPECT_EQ(lo, 0);
     EXPECT_DOUBLE_EQ(hi, text().TextDepth);
   }
+  double volume = 0;
+  ASSERT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
+  EXPECT_NEAR(volume, capArea * text().TextDepth, 1e-6 * std::fabs(volume));
+  EXPECT_GT(volume, 0);
   std::ifstream in(rttf->fontPath, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TTtfFont font;

@@ -2,6 +2,7 @@
 // shrinking, mesh extrusion, read normals, combining layers and erasing
 // textures.
 #include "commands/commands_part.h"
+#include "edit/edit_part.h"
 #include "layers/layers_part.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
@@ -71,22 +72,90 @@ TEST_F(OperationsTest, RotationAnglesTable) {
   EXPECT_NEAR(V(c, 1)->z, 1, 1e-12);
 }
 
-TEST_F(OperationsTest, ZeroAreaSliversCollapseIsoscelesOnesStay) {
+TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
   // A flat needle (0, 0)-(1, 0)-(3, 0) whose middle vertex is shared with a
-  // real triangle, and an isosceles sliver with two equal short edges.
+  // real triangle, and an isosceles sliver with two equal short edges. The
+  // needle's far tip moves, not the vertex the real triangle holds.
   std::vector<Point> pts{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {1, 2, 0}, {10, 0, 0}, {12, 0, 0}, {11, 1e-9, 0}};
   tag_DXF_DATA* c = Mesh(Layer("Slivers"), pts, {{0, 1, 2}, {0, 3, 1}, {4, 6, 5}});
+  // A sliver on a hidden layer stays.
+  tag_DXF_DATA* hidden = Mesh(Layer("Hidden"), {{0, 0, 5}, {1, 0, 5}, {3, 0, 5}}, {{0, 1, 2}});
+  hidden->layer->display = 0;
   core->zeroAreaThreshold = 1e-6;
   ui.modalResults["ZeroAreaDlg"] = 1;
   core->Meshops().Remove_Triangles_With_Zero_Area();
-  EXPECT_EQ(ui.messages.back().text, "Triangles Removed: 1");
-  // The needle went; its neighbour now uses the vertex it merged into.
-  EXPECT_EQ(c->faceCount, 2);
+  EXPECT_EQ(ui.messages.back().text, "Triangles Removed: 2");
+  ASSERT_EQ(c->faceCount, 1);
+  EXPECT_NEAR(Area(c), 1.0, 1e-12);
+  EXPECT_EQ(Triangle_Set(c), (std::multiset<std::vector<long>>{{0, 0, 0, 1000000, 0, 0, 1000000, 2000000, 0}}));
+  EXPECT_EQ(hidden->faceCount, 1);
   // Cancelled: nothing, no message.
   ui.modalResults["ZeroAreaDlg"] = 0;
   const size_t shown = ui.messages.size();
   core->Meshops().Remove_Triangles_With_Zero_Area();
   EXPECT_EQ(ui.messages.size(), shown);
+}
+
+// A unit cube divided into 48 triangles, in quads, some of them fractured
+// around their centres and one at the middle of an edge (a zero-area
+// triangle with two equal sides): every triangle under the minimum goes,
+// and the cube keeps its surface, its corners and its quads.
+TEST_F(OperationsTest, ZeroAreaRepairKeepsADividedAndFracturedCube) {
+  std::vector<Point> pts;
+  std::vector<Tri> tris;
+  Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
+  tag_DXF_LAYER* l = Layer("Cube");
+  Mesh(l, pts, tris);
+  core->Storage().Put_firstDXF_In_Layers();
+  core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
+  core->triDivideMode = 1;
+  core->Edit().Divide_Triangles(l);
+  tag_DXF_DATA* c = First_Chunk_Of(l);
+  ASSERT_EQ(c->faceCount, 48);
+  m->triangleLayer = l;
+  for (int i : {0, 7, 20, 33}) F(c, i)->triStateFlag = 1;
+  core->Edit().FractureTriangles(l);
+  c = First_Chunk_Of(l);
+  for (int i = 0; i < c->faceCount; ++i) F(c, i)->triStateFlag = 0;
+  const tag_CONNECT* f = F(c, 40);
+  const tag_FVECTOR *a = V(c, f->verts[0]), *b = V(c, f->verts[1]);
+  m->divisionMode = 1;
+  m->divisionPoint[0] = (a->x + b->x) / 2, m->divisionPoint[1] = (a->y + b->y) / 2, m->divisionPoint[2] = (a->z + b->z) / 2;
+  F(c, 40)->triStateFlag = 1;
+  core->Edit().FractureTriangles(l);
+  m->divisionMode = 0;
+  c = First_Chunk_Of(l);
+  ASSERT_EQ(c->faceCount, 58);
+  for (int i = 0; i < c->faceCount; ++i) F(c, i)->triStateFlag = 0;
+
+  core->removeDuplicateVerticesOnMerge = 0;  // the repair welds whatever the option says
+  core->zeroAreaThreshold = 0.05;
+  ui.modalResults["ZeroAreaDlg"] = 1;
+  core->Meshops().Remove_Triangles_With_Zero_Area();
+  EXPECT_EQ(core->removeDuplicateVerticesOnMerge, 0);
+  c = First_Chunk_Of(l);
+  EXPECT_NEAR(Area(c), 6.0, 1e-9);
+  EXPECT_TRUE(Closed_And_Consistent(c));
+  int corners = 0;
+  for (int i = 0; i < c->vertexCount; ++i) {
+    int onSides = 0;
+    for (double x : {V(c, i)->x, V(c, i)->y, V(c, i)->z}) onSides += x == 0 || x == 1 ? 1 : 0;
+    EXPECT_GE(onSides, 1) << "vertex " << i << " left the surface";
+    corners += onSides == 3 ? 1 : 0;
+  }
+  EXPECT_EQ(corners, 8);
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* g = F(c, i);
+    EXPECT_GE(TGeometryPart::Get_Triangle_Area(V(c, g->verts[0]), V(c, g->verts[1]), V(c, g->verts[2])), 0.05) << i;
+    if (!g->quadMate) continue;
+    // Quad halves name each other and share one side.
+    ASSERT_TRUE(g->quadMate >= 1 && g->quadMate <= c->faceCount) << i;
+    const tag_CONNECT* mate = F(c, g->quadMate - 1);
+    EXPECT_EQ(mate->quadMate, i + 1);
+    int shared = 0;
+    for (int v : g->verts) shared += int(std::count(std::begin(mate->verts), std::end(mate->verts), v));
+    EXPECT_EQ(shared, 2) << i;
+  }
 }
 
 TEST_F(OperationsTest, OpenPolylinesJoinIntoClosedOutlines) {

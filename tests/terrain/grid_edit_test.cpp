@@ -137,10 +137,19 @@ TEST_F(DemEditTest, LakeAtALowCellTakesTheLevelAndThePageOffset) {
 TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   MakeGrid(100, 80, 30, 30, [](int r, int c) { return float(r * 1000 + c); });
   M()->viewOpen = 1;
+  core->Storage().Put_firstDXF_In_Layers();  // as a read leaves it
+  M()->drawDXF = M()->firstDXF;              // and the open view draws it
+  // The view reopened after a resize draws the new proxy, never the freed one.
+  auto drawsTheProxy = [&] {
+    EXPECT_EQ(M()->firstDXF, G().proxyChunk);
+    EXPECT_EQ(M()->drawDXF, G().proxyChunk);
+    EXPECT_EQ(G().proxyLayer->firstDXF, G().proxyChunk);
+  };
   auto resize = [&](double w, double e, double s, double n) {
     core->TerrainTools().demNewWest = w, core->TerrainTools().demNewEast = e, core->TerrainTools().demNewSouth = s,
     core->TerrainTools().demNewNorth = n;
     core->View().aka_Adjust_DEM_Size();
+    drawsTheProxy();
   };
   resize(0, 2370, 0, 2970);
   EXPECT_EQ(G().columns, 80);
@@ -166,6 +175,7 @@ TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   EXPECT_EQ(G().regionState, 1);
   const float corner = H(20, 10), far = H(60, 40);
   core->Commands().Cm_DemRegion_Clip();
+  drawsTheProxy();
   EXPECT_EQ(G().columns, 31);
   EXPECT_EQ(G().rows, 41);
   EXPECT_EQ(H(0, 0), corner);

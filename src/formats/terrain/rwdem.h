@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "io/iotypes.h"
 
@@ -20,6 +21,21 @@ struct tag_CONTOUR_POINT {
 // Sort pointers to crossing points by x or by y (closer than 1e-12 is equal).
 void Sort_pointListX(void* items, int count, int size);
 void Sort_pointListY(void* items, int count, int size);
+
+// What a ".hdr" beside a binary grid says (GTOPO30, SRTM30, BIL).
+struct TGridHeader {
+  bool found = false;   // a header was there and read
+  bool usable = false;  // one band of samples the grid readers take
+  int64_t rows = 0, columns = 0, bands = 1, bits = 16, skip = 0, rowBytes = 0;
+  char byteOrder = 0;  // 'I', 'M', or 0 when not given
+  std::string pixelType;
+  bool isFloat = false, hasNoData = false;
+  double noData = 0;
+  // Usable, and the samples it describes lie within a file of this size.
+  bool Fits(int64_t fileSize) const;
+};
+// The header beside the samples at dataPath (same name, ".hdr" in any case).
+TGridHeader Read_Grid_Header(const char* dataPath);
 
 class TRwdem {
 public:
@@ -55,6 +71,9 @@ public:
   int gtopoColumns = 0, gtopoRows = 0;
   int gtopoClipFromRow = 0, gtopoClipToRow = 0, gtopoClipFromColumn = 0, gtopoClipToColumn = 0;
   int gtopoReadBuffer = 1;
+  // The header beside the binary or GTOPO30 file being read, which its
+  // dialog and a quiet run both take the grid's layout from.
+  TGridHeader gridHeader;
   // MICRODEM grids: the size from the file's header, the window read.
   int microdemColumns = 0, microdemRows = 0;
   int microdemClipFromRow = 0, microdemClipToRow = 0, microdemClipFromColumn = 0, microdemClipToColumn = 0;
@@ -114,6 +133,9 @@ public:
   void Derive_ArcInfo_Settings();
   void Derive_Ascii_Settings();
   void Derive_Gtopo30_Settings(int64_t fileSize);
+  // The binary grid's layout from `gridHeader` when it fits a file of this
+  // size (rows from the north, no clip); false, nothing changed, otherwise.
+  bool Take_Binary_Header(int64_t fileSize);
   void Derive_Microdem_Settings();
 
   // ---- contour lines to a grid ----

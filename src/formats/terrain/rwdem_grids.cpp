@@ -306,6 +306,11 @@ namespace {
 // a square grid of the whole file and rows from the file size; the clip
 // window is corrected to the grid as the dialog's OK does.
 void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
+  if (d.Take_Binary_Header(fileSize)) {
+    terrain::Correct_Clip(&d.binClipFromRow, &d.binClipToRow, d.binRows);
+    terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
+    return;
+  }
   const int64_t s = d.binFloat ? 4 : 2;
   if (d.binColumns <= 0) {
     d.binSkipBytes = 0;
@@ -317,6 +322,25 @@ void Derive_Binary_Settings(TRwdem& d, int64_t fileSize) {
   terrain::Correct_Clip(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
 }
 }  // namespace
+
+bool TRwdem::Take_Binary_Header(int64_t fileSize) {
+  const TGridHeader& h = gridHeader;
+  if (!h.Fits(fileSize)) return false;
+  binSkipBytes = int(h.skip);
+  binColumns = int(h.columns);
+  binRows = int(h.rows);
+  binFloat = h.isFloat ? 1 : 0;
+  binMotorola = h.byteOrder == 'M' ? 1 : 0;
+  binNWCorner = 1;  // the first row stored is the northern one
+  binByColumn = 0;
+  binReadClip = 0;
+  // The fill compares with a whole number; a fractional no-data value has no match.
+  if (h.hasNoData && h.noData == std::trunc(h.noData) && std::fabs(h.noData) <= 2147483647.0) {
+    binUseNoData = 1;
+    binNoDataValue = int(h.noData);
+  }
+  return true;
+}
 
 void TRwdem::Read_DEM_Binary(const char* path) {
   TVexaBase& v = *vexa_;
@@ -332,6 +356,7 @@ void TRwdem::Read_DEM_Binary(const char* path) {
     binClipFromRow = binClipToRow = binClipFromColumn = binClipToColumn = 0;
     my_strncpy(lastBinaryPath_, sizeof lastBinaryPath_, path, sizeof lastBinaryPath_ - 1);
   }
+  gridHeader = Read_Grid_Header(path);
   if (v.quietMode || v.unattendedRun) Derive_Binary_Settings(*this, v.inputFileSize);
   if (!Reader_Dialog(&TDialogsPart::Do_BinaryDemDlg)) return;
   if (binReadBuffer) file.Load();

@@ -41,6 +41,12 @@ void TRwdem::Derive_Gtopo30_Settings(int64_t fileSize) {
     int64_t bytes;
     int columns, rows;
   };
+  // A header that names 16-bit big-endian samples gives the size.
+  const TGridHeader& h = gridHeader;
+  if (h.Fits(fileSize) && h.bits == 16 && h.byteOrder != 'I' && h.skip == 0) {
+    gtopoColumns = int(h.columns), gtopoRows = int(h.rows);
+    return;
+  }
   static const Known kTiles[] = {{57600000, 4800, 6000}, {51840000, 3600, 7200}, {58320000, 5400, 5400}};
   const int square = int(std::min<int64_t>(int64_t(std::sqrt(double(fileSize / 2))), INT32_MAX));
   gtopoColumns = gtopoRows = square;
@@ -62,8 +68,9 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     gtopoClipFromRow = gtopoClipToRow = gtopoClipFromColumn = gtopoClipToColumn = 0;
     my_strncpy(lastGtopoPath_, sizeof lastGtopoPath_, path, sizeof lastGtopoPath_ - 1);
   }
-  // The dialog sizes the grid from the file when it opens; a quiet run's
-  // implied OK corrects the window as OK would.
+  // The dialog sizes the grid from the header or the file when it opens; a
+  // quiet run's implied OK corrects the window as OK would.
+  gridHeader = Read_Grid_Header(path);
   Derive_Gtopo30_Settings(v.inputFileSize);
   if (v.quietMode || v.unattendedRun) {
     Correct_Clip(&gtopoClipFromRow, &gtopoClipToRow, gtopoRows);

@@ -290,6 +290,19 @@ TEST_F(TileReadTest, Gtopo30ReadsItsWindowNorthRowFirstAndZeroesMinus9999) {
   }
 }
 
+TEST_F(TileReadTest, Gtopo30SizeComesFromItsHeader) {
+  // 5 columns by 3 rows would pass for a square of 3 x 3 without the header.
+  std::string bytes;
+  for (int i = 1; i <= 15; ++i) bytes += Be16({i});
+  Write("w100n40.hdr", "BYTEORDER M\nLAYOUT BIL\nNROWS 3\nNCOLS 5\nNBANDS 1\nNBITS 16\nNODATA -9999\n");
+  ASSERT_EQ(Read(Write("w100n40.dem", bytes), kInGtopo30), 0) << error;
+  EXPECT_EQ(G().columns, 5);
+  EXPECT_EQ(G().rows, 3);
+  EXPECT_EQ(H(2, 0), 1);
+  EXPECT_EQ(H(1, 0), 6);
+  EXPECT_EQ(H(0, 4), 15);
+}
+
 TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
   // 3 x 3: the first row read is the northern one; -32768 is filled.
   ASSERT_EQ(Read(Write("n.hgt", Be16({1, 2, 3, 4, -32768, 6, 7, 8, 9})), kInSrtm), 0) << error;

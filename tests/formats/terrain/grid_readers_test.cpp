@@ -2,6 +2,7 @@
 // and the no-data fill they share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -171,6 +172,57 @@ TEST_F(GridReadTest, BinaryGridsFollowByteOrderCornerClipAndSize) {
     EXPECT_EQ(G().columns, c.columns) << c.what;
     EXPECT_EQ(G().rows, c.rows) << c.what;
     for (const auto& cell : c.cells) EXPECT_EQ(H(cell[0], cell[1]), cell[2]) << c.what << " " << cell[0] << "," << cell[1];
+  }
+}
+
+// A ".hdr" beside the samples (BIL, GTOPO30) gives the grid's layout, in a
+// converter run as in the window; one it cannot take leaves the square guess.
+TEST_F(GridReadTest, BinaryGridsTakeTheirLayoutFromTheHeaderBeside) {
+  // 50 columns by 37 rows, sample r * 50 + c + 1 in stored row r; one
+  // sample is the no-data value.
+  auto samples = [](bool isFloat, bool motorola) {
+    std::string out;
+    for (int i = 0; i < 50 * 37; ++i) {
+      const float f = i == 60 ? -9999.0f : float(i + 1);
+      const int16_t n = int16_t(f);
+      char b[4];
+      isFloat ? std::memcpy(b, &f, 4) : std::memcpy(b, &n, 2);
+      const int size = isFloat ? 4 : 2;
+      if (motorola) std::reverse(b, b + size);
+      out.append(b, size_t(size));
+    }
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* data;
+    const char* header;  // its name, then its text
+    std::string headerText, bytes;
+    int columns, rows;
+  } cases[] = {
+      {"BIL, big-endian", "kootenai.bil", "kootenai.hdr",
+       "BYTEORDER      M\r\nLAYOUT         BIL\r\nNROWS          37\r\nNCOLS          50\r\nNBANDS         1\r\n"
+       "NBITS          16\r\nBANDROWBYTES   100\r\nTOTALROWBYTES  100\r\nNODATA         -9999\r\n",
+       samples(false, true), 50, 37},
+      {"floats after a skip, header in capitals", "f.flt", "F.HDR",
+       "nrows 37\nncols 50\nnbits 32\npixeltype FLOAT\nbyteorder I\nskipbytes 8\nnodata_value -9999\n",
+       std::string(8, 'x') + samples(true, false), 50, 37},
+      {"three bands: not taken", "rgb.bil", "rgb.hdr", "NROWS 37\nNCOLS 50\nNBANDS 3\nNBITS 16\n",
+       samples(false, false), 43, 43},
+      {"more rows than the file holds: not taken", "big.bil", "big.hdr", "NROWS 2000000000\nNCOLS 2000000000\n",
+       samples(false, false), 43, 43},
+  };
+  for (const Case& c : cases) {
+    rwdem->binColumns = rwdem->binRows = rwdem->binSkipBytes = 0;
+    rwdem->binMotorola = rwdem->binFloat = rwdem->binNWCorner = rwdem->binUseNoData = 0;
+    Write(c.header, c.headerText);
+    ASSERT_EQ(Read(Write(c.data, c.bytes), kInBinaryToDem), 0) << c.what << ": " << error;
+    EXPECT_EQ(G().columns, c.columns) << c.what;
+    EXPECT_EQ(G().rows, c.rows) << c.what;
+    if (c.columns != 50) continue;
+    EXPECT_EQ(H(36, 0), 1) << c.what;  // the first stored row is the northern one
+    EXPECT_EQ(H(0, 49), 50 * 37) << c.what;
+    EXPECT_EQ(H(35, 10), 61) << c.what;  // the no-data sample is filled from its row
   }
 }
 

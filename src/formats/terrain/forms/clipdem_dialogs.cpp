@@ -299,9 +299,15 @@ void TBinaryDemDialog::Form_Setup() {
   char caption[400];
   my_sprintf(caption, sizeof caption, "Binary File To DEM (Landscape \\ Terrain) - [%s]", v->inputFileName);
   SetCaption(caption);
-  d.binSkipBytes = 0;
-  Find<TEdit>("BytesToSkip")->SetText("0");
-  GuessColumns();
+  // A header beside the file gives the layout; otherwise a square grid is guessed.
+  if (d.Take_Binary_Header(v->inputFileSize)) {
+    Find<TEdit>("BytesToSkip")->SetText(std::to_string(d.binSkipBytes).c_str());
+    Find<TEdit>("Columns")->SetText(std::to_string(d.binColumns).c_str());
+  } else {
+    d.binSkipBytes = 0;
+    Find<TEdit>("BytesToSkip")->SetText("0");
+    GuessColumns();
+  }
   DoCalculation();
   Open_Window(&d.binClipFromRow, &d.binClipToRow, d.binRows);
   Open_Window(&d.binClipFromColumn, &d.binClipToColumn, d.binColumns);
