@@ -31,7 +31,9 @@ fi
 # Builds whose converter links the toolkit (sanitizer and shared-core builds)
 # load fontconfig with it.
 unused='tiff|GLU'
-objdump -p "$convert" | grep -q 'NEEDED *libfltk' || unused="$unused|fontconfig"
+# grep -q would stop reading early and pipefail would count objdump's SIGPIPE.
+objdump -p "$convert" > "$tmp/needed"
+grep -q 'NEEDED *libfltk' "$tmp/needed" || unused="$unused|fontconfig"
 if grep -E "file=lib($unused)\." "$tmp/loads" > /dev/null; then
   echo "a conversion of an OBJ loaded a library it does not use:"
   grep -o -E "file=lib($unused)\.[^ ]*" "$tmp/loads" | sort -u
