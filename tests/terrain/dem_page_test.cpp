@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/vexabase.h"
@@ -39,6 +41,19 @@ protected:
     return key;
   }
   float H(int r, int c) { return G().heights[int64_t(r) * G().side + c]; }
+  // Each case typed into its edit with Enter, then the four values `now` reads.
+  struct TDemPageCase {
+    const char* edit;
+    const char* typed;
+    std::array<int, 4> after;
+  };
+  void Enter_Cases(TDemDialog& page, std::initializer_list<TDemPageCase> cases,
+                   const std::function<std::array<int, 4>()>& now) {
+    for (const TDemPageCase& c : cases) {
+      Enter(page, c.edit, c.typed);
+      EXPECT_EQ(now(), c.after) << c.edit << " " << c.typed;
+    }
+  }
   // Shows the page on its "Change" tab, as a click on the tab does.
   void Change_Tab(TDemDialog& page) {
     page.Show();
@@ -157,25 +172,17 @@ TEST_F(DemPageTest, RegionEditsReadCellsAndDistancesAndShowTheSavedSides) {
   core->Commands().Cm_DemRegion_Switch();
   page.UpdateMenuItems();
   EXPECT_TRUE(page.Find<TEdit>("RegionWest1")->Enabled());
-  const struct {
-    const char* edit;
-    const char* typed;
-    int west, east, south, north;
-  } cases[] = {
-      {"RegionWest1", "5", 4, 39, 0, 29},     {"RegionWest2", "35", 3, 39, 0, 29},
-      {"RegionWest1", "abc", 0, 39, 0, 29},   {"RegionWest2", "abc", 1, 39, 0, 29},
-      {"RegionEast1", "30", 1, 29, 0, 29},    {"RegionEast1", "abc", 1, 39, 0, 29},
-      {"RegionEast2", "300", 1, 30, 0, 29},   {"RegionEast2", "abc", 1, 39, 0, 29},
-      {"RegionSouth2", "12.5", 1, 39, 2, 29}, {"RegionNorth1", "20", 1, 39, 2, 19},
-      {"RegionNorth2", "abc", 1, 39, 2, 29},  {"RegionSouth1", "abc", 1, 39, 0, 29},
-  };
-  for (const auto& c : cases) {
-    Enter(page, c.edit, c.typed);
-    EXPECT_EQ(G().savedWest, c.west) << c.edit << " " << c.typed;
-    EXPECT_EQ(G().savedEast, c.east) << c.edit << " " << c.typed;
-    EXPECT_EQ(G().savedSouth, c.south) << c.edit << " " << c.typed;
-    EXPECT_EQ(G().savedNorth, c.north) << c.edit << " " << c.typed;
-  }
+  // West, east, south, north as the grid keeps them.
+  Enter_Cases(page,
+              {
+                  {"RegionWest1", "5", {4, 39, 0, 29}},     {"RegionWest2", "35", {3, 39, 0, 29}},
+                  {"RegionWest1", "abc", {0, 39, 0, 29}},   {"RegionWest2", "abc", {1, 39, 0, 29}},
+                  {"RegionEast1", "30", {1, 29, 0, 29}},    {"RegionEast1", "abc", {1, 39, 0, 29}},
+                  {"RegionEast2", "300", {1, 30, 0, 29}},   {"RegionEast2", "abc", {1, 39, 0, 29}},
+                  {"RegionSouth2", "12.5", {1, 39, 2, 29}}, {"RegionNorth1", "20", {1, 39, 2, 19}},
+                  {"RegionNorth2", "abc", {1, 39, 2, 29}},  {"RegionSouth1", "abc", {1, 39, 0, 29}},
+              },
+              [this] { return std::array<int, 4>{G().savedWest, G().savedEast, G().savedSouth, G().savedNorth}; });
   Enter(page, "RegionEast1", "31");
   EXPECT_EQ(Text(page, "RegionWest1"), "2");
   EXPECT_EQ(Text(page, "RegionWest2"), "10.0");
@@ -199,23 +206,17 @@ TEST_F(DemPageTest, TextureWindowAndTextureFileOfTheGridLayer) {
   EXPECT_EQ(Text(page, "TextureSizeU1"), "8");
   EXPECT_EQ(Text(page, "TextureSizeU2"), "70.0");
   Change_Tab(page);
-  const struct {
-    const char* edit;
-    const char* typed;
-    int sizeU, sizeV, offsetU, offsetV;
-  } cases[] = {
-      {"TextureSizeU1", "20", 20, 6, 0, 0},    {"TextureSizeU1", "abc", 8, 6, 0, 0},
-      {"TextureSizeU2", "abc", 9, 6, 0, 0},    {"TextureSizeU1", "2", 8, 6, 0, 0},
-      {"TextureSizeV2", "95", 8, 10, 0, 0},    {"TextureOffsetV1", "3", 8, 10, 0, 3},
-      {"TextureOffsetV2", "100", 8, 10, 0, 4}, {"TextureOffsetV1", "abc", 8, 10, 0, 0},
-  };
-  for (const auto& c : cases) {
-    Enter(page, c.edit, c.typed);
-    EXPECT_EQ(G().textureSizeU, c.sizeU) << c.edit << " " << c.typed;
-    EXPECT_EQ(G().textureSizeV, c.sizeV) << c.edit << " " << c.typed;
-    EXPECT_EQ(G().textureOffsetU, c.offsetU) << c.edit << " " << c.typed;
-    EXPECT_EQ(G().textureOffsetV, c.offsetV) << c.edit << " " << c.typed;
-  }
+  // Size U, size V, offset U, offset V.
+  Enter_Cases(page,
+              {
+                  {"TextureSizeU1", "20", {20, 6, 0, 0}},    {"TextureSizeU1", "abc", {8, 6, 0, 0}},
+                  {"TextureSizeU2", "abc", {9, 6, 0, 0}},    {"TextureSizeU1", "2", {8, 6, 0, 0}},
+                  {"TextureSizeV2", "95", {8, 10, 0, 0}},    {"TextureOffsetV1", "3", {8, 10, 0, 3}},
+                  {"TextureOffsetV2", "100", {8, 10, 0, 4}}, {"TextureOffsetV1", "abc", {8, 10, 0, 0}},
+              },
+              [this] {
+                return std::array<int, 4>{G().textureSizeU, G().textureSizeV, G().textureOffsetU, G().textureOffsetV};
+              });
 
   // A picture picked in the open box becomes the layer's texture.
   const std::string picture = Write("pics/rock.png", "not read here");

@@ -170,24 +170,30 @@ void TDemDialog::Build_Change_Sheet() {
       {ckEdit, "TextureName", "", "Name of the grid's texture", "TextureGroup", 74, 19, 118, 21},
       {ckEdit, "TextureExtension", "", "Extension of the texture's file", "TextureGroup", 196, 19, 50, 21},
       {ckEdit, "TexturePath", "", "Folder of the texture's file", "TextureGroup", 8, 50, 238, 21},
-      {ckGroupBox, "TextureSizeGroup", "", "", "TextureGroup", 6, 76, 242, 72},
-      {ckLabel, "SizeULabel", "Size U", "", "TextureSizeGroup", 6, 21, 50, 16},
-      {ckEdit, "TextureSizeU1", "", "Columns the texture spans", "TextureSizeGroup", 58, 18, 60, 21},
-      {ckEdit, "TextureSizeU2", "", "Width the texture spans", "TextureSizeGroup", 122, 18, 114, 21},
-      {ckLabel, "SizeVLabel", "Size V", "", "TextureSizeGroup", 6, 46, 50, 16},
-      {ckEdit, "TextureSizeV1", "", "Rows the texture spans", "TextureSizeGroup", 58, 43, 60, 21},
-      {ckEdit, "TextureSizeV2", "", "Depth the texture spans", "TextureSizeGroup", 122, 43, 114, 21},
-      {ckGroupBox, "TextureOffsetGroup", "", "", "TextureGroup", 6, 152, 242, 72},
-      {ckLabel, "OffsetULabel", "Offset U", "", "TextureOffsetGroup", 6, 21, 50, 16},
-      {ckEdit, "TextureOffsetU1", "", "Columns of the texture west of the grid", "TextureOffsetGroup", 58, 18, 60,
-       21},
-      {ckEdit, "TextureOffsetU2", "", "Width of the texture west of the grid", "TextureOffsetGroup", 122, 18, 114,
-       21},
-      {ckLabel, "OffsetVLabel", "Offset V", "", "TextureOffsetGroup", 6, 46, 50, 16},
-      {ckEdit, "TextureOffsetV1", "", "Rows of the texture south of the grid", "TextureOffsetGroup", 58, 43, 60, 21},
-      {ckEdit, "TextureOffsetV2", "", "Depth of the texture south of the grid", "TextureOffsetGroup", 122, 43, 114,
-       21},
   });
+  // The texture window: its size, then its offset, each along U and V.
+  static const struct {
+    const char *group, *label, *cells, *distance;
+    int top;
+  } kWindowRows[4] = {
+      {"Size", "Size U", "Columns the texture spans", "Width the texture spans", 18},
+      {"Size", "Size V", "Rows the texture spans", "Depth the texture spans", 43},
+      {"Offset", "Offset U", "Columns of the texture west of the grid", "Width of the texture west of the grid", 18},
+      {"Offset", "Offset V", "Rows of the texture south of the grid", "Depth of the texture south of the grid", 43},
+  };
+  for (int k = 0; k < 4; ++k) {
+    const auto& r = kWindowRows[k];
+    const std::string group = std::string("Texture") + r.group + "Group";
+    const std::string edit = std::string("Texture") + r.group + (k % 2 ? "V" : "U");
+    const std::string label = std::string(r.group) + (k % 2 ? "V" : "U") + "Label";
+    if (k % 2 == 0)
+      BuildControls(this, {{ckGroupBox, group.c_str(), "", "", "TextureGroup", 6, k ? 152 : 76, 242, 72}});
+    BuildControls(this, {
+        {ckLabel, label.c_str(), r.label, "", group.c_str(), 6, r.top + 3, 50, 16},
+        {ckEdit, (edit + "1").c_str(), "", r.cells, group.c_str(), 58, r.top, 60, 21},
+        {ckEdit, (edit + "2").c_str(), "", r.distance, group.c_str(), 122, r.top, 114, 21},
+    });
+  }
   for (const char* shown : {"OldDemName", "OldXSpacing", "OldYSpacing", "WidthX", "Depth", "MinHeight", "MaxHeight",
                             "Columns", "Rows", "TextureName", "TextureExtension", "TexturePath"})
     Find<TEdit>(shown)->SetReadOnly(true);
