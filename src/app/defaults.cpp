@@ -334,7 +334,7 @@ void TVexaBase::Init_Tool_Options() {
   for (double& s : outputScale) s = 1.0;
   inputScale = unitFactors[0] = unitFactors[1] = 1.0;
   scaleFactorAxis = 2;
-  demPageScale = seqScale[0] = seqScale[1] = 1.0;
+  demScaleFactor = seqScale[0] = seqScale[1] = 1.0;
   outputScaleSetTo = 0.1;
   joinOpenPolylineDistance = 0.001;
   triToQuadAngles[0] = 5.0, triToQuadAngles[1] = 130.0;

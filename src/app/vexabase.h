@@ -419,7 +419,7 @@ public:
   double outputScale[3] = {};
   double inputScale = 0, unitFactors[2] = {};
   int scaleFactorAxis = 0;
-  double demPageScale = 0, seqScale[2] = {};
+  double demScaleFactor = 0, seqScale[2] = {};  // the last height scaling of the grid page
   double outputScaleSetTo = 0;
   double joinOpenPolylineDistance = 0;
   double triToQuadAngles[2] = {};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
 #include "geometry/geometry_part.h"
 #include "model/model_part.h"
@@ -77,6 +78,20 @@ void Dem_Region_Side_Set(TVexaBase& v, tag_SANM_DATA& g) {
 
 void TTerrainToolsPart::aka_Check_DEM_Min_Max() {
   if (rwdem) rwdem->Check_DEM_Min_Max();
+}
+
+void TTerrainToolsPart::aka_Scale_DEM() {
+  const tag_SANM_DATA* g = core.currentModel->currentGrid;
+  if (!rwdem || !g || !g->heights || !(core.demScaleFactor > 0)) return;
+  core.Commands().Cm_DemBrush_Clear();
+  rwdem->Scale_DEM();
+}
+
+void TTerrainToolsPart::Refit_DEM_View() {
+  core.View().aka_Close_Viewer(0);
+  core.currentModel->viewSetupState = 0;
+  core.View().aka_Open_Viewer();
+  core.View().aka_View_3D();
 }
 
 void TViewPart::Set_DEM_Region_Boundary(int a, int b, int pixels) {

@@ -71,6 +71,10 @@ public:
   void aka_Flip_demBrush_WE();
   void aka_Rotate_demBrush(int counterClockwise);
   void aka_Check_DEM_Min_Max();
+  // Clears the elevation brush, then scales the heights by the core's factor.
+  void aka_Scale_DEM();
+  // The grid's extent changed: the view closes and opens fitted afresh.
+  void Refit_DEM_View();
   void aka_Draw_DEM_Outline();
   void DemDlg_UpdateMenuItems();
   void DemDlg_ShowDemName(int spare);

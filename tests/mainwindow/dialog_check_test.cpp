@@ -304,8 +304,26 @@ struct TDockedPage {
   const char* name;
   std::function<void()> open;
   std::function<IVexaForm*()> form;
-  const char* closer;  // null: the palette itself, which stays
+  const char* closer;  // null: a page without a way out of its own, left by `leave`
+  std::function<void()> leave = [] { vexa->Commands().Cm_Tools_Adjust_Layers_Cancel(); };
 };
+
+// A small ArcInfo grid read into the second work area docks the grid page;
+// going back to the first closes it.
+void Open_Grid_Page() {
+  const fs::path folder = Make_Scratch_Dir("dialog_check_grid");
+  std::string text = "ncols 30\nnrows 20\nxllcorner 0\nyllcorner 0\ncellsize 10\n";
+  for (int r = 0; r < 20; ++r) {
+    for (int c = 0; c < 30; ++c) text += std::to_string(100 + 7 * c + 3 * r) + " ";
+    text += "\n";
+  }
+  Write_File(folder / "site.asc", text);
+  Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+  vexa->Commands().Cm_Switch_WorkArea(1);
+  Drop_Files(*vexa, {(folder / "site.asc").string()});
+  Application->SetModalScript("TArcInfoAsciiDialog", nullptr);
+  fs::remove_all(folder);
+}
 
 // The pages docked in the tool palette that the check opens by their commands.
 std::vector<TDockedPage> Docked_Pages() {
@@ -333,6 +351,8 @@ std::vector<TDockedPage> Docked_Pages() {
        }
      },
      [] { return AvatarDlg ? static_cast<IVexaForm*>(AvatarDlg->Form()) : nullptr; }, "OK"},
+    {"DemDlg", Open_Grid_Page, [] { return DemDlg ? static_cast<IVexaForm*>(DemDlg->Form()) : nullptr; }, nullptr,
+     [] { vexa->Commands().Cm_Switch_WorkArea(0); }},
   };
 }
 
@@ -446,7 +466,13 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
       pc->SetActivePageIndex(shown);
     }
     if (!p.closer) {
-      vexa->Commands().Cm_Tools_Adjust_Layers_Cancel();
+      p.leave();
+      Pump(0.5);
+      if (std::string(p.name) != "LayerEditDlg") {
+        EXPECT_EQ(p.form(), nullptr) << "leaving does not end it";
+        EXPECT_NE(LayerEditDlg, nullptr);
+        EXPECT_EQ(Main_Window_Usable(), "");
+      }
       continue;
     }
     // Escape typed in one of its boxes, clicked into first.

@@ -91,6 +91,10 @@ public:
   // Height range over the grid and over its region, the flip sum, then the
   // proxy and the model bounds.
   void Check_DEM_Min_Max();
+  // Multiplies the current grid's heights by the core's scale factor, then
+  // the range; nothing without heights or for a factor that is not positive.
+  // The elevation brush is the caller's to clear first.
+  void Scale_DEM();
   // The grid's layer and its four-vertex proxy chunk; raises the grid flag.
   void Create_SANM_DXF_Data(int unique);
   void Set_SANM_DXF_Data_Vertexs(tag_SANM_DATA* record);

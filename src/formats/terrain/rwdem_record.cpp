@@ -88,6 +88,18 @@ void TRwdem::Check_DEM_Min_Max() {
   }
 }
 
+void TRwdem::Scale_DEM() {
+  TVexaBase& v = *vexa_;
+  tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
+  if (!g || !g->heights || !(v.demScaleFactor > 0)) return;
+  const float f = my_double_to_float(v.demScaleFactor);
+  for (int64_t r = 0; r < g->rows; ++r) {
+    float* row = g->heights + r * g->side;
+    for (int64_t c = 0; c < g->columns; ++c) row[c] *= f;
+  }
+  Check_DEM_Min_Max();
+}
+
 void TRwdem::Set_SANM_DXF_Data_Vertexs(tag_SANM_DATA* g) {
   if (!g || !g->proxyChunk || !g->proxyChunk->vertexs) return;
   const double dx = g->xSpacing, dy = g->ySpacing;

@@ -8,9 +8,11 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "io/forms/form_common.h"
+#include "model/mystring.h"
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/formbuild.h"
 #include "terrain/terrain_tools_part.h"
+#include "textures/layer_texture_edits.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
 
@@ -108,6 +110,23 @@ const char* const kDemRegionSides[] = {"SetRegionWest",   "SetRegionEast",   "Se
                                        "RegionClip",      "ClearRegionWest", "ClearRegionEast", "ClearRegionSouth",
                                        "ClearRegionNorth"};
 
+// A read-out of the region shown: its edit, label and hint.
+struct TDemReadOut {
+  const char* name;
+  const char* label;
+  const char* hint;
+};
+const TDemReadOut kDemReadOuts[8] = {
+    {"DemColumns", "Cols", "Number of columns of elevations"},
+    {"DemRows", "Rows", "Number of rows of elevations"},
+    {"DemXSpacing", "X", "Spacing of the elevations on the X axis"},
+    {"DemYSpacing", "Y", "Spacing of elevations on the Y axis"},
+    {"DemWidth", "Width", "Width of landscape on the X axis"},
+    {"DemDepth", "Depth", "Depth of the landscape on the Y axis"},
+    {"DemMinHeight", "Min Z", "Minimum elevation"},
+    {"DemMaxHeight", "Max   Z", "Maximum elevation"},
+};
+
 std::string Dem_Pen_Name(const char* base, int i) { return base + std::to_string(i + 1); }
 }  // namespace
 
@@ -135,7 +154,7 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
       {ckEdit, "HeightEdit", "", "Height of the cell under the mouse", "DemSheet", 178, 48, 74, 21},
   });
   // Tool buttons four to a row; the pens in a column beside them.
-  const int toolTop = 78, buttonWidth = 40, buttonHeight = 24;
+  const int toolTop = 78, buttonWidth = 40, buttonHeight = 22;
   int i = 0;
   for (const TDemTool& t : kDemTools) {
     const int row = i / 4, column = i % 4;
@@ -161,43 +180,48 @@ TDemDialog::TDemDialog(TComponent* owner) : TVexaDialog<IDemDialog>(owner) {
       if (!v->helpMode) SetDemAddColor(p);
     };
   }
+  // Under the tools: the read-outs of the region shown, then the region.
   BuildControls(this, {
       {ckLabel, "LakeLabel", "Lake", "", "DemSheet", 190, toolTop + 264, 30, 16},
       {ckEdit, "LakeEdit", "", "Height added to a kept lake", "DemSheet", 222, toolTop + 261, 36, 21},
-      {ckLabel, "SizeLabel", "Columns x Rows", "", "DemSheet", 6, 410, 120, 16},
-      {ckEdit, "DemSize", "", "Size of the grid", "DemSheet", 130, 406, 128, 21},
-      {ckLabel, "SpacingLabel", "Spacing X, Y", "", "DemSheet", 6, 436, 120, 16},
-      {ckEdit, "DemSpacing", "", "Distance between the columns and between the rows", "DemSheet", 130, 432, 128, 21},
-      {ckGroupBox, "RegionGroup", "Region", "", "DemSheet", 4, 462, 254, 96},
+      {ckPanel, "DemInfoPanel", "", "", "DemSheet", 4, 368, 254, 276},
   });
-  const int sideX[10] = {8, 80, 112, 144, 176, 80, 112, 144, 176, 208};
-  const int sideY[10] = {20, 20, 20, 20, 20, 56, 56, 56, 56, 20};
-  const int sideW[10] = {64, 30, 30, 30, 30, 30, 30, 30, 30, 40};
+  for (int k = 0; k < 8; ++k) {
+    const TDemReadOut& r = kDemReadOuts[k];
+    const int x = k % 2 ? 128 : 2, y = 2 + (k / 2) * 24;
+    const std::string label = std::string(r.name) + "Label";
+    BuildControls(this, {
+        {ckLabel, label.c_str(), r.label, "", "DemInfoPanel", x, y + 3, 40, 16},
+        {ckEdit, r.name, "", r.hint, "DemInfoPanel", x + 42, y, 82, 21},
+    });
+    Find<TEdit>(r.name)->SetReadOnly(true);
+  }
+  BuildControls(this, {{ckGroupBox, "RegionGroup", "Region", "", "DemInfoPanel", 0, 98, 254, 176}});
+  const int sideX[10] = {6, 66, 98, 130, 162, 66, 98, 130, 162, 198};
+  const int sideY[10] = {16, 16, 16, 16, 16, 44, 44, 44, 44, 16};
+  const int sideW[10] = {56, 30, 30, 30, 30, 30, 30, 30, 30, 48};
   for (int k = 0; k < 10; ++k) {
     const TDemTool& t = kDemRegionButtons[k];
-    BuildControls(this, {{ckSpeedButton, t.name, t.caption, t.hint, "RegionGroup", sideX[k], sideY[k], sideW[k], 28}});
+    BuildControls(this, {{ckSpeedButton, t.name, t.caption, t.hint, "RegionGroup", sideX[k], sideY[k], sideW[k], 26}});
     const TDemTool* tool = &t;
     Find<TSpeedButton>(t.name)->OnClick = [this, v, tool](TObject*) {
       (v->Commands().*(tool->command))();
       if (v->helpMode) Set_All_Radio_Buttons();
     };
   }
-  for (const char* shown : {"DemName", "EastEdit", "NorthEdit", "HeightEdit", "DemSize", "DemSpacing"})
-    Find<TEdit>(shown)->SetReadOnly(true);
+  Build_Region_Edits();
+  for (const char* shown : {"DemName", "EastEdit", "NorthEdit", "HeightEdit"}) Find<TEdit>(shown)->SetReadOnly(true);
   TComboBox* steps = Find<TComboBox>("DemStepCombo");
   for (const char* s : {"1", "2", "4", "8", "Step->"}) steps->Items()->Add(s);
-  steps->OnChange = [this, v, steps](TObject*) {
-    if (v->helpMode) {
-      Set_All_Radio_Buttons();
-      return;
-    }
-    stepIndex = steps->ItemIndex();
-    if (stepIndex >= 0) v->demStepIndex = stepIndex;
+  steps->OnChange = [this](TObject*) { DemStepComboClick(); };
+  // "Step->" takes the typed step when Enter is pressed.
+  Find<TEdit>("DemStepEdit")->OnKeyPress = [this, v](TObject*, char& key) {
+    if (key != kEnterKey || v->helpMode || v->demStepIndex != kCustomStepChoice) return;
+    if (v->noBeepEnterKey) key = 0;
+    DemStepComboClick();
   };
-  Find<TEdit>("DemStepEdit")->OnChange = [this, v](TObject*) {
-    const int n = User_Integer(Find<TEdit>("DemStepEdit")->Text(), v->demPickedStep);
-    if (n >= 1) v->demPickedStep = n;
-  };
+  Build_Change_Sheet();
+  Find<TPageControl>("DemPageControl")->OnChange = [this](TObject* sender) { DemPageControlChange(sender); };
   // Each group of toggles may be all up; the pressed state follows the model.
   for (const TDemTool& t : kDemTools) {
     const std::string name = t.name;
@@ -232,9 +256,18 @@ void TDemDialog::Form_Setup() {
     const uint8_t* c = v->demColorMap[kDemFirstPen + p];
     Find<TPanel>(Dem_Pen_Name("DemPanel", p).c_str())->SetColor(TColor(c[0] | c[1] << 8 | c[2] << 16));
   }
+  currentSheet = Find<TTabSheet>("DemSheet");
+  Find<TPageControl>("DemPageControl")->SetActivePage(currentSheet);
   ShowDemName(0);
   SetDemAddColor(0);
   SetDemHeightEdit();
+  Find<TEdit>("NewDemName")->SetMaxLength(79);
+  const tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
+  if (g && g->proxyLayer) {
+    Find<TEdit>("OldDemName")->SetText(g->proxyLayer->name);
+    Find<TEdit>("NewDemName")->SetText(g->proxyLayer->name);
+  }
+  SetTextureName();
   DisplayDemDimensions();
   Set_All_Radio_Buttons();
   AssignFont();
@@ -252,47 +285,43 @@ void TDemDialog::Set_All_Radio_Buttons() {
 void TDemDialog::SetButtonLook() {
   TVexaBase* v = vexa;
   for (const TDemTool& t : kDemTools) Find<TSpeedButton>(t.name)->SetFlat(!v->imageButtonEdges);
+  for (const char* picture : {"GetTexture", "EraseTexture"}) Find<TSpeedButton>(picture)->SetFlat(!v->imageButtonEdges);
   for (const TDemTool& t : kDemRegionButtons) Find<TSpeedButton>(t.name)->SetFlat(!v->textButtonEdges);
+  for (const char* captioned : {"ChangeName", "ChangeSpacing", "Scale", "ScaleUndo"})
+    Find<TSpeedButton>(captioned)->SetFlat(!v->textButtonEdges);
 }
 
 void TDemDialog::AssignFont() {
   if (vexa->dialogFont) Font()->SetName(vexa->dialogFont->name);
 }
 
-void TDemDialog::ShowDemName(int spare) { Find<TEdit>("DemName")->SetText(spare ? "Spare" : "Main"); }
-
-void TDemDialog::DisplayDemDimensions() {
-  TVexaBase* v = vexa;
-  const tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
-  if (!g || !g->heights) {
-    Find<TEdit>("DemSize")->SetText("");
-    Find<TEdit>("DemSpacing")->SetText("");
-    return;
-  }
-  Find<TEdit>("DemSize")->SetText((std::to_string(g->columns) + " x " + std::to_string(g->rows)).c_str());
-  const std::string spacing = std::string(v->FormatCommaFloat(v->dropZerosDisplay, 2, g->xSpacing).c_str()) + ", " +
-                              v->FormatCommaFloat(v->dropZerosDisplay, 2, g->ySpacing).c_str();
-  Find<TEdit>("DemSpacing")->SetText(spacing.c_str());
+void TDemDialog::ShowDemName(int spare) {
+  Find<TEdit>("DemName")->SetText(spare ? "Spare" : "Main");
+  DemPageControlChange(nullptr);
 }
 
 void TDemDialog::SetDemHeightEdit() {
   TVexaBase* v = vexa;
-  for (int p = 0; p < 10; ++p)
+  for (int p = 0; p < 10; ++p) {
+    v->demAddHeightPens[p] = std::clamp(v->demAddHeightPens[p], -127.0, 127.0);
     Find<TEdit>(Dem_Pen_Name("DemEdit", p).c_str())
-        ->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, v->demAddHeightPens[p]).c_str());
-  Find<TEdit>("LakeEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 2, v->TerrainTools().demLakeOffset).c_str());
+        ->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, v->demAddHeightPens[p]).c_str());
+  }
+  float& lake = v->TerrainTools().demLakeOffset;
+  lake = std::clamp(lake, -127.0f, 127.0f);
+  Find<TEdit>("LakeEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 3, lake).c_str());
 }
 
 void TDemDialog::GetDemAddHeights() {
   TVexaBase* v = vexa;
-  // Heights the page passes on stay within a byte's range either way.
-  auto take = [this](const char* box, double old) {
-    const double h = User_Number(Find<TEdit>(box)->Text(), old);
-    return std::isfinite(h) ? std::clamp(h, -127.0, 127.0) : old;
+  // Text that is no number adds nothing; NaN would pass every limit.
+  auto take = [this](const char* box) {
+    const double h = User_Number(Find<TEdit>(box)->Text(), 0.0);
+    return std::isnan(h) ? 0.0f : my_double_to_float(h);
   };
-  for (int p = 0; p < 10; ++p)
-    v->demAddHeightPens[p] = take(Dem_Pen_Name("DemEdit", p).c_str(), v->demAddHeightPens[p]);
-  v->TerrainTools().demLakeOffset = float(take("LakeEdit", v->TerrainTools().demLakeOffset));
+  for (int p = 0; p < 10; ++p) v->demAddHeightPens[p] = take(Dem_Pen_Name("DemEdit", p).c_str());
+  v->TerrainTools().demLakeOffset = take("LakeEdit");
+  SetDemHeightEdit();
 }
 
 void TDemDialog::SetDemAddColor(int pen) {
@@ -331,6 +360,8 @@ void TDemDialog::SetButtonEnabledVisibleState() {
     for (const char* base : {"DemPanel", "DemRadio", "DemEdit"}) all.push_back(Dem_Pen_Name(base, p));
   all.push_back("LakeLabel");
   all.push_back("LakeEdit");
+  if (!vexa->ghostedButtons)
+    for (const char* edit : kRegionEdits) all.push_back(edit);
   for (const std::string& n : all) {
     TControl* c = Find<TControl>(n.c_str());
     if (!c) continue;
@@ -380,7 +411,11 @@ void TDemDialog::UpdateMenuItems() {
     }
   rule({"LakeLabel", "LakeEdit"}, twoD);
   rule({"RegionSwitch"}, grid && noLake && g);
-  Apply(kDemRegionSides, std::size(kDemRegionSides), grid && noLake && g && m->demActive && !noRegion);
+  const bool sides = grid && noLake && g && m->demActive && !noRegion;
+  Apply(kDemRegionSides, std::size(kDemRegionSides), sides);
+  // The region edits and Undo are ghosted, never hidden.
+  for (const char* edit : kRegionEdits) Find<TEdit>(edit)->SetEnabled(sides);
+  Find<TSpeedButton>("ScaleUndo")->SetEnabled(scaleUndoTop >= 0);
   Set_Button_Down_State();
 }
 
@@ -419,12 +454,37 @@ void TDemDialog::Set_Button_Down_State() {
   for (const auto& [name, down] : downs) Find<TSpeedButton>(name)->SetDown(down);
 }
 
-void TDemDialog::DemPageControlChange(TObject*) {}
+void TDemDialog::DemPageControlChange(TObject*) {
+  TVexaBase* v = vexa;
+  TPageControl* pages = Find<TPageControl>("DemPageControl");
+  // A tab clicked for its help topic does not switch.
+  if (v->helpMode) {
+    pages->SetActivePage(currentSheet);
+    return;
+  }
+  currentSheet = pages->ActivePage();
+  if (currentSheet != Find<TTabSheet>("ChangeSheet")) return;
+  const tag_SANM_DATA* g = v->currentModel ? v->currentModel->currentGrid : nullptr;
+  if (g && g->proxyLayer) {
+    Find<TEdit>("OldDemName")->SetText(g->proxyLayer->name);
+    Find<TEdit>("NewDemName")->SetText(g->proxyLayer->name);
+    // Pictures held in memory are not the page's to replace or erase.
+    const bool own = !Is_InMemory_Texture_Folder(g->proxyLayer->origLD.textureDir);
+    Find<TSpeedButton>("GetTexture")->SetEnabled(own);
+    Find<TSpeedButton>("EraseTexture")->SetEnabled(own);
+  }
+  DisplayDemDimensions();
+}
 
 int TDemDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic topics[] = {
-      {"DemName", 285},   {"DemStepCombo", 286}, {"DemStepEdit", 286}, {"EastEdit", 284},
-      {"NorthEdit", 284}, {"HeightEdit", 284},   {"LakeEdit", 283},
+      {"DemName", 285},          {"DemStepCombo", 286},     {"DemStepEdit", 286},      {"EastEdit", 284},
+      {"NorthEdit", 284},        {"HeightEdit", 284},       {"LakeEdit", 283},         {"RegionWest1", 1721},
+      {"RegionWest2", 1721},     {"RegionEast1", 1721},     {"RegionEast2", 1721},     {"RegionSouth1", 1721},
+      {"RegionSouth2", 1721},    {"RegionNorth1", 1721},    {"RegionNorth2", 1721},    {"TextureSizeU1", 1722},
+      {"TextureSizeU2", 1722},   {"TextureSizeV1", 1722},   {"TextureSizeV2", 1722},   {"TextureOffsetU1", 1723},
+      {"TextureOffsetU2", 1723}, {"TextureOffsetV1", 1723}, {"TextureOffsetV2", 1723}, {"NewDemName", 790},
+      {"NewXSpacing", 789},      {"NewYSpacing", 789},      {"ScaleFactor", 1179},
   };
   int topic = Topic_For_Window(this, topics, std::size(topics), window);
   for (int p = 0; p < 10 && topic < 0; ++p)

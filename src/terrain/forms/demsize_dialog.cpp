@@ -7,6 +7,7 @@
 #include "formats/terrain/rwdem.h"
 #include "io/forms/form_common.h"
 #include "platform/vcl/formbuild.h"
+#include "terrain/grid_ops.h"
 #include "terrain/terrain_tools_part.h"
 #include "ui/form_registry.h"
 #include "ui/forms/context_help_button.h"
@@ -25,9 +26,7 @@ const TFormTopic kDemSizeTopics[] = {
 
 // A typed spacing: at least 1, cut to two decimals; the old one for no number.
 double Dem_Size_Spacing(const String& text, double old) {
-  const double v = User_Number(text, old);
-  if (!std::isfinite(v)) return old;
-  return v < 1 ? 1.0 : std::floor(v * 100) / 100;
+  return Grid_Typed_Spacing(User_Number(text, old), old, 1.0);
 }
 }  // namespace
 
@@ -166,11 +165,7 @@ void TDemSizeDialog::SetSpacingClick() {
   DisplaySpacings();
   SetInitialDistances();
   if (rwdem) rwdem->Check_DEM_Min_Max();
-  // The view is fitted afresh to the grid's new extent.
-  v->View().aka_Close_Viewer(0);
-  v->currentModel->viewSetupState = 0;
-  v->View().aka_Open_Viewer();
-  v->View().aka_View_3D();
+  v->TerrainTools().Refit_DEM_View();
 }
 
 void TDemSizeDialog::AssignFont() {
