@@ -237,7 +237,6 @@ public:
   // Test hook: ShowModal of a form of this class calls the script instead
   // of running a loop. The script acts through the simulation interface and
   // returns the modal result (0: the form's own ModalResult, else mrCancel).
-  // A script for the class name "*" serves every class without its own.
   using TModalScript = std::function<int(TForm& form)>;
   void SetModalScript(const String& className, TModalScript script);
   void ClearModalScripts() { scripts_.clear(); }

@@ -358,9 +358,12 @@ public:
   int handle(int e) override {
     MenuBarWidget* was = pulling;
     pulling = this;
+    Fl_Widget_Tracker alive(this);  // a picked command may free the window and its bar
     const int r = Fl_Menu_Bar::handle(e);
     pulling = was;
-    if (!Fl::grab() && onHighlight) onHighlight(nullptr);
+    // Only these open menus; others come also while the window is going.
+    const bool opens = e == FL_PUSH || e == FL_SHORTCUT || e == FL_KEYBOARD;
+    if (opens && alive.exists() && !Fl::grab() && onHighlight) onHighlight(nullptr);
     return r;
   }
 };
@@ -553,7 +556,8 @@ public:
   int MenuRebuilds() const { return rebuilds_; }
   // The item whose label is `text` is drawn highlighted; null: none is.
   void highlight(const char* text) {
-    TMainMenu* m = form()->Menu();
+    auto* f = TControl::IsLive(c_) ? dynamic_cast<TForm*>(c_) : nullptr;
+    TMainMenu* m = f ? f->Menu() : nullptr;
     if (!m || m != menu_) return;
     TMenuItem* item = nullptr;
     const std::vector<TMenuRow>& rows = m->Rows();

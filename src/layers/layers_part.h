@@ -100,7 +100,6 @@ public:
   void Fix_Duplicate_Layer_Names();
   void Free_One_Layer(tag_DXF_LAYER* layer, int flag);
   void Free_All_Layers();
-  void Forget_Active_Layer(const tag_DXF_LAYER* layer);
   void Count_displayLayers();
   void Copy_LayerPrefs(tag_LAYERDATA* source, tag_LAYERDATA* dest);
   void origLD_To_tempLD(tag_LAYERDATA* block);

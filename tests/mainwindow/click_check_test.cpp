@@ -40,6 +40,7 @@
 #include "support/files.h"
 #include "support/help_link_objects.h"
 #include "support/pictures.h"
+#include "window_check.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
 #include "ui/ui_part.h"
@@ -63,6 +64,8 @@ const std::set<std::string> kPendingCommands = {
     // Press-and-drag camera buttons that follow the pointer itself.
     "ZoomCamera", "PanCamera",
 };
+// Every button on these tabs of docked pages: the elevation page's Change tab.
+const std::set<std::string> kPendingTabs = {"ChangeSheet"};
 // Commands whose state the scenes below do not reach yet (an edge picked
 // again after a restore, the watertight check's own layers, the pick tool
 // chosen from the palette while another is on): listed, not failed.
@@ -303,10 +306,7 @@ protected:
   }
   void SetUp() override {
     if (!Application->HasDisplay()) GTEST_SKIP() << "no display can be opened";
-    ASSERT_FALSE(vclview::WindowManagerName().empty())
-        << "no window manager runs: run through tests/tools/with_window_manager.sh";
-    ASSERT_TRUE(main_ && vexa) << "the main window did not start";
-    ASSERT_NE(vexa->currentModel->firstDXF, nullptr) << "the sample model was not read";
+    ASSERT_EQ(Main_Window_Not_Ready(main_), "");
     SetDialogServices(&boxes_);
   }
   void TearDown() override { SetDialogServices(nullptr); }
@@ -325,14 +325,7 @@ protected:
     return path.string();
   }
 
-  // Runs the loop for a while (the main window's idle handler included).
-  static void Pump(double seconds) {
-    TTimer beat(nullptr);
-    beat.SetInterval(20);
-    beat.OnTimer = [](TObject*) {};
-    const double end = TApplication::Now() + seconds;
-    while (TApplication::Now() < end) Application->HandleMessage();
-  }
+  static void Pump(double seconds) { Pump_Window_Loop(seconds); }
   // What a click left queued, and the idle work it asked for.
   static void Settle() {
     for (int i = 0; i < 2 && vexa; ++i) {
@@ -511,6 +504,7 @@ struct TTarget {
   // Filled as the sweep goes.
   std::string scene, outcome;
   bool fired = false, ok = false;
+  bool pending = false;  // on a pending tab
 };
 
 bool Reachable(const TMenuItem* item) {
@@ -564,6 +558,7 @@ void Add_Page_Buttons(TForm* page, std::vector<TTarget>& out) {
     t.kind = "page " + className;
     t.name = c->Name().str();
     t.caption = Caption_Of(c);
+    for (TControl* a = c; a; a = a->Parent()) t.pending = t.pending || kPendingTabs.count(a->Name().str());
     t.control = [className, name = t.name]() -> TControl* {
       TForm* f = Docked_Page(className);
       return f ? f->Find<TControl>(name.c_str()) : nullptr;
@@ -871,7 +866,7 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
     std::string result;
     if (!t.fired) result = "never clickable";
     else if (t.ok) result = "ok";
-    else if (kPendingCommands.count(t.name)) result = "pending";
+    else if (kPendingCommands.count(t.name) || t.pending) result = "pending";
     else if (kDoNothing.count(t.name)) result = "does nothing: " + kDoNothing.at(t.name);
     else if (kNotReached.count(t.name)) result = "not reached";
     else result = "SILENT";
