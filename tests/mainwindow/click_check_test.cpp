@@ -127,10 +127,13 @@ public:
   void Trace(const char* step) override {
     if (step && !std::strcmp(step, "MainForm_Reset_OpenGL")) g_events.push_back("OpenGL restarted");
   }
+  // A form asked for that the window side does not have is no outcome.
   IVexaForm* CreateForm(const char* name, int arg) override {
-    g_events.push_back(std::string(name && !std::strcmp(name, "MsgBoxDlg") ? "message box " : "form ") +
-                       (name ? name : ""));
-    return TFormsUi::CreateForm(name, arg);
+    IVexaForm* made = TFormsUi::CreateForm(name, arg);
+    if (made)
+      g_events.push_back(std::string(name && !std::strcmp(name, "MsgBoxDlg") ? "message box " : "form ") +
+                         (name ? name : ""));
+    return made;
   }
 
 private:
