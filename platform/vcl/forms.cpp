@@ -554,6 +554,7 @@ int TApplication::runModal(TForm& f) {
   };
 
   auto script = scripts_.find(f.ClassName().str());
+  if (script == scripts_.end()) script = scripts_.find("*");  // a script for every class
   if (script != scripts_.end()) {
     f.Show();
     TModalScript run = script->second;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/rtl/errors.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menu_highlight.h"
 
 namespace {
 std::atomic<UINT> g_nextCommand{100};
@@ -12,7 +15,30 @@ std::unordered_set<const TMainMenu*>& live_menus() {
   static auto* s = new std::unordered_set<const TMainMenu*>;
   return *s;
 }
+// Each menu's highlighted item by command number (an item freed meanwhile
+// is not found).
+std::unordered_map<const TMainMenu*, UINT>& highlights() {
+  static auto* m = new std::unordered_map<const TMainMenu*, UINT>;
+  return *m;
+}
 }  // namespace
+
+void SetMenuHighlight(TMainMenu* menu, TMenuItem* item) {
+  if (!TMainMenu::IsLive(menu)) return;
+  const UINT command = item ? item->Command() : 0;
+  UINT& shown = highlights()[menu];
+  if (command == shown) return;
+  shown = command;
+  const String hint = item ? GetLongHint(item->Hint()) : String();
+  if (!Application || hint == Application->Hint) return;
+  Application->Hint = hint;
+  if (Application->OnHint) Application->OnHint(Application);
+}
+
+TMenuItem* MenuHighlight(const TMainMenu* menu) {
+  auto it = highlights().find(menu);
+  return it == highlights().end() || !it->second ? nullptr : menu->FindItem(it->second);
+}
 
 bool TMainMenu::IsLive(const TMainMenu* m) { return m && live_menus().count(m) != 0; }
 
@@ -121,6 +147,7 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), root_(new TMenuIt
 
 TMainMenu::~TMainMenu() {
   live_menus().erase(this);
+  highlights().erase(this);
   root_->menu_ = nullptr;
   delete root_;
 }

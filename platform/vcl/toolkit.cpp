@@ -37,9 +37,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/clipbrd.h"
@@ -48,6 +50,7 @@
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/glhost.h"
+#include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/menus.h"
 #include "platform/gl/gl_panel.h"
 #define VEXA_SCREEN_AS_FUNCTION  // X11 has a type named Screen
@@ -337,6 +340,54 @@ public:
   }
 };
 
+// FLTK 1.3 menus report no highlight. The highlighted item is drawn with its
+// menu's down box and then its label, so a box type and a label type of our
+// own on the menu bar see that pair; the label's text names the item.
+constexpr Fl_Boxtype kMenuHighlightBox = FL_FREE_BOXTYPE;
+constexpr Fl_Labeltype kMenuItemLabel = FL_FREE_LABELTYPE;
+bool g_highlightDrawn = false;
+
+// The main menu's bar: tells which item is drawn highlighted while its menus
+// are open, and null once they close.
+class MenuBarWidget : public Fl_Menu_Bar {
+public:
+  MenuBarWidget() : Fl_Menu_Bar(0, 0, 1, 1) { down_box(kMenuHighlightBox); }
+  std::function<void(const char* text)> onHighlight;
+  // The bar whose menus are open (they run inside its handle).
+  static inline MenuBarWidget* pulling = nullptr;
+  int handle(int e) override {
+    MenuBarWidget* was = pulling;
+    pulling = this;
+    Fl_Widget_Tracker alive(this);  // a picked command may free the window and its bar
+    const int r = Fl_Menu_Bar::handle(e);
+    pulling = was;
+    // Only these open menus; others come also while the window is going.
+    const bool opens = e == FL_PUSH || e == FL_SHORTCUT || e == FL_KEYBOARD;
+    if (opens && alive.exists() && !Fl::grab() && onHighlight) onHighlight(nullptr);
+    return r;
+  }
+};
+
+void draw_menu_highlight(int x, int y, int w, int h, Fl_Color c) {
+  fl_rectf(x, y, w, h, c);
+  g_highlightDrawn = true;
+}
+
+void draw_menu_label(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  Fl_Label plain = *label;
+  plain.type = FL_NORMAL_LABEL;
+  plain.draw(x, y, w, h, align);
+  if (!g_highlightDrawn) return;
+  g_highlightDrawn = false;
+  if (MenuBarWidget* bar = MenuBarWidget::pulling; bar && bar->onHighlight) bar->onHighlight(label->value);
+}
+
+void measure_menu_label(const Fl_Label* label, int& w, int& h) {
+  Fl_Label plain = *label;
+  plain.type = FL_NORMAL_LABEL;
+  plain.measure(w, h);
+}
+
 // A form's client: scrolls when AutoScroll is on. Top-level forms sit in a
 // host window; docked ones sit in their parent's group.
 class FormView;
@@ -451,12 +502,16 @@ public:
       m->OnChange = [this](bool st) { syncMenu(st); };
     }
     if (!bar_) {
-      bar_ = new Fl_Menu_Bar(0, 0, 1, 1);
+      bar_ = new MenuBarWidget;
       host_->add(bar_);
       Fl_Group::current(nullptr);
+      bar_->onHighlight = [this](const char* text) { highlight(text); };
       bar_->callback([](Fl_Widget* w, void*) {
-        const Fl_Menu_Item* picked = static_cast<Fl_Menu_Bar*>(w)->mvalue();
+        auto* bar = static_cast<MenuBarWidget*>(w);
+        const Fl_Menu_Item* picked = bar->mvalue();
         TControl* f = owner_of(w->window());
+        // The menu closed before the command runs: its status text stays.
+        bar->onHighlight(nullptr);
         if (!picked || !f) return;
         MSG m{HWND(f), WM_COMMAND, WPARAM(uintptr_t(picked->user_data())), 0, 0};
         Application->Dispatch(m);
@@ -491,6 +546,7 @@ public:
       if (r.flags & mrfDivider) f |= FL_MENU_DIVIDER;
       it.flags = f;
       it.user_data_ = reinterpret_cast<void*>(uintptr_t(r.item->Command()));
+      it.labeltype_ = kMenuItemLabel;
       it.labelfont_ = fl_face(*form()->Font());
       it.labelsize_ = fl_px(*form()->Font());
     }
@@ -498,6 +554,20 @@ public:
     bar_->redraw();
   }
   int MenuRebuilds() const { return rebuilds_; }
+  // The item whose label is `text` is drawn highlighted; null: none is.
+  void highlight(const char* text) {
+    auto* f = TControl::IsLive(c_) ? dynamic_cast<TForm*>(c_) : nullptr;
+    TMainMenu* m = f ? f->Menu() : nullptr;
+    if (!m || m != menu_) return;
+    TMenuItem* item = nullptr;
+    const std::vector<TMenuRow>& rows = m->Rows();
+    for (size_t i = 0; text && i < rows.size() && i < items_.size(); ++i)
+      if (items_[i].text == text) item = rows[i].item;
+    // A title is redrawn highlighted while its menu is open (on any expose
+    // too): only the items under it say what is highlighted.
+    if (item && item->Parent() == m->Items()) return;
+    SetMenuHighlight(m, item);
+  }
   void syncBounds() override {
     TForm* f = form();
     if (f->Parent()) {
@@ -585,7 +655,7 @@ public:
 
 private:
   HostWindow* host_ = nullptr;
-  Fl_Menu_Bar* bar_ = nullptr;
+  MenuBarWidget* bar_ = nullptr;
   TMainMenu* menu_ = nullptr;
   std::vector<Fl_Menu_Item> items_;
   int rebuilds_ = 0;
@@ -1718,6 +1788,8 @@ bool OpenDisplay() {
   Display* d = fl_display ? fl_display : ConnectDisplayRetrying();
   if (!d) return false;
   setup_fonts();
+  Fl::set_boxtype(kMenuHighlightBox, draw_menu_highlight, 0, 0, 0, 0);
+  Fl::set_labeltype(kMenuItemLabel, draw_menu_label, measure_menu_label);
   if (!fl_display) fl_open_display(d);
   Fl::event_dispatch(dispatch_event);
   Fl::lock();  // lets other threads wake the loop with Fl::awake
@@ -2374,16 +2446,28 @@ bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
   return ok;
 }
 
-bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+namespace {
+// The window's area as drawn: from the window itself, or from the screen
+// (the root window) at the window's place.
+bool capture_window(TForm* form, bool fromScreen, std::vector<unsigned char>& rgb, int& w, int& h) {
   auto* v = dynamic_cast<FormView*>(form->View());
   if (!v || form->Parent() || !v->host()->shown()) return false;
   Fl_Window* win = v->host();
   Fl::flush();
   XSync(fl_display, False);
-  XImage* img = XGetImage(fl_display, fl_xid(win), 0, 0, unsigned(win->w()), unsigned(win->h()), AllPlanes, ZPixmap);
+  Window source = fl_xid(win), child = 0;
+  int left = 0, top = 0;
+  w = win->w(), h = win->h();
+  if (fromScreen) {
+    source = RootWindow(fl_display, fl_screen);
+    if (!XTranslateCoordinates(fl_display, fl_xid(win), source, 0, 0, &left, &top, &child)) return false;
+    left = std::max(0, left), top = std::max(0, top);
+    w = std::min(w, DisplayWidth(fl_display, fl_screen) - left);
+    h = std::min(h, DisplayHeight(fl_display, fl_screen) - top);
+    if (w <= 0 || h <= 0) return false;
+  }
+  XImage* img = XGetImage(fl_display, source, left, top, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
   if (!img) return false;
-  w = win->w();
-  h = win->h();
   rgb.resize(size_t(w) * size_t(h) * 3);
   auto channel = [](unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
@@ -2401,6 +2485,15 @@ bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) 
     }
   XDestroyImage(img);
   return true;
+}
+}  // namespace
+
+bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+  return capture_window(form, false, rgb, w, h);
+}
+
+bool CaptureScreenOver(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h) {
+  return capture_window(form, true, rgb, w, h);
 }
 
 bool ClickShown(TForm* form, int x, int y) {
@@ -2715,18 +2808,21 @@ bool MenuTitlePlace(TForm* form, int index, int& x, int& y) {
 
 namespace {
 bool g_menuForced = false;
+std::function<void()> g_whileMenuOpen;
 
 void force_close_menu(void*) {
   if (!Fl::grab()) return;
+  if (auto probe = std::exchange(g_whileMenuOpen, nullptr)) probe();
   g_menuForced = true;
   Fl::e_keysym = FL_Escape;
   Fl::handle_(FL_KEYBOARD, Fl::grab());
 }
 }  // namespace
 
-void CloseMenusAfter(double seconds) {
+void CloseMenusAfter(double seconds, std::function<void()> whileOpen) {
   if (!g_open) return;
   g_menuForced = false;
+  g_whileMenuOpen = std::move(whileOpen);
   Fl::remove_timeout(force_close_menu);
   Fl::add_timeout(seconds, force_close_menu);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,7 +134,8 @@ bool InputGrabbed();
 bool MenuTitlePlace(TForm* form, int index, int& x, int& y);
 // For menu tests: after `seconds`, an open menu still holding the input is
 // closed, and MenuForcedClosed answers true from then on (until the next call).
-void CloseMenusAfter(double seconds);
+// `whileOpen` runs just before, inside the open menu's loop.
+void CloseMenusAfter(double seconds, std::function<void()> whileOpen = {});
 bool MenuForcedClosed();
 // Whether the toolkit's file chooser would list `fileName` under the
 // toolkit pattern (see ToolkitFilter); needs no display.
@@ -153,6 +155,9 @@ bool CaptureForm(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
 // What the display shows of the form's window, windows stacked over parts
 // of it (an OpenGL view, panels above that) as they are stacked.
 bool CaptureShown(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
+// What the screen shows where the form's window is, other programs' windows
+// and open menus over it included.
+bool CaptureScreenOver(TForm* form, std::vector<unsigned char>& rgb, int& w, int& h);
 // A left click at point (x, y) of that picture, handed over as the window
 // system hands one over: to the form's window, which passes it on.
 bool ClickShown(TForm* form, int x, int y);

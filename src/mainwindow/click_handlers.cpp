@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
@@ -281,6 +282,10 @@ constexpr TClickHandler kHandlers[] = {
     {"UndoVerticesSelectedClick", "UndoVerticesSelected", "", "Cm_Undo_Selected_Vertices", RUN(c.Commands().Cm_Undo_Selected_Vertices())},
     {"UndoVerticesLayerClick", "UndoVerticesLayer", "", "Cm_Undo_Vertices_On_Layer", RUN(c.Commands().Cm_Undo_Vertices_On_Layer())},
     {"UndoVerticesAllLayersClick", "UndoVerticesAllLayers", "", "Cm_Undo_Vertices_On_All_Layers", RUN(c.Commands().Cm_Undo_Vertices_On_All_Layers())},
+    // The Layer Edit palette's display and axis switches, which no menu item shares.
+    {"LocalWorldSwitchClick", "", "LocalWorldSwitch", "Cm_Edit_Local_World_Axis_Switch", RUN(c.Commands().Cm_Edit_Local_World_Axis_Switch())},
+    {"PickSolidWireClick", "", "PickSolidWire", "Cm_Edit_Pick_Solid_Wire", RUN(c.Commands().Cm_Edit_Pick_Solid_Wire())},
+    {"OtherSolidWireClick", "", "OtherSolidWire", "Cm_Edit_Other_Solid_Wire", RUN(c.Commands().Cm_Edit_Other_Solid_Wire())},
     {"UseUpperFacesClick", "UseUpperFaces", "", "Cm_BevelFlags_Use_Upper_Faces", RUN(c.Commands().Cm_BevelFlags_Use_Upper_Faces())},
     {"UseUpperBevelsClick", "UseUpperBevels", "", "Cm_BevelFlags_Use_Upper_Bevels", RUN(c.Commands().Cm_BevelFlags_Use_Upper_Bevels())},
     {"UseLowerFacesClick", "UseLowerFaces", "", "Cm_BevelFlags_Use_Lower_Faces", RUN(c.Commands().Cm_BevelFlags_Use_Lower_Faces())},
@@ -386,6 +391,16 @@ void Run_Click_Handler(const TClickHandler& row) {
   const TCmCommand* command = Find_Cm_Command(row.command);
   const std::string caption = command ? command->caption : row.command;
   vexa->SetStatusbarText((caption + ": not available yet").c_str());
+}
+
+bool Bind_Click_Row(TControl* button, const char* name, std::function<void()> after) {
+  const TClickHandler* row = Find_Click_Handler(name);
+  if (!button || !row) return false;
+  button->OnClick = [row, after = std::move(after)](TObject*) {
+    Run_Click_Handler(*row);
+    if (after) after();
+  };
+  return true;
 }
 
 void Bind_Click_Handlers(const std::function<TMenuItem*(const char*)>& item,

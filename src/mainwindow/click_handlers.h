@@ -22,6 +22,10 @@ const TClickHandler* Click_Handler_Table(int* count);
 // The row serving a menu item or a toolbar control of that name.
 const TClickHandler* Find_Click_Handler(const char* name);
 void Run_Click_Handler(const TClickHandler& row);
+// Binds a palette's button to the row serving `name`: a click runs that row,
+// then `after`. False, and the button keeps no click handler, when no row
+// serves the name.
+bool Bind_Click_Row(TControl* button, const char* name, std::function<void()> after);
 
 // Binds each row to its menu item and its toolbar control; lookups that
 // answer null (a control not built yet) are skipped.

@@ -66,6 +66,14 @@ void Quote_Text(const char* in, char* out, size_t size) {
   out[n] = 0;
 }
 
+namespace {
+// The layer pages reopen on a work area's active layer: a freed one must not stay.
+void Forget_Active_Layer(TVexaBase& core, const tag_DXF_LAYER* layer) {
+  for (TVexaBase::tag_AREA_UI& a : core.areaUi)
+    if (a.activeLayer == layer) a.activeLayer = nullptr;
+}
+}  // namespace
+
 tag_DXF_LAYER* TLayersPart::Alloc_Layer() {
   tag_DXF_LAYER* l = core.Storage().Alloc_Counted<tag_DXF_LAYER>(1, "Layer");
   if (l) ++core.currentModel->layerCount;
@@ -254,6 +262,7 @@ void TLayersPart::Free_One_Layer(tag_DXF_LAYER* layer, int flag) {
   if (m->moveLayer == layer) m->moveLayer = nullptr;
   if (m->alignLayer == layer) m->alignLayer = nullptr;
   if (m->triangleTargetLayer == layer) m->triangleTargetLayer = nullptr;
+  Forget_Active_Layer(core, layer);
   upcall::Forget_View_References(core, layer, nullptr);
   Model_Free(layer);
   if (m->layerCount > 0) --m->layerCount;
@@ -280,6 +289,7 @@ void TLayersPart::Free_All_Layers() {
     core.Free_Av_Frames(l);
     upcall::Av_Forget_Layer(core, l);
     upcall::Forget_View_References(core, l, nullptr);
+    Forget_Active_Layer(core, l);
     Model_Free(l);
     l = next;
   }

@@ -40,6 +40,7 @@
 #include "render/forms/cameras_dialog.h"
 #include "support/files.h"
 #include "support/pictures.h"
+#include "window_check.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/rwpng.h"
 #include "ui/button_pictures.h"
@@ -96,14 +97,7 @@ void Save_Docked_Picture(TForm* page, TForm* host, const fs::path& file) {
   Save_Rgb_Picture(part, cw, ch, file);
 }
 
-// Runs the loop for a while (the main window's idle handler included).
-void Pump(double seconds) {
-  TTimer beat(nullptr);
-  beat.SetInterval(20);
-  beat.OnTimer = [](TObject*) {};
-  const double end = TApplication::Now() + seconds;
-  while (TApplication::Now() < end) Application->HandleMessage();
-}
+void Pump(double seconds) { Pump_Window_Loop(seconds); }
 
 std::vector<TPageControl*> Page_Controls(TComponent* owner) {
   std::vector<TPageControl*> out;
@@ -201,10 +195,7 @@ protected:
   }
   void SetUp() override {
     if (!Application->HasDisplay()) GTEST_SKIP() << "no display can be opened";
-    ASSERT_FALSE(vclview::WindowManagerName().empty())
-        << "no window manager runs: run through tests/tools/with_window_manager.sh";
-    ASSERT_TRUE(main_ && vexa) << "the main window did not start";
-    ASSERT_NE(vexa->currentModel->firstDXF, nullptr) << "the sample model was not read";
+    ASSERT_EQ(Main_Window_Not_Ready(main_), "");
     SetDialogServices(&boxes_);
   }
   void TearDown() override { SetDialogServices(nullptr); }

@@ -223,6 +223,21 @@ TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
   EXPECT_EQ(m->layerCount, 0);
 }
 
+// The layer pages open on the work area's active layer: after that layer was
+// deleted, or the model read again, a page read the freed layer.
+TEST_F(ModelTest, TheActiveLayerGoesWithItsLayer) {
+  tag_DXF_LAYER* wall = layer("wall");
+  tag_DXF_LAYER* roof = layer("roof");
+  core->AreaUi().activeLayer = wall;
+  core->Layers().Free_One_Layer(roof, 0);
+  EXPECT_EQ(core->AreaUi().activeLayer, wall);
+  core->Layers().Free_One_Layer(wall, 0);
+  EXPECT_EQ(core->AreaUi().activeLayer, nullptr);
+  core->AreaUi().activeLayer = layer("floor");
+  core->Model().Clear_Memory();
+  EXPECT_EQ(core->AreaUi().activeLayer, nullptr);
+}
+
 // Under LSan a frame array left behind by a released layer fails the run.
 TEST_F(ModelTest, LayerFramesAreReleasedWithTheLayer) {
   tag_DXF_LAYER* arm = layer("arm");

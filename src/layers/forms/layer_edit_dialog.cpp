@@ -33,10 +33,13 @@ constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 constexpr double kVertexSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 
-// The Edit tab's tool buttons: name, caption, hint, toggle (stays down).
+// The Edit tab's tool buttons: name, caption, hint, toggle (stays down),
+// and the click handler's menu item or control whose command a click runs
+// (null: the one of the button's own name).
 struct TPaletteToolButton {
   const char *name, *caption, *hint;
   bool toggle;
+  const char* runs = nullptr;
 };
 const TPaletteToolButton kPaletteToolButtons[] = {
     {"EditPoints", "Edit", "Start/Stop edit points", true},
@@ -47,7 +50,7 @@ const TPaletteToolButton kPaletteToolButtons[] = {
     {"PickEdge", "Edge", "Pick edge", true},
     {"NewEdge", "+Edge", "Add new edge", true},
     {"PickAll", "All", "Pick all vertices", false},
-    {"DeleteVertex", "Del", "Delete vertex", false},
+    {"DeleteVertex", "Del", "Delete vertex", false, "DeleteVertexEdge"},
     {"DivideEdge", "Div", "Divide edge", false},
     {"DivideEdgePlusSlide", "DivS", "Divide edge into two edges and move new vertex along vertex for original edge",
      false},
@@ -56,9 +59,9 @@ const TPaletteToolButton kPaletteToolButtons[] = {
     {"PointSnap", "Snap", "Snap to vertex", false},
     {"RotateGroup", "Rot", "Rotate group", false},
     {"ScaleGroup", "Scale", "Scale group", false},
-    {"EditFlipX", "FlipX", "Flip on X axis", false},
-    {"EditFlipY", "FlipY", "Flip on Y axis", false},
-    {"EditFlipZ", "FlipZ", "Flip on Z axis", false},
+    {"EditFlipX", "FlipX", "Flip on X axis", false, "FlipX"},
+    {"EditFlipY", "FlipY", "Flip on Y axis", false, "FlipY"},
+    {"EditFlipZ", "FlipZ", "Flip on Z axis", false, "FlipZ"},
     {"TapeMeasure", "Tape", "Measure the distance between two points in the 3D model", false},
     {"AddTriangle", "Tri", "Create a new triangle by specifying its three vertices", false},
     {"ReduceVertices", "Red", "Reduce number of vertices in outline", false},
@@ -260,11 +263,7 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       button->SetGroupIndex(++group);
       button->SetAllowAllUp(true);
     }
-    const std::string name = b.name;
-    button->OnClick = [this, name](TObject*) {
-      if (const TClickHandler* row = Find_Click_Handler(name.c_str())) Run_Click_Handler(*row);
-      if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
-    };
+    Bind_Click_Row(button, b.runs ? b.runs : b.name, [this] { Help_Mode_Restore(); });
     ++i;
   }
   Build_Adjust_Group();
@@ -273,13 +272,8 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       {"ClipboardCopy", "CopyLayersToClipboard"},       {"ClipboardPaste", "PasteLayersFromClipboard"},
       {"ClipboardMove", "PasteMoveLayersFromClipboard"}, {"ClipboardReplace", "ReplaceLayersFromClipboard"},
       {"ClipboardDelete", "DeleteLayersFromClipboard"},  {"AlignActivate", "AlignActivate"}};
-  for (const auto& [name, handler] : commandButtons) {
-    const std::string n = handler;
-    Find<TSpeedButton>(name)->OnClick = [this, n](TObject*) {
-      if (const TClickHandler* row = Find_Click_Handler(n.c_str())) Run_Click_Handler(*row);
-      if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
-    };
-  }
+  for (const auto& [name, handler] : commandButtons)
+    Bind_Click_Row(Find<TSpeedButton>(name), handler, [this] { Help_Mode_Restore(); });
   Wire_Step_Group("VertexStep", [this](int k) { VertexStepClick(k); });
   for (const char* box : {"EditPointX", "EditPointY", "EditPointZ"})
     Find<TEdit>(box)->OnKeyPress = [this](TObject*, char& key) { EditPointKeyPress(key); };
@@ -293,6 +287,10 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
   Find<TPageControl>("LayerEditPageControl")->OnChange = [this](TObject*) { PageChange(); };
   OnShow = [this](TObject*) { FormShow(); };
   Form_Setup();
+}
+
+void TLayerEditDialog::Help_Mode_Restore() {
+  if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
 }
 
 void TLayerEditDialog::Form_Setup() {

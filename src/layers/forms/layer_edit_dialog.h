@@ -25,6 +25,9 @@ public:
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
   void Set_All_Radio_Buttons() override;
+  // After a button's command: in context-help mode the click toggled the
+  // button itself, so every button takes its tool state again.
+  void Help_Mode_Restore();
   void AssignFont() override;
   void SetButtonLook() override;
   void UpdateMenuItems() override;

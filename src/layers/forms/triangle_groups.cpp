@@ -145,18 +145,13 @@ void TLayerEditDialog::Build_Tool_Groups() {
     Find<TControl>(g)->SetBounds(0, 528, 262, 124);
   for (const char* n : {"AlignShowEdit", "AlignFlipEdit"}) Find<TEdit>(n)->SetReadOnly(true);
 
-  auto command = [this](const char* handler) {
-    const std::string h = handler;
-    return [this, h](TObject*) {
-      if (const TClickHandler* row = Find_Click_Handler(h.c_str())) Run_Click_Handler(*row);
-      if (vexa && vexa->helpMode) Set_All_Radio_Buttons();
-    };
-  };
-  Find<TSpeedButton>("AlignPresetAll")->OnClick = command("AlignPresetAll");
-  Find<TSpeedButton>("AlignPresetSelected")->OnClick = command("AlignPresetSelected");
-  Find<TSpeedButton>("AlignReverse")->OnClick = command("AlignReverse");
-  Find<TSpeedButton>("AlignShowAll")->OnClick = command("AlignShowAll");
-  Find<TSpeedButton>("AlignFlipOne")->OnClick = command("FlipOneSurfaceNormal");
+  const std::pair<const char*, const char*> commandButtons[] = {{"AlignPresetAll", "AlignPresetAll"},
+                                                               {"AlignPresetSelected", "AlignPresetSelected"},
+                                                               {"AlignReverse", "AlignReverse"},
+                                                               {"AlignShowAll", "AlignShowAll"},
+                                                               {"AlignFlipOne", "FlipOneSurfaceNormal"}};
+  for (const auto& [name, handler] : commandButtons)
+    Bind_Click_Row(Find<TSpeedButton>(name), handler, [this] { Help_Mode_Restore(); });
   for (const char* n : {"AlignShowAll", "AlignFlipOne"}) {
     Find<TSpeedButton>(n)->SetGroupIndex(n[5] == 'S' ? 60 : 61);
     Find<TSpeedButton>(n)->SetAllowAllUp(true);

@@ -1,0 +1,28 @@
+// What the checks that start the main window on a display of their own
+// (the dialog check, the click check) share.
+#pragma once
+
+#include <string>
+
+#include "app/vexabase.h"
+#include "model/records.h"
+#include "platform/vcl/vcl.h"
+#include "platform/vcl/view.h"
+
+// Runs the loop for a while (the main window's idle handler included).
+inline void Pump_Window_Loop(double seconds) {
+  TTimer beat(nullptr);
+  beat.SetInterval(20);
+  beat.OnTimer = [](TObject*) {};
+  const double end = TApplication::Now() + seconds;
+  while (TApplication::Now() < end) Application->HandleMessage();
+}
+
+// Why the check cannot run on the started main window; "" when it can.
+inline std::string Main_Window_Not_Ready(const TForm* main) {
+  if (vclview::WindowManagerName().empty())
+    return "no window manager runs: run through tests/tools/with_window_manager.sh";
+  if (!main || !vexa) return "the main window did not start";
+  if (!vexa->currentModel->firstDXF) return "the sample model was not read";
+  return "";
+}
