@@ -436,21 +436,10 @@ TEST_F(LayerPages, PaletteVertexButtonsStepAndDragThePickedVertex) {
   auto* palette = dynamic_cast<TLayerEditDialog*>(LayerEditDlg->Form());
   ASSERT_NE(palette, nullptr);
   tag_FVECTOR* p = Get_Vertex(a->firstDXF->vertexs, 1);
-  // A press left (-1) or right (1) of the button's middle, horizontal and
-  // vertical moves of the pointer; `before` is the vertex just before the release.
+  // `before` is the vertex just before the release.
   tag_FVECTOR before{};
   auto work = [&](const char* name, int half, std::vector<std::pair<int, int>> moves) {
-    TSpeedButton* b = palette->Find<TSpeedButton>(name);
-    int x, y;
-    b->ClientOrigin(x, y);
-    pointer.x = x + b->Width() / 2 + half * 5, pointer.y = y + 5;
-    b->OnMouseDown(b, mbLeft, {}, 0, 0);
-    for (auto [dx, dy] : moves) {
-      pointer.x += dx, pointer.y += dy;
-      b->OnMouseMove(b, {}, 0, 0);
-    }
-    before = *p;
-    b->OnMouseUp(b, mbLeft, {}, 0, 0);
+    Drag_Value_Button(palette->Find<TSpeedButton>(name), pointer, half, moves, [&] { before = *p; });
   };
   palette->Find<TRadioButton>("VertexStep3")->SetChecked(true);
   EXPECT_EQ(core->Meshops().vertexStep, 0.1);

@@ -83,18 +83,10 @@ TEST_F(ModifyQuadsTest, VertexButtonsAndTypedCoordinatesMoveThePickedVertex) {
   ASSERT_NE(page, nullptr);
   tag_FVECTOR* v = V(quad, 2);
   m->editChunk = quad, m->pickedVertex = v, m->pickState = 1;
-  // A press left (-1) or right (1) of the button's middle, moves of the pointer, the release.
-  auto work = [&](const char* name, int half, std::vector<int> moves) {
-    TSpeedButton* b = page->Find<TSpeedButton>(name);
-    int x, y;
-    b->ClientOrigin(x, y);
-    pointer.x = x + b->Width() / 2 + half * 5, pointer.y = y + 5;
-    b->OnMouseDown(b, mbLeft, {}, 0, 0);
-    for (int dx : moves) {
-      pointer.x += dx;
-      b->OnMouseMove(b, {}, 0, 0);
-    }
-    b->OnMouseUp(b, mbLeft, {}, 0, 0);
+  auto work = [&](const char* name, int half, const std::vector<int>& moves) {
+    std::vector<std::pair<int, int>> steps;
+    for (int dx : moves) steps.push_back({dx, 0});
+    Drag_Value_Button(page->Find<TSpeedButton>(name), pointer, half, steps);
   };
   page->Find<TRadioButton>("VertexStep3")->SetChecked(true);
   EXPECT_EQ(core->Meshops().vertexStep, 0.1);
