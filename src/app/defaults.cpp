@@ -305,7 +305,6 @@ void TVexaBase::Init_TDDD_Maximums() {
 void TVexaBase::Init_Value_Steps() {
   tag_VALUE_STEPS& v = valueSteps;
   v = {};
-  v.layerEditVertex[0] = 0.01, v.layerEditVertex[1] = 5.0;
   v.rotate[0] = 1.0, v.rotate[1] = 5.0;
   v.scale[0] = 0.01, v.scale[1] = 5.0;
   const double adjust[4] = {0.01, 0.01, 1.0, 0.01};
@@ -320,7 +319,7 @@ void TVexaBase::Init_Value_Steps() {
   v.avatarFacing = 1.0;
   v.avatarGhost[0] = 0.1, v.avatarGhost[1] = 5.0;
   v.createUV = 0.0001;
-  v.modifyQuads = v.object = 1.0;
+  v.object = 1.0;
   v.reduction = 0;
   v.reductionStep = 10;
 }

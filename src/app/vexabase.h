@@ -402,9 +402,9 @@ public:
   int arcSegments[2][10] = {};      // entities, bevels: 45..360 degree arcs, spread, global
   int tdddMaximums[36][4] = {};     // per output-limit class: units, vertices, edges, faces
   struct tag_VALUE_STEPS {
-    double layerEditVertex[2], rotate[2], scale[2], layerAdjust[4][2], slide[2];
+    double rotate[2], scale[2], layerAdjust[4][2], slide[2];
     double avatarJoint[2], avatarRotate, avatarTranslate[2], avatarMove[2], avatarStageXY[2], avatarStageZ[2];
-    double avatarFacing, avatarGhost[2], createUV, modifyQuads, object;
+    double avatarFacing, avatarGhost[2], createUV, object;
     int reduction, reductionStep;
   } valueSteps = {};
   int demStepIndex = 0, demWriteStep = 0, demPickedStep = 0;
@@ -473,10 +473,9 @@ public:
     int nextDxfCountShow;
     int demPaintColor;
     tag_DXF_LAYER* activeLayer;  // the layer the current layer tool acts on
-    // Value-button state of the area: avatar stage records, the vertex
-    // translation step, the group scale factors and the mouse-look switch.
+    // Value-button state of the area: avatar stage records, the group scale
+    // factors and the mouse-look switch.
     int avStageCount;
-    double vertexTranslation[3];
     double groupScaleFactors[3];
     int mouseLook;
   };

@@ -202,7 +202,7 @@ void TEditPart::Free_bevelDXF() {
     if (m->editChunk == c || m->markerChunk == c) {
       // A pick on a profile goes with it.
       m->editChunk = m->markerChunk = nullptr;
-      m->editVertex = m->pickedVertex = m->pickedVertex2 = m->foundVertex = m->pickVertex2 = nullptr;
+      m->pickedVertex = m->pickedVertex2 = m->foundVertex = m->pickVertex2 = nullptr;
       m->pickState = m->verticesPicked = m->pickCount = m->groupPicked = 0;
     }
     c->prev = c->next = nullptr;

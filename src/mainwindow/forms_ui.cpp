@@ -47,11 +47,13 @@
 #include "io/forms/multi_open_dialog.h"
 #include "materials/forms/prefs_dialog.h"
 #include "layers/forms/layer_forms.h"
+#include "meshops/forms/modify_quads_page.h"
 #include "meshops/forms/zero_area_dialog.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "render/forms/background_dialog.h"
+#include "render/forms/cameras_dialog.h"
 #include "render/forms/ogllights_dialog.h"
 #include "terrain/forms/dem_dialog.h"
 #include "terrain/forms/demsize_dialog.h"
@@ -66,6 +68,7 @@
 #include "ui/button_pictures.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
+#include "view/forms/measure_dialog.h"
 #include "view/forms/stage_dialog.h"
 
 void Register_All_Forms() {
@@ -117,11 +120,14 @@ void Register_All_Forms() {
   Register_Xyz_Form();
   Register_Vertex_Pages();
   Register_ZeroArea_Form();
+  Register_ModifyQuads_Form();
   Register_Object_Pages();
   Register_Cloud_Pages();
   Register_Merge_Form();
   Register_Stage_Form();
   Register_Background_Form();
+  Register_Cameras_Form();
+  Register_Measure_Form();
   Register_Thumbnail_Forms();
   Register_TsName_Form();
   Register_VrmlPrimitives_Form();

@@ -249,8 +249,10 @@ public:
   int Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVECTOR* moving);
   // The modify-quads page asked to be closed (the main form deletes it).
   int modifyQuadsDlgCloseRequest = 0;
-  // The translation step of the page's vertex buttons.
-  double vertexStep = 1.0;
+  // One step of the vertex buttons (the Layer Edit palette's and this
+  // page's), and the step last typed in the palette; kept for the run.
+  double vertexStep = 0.01;
+  double vertexStepCustom = 5.0;
 
   // ---- 3D to 2D ---------------------------------------------------------------------------------
   // 1 when the model was replaced by the outlines of its opaque displayed layers.

@@ -34,7 +34,6 @@ void TMeshopsPart::Mark_Edit_Layer() {
 
 void TMeshopsPart::Clear_Vertex_Pick() {
   tag_OBJECT_DATA* m = core.currentModel;
-  m->editVertex = nullptr;
   m->pickedVertex = m->pickedVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
   core.Model().Zero_Point_pointMarkers();
@@ -158,8 +157,8 @@ int TMeshopsPart::Flatten_Quad(tag_DXF_DATA* chunk, int face, tag_FVECTOR* movin
 
 void TMeshopsPart::ModifyQuads_Make_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->editVertex) return;
-  if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->editVertex)) return;
+  if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->pickedVertex) return;
+  if (!Flatten_Quad(m->editChunk, m->quadToolQuad, m->pickedVertex)) return;
   core.Dialogs().ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);
@@ -235,8 +234,8 @@ int TMeshopsPart::Flatten_Connected_Quads(tag_DXF_DATA* chunk, int face, tag_FVE
 
 void TMeshopsPart::ModifyQuads_Make_Connected_Planar() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->editVertex) return;
-  if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->editVertex)) return;
+  if (!Quad_Tool_Ready(true) || !m->editChunk || !m->editChunk->faces || !m->pickedVertex) return;
+  if (!Flatten_Connected_Quads(m->editChunk, m->quadToolQuad, m->pickedVertex)) return;
   core.Dialogs().ModifyQuadsDlg_ShowVertexValues();
   Mark_Edit_Layer();
   upcall::Draw_Mesh(core);

@@ -64,7 +64,7 @@ tag_DXF_DATA* TStoragePart::Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA*
   // No pick may keep pointing into the chunk.
   if (m->pickedChunk == chunk) m->pickedChunk = nullptr, m->pickedFace = -1;
   if (m->editChunk == chunk) {
-    m->editChunk = nullptr, m->editVertex = nullptr, m->quadToolTriangle = m->quadToolQuad = -1;
+    m->editChunk = nullptr, m->quadToolTriangle = m->quadToolQuad = -1;
     m->pickedVertex = m->pickedVertex2 = nullptr;
     m->pickState = m->groupPicked = m->pickCount = 0;
   }

@@ -844,11 +844,11 @@ struct tag_OBJECT_DATA {
   // The face a view pick found; -1 none.
   tag_DXF_DATA* pickedChunk = nullptr;
   int32_t pickedFace = -1;
-  // Vertex and quad tools: the picked chunk and vertex, the triangle waiting
-  // for a partner and the picked quad (-1 none), the quad display switches
-  // and what the renderer measured of the bends.
+  // Vertex and quad tools: the picked chunk (its picked vertex is
+  // pickedVertex below), the triangle waiting for a partner and the picked
+  // quad (-1 none), the quad display switches and what the renderer
+  // measured of the bends.
   tag_DXF_DATA* editChunk = nullptr;
-  tag_FVECTOR* editVertex = nullptr;
   int32_t quadToolTriangle = -1, quadToolQuad = -1;
   int32_t lightAsTriangles = 0, showBentOnly = 0;
   double quadBendDegrees = 0;

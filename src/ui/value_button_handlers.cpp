@@ -9,6 +9,7 @@
 #include "edit/edit_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
+#include "meshops/meshops_part.h"
 #include "platform/vcl/screen.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -267,9 +268,13 @@ double AdjustIncrement(const TVexaBase& v) {
   return action >= 2 && action <= 5 ? v.valueSteps.layerAdjust[action - 2][0] : 0.0;
 }
 
+// The work area's move deltas, which Update_Move_Vertex applies: `change`
+// on one axis, none on the others.
 void SetTranslation(TVexaBase& v, int axis, double change) {
-  double* t = v.AreaUi().vertexTranslation;
-  for (int k = 0; k < 3; ++k) t[k] = k == axis ? change : 0.0;
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->moveDeltaX = axis == 0 ? change : 0.0;
+  m->moveDeltaY = axis == 1 ? change : 0.0;
+  m->moveDeltaZ = axis == 2 ? change : 0.0;
 }
 
 void LayerEditChange(TVexaBase& v, int id, bool click, int dx) {
@@ -283,7 +288,7 @@ void LayerEditChange(TVexaBase& v, int id, bool click, int dx) {
     bool ready = v.AreaUi().activeLayer && action >= 2 && action <= 5 && v.Layers().LayersTree();
     if (click || ready) LayerEditDlg->AdjustLayerChange(AdjustIncrement(v) * step);
   } else if (InRange(id, 49, 51)) {
-    SetTranslation(v, id - 49, v.valueSteps.layerEditVertex[0] * step);
+    SetTranslation(v, id - 49, v.Meshops().vertexStep * step);
     LayerEditDlg->DoVertexTranslation();
   }
 }
@@ -311,7 +316,7 @@ void TUiPart::LayerEditDlg_ScrollButton_Stop() {
 void TUiPart::ModifyQuadsDlg_ScrollButton_Move() {
   if (Blocked(core) || !ModifyQuadsDlg || !InRange(scrollButtonId, 52, 54)) return;
   if (int dx = ScrollButton_Travel()) {
-    SetTranslation(core, scrollButtonId - 52, core.valueSteps.modifyQuads * dx);
+    SetTranslation(core, scrollButtonId - 52, core.Meshops().vertexStep * dx);
     ModifyQuadsDlg->DoVertexTranslation();
     Check_ScrollButton_CursorPosition();
   }
@@ -320,7 +325,7 @@ void TUiPart::ModifyQuadsDlg_ScrollButton_Move() {
 void TUiPart::ModifyQuadsDlg_ScrollButton_Stop() {
   if (Blocked(core) || !ModifyQuadsDlg || !InRange(scrollButtonId, 52, 54)) return;
   if (!scrollMoved) {
-    SetTranslation(core, scrollButtonId - 52, core.valueSteps.modifyQuads * ClickDirection(core));
+    SetTranslation(core, scrollButtonId - 52, core.Meshops().vertexStep * ClickDirection(core));
     ModifyQuadsDlg->DoVertexTranslation();
   }
   EndDrag(core);

@@ -24,8 +24,13 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "meshops/meshops_part.h"
 #include "model/storage_part.h"
+#include "platform/vcl/screen.h"
+#include "support/fake_pointer.h"
 #include "support/files.h"
+#include "ui/ui_part.h"
+#include "ui/wrappers.h"
 
 namespace fs = std::filesystem;
 
@@ -408,6 +413,83 @@ TEST_F(LayerPages, PaletteTypedVertexValuesGridSizeAndEditedLayer) {
   EXPECT_STREQ(palette.Find<TEdit>("PointCountEdit")->Text().c_str(), "P: 0");
   EXPECT_STREQ(palette.Find<TEdit>("EditPointX")->Text().c_str(), "");
   m->currentViewScale = nullptr;
+}
+
+// The palette's <X>, <Y> and <Z> buttons as a user works them: pressed,
+// the pointer moved, released; the core's value buttons 49 to 51 hand each
+// step to the palette, which moves the picked vertex.
+TEST_F(LayerPages, PaletteVertexButtonsStepAndDragThePickedVertex) {
+  tag_DXF_LAYER* a = Triangle_Layer("A");
+  Finish();
+  Register_LayerEdit_Form();
+  ui.realForms = {"LayerEditDlg"};
+  FakePointer pointer{500, 300};
+  SetPointerDevice(&pointer);
+  struct Cleanup {
+    ~Cleanup() {
+      delete LayerEditDlg;
+      LayerEditDlg = nullptr;
+      SetPointerDevice(nullptr);
+    }
+  } cleanup;
+  LayerEditDlg = NewWrapper<WLayerEditDialog>();
+  auto* palette = dynamic_cast<TLayerEditDialog*>(LayerEditDlg->Form());
+  ASSERT_NE(palette, nullptr);
+  tag_FVECTOR* p = Get_Vertex(a->firstDXF->vertexs, 1);
+  // `before` is the vertex just before the release.
+  tag_FVECTOR before{};
+  auto work = [&](const char* name, int half, std::vector<std::pair<int, int>> moves) {
+    Drag_Value_Button(palette->Find<TSpeedButton>(name), pointer, half, moves, [&] { before = *p; });
+  };
+  palette->Find<TRadioButton>("VertexStep3")->SetChecked(true);
+  EXPECT_EQ(core->Meshops().vertexStep, 0.1);
+  const struct {
+    const char* what;
+    int mode, picked;
+    const char* button;
+    int half;
+    std::vector<std::pair<int, int>> moves;
+    double dx, dy, dz;  // the move from (1, 0, 0)
+  } cases[] = {
+      {"Y clicked on its right half", 10, 1, "VertexScrollY", 1, {}, 0, 0.1, 0},
+      {"Y clicked on its left half", 10, 1, "VertexScrollY", -1, {}, 0, -0.1, 0},
+      {"X dragged 25 pixels right in three moves", 10, 1, "VertexScrollX", -1, {{10, 0}, {10, 0}, {5, 0}}, 2.5, 0, 0},
+      {"Z dragged 10 pixels left", 10, 1, "VertexScrollZ", 1, {{-10, 0}}, 0, 0, -1},
+      {"Z clicked in the bevel editor", 11, 1, "VertexScrollZ", 1, {}, 0, 0, 0},
+      {"Z dragged in the outline editor", 12, 1, "VertexScrollZ", 1, {{30, 0}}, 0, 0, 0},
+      {"X clicked in the outline editor", 12, 1, "VertexScrollX", 1, {}, 0.1, 0, 0},
+      {"X clicked with nothing picked", 10, 0, "VertexScrollX", 1, {}, 0, 0, 0},
+      {"X clicked outside the vertex editors", 7, 1, "VertexScrollX", 1, {}, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    m->toolMode = c.mode, m->pickTool = 1, m->pickState = c.picked, m->pickedVertex = p;
+    m->editLayer = a, m->editChunk = a->firstDXF;
+    p->x = 1, p->y = 0, p->z = 0;
+    work(c.button, c.half, c.moves);
+    EXPECT_NEAR(p->x, 1 + c.dx, 1e-12) << c.what;
+    EXPECT_NEAR(p->y, c.dy, 1e-12) << c.what;
+    EXPECT_NEAR(p->z, c.dz, 1e-12) << c.what;
+    EXPECT_EQ(core->Ui().scrollButtonId, 0) << c.what;
+  }
+  // Straight up or down the drag moves nothing; the release then counts as one step.
+  m->toolMode = 10, m->pickState = 1;
+  p->x = 1, p->y = 0, p->z = 0;
+  work("VertexScrollX", 1, {{0, -20}, {0, 40}});
+  EXPECT_EQ(before.x, 1);
+  EXPECT_NEAR(p->x, 1.1, 1e-12);
+  // The typed step: its size; text that is no number gives 0.01, shown again.
+  auto stepEnter = [&](const char* text) {
+    palette->Find<TEdit>("VertexStepEdit")->SetText(text);
+    char key = 13;
+    palette->Find<TEdit>("VertexStepEdit")->OnKeyPress(nullptr, key);
+  };
+  palette->Find<TRadioButton>("VertexStep5")->SetChecked(true);
+  stepEnter("-0.5");
+  EXPECT_EQ(core->Meshops().vertexStep, 0.5);
+  stepEnter("abc");
+  EXPECT_EQ(core->Meshops().vertexStep, 0.01);
+  EXPECT_EQ(core->Meshops().vertexStepCustom, 0.01);
+  EXPECT_EQ(User_Number(palette->Find<TEdit>("VertexStepEdit")->Text(), 0), 0.01);
 }
 
 TEST_F(LayerPages, TreeWindowTicksRenamesAndDragsUnderAParent) {

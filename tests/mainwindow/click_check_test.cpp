@@ -53,10 +53,6 @@ namespace fs = std::filesystem;
 // Commands whose forms and pages are being built now: a click on one may
 // still lead to nothing, and is listed as pending.
 const std::set<std::string> kPendingCommands = {
-    // The cameras and measuring pages and the Modify Quads page.
-    "RoamingCameras", "Measure", "MeasureAndCameras", "ModifyQuadFaces", "ModifyQuads",
-    // The palette's vertex translation buttons.
-    "VertexScrollX", "VertexScrollY", "VertexScrollZ",
     // Work on the two-dimensional elevation map with the mouse: drawing to
     // add or undo, and the region sides taken from a click on the map.
     "AddColors", "DemAddColors", "DemUndo", "SetRegionWest", "SetRegionEast", "SetRegionSouth", "SetRegionNorth",
@@ -64,8 +60,8 @@ const std::set<std::string> kPendingCommands = {
     // Press-and-drag camera buttons that follow the pointer itself.
     "ZoomCamera", "PanCamera",
 };
-// Every button on these tabs of docked pages: the elevation page's Change tab.
-const std::set<std::string> kPendingTabs = {"ChangeSheet"};
+// Every button on these tabs of docked pages.
+const std::set<std::string> kPendingTabs = {};
 // Commands whose state the scenes below do not reach yet (an edge picked
 // again after a restore, the watertight check's own layers, the pick tool
 // chosen from the palette while another is on): listed, not failed.

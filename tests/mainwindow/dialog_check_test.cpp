@@ -31,13 +31,13 @@
 #include "mainwindow/app_form.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/button_place_dialog.h"
+#include "mainwindow/click_handlers.h"
 #include "mainwindow/forms_ui.h"
 #include "mainwindow/toolbar_slots.h"
 #include "model/mystring.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
 #include "render/forms/background_dialog.h"
-#include "render/forms/cameras_dialog.h"
 #include "support/files.h"
 #include "support/pictures.h"
 #include "window_check.h"
@@ -48,7 +48,6 @@
 #include "ui/my_bitmap.h"
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
-#include "view/forms/measure_dialog.h"
 #include "view/forms/stage_dialog.h"
 #include "view/view_part.h"
 
@@ -329,6 +328,8 @@ std::vector<TDockedPage> Docked_Pages() {
      [] { return DeleteCloudVertsDlg ? static_cast<IVexaForm*>(DeleteCloudVertsDlg->Form()) : nullptr; }, "Cancel"},
     {"ExtrudeStlPlaneDlg", [] { vexa->Commands().Cm_Tools_Extrude_Psuedo_2D_Surface(); },
      [] { return ExtrudeStlPlaneDlg ? static_cast<IVexaForm*>(ExtrudeStlPlaneDlg->Form()) : nullptr; }, "OK"},
+    {"ModifyQuadsDlg", [] { vexa->Commands().Cm_Tools_Modify_Quads(); },
+     [] { return ModifyQuadsDlg ? static_cast<IVexaForm*>(ModifyQuadsDlg->Form()) : nullptr; }, "OK"},
     // The sample's first layer stands as a pelvis so that the Action tab
     // opens; its first box shows when the tab is drawn.
     {"AvatarDlg",
@@ -345,6 +346,18 @@ std::vector<TDockedPage> Docked_Pages() {
     {"DemDlg", Open_Grid_Page, [] { return DemDlg ? static_cast<IVexaForm*>(DemDlg->Form()) : nullptr; }, nullptr,
      [] { vexa->Commands().Cm_Switch_WorkArea(0); }},
   };
+}
+
+// The windows that float beside the main window, shown by their menu rows;
+// FloatingWindowsPassTheCheck checks them as those open them.
+struct TFloatingWindow {
+  const char* name;
+  const char* menuItem;
+  std::function<IVexaForm*()> form;
+};
+std::vector<TFloatingWindow> Floating_Windows() {
+  return {{"CamerasDlg", "RoamingCameras", [] { return CamerasDlg ? static_cast<IVexaForm*>(CamerasDlg->Form()) : nullptr; }},
+          {"MeasureDlg", "Measure", [] { return MeasureDlg ? static_cast<IVexaForm*>(MeasureDlg->Form()) : nullptr; }}};
 }
 
 // The forms the registry makes and the argument each is made with.
@@ -372,6 +385,7 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
     // Made and dropped here they would stay open for the core.
     bool docked = false;
     for (const TDockedPage& p : Docked_Pages()) docked = docked || global == p.name;
+    for (const TFloatingWindow& w : Floating_Windows()) docked = docked || global == w.name;
     if (docked) continue;
     if (global == "ImportDlg" && ImportDlg) kept = ImportDlg->Form();
     if (global == "ToolPaletteDlg" && ToolPaletteDlg) kept = ToolPaletteDlg->Form();
@@ -403,10 +417,8 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
 TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
   const std::pair<const char*, std::function<TForm*()>> made[] = {
       {"BatchDialog", [] { return new TBatchDialog(Application); }},
-      {"CamerasDialog", [] { return new TCamerasDialog(Application); }},
       {"ExtensionsDialog", [] { return new TExtensionsDialog(Application); }},
       {"FileTypeDisplayDialog", [] { return new TFileTypeDisplayDialog(Application); }},
-      {"MeasureDialog", [] { return new TMeasureDialog(Application); }},
       {"MultiOpenDialog", [] { return new TMultiOpenDialog(Application); }},
       // The joint dialog's SEQ modes, with their panels.
       {"SeqInOutDialog-read",
@@ -485,6 +497,69 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
     EXPECT_NE(LayerEditDlg, nullptr);
     EXPECT_EQ(Main_Window_Usable(), "");
   }
+}
+
+// The floating view windows, opened by their menu rows as a click opens them
+// ("Measure Distances and Roving Cameras" opens both): laid out as the
+// dialogs are (every tab), and their OK and the window manager's close both
+// end them at the next idle pass, after which the main window takes input.
+TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
+  auto click = [](const char* item) {
+    if (const TClickHandler* row = Find_Click_Handler(item)) Run_Click_Handler(*row);
+    Pump(0.5);
+  };
+  for (const TFloatingWindow& w : Floating_Windows()) {
+    SCOPED_TRACE(w.name);
+    click(w.menuItem);
+    auto* form = dynamic_cast<TForm*>(w.form());
+    ASSERT_NE(form, nullptr) << "the menu row opened no window";
+    EXPECT_TRUE(vclview::WindowShown(form));
+    EXPECT_EQ(form->Parent(), nullptr) << "it does not float";
+    for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
+    Save_Picture(form, Shots() / (std::string(w.name) + ".png"));
+    for (TPageControl* pc : Page_Controls(form)) {
+      const int shown = pc->ActivePageIndex();
+      for (int i = 0; i < pc->PageCount(); ++i) {
+        pc->SetActivePageIndex(i);
+        Pump(0.1);
+        for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f << " [page " << i << "]";
+        if (i != shown) Save_Picture(form, Shots() / (std::string(w.name) + "-" + pc->Pages(i)->Name().str() + ".png"));
+      }
+      pc->SetActivePageIndex(shown);
+    }
+    EXPECT_TRUE(vclview::SendDisplayClick(form->Find<TSpeedButton>("OK")));
+    Pump(0.5);
+    EXPECT_EQ(w.form(), nullptr) << "OK does not end it";
+    EXPECT_EQ(Main_Window_Usable(), "");
+    click(w.menuItem);
+    form = dynamic_cast<TForm*>(w.form());
+    ASSERT_NE(form, nullptr) << "it does not open again";
+    // A window with title-bar buttons ends by its close box; one without
+    // ignores a close the window manager sends anyway.
+    const bool closeBox = form->BorderIcons() & biSystemMenu;
+    EXPECT_TRUE(vclview::SendWindowManagerClose(form));
+    Pump(0.5);
+    if (closeBox) {
+      EXPECT_EQ(w.form(), nullptr) << "the close box does not end it";
+    } else {
+      ASSERT_EQ(dynamic_cast<TForm*>(w.form()), form) << "closed without a close box";
+      EXPECT_TRUE(vclview::WindowShown(form));
+      Simulate::Click(form->Find<TSpeedButton>("OK"));
+      Pump(0.5);
+      EXPECT_EQ(w.form(), nullptr);
+    }
+    EXPECT_EQ(Main_Window_Usable(), "");
+  }
+  click("MeasureAndCameras");
+  for (const TFloatingWindow& w : Floating_Windows()) {
+    auto* form = dynamic_cast<TForm*>(w.form());
+    ASSERT_NE(form, nullptr) << w.name << " not opened by \"Measure Distances and Roving Cameras\"";
+    EXPECT_TRUE(vclview::WindowShown(form)) << w.name;
+    Simulate::Click(form->Find<TSpeedButton>("OK"));
+  }
+  Pump(0.5);
+  EXPECT_EQ(CamerasDlg, nullptr);
+  EXPECT_EQ(MeasureDlg, nullptr);
 }
 
 TEST_F(DialogCheck, TheAboutBoxOkIsHitWhereItIsDrawn) {

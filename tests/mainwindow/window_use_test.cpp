@@ -305,6 +305,62 @@ TEST_F(FormsWindow, CommandsOpenTheirForms) {
   EXPECT_EQ(std::string(status->SimpleText().c_str()).find("not available"), std::string::npos);
 }
 
+// Tools > Roaming Cameras, Measure Distances, "Measure Distances and Roving
+// Cameras" and Modify Quads, fired as a click fires them, show their forms:
+// the two view windows float on their own, the quad page docks in the tool
+// palette; each one's way out ends it at the next idle pass.
+TEST_F(FormsWindow, ToolsCommandsShowTheViewWindowsAndTheQuadPage) {
+  Drop_Files(*vexa, {kSample});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  vexa->currentModel->openGLViewShown = 1;  // the view windows need the OpenGL view
+  auto click = [](const char* item) {
+    const TClickHandler* row = Find_Click_Handler(item);
+    ASSERT_NE(row, nullptr) << item;
+    Run_Click_Handler(*row);
+  };
+  auto shown = [](IVexaForm* f, const char* caption) {
+    auto* window = dynamic_cast<TForm*>(f);
+    return window && window->Visible() && window->Caption().str() == caption;
+  };
+  auto cameras = [] { return CamerasDlg ? static_cast<IVexaForm*>(CamerasDlg->Form()) : nullptr; };
+  auto measure = [] { return MeasureDlg ? static_cast<IVexaForm*>(MeasureDlg->Form()) : nullptr; };
+  const struct {
+    const char* item;
+    bool cameras, measure;
+  } rows[] = {{"RoamingCameras", true, false}, {"Measure", false, true}, {"MeasureAndCameras", true, true}};
+  for (const auto& r : rows) {
+    click(r.item);
+    EXPECT_EQ(shown(cameras(), "Cameras"), r.cameras) << r.item;
+    EXPECT_EQ(shown(measure(), "Measure"), r.measure) << r.item;
+    // Given again while open it opens nothing more.
+    IVexaForm* was = r.cameras ? cameras() : measure();
+    click(r.item);
+    EXPECT_EQ(r.cameras ? cameras() : measure(), was) << r.item;
+    if (CamerasDlg) dynamic_cast<TForm*>(cameras())->Find<TSpeedButton>("OK")->Click();
+    if (MeasureDlg) dynamic_cast<TForm*>(measure())->Find<TSpeedButton>("OK")->Click();
+    form->MyIdleHandler();
+    EXPECT_EQ(CamerasDlg, nullptr) << r.item;
+    EXPECT_EQ(MeasureDlg, nullptr) << r.item;
+  }
+  click("ModifyQuadFaces");
+  ASSERT_NE(ModifyQuadsDlg, nullptr);
+  auto* page = dynamic_cast<TForm*>(ModifyQuadsDlg->Form());
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->Visible());
+  EXPECT_EQ(page->Parent(), ToolPaletteDlg->Get_Handle());
+  EXPECT_EQ(vexa->currentModel->toolMode, 7);
+  int inUse = 0;
+  for (const tag_DXF_LAYER* l = vexa->currentModel->firstLayer; l; l = l->next) inUse += l->used ? 1 : 0;
+  EXPECT_GT(inUse, 0);
+  EXPECT_EQ(page->Find<TComboBox>("LayersCombo")->Items()->Count(), inUse);
+  page->Find<TSpeedButton>("OK")->Click();
+  form->MyIdleHandler();
+  EXPECT_EQ(ModifyQuadsDlg, nullptr);
+  EXPECT_EQ(vexa->currentModel->toolMode, 0);
+  ASSERT_NE(LayerEditDlg, nullptr);
+  EXPECT_EQ(LayerEditDlg->Form()->GetVisible(), 1) << "the Layer Edit palette is back";
+}
+
 // The save box is titled and opens in the proposed folder; a name typed
 // with a listed extension saves that type whatever the filter.
 TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {

@@ -1,9 +1,13 @@
 // The "Modify Quads" page run headless: angle clamps, locks, the layer list,
 // vertex steps, hiding and help mode.
 #include "meshops/forms/modify_quads.h"
+#include "meshops/forms/modify_quads_page.h"
 #include "meshops/mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/storage_part.h"
+#include "platform/vcl/screen.h"
+#include "support/fake_pointer.h"
+#include "ui/ui_part.h"
 
 namespace {
 class ModifyQuadsTest : public MeshTest {
@@ -59,30 +63,76 @@ TEST_F(ModifyQuadsTest, LayerListShowsLayersInUse) {
   EXPECT_EQ(page.LayersComboIndex, 0);
 }
 
+// The page's window as a user works it: the vertex buttons pressed, the
+// pointer moved and released (the core's value buttons 52 to 54 hand each
+// step to the page), the step radios and the typed coordinates.
 TEST_F(ModifyQuadsTest, VertexButtonsAndTypedCoordinatesMoveThePickedVertex) {
-  TModifyQuadsDialog page(core);
+  Register_ModifyQuads_Form();
+  ui.realForms = {"ModifyQuadsDlg"};
+  FakePointer pointer{500, 300};
+  SetPointerDevice(&pointer);
+  struct Cleanup {
+    ~Cleanup() {
+      delete ModifyQuadsDlg;
+      ModifyQuadsDlg = nullptr;
+      SetPointerDevice(nullptr);
+    }
+  } cleanup;
+  ModifyQuadsDlg = NewWrapper<WModifyQuadsDialog>();
+  auto* page = dynamic_cast<TModifyQuadsPage*>(ModifyQuadsDlg->Form());
+  ASSERT_NE(page, nullptr);
   tag_FVECTOR* v = V(quad, 2);
-  m->editVertex = v;
-  page.VertexStepClick(3);  // 0.1
-  // Dragging 10 pixels left moves by -1.0; a plain click on the right half by one step.
-  page.VertexButtonDown(0);
-  page.VertexButtonMove(0, -10);
-  page.VertexButtonUp(0, true);
-  EXPECT_NEAR(v->x, 0.0, 1e-12);
-  page.VertexButtonDown(1);
-  page.VertexButtonUp(1, true);
-  EXPECT_NEAR(v->y, 1.1, 1e-12);
-  page.VertexButtonDown(1);
-  page.VertexButtonUp(1, false);
-  EXPECT_NEAR(v->y, 1.0, 1e-12);
-  // A typed step that is no number falls back to 1.
-  page.VertexStepEdit = "abc";
-  page.VertexStepClick(5);
+  m->editChunk = quad, m->pickedVertex = v, m->pickState = 1;
+  auto work = [&](const char* name, int half, const std::vector<int>& moves) {
+    std::vector<std::pair<int, int>> steps;
+    for (int dx : moves) steps.push_back({dx, 0});
+    Drag_Value_Button(page->Find<TSpeedButton>(name), pointer, half, steps);
+  };
+  page->Find<TRadioButton>("VertexStep3")->SetChecked(true);
+  EXPECT_EQ(core->Meshops().vertexStep, 0.1);
+  const struct {
+    const char* what;
+    const char* button;
+    int half;
+    std::vector<int> moves;
+    double x, y, z;  // the vertex afterwards, from (1, 1, 0)
+  } cases[] = {
+      {"X dragged 10 pixels left", "VertexScrollX", 1, {-10}, 0, 1, 0},
+      {"Y clicked on its right half", "VertexScrollY", 1, {}, 0, 1.1, 0},
+      {"Y clicked on its left half", "VertexScrollY", -1, {}, 0, 1, 0},
+      {"Z dragged 25 pixels right in three moves", "VertexScrollZ", -1, {10, 10, 5}, 0, 1, 2.5},
+  };
+  for (const auto& c : cases) {
+    work(c.button, c.half, c.moves);
+    EXPECT_NEAR(v->x, c.x, 1e-12) << c.what;
+    EXPECT_NEAR(v->y, c.y, 1e-12) << c.what;
+    EXPECT_NEAR(v->z, c.z, 1e-12) << c.what;
+    EXPECT_EQ(core->Ui().scrollButtonId, 0) << c.what;
+  }
+  EXPECT_EQ(page->Find<TEdit>("EditVertexZ")->Text().str(), "2.5") << "the moved vertex is shown";
+  // Outside the quad tool the buttons move nothing.
+  m->toolMode = 0;
+  work("VertexScrollX", 1, {});
+  EXPECT_NEAR(v->x, 0, 1e-12);
+  m->toolMode = 7;
+  // A typed step that is no number falls back to 1, taken again at the next press.
+  page->Find<TEdit>("VertexStepEdit")->SetText("abc");
+  page->Find<TRadioButton>("VertexStep5")->SetChecked(true);
   EXPECT_EQ(core->Meshops().vertexStep, 1.0);
-  EXPECT_EQ(page.VertexStepEdit, "1");
+  EXPECT_EQ(page->Find<TEdit>("VertexStepEdit")->Text().str(), "1");
+  page->Find<TEdit>("VertexStepEdit")->SetText("-0.25");
+  work("VertexScrollX", 1, {});
+  EXPECT_NEAR(v->x, 0.25, 1e-12);
+  // Typed coordinates: Enter in a box puts the vertex there; no number is 0.
   m->pickTool = 1;
-  page.EditVertexX = "2.5", page.EditVertexY = "?", page.EditVertexZ = "-1";
-  page.VertexEditEnter();
+  auto enter = [&](const char* box) {
+    char key = 13;
+    page->Find<TEdit>(box)->OnKeyPress(nullptr, key);
+  };
+  page->Find<TEdit>("EditVertexX")->SetText("2.5");
+  page->Find<TEdit>("EditVertexY")->SetText("?");
+  page->Find<TEdit>("EditVertexZ")->SetText("-1");
+  enter("EditVertexY");
   EXPECT_EQ(v->x, 2.5);
   EXPECT_EQ(v->y, 0.0);
   EXPECT_EQ(v->z, -1.0);

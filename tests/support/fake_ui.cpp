@@ -8,6 +8,7 @@
 
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "ui/form_registry.h"
 
 TComponent* FakeForm::Control(const char* n) {
   if (!n) return nullptr;
@@ -64,6 +65,7 @@ int FakeFormOf<I>::ShowModal() {
 
 IVexaForm* FakeUi::CreateForm(const char* name, int arg) {
   if (failForms.count(name)) throw std::bad_alloc();
+  if (realForms.count(name)) return MakeRegisteredForm(name, arg);
   if (!makeWrappers) return nullptr;
   std::string n = name;
 #define FAKE_MAKE_FORM(Name, Arg) \

@@ -230,6 +230,8 @@ public:
   // form cannot be made, and what happens while a modal form is up.
   std::map<std::string, int> modalResults;
   std::set<std::string> failForms;
+  // Globals whose registered window form is made instead of a recording one.
+  std::set<std::string> realForms;
   std::function<void(const std::string&)> duringModal;
   std::map<std::string, FakeForm*> forms;  // alive, by global name (the last made)
   std::vector<std::string> shownModal;

@@ -25,6 +25,7 @@
 #include "layers/forms/form_name.h"
 #include "platform/vcl/formbuild.h"
 #include "ui/form_registry.h"
+#include "ui/forms/value_button_wiring.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -275,6 +276,12 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
   for (const auto& [name, handler] : commandButtons)
     Bind_Click_Row(Find<TSpeedButton>(name), handler, [this] { Help_Mode_Restore(); });
   Wire_Step_Group("VertexStep", [this](int k) { VertexStepClick(k); });
+  // The vertex buttons step or drag through the core's value-button machinery.
+  const char* vertexButtons[3] = {"VertexScrollX", "VertexScrollY", "VertexScrollZ"};
+  for (int k = 0; k < 3; ++k)
+    if (vexa)
+      Wire_Value_Button(Find<TSpeedButton>(vertexButtons[k]), *vexa, 49 + k, 1410 + k,
+                        [this](int topic) { DoContextSensitiveHelp(topic); });
   for (const char* box : {"EditPointX", "EditPointY", "EditPointZ"})
     Find<TEdit>(box)->OnKeyPress = [this](TObject*, char& key) { EditPointKeyPress(key); };
   Find<TEdit>("GridSize")->OnKeyPress = [this](TObject*, char& key) { GridSizeKeyPress(key); };
@@ -312,7 +319,9 @@ void TLayerEditDialog::Form_Setup() {
         vertexStepChoice = k;
         break;
       }
-  Find<TEdit>("VertexStepEdit")->SetText(vertexStepCustom_.c_str());
+  if (vexa)
+    Find<TEdit>("VertexStepEdit")
+        ->SetText(vexa->FormatShowFloat(vexa->dropZerosDisplay, 6, vexa->Meshops().vertexStepCustom).c_str());
   Find<TControl>("TapeMeasure")->Hide();
   Find<TPageControl>("LayerEditPageControl")->SetActivePageIndex(1);
   rememberedTab_ = Find<TTabSheet>("EditSheet");
@@ -413,13 +422,14 @@ void TLayerEditDialog::VertexStepClick(int choice) {
   }
   if (settingUp) return;
   vertexStepChoice = 5;
-  double step = std::fabs(User_Number(Find<TEdit>("VertexStepEdit")->Text(), -1.0));
-  if (!(step > 0) || !std::isfinite(step) || Find<TEdit>("VertexStepEdit")->Text().IsEmpty()) {
-    step = 0.01;
-    Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, step).c_str());
+  // The typed increment, its size; text that is no number gives 0.01.
+  double& custom = v->Meshops().vertexStepCustom;
+  custom = std::fabs(User_Number(Find<TEdit>("VertexStepEdit")->Text(), NAN));
+  if (!std::isfinite(custom)) {
+    custom = 0.01;
+    Find<TEdit>("VertexStepEdit")->SetText(v->FormatShowFloat(v->dropZerosDisplay, 6, custom).c_str());
   }
-  vertexStepCustom_ = Find<TEdit>("VertexStepEdit")->Text().c_str();
-  v->Meshops().vertexStep = step;
+  v->Meshops().vertexStep = custom;
 }
 
 int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {
@@ -657,6 +667,16 @@ void TLayerEditDialog::MovePointEdit() {
   m->moveDeltaX = x - p->x;
   m->moveDeltaY = y - p->y;
   m->moveDeltaZ = z - p->z;
+  v->View().Update_Move_Vertex();
+}
+
+void TLayerEditDialog::DoVertexTranslation() {
+  TVexaBase* v = vexa;
+  if (!v) return;
+  tag_OBJECT_DATA* m = v->currentModel;
+  if (!m->pickState || (m->toolMode != 10 && m->toolMode != 11 && m->toolMode != 12)) return;
+  // The outline editors work in a plane.
+  if (m->toolMode == 11 || m->toolMode == 12) m->moveDeltaZ = 0;
   v->View().Update_Move_Vertex();
 }
 

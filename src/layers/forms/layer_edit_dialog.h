@@ -117,8 +117,9 @@ public:
   void Adjust_Refresh();
   void Adjust_Scale_Children(const tag_DXF_LAYER* pick, int axis, double delta);
 
-  // The vertex drag buttons' work is not here.
-  void DoVertexTranslation() override {}
+  // Moves the picked vertex (or the marked group) by the deltas a vertex
+  // button set, while a vertex is picked in the vertex or outline editors.
+  void DoVertexTranslation() override;
 
   // The facts the rules read, from the core's current work area.
   TPaletteFacts Facts() const;
@@ -147,7 +148,6 @@ private:
   TTabSheet* rememberedTab_ = nullptr;
   bool reduceDragging_ = false, reduceMoved_ = false;
   int reduceLastX_ = 0;
-  std::string vertexStepCustom_ = "0.01";
 };
 
 void Register_LayerEdit_Form();

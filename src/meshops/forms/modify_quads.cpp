@@ -14,6 +14,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "platform/rtl/ustring.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -209,13 +210,15 @@ void TModifyQuadsDialog::ResetTriQuadEdgeAngleClick() {
 }
 
 void TModifyQuadsDialog::ShowVertexValues() {
-  const tag_FVECTOR* v = core_->currentModel->editVertex;
+  const tag_OBJECT_DATA* m = core_->currentModel;
+  const tag_FVECTOR* v = m->pickState ? m->pickedVertex : nullptr;
   if (!v) {
     ClearVertexValues();
     return;
   }
-  auto text = [&](double x) { return std::string(core_->FormatShowFloat(core_->dropZerosDisplay, 6, x).c_str()); };
-  EditVertexX = text(v->x), EditVertexY = text(v->y), EditVertexZ = text(v->z);
+  // Full precision: a value typed back unchanged must not move the vertex.
+  EditVertexX = FloatToStr(v->x).c_str(), EditVertexY = FloatToStr(v->y).c_str();
+  EditVertexZ = FloatToStr(v->z).c_str();
 }
 
 void TModifyQuadsDialog::ClearVertexValues() { EditVertexX.clear(), EditVertexY.clear(), EditVertexZ.clear(); }
@@ -247,6 +250,9 @@ void TModifyQuadsDialog::Set_All_Radio_Buttons() {
 
 void TModifyQuadsDialog::UpdateButtonStates() {
   LockAllDown = lockAll != 0, LockSelectedDown = lockSelected != 0;
+  const tag_OBJECT_DATA* m = core_->currentModel;
+  LocalWorldSwitchDown = core_->Ui().worldAxes != 0;
+  PickSolidWireDown = m->pickLayerWire > 0, OtherSolidWireDown = m->otherLayersWire > 0;
   MakeQuadsAllEnabled = DeleteQuadsAllEnabled = !lockAll;
   MakeQuadsSelectedEnabled = DeleteQuadsSelectedEnabled = !lockSelected;
 }
@@ -298,13 +304,13 @@ void TModifyQuadsDialog::FreeQuadClick() {
 }
 
 void TModifyQuadsDialog::MakePlanarClick() {
-  if (Intercepted("MakePlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->editVertex) return;
+  if (Intercepted("MakePlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->pickedVertex) return;
   core_->Meshops().ModifyQuads_Make_Planar();
   ShowVertexValues();
 }
 
 void TModifyQuadsDialog::MakeConnectedPlanarClick() {
-  if (Intercepted("MakeConnectedPlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->editVertex)
+  if (Intercepted("MakeConnectedPlanar") || !Quad_Picked(core_->currentModel) || !core_->currentModel->pickedVertex)
     return;
   core_->Meshops().ModifyQuads_Make_Connected_Planar();
   ShowVertexValues();
@@ -435,58 +441,29 @@ void TModifyQuadsDialog::VertexStepEditEnter() {
   GetVertexStep5();
 }
 
-void TModifyQuadsDialog::DoVertexTranslation(double dx, double dy, double dz) {
-  tag_OBJECT_DATA* m = core_->currentModel;
-  tag_FVECTOR* v = m->editVertex;
-  if (!v || m->toolMode != 7) return;
-  v->x += dx, v->y += dy, v->z += dz;
-  core_->Meshops().Mark_Edit_Layer();
-  core_->View().Draw_Mesh();
-  ShowVertexValues();
+void TModifyQuadsDialog::DoVertexTranslation() {
+  const tag_OBJECT_DATA* m = core_->currentModel;
+  if (!m->pickState || !m->pickedVertex || m->toolMode != 7) return;
+  core_->View().Update_Move_Vertex();
 }
 
 void TModifyQuadsDialog::MoveVertex() {
-  tag_FVECTOR* v = core_->currentModel->editVertex;
+  tag_OBJECT_DATA* m = core_->currentModel;
+  const tag_FVECTOR* v = m->pickedVertex;
   if (!v) return;
   double x = 0, y = 0, z = 0;
   if (!Parse_Number(EditVertexX, &x)) x = 0;
   if (!Parse_Number(EditVertexY, &y)) y = 0;
   if (!Parse_Number(EditVertexZ, &z)) z = 0;
-  DoVertexTranslation(x - v->x, y - v->y, z - v->z);
+  m->moveDeltaX = x - v->x, m->moveDeltaY = y - v->y, m->moveDeltaZ = z - v->z;
+  core_->View().Update_Move_Vertex();
 }
 
 void TModifyQuadsDialog::VertexEditEnter() {
   const tag_OBJECT_DATA* m = core_->currentModel;
-  if (core_->helpMode || m->toolMode == 0 || !m->editVertex || (m->pickTool != 1 && m->pickTool != 3)) return;
-  MoveVertex();
-}
-
-void TModifyQuadsDialog::VertexButtonDown(int axis) {
-  if (core_->helpMode || core_->customiseMode || axis < 0 || axis > 2) return;
-  if (stepChoice == 5) GetVertexStep5();
-  activeButton_ = axis;
-  moved_ = false;
-}
-
-void TModifyQuadsDialog::VertexButtonMove(int axis, int dx) {
-  if (activeButton_ != axis || dx == 0) return;
-  moved_ = true;
-  double d[3] = {0, 0, 0};
-  d[axis] = core_->Meshops().vertexStep * dx;
-  DoVertexTranslation(d[0], d[1], d[2]);
-}
-
-void TModifyQuadsDialog::VertexButtonUp(int axis, bool rightHalf) {
-  if (activeButton_ != axis) {
-    if (core_->helpMode) DoContextSensitiveHelp(HelpTopic(axis == 0 ? "VertexScrollX" : axis == 1 ? "VertexScrollY" : "VertexScrollZ"));
+  if (core_->helpMode || m->toolMode == 0 || !m->pickState || !m->pickedVertex || (m->pickTool != 1 && m->pickTool != 3))
     return;
-  }
-  if (!moved_) {
-    double d[3] = {0, 0, 0};
-    d[axis] = rightHalf ? core_->Meshops().vertexStep : -core_->Meshops().vertexStep;
-    DoVertexTranslation(d[0], d[1], d[2]);
-  }
-  activeButton_ = -1;
+  MoveVertex();
 }
 
 void TModifyQuadsDialog::PageClose() {

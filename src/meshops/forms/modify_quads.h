@@ -1,6 +1,7 @@
 // The "Modify Quads" tool page: its controls as plain values and the
 // handlers that act on the core, so the page's logic runs and is tested
-// without a window; the window side shows the values and calls the handlers.
+// without a window; the window side (modify_quads_page.h) shows the values
+// and calls the handlers.
 #pragma once
 
 #include <string>
@@ -79,11 +80,9 @@ public:
   void VertexStepClick(int choice);  // 1 to 5
   void VertexEditEnter();
   void VertexStepEditEnter();
-  // Press-and-drag buttons of the x, y and z axes (0, 1, 2): press, horizontal
-  // moves in pixels, and release on the right half or not.
-  void VertexButtonDown(int axis);
-  void VertexButtonMove(int axis, int dx);
-  void VertexButtonUp(int axis, bool rightHalf);
+  // Moves the picked vertex by the work area's move deltas (set by the
+  // vertex buttons through the core's value-button machinery).
+  void DoVertexTranslation();
   void OKClick();
 
 private:
@@ -91,9 +90,6 @@ private:
   bool Intercepted(const char* control);
   // The four Make and Delete buttons of the "All Layers" and "Selected Layer" groups.
   void Quad_Button(const char* control, bool make, bool selectedLayer);
-  void DoVertexTranslation(double dx, double dy, double dz);
 
   TVexaBase* core_;
-  int activeButton_ = -1;
-  bool moved_ = false;
 };

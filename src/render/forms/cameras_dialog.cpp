@@ -9,6 +9,7 @@
 #include "render/render_part.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "ui/form_registry.h"
 #include "ui/ui_part.h"
 #include "view/view_part.h"
 
@@ -48,7 +49,11 @@ std::string TCamerasDialog::Number(double v) const {
   return vexa->FormatShowFloat(vexa->dropZerosDisplay, vexa->roamingDecimals, v).c_str();
 }
 
-TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
+void Register_Cameras_Form() {
+  RegisterDialogForm("CamerasDlg", [](int) -> IVexaForm* { return new TCamerasDialog(Application); });
+}
+
+TCamerasDialog::TCamerasDialog(TComponent* owner) : TVexaDialog(owner) {
   SetCaption("Cameras");
   SetBounds(100, 60, 419, 900);
   SetBorderIcons(0);
@@ -253,6 +258,12 @@ TCamerasDialog::TCamerasDialog(TComponent* owner) : TForm(owner) {
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { FormResize(); };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  // A close offered by the window manager leaves the window as OK does, so
+  // that the command can open it again.
+  OnClose = [this](TObject*, TCloseAction& action) {
+    action = caHide;
+    DoLeaveForm();
+  };
   Form_Setup();
 }
 

@@ -7,8 +7,12 @@
 
 #include "model/records.h"
 #include "platform/vcl/vcl.h"
+#include "ui/vexa_dialog.h"
 
-class TCamerasDialog : public TForm {
+// Makes the window side build this form for "Roaming Cameras".
+void Register_Cameras_Form();
+
+class TCamerasDialog : public TVexaDialog<ICamerasDialog> {
 public:
   explicit TCamerasDialog(TComponent* owner);
 
@@ -30,11 +34,11 @@ public:
   void GetAll();
   void SetAll();
   void RenderScene();
-  void DoLeaveForm();
-  void Set_All_Radio_Buttons() {}
-  void UpdateButtonStates() {}
-  void AssignFont();
-  void SetButtonLook();
+  void DoLeaveForm() override;
+  void Set_All_Radio_Buttons() override {}
+  void UpdateButtonStates() override {}
+  void AssignFont() override;
+  void SetButtonLook() override;
   int ContextSensitiveHelp(int message, HWND window) override;
   void DoContextSensitiveHelp(int topic);
   void SetSpecialButton(TSpeedButton* button, int id);

@@ -14,6 +14,7 @@
 #include "view/viewbase.h"
 #include "ui/forms/context_help_button.h"
 #include "ui/forms/form_fit.h"
+#include "ui/form_registry.h"
 #include "view/view_part.h"
 
 namespace {
@@ -57,7 +58,11 @@ enum : int { kLeftButtonUp = 514 };
 
 TVexaBase* TMeasureDialog::core() const { return vexa; }
 
-TMeasureDialog::TMeasureDialog(TComponent* owner) : TForm(owner) {
+void Register_Measure_Form() {
+  RegisterDialogForm("MeasureDlg", [](int) -> IVexaForm* { return new TMeasureDialog(Application); });
+}
+
+TMeasureDialog::TMeasureDialog(TComponent* owner) : TVexaDialog(owner) {
   SetName("MeasureDialog");
   SetCaption("Measure");
   SetBounds(0, 0, 430, 470);
@@ -88,6 +93,8 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TForm(owner) {
           {ckSpeedButton, "SetViewpoint1", "V1", "", "ViewpointGroup", 10, 18, 30, 22},
           {ckSpeedButton, "SetViewpoint2", "V2", "", "ViewpointGroup", 44, 18, 30, 22},
           {ckGroupBox, "LocationsGroup", "Locations", "", "LocationsSheet", 4, 78, 396, 76},
+          {ckLabel, "Vertex1Label", "Vertex 1", "", "LocationsGroup", 8, 20, 58, 16},
+          {ckLabel, "Vertex2Label", "Vertex 2", "", "LocationsGroup", 8, 48, 58, 16},
           {ckEdit, "Location1_MeshX", "", "", "LocationsGroup", 70, 18, 70, 21},
           {ckEdit, "Location1_MeshY", "", "", "LocationsGroup", 142, 18, 70, 21},
           {ckEdit, "Location1_MeshZ", "", "", "LocationsGroup", 214, 18, 70, 21},
@@ -219,6 +226,12 @@ TMeasureDialog::TMeasureDialog(TComponent* owner) : TForm(owner) {
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { FormResize(); };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
+  // The window manager's close box leaves the page as OK does; hidden but
+  // kept, it would stop the command from ever opening it again.
+  OnClose = [this](TObject*, TCloseAction& action) {
+    action = caHide;
+    DoLeaveForm();
+  };
   Form_Setup();
 }
 

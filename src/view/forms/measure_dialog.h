@@ -7,16 +7,20 @@
 
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
+#include "ui/vexa_dialog.h"
 
 class TVexaBase;
 struct tag_MESH_SLOT;
 
-class TMeasureDialog : public TForm {
+// Makes the window side build this form for "Measure Distances".
+void Register_Measure_Form();
+
+class TMeasureDialog : public TVexaDialog<IMeasureDialog> {
 public:
   explicit TMeasureDialog(TComponent* owner);
 
   void Form_Setup();
-  void Display_Rubberband_Data(int kind);
+  void Display_Rubberband_Data(int kind) override;
   void Display_Locations0();
   void Display_Locations1();
   void Display_Locations2();
@@ -25,11 +29,11 @@ public:
   void Do_RGB_Panel(int index);
   void Pick_Color(int index);
   void RenderScene();
-  void Set_All_Radio_Buttons() {}
-  void AssignFont();
-  void SetButtonLook();
-  void UpdateButtonStates();
-  void DoLeaveForm();
+  void Set_All_Radio_Buttons() override {}
+  void AssignFont() override;
+  void SetButtonLook() override;
+  void UpdateButtonStates() override;
+  void DoLeaveForm() override;
   void DoContextSensitiveHelp(int topic);
   int ContextSensitiveHelp(int message, HWND window) override;
   // Placement on showing and after a move (design size kept as the limit).
