@@ -170,6 +170,11 @@ void TUiPart::IPC_Client_Create() {
     ipcClientPtr->OnConnect = [this](TIPC_Thread* s, bool on) { IPC_Client_OnConnect(s, on); };
     ipcClientPtr->OnSignal = [this](TIPC_Thread* s, const _TEventData& d) { IPC_Client_OnSignal(s, d); };
     ipcClientPtr->Activate();
+    // A copy that finds no room in the directory runs without help.
+    if (ipcClientPtr->State() == 0) {
+      IPC_Client_Free();
+      return;
+    }
     if (ipcClientPtr->State() != 2) IPC_Client_OnConnect(nullptr, false);
   } catch (...) {
     IPC_Client_Free();
