@@ -171,7 +171,7 @@ int TIPC_ClientDirectory::AddClient(uint32_t clientId, const std::string& name) 
   if (IndexOf(clientId) >= 0) Error("Duplicate client ID");
   if (!mutex_->Get(ipcTiming.answerMs)) return -1;
   // Entries of copies that were killed would fill the directory for good.
-  if (LoadWord(count_) >= max_ || LoadWord(count_) < 0) Compact();
+  if (count_ && (LoadWord(count_) >= max_ || LoadWord(count_) < 0)) Compact();
   int result = -1;
   int n = GetCount();
   if (TIPC_ClientDirEntry* e = n < max_ ? Get_ClientDirEntry_Pointer(n) : nullptr) {
@@ -183,7 +183,7 @@ int TIPC_ClientDirectory::AddClient(uint32_t clientId, const std::string& name) 
   }
   mutex_->Release();
   // Told only once the mutex is free: the box may stay up a while.
-  if (result < 0) Error("Maximum of " + std::to_string(max_) + " clients allowed.");
+  if (result < 0 && GetCount() >= max_) Error("Maximum of " + std::to_string(max_) + " clients allowed.");
   return result;
 }
 
