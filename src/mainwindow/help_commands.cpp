@@ -17,14 +17,7 @@ const char* const kProductWebSite = "https://www.vexamorph3d.example/";
 
 namespace {
 constexpr const char kHelpFixPage[] = "warning_vexa_help_file.html";
-constexpr const char kOpener[] = "/usr/bin/xdg-open";
 }  // namespace
-
-bool Open_Web_Page(const char* address) {
-  // The address goes to the opener as one argument; no shell sees it.
-  const char* argv[] = {kOpener, address, nullptr};
-  return VexaUi()->StartProgram(kOpener, argv);
-}
 
 void Cm_Help_Contents(TVexaBase& core) {
   if (core.Commands().Cm_Gate(215, -1, false)) core.Ui().MainForm_DoHelpContext(0);

@@ -1,6 +1,8 @@
 // The commands of the Help menu.
 #pragma once
 
+#include "ui/ui_part.h"  // Open_Web_Page
+
 class TVexaBase;
 
 void Cm_Help_Contents(TVexaBase& core);
@@ -9,7 +11,5 @@ void Cm_Help_Web_Site(TVexaBase& core);
 void Cm_Help_Get_Help_For_Help(TVexaBase& core);
 void Cm_Help_Fix_HtmlHelp_Problem(TVexaBase& core);
 void Cm_Help_About(TVexaBase& core);
-// Opens the page in the desktop's browser; false when the opener could not start.
-bool Open_Web_Page(const char* address);
 // The product's web site.
 extern const char* const kProductWebSite;

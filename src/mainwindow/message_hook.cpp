@@ -34,9 +34,12 @@ bool DialogKey(const MSG& msg) {
   TForm* modal = Application->ModalForm();
   auto* target = static_cast<TControl*>(msg.hwnd);
   if (!TControl::IsLive(target)) return false;
-  // Escape typed in a page docked in the tool palette ends that page.
+  // Escape typed in a page docked in the tool palette ends that page, and
+  // one typed in a floating window that takes its own keys is that window's.
   if (msg.wParam == VK_ESCAPE)
-    if (TForm* page = target->ParentForm(); page && page != target && page->Parent()) return true;
+    if (TForm* page = target->ParentForm();
+        page && ((page != target && page->Parent()) || (page->KeyPreview && page->OnKeyDown)))
+      return true;
   return modal && modal->ContainsControl(target);
 }
 

@@ -125,20 +125,6 @@ void ContextHelpPicture(TMy_Bitmap& b, const char* word) {
 }
 void StartPicture(TMy_Bitmap& b) { ContextHelpPicture(b, "Start"); }
 void StopPicture(TMy_Bitmap& b) { ContextHelpPicture(b, "Stop"); }
-void CanceledPagePicture(TMy_Bitmap& b) {
-  Fill(b, 0xFFFFFF);
-  b.SetPenColor(kText);
-  b.SetBrushStyle(bsClear);
-  b.Rectangle(0, 0, b.GetWidth(), b.GetHeight());
-  b.SetBrushStyle(bsSolid);
-  b.SetBrushColor(kBlue);
-  b.Ellipse(8, 12, 36, 40);
-  Text(b, 19, 17, "i", 0xFFFFFF, 2);
-  // Grey bars stand for the browser's sentence.
-  b.SetBrushColor(0xA0A0A0);
-  b.FillRect(RECT{48, 16, 360, 22});
-  b.FillRect(RECT{48, 30, 260, 36});
-}
 
 struct Resource {
   const char* name;
@@ -156,7 +142,6 @@ const Resource kResources[] = {
     {"HOTSPOT_HAND", 22, 26, HandPicture},
     {"CSHELP_START", 64, 32, StartPicture},
     {"CSHELP_STOP", 64, 32, StopPicture},
-    {"PAGE_CANCELED", 390, 51, CanceledPagePicture},
 };
 }  // namespace
 

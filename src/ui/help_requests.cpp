@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "app/ui_bridge.h"
 #include "app/vexabase.h"
@@ -66,10 +67,20 @@ int TUiPart::Does_Vexa_Help_File_Exist() {
   return access(vexaHelpPath, F_OK) == 0 ? 1 : 0;
 }
 
-void TUiPart::Go_To_HtmlHelp_File_Download() {
-  const char* argv[] = {"xdg-open", kHelpDownloadAddress, nullptr};
-  VexaUi()->StartProgram("/usr/bin/xdg-open", argv);
+bool Open_Web_Page(const char* address) {
+  // The address goes to the opener as one argument; no shell sees it.
+  static const char kOpener[] = "/usr/bin/xdg-open";
+  const char* argv[] = {kOpener, address, nullptr};
+  if (VexaUi()->StartProgram(kOpener, argv)) return true;
+  const std::string text = std::string("The web page could not be opened: the program that opens web pages in the "
+                                       "desktop's browser, ") +
+                           kOpener + ", could not be started (it comes with the package xdg-utils).\n\n" +
+                           "Open this address in your web browser:\n" + address;
+  VexaUi()->MessageBox(text.c_str(), "Web Page", 0);
+  return false;
 }
+
+void TUiPart::Go_To_HtmlHelp_File_Download() { Open_Web_Page(kHelpDownloadAddress); }
 
 void TUiPart::Init_HtmlHelp() {
   if (core.helpLinkState == 1) return;
@@ -159,6 +170,11 @@ void TUiPart::IPC_Client_Create() {
     ipcClientPtr->OnConnect = [this](TIPC_Thread* s, bool on) { IPC_Client_OnConnect(s, on); };
     ipcClientPtr->OnSignal = [this](TIPC_Thread* s, const _TEventData& d) { IPC_Client_OnSignal(s, d); };
     ipcClientPtr->Activate();
+    // A copy that finds no room in the directory runs without help.
+    if (ipcClientPtr->State() == 0) {
+      IPC_Client_Free();
+      return;
+    }
     if (ipcClientPtr->State() != 2) IPC_Client_OnConnect(nullptr, false);
   } catch (...) {
     IPC_Client_Free();

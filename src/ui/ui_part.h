@@ -11,6 +11,10 @@ class TVexaBase;
 struct _TEventData;
 struct tag_DXF_LAYER;
 
+// Opens the page in the desktop's browser. When no opener can be started
+// the user is told so, with the address; the answer is false then.
+bool Open_Web_Page(const char* address);
+
 class TUiPart {
 public:
   explicit TUiPart(TVexaBase& core);

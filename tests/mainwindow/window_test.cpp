@@ -151,6 +151,12 @@ TEST_F(GlBridge, HelpCommands) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.started.size(), 2u);
   core->helpMode = 0;
+  // Without a program to open pages the user is told so, with the address.
+  ui.startFails = true;
+  Cm_Help_Web_Site(*core);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("xdg-open"), std::string::npos);
+  EXPECT_NE(ui.messages[0].text.find(kProductWebSite), std::string::npos);
 }
 
 class DropTest : public CoreTest {};

@@ -293,6 +293,14 @@ TEST_F(FormsWindow, CommandsOpenTheirForms) {
   OglLightsDlg->DoLeaveForm();
   form->MyIdleHandler();
   EXPECT_EQ(OglLightsDlg, nullptr);
+  // Escape typed in it leaves it the same way.
+  Run_Click_Handler(*Find_Click_Handler("LightsMaterials"));
+  ASSERT_NE(OglLightsDlg, nullptr);
+  auto* lightsForm = dynamic_cast<TForm*>(OglLightsDlg->Form());
+  ASSERT_NE(lightsForm, nullptr);
+  Simulate::PressKey(lightsForm->Find<TCheckBox>("TwoSided"), VK_ESCAPE);
+  form->MyIdleHandler();
+  EXPECT_EQ(OglLightsDlg, nullptr);
 
   std::vector<std::string> shown;
   Application->SetModalScript("TBatchDialog", [&](TForm& f) {

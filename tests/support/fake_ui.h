@@ -241,6 +241,7 @@ public:
   std::deque<int> noDisplayTicks;
   std::function<void()> duringMessage;
   std::vector<std::vector<std::string>> started;  // argument vectors of started programs
+  bool startFails = false;                          // programs are recorded but not started
   std::vector<std::string> multiOpen;              // paths an open box returns at once
   FakeAppForm appForm;
 
@@ -265,7 +266,7 @@ public:
     std::vector<std::string> v{path};
     for (const char* const* a = argv + 1; *a; ++a) v.push_back(*a);
     started.push_back(v);
-    return true;
+    return !startFails;
   }
   bool OpenFileBoxMulti(const char* title, const char* filter, int* filterIndex, const char* folder,
                         std::vector<std::string>* paths) override {

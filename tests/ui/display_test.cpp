@@ -3,6 +3,7 @@
 // OpenGL host panel. Each test skips when no display can be opened.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -109,12 +110,19 @@ TEST_F(OnDisplay, HelpRequestStartsTheHelpProgramWhichShowsTopicAndPopup) {
   TIPC_ClientDirectory directory(kIpcMaxClients);
   pid_t help = pid_t(directory.GetMonitorID());
   core->Ui().IPC_Client_Free();
-  if (help > 0) {
-    kill(help, SIGTERM);
-    for (int i = 0; i < 500 && waitpid(help, nullptr, WNOHANG) == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // With its only client gone the help program ends by itself, and takes
+  // the link's objects along.
+  bool ended = false;
+  for (int i = 0; i < 500 && help > 0 && !ended; ++i) {
+    ended = waitpid(help, nullptr, WNOHANG) == help;
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_TRUE(ended) << ReadAll(trace);
+  if (!ended && help > 0) kill(help, SIGKILL), waitpid(help, nullptr, 0);
   EXPECT_FALSE(Is_Monitor_Running());
+  int directoryFd = shm_open(IpcSystemName("VEXA_HELP_CLIENT_DIRECTORY").c_str(), O_RDONLY, 0);
+  EXPECT_LT(directoryFd, 0);
+  if (directoryFd >= 0) close(directoryFd);
   fs::remove(trace);
   RemoveHelpLinkObjects();
   unsetenv("VEXA_HELP_TRACE");

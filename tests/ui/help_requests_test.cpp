@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -196,4 +198,37 @@ TEST_F(HelpRequests, AfterTheHelpProgramEndsTheNextRequestStartsItAgain) {
   EXPECT_EQ(core->helpLinkState, 0);
   core->Ui().MainForm_DoHelpContext(215);
   EXPECT_EQ(ui.started.size(), 1u);
+}
+
+// A seventh copy is told there is no room and runs without help: its help
+// requests start nothing and show nothing more.
+TEST_F(HelpRequests, SeventhCopyRunsWithoutHelp) {
+  Put("vexa.chm");
+  Put("vexa_help");
+  // Six other copies hold the link (a share keeps their entries).
+  struct Others {
+    std::vector<pid_t> pids;
+    ~Others() {
+      for (pid_t p : pids) kill(p, SIGKILL), waitpid(p, nullptr, 0);
+    }
+  } others;
+  TIpcLinkUse share("VEXA_HELP_CLIENT_DIRECTORY", IpcLinkObjectNames());
+  TIPC_ClientDirectory directory(kIpcMaxClients);
+  for (int i = 0; i < kIpcMaxClients; ++i) {
+    pid_t p = fork();
+    if (p == 0) {
+      pause();
+      _exit(0);
+    }
+    others.pids.push_back(p);
+    directory.AddClient(uint32_t(p), "copy");
+  }
+  core->Ui().IPC_Client_Create();
+  EXPECT_EQ(ipcClientPtr, nullptr);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Maximum of 6 clients allowed.");
+  core->Ui().MainForm_DoHelpContext(215);
+  EXPECT_TRUE(ui.started.empty());
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(directory.GetCount(), kIpcMaxClients);
 }

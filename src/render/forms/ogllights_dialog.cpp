@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/forms/form_common.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
@@ -674,6 +675,8 @@ void TOglLightsDialog::WireHandlers() {
     if (core->helpMode) return core->Ui().MainForm_DoContextSensitiveHelp(730);
     if (!core->customiseMode) core->Ui().MainForm_DoHelpContext(767);
   };
+  // Escape leaves the window as OK does, as in the other tool windows.
+  Escape_Presses(this, Find<TSpeedButton>("OK"));
   // The window manager's close box leaves the window as OK does.
   OnClose = [this](TObject*, TCloseAction& action) {
     action = caHide;

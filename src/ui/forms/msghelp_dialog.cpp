@@ -74,16 +74,15 @@ TMsgHelpDialog::TMsgHelpDialog(TComponent* owner) : TVexaDialog(owner) {
        10, 120, 330, 17},
       {ckImage, "StopPicture", "", "", "ContextGroup", 340, 112, 64, 32},
       {ckLabel, "Context7", "icon on it.", "", "ContextGroup", 410, 120, 70, 17},
-      {ckGroupBox, "FixGroup", "If The Help File Does Not Work", "", "MasterPanel", 11, 479, 580, 180},
-      {ckImage, "CanceledPicture", "", "", "FixGroup", 95, 20, 390, 51},
-      {ckLabel, "Fix1", "If the above message appears when the Help Manual is displayed, the Windows", "", "FixGroup",
-       10, 80, 560, 17},
-      {ckLabel, "Fix2", "Operating System has blocked the help file from operating properly.", "", "FixGroup", 10, 98,
-       480, 17},
-      {ckLabel, "Fix3", "Use the \"Help -> Fix 'webpage was canceled' Problem\" menu command to go to", "", "FixGroup",
-       10, 116, 560, 17},
-      {ckLabel, "Fix4", "the Vexamorph 3D web site for instructions for fixing the problem.", "", "FixGroup", 10, 134,
-       480, 17},
+      {ckGroupBox, "FixGroup", "If Help Does Not Open", "", "MasterPanel", 11, 479, 580, 180},
+      {ckLabel, "Fix1", "Help is shown by the help program vexa_help, which must lie in the same folder as", "",
+       "FixGroup", 10, 28, 560, 17},
+      {ckLabel, "Fix2", "Vexamorph 3D together with its topic file vexa.chm.", "", "FixGroup", 10, 46, 560, 17},
+      {ckLabel, "Fix3", "When no help window appears, check that both files are there; Help -> Contents", "",
+       "FixGroup", 10, 76, 560, 17},
+      {ckLabel, "Fix4", "starts the help program again.  It ends by itself when the last copy of", "", "FixGroup",
+       10, 94, 560, 17},
+      {ckLabel, "Fix5", "Vexamorph 3D that used it ends.", "", "FixGroup", 10, 112, 560, 17},
       {ckGroupBox, "OKGroup", "", "", "MasterPanel", 261, 663, 83, 57},
       {ckSpeedButton, "OK", "OK", "", "OKGroup", 10, 18, 64, 28},
   });
@@ -98,7 +97,6 @@ TMsgHelpDialog::TMsgHelpDialog(TComponent* owner) : TVexaDialog(owner) {
   Picture(Find<TImage>("HandPicture"), "HOTSPOT_HAND");
   Picture(Find<TImage>("StartPicture"), "CSHELP_START");
   Picture(Find<TImage>("StopPicture"), "CSHELP_STOP");
-  Picture(Find<TImage>("CanceledPicture"), "PAGE_CANCELED");
   OK = Find<TSpeedButton>("OK");
   OK->OnClick = [this](TObject* s) { OKClick(s); };
   OnShow = [this](TObject* s) { FormShow(s); };

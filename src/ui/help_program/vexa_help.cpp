@@ -1,58 +1,49 @@
 // vexa_help: the help program. It runs the monitor end of the help link,
 // tells the connected program that it takes help requests, and shows each
-// requested topic (its number and the commands or controls that carry it,
-// from the topic table "vexa.chm" beside it) in its window or in a
-// borderless popup at the rectangle the program asks for; topic 0 is the
-// contents, every topic of the table. There are no help texts. With
-// VEXA_HELP_TRACE naming a file, every request is written there.
+// requested topic's text from the topic file "vexa.chm" beside it, in its
+// window or in a borderless popup at the rectangle the program asks for;
+// topic 0 is the contents. It ends when the last program that uses it has
+// ended (or, started by hand, when none came within a while), and the last
+// end of the link to leave removes the link's objects. With VEXA_HELP_TRACE
+// naming a file, every request is written there.
 #include <signal.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
 
+#include "mainwindow/about_form.h"
 #include "platform/rtl/process.h"
+#include "platform/vcl/buttons.h"
 #include "platform/vcl/dialogs.h"
 #include "platform/vcl/formbuild.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/screen.h"
+#include "ui/help_topics.h"
 #include "ui/helplink/ipc_link.h"
 
 namespace {
 constexpr UINT kConnected = WM_USER + 10;
 constexpr UINT kRequest = WM_USER + 11;
 const char kNoText[] = "No help text is available for this topic.";
+const char kTitle[] = "Vexamorph 3D Help";
+// Clients are looked for once a second; one started by hand waits this
+// many looks for its first.
+constexpr int kLonelyLooks = 30;
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-// Topic number -> the commands and controls that carry it.
-std::map<int, std::string> ReadTopics(const std::string& path) {
-  std::map<int, std::string> topics;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    int topic = std::atoi(line.substr(0, tab).c_str());
-    std::string& names = topics[topic];
-    if (!names.empty()) names += ", ";
-    names += line.substr(tab + 1);
-  }
-  return topics;
-}
-
 class HelpProgram {
 public:
-  HelpProgram() : monitor_(uint32_t(getpid()), "Vexamorph 3D Help") {
-    topics_ = ReadTopics(ProgramFolder() + "vexa.chm");
+  HelpProgram() : monitor_(uint32_t(getpid()), kTitle) {
+    topics_.Read(ProgramFolder() + "vexa.chm");
     if (const char* t = std::getenv("VEXA_HELP_TRACE")) trace_.open(t, std::ios::app);
     BuildWindow();
     BuildPopup();
@@ -73,6 +64,7 @@ public:
     if (ipcAbortFlag.load() != 0) return 1;
     Application->OnMessage = [this](MSG& m, bool& handled) {
       if (m.message == kConnected) {
+        hadClient_ = hadClient_ || m.wParam != 0;
         Trace(m.wParam ? "connected " + std::to_string(m.lParam) : std::string("disconnected"));
         handled = true;
       } else if (m.message == kRequest) {
@@ -85,6 +77,9 @@ public:
     stopCheck.OnTimer = [](TObject*) {
       if (g_stop) Application->Terminate(0);
     };
+    TTimer clientCheck(nullptr);
+    clientCheck.SetInterval(1000);
+    clientCheck.OnTimer = [this](TObject*) { LookForClients(); };
     int code = Application->Run();
     popup_.Hide();
     monitor_.DeActivate();
@@ -92,28 +87,43 @@ public:
   }
 
 private:
+  // Entries of programs that were killed are dropped; with no program left
+  // that could ask for help, the help program has nothing to do.
+  void LookForClients() {
+    monitor_.Directory()->DropGone(100);
+    if (monitor_.LiveClients() > 0) {
+      hadClient_ = true;
+      return;
+    }
+    if (hadClient_ || ++lonelyLooks_ >= kLonelyLooks) {
+      Trace("no clients left");
+      Application->Terminate(0);
+    }
+  }
+
   void BuildWindow() {
-    window_.SetCaption("Vexamorph 3D Help");
-    window_.SetBounds(80, 80, 480, 420);
+    window_.SetCaption(kTitle);
+    window_.SetBounds(80, 80, 520, 460);
     BuildControls(&window_, {
-                                {ckLabel, "TopicLabel", "", "", "", 16, 16, 440, 20},
-                                {ckLabel, "NamesLabel", "", "", "", 16, 44, 440, 60},
-                                {ckLabel, "TextLabel", kNoText, "", "", 16, 120, 440, 20},
-                                {ckListBox, "ContentsList", "", "", "", 16, 44, 448, 360},
+                                {ckLabel, "TopicLabel", "", "", "", 16, 14, 400, 20},
+                                {ckButton, "ContentsButton", "Contents", "", "", 424, 10, 80, 26},
+                                {ckLabel, "TextLabel", "", "", "", 16, 48, 488, 390},
+                                {ckListBox, "ContentsList", "", "", "", 16, 48, 488, 396},
                             });
-    window_.Find<TLabel>("NamesLabel")->SetWordWrap(true);
+    window_.Find<TLabel>("TopicLabel")->Font()->SetStyle(fsBold);
+    TLabel* text = window_.Find<TLabel>("TextLabel");
+    text->SetAutoSize(false);
+    text->SetWordWrap(true);
     TListBox* list = window_.Find<TListBox>("ContentsList");
-    for (const auto& [topic, names] : topics_) list->Items()->Add((std::to_string(topic) + "  " + names).c_str());
-    list->Hide();
-    // Picking a line of the contents shows that topic.
-    list->OnClick = [this, list](TObject*) {
-      const int i = list->ItemIndex();
-      if (i < 0 || i >= int(topics_.size())) return;
-      auto it = topics_.begin();
-      std::advance(it, i);
-      ShowTopic(it->first);
-    };
+    for (const THelpTopic& e : topics_.Entries()) list->Items()->Add(e.title.c_str());
+    // Picking a line of the contents shows that entry.
+    list->OnClick = [this, list](TObject*) { ShowEntry(list->ItemIndex()); };
+    window_.Find<TButton>("ContentsButton")->OnClick = [this](TObject*) { ShowContents(); };
     window_.OnClose = [](TObject*, TCloseAction&) { Application->Terminate(0); };
+    window_.KeyPreview = true;
+    window_.OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+      if (key == VK_ESCAPE) Application->Terminate(0);
+    };
   }
 
   void BuildPopup() {
@@ -121,18 +131,14 @@ private:
     popup_.SetFormStyle(fsStayOnTop);
     popup_.SetColor(clWindow);
     BuildControls(&popup_, {
-                               {ckLabel, "TopicLabel", "", "", "", 18, 14, 300, 20},
-                               {ckLabel, "NamesLabel", "", "", "", 18, 38, 300, 40},
-                               {ckLabel, "TextLabel", kNoText, "", "", 18, 80, 300, 20},
+                               {ckLabel, "TopicLabel", "", "", "", 18, 12, 300, 20},
+                               {ckLabel, "TextLabel", "", "", "", 18, 36, 300, 40},
                            });
-    popup_.Find<TLabel>("NamesLabel")->SetWordWrap(true);
+    popup_.Find<TLabel>("TopicLabel")->Font()->SetStyle(fsBold);
+    TLabel* text = popup_.Find<TLabel>("TextLabel");
+    text->SetAutoSize(false);
+    text->SetWordWrap(true);
     popup_.OnClick = [this](TObject*) { ClosePopup(); };
-  }
-
-  void Fill(TForm& f, int topic) {
-    auto it = topics_.find(topic);
-    f.Find<TLabel>("TopicLabel")->SetCaption(("Topic " + std::to_string(topic)).c_str());
-    f.Find<TLabel>("NamesLabel")->SetCaption(it == topics_.end() ? "" : it->second.c_str());
   }
 
   void Drain() {
@@ -157,19 +163,35 @@ private:
       ShowContents();
       return;
     }
-    Trace("topic " + std::to_string(topic));
-    Fill(window_, topic);
+    const int i = topics_.IndexOf(topic);
+    Trace("topic " + std::to_string(topic) + (i < 0 ? std::string(" none") : ": " + topics_.Entries()[size_t(i)].title));
+    if (i < 0) {
+      ShowPage(("Topic " + std::to_string(topic)).c_str(), kNoText);
+      return;
+    }
+    ShowEntry(i);
+  }
+
+  void ShowEntry(int i) {
+    if (i < 0 || i >= int(topics_.Entries().size())) return;
+    const THelpTopic& e = topics_.Entries()[size_t(i)];
+    ShowPage(e.title, THelpTopics::PageText(e));
+  }
+
+  void ShowPage(const std::string& title, const std::string& text) {
+    window_.Find<TLabel>("TopicLabel")->SetCaption(title.c_str());
+    window_.Find<TLabel>("TextLabel")->SetCaption(text.c_str());
     window_.Find<TListBox>("ContentsList")->Hide();
-    window_.Find<TLabel>("NamesLabel")->Show();
     window_.Find<TLabel>("TextLabel")->Show();
+    window_.Find<TButton>("ContentsButton")->Show();
     window_.Show();
   }
 
   void ShowContents() {
-    Trace("contents " + std::to_string(topics_.size()));
+    Trace("contents " + std::to_string(topics_.Entries().size()));
     window_.Find<TLabel>("TopicLabel")->SetCaption("Contents");
-    window_.Find<TLabel>("NamesLabel")->Hide();
     window_.Find<TLabel>("TextLabel")->Hide();
+    window_.Find<TButton>("ContentsButton")->Hide();
     window_.Find<TListBox>("ContentsList")->Show();
     window_.Show();
   }
@@ -177,10 +199,23 @@ private:
   void ShowPopup(int topic, int left, int right, int top, int bottom) {
     std::ostringstream s;
     s << "popup " << topic << " " << left << " " << right << " " << top << " " << bottom;
+    const THelpTopic* e = topics_.Find(topic);
+    s << (e ? ": " + e->title : std::string(" none"));
     Trace(s.str());
-    Fill(popup_, topic);
-    // A rectangle wider or taller than the screen keeps its edges as asked.
-    popup_.SetBounds(left, top, std::max(1, right - left), std::max(1, bottom - top));
+    std::string text = topics_.PopupText(topic);
+    popup_.Find<TLabel>("TopicLabel")->SetCaption(e ? e->title.c_str() : "");
+    TLabel* label = popup_.Find<TLabel>("TextLabel");
+    label->SetCaption(text.empty() ? kNoText : text.c_str());
+    // The popup keeps the width asked for and grows downwards to hold its
+    // text, staying on the screen.
+    const int width = std::max(120, right - left);
+    label->SetWidth(width - 36);
+    const int lines = int(label->WrappedLines().size());
+    const int lineHeight = std::max(14, -label->Font()->Height() + 4);
+    label->SetHeight(lines * lineHeight + 4);
+    int height = std::max(bottom - top, 36 + label->Height() + 14);
+    if (Screen && top + height > Screen->Height()) top = std::max(0, Screen->Height() - height);
+    popup_.SetBounds(left, top, width, height);
     popup_.Show();
   }
 
@@ -197,16 +232,22 @@ private:
   TIPC_Monitor monitor_;
   TForm window_{nullptr};
   TForm popup_{nullptr};
-  std::map<int, std::string> topics_;
+  THelpTopics topics_;
   std::ofstream trace_;
   std::mutex lock_;
   std::deque<_TEventData> requests_;
+  bool hadClient_ = false;
+  int lonelyLooks_ = 0;
 };
 
-void ShowLinkError(const char* text) { Dialogs().MessageBox(text, "Vexamorph 3D Help", 0); }
+void ShowLinkError(const char* text) { Dialogs().MessageBox(text, kTitle, 0); }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("%s %s\n", kTitle, app_version_number);
+    return 0;
+  }
   InitProcessRuntime();
   if (!Application->OpenDisplay()) {
     std::fprintf(stderr, "vexa_help: no display can be opened\n");

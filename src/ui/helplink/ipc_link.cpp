@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <signal.h>
 
@@ -31,11 +32,26 @@ TIPC_ChannelBlock Message(const TIPC_Event& channel) {
   return m;
 }
 
+// The message the wait just took, read whole; the block is free again.
+TIPC_ChannelBlock Take(TIPC_Event& channel) {
+  TIPC_ChannelBlock m = Message(channel);
+  channel.Taken();
+  return m;
+}
+
+// How long a sender waits for the message before its own to be taken.
+constexpr uint32_t kClaimMs = 100;
+
 // Milliseconds left until `end`, 0 once it has passed.
 uint32_t LeftUntil(std::chrono::steady_clock::time_point end) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
   return left > 0 ? uint32_t(left) : 0;
 }
+
+// How often a wait for an answer looks whether the other end still runs.
+constexpr uint32_t kDeathLookMs = 100;
+// How often a connected client looks whether its help program still runs.
+constexpr uint32_t kMonitorLookMs = 1000;
 
 void Pause(uint32_t ms, const std::atomic<bool>& stop) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -84,18 +100,21 @@ void TIPC_Event::SetData(const _TEventData& data) {
 }
 void TIPC_Event::Signal(TIPC_EventKind kind) {
   if (!block_) return;
+  Claim(kClaimMs);
   SetID(ownId);
   SetKind(kind);
   TWin32_Event::Signal();
 }
 void TIPC_Event::SignalID(TIPC_EventKind kind, uint32_t id) {
   if (!block_) return;
+  Claim(kClaimMs);
   SetID(id);
   SetKind(kind);
   TWin32_Event::Signal();
 }
 void TIPC_Event::SignalData(TIPC_EventKind kind, uint32_t id, const _TEventData& data) {
   if (!block_) return;
+  Claim(kClaimMs);
   SetID(id);
   SetData(data);
   SetKind(kind);
@@ -104,7 +123,9 @@ void TIPC_Event::SignalData(TIPC_EventKind kind, uint32_t id, const _TEventData&
 bool TIPC_Event::WaitFor(uint32_t milliseconds, uint32_t id, TIPC_EventKind kind) {
   if (!block_) return false;
   if (!Wait(milliseconds, owner_ ? &owner_->Stopping() : nullptr)) return false;
-  return GetID() == id && GetKind() == kind;
+  const bool match = GetID() == id && GetKind() == kind;
+  Taken();
+  return match;
 }
 
 // ---- directory ----------------------------------------------------------------------------------
@@ -147,9 +168,10 @@ int TIPC_ClientDirectory::IndexOf(uint32_t clientId) const {
 }
 
 int TIPC_ClientDirectory::AddClient(uint32_t clientId, const std::string& name) {
-  if (GetCount() == max_) Error("Maximun of " + std::to_string(max_) + " clients allowed.");
   if (IndexOf(clientId) >= 0) Error("Duplicate client ID");
   if (!mutex_->Get(ipcTiming.answerMs)) return -1;
+  // Entries of copies that were killed would fill the directory for good.
+  if (count_ && (LoadWord(count_) >= max_ || LoadWord(count_) < 0)) Compact();
   int result = -1;
   int n = GetCount();
   if (TIPC_ClientDirEntry* e = n < max_ ? Get_ClientDirEntry_Pointer(n) : nullptr) {
@@ -160,15 +182,18 @@ int TIPC_ClientDirectory::AddClient(uint32_t clientId, const std::string& name) 
     result = n;
   }
   mutex_->Release();
+  // Told only once the mutex is free: the box may stay up a while.
+  if (result < 0 && GetCount() >= max_) Error("Maximum of " + std::to_string(max_) + " clients allowed.");
   return result;
 }
 
-bool TIPC_ClientDirectory::RemoveClient(uint32_t clientId) {
+bool TIPC_ClientDirectory::RemoveClient(uint32_t clientId, uint32_t ms) {
   int i = IndexOf(clientId);
   if (i < 0) return false;
-  if (!mutex_->Get(ipcTiming.answerMs)) return false;
+  if (!mutex_->Get(ms ? ms : ipcTiming.answerMs)) return false;
   int n = GetCount();
-  if (i < n) {
+  i = IndexOf(clientId);  // another end may have moved it meanwhile
+  if (i >= 0 && i < n) {
     for (int k = i; k + 1 < n; ++k) {
       StoreWord(&entries_[k].clientId, LoadWord(&entries_[k + 1].clientId));
       std::memcpy(entries_[k].name, entries_[k + 1].name, sizeof entries_[k].name);
@@ -176,7 +201,31 @@ bool TIPC_ClientDirectory::RemoveClient(uint32_t clientId) {
     StoreWord(count_, n - 1);
   }
   mutex_->Release();
-  return true;
+  return i >= 0;
+}
+
+int TIPC_ClientDirectory::Compact() {
+  int32_t raw = LoadWord(count_);
+  int n = std::clamp<int32_t>(raw, 0, max_), kept = 0;
+  for (int i = 0; i < n; ++i) {
+    uint32_t id = LoadWord(&entries_[i].clientId);
+    if (!IpcProcessAlive(id)) continue;
+    if (kept != i) {
+      StoreWord(&entries_[kept].clientId, id);
+      std::memcpy(entries_[kept].name, entries_[i].name, sizeof entries_[kept].name);
+    }
+    ++kept;
+  }
+  if (kept != raw) StoreWord(count_, kept);
+  return n - kept;
+}
+
+int TIPC_ClientDirectory::DropGone(uint32_t ms) {
+  if (!count_) return 0;
+  if (!mutex_->Get(ms ? ms : ipcTiming.answerMs)) return -1;
+  int dropped = Compact();
+  mutex_->Release();
+  return dropped;
 }
 
 TIPC_ClientDirEntry TIPC_ClientDirectory::GetClientRec(int index) const {
@@ -215,19 +264,38 @@ bool IpcProcessAlive(uint32_t pid) {
   if (kill(pid_t(pid), 0) != 0) return false;
   struct stat st;
   std::string proc = "/proc/" + std::to_string(pid);
-  return stat(proc.c_str(), &st) == 0 && st.st_uid == getuid();
+  if (stat(proc.c_str(), &st) != 0 || st.st_uid != getuid()) return false;
+  // A help program that ended stays a zombie until the program that started
+  // it reaps it: it counts as gone.
+  char line[512];
+  FILE* f = std::fopen((proc + "/stat").c_str(), "r");
+  if (!f) return false;
+  const size_t n = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  line[n] = 0;
+  const char* close = std::strrchr(line, ')');
+  return close && close[1] == ' ' && close[2] != 'Z' && close[2] != 'X';
 }
 
 bool Is_Monitor_Running() {
-  TWin32_SharedMem mem(kDirectoryName, 8);
-  auto* word = static_cast<uint32_t*>(mem.View());
   // A monitor ID left behind by a help program that died names nobody.
-  return word && IpcProcessAlive(LoadWord(word));
+  uint32_t id = 0;
+  return IpcReadFirstWord(kDirectoryName, &id) && IpcProcessAlive(id);
+}
+
+std::vector<std::string> IpcLinkObjectNames() {
+  std::vector<std::string> names = {kDirectoryName, kMutexName};
+  for (const char* n : {"VEXA_HELP_MONITOR_EVENT", "VEXA_HELP_CLIENT_EVENT", "VEXA_HELP_CONNECT_EVENT"}) {
+    names.push_back(n);
+    names.push_back(std::string(n) + ".Data");
+  }
+  return names;
 }
 
 // ---- the thread base ----------------------------------------------------------------------------
 
 TIPC_Thread::TIPC_Thread(uint32_t id, const std::string& name) : id_(id), name_(name) {
+  use_ = std::make_unique<TIpcLinkUse>(kDirectoryName, IpcLinkObjectNames());
   monitor_ = std::make_unique<TIPC_Event>(this, "VEXA_HELP_MONITOR_EVENT", false);
   client_ = std::make_unique<TIPC_Event>(this, "VEXA_HELP_CLIENT_EVENT", false);
   connect_ = std::make_unique<TIPC_Event>(this, "VEXA_HELP_CONNECT_EVENT", false);
@@ -241,6 +309,7 @@ TIPC_Thread::~TIPC_Thread() {
 
 void TIPC_Thread::Start() {
   if (thread_.joinable()) return;
+  stop_ = false;  // an end activated again after it was stopped
   done_ = false;
   begun_ = false;
   thread_ = std::thread([this] {
@@ -295,19 +364,26 @@ void TIPC_Client::Activate() {
   if (state_ != 0) return;
   wait_ = connect_.get();
   monitor_->ownId = connect_->ownId = client_->ownId = id_;
-  directory_->AddClient(id_, name_);
+  // A client with no room in the directory stays inactive: its program runs
+  // without help.
+  if (directory_->AddClient(id_, name_) < 0 && directory_->GetCount() >= kIpcMaxClients) return;
   state_ = 1;
   Start();
 }
 
 void TIPC_Client::DeActivate() {
-  directory_->RemoveClient(id_);
+  const auto start = std::chrono::steady_clock::now();
+  const uint32_t budget = ipcTiming.answerMs;
+  // Only a hung process can hold the directory mutex for long: it may cost
+  // a quarter of the budget, no more.
+  directory_->RemoveClient(id_, std::max<uint32_t>(budget / 4, 1));
   if (state_ == 0 && !Running()) return;
   if (TIPC_Event* w = wait_.load()) w->Signal(evClientExit);
   // The loop answers within its own bounded waits; the end is awaited a
-  // little less than the whole budget so the stop still fits in it.
-  uint32_t budget = ipcTiming.answerMs;
-  Finish(budget > 200 ? budget - 200 : budget / 2);
+  // little less than what is left of the budget so the stop still fits.
+  const uint32_t spent = uint32_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  Finish(budget > spent + 200 ? budget - spent - 200 : 0);
 }
 
 void TIPC_Client::Execute() {
@@ -318,20 +394,34 @@ void TIPC_Client::Execute() {
   int passedKind = -1;
   while (!stop_) {
     TIPC_Event* w = wait_.load();
-    if (!w->Wait(INFINITE_WAIT, &stop_)) break;
-    if (w->GetID() != id_) {
+    if (!w->Wait(kMonitorLookMs, &stop_)) {
+      if (stop_) break;
+      // A help program that was killed says nothing more: the connection is
+      // over, and the next help request starts a new one.
+      if (state_ == 2 && !MonitorAlive()) {
+        state_ = 1;
+        wait_ = connect_.get();
+        if (OnConnect) OnConnect(this, false);
+      }
+      continue;
+    }
+    const TIPC_ChannelBlock message = Message(*w);
+    if (message.id != id_) {
       // Meant for another client waiting on the same channel: set the event
       // again so that one can have it (once per message, so a message for a
       // client that is gone stops going round), then stand aside.
-      if (w->GetID() != passedId || w->GetKind() != passedKind) {
-        passedId = w->GetID(), passedKind = w->GetKind();
+      if (message.id != passedId || message.kind != passedKind) {
+        passedId = message.id, passedKind = message.kind;
         w->TWin32_Event::Signal();
+      } else {
+        w->Taken();
       }
       Pause(ipcTiming.foreignPauseMs, stop_);
       continue;
     }
+    w->Taken();
     passedId = 0, passedKind = -1;
-    int kind = w->GetKind();
+    int kind = message.kind;
     if (kind > 10) continue;
     try {
       switch (kind) {
@@ -341,10 +431,10 @@ void TIPC_Client::Execute() {
           Pause(ipcTiming.foreignPauseMs, stop_);
           break;
         case evMonitorSignal:
-          if (OnSignal) OnSignal(this, w->GetData());
+          if (OnSignal) OnSignal(this, message.data);
           break;
         case evClientExit:
-          if (directory_->GetMonitorID() != 0) {
+          if (MonitorAlive()) {
             if (state_ == 2)
               DisconnectFromMonitor(true);
             else
@@ -381,13 +471,14 @@ void TIPC_Client::ConnectToMonitor() {
 
 void TIPC_Client::DisconnectFromMonitor(bool initiate) {
   if (state_ != 2) return;
-  if (initiate) {
+  // A monitor that is gone answers nothing: no need to wait for it.
+  if (initiate && MonitorAlive()) {
     monitor_->Signal(evClientDetach);
     // A flag announcement still on its way does not end the wait for the
     // detach; the detach would otherwise stay pending for a later connection.
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ipcTiming.answerMs);
-    for (uint32_t left; (left = LeftUntil(end)) > 0 && !stop_;)
-      if (client_->WaitFor(left, id_, evMonitorDetach)) break;
+    for (uint32_t left; (left = LeftUntil(end)) > 0 && !stop_ && MonitorAlive();)
+      if (client_->WaitFor(std::min(left, kDeathLookMs), id_, evMonitorDetach)) break;
   }
   state_ = 1;
   wait_ = connect_.get();
@@ -402,6 +493,8 @@ void TIPC_Client::SignalMonitor(const _TEventData& data) {
 void TIPC_Client::MakeCurrent() { monitor_->SignalID(evClientStart, id_); }
 
 int TIPC_Client::ClientCount() const { return directory_ ? directory_->GetCount() : 0; }
+
+bool TIPC_Client::MonitorAlive() const { return IpcProcessAlive(directory_->GetMonitorID()); }
 
 // ---- monitor ------------------------------------------------------------------------------------
 
@@ -443,7 +536,7 @@ void TIPC_Monitor::Execute() {
       message = setAside_.front();
       setAside_.pop_front();
     } else if (monitor_->Wait(INFINITE_WAIT, &stop_)) {
-      message = Message(*monitor_);
+      message = Take(*monitor_);
     } else {
       if (stop_) break;
       DisconnectFromClient(false);
@@ -484,6 +577,7 @@ void TIPC_Monitor::Handle(const TIPC_ChannelBlock& message) {
       break;
     case evClientSwitch: ConnectToClient(message.id); break;
     case evClientSignal: DoOnSignal(message); break;
+    case evClientAttach: RefuseLateAttach(message); break;
     default: break;
   }
 }
@@ -491,23 +585,42 @@ void TIPC_Monitor::Handle(const TIPC_ChannelBlock& message) {
 bool TIPC_Monitor::AwaitAnswer(uint32_t clientId, TIPC_EventKind kind, _TEventData* data) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ipcTiming.answerMs);
   for (uint32_t left; (left = LeftUntil(end)) > 0 && !stop_;) {
-    if (!monitor_->Wait(left, &stop_)) return false;
-    TIPC_ChannelBlock message = Message(*monitor_);
+    // A client that dies meanwhile answers nothing: looked for now and then.
+    if (!monitor_->Wait(std::min(left, kDeathLookMs), &stop_)) {
+      if (!IpcProcessAlive(clientId)) return false;
+      continue;
+    }
+    TIPC_ChannelBlock message = Take(*monitor_);
     if (message.id == clientId && message.kind == kind) {
       if (data) *data = message.data;
       return true;
     }
+    RefuseLateAttach(message);
     // Another sender's message shares the channel with the answer: keep it
     // for the loop. Answers nobody awaits any more are dropped.
     bool forLoop = message.kind == evMonitorExit || (message.kind >= evClientStart && message.kind <= evClientSignal &&
                                                      message.kind != evClientAttach);
-    if (forLoop && setAside_.size() < 64) setAside_.push_back(message);
+    // A client that repeats its start while it waits is heard once.
+    const bool repeated = std::any_of(setAside_.begin(), setAside_.end(), [&](const TIPC_ChannelBlock& m) {
+      return m.kind == evClientStart && message.kind == evClientStart && m.id == message.id;
+    });
+    if (forLoop && !repeated && setAside_.size() < 64) setAside_.push_back(message);
   }
   return false;
 }
 
+void TIPC_Monitor::RefuseLateAttach(const TIPC_ChannelBlock& message) {
+  // A client that accepted an offer after its answer time believes it is
+  // connected and would wait for this monitor for good: it is told the
+  // connection is off, goes back to waiting for offers and gets a new one.
+  if (message.kind == evClientAttach && message.data.words[9] == 4 && message.id != current_)
+    client_->SignalID(evMonitorDetach, message.id);
+}
+
 void TIPC_Monitor::ConnectToClient(uint32_t clientId) {
   if (clientId == current_) return;
+  // A client that is gone would only cost the answer time.
+  if (clientId != 0 && !IpcProcessAlive(clientId)) return;
   if (state_ == 2) DisconnectFromClient(true);
   if (clientId == 0) return;
   connect_->SignalID(evMonitorAttach, clientId);
@@ -523,7 +636,9 @@ void TIPC_Monitor::DisconnectFromClient(bool wait) {
   if (state_ != 2) return;
   uint32_t id = current_;
   client_->SignalID(evMonitorDetach, id);
-  if (wait && !AwaitAnswer(id, evClientDetach)) directory_->RemoveClient(id);
+  // A client whose process is gone answers nothing; its entry goes when the
+  // help program next drops the entries of the dead.
+  if (wait && IpcProcessAlive(id) && !AwaitAnswer(id, evClientDetach)) directory_->RemoveClient(id);
   current_ = 0;
   state_ = 1;
   if (OnConnect) OnConnect(this, false);
@@ -542,6 +657,14 @@ void TIPC_Monitor::SignalClient(TIPC_ClientFlags flags) {
   if (state_ != 2 || !client_->Block()) return;
   std::atomic_ref<uint8_t>(client_->Block()->data.flags).store(flags);
   client_->SignalData(evMonitorSignal, current_, client_->GetData());
+}
+
+int TIPC_Monitor::LiveClients() const {
+  int n = directory_->GetCount(), live = 0;
+  for (int i = 0; i < n; ++i)
+    if (TIPC_ClientDirEntry* e = directory_->Get_ClientDirEntry_Pointer(i); e && IpcProcessAlive(LoadWord(&e->clientId)))
+      ++live;
+  return live;
 }
 
 std::string TIPC_Monitor::GetClientName() const { return directory_->GetClientName(current_); }

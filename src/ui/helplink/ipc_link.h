@@ -117,9 +117,14 @@ public:
   int GetCount() const;
   TIPC_ClientDirEntry* Get_ClientDirEntry_Pointer(int index) const;
   int IndexOf(uint32_t clientId) const;
-  // The new entry's index, or -1. A name longer than 59 bytes is cut.
+  // The new entry's index, or -1. A name longer than 59 bytes is cut. A
+  // full directory first drops the entries of processes that are gone.
   int AddClient(uint32_t clientId, const std::string& name);
-  bool RemoveClient(uint32_t clientId);
+  // Waits up to `ms` for the directory mutex (the answer time when 0).
+  bool RemoveClient(uint32_t clientId, uint32_t ms = 0);
+  // Drops entries whose process is gone and mends a count that cannot be;
+  // the number of entries dropped, or -1 when the mutex was not had.
+  int DropGone(uint32_t ms = 0);
   TIPC_ClientDirEntry GetClientRec(int index) const;
   std::string GetClientName(uint32_t clientId) const;
   uint32_t Last() const;
@@ -128,6 +133,8 @@ public:
   bool HasBlock() const { return monitorId_ != nullptr; }
 
 private:
+  // DropGone's work, with the mutex held.
+  int Compact();
   int max_;
   std::unique_ptr<TWin32_Mutex> mutex_;
   std::unique_ptr<TWin32_SharedMem> mem_;
@@ -137,8 +144,10 @@ private:
 };
 
 // True while a help program of this user runs: the directory's monitor ID
-// names a live process of ours.
+// names a live process of ours. Makes no object when there is none.
 bool Is_Monitor_Running();
+// Every object of the link, by base name.
+std::vector<std::string> IpcLinkObjectNames();
 // True when `pid` is a live process of this user.
 bool IpcProcessAlive(uint32_t pid);
 
@@ -184,6 +193,9 @@ protected:
   uint32_t id_;
   std::atomic<int> state_{0};
   std::string name_;
+  // Taken before the objects below are opened and given up after they are
+  // closed (declared first, so destroyed last).
+  std::unique_ptr<TIpcLinkUse> use_;
   std::unique_ptr<TIPC_Event> monitor_, client_, connect_;
   std::unique_ptr<TIPC_ClientDirectory> directory_;
   std::atomic<bool> stop_{false};
@@ -201,6 +213,8 @@ public:
   TIPC_Client(uint32_t id, const std::string& name);
   ~TIPC_Client() override;
   void Activate() override;
+  // The client leaves within the answer time however the monitor and the
+  // other clients behave.
   void DeActivate();
   void Execute() override;
   void ConnectToMonitor();
@@ -216,6 +230,8 @@ public:
   _TEventData outgoing;
 
 private:
+  // Whether the directory names a help program that still runs.
+  bool MonitorAlive() const;
   std::atomic<TIPC_Event*> wait_{nullptr};
 };
 
@@ -241,6 +257,8 @@ public:
   std::vector<std::pair<std::string, uint32_t>> GetClientNames() const;
   void SetCurrentClient(uint32_t clientId);
   uint32_t CurrentClient() const { return current_.load(); }
+  // Registered clients whose process still runs.
+  int LiveClients() const;
 
   std::atomic<TIPC_ClientFlags> options{IpcFlag(0)};
   TDirUpdateEvent OnDirUpdate;
@@ -248,6 +266,7 @@ public:
 private:
   void Handle(const TIPC_ChannelBlock& message);
   void DoOnSignal(const TIPC_ChannelBlock& message);
+  void RefuseLateAttach(const TIPC_ChannelBlock& message);
   std::atomic<uint32_t> current_{0};
   // Messages taken while an answer was awaited, oldest first (link thread).
   std::deque<TIPC_ChannelBlock> setAside_;
