@@ -74,6 +74,12 @@ const std::set<std::string> kReportedButtons = {
     "Gtopo30Dlg.Help", "MicrodemDlg.Help", "StageDlg.RedScroll", "StageDlg.GreenScroll", "StageDlg.BlueScroll",
     "StageDlg.RgbScroll", "LayerEditDlg.VertexScrollX", "LayerEditDlg.VertexScrollY", "LayerEditDlg.VertexScrollZ",
 };
+// Buttons that apply what is typed beside them: a value that changes
+// something is typed first, as a user would.
+const std::map<std::string, std::pair<std::string, std::string>> kTypedFirst = {
+    {"ChangeName", {"NewDemName", "RENAMED_GRID"}},
+    {"Scale", {"ScaleFactor", "2"}},
+};
 // Controls that lead to nothing by design.
 const std::map<std::string, std::string> kDoNothing = {
     {"OpenOrbiter", "no reader stands behind the item"},
@@ -793,6 +799,10 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
       if (t.item ? !Reachable(t.item) : !control || !Clickable(control)) continue;
       auto fire = [&] {
         g_events.clear();
+        if (control && kTypedFirst.count(t.name))
+          if (TComponent* form = control->Owner())
+            if (auto* edit = form->Find<TEdit>(kTypedFirst.at(t.name).first))
+              edit->SetText(kTypedFirst.at(t.name).second.c_str());
         const TShot before = Shot();
         if (t.item)
           Simulate::MenuClick(main_, t.item);

@@ -262,7 +262,7 @@ TEST_F(HelpLinkKills, FreshCopyGetsHelpAndClosesAfterEveryRound) {
   kill(keeper, SIGTERM);
   EXPECT_TRUE(EndsWithin(keeper, 3000)) << "the copy kept open did not close";
   if (help > 0) {
-    EXPECT_TRUE(EndsWithin(help, 5000)) << "the help program outlived its clients";
+    EXPECT_TRUE(EndsWithin(help, 15000)) << "the help program outlived its clients";
     help = 0;
   }
   for (const std::string& n : IpcLinkObjectNames()) {

@@ -468,10 +468,7 @@ void TDemDialog::DemPageControlChange(TObject*) {
   if (g && g->proxyLayer) {
     Find<TEdit>("OldDemName")->SetText(g->proxyLayer->name);
     Find<TEdit>("NewDemName")->SetText(g->proxyLayer->name);
-    // Pictures held in memory are not the page's to replace or erase.
-    const bool own = !Is_InMemory_Texture_Folder(g->proxyLayer->origLD.textureDir);
-    Find<TSpeedButton>("GetTexture")->SetEnabled(own);
-    Find<TSpeedButton>("EraseTexture")->SetEnabled(own);
+    SetTextureName();
   }
   DisplayDemDimensions();
 }

@@ -313,6 +313,11 @@ void TDemDialog::SetTextureName() {
   Find<TEdit>("TexturePath")->SetText(d ? d->textureDir : "");
   Find<TEdit>("TextureName")->SetText(d ? d->textureName : "");
   Find<TEdit>("TextureExtension")->SetText(d ? d->textureExt : "");
+  // Pictures held in memory are not the page's to replace or erase; a name
+  // that is not there has nothing to erase.
+  const bool own = d && !Is_InMemory_Texture_Folder(d->textureDir);
+  Find<TSpeedButton>("GetTexture")->SetEnabled(own);
+  Find<TSpeedButton>("EraseTexture")->SetEnabled(own && d->textureName[0]);
 }
 
 // ---- value handlers ----------------------------------------------------------------------------
