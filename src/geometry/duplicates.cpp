@@ -1,9 +1,9 @@
 // Welding: vertices that lie at one place merge, edges joining the same two
-// vertices and polygons using the same corners are removed, and the arrays
-// are renumbered densely. Vertex merging lives in weld_vertices.cpp; edge and
-// polygon duplicates are found through lists kept at one of their corners,
-// the one that fewest of them use: the centre of a fan of n triangles would
-// otherwise hold a list of n, searched n times.
+// vertices and polygons using the same corners in the same turn are removed,
+// and the arrays are renumbered densely. Vertex merging lives in
+// weld_vertices.cpp; edge and polygon duplicates are found through lists
+// kept at one of their corners, the one that fewest of them use: the centre
+// of a fan of n triangles would otherwise hold a list of n, searched n times.
 //
 // The lists take no memory of their own: between the vertex merge and the
 // compaction the vertices' marks are free, so they hold the list heads, and
@@ -293,13 +293,15 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   const auto V = Vs();
   const auto E = Es();
   const auto F = Fs();
-  auto sorted = [](const tag_CONNECT* f, int c[3]) {
+  // The corners from the lowest on, in the face's own turn: a face and its
+  // back face (the same corners the other way round) differ.
+  auto turned = [](const tag_CONNECT* f, int c[3]) {
     c[0] = f->verts[0], c[1] = f->verts[1], c[2] = f->verts[2];
-    if (c[0] > c[1]) std::swap(c[0], c[1]);
-    if (c[1] > c[2]) std::swap(c[1], c[2]);
-    if (c[0] > c[1]) std::swap(c[0], c[1]);
+    std::rotate(c, std::min_element(c, c + 3), c + 3);
   };
-  auto valid = [&](const int c[3]) { return c[0] != c[1] && c[1] != c[2] && InRange(c[0]) && InRange(c[2]); };
+  auto valid = [&](const int c[3]) {
+    return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && InRange(c[0]) && InRange(c[1]) && InRange(c[2]);
+  };
   if (!Clear_Uses()) {
     Map_Face_Corners_And_Edges(mapCorners);
     return 0;
@@ -314,7 +316,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
       quadMates += f->quadMate != 0 ? 1 : 0;
       Map_Face(V, E, f, mapCorners);
       int c[3];
-      sorted(f, c);
+      turned(f, c);
       if (valid(c))
         for (int k : c) ++uses[size_t(k)];
     }
@@ -323,7 +325,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
     tag_CONNECT* f = F(i);
     if (!f) continue;
     int c[3];
-    sorted(f, c);
+    turned(f, c);
     bool duplicate = true;
     int key = -1;
     if (valid(c)) {
@@ -332,7 +334,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
       for (int k = Head(V, key); k >= 0;) {
         const tag_CONNECT* x = F(k);
         int d[3];
-        sorted(x, d);
+        turned(x, d);
         if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
           duplicate = true;
           break;
@@ -341,7 +343,8 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
       }
     }
     if (duplicate) {
-      // Either winding: the later one goes; so do degenerate faces.
+      // The later of two faces alike in corners and turn goes; so do
+      // degenerate faces. A back face stays: it closes the surface behind.
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
     } else {
@@ -405,10 +408,13 @@ void Weld::Quad_Duplicates() const {
     tag_CONNECT* Pf = F(K->quadMate - 1);
     if (!Pf) continue;
     int c[4] = {K->verts[0], K->verts[1], Pf->verts[0], Pf->verts[1]};
-    std::sort(c, c + 4);
+    int o[4] = {c[0], c[1], c[2], c[3]};
+    std::sort(o, o + 4);
     // Halves that do not make four distinct corners are no quad to compare:
     // keep both triangles rather than lose them.
-    if (!(c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && InRange(c[0]) && InRange(c[3]))) continue;
+    if (!(o[0] != o[1] && o[1] != o[2] && o[2] != o[3] && InRange(o[0]) && InRange(o[3]))) continue;
+    // Only a quad with the same corners in the same turn repeats this one.
+    std::rotate(c, std::min_element(c, c + 4), c + 4);
     // Keyed by the corner fewest faces use, as the triangles were.
     const int key = Key_Corner(c);
     bool found = false;

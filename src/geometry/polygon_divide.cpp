@@ -246,6 +246,18 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
   face->verts[0] = p;
   face->verts[1] = q;
   face->verts[2] = r;
+  // Side k joins corners k and k + 1, as everywhere: the corners taken back
+  // from the first two sides (the after-read refill) then keep the winding.
+  auto E = [&](int i) { return i >= 0 && i < m->pfEdgeCount ? Get_Edge(m->pfEdges, i) : nullptr; };
+  int sides[3] = {-1, -1, -1};
+  for (int k = 0; k < 3; ++k)
+    for (int x : face->edges)
+      if (const tag_EDGE* e = E(x)) {
+        const int a = face->verts[k], b = face->verts[(k + 1) % 3];
+        if ((e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a)) sides[k] = x;
+      }
+  if (sides[0] >= 0 && sides[1] >= 0 && sides[2] >= 0)
+    for (int k = 0; k < 3; ++k) face->edges[k] = sides[k];
   if (m->lws.vnormals) v.Geometry().Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
   if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKind3dmf}) || v.lwoVertexTexture) {

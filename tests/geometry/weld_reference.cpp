@@ -253,9 +253,10 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
       if (!f) continue;
+      // The corners from the lowest on, in the face's turn: a back face differs.
       int c[3] = {f->verts[0], f->verts[1], f->verts[2]};
-      std::sort(c, c + 3);
-      if (c[0] != c[1] && c[1] != c[2] && inRange(c[0]) && inRange(c[2])) {
+      std::rotate(c, std::min_element(c, c + 3), c + 3);
+      if (c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && inRange(c[0]) && inRange(c[1]) && inRange(c[2])) {
         if (lists.Find(c[0], c[1], c[2], 0) >= 0) {
           core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
           f->work = -1;
@@ -286,8 +287,10 @@ void Reference_Check_PF_Duplicates(TVexaBase& core, int compact, int withinDista
           tag_CONNECT* Pf = F(K->quadMate - 1);
           if (!Pf) continue;
           int c[4] = {K->verts[0], K->verts[1], Pf->verts[0], Pf->verts[1]};
-          std::sort(c, c + 4);
-          bool ok = c[0] != c[1] && c[1] != c[2] && c[2] != c[3] && inRange(c[0]) && inRange(c[3]);
+          int o[4] = {c[0], c[1], c[2], c[3]};
+          std::sort(o, o + 4);
+          bool ok = o[0] != o[1] && o[1] != o[2] && o[2] != o[3] && inRange(o[0]) && inRange(o[3]);
+          std::rotate(c, std::min_element(c, c + 4), c + 4);
           // Halves that do not make four distinct corners are no quad to compare:
           // keep both triangles rather than lose them.
           if (!ok) continue;

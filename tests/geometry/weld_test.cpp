@@ -88,12 +88,14 @@ TEST_F(PolyTest, WeldToleranceTable) {
 
 TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   std::vector<tag_POYNT> p = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}};
-  // A triangle and its reversed twin: the later one goes.
-  tag_DXF_DATA* c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 1, 0}, {1, 4, 2}}, {}});
+  // A triangle, its back face (the corners the other way round) and a copy
+  // from another corner: only the copy goes.
+  tag_DXF_DATA* c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 1, 0}, {1, 2, 0}, {1, 4, 2}}, {}});
   core->Geometry().Remove_Duplicates(c, 0, 0);
-  EXPECT_EQ(c->faceCount, 2);
+  EXPECT_EQ(c->faceCount, 3);
   EXPECT_EQ(c->vertexCount, 4);
   EXPECT_EQ(c->edgeCount, 5);
+  EXPECT_EQ(Get_Connect(c->faces, 1)->verts[0], Get_Connect(c->faces, 0)->verts[2]);
 
   // The same quad twice, its second copy split along the other diagonal.
   c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 3, 0}, {3, 0, 1}, {1, 2, 3}}, {0, 2}});
@@ -101,6 +103,10 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   EXPECT_EQ(c->faceCount, 2);
   EXPECT_EQ(c->quadCount, 1);
   EXPECT_EQ(c->triangleCount, 0);
+  // The quad and its back face, split along the other diagonal: both stay.
+  c = Make_Chunk(core, {p, {{0, 1, 2}, {2, 3, 0}, {3, 2, 1}, {1, 0, 3}}, {0, 2}});
+  core->Geometry().Remove_Duplicates(c, 0, 0);
+  EXPECT_EQ(c->faceCount, 4);
 
   // With the polygons option off the quad pass is skipped.
   core->removeDuplicateFacesOnMerge = 0;
@@ -360,7 +366,8 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
 
 // A big convex polygon divides into a fan round its first corner; the weld
 // found each duplicate by scanning everything at a triangle's lowest corner,
-// the fan's centre. Some triangles come twice, in either winding.
+// the fan's centre. Some triangles come twice, in either winding: the
+// copies go, the back faces stay.
 TEST_F(PolyTest, WeldOfABigFanMatchesFirstWeld) {
   Soup s;
   const int n = 2000;
@@ -378,7 +385,7 @@ TEST_F(PolyTest, WeldOfABigFanMatchesFirstWeld) {
   Reference_Remove_Duplicates(*core, first, 0, 0);
   EXPECT_EQ(runs[1], m->runEdgeCount);
   EXPECT_EQ(runs[2], m->runFaceCount);
-  EXPECT_EQ(mine->faceCount, n);
+  EXPECT_EQ(mine->faceCount, n + n / 7);
   Expect_Same_Chunk(mine, first);
 }
 

@@ -19,6 +19,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "support/fake_ui.h"
+#include "support/foreign_metafile.h"
 #include "support/ttf_fixture.h"
 #include "layers/replacement_names.h"
 #include "sweep_support.h"
@@ -148,6 +149,7 @@ const Fixture kFixtures[] = {
     {"TrueSpaceAsciiWritten", ".coa", kOutTrueSpaceAscii, nullptr},
     {"MetafileWritten", ".3dmf", kOut3dmf, nullptr},
     {"MetafileTextWritten", ".3dmf", kOut3dmfAscii, nullptr},
+    {"MetafileForeignHand", ".3dmf", -1, kForeignMetafile},
     {"ArcInfoGridHand", ".asc", -1, kArcInfo, 0, kInArcInfoGrid},
     {"AsciiGridHand", ".txt", -1, kAsciiGrid, 0, kInAsciiToDem},
     {"LasHand", ".las", -1, kLas, sizeof kLas - 1},

@@ -143,6 +143,7 @@ private:
   void Read_3DMF_ASCII();
   bool Next_Line();
   const char* GetParseToken();
+  bool Skip_Object();
   void Field(const char* word);
   void Field_Mesh(tag_QD3D_NODE& n, const char* word);
   void Field_TriMesh(tag_QD3D_NODE& n, const char* word);

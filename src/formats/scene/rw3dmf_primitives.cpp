@@ -276,6 +276,13 @@ void TRw3dmf::Do_Mesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c, const char* layer
     return tag_POYNT{p->x, p->y, p->z};
   }, polygons, true, layerName);
   Clear_Texel_Marks(c);
+  // Every face collapsed (corners cut off by the end of the file): the stray
+  // edges left would make a chunk no layer counts, so the mesh made nothing.
+  if (c->faceCount == 0) {
+    v.Storage().Free_Connects(c);
+    v.Storage().Free_Edges(c);
+    v.Storage().Free_Vertexs(c);
+  }
 }
 
 void TRw3dmf::Do_TriMesh(const tag_QD3D_NODE& n, tag_DXF_DATA* c) {

@@ -89,6 +89,15 @@ bool Is_Attribute(int row) {
   return row == kQdDiffuseColor || row == kQdSpecularColor || row == kQdTransparencyColor ||
          row == kQdSpecularControl || row == kQdAmbientCoefficient || row == kQdHighlightState;
 }
+const char kTooDeep[] = "The 3D Metafile nests its objects more than 10000 deep.\nNothing was read.";
+
+// A word that can name an object: not a label ("name:"), a reference
+// ("name>"), a number or a quoted text.
+bool Is_Object_Name(const char* w) {
+  const size_t n = std::strlen(w);
+  const char first = w[0], last = w[n - 1];
+  return ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && last != ':' && last != '>';
+}
 int64_t Integer(const char* w) { return std::strtoll(w, nullptr, 10); }
 float Real(const char* w) {
   const double d = my_atof_d(w);
@@ -215,6 +224,9 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
     Mesh_Discard_Failed_Read(v, lastKept);
     return;
   }
+  // Layers whose geometry all came to nothing (a mesh cut off before its
+  // faces) would outlive the refusal of the file.
+  if (madeNothing && (lastKept ? lastKept->next : m->firstLayer)) Mesh_Discard_Failed_Read(v, lastKept);
   if (unread) {
     char text[300];
     my_sprintf(text, sizeof text,
@@ -283,7 +295,7 @@ int TRw3dmf::Check_If_Node(int row) {
   if (row <= 0 || v.errorCount) return -1;
   // Nesting comes from the file: bounded so a hostile file cannot exhaust memory.
   if (stack_.size() >= size_t(kMaxDepth)) {
-    Fail("The 3D Metafile nests its objects more than 10000 deep.\nNothing was read.");
+    Fail(kTooDeep);
     return -1;
   }
   awaitingOpen_ = open_ = true;
@@ -518,16 +530,25 @@ void TRw3dmf::Read_3DMF_ASCII() {
   lineCount_ = 0;
   progressStep_ = std::max<int64_t>(size_ / 400, 499);
   nextProgress_ = 99;
+  bool unknownName = false;  // the word before was a name the table lacks
   for (const char* w; !v.errorCount && (w = GetParseToken());) {
     const bool open = w[0] == '(' && !w[1], close = w[0] == ')' && !w[1];
+    const bool afterUnknown = unknownName;
+    unknownName = false;
     if (!open && !close && !leaf_) {
       if (const int row = Recognise(w, rows_)) {
         Check_If_Node(row);
         continue;
       }
+      unknownName = Is_Object_Name(w);
     }
     if (open) {
       if (!awaitingOpen_ || !open_ || current_ < 0) {
+        // Other writers use objects we have no row for: passed over whole.
+        if (afterUnknown) {
+          if (!Skip_Object()) break;
+          continue;
+        }
         Fail("A 3D Metafile \"(\" follows no object name.\nNothing was read.");
         break;
       }
@@ -540,6 +561,24 @@ void TRw3dmf::Read_3DMF_ASCII() {
       Field(w);
     }
   }
+}
+
+// Skips the fields and the objects inside an object whose "(" was just read,
+// up to its own ")"; false when it nests deeper than any object may.
+bool TRw3dmf::Skip_Object() {
+  size_t depth = 1;
+  for (const char* w; depth > 0 && !vexa_->errorCount && (w = GetParseToken());) {
+    if (w[1]) continue;
+    if (w[0] == '(') {
+      if (stack_.size() + ++depth > size_t(kMaxDepth)) {
+        Fail(kTooDeep);
+        return false;
+      }
+    } else if (w[0] == ')') {
+      --depth;
+    }
+  }
+  return true;
 }
 
 void TRw3dmf::Field(const char* w) {

@@ -3,14 +3,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <minizip/unzip.h>
 
 #include "dae_fixture.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
+#include "support/checks.h"
 #include "support/files.h"
 #include "tools/convert.h"
 
@@ -476,6 +483,104 @@ TEST_F(DaeTest, AFileShorterThanItsSizeIsAnError) {
   EXPECT_NE(std::string(core->quietMessage).find("could not be read whole"), std::string::npos) << core->quietMessage;
 }
 
+namespace {
+// The polygons of a written OBJ file, corners matched by their written
+// coordinates: their triangles, and the edges used by one polygon only, by
+// three or more, or twice the same way round.
+struct ObjEdges {
+  int triangles = 0, open = 0, overShared = 0, sameWay = 0;
+};
+ObjEdges Obj_Edges(const std::string& text) {
+  ObjEdges out;
+  std::vector<std::string> points;
+  std::map<std::pair<std::string, std::string>, int> uses;  // by direction
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string tag, x, y, z;
+    words >> tag;
+    if (tag == "v" && words >> x >> y >> z) points.push_back(x + " " + y + " " + z);
+    if (tag != "f") continue;
+    std::vector<std::string> corners;
+    for (std::string w; words >> w;) corners.push_back(points.at(std::stoul(w) - 1));
+    out.triangles += int(corners.size()) - 2;
+    for (size_t k = 0; k < corners.size(); ++k) ++uses[{corners[k], corners[(k + 1) % corners.size()]}];
+  }
+  for (const auto& [edge, n] : uses) {
+    if (edge.first > edge.second && uses.count({edge.second, edge.first})) continue;  // seen from the other end
+    const auto back = uses.find({edge.second, edge.first});
+    const int m = back == uses.end() ? 0 : back->second;
+    out.open += n + m == 1;
+    out.overShared += n + m >= 3;
+    out.sameWay += n + m == 2 && n != 1;
+  }
+  return out;
+}
+}  // namespace
+
+// A triangle (d, b, a) before the quad (a, b, c, d) lies on the quad's half
+// (a, b, d) the other way round: a back face, kept as OBJ and the peers keep
+// it. With (b, d, c) the four corners (d lifted) close into a tetrahedron,
+// which must come out closed; so must a pentagonal prism, whose pentagons are
+// divided into triangles turned as the pentagons are.
+TEST_F(DaeTest, ATriangleFoldedOntoAQuadIsKeptAndClosedModelsStayClosed) {
+  // A regular pentagon at height 0, then at height 1.
+  const std::string ring = "1 0 Z  0.309017 0.951057 Z  -0.809017 0.587785 Z  -0.809017 -0.587785 Z  "
+                           "0.309017 -0.951057 Z  ";
+  std::string prism;
+  for (char z : {'0', '1'})
+    for (char ch : ring) prism += ch == 'Z' ? z : ch;
+  struct Case {
+    const char* what;
+    std::string points;
+    const char* vcount;
+    const char* corners;  // 0-based
+    int triangles;
+    bool closed;
+  } cases[] = {
+      {"triangle, then quad", "0 0 0  1 0 0  1 1 0  0 1 0.5", "3 4", "3 1 0  0 1 2 3", 3, false},
+      {"tetrahedron", "0 0 0  1 0 0  1 1 0  0 1 0.5", "3 4 3", "3 1 0  0 1 2 3  1 3 2", 4, true},
+      {"pentagonal prism", prism, "5 5 4 4 4 4 4", "4 3 2 1 0  5 6 7 8 9  0 1 6 5  1 2 7 6  2 3 8 7  3 4 9 8  4 0 5 9",
+       16, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::istringstream numbers(c.points);
+    std::vector<std::string> xyz;
+    for (std::string w; numbers >> w;) xyz.push_back(w);
+    const int count = int(xyz.size() / 3);
+    const std::string list = std::string("<polylist count=\"") + std::to_string(Count_Occurrences(c.vcount, " ") + 1) +
+                             "\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><vcount>" + c.vcount +
+                             "</vcount><p>" + c.corners + "</p></polylist>";
+    const std::string dae = Write("model.dae", Doc("<library_geometries>" + DaeGeometry("g", c.points, count, list) +
+                                                       "</library_geometries>" +
+                                                       DaeScene("<node id=\"n\"><instance_geometry url=\"#g\"/></node>"),
+                                                   "Z_UP"));
+    // The same polygons as OBJ, 1-based.
+    std::string obj;
+    for (size_t i = 0; i + 2 < xyz.size(); i += 3) obj += "v " + xyz[i] + " " + xyz[i + 1] + " " + xyz[i + 2] + "\n";
+    std::istringstream vc(c.vcount), ix(c.corners);
+    for (int n; vc >> n;) {
+      obj += "f";
+      for (int k = 0, i; k < n && ix >> i; ++k) obj += " " + std::to_string(i + 1);
+      obj += "\n";
+    }
+    for (const std::string& in : {dae, Write("model.obj", obj)}) {
+      std::string totals, error;
+      const std::string out = (dir / "out.obj").string();
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutObj, &totals, &error), 0) << in << ": " << error;
+      EXPECT_NE(totals.find("faces=" + std::to_string(c.triangles)), std::string::npos) << in << ": " << totals;
+      const ObjEdges e = Obj_Edges(Slurp(out));
+      EXPECT_EQ(e.triangles, c.triangles) << in;
+      if (c.closed) {
+        EXPECT_EQ(e.open, 0) << in;
+        EXPECT_EQ(e.overShared, 0) << in;
+        EXPECT_EQ(e.sameWay, 0) << in;
+      }
+    }
+  }
+}
+
 // ---- real files ----
 
 namespace {
@@ -510,4 +615,41 @@ TEST(DaeCorpus, TriangleTotalsAndClearRefusals) {
     core.Close_vexabase();
     vexa = nullptr;
   }
+}
+
+// The duck of 2,144 polygons in one polylist (quads, triangles, pentagons,
+// one quad folded back onto a triangle) reads as its triangulated twin:
+// 4,212 triangles, written closed and turned one way.
+TEST(DaeCorpus, PolylistDuckReadsAsItsTriangulatedTwin) {
+  const std::string zae = Corpus("assimp-test-models/Collada/duck.zae");
+  if (!std::filesystem::exists(zae)) GTEST_SKIP() << "no corpus";
+  std::string text;
+  if (unzFile z = unzOpen64(zae.c_str())) {
+    unz_file_info64 info;
+    if (unzLocateFile(z, "duck zae.dae", 0) == UNZ_OK &&
+        unzGetCurrentFileInfo64(z, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        unzOpenCurrentFile(z) == UNZ_OK) {
+      text.resize(size_t(info.uncompressed_size));
+      if (unzReadCurrentFile(z, text.data(), unsigned(text.size())) != int(text.size())) text.clear();
+      unzCloseCurrentFile(z);
+    }
+    unzClose(z);
+  }
+  ASSERT_FALSE(text.empty()) << zae;
+  const std::filesystem::path dir = Make_Scratch_Dir("dae_duck");
+  ASSERT_TRUE(Write_File(dir / "duck.dae", text));
+  for (const std::string& in : {(dir / "duck.dae").string(), Corpus("assimp-test-models/Collada/duck_triangulate.dae")}) {
+    TVexaBase core;
+    std::string totals, error;
+    const std::string out = (dir / "duck.obj").string();
+    EXPECT_EQ(Vexa_Convert(core, in.c_str(), out.c_str(), kOutObj, &totals, &error), 0) << in << ": " << error;
+    EXPECT_NE(totals.find("faces=4212"), std::string::npos) << in << ": " << totals;
+    const ObjEdges e = Obj_Edges(Read_File(out));
+    EXPECT_EQ(e.triangles, 4212) << in;
+    EXPECT_EQ(e.open + e.overShared + e.sameWay, 0) << in << ": " << e.open << " open, " << e.overShared
+                                                    << " over-shared, " << e.sameWay << " turned the wrong way";
+    core.Close_vexabase();
+    vexa = nullptr;
+  }
+  Remove_Scratch_Dir(dir);
 }

@@ -173,6 +173,9 @@ TEST_F(ConverterFailures, ReadFailuresSayWhy) {
       {Write("empty.obj", ""), "File is empty"},
       {Write("mystery.qqq", "not a model at all\n"), "File is an UNKNOWN type"},
       {Write("nothing.dat", "TITLE = \"t\"\nVARIABLES = \"X\"\n"), "Nothing could be read"},
+      {Write("lights.3dmf", "3DMetafile ( 1 6 Normal toc> )\nContainer ( Light ( True 0.75 1 1 1 ) )\n"
+                            "Light ( True 1 1 1 1 )\n"),
+       "Nothing could be read"},
   };
   for (const Case& c : cases) {
     std::string error;

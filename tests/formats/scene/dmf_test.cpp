@@ -21,6 +21,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "scene_fixture.h"
+#include "support/foreign_metafile.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -428,6 +429,52 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
   // The good face of the Mesh stays.
   Read(cases[10].file);
   EXPECT_EQ(Faces(), 1);
+}
+
+// Objects that other libraries write and our table lacks (lights, render
+// modes) are passed over with all they hold; what we know still reads.
+TEST_F(DmfTest, ObjectsWithoutARowArePassedOverWhole) {
+  core->quietMode = 0;
+  std::string lf = kForeignMetafile;
+  std::erase(lf, '\r');
+  for (const std::string& file : {std::string(kForeignMetafile), lf}) {
+    Read(file);
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Faces(), 2);
+    const auto layers = Layers();
+    ASSERT_EQ(layers.size(), 1u);
+    EXPECT_FLOAT_EQ(LayerNamed(layers[0].name.c_str())->origLD.diffuseRGB[0], 0.8f);
+  }
+  const std::string triangle = "Container ( Triangle ( 0 0 0 1 0 0 0 1 0 ) )\n";
+  std::string deep = "Foo";
+  for (int i = 0; i <= TRw3dmf::kMaxDepth; ++i) deep += " (";
+  struct Case {
+    const char* what;
+    std::string file;
+    int faces;
+    const char* message;  // "" for none
+  } cases[] = {
+      {"nested, at the top level", Text("Foo ( 1 ( 2 ) x ) " + triangle), 1, ""},
+      {"inside a geometry's container", Text("Container ( Triangle ( 0 0 0 1 0 0 0 1 0 ) Foo ( ( ) ) )"), 1, ""},
+      {"cut short by the end of the file", Text(triangle + "Foo ( 1 ( 2"), 1, ""},
+      {"nested past the limit", Text(deep + triangle), 0, "nests its objects"},
+      // Only a name opens an object: a bracket after a number or a label is refused.
+      {"after a number", Text("Container ( 5 ( 1 ) ) " + triangle), 0, "follows no object name"},
+      {"after a label", Text("Container ( shape: ( 1 ) ) " + triangle), 0, "follows no object name"},
+      // A mesh that comes to nothing leaves no empty layer.
+      {"mesh of no usable face", Text("Foo ( ) Container ( Mesh ( 3 0 0 0 1 0 0 0 1 0 1 0 3 0 1 7 ) )"), 0,
+       "name points that are not there"},
+      {"mesh cut in its only face", Text("Container ( Mesh ( 4 0 0 0 1 0 0 1 1 0 0 1 0 1 0 4 0 1"), 0, ""},
+  };
+  for (const Case& k : cases) {
+    Read(k.file);
+    EXPECT_EQ(Faces(), k.faces) << k.what;
+    EXPECT_EQ(Layers().size(), k.faces ? 1u : 0u) << k.what;
+    if (k.message[0])
+      EXPECT_NE(Messages().find(k.message), std::string::npos) << k.what << ": " << Messages();
+    else
+      EXPECT_EQ(Messages(), "") << k.what;
+  }
 }
 
 // Found by fuzzing: a TriMesh edge count near the 64-bit limit overflowed
