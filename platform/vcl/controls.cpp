@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
 #include <unordered_set>
@@ -144,8 +145,18 @@ TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {
   if (owner_) owner_->components_.push_back(this);
 }
 
+namespace {
+// Names compare as SameText does.
+std::string Name_Key(const String& name) {
+  std::string key = name.str();
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+}  // namespace
+
 TComponent::~TComponent() {
   // Owned components go first, newest first; each takes itself off our list.
+  byName_.clear();
   while (!components_.empty()) {
     TComponent* c = components_.back();
     c->owner_ = nullptr;
@@ -155,6 +166,10 @@ TComponent::~TComponent() {
   if (owner_) {
     auto& v = owner_->components_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    if (!name_.IsEmpty()) {
+      auto it = owner_->byName_.find(Name_Key(name_));
+      if (it != owner_->byName_.end() && it->second == this) owner_->byName_.erase(it);
+    }
   }
 }
 
@@ -164,14 +179,17 @@ void TComponent::SetName(const String& name) {
     TComponent* other = owner_->FindComponent(name);
     if (other && other != this) throw Exception("A component named " + name.str() + " already exists");
   }
+  if (owner_) {
+    if (!name_.IsEmpty()) owner_->byName_.erase(Name_Key(name_));
+    if (!name.IsEmpty()) owner_->byName_[Name_Key(name)] = this;
+  }
   name_ = name;
 }
 
 TComponent* TComponent::FindComponent(const String& name) const {
   if (name.IsEmpty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameText(c->name_, name)) return c;
-  return nullptr;
+  auto it = byName_.find(Name_Key(name));
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 String TComponent::ClassName() const {

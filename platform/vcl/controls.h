@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/ustring.h"
@@ -157,6 +158,9 @@ private:
   TComponent* owner_;
   String name_;
   std::vector<TComponent*> components_;
+  // The named ones by lower-case name: forms are asked for their controls
+  // by name on every refresh.
+  std::unordered_map<std::string, TComponent*> byName_;
 };
 
 enum TControlKind {

@@ -518,8 +518,12 @@ public:
       });
     }
     bar_->resize(0, 0, host_->w(), TForm::kMenuBarHeight);
-    bar_->textfont(fl_face(*form()->Font()));
-    bar_->textsize(fl_px(*form()->Font()));
+    // One face for every row: a menu of hundreds of items is synced on each
+    // change of an item's state.
+    const Fl_Font face = fl_face(*form()->Font());
+    const int px = fl_px(*form()->Font());
+    bar_->textfont(face);
+    bar_->textsize(px);
     bar_->show();
     const std::vector<TMenuRow>& rows = m->Rows();
     if (structure || items_.size() != rows.size() + 1) {
@@ -547,8 +551,8 @@ public:
       it.flags = f;
       it.user_data_ = reinterpret_cast<void*>(uintptr_t(r.item->Command()));
       it.labeltype_ = kMenuItemLabel;
-      it.labelfont_ = fl_face(*form()->Font());
-      it.labelsize_ = fl_px(*form()->Font());
+      it.labelfont_ = face;
+      it.labelsize_ = px;
     }
     if (structure || bar_->menu() != items_.data()) bar_->menu(items_.data());
     bar_->redraw();
@@ -2882,6 +2886,18 @@ bool SendWindowManagerClose(TForm* form) {
              &ev);
   XFlush(fl_display);
   return true;
+}
+
+bool WindowPlaced(TForm* form) {
+  HostWindow* h = shown_host(form);
+  if (!h || !h->visible() || form->Parent()) return false;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(fl_display, fl_xid(h), &a) || a.map_state != IsViewable) return false;
+  Window root = RootWindow(fl_display, fl_screen), child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(fl_display, fl_xid(h), root, 0, 0, &x, &y, &child)) return false;
+  // The window manager's move reaches the toolkit as an event of its own.
+  return x == h->x() && y == h->y();
 }
 
 bool WindowRect(TForm* form, int& x, int& y, int& w, int& h) {

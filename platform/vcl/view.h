@@ -146,6 +146,9 @@ std::string WindowManagerName();
 bool WindowCanClose(TForm* form);
 // Asks the window manager to close the form's window, as its close box does.
 bool SendWindowManagerClose(TForm* form);
+// The window is on the screen where the toolkit has it: mapped (framed and
+// placed by the window manager when one runs) and its move taken in.
+bool WindowPlaced(TForm* form);
 // The window's frame-less place on the screen.
 bool WindowRect(TForm* form, int& x, int& y, int& w, int& h);
 

@@ -16,7 +16,10 @@ TImage* Window_Image() { return VexaAppForm ? VexaAppForm->SoftImage() : nullptr
 void Show_Picture(TImage* image, const TMy_Bitmap& picture) {
   const int w = picture.GetWidth(), h = picture.GetHeight();
   if (w <= 0 || h <= 0) return;
-  std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
+  // Kept between calls: the view is shown after every change, and a fresh
+  // buffer of the view's size each time is a page-faulting allocation.
+  static std::vector<uint8_t> rgb;
+  rgb.resize(size_t(w) * size_t(h) * 3);
   uint8_t palette[256][4] = {};
   const bool indexed = picture.GetPixelFormat() == pf8bit;
   if (indexed) picture.GetColorTable(0, 256, palette);

@@ -70,10 +70,7 @@ const std::set<std::string> kNotReached = {
     "RemoveLayersWatertightCheck", "PickPoint",
 };
 // Buttons found without any handler, reported to their owners.
-const std::set<std::string> kReportedButtons = {
-    "Gtopo30Dlg.Help", "MicrodemDlg.Help", "StageDlg.RedScroll", "StageDlg.GreenScroll", "StageDlg.BlueScroll",
-    "StageDlg.RgbScroll", "LayerEditDlg.VertexScrollX", "LayerEditDlg.VertexScrollY", "LayerEditDlg.VertexScrollZ",
-};
+const std::set<std::string> kReportedButtons = {};
 // Buttons that apply what is typed beside them: a value that changes
 // something is typed first, as a user would.
 const std::map<std::string, std::pair<std::string, std::string>> kTypedFirst = {
@@ -291,7 +288,7 @@ protected:
     main_->SetBounds(20, 20, 900, 700);
     main_->Show();
     for (int i = 0; i < 100 && !vexa->currentModel->firstDXF; ++i) Pump(0.1);
-    Pump(0.3);
+    Pump_Until([] { return vclview::WindowPlaced(main_); });
   }
   static void TearDownTestSuite() {
     Application->ClearModalScripts();

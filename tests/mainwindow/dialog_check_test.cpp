@@ -80,15 +80,18 @@ void Save_Picture(TForm* form, const fs::path& file) {
   if (vclview::CaptureForm(form, rgb, w, h)) Save_Rgb_Picture(rgb, w, h, file);
 }
 
-// A docked page has no window of its own: its part of the window it sits in.
+// A docked page has no window of its own: its part of the window it sits
+// in, where the page is drawn (the window's menu bar is above the client
+// area the page's own coordinates count from).
 void Save_Docked_Picture(TForm* page, TForm* host, const fs::path& file) {
   std::vector<unsigned char> rgb;
-  int w = 0, h = 0, px = 0, py = 0, hx = 0, hy = 0;
+  int w = 0, h = 0;
   if (!vclview::CaptureForm(host, rgb, w, h)) return;
-  page->ClientOrigin(px, py);
-  host->ClientOrigin(hx, hy);
-  const int left = std::clamp(px - hx, 0, w), top = std::clamp(py - hy, 0, h);
-  const int cw = std::min(page->Width(), w - left), ch = std::min(page->Height(), h - top);
+  std::array<int, 4> place{};
+  for (auto& [c, p] : vclview::DrawnPlaces(host))
+    if (c == page) place = p;
+  const int left = std::clamp(place[0], 0, w), top = std::clamp(place[1], 0, h);
+  const int cw = std::min(place[2], w - left), ch = std::min(place[3], h - top);
   if (cw <= 0 || ch <= 0) return;
   std::vector<unsigned char> part(size_t(cw) * size_t(ch) * 3);
   for (int y = 0; y < ch; ++y)
@@ -145,20 +148,7 @@ std::string Layout_List(const std::string& global) { return global == "ExportDlg
 
 // Waits until the window manager has framed and placed the window.
 Script::Step Mapped(TForm& form) {
-  auto since = std::make_shared<double>(0);
-  return [&form, since] {
-    if (!vclview::WindowShown(&form)) return false;
-    if (*since == 0) *since = TApplication::Now();
-    return TApplication::Now() - *since > 0.3;
-  };
-}
-
-Script::Step Wait(double seconds) {
-  auto since = std::make_shared<double>(0);
-  return [seconds, since] {
-    if (*since == 0) *since = TApplication::Now();
-    return TApplication::Now() - *since > seconds;
-  };
+  return [&form] { return vclview::WindowShown(&form) && vclview::WindowPlaced(&form); };
 }
 
 class DialogCheck : public testing::Test {
@@ -177,7 +167,7 @@ protected:
     Application->MainForm = main_;
     main_->Show();
     for (int i = 0; i < 100 && !vexa->currentModel->firstDXF; ++i) Pump(0.1);
-    Pump(0.5);
+    Pump_Until([] { return vclview::WindowPlaced(main_); });
   }
   static void TearDownTestSuite() {
     if (main_) {
@@ -209,7 +199,8 @@ protected:
     TMouseEvent was = bar->OnMouseDown;
     bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
     vclview::SendDisplayClick(bar);
-    Pump(0.2);
+    Pump_Until([&] { return downs > 0; }, 2);
+    Application->ProcessMessages();  // a second one would be counted too
     bar->OnMouseDown = was;
     return downs == 1 ? "" : "a click on the main window did not arrive";
   }
@@ -405,7 +396,7 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
     }
     for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
     delete made;
-    Pump(0.1);
+    Application->ProcessMessages();
     ++checked;
   }
   my_strcpy(vexa->msgText, sizeof vexa->msgText, saveText.c_str());
@@ -436,7 +427,7 @@ TEST_F(DialogCheck, DialogsMadeDirectlyPassTheCheck) {
     SCOPED_TRACE(name);
     std::unique_ptr<TForm> form(make());
     for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
-    Pump(0.1);
+    Application->ProcessMessages();
   }
 }
 
@@ -447,14 +438,27 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
   const std::vector<TDockedPage> pages = Docked_Pages();
   auto open = [&](const TDockedPage& p) {
     p.open();
-    Pump(0.4);
+    Pump_Until([&] { return p.form() && dynamic_cast<TForm*>(p.form())->Showing(); });
+    Application->ProcessMessages();
     return dynamic_cast<TForm*>(p.form());
   };
+  auto gone = [&](const TDockedPage& p) { return Pump_Until([&] { return !p.form(); }); };
   for (const TDockedPage& p : pages) {
     SCOPED_TRACE(p.name);
     TForm* form = open(p);
     ASSERT_NE(form, nullptr) << "the command opened no page";
     EXPECT_TRUE(form->Showing());
+    // Drawn where its coordinates put it: below the window's menu bar.
+    int px, py, hx, hy;
+    form->ClientOrigin(px, py);
+    main_->ClientOrigin(hx, hy);
+    bool drawn = false;
+    for (auto& [c, place] : vclview::DrawnPlaces(main_))
+      if (c == form) {
+        drawn = true;
+        EXPECT_EQ(place, (std::array<int, 4>{px - hx, py - hy + TForm::kMenuBarHeight, form->Width(), form->Height()}));
+      }
+    EXPECT_TRUE(drawn);
     for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
     Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + ".png"));
     for (TPageControl* pc : Page_Controls(form)) {
@@ -462,7 +466,7 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
       for (int i = 0; i < pc->PageCount(); ++i) {
         if (!pc->Pages(i)->TabVisible()) continue;
         pc->SetActivePageIndex(i);
-        Pump(0.1);
+        Application->ProcessMessages();
         for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f << " [page " << i << "]";
         if (i != shown) Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + "-" + pc->Pages(i)->Name().str() + ".png"));
       }
@@ -470,9 +474,8 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
     }
     if (!p.closer) {
       p.leave();
-      Pump(0.5);
       if (std::string(p.name) != "LayerEditDlg") {
-        EXPECT_EQ(p.form(), nullptr) << "leaving does not end it";
+        EXPECT_TRUE(gone(p)) << "leaving does not end it";
         EXPECT_NE(LayerEditDlg, nullptr);
         EXPECT_EQ(Main_Window_Usable(), "");
       }
@@ -484,16 +487,14 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
       if (auto* e = dynamic_cast<TEdit*>(form->Components(i)); e && e->Showing() && e->Enabled()) box = e;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(vclview::SendDisplayClick(box));
-    Pump(0.2);
+    Pump_Until([&] { return box->Focused(); }, 2);
     EXPECT_TRUE(vclview::SendDisplayKey(main_, kEscape));
-    Pump(0.5);
-    EXPECT_EQ(p.form(), nullptr) << "Escape does not end it";
+    EXPECT_TRUE(gone(p)) << "Escape does not end it";
     // Its own button, clicked where it is drawn.
     form = p.form() ? dynamic_cast<TForm*>(p.form()) : open(p);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(vclview::SendDisplayClick(form->Find<TSpeedButton>(p.closer)));
-    Pump(0.5);
-    EXPECT_EQ(p.form(), nullptr) << p.closer << " does not end it";
+    EXPECT_TRUE(gone(p)) << p.closer << " does not end it";
     EXPECT_NE(LayerEditDlg, nullptr);
     EXPECT_EQ(Main_Window_Usable(), "");
   }
@@ -506,8 +507,9 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
 TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
   auto click = [](const char* item) {
     if (const TClickHandler* row = Find_Click_Handler(item)) Run_Click_Handler(*row);
-    Pump(0.5);
+    Application->ProcessMessages();
   };
+  auto gone = [](const TFloatingWindow& w) { return Pump_Until([&] { return !w.form(); }); };
   for (const TFloatingWindow& w : Floating_Windows()) {
     SCOPED_TRACE(w.name);
     click(w.menuItem);
@@ -521,15 +523,14 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       const int shown = pc->ActivePageIndex();
       for (int i = 0; i < pc->PageCount(); ++i) {
         pc->SetActivePageIndex(i);
-        Pump(0.1);
+        Application->ProcessMessages();
         for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f << " [page " << i << "]";
         if (i != shown) Save_Picture(form, Shots() / (std::string(w.name) + "-" + pc->Pages(i)->Name().str() + ".png"));
       }
       pc->SetActivePageIndex(shown);
     }
     EXPECT_TRUE(vclview::SendDisplayClick(form->Find<TSpeedButton>("OK")));
-    Pump(0.5);
-    EXPECT_EQ(w.form(), nullptr) << "OK does not end it";
+    EXPECT_TRUE(gone(w)) << "OK does not end it";
     EXPECT_EQ(Main_Window_Usable(), "");
     click(w.menuItem);
     form = dynamic_cast<TForm*>(w.form());
@@ -538,15 +539,15 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     // ignores a close the window manager sends anyway.
     const bool closeBox = form->BorderIcons() & biSystemMenu;
     EXPECT_TRUE(vclview::SendWindowManagerClose(form));
-    Pump(0.5);
     if (closeBox) {
-      EXPECT_EQ(w.form(), nullptr) << "the close box does not end it";
+      EXPECT_TRUE(gone(w)) << "the close box does not end it";
     } else {
+      // Nothing to wait for: the window manager's answer is a round trip.
+      Pump(0.5);
       ASSERT_EQ(dynamic_cast<TForm*>(w.form()), form) << "closed without a close box";
       EXPECT_TRUE(vclview::WindowShown(form));
       Simulate::Click(form->Find<TSpeedButton>("OK"));
-      Pump(0.5);
-      EXPECT_EQ(w.form(), nullptr);
+      EXPECT_TRUE(gone(w));
     }
     EXPECT_EQ(Main_Window_Usable(), "");
   }
@@ -557,7 +558,7 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     EXPECT_TRUE(vclview::WindowShown(form)) << w.name;
     Simulate::Click(form->Find<TSpeedButton>("OK"));
   }
-  Pump(0.5);
+  Pump_Until([] { return !CamerasDlg && !MeasureDlg; });
   EXPECT_EQ(CamerasDlg, nullptr);
   EXPECT_EQ(MeasureDlg, nullptr);
 }
@@ -597,10 +598,11 @@ TEST_F(DialogCheck, SaveWithOptionsCloseEndsTheDialogWithoutAsking) {
 TEST_F(DialogCheck, ModifyToolbarsShowsEveryButton) {
   ASSERT_NE(ButtonPlaceOrigDlg, nullptr);
   Modify_Toolbars(*vexa);
-  Pump(0.3);
+  Pump_Until([] { return ButtonPlaceOrigDlg->Showing(); });
+  Application->ProcessMessages();
   for (const std::string& f : vclview::LayoutFaults(ButtonPlaceOrigDlg)) ADD_FAILURE() << f;
   Simulate::Click(ButtonPlaceOrigDlg->Find<TSpeedButton>("OK"));
-  Pump(0.2);
+  Pump_Until([] { return !ButtonPlaceOrigDlg->Visible(); });
   EXPECT_EQ(vexa->customiseMode, 0);
   EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
 }
@@ -654,8 +656,9 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
   for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
     const std::string name = "main-" + std::to_string(w) + "x" + std::to_string(h);
     main_->SetBounds(40, 40, w, h);
-    Pump(0.5);
-    int x, y, shownW, shownH;
+    int x, y, shownW = 0, shownH = 0;
+    Pump_Until([&] { return vclview::WindowRect(main_, x, y, shownW, shownH) && shownW == w && shownH == h; });
+    Application->ProcessMessages();
     ASSERT_TRUE(vclview::WindowRect(main_, x, y, shownW, shownH)) << name;
     EXPECT_EQ(shownW, w) << name;
     EXPECT_EQ(shownH, h) << name;
@@ -670,7 +673,10 @@ TEST_F(DialogCheck, TheViewFollowsTheMainWindowsSize) {
   for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
     const std::string name = std::to_string(w) + "x" + std::to_string(h);
     main_->SetBounds(40, 40, w, h);
-    Pump(0.5);
+    int x, y, shownW = 0, shownH = 0;
+    Pump_Until([&] { return vclview::WindowRect(main_, x, y, shownW, shownH) && shownW == w && shownH == h; });
+    Pump_Until([] { return vexa->View().viewAreaWidth == main_->OglPanel()->Width(); });
+    Application->ProcessMessages();
     TControl* view = main_->OglPanel();
     ASSERT_NE(view, nullptr) << name;
     EXPECT_LE(view->Left() + view->Width(), main_->ClientWidth()) << name;

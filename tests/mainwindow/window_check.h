@@ -2,6 +2,7 @@
 // (the dialog check, the click check) share.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/vexabase.h"
@@ -16,6 +17,20 @@ inline void Pump_Window_Loop(double seconds) {
   beat.OnTimer = [](TObject*) {};
   const double end = TApplication::Now() + seconds;
   while (TApplication::Now() < end) Application->HandleMessage();
+}
+
+// Runs the loop until `done` answers true, for `seconds` at most; false when
+// the time ran out first.
+inline bool Pump_Until(const std::function<bool()>& done, double seconds = 3) {
+  TTimer beat(nullptr);
+  beat.SetInterval(20);
+  beat.OnTimer = [](TObject*) {};
+  const double end = TApplication::Now() + seconds;
+  while (!done()) {
+    if (TApplication::Now() >= end) return false;
+    Application->HandleMessage();
+  }
+  return true;
 }
 
 // Why the check cannot run on the started main window; "" when it can.

@@ -12,7 +12,9 @@
 #include "textures/textures_part.h"
 #include "view/forms/form_text.h"
 #include "view/viewbase.h"
+#include "render/render_part.h"
 #include "ui/form_registry.h"
+#include "ui/forms/value_button_wiring.h"
 #include "view/view_part.h"
 
 namespace {
@@ -39,6 +41,10 @@ enum : int { kLeftButtonUp = 514 };
 }  // namespace
 
 TVexaBase* TStageDialog::core() const { return vexa; }
+int& TStageDialog::Whole(int k) const { return core()->Ui().rgbValue[k]; }
+float& TStageDialog::Fraction(int k) const { return core()->Render().rgbFraction[k]; }
+int& TStageDialog::Updating() const { return core()->Render().rgbUpdating; }
+int& TStageDialog::Hold() const { return core()->Ui().rgbHold; }
 
 void Register_Stage_Form() {
   RegisterDialogForm("StageDlg", [](int) -> IVexaForm* { return new TStageDialog(Application); });
@@ -183,6 +189,11 @@ TStageDialog::TStageDialog(TComponent* owner) : TVexaDialog(owner) {
       core()->Ui().StartContextHelp();
     }
   };
+  const char* const valueButtons[4] = {"RedScroll", "GreenScroll", "BlueScroll", "RgbScroll"};
+  for (int i = 0; i < 4; ++i)
+    Wire_Value_Button(C<TSpeedButton>(valueButtons[i]), *core(), 94 + i,
+                      HelpTopicOf(kHelp, int(std::size(kHelp)), valueButtons[i]),
+                      [this](int topic) { DoContextSensitiveHelp(topic); });
   for (int k = 0; k < 3; ++k) {
     C<TEdit>(kWhole[k])->OnKeyPress = [this, k](TObject*, char& key) { WholeKey(k, key); };
     C<TEdit>(kFraction[k])->OnKeyPress = [this, k](TObject*, char& key) { FractionKey(k, key); };
@@ -198,9 +209,9 @@ bool TStageDialog::Helping(int topic) {
 
 void TStageDialog::Form_Setup() {
   settingUp = 1;
-  std::fill(std::begin(component), std::end(component), 0);
-  std::fill(std::begin(fraction), std::end(fraction), 0.0f);
-  updating = holdApply = 0;
+  core()->Ui().scrollButtonId = 0;
+  for (int k = 0; k < 3; ++k) Whole(k) = 0, Fraction(k) = 0;
+  Updating() = Hold() = 0;
   SetEditBoxes();
   selectedColor = 0;
   SetRGBScroll();
@@ -241,20 +252,20 @@ void TStageDialog::ReadEditBoxes() {
 
 void TStageDialog::ShowComponent(int k) {
   TVexaBase* v = core();
-  C<TEdit>(kWhole[k])->SetText(std::to_string(component[k]));
-  C<TEdit>(kFraction[k])->SetText(v->FormatShowFloat(v->dropZerosDisplay, 4, fraction[k]).c_str());
+  C<TEdit>(kWhole[k])->SetText(std::to_string(Whole(k)));
+  C<TEdit>(kFraction[k])->SetText(v->FormatShowFloat(v->dropZerosDisplay, 4, Fraction(k)).c_str());
 }
 
 void TStageDialog::SetRGBScroll() {
   const uint8_t* entry = core()->colorMap[kStageColorEntry + selectedColor];
-  for (int k = 0; k < 3; ++k) fraction[k] = my_change_256_int_to_float(entry[k]);
-  updating = 1;
+  for (int k = 0; k < 3; ++k) Fraction(k) = my_change_256_int_to_float(entry[k]);
+  Updating() = 1;
   for (int k = 0; k < 3; ++k) {
-    component[k] = my_change_float_to_256_int(fraction[k]);
+    Whole(k) = my_change_float_to_256_int(Fraction(k));
     ShowComponent(k);
   }
   DoRgbColorBox();
-  updating = 0;
+  Updating() = 0;
 }
 
 void TStageDialog::Set_All_Radio_Buttons() {
@@ -280,22 +291,22 @@ void TStageDialog::SetButtonLook() {
 
 void TStageDialog::DoRgbColorBox() {
   int c[3];
-  for (int k = 0; k < 3; ++k) c[k] = my_change_float_to_256_int(fraction[k]);
+  for (int k = 0; k < 3; ++k) c[k] = my_change_float_to_256_int(Fraction(k));
   C<TPanel>("RgbColorPanel")->SetColor(c[0] + 256 * c[1] + 65536 * c[2]);
 }
 
 void TStageDialog::RGBChange() {
   uint8_t* entry = core()->colorMap[kStageColorEntry + selectedColor];
-  for (int k = 0; k < 3; ++k) entry[k] = uint8_t(my_change_float_to_256_int(fraction[k]));
+  for (int k = 0; k < 3; ++k) entry[k] = uint8_t(my_change_float_to_256_int(Fraction(k)));
   RenderScene();
 }
 
 void TStageDialog::ComponentChange(int k) {
-  if (updating) return;
-  component[k] = std::clamp(component[k], 0, 255);
-  fraction[k] = my_change_256_int_to_float(component[k]);
+  if (Updating()) return;
+  Whole(k) = std::clamp(Whole(k), 0, 255);
+  Fraction(k) = my_change_256_int_to_float(Whole(k));
   ShowComponent(k);
-  if (holdApply) return;
+  if (Hold()) return;
   RGBChange();
   DoRgbColorBox();
 }
@@ -305,11 +316,11 @@ void TStageDialog::WholeKey(int k, char& key) {
   if (core()->noBeepEnterKey) key = 0;
   double value = 0;
   if (!ReadNumber(C<TEdit>(kWhole[k])->Text(), &value)) value = 0;
-  updating = 1;
-  component[k] = int(std::clamp(value, 0.0, 255.0));
-  fraction[k] = my_change_256_int_to_float(component[k]);
+  Updating() = 1;
+  Whole(k) = int(std::clamp(value, 0.0, 255.0));
+  Fraction(k) = my_change_256_int_to_float(Whole(k));
   ShowComponent(k);
-  updating = 0;
+  Updating() = 0;
   RGBChange();
   DoRgbColorBox();
 }
@@ -319,11 +330,11 @@ void TStageDialog::FractionKey(int k, char& key) {
   if (core()->noBeepEnterKey) key = 0;
   double value = 0;
   if (!ReadNumber(C<TEdit>(kFraction[k])->Text(), &value)) value = 0;
-  updating = 1;
-  fraction[k] = std::clamp(float(value), 0.0f, 1.0f);
-  component[k] = my_change_float_to_256_int(fraction[k]);
+  Updating() = 1;
+  Fraction(k) = std::clamp(float(value), 0.0f, 1.0f);
+  Whole(k) = my_change_float_to_256_int(Fraction(k));
   ShowComponent(k);
-  updating = 0;
+  Updating() = 0;
   RGBChange();
   DoRgbColorBox();
 }
@@ -337,13 +348,13 @@ void TStageDialog::RenderScene() {
 
 void TStageDialog::ColorPickerClick() {
   uint8_t in[3], out[3];
-  for (int k = 0; k < 3; ++k) in[k] = uint8_t(std::clamp(component[k], 0, 255));
+  for (int k = 0; k < 3; ++k) in[k] = uint8_t(std::clamp(Whole(k), 0, 255));
   core()->Dialogs().Do_ColorDialog(in, out);
-  for (int k = 0; k < 3; ++k) component[k] = out[k];
-  holdApply = 1;
+  for (int k = 0; k < 3; ++k) Whole(k) = out[k];
+  Hold() = 1;
   RedChange();
   GreenChange();
-  holdApply = 0;
+  Hold() = 0;
   BlueChange();
 }
 

@@ -31,17 +31,19 @@ public:
   void DoContextSensitiveHelp(int topic);
   int ContextSensitiveHelp(int message, HWND window) override;
 
-  // The colour being edited: whole components 0..255, their fractions 0..1,
-  // set while handlers rewrite the colour edits, and set while a change of
-  // all three components is under way (only the last one applies it).
-  int component[3] = {};
-  float fraction[3] = {};
-  int updating = 0, holdApply = 0;
   int selectedColor = 0;  // 0 wire grid, 1 squares 1, 2 squares 2
   int settingUp = 0;
 
 private:
   TVexaBase* core() const;
+  // The colour being edited lives in the core's value-button fields, shared
+  // with the value buttons: whole components 0..255, their fractions 0..1,
+  // set while handlers rewrite the colour edits, and set while a change of
+  // all three components is under way (only the last one applies it).
+  int& Whole(int k) const;
+  float& Fraction(int k) const;
+  int& Updating() const;
+  int& Hold() const;
   template <class T>
   T* C(const char* name) const {
     return Find<T>(name);

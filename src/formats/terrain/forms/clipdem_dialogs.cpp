@@ -96,6 +96,9 @@ void TClipDemDialog<I>::Build_Clip_Controls(int top, int width, const char* read
   this->template Find<TSpeedButton>("Cancel")->OnClick = [this, v](TObject*) {
     if (!Help_Takes_Click(*v, 680)) this->SetModalResult(mrCancel);
   };
+  // The GTOPO30 and MICRODEM dialogs hide it: there it answers only in
+  // context-help mode.
+  this->template Find<TSpeedButton>("Help")->OnClick = [v](TObject*) { Help_Takes_Click(*v, 730); };
   TCheckBox* buffer = this->template Find<TCheckBox>("ReadBuffer");
   buffer->OnClick = [this, v, buffer](TObject*) {
     if (!v->helpMode && readBuffer) *readBuffer = buffer->Checked() ? 1 : 0;
