@@ -130,6 +130,8 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inputBuffer_);
   file.Close();
   if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();
+  // A Modo file's items nest: the layer tree takes their hierarchy.
+  if (v.errorCount == 0 && modoFlag && m->layerTreeDlg) v.Layers().LayerTreeDlg_Transfer_To_LayersTree();
   Release_Read_State();
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   if (m->firstDXF) {
