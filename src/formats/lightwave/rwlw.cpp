@@ -100,6 +100,18 @@ void Content_Folder(const char* path, char* folder, uint64_t size) {
     return;
   }
 }
+
+// The path up to its last folder separator, with it.
+void Object_Folder(const char* path, char* folder, uint64_t size) {
+  folder[0] = 0;
+  const char* cut = nullptr;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') cut = p;
+  if (cut && uint64_t(cut - path + 1) < size) {
+    my_strncpy(folder, size, path, uint64_t(cut - path + 1));
+    folder[cut - path + 1] = 0;
+  }
+}
 }  // namespace
 
 void TRwlw::Do_File_Read(const char* path, int modo) {
@@ -123,6 +135,7 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
     Read_LWOB(file.Handle());
   } else {
     Content_Folder(path, contentFolder, sizeof contentFolder);
+    Object_Folder(path, objectFolder, sizeof objectFolder);
     Read_LWO2_LXOB(file.Handle());
     // The items' texts live in the file buffer: place the layers before it goes.
     Run_Modo_Placement(lastKept);

@@ -367,6 +367,44 @@ TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
   }
 }
 
+// A picture in a folder beside the output's is named from the output's folder
+// ("../models/tex.bmp") and found there again when read back, not taken from
+// a picture of the same name beside the file.
+TEST_F(LightWaveTest, TexturesInOtherFoldersAreFoundAgainWhenReadBack) {
+  core->uvOut = 1;
+  core->texturePathOut = 1;
+  core->partialPathOut = 0;
+  struct Case {
+    int type;
+    const char* out;
+    const char* pictures;
+  } cases[] = {
+      {kOutLightWave2, "out/box.lwo", "models/"},
+      {kOutModo, "out/box.lxo", "models/"},
+      // Below a content folder the name is still the output folder's.
+      {kOutLightWave2, "Content/Objects/box.lwo", "Content/Images/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const std::string folder = c.pictures;
+    Write(folder + "tex.bmp", "BM");
+    Write(folder + "box.mtl", "newmtl skin\nmap_Kd tex.bmp\n");
+    const std::string in = Write(folder + "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\n"
+                                                     "vt 1 1\nusemtl skin\nf 1/1 2/2 3/3\n");
+    const fs::path out = dir / c.out;
+    Write((fs::path(c.out).parent_path() / "tex.jpg").string(), "a picture of the same name");
+    Clear();
+    ASSERT_NE(Convert(in, out.string(), c.type), "");
+    Clear();
+    ASSERT_NE(Convert(out.string()), "");
+    tag_DXF_LAYER* skin = core->currentModel->firstLayer;
+    ASSERT_NE(skin, nullptr);
+    EXPECT_STREQ(skin->origLD.textureName, "tex");
+    EXPECT_EQ(std::string(skin->origLD.textureDir), (dir / c.pictures).string());
+    EXPECT_STREQ(skin->origLD.textureExt, ".bmp");
+  }
+}
+
 // ---- elevation grids and clip-map scenes ---------------------------------------------------------
 
 class LightWaveGridTest : public GridTest {
