@@ -372,8 +372,15 @@ void TIoPart::Do_Save_Other_Files() {
   const int keptKind = core.exportFileKind, keptType = core.outputType;
   const bool direct = m->dxfToDxfMode != 0;
   if (!direct) {
-    if (Is_One_Of(core.exportFileKind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro}) && !m->demActive) {
-      Report_Write_Problem("This object can not be written to a landscape file", "Write File");
+    if (Is_One_Of(core.exportFileKind,
+                  {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro, kKindBinaryDem, kKindAsciiDem}) &&
+        !m->demActive) {
+      char text[1024] = {};
+      my_sprintf(text, sizeof text,
+                 "%s\nThis object can not be written to a landscape file.\n\"%s\" writes elevation grids only, "
+                 "and the model holds no grid.\nNothing was written.",
+                 core.outputPath, Output_Type_Label(core, core.outputType));
+      Report_Write_Problem(text, "Write File");
       ++core.errorCount;  // nothing written is no success
       return;
     }
