@@ -56,6 +56,17 @@ class TdsWriteTest : public TdsTest {
     EXPECT_EQ(Vexa_Save(*core, path.c_str(), type, &error), 0) << error;
     return path;
   }
+  // A chunk of `vertices` vertices (all at the origin), 3 edges and 1 face on `layer`.
+  void Add_Large_Chunk(tag_DXF_LAYER* layer, int vertices) {
+    tag_DXF_DATA* d = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
+    d->layer = layer;
+    d->vertexCount = vertices;
+    d->edgeCount = 3;
+    d->faceCount = 1;
+    core->Storage().Alloc_Vertexs(d);
+    core->Storage().Alloc_Edges(d);
+    core->Storage().Alloc_Connects(d);
+  }
   // Makes `parent` the parent of `child` in the layer tree, as a drop on its label does.
   void Nest(const char* child, const char* parent) {
     TLayersPart& layers = core->Layers();
@@ -231,16 +242,7 @@ TEST_F(TdsWriteTest, PercentagesPackAndLargeLayersAreRefused) {
   EXPECT_NE(Find(all, 0xA240), nullptr);
 
   // Chunks of one layer that together pass 16-bit counts.
-  for (int k = 0; k < 2; ++k) {
-    tag_DXF_DATA* d = core->Storage().Alloc_DXF_Data(1, nullptr, l);
-    d->layer = l;
-    d->vertexCount = 40000;
-    d->edgeCount = 3;
-    d->faceCount = 1;
-    core->Storage().Alloc_Vertexs(d);
-    core->Storage().Alloc_Edges(d);
-    core->Storage().Alloc_Connects(d);
-  }
+  for (int k = 0; k < 2; ++k) Add_Large_Chunk(l, 40000);
   std::string error;
   const std::string path = (dir / "big.3ds").string();
   EXPECT_NE(Vexa_Save(*core, path.c_str(), kOut3ds, &error), 0);
@@ -257,15 +259,7 @@ TEST_F(TdsWriteTest, OversizedMeshRefusalsSayWhatAndWhere) {
   } cases[] = {{kOut3ds, "big.3ds", "70000 vertices"}, {kOut3dsAscii, "big.asc", "70004 vertices"}};
   for (const Case& c : cases) {
     Read(File({Material("A"), Square("wall")}));
-    tag_DXF_LAYER* l = LayerNamed("wall");
-    tag_DXF_DATA* d = core->Storage().Alloc_DXF_Data(1, nullptr, l);
-    d->layer = l;
-    d->vertexCount = 70000;
-    d->edgeCount = 3;
-    d->faceCount = 1;
-    core->Storage().Alloc_Vertexs(d);
-    core->Storage().Alloc_Edges(d);
-    core->Storage().Alloc_Connects(d);
+    Add_Large_Chunk(LayerNamed("wall"), 70000);
     core->quietMode = 1;
     std::string error;
     const std::string path = (dir / c.name).string();
