@@ -254,6 +254,8 @@ namespace {
 std::set<std::string> Mtx_Parts_Named_In(const char* scenePath) {
   std::set<std::string> names;
   std::error_code error;
+  // Only a plain file is opened: opening a pipe would wait for a writer.
+  if (!std::filesystem::is_regular_file(scenePath, error)) return names;
   const uintmax_t size = std::filesystem::file_size(scenePath, error);
   std::ifstream in(scenePath, std::ios::binary);
   if (error || !in) return names;

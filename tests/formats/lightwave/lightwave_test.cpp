@@ -204,11 +204,19 @@ class LightWaveWriteTest : public LightWaveTest {
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     const std::string path = (dir / name).string();
+    my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());  // as a save sets it
     if (type == kOutVideoScape)
       rwlw->Write_VS_File(path.c_str(), core->currentModel->firstDXF);
     else
       rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
     return core->errorCount ? std::string() : Slurp(path);
+  }
+  // A quiet run's refusal names the file, the count at fault and the limit.
+  void Expect_Refusal_Named(const std::string& path, const char* count, const char* limit) {
+    const std::string said = core->quietMessage;
+    EXPECT_EQ(said.rfind(path + "\n", 0), 0u) << said;
+    EXPECT_NE(said.find(count), std::string::npos) << said;
+    EXPECT_NE(said.find(limit), std::string::npos) << said;
   }
 };
 
@@ -281,6 +289,7 @@ TEST_F(LightWaveWriteTest, LwobLimitIs65530Points) {
     const std::string file = WriteAs(kOutLightWave1, "big.lwo");
     EXPECT_EQ(file.empty(), n > 65530) << n;
   }
+  Expect_Refusal_Named((dir / "big.lwo").string(), "65531", "at most 65530");
 }
 
 TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
@@ -309,6 +318,7 @@ TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
     Add_Chunk(*core, Add_Layer(*core, "Big"), s);
     EXPECT_EQ(WriteAs(kOutVideoScape, "big.geo").empty(), n > 30000) << n;
   }
+  Expect_Refusal_Named((dir / "big.geo").string(), "30001", "at most 30000");
 }
 
 // ---- round trips -----------------------------------------------------------------------------------
