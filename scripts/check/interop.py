@@ -5,8 +5,9 @@ Debian peers that read its format; prints the format x tool matrix.
 Called by scripts/check/interop.sh (which installs the peers and builds
 vexa_convert); run by hand, never by CI. A cell is "ok" when the tool read
 the file without complaint and, where it reports them, its triangle count
-and the sizes of its bounding box (sorted, so axis conventions do not
-matter) equal the source's; otherwise the tool's message or the difference.
+and the two corners of its bounding box equal the source's, carried into
+the axes the tool reports (FRAMES), so that a mirror or a moved origin
+shows; otherwise the tool's message or the difference.
 """
 import argparse
 import json
@@ -61,15 +62,60 @@ def short(text, n=48):
 
 
 class Result:
-    def __init__(self, ok, note="", tris=None, ext=None, extra=None):
-        self.ok, self.note, self.tris, self.ext, self.extra = ok, note, tris, ext, extra
+    """`box` is the bounding box as the tool reports it: (lowest corner, highest corner)."""
+
+    def __init__(self, ok, note="", tris=None, box=None, extra=None):
+        self.ok, self.note, self.tris, self.box, self.extra = ok, note, tris, box, extra
 
 
-def extents(points):
+def corners(points):
     points = [p for p in points if len(p) >= 3]
     if not points:
         return None
-    return tuple(max(p[k] for p in points) - min(p[k] for p in points) for k in range(3))
+    return (tuple(min(p[k] for p in points) for k in range(3)), tuple(max(p[k] for p in points) for k in range(3)))
+
+
+# How a tool reports the model's point (x, y, z), for each output type: the
+# axes the format's writer uses, then what the tool does with them. The
+# writers put OBJ, STL, VRML, X3D, XGL and COLLADA in y up as (x, z, -y);
+# DXF, 3DS, trueSpace and the COLLADA inside a KMZ archive (for Google
+# Earth) keep the model's z up, LightWave and Modo write
+# left-handed (x, z, y). assimp brings every format it knows to be z up or
+# left-handed into right-handed y up, so for a sound file it reports
+# (x, z, -y) throughout, trueSpace aside; the others report the numbers in
+# the file.
+SAME, Y_UP = "x y z", "x z -y"
+FRAMES = {
+    "assimp": (Y_UP, {10: SAME}),
+    "meshlab": (Y_UP, {8: SAME}),
+    "meshio": (Y_UP, {}),
+    "ezdxf": (SAME, {}),
+    "pycollada": (Y_UP, {46: SAME}),
+}
+VIEWPOINT_PARTS = "x z y"  # Viewpoint part files, read as OBJ
+
+
+def frame_of(peer, ttype):
+    default, special = FRAMES.get(peer, (SAME, {}))
+    return special.get(ttype, default)
+
+
+def in_frame(box, frame):
+    """The model's box carried into a tool's axes: its two corners again."""
+    if box is None:
+        return None
+    lo, hi = box
+    out_lo, out_hi = [], []
+    for term in frame.split():
+        k = "xyz".index(term[-1])
+        a, b = (-hi[k], -lo[k]) if term.startswith("-") else (lo[k], hi[k])
+        out_lo.append(a)
+        out_hi.append(b)
+    return tuple(out_lo), tuple(out_hi)
+
+
+def box_text(box):
+    return "(%s)-(%s)" % tuple(" ".join("%.4g" % v for v in c) for c in box)
 
 
 # ---- sample models -------------------------------------------------------------------------
@@ -156,7 +202,7 @@ class Source:
             mtl = obj[:-3] + "mtl"
             if os.path.exists(mtl):
                 os.remove(mtl)
-        self.ext = extents(pts)
+        self.box = corners(pts)
         self.ok = rc == 0
         self.grid = "grid=" in out
         self.textured = False
@@ -177,11 +223,11 @@ def assimp(path):
             tris += int(m.group(2))
     lo = re.search(r"Minimum point\s+\(\s*([-\d.e+]+)\s+([-\d.e+]+)\s+([-\d.e+]+)\)", text)
     hi = re.search(r"Maximum point\s+\(\s*([-\d.e+]+)\s+([-\d.e+]+)\s+([-\d.e+]+)\)", text)
-    ext = tuple(float(hi.group(k)) - float(lo.group(k)) for k in (1, 2, 3)) if lo and hi else None
+    box = (tuple(float(lo.group(k)) for k in (1, 2, 3)), tuple(float(hi.group(k)) for k in (1, 2, 3))) if lo and hi else None
     meshes = re.search(r"Meshes:\s+(\d+)", text)
     if meshes and int(meshes.group(1)) == 0:
         return Result(False, "no mesh imported")
-    return Result(True, tris=tris, ext=ext)
+    return Result(True, tris=tris, box=box)
 
 
 def python_report(code, path):
@@ -197,11 +243,12 @@ def python_report(code, path):
 def meshio_read(path):
     code = ("import meshio,sys,json\nm=meshio.read(sys.argv[1])\n"
             "t=sum(len(c.data)*(1 if c.type=='triangle' else 2 if c.type=='quad' else 0) for c in m.cells)\n"
-            "p=m.points\nprint(json.dumps({'t':t,'e':[float(p[:,k].max()-p[:,k].min()) for k in range(3)] if len(p) else None}))\n")
+            "p=m.points\nprint(json.dumps({'t':t,'b':[[float(p[:,k].min()) for k in range(3)],"
+            "[float(p[:,k].max()) for k in range(3)]] if len(p) else None}))\n")
     d = python_report(code, path)
     if isinstance(d, Result):
         return d
-    return Result(True, tris=d["t"], ext=tuple(d["e"]) if d["e"] else None)
+    return Result(True, tris=d["t"], box=tuple(tuple(c) for c in d["b"]) if d["b"] else None)
 
 
 def meshlab(path, work):
@@ -219,7 +266,7 @@ def meshlab(path, work):
     if os.path.exists(ply):
         r = meshio_read(ply)
         if r.ok:
-            res.ext = r.ext
+            res.box = r.box
     return res
 
 
@@ -261,15 +308,15 @@ for e in msp:
     elif k == 'MESH':
         t += sum(len(f) - 2 for f in e.dxf.get('faces', []) or [])
 b = bbox.extents(msp)
-e = [b.extmax[i] - b.extmin[i] for i in range(3)] if b.has_data else None
-print(json.dumps({'t': t, 'e': e, 'errors': len(auditor.errors), 'first': str(auditor.errors[0].message) if auditor.errors else ''}))
+e = [[b.extmin[i] for i in range(3)], [b.extmax[i] for i in range(3)]] if b.has_data else None
+print(json.dumps({'t': t, 'b': e, 'errors': len(auditor.errors), 'first': str(auditor.errors[0].message) if auditor.errors else ''}))
 """
     d = python_report(code, path)
     if isinstance(d, Result):
         return d
     if d["errors"]:
         return Result(False, "audit: " + d["first"])
-    return Result(True, tris=d["t"], ext=tuple(d["e"]) if d["e"] else None)
+    return Result(True, tris=d["t"], box=tuple(tuple(c) for c in d["b"]) if d["b"] else None)
 
 
 def pycollada(path):
@@ -288,13 +335,13 @@ if c.scene is not None:
                 tri = p.triangleset()
                 t += len(tri)
                 pts.extend(p.vertex.tolist())
-e = [max(q[k] for q in pts) - min(q[k] for q in pts) for k in range(3)] if pts else None
-print(json.dumps({'t': t, 'e': e}))
+e = [[min(q[k] for q in pts) for k in range(3)], [max(q[k] for q in pts) for k in range(3)]] if pts else None
+print(json.dumps({'t': t, 'b': e}))
 """
     d = python_report(code, path)
     if isinstance(d, Result):
         return d
-    return Result(True, tris=d["t"], ext=tuple(d["e"]) if d["e"] else None)
+    return Result(True, tris=d["t"], box=tuple(tuple(c) for c in d["b"]) if d["b"] else None)
 
 
 def xmllint(path):
@@ -363,22 +410,67 @@ def peer_available(name, exe):
     return True
 
 
+# Cells that are not "ok" through no fault of the file: (tool, output
+# types, text of the cell, why). Each was checked by hand: the file is sound
+# and other tools read it whole.
+PEER_FAULTS = [
+    ("assimp", {4}, r"Unable to build a valid node graph", "assimp reads no LWOB file, its own samples included"),
+    ("assimp", {34, 36}, r"tris, source|box \(",
+     "assimp's XGL reader loses triangles and reports points the file does not hold"),
+    ("assimp", {35}, r"ImageTexture", "assimp's X3D reader knows no ImageTexture node"),
+    ("meshlab", {12}, r"^failed$", "meshlabserver aborts on any OBJ face of four corners (a vcglib assertion)"),
+    ("meshlab", {8}, r"timed out", "meshlabserver waits on a question for a 3DS file whose picture is missing"),
+    ("meshlab", {13}, r"tris, source", "meshlab drops the first facet of every solid after the first in ASCII STL"),
+    ("meshio", {12}, r"len\(points\)", "meshio takes OBJ files with fewer texture points than points for broken"),
+    ("f3d", {8}, r"^failed$", "f3d (vtk) aborts on a 3DS map name of 40 characters or more"),
+    ("f3d", {20}, r"^failed$", "f3d (vtk) ends with a segmentation fault on a TextureTransform node"),
+    ("f3d", {12}, r"Nonexistent texture image type", "the source model names a picture that is not there"),
+]
+# Output types that refuse what is given to them, on purpose: (types, models, text).
+REFUSALS = [
+    ({15, 16, 17, 25, 38}, None, r"can not be written to a landscape file"),
+    ({29}, None, r"Writing Maya RTG files is not supported"),
+    ({47}, None, r"Not currently supported"),
+    ({39}, None, r"can not be written"),
+    ({46}, {"grid"}, r"File will NOT be written"),
+]
+
+
+def cell_text(cell):
+    """A tool's own message cut to fit a column; a difference found in full."""
+    return cell if "source" in cell else short(cell)
+
+
+def peer_fault(peer, ttype, cell):
+    for name, types, pattern, why in PEER_FAULTS:
+        if name == peer and ttype in types and re.search(pattern, cell):
+            return why
+    return None
+
+
+def refused_on_purpose(model, ttype, wrote):
+    return any(ttype in types and (models is None or model in models) and re.search(pattern, wrote)
+               for types, models, pattern in REFUSALS)
+
+
 def same_box(a, b):
+    """Both corners alike, within a thousandth of the box's size."""
     if a is None or b is None:
         return True
-    a, b = sorted(a), sorted(b)
-    tol = 1e-3 * max(max(b), 1e-9) + 1e-4
-    return all(abs(x - y) <= tol for x, y in zip(a, b))
+    size = max(max(abs(h - l) for l, h in zip(*b)), max(abs(v) for c in b for v in c), 1e-9)
+    tol = 1e-3 * size + 1e-4
+    return all(abs(x - y) <= tol for ca, cb in zip(a, b) for x, y in zip(ca, cb))
 
 
-def judge(res, src):
+def judge(res, src, frame=SAME):
     if not res.ok:
-        return short(res.note or "failed")
+        return res.note or "failed"
     problems = []
     if res.tris is not None and src.tris is not None and res.tris != src.tris:
         problems.append("%d tris, source %d" % (res.tris, src.tris))
-    if res.ext is not None and src.ext is not None and not same_box(res.ext, src.ext):
-        problems.append("box " + " ".join("%.3g" % e for e in res.ext))
+    want = in_frame(src.box, frame)
+    if res.box is not None and want is not None and not same_box(res.box, want):
+        problems.append("box %s, source %s" % (box_text(res.box), box_text(want)))
     return "; ".join(problems) if problems else "ok"
 
 
@@ -439,7 +531,7 @@ def check_file(tname, path, src, work, peers, ttype):
         for name, _, types, fn in peers:
             if name == "xmllint":
                 bad = [r for r in (xmllint(p) for p in kml + dae) if not r.ok]
-                cells[name] = short(bad[0].note) if bad else ("ok" if kml else "no KML inside")
+                cells[name] = bad[0].note if bad else ("ok" if kml else "no KML inside")
             elif name in ("pycollada", "assimp"):
                 if not dae:
                     cells[name] = "no model inside"
@@ -447,10 +539,10 @@ def check_file(tname, path, src, work, peers, ttype):
                 rs = [fn(p, work) for p in dae]
                 bad = [r for r in rs if not r.ok]
                 if bad:
-                    cells[name] = short(bad[0].note)
+                    cells[name] = bad[0].note
                 else:
-                    total = Result(True, tris=sum(r.tris or 0 for r in rs), ext=rs[0].ext if len(rs) == 1 else None)
-                    cells[name] = judge(total, src)
+                    total = Result(True, tris=sum(r.tris or 0 for r in rs), box=rs[0].box if len(rs) == 1 else None)
+                    cells[name] = judge(total, src, frame_of(name, 46))
         return cells
     if ttype == 28:  # Viewpoint: the scene, then its OBJ parts
         parts = viewpoint_parts(path)
@@ -465,12 +557,12 @@ def check_file(tname, path, src, work, peers, ttype):
                 rs = [assimp(p) for p in parts]
                 bad = [r for r in rs if not r.ok]
                 if bad:
-                    cells[name] = short(bad[0].note)
+                    cells[name] = bad[0].note
                     continue
-                cell = judge(Result(True, tris=sum(r.tris or 0 for r in rs)), src)
-                # Upright: the scene's y is the model's z.
-                if len(rs) == 1 and rs[0].ext and src.ext and abs(rs[0].ext[1] - src.ext[2]) > 1e-3 * max(src.ext):
-                    cell = "lies down (y %.3g, model z %.3g)" % (rs[0].ext[1], src.ext[2])
+                # One part holds the whole model, in the scene's axes: its y
+                # is the model's z, its z the model's y.
+                cell = judge(Result(True, tris=sum(r.tris or 0 for r in rs), box=rs[0].box if len(rs) == 1 else None),
+                             src, VIEWPOINT_PARTS)
                 # The pictures the parts name must be there.
                 for p in parts:
                     mtl = p[:-4] + ".mtl"
@@ -485,7 +577,7 @@ def check_file(tname, path, src, work, peers, ttype):
     for name, _, types, fn in peers:
         # gdal reads grids only.
         if ttype in types and (name != "gdalinfo" or src.grid):
-            cells[name] = judge(fn(path, work), src)
+            cells[name] = judge(fn(path, work), src, frame_of(name, ttype))
     if src.textured:
         cells["pictures"] = pictures(path, ttype)
     return cells
@@ -517,7 +609,7 @@ def main():
         src = Source(convert, mpath, itype, work)
         src.textured = mname == "textured"
         sources[mname] = src
-        box = " ".join("%.4g" % e for e in src.ext) if src.ext else "-"
+        box = box_text(src.box) if src.box else "-"
         print("source %-9s %s triangles, box %s" % (mname, src.tris, box))
         for t in types:
             label, ext = TYPES[t]
@@ -532,7 +624,7 @@ def main():
                 msgs = [l for l in said.splitlines() if l.startswith("vexa_convert:")] or said.strip().splitlines()
                 msg = msgs[-1] if msgs else "failed"
                 msg = re.sub(r"^vexa_convert: (writing|reading) \S+ failed: ", "", msg)
-                detail.append((mname, t, "no: " + short(msg, 40), {}))
+                detail.append((mname, t, "no: " + msg, {}))
                 continue
             detail.append((mname, t, "ok", check_file(label, out, src, work, peers, t)))
 
@@ -542,17 +634,17 @@ def main():
     print("%-9s %-17s %-8s " % ("model", "format", "written") + " ".join("%-14s" % n for n in names))
     for mname, t, wrote, cells in detail:
         if not cells:
-            print("%-9s %-17s %s" % (mname, TYPES[t][0], wrote))
+            print("%-9s %-17s %s" % (mname, TYPES[t][0], short(wrote)))
             continue
         print("%-9s %-17s %-8s " % (mname, TYPES[t][0], wrote) +
-              " ".join("%-14s" % cells.get(n, "") for n in names))
+              " ".join("%-14s" % cell_text(cells.get(n, "")) for n in names))
     # Format x tool, every model together.
     print()
     print("| format | written | " + " | ".join(names) + " |")
     print("|---|---|" + "---|" * len(names))
     for t in types:
         rows = [d for d in detail if d[1] == t]
-        wrote_bad = ["%s: %s" % (m, w) for m, _, w, _ in rows if w != "ok"]
+        wrote_bad = ["%s: %s" % (m, short(w)) for m, _, w, _ in rows if w != "ok"]
         written = "ok" if not wrote_bad else "; ".join(wrote_bad)
         cells = []
         for n in names:
@@ -560,11 +652,35 @@ def main():
             if not seen:
                 cells.append("")
                 continue
-            bad = ["%s: %s" % (m, c) for m, c in seen if c not in ("ok", "")]
+            bad = ["%s: %s" % (m, cell_text(c)) for m, c in seen if c not in ("ok", "")]
             cells.append("ok" if not bad else "; ".join(bad))
         print("| %d %s | %s | " % (t, TYPES[t][0], written) + " | ".join(cells) + " |")
+    # The verdict: every cell ok, a known fault of the tool, or a refusal on purpose.
+    cells = ours = 0
+    known = {}
+    for mname, t, wrote, row in detail:
+        if wrote != "ok":
+            if not refused_on_purpose(mname, t, wrote):
+                ours += 1
+                print("interop: %s as %s: %s" % (mname, TYPES[t][0], short(wrote, 120)))
+            continue
+        for n, c in row.items():
+            cells += 1
+            if c in ("ok", ""):
+                continue
+            why = peer_fault(n, t, c)
+            if why:
+                known[why] = known.get(why, 0) + 1
+            else:
+                ours += 1
+                print("interop: %s as %s, %s: %s" % (mname, TYPES[t][0], n, cell_text(c)))
+    print()
+    for why, n in sorted(known.items()):
+        print("interop: known fault of the tool (%d cells): %s" % (n, why))
+    print("interop: %d cells, %d the tools' own faults, %d not explained" % (cells, sum(known.values()), ours))
     if not a.keep:
         shutil.rmtree(work, ignore_errors=True)
+    return 1 if ours else 0
 
 
 if __name__ == "__main__":

@@ -2,8 +2,10 @@
 # Hands our files to other programs: writes sample models in every output
 # type with vexa_convert, reads each file with every Debian peer that reads
 # its format, and prints a format x tool matrix (ok, or the tool's message;
-# triangle counts and bounding boxes compared with the source). Run by hand,
-# never by CI.
+# triangle counts and the corners of bounding boxes compared with the
+# source's). Exits 1 when a cell is neither ok, nor a known fault of the
+# tool, nor a refusal on purpose (scripts/check/interop.py lists both). Run
+# by hand, never by CI.
 #
 #   scripts/check/interop.sh [--install] [--keep DIR] [--models a,b,...] [--types 0,12,...]
 #

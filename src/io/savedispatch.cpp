@@ -112,8 +112,16 @@ int Listed_Type_Of_Extension(const TVexaBase& v, const char* ext, int filterType
 }  // namespace
 
 // A box, or in a quiet or unattended run a line on stderr that never waits.
+// The text names the file written unless it does so already.
 void TIoPart::Report_Write_Problem(const char* text, const char* title) {
-  core.aka_MessageBox(text ? text : "", title ? title : "", 48);
+  if (!text) text = "";
+  const size_t n = std::strlen(core.outputPath);
+  if (n == 0 || (std::strncmp(text, core.outputPath, n) == 0 && text[n] == '\n')) {
+    core.aka_MessageBox(text, title ? title : "", 48);
+    return;
+  }
+  const std::string named = std::string(core.outputPath) + "\n" + text;
+  core.aka_MessageBox(named.c_str(), title ? title : "", 48);
 }
 
 // ---- output name --------------------------------------------------------------------------------
@@ -372,8 +380,15 @@ void TIoPart::Do_Save_Other_Files() {
   const int keptKind = core.exportFileKind, keptType = core.outputType;
   const bool direct = m->dxfToDxfMode != 0;
   if (!direct) {
-    if (Is_One_Of(core.exportFileKind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro}) && !m->demActive) {
-      Report_Write_Problem("This object can not be written to a landscape file", "Write File");
+    if (Is_One_Of(core.exportFileKind,
+                  {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro, kKindBinaryDem, kKindAsciiDem}) &&
+        !m->demActive) {
+      char text[1024] = {};
+      my_sprintf(text, sizeof text,
+                 "%s\nThis object can not be written to a landscape file.\n\"%s\" writes elevation grids only, "
+                 "and the model holds no grid.\nNothing was written.",
+                 core.outputPath, Output_Type_Label(core, core.outputType));
+      Report_Write_Problem(text, "Write File");
       ++core.errorCount;  // nothing written is no success
       return;
     }

@@ -3,6 +3,9 @@
 // going into a layer of its own.
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -31,6 +34,26 @@ bool Over(int64_t count, int64_t limit) { return limit > 0 && count > limit; }
 bool Oversized(const tag_DXF_DATA* c, const Limits& lim) {
   if (!c->layer || !c->layer->display || !c->faces) return false;
   return Over(c->vertexCount, lim.vertices) || Over(c->edgeCount, lim.edges) || Over(c->faceCount, lim.faces);
+}
+
+// A run that may not ask says which mesh is too large, by how much, and for
+// which file.
+void Refuse_Oversized(TVexaBase& core, const tag_DXF_DATA* c, const Limits& lim) {
+  std::vector<std::string> parts;
+  const std::pair<int64_t, const char*> limits[3] = {
+      {lim.vertices, "vertices"}, {lim.edges, "edges"}, {lim.faces, "faces"}};
+  for (const auto& [limit, what] : limits)
+    if (limit > 0) parts.push_back(std::to_string(limit) + " " + what);
+  std::string most;
+  for (size_t k = 0; k < parts.size(); ++k)
+    most += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
+  char text[1024] = {};
+  my_sprintf(text, sizeof text,
+             "%s\nToo many vertices, edges or faces for this format.\nLayer %s has %lld vertices, %lld edges and "
+             "%lld faces in one mesh; a mesh of this format holds at most %s.\nNothing was written.",
+             core.outputPath, c->layer ? c->layer->name : "", (long long)c->vertexCount, (long long)c->edgeCount,
+             (long long)c->faceCount, most.c_str());
+  core.aka_MessageBox(text, "Write File", 64);
 }
 
 // One half of a chunk under construction.
@@ -203,7 +226,7 @@ void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
     if (!decided) {
       if (!core.splitWithoutPrompt) {
         if (core.quietMode) {
-          core.aka_MessageBox("Too many vertices, edges or faces for this format.", "Write File", 64);
+          Refuse_Oversized(core, c, lim);
           ++core.errorCount;
           return;
         }

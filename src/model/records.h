@@ -217,6 +217,9 @@ struct tag_LAYERDATA {
   char maskName[80];
   char maskExt[256];
   char maskDir[260];
+  // A 3D Studio material's specular map, kept to be written back: its path,
+  // absolute when the model was read from a folder of this platform.
+  char specularMap[260];
 };
 
 // A whole material block; its head is the tag_LAYERDATA the setters take.

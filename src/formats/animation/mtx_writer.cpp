@@ -7,7 +7,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -87,10 +91,8 @@ void TRwmtx::SetInstanceName(tag_DXF_LAYER* layer) {
     instanceName_[0] = 0;
     return;
   }
-  if (m->demActive) {
-    if (m->currentGrid && m->currentGrid->proxyLayer)
-      my_strcpy(instanceName_, sizeof instanceName_, m->currentGrid->proxyLayer->outName);
-  } else if (outLayerCount_ == 1 || v.oneObject) {
+  // A grid is one object: named after the scene, as a single layer is.
+  if (m->demActive || outLayerCount_ == 1 || v.oneObject) {
     my_strcpy(instanceName_, sizeof instanceName_, outName_);
   } else {
     char name[256];
@@ -241,18 +243,84 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
 
 void TRwmtx::Write_MTSTimeElem(uint64_t stream, tag_DXF_LAYER* layer, int d) {
   SetInstanceName(layer);
-  Line(stream, 1, d, "<MTSTimeElem Type=\"ObjectLoader\"  On=\"1\"  Path=\"%s.obj\" >\r\n", instanceName_);
+  Line(stream, 1, d, "<MTSTimeElem Type=\"ObjectLoader\"  On=\"1\"  Path=\"%s.obj\" >\r\n", Part_Name(layer).c_str());
   Line(stream, 2, d, "<Target Name=\"MTSInstance.%s\" />\r\n", instanceName_);
   Line(stream, 1, d, "</MTSTimeElem>\r\n");
 }
 
-// One ".obj" file named after the current instance, through the save
-// dispatch. The dispatch's per-save state belongs to the save of the scene
-// around this one, so it is set aside and put back.
-bool TRwmtx::Save_Obj() {
+namespace {
+// The part files a scene file names in its "Path" attributes. Bounded: a
+// scene is small beside its parts.
+std::set<std::string> Mtx_Parts_Named_In(const char* scenePath) {
+  std::set<std::string> names;
+  std::error_code error;
+  // Only a plain file is opened: opening a pipe would wait for a writer.
+  if (!std::filesystem::is_regular_file(scenePath, error)) return names;
+  const uintmax_t size = std::filesystem::file_size(scenePath, error);
+  std::ifstream in(scenePath, std::ios::binary);
+  if (error || !in) return names;
+  std::string text(size_t(std::min<uintmax_t>(size, uintmax_t(16) << 20)), '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(size_t(in.gcount()));
+  const std::string key = "Path=\"";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+    at += key.size();
+    const size_t end = text.find('"', at);
+    if (end == std::string::npos) break;
+    names.insert(text.substr(at, end - at));
+  }
+  return names;
+}
+
+bool Mtx_File_Exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
+}  // namespace
+
+// The part files are named after the scene. A name whose ".obj" or ".mtl"
+// is there already and was not written for this scene (its earlier scene
+// file at the same path names it) is taken by something else: the part
+// gets the first free name with a number added, so no other file is lost.
+void TRwmtx::Plan_Part_Files(const std::set<std::string>& earlier, const std::vector<tag_DXF_LAYER*>& layers) {
+  parts_.clear();
+  std::set<std::string> taken;
+  for (tag_DXF_LAYER* l : layers) {
+    if (l) {
+      SetInstanceName(l);
+    } else {
+      my_strcpy(instanceName_, sizeof instanceName_, outName_);
+      Check_For_Illegal_Characters(instanceName_);
+    }
+    const std::string base = instanceName_;
+    std::string name = base;
+    for (int k = 1; k < 100000; ++k) {
+      char full[520];
+      const bool ours = earlier.count(name + ".obj") > 0;
+      bool free = !taken.count(name) && !name.empty();
+      for (const char* ext : {".obj", ".mtl"})
+        if (free && my_fnmerge(full, sizeof full, outDrive_, outDir_, name.c_str(), ext) >= 0)
+          free = ours || !Mtx_File_Exists(full);
+      if (free) break;
+      name = base + "_" + std::to_string(k);
+    }
+    taken.insert(name);
+    parts_.emplace_back(l, name);
+  }
+}
+
+std::string TRwmtx::Part_Name(const tag_DXF_LAYER* layer) const {
+  for (const auto& [l, name] : parts_)
+    if (l == layer) return name;
+  return instanceName_;
+}
+
+// One ".obj" file, through the save dispatch. The dispatch's per-save state
+// belongs to the save of the scene around this one, so it is set aside and
+// put back.
+bool TRwmtx::Save_Obj(const std::string& name) {
   TVexaBase& v = *vexa_;
-  if (my_fnmerge(v.outputPath, sizeof v.outputPath, outDrive_, outDir_, instanceName_, ".obj") < 0 ||
-      !instanceName_[0])
+  if (name.empty() || my_fnmerge(v.outputPath, sizeof v.outputPath, outDrive_, outDir_, name.c_str(), ".obj") < 0)
     return false;
   std::vector<TIoPart::StagedFile> staged = std::move(v.Io().stagedFiles);
   v.Io().stagedFiles.clear();
@@ -276,7 +344,7 @@ bool TRwmtx::Write_Payload(const std::vector<tag_DXF_LAYER*>& objects) {
   if (!m->demActive && v.oneObject) {
     my_strcpy(instanceName_, sizeof instanceName_, outName_);
     Check_For_Illegal_Characters(instanceName_);
-    return Save_Obj();
+    return Save_Obj(Part_Name(objects.empty() ? nullptr : objects.front()));
   }
   tag_DXF_LAYER* gridLayer = m->demActive && m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
   std::vector<std::pair<tag_DXF_LAYER*, int>> was;
@@ -292,7 +360,7 @@ bool TRwmtx::Write_Payload(const std::vector<tag_DXF_LAYER*>& objects) {
     if (Layout_Tree()) std::memcpy(m->drawingCentre, l->centerMark, sizeof m->drawingCentre);
     // Only a file the scene loads can fail it; a layer of points alone
     // gets its file when its format can hold it.
-    if (!Save_Obj() && std::find(objects.begin(), objects.end(), l) != objects.end()) ok = false;
+    if (!Save_Obj(Part_Name(l)) && std::find(objects.begin(), objects.end(), l) != objects.end()) ok = false;
     l->display = 0;
   }
   for (auto [l, on] : was) l->display = on;
@@ -309,6 +377,8 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display) ++outLayerCount_;
   if (!outLayerCount_) return;
+  // Read before the scene is replaced: the parts its earlier version names.
+  const std::set<std::string> earlierParts = Mtx_Parts_Named_In(path);
   TExportScope out(v);
   // Everything the scene and its payload switch comes back on every way out.
   out.Keep(v.hierarchyOutput);
@@ -358,6 +428,16 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
         if (v.oneObject) break;
       }
   }
+  std::vector<tag_DXF_LAYER*> partLayers;  // one part file each, as the payload writes them
+  if (m->demActive) {
+    if (gridLayer) partLayers.push_back(gridLayer);
+  } else if (v.oneObject) {
+    partLayers.push_back(objects.empty() ? nullptr : objects.front());
+  } else {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (l->display) partLayers.push_back(l);
+  }
+  Plan_Part_Files(earlierParts, partLayers);
   if (m->demActive) {
     if (gridLayer) Write_MTSInstance(stream, gridLayer, 0, {0, 0, 0});
   } else if (Layout_Tree() && root) {

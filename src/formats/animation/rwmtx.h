@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/math_types.h"
@@ -36,7 +39,11 @@ class TRwmtx {
   void Write_MTSTimeElem(uint64_t stream, tag_DXF_LAYER* layer, int depth);
   // Writes the ".obj" files; false when one of them failed.
   bool Write_Payload(const std::vector<tag_DXF_LAYER*>& objects);
-  bool Save_Obj();
+  bool Save_Obj(const std::string& name);
+  // Names the part file of each layer given (null: the one file of all layers).
+  void Plan_Part_Files(const std::set<std::string>& earlier, const std::vector<tag_DXF_LAYER*>& layers);
+  // The base name of a layer's part file.
+  std::string Part_Name(const tag_DXF_LAYER* layer) const;
   bool Qualifies(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   bool Layout_Tree() const;
 
@@ -67,6 +74,7 @@ class TRwmtx {
   char outDir_[256] = {};
   char outName_[256] = {};
   char instanceName_[256] = {};
+  std::vector<std::pair<const tag_DXF_LAYER*, std::string>> parts_;
   char outExt_[256] = {};
   char numText_[11][40] = {};
   // One key-frame write: the number patterns, the timeline numbering, the

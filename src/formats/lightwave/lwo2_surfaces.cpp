@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numbers>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
@@ -14,9 +15,16 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "platform/rtl/filestream.h"
 
 namespace {
 float Clamp01(float f) { return std::clamp(f, 0.0f, 1.0f); }
+
+bool Folder_On_Disk(std::string folder) {
+  for (char& c : folder)
+    if (c == '\\') c = '/';
+  return !folder.empty() && DirectoryExists(UnicodeString(folder.c_str()));
+}
 
 // Reads the sub-chunks inside the current chunk's next `size` bytes (fewer
 // when the chunk ends first): `chunkSize` is the sub-chunk's own body while
@@ -229,13 +237,20 @@ void TRwlw::Transfer_ClipFileName_To_SurfData(const char* fileName, tag_LW_SURFD
   const uint64_t folderSize = sizeof surface->textureDir;
   if (drive[0]) my_strcpy(folder, folderSize, drive);
   if (dir[0]) {
-    if (drive[0])
+    if (drive[0]) {
       my_strcat(folder, folderSize, "/");
-    else if (contentFolder[0])
-      my_strcpy(folder, folderSize, contentFolder);
-    else if (std::strncmp(dir, "//", 2) != 0)
-      my_strcpy(folder, folderSize, "/");
-    my_strcat(folder, folderSize, dir);
+      my_strcat(folder, folderSize, dir);
+    } else if (dir[0] == '/' || dir[0] == '\\') {
+      my_strcpy(folder, folderSize, dir);  // from the root of this system
+    } else {
+      // A relative folder: below the content folder, as LightWave names
+      // them, or below the object's own folder, as this program writes
+      // them (made absolute after the read).
+      const std::string content = std::string(contentFolder) + dir;
+      const std::string own = std::string(objectFolder) + dir;
+      const bool viaContent = contentFolder[0] && (Folder_On_Disk(content) || !Folder_On_Disk(own));
+      my_strcpy(folder, folderSize, viaContent ? content.c_str() : dir);
+    }
   }
   // Folders are kept in the native form: '/' between the parts.
   for (char* p = folder; *p; ++p)

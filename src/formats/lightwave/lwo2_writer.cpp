@@ -376,10 +376,12 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
   for (const tag_LW2_OUT_LAYER& r : w.records)
     tooLarge = tooLarge || r.pntsSize > kMaxChunk || r.polsFaces + r.polsLines + r.polsPoints + 4 > kMaxChunk;
   if (tooLarge) {
-    if (!v.quietMode)
-      v.aka_MessageBox("The model is too large for this format:\nthe file would pass 4 GB.", "Write File", 64);
-    else
-      v.Io().Report_Write_Problem("The model is too large for this format: the file would pass 4 GB.", "Write File");
+    char text[1200];
+    my_sprintf(text, sizeof text,
+               "%s\nThe model is too large for this format:\nthe file would pass 4 GB, the most a chunk can "
+               "state.\nNothing was written.",
+               w.path ? w.path : "");
+    v.aka_MessageBox(text, "Write File", 64);
     ++v.errorCount;
     return false;
   }

@@ -195,14 +195,18 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
   const int64_t form = pnts + srfs + pols + surfs + 28;
 
   if (points > kLwobLimit || polygons > kLwobLimit) {
-    if (!v.quietMode) {
-      my_strcpy(v.msgText, sizeof v.msgText, "Too Many Vertices or Faces");
-      if (!v.writeOneLayerPerFile) {
-        my_strcat(v.msgText, sizeof v.msgText, "\n\nSave one layer per file?");
-        if (v.aka_MessageBox(v.msgText, "Write File", 36) == 6) oneLayerPerFile = 1;
-      } else {
-        v.aka_MessageBox(v.msgText, "Write File", 64);
-      }
+    char text[1200];
+    my_sprintf(text, sizeof text,
+               "%s\nToo Many Vertices or Faces\nThe file would hold %lld vertices and %lld faces; a LightWave object "
+               "holds at most %lld of each.",
+               path, (long long)points, (long long)polygons, (long long)kLwobLimit);
+    // Quiet runs hear of the refusal too, but are never asked.
+    if (!v.quietMode && !v.writeOneLayerPerFile) {
+      my_strcat(text, sizeof text, "\n\nSave one layer per file?");
+      if (v.aka_MessageBox(text, "Write File", 36) == 6) oneLayerPerFile = 1;
+    } else {
+      my_strcat(text, sizeof text, "\nNothing was written.");
+      v.aka_MessageBox(text, "Write File", 64);
     }
     ++v.errorCount;
   }

@@ -100,6 +100,18 @@ void Content_Folder(const char* path, char* folder, uint64_t size) {
     return;
   }
 }
+
+// The path up to its last folder separator, with it.
+void Object_Folder(const char* path, char* folder, uint64_t size) {
+  folder[0] = 0;
+  const char* cut = nullptr;
+  for (const char* p = path; *p; ++p)
+    if (*p == '/' || *p == '\\') cut = p;
+  if (cut && uint64_t(cut - path + 1) < size) {
+    my_strncpy(folder, size, path, uint64_t(cut - path + 1));
+    folder[cut - path + 1] = 0;
+  }
+}
 }  // namespace
 
 void TRwlw::Do_File_Read(const char* path, int modo) {
@@ -123,6 +135,7 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
     Read_LWOB(file.Handle());
   } else {
     Content_Folder(path, contentFolder, sizeof contentFolder);
+    Object_Folder(path, objectFolder, sizeof objectFolder);
     Read_LWO2_LXOB(file.Handle());
     // The items' texts live in the file buffer: place the layers before it goes.
     Run_Modo_Placement(lastKept);
@@ -130,6 +143,8 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   v.DisplayPercentRead_CheckAbort(reinterpret_cast<void*>(uintptr_t(file.Handle())), &inputBuffer_);
   file.Close();
   if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();
+  // A Modo file's items nest: the layer tree takes their hierarchy.
+  if (v.errorCount == 0 && modoFlag && m->layerTreeDlg) v.Layers().LayerTreeDlg_Transfer_To_LayersTree();
   Release_Read_State();
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   if (m->firstDXF) {

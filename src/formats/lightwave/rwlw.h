@@ -145,6 +145,7 @@ public:
   int modoFlag = 0;    // a Modo file is read or an LXO file written
   int oneLayerPerFile = 0;
   char contentFolder[260] = {};
+  char objectFolder[260] = {};  // the folder of the file being read, "" for the current one
 
 private:
   friend struct Lw2Writer;

@@ -405,11 +405,12 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
       }
     }
   }
+  // Quiet runs hear of the refusal too: without a word it looks like success.
   auto tooMany = [&](const char* what, const char* label, int64_t count) {
-    if (!v.quietMode) {
-      my_sprintf(v.msgText, sizeof v.msgText, "%s\n%s = %lld", what, label, static_cast<long long>(count));
-      v.aka_MessageBox(v.msgText, "Write File", 64);
-    }
+    char text[1200];
+    my_sprintf(text, sizeof text, "%s\n%s\n%s = %lld; a VideoScape file holds at most %d.\nNothing was written.", path,
+               what, label, static_cast<long long>(count), kVsLimit);
+    v.aka_MessageBox(text, "Write File", 64);
     v.errorCount = 1;
   };
   if (points > kVsLimit) tooMany("Too Many Points", "Points", points);

@@ -370,7 +370,7 @@ void TRwsc::Read_SC_File(const char* path) {
   Mesh_InMsg(v, ".");
 }
 
-bool TRwsc::Within_Limits(int64_t points, int64_t edges, int64_t faces) {
+bool TRwsc::Within_Limits(const char* path, int64_t points, int64_t edges, int64_t faces) {
   TVexaBase& v = *vexa_;
   const char* what[3] = {"Too Many Points", "Too Many Edges", "Too Many Faces"};
   const char* label[3] = {"Points", "Edges", "Faces"};
@@ -378,8 +378,9 @@ bool TRwsc::Within_Limits(int64_t points, int64_t edges, int64_t faces) {
   bool within = true;
   for (int i = 0; i < 3; ++i)
     if (count[i] > kMaxCount) {
-      char text[200];
-      my_sprintf(text, sizeof text, "%s\n%s = %lld", what[i], label[i], static_cast<long long>(count[i]));
+      char text[1200];
+      my_sprintf(text, sizeof text, "%s\n%s\n%s = %lld; a Sculpt file holds at most %d.\nNothing was written.",
+                 path ? path : "", what[i], label[i], static_cast<long long>(count[i]), kMaxCount);
       v.aka_MessageBox(text, "Write File", 64);
       ++v.errorCount;
       within = false;
@@ -418,7 +419,7 @@ void TRwsc::Write_SC_File(const char* path, tag_DXF_DATA* first) {
           E += c->edgeCount;
         }
     }
-  if (!Within_Limits(P, E, F)) return;
+  if (!Within_Limits(path, P, E, F)) return;
   std::string out = "FORM";
   Put32(out, uint32_t(12 * P + 8 * E + 16 * F + 28));
   out += "SC3D";

@@ -26,7 +26,7 @@ public:
 private:
   void Write_SC_Grid(const char* path);
   // Shows a message and counts an error for each count over the limit.
-  bool Within_Limits(int64_t points, int64_t edges, int64_t faces);
+  bool Within_Limits(const char* path, int64_t points, int64_t edges, int64_t faces);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};  // the whole file while it is read

@@ -26,7 +26,7 @@ void TRwsc::Write_SC_Grid(const char* path) {
   if (!v.TerrainFormats().Ask_DEM_Write_Step()) return;
   const int64_t P = v.TerrainFormats().demOutVertexCount, E = v.TerrainFormats().demOutEdgeCount,
                 F = v.TerrainFormats().demOutFaceCount;
-  if (!Within_Limits(P, E, F) || P <= 0) return;
+  if (!Within_Limits(path, P, E, F) || P <= 0) return;
   TExportScope file(v);
   if (!file.Open(path)) {
     ++v.errorCount;

@@ -119,7 +119,9 @@ std::vector<std::string> Pieces(const char* line, const char* delimiters) {
 TRwtecplot::TRwtecplot(TVexaBase* core) : vexa_(core) {}
 
 void TRwtecplot::Write_Tecplot_File(const char*, tag_DXF_DATA*) {
-  if (!vexa_->quietMode) vexa_->aka_MessageBox("Not currently supported.", "Writing Techplot files", 0);
+  // Said in quiet runs too, and counted: nothing written is no success.
+  vexa_->Io().Report_Write_Problem("Not currently supported.", "Writing Techplot files");
+  ++vexa_->errorCount;
 }
 
 void TRwtecplot::Read_Tecplot_Line(uint64_t stream) {

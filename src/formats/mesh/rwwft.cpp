@@ -49,6 +49,16 @@ int64_t EdgeEstimate(int n) { return n == 2 ? 1 : n == 3 ? 3 : n == 4 ? 5 : 2 * 
 // A leading '_' goes when more follows.
 const char* DropUnderscore(const char* s) { return s[0] == '_' && s[1] ? s + 1 : s; }
 
+// A material name without the blanks around it: "usemtl" and "newmtl"
+// lines of one material often differ only in trailing blanks.
+void Trim_Blanks(char* text) {
+  size_t n = std::strlen(text), from = 0;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  while (from < n && text[from] == ' ') ++from;
+  std::memmove(text, text + from, n - from);
+  text[n - from] = 0;
+}
+
 // The rest of a line after its keyword and one separating character.
 const char* RestOf(const char* line, size_t keywordLength) {
   size_t n = std::strlen(line);
@@ -402,6 +412,7 @@ void TRwwft::Read_WFT_File(const char* path) {
       char name[32768];
       my_strcpy(name, sizeof name, RestOf(lineText_, 6));
       Remove_Comment_From_Line(name);
+      Trim_Blanks(name);
       if (name[0] && std::strlen(DropUnderscore(name)) < 80) {
         my_strcpy(materialName_, sizeof materialName_, DropUnderscore(name));
         Check_For_Illegal_Characters(materialName_);
@@ -470,7 +481,9 @@ void TRwwft::Read_MTL_File(const char*) {
       tok.Split(lineText_, " ");
       if (tok.Is(0, "newmtl")) {
         current = nullptr;
-        const char* rest = RestOf(lineText_, 6);
+        char rest[32768];
+        my_strcpy(rest, sizeof rest, RestOf(lineText_, 6));
+        Trim_Blanks(rest);
         if (!*rest) continue;
         try {
           tag_WFT_MATERIAL mat = {};

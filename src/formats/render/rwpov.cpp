@@ -308,7 +308,8 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
     }
   }
   if (layers.empty() && !v.quietMode) {
-    v.aka_MessageBox("No data for output", "Write POV File", 64);
+    const std::string text = std::string(path) + "\nNo data for output";
+    v.aka_MessageBox(text.c_str(), "Write POV File", 64);
     ++v.errorCount;  // no file: the save must not look successful
     return;
   }

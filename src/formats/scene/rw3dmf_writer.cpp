@@ -654,8 +654,12 @@ struct TRw3dmf::Writer {
     const int64_t mesh = 4 + 12 * vertices + 8 + 16 * faces;
     const int64_t container = 8 + mesh + int64_t(tail.size());
     if (container > int64_t(UINT32_MAX)) {
-      v.aka_MessageBox("The elevation grid is too large for one 3D Metafile Mesh.\nNothing was saved.",
-                       "Write 3D Metafile", 48);
+      char text[1200];
+      my_sprintf(text, sizeof text,
+                 "%s\nThe elevation grid is too large for one 3D Metafile Mesh: it would take %lld bytes, and a "
+                 "Mesh holds at most %lld.\nNothing was saved.",
+                 v.outputPath, (long long)container, (long long)UINT32_MAX);
+      v.aka_MessageBox(text, "Write 3D Metafile", 48);
       ++v.errorCount;
       return;
     }

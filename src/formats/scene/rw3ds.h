@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
+struct tag_LAYERDATA;
 
 // One material of the file being read; faces refer to it by number.
 struct tag_TDS_MATERIAL {
@@ -23,6 +25,7 @@ struct tag_TDS_MATERIAL {
   int16_t useFalloff, useBlur, decal, twoSided, selfIllum, additive;
   char texture[80];
   char mask[80];
+  char specularMap[80];
 };
 
 // One object node of the keyframer section.
@@ -61,6 +64,7 @@ class TRw3ds {
   tag_TDS_MATERIAL* Find_3DS_Material(const char* name, int lookup);
   void Free_3DS_Materials();
   void SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATERIAL* material);
+  void Keep_Specular_Map(tag_LAYERDATA* ld, const char* name);
   // Moves faces to one layer per material number; `materials` holds one
   // number per face of the chunk.
   void Divide_3DS_Object(tag_DXF_DATA* chunk, const std::vector<int32_t>& materials);
@@ -95,9 +99,11 @@ class TRw3ds {
   int64_t Material_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   void Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first);
   int64_t Object_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
+  std::vector<std::string> Map_Paths(const tag_DXF_LAYER* layer, bool textured) const;
   void Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   void Write_Frames(uint64_t stream);
-  void Tree_Order(std::vector<tag_DXF_LAYER*>* out);
+  // Layers in layer-tree order, each with its parent layer in the tree (or null).
+  void Tree_Order(std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>>* out);
   bool Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured);
   void Put(uint64_t stream, const void* bytes, int64_t n);
   void Put_ID(uint64_t stream, uint16_t id, int64_t length);
@@ -108,6 +114,7 @@ class TRw3ds {
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_{};
+  std::string readFolder_;  // the folder of the file being read, "" for the current one
   const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder
   uint64_t stream_ = 0;
   const uint8_t* base_ = nullptr;  // the file's bytes while it is parsed

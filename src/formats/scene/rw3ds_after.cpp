@@ -50,6 +50,9 @@ void TRw3ds::After_Parse() {
       if (c->faces && c->faceCount > 0) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   v.skipWeldOnce = 1;
+  // The tree holds the hierarchy from here on: the nodes' parents and the
+  // layers split off by material, each under its own layer.
+  if (!v.errorCount && m->layerTreeDlg) v.Layers().LayerTreeDlg_Transfer_To_LayersTree();
   if (!v.errorCount) Set_Joint_Names();
 }
 

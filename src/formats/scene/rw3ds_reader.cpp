@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -20,6 +21,7 @@
 #include "model/names.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "model/texture_paths.h"
 
 TRw3ds* rw3ds = nullptr;
 
@@ -57,6 +59,8 @@ void TRw3ds::Read_3DS_File(const char* path) {
   if (!path || !*path) return;
   objectCount_ = 0;
   nextMaterial_ = 0;
+  const char* slash = std::strrchr(path, '/');
+  readFolder_.assign(path, slash ? size_t(slash - path + 1) : 0);
   TReadScope file(v, path, &inBuf_);
   if (!file.Open_As_Input()) return;
   stream_ = file.Handle();
@@ -152,6 +156,7 @@ void TRw3ds::Read_3DS_Material(tag_TDS_SPAN level) {
       case 0xA083: if (flag) m->additive = 1; break;
       case 0xA200: Read_3DS_Map(c.body, m->texture); break;
       case 0xA210: Read_3DS_Map(c.body, m->mask); break;
+      case 0xA204: Read_3DS_Map(c.body, m->specularMap); break;
       case 0xA220:
       case 0xA230: {
         char dropped[80];
@@ -447,6 +452,20 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
 
 // ---- division by material --------------------------------------------------------------
 
+// Beside the model unless the name says otherwise, so that a file written
+// elsewhere can still name it.
+void TRw3ds::Keep_Specular_Map(tag_LAYERDATA* ld, const char* name) {
+  std::string path = name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  const bool rooted = path[0] == '/' || (path.size() > 1 && path[1] == ':');
+  if (!rooted && Is_Host_Folder(readFolder_.c_str())) {
+    const size_t cut = path.rfind('/') + 1;  // 0 without a folder
+    path = Absolute_Folder(readFolder_ + path.substr(0, cut)) + path.substr(cut);
+  }
+  if (!my_strcpy(ld->specularMap, sizeof ld->specularMap, path.c_str())) my_strcpy(ld->specularMap, sizeof ld->specularMap, name);
+}
+
 void TRw3ds::SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATERIAL* t) {
   TVexaBase& v = *vexa_;
   if (!layer || !t) return;
@@ -471,6 +490,7 @@ void TRw3ds::SetLayer_From_3DSMaterial(tag_DXF_LAYER* layer, const tag_TDS_MATER
   ld->additive = uint8_t(t->additive != 0);
   if (t->texture[0]) v.Materials().Set_Layer_Attribute_TextureName(ld, t->texture);
   if (t->mask[0]) v.Materials().Set_Layer_Attribute_MaskName(ld, t->mask);
+  if (t->specularMap[0]) Keep_Specular_Map(ld, t->specularMap);
   layer->tempLD = layer->origLD;
 }
 

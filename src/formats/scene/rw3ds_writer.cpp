@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -18,6 +20,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -112,16 +115,32 @@ int64_t TRw3ds::Material_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   if (ld.useTransparencyFalloff) length += 6;
   if (ld.useReflectionBlur) length += 6;
   if (v.doubleSidedOut || ld.twoSided) length += 6;
-  if (textured) {
-    char path[700];
+  for (const std::string& path : Map_Paths(layer, textured))
+    if (!path.empty()) length += 21 + int64_t(path.size());
+  return length;
+}
+
+// The maps of a layer's material in the order written: texture, mask and
+// specular map; a map without a picture name is not written.
+std::vector<std::string> TRw3ds::Map_Paths(const tag_DXF_LAYER* layer, bool textured) const {
+  const tag_LAYERDATA& ld = layer->origLD;
+  std::vector<std::string> paths(3);
+  char path[700];
+  if (textured && ld.textureName[0]) {
     Map_Path(outPath_, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
-    length += 21 + int64_t(std::strlen(path));
-    if (ld.maskDir[0]) {
+    paths[0] = path;
+    if (ld.maskDir[0] && ld.maskName[0]) {
       Map_Path(outPath_, ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
-      length += 21 + int64_t(std::strlen(path));
+      paths[1] = path;
     }
   }
-  return length;
+  if (ld.specularMap[0]) {
+    const char* slash = std::strrchr(ld.specularMap, '/');
+    const std::string dir(ld.specularMap, slash ? size_t(slash - ld.specularMap + 1) : 0);
+    Map_Path(outPath_, dir.c_str(), slash ? slash + 1 : ld.specularMap, "", path, sizeof path);
+    paths[2] = path;
+  }
+  return paths;
 }
 
 int64_t TRw3ds::Object_Length(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
@@ -173,21 +192,15 @@ void TRw3ds::Write_3DS_Materials(uint64_t stream, tag_DXF_DATA* first) {
     if (ld.useTransparencyFalloff) Put_ID(stream, 0xA240, 6);
     if (ld.useReflectionBlur) Put_ID(stream, 0xA250, 6);
     if (v.doubleSidedOut || ld.twoSided) Put_ID(stream, 0xA081, 6);
-    if (textured) {
-      char path[700];
-      auto map = [&](uint16_t id) {
-        Put_ID(stream, id, 21 + int64_t(std::strlen(path)));
-        Put_ID(stream, 0x0030, 8);
-        Put_U16(stream, 100);
-        Put_ID(stream, 0xA300, 7 + int64_t(std::strlen(path)));
-        Put_String(stream, path);
-      };
-      Map_Path(outPath_, ld.textureDir, ld.textureName, ld.textureExt, path, sizeof path);
-      map(0xA200);
-      if (ld.maskDir[0]) {
-        Map_Path(outPath_, ld.maskDir, ld.maskName, ld.maskExt, path, sizeof path);
-        map(0xA210);
-      }
+    const std::vector<std::string> paths = Map_Paths(layer, textured);
+    const uint16_t mapIds[3] = {0xA200, 0xA210, 0xA204};
+    for (size_t k = 0; k < paths.size(); ++k) {
+      if (paths[k].empty()) continue;
+      Put_ID(stream, mapIds[k], 21 + int64_t(paths[k].size()));
+      Put_ID(stream, 0x0030, 8);
+      Put_U16(stream, 100);
+      Put_ID(stream, 0xA300, 7 + int64_t(paths[k].size()));
+      Put_String(stream, paths[k].c_str());
     }
   }
 }
@@ -260,14 +273,30 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Put(stream, numbers.data(), int64_t(numbers.size()));
 }
 
-// Depth first through the parent links, roots and siblings in layer-list order.
-void TRw3ds::Tree_Order(std::vector<tag_DXF_LAYER*>* out) {
+// The layers in the order of the layer tree, each with its parent there:
+// the tree is where the user arranges the hierarchy. Without a tree (too
+// many layers for one) the layers' parent links stand in for it.
+void TRw3ds::Tree_Order(std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>>* out) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   std::unordered_set<const tag_DXF_LAYER*> all, placed;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) all.insert(l);
+  TLayerTree* tree = vexa_->Layers().LayersTree();
+  if (tree && tree->GetFirstNode()) {
+    for (TLayerTreeNode* n = tree->GetFirstNode(); n; n = tree->GetNext(n)) {
+      if (!n->data || !all.count(n->data) || !placed.insert(n->data).second) continue;
+      // A group node stands for no layer: the nearest node above that does is the parent.
+      TLayerTreeNode* up = n->parent;
+      while (up && (!up->data || !all.count(up->data) || up->data == n->data)) up = up->parent;
+      out->push_back({n->data, up ? up->data : nullptr});
+    }
+    // Layers the tree does not hold come last, as roots.
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      if (placed.insert(l).second) out->push_back({l, nullptr});
+    return;
+  }
   auto visit = [&](auto&& self, tag_DXF_LAYER* l) -> void {
     if (!placed.insert(l).second) return;
-    out->push_back(l);
+    out->push_back({l, l->parent && all.count(l->parent) ? l->parent : nullptr});
     for (tag_DXF_LAYER* c = m->firstLayer; c; c = c->next)
       if (c->parent == l) self(self, c);
   };
@@ -279,27 +308,29 @@ void TRw3ds::Tree_Order(std::vector<tag_DXF_LAYER*>* out) {
 
 void TRw3ds::Write_Frames(uint64_t stream) {
   TVexaBase& v = *vexa_;
-  std::vector<tag_DXF_LAYER*> order;
+  std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>> order;
   Tree_Order(&order);
-  std::vector<std::pair<const tag_DXF_LAYER*, int>> ids;  // written layers and their node IDs
+  std::unordered_map<const tag_DXF_LAYER*, const tag_DXF_LAYER*> parentOf;
+  for (const auto& [layer, parent] : order) parentOf[layer] = parent;
+  std::unordered_map<const tag_DXF_LAYER*, int> ids;  // written layers and their node IDs
   auto idOf = [&](const tag_DXF_LAYER* l) {
-    for (const auto& [layer, id] : ids)
-      if (layer == l) return id;
-    return -1;
+    auto at = ids.find(l);
+    return at == ids.end() ? -1 : at->second;
   };
   nodeId_ = 0;
-  for (tag_DXF_LAYER* l : order) {
+  for (const auto& [l, treeParent] : order) {
     if (!l->display || v.errorCount) continue;
     // The nearest ancestor written is the parent node; its pivot is the origin.
-    const tag_DXF_LAYER* up = l->parent;
-    while (up && idOf(up) < 0) up = up->parent != up ? up->parent : nullptr;
+    const tag_DXF_LAYER* up = treeParent;
+    for (size_t steps = 0; up && idOf(up) < 0 && steps <= order.size(); ++steps) up = parentOf[up];
+    if (up && idOf(up) < 0) up = nullptr;
     const int parent = up ? idOf(up) : -1;
     const double* origin = up ? up->jointValues : origin_;
     const int64_t L = int64_t(std::strlen(l->outName));
     Put_ID(stream, 0xB002, 163 + L);
     Put_ID(stream, 0xB030, 8);
     Put_U16(stream, uint16_t(nodeId_));
-    ids.push_back({l, nodeId_++});
+    ids[l] = nodeId_++;
     Put_ID(stream, 0xB010, 13 + L);
     Put_String(stream, l->outName);
     Put_U16(stream, 0x4000);
@@ -361,9 +392,11 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
   std::memcpy(origin_, m->drawingCentre, sizeof origin_);
 
   std::vector<tag_DXF_LAYER*> objects;
-  if (keyframer_)
-    Tree_Order(&objects);
-  else
+  if (keyframer_) {
+    std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>> order;
+    Tree_Order(&order);
+    for (const auto& entry : order) objects.push_back(entry.first);
+  } else
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) objects.push_back(l);
   int64_t editor = 6 + (keyframer_ ? 20 : 0);
   const bool materials = !(keyframer_ && gridLayer_);
@@ -378,7 +411,12 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
   }
   const int64_t total = 6 + (keyframer_ ? 10 : 0) + editor + frames;
   if (total > INT32_MAX) {
-    v.aka_MessageBox("The model is too large for a 3D Studio file.\nNothing was written.", "Write 3DS File", 48);
+    char text[1024] = {};
+    my_sprintf(text, sizeof text,
+               "%s\nThe model is too large for a 3D Studio file: it would take %lld bytes, and a 3D Studio file "
+               "holds at most %d.\nNothing was written.",
+               outPath_ ? outPath_ : "", (long long)total, INT32_MAX);
+    v.aka_MessageBox(text, "Write 3DS File", 48);
     ++v.errorCount;
     return;
   }
@@ -498,11 +536,11 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     bool textured;
     if (!l->display || !Layer_Counts(l, first, &n, &f, &textured)) continue;
     if (n > kMaxCount || f > kMaxCount) {
-      char text[520];
+      char text[1024] = {};
       my_sprintf(text, sizeof text,
-                 "Layer %s has %lld vertices and %lld faces.\nA 3D Studio object holds at most 65535 of each.\n"
+                 "%s\nLayer %s has %lld vertices and %lld faces.\nA 3D Studio object holds at most 65535 of each.\n"
                  "Nothing was written.",
-                 l->name, (long long)n, (long long)f);
+                 path, l->name, (long long)n, (long long)f);
       v.aka_MessageBox(text, "Write 3DS File", 48);
       ++v.errorCount;
       return;

@@ -443,15 +443,16 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->layer || !c->layer->display) continue;
     const int64_t counts[3] = {c->vertexCount, c->edgeCount, c->faceCount};
-    static const char* kTexts[3] = {"Layer: %s\nToo Many Points\nPoints = %d", "Layer: %s\nToo Many Edges\nEdges = %d",
-                                    "Layer: %s\nToo Many Faces\nFaces = %d"};
+    static const char* kTexts[3] = {"Layer: %s\nToo Many Points\nPoints = %lld", "Layer: %s\nToo Many Edges\nEdges = %lld",
+                                    "Layer: %s\nToo Many Faces\nFaces = %lld"};
     for (int k = 0; k < 3; ++k)
       if (counts[k] > v.tdddMaximums[cls][k + 1]) {
-        if (!v.quietMode) {
-          char text[300];
-          my_sprintf(text, sizeof text, kTexts[k], c->layer->outName, int(counts[k]));
-          v.aka_MessageBox(text, "Write File", 64);
-        }
+        // Quiet runs hear of it too: a refusal without a word looks like success.
+        char what[300], text[1200];
+        my_sprintf(what, sizeof what, kTexts[k], c->layer->outName, (long long)counts[k]);
+        my_sprintf(text, sizeof text, "%s\n%s; an Imagine object holds at most %d.\nNothing was written.", path, what,
+                   v.tdddMaximums[cls][k + 1]);
+        v.aka_MessageBox(text, "Write File", 64);
         ++v.errorCount;
       }
     if (v.errorCount) return;
@@ -473,7 +474,12 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
   }
   if (v.errorCount) return;
   if (sum + 12 > int64_t(UINT32_MAX)) {
-    v.aka_MessageBox("The model is too large for an Imagine file.\nNothing was written.", "Write File", 48);
+    char text[1200];
+    my_sprintf(text, sizeof text,
+               "%s\nThe model is too large for an Imagine file: it would take %lld bytes, and an Imagine file holds "
+               "at most %lld.\nNothing was written.",
+               path, (long long)(sum + 12), (long long)UINT32_MAX);
+    v.aka_MessageBox(text, "Write File", 48);
     ++v.errorCount;
     return;
   }

@@ -89,10 +89,13 @@ struct TRwts::Writer {
   bool Header(const char* type, int major, int minor, int32_t id, int32_t parentId, int64_t dataBytes) {
     if (v.errorCount) return false;
     const int64_t size = dataBytes + (ascii ? 1 : 0);
-    if (size >= (ascii ? kAsciiSizeLimit : kBinarySizeLimit)) {
-      char text[200];
-      std::snprintf(text, sizeof text, "A %s chunk of %lld bytes is too large for a trueSpace file.\nNothing was saved.",
-                    type, (long long)size);
+    const int64_t limit = ascii ? kAsciiSizeLimit : kBinarySizeLimit;
+    if (size >= limit) {
+      char text[1200];
+      std::snprintf(text, sizeof text,
+                    "%s\nA %s chunk of %lld bytes is too large for a trueSpace file: a chunk holds at most %lld "
+                    "bytes.\nNothing was saved.",
+                    path ? path : "", type, (long long)size, (long long)(limit - 1));
       v.aka_MessageBox(text, "Write trueSpace File", 48);
       ++v.errorCount;
       return false;

@@ -148,11 +148,18 @@ int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   bool over = false;
   for (int k = 0; k < 3; ++k) over = over || (limit[k + 1] > 0 && limit[k + 1] < counts[k]);
   if (!over) return 1;
-  std::string text = "Landscape is too large to save.";
+  std::string text = core.outputPath[0] ? std::string(core.outputPath) + "\n" : std::string();
+  text += "Landscape is too large to save.";
   if (cls == 0) text += "\nLimit for DXF POLYFACE is";
   static const char* const kLines[3] = {"\nMaximum Points:  ", "\nMaximum Edges: ", "\nMaximum Faces: "};
   for (int k = 0; k < 3; ++k)
     if (limit[k + 1] > 0) text += std::string(kLines[k]) + core.Io().MyFormatInteger(limit[k + 1]);
+  static const char* const kMade[3] = {"\nAt this interval the grid makes ", " points, ", " edges and "};
+  for (int k = 0; k < 3; ++k) {
+    text += kMade[k];
+    text += counts[k] <= INT32_MAX ? std::string(core.Io().MyFormatInteger(int(counts[k]))) : std::to_string(counts[k]);
+  }
+  text += " faces.";
   text += "\nSelect a larger 'Vertex Interval'.";
   core.aka_MessageBox(text.c_str(), "Write DEM", 48);
   return 0;

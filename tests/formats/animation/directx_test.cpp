@@ -340,6 +340,9 @@ TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
       {"in.x", "xof 0303txt 0032\r\nHeader { 1; 0; 1; }\r\n", -1, kInDirectX, "Read DirectX File: Not currently supported."},
       {"in.xsi", "xsi 0350txt 0032\r\n", -1, kInXsi, "Read XSI File: Not currently supported."},
       {"in.xaml", "<Page xmlns=\"x\"></Page>\r\n", kInXaml, kInXaml, "Reading XAML files: Not currently supported."},
+      {"in.x3d", "<X3D><Scene/></X3D>\n", kInX3d, kInX3d, "Reading X3D files: Not currently supported."},
+      {"in.iv", "#Inventor V2.0 ascii\n", kInOpenInventor, kInOpenInventor,
+       "Reading Open Inventor files: Not currently supported."},
   };
   core->quietMode = 0;
   rwdirectx->Read_DirectX_File("in.x");

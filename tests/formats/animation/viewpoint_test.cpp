@@ -129,8 +129,10 @@ TEST_F(ViewpointTest, ConvertsThroughTheDispatchAndReportsAFailedObject) {
   const std::string out = (dir / "house.mtx").string();
   EXPECT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutViewpoint, &totals, &error), 0) << error;
   EXPECT_TRUE(Exists("house.mtx") && Exists("house-Body.obj") && Exists("house-Arm.obj"));
-  // An object file that cannot be written fails the save of the scene.
+  // An object file that cannot be written fails the save of the scene (the
+  // scene's earlier version names it, so the save takes that name).
   std::filesystem::create_directory(dir / "bad-Arm.obj");
+  Write("bad.mtx", "<MTSTimeElem Type=\"ObjectLoader\"  On=\"1\"  Path=\"bad-Arm.obj\" >\r\n");
   testing::internal::CaptureStderr();
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), (dir / "bad.mtx").string().c_str(), kOutViewpoint, &totals, &error), 0);
   testing::internal::GetCapturedStderr();
@@ -158,6 +160,42 @@ TEST_F(ViewpointTest, ViewpointPartsStandUprightAndNameTheirPictures) {
   TMy_Bitmap picture(1);
   EXPECT_EQ(core->Pictures().Read_Bitmap((dir / "out" / "wood.jpg").string().c_str(), &picture), 1);
   EXPECT_EQ(picture.GetWidth(), 1);
+}
+
+// Part files are named after the scene: two scenes of one grid get a part
+// each, and a file the save did not make (another grid's part, the model
+// read) is never replaced; a scene saved again replaces its own parts.
+TEST_F(ViewpointTest, PartFilesTakeTheSceneNameAndReplaceNoOtherFile) {
+  std::string grid = "ncols 3\nnrows 3\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+  for (int r = 0; r < 3; ++r) grid += "1 2 3\n";
+  const std::string in = Write("kootenai.asc", grid);
+  Write("kootenai.obj", "not ours");
+  Write("kootenai.mtl", "not ours either");
+  const std::string model = Write("t.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
+  struct Case {
+    std::string input, scene, part;
+    int inputType;
+  } cases[] = {
+      {in, "a.mtx", "a", kInArcInfoGrid},
+      {in, "b.mtx", "b", kInArcInfoGrid},
+      {model, "t.mtx", "t_1", -1},  // t.obj is the model read
+      {model, "t.mtx", "t_1", -1},  // saved again: its own part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, c.input.c_str(), (dir / c.scene).string().c_str(), kOutViewpoint, &totals, &error,
+                           c.inputType),
+              0)
+        << error;
+    const std::string scene = Slurp((dir / c.scene).string());
+    EXPECT_NE(scene.find("Path=\"" + c.part + ".obj\""), std::string::npos) << scene;
+    EXPECT_TRUE(Exists(c.part + ".obj"));
+  }
+  EXPECT_EQ(Slurp((dir / "kootenai.obj").string()), "not ours");
+  EXPECT_EQ(Slurp((dir / "kootenai.mtl").string()), "not ours either");
+  EXPECT_EQ(Slurp(model), "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
+  EXPECT_FALSE(Exists("t_2.obj"));
 }
 
 namespace {

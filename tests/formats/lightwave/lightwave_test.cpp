@@ -204,11 +204,19 @@ class LightWaveWriteTest : public LightWaveTest {
     core->Set_exportFlag();
     core->Set_maxIndexFlag();
     const std::string path = (dir / name).string();
+    my_strcpy(core->outputPath, sizeof core->outputPath, path.c_str());  // as a save sets it
     if (type == kOutVideoScape)
       rwlw->Write_VS_File(path.c_str(), core->currentModel->firstDXF);
     else
       rwlw->Write_LW_File(path.c_str(), core->currentModel->firstDXF);
     return core->errorCount ? std::string() : Slurp(path);
+  }
+  // A quiet run's refusal names the file, the count at fault and the limit.
+  void Expect_Refusal_Named(const std::string& path, const char* count, const char* limit) {
+    const std::string said = core->quietMessage;
+    EXPECT_EQ(said.rfind(path + "\n", 0), 0u) << said;
+    EXPECT_NE(said.find(count), std::string::npos) << said;
+    EXPECT_NE(said.find(limit), std::string::npos) << said;
   }
 };
 
@@ -281,6 +289,7 @@ TEST_F(LightWaveWriteTest, LwobLimitIs65530Points) {
     const std::string file = WriteAs(kOutLightWave1, "big.lwo");
     EXPECT_EQ(file.empty(), n > 65530) << n;
   }
+  Expect_Refusal_Named((dir / "big.lwo").string(), "65531", "at most 65530");
 }
 
 TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
@@ -309,6 +318,7 @@ TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
     Add_Chunk(*core, Add_Layer(*core, "Big"), s);
     EXPECT_EQ(WriteAs(kOutVideoScape, "big.geo").empty(), n > 30000) << n;
   }
+  Expect_Refusal_Named((dir / "big.geo").string(), "30001", "at most 30000");
 }
 
 // ---- round trips -----------------------------------------------------------------------------------
@@ -364,6 +374,44 @@ TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {
       EXPECT_EQ(FacesWith(true), uvFaces);
       EXPECT_EQ(FacesWith(false), colourFaces);
     }
+  }
+}
+
+// A picture in a folder beside the output's is named from the output's folder
+// ("../models/tex.bmp") and found there again when read back, not taken from
+// a picture of the same name beside the file.
+TEST_F(LightWaveTest, TexturesInOtherFoldersAreFoundAgainWhenReadBack) {
+  core->uvOut = 1;
+  core->texturePathOut = 1;
+  core->partialPathOut = 0;
+  struct Case {
+    int type;
+    const char* out;
+    const char* pictures;
+  } cases[] = {
+      {kOutLightWave2, "out/box.lwo", "models/"},
+      {kOutModo, "out/box.lxo", "models/"},
+      // Below a content folder the name is still the output folder's.
+      {kOutLightWave2, "Content/Objects/box.lwo", "Content/Images/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    const std::string folder = c.pictures;
+    Write(folder + "tex.bmp", "BM");
+    Write(folder + "box.mtl", "newmtl skin\nmap_Kd tex.bmp\n");
+    const std::string in = Write(folder + "box.obj", "mtllib box.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvt 1 0\n"
+                                                     "vt 1 1\nusemtl skin\nf 1/1 2/2 3/3\n");
+    const fs::path out = dir / c.out;
+    Write((fs::path(c.out).parent_path() / "tex.jpg").string(), "a picture of the same name");
+    Clear();
+    ASSERT_NE(Convert(in, out.string(), c.type), "");
+    Clear();
+    ASSERT_NE(Convert(out.string()), "");
+    tag_DXF_LAYER* skin = core->currentModel->firstLayer;
+    ASSERT_NE(skin, nullptr);
+    EXPECT_STREQ(skin->origLD.textureName, "tex");
+    EXPECT_EQ(std::string(skin->origLD.textureDir), (dir / c.pictures).string());
+    EXPECT_STREQ(skin->origLD.textureExt, ".bmp");
   }
 }
 

@@ -11,6 +11,7 @@
 #include "io/iotypes.h"
 #include "io/model_builder.h"
 #include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "lw_fixture.h"
 #include "materials/materials_part.h"
 #include "model/paged.h"
@@ -912,4 +913,13 @@ TEST_F(ModoWriteTest, AnLxoReadBackKeepsLayersHierarchyMaterialsAndPlaces) {
   const std::string points = Points_On("Wheel");
   EXPECT_NE(points.find("5.000,0.000,0.000;"), std::string::npos) << points;
   EXPECT_NE(points.find("6.000,0.000,0.000;"), std::string::npos) << points;
+  // The tree holds what the file nests, so the next save keeps it.
+  TLayerTreeNode* node = core->Layers().LayerTreeDlg_LayersTree_FindNode("Wheel");
+  ASSERT_TRUE(node && node->parent);
+  EXPECT_EQ(node->parent->data, body);
+  ASSERT_FALSE(Save("again.lxo").empty());
+  Clear();
+  ASSERT_NE(Convert((dir / "again.lxo").string()), "");
+  ASSERT_NE(LayerNamed("Wheel"), nullptr);
+  EXPECT_EQ(LayerNamed("Wheel")->parent, LayerNamed("Body"));
 }

@@ -246,6 +246,25 @@ TEST_F(ConverterFailures, AllocationFailureInAReaderIsARefusal) {
   EXPECT_EQ(Vexa_Convert(*core, kSample.c_str(), "-", 0, &totals, &error), 0) << error;
 }
 
+// A mesh given to a writer of elevation grids is refused with the file
+// named and what that output type can write.
+TEST_F(ConverterFailures, GridOnlyOutputTypesRefuseAMeshAndSayWhy) {
+  const int types[] = {kOutDemToBinary, kOutDemToAscii, kOutArcInfoGrid, kOutVistaPro, kOutSceneryAnimator};
+  for (int type : types) {
+    const std::string out = (dir / ("model" + std::to_string(type) + ".out")).string();
+    std::string totals, error;
+    Fresh();
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Vexa_Convert(*core, kSample.c_str(), out.c_str(), type, &totals, &error), 0) << type;
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("writing " + out + " failed: This object can not be written to a landscape file."),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("writes elevation grids only"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 // An output type without a writer of its own is refused, instead of being
 // written by the writer of the type chosen before it.
 TEST_F(ConverterFailures, OutputTypeWithoutAWriterIsRefused) {

@@ -35,3 +35,29 @@ TEST_F(MeshTest, MtlTextureNameFollowsTheTextureOutputRules) {
     EXPECT_NE(mtl.find("  map_Kd " + c.expected + "\r\n"), std::string::npos) << mtl;
   }
 }
+
+// A "usemtl" line and the "newmtl" line of its material may differ in the
+// blanks around the name; they still meet, and meet again after a round trip.
+TEST_F(MeshTest, MaterialNamesMeetWhateverBlanksSurroundThem) {
+  Write("blanks.mtl", "newmtl  Plain Wood \nKd 1 0 0\nnewmtl Iron\nKd 0 0 1\n");
+  const std::string obj = "mtllib blanks.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                          "usemtl Plain Wood   \nf 1 2 3\nusemtl Iron \nf 1 3 4\n";
+  struct Case {
+    const char* layer;
+    float red, blue;
+  } cases[] = {{"Plain_Wood", 1, 0}, {"Iron", 0, 1}};
+  rwwft->Read_WFT_File(Write("blanks.obj", obj).c_str());
+  const std::string out = (dir / "again.obj").string();
+  core->outputType = 12;
+  rwwft->Write_WFT_File(out.c_str(), core->currentModel->firstDXF);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      tag_DXF_LAYER* l = LayerNamed(c.layer);
+      ASSERT_NE(l, nullptr) << c.layer << " pass " << pass;
+      EXPECT_EQ(l->origLD.diffuseRGB[0], c.red) << c.layer << " pass " << pass;
+      EXPECT_EQ(l->origLD.diffuseRGB[2], c.blue) << c.layer << " pass " << pass;
+    }
+    Clear();
+    rwwft->Read_WFT_File(out.c_str());
+  }
+}

@@ -143,7 +143,8 @@ TEST_F(MeshTest, SculptWriterLimits) {
   c->faceCount = saved;
   EXPECT_NE(core->errorCount, 0);
   ASSERT_FALSE(ui.messages.empty());
-  EXPECT_EQ(ui.messages.back().text, "Too Many Faces\nFaces = 65531");
+  EXPECT_EQ(ui.messages.back().text,
+            out + "\nToo Many Faces\nFaces = 65531; a Sculpt file holds at most 65530.\nNothing was written.");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 

@@ -112,7 +112,7 @@ TEST_F(PovTest, NothingToWrite) {
   const std::string path = (dir / "none.pov").string();
   core->exportFileKind = kKindPov;
   rwpov->Write_POV_File(path.c_str(), core->currentModel->firstDXF);
-  EXPECT_STREQ(core->msgText, "No data for output");
+  EXPECT_EQ(std::string(core->msgText), path + "\nNo data for output");
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_NE(core->errorCount, 0);
 }

@@ -228,7 +228,9 @@ TEST_F(TdddWriteTest, ChunkOverTheLimitsStopsTheSaveBeforeTheFile) {
   core->saveLines = 0;
   std::string error;
   const std::string path = Save(kOutImagine1, "big.iob", &error);
-  EXPECT_FALSE(error.empty());
+  // The refusal says which count is over and by how much.
+  EXPECT_NE(error.find("15001"), std::string::npos) << error;
+  EXPECT_NE(error.find("at most 15000"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(path));
   Save(kOutImagine2, "big2.iob");
   EXPECT_TRUE(std::filesystem::exists(dir / "big2.iob"));

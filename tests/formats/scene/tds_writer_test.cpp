@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "io/iotypes.h"
+#include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "tds_fixture.h"
@@ -53,6 +55,25 @@ class TdsWriteTest : public TdsTest {
     const std::string path = (dir / name).string();
     EXPECT_EQ(Vexa_Save(*core, path.c_str(), type, &error), 0) << error;
     return path;
+  }
+  // A chunk of `vertices` vertices (all at the origin), 3 edges and 1 face on `layer`.
+  void Add_Large_Chunk(tag_DXF_LAYER* layer, int vertices) {
+    tag_DXF_DATA* d = core->Storage().Alloc_DXF_Data(1, nullptr, layer);
+    d->layer = layer;
+    d->vertexCount = vertices;
+    d->edgeCount = 3;
+    d->faceCount = 1;
+    core->Storage().Alloc_Vertexs(d);
+    core->Storage().Alloc_Edges(d);
+    core->Storage().Alloc_Connects(d);
+  }
+  // Makes `parent` the parent of `child` in the layer tree, as a drop on its label does.
+  void Nest(const char* child, const char* parent) {
+    TLayersPart& layers = core->Layers();
+    TLayerTreeNode* node = layers.LayerTreeDlg_LayersTree_FindNode(child);
+    TLayerTreeNode* onto = layers.LayerTreeDlg_LayersTree_FindNode(parent);
+    ASSERT_TRUE(node && onto) << child << " " << parent;
+    layers.aka_MoveTo_Node(node, onto, 2);
   }
 };
 
@@ -142,8 +163,8 @@ TEST_F(TdsWriteTest, AvatarRoundTripKeepsJointsAndHierarchy) {
   const auto corners = FacePoints(ChunkOf(LayerNamed("SPINE")), 1);
   LayerNamed("HIP")->origLD.avTag = 1;
   LayerNamed("SPINE")->origLD.avTag = 2;
-  LayerNamed("SPINE")->parent = LayerNamed("HIP");
-  LayerNamed("FLAG")->parent = LayerNamed("SPINE");
+  Nest("SPINE", "HIP");
+  Nest("FLAG", "SPINE");
   core->avatarOut = 1;
   core->avatarLocation = 0;
   const std::string path = Save();
@@ -162,6 +183,49 @@ TEST_F(TdsWriteTest, AvatarRoundTripKeepsJointsAndHierarchy) {
   EXPECT_EQ(FacePoints(ChunkOf(LayerNamed("Torso")), 1), corners);
 }
 
+// The hierarchy is the layer tree's: a parent set there reaches the file
+// without any other save first, and a 3D Studio file read back fills the tree.
+TEST_F(TdsWriteTest, ParentsSetInTheLayerTreeAreWritten) {
+  Read(File({Material("A"), Square("base"), Square("arm"), Square("hand"), Square("lamp")}));
+  Nest("arm", "base");
+  Nest("hand", "arm");
+  for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) EXPECT_EQ(l->parent, nullptr) << l->name;
+  core->hierarchyOutput = 1;
+  const std::string path = Save();
+  core->hierarchyOutput = 0;
+  Read(Slurp(path));
+  EXPECT_EQ(LayerNamed("arm")->parent, LayerNamed("base"));
+  EXPECT_EQ(LayerNamed("hand")->parent, LayerNamed("arm"));
+  EXPECT_EQ(LayerNamed("lamp")->parent, nullptr);
+  TLayerTreeNode* hand = core->Layers().LayerTreeDlg_LayersTree_FindNode("hand");
+  ASSERT_NE(hand, nullptr);
+  ASSERT_NE(hand->parent, nullptr);
+  EXPECT_EQ(hand->parent->data, LayerNamed("arm")) << "the tree shows what was read";
+}
+
+// A specular map goes out as it came in, and a material without a picture
+// gets no texture map chunk at all.
+TEST_F(TdsWriteTest, SpecularMapsRoundTripAndNoMapIsWrittenEmpty) {
+  Write("shine.png", "not read");
+  Read(File({Material("A", {Map(0xA204, "shine.png")}),
+             Object("box", {Vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), Mapping({{0, 0}, {1, 0}, {0, 1}}),
+                            Faces({{0, 1, 2}}, {{"A", {0}}})})}));
+  EXPECT_EQ(std::string(LayerNamed("box")->origLD.specularMap), (dir / "shine.png").string());
+  EXPECT_STREQ(LayerNamed("box")->origLD.textureName, "");
+  std::filesystem::create_directories(dir / "sub");
+  const std::string bytes = Slurp(Save(kOut3ds, "sub/out.3ds"));
+  std::vector<Found> all;
+  Walk(bytes, 0, bytes.size(), &all);
+  EXPECT_EQ(Find(all, 0xA200), nullptr);
+  EXPECT_EQ(Find(all, 0xA210), nullptr);
+  const Found* spec = Find(all, 0xA204);
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(bytes.substr(spec->at + 6 + 8 + 6, 13), std::string("../shine.png\0", 13)) << "named from the file's folder";
+  EXPECT_EQ(Find(all, 0xAFFF)->length, 114 + 3 + 21 + 12) << "the material's length counts the map";
+  Read(bytes, "sub/again.3ds");
+  EXPECT_EQ(std::string(LayerNamed("box")->origLD.specularMap), (dir / "shine.png").string());
+}
+
 TEST_F(TdsWriteTest, PercentagesPackAndLargeLayersAreRefused) {
   Read(File({Material("A", {Percent(0xA040, 12345), Percent(0xA052, -40)}), Square("s")}));
   tag_DXF_LAYER* l = LayerNamed("s");
@@ -178,20 +242,34 @@ TEST_F(TdsWriteTest, PercentagesPackAndLargeLayersAreRefused) {
   EXPECT_NE(Find(all, 0xA240), nullptr);
 
   // Chunks of one layer that together pass 16-bit counts.
-  for (int k = 0; k < 2; ++k) {
-    tag_DXF_DATA* d = core->Storage().Alloc_DXF_Data(1, nullptr, l);
-    d->layer = l;
-    d->vertexCount = 40000;
-    d->edgeCount = 3;
-    d->faceCount = 1;
-    core->Storage().Alloc_Vertexs(d);
-    core->Storage().Alloc_Edges(d);
-    core->Storage().Alloc_Connects(d);
-  }
+  for (int k = 0; k < 2; ++k) Add_Large_Chunk(l, 40000);
   std::string error;
   const std::string path = (dir / "big.3ds").string();
   EXPECT_NE(Vexa_Save(*core, path.c_str(), kOut3ds, &error), 0);
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Both forms refuse a mesh past 16-bit counts in a quiet run, naming the
+// file, the layer, its counts and the limit.
+TEST_F(TdsWriteTest, OversizedMeshRefusalsSayWhatAndWhere) {
+  struct Case {
+    int type;
+    const char* name;
+    const char* counts;  // the chunk's, or the whole layer's
+  } cases[] = {{kOut3ds, "big.3ds", "70000 vertices"}, {kOut3dsAscii, "big.asc", "70004 vertices"}};
+  for (const Case& c : cases) {
+    Read(File({Material("A"), Square("wall")}));
+    Add_Large_Chunk(LayerNamed("wall"), 70000);
+    core->quietMode = 1;
+    std::string error;
+    const std::string path = (dir / c.name).string();
+    testing::internal::CaptureStderr();
+    EXPECT_NE(Vexa_Save(*core, path.c_str(), c.type, &error), 0) << c.name;
+    testing::internal::GetCapturedStderr();
+    for (const std::string& said : {path, std::string("Layer wall"), std::string(c.counts), std::string("65535")})
+      EXPECT_NE(error.find(said), std::string::npos) << c.name << ": " << error;
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
 }
 
 TEST_F(TdsWriteTest, FurnitureConvertsAndReadsBack) {

@@ -178,7 +178,8 @@ TEST_F(GridToMeshTest, SamplesBeyondTheFormatsLimitAreRefused) {
   core->dxfFaceEntity = 0;  // polyface meshes
   Step(1);
   EXPECT_NE(Vexa_Save(*core, Out("g.dxf").c_str(), kOutDxf, &error), 0);
-  EXPECT_NE(error.find("Landscape is too large to save. Limit for DXF POLYFACE is Maximum Points:  32,767 Select "
+  EXPECT_NE(error.find("Landscape is too large to save. Limit for DXF POLYFACE is Maximum Points:  32,767 "
+                       "At this interval the grid makes 40,000 points, 119,201 edges and 79,202 faces. Select "
                        "a larger 'Vertex Interval'."),
             std::string::npos)
       << error;
