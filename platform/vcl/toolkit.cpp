@@ -206,10 +206,9 @@ public:
     syncState();
     w_->redraw();
   }
-  void Flush() override {
-    w_->redraw();
-    Fl::flush();
-  }
+  // Paints what is waiting to be painted, as a window's update does; a
+  // control whose look changed has asked for its own redraw already.
+  void Flush() override { Fl::flush(); }
   void Raise() override {
     if (Fl_Group* g = w_->parent()) {
       g->remove(w_);
@@ -518,8 +517,11 @@ public:
       });
     }
     bar_->resize(0, 0, host_->w(), TForm::kMenuBarHeight);
-    bar_->textfont(fl_face(*form()->Font()));
-    bar_->textsize(fl_px(*form()->Font()));
+    // Each item's state change comes here: the face is found once a pass.
+    const Fl_Font face = fl_face(*form()->Font());
+    const int px = fl_px(*form()->Font());
+    bar_->textfont(face);
+    bar_->textsize(px);
     bar_->show();
     const std::vector<TMenuRow>& rows = m->Rows();
     if (structure || items_.size() != rows.size() + 1) {
@@ -547,8 +549,8 @@ public:
       it.flags = f;
       it.user_data_ = reinterpret_cast<void*>(uintptr_t(r.item->Command()));
       it.labeltype_ = kMenuItemLabel;
-      it.labelfont_ = fl_face(*form()->Font());
-      it.labelsize_ = fl_px(*form()->Font());
+      it.labelfont_ = face;
+      it.labelsize_ = px;
     }
     if (structure || bar_->menu() != items_.data()) bar_->menu(items_.data());
     bar_->redraw();
