@@ -1771,8 +1771,14 @@ int dispatch_event(int e, Fl_Window* win) {
 }
 
 // The cancel poll's pump: pending display events become queued messages;
-// nothing is dispatched to handlers, no timer or idle runs.
+// nothing is dispatched to handlers, no timer or idle runs. Each look costs
+// round trips to the server and a long pass polls once per item, so the
+// display is looked at once in 2 ms at most.
 void pump() {
+  static double last = -1;
+  const double now = TApplication::Now();
+  if (now >= last && now - last < 0.002) return;
+  last = now;
   bool was = g_polling;
   g_polling = true;
   Fl::check();
