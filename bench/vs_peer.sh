@@ -17,7 +17,8 @@
 # Every row checks the faces of both outputs against the input's (read back
 # with `assimp info`); a side that wrote other totals is flagged, and its
 # figures are not a fair comparison. The inputs in the peer's own layouts
-# (ASCII STL, COLLADA) are written by the peer from the wavy grid.
+# (ASCII STL, COLLADA, 3DS: one object per 21,845 triangles, three vertices
+# of its own each) are written by the peer from the wavy grid.
 # Builds vexa_convert in build-release/ when it is missing and installs the
 # peer (Debian's assimp-utils) when it is missing; nothing else depends on it.
 set -euo pipefail
@@ -83,6 +84,7 @@ rows=(
   "LXO grid, one mesh item and its shader tree -> OBJ|grid.lxo|out14.obj 12|peer14.obj obj"
   "3DS grid, objects of <= 65,535 faces -> OBJ|grid.3ds|out6.obj 12|peer6.obj obj"
   "3DS grid -> 3DS|grid.3ds|out21.3ds 8|peer21.3ds 3ds"
+  "3DS, the peer's layout -> 3DS|wavy_peer.3ds|out22.3ds 8|peer22.3ds 3ds"
   "binary trueSpace grid -> OBJ|grid.cob|out13.obj 12|peer13.obj obj"
   "binary STL grid -> DirectX text|grid.stl|out7.x 31|peer7.x x"
   "DXF, 2 * SIDE^2 3DFACEs on 8 layers -> OBJ|faces.dxf|out11.obj 12|peer11.obj obj"
@@ -98,6 +100,7 @@ for side in "${sides[@]}"; do
   # The peer's own text layouts, and ours, of the wavy grid.
   assimp export "$work/wavy.stl" "$work/wavy_peer.stl" -fstl >/dev/null
   assimp export "$work/wavy.stl" "$work/wavy_peer.dae" -fcollada >/dev/null
+  assimp export "$work/wavy.stl" "$work/wavy_peer.3ds" -f3ds >/dev/null
   "$build/vexa_convert" "$work/wavy.stl" "$work/wavy_ours.stl" 13 >/dev/null
   printf '\n%-42s %11s %9s %9s %7s %9s %9s %7s %9s %9s %7s\n' "grid side $side, THP $mode" triangles "ours s" "peer s" ratio \
     "ours MiB" "peer MiB" "µs/tri" "ours cpu" "peer cpu" "cpu rat"

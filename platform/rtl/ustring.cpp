@@ -127,4 +127,7 @@ int CompareText(const UnicodeString& a, const UnicodeString& b) {
   return int(x.size()) - int(y.size());
 }
 
-bool SameText(const UnicodeString& a, const UnicodeString& b) { return CompareText(a, b) == 0; }
+// Letters fold byte for byte, so texts of different lengths never match.
+bool SameText(const UnicodeString& a, const UnicodeString& b) {
+  return a.str().size() == b.str().size() && CompareText(a, b) == 0;
+}

@@ -206,10 +206,9 @@ public:
     syncState();
     w_->redraw();
   }
-  void Flush() override {
-    w_->redraw();
-    Fl::flush();
-  }
+  // Paints what is waiting to be painted, as a window's update does; a
+  // control whose look changed has asked for its own redraw already.
+  void Flush() override { Fl::flush(); }
   void Raise() override {
     if (Fl_Group* g = w_->parent()) {
       g->remove(w_);
@@ -1773,8 +1772,14 @@ int dispatch_event(int e, Fl_Window* win) {
 }
 
 // The cancel poll's pump: pending display events become queued messages;
-// nothing is dispatched to handlers, no timer or idle runs.
+// nothing is dispatched to handlers, no timer or idle runs. Each look costs
+// round trips to the server and a long pass polls once per item, so the
+// display is looked at once in 2 ms at most.
 void pump() {
+  static double last = -1;
+  const double now = TApplication::Now();
+  if (now >= last && now - last < 0.002) return;
+  last = now;
   bool was = g_polling;
   g_polling = true;
   Fl::check();

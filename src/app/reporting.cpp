@@ -1,6 +1,7 @@
 // Messages, the status bar and the other calls the core makes into the window side.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,7 +94,16 @@ void TVexaBase::SetStatusbarText(const char* text) {
   }
   VexaUi()->StatusText(line);
   // Shown at once: long passes report steps before they return to the loop.
-  if (MainForm) MainForm->Update();
+  // A text that follows the last one shown within a frame's time waits for
+  // the next cancel poll or the loop, which paint it: a read of thousands
+  // of small layers would otherwise paint the bar thousands of times.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point lastShown;
+  const Clock::time_point now = Clock::now();
+  if (MainForm && now - lastShown >= std::chrono::milliseconds(30)) {
+    MainForm->Update();
+    lastShown = Clock::now();
+  }
 }
 
 void TVexaBase::Display_InMsg1(const char* text) { SetStatusbarText(text); }

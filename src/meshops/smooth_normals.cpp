@@ -24,6 +24,30 @@ int Corner_Of(const tag_CONNECT* f, int v) {
 }
 
 tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), double(n[2])}; }
+
+// Whether two normals lie within the crease angle, as the angle between them
+// measured in degrees says. Most pairs are far from the crease: their
+// cosine, beside the crease's, decides without the arc cosine; only pairs
+// within a hair of it (or of a crease near 0 or 180) measure the angle.
+struct Crease_Test {
+  double angle, cosine;
+  bool byCosine;
+  explicit Crease_Test(double creaseAngle)
+      : angle(creaseAngle),
+        cosine(std::cos(creaseAngle * 3.14159265358979323846 / 180.0)),
+        byCosine(creaseAngle >= 0.001 && creaseAngle <= 179.999) {}
+  bool Within(const tag_DVECTOR& a, const tag_DVECTOR& b) const {
+    if (byCosine) {
+      const double p = TGeometryPart::Length_DVector(&a) * TGeometryPart::Length_DVector(&b);
+      if (std::fabs(p) > 0.0) {
+        const double c = TGeometryPart::Dot_DVectors(&a, &b) / p;
+        if (c > cosine + 1e-9) return true;
+        if (c < cosine - 1e-9) return false;
+      }
+    }
+    return std::fabs(TGeometryPart::Angle_Between_DVectors(&a, &b)) < angle;
+  }
+};
 }  // namespace
 
 void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle) {
@@ -70,6 +94,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
   // The comparisons below always use these flat normals, never smoothed ones,
   // so the result does not depend on the order of the vertices.
   core.Geometry().Calculate_Flat_Normals(chunk);
+  const Crease_Test crease(creaseAngle);
 
   for (int v = 0; v < vertexCount; ++v) {
     const int64_t n = start[v + 1] - start[v];
@@ -99,7 +124,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       int count = 0;
       for (int64_t g = 0; g < n; ++g) {
         const tag_DVECTOR other = To_DVector(&normals[g * 3]);
-        if (g != m && !(std::fabs(core.Geometry().Angle_Between_DVectors(&own, &other)) < creaseAngle)) continue;
+        if (g != m && !crease.Within(own, other)) continue;
         for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
         weight += weights[g];
         ++count;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "io/iotypes.h"
@@ -207,6 +208,8 @@ private:
   std::vector<std::string> mtlNames_;
   std::vector<tag_WFT_MATERIAL> mtlMaterials_;
   std::vector<std::unique_ptr<tag_WFT_MATERIAL_ID>> materials_;
+  // The first material of each name, without regard to case.
+  std::unordered_map<std::string, int> materialIndex_;
   int currentMaterial_ = -1;
   int faceCount_ = 0;
   // Over the faces of two or more corners: the builder's sizes.
