@@ -217,6 +217,15 @@ protected:
     return downs == 1 ? "" : "a click on the main window did not arrive";
   }
 
+  // Where a shown window reaches past the screen; empty when it does not.
+  static std::string Off_Screen(TForm& form) {
+    int x, y, w, h;
+    if (!vclview::WindowRect(&form, x, y, w, h) || (x >= 0 && y >= 0 && x + w <= Screen->Width() && y + h <= Screen->Height()))
+      return "";
+    return "not within the screen (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+           std::to_string(h) + ")";
+  }
+
   // What the check finds wrong with a dialog as it shows: its place, its
   // controls on every tab and every layout of its list.
   static void Look_Over(const std::string& global, TForm& form, const std::function<void(const std::string&)>& note) {
@@ -226,9 +235,8 @@ protected:
     if (vclview::WindowRect(&form, x, y, w, h)) {
       if (x <= mx + 4 && y <= my + 4 && form.Width() < mw)
         note("placed at the main window's corner, over its menu (" + std::to_string(x) + "," + std::to_string(y) + ")");
-      if (x < 0 || y < 0 || x + w > Screen->Width() || y + h > Screen->Height())
-        note("not within the screen (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
-             std::to_string(h) + ")");
+      const std::string off = Off_Screen(form);
+      if (!off.empty()) note(off);
     }
     for (const std::string& f : vclview::LayoutFaults(&form)) note(f);
     Save_Picture(&form, Shots() / (global + ".png"));
@@ -651,6 +659,7 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     ASSERT_NE(form, nullptr) << "the menu row opened no window";
     EXPECT_TRUE(vclview::WindowShown(form));
     EXPECT_EQ(form->Parent(), nullptr) << "it does not float";
+    EXPECT_EQ(Off_Screen(*form), "");
     for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
     Save_Picture(form, Shots() / (std::string(w.name) + ".png"));
     for (TPageControl* pc : Page_Controls(form)) {
