@@ -11,7 +11,6 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
 #include <FL/filename.H>
-#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -333,21 +332,7 @@ bool ChooseFileBoxType(int index) {
 }
 
 bool FileBoxKey(unsigned keysym) {
-  if (!g_shownBox || !g_shownBox->Window().shown()) return false;
-  Fl_Window& win = g_shownBox->Window();
-  XEvent ev{};
-  ev.xkey.display = fl_display;
-  ev.xkey.window = fl_xid(&win);
-  ev.xkey.root = RootWindow(fl_display, fl_screen);
-  ev.xkey.keycode = XKeysymToKeycode(fl_display, keysym);
-  ev.xkey.same_screen = True;
-  ev.xkey.x = ev.xkey.y = 5;
-  ev.type = KeyPress;
-  XSendEvent(fl_display, ev.xkey.window, True, KeyPressMask, &ev);
-  ev.type = KeyRelease;
-  XSendEvent(fl_display, ev.xkey.window, True, KeyReleaseMask, &ev);
-  XSync(fl_display, False);
-  return true;
+  return g_shownBox && SendWindowKey(&g_shownBox->Window(), keysym);
 }
 
 void AfterSeconds(double seconds, std::function<void()> f) {

@@ -9,6 +9,8 @@
 
 #include "platform/vcl/dialogs.h"
 
+class Fl_Window;
+
 // Runs the box modally; true when the user chose a file (or, with
 // ofAllowMultiSelect, several).
 bool RunFileBox(const TFileDialogRequest& req, TFileDialogResult& out, bool save);
@@ -30,6 +32,8 @@ bool TypeIntoFileBox(const std::string& text);
 bool ChooseFileBoxType(int index);
 // A key pressed in the shown box, through the display server.
 bool FileBoxKey(unsigned keysym);
+// A key pressed in a shown toolkit window, through the display server.
+bool SendWindowKey(Fl_Window* win, unsigned keysym);
 // Runs `f` once the loop has waited `seconds`, also inside a box's own loop.
 void AfterSeconds(double seconds, std::function<void()> f);
 }  // namespace vclview

@@ -2048,8 +2048,9 @@ bool SendDisplayClick(TControl* c) {
   return send_click(window_of(c), w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
 
-bool SendDisplayKey(TForm* form, unsigned keysym) {
-  Fl_Window* win = window_of(form);
+bool SendDisplayKey(TForm* form, unsigned keysym) { return SendWindowKey(window_of(form), keysym); }
+
+bool SendWindowKey(Fl_Window* win, unsigned keysym) {
   if (!win || !win->shown()) return false;
   XEvent ev{};
   ev.xkey.display = fl_display;

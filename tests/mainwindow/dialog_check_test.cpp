@@ -307,6 +307,26 @@ protected:
     return faults;
   }
 
+  // The layout faults of a page docked in the palette, on every tab; with
+  // `pictures`, a picture of each tab to look at.
+  static std::vector<std::string> Docked_Page_Faults(const std::string& name, TForm& form, bool pictures) {
+    std::vector<std::string> faults = vclview::LayoutFaults(&form);
+    Save_Docked_Picture(&form, main_, Shots() / (name + ".png"));
+    for (TPageControl* pc : Page_Controls(&form)) {
+      const int shown = pc->ActivePageIndex();
+      for (int i = 0; i < pc->PageCount(); ++i) {
+        TTabSheet* page = pc->Pages(i);
+        if (!page->TabVisible()) continue;
+        pc->SetActivePageIndex(i);
+        Pump(0.1);
+        for (const std::string& f : vclview::LayoutFaults(&form)) faults.push_back(f + " [page " + page->Caption().str() + "]");
+        if (pictures && i != shown) Save_Docked_Picture(&form, main_, Shots() / (name + "-" + page->Name().str() + ".png"));
+      }
+      pc->SetActivePageIndex(shown);
+    }
+    return faults;
+  }
+
   // A page docked in the tool palette as the program docks it (the Layer
   // Edit palette steps aside): its controls laid out, every tab.
   static std::vector<std::string> Check_Docked(const std::string& global, IVexaForm& page) {
@@ -318,19 +338,7 @@ protected:
     page.Set_Position(3, 2);
     form->Show();
     Pump(0.3);
-    for (const std::string& f : vclview::LayoutFaults(form)) faults.push_back(global + ": " + f);
-    Save_Docked_Picture(form, main_, Shots() / (global + ".png"));
-    for (TPageControl* pc : Page_Controls(form)) {
-      const int shown = pc->ActivePageIndex();
-      for (int i = 0; i < pc->PageCount(); ++i) {
-        if (!pc->Pages(i)->TabVisible()) continue;
-        pc->SetActivePageIndex(i);
-        Pump(0.1);
-        for (const std::string& f : vclview::LayoutFaults(form))
-          faults.push_back(global + ": " + f + " [page " + pc->Pages(i)->Caption().str() + "]");
-      }
-      pc->SetActivePageIndex(shown);
-    }
+    for (const std::string& f : Docked_Page_Faults(global, *form, false)) faults.push_back(global + ": " + f);
     form->Hide();
     page.Set_Parent(nullptr);
     if (LayerEditDlg) LayerEditDlg->Show();
@@ -367,6 +375,8 @@ protected:
     std::string usable = Main_Window_Usable();
     if (!usable.empty()) note("after Escape: " + usable);
 
+    // A window without title-bar buttons needs no close box.
+    if (!(form->BorderIcons() & biSystemMenu)) return faults;
     form = shown();
     if (!form) return faults;
     if (!vclview::WindowCanClose(form)) note("the window manager offers no close box");
@@ -599,19 +609,7 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
     TForm* form = open(p);
     ASSERT_NE(form, nullptr) << "the command opened no page";
     EXPECT_TRUE(form->Showing());
-    for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
-    Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + ".png"));
-    for (TPageControl* pc : Page_Controls(form)) {
-      const int shown = pc->ActivePageIndex();
-      for (int i = 0; i < pc->PageCount(); ++i) {
-        if (!pc->Pages(i)->TabVisible()) continue;
-        pc->SetActivePageIndex(i);
-        Pump(0.1);
-        for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f << " [page " << i << "]";
-        if (i != shown) Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + "-" + pc->Pages(i)->Name().str() + ".png"));
-      }
-      pc->SetActivePageIndex(shown);
-    }
+    for (const std::string& f : Docked_Page_Faults(p.name, *form, true)) ADD_FAILURE() << f;
     if (!p.closer) {
       p.leave();
       Pump(0.5);
@@ -799,6 +797,8 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   for (int slot = 0; slot < kToolbarSlotCount && hovered < 3; ++slot) {
     TControl* c = main_->ToolbarControl(kToolbarSlotDefs[slot].name);
     if (kToolbarSlotDefs[slot].edit || !c->Showing()) continue;
+    // A hand on the mouse sends more than one move on the way.
+    ASSERT_TRUE(vclview::SendDisplayHover(c));
     ASSERT_TRUE(vclview::SendDisplayHover(c));
     Pump(0.05);
     EXPECT_EQ(vclview::PendingTip(), GetShortHint(c->Hint()).str()) << kToolbarSlotDefs[slot].name;
