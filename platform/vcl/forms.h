@@ -125,6 +125,7 @@ public:
   void SetHorzScrollPosition(int v);
   void SetVertScrollPosition(int v);
   void ScrollExtent(int& w, int& h) const;  // what the controls need
+  static constexpr int kScrollBarSize = 16;  // the thickness of its scroll bars
 
   TWinControl* ActiveControl() const;
 

@@ -47,6 +47,7 @@
 #include "platform/vcl/clipbrd.h"
 #include "platform/vcl/comctrls.h"
 #include "platform/vcl/dialogs.h"
+#include "platform/vcl/filebox.h"
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/glhost.h"
@@ -148,6 +149,7 @@ bool is_in_place_edit(Fl_Widget* w);
 class FormScroll : public Fl_Scroll {
 public:
   FormScroll(int w, int h) : Fl_Scroll(0, 0, w, h) {
+    scrollbar_size(TForm::kScrollBarSize);
     hscrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, true); });
     scrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, false); });
   }
@@ -1080,6 +1082,12 @@ public:
 
 // ---- speed buttons -----------------------------------------------------------
 
+// A speed button that shows only its standard word (a picture button
+// without its picture) keeps its edges when flat: flat, it reads as text.
+bool shows_standard_word(TSpeedButton* b) {
+  return b->Caption().IsEmpty() && b->Glyph().Empty() && ButtonKindOf(b->Name()) != bkCustom;
+}
+
 class SpeedBox : public Fl_Widget {
 public:
   explicit SpeedBox(TSpeedButton* b) : Fl_Widget(0, 0, 1, 1), b_(b) {}
@@ -1094,7 +1102,8 @@ public:
   }
   void draw() override {
     bool pressed = b_->ShowsPressed();
-    Fl_Boxtype bt = b_->Flat() ? (pressed ? FL_THIN_DOWN_BOX : FL_FLAT_BOX) : (pressed ? FL_DOWN_BOX : FL_UP_BOX);
+    const bool flat = b_->Flat() && !shows_standard_word(b_);
+    Fl_Boxtype bt = flat ? (pressed ? FL_THIN_DOWN_BOX : FL_FLAT_BOX) : (pressed ? FL_DOWN_BOX : FL_UP_BOX);
     Fl_Color bg = b_->Down() ? fl_lighter(FL_BACKGROUND_COLOR) : FL_BACKGROUND_COLOR;
     draw_box(bt, x(), y(), w(), h(), bg);
     int off = pressed ? 1 : 0;
@@ -1563,10 +1572,18 @@ TControl* owner_of(Fl_Widget* w) {
   return nullptr;
 }
 
+// A hidden GL panel keeps its window (unmapped, with its rendering context)
+// and the toolkit still counts it as shown: input passes it by.
+bool takes_input(Fl_Widget* c) {
+  if (!c->visible()) return false;
+  const TControl* o = c->as_window() ? owner_of(c) : nullptr;
+  return !o || o->Kind() != ckGLPanel || o->Visible();
+}
+
 Fl_Widget* deepest(Fl_Group* g, int x, int y) {
   for (int i = g->children() - 1; i >= 0; --i) {
     Fl_Widget* c = g->child(i);
-    if (!c->visible() || x < c->x() || y < c->y() || x >= c->x() + c->w() || y >= c->y() + c->h()) continue;
+    if (!takes_input(c) || x < c->x() || y < c->y() || x >= c->x() + c->w() || y >= c->y() + c->h()) continue;
     // Inside a window of its own, places count from that window's corner.
     const bool own = c->as_window() != nullptr;
     if (Fl_Group* cg = c->as_group())
@@ -1682,15 +1699,22 @@ int dispatch_event(int e, Fl_Window* win) {
       return Fl::handle_(e, win);
     case FL_PUSH: case FL_RELEASE: case FL_DRAG: case FL_MOVE: case FL_MOUSEWHEEL: {
       if (!win) return Fl::handle_(e, win);
+      // A scrolling form's own scroll bars are the toolkit's: pressed, they
+      // keep the drag to its release.
+      auto formBar = [](Fl_Widget* w) { return w && dynamic_cast<Fl_Scrollbar*>(w) && dynamic_cast<FormScroll*>(w->parent()); };
+      if (((e == FL_DRAG || e == FL_RELEASE) && formBar(Fl::pushed())) ||
+          (e == FL_PUSH && formBar(deepest(win, Fl::event_x(), Fl::event_y()))))
+        return Fl::handle_(e, win);
       int ex = Fl::event_x(), ey = Fl::event_y();
       // The pressed control keeps the mouse until the release, wherever it
       // goes (moves with a button held come as FL_MOVE: the toolkit never
       // saw the press, the control took it).
       TControl* target = nullptr;
+      Fl_Widget* hit = nullptr;
       if (e == FL_DRAG || e == FL_RELEASE || (e == FL_MOVE && (Fl::event_state() & FL_BUTTONS)))
         target = Application->Capture();
       if (!target) {
-        Fl_Widget* hit = deepest(win, ex, ey);
+        hit = deepest(win, ex, ey);
         if (dynamic_cast<Fl_Menu_Bar*>(hit) || dynamic_cast<InPlaceEdit*>(hit)) return Fl::handle_(e, win);
         // A press elsewhere ends an in-place edit with what was typed.
         if (e == FL_PUSH)
@@ -1734,6 +1758,10 @@ int dispatch_event(int e, Fl_Window* win) {
       } else {
         m.message = WM_MOUSEMOVE;
       }
+      // The toolkit shows a control's tip when the pointer rests on it; the
+      // moves a control takes never reach the toolkit, so it is told here.
+      if (e == FL_MOVE) Fl_Tooltip::enter(hit);
+      else if (e == FL_PUSH || e == FL_MOUSEWHEEL) Fl_Tooltip::enter(nullptr);
       if (deliver(m)) return 1;
       int r = Fl::handle_(e, win);
       if (e == FL_PUSH)
@@ -2029,8 +2057,9 @@ bool SendDisplayClick(TControl* c) {
   return send_click(window_of(c), w->x() + w->w() / 2, w->y() + w->h() / 2);
 }
 
-bool SendDisplayKey(TForm* form, unsigned keysym) {
-  Fl_Window* win = window_of(form);
+bool SendDisplayKey(TForm* form, unsigned keysym) { return SendWindowKey(window_of(form), keysym); }
+
+bool SendWindowKey(Fl_Window* win, unsigned keysym) {
   if (!win || !win->shown()) return false;
   XEvent ev{};
   ev.xkey.display = fl_display;
@@ -2210,29 +2239,8 @@ void run_window(Fl_Window& w) {
 
 class DisplayDialogBoxes : public IDialogServices {
 public:
-  bool OpenFile(const TFileDialogRequest& req, TFileDialogResult& out) override {
-    Fl_Native_File_Chooser fc;
-    fc.type((req.Options & ofAllowMultiSelect) ? Fl_Native_File_Chooser::BROWSE_MULTI_FILE
-                                               : Fl_Native_File_Chooser::BROWSE_FILE);
-    return run(fc, req, out);
-  }
-  bool SaveFile(const TFileDialogRequest& req, TFileDialogResult& out) override {
-    Fl_Native_File_Chooser fc;
-    fc.type(Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-    if (req.Options & ofOverwritePrompt) fc.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
-    if (!run(fc, req, out)) return false;
-    // The type chosen in the box gives the proposed name its extension; a
-    // name the user typed stays as typed.
-    const size_t cut = out.FileName.find_last_of('/');
-    const std::string chosenName = cut == std::string::npos ? out.FileName : out.FileName.substr(cut + 1);
-    if (out.FilterIndex != req.FilterIndex && chosenName == req.FileName) {
-      std::string ext = FilterExtension(req.Filter, out.FilterIndex);
-      if (!ext.empty()) out.FileName = ReplaceExtension(out.FileName, ext);
-      if (req.OnTypeChange) req.OnTypeChange(out.FilterIndex, out.FileName);
-      out.Files = {out.FileName};
-    }
-    return true;
-  }
+  bool OpenFile(const TFileDialogRequest& req, TFileDialogResult& out) override { return RunFileBox(req, out, false); }
+  bool SaveFile(const TFileDialogRequest& req, TFileDialogResult& out) override { return RunFileBox(req, out, true); }
   bool BrowseFolder(const std::string& start, const std::string& title, std::string& folder) override {
     Fl_Native_File_Chooser fc;
     fc.type(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
@@ -2258,26 +2266,6 @@ public:
       case MB_RETRYCANCEL: return fl_choice("%s", "Cancel", "Retry", nullptr, text.c_str()) == 1 ? IDRETRY : IDCANCEL;
       default: fl_message("%s", text.c_str()); return IDOK;
     }
-  }
-
-private:
-  bool run(Fl_Native_File_Chooser& fc, const TFileDialogRequest& req, TFileDialogResult& out) {
-    if (!req.Title.empty()) fc.title(req.Title.c_str());
-    std::string filter = ToolkitFilter(req.Filter);
-    if (!filter.empty()) {
-      fc.filter(filter.c_str());
-      fc.filter_value(std::max(0, req.FilterIndex - 1));
-    }
-    if (!req.InitialDir.empty()) fc.directory(req.InitialDir.c_str());
-    if (!req.FileName.empty()) fc.preset_file(req.FileName.c_str());
-    if (fc.show() != 0) return false;
-    out = TFileDialogResult{};
-    for (int i = 0; i < fc.count(); ++i)
-      if (const char* f = fc.filename(i)) out.Files.push_back(f);
-    if (out.Files.empty()) return false;
-    out.FileName = out.Files[0];
-    out.FilterIndex = filter.empty() ? req.FilterIndex : fc.filter_value() + 1;
-    return true;
   }
 };
 
@@ -2368,15 +2356,25 @@ IDialogServices* DisplayDialogs() {
 
 // ---- more test hooks ---------------------------------------------------------
 
-bool SendDisplayDrag(TControl* c, int dx, int dy) {
+namespace {
+// A press in the control's middle, moves by (dx, dy) in steps and a release
+// there, with `button` (1 left, 2 middle, 3 right) and Ctrl when asked; with
+// `warp` the pointer itself goes along, for code that reads where it is.
+bool send_drag(TControl* c, int dx, int dy, int button, bool ctrl, bool warp) {
   auto* v = dynamic_cast<WidgetView*>(c->View());
   Fl_Window* win = window_of(c);
   if (!v || !win || !win->shown()) return false;
   Fl_Widget* w = v->widget();
   int x0 = w->x() + w->w() / 2, y0 = w->y() + w->h() / 2;
+  const unsigned held = (button == 3 ? Button3Mask : button == 2 ? Button2Mask : Button1Mask) | (ctrl ? ControlMask : 0);
   // Each event is handled before the next is sent, as with a hand on the
   // mouse (the toolkit folds motion that queues up).
   auto send = [&](int type, int x, int y, unsigned state) {
+    if (warp) {
+      XWarpPointer(fl_display, None, fl_xid(win), 0, 0, 0, 0, x, y);
+      XSync(fl_display, False);
+      for (int i = 0; i < 3; ++i) Fl::wait(0.01);
+    }
     XEvent ev{};
     ev.type = type;
     if (type == MotionNotify) {
@@ -2394,7 +2392,7 @@ bool SendDisplayDrag(TControl* c, int dx, int dy) {
       ev.xbutton.window = fl_xid(win);
       ev.xbutton.root = RootWindow(fl_display, fl_screen);
       ev.xbutton.same_screen = True;
-      ev.xbutton.button = Button1;
+      ev.xbutton.button = unsigned(button);
       ev.xbutton.state = state;
       ev.xbutton.x = x;
       ev.xbutton.y = y;
@@ -2406,10 +2404,28 @@ bool SendDisplayDrag(TControl* c, int dx, int dy) {
     XSync(fl_display, False);
     for (int i = 0; i < 3; ++i) Fl::wait(0.01);
   };
-  send(ButtonPress, x0, y0, 0);
-  for (int step = 1; step <= 4; ++step) send(MotionNotify, x0 + dx * step / 4, y0 + dy * step / 4, Button1Mask);
-  send(ButtonRelease, x0 + dx, y0 + dy, Button1Mask);
+  if (button == 0) {  // the pointer only comes to rest there
+    send(MotionNotify, x0, y0, 0);
+    return true;
+  }
+  send(ButtonPress, x0, y0, ctrl ? ControlMask : 0);
+  for (int step = 1; step <= 4; ++step) send(MotionNotify, x0 + dx * step / 4, y0 + dy * step / 4, held);
+  send(ButtonRelease, x0 + dx, y0 + dy, held);
   return true;
+}
+}  // namespace
+
+bool SendDisplayDrag(TControl* c, int dx, int dy) { return send_drag(c, dx, dy, 1, false, false); }
+
+bool SendDisplayPointerDrag(TControl* c, int dx, int dy, int button, bool ctrl) {
+  return send_drag(c, dx, dy, button, ctrl, true);
+}
+
+bool SendDisplayHover(TControl* c) { return send_drag(c, 0, 0, 0, false, false); }
+
+std::string PendingTip() {
+  Fl_Widget* w = Fl_Tooltip::enabled() ? Fl_Tooltip::current() : nullptr;
+  return w && w->tooltip() ? w->tooltip() : "";
 }
 
 bool SendDisplayDrop(TForm* form, const char* uriList) {
@@ -2745,8 +2761,10 @@ void audit(TControl* parent, const std::string& formName, std::vector<std::strin
     }
     std::string t = text_fault(c, w);
     if (!t.empty()) out.push_back(who + ": " + t);
+    // A page docked over another (the layer tree over the layer page's
+    // sheet) lies there on purpose.
     for (auto& [o, ob] : shown)
-      if (ob.overlaps(b)) out.push_back(who + " " + b.text() + " overlaps " + name_of(o) + " " + ob.text());
+      if (ob.overlaps(b) && !(c->Kind() == ckForm && o->Kind() == ckForm)) out.push_back(who + " " + b.text() + " overlaps " + name_of(o) + " " + ob.text());
     shown.push_back({c, b});
     audit(c, formName, out);
   }

@@ -99,6 +99,14 @@ bool SendDisplayKey(TForm* form, unsigned keysym);
 bool SendDisplayClose(TForm* form);      // the window manager's close request
 // Left press in the control's middle, moves by (dx, dy) in steps, release there.
 bool SendDisplayDrag(TControl* c, int dx, int dy);
+// The same with `button` (1 left, 2 middle, 3 right), Ctrl held when asked,
+// and the pointer itself moved along (for drags that follow the pointer).
+bool SendDisplayPointerDrag(TControl* c, int dx, int dy, int button, bool ctrl);
+// The pointer moved to rest over the control's middle, no button held.
+bool SendDisplayHover(TControl* c);
+// The tip the toolkit shows (or will show once the pointer rests) for the
+// control under the pointer; empty when none.
+std::string PendingTip();
 // Drops the text/uri-list on the form's window through the toolkit's drag and drop.
 bool SendDisplayDrop(TForm* form, const char* uriList);
 TCursor WindowCursor(TForm* form);       // the cursor last put on the window

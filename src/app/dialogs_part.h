@@ -38,8 +38,13 @@ public:
   int saveTypeChoice = 0;
   int Do_OpenFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
                      const char* fileName, const char* title);
+  // The save box's option that asks before an existing file is replaced
+  // (the caller's 0x10 asks too).
+  static constexpr uint32_t kSaveAskReplace = 0x2;
   int Do_SaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
                      const char* fileName, const char* title);
+  // True when path does not exist yet or the user agrees to replace it.
+  bool Replace_Confirmed(const char* path);
   int Do_MySaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
                        const char* fileName, const char* title);
   // The save box's type change: i is the 0-based filter now chosen.

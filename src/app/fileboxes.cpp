@@ -53,7 +53,14 @@ int TDialogsPart::Do_OpenFileDlg(uint32_t options, const char* filter, int filte
   return 1;
 }
 
-int TDialogsPart::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, const char* initialFolder,
+bool TDialogsPart::Replace_Confirmed(const char* path) {
+  if (!path || !path[0] || !core.Io().MyFileExists(path)) return true;
+  char text[520];
+  my_sprintf(text, sizeof text, "%s already exists.\nDo you want to replace it?", path);
+  return core.aka_MessageBox(text, "Confirm Save As", 4 | 48) == 6;
+}
+
+int TDialogsPart::Do_SaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,
                                  const char* fileName, const char* title) {
   if (core.selectedFiles) core.selectedFiles->Clear();
   core.fileDlgName = "";
@@ -79,9 +86,14 @@ int TDialogsPart::Do_SaveFileDlg(uint32_t, const char* filter, int filterIndex, 
   auto hook = [](int i, const char* openedName, std::string* shown) {
     if (vexa) vexa->Dialogs().SaveDlg_TypeChanged(i, openedName, shown);
   };
-  if (!VexaUi()->SaveFileBoxHooked(title, ValidFilter(filter) ? filter : nullptr, &index, &path, hook,
-                                   opened.c_str()))
-    return 0;
+  // Asked to, an existing file is replaced only when the user says so; No
+  // goes back to the box with the name chosen.
+  const bool askReplace = (options & (kSaveAskReplace | 0x10u)) != 0;
+  do {
+    if (!VexaUi()->SaveFileBoxHooked(title, ValidFilter(filter) ? filter : nullptr, &index, &path, hook,
+                                     opened.c_str()))
+      return 0;
+  } while (askReplace && !Replace_Confirmed(path.c_str()));
   core.fileDlgName = path.c_str();
   core.fileDlgFilterIndex = index;
   return 1;

@@ -299,7 +299,7 @@ void TCommandsPart::Cm_Tools_Erase_Textures() {
   if (!Cm_Gate(1326, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !core.ToolCommands().keyboardExtrude &&
-      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase core.Textures", 36) == 6) {
+      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
     core.SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       // A layer without erased coordinates keeps its pictures.
@@ -322,7 +322,7 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
     bool textured = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
-      core.aka_MessageBox("There are no textures to relocate.", "Relocate core.Textures", 0);
+      core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
     } else if (core.Dialogs().Do_RelocateTexturesDlg() > 0) {
       core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
       core.View().Draw_Mesh();
@@ -608,7 +608,7 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  if (core.confirmMerge && core.aka_MessageBox(kQuestions[kind], "Merge core.Layers", 36) == 7) return;
+  if (core.confirmMerge && core.aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_MarkLayers();
   if (kind == 0) {
     int selected = 0;

@@ -298,6 +298,29 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   if (!Cm_Gate(202, 6)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || m->demActive) return;
+  TCommandsPart::tag_AREA_FILES& files = AreaFiles(m);
+  // The file is asked for first, so that a cancelled box leaves the work
+  // area as it was. The box offers only the formats that can be added and
+  // starts on the type added last; an unattended read names its file already.
+  int chosenType = core.inputType;
+  char chosenPath[sizeof core.inputPath] = {};
+  if (!core.unattendedRun) {
+    const int typeBefore = core.inputType;
+    char pathBefore[sizeof core.inputPath];
+    my_strcpy(pathBefore, sizeof pathBefore, core.inputPath);
+    if (m->fileNumber != 1) core.inputType = files.lastAddedType;
+    core.inputType |= 0x8000;
+    const bool chosen = core.Io().Choose_Input_File();
+    core.openAllKnownFormats = 0;
+    chosenType = core.inputType;
+    my_strcpy(chosenPath, sizeof chosenPath, core.inputPath);
+    core.inputType = typeBefore;
+    my_strcpy(core.inputPath, sizeof core.inputPath, pathBefore);
+    if (!chosen) {
+      core.MainForm_UpdateMenuItems();
+      return;
+    }
+  }
   core.Dialogs().Close_Special_Modules();
   if (!m->firstDXF || m->demActive) {
     core.MainForm_UpdateMenuItems();
@@ -318,7 +341,6 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   m->firstDXF = nullptr;
   m->firstBlock = nullptr;
 
-  TCommandsPart::tag_AREA_FILES& files = AreaFiles(m);
   if (m->fileNumber == 1) {
     files.firstType = files.lastAddedType = core.inputType;
     my_strcpy(files.firstPath, sizeof files.firstPath, core.inputPath);
@@ -341,11 +363,15 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
   tag_DXF_LAYER* oldLayers = m->firstLayer;
   m->firstLayer = m->lastLayer = nullptr;
 
-  // The open box offers only the formats that can be added; an unattended
-  // read names its file already.
-  if (!core.unattendedRun) core.inputType |= 0x8000;
-  core.Io().Do_Master_Read();
-  core.inputType &= ~0x8000;
+  if (core.unattendedRun) {
+    core.Io().Do_Master_Read();
+  } else {
+    core.inputType = chosenType;
+    my_strcpy(core.inputPath, sizeof core.inputPath, chosenPath);
+    core.Set_importFlag();
+    core.Io().Read_Chosen_File();
+    core.Dialogs().aka_UpdateWindow();
+  }
   if (core.errorCount) {
     core.errorCount = 0;
     core.viewAbort = 0;

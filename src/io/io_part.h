@@ -198,6 +198,11 @@ public:
   void Do_Read_Files();
   void Universal_Reader();
   void Do_Master_Read();
+  // The two halves of the master read: the open box (false when cancelled;
+  // the add-mode mark of inputType chooses its listing and goes), and the
+  // read of inputPath into the cleared work area.
+  bool Choose_Input_File();
+  void Read_Chosen_File();
 
   // Content tests, each handed to its format object; 0 until that format lands.
   int Check_If_3DMF(uint64_t handle);
@@ -254,6 +259,7 @@ public:
 
   void Do_Master_Save();
   int Get_outFileName();
+  int Settle_Output_Name();
   void Do_Save_Other_Files();
   void Do_Save_TDDD_File();
   // A write problem: a box, or a line on stderr in a silent run (never blocks).

@@ -205,80 +205,85 @@ void TIoPart::Universal_Reader() {
 
 void TIoPart::Do_Master_Read() {
   bool readIt = true;
-  if (!core.unattendedRun && !givenInputPath) {
-    bool addListing = (core.inputType & 0x8000) != 0;
-    core.inputType &= ~0x8000;
-    bool gridListing = !addListing && core.currentModel->demActive && !core.openAsType && !core.openAllKnownFormats;
-    bool fullListing = !addListing && !gridListing;
-
-    char folder[260] = {};
-    if (core.importFileKind >= 0 && core.importFileKind < kFileKinds) {
-      char drive[3], dir[256], name[256], ext[256];
-      if (my_fnsplit(core.inFolders[core.importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
-                     sizeof ext))
-        my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
-    }
-
-    std::string filter, allFormats;
-    std::vector<int> entryTypes;
-    for (const int* walk = Input_Types_In_Open_Box(); *walk >= 0; ++walk) {
-      const int t = *walk;
-      if (!inTypeEnabled[t]) continue;
-      const TListGroup group = Input_Row(t).group;
-      bool listed = ((fullListing || addListing) && group == kListModel) ||
-                    ((fullListing || gridListing) && group == kListTerrain) ||
-                    (fullListing && group == kListFullOnly);
-      if (!listed) continue;
-      const char* pattern = t == kInSdts ? "*catd.ddf" : Input_Type_Pattern(core, t);
-      char piece[400];
-      my_sprintf(piece, sizeof piece, "%s (%s)|%s", typeLabels[t], pattern, pattern);
-      if (!filter.empty()) filter += '|';
-      filter += piece;
-      entryTypes.push_back(t);
-      const char* lookFor = t == kInSdts ? "catd.ddf" : pattern;
-      if (allFormats.find(lookFor) == std::string::npos) {
-        if (!allFormats.empty()) allFormats += ';';
-        allFormats += pattern;
-      }
-    }
-    // With every type of the listing hidden, "All Formats" still offers something.
-    filter += "|All Formats|" + (allFormats.empty() ? std::string("*.*") : allFormats) + "|Any File|*.*";
-    const int n = int(entryTypes.size());
-    int index = 0;
-    if (core.openAllKnownFormats) {
-      index = n + 1;
-    } else {
-      for (int k = 0; k < n; ++k)
-        if (entryTypes[size_t(k)] == core.inputType) {
-          index = k + 1;
-          break;
-        }
-    }
-    const char* proposed =
-        core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
-    readIt = core.Dialogs().Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
-    if (readIt) {
-      my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str());
-      if (core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= n) core.inputType = entryTypes[size_t(core.fileDlgFilterIndex - 1)];
-      core.Set_importFlag();
-    }
-  }
+  if (!core.unattendedRun && !givenInputPath) readIt = Choose_Input_File();
   core.openAllKnownFormats = 0;
-  if (readIt) {
-    core.Dialogs().aka_UpdateWindow();
-    core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
-    if (core.currentModel->firstDXF) {
-      core.Dialogs().Close_Special_Modules();
-      core.View().aka_Close_Viewer(1);
-      tag_OBJECT_DATA* m = core.currentModel;
-      const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
-      const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
-      core.Model().Clear_Memory();
-      m->dxfToDxfMode = toDxf;
-      m->dxfPointCloud = pointCloud;
-      keep.Put(m);
-    }
-    Do_Read_Files();
-  }
+  if (readIt) Read_Chosen_File();
   core.Dialogs().aka_UpdateWindow();
+}
+
+bool TIoPart::Choose_Input_File() {
+  bool addListing = (core.inputType & 0x8000) != 0;
+  core.inputType &= ~0x8000;
+  bool gridListing = !addListing && core.currentModel->demActive && !core.openAsType && !core.openAllKnownFormats;
+  bool fullListing = !addListing && !gridListing;
+
+  char folder[260] = {};
+  if (core.importFileKind >= 0 && core.importFileKind < kFileKinds) {
+    char drive[3], dir[256], name[256], ext[256];
+    if (my_fnsplit(core.inFolders[core.importFileKind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+                   sizeof ext))
+      my_sprintf(folder, sizeof folder, "%s%s", drive, dir);
+  }
+
+  std::string filter, allFormats;
+  std::vector<int> entryTypes;
+  for (const int* walk = Input_Types_In_Open_Box(); *walk >= 0; ++walk) {
+    const int t = *walk;
+    if (!inTypeEnabled[t]) continue;
+    const TListGroup group = Input_Row(t).group;
+    bool listed = ((fullListing || addListing) && group == kListModel) ||
+                  ((fullListing || gridListing) && group == kListTerrain) ||
+                  (fullListing && group == kListFullOnly);
+    if (!listed) continue;
+    const char* pattern = t == kInSdts ? "*catd.ddf" : Input_Type_Pattern(core, t);
+    char piece[400];
+    my_sprintf(piece, sizeof piece, "%s (%s)|%s", typeLabels[t], pattern, pattern);
+    if (!filter.empty()) filter += '|';
+    filter += piece;
+    entryTypes.push_back(t);
+    const char* lookFor = t == kInSdts ? "catd.ddf" : pattern;
+    if (allFormats.find(lookFor) == std::string::npos) {
+      if (!allFormats.empty()) allFormats += ';';
+      allFormats += pattern;
+    }
+  }
+  // With every type of the listing hidden, "All Formats" still offers something.
+  filter += "|All Formats|" + (allFormats.empty() ? std::string("*.*") : allFormats) + "|Any File|*.*";
+  const int n = int(entryTypes.size());
+  int index = 0;
+  if (core.openAllKnownFormats) {
+    index = n + 1;
+  } else {
+    for (int k = 0; k < n; ++k)
+      if (entryTypes[size_t(k)] == core.inputType) {
+        index = k + 1;
+        break;
+      }
+  }
+  const char* proposed =
+      core.importFileKind >= 0 && core.importFileKind < kFileKinds ? core.inFolders[core.importFileKind] : "";
+  const bool readIt = core.Dialogs().Do_OpenFileDlg(2 | 4 | 0x20, filter.c_str(), index, folder, proposed, "") != 0;
+  if (readIt) {
+    my_strcpy(core.inputPath, sizeof core.inputPath, core.fileDlgName.c_str());
+    if (core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= n) core.inputType = entryTypes[size_t(core.fileDlgFilterIndex - 1)];
+    core.Set_importFlag();
+  }
+  return readIt;
+}
+
+void TIoPart::Read_Chosen_File() {
+  core.Dialogs().aka_UpdateWindow();
+  core.inputFolder[0] = core.inputFileName[0] = core.inputFormatLabel[0] = 0;
+  if (core.currentModel->firstDXF) {
+    core.Dialogs().Close_Special_Modules();
+    core.View().aka_Close_Viewer(1);
+    tag_OBJECT_DATA* m = core.currentModel;
+    const int toDxf = m->dxfToDxfMode, pointCloud = m->dxfPointCloud;
+    const tag_DXF_IMPORT_OPTIONS keep = tag_DXF_IMPORT_OPTIONS::Of(m);
+    core.Model().Clear_Memory();
+    m->dxfToDxfMode = toDxf;
+    m->dxfPointCloud = pointCloud;
+    keep.Put(m);
+  }
+  Do_Read_Files();
 }

@@ -204,11 +204,33 @@ int TIoPart::Get_outFileName() {
   PathParts prop(proposed);
   my_strcpy(core.outFileExtension, sizeof core.outFileExtension, prop.ext);
 
-  // Win32 OFN_OVERWRITEPROMPT; a per-layer save writes several names at once.
-  uint32_t options = core.writeOneLayerPerFile ? 0u : 2u;
-  int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
-  core.Dialogs().aka_UpdateWindow();
-  if (!ok) return 0;
+  // The box asks before replacing a file; a per-layer save writes several
+  // names at once.
+  const uint32_t options = core.writeOneLayerPerFile ? 0u : TDialogsPart::kSaveAskReplace;
+  for (;;) {
+    const int ok = core.Dialogs().Do_MySaveFileDlg(options, filter, filterIndex, folder, proposed, "");
+    core.Dialogs().aka_UpdateWindow();
+    if (!ok) return 0;
+    if (!Settle_Output_Name()) return 0;
+    // The box asked about the name it gave; a name that got its type's
+    // extension here is asked about now, and No goes back to the box.
+    if (!options || std::strcmp(core.fileDlgName.c_str(), core.outputPath) == 0 ||
+        core.Dialogs().Replace_Confirmed(core.outputPath))
+      break;
+    PathParts again(core.outputPath);
+    my_sprintf(proposed, sizeof proposed, "%s%s", again.name, again.ext);
+    my_sprintf(folder, sizeof folder, "%s%s", again.drive, again.dir);
+    if (core.fileDlgFilterIndex >= 1) filterIndex = core.fileDlgFilterIndex;
+  }
+  if (core.exportFileKind >= 0 && core.exportFileKind < kFileKinds)
+    my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[core.exportFileKind], core.outputPath);
+  return 1;
+}
+
+// The box's name and type made final: a typed extension that names a listed
+// type chooses it, else the name gets its type's extension. 0 when the path
+// grows too long.
+int TIoPart::Settle_Output_Name() {
   my_strcpy(core.outputPath, sizeof core.outputPath, core.fileDlgName.c_str());
   PathParts chosen(core.outputPath);
   // The grid outputs write their own type whatever the name says.
@@ -244,8 +266,6 @@ int TIoPart::Get_outFileName() {
     core.Set_exportFlag();
     core.Set_maxIndexFlag();
   }
-  if (core.exportFileKind >= 0 && core.exportFileKind < kFileKinds)
-    my_strcpy(core.outFolders[core.exportFileKind], sizeof core.outFolders[core.exportFileKind], core.outputPath);
   return 1;
 }
 

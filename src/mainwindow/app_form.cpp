@@ -55,13 +55,27 @@ bool Palette_Shown() {
     if (palette->Controls(i)->Visible()) return true;
   return false;
 }
+
+// How far the shown buttons and boxes of a bar reach: right edges, or
+// bottom edges (the status row, placed from the bar's width, aside).
+int Children_Extent(TWinControl* bar, bool down) {
+  int extent = 0;
+  for (int i = 0; bar && i < bar->ControlCount(); ++i) {
+    const TControl* c = bar->Controls(i);
+    if (c->Visible() && (c->Kind() == ckSpeedButton || c->Kind() == ckEdit))
+      extent = std::max(extent, down ? c->Top() + c->Height() : c->Left() + c->Width());
+  }
+  return extent ? extent + 4 : 0;
+}
 }  // namespace
 
 TVexaAppForm::TVexaAppForm(TComponent* owner, const TStartupCommand& startup) : TForm(owner), startup_(startup) {
   SetName("VexaAppForm");
   VexaAppForm = this;
-  // The layout follows any size, so the window needs no scroll bars.
+  // The layout follows the window down to what the bars and the palette
+  // need; a smaller window scrolls to the rest.
   SetConstraints({kMinFormWidth, kMinFormHeight, 0, 0});
+  SetAutoScroll(true);
   Build_Controls();
   Build_Menus();
   Form_Setup();
@@ -223,8 +237,13 @@ void TVexaAppForm::Place_Window() {
 void TVexaAppForm::FormResize() {
   if (!vexa) return;
   const bool palette = Palette_Shown();
-  layout_ = Layout_Main_Window(Current_Toolbar_Layout(*vexa), Width(), Height(), ClientWidth(), ClientHeight(),
-                               palette);
+  const TToolbarLayout tb = Current_Toolbar_Layout(*vexa);
+  const int paletteColumn = kPaletteHeight + (palette ? Children_Extent(toolbarVertical2_, true) : 0);
+  TLayoutMinimum minimum =
+      Content_Minimum(tb, palette, Children_Extent(toolbarUpper_, false), Children_Extent(toolbarLower_, false),
+                      Children_Extent(toolbarVertical1_, true), paletteColumn);
+  minimum.scrollBar = kScrollBarSize;
+  layout_ = Layout_Main_Window(tb, Width(), Height(), ClientWidth(), ClientHeight(), palette, {}, 4, minimum);
   if (Width() < layout_.formWidth || Height() < layout_.formHeight)
     SetBounds(Left(), Top(), std::max(Width(), layout_.formWidth), std::max(Height(), layout_.formHeight));
   SetHorzScrollPosition(0);

@@ -2,16 +2,37 @@
 
 #include <algorithm>
 
+namespace {
+int Bar_Height(int rows, int cell) { return rows * cell + 8; }
+}  // namespace
+
+TLayoutMinimum Content_Minimum(const TToolbarLayout& tb, bool paletteShown, int upperExtent, int lowerExtent,
+                               int verticalExtent, int paletteColumnExtent, const TStatusPanelWidths& panels) {
+  const int cell = tb.gap + kButtonSize;
+  const int column = paletteShown ? kPaletteWidth + 2 : 0;
+  const int V = tb.showVertical ? tb.verticalColumns * cell + 8 : 0;
+  // The status row: its six panels and some of the status text.
+  const int statusRow = 4 + 100 + panels.shift + panels.ctrl + panels.alt + panels.x + panels.y + panels.z + 4;
+  const int bars = std::max({tb.showUpper ? upperExtent : 0, lowerExtent, statusRow});
+  TLayoutMinimum m;
+  m.width = column + std::max(bars, V + kMinViewWidth);
+  const int barsHeight = Bar_Height(tb.lowerRows + 1, cell) + (tb.showUpper ? Bar_Height(tb.upperRows, cell) : 0) + 1;
+  m.height = std::max(paletteShown ? paletteColumnExtent : 0,
+                      barsHeight + std::max(tb.showVertical ? verticalExtent : 0, kMinViewHeight));
+  return m;
+}
+
 TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int formHeight, int clientWidth,
                                int clientHeight, bool paletteShown, const TStatusPanelWidths& panels,
-                               int statusTextLeft) {
+                               int statusTextLeft, TLayoutMinimum minimum) {
   TMainLayout out;
   out.formWidth = std::max(formWidth, kMinFormWidth);
   out.formHeight = std::max(formHeight, kMinFormHeight);
-  // The layout follows the client at any size; the view takes what the
-  // bars and the palette column leave.
-  const int W = std::max(clientWidth, 1);
-  const int H = std::max(clientHeight, 1);
+  // The layout follows the client down to what the content needs; the view
+  // takes what the bars and the palette column leave, and a smaller window
+  // scrolls.
+  const int W = std::max({clientWidth, minimum.width, 1});
+  const int H = std::max({clientHeight, minimum.height, 1});
   out.clientWidth = W;
   out.clientHeight = H;
   const int cell = tb.gap + kButtonSize;
@@ -22,10 +43,10 @@ TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int form
   const int V = tb.showVertical ? tb.verticalColumns * cell + 8 : 0;
   out.viewAreaWidth = std::max(1, W - V - column);
 
-  const int lowerHeight = (tb.lowerRows + 1) * cell + 8;
+  const int lowerHeight = Bar_Height(tb.lowerRows + 1, cell);
   int upperHeight = 0;
   out.upperShown = tb.showUpper != 0;
-  if (out.upperShown) upperHeight = tb.upperRows * cell + 8;
+  if (out.upperShown) upperHeight = Bar_Height(tb.upperRows, cell);
   out.viewAreaHeight = std::max(1, H - lowerHeight - 1 - upperHeight);
   const int barWidth = std::max(1, W - column);
   out.lower.width = barWidth;
@@ -90,5 +111,17 @@ TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int form
   if (paletteShown)
     out.vertical2 = {paletteLeft ? 0 : W - kPaletteWidth, kPaletteHeight, kPaletteWidth,
                      std::max(0, H - kPaletteHeight)};
+
+  // A window smaller than its content scrolls. The view is a window of its
+  // own, drawn over the scroll bars: it keeps clear of them (scrolling only
+  // moves it up and left), and the view buffers take its visible size.
+  bool across = W > clientWidth, down = H > clientHeight;
+  across = across || (down && W > clientWidth - minimum.scrollBar);
+  down = down || (across && H > clientHeight - minimum.scrollBar);
+  out.scrolls = across || down;
+  if (across) out.view.height = std::max(1, std::min(out.view.height, clientHeight - minimum.scrollBar - out.view.top));
+  if (down) out.view.width = std::max(1, std::min(out.view.width, clientWidth - minimum.scrollBar - out.view.left));
+  out.viewAreaWidth = out.view.width;
+  out.viewAreaHeight = out.view.height;
   return out;
 }

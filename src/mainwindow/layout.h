@@ -27,6 +27,7 @@ struct TMainLayout {
   int viewAreaWidth = 0, viewAreaHeight = 0;
   TLayoutRect palette, upper, lower, vertical1, vertical2, view;
   bool upperShown = false, verticalShown = false, vertical2Shown = false;
+  bool scrolls = false;  // the client is smaller than the laid-out area
   // The status row inside the lower bar, right to left: Z, Y, X angles, Alt,
   // Ctrl, Shift; then the status text fills what is left.
   TLayoutRect statusText, shiftPanel, ctrlPanel, altPanel, msgX, msgY, msgZ;
@@ -43,10 +44,28 @@ struct TStatusPanelWidths {
   int shift = 40, ctrl = 40, alt = 40, x = 70, y = 70, z = 70;
 };
 
+// The least area the window's content needs: a client smaller than this is
+// laid out at this size and the window scrolls to the rest.
+struct TLayoutMinimum {
+  int width = 0, height = 0;
+  int scrollBar = 16;  // the thickness of the window's scroll bars
+};
+
+// The least a window's client needs to show every bar and the palette whole
+// and a view of at least kMinViewWidth x kMinViewHeight: `upperExtent`,
+// `lowerExtent` the widths the two bars' buttons take, `verticalExtent` the
+// height the vertical bar's buttons take, `paletteColumnExtent` the height
+// of the palette's column with the bar below it.
+constexpr int kMinViewWidth = 200;
+constexpr int kMinViewHeight = 150;
+TLayoutMinimum Content_Minimum(const TToolbarLayout& tb, bool paletteShown, int upperExtent, int lowerExtent,
+                               int verticalExtent, int paletteColumnExtent,
+                               const TStatusPanelWidths& panels = {});
+
 // `formWidth` x `formHeight` is the whole window, `clientWidth` x
 // `clientHeight` the part under the menu; `paletteShown` reserves the tool
 // palette's column. `statusTextLeft` is where the status text begins inside
-// the lower bar.
+// the lower bar. The client is laid out at `minimum` at least.
 TMainLayout Layout_Main_Window(const TToolbarLayout& tb, int formWidth, int formHeight, int clientWidth,
                                int clientHeight, bool paletteShown, const TStatusPanelWidths& panels = {},
-                               int statusTextLeft = 4);
+                               int statusTextLeft = 4, TLayoutMinimum minimum = {});

@@ -414,6 +414,11 @@ void Build_Main_Menu(TMainMenu* menu, TForm* owner) {
     parent->Add(item);
     made[row.name] = item;
   }
+  // Items whose commands do nothing: never offered.
+  for (const char* idle : {"TapeMeasure", "SaveFloorplanBitmap"}) {
+    made.at(idle)->SetVisible(false);
+    made.at(idle)->SetEnabled(false);
+  }
   Bind_Click_Handlers(
       [&made](const char* name) {
         auto it = made.find(name);

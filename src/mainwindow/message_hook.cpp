@@ -9,6 +9,7 @@
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/pending_commands.h"
+#include "mainwindow/toolbars.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/stdctrls.h"
@@ -40,6 +41,9 @@ bool DialogKey(const MSG& msg) {
     if (TForm* page = target->ParentForm();
         page && ((page != target && page->Parent()) || (page->KeyPreview && page->OnKeyDown)))
       return true;
+  // A floating window that takes its own keys keeps what is typed into it.
+  if (TForm* window = target->ParentForm(); window && !window->Parent() && window->KeyPreview && window->OnKeyDown)
+    return true;
   return modal && modal->ContainsControl(target);
 }
 
@@ -64,6 +68,20 @@ bool FunctionKey(TVexaBase& v, MSG& msg, bool& handled) {
     case VK_F8: v.Commands().Cm_Edit_Local_World_Axis_Switch(); break;
     default: return false;
   }
+  handled = true;
+  return true;
+}
+
+// Escape closes the toolbar-layout chooser, and ends Modify Toolbars as
+// its OK does.
+bool EscapeClosesToolbarWindows(TVexaBase& v, MSG& msg, bool& handled) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || v.helpMode) return false;
+  const bool placing = v.customiseMode && ButtonPlaceOrigDlg && ButtonPlaceOrigDlg->Visible();
+  if (!Hide_ToolbarSetupPanel(v)) {
+    if (!placing) return false;
+    ButtonPlaceOrigDlg->OKClick();
+  }
+  msg.message = WM_NULL;
   handled = true;
   return true;
 }
@@ -198,6 +216,7 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
   const UINT msg = message.message;
   if (IsKey(msg)) {
     if (FunctionKey(core, message, handled)) return;
+    if (EscapeClosesToolbarWindows(core, message, handled)) return;
     if ((core.helpMode || core.customiseMode) && !(core.customiseMode && !core.helpMode && ToLayoutNameEdit(message))) {
       message.message = WM_NULL;
       handled = true;

@@ -184,11 +184,12 @@ void Show_ToolbarSetupPanel(TVexaBase& core) {
   panel->BringToFront();
 }
 
-void Hide_ToolbarSetupPanel(TVexaBase& core) {
+bool Hide_ToolbarSetupPanel(TVexaBase& core) {
   TControl* panel = Form_Control("ToolbarSetupPanel");
-  if (!panel || !panel->Visible()) return;
+  if (!panel || !panel->Visible()) return false;
   panel->Hide();
   core.View().Render_View();
+  return true;
 }
 
 void Select_Toolbar_Layout(TVexaBase& core, int index) {

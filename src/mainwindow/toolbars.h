@@ -46,7 +46,7 @@ void Set_tbPopup_Sizes(TVexaBase& core);
 void Show_tbPopup(TVexaBase& core);
 void Hide_tbPopup(TVexaBase& core);
 void Show_ToolbarSetupPanel(TVexaBase& core);
-void Hide_ToolbarSetupPanel(TVexaBase& core);
+bool Hide_ToolbarSetupPanel(TVexaBase& core);  // false: it was not shown
 void Select_Toolbar_Layout(TVexaBase& core, int index);
 
 // The parent of controls on `bar`: the storage box of the placement window

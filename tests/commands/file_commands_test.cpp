@@ -99,6 +99,13 @@ TEST_F(FileCommandsTest, AddNewFileGuardsAndFailedRead) {
   EXPECT_EQ(ui.openAnswers.size(), 1u);
 
   Open(Fixture("b.obj", {"B"}));
+  // Cancelling the box changes nothing: no renamed layer, no number used up.
+  const std::string first = core->inputPath;
+  ui.openAnswers.clear();
+  core->Commands().Cm_File_Add_New_File(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+  EXPECT_EQ(m->fileNumber, 1);
+  EXPECT_EQ(std::string(core->inputPath), first);
   const fs::path junk = dir / "junk.obj";
   ASSERT_TRUE(Write_File(junk, "not a model\n"));
   ui.openAnswers = {junk.string()};
@@ -147,6 +154,47 @@ TEST_F(FileCommandsTest, SaveReusesTheLastOutputOnlyWhileItExists) {
   core->Commands().Cm_File_Save();
   EXPECT_TRUE(ui.saveAnswers.empty());
   EXPECT_FALSE(fs::exists(out));
+}
+
+// Save As asks before it replaces a file, also one whose name got its
+// type's extension after the box; No goes back to the box. Quiet runs keep
+// replacing without a word.
+TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacing) {
+  const std::string in = Fixture("part.obj", {"Part"});
+  Open(in);
+  core->outputType = kOutStlAscii;
+  core->Set_exportFlag();
+  const fs::path out = dir / "part.stl";
+  struct Case {
+    std::string typed;
+    int answer;  // to the question
+    bool replaced;
+  } cases[] = {{out.string(), 7, false}, {out.string(), 6, true}, {(dir / "part").string(), 7, false},
+               {(dir / "part").string(), 6, true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Write_File(out, "old"));
+    const size_t asked = ui.messages.size();
+    ui.answers = {c.answer};
+    ui.saveAnswers = {c.typed, ""};  // a second box, after No, is cancelled
+    core->Commands().Cm_File_Save_As();
+    EXPECT_TRUE(ui.saveAnswers.empty() || c.replaced) << c.typed;
+    ASSERT_EQ(ui.messages.size(), asked + 1) << c.typed;
+    EXPECT_EQ(ui.messages.back().title, "Confirm Save As");
+    EXPECT_NE(ui.messages.back().text.find(out.string() + " already exists."), std::string::npos);
+    EXPECT_EQ(Read_File(out) != "old", c.replaced) << c.typed << " " << c.answer;
+  }
+  // A new name is not asked about.
+  const size_t asked = ui.messages.size();
+  ui.saveAnswers = {(dir / "fresh.stl").string()};
+  core->Commands().Cm_File_Save_As();
+  EXPECT_TRUE(fs::exists(dir / "fresh.stl"));
+  EXPECT_EQ(ui.messages.size(), asked);
+
+  ASSERT_TRUE(Write_File(out, "old"));
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), out.c_str(), kOutStlAscii, nullptr, &error), 0) << error;
+  EXPECT_NE(Read_File(out), "old");
+  EXPECT_EQ(ui.messages.size(), asked);
 }
 
 TEST_F(FileCommandsTest, SaveGuardByToolAndAvatar) {

@@ -277,6 +277,21 @@ TEST_F(ExportTest, ScaleFactorPage) {
   for (double& f : core->outputScale) f = 2;
   Open();
   auto shown = [this](const char* edit) { return std::stod(Get(edit)->Text().str()); };
+  // Each precision box is named by the label just before it on its row.
+  for (auto [edit, caption] : {std::pair{"VertOutPrecision", "Vertex"}, {"NormOutPrecision", "Normals"},
+                               {"UvOutPrecision", "UV"}, {"AttrOutPrecision", "Attributes"}}) {
+    TEdit* box = Get<TEdit>(edit);
+    // The nearest control to its left on its row.
+    const TControl* named = nullptr;
+    for (int i = 0; i < box->Parent()->ControlCount(); ++i) {
+      TControl* c = box->Parent()->Controls(i);
+      if (c != box && c->Left() + c->Width() <= box->Left() && c->Top() < box->Top() + box->Height() &&
+          box->Top() < c->Top() + c->Height() && (!named || c->Left() > named->Left()))
+        named = c;
+    }
+    ASSERT_TRUE(named && named->Kind() == ckLabel) << edit;
+    EXPECT_EQ(named->Caption().str(), caption);
+  }
   EXPECT_EQ(shown("ScaledX"), 20);
   EXPECT_EQ(shown("ScaledZ"), 60);
   EXPECT_EQ(shown("CenterY"), 24);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner_table.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatars_part.h"
@@ -36,6 +37,7 @@
 #include "mainwindow/toolbar_slots.h"
 #include "model/mystring.h"
 #include "platform/vcl/vcl.h"
+#include "platform/vcl/filebox.h"
 #include "platform/vcl/view.h"
 #include "render/forms/background_dialog.h"
 #include "support/files.h"
@@ -49,6 +51,7 @@
 #include "ui/ogl_panel.h"
 #include "ui/wrappers.h"
 #include "view/forms/stage_dialog.h"
+#include "view/camera.h"
 #include "view/view_part.h"
 
 namespace {
@@ -205,56 +208,76 @@ protected:
     return downs == 1 ? "" : "a click on the main window did not arrive";
   }
 
-  // Everything the check finds wrong with one dialog form.
+  // Where a shown window reaches past the screen; empty when it does not.
+  static std::string Off_Screen(TForm& form) {
+    int x, y, w, h;
+    if (!vclview::WindowRect(&form, x, y, w, h) || (x >= 0 && y >= 0 && x + w <= Screen->Width() && y + h <= Screen->Height()))
+      return "";
+    return "not within the screen (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
+           std::to_string(h) + ")";
+  }
+
+  // What the check finds wrong with a dialog as it shows: its place, its
+  // controls on every tab and every layout of its list.
+  static void Look_Over(const std::string& global, TForm& form, const std::function<void(const std::string&)>& note) {
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    vclview::WindowRect(main_, mx, my, mw, mh);
+    int x, y, w, h;
+    if (vclview::WindowRect(&form, x, y, w, h)) {
+      if (x <= mx + 4 && y <= my + 4 && form.Width() < mw)
+        note("placed at the main window's corner, over its menu (" + std::to_string(x) + "," + std::to_string(y) + ")");
+      const std::string off = Off_Screen(form);
+      if (!off.empty()) note(off);
+    }
+    for (const std::string& f : vclview::LayoutFaults(&form)) note(f);
+    Save_Picture(&form, Shots() / (global + ".png"));
+    // Every tab of every page control, each page checked as shown.
+    for (TPageControl* pc : Page_Controls(&form)) {
+      if (!pc->Showing()) continue;
+      const int shown = pc->ActivePageIndex();
+      std::vector<std::array<int, 4>> before;
+      for (auto& [c, place] : vclview::DrawnPlaces(&form)) before.push_back(place);
+      for (int i = 0, visible = 0; i < pc->PageCount(); ++i) {
+        TTabSheet* page = pc->Pages(i);
+        if (!page->TabVisible()) continue;
+        const int tab = visible++;
+        if (!vclview::SendDisplayTabClick(pc, tab)) {
+          note(pc->Name().str() + ": tab " + page->Caption().str() + " cannot be clicked");
+          continue;
+        }
+        for (int k = 0; k < 5; ++k) Application->ProcessMessages();
+        if (pc->ActivePage() != page) continue;  // the dialog keeps its page (help mode...)
+        for (const std::string& f : vclview::LayoutFaults(&form)) note(f + " [page " + page->Caption().str() + "]");
+        if (i != shown) Save_Picture(&form, Shots() / (global + "-" + page->Name().str() + ".png"));
+      }
+      std::vector<std::array<int, 4>> after;
+      for (auto& [c, place] : vclview::DrawnPlaces(&form)) after.push_back(place);
+      if (after != before) note(pc->Name().str() + ": clicking the tabs moved controls");
+      if (shown >= 0) pc->SetActivePageIndex(shown);
+    }
+    // A list that lays the dialog out anew for each of its items.
+    const std::string list = Layout_List(global);
+    if (auto* combo = list.empty() ? nullptr : form.Find<TComboBox>(list.c_str())) {
+      const int was = combo->ItemIndex();
+      for (int i = 0; i < combo->Items()->Count() && vclview::WindowShown(&form); ++i) {
+        Simulate::SelectItem(combo, i);
+        if (!vclview::WindowShown(&form)) note("choosing " + combo->Items()->Strings(i).str() + " hid the window");
+        for (const std::string& f : vclview::LayoutFaults(&form))
+          note(f + " [" + combo->Items()->Strings(i).str() + "]");
+      }
+      if (was >= 0) Simulate::SelectItem(combo, was);
+    }
+  }
+
+  // Everything the check finds wrong with one dialog form, run modally as
+  // its runner runs it.
   static std::vector<std::string> Check_Form(const std::string& global, TForm& form) {
     std::vector<std::string> faults;
     auto note = [&](const std::string& f) { faults.push_back(global + ": " + f); };
     bool stuck = false;
-    int mx = 0, my = 0, mw = 0, mh = 0;
-    vclview::WindowRect(main_, mx, my, mw, mh);
     Script first;
     first.Then(Mapped(form)).Then([&] {
-      int x, y, w, h;
-      if (vclview::WindowRect(&form, x, y, w, h) && x <= mx + 4 && y <= my + 4 && form.Width() < mw)
-        note("placed at the main window's corner, over its menu (" + std::to_string(x) + "," + std::to_string(y) + ")");
-      for (const std::string& f : vclview::LayoutFaults(&form)) note(f);
-      Save_Picture(&form, Shots() / (global + ".png"));
-      // Every tab of every page control, each page checked as shown.
-      for (TPageControl* pc : Page_Controls(&form)) {
-        if (!pc->Showing()) continue;
-        const int shown = pc->ActivePageIndex();
-        std::vector<std::array<int, 4>> before;
-        for (auto& [c, place] : vclview::DrawnPlaces(&form)) before.push_back(place);
-        for (int i = 0, visible = 0; i < pc->PageCount(); ++i) {
-          TTabSheet* page = pc->Pages(i);
-          if (!page->TabVisible()) continue;
-          const int tab = visible++;
-          if (!vclview::SendDisplayTabClick(pc, tab)) {
-            note(pc->Name().str() + ": tab " + page->Caption().str() + " cannot be clicked");
-            continue;
-          }
-          for (int k = 0; k < 5; ++k) Application->ProcessMessages();
-          if (pc->ActivePage() != page) continue;  // the dialog keeps its page (help mode...)
-          for (const std::string& f : vclview::LayoutFaults(&form)) note(f + " [page " + page->Caption().str() + "]");
-          if (i != shown) Save_Picture(&form, Shots() / (global + "-" + page->Name().str() + ".png"));
-        }
-        std::vector<std::array<int, 4>> after;
-        for (auto& [c, place] : vclview::DrawnPlaces(&form)) after.push_back(place);
-        if (after != before) note(pc->Name().str() + ": clicking the tabs moved controls");
-        if (shown >= 0) pc->SetActivePageIndex(shown);
-      }
-      // A list that lays the dialog out anew for each of its items.
-      const std::string list = Layout_List(global);
-      if (auto* combo = list.empty() ? nullptr : form.Find<TComboBox>(list.c_str())) {
-        const int was = combo->ItemIndex();
-        for (int i = 0; i < combo->Items()->Count() && vclview::WindowShown(&form); ++i) {
-          Simulate::SelectItem(combo, i);
-          if (!vclview::WindowShown(&form)) note("choosing " + combo->Items()->Strings(i).str() + " hid the window");
-          for (const std::string& f : vclview::LayoutFaults(&form))
-            note(f + " [" + combo->Items()->Strings(i).str() + "]");
-        }
-        if (was >= 0) Simulate::SelectItem(combo, was);
-      }
+      Look_Over(global, form, note);
       return true;
     });
     first.Then([&] { return vclview::SendDisplayKey(&form, kEscape); });
@@ -270,6 +293,89 @@ protected:
     });
     second.Run(form, stuck);
     if (stuck) note("the close box does not end it");
+    usable = Main_Window_Usable();
+    if (!usable.empty()) note("after the close box: " + usable);
+    return faults;
+  }
+
+  // The layout faults of a page docked in the palette, on every tab; with
+  // `pictures`, a picture of each tab to look at.
+  static std::vector<std::string> Docked_Page_Faults(const std::string& name, TForm& form, bool pictures) {
+    std::vector<std::string> faults = vclview::LayoutFaults(&form);
+    Save_Docked_Picture(&form, main_, Shots() / (name + ".png"));
+    for (TPageControl* pc : Page_Controls(&form)) {
+      const int shown = pc->ActivePageIndex();
+      for (int i = 0; i < pc->PageCount(); ++i) {
+        TTabSheet* page = pc->Pages(i);
+        if (!page->TabVisible()) continue;
+        pc->SetActivePageIndex(i);
+        Application->ProcessMessages();
+        for (const std::string& f : vclview::LayoutFaults(&form)) faults.push_back(f + " [page " + page->Caption().str() + "]");
+        if (pictures && i != shown) Save_Docked_Picture(&form, main_, Shots() / (name + "-" + page->Name().str() + ".png"));
+      }
+      pc->SetActivePageIndex(shown);
+    }
+    return faults;
+  }
+
+  // A page docked in the tool palette as the program docks it (the Layer
+  // Edit palette steps aside): its controls laid out, every tab.
+  static std::vector<std::string> Check_Docked(const std::string& global, IVexaForm& page) {
+    std::vector<std::string> faults;
+    auto* form = dynamic_cast<TForm*>(&page);
+    if (!form || !ToolPaletteDlg) return {global + ": cannot be docked"};
+    if (LayerEditDlg) LayerEditDlg->Hide();
+    page.Set_Parent(ToolPaletteDlg->Get_Handle());
+    page.Set_Position(3, 2);
+    form->Show();
+    Pump(0.3);
+    for (const std::string& f : Docked_Page_Faults(global, *form, false)) faults.push_back(global + ": " + f);
+    form->Hide();
+    page.Set_Parent(nullptr);
+    if (LayerEditDlg) LayerEditDlg->Show();
+    return faults;
+  }
+
+  // A window the program shows without waiting for it: shown by `open`,
+  // looked over, then Escape and the window manager's close must each end
+  // it (hide or free it: `gone` says which) with the main window usable.
+  static std::vector<std::string> Check_Modeless(const std::string& global, const std::function<TForm*()>& open,
+                                                 const std::function<bool()>& gone) {
+    std::vector<std::string> faults;
+    auto note = [&](const std::string& f) { faults.push_back(global + ": " + f); };
+    auto shown = [&]() -> TForm* {
+      TForm* form = open();
+      if (!form) return nullptr;
+      for (int i = 0; i < 60 && !vclview::WindowShown(form); ++i) Pump(0.05);
+      Pump(0.3);
+      return vclview::WindowShown(form) ? form : nullptr;
+    };
+    auto ended = [&] {
+      for (int i = 0; i < 40 && !gone(); ++i) Pump(0.05);
+      return gone();
+    };
+    TForm* form = shown();
+    if (!form) return {global + ": does not show"};
+    if (Application->ModalForm() == form) note("runs modally");
+    Look_Over(global, *form, note);
+    vclview::SendDisplayKey(form, kEscape);
+    if (!ended()) {
+      note("Escape does not end it");
+      form->Hide();
+    }
+    std::string usable = Main_Window_Usable();
+    if (!usable.empty()) note("after Escape: " + usable);
+
+    // A window without title-bar buttons needs no close box.
+    if (!(form->BorderIcons() & biSystemMenu)) return faults;
+    form = shown();
+    if (!form) return faults;
+    if (!vclview::WindowCanClose(form)) note("the window manager offers no close box");
+    vclview::SendWindowManagerClose(form);
+    if (!ended()) {
+      note("the close box does not end it");
+      form->Hide();
+    }
     usable = Main_Window_Usable();
     if (!usable.empty()) note("after the close box: " + usable);
     return faults;
@@ -351,6 +457,34 @@ std::vector<TFloatingWindow> Floating_Windows() {
           {"MeasureDlg", "Measure", [] { return MeasureDlg ? static_cast<IVexaForm*>(MeasureDlg->Form()) : nullptr; }}};
 }
 
+// The dialogs the program runs modally, each through its runner; the
+// others it shows and goes on.
+const std::set<std::string>& Modal_Dialogs() {
+#define VEXA_CHECK_RUNNER(name, after) #name "Dlg",
+  static const std::set<std::string> modal{VEXA_MODAL_RUNNERS(VEXA_CHECK_RUNNER) "MsgBoxDlg"};
+#undef VEXA_CHECK_RUNNER
+  return modal;
+}
+
+// The pages the program opens docked in the tool palette (or, for the
+// replacement names, in the Change Layer Name page).
+const std::set<std::string>& Docked_By_The_Program() {
+  static const std::set<std::string> docked{
+      "AddTriangleDlg", "AvatarDlg",     "CreateUVDlg",       "DeleteCloudVertsDlg", "DemDlg",
+      "ExtrudeStlPlaneDlg", "GhostDlg",  "JoinDlg",           "LayerDeleteDlg",      "LayerEditDlg",
+      "LayerNameDlg",   "LayerReplacementNamesDlg", "MakeLakeDlg", "ModifyQuadsDlg",  "ObjectDlg",
+      "RotateDlg",      "ScaleDlg",      "SlideDlg",          "SnapDlg",             "TransferDlg",
+      "VertexColorsDlg"};
+  return docked;
+}
+
+// How the program shows a window it does not run modally, when a command
+// does more than show it.
+std::function<void()> Modeless_Opener(const std::string& global) {
+  if (global == "ImportDlg") return [] { vexa->Commands().Cm_File_Open_With_Options(); };
+  return nullptr;
+}
+
 // The forms the registry makes and the argument each is made with.
 std::vector<std::pair<std::string, int>> Registered() {
   std::vector<std::pair<std::string, int>> out;
@@ -368,7 +502,7 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
             "The file could not be read because its header names more faces than the file holds. "
             "Nothing was changed.");
   my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, "Vexamorph 3D");
-  int checked = 0;
+  int checked = 0, modeless = 0;
   for (auto [global, arg] : Registered()) {
     SCOPED_TRACE(global);
     // The pages that live as long as the main window are checked as they are.
@@ -394,7 +528,26 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
       delete made;
       continue;
     }
-    for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
+    // The other pages the program docks there are looked at docked.
+    if (made && Docked_By_The_Program().count(global)) {
+      for (const std::string& f : Check_Docked(name, *made)) ADD_FAILURE() << f;
+      delete made;
+      Application->ProcessMessages();
+      ++checked;
+      continue;
+    }
+    if (Modal_Dialogs().count(global)) {
+      for (const std::string& f : Check_Form(name, *form)) ADD_FAILURE() << f;
+    } else {
+      const std::function<void()> command = Modeless_Opener(global);
+      auto open = [&]() -> TForm* {
+        if (command) command();
+        else form->Show();
+        return form;
+      };
+      for (const std::string& f : Check_Modeless(name, open, [&] { return !form->Visible(); })) ADD_FAILURE() << f;
+      ++modeless;
+    }
     delete made;
     Application->ProcessMessages();
     ++checked;
@@ -402,6 +555,7 @@ TEST_F(DialogCheck, EveryRegisteredDialogPassesTheCheck) {
   my_strcpy(vexa->msgText, sizeof vexa->msgText, saveText.c_str());
   my_strcpy(vexa->msgTitle, sizeof vexa->msgTitle, saveTitle.c_str());
   EXPECT_GE(checked, 25);
+  EXPECT_GE(modeless, 1);
 }
 
 // Dialogs the program makes itself rather than through the registry.
@@ -459,19 +613,7 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
         EXPECT_EQ(place, (std::array<int, 4>{px - hx, py - hy + TForm::kMenuBarHeight, form->Width(), form->Height()}));
       }
     EXPECT_TRUE(drawn);
-    for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
-    Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + ".png"));
-    for (TPageControl* pc : Page_Controls(form)) {
-      const int shown = pc->ActivePageIndex();
-      for (int i = 0; i < pc->PageCount(); ++i) {
-        if (!pc->Pages(i)->TabVisible()) continue;
-        pc->SetActivePageIndex(i);
-        Application->ProcessMessages();
-        for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f << " [page " << i << "]";
-        if (i != shown) Save_Docked_Picture(form, main_, Shots() / (std::string(p.name) + "-" + pc->Pages(i)->Name().str() + ".png"));
-      }
-      pc->SetActivePageIndex(shown);
-    }
+    for (const std::string& f : Docked_Page_Faults(p.name, *form, true)) ADD_FAILURE() << f;
     if (!p.closer) {
       p.leave();
       if (std::string(p.name) != "LayerEditDlg") {
@@ -517,6 +659,7 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     ASSERT_NE(form, nullptr) << "the menu row opened no window";
     EXPECT_TRUE(vclview::WindowShown(form));
     EXPECT_EQ(form->Parent(), nullptr) << "it does not float";
+    EXPECT_EQ(Off_Screen(*form), "");
     for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
     Save_Picture(form, Shots() / (std::string(w.name) + ".png"));
     for (TPageControl* pc : Page_Controls(form)) {
@@ -607,6 +750,29 @@ TEST_F(DialogCheck, ModifyToolbarsShowsEveryButton) {
   EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
 }
 
+// Escape typed into the main window closes the toolbar-layout chooser (F3)
+// and ends Modify Toolbars, with the model in the window.
+TEST_F(DialogCheck, EscapeClosesTheToolbarWindows) {
+  TControl* chooser = main_->Find<TControl>("ToolbarSetupPanel");
+  ASSERT_NE(chooser, nullptr);
+  vexa->Commands().Cm_Switch_Toolbar_Layouts();
+  Pump(0.3);
+  ASSERT_TRUE(chooser->Visible());
+  EXPECT_TRUE(vclview::SendDisplayKey(main_, kEscape));
+  Pump(0.3);
+  EXPECT_FALSE(chooser->Visible()) << "Escape leaves the layout chooser open";
+
+  ASSERT_NE(ButtonPlaceOrigDlg, nullptr);
+  Modify_Toolbars(*vexa);
+  Pump(0.3);
+  ASSERT_TRUE(ButtonPlaceOrigDlg->Visible());
+  EXPECT_TRUE(vclview::SendDisplayKey(main_, kEscape));
+  Pump(0.3);
+  EXPECT_EQ(vexa->customiseMode, 0) << "Escape does not end Modify Toolbars";
+  EXPECT_FALSE(ButtonPlaceOrigDlg->Visible());
+  EXPECT_EQ(Main_Window_Usable(), "");
+}
+
 TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   std::set<std::vector<uint8_t>> seen;
   for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
@@ -627,6 +793,20 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   // Buttons for different commands look different (the two context-help
   // buttons share one picture).
   EXPECT_GE(seen.size(), size_t(kToolbarSlotCount - 2 - 1));
+  // The pointer resting on a button brings up its hint as a tip, not only
+  // in the status row.
+  int hovered = 0;
+  for (int slot = 0; slot < kToolbarSlotCount && hovered < 3; ++slot) {
+    TControl* c = main_->ToolbarControl(kToolbarSlotDefs[slot].name);
+    if (kToolbarSlotDefs[slot].edit || !c->Showing()) continue;
+    // A hand on the mouse sends more than one move on the way.
+    ASSERT_TRUE(vclview::SendDisplayHover(c));
+    ASSERT_TRUE(vclview::SendDisplayHover(c));
+    Pump(0.05);
+    EXPECT_EQ(vclview::PendingTip(), GetShortHint(c->Hint()).str()) << kToolbarSlotDefs[slot].name;
+    ++hovered;
+  }
+  EXPECT_EQ(hovered, 3);
   // One sheet of every picture at twice the size on a button's face, to look at.
   TMy_Bitmap sheet(1);
   const std::vector<std::string> names = Button_Picture_Names();
@@ -650,8 +830,32 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   EXPECT_EQ(rwpng->Write_PNG_File((Shots().parent_path() / "button_pictures.png").c_str(), &sheet), 1);
 }
 
-// The main window at two sizes, pictures for anyone to look at. Last: the
-// dialogs placed over the view keep the sizes they got here.
+// Every shown control of a window can be reached: inside its parent (the
+// layout check) and, for the window's own children, inside the area its
+// scroll bars reach; the view, a window of its own drawn over the scroll
+// bars, keeps clear of them.
+std::vector<std::string> Unreachable_Controls(TForm& form, TControl* view) {
+  std::vector<std::string> out = vclview::LayoutFaults(&form);
+  const TScrollRange across = form.HorzScrollBar(), down = form.VertScrollBar();
+  const int reachW = std::max(form.ClientWidth(), across.Range), reachH = std::max(form.ClientHeight(), down.Range);
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    TControl* c = form.Controls(i);
+    if (!c->Showing()) continue;
+    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > reachW || c->Top() + c->Height() > reachH)
+      out.push_back(c->Name().str() + " lies outside what the window shows or scrolls to");
+  }
+  if (view && view->Showing()) {
+    const int clearW = form.ClientWidth() - (down.Range ? TForm::kScrollBarSize : 0);
+    const int clearH = form.ClientHeight() - (across.Range ? TForm::kScrollBarSize : 0);
+    if (view->Left() + view->Width() > clearW || view->Top() + view->Height() > clearH)
+      out.push_back("the view reaches under the scroll bars");
+  }
+  return out;
+}
+
+// The main window at two sizes, within the screen and with every control
+// reachable; pictures for anyone to look at. Last: the dialogs placed over
+// the view keep the sizes they got here.
 TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
   for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
     const std::string name = "main-" + std::to_string(w) + "x" + std::to_string(h);
@@ -662,15 +866,20 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
     ASSERT_TRUE(vclview::WindowRect(main_, x, y, shownW, shownH)) << name;
     EXPECT_EQ(shownW, w) << name;
     EXPECT_EQ(shownH, h) << name;
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + shownW <= Screen->Width() && y + shownH <= Screen->Height()) << name;
+    TControl* view = main_->OglPanel() && main_->OglPanel()->Visible() ? static_cast<TControl*>(main_->OglPanel())
+                                                                       : main_->SoftImage();
+    for (const std::string& f : Unreachable_Controls(*main_, view)) ADD_FAILURE() << name << ": " << f;
     Save_Picture(main_, Shots() / (name + ".png"));
   }
 }
 
-// The view takes whatever room the window gives: the frame around it stays
-// the same at both sizes, and it stays inside the client area.
+// The view takes whatever room the window gives down to what the bars and
+// the palette need: the frame around it stays the same at both sizes, and
+// it stays inside the client area. Smaller, the window scrolls.
 TEST_F(DialogCheck, TheViewFollowsTheMainWindowsSize) {
   std::vector<std::array<int, 2>> margins;
-  for (auto [w, h] : {std::pair{1600, 1000}, {800, 600}}) {
+  for (auto [w, h] : {std::pair{1600, 1000}, {1200, 800}}) {
     const std::string name = std::to_string(w) + "x" + std::to_string(h);
     main_->SetBounds(40, 40, w, h);
     int x, y, shownW = 0, shownH = 0;
@@ -682,9 +891,108 @@ TEST_F(DialogCheck, TheViewFollowsTheMainWindowsSize) {
     EXPECT_LE(view->Left() + view->Width(), main_->ClientWidth()) << name;
     EXPECT_LE(view->Top() + view->Height(), main_->ClientHeight()) << name;
     EXPECT_EQ(vexa->View().viewAreaWidth, view->Width()) << name;
+    EXPECT_EQ(main_->HorzScrollBar().Range + main_->VertScrollBar().Range, 0) << name;
     margins.push_back({main_->ClientWidth() - view->Width(), main_->ClientHeight() - view->Height()});
   }
   EXPECT_EQ(margins[0], margins[1]) << "the view did not take the room the window gained";
+}
+
+// With "Use OpenGL" off the software view answers the drags the OpenGL view
+// answers: left turns the camera, Ctrl with the middle button zooms, Ctrl
+// with the right button pans.
+TEST_F(DialogCheck, TheSoftwareViewFollowsDrags) {
+  main_->SetBounds(40, 40, 1400, 900);
+  Pump(0.3);
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  const bool opengl = m->openGLViewShown != 0;
+  if (opengl) vexa->Commands().Cm_Viewer_Use_OpenGL();
+  Pump(0.5);
+  ASSERT_EQ(m->openGLViewShown, 0);
+  ASSERT_NE(m->currentCamera, nullptr);
+  const tag_VIEW_CAMERA before = *m->currentCamera;
+  TControl* view = main_->SoftImage();
+  ASSERT_TRUE(vclview::SendDisplayPointerDrag(view, 60, 30, 1, false));
+  Pump(0.3);
+  const tag_VIEW_CAMERA turned = *m->currentCamera;
+  EXPECT_TRUE(turned.rotateX != before.rotateX || turned.rotateY != before.rotateY ||
+              turned.rotateZ != before.rotateZ)
+      << "a left drag does not turn the camera";
+  ASSERT_TRUE(vclview::SendDisplayPointerDrag(view, 0, 40, 2, true));
+  Pump(0.3);
+  EXPECT_NE(m->currentCamera->cameraDistance, turned.cameraDistance) << "Ctrl and a middle drag do not zoom";
+  const tag_VIEW_CAMERA zoomed = *m->currentCamera;
+  ASSERT_TRUE(vclview::SendDisplayPointerDrag(view, 50, 20, 3, true));
+  Pump(0.3);
+  EXPECT_TRUE(m->currentCamera->pivotPoint[0] != zoomed.pivotPoint[0] ||
+              m->currentCamera->pivotPoint[1] != zoomed.pivotPoint[1] ||
+              m->currentCamera->pivotPoint[2] != zoomed.pivotPoint[2])
+      << "Ctrl and a right drag do not pan";
+  if (opengl) vexa->Commands().Cm_Viewer_Use_OpenGL();
+  Pump(0.5);
+  EXPECT_EQ(Main_Window_Usable(), "");
+}
+
+// The open and save boxes as the commands open them: inside the screen,
+// each type with a short label, Escape cancelling without touching the
+// model.
+TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
+  SetDialogServices(nullptr);  // the display's own boxes
+  main_->SetBounds(40, 40, 1400, 900);
+  Pump(0.3);
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Open", [] { vexa->Commands().Cm_File_Open_New(); }},
+      {"Open All Known Formats", [] { Run_Click_Handler(*Find_Click_Handler("FileOpenAllKnownFormats")); }},
+      {"Open As DXF", [] { Run_Click_Handler(*Find_Click_Handler("OpenDXF")); }},
+      {"Open DEM As ArcInfo", [] { Run_Click_Handler(*Find_Click_Handler("OpenArcInfoAscii")); }},
+      {"Save As", [] { vexa->Commands().Cm_File_Save_As(); }},
+  };
+  for (const auto& [what, run] : commands) {
+    SCOPED_TRACE(what);
+    bool seen = false;
+    vclview::FileBoxState box;
+    vclview::AfterSeconds(1.0, [&] {
+      seen = vclview::ShownFileBox(box);
+      vclview::FileBoxKey(kEscape);
+    });
+    run();
+    Pump(0.2);
+    ASSERT_TRUE(seen) << "no box";
+    EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= Screen->Width() && box.y + box.h <= Screen->Height())
+        << box.x << "," << box.y << " " << box.w << "x" << box.h;
+    ASSERT_FALSE(box.types.empty());
+    for (const std::string& t : box.types) EXPECT_LE(t.size(), 72u) << t;
+    if (std::string(what) != "Save As")
+      EXPECT_NE(std::find(box.types.begin(), box.types.end(), "All Formats"), box.types.end());
+    EXPECT_NE(vexa->currentModel->firstDXF, nullptr) << "cancelling the box cleared the model";
+    EXPECT_EQ(Main_Window_Usable(), "");
+  }
+  SetDialogServices(&boxes_);
+}
+
+// Buttons of the standard kinds that show their word rather than a picture
+// are drawn with edges even when flat: flat they would read as plain text.
+TEST_F(DialogCheck, StandardWordButtonsAreDrawnAsButtons) {
+  vexa->Commands().Cm_File_Open_With_Options();
+  Pump(0.5);
+  auto* page = ImportDlg ? dynamic_cast<TForm*>(ImportDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  std::vector<unsigned char> rgb;
+  int w = 0, h = 0;
+  ASSERT_TRUE(vclview::CaptureForm(page, rgb, w, h));
+  for (const char* name : {"Cancel", "Help"}) {
+    auto* b = page->Find<TSpeedButton>(name);
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->Flat()) << name;  // button edges are off by default
+    vclview::DrawnLook look;
+    ASSERT_TRUE(vclview::Look(b, look));
+    auto at = [&](int x, int y) {
+      const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+      return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+    };
+    // The edge differs from the face just inside it.
+    EXPECT_NE(at(look.x, look.y + look.h / 2), at(look.x + 4, look.y + 4)) << name << " is drawn flat";
+  }
+  page->Hide();
 }
 
 }  // namespace

@@ -304,6 +304,19 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
 }  // namespace
 
 namespace {
+// Their commands do nothing: whatever the work area holds, they never show.
+TEST_F(MenuState, ItemsThatDoNothingAreHiddenAndDisabled) {
+  Model();
+  m->viewOpen = m->openGLViewShown = 1;
+  for (bool ghosted : {true, false}) {
+    Refresh(ghosted);
+    for (const char* name : {"SaveFloorplanBitmap", "TapeMeasure"}) {
+      EXPECT_FALSE(win->Item(name)->Visible()) << name;
+      EXPECT_FALSE(win->Item(name)->Enabled()) << name;
+    }
+  }
+}
+
 TEST_F(MenuState, SwitchesDecideGreyOrHideForTheSpecialRows) {
   Model();
   m->viewOpen = m->openGLViewShown = 1;

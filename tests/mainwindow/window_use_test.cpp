@@ -594,11 +594,21 @@ TEST_F(WindowOnDisplay, ResizesAndMaximisesAndTheViewFollows) {
     Pump(60);
     EXPECT_EQ(form->Width(), s.width);
     EXPECT_EQ(form->Height(), s.height);
-    // The view takes the width the vertical bar and the palette's column leave.
+    // The view takes the width the vertical bar and the palette's column
+    // leave. A window too small for the bars scrolls: the view then keeps
+    // clear of the scroll bars and keeps a usable size.
     const TMainLayout& l = form->LastLayout();
     const int column = l.palette.width ? l.palette.width + 2 : 0;
-    EXPECT_EQ(vexa->View().viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
-    EXPECT_EQ(vexa->View().viewAreaHeight, form->ClientHeight() - l.lower.height - l.upper.height - 1);
+    EXPECT_EQ(l.scrolls, s.width < 1000);
+    if (!l.scrolls) {
+      EXPECT_EQ(vexa->View().viewAreaWidth, form->ClientWidth() - (l.verticalShown ? l.vertical1.width : 0) - column);
+      EXPECT_EQ(vexa->View().viewAreaHeight, form->ClientHeight() - l.lower.height - l.upper.height - 1);
+    } else {
+      EXPECT_LE(l.view.left + vexa->View().viewAreaWidth, form->ClientWidth() - TForm::kScrollBarSize);
+      EXPECT_LE(l.view.top + vexa->View().viewAreaHeight, form->ClientHeight() - TForm::kScrollBarSize);
+      EXPECT_GE(vexa->View().viewAreaWidth, kMinViewWidth);
+      EXPECT_GE(vexa->View().viewAreaHeight, kMinViewHeight);
+    }
     EXPECT_EQ(vexa->currentModel->openGLViewShown, 1);
     if (TMyOglPanel* panel = form->OglPanel()) {
       EXPECT_EQ(panel->Width(), vexa->View().viewAreaWidth);

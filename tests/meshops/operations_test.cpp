@@ -287,6 +287,7 @@ TEST_F(OperationsTest, SameMaterialLayersMergeWithinTheTolerance) {
     core->Storage().Put_firstDXF_In_Layers();
     ui.answers = {6};
     core->Commands().Cm_Tools_Combine_Layers(2, 0);
+    EXPECT_EQ(ui.messages.back().title, "Merge Layers");
     int layers = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) ++layers;
     EXPECT_EQ(layers, k.layersAfter) << k.diffuseDifference;
@@ -308,6 +309,7 @@ TEST_F(OperationsTest, ErasingTexturesKeepsThePicturesOfLayersWithoutCoordinates
   }
   ui.answers = {7};
   core->Commands().Cm_Tools_Erase_Textures();
+  EXPECT_EQ(ui.messages.back().title, "Erase Textures");
   EXPECT_EQ(F(c, 0)->uvFlag, 1);
   EXPECT_STREQ(mapped->origLD.textureName, "brick");
   ui.answers = {6};

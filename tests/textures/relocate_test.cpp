@@ -204,6 +204,7 @@ TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {
   core->Commands().Cm_Tools_Relocate_Textures();
   // The read left the core quiet: the message went to the quiet record.
   EXPECT_STREQ(core->quietMessage, "There are no textures to relocate.");
+  EXPECT_STREQ(core->msgTitle, "Relocate Textures");
   EXPECT_TRUE(ui.shownModal.empty());
 
   ReadModel();

@@ -86,29 +86,21 @@ TEST_F(MsgBox, LayoutFollowsTheText) {
   }
 }
 
-TEST_F(MsgBox, OpensWithOkUnderThePointerInsideTheMainWindow) {
-  // The main window spans 100..900 by 50..650; OK's centre lies 198 right of
-  // the box's left edge and 78 below its top.
-  const struct {
-    int x, y, left, top;
-  } cases[] = {{500, 400, 302, 322}, {110, 60, 100, 50}, {890, 640, 900 - 393, 650 - 120}};
-  for (auto c : cases) {
-    pointer.x = c.x, pointer.y = c.y;
+TEST_F(MsgBox, OpensCentredOnTheMainWindowWhereverThePointerIs) {
+  // The main window spans 100..900 by 50..650; the one-line box is 393 by
+  // 120. Where the pointer is (over the menu, in a corner) changes nothing.
+  for (auto [x, y] : {std::pair{500, 400}, {110, 60}, {890, 640}, {0, 0}}) {
+    pointer.x = x, pointer.y = y;
     auto b = Box("Done.", 0, 0);
-    EXPECT_EQ(b->Left(), c.left) << c.x;
-    EXPECT_EQ(b->Top(), c.top) << c.y;
+    EXPECT_EQ(b->Left(), 100 + (800 - 393) / 2) << x;
+    EXPECT_EQ(b->Top(), 50 + (600 - 120) / 2) << y;
   }
-  // Taller than the main window: its bottom meets the window's bottom unless
-  // the pointer would put its top above the window's top.
+  // Taller than the main window: its top stays at the window's top, so its
+  // caption can be reached.
   std::string tall;
   for (int i = 0; i < 60; ++i) tall += "line\n";
-  pointer.y = 1200;
   auto b = Box(tall, 0, 0);
   EXPECT_GT(b->Height(), 600);
-  EXPECT_EQ(b->Top() + b->Height(), 650);
-  EXPECT_LT(b->Top(), 50);
-  pointer.y = 300;
-  b = Box(tall, 0, 0);
   EXPECT_EQ(b->Top(), 50);
 }
 

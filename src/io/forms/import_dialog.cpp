@@ -111,7 +111,8 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   SetName("ImportDialog");
   SetCaption("Open With Options");
   SetBounds(0, 0, 760, 540);
-  SetBorderIcons(0);
+  // A close box of its own: the page is left by it as by Cancel.
+  SetBorderIcons(biSystemMenu);
   SetAutoScroll(true);
   Position = poScreenCenter;
   BuildControls(this, {
@@ -232,8 +233,19 @@ TImportDialog::TImportDialog(TComponent* owner) : TVexaDialog<IImportDialog>(own
   OnShow = [this](TObject*) { FormShow(); };
   OnResize = [this](TObject*) { FormResize(); };
   OnExitSizeMove = [this](TObject*) { WMExitSizeMove(); };
-  // The page is hidden, never closed by its window.
-  OnCloseQuery = [](TObject*, bool& canClose) { canClose = false; };
+  // The page lives as long as the program: its close box and the window
+  // manager's close hide it, as Cancel does. Escape is Cancel, Return Open.
+  OnCloseQuery = [this](TObject*, bool& canClose) {
+    canClose = false;
+    Hide();
+  };
+  KeyPreview = true;
+  OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+    if (key != VK_ESCAPE && key != VK_RETURN) return;
+    TSpeedButton* button = Find<TSpeedButton>(key == VK_ESCAPE ? "Cancel" : "Read");
+    key = 0;
+    button->Click();
+  };
   Form_Setup();
 }
 

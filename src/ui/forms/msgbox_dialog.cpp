@@ -123,21 +123,17 @@ void TMsgBoxDialog::Form_Setup() {
   MasterPanel->SetHeight(buttonsTop + Yes->Height() + 12);
   SetHeight(frameHeight + MasterPanel->Height());
 
-  // The OK button's centre under the pointer, kept inside the main window
-  // (its designed place counts even when OK is hidden).
-  int dx = MasterPanel->Left() + OK->Left() + OK->Width() / 2;
-  int dy = Height() - ClientHeight() + MasterPanel->Top() + OK->Top() + OK->Height() / 2 - 2;
+  // Centred on the main window, its top and left edges kept inside it; with
+  // no main window, in the middle of the screen.
   int ml = 0, mr = 0, mt = 0, mb = 0;
   if (MainForm) MainForm->Get_Form_Rectangle(&ml, &mr, &mt, &mb);
-  POINT p;
-  GetCursorPos(&p);
-  int top = p.y - dy;
-  if (top < mt) top = mt;
-  else if (top + Height() > mb) top = mb - Height();
-  int left = p.x - dx;
-  if (left < ml) left = ml;
-  else if (left + Width() > mr) left = mr - Width();
-  SetBounds(left, top, Width(), Height());
+  if (mr > ml && mb > mt) {
+    Position = poDesigned;
+    SetBounds(std::max(ml, ml + (mr - ml - Width()) / 2), std::max(mt, mt + (mb - mt - Height()) / 2), Width(),
+              Height());
+  } else {
+    Position = poScreenCenter;
+  }
 
   InfoMark->SetBounds(12, 12, InfoMark->Width(), InfoMark->Height());
   QuestionMark->SetBounds(12, 12, QuestionMark->Width(), QuestionMark->Height());

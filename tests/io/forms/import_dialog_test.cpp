@@ -69,9 +69,29 @@ TEST_F(ImportDialogTest, ShowingClearsTheOneShotOptionsOnly) {
   EXPECT_FALSE(Get<TControl>("ClosePolyline")->Enabled());
   EXPECT_EQ(Get<TEdit>("DxfFontName")->Text().str(), core->dxfTextFontName.c_str());
 
-  // The window's close request leaves the page open.
+  // The window's close request hides the page, which stays for the next
+  // showing.
   dlg->Close();
+  EXPECT_FALSE(dlg->Visible());
+  dlg->Show();
   EXPECT_TRUE(dlg->Visible());
+}
+
+// The page can be left by the keyboard and its close box: Escape as
+// Cancel, Return as Open (which reads the boxes first).
+TEST_F(ImportDialogTest, EscapeReturnAndTheCloseBoxLeaveThePage) {
+  Open();
+  Simulate::PressKey(Get<TEdit>("IsfEdit"), VK_ESCAPE);
+  EXPECT_FALSE(dlg->Visible());
+  dlg->Show();
+  Simulate::CloseBox(dlg.get());
+  EXPECT_FALSE(dlg->Visible());
+  dlg->Show();
+  core->inputScale = 1.0;
+  Get<TEdit>("IsfEdit")->SetText("2.5");
+  Simulate::PressKey(Get<TEdit>("IsfEdit"), VK_RETURN);  // the open box is cancelled
+  EXPECT_FALSE(dlg->Visible());
+  EXPECT_EQ(core->inputScale, 2.5);
 }
 
 TEST_F(ImportDialogTest, ExtrudeGuardsThePolylineOptions) {
