@@ -221,8 +221,8 @@ TEST_F(HelpLink, MonitorAndClientsTalk) {
   Log secondLog;
   second.OnConnect = [&](TIPC_Thread*, bool on) { secondLog.Add(on ? "on" : "off"); };
   monitor.DeActivate();
-  EXPECT_TRUE(Soon([&] { return second.State() == 1; }));
-  EXPECT_TRUE(secondLog.Has("off"));
+  // The state changes before the client's thread reports it.
+  EXPECT_TRUE(Soon([&] { return second.State() == 1 && secondLog.Has("off"); }));
   EXPECT_FALSE(Is_Monitor_Running());
   EXPECT_FALSE(monitorLog.Has("request 3 999"));
   second.DeActivate();
