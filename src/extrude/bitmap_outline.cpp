@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
+#include "extrude/rttf.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/read_budget.h"
@@ -305,19 +305,7 @@ void TExtrude::Join_Bitmap_Holes() {
     for (size_t h = a + 1; h < n && boxes[h].minX < boxes[a].maxX && v.errorCount == 0; ++h) {
       TBitmapBox& hole = boxes[h];
       if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a])) continue;
-      // The hole starts at its lowest corner among the leftmost ones.
-      tag_DXF_DATA* hc = hole.chunk;
-      int start = 0;
-      for (int i = 1; i < hc->vertexCount; ++i) {
-        const tag_FVECTOR *p = Get_Vertex(hc->vertexs, i), *q = Get_Vertex(hc->vertexs, start);
-        if (p->x <= q->x && p->y < q->y) start = i;
-      }
-      if (start) {
-        std::vector<tag_FVECTOR> ring;
-        for (int i = 0; i < hc->vertexCount; ++i) ring.push_back(*Get_Vertex(hc->vertexs, (start + i) % hc->vertexCount));
-        for (int i = 0; i < hc->vertexCount; ++i) *Get_Vertex(hc->vertexs, i) = ring[size_t(i)];
-      }
-      if (v.Edit().Join_Closed_Polylines(boxes[a].chunk, hc, 1)) hole.chunk = nullptr;
+      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) hole.chunk = nullptr;
       hole.done = true;
     }
     boxes[a].done = true;

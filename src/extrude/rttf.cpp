@@ -271,6 +271,21 @@ int TRttf::Find_TTF_Fill(tag_DXF_DATA* c) const {
   return filled;
 }
 
+bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole) {
+  // The hole starts at its lowest corner among the leftmost ones.
+  int start = 0;
+  for (int i = 1; i < hole->vertexCount; ++i) {
+    const tag_FVECTOR *p = Get_Vertex(hole->vertexs, i), *s = Get_Vertex(hole->vertexs, start);
+    if (p->x <= s->x && p->y < s->y) start = i;
+  }
+  if (start) {
+    std::vector<tag_FVECTOR> ring;
+    for (int i = 0; i < hole->vertexCount; ++i) ring.push_back(*Get_Vertex(hole->vertexs, (start + i) % hole->vertexCount));
+    for (int i = 0; i < hole->vertexCount; ++i) *Get_Vertex(hole->vertexs, i) = ring[size_t(i)];
+  }
+  return v.Edit().Join_Closed_Polylines(outline, hole, 1) != 0;
+}
+
 void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -312,19 +327,7 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
     for (size_t h = 0; h < n && !joined; ++h) {
       TTtfBox& hole = boxes[h];
       if (!hole.chunk || hole.filled || hole.done || !Ttf_Inside(hole, boxes[a])) continue;
-      // The hole starts at its lowest corner among the leftmost ones.
-      tag_DXF_DATA* hc = hole.chunk;
-      int start = 0;
-      for (int i = 1; i < hc->vertexCount; ++i) {
-        const tag_FVECTOR *p = Get_Vertex(hc->vertexs, i), *s = Get_Vertex(hc->vertexs, start);
-        if (p->x <= s->x && p->y < s->y) start = i;
-      }
-      if (start) {
-        std::vector<tag_FVECTOR> ring;
-        for (int i = 0; i < hc->vertexCount; ++i) ring.push_back(*Get_Vertex(hc->vertexs, (start + i) % hc->vertexCount));
-        for (int i = 0; i < hc->vertexCount; ++i) *Get_Vertex(hc->vertexs, i) = ring[size_t(i)];
-      }
-      if (v.Edit().Join_Closed_Polylines(boxes[a].chunk, hc, 1)) {
+      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) {
         hole.chunk = nullptr;
         hole.done = 1;
         joined = true;
