@@ -176,18 +176,19 @@ void Convert(benchmark::State& state, const std::string& path, const char* outpu
 }
 void Plain(TVexaBase&) {}
 
-void BM_IffClaims32767AsBitmapTo3d(benchmark::State& state) {
-  Convert(state, Put("bomb.iff", Iff(32767)), "-", 0, kInBitmapTo3d, Plain);
-}
-void BM_Png10000AsBitmapTo3d(benchmark::State& state) {
-  Convert(state, Put("bomb.png", Png(10000, true)), "-", 0, kInBitmapTo3d, Plain);
-}
-void BM_Gif16000AsBitmapToDem(benchmark::State& state) {
-  Convert(state, Put("bomb.gif", Gif(16000)), "-", 0, kInBitmapToDem, Plain);
-}
-void BM_Tiff16000AsXglTexture(benchmark::State& state) {
-  Put("bomb.tif", Tiff(16000));
-  Put("bomb.mtl", "newmtl skin\nmap_Kd bomb.tif\n");
+// Each picture (0 IFF, 1 PNG, 2 GIF, 3 TIFF) as each use reads it (0 Bitmap to
+// 3D, 1 Bitmap to DEM, 2 a texture written into an XGL file).
+enum { kIff, kPng, kGif, kTiff };
+void BM_Picture(benchmark::State& state) {
+  static const char* const kNames[] = {"bomb.iff", "bomb.png", "bomb.gif", "bomb.tif"};
+  const int kind = int(state.range(0)), use = int(state.range(1));
+  const Bytes bytes = kind == kIff ? Iff(32767) : kind == kPng ? Png(10000, true) : kind == kGif ? Gif(16000) : Tiff(16000);
+  const std::string picture = Put(kNames[kind], bytes);
+  if (use < 2) {
+    Convert(state, picture, "-", 0, use == 0 ? kInBitmapTo3d : kInBitmapToDem, Plain);
+    return;
+  }
+  Put("bomb.mtl", std::string("newmtl skin\nmap_Kd ") + kNames[kind] + "\n");
   const std::string obj = Put("textured.obj", "mtllib bomb.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
                                               "usemtl skin\nf 1/1 2/2 3/3\n");
   const std::string out = bench_scratch::Folder() + "/textured.xgl";
@@ -222,7 +223,8 @@ void BM_VrmlExtrusion3000By3000(benchmark::State& state) {
   for (int i = 0; i < 3000; ++i) wrl += "0 " + std::to_string(i) + " 0 ";
   Convert(state, Put("extrusion.wrl", wrl + "] } }\n"), "-", 0, -1, Plain);
 }
-void BM_Kmz4PicturesOf500MB(benchmark::State& state) {
+// A KMZ of a small model and `range(0)` PNG-headed entries of 500 MB each.
+void BM_KmzPicturesOf500MB(benchmark::State& state) {
   const std::string path = bench_scratch::Folder() + "/pictures.kmz";
   zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
   auto add = [&](const std::string& name, const Bytes& head, size_t zeros) {
@@ -233,7 +235,7 @@ void BM_Kmz4PicturesOf500MB(benchmark::State& state) {
     for (size_t n = 0; n < zeros; n += block.size()) zipWriteInFileInZip(z, block.data(), unsigned(block.size()));
     zipCloseFileInZip(z);
   };
-  for (int i = 0; i < 4; ++i) add("p" + std::to_string(i) + ".png", Png(16, false), size_t(500) << 20);
+  for (int i = 0; i < int(state.range(0)); ++i) add("p" + std::to_string(i) + ".png", Png(16, false), size_t(500) << 20);
   add("m.dae",
       "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh><source "
       "id=\"p\"><float_array id=\"a\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor "
@@ -249,15 +251,12 @@ void BM_Kmz4PicturesOf500MB(benchmark::State& state) {
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
-VEXA_BOMB(BM_IffClaims32767AsBitmapTo3d);
-VEXA_BOMB(BM_Png10000AsBitmapTo3d);
-VEXA_BOMB(BM_Gif16000AsBitmapToDem);
-VEXA_BOMB(BM_Tiff16000AsXglTexture);
+VEXA_BOMB(BM_Picture)->ArgNames({"picture", "use"})->ArgsProduct({{kIff, kPng, kGif, kTiff}, {0, 1, 2}});
 VEXA_BOMB(BM_VrmlText5000StringsFlat);
 VEXA_BOMB(BM_VrmlText5000StringsExtruded);
 VEXA_BOMB(BM_VrmlOneStringOf100000Extruded);
 VEXA_BOMB(BM_DxfText400Of248Flat);
 VEXA_BOMB(BM_VrmlExtrusion3000By3000);
-VEXA_BOMB(BM_Kmz4PicturesOf500MB);
+VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }
