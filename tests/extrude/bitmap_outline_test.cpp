@@ -287,6 +287,20 @@ protected:
     core->Extrude().decode0 = 0;
   }
 };
+
+// The faces of the model read, and the height its points span.
+double Traced_Faces_And_Height(TVexaBase& core, int* faces) {
+  double minZ = 1e9, maxZ = -1e9;
+  *faces = 0;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    *faces += c->faceCount;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const double z = Get_Vertex(c->vertexs, i)->z;
+      minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+    }
+  }
+  return maxZ - minZ;
+}
 }  // namespace
 
 // A picture opened as Bitmap to 3D once said "not supported yet"; now each
@@ -334,17 +348,10 @@ TEST_F(BitmapReadTest, ExtrudedWhenAskedAndBackgroundOnlyGivesNothing) {
   std::string totals, error;
   std::string in = Write("block.bmp", Bmp8({"....", ".11.", ".11.", "...."}));
   ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
-  double minZ = 1e9, maxZ = -1e9;
   int faces = 0;
-  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
-    faces += c->faceCount;
-    for (int i = 0; i < c->vertexCount; ++i) {
-      const double z = Get_Vertex(c->vertexs, i)->z;
-      minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-    }
-  }
+  const double height = Traced_Faces_And_Height(*core, &faces);
   EXPECT_GT(faces, 2);
-  EXPECT_DOUBLE_EQ(maxZ - minZ, 6.0);  // the height counts pixels, scaled like them
+  EXPECT_DOUBLE_EQ(height, 6.0);  // the height counts pixels, scaled like them
 
   // Background only: nothing is traced, and the read says so.
   in = Write("blank.bmp", Bmp8({"...", "..."}));
@@ -358,18 +365,11 @@ TEST_F(BitmapReadTest, AQuietRunUsesTheStoredSettings) {
   std::string totals, error;
   const std::string in = Write("ring.bmp", Bmp8({".....", ".111.", ".1.1.", ".111.", "....."}));
   ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
-  double minZ = 1e9, maxZ = -1e9;
   int faces = 0;
-  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
-    faces += c->faceCount;
-    for (int i = 0; i < c->vertexCount; ++i) {
-      const double z = Get_Vertex(c->vertexs, i)->z;
-      minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-    }
-  }
+  const double height = Traced_Faces_And_Height(*core, &faces);
   // The ring's top and bottom of 8 triangles each, and its walls.
   EXPECT_GT(faces, 16);
-  EXPECT_DOUBLE_EQ(maxZ - minZ, 10.0);
+  EXPECT_DOUBLE_EQ(height, 10.0);
 }
 
 // A few bytes claiming a picture of 32767 x 32767 once took gigabytes and
