@@ -259,11 +259,11 @@ TControl* find_button(TForm* form, const std::function<bool(TControl*)>& wanted)
 // Esc: the cancel button, else (in a modal form) a Cancel, Close or No button.
 TControl* key_button(TForm* form, WORD key) {
   const bool enter = key == VK_RETURN;
-  if (TControl* b = find_button(form, [enter](TControl* c) {
+  if (TControl* found = find_button(form, [enter](TControl* c) {
         auto* b = dynamic_cast<TButton*>(c);
         return b && (enter ? b->Default : b->Cancel);
       }))
-    return b;
+    return found;
   if (!form->Modal()) return nullptr;
   static constexpr TButtonKind kEnter[] = {bkOK, bkYes}, kEscape[] = {bkCancel, bkClose, bkNo};
   for (TButtonKind k : enter ? std::span<const TButtonKind>(kEnter) : std::span<const TButtonKind>(kEscape))

@@ -343,8 +343,6 @@ void TVexaBase::Init_Tool_Options() {
   for (int k = 0; k < kFileKinds; ++k) thumbKinds[k] = (Kind_Row(k).flags & kThumbnailKind) ? 1 : 0;
   std::memcpy(thumbKinds2, thumbKinds, sizeof thumbKinds);
   thumbWidth = thumbHeight = 64;
-  bitmapTo3dJoin = bitmapTo3dFaces = bitmapTo3dExtrude = 1;
-  bitmapTo3dHeight = 10.0;
   bitmapToXyz[0] = bitmapToXyz[1] = 10.0, bitmapToXyz[2] = 1.0;
   for (double& s : clipMapObjectSize) s = 1.0;
   clipMapGamma = 0.4545454;

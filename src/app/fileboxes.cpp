@@ -218,8 +218,7 @@ void TVexaBase::Move_Bad_Connects_Down(tag_DXF_DATA* chunk) {
     for (int i = faces; i < faceCount; ++i)
       if (tag_CONNECT* f = F(i)) {
         *f = {};
-        if (Has_Face_Extras(chunk->faces))
-          Face_Extra_Put(chunk->faces, i, {});
+        if (Has_Face_Extras(chunk->faces) && !Face_Extra_Put(chunk->faces, i, {})) ++errorCount;
       }
     chunk->faceCount = faces;
   }

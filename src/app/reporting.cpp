@@ -12,6 +12,7 @@
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
+#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -68,8 +69,10 @@ int TVexaBase::Do_MsgBoxDlg(int showNoDisplayBox) {
 
 void TVexaBase::Display_OutOfMemory_Msg(const char* name, unsigned int byteCount) {
   // A quiet run gets the same text on stderr (the box never waits there).
+  // Memory that runs out while a file is read names the file first.
   char text[520];
-  my_sprintf(text, sizeof text, "Allocating: %s\nByte Count: %u\n\nMemory could NOT be allocated.", name ? name : "",
+  my_sprintf(text, sizeof text, "%s%sAllocating: %s\nByte Count: %u\n\nMemory could NOT be allocated.",
+             Read_Budget().Open() ? inputPath : "", Read_Budget().Open() && inputPath[0] ? "\n" : "", name ? name : "",
              byteCount);
   aka_MessageBox(text, "Operation Aborted", 48);
 }

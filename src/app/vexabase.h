@@ -427,8 +427,6 @@ public:
   char thumbPrefix[80] = {};
   int thumbKinds[kFileKinds] = {}, thumbKinds2[kFileKinds] = {};
   int thumbWidth = 0, thumbHeight = 0;
-  int bitmapTo3dJoin = 0, bitmapTo3dFaces = 0, bitmapTo3dExtrude = 0;
-  double bitmapTo3dHeight = 0;
   double bitmapToXyz[3] = {};
   double clipMapObjectSize[3] = {};
   double clipMapGamma = 0;

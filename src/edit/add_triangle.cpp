@@ -157,12 +157,12 @@ void TEditPart::Do_Add_Triangle() {
       d->startVertex = n + k, d->endVertex = n + (k + 1) % 3;
     }
   }
+  // The new face's values start clear (a failure is reported).
+  if (!core.errorCount && Has_Face_Extras(c->faces) && !Face_Extra_Put(c->faces, c->faceCount, {})) ++core.errorCount;
   if (!core.errorCount) {
     const int f = c->faceCount++;
     tag_CONNECT* face = Get_Connect(c->faces, f);
     *face = tag_CONNECT{};
-    if (Has_Face_Extras(c->faces))
-      Face_Extra_Put(c->faces, f, {});
     if (c->quadCount) face->quadPart = 1;
     face->visible = 1;
     face->owner = c->layer;

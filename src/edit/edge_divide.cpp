@@ -123,6 +123,12 @@ void TEditPart::Divide_Connect_Edge() {
     const int aToO = Find_Joining_Edge(c, a, o), oToB = Find_Joining_Edge(c, o, b);
     if (aToO < 0 || oToB < 0) continue;
     if (c->edgeCount >= c->edgeSize || c->faceCount >= c->faceSize) continue;
+    // The new face's values start clear; without room for them no face is
+    // divided further (the failure is reported).
+    if (Has_Face_Extras(c->faces) && !Face_Extra_Put(c->faces, c->faceCount, {})) {
+      ++core.errorCount;
+      break;
+    }
     int cross = Find_Joining_Edge(c, k, o);
     if (cross < 0) {
       cross = c->edgeCount++;
@@ -131,8 +137,6 @@ void TEditPart::Divide_Connect_Edge() {
     const int fresh = c->faceCount++;
     tag_CONNECT* g = Get_Connect(c->faces, fresh);
     *g = tag_CONNECT{};
-    if (Has_Face_Extras(c->faces))
-      Face_Extra_Put(c->faces, fresh, {});
     f = Get_Connect(c->faces, i);
     if (f->quadPart) {
       if (f->quadMate > 0 && f->quadMate <= c->faceCount)

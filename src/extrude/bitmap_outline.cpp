@@ -2,12 +2,17 @@
 // cell grid holds the picture at twice its resolution plus a border, so a
 // pixel corner, a pixel edge and a pixel centre each have a cell, and a
 // boundary is a chain of cells walked from corner to corner.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "extrude/rttf.h"
 #include "extrude/tmold.h"
 #include "formats/dxf/rwdxf.h"
+#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -24,19 +29,22 @@ constexpr int16_t kIndexPens[11] = {1, 2, 4, 6, 7, 9, 10, 12, 14, 15, 0};
 
 bool Walkable(signed char cell) { return cell == kBoundary || cell == kCounted; }
 
-// The chunk goes to the end of the main list, behind the outlines already traced.
-void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
-  if (!c->next) return;
+// The chunk, made at the head of the main list, goes to its end behind the
+// outlines already traced; `tail` is that end.
+void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail) {
+  if (c == *tail || !*tail) {
+    *tail = c;
+    return;
+  }
   if (c->prev)
     c->prev->next = c->next;
   else
     m->firstDXF = c->next;
-  c->next->prev = c->prev;
-  tag_DXF_DATA* last = c->next;
-  while (last->next) last = last->next;
-  last->next = c;
-  c->prev = last;
+  if (c->next) c->next->prev = c->prev;
+  (*tail)->next = c;
+  c->prev = *tail;
   c->next = nullptr;
+  *tail = c;
 }
 }  // namespace
 
@@ -80,7 +88,7 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
   return layer;
 }
 
-void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
+void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts) {
   TVexaBase& v = *vexa_;
   const tag_INPUTMAP8& map = v.input8Picture;
   if (!map.pixels || !grid) return;
@@ -90,11 +98,39 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
   // A walk passes each pixel edge at most twice; more steps than that is a
   // grid no fill could make, and it ends there as an open walk.
   const int64_t stepLimit = 2 * int64_t(X) * Y;
+  tag_DXF_DATA* tail = m->firstDXF;
+  while (tail && tail->next) tail = tail->next;
+  int64_t walks = 0;
+  // Each boundary is recorded and cut down to its corners in one reused
+  // walk, and only its corners are kept in a chunk of its own: a walk is
+  // thousands of positions, its outline a few.
+  struct TWalk {
+    TVexaBase& v;
+    tag_DXF_DATA chunk{};
+    int capacity = 0;
+    ~TWalk() { v.Storage().Free_Vertex_Array(chunk.vertexs); }
+    bool Room(int n) {
+      if (n <= capacity) return true;
+      v.Storage().Free_Vertex_Array(chunk.vertexs);
+      capacity = std::max(n, 2 * capacity);
+      chunk.vertexs = v.Storage().Alloc_Vertex_Array(capacity);
+      if (!chunk.vertexs) capacity = 0;
+      return chunk.vertexs != nullptr;
+    }
+  } walked{v};
 
-  for (int r0 = 2; r0 <= Y - 3; ++r0) {
-    for (int c0 = 2; c0 <= X - 3; ++c0) {
-      if (cell(r0, c0) != kBoundary) continue;
-      tag_DXF_DATA* chunk = nullptr;
+  // A walk changes no cell above its start's row, nor left of it in that
+  // row, into a start: so the starts are met in scan order, each tried
+  // again while it still is one.
+  for (const int32_t at : starts) {
+    const int r0 = at / X;
+    for (int c0 = at % X; cell(r0, c0) == kBoundary;) {
+      // A picture of many regions takes a while: the user may stop it.
+      if (++walks % 4096 == 0) {
+        v.Model().CheckCancelAbort();
+        if (v.errorCount) return;
+      }
+      tag_DXF_DATA* chunk = nullptr;  // the walk while it records
       int recorded = 0;
       auto record = [&](int r, int c) {
         if (!chunk || recorded >= chunk->vertexCount) return;
@@ -158,15 +194,12 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
       if (count <= 1) {
         cell(endR, endC) = kDeadStart;
       } else {
-        if (tag_DXF_LAYER* layer = Bitmap_Outline_Layer(index)) {
-          chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
-          if (!chunk) return;
-          Move_To_List_End(m, chunk);
-          chunk->layer = layer;
+        tag_DXF_LAYER* const layer = Bitmap_Outline_Layer(index);
+        if (layer) {
+          if (!walked.Room(count + 1)) return;
+          chunk = &walked.chunk;
           chunk->vertexCount = count + 1;
-          v.Storage().Alloc_Vertexs(chunk);
-          if (v.errorCount) return;
-          for (int i = 0; i < chunk->vertexCount; ++i) Get_Vertex(chunk->vertexs, i)->x = -1;
+          for (int i = 0; i < chunk->vertexCount; ++i) *Get_Vertex(chunk->vertexs, i) = tag_FVECTOR{.x = -1};
         }
         const bool closed = walk(true, &count, &endR, &endC);
         if (chunk && v.errorCount == 0) {
@@ -177,6 +210,23 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
             chunk->vertexCount = Reduce_Bitmap_Points(chunk, 0);
           }
           if (v.errorCount) return;
+          // A picture of many small regions is weighed outline by outline.
+          TModelCost outline;
+          outline.vertices = outline.edges = chunk->vertexCount;
+          if (!Read_Budget_Take(v, 1, outline, "The outlines of this picture")) return;
+          tag_DXF_DATA* const corners = chunk;
+          chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+          if (!chunk) return;
+          Move_To_List_End(m, chunk, &tail);
+          chunk->layer = layer;
+          chunk->vertexCount = corners->vertexCount;
+          if (chunk->vertexCount > 0) v.Storage().Alloc_Vertexs(chunk);
+          if (v.errorCount) return;
+          for (int i = 0; i < chunk->vertexCount; ++i) {
+            const tag_FVECTOR* from = Get_Vertex(corners->vertexs, i);
+            tag_FVECTOR* to = Get_Vertex(chunk->vertexs, i);
+            to->x = from->x, to->y = from->y, to->z = from->z;
+          }
           const int n = chunk->vertexCount;
           chunk->edgeCount = closed ? n : n > 0 ? n - 1 : 0;
           if (chunk->edgeCount > 0) {
@@ -195,12 +245,72 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid) {
           }
         }
       }
-      // Every boundary that starts in this row is found before the next one.
-      c0 = 1;
     }
   }
 
-  int chunks = 0;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++chunks;
-  if (chunks > 1 && v.Extrude().joinOutlines) v.Extrude().aka_Divide_TTF_Outlines(chunks, 0);
+  if (m->firstDXF && m->firstDXF->next && v.Extrude().joinOutlines) Join_Bitmap_Holes();
+}
+
+namespace {
+struct TBitmapBox {
+  double minX, maxX, minY, maxY;
+  tag_DXF_DATA* chunk;
+  bool outer, done;
+};
+bool Bitmap_Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
+  return in.minX > out.minX && in.maxX < out.maxX && in.minY > out.minY && in.maxY < out.maxY;
+}
+}  // namespace
+
+// The outline division's joining by hole marks, in time of the outlines
+// rather than of their square: the boxes, sorted by their left edge (whole
+// pixel corners, so exactly), show which can lie inside which. As there, the
+// innermost outer outline of a nest takes its holes first, each the first
+// in that order whose box lies inside its box; a hole that cannot be joined
+// stays an outline of its own.
+void TExtrude::Join_Bitmap_Holes() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::vector<TBitmapBox> boxes;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    TBitmapBox b{1e300, -1e300, 1e300, -1e300, c, c->pen == 0, false};
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
+      b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
+    }
+    c->pen = 0;
+    boxes.push_back(b);
+  }
+  std::stable_sort(boxes.begin(), boxes.end(), [](const TBitmapBox& a, const TBitmapBox& b) {
+    return a.minX != b.minX ? a.minX < b.minX : a.minY < b.minY;
+  });
+  const size_t n = boxes.size();
+  auto open = [&](size_t k) { return boxes[k].outer && !boxes[k].done; };
+  // The nest being walked: each outer outline lies inside the one below it.
+  // A box can hold only boxes that start left of its right edge.
+  std::vector<size_t> nest;
+  size_t next = 0;  // where the walk goes on
+  for (size_t first = 0; first < n && v.errorCount == 0;) {
+    if (nest.empty()) {
+      while (first < n && !open(first)) ++first;
+      if (first == n) break;
+      nest.push_back(first);
+      next = first + 1;
+    }
+    for (; next < n && boxes[next].minX < boxes[nest.back()].maxX; ++next)
+      if (open(next) && Bitmap_Box_Inside(boxes[next], boxes[nest.back()])) nest.push_back(next);
+    // The innermost takes its holes one by one, the first in order each time.
+    const size_t a = nest.back();
+    for (size_t h = a + 1; h < n && boxes[h].minX < boxes[a].maxX && v.errorCount == 0; ++h) {
+      TBitmapBox& hole = boxes[h];
+      if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a])) continue;
+      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) hole.chunk = nullptr;
+      hole.done = true;
+    }
+    boxes[a].done = true;
+    // The walk goes on inside the outline below, after this one.
+    nest.pop_back();
+    next = a + 1;
+  }
 }

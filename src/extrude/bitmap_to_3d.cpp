@@ -2,9 +2,12 @@
 // each present index is traced on its own cell grid, then the outlines are
 // scaled into model units and, as the settings ask, saved as DXF polylines,
 // faced and extruded.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
@@ -13,6 +16,7 @@
 #include "extrude/tmold.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
+#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
@@ -25,11 +29,92 @@ namespace {
 struct TBitmapArrays {
   TVexaBase& v;
   signed char* grid = nullptr;
-  signed char* present = nullptr;
   ~TBitmapArrays() {
     if (grid) v.Storage().Free_int8Array(grid);
-    if (present) v.Storage().Free_int8Array(present);
   }
+};
+
+// The pixels of the picture sorted by palette index, each index's in scan
+// order, so that an index is drawn into the cell grid, marked and cleared
+// in time of its own pixels rather than of the whole picture.
+class TIndexPixels {
+ public:
+  bool Sort(TExtrude& tracer, int width, int height, int colours) {
+    W_ = width;
+    X_ = 2 * width + 7;
+    try {
+      first_.assign(size_t(colours) + 1, 0);
+      order_.resize(size_t(width) * size_t(height));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ++first_[size_t(tracer.Get_inputMap8_Color(x, y)) + 1];
+    for (size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
+    std::vector<uint32_t> next(first_.begin(), first_.end() - 1);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) order_[next[size_t(tracer.Get_inputMap8_Color(x, y))]++] = uint32_t(y) * uint32_t(width) + uint32_t(x);
+    return true;
+  }
+  uint32_t Count(int index) const { return first_[size_t(index) + 1] - first_[size_t(index)]; }
+
+  // Sets the 3 x 3 cells of every pixel of the index to `value`.
+  void Fill(int index, signed char* grid, signed char value) const {
+    for (uint32_t k = first_[size_t(index)]; k < first_[size_t(index) + 1]; ++k) {
+      const int64_t x = order_[k] % uint32_t(W_), y = order_[k] / uint32_t(W_);
+      for (int64_t r = 2 * y + 2; r <= 2 * y + 4; ++r) std::memset(grid + r * X_ + 2 * x + 2, value, 3);
+    }
+  }
+
+  // Marks the index's cells that touch an empty one as boundary (2) and
+  // lists them in scan order: cell row by cell row, each from the pixel
+  // rows above and below it, left to right.
+  void Mark(int index, signed char* grid, std::vector<int32_t>* starts) const {
+    starts->clear();
+    const uint32_t* const begin = order_.data() + first_[size_t(index)];
+    const uint32_t* const end = order_.data() + first_[size_t(index) + 1];
+    auto rowOf = [&](const uint32_t* p) { return int64_t(*p / uint32_t(W_)); };
+    auto mark = [&](int64_t r, int64_t x) {
+      for (int64_t at = r * X_ + 2 * x + 2, stop = at + 3; at < stop; ++at) {
+        signed char* p = grid + at;
+        if (*p != 1) continue;
+        if (!p[-X_ - 1] || !p[-X_] || !p[-X_ + 1] || !p[-1] || !p[1] || !p[X_ - 1] || !p[X_] || !p[X_ + 1]) {
+          *p = 2;
+          starts->push_back(int32_t(at));
+        }
+      }
+    };
+    // Cell row r of the pixel runs [a, aEnd) and [b, bEnd), merged by column.
+    auto row = [&](int64_t r, const uint32_t* a, const uint32_t* aEnd, const uint32_t* b, const uint32_t* bEnd) {
+      while (a < aEnd || b < bEnd) {
+        const int64_t xa = a < aEnd ? int64_t(*a % uint32_t(W_)) : INT64_MAX;
+        const int64_t xb = b < bEnd ? int64_t(*b % uint32_t(W_)) : INT64_MAX;
+        const int64_t x = std::min(xa, xb);
+        if (xa == x) ++a;
+        if (xb == x) ++b;
+        mark(r, x);
+      }
+    };
+    const uint32_t *above = nullptr, *aboveEnd = nullptr;
+    for (const uint32_t* a = begin; a < end;) {
+      const int64_t y = rowOf(a);
+      const uint32_t* b = a;
+      while (b < end && rowOf(b) == y) ++b;
+      const bool joined = above && rowOf(above) == y - 1;
+      row(2 * y + 2, joined ? above : nullptr, joined ? aboveEnd : nullptr, a, b);
+      row(2 * y + 3, nullptr, nullptr, a, b);
+      // The row of corners below waits for the next pixel row when it shares it.
+      if (b == end || rowOf(b) != y + 1) row(2 * y + 4, a, b, nullptr, nullptr);
+      above = a;
+      aboveEnd = b;
+      a = b;
+    }
+  }
+
+ private:
+  int W_ = 0;
+  int64_t X_ = 0;
+  std::vector<uint32_t> first_, order_;
 };
 }  // namespace
 
@@ -37,25 +122,24 @@ void TExtrudePart::aka_Make_Outline_From_Bitmap() {
   if (tmold) tmold->Make_Outline_From_Bitmap();
 }
 
-void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
-  if (tmold) tmold->Write_Outlines_To_DXF(stream, firstChunk);
+namespace {
+int64_t Bitmap_Cells(int64_t width, int64_t height) {
+  return Budget_Times(Budget_Plus(Budget_Times(width, 2), 7), Budget_Plus(Budget_Times(height, 2), 7));
+}
+}  // namespace
+
+bool TExtrudePart::Traceable_Size(int64_t width, int64_t height) {
+  if (Bitmap_Cells(width, height) <= INT32_MAX) return true;
+  core.aka_MessageBox("The picture is too large to trace into outlines.", "Convert Bitmap To 3D", 48);
+  return false;
 }
 
-void TExtrude::Fill_Bitmap_Grid(int index, signed char* grid) {
-  const tag_INPUTMAP8& map = vexa_->input8Picture;
-  const int W = map.width, H = map.height, X = 2 * W + 7, Y = 2 * H + 7;
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) {
-      if (Get_inputMap8_Color(x, y) != index) continue;
-      for (int r = 2 * y + 2; r <= 2 * y + 4; ++r) std::memset(grid + int64_t(r) * X + 2 * x + 2, 1, 3);
-    }
-  for (int r = 2; r <= Y - 3; ++r)
-    for (int c = 2; c <= X - 3; ++c) {
-      signed char* p = grid + int64_t(r) * X + c;
-      if (*p == 0) continue;
-      const bool edge = !p[-X - 1] || !p[-X] || !p[-X + 1] || !p[-1] || !p[1] || !p[X - 1] || !p[X] || !p[X + 1];
-      if (edge) *p = 2;
-    }
+int64_t TExtrudePart::Tracing_Bytes(int64_t width, int64_t height) {
+  return Budget_Plus(Bitmap_Cells(width, height), Budget_Times(Budget_Times(width, height), sizeof(uint32_t)));
+}
+
+void TExtrudePart::aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk) {
+  if (tmold) tmold->Write_Outlines_To_DXF(stream, firstChunk);
 }
 
 void TExtrude::Make_Outline_From_Bitmap() {
@@ -70,19 +154,21 @@ void TExtrude::Make_Outline_From_Bitmap() {
   v.viewAbort = 0;
   v.Dialogs().aka_UpdateWindow();
   const int W = map.width, H = map.height, C = map.colourCount;
-  const int64_t cells = (2 * int64_t(W) + 7) * (2 * int64_t(H) + 7);
-  if (cells > INT32_MAX) {
-    v.aka_MessageBox("The picture is too large to trace into outlines.", "Convert Bitmap To 3D", 48);
-    return;
-  }
+  if (!v.Extrude().Traceable_Size(W, H)) return;
+  const int64_t cells = Bitmap_Cells(W, H);
+  if (!Read_Budget_Take_Bytes(v, 1, TExtrudePart::Tracing_Bytes(W, H), "Tracing this picture")) return;
   TBitmapArrays arrays{v};
   arrays.grid = v.Storage().Alloc_int8Array(int(cells));
   if (!arrays.grid) return;
   char text[520];
   std::snprintf(text, sizeof text, "Total Colors: %d", C);
   v.Display_InMsg1(text);
-  arrays.present = v.Storage().Alloc_int8Array(C);
-  if (!arrays.present) return;
+  TIndexPixels pixels;
+  if (!pixels.Sort(*this, W, H, C)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("Bitmap Pixels", uint64_t(W) * uint64_t(H) * sizeof(uint32_t));
+    return;
+  }
 
   // Settings the run may force off come back afterwards.
   TKeepValues kept;
@@ -92,24 +178,24 @@ void TExtrude::Make_Outline_From_Bitmap() {
   if (!v.Extrude().joinOutlines) v.Extrude().addFaces = v.Extrude().bitmapExtrude = 0;
   if (!v.Extrude().addFaces) v.Extrude().bitmapExtrude = 0;
 
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) arrays.present[Get_inputMap8_Color(x, y)] = 1;
   int toDo = v.Extrude().decode0 ? 1 : 0, done = 0;
-  for (int i = 1; i < C; ++i) toDo += arrays.present[i];
+  for (int i = 1; i < C; ++i) toDo += pixels.Count(i) > 0;
   v.redrawPending = 1;
   v.Dialogs().aka_UpdateWindow();
 
   tag_DXF_DATA *traced = nullptr, *tracedLast = nullptr;
   bool failed = false;
+  std::vector<int32_t> starts;
   for (int i = v.Extrude().decode0 ? 0 : 1; i < C; ++i) {
     std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
     v.Display_InMsg1(text);
-    if (arrays.present[i]) {
+    if (pixels.Count(i) > 0) {
       ++done;
       std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
       v.Display_InMsg1(text);
-      Fill_Bitmap_Grid(i, arrays.grid);
-      Create_Bitmap_Outline(i, arrays.grid);
+      pixels.Fill(i, arrays.grid, 1);
+      pixels.Mark(i, arrays.grid, &starts);
+      Create_Bitmap_Outline(i, arrays.grid, starts);
       // Each index's outlines wait aside, so the next index's joining sees only its own.
       if (tag_DXF_DATA* first = m->firstDXF) {
         if (tracedLast) {
@@ -125,7 +211,8 @@ void TExtrude::Make_Outline_From_Bitmap() {
         failed = true;
         break;
       }
-      std::memset(arrays.grid, 0, size_t(cells));
+      // Only the index's own blocks were touched.
+      pixels.Fill(i, arrays.grid, 0);
     }
     v.Model().CheckCancelAbort();
     if (v.errorCount) break;
@@ -153,11 +240,21 @@ void TExtrude::Make_Outline_From_Bitmap() {
   }
   if (v.errorCount == 0 && v.Extrude().addFaces) {
     v.Dialogs().aka_UpdateWindow();
-    for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0;) {
+    int total = 0, done = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++total;
+    for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; ++done) {
       tag_DXF_DATA* next = c->next;
       if (c->faceCount == 0) v.Edit().Divide_Polygon(c);
       c = next;
+      // A photograph makes outlines by the hundred thousand: say how far, and
+      // let the user stop.
+      if (done % 1024 == 1023) {
+        std::snprintf(text, sizeof text, "Adding Faces: %d of %d outlines", done + 1, total);
+        v.Display_InMsg1(text);
+        v.Model().CheckCancelAbort();
+      }
     }
+    v.Display_InMsg1(nullptr);
   }
   if (v.errorCount == 0 && v.Extrude().bitmapExtrude) {
     v.Dialogs().aka_UpdateWindow();

@@ -23,19 +23,27 @@ public:
   void aka_StripPolygonsToOutline();
   void aka_Perform_Extrusion();
   void aka_Make_Outline_From_Bitmap();
+  // Whether a picture of this size can be traced into outlines (its cell
+  // grid has a 32-bit count); false after saying so.
+  bool Traceable_Size(int64_t width, int64_t height);
+  // What tracing a picture of this size holds beside its input map: the
+  // cell grid and the pixels sorted by palette index.
+  static int64_t Tracing_Bytes(int64_t width, int64_t height);
   void Free_TTF_Letters(int slot);
 
   // The file the last bitmap-to-XYZ conversion wrote; the next one is offered beside it.
   char lastXyzPath[260] = {};
 
-  // Settings of the bitmap outline tracer (the "Convert Bitmap To 3D" dialog).
+  // Settings of the bitmap outline tracer: the "Convert Bitmap To 3D" dialog
+  // edits them and a run without the window uses them as they stand, so a
+  // picture read quietly is joined, faced and extruded 10 pixels high.
   int skipBitmapTo3dDialog = 0;
   int decode0 = 0;
   int saveOutlines = 0;
-  int joinOutlines = 0;
-  int addFaces = 0;
-  int bitmapExtrude = 0;
-  double extrudeHeight = 1.0;  // in picture pixels before scaling
+  int joinOutlines = 1;
+  int addFaces = 1;
+  int bitmapExtrude = 1;
+  double extrudeHeight = 10.0;  // in picture pixels before scaling
   void aka_Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* firstChunk);
 
   // ---- contour-map pictures to elevation grids ----

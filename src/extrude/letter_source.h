@@ -32,6 +32,9 @@ class TLetterSource {
   // letter has an outline.
   virtual void Build_Text_From_TTF_Letters(int slot, const char* text, tag_DXF_DATA* chunk, double height,
                                            int direction) = 0;
+  // What the letters of a text make, counted before any is made: vertices,
+  // edges and faces (all 0 when the slot holds no letters).
+  virtual void Count_Text(int slot, const char* text, int64_t* vertices, int64_t* edges, int64_t* faces) const = 0;
   // Empties a slot.
   virtual void Free_TTF_Letters(int slot) = 0;
 };

@@ -18,6 +18,7 @@
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_part.h"
+#include "io/read_budget.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "model/mystring.h"
@@ -270,6 +271,21 @@ int TRttf::Find_TTF_Fill(tag_DXF_DATA* c) const {
   return filled;
 }
 
+bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole) {
+  // The hole starts at its lowest corner among the leftmost ones.
+  int start = 0;
+  for (int i = 1; i < hole->vertexCount; ++i) {
+    const tag_FVECTOR *p = Get_Vertex(hole->vertexs, i), *s = Get_Vertex(hole->vertexs, start);
+    if (p->x <= s->x && p->y < s->y) start = i;
+  }
+  if (start) {
+    std::vector<tag_FVECTOR> ring;
+    for (int i = 0; i < hole->vertexCount; ++i) ring.push_back(*Get_Vertex(hole->vertexs, (start + i) % hole->vertexCount));
+    for (int i = 0; i < hole->vertexCount; ++i) *Get_Vertex(hole->vertexs, i) = ring[size_t(i)];
+  }
+  return v.Edit().Join_Closed_Polylines(outline, hole, 1) != 0;
+}
+
 void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -311,19 +327,7 @@ void TRttf::Divide_TTF_Outlines(int count, int fillTest) {
     for (size_t h = 0; h < n && !joined; ++h) {
       TTtfBox& hole = boxes[h];
       if (!hole.chunk || hole.filled || hole.done || !Ttf_Inside(hole, boxes[a])) continue;
-      // The hole starts at its lowest corner among the leftmost ones.
-      tag_DXF_DATA* hc = hole.chunk;
-      int start = 0;
-      for (int i = 1; i < hc->vertexCount; ++i) {
-        const tag_FVECTOR *p = Get_Vertex(hc->vertexs, i), *s = Get_Vertex(hc->vertexs, start);
-        if (p->x <= s->x && p->y < s->y) start = i;
-      }
-      if (start) {
-        std::vector<tag_FVECTOR> ring;
-        for (int i = 0; i < hc->vertexCount; ++i) ring.push_back(*Get_Vertex(hc->vertexs, (start + i) % hc->vertexCount));
-        for (int i = 0; i < hc->vertexCount; ++i) *Get_Vertex(hc->vertexs, i) = ring[size_t(i)];
-      }
-      if (v.Edit().Join_Closed_Polylines(boxes[a].chunk, hc, 1)) {
+      if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) {
         hole.chunk = nullptr;
         hole.done = 1;
         joined = true;
@@ -481,6 +485,28 @@ void TRttf::Create_Glyph(int g, int pen, tag_DXF_LAYER* layer) {
     }
   }
   Add_TTF_Faces();
+}
+
+bool TRttf::Weigh_Glyphs(const std::vector<int>& glyphs) {
+  const int64_t steps = std::clamp(text.Points, 1, 64);
+  auto points = [&](int g) {
+    int64_t n = 0;
+    if (g > 0 && g < font_.Glyph_Count())
+      for (const tag_TTF_CONTOUR& k : font_.Glyph(g).contours) n += int64_t(k.points.size());
+    return n;
+  };
+  int64_t total = 0;
+  for (const int g : glyphs) {
+    if (g <= 0 || g >= font_.Glyph_Count()) continue;
+    const tag_TTF_GLYPH& glyph = font_.Glyph(g);
+    total = Budget_Plus(total, points(g));
+    for (const tag_TTF_COMPONENT& k : glyph.components) total = Budget_Plus(total, points(k.glyphIndex));
+  }
+  // Each point becomes up to `steps` outline points, with an edge each and
+  // about as many faces.
+  const int64_t vertices = Budget_Times(total, steps);
+  return Read_Budget_Take(*vexa_, 1, TModelCost{vertices, vertices, vertices, 0},
+                          "The letters of this text, with every part of each,");
 }
 
 namespace {
@@ -685,6 +711,12 @@ void TRttf::TTF_To_3D() {
     l->used = l->display = 1;
     layers[i] = l;
   }
+  std::vector<int> glyphs;
+  for (int p = 0; p < chars; ++p) {
+    const uint32_t code = wide ? uint32_t(text.UnicodeText[size_t(p)]) : uint8_t(text.TextEdit[size_t(p)]);
+    if (code != 32) glyphs.push_back(font_.Glyph_Of(code));
+  }
+  if (v.errorCount || !Weigh_Glyphs(glyphs)) return;
   tag_DXF_DATA* built = nullptr;
   v.SetStatusbarText("Creating characters");
   int pen = 0;
@@ -776,8 +808,11 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
   text.TextDepth = setup.TextDepth;
   text.TextBorder = setup.TextBorder;
   letterSlot_ = slot;
+  lettersRefused_ = false;
   Read_TTF_File();
   letterSlot_ = -1;
+  const bool refused = lettersRefused_;
+  lettersRefused_ = false;
   for (tag_DXF_DATA* c = m->firstDXF; c;) {
     tag_DXF_DATA* next = c->next;
     v.Storage().Free_DXF_Data(c);
@@ -792,8 +827,10 @@ void TRttf::Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& se
   my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, layerName.c_str());
   text = kept;
   fontPath = keptPath;
-  // A font that cannot be found leaves the letters empty; that is no error of the read.
-  v.errorCount = keptErrors;
+  // A font that cannot be found leaves the letters empty; that is no error of
+  // the read. Letters past the read's budget are: the read was refused.
+  v.errorCount = keptErrors + (refused ? 1 : 0);
+  if (refused) Free_TTF_Letters(slot);
 }
 
 void TRttf::Build_Letters(int slot) {
@@ -804,6 +841,13 @@ void TRttf::Build_Letters(int slot) {
   tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
   if (!layer) return;
   layer->used = layer->display = 1;
+  std::vector<int> glyphs;
+  for (const tag_TTF_LETTER& letter : table)
+    if (letter.code != 32) glyphs.push_back(font_.Glyph_Of(uint32_t(letter.code)));
+  if (!Weigh_Glyphs(glyphs)) {
+    lettersRefused_ = true;
+    return;
+  }
   std::vector<tag_DXF_DATA*> made(table.size(), nullptr);
   std::vector<int> advance(table.size(), 0);
   for (size_t i = 0; i < table.size() && v.errorCount == 0; ++i) {
@@ -870,13 +914,11 @@ void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DAT
   };
   const size_t length = std::strlen(chars);
   int64_t vertices = 0, edges = 0, faces = 0;
-  for (size_t i = 0; i < length; ++i)
-    if (const tag_TTF_LETTER* e = entry(uint8_t(chars[i]))) {
-      vertices += int64_t(e->vertices.size());
-      edges += int64_t(e->edges.size());
-      faces += int64_t(e->faces.size());
-    }
+  Count_Text(slot, chars, &vertices, &edges, &faces);
   if (vertices == 0) return;
+  // Letters times their points, weighed before any is made: the text of a
+  // file may repeat a letter of thousands of points many thousand times.
+  if (!Read_Budget_Take(v, 1, TModelCost{vertices, edges, faces, 0}, "The text of this file, in letters,")) return;
   if (vertices > INT32_MAX || edges > INT32_MAX || faces > INT32_MAX) {
     ++v.errorCount;
     return;
@@ -930,6 +972,20 @@ void TRttf::Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DAT
     }
     X += e->advance;
     Y += T;
+  }
+}
+
+void TRttf::Count_Text(int slot, const char* chars, int64_t* vertices, int64_t* edges, int64_t* faces) const {
+  *vertices = *edges = *faces = 0;
+  if (slot < 0 || slot >= 13 || !chars) return;
+  const std::vector<tag_TTF_LETTER>& table = letters_[slot];
+  for (const char* p = chars; *p; ++p) {
+    const uint8_t code = uint8_t(*p);
+    if (code < 1 || size_t(code) > table.size()) continue;
+    const tag_TTF_LETTER& e = table[code - 1u];
+    *vertices += int64_t(e.vertices.size());
+    *edges += int64_t(e.edges.size());
+    *faces += int64_t(e.faces.size());
   }
 }
 

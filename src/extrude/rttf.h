@@ -34,6 +34,11 @@ struct tag_TTF_LETTER {
   std::vector<tag_CONNECT> faces;
 };
 
+// Joins a closed hole into the closed outline around it by a bridge from the
+// hole's lowest corner among its leftmost ones; false (the hole left as it
+// is, turned to start there) when no bridge could be made.
+bool Join_Hole_Into_Outline(TVexaBase& v, tag_DXF_DATA* outline, tag_DXF_DATA* hole);
+
 // The system's fonts: the first folder of the user's font folders, searched
 // through fontconfig rather than walked.
 extern const char* const kSystemFontFolder;
@@ -74,6 +79,7 @@ class TRttf : public TLetterSource {
   void Fill_TTF_Letters(int slot, const char* font, const tag_TTF_SETUP& setup) override;
   void Build_Text_From_TTF_Letters(int slot, const char* chars, tag_DXF_DATA* chunk, double height,
                                    int direction) override;
+  void Count_Text(int slot, const char* chars, int64_t* vertices, int64_t* edges, int64_t* faces) const override;
   void Free_TTF_Letters(int slot) override;
   void Free_All_TTF_Letters();
 
@@ -89,10 +95,15 @@ class TRttf : public TLetterSource {
   void Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLayers);
   tag_DXF_DATA* Face_Per_Layer(tag_DXF_DATA* list);
   void Build_Letters(int slot);
+  // The glyphs of a text or a letter table, weighed against the read's
+  // budget by their points (a composite's components each as built) before
+  // any is built; false after the budget's refusal.
+  bool Weigh_Glyphs(const std::vector<int>& glyphs);
 
   TVexaBase* vexa_;
   TTtfFont font_;
   int letterSlot_ = -1;  // the slot being filled, -1 in text mode
+  bool lettersRefused_ = false;  // the slot's letters did not fit the read's budget
   std::vector<tag_TTF_LETTER> letters_[13];
 };
 

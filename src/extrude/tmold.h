@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TVexaBase;
 struct tag_IFF_EXTRUSION;
@@ -83,14 +84,17 @@ public:
   // The palette index of pixel (x, y) of the input map; 0 when none is held.
   int Get_inputMap8_Color(int x, int y);
   // Traces every boundary of `index` in the cell grid (boundary cells marked 2),
-  // appending one outline chunk per boundary to the main chunk list.
-  void Create_Bitmap_Outline(int index, signed char* grid);
+  // appending one outline chunk per boundary to the main chunk list. `starts`
+  // holds every cell marked 2, in scan order (row by row, left to right).
+  void Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts);
   // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
   void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
 
 private:
   tag_DXF_LAYER* Bitmap_Outline_Layer(int index);
-  void Fill_Bitmap_Grid(int index, signed char* grid);
+  // Joins the holes of the traced outlines of the main list into the outer
+  // outlines around them, by their hole marks (which it clears).
+  void Join_Bitmap_Holes();
 
   TVexaBase* vexa_;
   tag_EDGE_CHECK check_ = {};

@@ -60,8 +60,8 @@ void TGeometryPart::Shrink_pfData_Edges(int keptCount) {
 void TGeometryPart::Shrink_pfData_Connects(int keptCount) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (keptCount <= 0 || keptCount >= m->pfFaceCount) return;
-  auto moved = [faces = m->pfFaces](int to, int from) {
-    if (Has_Face_Extras(faces)) Face_Extra_Put(faces, to, Face_Extra(faces, from));
+  auto moved = [faces = m->pfFaces, this](int to, int from) {
+    if (Has_Face_Extras(faces) && !Face_Extra_Put(faces, to, Face_Extra(faces, from))) ++core.errorCount;
   };
   Compact(m->pfFaceCount, keptCount, Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}, moved);
   m->pfFaceCount = keptCount;

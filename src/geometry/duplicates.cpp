@@ -399,7 +399,16 @@ void Weld::Quad_Duplicates() const {
     int32_t key[4];
     int32_t next;
   };
+  // One entry a quad at most, made room for at once: memory that runs out
+  // is said, not left as a silent error.
   std::vector<Entry> entries;
+  try {
+    entries.reserve(size_t(quads));
+  } catch (const std::bad_alloc&) {
+    ++core.errorCount;
+    core.Display_OutOfMemory_Msg64("Duplicate Lists", uint64_t(quads) * sizeof(Entry));
+    return;
+  }
   if (!ClearHeads()) return;
   const auto V = Vs();
   for (int i = 0; i < m->pfFaceCount; ++i) {
@@ -423,12 +432,8 @@ void Weld::Quad_Duplicates() const {
       found = x.key[0] == c[0] && x.key[1] == c[1] && x.key[2] == c[2] && x.key[3] == c[3];
     }
     if (!found) {
-      try {
-        entries.push_back({{c[0], c[1], c[2], c[3]}, Head(V, key)});
-        Head(V, key) = int32_t(entries.size() - 1);
-      } catch (const std::bad_alloc&) {
-        ++core.errorCount;
-      }
+      entries.push_back({{c[0], c[1], c[2], c[3]}, Head(V, key)});
+      Head(V, key) = int32_t(entries.size() - 1);
       continue;
     }
     Pf->work = K->work = -1;

@@ -1,5 +1,6 @@
 #include "io/read_budget.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,12 +39,25 @@ int64_t Saturated_Sum(std::initializer_list<int64_t> parts) {
 }
 }  // namespace
 
+// The address-space limit of the process (ulimit -v); 0 when none is set.
+int64_t Address_Space_Limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return limit.rlim_cur > rlim_t(INT64_MAX) ? 0 : int64_t(limit.rlim_cur);
+}
+
+int64_t TReadBudget::Bytes_From_Limits(int64_t machine, int64_t group, int64_t addressSpace) {
+  int64_t memory = machine > 0 ? machine : 4096 * kMiB;
+  for (const int64_t limit : {group, addressSpace})
+    if (limit > 0) memory = std::min(memory, limit);
+  return memory / 4;
+}
+
 int64_t TReadBudget::Machine_Bytes() {
   static const int64_t bytes = [] {
     const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
-    int64_t memory = pages > 0 && pageSize > 0 ? Budget_Times(pages, pageSize) : 4096 * kMiB;
-    if (const int64_t limit = Group_Limit(); limit > 0) memory = std::min(memory, limit);
-    return memory / 4;
+    return Bytes_From_Limits(pages > 0 && pageSize > 0 ? Budget_Times(pages, pageSize) : 0, Group_Limit(),
+                             Address_Space_Limit());
   }();
   return bytes;
 }
@@ -51,6 +65,7 @@ int64_t TReadBudget::Machine_Bytes() {
 bool TReadBudget::Begin(int64_t bytes) {
   if (open_) return false;
   open_ = true;
+  ++reads_;
   bytes_ = bytesLeft_ = std::max<int64_t>(0, bytes);
   elementsLeft_ = bytes_ / kElementFloor;
   refusedThisRead = false;
@@ -72,6 +87,12 @@ bool TReadBudget::Take(int64_t elements, int64_t bytes) {
   elementsLeft_ -= elements;
   bytesLeft_ -= bytes;
   return true;
+}
+
+bool TReadBudget::Fits(int64_t elements, int64_t bytes) const {
+  if (elements < 0 || bytes < 0) return false;
+  if (!open_) return elements <= Machine_Bytes() / kElementFloor && bytes <= Machine_Bytes();
+  return elements <= elementsLeft_ && bytes <= bytesLeft_;
 }
 
 TReadBudget& Read_Budget() {
@@ -107,11 +128,7 @@ int64_t TModelCost::Bytes() const {
                         Budget_Times(faces, sizeof(tag_CONNECT)), Budget_Times(layers, kLayerBytes)});
 }
 
-namespace {
-bool Refuse(TVexaBase& core, int64_t wanted, const char* what) {
-  ++core.errorCount;
-  if (refusedThisRead) return false;
-  refusedThisRead = Read_Budget().Open();
+void Read_Budget_Say_Refused(TVexaBase& core, const char* path, int64_t wanted, const char* what, const char* outcome) {
   const TReadBudget& b = Read_Budget();
   char amount[64];
   if (wanted == INT64_MAX)
@@ -121,20 +138,47 @@ bool Refuse(TVexaBase& core, int64_t wanted, const char* what) {
   char text[520];
   my_sprintf(text, sizeof text,
              "%s\n%s would need %s; one read may use %lld MB, set from this computer's memory, "
-             "and %lld MB of it are left.\nThe file is not read.",
-             core.inputPath, what && *what ? what : "The file", amount, (long long)(b.Bytes() / kMiB),
-             (long long)(b.Bytes_Left() / kMiB));
+             "and %lld MB of it are left.\n%s",
+             path ? path : "", what && *what ? what : "The file", amount, (long long)(b.Bytes() / kMiB),
+             (long long)(b.Bytes_Left() / kMiB), outcome ? outcome : "");
   core.aka_MessageBox(text, "Read File", 48);
+}
+
+namespace {
+bool Refuse(TVexaBase& core, int64_t wanted, const char* what) {
+  ++core.errorCount;
+  if (refusedThisRead) return false;
+  refusedThisRead = Read_Budget().Open();
+  Read_Budget_Say_Refused(core, core.inputPath, wanted, what, "The file is not read.");
   return false;
 }
 }  // namespace
 
+namespace {
+// The elements and their bytes go together: the floor stands for what an
+// element costs at least; its own record may cost more.
+void Weight_Of(int64_t copies, const TModelCost& each, int64_t* elements, int64_t* bytes) {
+  *elements = Budget_Times(copies, each.Elements());
+  *bytes = std::max(Budget_Times(copies, each.Bytes()), Budget_Times(*elements, TReadBudget::kElementFloor));
+}
+}  // namespace
+
 bool Read_Budget_Take(TVexaBase& core, int64_t copies, const TModelCost& each, const char* what) {
-  // The elements and their bytes go together: the floor stands for what an
-  // element costs at least; its own record may cost more.
-  const int64_t elements = Budget_Times(copies, each.Elements());
-  const int64_t bytes = std::max(Budget_Times(copies, each.Bytes()), Budget_Times(elements, TReadBudget::kElementFloor));
+  int64_t elements, bytes;
+  Weight_Of(copies, each, &elements, &bytes);
   if (Read_Budget().Take(elements, bytes)) return true;
+  return Refuse(core, bytes, what);
+}
+
+bool Read_Budget_Check_Bytes(TVexaBase& core, int64_t bytes, const char* what) {
+  if (Read_Budget().Fits(bytes)) return true;
+  return Refuse(core, bytes, what);
+}
+
+bool Read_Budget_Check(TVexaBase& core, int64_t copies, const TModelCost& each, const char* what) {
+  int64_t elements, bytes;
+  Weight_Of(copies, each, &elements, &bytes);
+  if (Read_Budget().Fits(elements, bytes)) return true;
   return Refuse(core, bytes, what);
 }
 

@@ -15,15 +15,21 @@ class TReadBudget {
   // model (a grid height becomes a point and two triangles when shown).
   static constexpr int64_t kElementFloor = 64;
 
-  // A quarter of the machine's memory (or of the memory the process is held
-  // to, when that is less).
+  // A quarter of the memory the process may have: the machine's, its control
+  // group's limit or its address-space limit (ulimit -v), whichever is least.
+  // The rest is room for the program itself, for what the read's estimates
+  // miss (their peaks run up to a fifth over them) and for the steps after it.
   static int64_t Machine_Bytes();
+  // The same from given limits (0: none), for tests.
+  static int64_t Bytes_From_Limits(int64_t machine, int64_t group, int64_t addressSpace);
 
   // Opens a read's budget of `bytes`; false (nothing changes) when a read's
   // budget is open already: the outer one stands for the whole read.
   bool Begin(int64_t bytes);
   void End();
   bool Open() const { return open_; }
+  // Counts the reads begun, so that what is said once a read can tell them apart.
+  int64_t Reads() const { return reads_; }
 
   // Takes `elements` model elements that hold `bytes` bytes, when both fit
   // in what is left; false, taking nothing, when not. Without an open budget
@@ -34,10 +40,15 @@ class TReadBudget {
 
   int64_t Bytes() const;
   int64_t Bytes_Left() const;
+  // Whether `bytes` that a step holds only while it runs fit in what is left;
+  // nothing is taken.
+  bool Fits(int64_t bytes) const { return bytes >= 0 && bytes <= Bytes_Left(); }
+  // The same for model elements with their bytes, as Take weighs them.
+  bool Fits(int64_t elements, int64_t bytes) const;
 
  private:
   bool open_ = false;
-  int64_t bytes_ = 0, bytesLeft_ = 0, elementsLeft_ = 0;
+  int64_t bytes_ = 0, bytesLeft_ = 0, elementsLeft_ = 0, reads_ = 0;
 };
 
 // The budget of the read under way (reads run one at a time, on the UI thread).
@@ -81,3 +92,11 @@ struct TModelCost {
 bool Read_Budget_Take(TVexaBase& core, int64_t copies, const TModelCost& each, const char* what);
 // The same for `count` items of `bytesEach` plain bytes.
 bool Read_Budget_Take_Bytes(TVexaBase& core, int64_t count, int64_t bytesEach, const char* what);
+// Refuses as Read_Budget_Take does, but takes nothing when it fits: for what
+// a read weighs ahead and takes piece by piece as it makes it.
+bool Read_Budget_Check(TVexaBase& core, int64_t copies, const TModelCost& each, const char* what);
+bool Read_Budget_Check_Bytes(TVexaBase& core, int64_t bytes, const char* what);
+// The budget's refusal as the program says it: `path`, then `what` would
+// need `wanted` bytes against the budget and what is left, then `outcome`
+// ("The file is not read."). Counts no error.
+void Read_Budget_Say_Refused(TVexaBase& core, const char* path, int64_t wanted, const char* what, const char* outcome);

@@ -613,7 +613,7 @@ int TMeshopsPart::Retopo_Intersected_Polygons() {
           x->colors[s][a] =
               float(w[0] * originalX.colors[0][a] + w[1] * originalX.colors[1][a] + w[2] * originalX.colors[2][a]);
       }
-      if (x) Face_Extra_Put(C->faces, Fb, made);
+      if (x && !Face_Extra_Put(C->faces, Fb, made)) ++core.errorCount;
       g->uvFlag = original.uvFlag;
       g->vColorFlag = original.vColorFlag;
       g->surface = original.surface;

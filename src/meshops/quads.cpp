@@ -358,7 +358,7 @@ void TMeshopsPart::T2QF_Add() {
       for (int a = 0; a < 3; ++a) x.normals[k][a] = w.normals[q][a];
       for (int a = 0; a < 4; ++a) x.colors[k][a] = w.colors[q][a];
     }
-    if (extras) Face_Extra_Put(c->faces, Face_Index(c->faces, faces[t]), x);
+    if (extras && !Face_Extra_Put(c->faces, Face_Index(c->faces, faces[t]), x)) ++core.errorCount;
   }
   Order_Edges(c, A);
   Order_Edges(c, B);

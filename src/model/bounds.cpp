@@ -327,9 +327,13 @@ void TModelPart::Set_origLD_ColorNumber(tag_DXF_LAYER* layer) {
 void TModelPart::Set_DXF_Pens_After_Read() {
   if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
   int next = core.dxfChangePen ? 101 : 256;
+  const tag_DXF_LAYER* last = nullptr;
   for (tag_DXF_DATA* chunk = core.currentModel->firstDXF; chunk; chunk = chunk->next) {
     tag_DXF_LAYER* l = chunk->layer;
-    if (!l) continue;
+    // A layer's pen follows from its colour alone: the chunks after the
+    // first of a run on one layer change nothing.
+    if (!l || l == last) continue;
+    last = l;
     if (next >= 256) {
       Set_origLD_ColorNumber(l);
       continue;

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "app/vexabase.h"
+#include "model/alloc.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -134,7 +135,10 @@ A* AllocArray(TVexaBase* core, int n) {
     FreeArray(array);
     return nullptr;
   }
-  if constexpr (std::is_same_v<A, tag_CONNECTS>) array->capacity = n;
+  if constexpr (std::is_same_v<A, tag_CONNECTS>) {
+    array->capacity = n;
+    array->core = core;
+  }
   return array;
 }
 
@@ -191,12 +195,19 @@ namespace {
 // Face i's slot in one of the array's value blocks, the block made zeroed at
 // the first write to it.
 template <class T>
-T* Face_Block_Set(tag_CONNECTS* a, int i, T* tag_CONNECTS::*block, Model_Pages_Ahead tag_CONNECTS::*pages) {
+T* Face_Block_Set(tag_CONNECTS* a, int i, T* tag_CONNECTS::*block, Model_Pages_Ahead tag_CONNECTS::*pages,
+                  const char* name) {
   if (!a || i < 0 || i >= a->capacity) return nullptr;
   // Untouched until written: a large block's pages cost nothing before.
   if (!(a->*block)) {
-    a->*block = static_cast<T*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(T)));
-    if (!(a->*block)) return nullptr;
+    if (!Model_InjectFailure()) a->*block = static_cast<T*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(T)));
+    if (!(a->*block)) {
+      if (a->core) {
+        ++a->core->errorCount;
+        a->core->Display_OutOfMemory_Msg64(name, Model_ByteCount(a->capacity, sizeof(T)));
+      }
+      return nullptr;
+    }
     (a->*pages).Start(a->*block, uint64_t(a->capacity) * sizeof(T));
   }
   (a->*pages).Reach_Near(uint64_t(i + 1) * sizeof(T));
@@ -205,11 +216,11 @@ T* Face_Block_Set(tag_CONNECTS* a, int i, T* tag_CONNECTS::*block, Model_Pages_A
 }  // namespace
 
 tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* a, int i) {
-  return Face_Block_Set(a, i, &tag_CONNECTS::extras, &tag_CONNECTS::extraPages);
+  return Face_Block_Set(a, i, &tag_CONNECTS::extras, &tag_CONNECTS::extraPages, "Face Corner Values");
 }
 
 tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* a, int i) {
-  return Face_Block_Set(a, i, &tag_CONNECTS::colours, &tag_CONNECTS::colourPages);
+  return Face_Block_Set(a, i, &tag_CONNECTS::colours, &tag_CONNECTS::colourPages, "Face Corner Colours");
 }
 
 bool Face_Extra_Put(tag_CONNECTS* a, int i, const tag_FACE_EXTRA& x) {

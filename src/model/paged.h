@@ -25,7 +25,8 @@ tag_CLOUD_COLOR_RGB* Get_Cloud_Color(tag_CLOUD_COLORS* array, int i);
 tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* array, int i);
 // Face i's texture coordinates and normals to change: the array's are made,
 // zeroed, the first time a face needs them. Null outside the array or when
-// memory runs out.
+// memory runs out (then counted in the error counter of the core that made
+// the array, with the program's message).
 tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* array, int i);
 // The same for the face's colours, which are kept apart.
 tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* array, int i);
@@ -35,7 +36,7 @@ tag_FACE_CORNERS* Face_Extra_Set(tag_CONNECTS* array, const tag_CONNECT* face);
 tag_FACE_COLOURS* Face_Colours_Set(tag_CONNECTS* array, const tag_CONNECT* face);
 // All of face i's values at once. Colours are stored only when some are set
 // or the array already keeps them. False outside the array or when memory
-// runs out.
+// runs out (reported as Face_Extra_Set says).
 bool Face_Extra_Put(tag_CONNECTS* array, int i, const tag_FACE_EXTRA& values);
 // Index of a record of the array, or -1 for one that is not.
 int Face_Index(const tag_CONNECTS* array, const tag_CONNECT* face);

@@ -45,6 +45,7 @@
 #include "view/camera.h"
 #include "view/view_records.h"
 
+class TVexaBase;
 struct tag_DXF_LAYER;
 struct tag_DXF_DATA;
 struct tag_DXF_LTYPE;
@@ -163,6 +164,9 @@ struct tag_CONNECTS : tag_PAGED_ARRAY {
   int32_t capacity = 0;
   // Readers write the values in face order: their pages are made ahead.
   Model_Pages_Ahead extraPages, colourPages;
+  // The core that made the array: a value block it cannot have is reported
+  // there, as every other allocation of the model is.
+  TVexaBase* core = nullptr;
 };
 struct tag_CLOUD_COLORS : tag_PAGED_ARRAY {
   using Element = tag_CLOUD_COLOR_RGB;

@@ -235,6 +235,7 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
   BmpFile f(core, path);
   if (!f || !f.ReadHeader()) return 0;
   const int width = int(f.h.width), height = int(f.h.height);
+  if (!Picture_Weigh(core, path, width, height, int64_t(height) * TMy_Bitmap::GetBytesPerRow(width, pf24bit))) return 0;
   bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap->GetHandleType() != bmDIB || bitmap->GetPixelFormat() != pf24bit || bitmap->GetWidth() != width ||
       bitmap->GetHeight() != height)
@@ -269,7 +270,8 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   }
   if (!f.ReadHeader()) return;
   const int width = int(f.h.width), height = int(f.h.height);
-  if (uint64_t(height) * uint64_t((width + 3) / 4 * 4) > kMaxPictureBytes) return;
+  const int64_t mapBytes = int64_t(height) * ((int64_t(width) + 3) / 4 * 4);
+  if (uint64_t(mapBytes) > kMaxPictureBytes || !Picture_Weigh(core, path, width, height, mapBytes)) return;
   core.Storage().Alloc_inputMap8(width, height, 0, 0);
   tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;

@@ -7,6 +7,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "textures/pictures.h"
@@ -80,13 +81,13 @@ int TTexturesPart::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   // borrow the header or colours of the file read before it.
   Close_scrIFF();
   iffState = {};
-  const int result = Is_It_IFF(file.Handle(), &buffer) ? Decode_IFF_Picture(file.Handle(), &buffer, bitmap) : 0;
+  const int result = Is_It_IFF(file.Handle(), &buffer) ? Decode_IFF_Picture(file.Handle(), &buffer, bitmap, path) : 0;
   // The canvas is needed only while the picture is made.
   Close_scrIFF();
   return result;
 }
 
-int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap) {
+int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap, const char* path) {
   tag_INMEM_BUFFER& buffer = *inBuffer;
   tag_IFF_STATE& s = iffState;
   core.errorCount = 0;
@@ -121,8 +122,13 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       s.placeX = s.placeY = 0;
     }
     if (!Picture_Size_Allowed(w, h, (depth + 7) / 8)) return false;
+    // The planes of the canvas, and the picture made from them.
+    const int64_t rowBytes = 2 * ((int64_t(w) - 1) / 16 + 1);
+    const int64_t planes = Budget_Times(Budget_Times(rowBytes, h), depth);
+    const int64_t picture = Budget_Times(Budget_Times(s.picWidth, s.picHeight), depth == 24 ? 3 : 1);
+    if (!Picture_Weigh(core, path, s.picWidth, s.picHeight, Budget_Plus(planes, picture))) return false;
     s.canvasWidth = w, s.canvasHeight = h, s.canvasDepth = depth;
-    s.canvasBytesPerRow = 2 * ((w - 1) / 16 + 1);
+    s.canvasBytesPerRow = int(rowBytes);
     for (int p = 0; p < depth; ++p) {
       s.planes[p] = static_cast<uint8_t*>(Model_Calloc(uint64_t(s.canvasBytesPerRow) * uint64_t(h), 1));
       if (!s.planes[p]) {

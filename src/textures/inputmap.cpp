@@ -1,9 +1,12 @@
 // Pictures made into the 8-bit input map.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
+#include "io/read_budget.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "textures/pictures.h"
@@ -11,6 +14,31 @@
 #include "textures/rwtga.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
+
+// A picture to be converted is weighed whole from its header before any of it
+// is read: its decoding (at most eight bytes a pixel), the input map and what
+// the conversion holds beside it. A header the first bytes do not hold is
+// left to the picture's reader, which weighs its own part.
+bool TTexturesPart::Weigh_Conversion(const char* path) {
+  uint8_t head[64 * 1024];
+  size_t n = 0;
+  if (FILE* f = my_fopen(path, "rb")) {
+    n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+  }
+  int64_t width = 0, height = 0;
+  if (!Picture_Header_Size(head, n, &width, &height)) return true;
+  int64_t bytes = Budget_Times(Budget_Times(width, height), 8 + 1);
+  if (bitmapConvertMode == 1) {
+    // An elevation grid keeps its heights in a square of the longer side.
+    const int64_t side = std::max(width, height);
+    bytes = Budget_Plus(bytes, Budget_Times(Budget_Times(side, side), sizeof(float)));
+  } else if (bitmapConvertMode != 2) {
+    if (!core.Extrude().Traceable_Size(width, height)) return false;
+    bytes = Budget_Plus(bytes, core.Extrude().Tracing_Bytes(width, height));
+  }
+  return Picture_Weigh(core, path, width, height, bytes);
+}
 
 void TTexturesPart::Read_inputMap8_File(const char* path) {
   core.Storage().Free_inputMap8();
@@ -20,6 +48,7 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
   bool known = false;
   for (const char* k : kKnown) known = known || !my_stricmp(ext, k);
   if (!known) return;
+  if (!Weigh_Conversion(path)) return;
   if (!my_stricmp(ext, ".bmp")) {
     Read_BMP_File_To_input8(path);
   } else {

@@ -17,6 +17,21 @@ inline const char* Picture_Extension(const char* path) {
   return dot ? dot : "";
 }
 
+class TVexaBase;
+
+// Whether a picture of `width` x `height` pixels, whose reading holds `bytes`
+// at its height, may be read: weighed from its header, before anything is
+// decoded, against what the read's budget has left (held only while the
+// picture is read, so nothing is taken). A picture that does not fit is
+// named in the program's message (once while the same picture is refused in
+// a row) and is not read.
+bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int64_t bytes);
+
+// The width and height a picture file's first `n` bytes give (BMP, PNG,
+// JPEG, GIF, TIFF, IFF, Targa); false when they give none, as when the
+// header lies beyond them.
+bool Picture_Header_Size(const uint8_t* bytes, size_t n, int64_t* width, int64_t* height);
+
 // True when a picture of this size and bytes per pixel may be decoded.
 inline bool Picture_Size_Allowed(int64_t width, int64_t height, int bytesPerPixel) {
   if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return false;

@@ -51,7 +51,7 @@ bool ToBitmap(const Decoded& d, TMy_Bitmap* bitmap) {
 void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PngWarning(png_structp, png_const_charp) {}
 
-int DecodePng(FILE* fp, Decoded* out) {
+int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return 0;
   png_infop info = png_create_info_struct(png);
@@ -83,8 +83,10 @@ int DecodePng(FILE* fp, Decoded* out) {
   png_read_update_info(png, info);
   size_t rowBytes = png_get_rowbytes(png, info);
   int channels = png_get_channels(png, info);
+  // The rows as decoded, and the bitmap made of them.
+  const int64_t bytes = int64_t(height) * (int64_t(rowBytes) + int64_t(width) * channels);
   if ((channels != 3 && channels != 4) || !Picture_Size_Allowed(width, height, channels) ||
-      rowBytes < size_t(width) * size_t(channels)) {
+      rowBytes < size_t(width) * size_t(channels) || !Picture_Weigh(*core, path, width, height, bytes)) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
@@ -169,7 +171,7 @@ void my_error_exit(j_common_ptr cinfo) {
   longjmp(e->jump, 1);
 }
 
-int DecodeJpeg(FILE* fp, TVexaBase* core, Decoded* out) {
+int DecodeJpeg(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -185,7 +187,10 @@ int DecodeJpeg(FILE* fp, TVexaBase* core, Decoded* out) {
   jpeg_create_decompress(&cinfo);
   jpeg_stdio_src(&cinfo, fp);
   jpeg_read_header(&cinfo, TRUE);
-  if (!Picture_Size_Allowed(cinfo.image_width, cinfo.image_height, 4)) {
+  // Three bytes a pixel decoded, and three in the bitmap made of them.
+  if (!Picture_Size_Allowed(cinfo.image_width, cinfo.image_height, 4) ||
+      !Picture_Weigh(*core, path, cinfo.image_width, cinfo.image_height,
+                     int64_t(cinfo.image_width) * int64_t(cinfo.image_height) * 6)) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
@@ -284,7 +289,7 @@ int TRwpng::Read_PNG_File(const char* path, TMy_Bitmap* bitmap) {
   if (!fp) return 0;
   uint8_t sig[8];
   Decoded d;
-  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, &d);
+  int ok = std::fread(sig, 1, 8, fp) == 8 && png_sig_cmp(sig, 0, 8) == 0 && DecodePng(fp, vexa_, path, &d);
   std::fclose(fp);
   if (ok) ok = ToBitmap(d, bitmap);
   std::free(d.pixels);
@@ -330,7 +335,7 @@ int TRwpng::Read_JPEG_File(const char* path, TMy_Bitmap* bitmap) {
   FILE* fp = my_fopen(path, "rb");
   if (!fp) return 0;
   Decoded d;
-  int ok = DecodeJpeg(fp, vexa_, &d);
+  int ok = DecodeJpeg(fp, vexa_, path, &d);
   std::fclose(fp);
   if (ok) ok = ToBitmap(d, bitmap);
   std::free(d.pixels);
@@ -364,7 +369,7 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
   int result = 0;
   const int sw = gif->SWidth, sh = gif->SHeight;
   std::vector<uint8_t> line;
-  if (Picture_Size_Allowed(sw, sh, 3)) {
+  if (Picture_Size_Allowed(sw, sh, 3) && Picture_Weigh(*vexa_, path, sw, sh, int64_t(sw) * sh * 3)) {
     line.assign(size_t((sw + 3) / 4 * 4), 0);
     bitmap->CreateBitmap(sw, sh, pf24bit, bmDIB);
   }
@@ -454,7 +459,8 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   uint32_t width = 0, height = 0;
   tiff->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   tiff->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-  if (!Picture_Size_Allowed(width, height, 4)) {
+  // The library's raster of four bytes a pixel, and the bitmap made of it.
+  if (!Picture_Size_Allowed(width, height, 4) || !Picture_Weigh(*vexa_, path, width, height, int64_t(width) * height * 8)) {
     tiff->TIFFClose(tif);
     return 0;
   }

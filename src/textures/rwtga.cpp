@@ -56,7 +56,10 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   const bool typeOk = h.imageType == 2 || h.imageType == 3 || h.imageType == 10 || h.imageType == 11 ||
                       ((h.imageType == 1 || h.imageType == 9) && !table.empty());
   const bool depthOk = h.depth == 8 || h.depth == 16 || h.depth == 24 || h.depth == 32;
+  // Four bytes a pixel, and three more while a picture without alpha is
+  // turned into a 24-bit one.
   if (ok && h.width && h.height && typeOk && depthOk && Picture_Size_Allowed(h.width, h.height, 4) &&
+      Picture_Weigh(c, path, h.width, h.height, int64_t(h.width) * h.height * 7) &&
       c.Io().MyFileSeek(handle, dataStart, 0, &buffer_) == dataStart) {
     bitmap->CreateBitmap(h.width, h.height, pf32bit, bmDIB);
     if (bitmap->GetWidth() == h.width && bitmap->GetHeight() == h.height) {

@@ -39,12 +39,16 @@ public:
   int Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap);
   void Write_BMP_File(const char* path);
   void Read_inputMap8_File(const char* path);
+  // Whether the picture, weighed from its header with the conversion that
+  // follows, may be read for it; false after saying why.
+  bool Weigh_Conversion(const char* path);
   void Read_BMP_File_To_input8(const char* path);
   int Read_IFF_File(const char* path, TMy_Bitmap* bitmap);
   int Is_It_IFF(uint64_t handle, struct tag_INMEM_BUFFER* buffer);
   void Close_scrIFF();
-  // The chunks of an open IFF picture into the bitmap: 1 when a picture was made.
-  int Decode_IFF_Picture(uint64_t handle, struct tag_INMEM_BUFFER* buffer, TMy_Bitmap* bitmap);
+  // The chunks of an open IFF picture into the bitmap: 1 when a picture was
+  // made. `path` names the picture in a refusal.
+  int Decode_IFF_Picture(uint64_t handle, struct tag_INMEM_BUFFER* buffer, TMy_Bitmap* bitmap, const char* path);
   // A picture read as points or as a grid goes to the extrusion engine's converters.
   void aka_Make_XYZ_From_Bitmap();
   void aka_Make_DEM_From_Bitmap();

@@ -21,6 +21,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "support/core_file_test.h"
 #include "support/core_test.h"
 #include "tools/convert.h"
@@ -53,6 +54,8 @@ protected:
     core->quietMode = 1;
     core->confirmClear = 0;
     core->inputScale = 1.0;
+    // The tracing by itself: the outlines as traced, not joined, faced or extruded.
+    core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
   }
   // Rows top first; a digit is that palette index, '.' is 0.
   void Map(const std::vector<std::string>& rows) {
@@ -284,6 +287,20 @@ protected:
     core->Extrude().decode0 = 0;
   }
 };
+
+// The faces of the model read, and the height its points span.
+double Traced_Faces_And_Height(TVexaBase& core, int* faces) {
+  double minZ = 1e9, maxZ = -1e9;
+  *faces = 0;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    *faces += c->faceCount;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const double z = Get_Vertex(c->vertexs, i)->z;
+      minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
+    }
+  }
+  return maxZ - minZ;
+}
 }  // namespace
 
 // A picture opened as Bitmap to 3D once said "not supported yet"; now each
@@ -331,20 +348,57 @@ TEST_F(BitmapReadTest, ExtrudedWhenAskedAndBackgroundOnlyGivesNothing) {
   std::string totals, error;
   std::string in = Write("block.bmp", Bmp8({"....", ".11.", ".11.", "...."}));
   ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
-  double minZ = 1e9, maxZ = -1e9;
   int faces = 0;
-  for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
-    faces += c->faceCount;
-    for (int i = 0; i < c->vertexCount; ++i) {
-      const double z = Get_Vertex(c->vertexs, i)->z;
-      minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-    }
-  }
+  const double height = Traced_Faces_And_Height(*core, &faces);
   EXPECT_GT(faces, 2);
-  EXPECT_DOUBLE_EQ(maxZ - minZ, 6.0);  // the height counts pixels, scaled like them
+  EXPECT_DOUBLE_EQ(height, 6.0);  // the height counts pixels, scaled like them
 
   // Background only: nothing is traced, and the read says so.
   in = Write("blank.bmp", Bmp8({"...", "..."}));
   EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
   EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+}
+
+// A run without the window once found the tracer's switches all off and gave
+// bare outlines: the stored settings join, face and extrude 10 pixels high.
+TEST_F(BitmapReadTest, AQuietRunUsesTheStoredSettings) {
+  std::string totals, error;
+  const std::string in = Write("ring.bmp", Bmp8({".....", ".111.", ".1.1.", ".111.", "....."}));
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+  int faces = 0;
+  const double height = Traced_Faces_And_Height(*core, &faces);
+  // The ring's top and bottom of 8 triangles each, and its walls.
+  EXPECT_GT(faces, 16);
+  EXPECT_DOUBLE_EQ(height, 10.0);
+}
+
+// A few bytes claiming a picture of 32767 x 32767 once took gigabytes and
+// most of a minute before the tracing refused it: a conversion is weighed
+// from the picture's header, the tracing's limit and the read's budget
+// alike, before any pixel is read.
+TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
+  auto claim = [](int side) {
+    std::string iff = Ilbm({"1"});
+    // The picture's and the page's width and height, in the BMHD chunk.
+    for (size_t at : {20, 22, 36, 38}) iff[at] = char(side >> 8), iff[at + 1] = char(side);
+    return iff;
+  };
+  struct Case {
+    const char* what;
+    int side, inputType;
+    const char* said;
+  } cases[] = {
+      {"past the tracing's grid", 32767, kInBitmapTo3d, "The picture is too large to trace into outlines."},
+      {"past the budget as outlines", 3000, kInBitmapTo3d, "The picture of 3000 x 3000 pixels would need about"},
+      {"past the budget as a grid", 3000, kInBitmapToDem, "The picture of 3000 x 3000 pixels would need about"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TReadBudgetScope budget(int64_t(64) << 20);
+    const std::string in = Write("claim.iff", claim(c.side));
+    std::string totals, error;
+    EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, c.inputType), 0);
+    EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    EXPECT_EQ(core->input8Picture.pixels, nullptr);
+  }
 }

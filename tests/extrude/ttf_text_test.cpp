@@ -14,6 +14,7 @@
 #include "app/vexabase.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/paged.h"
@@ -36,9 +37,9 @@ class TtfTextTest : public CoreTest {
   }
   tag_TTF_TEXT_SETTINGS& text() { return rttf->text; }
   // The fixture font, found through a font folder of its own.
-  void Use_Fixture() {
+  void Use_Fixture(int components = 1) {
     std::filesystem::create_directories(folder_);
-    TtfFixture f = Ttf_Fixture();
+    TtfFixture f = Ttf_Fixture(0, components);
     std::ofstream(folder_ + "/fixture.ttf", std::ios::binary)
         .write(reinterpret_cast<const char*>(f.bytes.data()), long(f.bytes.size()));
     core->fontFolders = new tag_MY_FILE_PATH{};
@@ -266,6 +267,35 @@ TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
   ASSERT_TRUE(rttf->Read_TTF_File());
   ASSERT_EQ(Chunks().size(), 2u);
   EXPECT_DOUBLE_EQ(Min_X(Chunks()[1]), 600 - 1);
+}
+
+// A font of a few kilobytes whose glyph names 3,000 components took many
+// seconds and much memory to build: a text and a letter table are weighed
+// by their letters' points, components and all, before any is built.
+TEST_F(TtfTextTest, LettersOfThousandsOfComponentsAreWeighedFirst) {
+  Use_Fixture(3000);
+  {
+    TReadBudgetScope budget(int64_t(1) << 20);
+    text().TextEdit = "B";
+    text().Join = text().Face = 1;
+    core->quietMessage[0] = 0;
+    EXPECT_FALSE(rttf->Read_TTF_File());
+    EXPECT_EQ(m->firstDXF, nullptr);
+    EXPECT_NE(std::string(core->quietMessage).find("The letters of this text, with every part of each, would need"),
+              std::string::npos)
+        << core->quietMessage;
+  }
+  core->errorCount = 0;
+  {
+    TReadBudgetScope budget(int64_t(1) << 20);
+    tag_TTF_SETUP setup{};
+    setup.Points = 3;
+    setup.Join = setup.Face = 1;
+    setup.TextHeight = 1;
+    rttf->Fill_TTF_Letters(0, "Fixture Sans", setup);
+    EXPECT_NE(core->errorCount, 0);
+    EXPECT_FALSE(rttf->Has_Letters(0));
+  }
 }
 
 TEST_F(TtfTextTest, SpacesMissingGlyphsAndLayers) {

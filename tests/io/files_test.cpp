@@ -16,8 +16,10 @@
 #include "formats/mesh/rwstl.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
+#include "io/read_budget.h"
 #include "io/replace_file.h"
 #include "io/small_file.h"
+#include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 #include "io_fixture.h"
 
@@ -434,4 +436,33 @@ TEST_F(IoTest, SmallRegularFilesOnly) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_FALSE(Read_Small_Regular_File(fifo.c_str(), 1 << 20, &bytes));
   ::unlink(fifo.c_str());
+}
+
+// The read budget is a quarter of the least of the machine's memory, the
+// control group's limit and the address-space limit: a 4 GB ulimit -v on a
+// machine of 16 GB once left a read 4 GB to fill and end out of memory.
+TEST(ReadBudget, AQuarterOfTheLeastLimit) {
+  constexpr int64_t G = int64_t(1) << 30;
+  struct Case {
+    int64_t machine, group, addressSpace, budget;
+  } cases[] = {
+      {16 * G, 0, 0, 4 * G},       {16 * G, 8 * G, 0, 2 * G}, {16 * G, 0, 4 * G, G},
+      {16 * G, 2 * G, 4 * G, G / 2}, {0, 0, 0, G},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TReadBudget::Bytes_From_Limits(c.machine, c.group, c.addressSpace), c.budget)
+        << c.machine << " " << c.group << " " << c.addressSpace;
+}
+
+// Memory that still runs out while a file is read is said with the file's name.
+TEST_F(IoTest, MemoryRunningOutInAReadNamesTheFile) {
+  core->quietMode = 1;
+  my_strcpy(core->inputPath, sizeof core->inputPath, "/models/big.wrl");
+  {
+    TReadBudgetScope read(int64_t(1) << 20);
+    core->Display_OutOfMemory_Msg64("Duplicate Lists", 400);
+  }
+  EXPECT_STREQ(core->quietMessage, "/models/big.wrl\nAllocating: Duplicate Lists\nByte Count: 400\n\nMemory could NOT be allocated.");
+  core->Display_OutOfMemory_Msg64("Duplicate Lists", 400);
+  EXPECT_STREQ(core->quietMessage, "Allocating: Duplicate Lists\nByte Count: 400\n\nMemory could NOT be allocated.");
 }

@@ -195,6 +195,32 @@ TEST_F(ModelTest, FaceCornerValuesLiveBesideTheRecords) {
   core->Storage().Free_Connect_Array(d);
 }
 
+// A value block that cannot be had once came back as a silent null: now the
+// core that made the array counts it and says so, for either kind.
+TEST_F(ModelTest, FaceValueBlocksThatCannotBeHadAreReported) {
+  core->quietMode = 1;
+  tag_CONNECTS* a = core->Storage().Alloc_Connect_Array(4);
+  ASSERT_NE(a, nullptr);
+  for (int kind = 0; kind < 2; ++kind) {
+    core->errorCount = 0;
+    core->quietMessage[0] = 0;
+    SetAllocFailure(0, 1);
+    const bool got = kind == 0 ? Face_Extra_Set(a, 2) != nullptr : Face_Colours_Set(a, 2) != nullptr;
+    SetAllocFailure(-1, 0);
+    EXPECT_FALSE(got) << kind;
+    EXPECT_NE(core->errorCount, 0) << kind;
+    EXPECT_NE(std::strstr(core->quietMessage, "Memory could NOT be allocated"), nullptr) << kind;
+  }
+  core->errorCount = 0;
+  EXPECT_FALSE(Has_Face_Extras(a));
+  tag_FACE_EXTRA x{};
+  x.colors[1][1] = 0.5f;
+  EXPECT_TRUE(Face_Extra_Put(a, 2, x));
+  EXPECT_EQ(Face_Extra(a, 2).colors[1][1], 0.5f);
+  EXPECT_EQ(core->errorCount, 0);
+  core->Storage().Free_Connect_Array(a);
+}
+
 TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
   tag_DXF_LAYER* wall = layer("WALL");
   EXPECT_EQ(layer("wall", 1), wall);

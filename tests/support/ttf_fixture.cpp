@@ -47,16 +47,18 @@ std::vector<uint8_t> Ttf_Simple(const std::vector<std::vector<std::pair<int, int
 }
 }  // namespace
 
-TtfFixture Ttf_Fixture(uint16_t page) {
+TtfFixture Ttf_Fixture(uint16_t page, int components) {
   std::vector<std::vector<uint8_t>> glyphs(5);
   glyphs[1] = Ttf_Simple({{{0, 0}, {0, 700}, {600, 700}, {600, 0}}, {{100, 100}, {500, 100}, {500, 600}, {100, 600}}});
   {
     TtfWriter w;
     for (int v : {-1, 0, 0, 0, 0}) w.U16(uint16_t(v));
-    w.U16(0x0002);  // byte arguments that are x and y
-    w.U16(1);
-    w.b.push_back(0xFF);
-    w.b.push_back(0xFF);
+    for (int k = 0; k < components; ++k) {
+      w.U16(k + 1 < components ? 0x0022 : 0x0002);  // byte arguments that are x and y; more follow
+      w.U16(1);
+      w.b.push_back(0xFF);
+      w.b.push_back(0xFF);
+    }
     glyphs[2] = w.b;
   }
   glyphs[3] = Ttf_Simple({{{0, 300}, {300, 600}, {600, 300}, {300, 0}}}, true);

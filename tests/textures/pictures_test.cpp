@@ -14,6 +14,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "io/read_budget.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
 #include "textures/pictures.h"
@@ -628,4 +629,114 @@ TEST_F(PicturesTest, IffPicturesThroughTheFrontEnd) {
     }
   }
   EXPECT_EQ(ui.messages.size(), 0u);
+}
+
+namespace {
+// Headers of every picture kind claiming 8000 x 8000 pixels, with next to no
+// data: what reading one would hold is far beyond a 64 MB budget.
+Bytes Png_Bomb(int side) {
+  Bytes b{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes ihdr{'I', 'H', 'D', 'R'};
+  Be(ihdr, uint32_t(side), 4), Be(ihdr, uint32_t(side), 4);
+  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  Be(b, 13, 4);
+  Cat(b, ihdr);
+  Be(b, uint32_t(crc32(0, ihdr.data(), uInt(ihdr.size()))), 4);
+  const Bytes idat{'I', 'D', 'A', 'T', 0x78, 0x9C, 0x03, 0x00};
+  Be(b, 4, 4);
+  Cat(b, idat);
+  Be(b, uint32_t(crc32(0, idat.data(), uInt(idat.size()))), 4);
+  return b;
+}
+Bytes Gif_Bomb(int side) {
+  Bytes b{'G', 'I', 'F', '8', '9', 'a'};
+  Le(b, uint32_t(side), 2), Le(b, uint32_t(side), 2);
+  b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255, ','});
+  Le(b, 0, 2), Le(b, 0, 2), Le(b, uint32_t(side), 2), Le(b, uint32_t(side), 2);
+  b.insert(b.end(), {0, 2, 2, 0x4C, 0x01, 0, ';'});
+  return b;
+}
+Bytes Tiff_Bomb(int side) {
+  Bytes b{'I', 'I', 42, 0};
+  Le(b, 8, 4);
+  const uint32_t entries[][3] = {{256, 4, uint32_t(side)}, {257, 4, uint32_t(side)}, {258, 3, 8}, {259, 3, 1},
+                                 {262, 3, 1},           {273, 4, 122},           {277, 3, 1}, {278, 4, uint32_t(side)},
+                                 {279, 4, 16}};
+  Le(b, 9, 2);
+  for (const auto& e : entries) {
+    Le(b, e[0], 2), Le(b, e[1], 2), Le(b, 1, 4);
+    Le(b, e[2], e[1] == 3 ? 2 : 4);
+    if (e[1] == 3) Le(b, 0, 2);
+  }
+  Le(b, 0, 4);
+  b.resize(b.size() + 16, 0);
+  return b;
+}
+Bytes Jpeg_Bomb(TVexaBase* core, const fs::path& dir, int side) {
+  TRwpng png(core);
+  TMy_Bitmap small(1);
+  small.CreateBitmap(8, 8, pf24bit, bmDIB);
+  const std::string path = (dir / "small.jpg").string();
+  if (png.Write_JPEG_File(path.c_str(), &small) != 1) return {};
+  Bytes file(fs::file_size(path));
+  FILE* f = std::fopen(path.c_str(), "rb");
+  file.resize(std::fread(file.data(), 1, file.size(), f));
+  std::fclose(f);
+  for (size_t i = 0; i + 9 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      file[i + 5] = file[i + 7] = uint8_t(side >> 8);
+      file[i + 6] = file[i + 8] = uint8_t(side);
+      break;
+    }
+  return file;
+}
+}  // namespace
+
+// A few bytes describing a picture of millions of pixels once held the read
+// for a minute and gigabytes: every reader now weighs the picture from its
+// header against the read's budget first, names it, and reads nothing.
+TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
+  constexpr int kSide = 8000;
+  TReadBudgetScope budget(int64_t(64) << 20);
+  const Bytes bmhd = Chunk("BMHD", Bmhd(kSide, kSide, 8, 1));
+  struct Case {
+    const char* name;
+    Bytes file;
+  } cases[] = {
+      {"bomb.bmp", Bmp(kSide, kSide, 8, 1, Grey256(), {0, 1})},
+      {"bomb.png", Png_Bomb(kSide)},
+      {"bomb.jpg", Jpeg_Bomb(core, dir, kSide)},
+      {"bomb.gif", Gif_Bomb(kSide)},
+      {"bomb.tif", Tiff_Bomb(kSide)},
+      {"bomb.iff", Form("ILBM", [&] {
+         Bytes c = bmhd;
+         Cat(c, Chunk("BODY", {0x81, 0}));
+         return c;
+       }())},
+      {"bomb.tga", Tga(10, kSide, kSide, 32, 0, {0xFF, 1, 2, 3, 4})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.file.empty());
+    int64_t w = 0, h = 0;
+    EXPECT_TRUE(Picture_Header_Size(c.file.data(), c.file.size(), &w, &h));
+    EXPECT_EQ(w, kSide);
+    EXPECT_EQ(h, kSide);
+    const std::string path = Put(c.name, c.file);
+    TMy_Bitmap b(1);
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &b), 0);
+    EXPECT_EQ(b.GetWidth(), 0);
+    const std::string said = core->quietMessage;
+    EXPECT_EQ(said.rfind(path + "\nThe picture of 8000 x 8000 pixels would need about ", 0), 0u) << said;
+    EXPECT_NE(said.find("The picture is not read."), std::string::npos) << said;
+    // Each use of a texture reads it again: the refusal is said once.
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &b), 0);
+    EXPECT_STREQ(core->quietMessage, "");
+  }
+  // A header beyond the bytes given tells nothing.
+  int64_t w = 0, h = 0;
+  const Bytes cut = Png_Bomb(kSide);
+  EXPECT_FALSE(Picture_Header_Size(cut.data(), 20, &w, &h));
 }

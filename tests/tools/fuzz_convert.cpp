@@ -14,6 +14,8 @@
 // would see it, at several times the cost of the read under test.
 // VEXA_FUZZ_BUDGET_MB sets the budget of each read, below the fuzzer's memory
 // limits, so that an input the budget does not hold back shows as a finding.
+// The normal build links the same entry into a plain program (fuzz_main.cpp)
+// that reads the files named on its command line, so it cannot break unseen.
 #include <unistd.h>
 
 #include <cstdint>
@@ -29,13 +31,15 @@
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "convert.h"
+#include "extrude/extrude_part.h"
 #include "extrude/ttf_font.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
-#include "model/mystring.h"
 #include "layers/replacement_names.h"
+#include "model/mystring.h"
+#include "textures/textures_part.h"
 
 namespace {
 std::filesystem::path gDir;
@@ -89,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program's own bevel files have their own reader.
   if (gExt == ".bvl") {
     tag_IFF_EXTRUSION* set = &gCore->currentModel->extrusionSettings[0];
-    gCore->aka_ReAllocInside_IFF_Extrude(set, 6);
-    gCore->Load_Bevel_File(gInput.c_str(), set);
+    gCore->Extrude().aka_ReAllocInside_IFF_Extrude(set, 6);
+    gCore->Extrude().Load_Bevel_File(gInput.c_str(), set);
     gCore->errorCount = 0;
     return 0;
   }
@@ -109,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       my_strcpy(m->dxfCommon.currentLayerName, 80, name);
       gCore->Layers().Find_Layer(0);
     }
-    gCore->Read_Auv_File(gInput.c_str());
+    gCore->Textures().Read_Auv_File(gInput.c_str());
     gCore->errorCount = 0;
     return 0;
   }

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -71,13 +72,32 @@ bool Ends_With(const char* name, const char* tail) {
 
 // Whether the current entry starts as a picture of a kind this program
 // reads: anything else packed beside the model is no texture and is left in
-// the archive unread.
-bool Picture_Entry(unzFile zip) {
-  uint8_t head[18] = {};
-  if (unzOpenCurrentFile(zip) != UNZ_OK) return false;
-  const int n = unzReadCurrentFile(zip, head, sizeof head);
+// the archive unread. The size its header gives, when the first bytes hold
+// it, goes to `width` and `height` (0 when not).
+bool Picture_Entry(unzFile zip, uint64_t size, int64_t* width, int64_t* height) {
+  *width = *height = 0;
+  std::vector<uint8_t> head(size_t(std::min<uint64_t>(size, 64 * 1024)));
+  if (head.empty() || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  int n = 0;
+  while (size_t(n) < head.size()) {
+    const int got = unzReadCurrentFile(zip, head.data() + n, unsigned(head.size() - size_t(n)));
+    if (got <= 0) break;
+    n += got;
+  }
   unzCloseCurrentFile(zip);
-  return n > 0 && Picture_Bytes(head, size_t(n));
+  if (n <= 0 || !Picture_Bytes(head.data(), size_t(n))) return false;
+  if (!Picture_Header_Size(head.data(), size_t(n), width, height)) *width = *height = 0;
+  return true;
+}
+
+// Whether a picture entry of `size` bytes can be the picture its header
+// gives: no picture file of this program's kinds is much larger than its
+// pixels, stored plainly, with room for what rides along (colour profiles,
+// notes). A header it lacks says nothing.
+bool Credible_Picture_Size(uint64_t size, int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return true;
+  const int64_t pixels = Budget_Times(Budget_Times(width, height), 4);
+  return size <= uint64_t(Budget_Plus(Budget_Times(pixels, 2), int64_t(16) << 20));
 }
 
 // Extracts the current entry into a buffer of exactly its declared size;
@@ -220,6 +240,17 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     trouble = true;
     v.aka_MessageBox(text, "Operation Aborted", 48);
   };
+  // The model and its placement are unpacked first, the pictures after, so
+  // that pictures can never take the room the model needs.
+  struct TEntry {
+    unz64_file_pos at;
+    std::string name;
+    uint64_t size;
+    int64_t width, height;
+    bool dae, kml;
+  };
+  std::vector<TEntry> entries;
+  bool daeListed = false;
   for (int r = unzGoToFirstFile(zip); r == UNZ_OK; r = unzGoToNextFile(zip)) {
     unz_file_info64 info;
     char name[260] = {};
@@ -228,22 +259,54 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     if (size == 0 || !name[0]) continue;
     // Entries that would name a place outside the archive are not taken.
     if (!Safe_Entry_Name(name)) continue;
-    const bool dae = Ends_With(name, ".dae"), kmlText = my_stricmp(name, "doc.kml") == 0;
-    if (!dae && !kmlText && (Ends_With(name, ".txt") || !Picture_Entry(zip))) continue;
+    TEntry e{{}, name, size, 0, 0, Ends_With(name, ".dae"), my_stricmp(name, "doc.kml") == 0};
+    if (!e.dae && !e.kml && (Ends_With(name, ".txt") || !Picture_Entry(zip, size, &e.width, &e.height))) continue;
     // The first model is the one read; later ones are not unpacked.
-    if (dae && haveDae) continue;
+    if (e.dae && daeListed) continue;
+    daeListed = daeListed || e.dae;
+    if (unzGetFilePos64(zip, &e.at) != UNZ_OK) continue;
+    entries.push_back(std::move(e));
+  }
+  std::stable_partition(entries.begin(), entries.end(), [](const TEntry& e) { return e.dae || e.kml; });
+  bool passedOver = false;
+  for (const TEntry& e : entries) {
+    if (unzGoToFilePos64(zip, &e.at) != UNZ_OK) continue;
+    const uint64_t size = e.size;
     // Sizes are held in 32 bits; what an entry unpacks to is weighed before it is unpacked.
     if (size >= uint64_t(INT32_MAX)) {
       refuse("An entry of the archive is larger than can be read; it is passed over.");
       continue;
     }
-    if (!Read_Budget_Take_Bytes(v, 1, int64_t(size), "The entries of this archive, unpacked,")) break;
-    if (dae) {
+    if (!e.dae && !e.kml) {
+      // A picture is held unpacked and later decoded: its file and its pixels
+      // are weighed from its header before any of it is unpacked. One far
+      // larger than its pixels is no picture and is passed over.
+      char what[400];
+      if (!Credible_Picture_Size(size, e.width, e.height)) {
+        my_sprintf(what, sizeof what, "%s\n%s\n%s", path, e.name.c_str(),
+                   "The archive's picture is far larger than the picture its header gives; it is passed over.");
+        if (!passedOver) v.aka_MessageBox(what, "Read File", 48);
+        passedOver = true;
+        continue;
+      }
+      my_sprintf(what, sizeof what, "The picture %s of this archive, unpacked and shown,", e.name.c_str());
+      const int64_t pixels = Budget_Times(Budget_Times(e.width, e.height), 4);
+      if (!Read_Budget_Check_Bytes(v, Budget_Plus(int64_t(size), Budget_Times(pixels, 2)), what) ||
+          !Read_Budget_Take_Bytes(v, 1, int64_t(size), what)) {
+        trouble = true;
+        break;
+      }
+    } else if (!Read_Budget_Take_Bytes(v, 1, int64_t(size), "The entries of this archive, unpacked,")) {
+      // Said already: the model is not read, for this reason.
+      trouble = true;
+      break;
+    }
+    if (e.dae) {
       char* buffer = v.Collada().aka_Alloc_daeFileBuffer(int64_t(size));
       haveDae = true;
       daeOk = buffer && Extract(zip, buffer, size);
       if (!daeOk) refuse("unzip DAE buffer size too small");
-    } else if (kmlText) {
+    } else if (e.kml) {
       kml.assign(size_t(size), '\0');
       haveKml = Extract(zip, kml.data(), size);
       if (!haveKml) refuse("unzip KML buffer size too small");
@@ -251,7 +314,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
       tag_EMBEDDED_IMAGE_FILE* image = v.Model().Alloc_EmbeddedImageFile();
       if (!image) break;
       m->embeddedImages.Add(image);
-      v.Model().Set_EmbeddedImageFile_Filename(image, name);
+      v.Model().Set_EmbeddedImageFile_Filename(image, e.name.c_str());
       if (!image->fileName || !image->baseName || !image->extension) continue;
       image->data = v.Model().Alloc_EmbeddedImageFile_Data(int(size));
       if (!image->data) break;

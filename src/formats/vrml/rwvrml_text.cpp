@@ -26,18 +26,13 @@ int Vrml_Text_Pick(const tag_VRML_NODE* style, const char* field, std::initializ
 }
 }  // namespace
 
-void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture,
-                      State& s) {
+int TVrmlBuild::Text_Slot(const tag_VRML_NODE* g) {
   TLetterSource* letters = r_.letters;
   const tag_VRML_VALUE* strings = Field(g, "string");
-  if (!v_.vrmlTextMode || !letters || !strings || strings->strings.empty() || stop_) return;
+  if (!v_.vrmlTextMode || !letters || !strings || strings->strings.empty() || stop_) return -1;
   const tag_VRML_NODE* style = Node_Field(g, "fontStyle");
   const int family = Vrml_Text_Pick(style, "family", {"SERIF", "SANS", "TYPEWRITER"}, 0);
   const int look = Vrml_Text_Pick(style, "style", {"PLAIN", "BOLD", "ITALIC", "BOLDITALIC"}, 0);
-  const int justify = Vrml_Text_Pick(style, "justify", {"FIRST", "BEGIN", "MIDDLE", "END"}, 1);
-  const bool horizontal = Bool(style, "horizontal", true), leftToRight = Bool(style, "leftToRight", true),
-             topToBottom = Bool(style, "topToBottom", true);
-  const double size = Float(style, "size", 1), spacing = Float(style, "spacing", 1);
   const int slot = 1 + 4 * family + look;
   const TMy_AnsiString& font = family == 1   ? v_.vrmlSansFontName
                                : family == 2 ? v_.vrmlTypewriterFontName
@@ -54,7 +49,32 @@ void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material&
     setup.TextBorder = 0.25;
     letters->Fill_TTF_Letters(slot, font.IsEmpty() ? nullptr : font.c_str(), setup);
   }
-  if (v_.errorCount || !letters->Has_Letters(slot)) return;
+  return v_.errorCount || !letters->Has_Letters(slot) ? -1 : slot;
+}
+
+TModelCost TVrmlBuild::Text_Cost(const tag_VRML_NODE* g) {
+  TModelCost cost;
+  const int slot = Text_Slot(g);
+  if (slot < 0) return cost;
+  for (const std::string& line : Field(g, "string")->strings) {
+    TModelCost letters;
+    r_.letters->Count_Text(slot, line.c_str(), &letters.vertices, &letters.edges, &letters.faces);
+    cost += letters;
+  }
+  return cost;
+}
+
+void TVrmlBuild::Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture,
+                      State& s) {
+  TLetterSource* letters = r_.letters;
+  const int slot = Text_Slot(g);
+  if (slot < 0) return;
+  const tag_VRML_VALUE* strings = Field(g, "string");
+  const tag_VRML_NODE* style = Node_Field(g, "fontStyle");
+  const int justify = Vrml_Text_Pick(style, "justify", {"FIRST", "BEGIN", "MIDDLE", "END"}, 1);
+  const bool horizontal = Bool(style, "horizontal", true), leftToRight = Bool(style, "leftToRight", true),
+             topToBottom = Bool(style, "topToBottom", true);
+  const double size = Float(style, "size", 1), spacing = Float(style, "spacing", 1);
   tag_DXF_LAYER* layer = nullptr;
   double xStep = size * spacing, yStep = size * spacing, lineX = 0, lineY = 0;
   if (!leftToRight) xStep = -xStep;

@@ -152,7 +152,7 @@ TModelCost Own_Cost(const TVexaBase& v, const tag_VRML_NODE* n) {
 // nodes a walk may visit, is refused at once.
 bool TVrmlBuild::Weigh(const std::vector<tag_VRML_NODE*>& roots) {
   struct Weight {
-    TModelCost cost;
+    TModelCost cost, text;
     int64_t nodes = 0;
     bool open = false, done = false;
   };
@@ -178,6 +178,7 @@ bool TVrmlBuild::Weigh(const std::vector<tag_VRML_NODE*>& roots) {
       if (w.done || w.open) return;
       w.open = true;
       w.cost = Own_Cost(v_, n);
+      if (n->kind == k2Text) w.text = Text_Cost(n);
       w.nodes = 1;
       stack.push_back({n, inner(n)});
     };
@@ -199,6 +200,7 @@ bool TVrmlBuild::Weigh(const std::vector<tag_VRML_NODE*>& roots) {
         if (w.done) {
           Weight& parent = weights[e.node];
           parent.cost += w.cost;
+          parent.text += w.text;
           parent.nodes = Budget_Plus(parent.nodes, w.nodes);
         }
         ++e.next;
@@ -211,13 +213,16 @@ bool TVrmlBuild::Weigh(const std::vector<tag_VRML_NODE*>& roots) {
     }
     const Weight& w = weights[start];
     top.cost += w.cost;
+    top.text += w.text;
     top.nodes = Budget_Plus(top.nodes, w.nodes);
   }
   if (top.nodes > TRwvrml::kMaxWalkedNodes) {
     Fail("USE copies make too many nodes; the world is not read", roots.empty() ? 0 : roots.front()->line);
     return false;
   }
-  if (Read_Budget_Take(v_, 1, top.cost, "The shapes of this world, with every USE, PROTO and Inline copy,"))
+  // Letters are taken as they are made; here they are only weighed with the rest.
+  if (Read_Budget_Take(v_, 1, top.cost, "The shapes of this world, with every USE, PROTO and Inline copy,") &&
+      Read_Budget_Check(v_, 1, top.text, "The text of this world, in letters,"))
     return true;
   stop_ = true;
   return false;

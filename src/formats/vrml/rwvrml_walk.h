@@ -8,6 +8,7 @@
 
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwvrml_build.h"
+#include "io/read_budget.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -78,6 +79,11 @@ private:
                 const tag_VRML_VALUE* colors, const tag_VRML_VALUE* normals, Mesh* mesh, bool hasTexture);
   // The strings of a Text node as letters, one chunk per string.
   void Text(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Material& mat, const std::string& texture, State& s);
+  // The letter table slot of a Text node's font, its letters made; -1 when
+  // the node builds no text.
+  int Text_Slot(const tag_VRML_NODE* g);
+  // What a Text node's letters make, counted from the letter table.
+  TModelCost Text_Cost(const tag_VRML_NODE* g);
   // The extrusion's rings and caps; false when nothing is made.
   bool Extrusion(tag_VRML_NODE* n, Mesh* mesh);
   // The rows of a mitred extrusion; false after a cancel.

@@ -200,6 +200,50 @@ TEST_F(KmzTest, EntrySizesAreWeighedBeforeUnpacking) {
   EXPECT_EQ(m->embeddedImages.GetCount(), 1);
 }
 
+// A PNG header of the given size, and `extra` bytes after it.
+std::string Png_Header(uint32_t side, size_t extra) {
+  std::string b("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  for (int k = 3; k >= 0; --k) b += char(side >> (8 * k));
+  for (int k = 3; k >= 0; --k) b += char(side >> (8 * k));
+  b += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+  return b + std::string(extra, '\0');
+}
+
+// A picture entry is weighed from its header before it is unpacked: entries
+// of a picture of one pixel padded to 17 MB each are no pictures and are
+// passed over (once said), and the model is read; a picture
+// of 8000 x 8000 pixels is too much for a budget of 64 MB, and the read is
+// refused for that reason, not as an archive without a model.
+TEST_F(KmzTest, PictureEntriesAreWeighedFromTheirHeaders) {
+  Entries padded = {{"doc.kml", kKml}};
+  for (int i = 0; i < 2; ++i) padded.push_back({"p" + std::to_string(i) + ".png", Png_Header(1, 17 << 20)});
+  padded.push_back({"m.dae", House()});
+  core->quietMessage[0] = 0;
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    rwkmz->Read_KMZ_File(Archive(padded, "padded.kmz").c_str());
+  }
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_NE(m->firstDXF, nullptr);
+  EXPECT_EQ(m->embeddedImages.GetCount(), 0);
+  EXPECT_NE(std::string(core->quietMessage).find("p0.png\nThe archive's picture is far larger"), std::string::npos)
+      << core->quietMessage;
+
+  core->Free_Object_Data_Memory();
+  core->errorCount = 0;
+  core->quietMessage[0] = 0;
+  {
+    TReadBudgetScope budget(int64_t(64) << 20);
+    rwkmz->Read_KMZ_File(Archive({{"big.png", Png_Header(8000, 100)}, {"m.dae", House()}}, "big.kmz").c_str());
+  }
+  EXPECT_NE(core->errorCount, 0);
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_EQ(m->embeddedImages.GetCount(), 0);
+  EXPECT_NE(std::string(core->quietMessage).find("The picture big.png of this archive, unpacked and shown, would need"),
+            std::string::npos)
+      << core->quietMessage;
+}
+
 // A KML text that ends in blanks is scanned once: the scan stops at the end
 // instead of starting again one blank further on (2 MB of blanks took hours).
 TEST_F(KmzTest, KmlTrailingBlanksEndTheScan) {

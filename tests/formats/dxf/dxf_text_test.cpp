@@ -27,25 +27,10 @@ class TTestLetters : public TLetterSource {
   void Build_Text_From_TTF_Letters(int slot, const char* text, tag_DXF_DATA* c, double height, int) override {
     if (slot != 0 || !text || !c || c->vertexCount > 0) return;
     if (height == 0) height = 1;
-    struct Letter {
-      std::vector<std::pair<double, double>> points;
-      std::vector<std::pair<int, int>> edges;
-      std::vector<std::array<int, 6>> faces;  // three edges, three corners
-      double advance;
-    };
-    const Letter a{{{0, 0}, {0.6, 0}, {0.3, 1}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2, 0, 1, 2}}, 0.7};
-    const Letter b{{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                   {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}},
-                   {{0, 1, 4, 0, 1, 2}, {4, 2, 3, 0, 2, 3}},
-                   1.1};
-    const Letter space{{}, {}, {}, 0.5};
-    auto of = [&](char ch) -> const Letter* { return ch == 'A' ? &a : ch == 'B' ? &b : ch == ' ' ? &space : nullptr; };
-    int nv = 0, ne = 0, nf = 0;
-    for (const char* p = text; *p; ++p)
-      if (const Letter* l = of(*p))
-        nv += int(l->points.size()), ne += int(l->edges.size()), nf += int(l->faces.size());
+    int64_t nv = 0, ne = 0, nf = 0;
+    Count_Text(slot, text, &nv, &ne, &nf);
     if (nv == 0) return;
-    ASSERT_TRUE(Dxf_Alloc(v_, c, nv, ne, nf));
+    ASSERT_TRUE(Dxf_Alloc(v_, c, int(nv), int(ne), int(nf)));
     v_.Storage().Alloc_Text(c);
     c->text->string = text;
     c->text->height = height;
@@ -63,6 +48,12 @@ class TTestLetters : public TLetterSource {
       x += l->advance;
     }
   }
+  void Count_Text(int slot, const char* text, int64_t* v, int64_t* e, int64_t* f) const override {
+    *v = *e = *f = 0;
+    for (const char* p = text; slot == 0 && p && *p; ++p)
+      if (const Letter* l = of(*p))
+        *v += int64_t(l->points.size()), *e += int64_t(l->edges.size()), *f += int64_t(l->faces.size());
+  }
   void Free_TTF_Letters(int slot) override {
     if (slot == 0) filled = false;
   }
@@ -71,6 +62,19 @@ class TTestLetters : public TLetterSource {
   std::string fontAsked;
 
  private:
+  struct Letter {
+    std::vector<std::pair<double, double>> points;
+    std::vector<std::pair<int, int>> edges;
+    std::vector<std::array<int, 6>> faces;  // three edges, three corners
+    double advance;
+  };
+  const Letter* of(char ch) const { return ch == 'A' ? &a : ch == 'B' ? &b : ch == ' ' ? &space : nullptr; }
+  const Letter a{{{0, 0}, {0.6, 0}, {0.3, 1}}, {{0, 1}, {1, 2}, {2, 0}}, {{0, 1, 2, 0, 1, 2}}, 0.7};
+  const Letter b{{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                 {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}},
+                 {{0, 1, 4, 0, 1, 2}, {4, 2, 3, 0, 2, 3}},
+                 1.1};
+  const Letter space{{}, {}, {}, 0.5};
   TVexaBase& v_;
 };
 

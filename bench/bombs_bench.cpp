@@ -1,0 +1,262 @@
+// Small files that describe huge models or pictures, made here, each read
+// through the converter as a user's run reads it: pictures whose headers
+// claim up to 32767 x 32767 pixels (as Bitmap to 3D, as Bitmap to DEM, as a
+// texture written into an XGL file), text of many letters (VRML and DXF,
+// flat and extruded), a VRML extrusion of 3000 x 3000 and a KMZ archive of
+// pictures that unpack to 500 MB each. Target: each ends within 10 s and
+// under 1 GB, read or refused with its reason, with an address-space limit
+// of 4 GB; run them one by one so that each shows its own peak:
+//   for c in $(bench_bombs --benchmark_list_tests); do
+//     (ulimit -v 4194304; bench_bombs --benchmark_filter="^$c\$"); done
+// "read" is 1 when the file was read, the label the refusal's reason, "peak
+// MB" the process's resident peak.
+#include <benchmark/benchmark.h>
+#include <minizip/zip.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "bench_scratch.h"
+#include "io/iotypes.h"
+#include "tests/tools/convert.h"
+
+namespace {
+using Bytes = std::string;
+
+std::string Put(const std::string& name, const Bytes& bytes) {
+  const std::string path = bench_scratch::Folder() + "/" + name;
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+void Be(Bytes& b, uint32_t v, int n) {
+  for (int i = n - 1; i >= 0; --i) b += char(v >> (8 * i));
+}
+void Le(Bytes& b, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) b += char(v >> (8 * i));
+}
+// `rows` rows of `row` zero bytes each, deflated.
+Bytes Deflated_Zeros(size_t row, size_t rows, bool filterByte) {
+  z_stream z{};
+  deflateInit(&z, 9);
+  Bytes line(row + (filterByte ? 1 : 0), '\0'), out;
+  char buffer[1 << 16];
+  for (size_t r = 0; r <= rows; ++r) {
+    z.next_in = reinterpret_cast<Bytef*>(line.data());
+    z.avail_in = r < rows ? uInt(line.size()) : 0;
+    const int flush = r < rows ? Z_NO_FLUSH : Z_FINISH;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      deflate(&z, flush);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+Bytes Png_Chunk(const char* type, const Bytes& data) {
+  Bytes b;
+  Be(b, uint32_t(data.size()), 4);
+  const Bytes body = type + data;
+  b += body;
+  Be(b, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))), 4);
+  return b;
+}
+// A grey PNG of side x side zero pixels.
+Bytes Png(uint32_t side, bool withData) {
+  Bytes ihdr;
+  Be(ihdr, side, 4), Be(ihdr, side, 4);
+  ihdr += std::string("\x08\x00\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1A\n", 8) + Png_Chunk("IHDR", ihdr) +
+         Png_Chunk("IDAT", withData ? Deflated_Zeros(side, side, true) : Bytes()) + Png_Chunk("IEND", "");
+}
+// An 8-plane IFF of side x side whose body ends at once.
+Bytes Iff(uint16_t side) {
+  Bytes bmhd;
+  Be(bmhd, side, 2), Be(bmhd, side, 2), Be(bmhd, 0, 4);
+  bmhd += std::string("\x08\x00\x01\x00", 4);
+  Be(bmhd, 0, 2);
+  bmhd += std::string("\x0A\x0B", 2);
+  Be(bmhd, side, 2), Be(bmhd, side, 2);
+  Bytes form = "ILBMBMHD";
+  Be(form, 20, 4);
+  form += bmhd + "CMAP";
+  Be(form, 768, 4);
+  form += Bytes(768, '\0') + "BODY";
+  Be(form, 10000, 4);
+  for (int i = 0; i < 5000; ++i) form += std::string("\x81\x00", 2);
+  Bytes b = "FORM";
+  Be(b, uint32_t(form.size()), 4);
+  return b + form;
+}
+// A GIF of side x side pixels of index 0, its codes held at 9 bits.
+Bytes Gif(uint16_t side) {
+  Bytes codes;
+  uint32_t acc = 0;
+  int bits = 0;
+  auto emit = [&](uint32_t code) {
+    acc |= code << bits;
+    for (bits += 9; bits >= 8; bits -= 8, acc >>= 8) codes += char(acc & 0xFF);
+  };
+  uint64_t left = uint64_t(side) * side;
+  emit(256);
+  while (left > 0) {
+    uint32_t next = 258, code = 0;
+    for (uint64_t length = 1; left > 0 && next < 500; ++length) {
+      if (length > left) {
+        for (; left > 0; --left) emit(0);
+        break;
+      }
+      emit(code);
+      left -= length;
+      code = next++;
+    }
+    if (left > 0) emit(256);
+  }
+  emit(257);
+  if (bits) codes += char(acc & 0xFF);
+  Bytes b = "GIF89a";
+  Le(b, side, 2), Le(b, side, 2);
+  b += std::string("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF,", 10);
+  Le(b, 0, 4), Le(b, side, 2), Le(b, side, 2);
+  b += std::string("\x00\x08", 2);
+  for (size_t i = 0; i < codes.size(); i += 255) {
+    const Bytes block = codes.substr(i, 255);
+    b += char(block.size()) + block;
+  }
+  return b + std::string("\x00;", 2);
+}
+// A grey TIFF of side x side zero pixels in one deflated strip.
+Bytes Tiff(uint32_t side) {
+  const Bytes data = Deflated_Zeros(side, side, false);
+  const uint32_t entries[][3] = {{256, 4, side}, {257, 4, side}, {258, 3, 8}, {259, 3, 8},  {262, 3, 1},
+                                 {273, 4, 122},  {277, 3, 1},    {278, 4, side}, {279, 4, uint32_t(data.size())}};
+  Bytes b = std::string("II*\0", 4);
+  Le(b, 8, 4), Le(b, 9, 2);
+  for (const auto& e : entries) {
+    Le(b, e[0], 2), Le(b, e[1], 2), Le(b, 1, 4), Le(b, e[2], e[1] == 3 ? 2 : 4);
+    if (e[1] == 3) Le(b, 0, 2);
+  }
+  Le(b, 0, 4);
+  return b + data;
+}
+
+void Report(benchmark::State& state, int result, const std::string& error) {
+  rusage use{};
+  ::getrusage(RUSAGE_SELF, &use);
+  state.counters["read"] = result == 0 ? 1 : 0;
+  state.counters["peak MB"] = double(use.ru_maxrss) / 1024;
+  state.SetLabel(error.substr(0, 160));
+}
+
+// One conversion of `path` in a fresh core set up by `settings`.
+template <class Settings>
+void Convert(benchmark::State& state, const std::string& path, const char* output, int type, int inputType,
+             Settings settings) {
+  int result = 0;
+  std::string totals, error;
+  for (auto _ : state) {
+    auto* core = new TVexaBase;
+    settings(*core);
+    result = Vexa_Convert(*core, path.c_str(), output, type, &totals, &error, inputType);
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+  }
+  Report(state, result, error);
+}
+void Plain(TVexaBase&) {}
+
+// Each picture (0 IFF, 1 PNG, 2 GIF, 3 TIFF) as each use reads it (0 Bitmap to
+// 3D, 1 Bitmap to DEM, 2 a texture written into an XGL file).
+enum { kIff, kPng, kGif, kTiff };
+void BM_Picture(benchmark::State& state) {
+  static const char* const kNames[] = {"bomb.iff", "bomb.png", "bomb.gif", "bomb.tif"};
+  const int kind = int(state.range(0)), use = int(state.range(1));
+  const Bytes bytes = kind == kIff ? Iff(32767) : kind == kPng ? Png(10000, true) : kind == kGif ? Gif(16000) : Tiff(16000);
+  const std::string picture = Put(kNames[kind], bytes);
+  if (use < 2) {
+    Convert(state, picture, "-", 0, use == 0 ? kInBitmapTo3d : kInBitmapToDem, Plain);
+    return;
+  }
+  Put("bomb.mtl", std::string("newmtl skin\nmap_Kd ") + kNames[kind] + "\n");
+  const std::string obj = Put("textured.obj", "mtllib bomb.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                              "usemtl skin\nf 1/1 2/2 3/3\n");
+  const std::string out = bench_scratch::Folder() + "/textured.xgl";
+  Convert(state, obj, out.c_str(), kOutXgl, -1, Plain);
+}
+
+// Text of `strings` strings of `letters` letters each.
+Bytes Vrml_Text(int strings, int letters) {
+  Bytes text = "#VRML V2.0 utf8\nShape { geometry Text { string [";
+  for (int i = 0; i < strings; ++i) text += "\"" + Bytes(size_t(letters), 'W') + "\" ";
+  return text + "] } }\n";
+}
+void BM_VrmlText5000StringsFlat(benchmark::State& state) {
+  Convert(state, Put("text.wrl", Vrml_Text(5000, 16)), "-", 0, -1, [](TVexaBase& v) { v.vrmlTextMode = 1; });
+}
+void BM_VrmlText5000StringsExtruded(benchmark::State& state) {
+  Convert(state, Put("text.wrl", Vrml_Text(5000, 16)), "-", 0, -1, [](TVexaBase& v) { v.vrmlTextMode = 2; });
+}
+void BM_VrmlOneStringOf100000Extruded(benchmark::State& state) {
+  Convert(state, Put("string.wrl", Vrml_Text(1, 100000)), "-", 0, -1, [](TVexaBase& v) { v.vrmlTextMode = 2; });
+}
+void BM_DxfText400Of248Flat(benchmark::State& state) {
+  Bytes dxf = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 400; ++i)
+    dxf += "0\nTEXT\n8\n0\n10\n0\n20\n" + std::to_string(i) + "\n30\n0\n40\n1\n1\n" + Bytes(248, 'W') + "\n";
+  Convert(state, Put("text.dxf", dxf + "0\nENDSEC\n0\nEOF\n"), "-", 0, -1, [](TVexaBase& v) { v.dxfTextMode = 1; });
+}
+void BM_VrmlExtrusion3000By3000(benchmark::State& state) {
+  Bytes wrl = "#VRML V2.0 utf8\nShape { geometry Extrusion { crossSection [";
+  for (int i = 0; i < 3000; ++i) wrl += std::to_string(i % 7) + " " + std::to_string(i % 5) + " ";
+  wrl += "] spine [";
+  for (int i = 0; i < 3000; ++i) wrl += "0 " + std::to_string(i) + " 0 ";
+  Convert(state, Put("extrusion.wrl", wrl + "] } }\n"), "-", 0, -1, Plain);
+}
+// A KMZ of a small model and `range(0)` PNG-headed entries of 500 MB each.
+void BM_KmzPicturesOf500MB(benchmark::State& state) {
+  const std::string path = bench_scratch::Folder() + "/pictures.kmz";
+  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  auto add = [&](const std::string& name, const Bytes& head, size_t zeros) {
+    zip_fileinfo info{};
+    zipOpenNewFileInZip(z, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1);
+    zipWriteInFileInZip(z, head.data(), unsigned(head.size()));
+    const Bytes block(1 << 20, '\0');
+    for (size_t n = 0; n < zeros; n += block.size()) zipWriteInFileInZip(z, block.data(), unsigned(block.size()));
+    zipCloseFileInZip(z);
+  };
+  for (int i = 0; i < int(state.range(0)); ++i) add("p" + std::to_string(i) + ".png", Png(16, false), size_t(500) << 20);
+  add("m.dae",
+      "<?xml version=\"1.0\"?><COLLADA version=\"1.4.1\"><library_geometries><geometry id=\"g\"><mesh><source "
+      "id=\"p\"><float_array id=\"a\" count=\"9\">0 0 0 1 0 0 0 1 0</float_array><technique_common><accessor "
+      "source=\"#a\" count=\"3\" stride=\"3\"/></technique_common></source><vertices id=\"v\"><input semantic="
+      "\"POSITION\" source=\"#p\"/></vertices><triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" "
+      "offset=\"0\"/><p>0 1 2</p></triangles></mesh></geometry></library_geometries><library_visual_scenes>"
+      "<visual_scene id=\"s\"><node><instance_geometry url=\"#g\"/></node></visual_scene></library_visual_scenes>"
+      "<scene><instance_visual_scene url=\"#s\"/></scene></COLLADA>",
+      0);
+  zipClose(z, nullptr);
+  Convert(state, path, "-", 0, -1, Plain);
+}
+}  // namespace
+
+#define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
+VEXA_BOMB(BM_Picture)->ArgNames({"picture", "use"})->ArgsProduct({{kIff, kPng, kGif, kTiff}, {0, 1, 2}});
+VEXA_BOMB(BM_VrmlText5000StringsFlat);
+VEXA_BOMB(BM_VrmlText5000StringsExtruded);
+VEXA_BOMB(BM_VrmlOneStringOf100000Extruded);
+VEXA_BOMB(BM_DxfText400Of248Flat);
+VEXA_BOMB(BM_VrmlExtrusion3000By3000);
+VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
+
+int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }
