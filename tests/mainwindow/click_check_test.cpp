@@ -291,18 +291,7 @@ protected:
     Pump_Until([] { return vclview::WindowPlaced(main_); });
   }
   static void TearDownTestSuite() {
-    Application->ClearModalScripts();
-    if (main_) {
-      if (vexa) main_->Close_vexa();
-      delete main_;
-      main_ = nullptr;
-    }
-    Application->ResetTerminated();
-    Application->MainForm = nullptr;
-    SetVexaUi(nullptr);
-    delete ui_;
-    ui_ = nullptr;
-    unsetenv("XDG_CONFIG_HOME");
+    End_Check_Window(main_, ui_);
     RemoveHelpLinkObjects();
     if (!scratch_.empty()) Remove_Scratch_Dir(scratch_);
   }
