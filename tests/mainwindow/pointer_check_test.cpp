@@ -153,6 +153,7 @@ protected:
     for (int i = 0; i < 200 && vclview::WindowManagerName().empty(); ++i) Pump_Window_Loop(0.05);
     config_ = Make_Scratch_Dir("pointer_check");
     setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    setenv("XDG_DATA_HOME", config_.c_str(), 1);  // the file boxes' recent files
     ui_ = new TFormsUi;
     SetVexaUi(ui_);
     Register_All_Forms();
@@ -165,6 +166,7 @@ protected:
   }
   static void TearDownTestSuite() {
     End_Check_Window(main_, ui_);
+    unsetenv("XDG_DATA_HOME");
     if (!config_.empty()) fs::remove_all(config_);
   }
   void SetUp() override {
