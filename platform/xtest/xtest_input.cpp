@@ -1,6 +1,7 @@
 #include "platform/xtest/xtest_input.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #if VEXA_HAVE_XTEST
@@ -8,6 +9,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 #endif
 
 namespace xtest {
@@ -15,6 +17,7 @@ namespace xtest {
 #if VEXA_HAVE_XTEST
 namespace {
 Display* Dpy(void* d) { return static_cast<Display*>(d); }
+xcb_connection_t* Conn(void* c) { return static_cast<xcb_connection_t*>(c); }
 }  // namespace
 
 TInput::TInput() {
@@ -35,6 +38,7 @@ TInput::~TInput() {
   Hold(kNone);
   Sync();
   XCloseDisplay(Dpy(display_));
+  if (walk_) xcb_disconnect(Conn(walk_));
 }
 
 void TInput::MoveTo(int x, int y) {
@@ -106,41 +110,84 @@ void TInput::Sync() {
 }
 
 namespace {
-// A viewable window under `w` (itself included) whose name is `title`.
-Window Named_Window(Display* d, Window w, const std::string& title) {
-  XWindowAttributes a;
-  if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
-    char* name = nullptr;
-    const bool same = XFetchName(d, w, &name) && name && title == name;
-    if (name) XFree(name);
-    if (same) return w;
+// Error and reply of one request, freed together.
+template <typename Reply>
+struct TAnswer {
+  Reply* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  TAnswer() = default;
+  TAnswer(const TAnswer&) = delete;
+  TAnswer& operator=(const TAnswer&) = delete;
+  ~TAnswer() {
+    free(reply);
+    free(error);
   }
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-    for (unsigned i = count; i-- > 0 && !found;) found = Named_Window(d, children[i], title);
-    if (children) XFree(children);
+};
+
+bool Has_Title(xcb_connection_t* c, xcb_window_t w, const std::string& title) {
+  TAnswer<xcb_get_property_reply_t> name;
+  name.reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), &name.error);
+  if (!name.reply || name.reply->format != 8) return false;
+  const auto* text = static_cast<const char*>(xcb_get_property_value(name.reply));
+  return std::string(text, size_t(xcb_get_property_value_length(name.reply))) == title;
+}
+
+// A viewable window under `w` (itself included) whose name is `title`. A
+// window that is not viewable has no viewable children, so its branch ends.
+// Windows the program destroys meanwhile answer with an error, skipped.
+xcb_window_t Named_Window(xcb_connection_t* c, xcb_window_t w, const std::string& title) {
+  {
+    TAnswer<xcb_get_window_attributes_reply_t> a;
+    a.reply = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), &a.error);
+    if (!a.reply || a.reply->map_state != XCB_MAP_STATE_VIEWABLE) return 0;
   }
-  return found;
+  if (Has_Title(c, w, title)) return w;
+  TAnswer<xcb_query_tree_reply_t> tree;
+  tree.reply = xcb_query_tree_reply(c, xcb_query_tree(c, w), &tree.error);
+  if (!tree.reply) return 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree.reply);
+  for (int i = xcb_query_tree_children_length(tree.reply); i-- > 0;)
+    if (xcb_window_t found = Named_Window(c, children[i], title)) return found;
+  return 0;
 }
 }  // namespace
 
+// The walk asks about windows the program may destroy at any moment. It runs
+// in XCB on a connection of its own, where such an error comes back with the
+// reply: through Xlib it would reach the process-wide error handler, which
+// the program's toolkit (GDK) may have made fatal.
 bool TInput::Find_Window(const std::string& title, double seconds, int& x, int& y, int& w, int& h) {
   if (!display_) return false;
-  Display* d = Dpy(display_);
+  if (!walk_) {
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(c)) {
+      xcb_disconnect(c);
+      return false;
+    }
+    auto roots = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screen && roots.rem > 1; ++i) xcb_screen_next(&roots);
+    walk_ = c;
+    root_ = roots.data->root;
+  }
+  xcb_connection_t* c = Conn(walk_);
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   for (;;) {
-    if (Window found = Named_Window(d, DefaultRootWindow(d), title)) {
-      XWindowAttributes a;
-      Window child = 0;
-      if (XGetWindowAttributes(d, found, &a) &&
-          XTranslateCoordinates(d, found, DefaultRootWindow(d), 0, 0, &x, &y, &child)) {
-        w = a.width, h = a.height;
+    if (xcb_window_t found = Named_Window(c, xcb_window_t(root_), title)) {
+      TAnswer<xcb_get_geometry_reply_t> size;
+      TAnswer<xcb_translate_coordinates_reply_t> place;
+      const auto sizeAsked = xcb_get_geometry(c, found);
+      const auto placeAsked = xcb_translate_coordinates(c, found, xcb_window_t(root_), 0, 0);
+      size.reply = xcb_get_geometry_reply(c, sizeAsked, &size.error);
+      place.reply = xcb_translate_coordinates_reply(c, placeAsked, &place.error);
+      if (size.reply && place.reply) {
+        x = place.reply->dst_x, y = place.reply->dst_y;
+        w = size.reply->width, h = size.reply->height;
         return true;
       }
     }
-    if (std::chrono::steady_clock::now() > end) return false;
+    if (xcb_connection_has_error(c) || std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }

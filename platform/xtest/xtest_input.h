@@ -39,6 +39,8 @@ public:
 private:
   void SendKey(unsigned code, bool down);
   void* display_ = nullptr;
+  void* walk_ = nullptr;  // the window walk's own connection
+  unsigned long root_ = 0;
   int held_ = kNone;
 };
 
