@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -2237,6 +2238,16 @@ void run_window(Fl_Window& w) {
   while (w.shown()) Fl::wait();
 }
 
+// Where a box opens when its caller names no folder: the current folder, as
+// the system's box does. Left to itself the chooser may show recent files,
+// a view that drops a typed path.
+std::string Start_Folder(const std::string& asked) {
+  if (!asked.empty()) return asked;
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? std::string("/") : here.string();
+}
+
 class DisplayDialogBoxes : public IDialogServices {
 public:
   bool OpenFile(const TFileDialogRequest& req, TFileDialogResult& out) override { return RunFileBox(req, out, false); }
@@ -2245,7 +2256,7 @@ public:
     Fl_Native_File_Chooser fc;
     fc.type(Fl_Native_File_Chooser::BROWSE_DIRECTORY);
     if (!title.empty()) fc.title(title.c_str());
-    if (!start.empty()) fc.directory(start.c_str());
+    fc.directory(Start_Folder(start).c_str());
     if (fc.show() != 0 || !fc.filename() || !*fc.filename()) return false;
     folder = fc.filename();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -2931,6 +2942,19 @@ bool WindowRect(TForm* form, int& x, int& y, int& w, int& h) {
   w = win->w();
   h = win->h();
   return true;
+}
+
+bool ScreenPoint(TControl* c, int x, int y, int& screenX, int& screenY) {
+  auto* v = c ? dynamic_cast<WidgetView*>(c->View()) : nullptr;
+  if (!v || !g_open) return false;
+  Fl_Widget* w = v->widget();
+  // A window widget is its own window; any other lies in its window's frame.
+  Fl_Window* win = w->as_window() ? w->as_window() : w->window();
+  if (!win || !win->shown()) return false;
+  if (win != w) x += w->x(), y += w->y();
+  Window child = 0;
+  return XTranslateCoordinates(fl_display, fl_xid(win), RootWindow(fl_display, fl_screen), x, y, &screenX, &screenY,
+                               &child) != 0;
 }
 
 }  // namespace vclview

@@ -159,6 +159,9 @@ bool SendWindowManagerClose(TForm* form);
 bool WindowPlaced(TForm* form);
 // The window's frame-less place on the screen.
 bool WindowRect(TForm* form, int& x, int& y, int& w, int& h);
+// Where point (x, y) of the control's client area lies on the screen, as the
+// X server places the control's window (false when it is not shown).
+bool ScreenPoint(TControl* c, int x, int y, int& screenX, int& screenY);
 
 // For the control gallery: the form's window drawn into rows of w*3 bytes RGB
 // (drawn afresh, so windows over it do not show).

@@ -371,7 +371,7 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   a.edgeSlideType = 0;
   a.rotateGroupOn = 0;
   a.scaleGroupOn = 0;
-  if ((mode == 7 || mode == 10) && m->dragBox > 1) m->dragBox = 1;
+  if ((mode == 7 || mode == 10) && m->dragBoxState > 1) m->dragBoxState = 1;
   if (mode == 10) core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.lightsDirty = 1;

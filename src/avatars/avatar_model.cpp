@@ -82,6 +82,13 @@ std::array<double, 3>& Av_Move_Offset(TVexaBase& core, const tag_DXF_LAYER* laye
   return Av_State(core).moves[layer];
 }
 
+const std::array<double, 3>* Av_Shown_Move(const TVexaBase& core, const tag_DXF_LAYER* layer) {
+  const TAvatarState& s = Av_State(core);
+  if (!s.moveMode) return nullptr;
+  auto it = s.moves.find(layer);
+  return it == s.moves.end() ? nullptr : &it->second;
+}
+
 void Av_Forget_Layer(const TVexaBase& core, const tag_DXF_LAYER* layer) {
   TAvatarState& s = Av_State(core);
   s.moves.erase(layer);

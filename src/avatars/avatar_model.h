@@ -49,6 +49,8 @@ TAvatarState& Av_State(const TVexaBase& core);
 TAvatarArea& Av_Area(TVexaBase& core);
 // A layer's move, made (0, 0, 0) when it has none yet.
 std::array<double, 3>& Av_Move_Offset(TVexaBase& core, const tag_DXF_LAYER* layer);
+// A layer's own move while the Move tab is in force; null when it has none.
+const std::array<double, 3>* Av_Shown_Move(const TVexaBase& core, const tag_DXF_LAYER* layer);
 // A layer going away, or the whole core.
 void Av_Forget_Layer(const TVexaBase& core, const tag_DXF_LAYER* layer);
 void Av_Forget_Core(const TVexaBase& core);

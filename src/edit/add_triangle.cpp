@@ -180,6 +180,7 @@ void TEditPart::Do_Add_Triangle() {
   core.Storage().Check_Quad_Count(c);
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_PET_Edit();
   Vertex_Edit_Redraw_Tool();
   core.Dialogs().AddTriangleDlg_UpdateMenuItems();
 }

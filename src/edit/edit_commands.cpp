@@ -235,6 +235,10 @@ void TCommandsPart::Cm_Edit_Divide_Edge(int type) {
     if (type && core.Edit().Set_First_Find_Vertex(e.slideChunk, e.slideIndex, v) > 0) e.divideFollowUp = type;
   }
   core.Edit().Vertex_Edit_Sync();
+  // The edited layer gained a vertex, edges and, in a mesh, triangles.
+  core.Storage().Get_Layer_Totals(m->firstDXF);
+  core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
+  core.Dialogs().LayerEditDlg_Set_PET_Edit();
   core.View().Render_View();
   core.Dialogs().LayerEditDlg_ShowEditPointValues();
   core.SetCursor_WindowDefault();

@@ -38,7 +38,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.Tool = m->toolMode;
   c.Sub = m->pickTool;
   c.TriTool = m->triangleToolMode;
-  c.DragBoxMode = m->dragBox == 1;
+  c.DragBoxMode = m->dragBoxState == 1;
   c.Align = ui.alignMode != 0;
   c.AlignAll = m->alignShowAllLayers != 0;
   c.FlipOne = m->alignFlipOne != 0;

@@ -28,22 +28,33 @@ POINT CursorNow() {
   return p;
 }
 
+// A box that takes typed text.
+bool TextBox(const TControl* c) {
+  if (c->Kind() == ckEdit || c->Kind() == ckMemo) return true;
+  const auto* combo = dynamic_cast<const TComboBox*>(c);
+  return combo && combo->Style() != csDropDownList;
+}
+
 // A key typed into a modal dialog is the dialog's own (Esc cancels it,
 // Return presses its default button): only the modifier keys are tracked.
+// In a page docked in the tool palette Escape ends the page and a key typed
+// into a box without Ctrl is the box's; with Ctrl it stays a tool shortcut
+// ("First Vertex (Ctrl + F)").
 bool DialogKey(const MSG& msg) {
   if (msg.wParam == VK_SHIFT || msg.wParam == VK_CONTROL || msg.wParam == VK_MENU) return false;
   TForm* modal = Application->ModalForm();
   auto* target = static_cast<TControl*>(msg.hwnd);
   if (!TControl::IsLive(target)) return false;
-  // Escape typed in a page docked in the tool palette ends that page, and
-  // one typed in a floating window that takes its own keys is that window's.
-  if (msg.wParam == VK_ESCAPE)
-    if (TForm* page = target->ParentForm();
-        page && ((page != target && page->Parent()) || (page->KeyPreview && page->OnKeyDown)))
-      return true;
-  // A floating window that takes its own keys keeps what is typed into it.
-  if (TForm* window = target->ParentForm(); window && !window->Parent() && window->KeyPreview && window->OnKeyDown)
-    return true;
+  if (TForm* page = target->ParentForm()) {
+    const bool docked = page != target && page->Parent();
+    const bool ownKeys = page->KeyPreview && page->OnKeyDown;
+    // Escape ends a docked page, and a floating window that takes its own
+    // keys has its Escape too.
+    if (msg.wParam == VK_ESCAPE && (docked || ownKeys)) return true;
+    if (docked && TextBox(target) && !(GetKeyState(VK_CONTROL) & 0x8000)) return true;
+    // A floating window that takes its own keys keeps what is typed into it.
+    if (!page->Parent() && ownKeys) return true;
+  }
   return modal && modal->ContainsControl(target);
 }
 

@@ -866,7 +866,7 @@ struct tag_OBJECT_DATA {
   int32_t pickState = 0, groupPicked = 0, pickCount = 0;
   // The rows last clicked in the attribute editor's colour and refraction charts.
   int32_t rgbChartRow = 0, irChartRow = 0;
-  int32_t undoReady = 0, dragBox = 0;
+  int32_t undoReady = 0;
   // Triangle tools: the target layer, the selection lock, and the point a
   // fracture in point mode puts its new vertex at.
   tag_DXF_LAYER* triangleTargetLayer = nullptr;

@@ -39,7 +39,9 @@ void TRenderPart::MainForm_OGL_ClearScene() {
 void TRenderPart::MainForm_OGL_GetMatrices() {
   if (!UsesOpenGL(&core) || !OGL_Ready() || !Idle()) return;
   TFpuMask mask;
-  if (vexaogl->MakeCurrentForDrawing()) vexaogl->GetMatrices();
+  // The matrices the picture is drawn with, set up afresh: the state the
+  // last pass left may be a pick's narrow window or an older camera.
+  vexaogl->GetDisplayMatrices();
 }
 
 void TRenderPart::MainForm_OGL_GetEyeCoordinates(tag_SVECTOR* sv) {

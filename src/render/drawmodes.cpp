@@ -243,6 +243,9 @@ void TVexaOGL::Draw_Object_Align() {
   ZeroMaterial(zeroColor, GL_FRONT);
   ZeroMaterial(zeroColor, GL_BACK);
   if (pickPass) {
+    // The frame before left its edge pass's line mode: a pick must hit the
+    // filled faces, not only their edges.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     CallStatueList();
     return;
   }
@@ -277,7 +280,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
         if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
-        if (tool == 2 && vexa_->Render().undoFacesShown) {
+        if (tool == 2 && vexa_->showTriDeleteUndo) {
           if (target->oglCount3U1 && Is_ListName_3U1(target))
             Diffuse(vexa_, kColorTriStayUndo), Do_CallList_3U1(target);
           if (target->oglCount3U2 && Is_ListName_3U2(target))

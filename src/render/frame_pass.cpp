@@ -331,7 +331,7 @@ void TVexaOGL::Pass_Draw_Regular() {
 void TVexaOGL::Pass_Overlays_And_Read_Back() {
   if (!pickPass) {
     TPathPoints* path = vexa_->lassoPath;
-    if (vexa_->Render().lassoActive && path && path->count > 1 && vexa_->Render().mouseButtonDown && !vexa_->Render().previewState) {
+    if (vexa_->Render().lassoActive && path && path->count > 1 && vexa_->Ui().viewLeftDown && !vexa_->Render().previewState) {
       glColor3fv(lassoColor);
       glDisable(GL_DEPTH_TEST);
       glBegin(GL_LINES);

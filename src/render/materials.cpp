@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_model.h"
 #include "layers/layers_part.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
@@ -313,9 +314,10 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
         glRotated(-layer->adjustRotate[2], 0, 1, 0);
         Translate(P, -1);
       }
-      if (vexa_->Render().avatarMoveParts)
-        Translate(layer->adjustOffset);
-      else if (frame)
+      if (vexa_->Render().avatarMoveParts) {
+        // The part's own move: its children are drawn inside it and follow.
+        if (const std::array<double, 3>* move = Av_Shown_Move(*vexa_, layer)) Translate(move->data());
+      } else if (frame)
         Translate(frame->translation);
       if (layer == m->editLayer) glGetFloatv(GL_MODELVIEW_MATRIX, selectedLayerMatrix);
       if (pickPass == 1) {

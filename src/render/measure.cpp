@@ -2,6 +2,8 @@
 // window position of a model point.
 #include <GL/gl.h>
 
+#include <cstring>
+
 #include "app/vexabase.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_util.h"
@@ -135,7 +137,12 @@ void TVexaOGL::SetLassoPoint(int x, int y) {
   }
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   if (path->count == 0) {
-    GetPathPointMatrices();
+    // The picture's own matrices: what the last pass left may be a pick's
+    // narrow window. The frames of the drag take them afresh.
+    GetDisplayMatrices();
+    std::memcpy(pathViewport, viewport, sizeof pathViewport);
+    std::memcpy(pathModelviewMatrix, modelviewMatrix, sizeof pathModelviewMatrix);
+    std::memcpy(pathProjectionMatrix, projectionMatrix, sizeof pathProjectionMatrix);
     const int entry = vexa_->AreaUi(m).alignMode                 ? kColorAlignLasso
                       : (m->toolMode == 8 || m->toolMode == 9) ? kColorVcLasso
                                                                : kColorEditLasso;

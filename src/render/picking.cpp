@@ -111,7 +111,7 @@ void TVexaOGL::Draw_Pick_Triangles() {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || HiddenFromTriangleTools(m, f)) continue;
-      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->Render().undoFacesShown)
+      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->showTriDeleteUndo)
         continue;
       glPushName(GLuint(i + 1));
       glBegin(GL_TRIANGLES);

@@ -34,9 +34,7 @@ public:
   int ghostPast = 0, ghostFuture = 0;
   int objectAxesStale = 0;  // the object page changed the object axes
   int lassoActive = 0;
-  int mouseButtonDown = 0;  // a button is held in the view
   int ctrlKeyDown = 0;
-  int undoFacesShown = 0;  // the triangle-delete tool also shows the faces kept for undo
   int filmstripTick = 0;  // the filmstrip timer's redraw runs
   // Pictures and names held while clip-map objects are made.
   TMy_Bitmap* clipMapTextureBitmap = nullptr;

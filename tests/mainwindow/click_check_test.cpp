@@ -37,6 +37,7 @@
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
+#include "platform/xtest/xtest_input.h"
 #include "support/files.h"
 #include "support/help_link_objects.h"
 #include "support/pictures.h"
@@ -53,21 +54,22 @@ namespace fs = std::filesystem;
 // Commands whose forms and pages are being built now: a click on one may
 // still lead to nothing, and is listed as pending.
 const std::set<std::string> kPendingCommands = {
-    // Work on the two-dimensional elevation map with the mouse: drawing to
-    // add or undo, and the region sides taken from a click on the map.
-    "AddColors", "DemAddColors", "DemUndo", "SetRegionWest", "SetRegionEast", "SetRegionSouth", "SetRegionNorth",
-    "ClearRegionWest", "ClearRegionEast", "ClearRegionSouth", "ClearRegionNorth", "RegionClip",
-    // Press-and-drag camera buttons that follow the pointer itself.
-    "ZoomCamera", "PanCamera",
+    // Undo on the two-dimensional map right after a pen's line leaves the
+    // picture as it is: reported, under way.
+    "DemUndo",
 };
 // Every button on these tabs of docked pages.
 const std::set<std::string> kPendingTabs = {};
+// Press-and-drag buttons that follow the pointer itself: dragged by the hand
+// on the mouse when a drag of posted messages leads nowhere.
+const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera"};
 // Commands whose state the scenes below do not reach yet (an edge picked
 // again after a restore, the watertight check's own layers, the pick tool
-// chosen from the palette while another is on): listed, not failed.
+// chosen from the palette while another is on, a closed outline): listed,
+// not failed.
 const std::set<std::string> kNotReached = {
     "DivideEdge", "DivideEdgePlusSlide", "DivideEdgePlusSnap", "EdgeSlide", "WatertightCheckRemoveLayers",
-    "RemoveLayersWatertightCheck", "PickPoint",
+    "RemoveLayersWatertightCheck", "PickPoint", "OpenOutline",
 };
 // Buttons found without any handler, reported to their owners.
 const std::set<std::string> kReportedButtons = {};
@@ -265,7 +267,7 @@ std::vector<TForm*> Shown_Windows(TForm* main) {
 // What can follow a click, each part compared on its own.
 struct TShot {
   tag_OBJECT_DATA* area = nullptr;
-  std::string model, mode, camera, checks, status, pages, windows, panels, shown;
+  std::string model, mode, camera, checks, status, pages, windows, panels, shown, picture;
   TSettings settings;
 };
 
@@ -286,23 +288,15 @@ protected:
     if (!vexa) return;
     Application->MainForm = main_;
     main_->SetBounds(20, 20, 900, 700);
+    hand_ = new xtest::TInput;
     main_->Show();
     for (int i = 0; i < 100 && !vexa->currentModel->firstDXF; ++i) Pump(0.1);
     Pump_Until([] { return vclview::WindowPlaced(main_); });
   }
   static void TearDownTestSuite() {
-    Application->ClearModalScripts();
-    if (main_) {
-      if (vexa) main_->Close_vexa();
-      delete main_;
-      main_ = nullptr;
-    }
-    Application->ResetTerminated();
-    Application->MainForm = nullptr;
-    SetVexaUi(nullptr);
-    delete ui_;
-    ui_ = nullptr;
-    unsetenv("XDG_CONFIG_HOME");
+    End_Check_Window(main_, ui_);
+    delete hand_;
+    hand_ = nullptr;
     RemoveHelpLinkObjects();
     if (!scratch_.empty()) Remove_Scratch_Dir(scratch_);
   }
@@ -315,14 +309,17 @@ protected:
 
   static constexpr const char* kSample = VEXA_SOURCE_DIR "/src/resources/models/vexa_sample.obj";
 
-  // A small ArcInfo ASCII grid with a slope and a hill.
-  static std::string Write_Grid(const fs::path& folder) {
-    std::string text = "ncols 8\nnrows 6\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
-    for (int r = 0; r < 6; ++r) {
-      for (int c = 0; c < 8; ++c) text += std::to_string(100 + 40 * c + 25 * r + (r == 3 && c == 4 ? 300 : 0)) + " ";
+  // A small ArcInfo ASCII grid with a slope and a hill; a wider one has room
+  // for a region (its sides lie ten cells apart at least).
+  static std::string Write_Grid(const fs::path& folder, int columns = 8, int rows = 6) {
+    std::string text = "ncols " + std::to_string(columns) + "\nnrows " + std::to_string(rows) +
+                       "\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n";
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c)
+        text += std::to_string(100 + 40 * c + 25 * r + (r == 3 && c == 4 ? 300 : 0)) + " ";
       text += "\n";
     }
-    const fs::path path = folder / "site.asc";
+    const fs::path path = folder / ("site" + std::to_string(columns) + ".asc");
     Write_File(path, text);
     return path.string();
   }
@@ -404,6 +401,60 @@ protected:
     Simulate::MouseUp(view, mbLeft, x + dx, y);
     Settle();
   }
+  // A press on the two-dimensional map at the first cell (column, row),
+  // moved through the others and released on the last.
+  static void Map_Drag(const std::vector<POINT>& cells) {
+    tag_OBJECT_DATA* m = vexa->currentModel;
+    const tag_SANM_DATA* g = m->currentGrid;
+    const tag_DEM_VIEW* d = m->demView;
+    TControl* map = main_->SoftImage();
+    if (!g || !d || !map->Visible() || cells.empty()) return;
+    // One pixel a cell, the north row on top.
+    auto x = [&](const POINT& c) { return d->blitLeft + c.x - g->regionWest - d->scrollX; };
+    auto y = [&](const POINT& c) { return d->blitTop + g->regionNorth - c.y - d->scrollY; };
+    Simulate::MouseMove(map, x(cells[0]), y(cells[0]));
+    Simulate::MouseDown(map, mbLeft, x(cells[0]), y(cells[0]));
+    Settle();
+    for (const POINT& c : cells) Simulate::MouseMove(map, x(c), y(c), {ssLeft});
+    Simulate::MouseUp(map, mbLeft, x(cells.back()), y(cells.back()));
+    Settle();
+  }
+  // The grid's region with its four sides taken from clicks on the map.
+  static void Region_On_The_Map() {
+    TCommandsPart& c = vexa->Commands();
+    c.Cm_DemRegion_Switch();
+    const std::pair<void (TCommandsPart::*)(), POINT> sides[] = {{&TCommandsPart::Cm_DemRegion_Set_West, {5, 15}},
+                                                                 {&TCommandsPart::Cm_DemRegion_Set_East, {30, 15}},
+                                                                 {&TCommandsPart::Cm_DemRegion_Set_South, {15, 4}},
+                                                                 {&TCommandsPart::Cm_DemRegion_Set_North, {15, 25}}};
+    for (const auto& [set, cell] : sides) {
+      (c.*set)();
+      Settle();
+      Map_Drag({cell});
+    }
+  }
+  // A press-and-drag button that follows the pointer itself, dragged by the
+  // hand on the mouse; the pointer goes back where it was.
+  static void Real_Drag(TControl* control) {
+    int sx = 0, sy = 0;
+    POINT was{};
+    if (!hand_ || !hand_->Ready() || !GetCursorPos(&was) ||
+        !vclview::ScreenPoint(control, control->Width() / 2, control->Height() / 2, sx, sy))
+      return;
+    hand_->MoveTo(sx, sy);
+    Pump(0.03);
+    hand_->Press(xtest::kLeft);
+    Pump(0.03);
+    for (int step = 1; step <= 2; ++step) {
+      hand_->MoveTo(sx + 10 * step, sy - 10 * step);
+      Pump(0.03);
+    }
+    hand_->Release(xtest::kLeft);
+    Pump(0.03);
+    hand_->MoveTo(was.x, was.y);
+    Pump(0.03);
+  }
+
   // Vertex editing with a vertex moved (so the undo commands have work)
   // and then picked.
   static void Moved_And_Picked_Vertex() {
@@ -463,6 +514,9 @@ protected:
     for (const std::string& p : pages) s.pages += p + " ";
     for (TForm* f : Shown_Windows(main_)) s.windows += f->ClassName().str() + " ";
     s.settings = Settings_Of(*vexa);
+    // The two-dimensional map is a picture of its own.
+    if (const TImage* map = main_->SoftImage(); m->demActive == 2 && map->Visible())
+      s.picture = Digest(Bytes(map->Pixels().data(), map->Pixels().size()));
     for (int i = 0; i < main_->ComponentCount(); ++i)
       if (auto* p = dynamic_cast<TPanel*>(main_->Components(i))) s.panels += p->Visible() ? '1' : '0';
     for (int i = 0; i < Application->ComponentCount(); ++i)
@@ -483,6 +537,7 @@ protected:
     if (a.area == b.area && a.model != b.model) out.push_back("model changed");
     if (a.area == b.area && a.mode != b.mode) out.push_back("tool mode");
     if (a.area == b.area && a.camera != b.camera) out.push_back("view moved");
+    if (a.area == b.area && a.picture != b.picture) out.push_back("map redrawn");
     if (!(a.settings == b.settings)) out.push_back("setting");
     if (a.checks != b.checks) out.push_back("menu check");
     // The clicked button's own hint is where the mouse is, not what it did.
@@ -493,6 +548,7 @@ protected:
 
   static inline TVexaAppForm* main_ = nullptr;
   static inline RecordingUi* ui_ = nullptr;
+  static inline xtest::TInput* hand_ = nullptr;
   static inline fs::path scratch_;
   static inline std::string grid_;
   RecordingBoxes boxes_;
@@ -764,8 +820,18 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
        [] {
          Click_Menu("DemSelect2D3D");
          Click_Menu("Freeform");
+         Map_Drag({{1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 4}});  // a pen's line, not added yet
        },
        [] { return vexa->currentModel->demActive != 0 && vexa->currentModel->toolMode == 0; }},
+      {"grid region on the 2D map", 1, Write_Grid(scratch_, 40, 30),
+       [] {
+         Click_Menu("DemSelect2D3D");
+         Region_On_The_Map();
+       },
+       [] {
+         const tag_SANM_DATA* g = vexa->currentModel->currentGrid;
+         return vexa->currentModel->demActive == 2 && g && g->regionState != 0;
+       }},
   };
   auto enter = [&](const TScene& s) {
     if (vexa->currentModel != &vexa->workAreas[s.area]) vexa->SwitchObjData(s.area);
@@ -813,6 +879,10 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
           Simulate::Drag(control, x, y, {{x + 10, y - 10}, {x + 20, y - 20}});
           Settle();
           followed = Followed(before, Shot(), control);
+          if (followed.empty() && TControl::IsLive(control) && kPointerDragged.count(t.name)) {
+            Real_Drag(control);
+            followed = Followed(before, Shot(), control);
+          }
           if (!followed.empty()) followed.insert(followed.begin(), "dragged:");
         }
         return followed;
@@ -856,7 +926,7 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
         enter(scene);
         dirty = false;
       } else {
-        dirty = dirty || now.model != clean.model;
+        dirty = dirty || now.model != clean.model || now.picture != clean.picture;
       }
     }
   }

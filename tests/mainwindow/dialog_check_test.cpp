@@ -173,16 +173,7 @@ protected:
     Pump_Until([] { return vclview::WindowPlaced(main_); });
   }
   static void TearDownTestSuite() {
-    if (main_) {
-      if (vexa) main_->Close_vexa();
-      delete main_;
-      main_ = nullptr;
-    }
-    Application->ResetTerminated();
-    SetVexaUi(nullptr);
-    delete ui_;
-    ui_ = nullptr;
-    unsetenv("XDG_CONFIG_HOME");
+    End_Check_Window(main_, ui_);
     if (!config_.empty()) fs::remove_all(config_);
   }
   void SetUp() override {

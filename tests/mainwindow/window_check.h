@@ -1,11 +1,14 @@
 // What the checks that start the main window on a display of their own
-// (the dialog check, the click check) share.
+// (the dialog check, the click check, the pointer check) share.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "app/ui_bridge.h"
 #include "app/vexabase.h"
+#include "mainwindow/app_form.h"
 #include "model/records.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
@@ -40,4 +43,21 @@ inline std::string Main_Window_Not_Ready(const TForm* main) {
   if (!main || !vexa) return "the main window did not start";
   if (!vexa->currentModel->firstDXF) return "the sample model was not read";
   return "";
+}
+
+// Ends a check's main window and the window side its suite set for it.
+template <class Ui>
+void End_Check_Window(TVexaAppForm*& main, Ui*& ui) {
+  Application->ClearModalScripts();
+  if (main) {
+    if (vexa) main->Close_vexa();
+    delete main;
+    main = nullptr;
+  }
+  Application->ResetTerminated();
+  Application->MainForm = nullptr;
+  SetVexaUi(nullptr);
+  delete ui;
+  ui = nullptr;
+  unsetenv("XDG_CONFIG_HOME");
 }

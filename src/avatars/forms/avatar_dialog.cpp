@@ -22,6 +22,7 @@
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
+#include "render/render_part.h"
 #include "resources/green_man.h"
 #include "ui/form_registry.h"
 #include "ui/main_form.h"
@@ -301,7 +302,7 @@ void TAvatarDialog::Form_Setup() {
   for (int t = 0; t < 82; ++t) greenManEnabled[t] = t > 0;
   jointsTabActive = 0;
   Av_State(v).showJoint = 0;
-  Av_State(v).moveMode = 0;
+  Set_Move_Mode(0);
   Setup_Step_Groups();
   Find<TEdit>("GhostPastCount")->SetText(std::to_string(v.ghostPastFrames).c_str());
   Find<TEdit>("GhostFutureCount")->SetText(std::to_string(v.ghostFutureFrames).c_str());
@@ -498,12 +499,18 @@ void TAvatarDialog::ZeroAllMovesClick() {
   DrawAvatar();
 }
 
+// The Move tab's offsets in force or not; the renderer draws them while they are.
+void TAvatarDialog::Set_Move_Mode(int on) {
+  Av_State(*vexa).moveMode = on;
+  vexa->Render().avatarMoveParts = on;
+}
+
 // Moves become geometry when their tab closes; a later visit starts from zero.
 void TAvatarDialog::End_Move_Work() {
   TVexaBase& v = *vexa;
   if (!Av_State(v).moveMode) return;
   Av_Bake_Moves(v);
-  Av_State(v).moveMode = 0;
+  Set_Move_Mode(0);
   Av_State(v).showJoint = 0;
   SetMovePartXYZ();
 }
@@ -658,7 +665,7 @@ void TAvatarDialog::AvatarPageControlChange() {
   Av_State(v).showJoint = 0;
   if (now == "MoveSheet") {
     greenManEnabled[1] = 0;  // the pelvis carries everything: it is not moved
-    Av_State(v).moveMode = 1;
+    Set_Move_Mode(1);
     Av_State(v).showJoint = 1;
     if (Av_Area(v).pickLayer && Av_Area(v).pickLayer->origLD.avTag == 1) {
       Av_Area(v).pickLayer = nullptr;
@@ -720,7 +727,8 @@ void TAvatarDialog::DoLeaveForm() {
   Leave_Action_Tab();
   v.currentModel->avMode = 0;
   if (jointsTabActive) GetJointXYZ();
-  Av_State(v).showJoint = Av_State(v).moveMode = 0;
+  Av_State(v).showJoint = 0;
+  Set_Move_Mode(0);
   v.Avatars().avWireKind = 0;
   v.Ui().avatarJointSwitch = 0;
   if (treeViewShown) Show_Tree(false);

@@ -109,6 +109,7 @@ private:
   void Show_File_Controls();
   void Pick(tag_DXF_LAYER* layer);
   void End_Move_Work();
+  void Set_Move_Mode(int on);
   void Setup_Step_Groups();
   void Show_Tree(bool show);
   void Build_Action_Tab();

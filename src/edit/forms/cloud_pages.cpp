@@ -147,9 +147,9 @@ TCloudPointsPage<I>::TCloudPointsPage(TComponent* owner, int mode) : TVexaDialog
     }
     const int at = std::clamp(modes->ItemIndex(), 0, 2);
     // Lasso picking is drawn and finished by the view's lasso.
-    v->currentModel->dragBox = at;
+    v->currentModel->dragBoxState = at;
     v->MainWindow().vertexLassoPickMode = at;
-    v->currentModel->dragBoxState = 0;
+    v->View().dragBoxActive = 0;
     SetTypeEdit();
   };
   auto* types = this->template Find<TRadioGroup>("PickTypeGroup");

@@ -275,6 +275,14 @@ TLayerEditDialog::TLayerEditDialog(TComponent* owner) : TVexaDialog<ILayerEditDi
       {"ClipboardDelete", "DeleteLayersFromClipboard"},  {"AlignActivate", "AlignActivate"}};
   for (const auto& [name, handler] : commandButtons)
     Bind_Click_Row(Find<TSpeedButton>(name), handler, [this] { Help_Mode_Restore(); });
+  // Every switch of the palette shows its state pressed: those the groups
+  // left without a toggle group get one of their own.
+  int toggleGroup = 100;
+  for (const auto& [name, down] : Palette_Down_States(TPaletteFacts{}))
+    if (auto* b = Find<TSpeedButton>(name.c_str()); b && b->GroupIndex() == 0) {
+      b->SetGroupIndex(toggleGroup++);
+      b->SetAllowAllUp(true);
+    }
   Wire_Step_Group("VertexStep", [this](int k) { VertexStepClick(k); });
   // The vertex buttons step or drag through the core's value-button machinery.
   const char* vertexButtons[3] = {"VertexScrollX", "VertexScrollY", "VertexScrollZ"};
@@ -540,7 +548,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.bevelSet = m->currentExtrusionSettings != nullptr;
   f.ghostOutline = m->Ghost_Outline() != nullptr;
   f.useGhost = m->useGhostOutline != 0;
-  f.dragBox = m->dragBox == 1;
+  f.dragBox = m->dragBoxState == 1;
   f.pickWire = m->pickLayerWire > 0;
   f.otherWire = m->otherLayersWire > 0;
   f.textureDisplay = m->triangleToolTextures > 0;
