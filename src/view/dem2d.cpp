@@ -237,6 +237,8 @@ void TViewBase::Swap_DEM_Bitmaps() {
   backTBM->CopyRect(picture, demUndoBitmap, origin);
   demUndoBitmap->CopyRect(origin, appTBM, picture);
   Blit_dem_back2main();
+  // The map on screen is the display bitmap's picture: it must be shown again.
+  core->View().MainForm_SoftImage_Update();
   core->View().MainForm_Show_demScrollbars();
 }
 
