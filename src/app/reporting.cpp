@@ -182,7 +182,7 @@ void TVexaBase::SetCursor_WindowDefault() {
   int pick = a.vertexPickType;
   bool pickKnown = pick >= 0 && pick <= 5;
   int id = 0;
-  if (m->toolMode >= 10 && m->toolMode <= 12) {
+  if (m->toolMode >= kToolEditVertices && m->toolMode <= kToolOutlines) {
     switch (m->pickTool) {
       case 1:
         if (a.rotateGroupOn) id = 37;
@@ -197,7 +197,7 @@ void TVexaBase::SetCursor_WindowDefault() {
       case 6: id = 50; break;
       default: id = 0; break;
     }
-  } else if (m->toolMode == 7) {
+  } else if (m->toolMode == kToolModifyQuads) {
     id = m->pickTool == 7 ? 28 : m->pickTool == 8 ? 29 : m->pickTool == 1 ? 30 : 0;
   }
   SetCursor_Window(id);

@@ -29,7 +29,7 @@ TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
 bool TToolCommandsPart::Mesh_Tools_Idle() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == 0 && m->demActive == 0 &&
+  return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == kToolNone && m->demActive == 0 &&
          !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive;
 }
 
@@ -225,7 +225,7 @@ void TCommandsPart::Cm_Tools_Measure_and_Cameras() {
 
 void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (core.currentModel->toolMode != 8) core.Dialogs().Close_Special_Modules();
+  if (core.currentModel->toolMode != kToolVertexColours) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
     core.ToolCommands().Start_Edit_Vertices(8);
     core.Dialogs().Open_Special_Page(25);
@@ -235,7 +235,7 @@ void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
 
 void TCommandsPart::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (core.currentModel->toolMode != 9) core.Dialogs().Close_Special_Modules();
+  if (core.currentModel->toolMode != kToolCloudDelete) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
     core.ToolCommands().Start_Edit_Vertices(9);
     core.Dialogs().Open_Special_Page(26);
@@ -359,7 +359,8 @@ void TCommandsPart::Cm_Tools_Erase_All_Lines_Point_Clouds() {
 
 void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Mesh_Tools_Idle() || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
+  if (!Mesh_Tools_Idle() || (mode != kToolModifyQuads && mode != kToolVertexColours && mode != kToolCloudDelete &&
+                             mode != kToolEditVertices)) {
     core.SetCursor_WindowDefault();
     return;
   }
@@ -371,8 +372,8 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   a.edgeSlideType = 0;
   a.rotateGroupOn = 0;
   a.scaleGroupOn = 0;
-  if ((mode == 7 || mode == 10) && m->dragBoxState > 1) m->dragBoxState = 1;
-  if (mode == 10) core.Dialogs().LayerEditDlg_SetTypeEdit();
+  if ((mode == kToolModifyQuads || mode == kToolEditVertices) && m->dragBoxState > 1) m->dragBoxState = 1;
+  if (mode == kToolEditVertices) core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.lightsDirty = 1;
   m->displayListsDirty = 1;
@@ -432,7 +433,9 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
 void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int mode = m->toolMode;
-  if (!m->firstDXF || m->demActive || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
+  if (!m->firstDXF || m->demActive ||
+      (mode != kToolModifyQuads && mode != kToolVertexColours && mode != kToolCloudDelete &&
+       mode != kToolEditVertices)) {
     core.SetCursor_WindowDefault();
     return;
   }
@@ -471,7 +474,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.Geometry().Set_objCenterPoint();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
-  m->toolMode = 0;
+  m->toolMode = kToolNone;
   m->displayListsDirty = 1;
   if (redraw) core.View().Draw_Mesh();
   core.SetCursor_WindowDefault();
@@ -480,7 +483,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
 
 void TToolCommandsPart::Modify_Quads_DoLeave() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->firstDXF && !m->demActive && m->toolMode == 7) Stop_Edit_Vertices(1);
+  if (m->firstDXF && !m->demActive && m->toolMode == kToolModifyQuads) Stop_Edit_Vertices(1);
 }
 
 void TToolCommandsPart::Modify_Quads_DoOkay() {}
@@ -488,12 +491,12 @@ void TToolCommandsPart::Modify_Quads_DoOkay() {}
 void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (!Cm_Gate(190, 32, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 10) core.Dialogs().Close_Special_Modules();
+  if (m->toolMode != kToolEditVertices) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
-      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude &&
-      !a.polygonReduceActive) {
-    if (m->toolMode == 10)
+  if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
+      (m->toolMode == kToolNone || m->toolMode == kToolEditVertices) && m->demActive == 0 && !a.alignMode &&
+      m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+    if (m->toolMode == kToolEditVertices)
       core.ToolCommands().Stop_Edit_Vertices(1);
     else
       core.ToolCommands().Start_Edit_Vertices(10);
@@ -505,7 +508,7 @@ void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
 void TCommandsPart::Cm_Tools_Modify_Quads() {
   if (!Cm_Gate(1525, 96, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 7) core.Dialogs().Close_Special_Modules();
+  if (m->toolMode != kToolModifyQuads) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -537,7 +540,7 @@ void TCommandsPart::Cm_Tools_Merge_Vertices() {
   core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
+  if (m->firstDXF && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
       !a.polygonReduceActive) {
     core.ToolCommands().mergeOneLayer = 0;
     if (core.Dialogs().Do_MergeDlg() > 0) {

@@ -48,7 +48,7 @@ void TVexaBase::SwitchObjData(int n) {
     if (old->avMode >= 2 && multiAvatars) keepView = true;
   } else if (oldUi.alignMode) {
     Dialogs().Close_Special_Pages(1);
-  } else if (old->toolMode != 0) {
+  } else if (old->toolMode != kToolNone) {
     if (RotateDlg)
       oldUi.reopenRotate = 1;
     else if (ScaleDlg)

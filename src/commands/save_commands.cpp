@@ -18,7 +18,10 @@ namespace {
 // Tools under which the model may be written: none, the layer adjusters,
 // modify quads and vertex editing.
 bool Save_Allowed(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && Is_One_Of(m->toolMode, {0, 1, 2, 3, 4, 5, 7, 10}) && m->avMode != 10;
+  return m->firstDXF &&
+         Is_One_Of(m->toolMode, {kToolNone, kToolAdjustLayers, kToolAdjustPivot, kToolAdjustMove, kToolAdjustRotate,
+                                 kToolAdjustScale, kToolModifyQuads, kToolEditVertices}) &&
+         m->avMode != 10;
 }
 
 void Save(TVexaBase& core, bool reuseSavedName) {

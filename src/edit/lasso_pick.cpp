@@ -99,7 +99,8 @@ void TEditPart::Do_Lasso_Pick() {
   const int editMode = m->toolMode;
   const bool align = core.AreaUi().alignMode && m->alignLayer;
   const bool triangles = !align && Lasso_Triangle_Tool(m->triangleToolMode) && m->triangleLayer;
-  const bool vertices = !align && !triangles && (editMode == 8 || editMode == 9) && m->editLayer;
+  const bool vertices =
+      !align && !triangles && (editMode == kToolVertexColours || editMode == kToolCloudDelete) && m->editLayer;
   tag_DXF_LAYER* layer = align ? m->alignLayer : triangles ? m->triangleLayer : vertices ? m->editLayer : nullptr;
   if (!layer) return;
 
@@ -127,7 +128,7 @@ void TEditPart::Do_Lasso_Pick() {
   auto taken = [&](const tag_DXF_DATA* c) {
     if (!c->vertexs || c->vertexCount <= 0) return false;
     if (faces) return c->faces != nullptr && c->faceCount > 0;
-    if (editMode == 8) return true;
+    if (editMode == kToolVertexColours) return true;
     return !c->edges && !c->faces;  // point clouds in the cloud-vertex page
   };
   int most = 0;

@@ -19,9 +19,8 @@ constexpr int kAvatarPlaying = 10;
 bool TEditPart::Triangle_Tool_Allowed() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  return m->firstDXF && !a.alignMode && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
-         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive &&
-         m->avMode != kAvatarPlaying;
+  return m->firstDXF && !a.alignMode && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
+         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive && m->avMode != kAvatarPlaying;
 }
 
 void TEditPart::Triangle_Tool_Start(int tool, int topic) {
@@ -97,7 +96,7 @@ void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi().polygonReduceActive) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
+  if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == kToolNone && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Start_Polygon_Reduce_Legacy();

@@ -11,12 +11,15 @@
 
 void TMenuConditions::Derive() {
   MeshReady = !Playing && Model && !Dem;
-  Free = MeshReady && !Reduce && Tool == 0 && !AdjustPage && !StlPlanePage && !Align && TriTool == 0 && !ExtrKbd;
+  Free =
+      MeshReady && !Reduce && Tool == kToolNone && !AdjustPage && !StlPlanePage && !Align && TriTool == 0 && !ExtrKbd;
   GLReady = !Playing && Model && !Dem2D && OGL && !OGLBarred;
-  SoftReady = !Playing && Model && !OGL && !Dem && Viewer && In(Tool, {0, 1, 2, 3, 4, 5});
+  SoftReady = !Playing && Model && !OGL && !Dem && Viewer && Tool >= kToolNone && Tool <= kToolAdjustScale;
   ViewReady = Model && !Dem2D && Viewer;
   DemReady = Model && Dem && Viewer && Lake < 2;
-  SaveReady = !Playing && Model && !OriginAdj && In(Tool, {0, 1, 2, 3, 4, 5, 7, 10});
+  SaveReady = !Playing && Model && !OriginAdj &&
+              In(Tool, {kToolNone, kToolAdjustLayers, kToolAdjustPivot, kToolAdjustMove, kToolAdjustRotate,
+                        kToolAdjustScale, kToolModifyQuads, kToolEditVertices});
 }
 
 TMenuConditions Read_Menu_Conditions(TVexaBase& core) {

@@ -77,11 +77,11 @@ void Hand_Over(TVexaBase& v, tag_OBJECT_DATA* m, int mode) {
   } else if (tri == 1 || tri == 5) {
     if (LayerEditDlg)
       mode == 1 ? LayerEditDlg->TriRelocation_ReplacePickLayer() : LayerEditDlg->TriRelocation_ReplaceMoveLayer();
-  } else if (m->toolMode == 7) {
+  } else if (m->toolMode == kToolModifyQuads) {
     if (ModifyQuadsDlg) ModifyQuadsDlg->ReplaceLayer();
-  } else if (m->toolMode == 8) {
+  } else if (m->toolMode == kToolVertexColours) {
     if (VertexColorsDlg) VertexColorsDlg->ReplaceLayer();
-  } else if (m->toolMode == 9) {
+  } else if (m->toolMode == kToolCloudDelete) {
     if (DeleteCloudVertsDlg) DeleteCloudVertsDlg->ReplaceLayer();
   } else if (m->toolMode) {
     if (LayerEditDlg) LayerEditDlg->ReplaceEditLayer();
@@ -177,7 +177,8 @@ void TMainWindowPart::MainForm_FindJoinDXF(int x, int y, int shift) {
 
 void TMainWindowPart::MainForm_ModifyQuads_FindPolygon(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!ModelShown(m) || m->demActive || m->toolMode != 7 || (m->pickTool != 7 && m->pickTool != 8)) return;
+  if (!ModelShown(m) || m->demActive || m->toolMode != kToolModifyQuads || (m->pickTool != 7 && m->pickTool != 8))
+    return;
   core.SetCursor_ScreenBusy();
   tag_DXF_LAYER* l = PickLayer(core, x, y);
   if (l && l->display && l == m->editLayer && PickFace(core, x, y)) {
@@ -236,7 +237,7 @@ void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
   if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown ||
-      core.objectPivotSet || m->toolMode == 11)
+      core.objectPivotSet || m->toolMode == kToolBevels)
     return;
   const tag_POYNT old = {c->pivotPoint[0], c->pivotPoint[1], c->pivotPoint[2]};
   const bool roaming = c->cameraType != kCameraMain;

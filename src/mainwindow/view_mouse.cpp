@@ -47,7 +47,8 @@ int ChunkCount(const tag_OBJECT_DATA* m, int limit) {
 bool LassoWanted(TVexaBase& v, const tag_OBJECT_DATA* m) {
   if (!m->openGLViewShown || !v.lassoPath || !Viewed(m) || m->demActive != 0) return false;
   return (v.AreaUi(m).alignMode && m->alignLayer) || (LassoTriangleTool(m->triangleToolMode) && m->triangleLayer) ||
-         ((m->toolMode == 8 || m->toolMode == 9) && m->editLayer && v.MainWindow().vertexLassoPickMode == 2);
+         ((m->toolMode == kToolVertexColours || m->toolMode == kToolCloudDelete) && m->editLayer &&
+          v.MainWindow().vertexLassoPickMode == 2);
 }
 
 }  // namespace
@@ -69,12 +70,13 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
   if (button == kLeft && core.helpMode) return core.Ui().MainForm_DoContextSensitiveHelp(kViewHelpTopic);
   if (core.customiseMode) return;
   const int tool = m->toolMode;
-  if (button == kLeft && plain && shown && m->demActive != 2 && (tool == 7 || tool >= 10) && tool <= 12 &&
-      m->pickTool == 1) {
+  if (button == kLeft && plain && shown && m->demActive != 2 &&
+      (tool == kToolModifyQuads || tool >= kToolEditVertices) && tool <= kToolOutlines && m->pickTool == 1) {
     core.Ui().viewLeftDown = 1;
     return core.View().aka_LeftMouseDown(x, y);
   }
-  if (button == kLeft && plain && shown && m->demActive == 0 && tool == 7 && (m->pickTool == 7 || m->pickTool == 8))
+  if (button == kLeft && plain && shown && m->demActive == 0 && tool == kToolModifyQuads &&
+      (m->pickTool == 7 || m->pickTool == 8))
     return MainForm_ModifyQuads_FindPolygon(x, y);
   if (core.ctrlHeld && !core.shiftHeld && shown && m->demActive != 2) {
     if (button == kLeft) {

@@ -37,11 +37,12 @@
 
 #include "geometry/math_types.h"
 #include "geometry/polygon_types.h"
-#include "model/lists.h"
-#include "ui/my_ansistring.h"
 #include "model/dxf_common.h"
+#include "model/lists.h"
 #include "model/small_records.h"
 #include "model/spare_pages.h"
+#include "model/tool_modes.h"
+#include "ui/my_ansistring.h"
 #include "view/camera.h"
 #include "view/view_records.h"
 
@@ -735,9 +736,7 @@ struct tag_OBJECT_DATA {
   int32_t dxfPointCloudPass = 0, dxfPointTotal = 0;
   tag_FVECTORS* dxfPointArray = nullptr;
   int32_t dxfInsertCount = 0;
-  // Edit modes of the bevel profile view and the held-outline view.
-  static constexpr int32_t kBevelView = 11, kOutlineView = 12;
-  int32_t toolMode = 0;
+  int32_t toolMode = kToolNone;
   int32_t pickTool = 0;
   int32_t triangleToolMode = 0;
   int32_t fileNumber = 1;

@@ -68,7 +68,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->treeStackCount = 0;
   Model().Free_Av_ActionStack();
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
-  m->toolMode = 0;
+  m->toolMode = kToolNone;
   m->pickTool = 0;
   m->triangleToolMode = 0;
   Meshops().Stop_Polygon_Reduce_Legacy(0);

@@ -340,7 +340,7 @@ void TVexaOGL::Draw_Object_Join() {
 }
 
 void TVexaOGL::Draw_Object_ModifyQuads() {
-  if (vexa_->currentModel->toolMode != 7) return;
+  if (vexa_->currentModel->toolMode != kToolModifyQuads) return;
   if (pickPass == 2) {
     Draw_Pick_Triangles();
     return;
@@ -358,8 +358,8 @@ void TVexaOGL::Draw_Object_ModifyQuads() {
 void TVexaOGL::Draw_Object_Edit() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int mode = m->toolMode;
-  if (mode < 8 || mode > 12) return;
-  if (mode <= 10) {
+  if (mode < kToolVertexColours || mode > kToolOutlines) return;
+  if (mode <= kToolEditVertices) {
     if (!pickPass) glEnable(GL_LIGHTING);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1, 1);
@@ -388,7 +388,7 @@ void TVexaOGL::Draw_Object_Edit() {
     Draw_Edit_1D();
     Draw_Edit_2D();
     tag_IFF_EXTRUSION* bevel = m->currentExtrusionSettings;
-    if (mode == 11 && m->useGhostOutline && m->Ghost_Outline()) {
+    if (mode == kToolBevels && m->useGhostOutline && m->Ghost_Outline()) {
       SetEditMaterial(kColorEditGhost);
       if (!bevel || bevel->GhostChanged || !m->ghostList) {
         Create_DisplayList_GhostOutline();
@@ -416,7 +416,7 @@ void TVexaOGL::Draw_Object_Edit() {
       Do_UnProject(corners[i][0], corners[i][1], 0.1, modelviewMatrix, projectionMatrix, viewport, &p[i][0], &p[i][1],
                    &p[i][2]);
     glDisable(GL_DEPTH_TEST);
-    SetEditMaterial(mode == 8 || mode == 9 ? kColorVcDragBox : kColorEditDragBox);
+    SetEditMaterial(mode == kToolVertexColours || mode == kToolCloudDelete ? kColorVcDragBox : kColorEditDragBox);
     if (!m->dragBoxList) m->dragBoxList = glGenLists(1);
     if (m->dragBoxList) {
       glNewList(m->dragBoxList, listCompileMode);

@@ -75,7 +75,7 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
   } else if (m->triangleToolMode) {
     style.noCulling = true;
     texturesOn = m->triangleToolTextures ? 1 : 0;
-  } else if (tool && !AdjustMode(tool) && tool != 8 && tool != 9) {
+  } else if (tool && !AdjustMode(tool) && tool != kToolVertexColours && tool != kToolCloudDelete) {
     mode = GL_LINE;
     style.noCulling = true;
   } else if (m->joinMode) {
@@ -135,8 +135,9 @@ void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
     int side = (flag == 1 || flag == 2) ? 3 : 1;
     if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
     if (vexa_->Ui().viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->Render().ctrlKeyDown)) {
-      const bool fine = tool == 10 && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
-                                       (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
+      const bool fine =
+          tool == kToolEditVertices && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
+                                        (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;
     }
     pickSide = side;
@@ -276,7 +277,7 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
       }
       if (vexa_->Render().drawJoints) OGL_Draw_Joint();
       if (vexa_->showObjectBox) Draw_Object_BBox();
-    } else if (tool == 7) {
+    } else if (tool == kToolModifyQuads) {
       Draw_Object_ModifyQuads();
     } else {
       Draw_Object_Edit();

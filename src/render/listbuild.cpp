@@ -146,17 +146,17 @@ void TVexaOGL::Create_DisplayLists() {
   bool rebuilt = false;
   // Only the general builder reports; the tool builders run on what a tool shows.
   int64_t elements = 0;
-  if (!(m->toolMode >= 7 && m->toolMode <= 12) && !m->triangleToolMode)
+  if (!(m->toolMode >= kToolModifyQuads && m->toolMode <= kToolOutlines) && !m->triangleToolMode)
     for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next)
       if (dirty == 1 || (dirty == 2 && l->listDirty)) elements += LayerListElements(m, l);
   gListBuildProgress.Start(vexa_, elements);
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
-    if (m->toolMode >= 8 && m->toolMode <= 12 && dirty == 2 && l->listDirty == 2)
+    if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines && dirty == 2 && l->listDirty == 2)
       Create_DisplayList_Edit_Marks(l);
-    else if (m->toolMode >= 8 && m->toolMode <= 12)
+    else if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines)
       Create_DisplayList_Edit(l);
-    else if (m->toolMode == 7)
+    else if (m->toolMode == kToolModifyQuads)
       Create_DisplayList_ModifyQuads(l);
     else if (m->triangleToolMode)
       Create_DisplayList_TriangleSelect(l);

@@ -16,7 +16,7 @@ constexpr int kMsgPick = 8;
 
 // Faces a pick or a coded read leaves out.
 bool HiddenFromTriangleTools(const tag_OBJECT_DATA* m, const tag_CONNECT* f) {
-  return f->triStateFlag == 4 && (m->triangleToolMode || m->toolMode == 7);
+  return f->triStateFlag == 4 && (m->triangleToolMode || m->toolMode == kToolModifyQuads);
 }
 }  // namespace
 

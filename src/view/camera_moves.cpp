@@ -60,7 +60,7 @@ void TViewPart::DoZoom(int mode) {
       c->cameraDistance = c->homeDistance;
       c->rotateX = c->rotateY = c->rotateZ = 0.0;
       core.zoomSpeed = 5;
-      if (m->toolMode == 11 || m->toolMode == 12) c->rotateX = 90.0;
+      if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) c->rotateX = 90.0;
       core.Geometry().Set_objPivotPoint_To_objCenterPoint();
       core.Geometry().Set_viewpoint();
     }
@@ -122,7 +122,7 @@ void TViewPart::Do_Pan_Camera(int dx, int dy) {
 void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= 10 || m->openGLViewShown ||
-      core.objectPivotSet || m->toolMode == 11)
+      core.objectPivotSet || m->toolMode == kToolBevels)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
   aka_Soft_Camera_Pan_PivotPoint(x - core.Geometry().viewCentreX, y - core.Geometry().viewCentreY);
@@ -162,7 +162,7 @@ void TViewPart::Rotate_Camera_Move(int x, int y) {
     step[1] = (x - dragLastX) * s;
   else
     step[0] = (y - dragLastY) * s, step[2] = (x - dragLastX) * s;
-  if (m->toolMode == 11 || m->toolMode == 12) step[0] = step[2] = 0.0;
+  if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) step[0] = step[2] = 0.0;
   c->baseRotateX = c->rotateX;
   c->baseRotateY = c->rotateY;
   c->baseRotateZ = c->rotateZ;

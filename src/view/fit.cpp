@@ -59,7 +59,7 @@ void TViewBase::View_3D() {
   v->viewAbort = 0;
   const double zExtent = m->modelMax[2] - m->modelMin[2];
 
-  if (m->toolMode == 0) {
+  if (m->toolMode == kToolNone) {
     if (mode == kFullFit) v->Geometry().Set_objPivotPoint_To_objCenterPoint();
     v->Geometry().Set_viewpoint();
     if (mode != kKeepAll) {

@@ -8,7 +8,9 @@
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
-bool TViewBase::AdjustMode() const { return Area()->toolMode >= 1 && Area()->toolMode <= 5; }
+bool TViewBase::AdjustMode() const {
+  return Area()->toolMode >= kToolAdjustLayers && Area()->toolMode <= kToolAdjustScale;
+}
 
 const double (*TViewBase::ChunkMatrix(const tag_DXF_DATA* chunk) const)[4] {
   const tag_OBJECT_DATA* m = Area();

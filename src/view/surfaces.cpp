@@ -245,8 +245,8 @@ void TViewBase::Depth_Buffer_Path() {
 void TViewBase::Object_Box_Row(int row, bool fullBuffer) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!v->showObjectBox || m->toolMode < 0 || m->toolMode > 5 || m->joinMode || v->AreaUi(m).alignMode ||
-      m->triangleToolMode || m->avMode)
+  if (!v->showObjectBox || m->toolMode < kToolNone || m->toolMode > kToolAdjustScale || m->joinMode ||
+      v->AreaUi(m).alignMode || m->triangleToolMode || m->avMode)
     return;
   currentPen = v->drawPens[penObjectBBox];
   SetCanvasPen(currentPen, backTBM);

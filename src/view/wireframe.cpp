@@ -55,7 +55,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   Clear_backTBM();
   if (m->currentViewScale && m->currentViewScale->gridOn) Soft_Show_Grid();
   if (v->useStage && m->avMode != 1) Soft_Draw_Stage();
-  if (m->toolMode == 11 && m->useGhostOutline && m->Ghost_Outline())
+  if (m->toolMode == kToolBevels && m->useGhostOutline && m->Ghost_Outline())
     Draw_Wireline(m->Ghost_Outline(), v->drawPens[penGhost]);
   if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
     tag_DXF_DATA* c = m->markerChunk;
@@ -98,7 +98,7 @@ void TViewBase::Soft_Draw_Wireframe() {
       }
     }
   }
-  if (v->showObjectBox && m->toolMode >= 0 && m->toolMode <= 5 && !m->joinMode && !m->pickTool &&
+  if (v->showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode && !m->pickTool &&
       !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
     currentPen = pens[penObjectBBox];
     Draw_Box_Edges(AdjustMode() ? m->adjustedBoxCorners : m->modelCorners, v->Geometry().viewMatrix);
@@ -179,8 +179,8 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
       tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
       tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
       if (!a || !b) continue;
-      const bool picked = (m->toolMode == 11 || m->toolMode == 12) && m->pickTool == 2 && m->pickState == 2 &&
-                          i == m->pickedEdge;
+      const bool picked = (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) && m->pickTool == 2 &&
+                          m->pickState == 2 && i == m->pickedEdge;
       if (picked) currentPen = pens[penPick];
       segment(a, b);
       if (picked) currentPen = pen;

@@ -229,7 +229,7 @@ void TExtrudeDialog::Form_Setup() {
   m->ExtrudeDialogOpen = 1;
   if (m->toolMode) {
     v.Edit().Stop_Show_Bevels_Outlines();
-    m->toolMode = 0;
+    m->toolMode = kToolNone;
   }
   m->pickTool = 0;
   // Skip list: every layer; the layer copied flat defaults to the first.
