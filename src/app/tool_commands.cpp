@@ -35,7 +35,7 @@ bool TToolCommandsPart::Mesh_Tools_Idle() {
 
 bool TToolCommandsPart::View_Tools_Ready() {
   const tag_OBJECT_DATA* m = core.currentModel;
-  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !core.AreaUi().display2D && m->avMode != 10;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !core.AreaUi().display2D && m->avMode != kAvPlaying;
 }
 
 bool TToolCommandsPart::Texture_Tools_Ready() {

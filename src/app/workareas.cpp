@@ -45,7 +45,7 @@ void TVexaBase::SwitchObjData(int n) {
   TTabSheet* avatarTab = nullptr;
   if (n >= 0 && AvatarDlg) {
     avatarTab = AvatarDlg->GetTabPage();
-    if (old->avMode >= 2 && multiAvatars) keepView = true;
+    if (old->avMode >= kAvFrame && multiAvatars) keepView = true;
   } else if (oldUi.alignMode) {
     Dialogs().Close_Special_Pages(1);
   } else if (old->toolMode != kToolNone) {

@@ -110,7 +110,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     }
     v.Avatars().seqDialogMode = 0;
     const int32_t viewMode = m->avMode;
-    m->avMode = 1;
+    m->avMode = kAvJoints;
     // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
     if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
     m->avMode = viewMode;

@@ -12,10 +12,10 @@ bool S(const tag_OBJECT_DATA* m) {
   return m->firstDXF && m->viewOpen && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && m->demActive == 0;
 }
 bool O(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->demActive == 0 && m->openGLViewShown && m->avMode != 10;
+  return m->firstDXF && m->demActive == 0 && m->openGLViewShown && m->avMode != kAvPlaying;
 }
 bool OD(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && m->avMode != 10;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && m->avMode != kAvPlaying;
 }
 
 // One OpenGL display mode: recorded, the lists rebuilt at the next frame.

@@ -21,7 +21,7 @@ bool Save_Allowed(const tag_OBJECT_DATA* m) {
   return m->firstDXF &&
          Is_One_Of(m->toolMode, {kToolNone, kToolAdjustLayers, kToolAdjustPivot, kToolAdjustMove, kToolAdjustRotate,
                                  kToolAdjustScale, kToolModifyQuads, kToolEditVertices}) &&
-         m->avMode != 10;
+         m->avMode != kAvPlaying;
 }
 
 void Save(TVexaBase& core, bool reuseSavedName) {

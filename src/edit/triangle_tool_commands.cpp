@@ -13,14 +13,13 @@
 
 namespace {
 constexpr int kTriangleToolDelete = 2, kTriangleToolDivide = 3, kTriangleToolFracture = 4;
-constexpr int kAvatarPlaying = 10;
 }  // namespace
 
 bool TEditPart::Triangle_Tool_Allowed() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && !a.alignMode && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
-         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive && m->avMode != kAvatarPlaying;
+         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive && m->avMode != kAvPlaying;
 }
 
 void TEditPart::Triangle_Tool_Start(int tool, int topic) {

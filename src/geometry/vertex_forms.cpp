@@ -110,7 +110,7 @@ void TGeometryPart::Matrix_Calculate(int mode) {
     fastCameraDistance = cam->cameraDistance;
   } else {
     for (int i = 0; i < 3; ++i) t1[i] = -cam->viewPoint[i];
-    if (w->avMode >= 2 && vs)
+    if (w->avMode >= kAvFrame && vs)
       for (int i = 0; i < 3; ++i) t1[i] += vs->stageLocation[i];
   }
   Build_View_Chain(mode, t1, angles, t2);
@@ -139,7 +139,7 @@ void TGeometryPart::Matrix_Calculate(int mode) {
     w->unitsPerPixelX = w->unitsPerPixelY = span;
   }
   // The layer-adjusting tools and the avatars draw each layer through its own matrix.
-  if (w->avMode != 0 || (w->toolMode >= kToolAdjustLayers && w->toolMode <= kToolAdjustScale))
+  if (w->avMode != kAvNone || (w->toolMode >= kToolAdjustLayers && w->toolMode <= kToolAdjustScale))
     for (tag_DXF_LAYER* l = w->firstLayer; l; l = l->next) Matrix_Multiply(l->layerMatrix, viewMatrix, l->jointMatrix);
 }
 

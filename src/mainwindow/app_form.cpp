@@ -449,7 +449,7 @@ void TVexaAppForm::MyIdleHandler() {
     if (vexa->openGLStarted && vexa->useOgl) vexa->Render().MainForm_OGL_ClearScene();
   }
   if (OglRequests().redraw) {
-    if (vexa->currentModel->avMode < 10) {
+    if (vexa->currentModel->avMode < kAvPlaying) {
       if (vexa->currentModel->firstDXF)
         vexa->Render().MainForm_OGL_RenderScene();
       else

@@ -37,7 +37,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.Viewer = m->viewOpen != 0;
   c.OGL = m->openGLViewShown != 0;
   c.OGLBarred = ui.display2D != 0;
-  c.Playing = m->avMode == 10;
+  c.Playing = m->avMode == kAvPlaying;
   c.Tool = m->toolMode;
   c.Sub = m->pickTool;
   c.TriTool = m->triangleToolMode;

@@ -125,7 +125,7 @@ void TMainWindowPart::Format_Layer_Status(const tag_DXF_LAYER* l, char* text, in
 
 void TMainWindowPart::MainForm_IdentifyLayer(int x, int y, int mode) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!MainForm || !ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown ||
+  if (!MainForm || !ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown ||
       m->displayLayerCount < 1)
     return;
   if (tag_DXF_LAYER* l = PickLayer(core, x, y)) {
@@ -145,7 +145,7 @@ void TMainWindowPart::MainForm_IdentifyLayer(int x, int y, int mode) {
 void TMainWindowPart::MainForm_TurnOffLayer(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!MainForm || !m->openGLViewShown || m->displayLayerCount <= 1 || !ModelShown(m) || m->demActive ||
-      m->avMode == 10)
+      m->avMode == kAvPlaying)
     return;
   if (tag_DXF_LAYER* l = PickLayer(core, x, y)) {
     l->display = 0;
@@ -195,7 +195,8 @@ void TMainWindowPart::MainForm_ModifyQuads_FindPolygon(int x, int y) {
 
 void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown || !core.AreaUi(m).alignMode) return;
+  if (!ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown || !core.AreaUi(m).alignMode)
+    return;
   core.SetCursor_ScreenBusy();
   m->alignRebuildLayer = nullptr;
   tag_DXF_LAYER* l = PickLayer(core, x, y);
@@ -216,7 +217,7 @@ void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
 void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int tri = m->triangleToolMode;
-  if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown ||
+  if (!ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown ||
       !(tri == 1 || tri == 2 || tri == 4 || tri == 5))
     return;
   core.SetCursor_ScreenBusy();
@@ -236,7 +237,7 @@ void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
 void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
-  if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown ||
+  if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown ||
       core.objectPivotSet || m->toolMode == kToolBevels)
     return;
   const tag_POYNT old = {c->pivotPoint[0], c->pivotPoint[1], c->pivotPoint[2]};

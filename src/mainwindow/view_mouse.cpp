@@ -103,8 +103,8 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
     if (button == kRight && !core.ctrlHeld && OglWithLayers(m) && ChunkCount(m, 2) >= 2 && m->viewOpen &&
         m->demActive == 0 && JoinDlg)
       return MainForm_FindJoinDXF(x, y, core.shiftHeld ? 1 : 0);
-    if (button == kRight && core.ctrlHeld && core.shiftHeld && m->openGLViewShown && m->displayLayerCount > 1 && shown &&
-        m->demActive == 0 && m->avMode != 10)
+    if (button == kRight && core.ctrlHeld && core.shiftHeld && m->openGLViewShown && m->displayLayerCount > 1 &&
+        shown && m->demActive == 0 && m->avMode != kAvPlaying)
       return MainForm_TurnOffLayer(x, y);
     if (button == kMiddle && plain && shown && m->demActive != 2) {
       if (m->openGLViewShown)
@@ -196,7 +196,8 @@ void TMainWindowPart::MainForm_FormMouseMove(int x, int y) {
     core.View().Do_OGL_Mesh_Location(core.Ui().viewLeftDown ? 2 : 0, x, y);
     return;
   }
-  if (!core.View().viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !core.View().dragBoxActive && OglWithLayers(m))
+  if (!core.View().viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != kAvPlaying &&
+      !core.View().dragBoxActive && OglWithLayers(m))
     MainForm_IdentifyLayer(x, y, 0);
   if (hoverShown && (std::abs(x - hoverX) > 2 || std::abs(y - hoverY) > 2)) {
     MainForm->Set_StatusBar1_SimpleText("");

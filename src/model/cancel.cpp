@@ -51,7 +51,8 @@ void TModelPart::CheckViewAbort() {
     while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE)) {
       if (msg.wParam == VK_ESCAPE) {
         core.viewAbort = 1;
-        if (core.currentModel->avMode == 10 && core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
+        if (core.currentModel->avMode == kAvPlaying && core.currentModel->currentViewer)
+          core.currentModel->currentViewer->abortRequest = 1;
       }
     }
   }

@@ -37,6 +37,7 @@
 
 #include "geometry/math_types.h"
 #include "geometry/polygon_types.h"
+#include "model/avatar_modes.h"
 #include "model/dxf_common.h"
 #include "model/lists.h"
 #include "model/small_records.h"
@@ -606,7 +607,7 @@ struct tag_OBJECT_DATA {
   void* avActionStack = nullptr;
   int32_t avActionStackSize = 0;
   int32_t avFrameTotal = 0;  // one past the last key frame of any channel
-  int32_t avMode = 0;
+  int32_t avMode = kAvNone;
   // Renderer state.
   int32_t openGLViewExists = 0, openGLViewShown = 0, oglError = 0;
   int32_t displayListsDirty = 0;

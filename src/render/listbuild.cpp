@@ -201,7 +201,7 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
   const uint8_t colours = layer->hasVertexColors;
   if (ui.alignMode && colours) layer->hasVertexColors = 0;
   const int style = vexa_->oglDrawMode;
-  const bool boxes = m->avMode == 0 && style == kStyleBoxes;
+  const bool boxes = m->avMode == kAvNone && style == kStyleBoxes;
   if (mesh) {
     if (boxes) {
       Make_Bounding_Box(layer, kList3D);
@@ -217,7 +217,7 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
       Make_Object_3D(layer, kList3D);
       const bool toolActive = m->toolMode || ui.alignMode || m->triangleToolMode || ui.polygonReduceActive ||
                               ui.objectPageOpen || ui.surfaceExtrudeOpen || ExtrudeDlg;
-      if (layer->hasVertexColors && !m->demActive && !toolActive && m->avMode != 10 &&
+      if (layer->hasVertexColors && !m->demActive && !toolActive && m->avMode != kAvPlaying &&
           (style == kStyleHiddenWire || style == kStyleFlatEdges || style == kStyleSmoothEdges)) {
         // The edge pass needs the mesh without its colour commands.
         layer->hasVertexColors = 0;

@@ -23,7 +23,7 @@ bool HiddenFromTriangleTools(const tag_OBJECT_DATA* m, const tag_CONNECT* f) {
 void TVexaOGL::Pick_Object(int x, int y) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int kind = vexa_->Render().oglPickFlag;
-  if (!m || !kind || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown || vexa_->drawingSuspended ||
+  if (!m || !kind || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown || vexa_->drawingSuspended ||
       drawing || !glSurface || !contextReady)
     return;
   if (kind == 1) m->pickLayer = nullptr;

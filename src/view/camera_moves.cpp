@@ -121,7 +121,7 @@ void TViewPart::Do_Pan_Camera(int dx, int dy) {
 
 void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= 10 || m->openGLViewShown ||
+  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= kAvPlaying || m->openGLViewShown ||
       core.objectPivotSet || m->toolMode == kToolBevels)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
@@ -138,12 +138,12 @@ void TViewPart::Rotate_Camera_Start(int x, int y) {
   dragLastX = x;
   dragLastY = y;
   if (!buttonRotate) viewMouseActive = 1;
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StopAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StopAvTimer();
   aka_Init_FastProjections();
   c->baseRotateX = c->dragRotateX = c->rotateX;
   c->baseRotateY = c->dragRotateY = c->rotateY;
   c->baseRotateZ = c->dragRotateZ = c->rotateZ;
-  if (!m->demActive && !m->openGLViewShown && m->avMode < 10) aka_Set_Dwg_Dib_Colors();
+  if (!m->demActive && !m->openGLViewShown && m->avMode < kAvPlaying) aka_Set_Dwg_Dib_Colors();
   panDragging = 0;
   zoomDragging = 0;
   if (!buttonRotate) rotateDragging = 1;
@@ -191,7 +191,7 @@ void TViewPart::Rotate_Camera_Stop() {
   Get_Rotations_From_Fast();
   viewMouseActive = 0;
   Render_View();
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StartAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StartAvTimer();
   rotateAxis = 0;
   rotateDragging = 0;
   buttonRotate = 0;
@@ -205,7 +205,7 @@ void TViewPart::Zoom_Camera_Start(int x, int y) {
   dragLastX = x;
   dragLastY = y;
   viewMouseActive = 1;
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StopAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StopAvTimer();
   panDragging = 0;
   rotateDragging = 0;
   zoomDragging = 1;
@@ -226,5 +226,5 @@ void TViewPart::Zoom_Camera_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
   viewMouseActive = 0;
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StartAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StartAvTimer();
 }

@@ -51,7 +51,7 @@ void TViewBase::Init_FastProjections() {
         if (adjust) Adjust_Vertex_For_Scale(&corner, l);
         tag_SVECTOR& s = l->fastBox[i];
         SetSource(s, corner.x, corner.y, corner.z);
-        if (m->avMode != 0 || adjust) {
+        if (m->avMode != kAvNone || adjust) {
           // The corner in world space as the layer is posed or adjusted.
           v->Geometry().Matrix_SPoint_Multiply(&s, l->jointMatrix);
           SetSource(s, s.tx, s.ty, s.tz);
@@ -84,7 +84,7 @@ void TViewBase::Init_FastProjections() {
   for (tag_DXF_LAYER* l = layers; l; l = l->next)
     for (tag_SVECTOR& s : l->fastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
   for (tag_SVECTOR& s : m->objectFastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
-  if (m->avMode != 0 || adjust) v->Geometry().Matrix_Calculate(0);
+  if (m->avMode != kAvNone || adjust) v->Geometry().Matrix_Calculate(0);
 }
 
 void TViewBase::Init_FastArrows() {
@@ -94,7 +94,7 @@ void TViewBase::Init_FastArrows() {
   if (!Ready() || !c) return;
   v->Geometry().fastCameraDistance = c->cameraDistance;
   const int avMode = m->avMode;
-  m->avMode = 0;
+  m->avMode = kAvNone;
   v->Geometry().Matrix_Calculate(0);
   m->avMode = avMode;
   const double* p = c->viewPoint;

@@ -346,7 +346,7 @@ void TViewBase::LeftMouseUp(int x, int y) {
     v->View().Get_Rotations_From_Fast();
     v->View().Render_View();
     if (v->AreaUi(m).alignMode) v->AreaUi(m).alignMode = 99;
-    if (m->avMode >= 10) v->Dialogs().AvatarDlg_StartAvTimer();
+    if (m->avMode >= kAvPlaying) v->Dialogs().AvatarDlg_StartAvTimer();
   }
 }
 

@@ -14,12 +14,12 @@ bool TViewBase::AdjustMode() const {
 
 const double (*TViewBase::ChunkMatrix(const tag_DXF_DATA* chunk) const)[4] {
   const tag_OBJECT_DATA* m = Area();
-  if (chunk && chunk->layer && (m->avMode != 0 || AdjustMode())) return chunk->layer->layerMatrix;
+  if (chunk && chunk->layer && (m->avMode != kAvNone || AdjustMode())) return chunk->layer->layerMatrix;
   return core->Geometry().viewMatrix;
 }
 
 const double (*TViewBase::LineMatrix(const tag_DXF_DATA* chunk) const)[4] {
-  if (chunk && chunk->layer && Area()->avMode != 0) return chunk->layer->layerMatrix;
+  if (chunk && chunk->layer && Area()->avMode != kAvNone) return chunk->layer->layerMatrix;
   return core->Geometry().viewMatrix;
 }
 

@@ -50,7 +50,7 @@ void TViewBase::Soft_Draw_Surfaces() {
   if (v->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode || AdjustMode()) {
     if (v->View().softPaletteMode != 0) Set_Dwg_Dib_Colors();
     v->View().softPaletteMode = 0;
-  } else if (m->avMode < 10) {
+  } else if (m->avMode < kAvPlaying) {
     Set_Shade_Dib_Colors();
     v->View().softPaletteMode = 1;
   }
@@ -68,7 +68,7 @@ void TViewBase::Soft_Draw_Surfaces() {
   }
   GetOutputViewBoundingBox();
   Clear_backTBM();
-  if (!m->demActive && v->useStage && m->avMode != 1) Soft_Draw_Stage();
+  if (!m->demActive && v->useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
   if (!depthBuffer)
     Scan_Line_Path();
   else

@@ -472,7 +472,7 @@ void TAvatarDialog::FacingChange(double delta) {
 void TAvatarDialog::Enter_Action_Tab() {
   TVexaBase& v = *vexa;
   Act_Anim().rotateJointsMode = 1;
-  v.currentModel->avMode = 2;
+  v.currentModel->avMode = kAvFrame;
   {
     TKeepValues kept;
     kept.Set(inSetup, 1);

@@ -424,13 +424,13 @@ void TAvatarDialog::Build_Action_Groups() {
       tag_OBJECT_DATA* m = v->currentModel;
       tag_VIEW_SCALE* vs = m ? m->currentViewScale : nullptr;
       if (!vs) return;
-      if (m->avMode == 1 && n < 3) {
+      if (m->avMode == kAvJoints && n < 3) {
         vs->openLevel = n;
         DrawAvatar();
-      } else if (m->avMode == 2) {
+      } else if (m->avMode == kAvFrame) {
         vs->frameLevel = n;
         DrawAvatar();
-      } else if (m->avMode == 10) {
+      } else if (m->avMode == kAvPlaying) {
         vs->playLevel = n;  // the next tick draws it
       }
       v->Dialogs().OglLightsDlg_ResetMaterialsPage();

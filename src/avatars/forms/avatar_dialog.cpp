@@ -273,7 +273,7 @@ void TAvatarDialog::Form_Setup() {
   v.viewAbort = 0;
   For_Served_Areas(v, [&v] {
     tag_OBJECT_DATA* m = v.currentModel;
-    m->avMode = 1;
+    m->avMode = kAvJoints;
     Av_Fill_Node_List(v);
     Av_Reset_Matrices(v);
     Av_Area(v).pickLayer = nullptr;
@@ -653,7 +653,7 @@ void TAvatarDialog::AvatarPageControlChange() {
   Leave_Action_Tab();
   jointsTabActive = 0;
   tag_OBJECT_DATA* m = v.currentModel;
-  m->avMode = 1;
+  m->avMode = kAvJoints;
   TEdit* layerName = Find<TEdit>("AvLayerName");
   const bool tagsTab = now == "AvatarSheet";
   layerName->SetReadOnly(!tagsTab);
@@ -725,7 +725,7 @@ void TAvatarDialog::DoLeaveForm() {
   if (Av_Playing(v) || (!Av_State(v).showJoint && AvNameCheck())) return;
   End_Move_Work();
   Leave_Action_Tab();
-  v.currentModel->avMode = 0;
+  v.currentModel->avMode = kAvNone;
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = 0;
   Set_Move_Mode(0);
@@ -734,7 +734,7 @@ void TAvatarDialog::DoLeaveForm() {
   if (treeViewShown) Show_Tree(false);
   For_Served_Areas(v, [&v] {
     tag_OBJECT_DATA* m = v.currentModel;
-    m->avMode = 0;
+    m->avMode = kAvNone;
     Av_Reset_Matrices(v);
     if (!m->firstDXF) return;
     v.Geometry().Calculate_dwgDXF_Min_Max();

@@ -555,7 +555,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.selectLock = m->selectionLock > 0;
   f.alignShowAll = m->alignShowAllLayers > 0;
   f.alignFlipOne = m->alignFlipOne > 0;
-  f.avatarPlays = m->avMode == 10;
+  f.avatarPlays = m->avMode == kAvPlaying;
   f.clipboardHasData = v->spareWorkArea.firstDXF != nullptr;
   return f;
 }
