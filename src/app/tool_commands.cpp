@@ -30,7 +30,7 @@ bool TToolCommandsPart::Mesh_Tools_Idle() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == kToolNone && m->demActive == 0 &&
-         !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive;
+         !a.alignMode && m->triangleToolMode == kTriangleToolNone && !keyboardExtrude && !a.polygonReduceActive;
 }
 
 bool TToolCommandsPart::View_Tools_Ready() {
@@ -495,7 +495,7 @@ void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
       (m->toolMode == kToolNone || m->toolMode == kToolEditVertices) && m->demActive == 0 && !a.alignMode &&
-      m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+      m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
     if (m->toolMode == kToolEditVertices)
       core.ToolCommands().Stop_Edit_Vertices(1);
     else

@@ -88,7 +88,10 @@ void For_Lasso_Chunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, F f) {
   }
 }
 
-bool Lasso_Triangle_Tool(int tool) { return tool == 1 || tool == 2 || tool == 4 || tool == 5; }
+bool Lasso_Triangle_Tool(int tool) {
+  return tool == kTriangleToolCopy || tool == kTriangleToolDelete || tool == kTriangleToolFracture ||
+         tool == kTriangleToolRelocate;
+}
 }  // namespace
 
 void TEditPart::Do_Lasso_Pick() {

@@ -158,7 +158,8 @@ bool TEditPart::Adjust_Layers_Guard() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
   return m->firstDXF && m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale && !m->demActive &&
-         !a.alignMode && m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive;
+         !a.alignMode && m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude &&
+         !a.polygonReduceActive;
 }
 
 void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
@@ -166,8 +167,8 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
   if (Cm_Gate(1346, -1)) {
     if (m->toolMode != kToolAdjustLayers) core.Dialogs().Close_Special_Modules();
     const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-    if (m->firstDXF && m->toolMode == kToolNone && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
-        !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+    if (m->firstDXF && m->toolMode == kToolNone && !m->demActive && !a.alignMode &&
+        m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
       core.Storage().Get_Layer_Totals(m->firstDXF);
       tag_DXF_LAYER*& active = core.AreaUi().activeLayer;
       if (!active)

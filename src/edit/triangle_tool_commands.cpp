@@ -11,10 +11,6 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
-namespace {
-constexpr int kTriangleToolDelete = 2, kTriangleToolDivide = 3, kTriangleToolFracture = 4;
-}  // namespace
-
 bool TEditPart::Triangle_Tool_Allowed() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
@@ -61,7 +57,7 @@ void TCommandsPart::Cm_Tools_Start_Triangle_Fracture() { core.Edit().Triangle_To
 void TEditPart::Triangle_Tool_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
   core.SetCursor_ScreenBusy();
-  m->triangleToolMode = 0;
+  m->triangleToolMode = kTriangleToolNone;
   Clear_TriStateFlag_All_Layers();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();

@@ -89,7 +89,8 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       core.SetCursor_WindowDefault();
       core.Dialogs().LayerEditDlg_SetTypeEdit();
     }
-  } else if (elevation == 0 && (tri == 2 || tri == 4 || tri == 1 || tri == 5)) {
+  } else if (elevation == 0 && (tri == kTriangleToolDelete || tri == kTriangleToolFracture ||
+                                tri == kTriangleToolCopy || tri == kTriangleToolRelocate)) {
     if (key == 'H') core.Edit().Triangle_Relocation_Hide();
   } else if (elevation == 0 && tool == kToolModifyQuads && ModifyQuadsDlg) {
     switch (key) {

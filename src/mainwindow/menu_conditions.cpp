@@ -11,8 +11,8 @@
 
 void TMenuConditions::Derive() {
   MeshReady = !Playing && Model && !Dem;
-  Free =
-      MeshReady && !Reduce && Tool == kToolNone && !AdjustPage && !StlPlanePage && !Align && TriTool == 0 && !ExtrKbd;
+  Free = MeshReady && !Reduce && Tool == kToolNone && !AdjustPage && !StlPlanePage && !Align &&
+         TriTool == kTriangleToolNone && !ExtrKbd;
   GLReady = !Playing && Model && !Dem2D && OGL && !OGLBarred;
   SoftReady = !Playing && Model && !OGL && !Dem && Viewer && Tool >= kToolNone && Tool <= kToolAdjustScale;
   ViewReady = Model && !Dem2D && Viewer;

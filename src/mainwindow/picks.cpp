@@ -68,13 +68,13 @@ void Hand_Over(TVexaBase& v, tag_OBJECT_DATA* m, int mode) {
       AvatarDlg->ReplaceLayer();
   } else if (v.AreaUi(m).alignMode) {
     if (LayerEditDlg) LayerEditDlg->ReplaceAlignLayer();
-  } else if (tri >= 2 && tri <= 4) {
+  } else if (tri >= kTriangleToolDelete && tri <= kTriangleToolFracture) {
     if (LayerEditDlg) {
-      if (tri == 2) LayerEditDlg->TriDelete_ReplacePickLayer();
-      if (tri == 3) LayerEditDlg->TriDivide_ReplacePickLayer();
-      if (tri == 4) LayerEditDlg->TriFracture_ReplacePickLayer();
+      if (tri == kTriangleToolDelete) LayerEditDlg->TriDelete_ReplacePickLayer();
+      if (tri == kTriangleToolDivide) LayerEditDlg->TriDivide_ReplacePickLayer();
+      if (tri == kTriangleToolFracture) LayerEditDlg->TriFracture_ReplacePickLayer();
     }
-  } else if (tri == 1 || tri == 5) {
+  } else if (tri == kTriangleToolCopy || tri == kTriangleToolRelocate) {
     if (LayerEditDlg)
       mode == 1 ? LayerEditDlg->TriRelocation_ReplacePickLayer() : LayerEditDlg->TriRelocation_ReplaceMoveLayer();
   } else if (m->toolMode == kToolModifyQuads) {
@@ -218,7 +218,8 @@ void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int tri = m->triangleToolMode;
   if (!ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown ||
-      !(tri == 1 || tri == 2 || tri == 4 || tri == 5))
+      !(tri == kTriangleToolCopy || tri == kTriangleToolDelete || tri == kTriangleToolFracture ||
+        tri == kTriangleToolRelocate))
     return;
   core.SetCursor_ScreenBusy();
   tag_DXF_LAYER* l = PickLayer(core, x, y);

@@ -35,7 +35,9 @@ struct TNoMenuUpdate {
 
 bool Viewed(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen; }
 bool OglWithLayers(const tag_OBJECT_DATA* m) { return m->openGLViewShown && m->displayLayerCount > 0; }
-bool LassoTriangleTool(int t) { return t == 1 || t == 2 || t == 4 || t == 5; }
+bool LassoTriangleTool(int t) {
+  return t == kTriangleToolCopy || t == kTriangleToolDelete || t == kTriangleToolFracture || t == kTriangleToolRelocate;
+}
 
 int ChunkCount(const tag_OBJECT_DATA* m, int limit) {
   int n = 0;
@@ -98,7 +100,8 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
                             : (ui.alignMode || tri || tool || ui.polygonReduceActive || CreateUVDlg || OglLightsDlg);
       if (pageWants) return MainForm_IdentifyLayer(x, y, 1);
     }
-    if (button == kRight && core.shiftHeld && !core.ctrlHeld && pickBase && (TransferDlg || tri == 1 || tri == 5))
+    if (button == kRight && core.shiftHeld && !core.ctrlHeld && pickBase &&
+        (TransferDlg || tri == kTriangleToolCopy || tri == kTriangleToolRelocate))
       return MainForm_IdentifyLayer(x, y, 2);
     if (button == kRight && !core.ctrlHeld && OglWithLayers(m) && ChunkCount(m, 2) >= 2 && m->viewOpen &&
         m->demActive == 0 && JoinDlg)
@@ -134,7 +137,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
       MainForm_Align_Reset_Surfaces(x, y);
     } else if (LassoTriangleTool(m->triangleToolMode)) {
       MainForm_TriSpecial_Reset_Surfaces(x, y);
-    } else if (m->triangleToolMode == 0) {
+    } else if (m->triangleToolMode == kTriangleToolNone) {
       core.View().aka_LeftMouseDown(x, y);
     }
   } else if (button == kRight) {

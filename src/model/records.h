@@ -43,6 +43,7 @@
 #include "model/small_records.h"
 #include "model/spare_pages.h"
 #include "model/tool_modes.h"
+#include "model/triangle_tools.h"
 #include "ui/my_ansistring.h"
 #include "view/camera.h"
 #include "view/view_records.h"
@@ -739,7 +740,7 @@ struct tag_OBJECT_DATA {
   int32_t dxfInsertCount = 0;
   int32_t toolMode = kToolNone;
   int32_t pickTool = 0;
-  int32_t triangleToolMode = 0;
+  int32_t triangleToolMode = kTriangleToolNone;
   int32_t fileNumber = 1;
   int32_t demActive = 0;
   // Tool state the renderer draws besides the view's: textures under the

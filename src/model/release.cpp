@@ -70,7 +70,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
   m->toolMode = kToolNone;
   m->pickTool = 0;
-  m->triangleToolMode = 0;
+  m->triangleToolMode = kTriangleToolNone;
   Meshops().Stop_Polygon_Reduce_Legacy(0);
   currentHasQuads = 0;
   Storage().Free_inputMap8();

@@ -280,7 +280,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
         if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
-        if (tool == 2 && vexa_->showTriDeleteUndo) {
+        if (tool == kTriangleToolDelete && vexa_->showTriDeleteUndo) {
           if (target->oglCount3U1 && Is_ListName_3U1(target))
             Diffuse(vexa_, kColorTriStayUndo), Do_CallList_3U1(target);
           if (target->oglCount3U2 && Is_ListName_3U2(target))
@@ -288,7 +288,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
         }
       });
     }
-    if ((tool == 1 || tool == 5) && mover != target && shown(mover)) {
+    if ((tool == kTriangleToolCopy || tool == kTriangleToolRelocate) && mover != target && shown(mover)) {
       Name_Layer(*this, mover);
       Diffuse(vexa_, kColorTriTarget);
       withoutColours(mover, [&] {
@@ -301,7 +301,9 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       Name_Layer(*this, l);
       withoutColours(l, [&] {
         if (l->oglCount3D && Is_ListName_3D(l)) Do_CallList_3D(l);
-        if ((tool == 1 || tool == 2 || tool == 5) && l->oglCount3M && Is_ListName_3M(l)) Do_CallList_3M(l);
+        if ((tool == kTriangleToolCopy || tool == kTriangleToolDelete || tool == kTriangleToolRelocate) &&
+            l->oglCount3M && Is_ListName_3M(l))
+          Do_CallList_3M(l);
       });
     }
   }

@@ -568,7 +568,7 @@ void TVexaOGL::Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer) {
                {2, kList3M, &layer->oglCount3M},
                {3, kList3U1, &layer->oglCount3U1},
                {4, kList3U2, &layer->oglCount3U2}};
-  const int n = m->triangleToolMode == 2 ? 4 : 2;
+  const int n = m->triangleToolMode == kTriangleToolDelete ? 4 : 2;
   for (int i = 0; i < n; ++i) {
     triangleSelectState = lists[i].filter;
     listItemCount = 0;

@@ -111,7 +111,8 @@ void TVexaOGL::Draw_Pick_Triangles() {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || HiddenFromTriangleTools(m, f)) continue;
-      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->showTriDeleteUndo)
+      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == kTriangleToolDelete &&
+          !vexa_->showTriDeleteUndo)
         continue;
       glPushName(GLuint(i + 1));
       glBegin(GL_TRIANGLES);
@@ -141,7 +142,9 @@ void TVexaOGL::Draw_ColorBuffer_Object() {
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
-        if (f->triStateFlag == 4 && (tool == 1 || tool == 2 || tool == 4 || tool == 5)) continue;
+        if (f->triStateFlag == 4 && (tool == kTriangleToolCopy || tool == kTriangleToolDelete ||
+                                     tool == kTriangleToolFracture || tool == kTriangleToolRelocate))
+          continue;
         const uint32_t n = first + uint32_t(i) + 1;
         const uint32_t red = n / 65536 > 255 ? 255 : n / 65536;
         glColor3ub(GLubyte(red), GLubyte((n % 65536) / 256), GLubyte(n % 256));

@@ -135,7 +135,8 @@ void TViewBase::LeftMouseDown(int x, int y) {
   const int tri = m->triangleToolMode;
   const bool inView =
       x >= v->View().viewLeft && x <= v->View().viewRight && y >= v->View().viewTop && y <= v->View().viewBottom;
-  if (v->AreaUi(m).alignMode == 1 || tri == 1 || tri == 2 || tri == 4 || tri == 5) {
+  if (v->AreaUi(m).alignMode == 1 || tri == kTriangleToolCopy || tri == kTriangleToolDelete ||
+      tri == kTriangleToolFracture || tri == kTriangleToolRelocate) {
     v->Meshops().Reset_Surfaces(x, y);
     v->View().viewMouseActive = 0;
   } else if (m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale) {
