@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "io/grid_save_modes.h"
 #include "io/iotypes.h"
 #include "model/lists.h"
 

@@ -147,11 +147,14 @@ int TIoPart::Get_outFileName() {
     my_strcpy(ext, size, p.ext);
   };
   char ext[256] = {};
-  if (demSaveMode == 2 || demSaveMode == 1 || demSaveMode == 5) {
-    int k = demSaveMode == 2 ? kKindBinaryDem : demSaveMode == 1 ? kKindAsciiDem : kKindXyz;
+  if (demSaveMode == kGridSaveBinary || demSaveMode == kGridSaveAscii || demSaveMode == kGridSaveXyz) {
+    int k = demSaveMode == kGridSaveBinary ? kKindBinaryDem : demSaveMode == kGridSaveAscii ? kKindAsciiDem : kKindXyz;
     patternExt(k, ext, sizeof ext);
     if (std::strchr(ext, '*') || !ext[0])
-      my_strcpy(ext, sizeof ext, demSaveMode == 2 ? ".bin" : demSaveMode == 1 ? ".txt" : ".xyz");
+      my_strcpy(ext, sizeof ext,
+                demSaveMode == kGridSaveBinary  ? ".bin"
+                : demSaveMode == kGridSaveAscii ? ".txt"
+                                                : ".xyz");
   } else if (core.outputType == kOutXgl) {
     my_strcpy(ext, sizeof ext, ".xgl");
   } else if (core.outputType == kOutZgl) {
@@ -182,11 +185,11 @@ int TIoPart::Get_outFileName() {
   const char* pattern = fixedPattern ? fixedPattern : kindOk ? savePatterns[kind] : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
-  if (demSaveMode == 2)
+  if (demSaveMode == kGridSaveBinary)
     my_sprintf(filter, sizeof filter, "Binary DEM|%s|All Types (*.*)|*.*", savePatterns[kKindBinaryDem]);
-  else if (demSaveMode == 1)
+  else if (demSaveMode == kGridSaveAscii)
     my_sprintf(filter, sizeof filter, "ASCII DEM|%s|All Types (*.*)|*.*", "*.txt");
-  else if (demSaveMode == 5)
+  else if (demSaveMode == kGridSaveXyz)
     my_sprintf(filter, sizeof filter, "DEM To XYZ|%s|All Types (*.*)|*.*", savePatterns[kKindXyz]);
   else
     my_sprintf(filter, sizeof filter, "%s (%s)|%s|All Types (*.*)|*.*", label, pattern, pattern);
@@ -234,7 +237,7 @@ int TIoPart::Settle_Output_Name() {
   my_strcpy(core.outputPath, sizeof core.outputPath, core.fileDlgName.c_str());
   PathParts chosen(core.outputPath);
   // The grid outputs write their own type whatever the name says.
-  const bool fixedType = demSaveMode == 1 || demSaveMode == 2 || demSaveMode == 5;
+  const bool fixedType = demSaveMode == kGridSaveAscii || demSaveMode == kGridSaveBinary || demSaveMode == kGridSaveXyz;
   int filterType = core.outputType;
   if (core.Dialogs().saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
       core.fileDlgFilterIndex <= kOutputTypes)

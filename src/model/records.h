@@ -37,14 +37,14 @@
 
 #include "geometry/math_types.h"
 #include "geometry/polygon_types.h"
-#include "model/avatar_modes.h"
-#include "model/dxf_common.h"
 #include "model/lists.h"
+#include "ui/my_ansistring.h"
+#include "model/dxf_common.h"
 #include "model/small_records.h"
 #include "model/spare_pages.h"
+#include "model/avatar_modes.h"
 #include "model/tool_modes.h"
 #include "model/triangle_tools.h"
-#include "ui/my_ansistring.h"
 #include "view/camera.h"
 #include "view/view_records.h"
 
