@@ -30,7 +30,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 constexpr double kVertexSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 
@@ -442,7 +441,7 @@ void TLayerEditDialog::VertexStepClick(int choice) {
 
 int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kPaletteTopics, std::size(kPaletteTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

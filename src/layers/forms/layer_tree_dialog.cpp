@@ -21,7 +21,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kYesNoQuestion = 4 | 32;
 constexpr int kYes = 6;
 
@@ -144,7 +143,7 @@ int TLayerTreeDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = -1;
   if (window == List()->Handle()) topic = 791;
   if (window == Tree()->Handle()) topic = 792;
-  if (topic > 0 && vexa && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && vexa && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

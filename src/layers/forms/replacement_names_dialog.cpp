@@ -18,7 +18,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 constexpr int kYesNoQuestion = 4 | 32;
 constexpr int kYes = 6;
@@ -236,7 +235,7 @@ void TLayerReplacementNamesDialog::SaveClick() {
 int TLayerReplacementNamesDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kNamesTopics[] = {{"NameList", 1680}, {"NameEdit", 1682}};
   const int topic = Topic_For_Window(this, kNamesTopics, std::size(kNamesTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -32,7 +32,6 @@ const TThumbnailKindBox kThumbnailKindBoxes[21] = {
 };
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 
 struct TTopic {
   const char* control;
@@ -288,7 +287,7 @@ int TThumbnailBatchDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic(this, window);
   for (const TThumbnailKindBox& k : kThumbnailKindBoxes)
     if (Find<TWinControl>(k.control)->Handle() == window) topic = 1468;
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -357,6 +356,6 @@ void TThumbnailDialog::DoContextSensitiveHelp(int topic) {
 
 int TThumbnailDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic(this, window);
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -16,7 +16,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kAnswerYes = 6;
 constexpr int kYesNoQuestion = 36;
 // List dialog kinds of the selection modes.
@@ -190,7 +189,7 @@ void TDxf2DxfDialog::ClearClick() {
 
 int TDxf2DxfDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -20,7 +20,6 @@
 #include "ui/wrappers.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 
 // A count with ',' between the thousands.
@@ -421,7 +420,7 @@ int TDemStepDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kStepTopics, std::size(kStepTopics), window);
   topic = Row_Topic(this, kStepRadios, std::size(kStepRadios), window, topic);
   topic = Row_Topic(this, kStepBoxes, std::size(kStepBoxes), window, topic);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -480,7 +479,7 @@ void TDemIntervalDialog::OKClick() {
 int TDemIntervalDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kTopics[] = {{"ContourInterval", 1372}, {"MinHeight", 836}, {"MaxHeight", 838}};
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && vexa->helpMode && !vexa->customiseMode)
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode && !vexa->customiseMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
@@ -580,7 +579,7 @@ void TDemMapDialog::OKClick() {
 int TDemMapDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Row_Topic(this, kMapRadios, std::size(kMapRadios), window,
                               Topic_For_Window(this, kMapTopics, std::size(kMapTopics), window));
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -15,7 +15,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 
 #define S(name) [](TVexaBase& v) { return &v.name; }
@@ -337,7 +336,7 @@ int TMeshToDemDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kMeshToDemTopics, std::size(kMeshToDemTopics), window);
   topic = Row_Topic(this, kMeshToDemRadios, std::size(kMeshToDemRadios), window, topic);
   topic = Row_Topic(this, kMeshToDemBoxes, std::size(kMeshToDemBoxes), window, topic);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
