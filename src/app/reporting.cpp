@@ -74,7 +74,7 @@ void TVexaBase::Display_OutOfMemory_Msg(const char* name, unsigned int byteCount
   my_sprintf(text, sizeof text, "%s%sAllocating: %s\nByte Count: %u\n\nMemory could NOT be allocated.",
              Read_Budget().Open() ? inputPath : "", Read_Budget().Open() && inputPath[0] ? "\n" : "", name ? name : "",
              byteCount);
-  aka_MessageBox(text, "Operation Aborted", 48);
+  aka_MessageBox(text, "Operation Aborted", MB_ICONWARNING);
 }
 
 void TVexaBase::Display_OutOfMemory_Msg64(const char* name, uint64_t byteCount) {
@@ -84,7 +84,7 @@ void TVexaBase::Display_OutOfMemory_Msg64(const char* name, uint64_t byteCount) 
 void TVexaBase::Show_OS_LastError_Message(const char* title) {
   int code = errno;
   if (quietMode) return;
-  VexaUi()->MessageBox(std::strerror(code), title ? title : "", 0);
+  VexaUi()->MessageBox(std::strerror(code), title ? title : "", MB_OK);
 }
 
 void TVexaBase::SetStatusbarText(const char* text) {

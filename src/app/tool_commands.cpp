@@ -90,7 +90,7 @@ void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
     };
     if (r == 1) {
       my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes are watertight.");
-      core.aka_MessageBox(core.msgText, "Watertight Check", 0);
+      core.aka_MessageBox(core.msgText, "Watertight Check", MB_OK);
     } else if (r > 1) {
       my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes are watertight.\n\nSome edges are shared with 3 or more polygons.");
       if (ask("\n\nDisplay edges shared with 3 or more polygons?")) {
@@ -149,14 +149,15 @@ void TCommandsPart::Cm_Tools_Fix_Simple_Holes() {
 void TCommandsPart::Cm_Tools_Fix_Intersecting_Triangles() {
   if (!Cm_Gate(1735, -1, true)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
+      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", MB_YESNO) == IDYES)
     core.Meshops().Fix_Intersecting_Triangles();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Interior_Polygons() {
   if (!Cm_Gate(1759, -1, true)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle() && core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
+  if (core.ToolCommands().Mesh_Tools_Idle() &&
+      core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", MB_YESNO) == IDYES)
     core.Meshops().Remove_Interior_Polygons();
   core.MainForm_UpdateMenuItems();
 }
@@ -299,7 +300,8 @@ void TCommandsPart::Cm_Tools_Erase_Textures() {
   if (!Cm_Gate(1326, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !core.ToolCommands().keyboardExtrude &&
-      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
+      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
     core.SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       // A layer without erased coordinates keeps its pictures.
@@ -322,7 +324,7 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
     bool textured = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
-      core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
+      core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", MB_OK);
     } else if (core.Dialogs().Do_RelocateTexturesDlg() > 0) {
       core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
       core.View().Draw_Mesh();
@@ -338,7 +340,9 @@ namespace {
 void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
                    void (TModelPart::*erase)()) {
   if (!core->Commands().Cm_Gate(topic, -1)) return;
-  if (core->ToolCommands().Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->Model().*erase)();
+  if (core->ToolCommands().Mesh_Tools_Idle() &&
+      core->aka_MessageBox(question, title, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    (core->Model().*erase)();
   core->MainForm_UpdateMenuItems();
 }
 }  // namespace
@@ -611,7 +615,9 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  if (core.confirmMerge && core.aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
+  if (core.confirmMerge &&
+      core.aka_MessageBox(kQuestions[kind], "Merge Layers", MB_YESNO | MB_ICONQUESTION) == IDNO)
+    return;
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_MarkLayers();
   if (kind == 0) {
     int selected = 0;

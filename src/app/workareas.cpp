@@ -189,7 +189,7 @@ void TCommandsPart::Cm_File_New_Model() {
   tag_OBJECT_DATA* m = core.currentModel;
   bool start = true;
   if (m->firstDXF) {
-    start = core.aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
+    start = core.aka_MessageBox("Do you want to create a new model?", "New Model", MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (start) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);

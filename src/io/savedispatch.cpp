@@ -117,11 +117,11 @@ void TIoPart::Report_Write_Problem(const char* text, const char* title) {
   if (!text) text = "";
   const size_t n = std::strlen(core.outputPath);
   if (n == 0 || (std::strncmp(text, core.outputPath, n) == 0 && text[n] == '\n')) {
-    core.aka_MessageBox(text, title ? title : "", 48);
+    core.aka_MessageBox(text, title ? title : "", MB_ICONWARNING);
     return;
   }
   const std::string named = std::string(core.outputPath) + "\n" + text;
-  core.aka_MessageBox(named.c_str(), title ? title : "", 48);
+  core.aka_MessageBox(named.c_str(), title ? title : "", MB_ICONWARNING);
 }
 
 // ---- output name --------------------------------------------------------------------------------
@@ -566,7 +566,7 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
   // list of one point is a valid XYZ file.
   const bool singlePoint = v.exportFileKind == kKindXyz && m->firstDXF && m->firstDXF->vertexCount > 0;
   if (size == 0 && !Holds_Kept_Records(m) && !singlePoint) {
-    v.aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
+    v.aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", MB_ICONWARNING);
     v.errorCount = 1;  // nothing saved
     return true;
   }
@@ -576,7 +576,8 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
     const double limit = v.tdddMaximums[v.maxIndexFlag][0] / size;
     if (std::fabs(v.outputScale[0]) > limit || std::fabs(v.outputScale[1]) > limit ||
         std::fabs(v.outputScale[2]) > limit) {
-      if (v.aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
+      if (v.aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor",
+                           MB_YESNO | MB_ICONQUESTION) == IDNO)
         return true;
     }
   }

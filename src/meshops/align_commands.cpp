@@ -55,7 +55,8 @@ void TCommandsPart::Cm_Align_Start_Stop() {
 void TMeshopsPart::Align_Preset(const char* question, bool all) {
   if (!Align_Commands_Allowed()) return;
   // Unattended runs take the question as answered Yes.
-  if (!core.unattendedRun && core.aka_MessageBox(question, "Surface Normals", 36) == 7) return;
+  if (!core.unattendedRun && core.aka_MessageBox(question, "Surface Normals", MB_YESNO | MB_ICONQUESTION) == IDNO)
+    return;
   core.errorCount = core.viewAbort = 0;
   if (all)
     core.Geometry().Align_All_DXF_Data();

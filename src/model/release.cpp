@@ -41,7 +41,7 @@ void TModelPart::CmClearObject() {
   if (!m->firstDXF && !m->xyzPoints) return;
   if (core.confirmClear) {
     core.msgNoDisplayAgain = 0;
-    int answer = core.aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", 4);
+    int answer = core.aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", MB_YESNO);
     core.confirmClear = core.msgNoDisplayAgain ? 0 : 1;
     if (answer != 6) return;
   }

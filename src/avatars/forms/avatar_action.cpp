@@ -367,7 +367,9 @@ void TAvatarDialog::Range_Ok(bool copy) {
 void TAvatarDialog::NewAnimClick() {
   TVexaBase& v = *vexa;
   if (!Av_New_Animation_Stores(v)) return;
-  if (v.aka_MessageBox("Delete all frames and start a NEW animation?", "Avatar Animation", 36) != kActYes) return;
+  if (v.aka_MessageBox("Delete all frames and start a NEW animation?", "Avatar Animation",
+                       MB_YESNO | MB_ICONQUESTION) != kActYes)
+    return;
   Av_New_Animation(v, true);
   Show_Frame_State();
 }

@@ -393,7 +393,9 @@ void TAvatarDialog::Build_Action_Groups() {
   }
   click("PermanentJoints", 1039, [this, v] {
     if (!Av_State(*v).anim.rotateJointsMode) return;
-    if (v->aka_MessageBox("Make current joint rotations permanent?", "Make Avatar", 36) != kGrpYes) return;
+    if (v->aka_MessageBox("Make current joint rotations permanent?", "Make Avatar", MB_YESNO | MB_ICONQUESTION) !=
+        kGrpYes)
+      return;
     Av_Make_Joints_Permanent(*v);
     ShowAvatarSize();
     Show_Frame_State();

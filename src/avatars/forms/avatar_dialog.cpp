@@ -338,10 +338,11 @@ void TAvatarDialog::AvMakeTreeClick() {
   bool pelvis = false;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !pelvis; l = l->next) pelvis = l->origLD.avTag == 1;
   if (!pelvis) {
-    v.aka_MessageBox("Abort build hierarchy\nTag: 1 - Pelvis not found", "Make Avatar", 0);
+    v.aka_MessageBox("Abort build hierarchy\nTag: 1 - Pelvis not found", "Make Avatar", MB_OK);
     return;
   }
-  if (v.aka_MessageBox("Do you want to build avatar hierarchy?", "Make Avatar", 36) != kAvYes) return;
+  if (v.aka_MessageBox("Do you want to build avatar hierarchy?", "Make Avatar", MB_YESNO | MB_ICONQUESTION) != kAvYes)
+    return;
   Av_Make_Tree(v);
 }
 
@@ -349,8 +350,8 @@ void TAvatarDialog::MergeChildrenClick() {
   TVexaBase& v = *vexa;
   Av_Fill_Node_List(v);
   if (!Av_Area(v).tagNodes[1]) return;
-  if (v.aka_MessageBox("Merge layers with no tag to their parent joints?\nIs hierarchy correct?", "Make Avatar", 36) !=
-      kAvYes)
+  if (v.aka_MessageBox("Merge layers with no tag to their parent joints?\nIs hierarchy correct?", "Make Avatar",
+                       MB_YESNO | MB_ICONQUESTION) != kAvYes)
     return;
   if (!Av_Merge_Children(v)) return;
   Display_pickLayerName_Tag();
@@ -393,7 +394,8 @@ void TAvatarDialog::MakeSubLayer(const char* name) {
   const std::string question = std::string(name) + "\nLayer already in use\nCreate child layer";
   char free[80];
   // A name too long for any numbered child is refused like a No.
-  if (v.aka_MessageBox(question.c_str(), "Make Avatar", 36) != kAvYes || !Av_Free_Sub_Name(v, name, free)) {
+  if (v.aka_MessageBox(question.c_str(), "Make Avatar", MB_YESNO | MB_ICONQUESTION) != kAvYes ||
+      !Av_Free_Sub_Name(v, name, free)) {
     Find<TEdit>("AvLayerName")->SetText(l->name);
     return;
   }
@@ -437,7 +439,7 @@ void TAvatarDialog::PresetJointClick() {
 
 void TAvatarDialog::PresetAllJointsClick() {
   TVexaBase& v = *vexa;
-  if (v.aka_MessageBox("Preset position of ALL joints?", "Make Avatar", 36) != kAvYes) return;
+  if (v.aka_MessageBox("Preset position of ALL joints?", "Make Avatar", MB_YESNO | MB_ICONQUESTION) != kAvYes) return;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) Av_Calc_Joint_Position(v, l);
   SetJointXYZ();
   DrawAvatar();
@@ -565,7 +567,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
       v.Ui().avatarJointSwitch = 0;
       const std::string text =
           "Tag " + std::to_string(tag) + " and Layer " + v.Avatars().avTagNames[tag] + " not found";
-      v.aka_MessageBox(text.c_str(), "Make Avatar", 0);
+      v.aka_MessageBox(text.c_str(), "Make Avatar", MB_OK);
       DrawAvatar();
       return;
     }

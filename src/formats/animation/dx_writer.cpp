@@ -33,7 +33,7 @@ int TRwdirectx::Is_It_DirectX(uint64_t stream) {
 
 // A quiet run gets the refusal on stderr, and the read then fails with it.
 void TRwdirectx::Read_DirectX_File(const char* path) {
-  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read DirectX File", 0);
+  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read DirectX File", MB_OK);
 }
 
 bool TRwdirectx::Layer_Writes(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {

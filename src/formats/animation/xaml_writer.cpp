@@ -41,7 +41,7 @@ const char* TRwxaml::Num(int slot, const char* pattern, double value) {
 
 // A quiet run gets the refusal on stderr, and the read then fails with it.
 void TRwxaml::Read_XAML_File(const char* path) {
-  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Reading XAML files", 0);
+  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Reading XAML files", MB_OK);
 }
 
 int64_t TRwxaml::Write_Buffer(uint64_t stream, int level, int lineEnd) {

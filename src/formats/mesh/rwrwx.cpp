@@ -116,7 +116,7 @@ void TRwrwx::Fail(const char* why) {
   ++v.errorCount;
   char text[300];
   my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
-  v.aka_MessageBox(text, "RWX Error", 0);
+  v.aka_MessageBox(text, "RWX Error", MB_OK);
 }
 
 void TRwrwx::Do_rwxSetup() {

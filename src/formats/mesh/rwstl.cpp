@@ -449,7 +449,7 @@ void TRwstl::Read_STL_File(const char* path) {
   } else {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", path, "File is NOT a StereoLithography file");
-    v.aka_MessageBox(text, "Read STL File", 64);
+    v.aka_MessageBox(text, "Read STL File", MB_ICONINFORMATION);
     ++v.errorCount;
   }
   share_ = false;

@@ -309,7 +309,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   }
   if (layers.empty() && !v.quietMode) {
     const std::string text = std::string(path) + "\nNo data for output";
-    v.aka_MessageBox(text.c_str(), "Write POV File", 64);
+    v.aka_MessageBox(text.c_str(), "Write POV File", MB_ICONINFORMATION);
     ++v.errorCount;  // no file: the save must not look successful
     return;
   }

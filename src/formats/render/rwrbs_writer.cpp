@@ -303,7 +303,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   }
   const int n = int(layers.size());
   if (n == 0) {
-    v.aka_MessageBox("No data to write", "Write RBS File", 64);
+    v.aka_MessageBox("No data to write", "Write RBS File", MB_ICONINFORMATION);
     ++v.errorCount;
     return;
   }

@@ -659,7 +659,7 @@ struct TRw3dmf::Writer {
                  "%s\nThe elevation grid is too large for one 3D Metafile Mesh: it would take %lld bytes, and a "
                  "Mesh holds at most %lld.\nNothing was saved.",
                  v.outputPath, (long long)container, (long long)UINT32_MAX);
-      v.aka_MessageBox(text, "Write 3D Metafile", 48);
+      v.aka_MessageBox(text, "Write 3D Metafile", MB_ICONWARNING);
       ++v.errorCount;
       return;
     }

@@ -96,7 +96,7 @@ struct TRwts::Writer {
                     "%s\nA %s chunk of %lld bytes is too large for a trueSpace file: a chunk holds at most %lld "
                     "bytes.\nNothing was saved.",
                     path ? path : "", type, (long long)size, (long long)(limit - 1));
-      v.aka_MessageBox(text, "Write trueSpace File", 48);
+      v.aka_MessageBox(text, "Write trueSpace File", MB_ICONWARNING);
       ++v.errorCount;
       return false;
     }

@@ -163,7 +163,7 @@ int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   }
   text += " faces.";
   text += "\nSelect a larger 'Vertex Interval'.";
-  core.aka_MessageBox(text.c_str(), "Write DEM", 48);
+  core.aka_MessageBox(text.c_str(), "Write DEM", MB_ICONWARNING);
   return 0;
 }
 

@@ -23,7 +23,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kYesNoQuestion = 4 | 32;
 constexpr int kYes = 6;
 
 // A page docked in the tool palette: one tab, as high as the palette.
@@ -476,7 +475,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
     char question[200];
     my_sprintf(question, sizeof question, "%s\nV: %ld, E: %ld, F: %ld\nDelete Layer / Object Forever?", pick->name,
                c.vertices, c.edges, c.triangles);
-    if (v->aka_MessageBox(question, "Delete Forever", kYesNoQuestion) != kYes) return;
+    if (v->aka_MessageBox(question, "Delete Forever", MB_YESNO | MB_ICONQUESTION) != kYes) return;
   }
   tag_DXF_LAYER* doomed = pick;
   // The pick moves on to the next displayed layer, wrapping to the top.

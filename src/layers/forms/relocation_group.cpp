@@ -181,7 +181,7 @@ void TLayerEditDialog::TriRelocationEditKeyPress(char& key) {
   for (const tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
     if (!my_stricmp(l->name, name)) {
       std::snprintf(v->msgText, sizeof v->msgText, "%s\nThis name is being used already", name);
-      v->aka_MessageBox(v->msgText, "New Layer Name", 64);
+      v->aka_MessageBox(v->msgText, "New Layer Name", MB_ICONINFORMATION);
       return;
     }
   my_strcpy(v->msgText, sizeof v->msgText, name);

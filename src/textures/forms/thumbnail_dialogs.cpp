@@ -216,7 +216,8 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
     bool any = false;
     for (int k = 0; k < kFileKinds; ++k) any = any || core->thumbKinds[k];
     if (!any) {
-      core->aka_MessageBox("At least one Import File Format must be selected.", "Batch Create Thumbnails", 0x30);
+      core->aka_MessageBox("At least one Import File Format must be selected.", "Batch Create Thumbnails",
+                           MB_ICONWARNING);
       return;
     }
     TakePrefixAndSize(this, core);

@@ -318,7 +318,8 @@ void TMeshToDemDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, 731, [this] { Set_All_Radio_Buttons(); })) return;
   if (v.TerrainFormats().m2dVertexCount == 0) {
-    v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape", 48);
+    v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape",
+                     MB_ICONWARNING);
     return;
   }
   const double drop = User_Number(Find<TEdit>("DropElevation")->Text(), v.TerrainFormats().m2dMinZ);
