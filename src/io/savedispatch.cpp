@@ -462,7 +462,7 @@ void TIoPart::Do_Save_TDDD_File() {
     colors.Begin(core);
   else if (!m->demActive && core.savePointCloud && core.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
-  core.Layers().Set_All_OutName_Layer(79, 0, 2, 1, 0);
+  core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);

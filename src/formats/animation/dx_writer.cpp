@@ -216,7 +216,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
     if (!quads) v.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 }
 
 void TRwdirectx::Write_Cleanup(tag_DXF_DATA* first) {

@@ -170,7 +170,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing DXF File");
-  if (!v.Io().dxfColorOut) v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  if (!v.Io().dxfColorOut) v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
   const int mode = m->dxfToDxfMode;
   auto good = [&] { return v.errorCount == 0; };
   auto poll = [&] {

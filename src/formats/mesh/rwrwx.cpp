@@ -1351,7 +1351,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     }
   }
   if (boxes) v.uvOut = 0;
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 
   const int L = v.rwxNoModelBegin ? -1 : 0;
   if (v.rwxTitleComment) {

@@ -851,7 +851,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Io().Set_vertOutFormatStr();
   v.Io().Set_normOutFormatStr();
-  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   int solids = 0, nonPositive = 0;
   const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)

@@ -201,7 +201,7 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   const int nested = Yup_Choose_Layout(v, out, !grid);
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, chunks, false);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
   Yup_Identifier_Names(v);
 
   Yup_Line(v, stream, 0, "#Inventor V2.0 ascii");

@@ -313,7 +313,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
     ++v.errorCount;  // no file: the save must not look successful
     return;
   }
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true});
   if (gridLayer) v.TerrainFormats().Ask_DEM_Write_Step();
 
   TExportScope out(v);

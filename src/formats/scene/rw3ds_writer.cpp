@@ -507,9 +507,9 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     first = m->firstDXF;
   }
   // Output names: 16 characters for materials, then 10 for objects.
-  v.Layers().Set_All_OutName_Layer(16, 0, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 16, .dashToUnderscore = true});
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) my_strcpy(l->tdsName, sizeof l->tdsName, l->outName);
-  v.Layers().Set_All_OutName_Layer(10, 0, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 10, .dashToUnderscore = true});
   gridLayer_ = nullptr;
   gridVertices_ = gridFaces_ = 0;
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) {

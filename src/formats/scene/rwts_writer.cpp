@@ -402,7 +402,7 @@ struct TRwts::Writer {
     v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk g;
     if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
-    v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+    v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
     if (!out.Open(path)) {
       ++v.errorCount;  // the open has said why
       return;
@@ -544,7 +544,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   w.uv = v.uvOut != 0;
-  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;

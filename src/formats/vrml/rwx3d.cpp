@@ -122,7 +122,7 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
     for (double& c : m->drawingCentre) c = 0;
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstChunk, true);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
 
   Write_Head(stream, path);
   Yup_Line(v, stream, 2, "<Transform>");
