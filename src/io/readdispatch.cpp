@@ -211,9 +211,7 @@ void TIoPart::Do_Master_Read() {
   core.Dialogs().aka_UpdateWindow();
 }
 
-bool TIoPart::Choose_Input_File() {
-  bool addListing = (core.inputType & 0x8000) != 0;
-  core.inputType &= ~0x8000;
+bool TIoPart::Choose_Input_File(bool addListing) {
   bool gridListing = !addListing && core.currentModel->demActive && !core.openAsType && !core.openAllKnownFormats;
   bool fullListing = !addListing && !gridListing;
 
