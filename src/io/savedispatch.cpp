@@ -468,7 +468,7 @@ void TIoPart::Do_Save_TDDD_File() {
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
     if (core.errorCount == 0) {
       core.Storage().Set_Output_Counters(m->firstDXF);
-      Run_Writer(core, 1);
+      Run_Writer(core, kKindImagine);
       if (core.errorCount == 0 && core.writeScaleFactorFile) Write_OutScaleFactor();
     }
     core.SetCursor_ScreenDefault();
