@@ -7,7 +7,6 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
-#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -53,7 +52,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   tag_OBJECT_DATA* m = currentModel;
   const bool spare = m == &spareWorkArea;
   menusPending = 1;
-  MainWindow().workAreaRecolour = 1;
+  upcall::Mark_WorkArea_Recolour(*this);
   m->oglError = 0;
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");
