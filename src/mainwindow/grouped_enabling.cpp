@@ -2,7 +2,7 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"

@@ -3,7 +3,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "model/records.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"

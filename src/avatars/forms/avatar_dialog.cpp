@@ -18,7 +18,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "mainwindow/mainwindow_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
