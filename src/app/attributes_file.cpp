@@ -190,6 +190,6 @@ int Read_Attributes_File(TVexaBase& core, const char* path, tag_LAYERDATA* mater
   }
   char text[600];
   my_sprintf(text, sizeof text, "%s\n%s", path, "File is NOT an Attributes file");
-  core.aka_MessageBox(text, "Attributes File", 64);
+  core.aka_MessageBox(text, "Attributes File", MB_ICONINFORMATION);
   return -1;
 }

@@ -86,8 +86,8 @@ void TDialogsPart::Update_ComoBoxes_For_LayersList_Change() {
   if (LayerEditDlg) {
     int tri = core.currentModel->triangleToolMode;
     if (a.alignMode) LayerEditDlg->SetAlignComboBox();
-    if (tri == 3) LayerEditDlg->SetTriDivideComboBox();
-    if (tri == 1 || tri == 5) LayerEditDlg->SetTriangleRelocationComboBoxes();
+    if (tri == kTriangleToolDivide) LayerEditDlg->SetTriDivideComboBox();
+    if (tri == kTriangleToolCopy || tri == kTriangleToolRelocate) LayerEditDlg->SetTriangleRelocationComboBoxes();
     if (a.polygonReduceActive) LayerEditDlg->SetReduceComboBox();
   }
   if (CreateUVDlg) CreateUVDlg->ResetLayersComboBox();

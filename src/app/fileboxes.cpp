@@ -43,7 +43,7 @@ int TDialogsPart::Do_OpenFileDlg(uint32_t options, const char* filter, int filte
       }
       if (core.selectedFiles) core.selectedFiles->Add(p.c_str());
     }
-    if (tooLong && !core.quietMode) core.aka_MessageBox("A file path is too long and was skipped.", "Open", 0);
+    if (tooLong && !core.quietMode) core.aka_MessageBox("A file path is too long and was skipped.", "Open", MB_OK);
     std::string folderOf = paths.size() == 1 ? paths[0] : paths[0].substr(0, paths[0].find_last_of("/\\"));
     core.fileDlgName = folderOf.c_str();
   } else {
@@ -57,7 +57,7 @@ bool TDialogsPart::Replace_Confirmed(const char* path) {
   if (!path || !path[0] || !core.Io().MyFileExists(path)) return true;
   char text[520];
   my_sprintf(text, sizeof text, "%s already exists.\nDo you want to replace it?", path);
-  return core.aka_MessageBox(text, "Confirm Save As", 4 | 48) == 6;
+  return core.aka_MessageBox(text, "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 int TDialogsPart::Do_SaveFileDlg(uint32_t options, const char* filter, int filterIndex, const char* initialFolder,

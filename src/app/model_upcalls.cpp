@@ -3,6 +3,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
+#include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_part.h"
@@ -52,6 +53,8 @@ void Install_Model_Upcalls() {
   hooks.StopFilmstripTimer = [](TVexaBase& c) { c.MainWindow().StopFilmstripTimer(); };
   hooks.MainForm_UpdateMenuItems = [](TVexaBase& c) { c.MainForm_UpdateMenuItems(); };
   hooks.OglLightsDlg_ResetMaterialsPage = [](TVexaBase& c) { c.Dialogs().OglLightsDlg_ResetMaterialsPage(); };
+  hooks.Mark_WorkArea_Recolour = [](TVexaBase& c) { c.MainWindow().workAreaRecolour = 1; };
+  hooks.Mark_Cancel_Seen = [](TVexaBase& c) { c.Commands().cancelSeen = 1; };
   // DXF, scene and terrain code
   hooks.aka_Reduce_Outline_Points = [](TVexaBase& c, tag_DXF_DATA* chunk, int mode) {
     c.Dxf().aka_Reduce_Outline_Points(chunk, mode);

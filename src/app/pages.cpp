@@ -192,11 +192,11 @@ void TDialogsPart::Close_Special_Modules() {
     core.Commands().Cm_Align_Start_Stop();
   else if (a.objectPageOpen) {
     if (ObjectDlg) ObjectDlg->Do_Exit();
-  } else if (tool >= 1 && tool <= 5)
+  } else if (tool >= kToolAdjustLayers && tool <= kToolAdjustScale)
     core.Commands().Cm_Tools_Adjust_Layers_Cancel();
-  else if (tool == 10)
+  else if (tool == kToolEditVertices)
     core.Commands().Cm_Tools_Start_Stop_Edit_Vertices();
-  else if (tool == 11 || tool == 12)
+  else if (tool == kToolBevels || tool == kToolOutlines)
     core.Commands().Cm_BevelTools_Extrude_Now();
   MainForm_Close_Pages();
 }

@@ -112,7 +112,7 @@ void TPrefsPart::Initial_Prefs_Load() {
       if (!IsFile(folder + name)) continue;
       char text[600];
       my_sprintf(text, sizeof text, "Prefs file: %s \nwas NOT found.\n\nUse Prefs file: %s ?", kCurrentName, name);
-      if (core.aka_MessageBox(text, "Read Vexamorph 3D Preferences File", 4) == 6) {
+      if (core.aka_MessageBox(text, "Read Vexamorph 3D Preferences File", MB_YESNO) == IDYES) {
         path = folder + name;
         older = true;
       }
@@ -129,7 +129,7 @@ void TPrefsPart::Initial_Prefs_Load() {
     // There but out of reach: the file is left as it is.
     std::string text = "Preferences file: " + path + "\ncould not be opened: " + why +
                        ".\n\nThe default settings are used.";
-    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
+    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", MB_ICONWARNING);
     helpIntroPending = 1;
     toolbarIntroState = 1;
     return;
@@ -141,7 +141,7 @@ void TPrefsPart::Initial_Prefs_Load() {
     ::rename(path.c_str(), kept.c_str());
     std::string text = "Preferences file: " + path + "\nwas not used: " + why +
                        ".\n\nThe default settings are used. The file was kept as " + kept;
-    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", 48);
+    core.aka_MessageBox(text.c_str(), "Read Vexamorph 3D Preferences File", MB_ICONWARNING);
     helpIntroPending = 1;
     toolbarIntroState = 1;
     return;
@@ -177,7 +177,7 @@ void TPrefsPart::Save_Prefs() {
   std::string text = "Preferences file could NOT be saved:\n" +
                      (prefsPath.empty() ? std::string("(no configuration folder)") : prefsPath) + "\n" +
                      std::strerror(error) + "\n\nThe previous preferences file is kept.";
-  core.aka_MessageBox(text.c_str(), "Save Vexamorph 3D Preferences File", 48);
+  core.aka_MessageBox(text.c_str(), "Save Vexamorph 3D Preferences File", MB_ICONWARNING);
 }
 
 void TVexaBase::DeleteFontPaths() {

@@ -126,298 +126,462 @@ bool TPrefsPart::Load_Prefs_Data(const uint8_t* data, size_t size, std::string* 
   return true;
 }
 
-void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool* doublesSeen) {
-  int64_t n;
-  auto texts = [&](char* table, size_t field, int64_t keep) {
-    if ((n = Count(in, size, field)) < 0) return false;
-    for (int64_t i = 0; i < n; ++i)
-      if (i < keep)
-        in.Text(table + size_t(i) * field, field, field);
-      else
-        in.Skip(field);
-    return true;
-  };
-  auto colourMap = [&](uint8_t* map, int64_t entries, bool exact) {
-    if ((n = Count(in, size, 3)) < 0 || n > entries || (exact && n != entries)) return;
-    std::memcpy(map, in.Here(), size_t(n) * 3);
-  };
-  auto doubles = [&](double* to, int count) {
-    for (int i = 0; i < count; ++i) Finite(in.F64(), to[i]);
-  };
-  auto paths = [&](tag_MY_FILE_PATH*& list) {
-    if (size < 4 || (size - 4) % 260) return;
-    int64_t count = in.I32();
-    if (count < 0) return;
-    count = std::min<int64_t>(count, int64_t((size - 4) / 260));
-    while (list) {
-      tag_MY_FILE_PATH* next = list->next;
-      delete list;
-      list = next;
-    }
-    tag_MY_FILE_PATH** tail = &list;
-    for (int64_t i = 0; i < count; ++i) {
-      tag_MY_FILE_PATH* p = new (std::nothrow) tag_MY_FILE_PATH{};
-      if (!p) {
-        core.Display_OutOfMemory_Msg("File Path", 272);
-        in.Skip(260);
-        continue;
-      }
-      in.Text(p->path, sizeof p->path, 260);
-      *tail = p;
-      tail = &p->next;
-    }
-  };
+namespace {
 
-  switch (id) {
-    case Prefs_Id("CPEN"):
-      if (size == 4) carriedPen = in.I32();
-      break;
-    case Prefs_Id("DPEN"):
-      if ((n = Count(in, size, 4)) < 0) break;
-      for (int64_t i = 0; i < n; ++i) {
-        int32_t v = in.I32();
-        if (i < 26) core.drawPens[i] = Clamp(v, 0, 334);
-      }
-      break;
-    case Prefs_Id("PARC"):
-      if (Count(in, size, 80) != 2) break;
-      for (int r = 0; r < 2; ++r) {
-        for (int& v : core.arcSegments[r]) v = in.I32();
-        std::memcpy(arcReserved[r], in.Here(), 40);
-        in.Skip(40);
-      }
-      break;
-    case Prefs_Id("CCLR"):
-      if ((n = Count(in, size, 16)) < 0 || n > 16) break;
-      for (int64_t i = 0; i < n; ++i) {
-        std::memcpy(core.customColors[i], in.Here(), 16);
-        core.customColors[i][15] = 0;
-        in.Skip(16);
-      }
-      break;
-    case Prefs_Id("DMAP"): colourMap(&core.colorMap[0][0], 335, false); break;
-    case Prefs_Id("LMAP"): colourMap(&core.demColorMap[0][0], 256, true); break;
-    case Prefs_Id("VMAP"): colourMap(&core.vsColorMap[0][0], 64, true); break;
-    case Prefs_Id("VCLR"):
-      if (Count(in, size, 8) != 17) break;
-      for (auto& e : vsPaletteTable)
-        for (int16_t& v : e) v = in.I16();
-      break;
-    case Prefs_Id("CLR0"):
-    case Prefs_Id("CLR1"):
-    case Prefs_Id("CLR2"):
-    case Prefs_Id("CLR3"):
-      if (Count(in, size, 2) != 16) break;
-      for (uint16_t& v : palettes[(id & 0xFF) - '0']) v = in.U16();
-      break;
-    case Prefs_Id("IPAT"):
-      if (!texts(&core.Io().openPatterns[0][0], 40, kPrefsKindSlots)) break;
-      for (auto& s : core.Io().openPatterns) {
-        for (char* c = s; *c; ++c)
-          if (*c == ',') *c = ';';
-        StripTrailingSemicolon(s);
-      }
-      break;
-    case Prefs_Id("EPAT"):
-      if (!texts(&core.Io().savePatterns[0][0], 20, kPrefsKindSlots)) break;
-      for (auto& s : core.Io().savePatterns) StripTrailingSemicolon(s);
-      break;
-    case Prefs_Id("APAT"): texts(&core.Io().attributePatterns[0][0], 20, 2); break;
-    case Prefs_Id("IFIL"): texts(&core.inFolders[0][0], 260, kPrefsKindSlots); break;
-    case Prefs_Id("EFIL"): texts(&core.outFolders[0][0], 260, kPrefsKindSlots); break;
-    case Prefs_Id("OFIL"): texts(&otherFolders[0][0], 260, 15); break;
-    case Prefs_Id("IUSE"):
-    case Prefs_Id("EUSE"): {
-      const bool input = id == Prefs_Id("IUSE");
-      if ((n = Count(in, size, 4)) < 0) break;
-      // Positions past the map are ignored: they would land on type 0.
-      for (int64_t p = 0; p < n; ++p) {
-        uint8_t v = in.I32() ? 1 : 0;
-        if (input && p < kPrefsInputSlots) core.Io().inTypeShown[GetIndex_ImportFileType(int(p))] = v;
-        if (!input && p < kPrefsOutputSlots) core.Io().outTypeShown[GetIndex_ExportFileType(int(p))] = v;
-      }
-      break;
-    }
-    case Prefs_Id("FLGS"):
-      if ((n = Count(in, size, 4)) < 0) break;
-      for (int64_t i = 0; i < n; ++i) {
-        int32_t v = in.I32();
-        if (i < core.kFlagCount) *core.FlagAt(int(i)) = v;
-      }
-      Force_Prefs_Flags();
-      break;
-    case Prefs_Id("DBLS"):
-      if ((n = Count(in, size, 8)) < 0) break;
-      for (int64_t i = 0; i < n; ++i) {
-        double v = in.F64();
-        if (i < core.kDoubleCount) Finite(v, *core.DoubleAt(int(i)));
-      }
-      *doublesSeen = true;
-      break;
-    case Prefs_Id("ISF0"):
-      if (size == 8) doubles(&core.inputScale, 1);
-      break;
-    case Prefs_Id("MSF0"):
-      if (size == 24) doubles(core.outputScale, 3);
-      break;
-    case Prefs_Id("MSFS"):
-      if (size == 16) {
-        Finite(in.F64(), core.outputScaleSetTo);
-        Finite(in.F64(), core.unitFactors[1]);
-      }
-      break;
-    case Prefs_Id("SFSQ"):
-      if (size == 16) doubles(core.seqScale, 2);
-      break;
-    case Prefs_Id("TQA0"):
-      if (size == 16 || size == 8) doubles(core.triToQuadAngles, int(size / 8));
-      break;
-    case Prefs_Id("DCP0"):
-      if (size == 24 && core.currentModel) doubles(core.currentModel->outputCentre, 3);
-      break;
-    case Prefs_Id("FDIR"): paths(core.fontFolders); break;
-    case Prefs_Id("TDIR"): paths(core.Textures().textureFolders); break;
-    case Prefs_Id("AUTH"):
-      if (size <= 80) in.Text(core.exportAuthorName, sizeof core.exportAuthorName, size_t(size));
-      break;
-    case Prefs_Id("LITE"):
-      if (size == kPrefsLightsSize) {
-        Prefs_Lights_Read(in, core.lights);
-        core.lightsDirty = 1;
-      }
-      break;
-    case Prefs_Id("FONT"): {
-      std::string name;
-      if (!core.dialogFont || !Counted(in, size, 20, &name)) break;
-      if (!name.empty()) core.dialogFont->SetName(name.c_str());
-      int32_t points = in.I32();
-      if (points > 0 && points <= 400) core.dialogFont->SetSize(points);
-      core.accentBold = in.I32() ? 1 : 0;
-      core.accentUnderline = in.I32() ? 1 : 0;
-      core.accentColour = in.I32() & 0x00FFFFFF;
-      core.Set_SpeedFonts();
-      break;
-    }
-    case Prefs_Id("DFNT"):
-    case Prefs_Id("FNT0"):
-    case Prefs_Id("FNT1"):
-    case Prefs_Id("FNT2"): {
-      std::string name;
-      if (!Counted(in, size, 4, &name) || name.empty()) break;
-      TMy_AnsiString& to = id == Prefs_Id("DFNT")   ? core.dxfTextFontName
-                           : id == Prefs_Id("FNT0") ? core.vrmlSerifFontName
-                           : id == Prefs_Id("FNT1") ? core.vrmlSansFontName
-                                                    : core.vrmlTypewriterFontName;
-      to = name.c_str();
-      break;
-    }
-    case Prefs_Id("LTEX"):
-    case Prefs_Id("LMSK"): {
-      std::string path;
-      // A path cut to fit would name another file: one too long is dropped.
-      if (!Counted(in, size, 4, &path) || path.size() >= sizeof core.Materials().lastTexturePath) break;
-      my_strcpy(id == Prefs_Id("LTEX") ? core.Materials().lastTexturePath : core.Materials().lastMaskPath, 260, path.c_str());
-      break;
-    }
-    case Prefs_Id("FNT3"): {
-      std::string name;
-      if (!Counted(in, size, 12, &name)) break;
-      CopyCut(core.textFontFace, sizeof core.textFontFace, name.c_str());
-      core.textCharset = in.I32();
-      core.textPitch = in.I32();
-      if (core.textFont && core.textFontFace[0]) {
-        core.textFont->SetCharSet(core.textCharset);
-        core.textFont->SetName(core.textFontFace);
-        core.textFont->SetPitch(core.textPitch);
-        core.textFont->ClearStyles();
-        core.textFontName = core.textFont->GetName();
-        CopyCut(core.textFontFace, sizeof core.textFontFace, core.textFontName.c_str());
-      }
-      break;
-    }
-    case Prefs_Id("RWXC"):
-      if (!core.rwxNameList || (n = Count(in, size, 80)) < 1) break;
-      core.rwxNameList->Clear();
-      for (int64_t i = 0; i < n; ++i) {
-        char line[80];
-        in.Text(line, sizeof line, 80);
-        core.rwxNameList->Add(line);
-      }
-      break;
-    case Prefs_Id("MCMO"): Read_Prefs_ClipMap(in, size); break;
-    case Prefs_Id("TBN0"):
-      if ((n = Count(in, size, 4)) < 0) break;
-      for (int64_t i = 0; i < n; ++i) {
-        int32_t v = in.I32();
-        if (i < kPrefsKindSlots) core.thumbKinds[i] = v ? 1 : 0;
-      }
-      break;
-    case Prefs_Id("TBN1"):
-      if (size == 80) in.Text(core.thumbPrefix, sizeof core.thumbPrefix, 80);
-      break;
-    case Prefs_Id("BTN0"):
-    case Prefs_Id("BTN1"):
-    case Prefs_Id("BTN2"):
-    case Prefs_Id("BTN3"):
-    case Prefs_Id("BTN4"): {
-      const int L = int(id & 0xFF) - '0';
-      if (size % 16 || size / 16 > 111) break;
-      const int count = int(size / 16);
-      for (int i = 0; i < count; ++i) {
-        int32_t b = in.I32(), bar = in.I32(), row = in.I32(), column = in.I32();
-        if (b < 0 || b > 110) continue;
-        tbButtons[L][b][0] = bar >= 0 && bar <= 6 ? bar : 0;
-        tbButtons[L][b][1] = Clamp(row, 0, 110);
-        tbButtons[L][b][2] = Clamp(column, 0, 110);
-      }
-      tbButtons[L][13][0] = 6;
-      tbButtons[L][13][1] = tbButtons[L][13][2] = 0;
-      if (count < 111) {
-        for (int b = count; b < 111; ++b) tbButtons[L][b][0] = 0;
-        toolbarIntroState = 2;
-      }
-      break;
-    }
-    case Prefs_Id("BNN0"):
-    case Prefs_Id("BNN1"):
-    case Prefs_Id("BNN2"):
-    case Prefs_Id("BNN3"):
-    case Prefs_Id("BNN4"): {
-      std::string name;
-      if (Counted(in, size, 4, &name) && !name.empty()) core.toolbarLayoutNames[(id & 0xFF) - '0'] = name.c_str();
-      break;
-    }
-    case Prefs_Id("PRFB"): Read_Prefs_Batch(in, size); break;
-    case Prefs_Id("BPFG"):
-      if ((n = Count(in, size, 4)) < 0) break;
-      for (int64_t i = 0; i < n; ++i) {
-        int32_t v = in.I32();
-        if (i < 42) core.batchApply[i] = v ? 1 : 0;
-      }
-      break;
-    case Prefs_Id("PPFG"):
-      if ((n = Count(in, size, 4)) < 0) break;
-      for (int64_t i = 0; i < n; ++i) {
-        int32_t v = in.I32();
-        if (i < 15) core.prefPageVisible[i] = v ? 1 : 0;
-      }
-      break;
-    case Prefs_Id("DNAM"):
-      if (size == 11) in.Text(core.defaultObjectName, sizeof core.defaultObjectName, 11);
-      break;
-    case Prefs_Id("MNAM"): {
-      if ((n = Count(in, size, 80)) < 0) break;
-      char* const names[3] = {core.mayaVersion, core.directxFramePrefix, core.directxMaterialPrefix};
-      for (int64_t i = 0; i < n; ++i)
-        if (i < 3)
-          in.Text(names[i], 80, 80);
-        else
-          in.Skip(80);
-      break;
-    }
-    case Prefs_Id("TBTN"): toolbarIntroState = -1; break;
-    default: break;  // "MAXS" and anything unknown
+// One chunk being read into the part: its id, size and payload. Each chunk
+// id has a row naming its reader; a reader takes the chunk when its size and
+// count pass its test and leaves the settings alone otherwise.
+class TPrefsChunkReader {
+public:
+  TPrefsChunkReader(TPrefsPart& part, uint32_t chunkId, uint64_t chunkSize, TPrefsIn& payload, bool* seen)
+      : p(part), core(part.core), id(chunkId), size(chunkSize), in(payload), doublesSeen(seen) {}
+
+  void CarriedPen();
+  void DrawPens();
+  void ArcSegments();
+  void CustomColours();
+  void PenColourMap();
+  void DemColourMap();
+  void VsColourMap();
+  void VsPalette();
+  void Palette();
+  void OpenPatterns();
+  void SavePatterns();
+  void AttributePatterns();
+  void InFolders();
+  void OutFolders();
+  void OtherFolders();
+  void TypesShown();
+  void Flags();
+  void Doubles();
+  void InputScale();
+  void OutputScale();
+  void OutputScaleSet();
+  void SeqScale();
+  void TriToQuadAngles();
+  void OutputCentre();
+  void FontFolders();
+  void TextureFolders();
+  void Author();
+  void Lights();
+  void DialogFont();
+  void FontNames();
+  void TexturePaths();
+  void TextFont();
+  void RwxNames();
+  void ClipMap();
+  void ThumbKinds();
+  void ThumbPrefix();
+  void ToolbarButtons();
+  void ToolbarNames();
+  void Batch();
+  void BatchApply();
+  void PrefPages();
+  void ObjectName();
+  void MoreNames();
+  void OldToolbar();
+
+private:
+  bool Texts(char* table, size_t field, int64_t keep);
+  void ColourMap(uint8_t* map, int64_t entries, bool exact);
+  void ReadDoubles(double* to, int count);
+  void ReadPaths(tag_MY_FILE_PATH*& list);
+
+  TPrefsPart& p;
+  TVexaBase& core;
+  const uint32_t id;
+  const uint64_t size;
+  TPrefsIn& in;
+  bool* const doublesSeen;
+  int64_t n = 0;
+};
+
+bool TPrefsChunkReader::Texts(char* table, size_t field, int64_t keep) {
+  if ((n = Count(in, size, field)) < 0) return false;
+  for (int64_t i = 0; i < n; ++i)
+    if (i < keep)
+      in.Text(table + size_t(i) * field, field, field);
+    else
+      in.Skip(field);
+  return true;
+}
+
+void TPrefsChunkReader::ColourMap(uint8_t* map, int64_t entries, bool exact) {
+  if ((n = Count(in, size, 3)) < 0 || n > entries || (exact && n != entries)) return;
+  std::memcpy(map, in.Here(), size_t(n) * 3);
+}
+
+void TPrefsChunkReader::ReadDoubles(double* to, int count) {
+  for (int i = 0; i < count; ++i) Finite(in.F64(), to[i]);
+}
+
+void TPrefsChunkReader::ReadPaths(tag_MY_FILE_PATH*& list) {
+  if (size < 4 || (size - 4) % 260) return;
+  int64_t count = in.I32();
+  if (count < 0) return;
+  count = std::min<int64_t>(count, int64_t((size - 4) / 260));
+  while (list) {
+    tag_MY_FILE_PATH* next = list->next;
+    delete list;
+    list = next;
   }
+  tag_MY_FILE_PATH** tail = &list;
+  for (int64_t i = 0; i < count; ++i) {
+    tag_MY_FILE_PATH* entry = new (std::nothrow) tag_MY_FILE_PATH{};
+    if (!entry) {
+      core.Display_OutOfMemory_Msg("File Path", 272);
+      in.Skip(260);
+      continue;
+    }
+    in.Text(entry->path, sizeof entry->path, 260);
+    *tail = entry;
+    tail = &entry->next;
+  }
+}
+
+void TPrefsChunkReader::CarriedPen() {
+  if (size == 4) p.carriedPen = in.I32();
+}
+
+void TPrefsChunkReader::DrawPens() {
+  if ((n = Count(in, size, 4)) < 0) return;
+  for (int64_t i = 0; i < n; ++i) {
+    int32_t v = in.I32();
+    if (i < 26) core.drawPens[i] = Clamp(v, 0, 334);
+  }
+}
+
+void TPrefsChunkReader::ArcSegments() {
+  if (Count(in, size, 80) != 2) return;
+  for (int r = 0; r < 2; ++r) {
+    for (int& v : core.arcSegments[r]) v = in.I32();
+    std::memcpy(p.arcReserved[r], in.Here(), 40);
+    in.Skip(40);
+  }
+}
+
+void TPrefsChunkReader::CustomColours() {
+  if ((n = Count(in, size, 16)) < 0 || n > 16) return;
+  for (int64_t i = 0; i < n; ++i) {
+    std::memcpy(core.customColors[i], in.Here(), 16);
+    core.customColors[i][15] = 0;
+    in.Skip(16);
+  }
+}
+
+void TPrefsChunkReader::PenColourMap() { ColourMap(&core.colorMap[0][0], 335, false); }
+
+void TPrefsChunkReader::DemColourMap() { ColourMap(&core.demColorMap[0][0], 256, true); }
+
+void TPrefsChunkReader::VsColourMap() { ColourMap(&core.vsColorMap[0][0], 64, true); }
+
+void TPrefsChunkReader::VsPalette() {
+  if (Count(in, size, 8) != 17) return;
+  for (auto& e : p.vsPaletteTable)
+    for (int16_t& v : e) v = in.I16();
+}
+
+void TPrefsChunkReader::Palette() {
+  if (Count(in, size, 2) != 16) return;
+  for (uint16_t& v : p.palettes[(id & 0xFF) - '0']) v = in.U16();
+}
+
+void TPrefsChunkReader::OpenPatterns() {
+  if (!Texts(&core.Io().openPatterns[0][0], 40, kPrefsKindSlots)) return;
+  for (auto& s : core.Io().openPatterns) {
+    for (char* c = s; *c; ++c)
+      if (*c == ',') *c = ';';
+    StripTrailingSemicolon(s);
+  }
+}
+
+void TPrefsChunkReader::SavePatterns() {
+  if (!Texts(&core.Io().savePatterns[0][0], 20, kPrefsKindSlots)) return;
+  for (auto& s : core.Io().savePatterns) StripTrailingSemicolon(s);
+}
+
+void TPrefsChunkReader::AttributePatterns() { Texts(&core.Io().attributePatterns[0][0], 20, 2); }
+
+void TPrefsChunkReader::InFolders() { Texts(&core.inFolders[0][0], 260, kPrefsKindSlots); }
+
+void TPrefsChunkReader::OutFolders() { Texts(&core.outFolders[0][0], 260, kPrefsKindSlots); }
+
+void TPrefsChunkReader::OtherFolders() { Texts(&p.otherFolders[0][0], 260, 15); }
+
+void TPrefsChunkReader::TypesShown() {
+  const bool input = id == Prefs_Id("IUSE");
+  if ((n = Count(in, size, 4)) < 0) return;
+  // Positions past the map are ignored: they would land on type 0.
+  for (int64_t slot = 0; slot < n; ++slot) {
+    uint8_t v = in.I32() ? 1 : 0;
+    if (input && slot < kPrefsInputSlots) core.Io().inTypeShown[TPrefsPart::GetIndex_ImportFileType(int(slot))] = v;
+    if (!input && slot < kPrefsOutputSlots) core.Io().outTypeShown[TPrefsPart::GetIndex_ExportFileType(int(slot))] = v;
+  }
+}
+
+void TPrefsChunkReader::Flags() {
+  if ((n = Count(in, size, 4)) < 0) return;
+  for (int64_t i = 0; i < n; ++i) {
+    int32_t v = in.I32();
+    if (i < core.kFlagCount) *core.FlagAt(int(i)) = v;
+  }
+  p.Force_Prefs_Flags();
+}
+
+void TPrefsChunkReader::Doubles() {
+  if ((n = Count(in, size, 8)) < 0) return;
+  for (int64_t i = 0; i < n; ++i) {
+    double v = in.F64();
+    if (i < core.kDoubleCount) Finite(v, *core.DoubleAt(int(i)));
+  }
+  *doublesSeen = true;
+}
+
+void TPrefsChunkReader::InputScale() {
+  if (size == 8) ReadDoubles(&core.inputScale, 1);
+}
+
+void TPrefsChunkReader::OutputScale() {
+  if (size == 24) ReadDoubles(core.outputScale, 3);
+}
+
+void TPrefsChunkReader::OutputScaleSet() {
+  if (size == 16) {
+    Finite(in.F64(), core.outputScaleSetTo);
+    Finite(in.F64(), core.unitFactors[1]);
+  }
+}
+
+void TPrefsChunkReader::SeqScale() {
+  if (size == 16) ReadDoubles(core.seqScale, 2);
+}
+
+void TPrefsChunkReader::TriToQuadAngles() {
+  if (size == 16 || size == 8) ReadDoubles(core.triToQuadAngles, int(size / 8));
+}
+
+void TPrefsChunkReader::OutputCentre() {
+  if (size == 24 && core.currentModel) ReadDoubles(core.currentModel->outputCentre, 3);
+}
+
+void TPrefsChunkReader::FontFolders() { ReadPaths(core.fontFolders); }
+
+void TPrefsChunkReader::TextureFolders() { ReadPaths(core.Textures().textureFolders); }
+
+void TPrefsChunkReader::Author() {
+  if (size <= 80) in.Text(core.exportAuthorName, sizeof core.exportAuthorName, size_t(size));
+}
+
+void TPrefsChunkReader::Lights() {
+  if (size == kPrefsLightsSize) {
+    Prefs_Lights_Read(in, core.lights);
+    core.lightsDirty = 1;
+  }
+}
+
+void TPrefsChunkReader::DialogFont() {
+  std::string name;
+  if (!core.dialogFont || !Counted(in, size, 20, &name)) return;
+  if (!name.empty()) core.dialogFont->SetName(name.c_str());
+  int32_t points = in.I32();
+  if (points > 0 && points <= 400) core.dialogFont->SetSize(points);
+  core.accentBold = in.I32() ? 1 : 0;
+  core.accentUnderline = in.I32() ? 1 : 0;
+  core.accentColour = in.I32() & 0x00FFFFFF;
+  core.Set_SpeedFonts();
+}
+
+void TPrefsChunkReader::FontNames() {
+  std::string name;
+  if (!Counted(in, size, 4, &name) || name.empty()) return;
+  TMy_AnsiString& to = id == Prefs_Id("DFNT")   ? core.dxfTextFontName
+                       : id == Prefs_Id("FNT0") ? core.vrmlSerifFontName
+                       : id == Prefs_Id("FNT1") ? core.vrmlSansFontName
+                                                : core.vrmlTypewriterFontName;
+  to = name.c_str();
+}
+
+void TPrefsChunkReader::TexturePaths() {
+  std::string path;
+  // A path cut to fit would name another file: one too long is dropped.
+  if (!Counted(in, size, 4, &path) || path.size() >= sizeof core.Materials().lastTexturePath) return;
+  my_strcpy(id == Prefs_Id("LTEX") ? core.Materials().lastTexturePath : core.Materials().lastMaskPath, 260,
+            path.c_str());
+}
+
+void TPrefsChunkReader::TextFont() {
+  std::string name;
+  if (!Counted(in, size, 12, &name)) return;
+  CopyCut(core.textFontFace, sizeof core.textFontFace, name.c_str());
+  core.textCharset = in.I32();
+  core.textPitch = in.I32();
+  if (core.textFont && core.textFontFace[0]) {
+    core.textFont->SetCharSet(core.textCharset);
+    core.textFont->SetName(core.textFontFace);
+    core.textFont->SetPitch(core.textPitch);
+    core.textFont->ClearStyles();
+    core.textFontName = core.textFont->GetName();
+    CopyCut(core.textFontFace, sizeof core.textFontFace, core.textFontName.c_str());
+  }
+}
+
+void TPrefsChunkReader::RwxNames() {
+  if (!core.rwxNameList || (n = Count(in, size, 80)) < 1) return;
+  core.rwxNameList->Clear();
+  for (int64_t i = 0; i < n; ++i) {
+    char line[80];
+    in.Text(line, sizeof line, 80);
+    core.rwxNameList->Add(line);
+  }
+}
+
+void TPrefsChunkReader::ClipMap() { p.Read_Prefs_ClipMap(in, size); }
+
+void TPrefsChunkReader::ThumbKinds() {
+  if ((n = Count(in, size, 4)) < 0) return;
+  for (int64_t i = 0; i < n; ++i) {
+    int32_t v = in.I32();
+    if (i < kPrefsKindSlots) core.thumbKinds[i] = v ? 1 : 0;
+  }
+}
+
+void TPrefsChunkReader::ThumbPrefix() {
+  if (size == 80) in.Text(core.thumbPrefix, sizeof core.thumbPrefix, 80);
+}
+
+void TPrefsChunkReader::ToolbarButtons() {
+  const int L = int(id & 0xFF) - '0';
+  if (size % 16 || size / 16 > 111) return;
+  const int count = int(size / 16);
+  for (int i = 0; i < count; ++i) {
+    int32_t b = in.I32(), bar = in.I32(), row = in.I32(), column = in.I32();
+    if (b < 0 || b > 110) continue;
+    p.tbButtons[L][b][0] = bar >= 0 && bar <= 6 ? bar : 0;
+    p.tbButtons[L][b][1] = Clamp(row, 0, 110);
+    p.tbButtons[L][b][2] = Clamp(column, 0, 110);
+  }
+  p.tbButtons[L][13][0] = 6;
+  p.tbButtons[L][13][1] = p.tbButtons[L][13][2] = 0;
+  if (count < 111) {
+    for (int b = count; b < 111; ++b) p.tbButtons[L][b][0] = 0;
+    p.toolbarIntroState = 2;
+  }
+}
+
+void TPrefsChunkReader::ToolbarNames() {
+  std::string name;
+  if (Counted(in, size, 4, &name) && !name.empty()) core.toolbarLayoutNames[(id & 0xFF) - '0'] = name.c_str();
+}
+
+void TPrefsChunkReader::Batch() { p.Read_Prefs_Batch(in, size); }
+
+void TPrefsChunkReader::BatchApply() {
+  if ((n = Count(in, size, 4)) < 0) return;
+  for (int64_t i = 0; i < n; ++i) {
+    int32_t v = in.I32();
+    if (i < 42) core.batchApply[i] = v ? 1 : 0;
+  }
+}
+
+void TPrefsChunkReader::PrefPages() {
+  if ((n = Count(in, size, 4)) < 0) return;
+  for (int64_t i = 0; i < n; ++i) {
+    int32_t v = in.I32();
+    if (i < 15) core.prefPageVisible[i] = v ? 1 : 0;
+  }
+}
+
+void TPrefsChunkReader::ObjectName() {
+  if (size == 11) in.Text(core.defaultObjectName, sizeof core.defaultObjectName, 11);
+}
+
+void TPrefsChunkReader::MoreNames() {
+  if ((n = Count(in, size, 80)) < 0) return;
+  char* const names[3] = {core.mayaVersion, core.directxFramePrefix, core.directxMaterialPrefix};
+  for (int64_t i = 0; i < n; ++i)
+    if (i < 3)
+      in.Text(names[i], 80, 80);
+    else
+      in.Skip(80);
+}
+
+void TPrefsChunkReader::OldToolbar() { p.toolbarIntroState = -1; }
+
+struct TPrefsChunkRow {
+  uint32_t id;
+  void (TPrefsChunkReader::*read)();
+};
+
+// "MAXS" and any id not listed are skipped.
+constexpr TPrefsChunkRow kPrefsChunkRows[] = {
+    {Prefs_Id("CPEN"), &TPrefsChunkReader::CarriedPen},
+    {Prefs_Id("DPEN"), &TPrefsChunkReader::DrawPens},
+    {Prefs_Id("PARC"), &TPrefsChunkReader::ArcSegments},
+    {Prefs_Id("CCLR"), &TPrefsChunkReader::CustomColours},
+    {Prefs_Id("DMAP"), &TPrefsChunkReader::PenColourMap},
+    {Prefs_Id("LMAP"), &TPrefsChunkReader::DemColourMap},
+    {Prefs_Id("VMAP"), &TPrefsChunkReader::VsColourMap},
+    {Prefs_Id("VCLR"), &TPrefsChunkReader::VsPalette},
+    {Prefs_Id("CLR0"), &TPrefsChunkReader::Palette},
+    {Prefs_Id("CLR1"), &TPrefsChunkReader::Palette},
+    {Prefs_Id("CLR2"), &TPrefsChunkReader::Palette},
+    {Prefs_Id("CLR3"), &TPrefsChunkReader::Palette},
+    {Prefs_Id("IPAT"), &TPrefsChunkReader::OpenPatterns},
+    {Prefs_Id("EPAT"), &TPrefsChunkReader::SavePatterns},
+    {Prefs_Id("APAT"), &TPrefsChunkReader::AttributePatterns},
+    {Prefs_Id("IFIL"), &TPrefsChunkReader::InFolders},
+    {Prefs_Id("EFIL"), &TPrefsChunkReader::OutFolders},
+    {Prefs_Id("OFIL"), &TPrefsChunkReader::OtherFolders},
+    {Prefs_Id("IUSE"), &TPrefsChunkReader::TypesShown},
+    {Prefs_Id("EUSE"), &TPrefsChunkReader::TypesShown},
+    {Prefs_Id("FLGS"), &TPrefsChunkReader::Flags},
+    {Prefs_Id("DBLS"), &TPrefsChunkReader::Doubles},
+    {Prefs_Id("ISF0"), &TPrefsChunkReader::InputScale},
+    {Prefs_Id("MSF0"), &TPrefsChunkReader::OutputScale},
+    {Prefs_Id("MSFS"), &TPrefsChunkReader::OutputScaleSet},
+    {Prefs_Id("SFSQ"), &TPrefsChunkReader::SeqScale},
+    {Prefs_Id("TQA0"), &TPrefsChunkReader::TriToQuadAngles},
+    {Prefs_Id("DCP0"), &TPrefsChunkReader::OutputCentre},
+    {Prefs_Id("FDIR"), &TPrefsChunkReader::FontFolders},
+    {Prefs_Id("TDIR"), &TPrefsChunkReader::TextureFolders},
+    {Prefs_Id("AUTH"), &TPrefsChunkReader::Author},
+    {Prefs_Id("LITE"), &TPrefsChunkReader::Lights},
+    {Prefs_Id("FONT"), &TPrefsChunkReader::DialogFont},
+    {Prefs_Id("DFNT"), &TPrefsChunkReader::FontNames},
+    {Prefs_Id("FNT0"), &TPrefsChunkReader::FontNames},
+    {Prefs_Id("FNT1"), &TPrefsChunkReader::FontNames},
+    {Prefs_Id("FNT2"), &TPrefsChunkReader::FontNames},
+    {Prefs_Id("LTEX"), &TPrefsChunkReader::TexturePaths},
+    {Prefs_Id("LMSK"), &TPrefsChunkReader::TexturePaths},
+    {Prefs_Id("FNT3"), &TPrefsChunkReader::TextFont},
+    {Prefs_Id("RWXC"), &TPrefsChunkReader::RwxNames},
+    {Prefs_Id("MCMO"), &TPrefsChunkReader::ClipMap},
+    {Prefs_Id("TBN0"), &TPrefsChunkReader::ThumbKinds},
+    {Prefs_Id("TBN1"), &TPrefsChunkReader::ThumbPrefix},
+    {Prefs_Id("BTN0"), &TPrefsChunkReader::ToolbarButtons},
+    {Prefs_Id("BTN1"), &TPrefsChunkReader::ToolbarButtons},
+    {Prefs_Id("BTN2"), &TPrefsChunkReader::ToolbarButtons},
+    {Prefs_Id("BTN3"), &TPrefsChunkReader::ToolbarButtons},
+    {Prefs_Id("BTN4"), &TPrefsChunkReader::ToolbarButtons},
+    {Prefs_Id("BNN0"), &TPrefsChunkReader::ToolbarNames},
+    {Prefs_Id("BNN1"), &TPrefsChunkReader::ToolbarNames},
+    {Prefs_Id("BNN2"), &TPrefsChunkReader::ToolbarNames},
+    {Prefs_Id("BNN3"), &TPrefsChunkReader::ToolbarNames},
+    {Prefs_Id("BNN4"), &TPrefsChunkReader::ToolbarNames},
+    {Prefs_Id("PRFB"), &TPrefsChunkReader::Batch},
+    {Prefs_Id("BPFG"), &TPrefsChunkReader::BatchApply},
+    {Prefs_Id("PPFG"), &TPrefsChunkReader::PrefPages},
+    {Prefs_Id("DNAM"), &TPrefsChunkReader::ObjectName},
+    {Prefs_Id("MNAM"), &TPrefsChunkReader::MoreNames},
+    {Prefs_Id("TBTN"), &TPrefsChunkReader::OldToolbar},
+};
+
+}  // namespace
+
+void TPrefsPart::Read_Prefs_Chunk(uint32_t id, uint64_t size, TPrefsIn& in, bool* doublesSeen) {
+  TPrefsChunkReader reader(*this, id, size, in, doublesSeen);
+  for (const TPrefsChunkRow& row : kPrefsChunkRows)
+    if (row.id == id) return (reader.*row.read)();
 }
 
 // What no file may start the program with, and placements kept on a screen.

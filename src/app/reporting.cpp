@@ -74,7 +74,7 @@ void TVexaBase::Display_OutOfMemory_Msg(const char* name, unsigned int byteCount
   my_sprintf(text, sizeof text, "%s%sAllocating: %s\nByte Count: %u\n\nMemory could NOT be allocated.",
              Read_Budget().Open() ? inputPath : "", Read_Budget().Open() && inputPath[0] ? "\n" : "", name ? name : "",
              byteCount);
-  aka_MessageBox(text, "Operation Aborted", 48);
+  aka_MessageBox(text, "Operation Aborted", MB_ICONWARNING);
 }
 
 void TVexaBase::Display_OutOfMemory_Msg64(const char* name, uint64_t byteCount) {
@@ -84,7 +84,7 @@ void TVexaBase::Display_OutOfMemory_Msg64(const char* name, uint64_t byteCount) 
 void TVexaBase::Show_OS_LastError_Message(const char* title) {
   int code = errno;
   if (quietMode) return;
-  VexaUi()->MessageBox(std::strerror(code), title ? title : "", 0);
+  VexaUi()->MessageBox(std::strerror(code), title ? title : "", MB_OK);
 }
 
 void TVexaBase::SetStatusbarText(const char* text) {
@@ -182,7 +182,7 @@ void TVexaBase::SetCursor_WindowDefault() {
   int pick = a.vertexPickType;
   bool pickKnown = pick >= 0 && pick <= 5;
   int id = 0;
-  if (m->toolMode >= 10 && m->toolMode <= 12) {
+  if (m->toolMode >= kToolEditVertices && m->toolMode <= kToolOutlines) {
     switch (m->pickTool) {
       case 1:
         if (a.rotateGroupOn) id = 37;
@@ -197,7 +197,7 @@ void TVexaBase::SetCursor_WindowDefault() {
       case 6: id = 50; break;
       default: id = 0; break;
     }
-  } else if (m->toolMode == 7) {
+  } else if (m->toolMode == kToolModifyQuads) {
     id = m->pickTool == 7 ? 28 : m->pickTool == 8 ? 29 : m->pickTool == 1 ? 30 : 0;
   }
   SetCursor_Window(id);

@@ -29,13 +29,13 @@ TToolCommandsPart::TToolCommandsPart(TVexaBase& core) : core(core) {}
 bool TToolCommandsPart::Mesh_Tools_Idle() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == 0 && m->demActive == 0 &&
-         !a.alignMode && m->triangleToolMode == 0 && !keyboardExtrude && !a.polygonReduceActive;
+  return m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->toolMode == kToolNone && m->demActive == 0 &&
+         !a.alignMode && m->triangleToolMode == kTriangleToolNone && !keyboardExtrude && !a.polygonReduceActive;
 }
 
 bool TToolCommandsPart::View_Tools_Ready() {
   const tag_OBJECT_DATA* m = core.currentModel;
-  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !core.AreaUi().display2D && m->avMode != 10;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !core.AreaUi().display2D && m->avMode != kAvPlaying;
 }
 
 bool TToolCommandsPart::Texture_Tools_Ready() {
@@ -90,7 +90,7 @@ void TCommandsPart::Cm_Tools_Check_For_Watertight_Meshes() {
     };
     if (r == 1) {
       my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes are watertight.");
-      core.aka_MessageBox(core.msgText, "Watertight Check", 0);
+      core.aka_MessageBox(core.msgText, "Watertight Check", MB_OK);
     } else if (r > 1) {
       my_strcat(core.msgText, sizeof core.msgText, "\n\nMeshes are watertight.\n\nSome edges are shared with 3 or more polygons.");
       if (ask("\n\nDisplay edges shared with 3 or more polygons?")) {
@@ -149,14 +149,15 @@ void TCommandsPart::Cm_Tools_Fix_Simple_Holes() {
 void TCommandsPart::Cm_Tools_Fix_Intersecting_Triangles() {
   if (!Cm_Gate(1735, -1, true)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", 4) == 6)
+      core.aka_MessageBox("Divide intersecting triangles?", "Fix Intersecting Triangles", MB_YESNO) == IDYES)
     core.Meshops().Fix_Intersecting_Triangles();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Remove_Interior_Polygons() {
   if (!Cm_Gate(1759, -1, true)) return;
-  if (core.ToolCommands().Mesh_Tools_Idle() && core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", 4) == 6)
+  if (core.ToolCommands().Mesh_Tools_Idle() &&
+      core.aka_MessageBox("Remove Interior Polygons?", "Interior Polygons", MB_YESNO) == IDYES)
     core.Meshops().Remove_Interior_Polygons();
   core.MainForm_UpdateMenuItems();
 }
@@ -225,7 +226,7 @@ void TCommandsPart::Cm_Tools_Measure_and_Cameras() {
 
 void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (core.currentModel->toolMode != 8) core.Dialogs().Close_Special_Modules();
+  if (core.currentModel->toolMode != kToolVertexColours) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !VertexColorsDlg) {
     core.ToolCommands().Start_Edit_Vertices(8);
     core.Dialogs().Open_Special_Page(25);
@@ -235,7 +236,7 @@ void TCommandsPart::Cm_Tools_Change_Vertex_Colors() {
 
 void TCommandsPart::Cm_Tools_Delete_Vertices_From_Point_Clouds() {
   if (!Cm_Gate(0, 96, true)) return;
-  if (core.currentModel->toolMode != 9) core.Dialogs().Close_Special_Modules();
+  if (core.currentModel->toolMode != kToolCloudDelete) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !DeleteCloudVertsDlg) {
     core.ToolCommands().Start_Edit_Vertices(9);
     core.Dialogs().Open_Special_Page(26);
@@ -299,7 +300,8 @@ void TCommandsPart::Cm_Tools_Erase_Textures() {
   if (!Cm_Gate(1326, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->firstDXF && !CreateUVDlg && m->demActive == 0 && !core.ToolCommands().keyboardExtrude &&
-      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures", 36) == 6) {
+      core.aka_MessageBox("Erase UV coordinates and texture file names from all layers?", "Erase Textures",
+                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
     core.SetCursor_ScreenBusy();
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       // A layer without erased coordinates keeps its pictures.
@@ -322,7 +324,7 @@ void TCommandsPart::Cm_Tools_Relocate_Textures() {
     bool textured = false;
     for (tag_DXF_LAYER* l = m->firstLayer; l && !textured; l = l->next) textured = l->origLD.textureDir[0] != 0;
     if (!textured) {
-      core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", 0);
+      core.aka_MessageBox("There are no textures to relocate.", "Relocate Textures", MB_OK);
     } else if (core.Dialogs().Do_RelocateTexturesDlg() > 0) {
       core.Textures().Relocate_Textures(core.relocateFolder, core.textureOverwrite, core.textureCopyFormat);
       core.View().Draw_Mesh();
@@ -338,7 +340,9 @@ namespace {
 void Erase_Command(TVexaBase* core, int topic, const char* question, const char* title,
                    void (TModelPart::*erase)()) {
   if (!core->Commands().Cm_Gate(topic, -1)) return;
-  if (core->ToolCommands().Mesh_Tools_Idle() && core->aka_MessageBox(question, title, 36) == 6) (core->Model().*erase)();
+  if (core->ToolCommands().Mesh_Tools_Idle() &&
+      core->aka_MessageBox(question, title, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    (core->Model().*erase)();
   core->MainForm_UpdateMenuItems();
 }
 }  // namespace
@@ -359,7 +363,8 @@ void TCommandsPart::Cm_Tools_Erase_All_Lines_Point_Clouds() {
 
 void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!Mesh_Tools_Idle() || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
+  if (!Mesh_Tools_Idle() || (mode != kToolModifyQuads && mode != kToolVertexColours && mode != kToolCloudDelete &&
+                             mode != kToolEditVertices)) {
     core.SetCursor_WindowDefault();
     return;
   }
@@ -371,8 +376,8 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
   a.edgeSlideType = 0;
   a.rotateGroupOn = 0;
   a.scaleGroupOn = 0;
-  if ((mode == 7 || mode == 10) && m->dragBoxState > 1) m->dragBoxState = 1;
-  if (mode == 10) core.Dialogs().LayerEditDlg_SetTypeEdit();
+  if ((mode == kToolModifyQuads || mode == kToolEditVertices) && m->dragBoxState > 1) m->dragBoxState = 1;
+  if (mode == kToolEditVertices) core.Dialogs().LayerEditDlg_SetTypeEdit();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.lightsDirty = 1;
   m->displayListsDirty = 1;
@@ -432,7 +437,9 @@ void TToolCommandsPart::Start_Edit_Vertices(int mode) {
 void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int mode = m->toolMode;
-  if (!m->firstDXF || m->demActive || (mode != 7 && mode != 8 && mode != 9 && mode != 10)) {
+  if (!m->firstDXF || m->demActive ||
+      (mode != kToolModifyQuads && mode != kToolVertexColours && mode != kToolCloudDelete &&
+       mode != kToolEditVertices)) {
     core.SetCursor_WindowDefault();
     return;
   }
@@ -471,7 +478,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
   core.Geometry().Set_objCenterPoint();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
-  m->toolMode = 0;
+  m->toolMode = kToolNone;
   m->displayListsDirty = 1;
   if (redraw) core.View().Draw_Mesh();
   core.SetCursor_WindowDefault();
@@ -480,7 +487,7 @@ void TToolCommandsPart::Stop_Edit_Vertices(int redraw) {
 
 void TToolCommandsPart::Modify_Quads_DoLeave() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->firstDXF && !m->demActive && m->toolMode == 7) Stop_Edit_Vertices(1);
+  if (m->firstDXF && !m->demActive && m->toolMode == kToolModifyQuads) Stop_Edit_Vertices(1);
 }
 
 void TToolCommandsPart::Modify_Quads_DoOkay() {}
@@ -488,12 +495,12 @@ void TToolCommandsPart::Modify_Quads_DoOkay() {}
 void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
   if (!Cm_Gate(190, 32, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 10) core.Dialogs().Close_Special_Modules();
+  if (m->toolMode != kToolEditVertices) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen && (m->toolMode == 0 || m->toolMode == 10) &&
-      m->demActive == 0 && !a.alignMode && m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude &&
-      !a.polygonReduceActive) {
-    if (m->toolMode == 10)
+  if (m->firstDXF && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
+      (m->toolMode == kToolNone || m->toolMode == kToolEditVertices) && m->demActive == 0 && !a.alignMode &&
+      m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+    if (m->toolMode == kToolEditVertices)
       core.ToolCommands().Stop_Edit_Vertices(1);
     else
       core.ToolCommands().Start_Edit_Vertices(10);
@@ -505,7 +512,7 @@ void TCommandsPart::Cm_Tools_Start_Stop_Edit_Vertices() {
 void TCommandsPart::Cm_Tools_Modify_Quads() {
   if (!Cm_Gate(1525, 96, true)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 7) core.Dialogs().Close_Special_Modules();
+  if (m->toolMode != kToolModifyQuads) core.Dialogs().Close_Special_Modules();
   if (core.ToolCommands().Mesh_Tools_Idle() && !ModifyQuadsDlg) {
     // Nothing stays hidden from an earlier tool.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
@@ -537,7 +544,7 @@ void TCommandsPart::Cm_Tools_Merge_Vertices() {
   core.Dialogs().Close_Special_Modules();
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
+  if (m->firstDXF && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen && m->demActive == 0 &&
       !a.polygonReduceActive) {
     core.ToolCommands().mergeOneLayer = 0;
     if (core.Dialogs().Do_MergeDlg() > 0) {
@@ -608,7 +615,9 @@ void TCommandsPart::Cm_Tools_Combine_Layers(int kind, int mergeType) {
     core.MainForm_UpdateMenuItems();
     return;
   }
-  if (core.confirmMerge && core.aka_MessageBox(kQuestions[kind], "Merge Layers", 36) == 7) return;
+  if (core.confirmMerge &&
+      core.aka_MessageBox(kQuestions[kind], "Merge Layers", MB_YESNO | MB_ICONQUESTION) == IDNO)
+    return;
   if (m->layerTreeDlg) core.Layers().LayerTreeDlg_MarkLayers();
   if (kind == 0) {
     int selected = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vcl/message_box_codes.h"
 #include "platform/win32/messages.h"
 
 struct tag_MONITOR_DATA;

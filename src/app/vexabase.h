@@ -9,6 +9,7 @@
 
 #include "app/vexabase_types.h"
 #include "io/iotypes.h"
+#include "platform/vcl/message_box_codes.h"
 
 // Subsystem parts (below): members that only their own subsystem and a few
 // callers use live in a part of their own, declared in that subsystem's

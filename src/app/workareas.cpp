@@ -45,10 +45,10 @@ void TVexaBase::SwitchObjData(int n) {
   TTabSheet* avatarTab = nullptr;
   if (n >= 0 && AvatarDlg) {
     avatarTab = AvatarDlg->GetTabPage();
-    if (old->avMode >= 2 && multiAvatars) keepView = true;
+    if (old->avMode >= kAvFrame && multiAvatars) keepView = true;
   } else if (oldUi.alignMode) {
     Dialogs().Close_Special_Pages(1);
-  } else if (old->toolMode != 0) {
+  } else if (old->toolMode != kToolNone) {
     if (RotateDlg)
       oldUi.reopenRotate = 1;
     else if (ScaleDlg)
@@ -189,7 +189,7 @@ void TCommandsPart::Cm_File_New_Model() {
   tag_OBJECT_DATA* m = core.currentModel;
   bool start = true;
   if (m->firstDXF) {
-    start = core.aka_MessageBox("Do you want to create a new model?", "New Model", 36) == 6;
+    start = core.aka_MessageBox("Do you want to create a new model?", "New Model", MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (start) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);

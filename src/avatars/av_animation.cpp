@@ -457,7 +457,7 @@ bool Av_Do_Pin_To_Floor(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   const int c = Av_Anim_Of(v).currentFrame;
   tag_AV_ACTION* a = Av_Action(v, c);
-  if (!a || m->avMode != 2) return false;
+  if (!a || m->avMode != kAvFrame) return false;
   if (!a->altitudeKey) {
     a->altitudeKey = 1;
     Av_Set_Keyframe_Pointers(v, 0);
@@ -641,7 +641,7 @@ void Av_New_Animation(TVexaBase& v, bool confirmed) {
 
 // ---- playback ------------------------------------------------------------------------------
 
-bool Av_Playing(TVexaBase& v) { return v.currentModel && v.currentModel->avMode == 10; }
+bool Av_Playing(TVexaBase& v) { return v.currentModel && v.currentModel->avMode == kAvPlaying; }
 
 bool Av_Play_Start(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -676,7 +676,7 @@ bool Av_Play_Start(TVexaBase& v) {
     s.playWrapped = 1;
   }
   s.currentFrame -= 1;
-  m->avMode = 10;
+  m->avMode = kAvPlaying;
   Av_Play_Frame(v);
   return true;
 }
@@ -686,7 +686,7 @@ int Av_Play_Frame(TVexaBase& v) {
   TAvAnimState& s = Av_Anim_Of(v);
   if (!m || !m->avActionStack || m->avFrameTotal < 2 || s.currentFrame >= m->avActionStackSize) {
     s.abortRequest = 1;
-    if (m && m->avMode == 10) m->avMode = 2;
+    if (m && m->avMode == kAvPlaying) m->avMode = kAvFrame;
     return -1;
   }
   int drawn = -1;
@@ -707,7 +707,7 @@ int Av_Play_Frame(TVexaBase& v) {
     if (s.abortRequest) {
       Av_Set_Stage_Inbetween(v, s.currentFrame);
       Av_Transfer_Rotations_To_All_Layers(v);
-      m->avMode = 2;
+      m->avMode = kAvFrame;
       v.avatarFrame = s.currentFrame;
       Av_Rotate_Nodes(v, true);
       v.errorCount = 0;

@@ -182,7 +182,7 @@ int Av_Tag_Present(TVexaBase& v, int kind) {
   char text[160];
   std::snprintf(text, sizeof text, "%s%s", kAbort[kind < 0 || kind > 2 ? 0 : kind],
                 pelvis ? "\nHierarchy must be built" : "\nTags must be assigned and hierarchy must be built");
-  v.aka_MessageBox(text, "Make Avatar", 0);
+  v.aka_MessageBox(text, "Make Avatar", MB_OK);
   return 0;
 }
 

@@ -91,7 +91,7 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
       v.Avatars().SetNew_avActionStackTotal(capacity);
       v.Avatars().Alloc_AvatarFrames();
     } else {
-      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
+      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
     }
     bool whole = m->avActionStack != nullptr && capacity <= kAvMaxFrames;
     for (auto& [l, f] : before.layers) whole = whole && (!f.first || l->avFrames);

@@ -58,14 +58,13 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   Large_Vector<uint8_t>().swap(inBuffer);
   if (!Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec))
-      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
+    if (std::filesystem::is_regular_file(path, ec)) v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
     return false;
   }
   v.Avatars().seqFileKind = Is_It_SEQ();
   if (v.Avatars().seqFileKind == 0) {
     Large_Vector<uint8_t>().swap(inBuffer);
-    v.aka_MessageBox("Is NOT an SEQ file.", "Read SEQ File", 0);
+    v.aka_MessageBox("Is NOT an SEQ file.", "Read SEQ File", MB_OK);
     return false;
   }
   v.errorCount = 0;
@@ -110,7 +109,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     }
     v.Avatars().seqDialogMode = 0;
     const int32_t viewMode = m->avMode;
-    m->avMode = 1;
+    m->avMode = kAvJoints;
     // The read goes on with the choices as the dialog leaves them; quiet runs never ask.
     if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
     m->avMode = viewMode;
@@ -155,7 +154,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   Free_stageData();
   Free_SeqJoint_Array();
   if (failed) {
-    v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", 0);
+    v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
     return false;
   }
   const std::string name = std::filesystem::path(path).filename().string();

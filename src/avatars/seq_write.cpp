@@ -173,9 +173,10 @@ bool TRwseq::Write_SEQ_File(const char* path) {
   if (!v.Avatars().seqStageFacing) kf = 0;
   if (!text && seqFrameCount > kSeqBinaryMostFrames) {
     // Cut to 16 bits the count would read back as another animation.
-    v.aka_MessageBox("The animation has more than 65535 frames: a binary SEQ file cannot hold it.\n"
-                     "Nothing was written.",
-                     "Write SEQ File", 0);
+    v.aka_MessageBox(
+        "The animation has more than 65535 frames: a binary SEQ file cannot hold it.\n"
+        "Nothing was written.",
+        "Write SEQ File", MB_OK);
     return false;
   }
   v.Display_OutMsg1("Writing SEQ File");

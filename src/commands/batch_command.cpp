@@ -51,7 +51,7 @@ void TCommandsPart::Cm_File_Batch() {
       std::string text = "These files could not be converted:";
       for (const std::string& p : batchProblems) text += "\n" + p;
       if (text.size() > 519) text.replace(516, std::string::npos, "...");
-      core.aka_MessageBox(text.c_str(), "Batch Convert", 48);
+      core.aka_MessageBox(text.c_str(), "Batch Convert", MB_ICONWARNING);
     }
   }
   core.MainForm_UpdateMenuItems();

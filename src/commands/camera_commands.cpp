@@ -41,7 +41,7 @@ void Center(TVexaBase& c, int axis) {
   const int k = axis == 0 ? 0 : 2;
   if (c.Geometry().rotateAboutOrigin)
     m->currentCamera->viewPoint[k] = c.Ui().moveOrigin[k];
-  else if (m->toolMode == 11)
+  else if (m->toolMode == kToolBevels)
     m->currentCamera->viewPoint[k] = 0.0;
   else if (m->openGLViewShown)
     c.Render().MainForm_OGL_Camera_CenterX_Z(axis);

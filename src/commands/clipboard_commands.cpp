@@ -55,7 +55,7 @@ void TCommandsPart::Cm_Clipboard_Paste_Move_Layers_From_Clipboard() {
   if (Clipboard_Can_Paste()) {
     Paste_Layers_From_Clipboard(&core.spareWorkArea, 0);
     Cm_Tools_Adjust_Layers_Start();
-    if (core.currentModel->toolMode == 1)
+    if (core.currentModel->toolMode == kToolAdjustLayers)
       Cm_Tools_Move_Layers();
     else
       core.View().Draw_Mesh();

@@ -9,13 +9,13 @@
 
 namespace {
 bool S(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->viewOpen && m->toolMode >= 0 && m->toolMode <= 5 && m->demActive == 0;
+  return m->firstDXF && m->viewOpen && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && m->demActive == 0;
 }
 bool O(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->demActive == 0 && m->openGLViewShown && m->avMode != 10;
+  return m->firstDXF && m->demActive == 0 && m->openGLViewShown && m->avMode != kAvPlaying;
 }
 bool OD(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && m->avMode != 10;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && m->avMode != kAvPlaying;
 }
 
 // One OpenGL display mode: recorded, the lists rebuilt at the next frame.
@@ -47,7 +47,7 @@ void Refresh_If_Tool(TVexaBase& c) {
 void Show(TVexaBase& c, bool anyTool, double tilt, double roll, double turn) {
   tag_OBJECT_DATA* m = c.currentModel;
   tag_VIEW_CAMERA* cam = m->currentCamera;
-  if (!m->firstDXF || !m->viewOpen || (!anyTool && m->toolMode > 10) || m->demActive == 2 || !cam ||
+  if (!m->firstDXF || !m->viewOpen || (!anyTool && m->toolMode > kToolEditVertices) || m->demActive == 2 || !cam ||
       cam->cameraType != 0)
     return;
   // The camera holds still while measuring runs.
@@ -83,7 +83,8 @@ void TCommandsPart::Cm_Display_Greys() {
   if (!Cm_Gate(253, 44) || !S(core.currentModel)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool == 0) {
-    if (core.AreaUi().alignMode || m->triangleToolMode || (m->toolMode >= 1 && m->toolMode <= 5))
+    if (core.AreaUi().alignMode || m->triangleToolMode ||
+        (m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale))
       core.View().aka_PaintSolid();
     else
       core.View().aka_PaintShaded();

@@ -56,7 +56,7 @@ void Redraw_Materials(TVexaBase& core) {
 void TCommandsPart::Cm_Layers_Adjust_Lights_And_Materials() {
   if (!Cm_Gate(772, 18)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || core.AreaUi(m).display2D || m->avMode == 10 ||
+  if (!m->firstDXF || m->demActive == 2 || !m->openGLViewShown || core.AreaUi(m).display2D || m->avMode == kAvPlaying ||
       OglLightsDlg)
     return;
   core.Dialogs().Close_CreateUVDlg();
@@ -130,7 +130,7 @@ void TCommandsPart::Cm_Layers_Invert_Checks() {
 void TCommandsPart::Cm_Layers_Change_Name() {
   if (!Cm_Gate(231, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || m->demActive || m->avMode == 10) return;
+  if (!m->firstDXF || m->demActive || m->avMode == kAvPlaying) return;
   Open_Layer_Page(core, 9);
 }
 

@@ -309,8 +309,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     char pathBefore[sizeof core.inputPath];
     my_strcpy(pathBefore, sizeof pathBefore, core.inputPath);
     if (m->fileNumber != 1) core.inputType = files.lastAddedType;
-    core.inputType |= 0x8000;
-    const bool chosen = core.Io().Choose_Input_File();
+    const bool chosen = core.Io().Choose_Input_File(true);
     core.openAllKnownFormats = 0;
     chosenType = core.inputType;
     my_strcpy(chosenPath, sizeof chosenPath, core.inputPath);

@@ -129,7 +129,7 @@ void TCommandsPart::Cm_Prefs_Options_Vrml_Primitives() {
 }
 
 void TCommandsPart::Cm_Prefs_Keyboard_Shortcuts() {
-  if (Cm_Gate(1110, -1)) core.aka_MessageBox("Not currently supported.", "Keyboard Shortcuts", 0);
+  if (Cm_Gate(1110, -1)) core.aka_MessageBox("Not currently supported.", "Keyboard Shortcuts", MB_OK);
 }
 
 void TCommandsPart::Cm_Show_Hide_Popup_Toolbar() {

@@ -10,6 +10,7 @@
 #include "ui/main_form.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
+#include "io/special_modes.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "view/view_part.h"
@@ -18,7 +19,10 @@ namespace {
 // Tools under which the model may be written: none, the layer adjusters,
 // modify quads and vertex editing.
 bool Save_Allowed(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && Is_One_Of(m->toolMode, {0, 1, 2, 3, 4, 5, 7, 10}) && m->avMode != 10;
+  return m->firstDXF &&
+         Is_One_Of(m->toolMode, {kToolNone, kToolAdjustLayers, kToolAdjustPivot, kToolAdjustMove, kToolAdjustRotate,
+                                 kToolAdjustScale, kToolModifyQuads, kToolEditVertices}) &&
+         m->avMode != kAvPlaying;
 }
 
 void Save(TVexaBase& core, bool reuseSavedName) {
@@ -67,7 +71,7 @@ void Save_Grid(TVexaBase& core, int kind, int type, int demMode, int readMode) {
     core.Io().demSaveMode = demMode;
     if (readMode) m->dxfToDxfMode = readMode;
     core.Io().Do_Save_Other_Files();
-    core.Io().demSaveMode = 0;
+    core.Io().demSaveMode = kGridSaveNone;
     m->dxfToDxfMode = keptRead;
     core.outputType = keptType;
     if (kind < 0) {
@@ -102,22 +106,22 @@ void TCommandsPart::Cm_File_Save_With_Options() {
 }
 
 void TCommandsPart::Cm_File_Save_Heights_As_Ascii() {
-  if (Cm_Gate(212, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, 1, 0);
+  if (Cm_Gate(212, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveAscii, 0);
 }
 void TCommandsPart::Cm_File_Save_Heights_As_Binary() {
-  if (Cm_Gate(153, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, 2, 0);
+  if (Cm_Gate(153, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveBinary, 0);
 }
 void TCommandsPart::Cm_File_Save_Lat_Long_Profiles() {
-  if (Cm_Gate(130, -1)) Save_Grid(core, -1, kOutDxf, 4, 5);
+  if (Cm_Gate(130, -1)) Save_Grid(core, -1, kOutDxf, kGridSaveProfiles, kGridProfiles);
 }
 void TCommandsPart::Cm_File_Save_Contour_Lines() {
-  if (Cm_Gate(1371, -1)) Save_Grid(core, -1, kOutDxf, 0, 6);
+  if (Cm_Gate(1371, -1)) Save_Grid(core, -1, kOutDxf, kGridSaveNone, kGridContourLines);
 }
 void TCommandsPart::Cm_File_Save_Contour_Map() {
-  if (Cm_Gate(154, -1)) Save_Grid(core, kKindBmp, kOutBmp, 3, 0);
+  if (Cm_Gate(154, -1)) Save_Grid(core, kKindBmp, kOutBmp, kGridSaveContourMap, 0);
 }
 void TCommandsPart::Cm_File_Save_Dem_As_Xyz() {
-  if (Cm_Gate(753, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, 5, 0);
+  if (Cm_Gate(753, -1)) Save_Grid(core, kKindSceneryAnimator, kOutSceneryAnimator, kGridSaveXyz, 0);
 }
 
 void TCommandsPart::Cm_File_Exit() {

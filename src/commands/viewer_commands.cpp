@@ -13,20 +13,20 @@
 
 namespace {
 // Conditions under which the switches apply (all must hold).
-bool G1(TVexaBase& c, const tag_OBJECT_DATA* m) { return !c.AreaUi(m).display2D && m->avMode != 10; }
+bool G1(TVexaBase& c, const tag_OBJECT_DATA* m) { return !c.AreaUi(m).display2D && m->avMode != kAvPlaying; }
 bool G2(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->viewOpen && m->toolMode <= 10 && (m->demActive == 0 || m->demActive == 1);
+  return m->firstDXF && m->viewOpen && m->toolMode <= kToolEditVertices && (m->demActive == 0 || m->demActive == 1);
 }
 bool G3(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->viewOpen && m->toolMode >= 0 && m->toolMode <= 5 && m->demActive == 0;
+  return m->firstDXF && m->viewOpen && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && m->demActive == 0;
 }
 bool G4(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->demActive == 0 && !m->openGLViewShown && m->avMode != 10;
+  return m->firstDXF && m->demActive == 0 && !m->openGLViewShown && m->avMode != kAvPlaying;
 }
 bool G5(TVexaBase& c, const tag_OBJECT_DATA* m) {
-  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !c.AreaUi(m).display2D && m->avMode != 10;
+  return m->firstDXF && m->demActive != 2 && m->openGLViewShown && !c.AreaUi(m).display2D && m->avMode != kAvPlaying;
 }
-bool G6(const tag_OBJECT_DATA* m) { return m->firstDXF && m->demActive != 2 && m->avMode != 10; }
+bool G6(const tag_OBJECT_DATA* m) { return m->firstDXF && m->demActive != 2 && m->avMode != kAvPlaying; }
 
 void Toggle_Rotation_Display(TVexaBase& c, int bit) {
   if (!G4(c.currentModel)) return;

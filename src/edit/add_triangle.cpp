@@ -36,7 +36,7 @@ int TEditPart::Set_Add_Triangle_Vertex(tag_DXF_DATA* chunk, const tag_FVECTOR* p
 void TEditPart::Find_Add_Triangle_Vertex(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
-  if (m->toolMode != 10 || m->pickTool != 5 || a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn ||
+  if (m->toolMode != kToolEditVertices || m->pickTool != 5 || a.vertexSnapState || a.edgeSlideType || a.rotateGroupOn ||
       a.scaleGroupOn || m->pickVertexCount >= 3)
     return;
   const bool openGL = Pick_Layer_Under(core, x, y);
@@ -120,7 +120,8 @@ tag_DXF_DATA* TEditPart::Add_Triangle_Target() {
 void TEditPart::Do_Add_Triangle() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VERTEX_EDIT& e = VertexEdit();
-  if (!m->firstDXF || m->demActive || m->toolMode != 10 || m->pickTool != 5 || m->pickVertexCount < 3) return;
+  if (!m->firstDXF || m->demActive || m->toolMode != kToolEditVertices || m->pickTool != 5 || m->pickVertexCount < 3)
+    return;
   tag_DXF_DATA* c = Add_Triangle_Target();
   if (!c) return;
   core.errorCount = core.viewAbort = 0;

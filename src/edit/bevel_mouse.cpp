@@ -132,7 +132,7 @@ void TViewPart::Add_Bevel_Edge(int x, int y) {
   }
   n->z = p->z;
 
-  if (where == kPrepend && m->toolMode == tag_OBJECT_DATA::kBevelView) {
+  if (where == kPrepend && m->toolMode == kToolBevels) {
     // The new point takes the old start's place at the origin.
     const tag_FVECTOR* old = Get_Vertex(c->vertexs, 1);
     const double dx = n->x - old->x, dy = n->y - old->y;

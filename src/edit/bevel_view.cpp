@@ -129,7 +129,7 @@ void Back_To_Model_View(TVexaBase& v) {
   m->currentViewScale = &m->viewScales[0];
   m->parallelView = m->parallelViewKept;
   m->drawDXF = m->firstDXF;
-  m->toolMode = 0;
+  m->toolMode = kToolNone;
   v.projectionDirty = 1;
 }
 }  // namespace
@@ -139,12 +139,12 @@ void TEditPart::Show_Bevels_Outlines(int which) {
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
   if ((which == 0 && !s) || (which == 1 && !m->extrudeDXF) || (which != 0 && which != 1)) return;
   if (which == 1) {
-    m->toolMode = tag_OBJECT_DATA::kOutlineView;
+    m->toolMode = kToolOutlines;
     m->drawDXF = m->extrudeDXF;
     Fit_Camera(core, false);
     return;
   }
-  m->toolMode = tag_OBJECT_DATA::kBevelView;
+  m->toolMode = kToolBevels;
   if (!s->InsetDistance) core.Extrude().aka_AllocInside_IFF_Extrude(s);
   tag_DXF_DATA* upper = core.errorCount ? nullptr : core.Storage().Get_New_DXF_Data();
   tag_DXF_DATA* lower = upper ? core.Storage().Get_New_DXF_Data() : nullptr;
@@ -178,9 +178,9 @@ void TEditPart::Show_Bevels_Outlines(int which) {
 
 void TEditPart::Stop_Show_Bevels_Outlines() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView && m->toolMode != tag_OBJECT_DATA::kOutlineView) return;
+  if (m->toolMode != kToolBevels && m->toolMode != kToolOutlines) return;
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
-  if (m->toolMode == tag_OBJECT_DATA::kBevelView && s && m->bevelDXF[0] && m->bevelDXF[1]) {
+  if (m->toolMode == kToolBevels && s && m->bevelDXF[0] && m->bevelDXF[1]) {
     const int most = std::max(m->bevelDXF[0]->vertexCount, m->bevelDXF[1]->vertexCount);
     if (s->TotalBevels < most - 1 || !s->InsetDistance)
       core.Extrude().aka_ReAllocInside_IFF_Extrude(s, std::max(most - 1, s->TotalBevels));
@@ -221,7 +221,7 @@ void TEditPart::Free_bevelDXF() {
 
 void TEditPart::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView || !set || set == m->currentExtrusionSettings || !m->viewOpen) return;
+  if (m->toolMode != kToolBevels || !set || set == m->currentExtrusionSettings || !m->viewOpen) return;
   Stop_Show_Bevels_Outlines();
   m->currentExtrusionSettings = set;
   Show_Bevels_Outlines(0);
@@ -237,7 +237,7 @@ void TEditPart::Switch_Bevel_Set(tag_IFF_EXTRUSION* set) {
 
 void TEditPart::Move_Bevel_Zero() {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
+  if (m->toolMode != kToolBevels) return;
   tag_DXF_DATA* c = m->editLayer && m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
   if (!c || !c->vertexs || c->vertexCount < 2) return;
   const tag_FVECTOR last = *Get_Vertex(c->vertexs, c->vertexCount - 1);

@@ -61,11 +61,11 @@ int TEditPart::Change_Vertex_Colors(int entry, const uint8_t first[3]) {
   if (!m->editLayer || !c || !c->vertexs || m->pickCount < 1 || !m->pointMarkers) return 0;
   if (!c->cloudColors) {
     if (c->faceCount) {
-      core.aka_MessageBox("Changing Vertex Colors on MESHES is NOT currently supported.", "Vertex Colors", 0);
+      core.aka_MessageBox("Changing Vertex Colors on MESHES is NOT currently supported.", "Vertex Colors", MB_OK);
       return 0;
     }
     if (c->edgeCount) {
-      core.aka_MessageBox("Changing Vertex Colors on LINES is NOT currently supported.", "Vertex Colors", 0);
+      core.aka_MessageBox("Changing Vertex Colors on LINES is NOT currently supported.", "Vertex Colors", MB_OK);
       return 0;
     }
     Create_VColors_For_Cloud();

@@ -47,12 +47,13 @@ void Drop_Drag_Box(TVexaBase& v) {
 
 bool Slide_Active(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
-  return m->firstDXF && !m->demActive && m->toolMode >= 10 && m->toolMode <= 12 && v.AreaUi().edgeSlideType;
+  return m->firstDXF && !m->demActive && m->toolMode >= kToolEditVertices && m->toolMode <= kToolOutlines &&
+         v.AreaUi().edgeSlideType;
 }
 
 bool Add_Triangle_State(TVexaBase& v) {
   const tag_OBJECT_DATA* m = v.currentModel;
-  return m->firstDXF && !m->demActive && m->toolMode == 10 && m->pickTool == 5;
+  return m->firstDXF && !m->demActive && m->toolMode == kToolEditVertices && m->pickTool == 5;
 }
 
 tag_FVECTOR* Vertex_Or_Null(tag_DXF_DATA* c, int i) {
@@ -167,7 +168,7 @@ void TCommandsPart::Cm_Edit_New_Edge() {
 void TCommandsPart::Cm_Edit_Weld_Verts() {
   if (!Cm_Gate(1706, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || m->toolMode != 10 || !Other_Tools_Idle(core)) return;
+  if (!m->firstDXF || m->toolMode != kToolEditVertices || !Other_Tools_Idle(core)) return;
   core.ToolCommands().Stop_Edit_Vertices(0);
   core.ToolCommands().Start_Edit_Vertices(10);
   core.MainForm_UpdateMenuItems();
@@ -176,7 +177,7 @@ void TCommandsPart::Cm_Edit_Weld_Verts() {
 void TCommandsPart::Cm_Edit_Add_Triangle() {
   if (!Cm_Gate(1739, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != 10 || Editor_Busy(core) || m->pickTool == 5) return;
+  if (m->toolMode != kToolEditVertices || Editor_Busy(core) || m->pickTool == 5) return;
   core.View().Cancel_Pick_Vertex();
   Drop_Drag_Box(core);
   core.AreaUi().vertexPickType = 0;
@@ -376,7 +377,7 @@ void TCommandsPart::Cm_Edit_Delete_Vertex_Edge() {
   else if (m->pickState == 2)
     core.View().Delete_Bevel_Edge();
   core.Edit().Vertex_Edit_Sync();
-  if (m->toolMode == 10) {
+  if (m->toolMode == kToolEditVertices) {
     core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     core.Dialogs().LayerEditDlg_Set_PET_Edit();
@@ -387,7 +388,8 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   if (!Cm_Gate(191, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  const bool outlines = m->toolMode == 11 || m->toolMode == 12 || (m->toolMode == 10 && m->extrusionImport);
+  const bool outlines = m->toolMode == kToolBevels || m->toolMode == kToolOutlines ||
+                        (m->toolMode == kToolEditVertices && m->extrusionImport);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
   core.View().Cancel_Pick_Vertex();
   core.Dxf().aka_Reduce_Outline_Points(c, 0);
@@ -395,7 +397,7 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   Mark_Edited_Layer_Dirty(core);
   core.Edit().Vertex_Edit_Sync();
   core.View().Draw_Mesh();
-  if (m->toolMode == 10) {
+  if (m->toolMode == kToolEditVertices) {
     core.Storage().Get_Layer_Totals(m->firstDXF);
     core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
     core.Dialogs().LayerEditDlg_Set_PET_Edit();
@@ -404,7 +406,7 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
 
 void TEditPart::Mirror_Picked_Chunk(int axis) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode == 11 && axis < 2) {
+  if (m->toolMode == kToolBevels && axis < 2) {
     m->pickTool = 1;
     m->pickState = 1;
     m->editChunk = m->editLayer == m->bevelLayerU ? m->bevelDXF[0] : m->bevelDXF[1];
@@ -414,7 +416,7 @@ void TEditPart::Mirror_Picked_Chunk(int axis) {
   tag_DXF_DATA* c = m->editChunk;
   if (m->pickTool == 1 && m->pickState && c && m->pickedVertex) {
     const double centre = axis == 0 ? m->pickedVertex->x : axis == 1 ? m->pickedVertex->y : m->pickedVertex->z;
-    const bool aboutZero = m->toolMode == 11;
+    const bool aboutZero = m->toolMode == kToolBevels;
     for (int i = 0; i < c->vertexCount; ++i) {
       tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
       if (!v) continue;
@@ -444,7 +446,7 @@ void TCommandsPart::Cm_Edit_Mirror_Image_Flip_Y() {
 }
 
 void TCommandsPart::Cm_Edit_Mirror_Image_Flip_Z() {
-  if (!Cm_Gate(172, -1) || core.currentModel->toolMode != 10) return;
+  if (!Cm_Gate(172, -1) || core.currentModel->toolMode != kToolEditVertices) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->pickTool != 1 || !m->pickState || !m->editChunk) return;
   core.Edit().Mirror_Picked_Chunk(2);
@@ -468,8 +470,8 @@ void TCommandsPart::Cm_Undo_Selected_Vertices() {
   if (!Cm_Gate(747, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10) || !c || !c->vertexs || !c->undoVertexs ||
-      !m->pickState)
+  if (!m->firstDXF || (m->toolMode != kToolModifyQuads && m->toolMode != kToolEditVertices) || !c || !c->vertexs ||
+      !c->undoVertexs || !m->pickState)
     return;
   core.SetCursor_ScreenBusy();
   auto restore = [&](int i) {
@@ -491,7 +493,7 @@ void TCommandsPart::Cm_Undo_Selected_Vertices() {
 void TCommandsPart::Cm_Undo_Vertices_On_Layer() {
   if (!Cm_Gate(748, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10)) return;
+  if (!m->firstDXF || (m->toolMode != kToolModifyQuads && m->toolMode != kToolEditVertices)) return;
   core.SetCursor_ScreenBusy();
   For_Layer_Chunks(m, m->editLayer, [&](tag_DXF_DATA* c) { Restore_Chunk_From_Undo(core, c); });
   Mark_Edited_Layer_Dirty(core);
@@ -501,7 +503,7 @@ void TCommandsPart::Cm_Undo_Vertices_On_Layer() {
 void TCommandsPart::Cm_Undo_Vertices_On_All_Layers() {
   if (!Cm_Gate(749, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || (m->toolMode != 7 && m->toolMode != 10)) return;
+  if (!m->firstDXF || (m->toolMode != kToolModifyQuads && m->toolMode != kToolEditVertices)) return;
   core.SetCursor_ScreenBusy();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->vertexs || !c->undoVertexs) continue;

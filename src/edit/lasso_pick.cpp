@@ -88,7 +88,10 @@ void For_Lasso_Chunks(tag_OBJECT_DATA* m, tag_DXF_LAYER* layer, F f) {
   }
 }
 
-bool Lasso_Triangle_Tool(int tool) { return tool == 1 || tool == 2 || tool == 4 || tool == 5; }
+bool Lasso_Triangle_Tool(int tool) {
+  return tool == kTriangleToolCopy || tool == kTriangleToolDelete || tool == kTriangleToolFracture ||
+         tool == kTriangleToolRelocate;
+}
 }  // namespace
 
 void TEditPart::Do_Lasso_Pick() {
@@ -99,7 +102,8 @@ void TEditPart::Do_Lasso_Pick() {
   const int editMode = m->toolMode;
   const bool align = core.AreaUi().alignMode && m->alignLayer;
   const bool triangles = !align && Lasso_Triangle_Tool(m->triangleToolMode) && m->triangleLayer;
-  const bool vertices = !align && !triangles && (editMode == 8 || editMode == 9) && m->editLayer;
+  const bool vertices =
+      !align && !triangles && (editMode == kToolVertexColours || editMode == kToolCloudDelete) && m->editLayer;
   tag_DXF_LAYER* layer = align ? m->alignLayer : triangles ? m->triangleLayer : vertices ? m->editLayer : nullptr;
   if (!layer) return;
 
@@ -127,7 +131,7 @@ void TEditPart::Do_Lasso_Pick() {
   auto taken = [&](const tag_DXF_DATA* c) {
     if (!c->vertexs || c->vertexCount <= 0) return false;
     if (faces) return c->faces != nullptr && c->faceCount > 0;
-    if (editMode == 8) return true;
+    if (editMode == kToolVertexColours) return true;
     return !c->edges && !c->faces;  // point clouds in the cloud-vertex page
   };
   int most = 0;

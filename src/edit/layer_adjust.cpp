@@ -157,17 +157,18 @@ void TEditPart::UseJointMatrixToChangeVerts(int scaleFirst) {
 bool TEditPart::Adjust_Layers_Guard() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  return m->firstDXF && m->toolMode >= 1 && m->toolMode <= 5 && !m->demActive && !a.alignMode &&
-         m->triangleToolMode == 0 && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive;
+  return m->firstDXF && m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale && !m->demActive &&
+         !a.alignMode && m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude &&
+         !a.polygonReduceActive;
 }
 
 void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1346, -1)) {
-    if (m->toolMode != 1) core.Dialogs().Close_Special_Modules();
+    if (m->toolMode != kToolAdjustLayers) core.Dialogs().Close_Special_Modules();
     const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-    if (m->firstDXF && m->toolMode == 0 && !m->demActive && !a.alignMode && m->triangleToolMode == 0 &&
-        !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
+    if (m->firstDXF && m->toolMode == kToolNone && !m->demActive && !a.alignMode &&
+        m->triangleToolMode == kTriangleToolNone && !core.ToolCommands().keyboardExtrude && !a.polygonReduceActive) {
       core.Storage().Get_Layer_Totals(m->firstDXF);
       tag_DXF_LAYER*& active = core.AreaUi().activeLayer;
       if (!active)
@@ -178,7 +179,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
         for (int k = 0; k < 3; ++k) l->startPivot[k] = l->position[k];
       }
       core.lightsDirty = 1;
-      m->toolMode = 1;
+      m->toolMode = kToolAdjustLayers;
       m->editLayer = nullptr;
       core.Dialogs().LayerEditDlg_SetEditComboBoxes();
       core.Render().avatarMoveParts = 0;
@@ -195,7 +196,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Start() {
 void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1347, -1) && core.Edit().Adjust_Layers_Guard()) {
-    m->toolMode = 0;
+    m->toolMode = kToolNone;
     core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Edit().Adjust_Layers_Okay(1);
     core.Render().drawJoints = core.Render().avatarMoveParts = 0;
@@ -214,7 +215,7 @@ void TCommandsPart::Cm_Tools_Adjust_Layers_Okay() {
 void TCommandsPart::Cm_Tools_Adjust_Layers_Cancel() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (Cm_Gate(1348, -1) && core.Edit().Adjust_Layers_Guard()) {
-    m->toolMode = 0;
+    m->toolMode = kToolNone;
     core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     core.Render().drawJoints = core.Render().avatarMoveParts = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
@@ -231,7 +232,7 @@ void TEditPart::Adjust_Layers_Step(int topic, int step) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.Commands().Cm_Gate(topic, -1) && Adjust_Layers_Guard()) {
     if (m->toolMode == step) {
-      m->toolMode = 1;
+      m->toolMode = kToolAdjustLayers;
       core.Dialogs().LayerEditDlg_ClearEditComboBoxes();
     } else {
       m->toolMode = step;

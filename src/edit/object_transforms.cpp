@@ -244,9 +244,9 @@ void TEditPart::Determine_World_Rotate_Angles(double ax, double ay, double az) {
   if ((ax == 0 && ay == 0 && az == 0) || !cam) return;
   double* angles = nullptr;
   tag_DXF_LAYER* tool = core.AreaUi(m).activeLayer;
-  if ((m->toolMode == 4 || m->avMode) && tool) {
+  if ((m->toolMode == kToolAdjustRotate || m->avMode) && tool) {
     angles = tool->adjustRotate;
-  } else if (m->toolMode == 10) {
+  } else if (m->toolMode == kToolEditVertices) {
     angles = m->groupRotateAngles;
   } else {
     return;

@@ -55,7 +55,7 @@ void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
   const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
   core.Storage().Delete_Vertex(c, index);
   // A profile keeps starting where it started.
-  if (m->toolMode == tag_OBJECT_DATA::kBevelView && index == 0 && c->vertexCount > 0) {
+  if (m->toolMode == kToolBevels && index == 0 && c->vertexCount > 0) {
     const tag_FVECTOR* now = Get_Vertex(c->vertexs, 0);
     const double d[3] = {first.x - now->x, first.y - now->y, first.z - now->z};
     for (int i = 0; i < c->vertexCount; ++i) {
@@ -68,7 +68,7 @@ void TEditPart::Remove_Bevel_Vertex(tag_FVECTOR* vertex) {
 void TViewPart::Delete_Bevel_Vertex() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  const int least = m->toolMode == tag_OBJECT_DATA::kOutlineView ? 3 : 2;
+  const int least = m->toolMode == kToolOutlines ? 3 : 2;
   if (!Polyline(c) || (m->pickTool != 0 && m->pickTool != 1) || c->vertexCount < least ||
       c->edgeCount < c->vertexCount - 1 || c->edgeCount > c->vertexCount)
     return;

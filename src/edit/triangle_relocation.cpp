@@ -21,7 +21,9 @@
 #include "view/view_part.h"
 
 namespace {
-bool Any_Triangle_Tool(int t) { return t == 1 || t == 2 || t == 4 || t == 5; }
+bool Any_Triangle_Tool(int t) {
+  return t == kTriangleToolCopy || t == kTriangleToolDelete || t == kTriangleToolFracture || t == kTriangleToolRelocate;
+}
 
 // Partner index of a face whose partner may have been left behind: the new
 // place plus one, or none (the face then stands alone).
@@ -41,14 +43,14 @@ void Renumber_Partner(tag_CONNECT* g, int faceCount, const std::vector<int>& new
 
 void TCommandsPart::Cm_Tools_Triangle_Relocation() {
   if (!Cm_Gate(1373, -1)) return;
-  if (core.currentModel->triangleToolMode != 5) core.Dialogs().Close_Special_Modules();
+  if (core.currentModel->triangleToolMode != kTriangleToolRelocate) core.Dialogs().Close_Special_Modules();
   core.Edit().Triangle_Relocation_Start(0);
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_Tools_Triangle_Copy() {
   if (core.helpMode || core.customiseMode) return;
-  if (core.currentModel->triangleToolMode != 1) core.Dialogs().Close_Special_Modules();
+  if (core.currentModel->triangleToolMode != kTriangleToolCopy) core.Dialogs().Close_Special_Modules();
   core.Edit().Triangle_Relocation_Start(1);
   core.MainForm_UpdateMenuItems();
 }
@@ -67,7 +69,7 @@ void TEditPart::Triangle_Relocation_Start(int copy) {
     return;
   core.SetCursor_ScreenBusy();
   core.errorCount = core.viewAbort = 0;
-  m->triangleToolMode = copy ? 1 : 5;
+  m->triangleToolMode = copy ? kTriangleToolCopy : kTriangleToolRelocate;
   core.Storage().Get_Layer_Totals(m->firstDXF);
   if (!m->triangleLayer) m->triangleLayer = m->firstLayer;
   // The views draw the tool layer as the edited layer.
@@ -278,7 +280,7 @@ void TEditPart::Triangle_Relocation_Move_To_Existing() {
       }
   });
   if (targetIsNew && !sources.empty()) dest->hasNormals = sources.front()->hasNormals;
-  const bool copy = m->triangleToolMode == 1;
+  const bool copy = m->triangleToolMode == kTriangleToolCopy;
 
   for (tag_DXF_DATA* c : sources) {
     const TRelocationNumbers picked = Number_Relocation_Faces(c, [](int state) { return state == 1; });

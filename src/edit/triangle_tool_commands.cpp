@@ -11,17 +11,11 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 
-namespace {
-constexpr int kTriangleToolDelete = 2, kTriangleToolDivide = 3, kTriangleToolFracture = 4;
-constexpr int kAvatarPlaying = 10;
-}  // namespace
-
 bool TEditPart::Triangle_Tool_Allowed() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  return m->firstDXF && !a.alignMode && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
-         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive &&
-         m->avMode != kAvatarPlaying;
+  return m->firstDXF && !a.alignMode && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen &&
+         !m->joinDXF && !m->demActive && !m->triangleToolMode && !a.polygonReduceActive && m->avMode != kAvPlaying;
 }
 
 void TEditPart::Triangle_Tool_Start(int tool, int topic) {
@@ -63,7 +57,7 @@ void TCommandsPart::Cm_Tools_Start_Triangle_Fracture() { core.Edit().Triangle_To
 void TEditPart::Triangle_Tool_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
   core.SetCursor_ScreenBusy();
-  m->triangleToolMode = 0;
+  m->triangleToolMode = kTriangleToolNone;
   Clear_TriStateFlag_All_Layers();
   core.Storage().Get_Layer_Totals(m->firstDXF);
   core.Dialogs().LayerEditDlg_Set_Total_PET_Edit();
@@ -97,7 +91,7 @@ void TCommandsPart::Cm_Tools_Reduce_Polygons_Legacy() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi().polygonReduceActive) core.Dialogs().Close_Special_Modules();
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == 0 && !a.objectPageOpen &&
+  if (m->firstDXF && !a.alignMode && !m->triangleToolMode && m->toolMode == kToolNone && !a.objectPageOpen &&
       !a.surfaceExtrudeOpen && !m->joinDXF && !m->demActive) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Start_Polygon_Reduce_Legacy();

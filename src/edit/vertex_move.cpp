@@ -14,7 +14,7 @@
 #include "view/view_part.h"
 
 namespace {
-bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == 11 || m->toolMode == 12; }
+bool Outline_Views(const tag_OBJECT_DATA* m) { return m->toolMode == kToolBevels || m->toolMode == kToolOutlines; }
 double Snap_Tiny(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 
 // The nearer of the two grid lines about v; halfway goes to the lower one.
@@ -81,7 +81,7 @@ void TViewPart::Stop_Move_Vertex() {
   if (!m->pickState || !m->pickedVertex) return;
   if (m->pickTool != 3) m->pickTool = 1;
   const tag_VIEW_SCALE* grid = m->currentViewScale;
-  if (grid && grid->snapToGrid && m->toolMode != 0 && grid->gridSpacing > 0) {
+  if (grid && grid->snapToGrid && m->toolMode != kToolNone && grid->gridSpacing > 0) {
     tag_FVECTOR* p = m->pickedVertex;
     m->moveDeltaX = Nearest_Grid_Line(p->x, grid->gridOrigin[0], grid->gridSpacing) - p->x;
     m->moveDeltaY = Nearest_Grid_Line(p->y, grid->gridOrigin[1], grid->gridSpacing) - p->y;
@@ -93,7 +93,7 @@ void TViewPart::Stop_Move_Vertex() {
     }
   }
   tag_DXF_DATA* c = m->editChunk;
-  if (m->toolMode == 11 && c && c->vertexCount > 0) {
+  if (m->toolMode == kToolBevels && c && c->vertexCount > 0) {
     // A bevel profile always starts at the origin.
     const tag_FVECTOR* first = Get_Vertex(c->vertexs, 0);
     const double ox = first->x, oy = first->y;
@@ -103,7 +103,7 @@ void TViewPart::Stop_Move_Vertex() {
       aka_Calculate_Projections();
     }
   }
-  if (m->toolMode == 0) core.Geometry().Calculate_dwgDXF_Min_Max();
+  if (m->toolMode == kToolNone) core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Edit().Vertex_Edit_Redraw();
   core.SetCursor_WindowDefault();
 }

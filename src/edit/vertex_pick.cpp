@@ -285,24 +285,36 @@ void TEditPart::Vertex_Edit_Refetch() {
 
 void TEditPart::Show_Pick_Type() {
   switch (core.currentModel->toolMode) {
-    case 8: core.Dialogs().VertexColorsDlg_SetTypeEdit(); break;
-    case 9: core.Dialogs().DeleteCloudVertsDlg_SetTypeEdit(); break;
+    case kToolVertexColours:
+      core.Dialogs().VertexColorsDlg_SetTypeEdit();
+      break;
+    case kToolCloudDelete:
+      core.Dialogs().DeleteCloudVertsDlg_SetTypeEdit();
+      break;
     default: core.Dialogs().LayerEditDlg_SetTypeEdit(); break;
   }
 }
 
 void TEditPart::Show_Pick_Count() {
   switch (core.currentModel->toolMode) {
-    case 8: core.Dialogs().VertexColorsDlg_SetPointCountEdit(); break;
-    case 9: core.Dialogs().DeleteCloudVertsDlg_SetPointCountEdit(); break;
+    case kToolVertexColours:
+      core.Dialogs().VertexColorsDlg_SetPointCountEdit();
+      break;
+    case kToolCloudDelete:
+      core.Dialogs().DeleteCloudVertsDlg_SetPointCountEdit();
+      break;
     default: core.Dialogs().LayerEditDlg_SetPointCountEdit(); break;
   }
 }
 
 void TEditPart::Reset_Find_Vertex() {
   switch (core.currentModel->toolMode) {
-    case 8: core.Dialogs().VertexColorsDlg_ShowPointValues(); break;
-    case 9: core.Dialogs().DeleteCloudVertsDlg_ShowPointValues(); break;
+    case kToolVertexColours:
+      core.Dialogs().VertexColorsDlg_ShowPointValues();
+      break;
+    case kToolCloudDelete:
+      core.Dialogs().DeleteCloudVertsDlg_ShowPointValues();
+      break;
     default: core.Dialogs().LayerEditDlg_ShowEditPointValues(); break;
   }
 }
@@ -434,7 +446,7 @@ int TEditPart::Find_First_Vertex(int left, int top, int right, int bottom, bool 
     }
   };
   // The bevel and outline views show chunks of their own list.
-  if (m->toolMode == tag_OBJECT_DATA::kBevelView || m->toolMode == tag_OBJECT_DATA::kOutlineView)
+  if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines)
     for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next) search(c);
   else
     For_Layer_Chunks(m, m->editLayer, search);
@@ -464,7 +476,8 @@ void TViewPart::Find_Vertex(int x, int y, int reserved) {
   const TPickRect r = Pick_Rect_Of(m, x, y, 4);
   int found = 0;
   if (a.vertexPickType == 0 && m->pickTool >= 1 && m->pickTool <= 4) {
-    const bool firstOnly = !(openGL && m->toolMode >= 8 && m->toolMode <= 9 && reserved);
+    const bool firstOnly =
+        !(openGL && m->toolMode >= kToolVertexColours && m->toolMode <= kToolCloudDelete && reserved);
     if (firstOnly)
       found = core.Edit().Find_First_Vertex(r.left, r.top, r.right, r.bottom, openGL, openGL && m->pickLayer == m->editLayer);
   } else if ((m->pickTool == 1 || m->pickTool == 3) && m->editChunk) {

@@ -18,7 +18,7 @@
 
 namespace {
 bool Vertex_Step_Mode(const tag_OBJECT_DATA* m) {
-  return m->firstDXF && !m->demActive && m->toolMode >= 10 && m->toolMode <= 12;
+  return m->firstDXF && !m->demActive && m->toolMode >= kToolEditVertices && m->toolMode <= kToolOutlines;
 }
 }  // namespace
 
@@ -208,7 +208,7 @@ void TEditPart::Rotate_Verts_DoRotation() {
 void TEditPart::Bevel_Profile_To_Origin() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
-  if (m->toolMode != 11 || !c || c->vertexCount < 1) return;
+  if (m->toolMode != kToolBevels || !c || c->vertexCount < 1) return;
   const tag_FVECTOR first = *Get_Vertex(c->vertexs, 0);
   for (int i = 0; i < c->vertexCount; ++i)
     if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->x -= first.x, v->y -= first.y, v->z -= first.z;

@@ -109,7 +109,7 @@ int TExtrude::Read_Contour_Map_Heights_File(float* heights) {
                                              "Error:  File is NOT an Vexamorph_3D file.",
                                              "Error:  File is NOT type Contour_Map_Heights.",
                                              "Error:  File version is wrong."};
-    v.aka_MessageBox(kMessages[error], "Read Color Map Heights File", 64);
+    v.aka_MessageBox(kMessages[error], "Read Color Map Heights File", MB_ICONINFORMATION);
   }
   return error;
 }

@@ -130,7 +130,7 @@ int64_t Bitmap_Cells(int64_t width, int64_t height) {
 
 bool TExtrudePart::Traceable_Size(int64_t width, int64_t height) {
   if (Bitmap_Cells(width, height) <= INT32_MAX) return true;
-  core.aka_MessageBox("The picture is too large to trace into outlines.", "Convert Bitmap To 3D", 48);
+  core.aka_MessageBox("The picture is too large to trace into outlines.", "Convert Bitmap To 3D", MB_ICONWARNING);
   return false;
 }
 

@@ -12,9 +12,7 @@
 #include "view/view_part.h"
 
 namespace {
-bool In_Shaping_View(const tag_OBJECT_DATA* m) {
-  return m->toolMode == tag_OBJECT_DATA::kBevelView || m->toolMode == tag_OBJECT_DATA::kOutlineView;
-}
+bool In_Shaping_View(const tag_OBJECT_DATA* m) { return m->toolMode == kToolBevels || m->toolMode == kToolOutlines; }
 }  // namespace
 
 TExtrudePart::TExtrudePart(TVexaBase& core) : core(core) {}
@@ -22,8 +20,7 @@ TExtrudePart::TExtrudePart(TVexaBase& core) : core(core) {}
 void TCommandsPart::Cm_Tools_Extrude_Keyboard() {
   if (!Cm_Gate(168, 27)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  const bool editing = m->toolMode == 0 || m->toolMode == tag_OBJECT_DATA::kBevelView ||
-                       m->toolMode == tag_OBJECT_DATA::kOutlineView;
+  const bool editing = m->toolMode == kToolNone || m->toolMode == kToolBevels || m->toolMode == kToolOutlines;
   if (m->firstDXF && m->OutlinesHeld && !m->demActive && editing && !m->triangleToolMode && !m->joinMode &&
       !m->ExtrudeDialogOpen) {
     core.Extrude().Pre_Extrude_Dialog();
@@ -49,7 +46,7 @@ void TExtrudePart::Post_Extrude_Dialog() {
     m->pickedEdge = -1;
     core.Model().Zero_Point_pointMarkers();
     core.Model().Zero_Point_edgeMarkers();
-    tag_DXF_LAYER* shown = m->toolMode == tag_OBJECT_DATA::kBevelView ? m->bevelLayers : m->firstLayer;
+    tag_DXF_LAYER* shown = m->toolMode == kToolBevels ? m->bevelLayers : m->firstLayer;
     while (shown && !shown->display) shown = shown->next;
     m->editLayer = shown;
     m->editChunk = nullptr;
@@ -84,14 +81,14 @@ void TCommandsPart::Cm_Tools_Extrude_Mouse() {
   if (!Cm_Gate(169, 28)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi(m);
-  if (!m->firstDXF || !m->OutlinesHeld || m->demActive || !(m->toolMode == 0 || In_Shaping_View(m)) ||
+  if (!m->firstDXF || !m->OutlinesHeld || m->demActive || !(m->toolMode == kToolNone || In_Shaping_View(m)) ||
       m->triangleToolMode || m->joinMode || m->ExtrudeDialogOpen || m->MouseExtrude || m->GhostPicking ||
       a.objectPageOpen || a.surfaceExtrudeOpen || a.alignMode || a.polygonReduceActive)
     return;
   m->MouseExtrude = 1;
   core.Edit().Show_Bevels_Outlines(0);
   // Without a bevel set no view opened: nothing runs that core.Extrude Now could end.
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView) {
+  if (m->toolMode != kToolBevels) {
     m->MouseExtrude = 0;
     core.MainForm_UpdateMenuItems();
     return;
@@ -128,7 +125,7 @@ void TCommandsPart::Cm_BevelTools_Switch_Bevels_Outlines() {
   if (!Cm_Gate(195, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!In_Shaping_View(m) || !m->MouseExtrude) return;
-  const bool bevels = m->toolMode == tag_OBJECT_DATA::kBevelView;
+  const bool bevels = m->toolMode == kToolBevels;
   core.Extrude().Pre_Extrude_Dialog();
   core.Edit().Stop_Show_Bevels_Outlines();
   m->toolMode = m->pickTool = 0;
@@ -161,7 +158,7 @@ void TCommandsPart::Cm_BevelTools_Snap_To_Grid() {
 void TCommandsPart::Cm_BevelTools_Move_Bevel_Zero() {
   if (!Cm_Gate(181, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
+  if (m->toolMode != kToolBevels) return;
   core.Edit().Move_Bevel_Zero();
   if (m->pickState && m->editChunk) core.Dialogs().LayerEditDlg_ShowEditPointValues();
   core.MainForm_UpdateMenuItems();
@@ -169,14 +166,14 @@ void TCommandsPart::Cm_BevelTools_Move_Bevel_Zero() {
 
 void TCommandsPart::Cm_BevelTools_Open_Outline() {
   if (!Cm_Gate(184, -1)) return;
-  if (core.currentModel->toolMode != tag_OBJECT_DATA::kOutlineView) return;
+  if (core.currentModel->toolMode != kToolOutlines) return;
   core.Edit().Open_Bevel_Outline();
   core.MainForm_UpdateMenuItems();
 }
 
 void TCommandsPart::Cm_BevelTools_Close_Outline() {
   if (!Cm_Gate(160, -1)) return;
-  if (core.currentModel->toolMode != tag_OBJECT_DATA::kOutlineView) return;
+  if (core.currentModel->toolMode != kToolOutlines) return;
   core.Edit().Close_Bevel_Outline();
   core.MainForm_UpdateMenuItems();
 }
@@ -184,7 +181,7 @@ void TCommandsPart::Cm_BevelTools_Close_Outline() {
 void TCommandsPart::Cm_BevelTools_Use_Ghost_Outline() {
   if (!Cm_Gate(196, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView || !m->Ghost_Outline()) return;
+  if (m->toolMode != kToolBevels || !m->Ghost_Outline()) return;
   m->useGhostOutline = m->useGhostOutline ? 0 : 1;
   core.View().Draw_Mesh();
   core.MainForm_UpdateMenuItems();
@@ -196,7 +193,7 @@ void Toggle_Bevel_Flag(TVexaBase& v, int topic, int32_t tag_IFF_EXTRUSION::*flag
   if (!v.Commands().Cm_Gate(topic, -1)) return;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_IFF_EXTRUSION* s = m->currentExtrusionSettings;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView || !s) return;
+  if (m->toolMode != kToolBevels || !s) return;
   s->*flag = s->*flag ? 0 : 1;
   v.MainForm_UpdateMenuItems();
 }
@@ -213,7 +210,8 @@ void TCommandsPart::Cm_BevelFlags_Divide_Extrusion() {
 void TCommandsPart::Cm_Tools_Join_Polylines() {
   if (!Cm_Gate(173, 26)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == 0 && !m->triangleToolMode) core.Dialogs().Open_Special_Page(5);
+  if (m->firstDXF && m->joinDXF && !m->demActive && m->toolMode == kToolNone && !m->triangleToolMode)
+    core.Dialogs().Open_Special_Page(5);
   core.MainForm_UpdateMenuItems();
 }
 
@@ -230,7 +228,7 @@ void TCommandsPart::Cm_Tools_Extrude_Psuedo_2D_Surface() {
 void TCommandsPart::Cm_BevelTools_Pick_Ghost_Outline() {
   if (!Cm_Gate(187, -1)) return;
   tag_OBJECT_DATA* m = core.currentModel;
-  if (m->toolMode != tag_OBJECT_DATA::kBevelView) return;
+  if (m->toolMode != kToolBevels) return;
   core.Dialogs().Open_Special_Page(7);
   if (!GhostDlg) return;
   m->GhostPicking = 1;

@@ -260,5 +260,5 @@ void TExtrudePart::Join_Lines_Before_Extrude(int report) {
   line(notFlat, "2D data not in Z equals 0.0 plane was deleted.");
   line(notSuitable, "2D data not suitable for extruding was deleted.");
   line(!outlines, "There is NO 2D data for extrusion.");
-  core.aka_MessageBox(text.c_str(), "Extrusion Setup", outlines ? 64 : 16);
+  core.aka_MessageBox(text.c_str(), "Extrusion Setup", outlines ? MB_ICONINFORMATION : MB_ICONERROR);
 }

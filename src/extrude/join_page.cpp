@@ -206,7 +206,8 @@ void TExtrudePart::JoinDlg_ShowPolygons() {
     if (m->joinDXFCount == 0) m->joinChunk1 = m->joinChunk2 = nullptr;
     if (m->joinDXFCount == 1) m->joinChunk2 = nullptr;
     core.View().Draw_Mesh();
-    if (m->joinDXFCount == 0 && core.aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", 36) == 6) {
+    if (m->joinDXFCount == 0 &&
+        core.aka_MessageBox("Activate Extrude Mode?", "Extrude Mode", MB_YESNO | MB_ICONQUESTION) == IDYES) {
       core.Storage().Free_joinDXF();
       m->ExtrudeMode = 1;
     }

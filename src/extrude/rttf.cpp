@@ -88,7 +88,9 @@ bool TRttf::Load_Font() {
   bool asked = false;
   while (fontPath.empty() && !v.quietMode && !v.unattendedRun) {
     asked = true;
-    if (v.aka_MessageBox("Font file not found\nPick a new font folder?", "TrueType Font", 36) != 6) break;
+    if (v.aka_MessageBox("Font file not found\nPick a new font folder?", "TrueType Font", MB_YESNO | MB_ICONQUESTION) !=
+        IDYES)
+      break;
     v.Dialogs().Do_FontDirDlg();
     fontPath = Find_Ttf_Path(name, text.FontBold != 0, text.FontItalic != 0, v.fontFolders);
   }
@@ -105,7 +107,7 @@ bool TRttf::Load_Font() {
     return true;
   }
   font_.Clear();
-  v.aka_MessageBox(lastMessage.c_str(), "TrueType Font", 48);
+  v.aka_MessageBox(lastMessage.c_str(), "TrueType Font", MB_ICONWARNING);
   return false;
 }
 

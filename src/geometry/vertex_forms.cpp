@@ -110,7 +110,7 @@ void TGeometryPart::Matrix_Calculate(int mode) {
     fastCameraDistance = cam->cameraDistance;
   } else {
     for (int i = 0; i < 3; ++i) t1[i] = -cam->viewPoint[i];
-    if (w->avMode >= 2 && vs)
+    if (w->avMode >= kAvFrame && vs)
       for (int i = 0; i < 3; ++i) t1[i] += vs->stageLocation[i];
   }
   Build_View_Chain(mode, t1, angles, t2);
@@ -139,7 +139,7 @@ void TGeometryPart::Matrix_Calculate(int mode) {
     w->unitsPerPixelX = w->unitsPerPixelY = span;
   }
   // The layer-adjusting tools and the avatars draw each layer through its own matrix.
-  if (w->avMode != 0 || (w->toolMode >= 1 && w->toolMode <= 5))
+  if (w->avMode != kAvNone || (w->toolMode >= kToolAdjustLayers && w->toolMode <= kToolAdjustScale))
     for (tag_DXF_LAYER* l = w->firstLayer; l; l = l->next) Matrix_Multiply(l->layerMatrix, viewMatrix, l->jointMatrix);
 }
 
@@ -177,7 +177,7 @@ void TGeometryPart::Set_viewpoint() {
   static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
   if (rotateAboutOrigin)
     from = core.showObjectAxes ? objectAxesOrigin : w->modelCentre;
-  else if (w->toolMode == 11)
+  else if (w->toolMode == kToolBevels)
     from = kOrigin;
   std::memmove(cam->viewPoint, from, sizeof(cam->viewPoint));
 }

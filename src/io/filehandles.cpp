@@ -116,7 +116,7 @@ void TIoPart::Finish_Staged_Files(int keep) {
     if (keep) {
       char text[520];
       my_sprintf(text, sizeof text, "%s\n%s", s.target.c_str(), "File could NOT be replaced");
-      core.aka_MessageBox(text, "Write File", 64);
+      core.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
       ++core.errorCount;
     }
   }
@@ -179,10 +179,10 @@ uint64_t TIoPart::MyFile_OpenWrite(const char* path) {
   if (!handle) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "File could NOT be opened");
-    core.aka_MessageBox(text, "Write File", 64);
+    core.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
     if (clipMapSaving) {
       my_sprintf(text, sizeof text, "%s\n%s", path ? path : "", "Can NOT write to this disk.");
-      core.aka_MessageBox(text, "Write File", 64);
+      core.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
       ++openWriteFailures;
     }
   }
@@ -443,7 +443,7 @@ void TIoPart::Read_Ascii_Line_Bytes(uint64_t handle, char* line, int lineSize, t
     }
     if (n >= lineSize - 10) {
       if (identifyingFile) break;
-      core.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      core.aka_MessageBox("Line is too long for buffer", "Read ASCII", MB_OK);
       tooLong = true;
       break;
     }

@@ -326,22 +326,22 @@ void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
 // The menu commands that save heights as ASCII (1) or binary (2) pass
 // through the ArcInfo kind; otherwise it writes an ArcInfo grid.
 void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  if (v.TerrainFormats().demStepCaller == 5) {
+  if (v.TerrainFormats().demStepCaller == kStepForXyz) {
     if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
     return;
   }
   if (rwdem)
-    rwdem->Write_DEM_Heights_File(path, v.TerrainFormats().demStepCaller == 1   ? 0
-                                        : v.TerrainFormats().demStepCaller == 2 ? 1
-                                                                                : 2);
+    rwdem->Write_DEM_Heights_File(path, v.TerrainFormats().demStepCaller == kStepForAscii    ? 0
+                                        : v.TerrainFormats().demStepCaller == kStepForBinary ? 1
+                                                                                             : 2);
 }
 // The grid save commands pass through the landscape kinds: heights as
 // ASCII (1) or binary (2), points (5); otherwise the landscape itself.
 void Write_Kind_Landscape(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  if (v.Io().demSaveMode == 5) {
+  if (v.Io().demSaveMode == kGridSaveXyz) {
     if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
-  } else if (v.Io().demSaveMode == 1 || v.Io().demSaveMode == 2) {
-    if (rwdem) rwdem->Write_DEM_Heights_File(path, v.Io().demSaveMode == 1 ? 0 : 1);
+  } else if (v.Io().demSaveMode == kGridSaveAscii || v.Io().demSaveMode == kGridSaveBinary) {
+    if (rwdem) rwdem->Write_DEM_Heights_File(path, v.Io().demSaveMode == kGridSaveAscii ? 0 : 1);
   } else if (rwdem) {
     rwdem->Write_SANM_VistaPro_File(path);
   }
@@ -400,7 +400,7 @@ void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 }
 // The elevation contour map (selector 3), else the view as a picture.
 void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
-  if (core.Io().demSaveMode == 3) {
+  if (core.Io().demSaveMode == kGridSaveContourMap) {
     core.TerrainFormats().Write_BMP_ContourMap_File(path);
     return;
   }

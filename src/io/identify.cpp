@@ -93,7 +93,7 @@ int TIoPart::Universal_File_Indentifier() {
     if (!core.quietMode && !givenInputPath) return;
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, why);
-    core.aka_MessageBox(text, "Read File", 64);
+    core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
   };
   identifyingFile = 0;
   TReadScope file(core, core.inputPath);
@@ -115,7 +115,7 @@ int TIoPart::Universal_File_Indentifier() {
   }
   ReadChunk_UWord(handle, nullptr);
   if (core.lastReadCount == 2 && chunkUWord == 0x1F8B) {
-    core.aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", 64);
+    core.aka_MessageBox("GZIP files are not supported.\nDecompress (unzip) the file.", "Read File", MB_ICONINFORMATION);
     return 0;
   }
 
@@ -141,7 +141,7 @@ int TIoPart::Universal_File_Indentifier() {
       char text[520];
       my_sprintf(text, sizeof text, "File size: %lld\nExpected Size: %lld\nMay be a bad file.",
                  (long long)core.inputFileSize, (long long)(int64_t(chunkSize) + 8));
-      core.aka_MessageBox(text, "IFF File Problem", 64);
+      core.aka_MessageBox(text, "IFF File Problem", MB_ICONINFORMATION);
     }
     identifyingFile = 0;
     return 0;
@@ -164,7 +164,7 @@ int TIoPart::Universal_File_Indentifier() {
   if (!found) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File is an UNKNOWN type");
-    core.aka_MessageBox(text, "Read File", 64);
+    core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
   }
   return found ? 1 : 0;
 }

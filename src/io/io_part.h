@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "io/grid_save_modes.h"
 #include "io/iotypes.h"
 #include "model/lists.h"
 
@@ -199,9 +200,9 @@ public:
   void Universal_Reader();
   void Do_Master_Read();
   // The two halves of the master read: the open box (false when cancelled;
-  // the add-mode mark of inputType chooses its listing and goes), and the
+  // when adding, it offers only the formats that can be added), and the
   // read of inputPath into the cleared work area.
-  bool Choose_Input_File();
+  bool Choose_Input_File(bool addListing = false);
   void Read_Chosen_File();
 
   // Content tests, each handed to its format object; 0 until that format lands.

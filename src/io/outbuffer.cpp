@@ -22,7 +22,7 @@ void TIoPart::Start_outFileBuffer() {
     if (!core.quietMode) {
       core.msgStyle = 0;
       core.msgNoDisplayAgain = 0;
-      core.aka_MessageBox("Output File Buffer is already in use.", "Output File Buffer", 64);
+      core.aka_MessageBox("Output File Buffer is already in use.", "Output File Buffer", MB_ICONINFORMATION);
     }
   }
   if (core.outFileBuffer) {

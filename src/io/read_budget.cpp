@@ -141,7 +141,7 @@ void Read_Budget_Say_Refused(TVexaBase& core, const char* path, int64_t wanted, 
              "and %lld MB of it are left.\n%s",
              path ? path : "", what && *what ? what : "The file", amount, (long long)(b.Bytes() / kMiB),
              (long long)(b.Bytes_Left() / kMiB), outcome ? outcome : "");
-  core.aka_MessageBox(text, "Read File", 48);
+  core.aka_MessageBox(text, "Read File", MB_ICONWARNING);
 }
 
 namespace {

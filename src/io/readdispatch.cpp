@@ -101,7 +101,7 @@ void TIoPart::Post_Read_Processing() {
       if (core.quietMode && !core.quietMessage[0]) {
         char text[520];
         my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "Nothing could be read from this file");
-        core.aka_MessageBox(text, "Read File", 64);
+        core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
       }
       ++core.errorCount;
     }
@@ -169,7 +169,7 @@ void TIoPart::Universal_Reader() {
   if (core.currentModel->fileNumber > 1 && !Kind_Adds_To_Model(core.importFileKind)) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, "File can NOT be added to existing object");
-    core.aka_MessageBox(text, "Read File", 64);
+    core.aka_MessageBox(text, "Read File", MB_ICONINFORMATION);
     return;
   }
 
@@ -211,9 +211,7 @@ void TIoPart::Do_Master_Read() {
   core.Dialogs().aka_UpdateWindow();
 }
 
-bool TIoPart::Choose_Input_File() {
-  bool addListing = (core.inputType & 0x8000) != 0;
-  core.inputType &= ~0x8000;
+bool TIoPart::Choose_Input_File(bool addListing) {
   bool gridListing = !addListing && core.currentModel->demActive && !core.openAsType && !core.openAllKnownFormats;
   bool fullListing = !addListing && !gridListing;
 

@@ -117,11 +117,11 @@ void TIoPart::Report_Write_Problem(const char* text, const char* title) {
   if (!text) text = "";
   const size_t n = std::strlen(core.outputPath);
   if (n == 0 || (std::strncmp(text, core.outputPath, n) == 0 && text[n] == '\n')) {
-    core.aka_MessageBox(text, title ? title : "", 48);
+    core.aka_MessageBox(text, title ? title : "", MB_ICONWARNING);
     return;
   }
   const std::string named = std::string(core.outputPath) + "\n" + text;
-  core.aka_MessageBox(named.c_str(), title ? title : "", 48);
+  core.aka_MessageBox(named.c_str(), title ? title : "", MB_ICONWARNING);
 }
 
 // ---- output name --------------------------------------------------------------------------------
@@ -147,11 +147,14 @@ int TIoPart::Get_outFileName() {
     my_strcpy(ext, size, p.ext);
   };
   char ext[256] = {};
-  if (demSaveMode == 2 || demSaveMode == 1 || demSaveMode == 5) {
-    int k = demSaveMode == 2 ? kKindBinaryDem : demSaveMode == 1 ? kKindAsciiDem : kKindXyz;
+  if (demSaveMode == kGridSaveBinary || demSaveMode == kGridSaveAscii || demSaveMode == kGridSaveXyz) {
+    int k = demSaveMode == kGridSaveBinary ? kKindBinaryDem : demSaveMode == kGridSaveAscii ? kKindAsciiDem : kKindXyz;
     patternExt(k, ext, sizeof ext);
     if (std::strchr(ext, '*') || !ext[0])
-      my_strcpy(ext, sizeof ext, demSaveMode == 2 ? ".bin" : demSaveMode == 1 ? ".txt" : ".xyz");
+      my_strcpy(ext, sizeof ext,
+                demSaveMode == kGridSaveBinary  ? ".bin"
+                : demSaveMode == kGridSaveAscii ? ".txt"
+                                                : ".xyz");
   } else if (core.outputType == kOutXgl) {
     my_strcpy(ext, sizeof ext, ".xgl");
   } else if (core.outputType == kOutZgl) {
@@ -182,11 +185,11 @@ int TIoPart::Get_outFileName() {
   const char* pattern = fixedPattern ? fixedPattern : kindOk ? savePatterns[kind] : "*.*";
   char filter[2000] = {};
   int filterIndex = 1;
-  if (demSaveMode == 2)
+  if (demSaveMode == kGridSaveBinary)
     my_sprintf(filter, sizeof filter, "Binary DEM|%s|All Types (*.*)|*.*", savePatterns[kKindBinaryDem]);
-  else if (demSaveMode == 1)
+  else if (demSaveMode == kGridSaveAscii)
     my_sprintf(filter, sizeof filter, "ASCII DEM|%s|All Types (*.*)|*.*", "*.txt");
-  else if (demSaveMode == 5)
+  else if (demSaveMode == kGridSaveXyz)
     my_sprintf(filter, sizeof filter, "DEM To XYZ|%s|All Types (*.*)|*.*", savePatterns[kKindXyz]);
   else
     my_sprintf(filter, sizeof filter, "%s (%s)|%s|All Types (*.*)|*.*", label, pattern, pattern);
@@ -234,7 +237,7 @@ int TIoPart::Settle_Output_Name() {
   my_strcpy(core.outputPath, sizeof core.outputPath, core.fileDlgName.c_str());
   PathParts chosen(core.outputPath);
   // The grid outputs write their own type whatever the name says.
-  const bool fixedType = demSaveMode == 1 || demSaveMode == 2 || demSaveMode == 5;
+  const bool fixedType = demSaveMode == kGridSaveAscii || demSaveMode == kGridSaveBinary || demSaveMode == kGridSaveXyz;
   int filterType = core.outputType;
   if (core.Dialogs().saveTypeChoice && core.fileDlgFilterIndex >= 1 && core.fileDlgFilterIndex <= outLabelCount &&
       core.fileDlgFilterIndex <= kOutputTypes)
@@ -459,13 +462,13 @@ void TIoPart::Do_Save_TDDD_File() {
     colors.Begin(core);
   else if (!m->demActive && core.savePointCloud && core.vColorDivide)
     tdddCloudColors = Setup_Cloud_Color_Output(m->firstDXF);
-  core.Layers().Set_All_OutName_Layer(79, 0, 2, 1, 0);
+  core.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
   if (core.errorCount == 0 && (core.unattendedRun || Get_outFileName())) {
     core.SetCursor_ScreenBusy();
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
     if (core.errorCount == 0) {
       core.Storage().Set_Output_Counters(m->firstDXF);
-      Run_Writer(core, 1);
+      Run_Writer(core, kKindImagine);
       if (core.errorCount == 0 && core.writeScaleFactorFile) Write_OutScaleFactor();
     }
     core.SetCursor_ScreenDefault();
@@ -563,7 +566,7 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
   // list of one point is a valid XYZ file.
   const bool singlePoint = v.exportFileKind == kKindXyz && m->firstDXF && m->firstDXF->vertexCount > 0;
   if (size == 0 && !Holds_Kept_Records(m) && !singlePoint) {
-    v.aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", 48);
+    v.aka_MessageBox("Operation aborted.\nObject has zero width, height and depth.", "Saving File", MB_ICONWARNING);
     v.errorCount = 1;  // nothing saved
     return true;
   }
@@ -573,7 +576,8 @@ bool Save_Stops_Before_Writing(TVexaBase& v) {
     const double limit = v.tdddMaximums[v.maxIndexFlag][0] / size;
     if (std::fabs(v.outputScale[0]) > limit || std::fabs(v.outputScale[1]) > limit ||
         std::fabs(v.outputScale[2]) > limit) {
-      if (v.aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor", 36) == 7)
+      if (v.aka_MessageBox("Output scale factor may be too large. \nContinue save?", "Output Scale Factor",
+                           MB_YESNO | MB_ICONQUESTION) == IDNO)
         return true;
     }
   }

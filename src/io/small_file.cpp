@@ -53,6 +53,6 @@ bool Write_Small_File(TVexaBase& v, const char* path, const std::string& bytes, 
   ++v.errorCount;
   char text[400];
   std::snprintf(text, sizeof text, "%s\n%s", path, std::strerror(why ? why : EIO));
-  v.aka_MessageBox(text, title, 16);
+  v.aka_MessageBox(text, title, MB_ICONERROR);
   return false;
 }

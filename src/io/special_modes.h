@@ -6,3 +6,7 @@
 constexpr int kDxfKeptRecords = 1;
 // XYZ points.
 constexpr int kXyzPoints = 2;
+// Elevation-grid lines written as DXF: latitude/longitude profiles and
+// contour lines.
+constexpr int kGridProfiles = 5;
+constexpr int kGridContourLines = 6;

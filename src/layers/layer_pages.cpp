@@ -96,7 +96,7 @@ TNameCommit Commit_Layer_Name(TVexaBase& core, tag_DXF_LAYER* layer, std::string
   if (core.Layers().Layer_Name_Taken(name)) {
     char text[160];
     my_sprintf(text, sizeof text, "%s\nThis name is being used already", name);
-    core.aka_MessageBox(text, "Change Layer Name", 0);
+    core.aka_MessageBox(text, "Change Layer Name", MB_OK);
     return TNameCommit::Taken;
   }
   core.Layers().Rename_Layer(layer, name);

@@ -4,6 +4,8 @@
 // makes them before its other members.
 #pragma once
 
+#include "layers/out_name_rule.h"
+
 class TVexaBase;
 class TLayerTree;
 class TMy_AnsiString;
@@ -108,6 +110,7 @@ public:
   void From_tempLP();
   void Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int letterStart, int caseMode, int capitalFirst,
                          int dashToUnderscore);
+  void Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule);
   void Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
                              int dashToUnderscore);
 };

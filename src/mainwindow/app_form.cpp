@@ -449,7 +449,7 @@ void TVexaAppForm::MyIdleHandler() {
     if (vexa->openGLStarted && vexa->useOgl) vexa->Render().MainForm_OGL_ClearScene();
   }
   if (OglRequests().redraw) {
-    if (vexa->currentModel->avMode < 10) {
+    if (vexa->currentModel->avMode < kAvPlaying) {
       if (vexa->currentModel->firstDXF)
         vexa->Render().MainForm_OGL_RenderScene();
       else
@@ -465,7 +465,7 @@ void TVexaAppForm::Run_OneFile() {
   startupRunPending_ = 0;
   vexa->cursorLocked = 0;
   if (startup_.startupFileName.empty()) {
-    vexa->aka_MessageBox("The file's path is too long.", "Open", 16);
+    vexa->aka_MessageBox("The file's path is too long.", "Open", MB_ICONERROR);
     return;
   }
   my_strcpy(vexa->inputPath, sizeof vexa->inputPath, startup_.startupFileName.c_str());

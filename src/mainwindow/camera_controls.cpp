@@ -94,7 +94,7 @@ void Pan_Button(TMouseButton button, TControl* control) {
   if (!cam || cam->cameraType != kCameraMain) return;
   if (button == mbRight) {
     if (!Resettable(m)) return;
-    if (!vexa->View().pivotLocked && m->toolMode != 11)
+    if (!vexa->View().pivotLocked && m->toolMode != kToolBevels)
       for (int i = 0; i < 3; ++i) cam->pivotPoint[i] = m->modelCentre[i];
     vexa->Geometry().Set_viewpoint();
     vexa->View().Render_View();

@@ -12,7 +12,7 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/command_table.h"
 #include "mainwindow/help_commands.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"

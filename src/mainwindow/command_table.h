@@ -1,9 +1,8 @@
 // Every Cm_ command of the main window's menus and buttons with its help
 // topic and toolbar slot (-1 none), and the caption its stand-in names.
 // DONE rows are methods of the commands part (commands/commands_part.h)
-// built by their owners; PENDING rows are stand-ins taking the core
-// (pending_commands.h) until the owner lands, deletes the row and declares
-// the method.
+// built by their owners; PENDING rows would be stand-ins taking the core,
+// declared beside their owner until it lands. The table has none now.
 #pragma once
 
 class TVexaBase;

@@ -12,7 +12,7 @@
 void Drop_Files(TVexaBase& core, const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     if (file.size() >= sizeof core.inputPath) {
-      core.aka_MessageBox("A dropped file's path is too long and was skipped.", "Open", 48);
+      core.aka_MessageBox("A dropped file's path is too long and was skipped.", "Open", MB_ICONWARNING);
       continue;
     }
     char kept[sizeof core.inputPath];

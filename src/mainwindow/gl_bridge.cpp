@@ -19,7 +19,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kAvatarPlaying = 10;
 
 // Runs `step` with each work area current in turn, then puts the current one back.
 template <class Step>
@@ -163,5 +162,5 @@ bool Filmstrip_Tick_Allowed(const TVexaBase& core) {
   const TVexaBase::tag_AREA_UI& ui = const_cast<TVexaBase&>(core).AreaUi(m);
   return vexaogl && core.openGLStarted && m->openGLViewShown && m->displayLayerCount != 0 && core.useAwFilmstrip &&
          !core.Ui().viewLeftDown && !core.Ui().viewMiddleDown && !core.Ui().viewRightDown && m->firstDXF && !ui.alignMode &&
-         !m->triangleToolMode && !m->joinMode && m->avMode != kAvatarPlaying;
+         !m->triangleToolMode && !m->joinMode && m->avMode != kAvPlaying;
 }

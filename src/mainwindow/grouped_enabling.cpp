@@ -2,7 +2,7 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/menus.h"
@@ -36,7 +36,7 @@ void Av_Button_Enabled(TVexaBase& core, const TMainControls& controls, int enabl
 }
 
 void Document_Buttons_Enabled(TVexaBase& core, const TMainControls& controls, int mode) {
-  const bool playing = core.currentModel->avMode == 10;
+  const bool playing = core.currentModel->avMode == kAvPlaying;
   for (int i = 0; i < 12; ++i) {
     bool on = true;
     if (mode != 0) on = !playing && i < core.workAreaCount && Okay_For_AvDlg(core, i) != 0;

@@ -48,7 +48,7 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
     if (c) {
       double r[3] = {0, 0, 0};
       r[axis] = turn;
-      if (m->toolMode == 11 || m->toolMode == 12) r[0] = r[2] = 0;
+      if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) r[0] = r[2] = 0;
       c->rotateX = r[0], c->rotateY = r[1], c->rotateZ = r[2];
       core.View().aka_Rotate_FastArrows();
       core.View().Get_Rotations_From_Fast();
@@ -84,14 +84,15 @@ void TMainWindowPart::Keypad_Camera_Step(unsigned key, tag_VIEW_CAMERA* c) {
 void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int tool = m->toolMode, sub = m->pickTool, elevation = m->demActive, tri = m->triangleToolMode;
-  if (elevation != 2 && tool >= 10 && tool <= 12 && VertexPickSubMode(sub)) {
+  if (elevation != 2 && tool >= kToolEditVertices && tool <= kToolOutlines && VertexPickSubMode(sub)) {
     if (SetPickType(core, key, "FZAEDS")) {
       core.SetCursor_WindowDefault();
       core.Dialogs().LayerEditDlg_SetTypeEdit();
     }
-  } else if (elevation == 0 && (tri == 2 || tri == 4 || tri == 1 || tri == 5)) {
+  } else if (elevation == 0 && (tri == kTriangleToolDelete || tri == kTriangleToolFracture ||
+                                tri == kTriangleToolCopy || tri == kTriangleToolRelocate)) {
     if (key == 'H') core.Edit().Triangle_Relocation_Hide();
-  } else if (elevation == 0 && tool == 7 && ModifyQuadsDlg) {
+  } else if (elevation == 0 && tool == kToolModifyQuads && ModifyQuadsDlg) {
     switch (key) {
       case 'A': core.Dialogs().ModifyQuadsDlg_Set_ModeTriangle_Checked(1); break;
       case 'S': core.Dialogs().ModifyQuadsDlg_Set_ModeQuad_Checked(1); break;
@@ -101,7 +102,7 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       case 'H': core.Dialogs().ModifyQuadsDlg_Do_PolygonHide(); break;
       default: break;
     }
-  } else if (elevation == 0 && tool == 10 && sub == 5 && AddTriangleDlg) {
+  } else if (elevation == 0 && tool == kToolEditVertices && sub == 5 && AddTriangleDlg) {
     if (SetPickType(core, key, "FZA")) {
       core.Dialogs().AddTriangleDlg_UpdateMenuItems();
     } else if (key == 'R' && m->pickVertexCount > 2) {
@@ -111,7 +112,7 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
     } else if (key == 'U' && m->pickVertexCount >= 1) {
       core.Edit().Add_Triangle_Undo();
     }
-  } else if (elevation == 0 && (tool == 8 || tool == 9) && VertexPickSubMode(sub)) {
+  } else if (elevation == 0 && (tool == kToolVertexColours || tool == kToolCloudDelete) && VertexPickSubMode(sub)) {
     // F, A and E: First, Anywhere and Erase.
     const int types[3] = {0, 2, 3};
     const char keys[] = "FAE";
@@ -119,7 +120,8 @@ void TMainWindowPart::Tool_Key(unsigned key, tag_VIEW_CAMERA* camera) {
       if (unsigned(keys[i]) != key) continue;
       core.AreaUi(m).vertexPickType = types[i];
       core.SetCursor_WindowDefault();
-      tool == 9 ? core.Dialogs().DeleteCloudVertsDlg_SetTypeEdit() : core.Dialogs().VertexColorsDlg_SetTypeEdit();
+      tool == kToolCloudDelete ? core.Dialogs().DeleteCloudVertsDlg_SetTypeEdit()
+                               : core.Dialogs().VertexColorsDlg_SetTypeEdit();
     }
   } else if (core.View().altHeld && elevation != 2 && key >= VK_NUMPAD0 && key <= VK_DIVIDE) {
     Keypad_Camera_Step(key, camera);

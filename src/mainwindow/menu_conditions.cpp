@@ -3,7 +3,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "model/records.h"
 #include "platform/vcl/clipbrd.h"
 #include "view/camera.h"
@@ -11,12 +11,15 @@
 
 void TMenuConditions::Derive() {
   MeshReady = !Playing && Model && !Dem;
-  Free = MeshReady && !Reduce && Tool == 0 && !AdjustPage && !StlPlanePage && !Align && TriTool == 0 && !ExtrKbd;
+  Free = MeshReady && !Reduce && Tool == kToolNone && !AdjustPage && !StlPlanePage && !Align &&
+         TriTool == kTriangleToolNone && !ExtrKbd;
   GLReady = !Playing && Model && !Dem2D && OGL && !OGLBarred;
-  SoftReady = !Playing && Model && !OGL && !Dem && Viewer && In(Tool, {0, 1, 2, 3, 4, 5});
+  SoftReady = !Playing && Model && !OGL && !Dem && Viewer && Tool >= kToolNone && Tool <= kToolAdjustScale;
   ViewReady = Model && !Dem2D && Viewer;
   DemReady = Model && Dem && Viewer && Lake < 2;
-  SaveReady = !Playing && Model && !OriginAdj && In(Tool, {0, 1, 2, 3, 4, 5, 7, 10});
+  SaveReady = !Playing && Model && !OriginAdj &&
+              In(Tool, {kToolNone, kToolAdjustLayers, kToolAdjustPivot, kToolAdjustMove, kToolAdjustRotate,
+                        kToolAdjustScale, kToolModifyQuads, kToolEditVertices});
 }
 
 TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
@@ -34,7 +37,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.Viewer = m->viewOpen != 0;
   c.OGL = m->openGLViewShown != 0;
   c.OGLBarred = ui.display2D != 0;
-  c.Playing = m->avMode == 10;
+  c.Playing = m->avMode == kAvPlaying;
   c.Tool = m->toolMode;
   c.Sub = m->pickTool;
   c.TriTool = m->triangleToolMode;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include "model/tool_modes.h"
+
 class TVexaBase;
 
 struct TMenuConditions {

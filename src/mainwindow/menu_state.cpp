@@ -6,7 +6,7 @@
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "mainwindow/menu_conditions.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/forms.h"

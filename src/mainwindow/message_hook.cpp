@@ -8,7 +8,7 @@
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/gl_bridge.h"
 #include "mainwindow/mainwindow_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "mainwindow/toolbars.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/screen.h"
@@ -254,7 +254,7 @@ void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
     }
   }
   if (m->firstDXF && IsKey(message.message) && !DialogKey(message)) Model_Keys(message, handled, camera);
-  if (AvatarDlg && m->avMode == 2 && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
+  if (AvatarDlg && m->avMode == kAvFrame && (message.message == WM_KEYDOWN || message.message == WM_KEYUP)) {
     const int down = message.message == WM_KEYDOWN;
     if (message.wParam == VK_SHIFT) avatarShiftHeld = down;
     if (message.wParam == VK_CONTROL) avatarCtrlHeld = down;

@@ -68,20 +68,20 @@ void Hand_Over(TVexaBase& v, tag_OBJECT_DATA* m, int mode) {
       AvatarDlg->ReplaceLayer();
   } else if (v.AreaUi(m).alignMode) {
     if (LayerEditDlg) LayerEditDlg->ReplaceAlignLayer();
-  } else if (tri >= 2 && tri <= 4) {
+  } else if (tri >= kTriangleToolDelete && tri <= kTriangleToolFracture) {
     if (LayerEditDlg) {
-      if (tri == 2) LayerEditDlg->TriDelete_ReplacePickLayer();
-      if (tri == 3) LayerEditDlg->TriDivide_ReplacePickLayer();
-      if (tri == 4) LayerEditDlg->TriFracture_ReplacePickLayer();
+      if (tri == kTriangleToolDelete) LayerEditDlg->TriDelete_ReplacePickLayer();
+      if (tri == kTriangleToolDivide) LayerEditDlg->TriDivide_ReplacePickLayer();
+      if (tri == kTriangleToolFracture) LayerEditDlg->TriFracture_ReplacePickLayer();
     }
-  } else if (tri == 1 || tri == 5) {
+  } else if (tri == kTriangleToolCopy || tri == kTriangleToolRelocate) {
     if (LayerEditDlg)
       mode == 1 ? LayerEditDlg->TriRelocation_ReplacePickLayer() : LayerEditDlg->TriRelocation_ReplaceMoveLayer();
-  } else if (m->toolMode == 7) {
+  } else if (m->toolMode == kToolModifyQuads) {
     if (ModifyQuadsDlg) ModifyQuadsDlg->ReplaceLayer();
-  } else if (m->toolMode == 8) {
+  } else if (m->toolMode == kToolVertexColours) {
     if (VertexColorsDlg) VertexColorsDlg->ReplaceLayer();
-  } else if (m->toolMode == 9) {
+  } else if (m->toolMode == kToolCloudDelete) {
     if (DeleteCloudVertsDlg) DeleteCloudVertsDlg->ReplaceLayer();
   } else if (m->toolMode) {
     if (LayerEditDlg) LayerEditDlg->ReplaceEditLayer();
@@ -125,7 +125,7 @@ void TMainWindowPart::Format_Layer_Status(const tag_DXF_LAYER* l, char* text, in
 
 void TMainWindowPart::MainForm_IdentifyLayer(int x, int y, int mode) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!MainForm || !ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown ||
+  if (!MainForm || !ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown ||
       m->displayLayerCount < 1)
     return;
   if (tag_DXF_LAYER* l = PickLayer(core, x, y)) {
@@ -145,7 +145,7 @@ void TMainWindowPart::MainForm_IdentifyLayer(int x, int y, int mode) {
 void TMainWindowPart::MainForm_TurnOffLayer(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!MainForm || !m->openGLViewShown || m->displayLayerCount <= 1 || !ModelShown(m) || m->demActive ||
-      m->avMode == 10)
+      m->avMode == kAvPlaying)
     return;
   if (tag_DXF_LAYER* l = PickLayer(core, x, y)) {
     l->display = 0;
@@ -177,7 +177,8 @@ void TMainWindowPart::MainForm_FindJoinDXF(int x, int y, int shift) {
 
 void TMainWindowPart::MainForm_ModifyQuads_FindPolygon(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!ModelShown(m) || m->demActive || m->toolMode != 7 || (m->pickTool != 7 && m->pickTool != 8)) return;
+  if (!ModelShown(m) || m->demActive || m->toolMode != kToolModifyQuads || (m->pickTool != 7 && m->pickTool != 8))
+    return;
   core.SetCursor_ScreenBusy();
   tag_DXF_LAYER* l = PickLayer(core, x, y);
   if (l && l->display && l == m->editLayer && PickFace(core, x, y)) {
@@ -194,7 +195,8 @@ void TMainWindowPart::MainForm_ModifyQuads_FindPolygon(int x, int y) {
 
 void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown || !core.AreaUi(m).alignMode) return;
+  if (!ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown || !core.AreaUi(m).alignMode)
+    return;
   core.SetCursor_ScreenBusy();
   m->alignRebuildLayer = nullptr;
   tag_DXF_LAYER* l = PickLayer(core, x, y);
@@ -215,8 +217,9 @@ void TMainWindowPart::MainForm_Align_Reset_Surfaces(int x, int y) {
 void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int tri = m->triangleToolMode;
-  if (!ModelShown(m) || m->demActive || m->avMode == 10 || !m->openGLViewShown ||
-      !(tri == 1 || tri == 2 || tri == 4 || tri == 5))
+  if (!ModelShown(m) || m->demActive || m->avMode == kAvPlaying || !m->openGLViewShown ||
+      !(tri == kTriangleToolCopy || tri == kTriangleToolDelete || tri == kTriangleToolFracture ||
+        tri == kTriangleToolRelocate))
     return;
   core.SetCursor_ScreenBusy();
   tag_DXF_LAYER* l = PickLayer(core, x, y);
@@ -235,8 +238,8 @@ void TMainWindowPart::MainForm_TriSpecial_Reset_Surfaces(int x, int y) {
 void TMainWindowPart::MainForm_OGL_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_VIEW_CAMERA* c = m->currentCamera;
-  if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown ||
-      core.objectPivotSet || m->toolMode == 11)
+  if (!MainForm || !c || !ModelShown(m) || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown ||
+      core.objectPivotSet || m->toolMode == kToolBevels)
     return;
   const tag_POYNT old = {c->pivotPoint[0], c->pivotPoint[1], c->pivotPoint[2]};
   const bool roaming = c->cameraType != kCameraMain;

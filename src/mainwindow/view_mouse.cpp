@@ -35,7 +35,9 @@ struct TNoMenuUpdate {
 
 bool Viewed(const tag_OBJECT_DATA* m) { return m->firstDXF && m->viewOpen; }
 bool OglWithLayers(const tag_OBJECT_DATA* m) { return m->openGLViewShown && m->displayLayerCount > 0; }
-bool LassoTriangleTool(int t) { return t == 1 || t == 2 || t == 4 || t == 5; }
+bool LassoTriangleTool(int t) {
+  return t == kTriangleToolCopy || t == kTriangleToolDelete || t == kTriangleToolFracture || t == kTriangleToolRelocate;
+}
 
 int ChunkCount(const tag_OBJECT_DATA* m, int limit) {
   int n = 0;
@@ -47,7 +49,8 @@ int ChunkCount(const tag_OBJECT_DATA* m, int limit) {
 bool LassoWanted(TVexaBase& v, const tag_OBJECT_DATA* m) {
   if (!m->openGLViewShown || !v.lassoPath || !Viewed(m) || m->demActive != 0) return false;
   return (v.AreaUi(m).alignMode && m->alignLayer) || (LassoTriangleTool(m->triangleToolMode) && m->triangleLayer) ||
-         ((m->toolMode == 8 || m->toolMode == 9) && m->editLayer && v.MainWindow().vertexLassoPickMode == 2);
+         ((m->toolMode == kToolVertexColours || m->toolMode == kToolCloudDelete) && m->editLayer &&
+          v.MainWindow().vertexLassoPickMode == 2);
 }
 
 }  // namespace
@@ -69,12 +72,13 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
   if (button == kLeft && core.helpMode) return core.Ui().MainForm_DoContextSensitiveHelp(kViewHelpTopic);
   if (core.customiseMode) return;
   const int tool = m->toolMode;
-  if (button == kLeft && plain && shown && m->demActive != 2 && (tool == 7 || tool >= 10) && tool <= 12 &&
-      m->pickTool == 1) {
+  if (button == kLeft && plain && shown && m->demActive != 2 &&
+      (tool == kToolModifyQuads || tool >= kToolEditVertices) && tool <= kToolOutlines && m->pickTool == 1) {
     core.Ui().viewLeftDown = 1;
     return core.View().aka_LeftMouseDown(x, y);
   }
-  if (button == kLeft && plain && shown && m->demActive == 0 && tool == 7 && (m->pickTool == 7 || m->pickTool == 8))
+  if (button == kLeft && plain && shown && m->demActive == 0 && tool == kToolModifyQuads &&
+      (m->pickTool == 7 || m->pickTool == 8))
     return MainForm_ModifyQuads_FindPolygon(x, y);
   if (core.ctrlHeld && !core.shiftHeld && shown && m->demActive != 2) {
     if (button == kLeft) {
@@ -96,13 +100,14 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
                             : (ui.alignMode || tri || tool || ui.polygonReduceActive || CreateUVDlg || OglLightsDlg);
       if (pageWants) return MainForm_IdentifyLayer(x, y, 1);
     }
-    if (button == kRight && core.shiftHeld && !core.ctrlHeld && pickBase && (TransferDlg || tri == 1 || tri == 5))
+    if (button == kRight && core.shiftHeld && !core.ctrlHeld && pickBase &&
+        (TransferDlg || tri == kTriangleToolCopy || tri == kTriangleToolRelocate))
       return MainForm_IdentifyLayer(x, y, 2);
     if (button == kRight && !core.ctrlHeld && OglWithLayers(m) && ChunkCount(m, 2) >= 2 && m->viewOpen &&
         m->demActive == 0 && JoinDlg)
       return MainForm_FindJoinDXF(x, y, core.shiftHeld ? 1 : 0);
-    if (button == kRight && core.ctrlHeld && core.shiftHeld && m->openGLViewShown && m->displayLayerCount > 1 && shown &&
-        m->demActive == 0 && m->avMode != 10)
+    if (button == kRight && core.ctrlHeld && core.shiftHeld && m->openGLViewShown && m->displayLayerCount > 1 &&
+        shown && m->demActive == 0 && m->avMode != kAvPlaying)
       return MainForm_TurnOffLayer(x, y);
     if (button == kMiddle && plain && shown && m->demActive != 2) {
       if (m->openGLViewShown)
@@ -132,7 +137,7 @@ void TMainWindowPart::MainForm_FormMouseDown(int button, int x, int y) {
       MainForm_Align_Reset_Surfaces(x, y);
     } else if (LassoTriangleTool(m->triangleToolMode)) {
       MainForm_TriSpecial_Reset_Surfaces(x, y);
-    } else if (m->triangleToolMode == 0) {
+    } else if (m->triangleToolMode == kTriangleToolNone) {
       core.View().aka_LeftMouseDown(x, y);
     }
   } else if (button == kRight) {
@@ -194,7 +199,8 @@ void TMainWindowPart::MainForm_FormMouseMove(int x, int y) {
     core.View().Do_OGL_Mesh_Location(core.Ui().viewLeftDown ? 2 : 0, x, y);
     return;
   }
-  if (!core.View().viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != 10 && !core.View().dragBoxActive && OglWithLayers(m))
+  if (!core.View().viewMouseActive && Viewed(m) && m->demActive == 0 && m->avMode != kAvPlaying &&
+      !core.View().dragBoxActive && OglWithLayers(m))
     MainForm_IdentifyLayer(x, y, 0);
   if (hoverShown && (std::abs(x - hoverX) > 2 || std::abs(y - hoverY) > 2)) {
     MainForm->Set_StatusBar1_SimpleText("");

@@ -85,7 +85,7 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
   if (std::strlen(name) >= sizeof m->firstLayer->origLD.textureName) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", options.path, "The picture's name is too long for a texture name.");
-    core.aka_MessageBox(text, "Convert Layer Color To Texture", 48);
+    core.aka_MessageBox(text, "Convert Layer Color To Texture", MB_ICONWARNING);
     return;
   }
 
@@ -114,7 +114,7 @@ void TMaterialsPart::Do_Convert_Layer_Color_To_Texture() {
     core.SetCursor_ScreenDefault();
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", options.path, "The colour chart could not be written.");
-    core.aka_MessageBox(text, "Convert Layer Color To Texture", 16);
+    core.aka_MessageBox(text, "Convert Layer Color To Texture", MB_ICONERROR);
     return;
   }
   for (auto& [l, cell] : cellOf) {

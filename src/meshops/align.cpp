@@ -366,8 +366,9 @@ void TMeshopsPart::Align_Reverse_Selected() {
 void TMeshopsPart::Reset_Surfaces(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
   const int alignMode = core.AreaUi().alignMode;
-  const bool triangleTool = m->triangleToolMode == 1 || m->triangleToolMode == 2 || m->triangleToolMode == 4 ||
-                            m->triangleToolMode == 5;
+  const bool triangleTool = m->triangleToolMode == kTriangleToolCopy || m->triangleToolMode == kTriangleToolDelete ||
+                            m->triangleToolMode == kTriangleToolFracture ||
+                            m->triangleToolMode == kTriangleToolRelocate;
   core.SetCursor_ScreenBusy();
   m->pickedChunk = nullptr;
   m->pickedFace = -1;

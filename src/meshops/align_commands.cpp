@@ -12,7 +12,7 @@
 bool TMeshopsPart::Align_Commands_Allowed() {
   const tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  return m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
+  return m->firstDXF && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
          !m->demActive && a.alignMode && !m->triangleToolMode && !a.polygonReduceActive;
 }
 
@@ -21,7 +21,7 @@ void TCommandsPart::Cm_Align_Start_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!core.AreaUi().alignMode) core.Dialogs().Close_Special_Modules();
   TVexaBase::tag_AREA_UI& a = core.AreaUi();
-  if (m->firstDXF && m->toolMode == 0 && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
+  if (m->firstDXF && m->toolMode == kToolNone && !a.objectPageOpen && !a.surfaceExtrudeOpen && !m->joinDXF &&
       !m->demActive && !a.polygonReduceActive) {
     m->pickedChunk = nullptr;
     m->pickedFace = -1;
@@ -55,7 +55,8 @@ void TCommandsPart::Cm_Align_Start_Stop() {
 void TMeshopsPart::Align_Preset(const char* question, bool all) {
   if (!Align_Commands_Allowed()) return;
   // Unattended runs take the question as answered Yes.
-  if (!core.unattendedRun && core.aka_MessageBox(question, "Surface Normals", 36) == 7) return;
+  if (!core.unattendedRun && core.aka_MessageBox(question, "Surface Normals", MB_YESNO | MB_ICONQUESTION) == IDNO)
+    return;
   core.errorCount = core.viewAbort = 0;
   if (all)
     core.Geometry().Align_All_DXF_Data();

@@ -53,7 +53,7 @@ void Refuse_Oversized(TVexaBase& core, const tag_DXF_DATA* c, const Limits& lim)
              "%lld faces in one mesh; a mesh of this format holds at most %s.\nNothing was written.",
              core.outputPath, c->layer ? c->layer->name : "", (long long)c->vertexCount, (long long)c->edgeCount,
              (long long)c->faceCount, most.c_str());
-  core.aka_MessageBox(text, "Write File", 64);
+  core.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
 }
 
 // One half of a chunk under construction.
@@ -234,7 +234,7 @@ void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
                                    ? "Too many vertices for a DXF Polyface.\nSome programs may not be able to "
                                      "read the file\nDivide all layers?"
                                    : "Too many vertices, edges or faces\n\nDivide all layers?";
-        if (core.aka_MessageBox(question, "Write File", 36) != 6) {
+        if (core.aka_MessageBox(question, "Write File", MB_YESNO | MB_ICONQUESTION) != IDYES) {
           ++core.errorCount;
           return;
         }
@@ -251,7 +251,7 @@ void TMeshopsPart::Check_Split_DXF_Data(tag_DXF_DATA* firstChunk) {
       // A chunk that cannot be halved (all faces on one side, a single face,
       // a layer name that cannot carry a suffix) would be met again forever.
       ++core.errorCount;
-      core.aka_MessageBox("Can not divide object due to error", "Write File", 64);
+      core.aka_MessageBox("Can not divide object due to error", "Write File", MB_ICONINFORMATION);
       return;
     }
     c = m->firstDXF;
@@ -320,7 +320,7 @@ int TMeshopsPart::Split_Chunk(tag_DXF_DATA* chunk, tag_DXF_DATA* firstChunk) {
       core.Storage().Free_Connect_Array(h.faces);
     }
     core.errorCount = failures;
-    core.aka_MessageBox("Can not divide object due to error", "Write File", 64);
+    core.aka_MessageBox("Can not divide object due to error", "Write File", MB_ICONINFORMATION);
     return int(R::kFailed);
   }
 

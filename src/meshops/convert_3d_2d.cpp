@@ -78,8 +78,8 @@ void Trace_Picture_Size(int viewWidth, int viewHeight, int maxWidth, int maxHeig
 void TCommandsPart::Cm_Convert_3D_To_2D() {
   if (!Cm_Gate(1663, -1, true)) return;
   if (core.ToolCommands().Mesh_Tools_Idle() &&
-      core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?", "Convert 3D To 2D",
-                     4 + 32) == 6)
+      core.aka_MessageBox("Do you want to convert the current 3D view to 2D outlines for each layer?",
+                          "Convert 3D To 2D", MB_YESNO | MB_ICONQUESTION) == IDYES)
     core.Meshops().Convert_3D_To_2D();
   core.MainForm_UpdateMenuItems();
 }

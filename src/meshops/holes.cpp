@@ -60,7 +60,7 @@ struct OpenEdgeIndex {
 void TMeshopsPart::Remove_Orphan_Polygons() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !core.ToolCommands().Mesh_Tools_Idle()) return;
-  if (core.aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", 36) != 6) return;
+  if (core.aka_MessageBox("Remove orphan triangles ?", "Orphan Polygons", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Remove_Layers_Watertight_Check();
   meshCount = 0;
   int removed = 0;
@@ -88,20 +88,20 @@ void TMeshopsPart::Remove_Orphan_Polygons() {
     m->displayListsDirty = 2;
     upcall::Draw_Mesh(core);
     std::snprintf(core.msgText, sizeof core.msgText, "Orphan triangles removed: %d", removed);
-    core.aka_MessageBox(core.msgText, "Orphan Polygons", 0);
+    core.aka_MessageBox(core.msgText, "Orphan Polygons", MB_OK);
   } else {
-    core.aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", 0);
+    core.aka_MessageBox("NO orphan triangles were removed.", "Orphan Polygons", MB_OK);
   }
 }
 
 void TMeshopsPart::Fix_Simple_Holes() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !core.ToolCommands().Mesh_Tools_Idle()) return;
-  if (core.aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", 36) != 6) return;
+  if (core.aka_MessageBox("Repair triangular holes ?", "Fix Simple Holes", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   Remove_Layers_Watertight_Check();
   meshCount = 0;
   if (Check_For_Watertight_Meshes() >= 0) {
-    core.aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", 0);
+    core.aka_MessageBox("There are no holes to repair.", "Fix Simple Holes", MB_OK);
     return;
   }
   core.SetCursor_ScreenBusy();
@@ -174,7 +174,7 @@ void TMeshopsPart::Fix_Simple_Holes() {
   }
   core.SetCursor_ScreenDefault();
   std::snprintf(core.msgText, sizeof core.msgText, "Triangles added: %d", added);
-  core.aka_MessageBox(core.msgText, "Fix Simple Holes", 0);
+  core.aka_MessageBox(core.msgText, "Fix Simple Holes", MB_OK);
   core.errorCount = 0;
 }
 

@@ -218,9 +218,9 @@ void TMeshopsPart::Do_Remove_Interior_Polygons(tag_DXF_DATA* c) {
     // The new name must fit the 80-character layer name.
     const size_t room = 79 - std::strlen(suffix);
     std::snprintf(core.msgText, sizeof core.msgText, "%.*s%s", int(room), layer->name, suffix);
-    m->triangleToolMode = 5;
+    m->triangleToolMode = kTriangleToolRelocate;
     m->triangleLayer = layer;
     upcall::Triangle_Relocation_Move_To_New(core);
-    m->triangleToolMode = 0;
+    m->triangleToolMode = kTriangleToolNone;
   }
 }

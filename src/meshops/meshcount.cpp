@@ -80,11 +80,11 @@ int TMeshopsPart::Count_Meshes_With_Clipboard_Option(int interactive) {
 
   std::snprintf(core.msgText, sizeof core.msgText, "Mesh Count: %d", count);
   if (count < 2) {
-    core.aka_MessageBox(core.msgText, "Mesh Count", 0);
+    core.aka_MessageBox(core.msgText, "Mesh Count", MB_OK);
     return count;
   }
   my_strcat(core.msgText, sizeof core.msgText, "\n\nPlace each mesh on its own layer in the Clipboard?");
-  if (core.aka_MessageBox(core.msgText, "Mesh Count", 36) != 6) return count;
+  if (core.aka_MessageBox(core.msgText, "Mesh Count", MB_YESNO | MB_ICONQUESTION) != IDYES) return count;
   Copy_Meshes_To_Clipboard(count);
   return count;
 }

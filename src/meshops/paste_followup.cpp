@@ -7,7 +7,6 @@
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
-#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -17,7 +16,7 @@
 
 void TLayersPart::After_Paste_Layers_From_Clipboard(tag_OBJECT_DATA* source, int targetWasEmpty) {
   tag_OBJECT_DATA* m = core.currentModel;
-  core.MainWindow().workAreaRecolour = 1;
+  upcall::Mark_WorkArea_Recolour(core);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->outName[0] = 0;
   if (source)
     for (tag_DXF_LAYER* l = source->firstLayer; l; l = l->next)

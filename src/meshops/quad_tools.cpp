@@ -23,7 +23,7 @@ bool Is_Quad_Half(const tag_CONNECT* f, const tag_DXF_DATA* c) {
 
 bool TMeshopsPart::Quad_Tool_Ready(bool needLayer) {
   const tag_OBJECT_DATA* m = core.currentModel;
-  return m->firstDXF && m->viewOpen && !m->demActive && m->toolMode == 7 && (!needLayer || m->editLayer);
+  return m->firstDXF && m->viewOpen && !m->demActive && m->toolMode == kToolModifyQuads && (!needLayer || m->editLayer);
 }
 
 void TMeshopsPart::Mark_Edit_Layer() {

@@ -137,7 +137,7 @@ void TMeshopsPart::Triangles_To_QuadFaces(int oneLayer, tag_DXF_LAYER* layer, in
   SetQuadFaceBlockFlag();
   if (m->hasQuads) {
     core.showQuads = 1;
-    if (m->triangleToolMode != 3) {
+    if (m->triangleToolMode != kTriangleToolDivide) {
       if (!oneLayer) {
         m->displayListsDirty = 1;
       } else if (layer) {

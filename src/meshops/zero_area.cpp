@@ -196,7 +196,7 @@ int TMeshopsPart::Remove_Triangles_With_Zero_Area() {
   });
   core.removeDuplicateVerticesOnMerge = keptMerge;
   std::snprintf(core.msgText, sizeof core.msgText, "Triangles Removed: %d", total);
-  core.aka_MessageBox(core.msgText, "No Area Triangles", 0);
+  core.aka_MessageBox(core.msgText, "No Area Triangles", MB_OK);
   if (total) {
     core.Storage().Get_Layer_Totals(m->firstDXF);
     m->displayListsDirty = 1;

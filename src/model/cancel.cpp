@@ -1,8 +1,8 @@
 // Cancel polling: long operations look at the queue without dispatching
 // anything, stop on Esc or a quit or close request, and drop piled-up input.
 #include "app/vexabase.h"
-#include "commands/commands_part.h"
 #include "model/model_part.h"
+#include "model/upcalls.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -27,14 +27,16 @@ void TModelPart::Clear_All_Messages() {
 void TModelPart::CheckCancelAbort() {
   if (quitOrCloseWaiting()) {
     core.errorCount = 1;
-    core.Commands().cancelSeen = 1;
+    upcall::Mark_Cancel_Seen(core);
     if (core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
     return;
   }
   MSG msg;
   while (GetInputState() > 0) {
-    if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE)
-      core.errorCount = core.Commands().cancelSeen = 1;
+    if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE) {
+      core.errorCount = 1;
+      upcall::Mark_Cancel_Seen(core);
+    }
   }
   Clear_All_Messages();
 }
@@ -51,7 +53,8 @@ void TModelPart::CheckViewAbort() {
     while (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE)) {
       if (msg.wParam == VK_ESCAPE) {
         core.viewAbort = 1;
-        if (core.currentModel->avMode == 10 && core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
+        if (core.currentModel->avMode == kAvPlaying && core.currentModel->currentViewer)
+          core.currentModel->currentViewer->abortRequest = 1;
       }
     }
   }

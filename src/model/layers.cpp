@@ -133,7 +133,7 @@ void TLayersPart::SortLayers(int setDisplay) {
     }
   }
   if (m->layerCount >= 2) {
-    Set_All_OutName_Layer(79, 0, -1, 0, 0);
+    Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLowerRaw});
     std::vector<tag_DXF_LAYER*> t = layerTable(m);
     if (Merge_Sort(t.data(), t.size(), compareOutName)) {
       for (size_t i = 0; i < t.size(); ++i) {
@@ -373,6 +373,13 @@ void TLayersPart::Set_OutName_Layer(tag_DXF_LAYER* layer, int maxLength, int let
 
 void TLayersPart::Set_All_OutName_Layer(unsigned maxLength, int letterStart, int caseMode, int capitalFirst,
                                       int dashToUnderscore) {
+  Set_All_OutName_Layer({maxLength, letterStart != 0, caseMode, capitalFirst != 0, dashToUnderscore != 0});
+}
+
+void TLayersPart::Set_All_OutName_Layer(const tag_OUTNAME_RULE& rule) {
+  const int letterStart = rule.letterStart, caseMode = rule.caseMode, capitalFirst = rule.capitalFirst,
+            dashToUnderscore = rule.dashToUnderscore;
+  unsigned maxLength = rule.maxLength;
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstLayer) return;
   if (maxLength > unsigned(kNameMax)) maxLength = kNameMax;

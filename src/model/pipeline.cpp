@@ -13,7 +13,6 @@
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
-#include "mainwindow/mainwindow_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
@@ -316,7 +315,7 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
 void TModelPart::After_Read_Setup() {
   tag_OBJECT_DATA* m = core.currentModel;
   const int kind = core.importFileKind;
-  core.MainWindow().workAreaRecolour = 1;
+  upcall::Mark_WorkArea_Recolour(core);
 
   core.Storage().Put_firstDXF_In_Layers();
   if (m->firstBlock) {

@@ -42,6 +42,9 @@
 #include "model/dxf_common.h"
 #include "model/small_records.h"
 #include "model/spare_pages.h"
+#include "model/avatar_modes.h"
+#include "model/tool_modes.h"
+#include "model/triangle_tools.h"
 #include "view/camera.h"
 #include "view/view_records.h"
 
@@ -605,7 +608,7 @@ struct tag_OBJECT_DATA {
   void* avActionStack = nullptr;
   int32_t avActionStackSize = 0;
   int32_t avFrameTotal = 0;  // one past the last key frame of any channel
-  int32_t avMode = 0;
+  int32_t avMode = kAvNone;
   // Renderer state.
   int32_t openGLViewExists = 0, openGLViewShown = 0, oglError = 0;
   int32_t displayListsDirty = 0;
@@ -735,11 +738,9 @@ struct tag_OBJECT_DATA {
   int32_t dxfPointCloudPass = 0, dxfPointTotal = 0;
   tag_FVECTORS* dxfPointArray = nullptr;
   int32_t dxfInsertCount = 0;
-  // Edit modes of the bevel profile view and the held-outline view.
-  static constexpr int32_t kBevelView = 11, kOutlineView = 12;
-  int32_t toolMode = 0;
+  int32_t toolMode = kToolNone;
   int32_t pickTool = 0;
-  int32_t triangleToolMode = 0;
+  int32_t triangleToolMode = kTriangleToolNone;
   int32_t fileNumber = 1;
   int32_t demActive = 0;
   // Tool state the renderer draws besides the view's: textures under the

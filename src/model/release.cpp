@@ -7,7 +7,6 @@
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
-#include "mainwindow/mainwindow_part.h"
 #include "meshops/meshops_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -41,7 +40,7 @@ void TModelPart::CmClearObject() {
   if (!m->firstDXF && !m->xyzPoints) return;
   if (core.confirmClear) {
     core.msgNoDisplayAgain = 0;
-    int answer = core.aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", 4);
+    int answer = core.aka_MessageBox("Do you want to CLEAR your work?", "Clear Memory", MB_YESNO);
     core.confirmClear = core.msgNoDisplayAgain ? 0 : 1;
     if (answer != 6) return;
   }
@@ -53,7 +52,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   tag_OBJECT_DATA* m = currentModel;
   const bool spare = m == &spareWorkArea;
   menusPending = 1;
-  MainWindow().workAreaRecolour = 1;
+  upcall::Mark_WorkArea_Recolour(*this);
   m->oglError = 0;
   m->displayListsDirty = 1;
   if (!spare) SetStatusbarText("Clearing Memory");
@@ -68,9 +67,9 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->treeStackCount = 0;
   Model().Free_Av_ActionStack();
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
-  m->toolMode = 0;
+  m->toolMode = kToolNone;
   m->pickTool = 0;
-  m->triangleToolMode = 0;
+  m->triangleToolMode = kTriangleToolNone;
   Meshops().Stop_Polygon_Reduce_Legacy(0);
   currentHasQuads = 0;
   Storage().Free_inputMap8();

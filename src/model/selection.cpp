@@ -77,7 +77,7 @@ void TModelPart::SelectLayers() {
   selectKind = 4;
   if (core.Dialogs().Do_LayersDlg() > 0) {
     if (m->layerTreeDlg) core.Layers().LayerTreeDlg_SetLayersList();
-    if (m->toolMode == 1 || m->triangleToolMode)
+    if (m->toolMode == kToolAdjustLayers || m->triangleToolMode)
       upcall::aka_Draw_Surfaces(core);
     else if (m->demActive)
       upcall::Draw_DEM(core);

@@ -296,7 +296,7 @@ void TTexturesPart::Check_Texture_Mask_Names() {
               if (my_stricmp(f->path, newDir) == 0) known = true;
             if (!known) {
               my_sprintf(text, sizeof text, "Path:\n%s\n\n Add path to Texture Folders?", newDir);
-              if (core.aka_MessageBox(text, title, 4 | 32) == 6) Add_Texture_Folder(newDir);
+              if (core.aka_MessageBox(text, title, MB_YESNO | MB_ICONQUESTION) == IDYES) Add_Texture_Folder(newDir);
             }
           } else {
             for (tag_DXF_LAYER* o = l->next; o; o = o->next) {

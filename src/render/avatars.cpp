@@ -14,7 +14,10 @@ namespace {
 int Avatar_Level_Of(const tag_OBJECT_DATA* m) {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs) return -1;
-  return m->avMode == 1 ? vs->openLevel : m->avMode == 2 ? vs->frameLevel : m->avMode == 10 ? vs->playLevel : -1;
+  return m->avMode == kAvJoints    ? vs->openLevel
+         : m->avMode == kAvFrame   ? vs->frameLevel
+         : m->avMode == kAvPlaying ? vs->playLevel
+                                   : -1;
 }
 
 void Zero_Avatar_Material(const float zero[4]) {
@@ -33,7 +36,7 @@ void TVexaOGL::Draw_Avatar() {
   if (!m || !m->avMode || !m->layerTreeDlg) return;
   TLayerTreeNode* first = vexa_->Layers().LayerTreeDlg_LayersTree_GetFirstNode();
   if (!first) return;
-  if (m->avMode == 2 || m->avMode == 10) {
+  if (m->avMode == kAvFrame || m->avMode == kAvPlaying) {
     if (const tag_VIEW_SCALE* vs = m->currentViewScale) {
       const double* at = vs->stageLocation;
       glTranslated(at[0], at[2], -at[1]);
@@ -67,7 +70,7 @@ void TVexaOGL::Draw_Avatar() {
       glPopMatrix();
     }
     glColor3f(1, 1, 1);
-  } else if (level == 3 && m->avMode != 1) {
+  } else if (level == 3 && m->avMode != kAvJoints) {
     blendPassWanted = 1;
     blendPassActive = 0;
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -105,7 +108,7 @@ void TVexaOGL::OGL_Draw_Joint() {
 
 void TVexaOGL::Draw_GhostAvatar() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->avMode != 2 || !(vexa_->Render().ghostPast || vexa_->Render().ghostFuture)) return;
+  if (!m || m->avMode != kAvFrame || !(vexa_->Render().ghostPast || vexa_->Render().ghostFuture)) return;
   Zero_Avatar_Material(zeroColor);
   const int shown = vexa_->avatarFrame;
   const double* offset = vexa_->ghostValues;
@@ -135,7 +138,7 @@ void TVexaOGL::Draw_GhostAvatar() {
 
 void TVexaOGL::Draw_MultiAvatars() {
   tag_OBJECT_DATA* p = vexa_->currentModel;
-  if (!p || p->avMode <= 1 || !vexa_->multiAvatars) return;
+  if (!p || p->avMode <= kAvJoints || !vexa_->multiAvatars) return;
   const int mode = p->avMode;
   const tag_VIEW_SCALE* pvs = p->currentViewScale;
   const int frameLevel = pvs ? pvs->frameLevel : 0, playLevel = pvs ? pvs->playLevel : 0;
@@ -152,7 +155,7 @@ void TVexaOGL::Draw_MultiAvatars() {
     wc->rotateX = cam->rotateX, wc->rotateY = cam->rotateY, wc->rotateZ = cam->rotateZ;
     Are_Textures_Used();
     if (tag_VIEW_SCALE* vs = w->currentViewScale) {
-      if (mode == 2)
+      if (mode == kAvFrame)
         vs->frameLevel = frameLevel;
       else
         vs->playLevel = playLevel;

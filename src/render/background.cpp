@@ -175,7 +175,7 @@ void TVexaOGL::DrawStage() {
   if (!m || m->demActive || !vexa_->useStage || pickPass || matricesPass || colorReadPending || vexa_->Render().previewState)
     return;
   if (!vexa_->Render().stageList1 || !vexa_->Render().stageList2) return;
-  const bool pushed = m->avMode > 1;
+  const bool pushed = m->avMode > kAvJoints;
   if (pushed) {
     glPushMatrix();
     glTranslatef(0, float(m->modelMin[2]), 0);

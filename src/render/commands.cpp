@@ -9,7 +9,7 @@
 
 void TCommandsPart::Cm_Viewer_Edit_Background() {
   if (!Cm_Gate(1651, 108, true)) return;
-  if (core.currentModel->avMode != 10 && core.Dialogs().Do_BackgroundDlg()) {
+  if (core.currentModel->avMode != kAvPlaying && core.Dialogs().Do_BackgroundDlg()) {
     core.backgroundChanged = 1;
     if (core.currentModel->openGLViewShown)
       core.Render().MainForm_OGL_RenderScene();

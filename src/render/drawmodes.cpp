@@ -280,7 +280,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       withoutColours(target, [&] {
         if (target->oglCount3D && Is_ListName_3D(target)) Diffuse(vexa_, kColorTriStay), Do_CallList_3D(target);
         if (target->oglCount3M && Is_ListName_3M(target)) Diffuse(vexa_, kColorTriMove), Do_CallList_3M(target);
-        if (tool == 2 && vexa_->showTriDeleteUndo) {
+        if (tool == kTriangleToolDelete && vexa_->showTriDeleteUndo) {
           if (target->oglCount3U1 && Is_ListName_3U1(target))
             Diffuse(vexa_, kColorTriStayUndo), Do_CallList_3U1(target);
           if (target->oglCount3U2 && Is_ListName_3U2(target))
@@ -288,7 +288,7 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
         }
       });
     }
-    if ((tool == 1 || tool == 5) && mover != target && shown(mover)) {
+    if ((tool == kTriangleToolCopy || tool == kTriangleToolRelocate) && mover != target && shown(mover)) {
       Name_Layer(*this, mover);
       Diffuse(vexa_, kColorTriTarget);
       withoutColours(mover, [&] {
@@ -301,7 +301,9 @@ void TVexaOGL::Draw_Object_TriangleSelect() {
       Name_Layer(*this, l);
       withoutColours(l, [&] {
         if (l->oglCount3D && Is_ListName_3D(l)) Do_CallList_3D(l);
-        if ((tool == 1 || tool == 2 || tool == 5) && l->oglCount3M && Is_ListName_3M(l)) Do_CallList_3M(l);
+        if ((tool == kTriangleToolCopy || tool == kTriangleToolDelete || tool == kTriangleToolRelocate) &&
+            l->oglCount3M && Is_ListName_3M(l))
+          Do_CallList_3M(l);
       });
     }
   }
@@ -340,7 +342,7 @@ void TVexaOGL::Draw_Object_Join() {
 }
 
 void TVexaOGL::Draw_Object_ModifyQuads() {
-  if (vexa_->currentModel->toolMode != 7) return;
+  if (vexa_->currentModel->toolMode != kToolModifyQuads) return;
   if (pickPass == 2) {
     Draw_Pick_Triangles();
     return;
@@ -358,8 +360,8 @@ void TVexaOGL::Draw_Object_ModifyQuads() {
 void TVexaOGL::Draw_Object_Edit() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int mode = m->toolMode;
-  if (mode < 8 || mode > 12) return;
-  if (mode <= 10) {
+  if (mode < kToolVertexColours || mode > kToolOutlines) return;
+  if (mode <= kToolEditVertices) {
     if (!pickPass) glEnable(GL_LIGHTING);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1, 1);
@@ -388,7 +390,7 @@ void TVexaOGL::Draw_Object_Edit() {
     Draw_Edit_1D();
     Draw_Edit_2D();
     tag_IFF_EXTRUSION* bevel = m->currentExtrusionSettings;
-    if (mode == 11 && m->useGhostOutline && m->Ghost_Outline()) {
+    if (mode == kToolBevels && m->useGhostOutline && m->Ghost_Outline()) {
       SetEditMaterial(kColorEditGhost);
       if (!bevel || bevel->GhostChanged || !m->ghostList) {
         Create_DisplayList_GhostOutline();
@@ -416,7 +418,7 @@ void TVexaOGL::Draw_Object_Edit() {
       Do_UnProject(corners[i][0], corners[i][1], 0.1, modelviewMatrix, projectionMatrix, viewport, &p[i][0], &p[i][1],
                    &p[i][2]);
     glDisable(GL_DEPTH_TEST);
-    SetEditMaterial(mode == 8 || mode == 9 ? kColorVcDragBox : kColorEditDragBox);
+    SetEditMaterial(mode == kToolVertexColours || mode == kToolCloudDelete ? kColorVcDragBox : kColorEditDragBox);
     if (!m->dragBoxList) m->dragBoxList = glGenLists(1);
     if (m->dragBoxList) {
       glNewList(m->dragBoxList, listCompileMode);

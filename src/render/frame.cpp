@@ -17,9 +17,15 @@ void TVexaOGL::Set_glClearColor() {
   const tag_VIEW_SCALE* vs = m ? m->currentViewScale : nullptr;
   int entry = kColorBackground;
   switch (m ? m->avMode : 0) {
-    case 1: entry = kColorAvatarBackground; break;
-    case 2: entry = vs && vs->frameLevel == 3 ? kColorAvatarShadedBackground : kColorAvatarBackground; break;
-    case 10: entry = vs && vs->playLevel == 3 ? kColorAvatarShadedBackground : kColorAvatarBackground; break;
+    case kAvJoints:
+      entry = kColorAvatarBackground;
+      break;
+    case kAvFrame:
+      entry = vs && vs->frameLevel == 3 ? kColorAvatarShadedBackground : kColorAvatarBackground;
+      break;
+    case kAvPlaying:
+      entry = vs && vs->playLevel == 3 ? kColorAvatarShadedBackground : kColorAvatarBackground;
+      break;
     default: break;
   }
   float c[3];

@@ -19,9 +19,9 @@ namespace {
 int AvatarLevel(const tag_OBJECT_DATA* m) {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs) return 0;
-  if (m->avMode == 1) return vs->openLevel;
-  if (m->avMode == 2) return vs->frameLevel;
-  if (m->avMode == 10) return vs->playLevel;
+  if (m->avMode == kAvJoints) return vs->openLevel;
+  if (m->avMode == kAvFrame) return vs->frameLevel;
+  if (m->avMode == kAvPlaying) return vs->playLevel;
   return 0;
 }
 
@@ -61,7 +61,7 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
       layerPolygonModes = 1;
       lastPolygonMode = GL_FILL;
     }
-    if (m->avMode == 1 || level < 3) {
+    if (m->avMode == kAvJoints || level < 3) {
       style.noCulling = true;
     } else {
       texturesOn = 1;
@@ -75,7 +75,7 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
   } else if (m->triangleToolMode) {
     style.noCulling = true;
     texturesOn = m->triangleToolTextures ? 1 : 0;
-  } else if (tool && !AdjustMode(tool) && tool != 8 && tool != 9) {
+  } else if (tool && !AdjustMode(tool) && tool != kToolVertexColours && tool != kToolCloudDelete) {
     mode = GL_LINE;
     style.noCulling = true;
   } else if (m->joinMode) {
@@ -112,7 +112,7 @@ bool TVexaOGL::Pass_Style_By_Mode(tag_OBJECT_DATA* m, PassStyle& style) {
   }
   polygonMode = mode;
   if (InSelectionOrCapture(*this)) blendPassWanted = transparencyPass = texturesOn = 0;
-  if (m->layerHighlight && !(m->avMode == 2 && m->currentViewScale && m->currentViewScale->frameLevel == 3))
+  if (m->layerHighlight && !(m->avMode == kAvFrame && m->currentViewScale && m->currentViewScale->frameLevel == 3))
     texturesOn = 0;
   return true;
 }
@@ -135,8 +135,9 @@ void TVexaOGL::Pass_Viewport_And_Projection(tag_OBJECT_DATA* m) {
     int side = (flag == 1 || flag == 2) ? 3 : 1;
     if (vexa_->measureMode && (flag == 1 || flag == 2)) side = 1;
     if (vexa_->Ui().viewLeftDown && m->pickTool > 0 && (m->pickTool == 1 || !vexa_->Render().ctrlKeyDown)) {
-      const bool fine = tool == 10 && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
-                                       (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
+      const bool fine =
+          tool == kToolEditVertices && ((m->pickTool == 5 && (m->selectIndex == 1 || m->selectIndex == 2)) ||
+                                        (m->pickTool == 1 && m->snapState && vexa_->snapAnywhere));
       side = fine ? 1 : 5;
     }
     pickSide = side;
@@ -276,7 +277,7 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
       }
       if (vexa_->Render().drawJoints) OGL_Draw_Joint();
       if (vexa_->showObjectBox) Draw_Object_BBox();
-    } else if (tool == 7) {
+    } else if (tool == kToolModifyQuads) {
       Draw_Object_ModifyQuads();
     } else {
       Draw_Object_Edit();
@@ -288,8 +289,8 @@ void TVexaOGL::Pass_Draw_Mode(tag_OBJECT_DATA* m) {
     Draw_Avatar();
     glPopMatrix();
     if (vexa_->Render().drawJoints) OGL_Draw_Joint();
-    if (m->avMode == 2 && (vexa_->Render().ghostPast || vexa_->Render().ghostFuture)) Draw_GhostAvatar();
-    if (m->avMode >= 2 && vexa_->multiAvatars) Draw_MultiAvatars();
+    if (m->avMode == kAvFrame && (vexa_->Render().ghostPast || vexa_->Render().ghostFuture)) Draw_GhostAvatar();
+    if (m->avMode >= kAvFrame && vexa_->multiAvatars) Draw_MultiAvatars();
   } else {
     Pass_Draw_Regular();
   }
@@ -391,7 +392,7 @@ void TVexaOGL::Draw_Objects() {
   if (!roaming) glTranslated(-cam->viewPoint[0], -cam->viewPoint[2], cam->viewPoint[1]);
   if (!pickPass) SetMaterialDefaults();
   if (vexa_->Render().lassoActive) GetPathPointMatrices();
-  if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != 1) DrawStage();
+  if (!pickPass && !m->demActive && vexa_->useStage && m->avMode != kAvJoints) DrawStage();
 
   Pass_Draw_Mode(m);
   Pass_Overlays_And_Read_Back();

@@ -146,17 +146,17 @@ void TVexaOGL::Create_DisplayLists() {
   bool rebuilt = false;
   // Only the general builder reports; the tool builders run on what a tool shows.
   int64_t elements = 0;
-  if (!(m->toolMode >= 7 && m->toolMode <= 12) && !m->triangleToolMode)
+  if (!(m->toolMode >= kToolModifyQuads && m->toolMode <= kToolOutlines) && !m->triangleToolMode)
     for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next)
       if (dirty == 1 || (dirty == 2 && l->listDirty)) elements += LayerListElements(m, l);
   gListBuildProgress.Start(vexa_, elements);
   for (tag_DXF_LAYER* l = PassLayers(m); l; l = l->next) {
     if (!(dirty == 1 || (dirty == 2 && l->listDirty))) continue;
-    if (m->toolMode >= 8 && m->toolMode <= 12 && dirty == 2 && l->listDirty == 2)
+    if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines && dirty == 2 && l->listDirty == 2)
       Create_DisplayList_Edit_Marks(l);
-    else if (m->toolMode >= 8 && m->toolMode <= 12)
+    else if (m->toolMode >= kToolVertexColours && m->toolMode <= kToolOutlines)
       Create_DisplayList_Edit(l);
-    else if (m->toolMode == 7)
+    else if (m->toolMode == kToolModifyQuads)
       Create_DisplayList_ModifyQuads(l);
     else if (m->triangleToolMode)
       Create_DisplayList_TriangleSelect(l);
@@ -201,7 +201,7 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
   const uint8_t colours = layer->hasVertexColors;
   if (ui.alignMode && colours) layer->hasVertexColors = 0;
   const int style = vexa_->oglDrawMode;
-  const bool boxes = m->avMode == 0 && style == kStyleBoxes;
+  const bool boxes = m->avMode == kAvNone && style == kStyleBoxes;
   if (mesh) {
     if (boxes) {
       Make_Bounding_Box(layer, kList3D);
@@ -217,7 +217,7 @@ void TVexaOGL::Create_DisplayList_General(tag_DXF_LAYER* layer) {
       Make_Object_3D(layer, kList3D);
       const bool toolActive = m->toolMode || ui.alignMode || m->triangleToolMode || ui.polygonReduceActive ||
                               ui.objectPageOpen || ui.surfaceExtrudeOpen || ExtrudeDlg;
-      if (layer->hasVertexColors && !m->demActive && !toolActive && m->avMode != 10 &&
+      if (layer->hasVertexColors && !m->demActive && !toolActive && m->avMode != kAvPlaying &&
           (style == kStyleHiddenWire || style == kStyleFlatEdges || style == kStyleSmoothEdges)) {
         // The edge pass needs the mesh without its colour commands.
         layer->hasVertexColors = 0;

@@ -134,9 +134,9 @@ bool EdgeSelected(const tag_OBJECT_DATA* m, int i) {
 
 void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!contextReady || !layer || !m || m->toolMode < 8 || m->toolMode > 12) return;
+  if (!contextReady || !layer || !m || m->toolMode < kToolVertexColours || m->toolMode > kToolOutlines) return;
   const int mode = m->toolMode;
-  const bool colourModes = mode == 8 || mode == 9;
+  const bool colourModes = mode == kToolVertexColours || mode == kToolCloudDelete;
   const TChunkKinds k = Classify(m, layer);
   if (!k.mesh) Delete_ListName_3D(layer);
   if (!k.mesh && !k.lines) Delete_ListName_2D(layer);
@@ -206,7 +206,7 @@ void TVexaOGL::Create_DisplayList_Edit(tag_DXF_LAYER* layer) {
 
 void TVexaOGL::Create_DisplayList_Edit_Marks(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!contextReady || !layer || !m || m->toolMode < 8 || m->toolMode > 12) return;
+  if (!contextReady || !layer || !m || m->toolMode < kToolVertexColours || m->toolMode > kToolOutlines) return;
   // Without the layer's own lists there is nothing to draw the marks over.
   if (!Is_ListName_1D(layer)) return Create_DisplayList_Edit(layer);
   Make_Edit_Marks(layer, true);
@@ -243,7 +243,7 @@ void TVexaOGL::Make_Edit_Marks(tag_DXF_LAYER* layer, bool markEdges) {
       q.Begin();
       SetEditVertex(m->pickVertex2);
     }
-  } else if (edited && mode == 10 && m->pickTool == 5 && m->pickVertexCount > 0) {
+  } else if (edited && mode == kToolEditVertices && m->pickTool == 5 && m->pickVertexCount > 0) {
     const tag_FVECTOR* pts = m->addTrianglePoints;
     const int n = m->pickVertexCount > 3 ? 3 : m->pickVertexCount;
     {
@@ -526,7 +526,7 @@ void TModifyQuadsBuild::Make_Point_Lists() {
 
 void TVexaOGL::Create_DisplayList_ModifyQuads(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!contextReady || !layer || !m || m->toolMode != 7) return;
+  if (!contextReady || !layer || !m || m->toolMode != kToolModifyQuads) return;
   TModifyQuadsBuild b{*this, vexa_, m, layer, m->markerChunk, layer == m->editedLayer, Classify(m, layer)};
   b.Count_Faces();
   if (!b.Drop_Unused_Lists()) return;
@@ -568,7 +568,7 @@ void TVexaOGL::Create_DisplayList_TriangleSelect(tag_DXF_LAYER* layer) {
                {2, kList3M, &layer->oglCount3M},
                {3, kList3U1, &layer->oglCount3U1},
                {4, kList3U2, &layer->oglCount3U2}};
-  const int n = m->triangleToolMode == 2 ? 4 : 2;
+  const int n = m->triangleToolMode == kTriangleToolDelete ? 4 : 2;
   for (int i = 0; i < n; ++i) {
     triangleSelectState = lists[i].filter;
     listItemCount = 0;

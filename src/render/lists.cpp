@@ -225,5 +225,6 @@ void TVexaOGL::Free_All_DisplayLists() {
     return;
   }
   Free_Other_DisplayLists();
-  for (tag_DXF_LAYER* l = m->toolMode == 11 ? m->bevelLayers : m->firstLayer; l; l = l->next) Free_DisplayList(l);
+  for (tag_DXF_LAYER* l = m->toolMode == kToolBevels ? m->bevelLayers : m->firstLayer; l; l = l->next)
+    Free_DisplayList(l);
 }

@@ -20,11 +20,16 @@ constexpr int kMsgFreeTexture = 11;
 int Level_Of_Avatar(const tag_OBJECT_DATA* m) {
   const tag_VIEW_SCALE* vs = m->currentViewScale;
   if (!vs) return 0;
-  return m->avMode == 1 ? vs->openLevel : m->avMode == 2 ? vs->frameLevel : m->avMode == 10 ? vs->playLevel : 0;
+  return m->avMode == kAvJoints    ? vs->openLevel
+         : m->avMode == kAvFrame   ? vs->frameLevel
+         : m->avMode == kAvPlaying ? vs->playLevel
+                                   : 0;
 }
 
 // Avatar modes 2 and 10 at the shaded level.
-bool AvatarShaded(const tag_OBJECT_DATA* m) { return (m->avMode == 2 || m->avMode == 10) && Level_Of_Avatar(m) == 3; }
+bool AvatarShaded(const tag_OBJECT_DATA* m) {
+  return (m->avMode == kAvFrame || m->avMode == kAvPlaying) && Level_Of_Avatar(m) == 3;
+}
 
 bool RwxLit(const tag_LAYERDATA& d) { return (d.textureModes & 1) != 0; }
 
@@ -55,7 +60,7 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
   const tag_OBJECT_DATA* m = vexa_->currentModel;
   tag_LAYERDATA& d = layer->origLD;
   const int style = vexa_->oglDrawMode;
-  const bool avatar = m->avMode != 0;
+  const bool avatar = m->avMode != kAvNone;
   const int level = Level_Of_Avatar(m);
   float C[3];
   bool mapColour = true;
@@ -67,7 +72,7 @@ void TVexaOGL::SetMaterial(tag_DXF_LAYER* layer) {
              : layer == m->moveLayer ? kColorLayerMove
                                      : kColorLayerOther,
              C);
-  } else if (m->avMode == 1 || ((m->avMode == 2 || m->avMode == 10) && level < 3)) {
+  } else if (m->avMode == kAvJoints || ((m->avMode == kAvFrame || m->avMode == kAvPlaying) && level < 3)) {
     MapColor(vexa_, layer == m->editLayer ? kColorAvatarSelected : kColorAvatarOther, C);
   } else {
     mapColour = false;
@@ -180,7 +185,7 @@ void TVexaOGL::MyCallList(tag_DXF_LAYER* layer) {
   if (AvatarShaded(m)) LayerPolygonMode(*this, vexa_, layer);
   SetMaterial(layer);
   const int style = vexa_->oglDrawMode;
-  const bool avatar = m->avMode != 0;
+  const bool avatar = m->avMode != kAvNone;
   const int level = Level_Of_Avatar(m);
   const bool edgeStyle =
       style == kStyleHiddenWire || style == kStyleHiddenWireMulti || style == kStyleFlatEdges || style == kStyleSmoothEdges;
@@ -285,7 +290,8 @@ void TVexaOGL::InsertList(TLayerTreeNode* node, tag_DXF_LAYER* parent) {
       drawn = adjust ? (layer->meshFaceTotal || layer->lineEdgeTotal || layer->cloudVertexTotal) : Is_ListName_3D(layer);
     if (drawn) {
       const tag_AV_FRAME* frame = nullptr;
-      if (m->avMode > 1 && vexa_->avatarFrame >= 0 && vexa_->avatarFrame < layer->avFrameCount && layer->avFrames)
+      if (m->avMode > kAvJoints && vexa_->avatarFrame >= 0 && vexa_->avatarFrame < layer->avFrameCount &&
+          layer->avFrames)
         frame = static_cast<const tag_AV_FRAME*>(layer->avFrames) + vexa_->avatarFrame;
       if (frame) {
         // Turned about the joint, then shifted by the frame's translation.

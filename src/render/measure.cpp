@@ -143,9 +143,9 @@ void TVexaOGL::SetLassoPoint(int x, int y) {
     std::memcpy(pathViewport, viewport, sizeof pathViewport);
     std::memcpy(pathModelviewMatrix, modelviewMatrix, sizeof pathModelviewMatrix);
     std::memcpy(pathProjectionMatrix, projectionMatrix, sizeof pathProjectionMatrix);
-    const int entry = vexa_->AreaUi(m).alignMode                 ? kColorAlignLasso
-                      : (m->toolMode == 8 || m->toolMode == 9) ? kColorVcLasso
-                                                               : kColorEditLasso;
+    const int entry = vexa_->AreaUi(m).alignMode                                               ? kColorAlignLasso
+                      : (m->toolMode == kToolVertexColours || m->toolMode == kToolCloudDelete) ? kColorVcLasso
+                                                                                               : kColorEditLasso;
     MapColor(vexa_, entry, lassoColor);
   }
   Get_Viewport_Size();

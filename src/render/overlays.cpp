@@ -14,7 +14,7 @@
 
 namespace {
 
-bool VertexColourModes(int mode) { return mode == 8 || mode == 9; }
+bool VertexColourModes(int mode) { return mode == kToolVertexColours || mode == kToolCloudDelete; }
 
 void LayerName(TVexaOGL& r, tag_DXF_LAYER* l) {
   if (r.pickPass != 1) return;
@@ -42,9 +42,11 @@ bool EditedShown(const tag_OBJECT_DATA* m) { return m->editedLayer && m->editedL
 void TVexaOGL::Draw_Edit_3D() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int mode = m->toolMode;
-  if (mode != 8 && mode != 9 && mode != 10 && mode != 12) return;
+  if (mode != kToolVertexColours && mode != kToolCloudDelete && mode != kToolEditVertices && mode != kToolOutlines)
+    return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  if (!pickPass && EditedShown(m) && mode == 10 && m->pickTool == 5 && m->pickVertexCount > 2 && m->addTriangleList) {
+  if (!pickPass && EditedShown(m) && mode == kToolEditVertices && m->pickTool == 5 && m->pickVertexCount > 2 &&
+      m->addTriangleList) {
     float c[4];
     MapColor4(vexa_, kColorAlignFront, c);
     glMaterialfv(GL_FRONT, GL_EMISSION, c);
@@ -54,7 +56,7 @@ void TVexaOGL::Draw_Edit_3D() {
   }
   if (!pickPass) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, zeroColor);
-    if (mode == 9 && m->editedLayer)
+    if (mode == kToolCloudDelete && m->editedLayer)
       SetMaterial(m->editedLayer);
     else
       DiffuseEntry(vexa_, VertexColourModes(mode) ? kColorVcFill : kColorEditFill);
@@ -90,10 +92,11 @@ void TVexaOGL::Draw_Edit_3D() {
 void TVexaOGL::Draw_Edit_2D() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int mode = m->toolMode;
-  if (mode < 8 || mode > 12) return;
+  if (mode < kToolVertexColours || mode > kToolOutlines) return;
   const bool vc = VertexColourModes(mode);
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  if (!pickPass && EditedShown(m) && mode == 10 && m->pickTool == 5 && m->pickVertexCount > 1 && m->pickedLinesList) {
+  if (!pickPass && EditedShown(m) && mode == kToolEditVertices && m->pickTool == 5 && m->pickVertexCount > 1 &&
+      m->pickedLinesList) {
     SetEditMaterial(kColorEditPickedLines);
     glCallList(m->pickedLinesList);
   }
@@ -136,7 +139,8 @@ void TVexaOGL::Draw_Edit_Picked_Points() {
       SetEditMaterial(vc ? kColorVcMultiPick : kColorEditMultiPick);
       glCallList(m->multiPickList);
     }
-  } else if (EditedShown(m) && mode == 10 && m->pickTool == 5 && m->pickVertexCount && m->pickVertexList) {
+  } else if (EditedShown(m) && mode == kToolEditVertices && m->pickTool == 5 && m->pickVertexCount &&
+             m->pickVertexList) {
     SetEditMaterial(vc ? kColorVcFirstPick : kColorEditPickVertex);
     glCallList(m->pickVertexList);
     if (m->pickVertexCount > 1 && m->multiPickList) {
@@ -149,7 +153,7 @@ void TVexaOGL::Draw_Edit_Picked_Points() {
 void TVexaOGL::Draw_Edit_1D() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int mode = m->toolMode;
-  if (mode < 8 || mode > 12) return;
+  if (mode < kToolVertexColours || mode > kToolOutlines) return;
   const bool vc = VertexColourModes(mode);
   glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
   glPointSize(4);
@@ -191,7 +195,7 @@ void TVexaOGL::Draw_Edit_1D() {
 
 void TVexaOGL::Draw_ModifyQuads_3D() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (m->toolMode != 7) return;
+  if (m->toolMode != kToolModifyQuads) return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   const bool bentOnly = m->showBentOnly != 0;
   tag_DXF_LAYER* l = m->editedLayer;
@@ -230,7 +234,7 @@ void TVexaOGL::Draw_ModifyQuads_3D() {
 
 void TVexaOGL::Draw_ModifyQuads_2D() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (m->toolMode != 7) return;
+  if (m->toolMode != kToolModifyQuads) return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   if (EditedShown(m)) {
     tag_DXF_LAYER* l = m->editedLayer;
@@ -249,7 +253,7 @@ void TVexaOGL::Draw_ModifyQuads_2D() {
 
 void TVexaOGL::Draw_ModifyQuads_1D() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (m->toolMode != 7) return;
+  if (m->toolMode != kToolModifyQuads) return;
   glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
   glPointSize(4);
   if (EditedShown(m) && m->pickState && m->markerChunk && m->foundVertex && m->pickVertexList) {
@@ -273,7 +277,8 @@ void TVexaOGL::Draw_ModifyQuads_1D() {
 
 void TVexaOGL::Create_DisplayList_Grid() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->toolMode < 10 || m->toolMode > 12 || !m->currentCamera || !m->currentViewScale) return;
+  if (!m || m->toolMode < kToolEditVertices || m->toolMode > kToolOutlines || !m->currentCamera || !m->currentViewScale)
+    return;
   tag_VIEW_SCALE* vs = m->currentViewScale;
   const double s = vs->gridSpacing;
   tag_SVECTOR o{};
@@ -323,7 +328,7 @@ void TVexaOGL::Create_DisplayList_Grid() {
 
 void TVexaOGL::Create_DisplayList_GhostOutline() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  if (!m || m->toolMode != 11 || !m->Ghost_Outline()) return;
+  if (!m || m->toolMode != kToolBevels || !m->Ghost_Outline()) return;
   if (!m->ghostList) m->ghostList = glGenLists(1);
   if (!m->ghostList) return;
   tag_DXF_DATA* c = m->Ghost_Outline();

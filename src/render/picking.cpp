@@ -16,14 +16,14 @@ constexpr int kMsgPick = 8;
 
 // Faces a pick or a coded read leaves out.
 bool HiddenFromTriangleTools(const tag_OBJECT_DATA* m, const tag_CONNECT* f) {
-  return f->triStateFlag == 4 && (m->triangleToolMode || m->toolMode == 7);
+  return f->triStateFlag == 4 && (m->triangleToolMode || m->toolMode == kToolModifyQuads);
 }
 }  // namespace
 
 void TVexaOGL::Pick_Object(int x, int y) {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   const int kind = vexa_->Render().oglPickFlag;
-  if (!m || !kind || m->demActive == 2 || m->avMode == 10 || !m->openGLViewShown || vexa_->drawingSuspended ||
+  if (!m || !kind || m->demActive == 2 || m->avMode == kAvPlaying || !m->openGLViewShown || vexa_->drawingSuspended ||
       drawing || !glSurface || !contextReady)
     return;
   if (kind == 1) m->pickLayer = nullptr;
@@ -111,7 +111,8 @@ void TVexaOGL::Draw_Pick_Triangles() {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f || HiddenFromTriangleTools(m, f)) continue;
-      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == 2 && !vexa_->showTriDeleteUndo)
+      if ((f->triStateFlag == 2 || f->triStateFlag == 3) && m->triangleToolMode == kTriangleToolDelete &&
+          !vexa_->showTriDeleteUndo)
         continue;
       glPushName(GLuint(i + 1));
       glBegin(GL_TRIANGLES);
@@ -141,7 +142,9 @@ void TVexaOGL::Draw_ColorBuffer_Object() {
       for (int i = 0; i < c->faceCount; ++i) {
         tag_CONNECT* f = Get_Connect(c->faces, i);
         if (!f) continue;
-        if (f->triStateFlag == 4 && (tool == 1 || tool == 2 || tool == 4 || tool == 5)) continue;
+        if (f->triStateFlag == 4 && (tool == kTriangleToolCopy || tool == kTriangleToolDelete ||
+                                     tool == kTriangleToolFracture || tool == kTriangleToolRelocate))
+          continue;
         const uint32_t n = first + uint32_t(i) + 1;
         const uint32_t red = n / 65536 > 255 ? 255 : n / 65536;
         glColor3ub(GLubyte(red), GLubyte((n % 65536) / 256), GLubyte(n % 256));

@@ -111,11 +111,11 @@ void ForEachLayerChunk(const tag_OBJECT_DATA* m, const tag_DXF_LAYER* layer, F&&
 // The layers a pass walks: the bevel-outline layers in edit mode 11, else the layer list.
 inline tag_DXF_LAYER* PassLayers(const tag_OBJECT_DATA* m) {
   if (!m) return nullptr;
-  return m->toolMode == 11 ? m->bevelLayers : m->firstLayer;
+  return m->toolMode == kToolBevels ? m->bevelLayers : m->firstLayer;
 }
 
 // The adjust-layers tool modes.
-inline bool AdjustMode(int toolMode) { return toolMode >= 1 && toolMode <= 5; }
+inline bool AdjustMode(int toolMode) { return toolMode >= kToolAdjustLayers && toolMode <= kToolAdjustScale; }
 
 class TVexaOGL;
 // One pass of a hidden-line drawing: pass 0 fills the lit faces pushed back

@@ -20,7 +20,7 @@ TVexaOGL::~TVexaOGL() = default;
 
 void TVexaOGL::Show_OGL_Message(const char* text, const char* title) {
   if (vexa_ && vexa_->quietMode) return;
-  VexaUi()->MessageBox(text ? text : "", title ? title : "", 0x40);
+  VexaUi()->MessageBox(text ? text : "", title ? title : "", MB_ICONINFORMATION);
 }
 
 int TVexaOGL::Init(TGLSurface* surface) {

@@ -297,7 +297,7 @@ void TViewBase::Load_demBrush() {
   m->currentGrid = kept;
   if (s.heights) {
     if (s.columns > v->View().demViewCols || s.rows > v->View().demViewRows)
-      v->aka_MessageBox("IFF / BMP picture is too large", "IFF/BMP to Brush", 64);
+      v->aka_MessageBox("IFF / BMP picture is too large", "IFF/BMP to Brush", MB_ICONINFORMATION);
     else
       Pickup_demBrush();
   }

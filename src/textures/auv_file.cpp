@@ -111,7 +111,7 @@ int TTexturesPart::Read_Auv_File(const char* path) {
   if (!Read_Small_Regular_File(path, kAuvMostBytes, &bytes) || !AuvParse(bytes, read)) {
     char text[400];
     std::snprintf(text, sizeof text, "%s\nis not a UV projection file or is damaged. No layer was changed.", path);
-    core.aka_MessageBox(text, "Read UV Projection File", 16);
+    core.aka_MessageBox(text, "Read UV Projection File", MB_ICONERROR);
     return 0;
   }
   for (const TAuvLayer& r : read) {

@@ -265,7 +265,7 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   if (!path || !*path) return;
   BmpFile f(core, path);
   if (!f) {
-    if (!core.quietMode) core.aka_MessageBox("Cannot open bitmap file", "Read BMP File", 0);
+    if (!core.quietMode) core.aka_MessageBox("Cannot open bitmap file", "Read BMP File", MB_OK);
     return;
   }
   if (!f.ReadHeader()) return;

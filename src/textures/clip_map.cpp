@@ -180,7 +180,7 @@ int TTexturesPart::Set_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
   if (std::strlen(p.name) >= sizeof ld.textureName) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", path, "The picture's name is too long for a clip map object.");
-    core.aka_MessageBox(text, "Make Clip Map Object", 48);
+    core.aka_MessageBox(text, "Make Clip Map Object", MB_ICONWARNING);
     return 0;
   }
   core.SetCursor_ScreenBusy();

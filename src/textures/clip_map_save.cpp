@@ -24,7 +24,7 @@ bool Clip_Map_Same_Path(const std::string& a, const std::string& b) { return !my
 void Clip_Map_Report(TVexaBase& v, const std::string& target) {
   char text[520];
   my_sprintf(text, sizeof text, "%s\n%s", target.c_str(), "The clip map file could NOT be written.");
-  v.aka_MessageBox(text, "Make Clip Map Object", 48);
+  v.aka_MessageBox(text, "Make Clip Map Object", MB_ICONWARNING);
 }
 
 void Clip_Map_Copy(TVexaBase& v, const std::string& from, const std::string& to, int overwrite) {

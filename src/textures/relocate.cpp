@@ -225,17 +225,17 @@ void TIoPart::Copy_Textures_On_Save() {
     char text[700];
     if (::stat(outFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
       my_sprintf(text, sizeof text, "Texture path does NOT exist:\n\n%s", outFolder.c_str());
-      core.aka_MessageBox(text, "Debug Embedded Images", 0);
+      core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
       return;
     }
     std::string pictures = outFolder + "Images-" + clean + "/";
     if (::mkdir(pictures.c_str(), 0755) != 0 && errno != EEXIST) {
       my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s", pictures.c_str());
-      core.aka_MessageBox(text, "Debug Embedded Images", 0);
+      core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
       my_sprintf(text, sizeof text,
                  "Folder could NOT be created:\n\n%s\n\nSave image files to same folder as 3D file?\n\n%s",
                  pictures.c_str(), outFolder.c_str());
-      if (core.aka_MessageBox(text, "Debug Embedded Images", 4) != 6) return;
+      if (core.aka_MessageBox(text, "Debug Embedded Images", MB_YESNO) != IDYES) return;
       pictures = outFolder;
     }
     if (core.Textures().Relocate_Textures(pictures.c_str(), 0, 0)) {

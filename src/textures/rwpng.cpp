@@ -167,7 +167,8 @@ void my_error_exit(j_common_ptr cinfo) {
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
   // The library's text in a box of its own, never in a run without a user.
-  if (e->core && !e->core->quietMode && !e->core->unattendedRun) e->core->aka_MessageBox(text, "JPEG Library Error", 0x10);
+  if (e->core && !e->core->quietMode && !e->core->unattendedRun)
+    e->core->aka_MessageBox(text, "JPEG Library Error", MB_ICONERROR);
   longjmp(e->jump, 1);
 }
 

@@ -33,7 +33,7 @@ void FillProgramFolder(char folder[260]) {
 }
 
 void ShowLinkError(const char* text) {
-  if (vexa) VexaUi()->MessageBox(text, "", 0);
+  if (vexa) VexaUi()->MessageBox(text, "", MB_OK);
 }
 
 // The mouse and resize records are fresh each time; their unused words are 0.
@@ -76,7 +76,7 @@ bool Open_Web_Page(const char* address) {
                                        "desktop's browser, ") +
                            kOpener + ", could not be started (it comes with the package xdg-utils).\n\n" +
                            "Open this address in your web browser:\n" + address;
-  VexaUi()->MessageBox(text.c_str(), "Web Page", 0);
+  VexaUi()->MessageBox(text.c_str(), "Web Page", MB_OK);
   return false;
 }
 

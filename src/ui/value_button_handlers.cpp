@@ -265,7 +265,7 @@ void TUiPart::CreateUVDlg_ScrollButton_Stop() {
 namespace {
 double AdjustIncrement(const TVexaBase& v) {
   int action = v.currentModel ? v.currentModel->toolMode : 0;
-  return action >= 2 && action <= 5 ? v.valueSteps.layerAdjust[action - 2][0] : 0.0;
+  return action >= kToolAdjustPivot && action <= kToolAdjustScale ? v.valueSteps.layerAdjust[action - 2][0] : 0.0;
 }
 
 // The work area's move deltas, which Update_Move_Vertex applies: `change`
@@ -285,7 +285,8 @@ void LayerEditChange(TVexaBase& v, int id, bool click, int dx) {
   } else if (InRange(id, 45, 48)) {
     // A drag needs a current layer, a layer action and the layer tree; a click does not.
     int action = v.currentModel->toolMode;
-    bool ready = v.AreaUi().activeLayer && action >= 2 && action <= 5 && v.Layers().LayersTree();
+    bool ready =
+        v.AreaUi().activeLayer && action >= kToolAdjustPivot && action <= kToolAdjustScale && v.Layers().LayersTree();
     if (click || ready) LayerEditDlg->AdjustLayerChange(AdjustIncrement(v) * step);
   } else if (InRange(id, 49, 51)) {
     SetTranslation(v, id - 49, v.Meshops().vertexStep * step);
@@ -306,7 +307,7 @@ void TUiPart::LayerEditDlg_ScrollButton_Stop() {
   if (Blocked(core) || !LayerEditDlg || !InRange(scrollButtonId, 44, 51)) return;
   int id = scrollButtonId;
   if (!scrollMoved) LayerEditChange(core, id, true, 0);
-  if (InRange(id, 49, 51) && core.currentModel->toolMode == 11) {
+  if (InRange(id, 49, 51) && core.currentModel->toolMode == kToolBevels) {
     core.View().Stop_Move_Vertex();
     core.Dialogs().LayerEditDlg_SetTypeEdit();
   }
@@ -456,7 +457,7 @@ void TUiPart::RotateDlg_ScrollButton_Stop() {
 void TUiPart::RotateDlg_DoRotation(double angle) {
   if (!RotateDlg || !core.AreaUi().rotateGroupOn) return;
   int action = core.currentModel->toolMode;
-  bool world = worldAxes && action != 11 && action != 12;
+  bool world = worldAxes && action != kToolBevels && action != kToolOutlines;
   int axis = scrollButtonId - 85;
   if (axis < 0 || axis > 2) return;
   if (!world) {
@@ -495,7 +496,7 @@ void TUiPart::ScaleDlg_DoScale(double amount) {
     default: break;
   }
   int action = core.currentModel->toolMode;
-  bool bevel = action == 11 || action == 12;
+  bool bevel = action == kToolBevels || action == kToolOutlines;
   if (!bevel && worldAxes) core.Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
   double* f = core.AreaUi().groupScaleFactors;
   for (int k = 0; k < 3; ++k) {

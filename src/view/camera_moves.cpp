@@ -60,7 +60,7 @@ void TViewPart::DoZoom(int mode) {
       c->cameraDistance = c->homeDistance;
       c->rotateX = c->rotateY = c->rotateZ = 0.0;
       core.zoomSpeed = 5;
-      if (m->toolMode == 11 || m->toolMode == 12) c->rotateX = 90.0;
+      if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) c->rotateX = 90.0;
       core.Geometry().Set_objPivotPoint_To_objCenterPoint();
       core.Geometry().Set_viewpoint();
     }
@@ -121,8 +121,8 @@ void TViewPart::Do_Pan_Camera(int dx, int dy) {
 
 void TViewPart::Soft_Find_ObjPivotPoint(int x, int y) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= 10 || m->openGLViewShown ||
-      core.objectPivotSet || m->toolMode == 11)
+  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || m->avMode >= kAvPlaying || m->openGLViewShown ||
+      core.objectPivotSet || m->toolMode == kToolBevels)
     return;
   // The clicked place, at the pivot's depth, becomes the pivot and moves to the centre.
   aka_Soft_Camera_Pan_PivotPoint(x - core.Geometry().viewCentreX, y - core.Geometry().viewCentreY);
@@ -138,12 +138,12 @@ void TViewPart::Rotate_Camera_Start(int x, int y) {
   dragLastX = x;
   dragLastY = y;
   if (!buttonRotate) viewMouseActive = 1;
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StopAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StopAvTimer();
   aka_Init_FastProjections();
   c->baseRotateX = c->dragRotateX = c->rotateX;
   c->baseRotateY = c->dragRotateY = c->rotateY;
   c->baseRotateZ = c->dragRotateZ = c->rotateZ;
-  if (!m->demActive && !m->openGLViewShown && m->avMode < 10) aka_Set_Dwg_Dib_Colors();
+  if (!m->demActive && !m->openGLViewShown && m->avMode < kAvPlaying) aka_Set_Dwg_Dib_Colors();
   panDragging = 0;
   zoomDragging = 0;
   if (!buttonRotate) rotateDragging = 1;
@@ -162,7 +162,7 @@ void TViewPart::Rotate_Camera_Move(int x, int y) {
     step[1] = (x - dragLastX) * s;
   else
     step[0] = (y - dragLastY) * s, step[2] = (x - dragLastX) * s;
-  if (m->toolMode == 11 || m->toolMode == 12) step[0] = step[2] = 0.0;
+  if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) step[0] = step[2] = 0.0;
   c->baseRotateX = c->rotateX;
   c->baseRotateY = c->rotateY;
   c->baseRotateZ = c->rotateZ;
@@ -191,7 +191,7 @@ void TViewPart::Rotate_Camera_Stop() {
   Get_Rotations_From_Fast();
   viewMouseActive = 0;
   Render_View();
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StartAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StartAvTimer();
   rotateAxis = 0;
   rotateDragging = 0;
   buttonRotate = 0;
@@ -205,7 +205,7 @@ void TViewPart::Zoom_Camera_Start(int x, int y) {
   dragLastX = x;
   dragLastY = y;
   viewMouseActive = 1;
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StopAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StopAvTimer();
   panDragging = 0;
   rotateDragging = 0;
   zoomDragging = 1;
@@ -226,5 +226,5 @@ void TViewPart::Zoom_Camera_Stop() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->viewOpen || m->displayLayerCount <= 0 || m->demActive == 2) return;
   viewMouseActive = 0;
-  if (m->avMode >= 10) core.Dialogs().AvatarDlg_StartAvTimer();
+  if (m->avMode >= kAvPlaying) core.Dialogs().AvatarDlg_StartAvTimer();
 }

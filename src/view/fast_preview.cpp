@@ -33,7 +33,7 @@ void TViewBase::Init_FastProjections() {
   tag_OBJECT_DATA* m = Area();
   if (!Ready()) return;
   const bool adjust = AdjustMode();
-  tag_DXF_LAYER* layers = m->toolMode == 11 ? m->bevelLayers : m->firstLayer;
+  tag_DXF_LAYER* layers = m->toolMode == kToolBevels ? m->bevelLayers : m->firstLayer;
   if (m->demActive) {
     if (tag_DXF_LAYER* l = m->firstLayer) {
       const double* lo = m->modelMin;
@@ -45,13 +45,13 @@ void TViewBase::Init_FastProjections() {
     }
   } else {
     for (tag_DXF_LAYER* l = layers; l; l = l->next) {
-      if (m->toolMode == 11) v->Geometry().SetLayerBoundingBox(l, m->drawDXF);
+      if (m->toolMode == kToolBevels) v->Geometry().SetLayerBoundingBox(l, m->drawDXF);
       for (int i = 0; i < 8; ++i) {
         tag_FVECTOR corner = l->boxCorners[i];
         if (adjust) Adjust_Vertex_For_Scale(&corner, l);
         tag_SVECTOR& s = l->fastBox[i];
         SetSource(s, corner.x, corner.y, corner.z);
-        if (m->avMode != 0 || adjust) {
+        if (m->avMode != kAvNone || adjust) {
           // The corner in world space as the layer is posed or adjusted.
           v->Geometry().Matrix_SPoint_Multiply(&s, l->jointMatrix);
           SetSource(s, s.tx, s.ty, s.tz);
@@ -84,7 +84,7 @@ void TViewBase::Init_FastProjections() {
   for (tag_DXF_LAYER* l = layers; l; l = l->next)
     for (tag_SVECTOR& s : l->fastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
   for (tag_SVECTOR& s : m->objectFastBox) v->Geometry().Matrix_SPoint_Multiply(&s, v->Geometry().viewMatrix);
-  if (m->avMode != 0 || adjust) v->Geometry().Matrix_Calculate(0);
+  if (m->avMode != kAvNone || adjust) v->Geometry().Matrix_Calculate(0);
 }
 
 void TViewBase::Init_FastArrows() {
@@ -94,7 +94,7 @@ void TViewBase::Init_FastArrows() {
   if (!Ready() || !c) return;
   v->Geometry().fastCameraDistance = c->cameraDistance;
   const int avMode = m->avMode;
-  m->avMode = 0;
+  m->avMode = kAvNone;
   v->Geometry().Matrix_Calculate(0);
   m->avMode = avMode;
   const double* p = c->viewPoint;
@@ -132,7 +132,7 @@ void TViewBase::Draw_FastPolygons() {
   int bits = m->openGLViewShown ? 0 : m->demActive ? 1 : v->rotationDisplay;
   if (!m->openGLViewShown && !(bits & 7)) bits = 1;
   Rotate_FastArrows();
-  tag_DXF_LAYER* layers = m->toolMode == 11 ? m->bevelLayers : m->firstLayer;
+  tag_DXF_LAYER* layers = m->toolMode == kToolBevels ? m->bevelLayers : m->firstLayer;
   if (!m->openGLViewShown) {
     for (tag_DXF_LAYER* l = layers; l; l = l->next)
       for (tag_SVECTOR& s : l->fastBox) Reproject(v, s);
@@ -143,8 +143,8 @@ void TViewBase::Draw_FastPolygons() {
         currentPen = l->origLD.colorNumber;
         for (const auto& e : kBoxEdges) Draw_FastLine(&l->fastBox[e[0]], &l->fastBox[e[1]]);
       }
-    if (v->showObjectBox && m->toolMode >= 0 && m->toolMode <= 5 && !m->joinMode && !m->pickTool &&
-        !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
+    if (v->showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode &&
+        !m->pickTool && !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
       for (tag_SVECTOR& s : m->objectFastBox) Reproject(v, s);
       currentPen = v->drawPens[penObjectBBox];
       for (const auto& e : kBoxEdges) Draw_FastLine(&m->objectFastBox[e[0]], &m->objectFastBox[e[1]]);

@@ -59,7 +59,7 @@ void TViewBase::View_3D() {
   v->viewAbort = 0;
   const double zExtent = m->modelMax[2] - m->modelMin[2];
 
-  if (m->toolMode == 0) {
+  if (m->toolMode == kToolNone) {
     if (mode == kFullFit) v->Geometry().Set_objPivotPoint_To_objCenterPoint();
     v->Geometry().Set_viewpoint();
     if (mode != kKeepAll) {
@@ -73,7 +73,7 @@ void TViewBase::View_3D() {
     }
   }
   if (mode == kFullFit &&
-      (zExtent == 0.0 || (m->extrusionImport && !m->extrudeData && v->inputType == 0)))
+      (zExtent == 0.0 || (m->extrusionImport && !m->extrudeData && v->inputType == kInDxf)))
     cam->rotateX = 90.0;
   if (m->demActive) cam->rotateX = 25.0;
   if (mode == kFullFit && m->extrudeData && zExtent != 0.0) cam->rotateX = 60.0;

@@ -135,10 +135,11 @@ void TViewBase::LeftMouseDown(int x, int y) {
   const int tri = m->triangleToolMode;
   const bool inView =
       x >= v->View().viewLeft && x <= v->View().viewRight && y >= v->View().viewTop && y <= v->View().viewBottom;
-  if (v->AreaUi(m).alignMode == 1 || tri == 1 || tri == 2 || tri == 4 || tri == 5) {
+  if (v->AreaUi(m).alignMode == 1 || tri == kTriangleToolCopy || tri == kTriangleToolDelete ||
+      tri == kTriangleToolFracture || tri == kTriangleToolRelocate) {
     v->Meshops().Reset_Surfaces(x, y);
     v->View().viewMouseActive = 0;
-  } else if (m->toolMode >= 1 && m->toolMode <= 5) {
+  } else if (m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale) {
     v->View().viewMouseActive = 0;
   } else if (m->pickTool > 0 && (m->pickTool == 1 || !v->ctrlHeld)) {
     bool boxStarted = false;
@@ -203,7 +204,7 @@ void TViewBase::MouseMove(int x, int y) {
     } else if (m->pickTool == 0) {
       const double s = c->rotateSpeed;
       const int t = m->toolMode;
-      if ((t >= 1 && t <= 5) || t == 7 || t == 10) {
+      if ((t >= kToolAdjustLayers && t <= kToolAdjustScale) || t == kToolModifyQuads || t == kToolEditVertices) {
         c->rotateX = (dragStartY - y) * s;
         c->rotateY = c->rotateZ = 0.0;
         (v->View().viewMouseActive == 1 ? c->rotateZ : c->rotateY) = (x - dragStartX) * s;
@@ -217,7 +218,8 @@ void TViewBase::MouseMove(int x, int y) {
       m->moveDeltaX = m->moveDeltaY = m->moveDeltaZ = 0.0;
       m->moveDeltaX = (x - v->View().vertexDragX) * m->unitsPerPixelX;
       const double d = (v->View().vertexDragY - y) * m->unitsPerPixelY;
-      (m->toolMode == 11 || m->toolMode == 12 || v->View().rightDragging ? m->moveDeltaY : m->moveDeltaZ) = d;
+      (m->toolMode == kToolBevels || m->toolMode == kToolOutlines || v->View().rightDragging ? m->moveDeltaY
+                                                                                             : m->moveDeltaZ) = d;
       v->View().vertexDragX = x, v->View().vertexDragY = y;
       v->View().Update_Move_Vertex();
     }
@@ -341,11 +343,11 @@ void TViewBase::LeftMouseUp(int x, int y) {
     } else {
       FinishShape(this, v, m, true);
     }
-  } else if (!v->shiftHeld && (m->toolMode == 0 || m->pickTool == 0 || v->ctrlHeld)) {
+  } else if (!v->shiftHeld && (m->toolMode == kToolNone || m->pickTool == 0 || v->ctrlHeld)) {
     v->View().Get_Rotations_From_Fast();
     v->View().Render_View();
     if (v->AreaUi(m).alignMode) v->AreaUi(m).alignMode = 99;
-    if (m->avMode >= 10) v->Dialogs().AvatarDlg_StartAvTimer();
+    if (m->avMode >= kAvPlaying) v->Dialogs().AvatarDlg_StartAvTimer();
   }
 }
 

@@ -8,16 +8,18 @@
 #include "view/view_part.h"
 #include "view/viewbase.h"
 
-bool TViewBase::AdjustMode() const { return Area()->toolMode >= 1 && Area()->toolMode <= 5; }
+bool TViewBase::AdjustMode() const {
+  return Area()->toolMode >= kToolAdjustLayers && Area()->toolMode <= kToolAdjustScale;
+}
 
 const double (*TViewBase::ChunkMatrix(const tag_DXF_DATA* chunk) const)[4] {
   const tag_OBJECT_DATA* m = Area();
-  if (chunk && chunk->layer && (m->avMode != 0 || AdjustMode())) return chunk->layer->layerMatrix;
+  if (chunk && chunk->layer && (m->avMode != kAvNone || AdjustMode())) return chunk->layer->layerMatrix;
   return core->Geometry().viewMatrix;
 }
 
 const double (*TViewBase::LineMatrix(const tag_DXF_DATA* chunk) const)[4] {
-  if (chunk && chunk->layer && Area()->avMode != 0) return chunk->layer->layerMatrix;
+  if (chunk && chunk->layer && Area()->avMode != kAvNone) return chunk->layer->layerMatrix;
   return core->Geometry().viewMatrix;
 }
 
@@ -148,7 +150,7 @@ int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face, int
   }
   if (const int tool = m->triangleToolMode) {
     if (layer && layer == m->editLayer) {
-      if (tool == 2) {
+      if (tool == kTriangleToolDelete) {
         switch (face->triStateFlag) {
           case 1: return pens[penTriMove];
           case 2: return pens[penTriUndoStay];
@@ -156,10 +158,11 @@ int TViewBase::FaceColor(const tag_DXF_DATA* chunk, const tag_CONNECT* face, int
           default: return pens[penTriStay];
         }
       }
-      if (tool == 3) return pens[penTriStay];
+      if (tool == kTriangleToolDivide) return pens[penTriStay];
       return face->triStateFlag ? pens[penTriMove] : pens[penTriStay];
     }
-    if (tool != 2 && tool != 3 && tool != 4 && layer && layer == m->moveLayer && m->moveLayer != m->editLayer)
+    if (tool != kTriangleToolDelete && tool != kTriangleToolDivide && tool != kTriangleToolFracture && layer &&
+        layer == m->moveLayer && m->moveLayer != m->editLayer)
       return pens[penTriTarget];
     return pens[penTriOthers];
   }
@@ -201,7 +204,7 @@ int TViewBase::PointColor(const tag_DXF_DATA* chunk) const {
 
 bool TViewBase::TriangleHidden(const tag_DXF_DATA* chunk, const tag_CONNECT* face) const {
   const tag_OBJECT_DATA* m = Area();
-  if (m->triangleToolMode != 2 || (face->triStateFlag != 2 && face->triStateFlag != 3)) return false;
+  if (m->triangleToolMode != kTriangleToolDelete || (face->triStateFlag != 2 && face->triStateFlag != 3)) return false;
   return !(chunk->layer && chunk->layer == m->editLayer && core->showTriDeleteUndo);
 }
 

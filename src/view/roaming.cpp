@@ -246,7 +246,7 @@ int TViewPart::Set_Roaming_FieldOfView(int camera, double fieldOfView) {
 int TViewPart::Set_Camera_Viewpoint(double x, double y, double z) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (core.measureMode == kMeasureOn || core.measureMode == kMeasureContinue) return 0;
-  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || core.objectPivotSet || m->toolMode == 11 ||
+  if (!m->firstDXF || !m->viewOpen || m->demActive == 2 || core.objectPivotSet || m->toolMode == kToolBevels ||
       !m->currentCamera)
     return 0;
   tag_VIEW_CAMERA* c = m->currentCamera;

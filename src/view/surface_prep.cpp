@@ -71,7 +71,7 @@ void TViewBase::Calculate_Projections() {
   };
   for (tag_DXF_DATA* c = m->drawDXF; c; c = c->next)
     if (c->vertexs) clearMarks(c);
-  if (m->toolMode == 11 && m->Ghost_Outline() && m->Ghost_Outline()->vertexs) clearMarks(m->Ghost_Outline());
+  if (m->toolMode == kToolBevels && m->Ghost_Outline() && m->Ghost_Outline()->vertexs) clearMarks(m->Ghost_Outline());
   if (v->hiddenWireframe) Calculate_Surface_Maximums();
   v->SetStatusbarText(nullptr);
 }

@@ -50,7 +50,7 @@ void TViewBase::Soft_Draw_Surfaces() {
   if (v->AreaUi(m).alignMode || m->triangleToolMode || m->layerAdjustMode || AdjustMode()) {
     if (v->View().softPaletteMode != 0) Set_Dwg_Dib_Colors();
     v->View().softPaletteMode = 0;
-  } else if (m->avMode < 10) {
+  } else if (m->avMode < kAvPlaying) {
     Set_Shade_Dib_Colors();
     v->View().softPaletteMode = 1;
   }
@@ -68,7 +68,7 @@ void TViewBase::Soft_Draw_Surfaces() {
   }
   GetOutputViewBoundingBox();
   Clear_backTBM();
-  if (!m->demActive && v->useStage && m->avMode != 1) Soft_Draw_Stage();
+  if (!m->demActive && v->useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
   if (!depthBuffer)
     Scan_Line_Path();
   else
@@ -245,8 +245,8 @@ void TViewBase::Depth_Buffer_Path() {
 void TViewBase::Object_Box_Row(int row, bool fullBuffer) {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!v->showObjectBox || m->toolMode < 0 || m->toolMode > 5 || m->joinMode || v->AreaUi(m).alignMode ||
-      m->triangleToolMode || m->avMode)
+  if (!v->showObjectBox || m->toolMode < kToolNone || m->toolMode > kToolAdjustScale || m->joinMode ||
+      v->AreaUi(m).alignMode || m->triangleToolMode || m->avMode)
     return;
   currentPen = v->drawPens[penObjectBBox];
   SetCanvasPen(currentPen, backTBM);

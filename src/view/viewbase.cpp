@@ -217,7 +217,7 @@ void TViewBase::Open_Viewer() {
   nearDepth = 0.0;
   if (!backTBM) NewBackBitmap();
   v->View().MainForm_Get_Canvas_Bitmap();
-  if (m->toolMode == 0) m->drawDXF = m->firstDXF;
+  if (m->toolMode == kToolNone) m->drawDXF = m->firstDXF;
   if (yBuffer) {
     v->Geometry().viewWidth = v->View().viewAreaWidth;
     v->View().viewHeight = v->View().viewAreaHeight;

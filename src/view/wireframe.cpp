@@ -45,7 +45,7 @@ void TViewBase::Soft_Draw_Wireframe() {
   if (!backTBM) return;
   v->SetCursor_ScreenBusy();
   v->View().softPaletteMode = 0;
-  if (m->avMode < 10) Set_Dwg_Dib_Colors();
+  if (m->avMode < kAvPlaying) Set_Dwg_Dib_Colors();
   Calculate_Projections();
   if (v->viewAbort) {
     v->errorCount = v->viewAbort = 0;
@@ -54,8 +54,8 @@ void TViewBase::Soft_Draw_Wireframe() {
   }
   Clear_backTBM();
   if (m->currentViewScale && m->currentViewScale->gridOn) Soft_Show_Grid();
-  if (v->useStage && m->avMode != 1) Soft_Draw_Stage();
-  if (m->toolMode == 11 && m->useGhostOutline && m->Ghost_Outline())
+  if (v->useStage && m->avMode != kAvJoints) Soft_Draw_Stage();
+  if (m->toolMode == kToolBevels && m->useGhostOutline && m->Ghost_Outline())
     Draw_Wireline(m->Ghost_Outline(), v->drawPens[penGhost]);
   if (m->pickState && m->pointMarkersValid && m->markerChunk && m->pointMarkers) {
     tag_DXF_DATA* c = m->markerChunk;
@@ -98,7 +98,7 @@ void TViewBase::Soft_Draw_Wireframe() {
       }
     }
   }
-  if (v->showObjectBox && m->toolMode >= 0 && m->toolMode <= 5 && !m->joinMode && !m->pickTool &&
+  if (v->showObjectBox && m->toolMode >= kToolNone && m->toolMode <= kToolAdjustScale && !m->joinMode && !m->pickTool &&
       !v->AreaUi(m).alignMode && !m->triangleToolMode && !m->avMode) {
     currentPen = pens[penObjectBBox];
     Draw_Box_Edges(AdjustMode() ? m->adjustedBoxCorners : m->modelCorners, v->Geometry().viewMatrix);
@@ -114,7 +114,7 @@ void TViewBase::Soft_Draw_Wireframe() {
     if (v->View().showAvatarJoints) Soft_Draw_Joint();
     v->View().MainForm_SoftImage_Update();
   }
-  if (v->viewAbort && m->avMode < 10) v->errorCount = v->viewAbort = 0;
+  if (v->viewAbort && m->avMode < kAvPlaying) v->errorCount = v->viewAbort = 0;
   currentPen = 0;
   v->SetCursor_ScreenDefault();
 }
@@ -179,8 +179,8 @@ void TViewBase::Draw_Wireline(tag_DXF_DATA* chunk, int pen) {
       tag_FVECTOR* a = Get_Vertex(chunk->vertexs, e->startVertex);
       tag_FVECTOR* b = Get_Vertex(chunk->vertexs, e->endVertex);
       if (!a || !b) continue;
-      const bool picked = (m->toolMode == 11 || m->toolMode == 12) && m->pickTool == 2 && m->pickState == 2 &&
-                          i == m->pickedEdge;
+      const bool picked = (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) && m->pickTool == 2 &&
+                          m->pickState == 2 && i == m->pickedEdge;
       if (picked) currentPen = pens[penPick];
       segment(a, b);
       if (picked) currentPen = pen;
@@ -238,14 +238,14 @@ void TViewBase::Soft_Show_Grid() {
 void TViewBase::Soft_Draw_Stage() {
   TVexaBase* v = core;
   tag_OBJECT_DATA* m = Area();
-  if (!Ready() || m->demActive || m->avMode == 1 || !v->useStage) return;
+  if (!Ready() || m->demActive || m->avMode == kAvJoints || !v->useStage) return;
   const int avMode = m->avMode;
-  m->avMode = 0;
+  m->avMode = kAvNone;
   v->Geometry().Matrix_Calculate(0);
   m->avMode = avMode;
   currentPen = 7;
   SetCanvasPen(7, backTBM);
-  const double h = m->avMode >= 2 ? m->modelMin[2] : 0.0;
+  const double h = m->avMode >= kAvFrame ? m->modelMin[2] : 0.0;
   v->View().Check_Stage_Parameters();
   const double s = v->stageGridSpacing;
   const double ox = v->stageOriginSpecified ? v->stageOriginX : 0.5 * v->stageWidth;

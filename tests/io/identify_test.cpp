@@ -204,10 +204,10 @@ TEST_F(IoTest, MasterReadFilterAndChoice) {
   EXPECT_EQ(std::count(all.begin(), all.end(), "*catd.ddf"), 1);
   EXPECT_NE(box.filter.find("USGS SDTS (*catd.ddf)|*catd.ddf"), std::string::npos);
 
-  // The add listing: model types only; the marker is removed.
-  core->inputType = 8 | 0x8000;
+  // The add listing: model types only; the type is left as it was.
+  core->inputType = 8;
   box.openAnswers = {""};
-  core->Io().Do_Master_Read();
+  core->Io().Choose_Input_File(true);
   EXPECT_EQ(Split(box.filter, '|').size() / 2 - 2, 25u);
   EXPECT_EQ(core->inputType, 8);
 

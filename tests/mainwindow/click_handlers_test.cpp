@@ -13,7 +13,7 @@
 #include "mainwindow/command_table.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_table.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"

@@ -20,7 +20,7 @@
 #include "mainwindow/menu_ghosting.h"
 #include "mainwindow/menu_state.h"
 #include "mainwindow/menu_table.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "meshops/mesh_fixture.h"
 #include "model/model_part.h"
 #include "model/mystring.h"

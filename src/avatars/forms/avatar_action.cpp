@@ -367,7 +367,9 @@ void TAvatarDialog::Range_Ok(bool copy) {
 void TAvatarDialog::NewAnimClick() {
   TVexaBase& v = *vexa;
   if (!Av_New_Animation_Stores(v)) return;
-  if (v.aka_MessageBox("Delete all frames and start a NEW animation?", "Avatar Animation", 36) != kActYes) return;
+  if (v.aka_MessageBox("Delete all frames and start a NEW animation?", "Avatar Animation",
+                       MB_YESNO | MB_ICONQUESTION) != kActYes)
+    return;
   Av_New_Animation(v, true);
   Show_Frame_State();
 }
@@ -472,7 +474,7 @@ void TAvatarDialog::FacingChange(double delta) {
 void TAvatarDialog::Enter_Action_Tab() {
   TVexaBase& v = *vexa;
   Act_Anim().rotateJointsMode = 1;
-  v.currentModel->avMode = 2;
+  v.currentModel->avMode = kAvFrame;
   {
     TKeepValues kept;
     kept.Set(inSetup, 1);

@@ -393,7 +393,9 @@ void TAvatarDialog::Build_Action_Groups() {
   }
   click("PermanentJoints", 1039, [this, v] {
     if (!Av_State(*v).anim.rotateJointsMode) return;
-    if (v->aka_MessageBox("Make current joint rotations permanent?", "Make Avatar", 36) != kGrpYes) return;
+    if (v->aka_MessageBox("Make current joint rotations permanent?", "Make Avatar", MB_YESNO | MB_ICONQUESTION) !=
+        kGrpYes)
+      return;
     Av_Make_Joints_Permanent(*v);
     ShowAvatarSize();
     Show_Frame_State();
@@ -424,13 +426,13 @@ void TAvatarDialog::Build_Action_Groups() {
       tag_OBJECT_DATA* m = v->currentModel;
       tag_VIEW_SCALE* vs = m ? m->currentViewScale : nullptr;
       if (!vs) return;
-      if (m->avMode == 1 && n < 3) {
+      if (m->avMode == kAvJoints && n < 3) {
         vs->openLevel = n;
         DrawAvatar();
-      } else if (m->avMode == 2) {
+      } else if (m->avMode == kAvFrame) {
         vs->frameLevel = n;
         DrawAvatar();
-      } else if (m->avMode == 10) {
+      } else if (m->avMode == kAvPlaying) {
         vs->playLevel = n;  // the next tick draws it
       }
       v->Dialogs().OglLightsDlg_ResetMaterialsPage();

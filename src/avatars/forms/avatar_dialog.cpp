@@ -18,7 +18,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "mainwindow/mainwindow_part.h"
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"
@@ -273,7 +273,7 @@ void TAvatarDialog::Form_Setup() {
   v.viewAbort = 0;
   For_Served_Areas(v, [&v] {
     tag_OBJECT_DATA* m = v.currentModel;
-    m->avMode = 1;
+    m->avMode = kAvJoints;
     Av_Fill_Node_List(v);
     Av_Reset_Matrices(v);
     Av_Area(v).pickLayer = nullptr;
@@ -338,10 +338,11 @@ void TAvatarDialog::AvMakeTreeClick() {
   bool pelvis = false;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l && !pelvis; l = l->next) pelvis = l->origLD.avTag == 1;
   if (!pelvis) {
-    v.aka_MessageBox("Abort build hierarchy\nTag: 1 - Pelvis not found", "Make Avatar", 0);
+    v.aka_MessageBox("Abort build hierarchy\nTag: 1 - Pelvis not found", "Make Avatar", MB_OK);
     return;
   }
-  if (v.aka_MessageBox("Do you want to build avatar hierarchy?", "Make Avatar", 36) != kAvYes) return;
+  if (v.aka_MessageBox("Do you want to build avatar hierarchy?", "Make Avatar", MB_YESNO | MB_ICONQUESTION) != kAvYes)
+    return;
   Av_Make_Tree(v);
 }
 
@@ -349,8 +350,8 @@ void TAvatarDialog::MergeChildrenClick() {
   TVexaBase& v = *vexa;
   Av_Fill_Node_List(v);
   if (!Av_Area(v).tagNodes[1]) return;
-  if (v.aka_MessageBox("Merge layers with no tag to their parent joints?\nIs hierarchy correct?", "Make Avatar", 36) !=
-      kAvYes)
+  if (v.aka_MessageBox("Merge layers with no tag to their parent joints?\nIs hierarchy correct?", "Make Avatar",
+                       MB_YESNO | MB_ICONQUESTION) != kAvYes)
     return;
   if (!Av_Merge_Children(v)) return;
   Display_pickLayerName_Tag();
@@ -393,7 +394,8 @@ void TAvatarDialog::MakeSubLayer(const char* name) {
   const std::string question = std::string(name) + "\nLayer already in use\nCreate child layer";
   char free[80];
   // A name too long for any numbered child is refused like a No.
-  if (v.aka_MessageBox(question.c_str(), "Make Avatar", 36) != kAvYes || !Av_Free_Sub_Name(v, name, free)) {
+  if (v.aka_MessageBox(question.c_str(), "Make Avatar", MB_YESNO | MB_ICONQUESTION) != kAvYes ||
+      !Av_Free_Sub_Name(v, name, free)) {
     Find<TEdit>("AvLayerName")->SetText(l->name);
     return;
   }
@@ -437,7 +439,7 @@ void TAvatarDialog::PresetJointClick() {
 
 void TAvatarDialog::PresetAllJointsClick() {
   TVexaBase& v = *vexa;
-  if (v.aka_MessageBox("Preset position of ALL joints?", "Make Avatar", 36) != kAvYes) return;
+  if (v.aka_MessageBox("Preset position of ALL joints?", "Make Avatar", MB_YESNO | MB_ICONQUESTION) != kAvYes) return;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) Av_Calc_Joint_Position(v, l);
   SetJointXYZ();
   DrawAvatar();
@@ -565,7 +567,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
       v.Ui().avatarJointSwitch = 0;
       const std::string text =
           "Tag " + std::to_string(tag) + " and Layer " + v.Avatars().avTagNames[tag] + " not found";
-      v.aka_MessageBox(text.c_str(), "Make Avatar", 0);
+      v.aka_MessageBox(text.c_str(), "Make Avatar", MB_OK);
       DrawAvatar();
       return;
     }
@@ -653,7 +655,7 @@ void TAvatarDialog::AvatarPageControlChange() {
   Leave_Action_Tab();
   jointsTabActive = 0;
   tag_OBJECT_DATA* m = v.currentModel;
-  m->avMode = 1;
+  m->avMode = kAvJoints;
   TEdit* layerName = Find<TEdit>("AvLayerName");
   const bool tagsTab = now == "AvatarSheet";
   layerName->SetReadOnly(!tagsTab);
@@ -725,7 +727,7 @@ void TAvatarDialog::DoLeaveForm() {
   if (Av_Playing(v) || (!Av_State(v).showJoint && AvNameCheck())) return;
   End_Move_Work();
   Leave_Action_Tab();
-  v.currentModel->avMode = 0;
+  v.currentModel->avMode = kAvNone;
   if (jointsTabActive) GetJointXYZ();
   Av_State(v).showJoint = 0;
   Set_Move_Mode(0);
@@ -734,7 +736,7 @@ void TAvatarDialog::DoLeaveForm() {
   if (treeViewShown) Show_Tree(false);
   For_Served_Areas(v, [&v] {
     tag_OBJECT_DATA* m = v.currentModel;
-    m->avMode = 0;
+    m->avMode = kAvNone;
     Av_Reset_Matrices(v);
     if (!m->firstDXF) return;
     v.Geometry().Calculate_dwgDXF_Min_Max();

@@ -291,11 +291,12 @@ void TSeqInOutDialog::OKClick() {
   if (v->Avatars().seqDialogMode == 1 && !v->awSeqOut && moved &&
       v->aka_MessageBox("Animation contains joint translations.\n'AW SEQ File' check box is NOT checked.\n"
                         "Continue Save?",
-                        "Write SEQ File", 4 | 32) != 6)
+                        "Write SEQ File", MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   if (!any && v->Avatars().seqDialogMode != 0) {
     v->aka_MessageBox("No joints were selected.\n\nSelect at least one joint.",
-                      v->Avatars().seqDialogMode == 1 ? "Write SEQ File" : Caption_Of(v->Avatars().seqDialogMode), 64);
+                      v->Avatars().seqDialogMode == 1 ? "Write SEQ File" : Caption_Of(v->Avatars().seqDialogMode),
+                      MB_ICONINFORMATION);
     return;
   }
   for (size_t k = 0; k < ticks.size() && int(k) < v->Avatars().jointRowCount; ++k) v->Avatars().jointRows[k].selected = ticks[k] ? 1 : 0;

@@ -94,7 +94,7 @@ void Wire_Solid_Toggles(TForm* form, const std::function<void()>& refresh) {
 
 void Show_Solid_Toggles(TForm* form) {
   const tag_OBJECT_DATA* m = vexa->currentModel;
-  const bool shown = m->toolMode == 10 || m->toolMode == 12;
+  const bool shown = m->toolMode == kToolEditVertices || m->toolMode == kToolOutlines;
   form->Find<TSpeedButton>("PickSolidWire")->SetDown(shown && m->pickLayerWire > 0);
   form->Find<TSpeedButton>("OtherSolidWire")->SetDown(shown && m->otherLayersWire > 0);
   const bool usable = m->openGLViewShown && shown;
@@ -234,7 +234,8 @@ void Show_Group_Radios(TForm* form, const char* prefix, int index) {
   const std::string name = prefix + std::to_string(index >= 1 && index <= 4 ? index : 5);
   form->Find<TRadioButton>(name.c_str())->SetChecked(true);
   const int mode = vexa->currentModel->toolMode;
-  form->Find<TSpeedButton>("LocalWorldSwitch")->SetDown(mode != 11 && mode != 12 && vexa->Ui().worldAxes > 0);
+  form->Find<TSpeedButton>("LocalWorldSwitch")
+      ->SetDown(mode != kToolBevels && mode != kToolOutlines && vexa->Ui().worldAxes > 0);
   Show_Solid_Toggles(form);
 }
 
@@ -654,7 +655,7 @@ void TRotateDialog::Form_Setup() {
   if (v->AreaUi().reopenRotate) SetAnglesClick();
   stepIndex_ = Group_Step_Index(this, Steps());
   const int mode = v->currentModel->toolMode;
-  const bool outlines = mode == 11 || mode == 12;
+  const bool outlines = mode == kToolBevels || mode == kToolOutlines;
   for (const char* name : {"EditX", "EditY"}) Find<TEdit>(name)->SetEnabled(!outlines);
   for (const char* name : {"ZeroX", "ZeroY", "RotateX", "RotateY", "LocalWorldSwitch"})
     Find<TSpeedButton>(name)->SetEnabled(!outlines);
@@ -780,7 +781,7 @@ void TScaleDialog::Form_Setup() {
   if (v->AreaUi().reopenScale) SetSizesClick();
   stepIndex_ = Group_Step_Index(this, Steps());
   const int mode = v->currentModel->toolMode;
-  const bool outlines = mode == 11 || mode == 12;
+  const bool outlines = mode == kToolBevels || mode == kToolOutlines;
   Find<TEdit>("EditZ")->SetEnabled(!outlines);
   for (const char* name : {"OneZ", "ScaleZ", "LocalWorldSwitch"}) Find<TSpeedButton>(name)->SetEnabled(!outlines);
   Set_All_Radio_Buttons();

@@ -15,7 +15,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kUnitDecimals = 10;
 const TFormTopic kTopics[] = {{"ScaleX", 1452},       {"UnitsX", 1452}, {"ScaleY", 1453}, {"UnitsY", 1453},
                               {"UnitsZ", 1454},       {"NoZero", 1455}, {"Precision", 1456},
@@ -166,7 +165,7 @@ void TBitmapToXyzDialog::SetButtonLook() {
 
 int TBitmapToXyzDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

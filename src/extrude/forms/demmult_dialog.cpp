@@ -15,7 +15,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 const TFormTopic kDemMultTopics[] = {
     {"MinHeight", 827}, {"Multiplier1", 828}, {"Multiplier2", 828}, {"SeaLevel", 1244}, {"XYSpacing", 1247}};
 
@@ -188,7 +187,7 @@ void TDemMultDialog::OKClick() {
 
 int TDemMultDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kDemMultTopics, std::size(kDemMultTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -24,7 +24,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 enum { kMakeList, kSkipList, kLayersList, kTypeA, kTypeB, kInOutA, kInOutB };
 const char* const kListNames[7] = {"MakeCombo",  "SkipCombo",  "LayersCombo", "TypeACombo",
                                    "TypeBCombo", "InOutACombo", "InOutBCombo"};
@@ -229,7 +228,7 @@ void TExtrudeDialog::Form_Setup() {
   m->ExtrudeDialogOpen = 1;
   if (m->toolMode) {
     v.Edit().Stop_Show_Bevels_Outlines();
-    m->toolMode = 0;
+    m->toolMode = kToolNone;
   }
   m->pickTool = 0;
   // Skip list: every layer; the layer copied flat defaults to the first.
@@ -569,7 +568,7 @@ int TExtrudeDialog::ContextSensitiveHelp(int message, HWND window) {
       if (Find<TWinControl>(Named("W", r + 1, side).c_str())->Handle() == window) topic = 404;
       if (Find<TWinControl>(Named("Z", r + 1, side).c_str())->Handle() == window) topic = 405;
     }
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -684,7 +683,7 @@ int TExtCCDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = -1;
   for (const char* e : {"From1", "To1", "To2"})
     if (Find<TWinControl>(e)->Handle() == window) topic = 909;
-  if (topic > 0 && message == kMouseLeftUp && vexa->helpMode && !vexa->customiseMode)
+  if (topic > 0 && message == WM_LBUTTONUP && vexa->helpMode && !vexa->customiseMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

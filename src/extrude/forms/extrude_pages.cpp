@@ -15,7 +15,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kPageWidth = 270, kPageHeight = 680;
 
 // A button of a page: its help topic in help mode, nothing while the
@@ -211,7 +210,7 @@ void TGhostDialog::LayersComboClick() {
 
 int TGhostDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Find<TWinControl>("LayersCombo")->Handle() == window ? 797 : -1;
-  if (topic > 0 && message == kMouseLeftUp && !vexa->customiseMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && !vexa->customiseMode) {
     if (vexa->helpMode) vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -22,20 +22,6 @@
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
 
-int TRwdirectx::Is_It_DirectX(uint64_t stream) {
-  TVexaBase& v = *vexa_;
-  char head[8] = {};
-  if (!stream) return 0;
-  v.Io().MyFileRewind(stream, nullptr);
-  if (v.Io().MyFileRead(stream, head, 6, nullptr) < 4) return 0;
-  return std::memcmp(head, "xof ", 4) == 0 ? 1 : 0;
-}
-
-// A quiet run gets the refusal on stderr, and the read then fails with it.
-void TRwdirectx::Read_DirectX_File(const char* path) {
-  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read DirectX File", 0);
-}
-
 bool TRwdirectx::Layer_Writes(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   bool mesh = false;
   For_Layer_Chunks(*vexa_, layer, first, [&](tag_DXF_DATA* c) { mesh = mesh || Is_Mesh(c); });
@@ -216,7 +202,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
     if (!quads) v.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 }
 
 void TRwdirectx::Write_Cleanup(tag_DXF_DATA* first) {

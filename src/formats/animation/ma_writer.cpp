@@ -228,7 +228,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   Harmless(extension_);
   Check_Name(baseName_, rootName_, sizeof rootName_);
   my_strncpy(outPath_, sizeof outPath_, path, 259);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .dashToUnderscore = true});
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) Harmless(l->outName);
 
   Write_Head(stream);

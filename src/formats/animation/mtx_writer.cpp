@@ -123,7 +123,7 @@ void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   } else {
     v.hierarchyOutput = v.avatarOut = 0;
   }
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true});
 }
 
 void TRwmtx::Write_Cleanup() {

@@ -541,7 +541,7 @@ void TRwmaya::Read_RTG_File(const char* path) {
   if (!Is_It_RTG(file.Handle())) return;
   if (!file.Load() || !inBuf_.base) {
     ++v.errorCount;
-    v.aka_MessageBox("The file could not be held in memory.", "Read Maya RTG File", 0);
+    v.aka_MessageBox("The file could not be held in memory.", "Read Maya RTG File", MB_OK);
     return;
   }
   tag_DXF_DATA* before = v.currentModel->firstDXF;
@@ -552,7 +552,7 @@ void TRwmaya::Read_RTG_File(const char* path) {
     char text[200];
     my_sprintf(text, sizeof text, "Polygons naming vertices that are not in their object were left out: %lld.",
                static_cast<long long>(reader.Dropped()));
-    v.aka_MessageBox(text, "Read Maya RTG File", 0);
+    v.aka_MessageBox(text, "Read Maya RTG File", MB_OK);
   }
   if (v.errorCount) return;
   // Only the chunks of this read: a model added to keeps its own axes.

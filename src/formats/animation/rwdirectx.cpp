@@ -1,8 +1,24 @@
 #include <cstring>
 
+#include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
+#include "io/io_part.h"
 
 TRwdirectx* rwdirectx = nullptr;
+
+int TRwdirectx::Is_It_DirectX(uint64_t stream) {
+  TVexaBase& v = *vexa_;
+  char head[8] = {};
+  if (!stream) return 0;
+  v.Io().MyFileRewind(stream, nullptr);
+  if (v.Io().MyFileRead(stream, head, 6, nullptr) < 4) return 0;
+  return std::memcmp(head, "xof ", 4) == 0 ? 1 : 0;
+}
+
+// A quiet run gets the refusal on stderr, and the read then fails with it.
+void TRwdirectx::Read_DirectX_File(const char* path) {
+  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read DirectX File", MB_OK);
+}
 
 void TRwdirectx::Keep_Frame_Offset(tag_DXF_LAYER* layer) {
   for (Offset& o : offsets_)

@@ -18,5 +18,5 @@ int TRwxsi::Is_It_XSI(uint64_t stream) {
 
 // A quiet run gets the refusal on stderr, and the read then fails with it.
 void TRwxsi::Read_XSI_File(const char* path) {
-  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read XSI File", 0);
+  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read XSI File", MB_OK);
 }

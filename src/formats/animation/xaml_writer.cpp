@@ -39,11 +39,6 @@ const char* TRwxaml::Num(int slot, const char* pattern, double value) {
   return numText_[slot];
 }
 
-// A quiet run gets the refusal on stderr, and the read then fails with it.
-void TRwxaml::Read_XAML_File(const char* path) {
-  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Reading XAML files", 0);
-}
-
 int64_t TRwxaml::Write_Buffer(uint64_t stream, int level, int lineEnd) {
   TVexaBase& v = *vexa_;
   if (lineEnd) my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");

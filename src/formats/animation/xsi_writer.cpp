@@ -223,7 +223,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
     names.emplace_back(l->name);
     Safe_Name(l->name);
   }
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
   size_t i = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next, ++i)
     my_strcpy(l->name, sizeof l->name, names[i].c_str());

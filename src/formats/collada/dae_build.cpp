@@ -137,7 +137,7 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
     if (nodeVisits == kMaxNodeVisits + 1) {
       ++v.errorCount;
       v.aka_MessageBox("The nodes of this COLLADA document instance each other too often to be built.",
-                       "Collada File Read Aborted", 48);
+                       "Collada File Read Aborted", MB_ICONWARNING);
     }
     return;
   }
@@ -813,7 +813,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       if (!made) continue;
       if (nd.v > INT32_MAX / 2 || nd.e > INT32_MAX / 2 || nd.f > INT32_MAX / 2) {
         ++v.errorCount;
-        v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", 48);
+        v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", MB_ICONWARNING);
         return;
       }
       tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);

@@ -363,7 +363,7 @@ void TRwdae::Read_DAE_File(const char* path) {
     file.Close();
     ++v.errorCount;
     v.aka_MessageBox("The file is 2 GiB or larger: too large to read as a COLLADA document.",
-                     "Collada File Read Aborted", 48);
+                     "Collada File Read Aborted", MB_ICONWARNING);
     return;
   }
   v.Io().MyFileRewind(file.Handle(), nullptr);

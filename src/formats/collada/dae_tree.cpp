@@ -618,7 +618,7 @@ int TRwdae::Do_Add_Node(DaeList<tag_DAE_NODE>& list, int position) {
       nestingRefused = 1;
       ++v.errorCount;
       v.aka_MessageBox("The nodes of this COLLADA document are nested too deeply to be read.",
-                       "Collada File Read Aborted", 48);
+                       "Collada File Read Aborted", MB_ICONWARNING);
     }
     return position;
   }

@@ -97,7 +97,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
     }
     if (windowShort && v.errorCount == 0) {
       ++v.errorCount;
-      v.aka_MessageBox("The file could not be read whole.", "Collada File Read Aborted", 48);
+      v.aka_MessageBox("The file could not be read whole.", "Collada File Read Aborted", MB_ICONWARNING);
     }
     Free_daeFileBuffer();
     layerCounter = 0;
@@ -149,7 +149,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
     v.aka_MessageBox(
         "No geometry was read from this COLLADA document.\n"
         "Only meshes of triangles, polylist polygons and lines are read.",
-        "Collada File Read", 48);
+        "Collada File Read", MB_ICONWARNING);
     return;
   }
   // The axis turn: X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).

@@ -294,7 +294,7 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     if (!quads) v.quadFace = 0;
   }
   v.Storage().Get_Layer_Totals(first);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
 }
 
 void TRwdae::Write_Cleanup(tag_DXF_DATA* first) {

@@ -233,12 +233,12 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   } closer{zip};
   if (!zip) {
     ++v.errorCount;
-    v.aka_MessageBox("The file is not a ZIP archive that can be opened.", "KMZ File Read Aborted", 48);
+    v.aka_MessageBox("The file is not a ZIP archive that can be opened.", "KMZ File Read Aborted", MB_ICONWARNING);
     return;
   }
   auto refuse = [&](const char* text) {
     trouble = true;
-    v.aka_MessageBox(text, "Operation Aborted", 48);
+    v.aka_MessageBox(text, "Operation Aborted", MB_ICONWARNING);
   };
   // The model and its placement are unpacked first, the pictures after, so
   // that pictures can never take the room the model needs.
@@ -285,7 +285,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
       if (!Credible_Picture_Size(size, e.width, e.height)) {
         my_sprintf(what, sizeof what, "%s\n%s\n%s", path, e.name.c_str(),
                    "The archive's picture is far larger than the picture its header gives; it is passed over.");
-        if (!passedOver) v.aka_MessageBox(what, "Read File", 48);
+        if (!passedOver) v.aka_MessageBox(what, "Read File", MB_ICONWARNING);
         passedOver = true;
         continue;
       }
@@ -365,7 +365,8 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     if (rwdae) rwdae->Free_daeFileBuffer();
     ++v.errorCount;
     if (!trouble)
-      v.aka_MessageBox("The archive holds no COLLADA model (.dae) that can be read.", "KMZ File Read Aborted", 48);
+      v.aka_MessageBox("The archive holds no COLLADA model (.dae) that can be read.", "KMZ File Read Aborted",
+                       MB_ICONWARNING);
     return;
   }
   if (v.errorCount) {
@@ -793,7 +794,7 @@ void TRwkmz::Write_KMZ_File(const char* path, tag_DXF_DATA* first) {
     v.aka_MessageBox(
         "File will NOT be written.\n\nUse the 'Dem->Convert to 3D (less water)' menu command to convert the landscape "
         "to a 3D mesh.",
-        "Writing KMZ files", 0);
+        "Writing KMZ files", MB_OK);
     ++v.errorCount;
     return;
   }

@@ -412,7 +412,8 @@ void TRwdxf::BuildBlocks() {
     p->insertValue = 0;
   }
   if (!v.quietMode)
-    v.aka_MessageBox("Some blocks insert one another; those inserts were left out.", "Reading DXF File", 64);
+    v.aka_MessageBox("Some blocks insert one another; those inserts were left out.", "Reading DXF File",
+                     MB_ICONINFORMATION);
 }
 
 void TRwdxf::Do_Dimension(int list, tag_DXF_BLOCK* target) {

@@ -30,7 +30,7 @@ int64_t Dxf_Int64(const char* p) {
 void Dxf_Error(TVexaBase& v, const char* text) {
   ++v.errorCount;
   // Quiet runs get it on stderr, and as the reason the read failed.
-  v.aka_MessageBox(text, "Reading DXF File", 0);
+  v.aka_MessageBox(text, "Reading DXF File", MB_OK);
 }
 
 namespace {

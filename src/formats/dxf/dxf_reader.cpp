@@ -142,12 +142,12 @@ void TRwdxf::Read_DXF_File(const char* path) {
   Free_Letters();
   if (!v.quietMode && v.errorCount == 0) {
     if (!entitiesFound)
-      v.aka_MessageBox("The DXF file did not contain an ENTITIES section.", "Reading DXF File", 64);
+      v.aka_MessageBox("The DXF file did not contain an ENTITIES section.", "Reading DXF File", MB_ICONINFORMATION);
     if (acisFound)
       v.aka_MessageBox(
           "3DSOLID, BODY and REGION are ACIS entities that are NOT converted.\n\nExport the drawing from AutoCAD as "
           "a 3DS file.",
-          "Reading DXF File", 64);
+          "Reading DXF File", MB_ICONINFORMATION);
   }
   if (v.errorCount == 0) Finish_Read();
   // Insert copies carried their anonymous block only for the combine: the
@@ -221,7 +221,7 @@ bool TRwdxf::Point_Cloud_Check() {
   if (manyLayers || m->firstDXF || m->dxfPointTotal <= 0) {
     if (!v.quietMode)
       v.aka_MessageBox("This is NOT a valid point cloud file.\n\nOnly the POINT entity should be used in the file.",
-                       "Reading DXF Point Cloud File", 64);
+                       "Reading DXF Point Cloud File", MB_ICONINFORMATION);
     return false;
   }
   m->dxfPointArray = v.Storage().Alloc_Vertex_Array(m->dxfPointTotal);

@@ -170,7 +170,7 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing DXF File");
-  if (!v.Io().dxfColorOut) v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  if (!v.Io().dxfColorOut) v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
   const int mode = m->dxfToDxfMode;
   auto good = [&] { return v.errorCount == 0; };
   auto poll = [&] {
@@ -208,15 +208,15 @@ void TRwdxf::Write_DXF_File(const char* path, tag_DXF_DATA* firstChunk) {
       case 1: Write_DXF_Entities_Set(stream, m->firstDXF); break;
       case 2: v.TerrainFormats().Write_XYZ_To_DXF(stream); break;
       case 3: v.Extrude().aka_Write_Outlines_To_DXF(stream, firstChunk); break;
-      case 5:
-        v.Io().demSaveMode = 4;
-        v.TerrainFormats().demStepCaller = 4;  // the dialog shows the profile options
+      case kGridProfiles:
+        v.Io().demSaveMode = kGridSaveProfiles;
+        v.TerrainFormats().demStepCaller = kStepForProfiles;  // the dialog shows the profile options
         if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_DemStepDlg();
-        v.TerrainFormats().demStepCaller = 0;
-        v.Io().demSaveMode = 0;
+        v.TerrainFormats().demStepCaller = kStepForNone;
+        v.Io().demSaveMode = kGridSaveNone;
         WriteDXF_Dem_LatLong_Profiles(stream);
         break;
-      case 6:
+      case kGridContourLines:
         if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_DemIntervalDlg();
         WriteDXF_Dem_Contour_Lines(stream);
         break;

@@ -381,7 +381,7 @@ bool TRwlw::Size_Pass(Lw2Writer& w) {
                "%s\nThe model is too large for this format:\nthe file would pass 4 GB, the most a chunk can "
                "state.\nNothing was written.",
                w.path ? w.path : "");
-    v.aka_MessageBox(text, "Write File", 64);
+    v.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
     ++v.errorCount;
     return false;
   }

@@ -174,7 +174,7 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     pols = 12 * polygons;
     m->currentGrid->proxyLayer->display = 1;
     if ((points > v.tdddMaximums[v.maxIndexFlag][1] || polygons > v.tdddMaximums[v.maxIndexFlag][3]) && !v.quietMode)
-      v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", 0);
+      v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", MB_OK);
   } else {
     Lw_Out countPoints(v, 0), countPolygons(v, 0);
     Lwob_Points(g, countPoints);
@@ -203,10 +203,10 @@ void TRwlw::Write_LW1_File(const char* path, tag_DXF_DATA* first) {
     // Quiet runs hear of the refusal too, but are never asked.
     if (!v.quietMode && !v.writeOneLayerPerFile) {
       my_strcat(text, sizeof text, "\n\nSave one layer per file?");
-      if (v.aka_MessageBox(text, "Write File", 36) == 6) oneLayerPerFile = 1;
+      if (v.aka_MessageBox(text, "Write File", MB_YESNO | MB_ICONQUESTION) == IDYES) oneLayerPerFile = 1;
     } else {
       my_strcat(text, sizeof text, "\nNothing was written.");
-      v.aka_MessageBox(text, "Write File", 64);
+      v.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
     }
     ++v.errorCount;
   }

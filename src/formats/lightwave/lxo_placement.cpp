@@ -313,7 +313,7 @@ void TRwlw::Make_Modo_Instance(tag_DXF_DATA* c, tag_LXO_ITEM* inst) {
   const int64_t cost = int64_t(c->vertexCount) + c->edgeCount + c->faceCount;
   if (cost > instanceBudgetLeft_) {
     v.aka_MessageBox("The MODO file repeats its meshes more often than can be held.\nThe file was not read.",
-                     "Read File", 48);
+                     "Read File", MB_ICONWARNING);
     ++v.errorCount;
     return;
   }

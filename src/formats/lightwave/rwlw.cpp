@@ -207,7 +207,7 @@ void TRwlw::Do_File_Write(const char* path, tag_DXF_DATA* first) {
   if (!v.errorCount) {
     v.Storage().Get_Layer_Totals(first);
     if (cloudColorOutput_) v.Io().Get_Cloud_Color_Layer_Totals();
-    v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
+    v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
     if (v.outputType == kOutLightWave2 || modoFlag) {
       // The writer may move the centre point while it writes; it comes back.
       double centre[3];

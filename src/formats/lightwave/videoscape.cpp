@@ -99,7 +99,7 @@ int64_t TRwlw::Read_VS_Line(uint64_t stream) {
     afterCR = false;
     token[n++] = char(byte);
     if (n >= 32758) {
-      if (!v.quietMode) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      if (!v.quietMode) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", MB_OK);
       v.lastReadChar = -1;
       break;
     }
@@ -383,7 +383,7 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
     points = v.TerrainFormats().demOutVertexCount;
     polygons = v.TerrainFormats().demOutFaceCount / 2;
     if ((points > v.tdddMaximums[v.maxIndexFlag][1] || polygons > v.tdddMaximums[v.maxIndexFlag][3]) && !v.quietMode)
-      v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", 0);
+      v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", MB_OK);
   } else {
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!c->layer || !c->layer->display) continue;
@@ -410,7 +410,7 @@ void TRwlw::Write_VS_File(const char* path, tag_DXF_DATA* first) {
     char text[1200];
     my_sprintf(text, sizeof text, "%s\n%s\n%s = %lld; a VideoScape file holds at most %d.\nNothing was written.", path,
                what, label, static_cast<long long>(count), kVsLimit);
-    v.aka_MessageBox(text, "Write File", 64);
+    v.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
     v.errorCount = 1;
   };
   if (points > kVsLimit) tooMany("Too Many Points", "Points", points);

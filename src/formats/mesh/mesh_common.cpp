@@ -105,7 +105,7 @@ void Mesh_Warning(TVexaBase& v, const char* text, const char* title, int* flag) 
   if (v.quietMode || !flag) return;
   v.msgStyle = 0;
   v.msgNoDisplayAgain = 0;
-  v.aka_MessageBox(text, title, 0);
+  v.aka_MessageBox(text, title, MB_OK);
   *flag = v.msgNoDisplayAgain ? 0 : 1;
 }
 

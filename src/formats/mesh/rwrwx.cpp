@@ -116,7 +116,7 @@ void TRwrwx::Fail(const char* why) {
   ++v.errorCount;
   char text[300];
   my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
-  v.aka_MessageBox(text, "RWX Error", 0);
+  v.aka_MessageBox(text, "RWX Error", MB_OK);
 }
 
 void TRwrwx::Do_rwxSetup() {
@@ -1351,7 +1351,7 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
     }
   }
   if (boxes) v.uvOut = 0;
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 
   const int L = v.rwxNoModelBegin ? -1 : 0;
   if (v.rwxTitleComment) {

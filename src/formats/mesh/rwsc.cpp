@@ -108,7 +108,7 @@ struct Sculpt_Data {
 
 void Sculpt_Fail(TVexaBase& v, const char* why) {
   ++v.errorCount;
-  v.aka_MessageBox(why, "Read Sculpt File", 0);
+  v.aka_MessageBox(why, "Read Sculpt File", MB_OK);
 }
 
 // The VERT, EDGE and FACE chunks after the 12-byte header; damage is
@@ -381,7 +381,7 @@ bool TRwsc::Within_Limits(const char* path, int64_t points, int64_t edges, int64
       char text[1200];
       my_sprintf(text, sizeof text, "%s\n%s\n%s = %lld; a Sculpt file holds at most %d.\nNothing was written.",
                  path ? path : "", what[i], label[i], static_cast<long long>(count[i]), kMaxCount);
-      v.aka_MessageBox(text, "Write File", 64);
+      v.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
       ++v.errorCount;
       within = false;
     }

@@ -449,7 +449,7 @@ void TRwstl::Read_STL_File(const char* path) {
   } else {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", path, "File is NOT a StereoLithography file");
-    v.aka_MessageBox(text, "Read STL File", 64);
+    v.aka_MessageBox(text, "Read STL File", MB_ICONINFORMATION);
     ++v.errorCount;
   }
   share_ = false;
@@ -851,7 +851,7 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Io().Set_vertOutFormatStr();
   v.Io().Set_normOutFormatStr();
-  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   int solids = 0, nonPositive = 0;
   const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)

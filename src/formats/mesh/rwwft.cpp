@@ -1324,8 +1324,9 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     if (Mesh_UV(v)) v.Textures().Alloc_vertexUVLists(first);
     if (Mesh_VertexNormals(v)) v.Model().Alloc_vertNormLists(first);
   }
-  const int plain = Mesh_CompanionSave(v) ? 0 : 1;
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, plain, plain);
+  const bool plain = !Mesh_CompanionSave(v);
+  v.Layers().Set_All_OutName_Layer(
+      {.maxLength = 79, .letterStart = true, .capitalFirst = plain, .dashToUnderscore = plain});
   my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# File produced by %s", v.producerName.c_str());
   Write_WFT_Buffer(stream, 0);
   if (Mesh_WriteMaterialFile(v)) {

@@ -149,7 +149,7 @@ void TRwxgl::Reset_Segment_Result() {
 }
 
 void TRwxgl::Xgl_AbortMessage(const char* text) {
-  if (vexa_) vexa_->aka_MessageBox(text, "XGL File Read Aborted", 48);
+  if (vexa_) vexa_->aka_MessageBox(text, "XGL File Read Aborted", MB_ICONWARNING);
 }
 
 // ---- scanner

@@ -203,7 +203,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   }
   v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
 }
 
 void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {

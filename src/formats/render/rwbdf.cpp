@@ -194,7 +194,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
     char text[300];
     my_sprintf(text, sizeof text, "%s\n%s", path,
                grids == 0 ? "The file holds no GRID cards." : "The file holds no CTRIA3 or CQUAD4 cards.");
-    v.aka_MessageBox(text, "Reading NASTRAN File", 48);
+    v.aka_MessageBox(text, "Reading NASTRAN File", MB_ICONWARNING);
     ++v.errorCount;
     return;
   }
@@ -210,7 +210,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
   if (points > INT_MAX || faces > INT_MAX || edges > INT_MAX) {
     char text[300];
     my_sprintf(text, sizeof text, "%s\nThe file holds more points or elements than can be read.", path);
-    v.aka_MessageBox(text, "Reading NASTRAN File", 48);
+    v.aka_MessageBox(text, "Reading NASTRAN File", MB_ICONWARNING);
     ++v.errorCount;
     return;
   }

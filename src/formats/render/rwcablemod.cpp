@@ -146,7 +146,7 @@ bool TRwcablemod::Scan_Tags() {
       // A comment ends at the first "-->" after its opening.
       while (end >= 0 && !(end > 1 && text[end - 1] == '-' && text[end - 2] == '-')) end = next('>', end + 1);
       if (end < 0) {
-        v.aka_MessageBox("The file ends inside a comment.", kTitle, 48);
+        v.aka_MessageBox("The file ends inside a comment.", kTitle, MB_ICONWARNING);
         ++v.errorCount;
         return false;
       }
@@ -154,12 +154,12 @@ bool TRwcablemod::Scan_Tags() {
       continue;
     }
     if (end < 0) {
-      v.aka_MessageBox("The file ends inside a tag.", kTitle, 48);
+      v.aka_MessageBox("The file ends inside a tag.", kTitle, MB_ICONWARNING);
       ++v.errorCount;
       return false;
     }
     if (end - start > kMaxTagLength) {
-      v.aka_MessageBox("A tag is longer than 32768 characters: the file cannot be read.", kTitle, 48);
+      v.aka_MessageBox("A tag is longer than 32768 characters: the file cannot be read.", kTitle, MB_ICONWARNING);
       ++v.errorCount;
       return false;
     }
@@ -233,13 +233,13 @@ int TRwcablemod::Do_Mesh(int s) {
     if (e.tag == kEp) ++triangles;
   }
   if (close < 0) {
-    v.aka_MessageBox("A Surface has no closing tag: the file is cut short.", kTitle, 48);
+    v.aka_MessageBox("A Surface has no closing tag: the file is cut short.", kTitle, MB_ICONWARNING);
     ++v.errorCount;
     return s;
   }
   if (nodes == 0 || triangles == 0) return close;
   if (nodes > INT_MAX / 3 || triangles > INT_MAX / 3) {
-    v.aka_MessageBox("A Surface holds more nodes or triangles than one object can.", kTitle, 48);
+    v.aka_MessageBox("A Surface holds more nodes or triangles than one object can.", kTitle, MB_ICONWARNING);
     ++v.errorCount;
     return close;
   }
@@ -336,7 +336,7 @@ void TRwcablemod::Build_Meshes() {
     const auto found = firstSurface.find(e.value);
     if (found != firstSurface.end()) {
       if (++copies_ > kMaxPlacedCopies) {
-        v.aka_MessageBox("The file places its surfaces again more than 100000 times.", kTitle, 48);
+        v.aka_MessageBox("The file places its surfaces again more than 100000 times.", kTitle, MB_ICONWARNING);
         ++v.errorCount;
       } else {
         Do_Mesh(found->second + 1);
@@ -370,7 +370,7 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
   // Each element is a tag of four bytes or more that opens with '<'.
   const int64_t room = std::min<int64_t>(std::count(text_.get(), text_.get() + size, '<'), size / 4);
   if (got != size) {
-    v.aka_MessageBox("The file could not be read whole.", kTitle, 48);
+    v.aka_MessageBox("The file could not be read whole.", kTitle, MB_ICONWARNING);
     ++v.errorCount;
   } else if (room > INT_MAX || !(elements_ = Model_Make_Block<Element>(uint64_t(room)))) {
     v.Display_OutOfMemory_Msg64("cmElements", Model_ByteCount(room, sizeof(Element)));

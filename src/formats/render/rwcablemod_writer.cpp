@@ -276,7 +276,7 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   v.Geometry().Mark_LayerCenter(first);
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
   v.Storage().Get_Layer_Totals(first);
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79});
 
   Write_Buffer(stream, 0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   Write_Buffer(stream, 0, "<!--CableMod Version 3.7.7-->");

@@ -32,7 +32,7 @@ int64_t TIoPart::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
 
 // A quiet run gets the refusal on stderr, and the read then fails with it.
 void TRwiv::Read_Open_Inventor_File(const char* path) {
-  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Reading Open Inventor files", 0);
+  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Reading Open Inventor files", MB_OK);
 }
 
 void TRwiv::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int depth, int white) {
@@ -201,7 +201,7 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   const int nested = Yup_Choose_Layout(v, out, !grid);
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, chunks, false);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
   Yup_Identifier_Names(v);
 
   Yup_Line(v, stream, 0, "#Inventor V2.0 ascii");

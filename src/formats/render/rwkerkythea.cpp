@@ -198,7 +198,7 @@ void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
 
 // A quiet run gets the refusal on stderr, and the read then fails with it.
 void TRwkerkythea::Read_Kerkythea_File(const char* path) {
-  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Read Kerkythea File", 0);
+  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Read Kerkythea File", MB_OK);
 }
 
 // ---- kernel ---------------------------------------------------------------------------------
@@ -427,7 +427,7 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   if (!m->demActive && cornerLists) v.Textures().Alloc_vertNormUVLists(chunks);
   v.Geometry().Mark_LayerCenter(chunks);
   v.Storage().Get_Layer_Totals(chunks);
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
 
   // A comment must not hold "--": the path's dashes are kept apart.
   std::string comment = path;

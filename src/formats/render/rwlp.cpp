@@ -260,7 +260,7 @@ void TRwlp::Write_LP_File(const char* path, tag_DXF_DATA* first) {
   v.Textures().Set_uvOutFormatStr();
   if (v.uvOut) v.Textures().Set_TexelFlag_All_Layers();
   v.Storage().Get_Layer_Totals(first);
-  v.Layers().Set_All_OutName_Layer(79, 0, 2, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameUpper, .capitalFirst = true});
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   const int length = v.lightscapeLengthUnits;
   const double factor = length >= 0 && length < 7 ? kLengthFactors[length] : 1;

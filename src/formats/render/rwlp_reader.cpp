@@ -108,7 +108,7 @@ bool Room(TVexaBase& v, Array*& array, int32_t& size, int32_t count, int more, i
 }  // namespace
 
 void TRwlp::Fail(const char* text) {
-  vexa_->aka_MessageBox(text, "Reading Lightscape File", 48);
+  vexa_->aka_MessageBox(text, "Reading Lightscape File", MB_ICONWARNING);
   ++vexa_->errorCount;
 }
 
@@ -157,7 +157,7 @@ bool TRwlp::Next_Piece_Line(uint64_t stream, char** text, size_t* length, bool* 
     const bool end = n < run;
     if (end || left >= kLongestLine || (pieceEnded_ && left > 0)) {
       *cut = !end && left >= kLongestLine;
-      if (*cut) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", 0);
+      if (*cut) v.aka_MessageBox("Line is too long for buffer", "Read ASCII", MB_OK);
       *text = from;
       *length = n;
       *ended = end;

@@ -309,11 +309,11 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   }
   if (layers.empty() && !v.quietMode) {
     const std::string text = std::string(path) + "\nNo data for output";
-    v.aka_MessageBox(text.c_str(), "Write POV File", 64);
+    v.aka_MessageBox(text.c_str(), "Write POV File", MB_ICONINFORMATION);
     ++v.errorCount;  // no file: the save must not look successful
     return;
   }
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true});
   if (gridLayer) v.TerrainFormats().Ask_DEM_Write_Step();
 
   TExportScope out(v);

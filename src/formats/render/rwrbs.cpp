@@ -37,7 +37,7 @@ float Finite(float f) { return std::isfinite(f) ? f : 0.0f; }
 }  // namespace
 
 void TRwrbs::Fail(const char* text) {
-  vexa_->aka_MessageBox(text, "Read RealiMation", 48);
+  vexa_->aka_MessageBox(text, "Read RealiMation", MB_ICONWARNING);
   ++vexa_->errorCount;
 }
 

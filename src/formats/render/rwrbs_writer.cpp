@@ -303,7 +303,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   }
   const int n = int(layers.size());
   if (n == 0) {
-    v.aka_MessageBox("No data to write", "Write RBS File", 64);
+    v.aka_MessageBox("No data to write", "Write RBS File", MB_ICONINFORMATION);
     ++v.errorCount;
     return;
   }
@@ -320,7 +320,7 @@ void TRwrbs::Write_RBS_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing RealiMation 4.1 File");
   v.Storage().Set_Output_Counters(first);
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Layers().Set_All_OutName_Layer(79, 0, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
   std::memset(v.TerrainFormats().rbsFaceRecord, 0, sizeof v.TerrainFormats().rbsFaceRecord);
 
   Put(kRbsSignature, kRbsSignatureLength);

@@ -224,7 +224,7 @@ void TRwstk::Fail(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  vexa_->aka_MessageBox(text, "Reading Satellite Tool Kit File", 48);
+  vexa_->aka_MessageBox(text, "Reading Satellite Tool Kit File", MB_ICONWARNING);
   ++vexa_->errorCount;
 }
 

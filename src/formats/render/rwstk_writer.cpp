@@ -297,7 +297,7 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   v.Model().Free_vertColorLists(first);
   const bool grid = m->demActive && m->currentGrid;
   if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
-  v.Layers().Set_All_OutName_Layer(31, 0, 0, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 31});
   Get_MainBodyName(baseName.c_str());
 
   Line(stream, 0, "# AGI 3D Model file");

@@ -160,7 +160,7 @@ void TRw3dmf::Fail(const char* text) {
   ++v.errorCount;
   if (failed_) return;
   failed_ = true;
-  v.aka_MessageBox(text, "Read 3D Metafile", 48);
+  v.aka_MessageBox(text, "Read 3D Metafile", MB_ICONWARNING);
 }
 
 void TRw3dmf::Read_3DMF_File(const char* path) {
@@ -233,12 +233,12 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
                madeNothing ? "This 3D Metafile holds only geometry that is not read here (%s).\nNothing was read."
                            : "This 3D Metafile holds geometry that is not read here (%s); it was left out.",
                kQd3dTable[unread].name);
-    v.aka_MessageBox(text, "Read 3D Metafile", 48);
+    v.aka_MessageBox(text, "Read 3D Metafile", MB_ICONWARNING);
   }
   if (dropped) {
     char text[200];
     my_sprintf(text, sizeof text, "%d faces name points that are not there; they were left out.", dropped);
-    v.aka_MessageBox(text, "Read 3D Metafile", 48);
+    v.aka_MessageBox(text, "Read 3D Metafile", MB_ICONWARNING);
   }
 }
 

@@ -659,7 +659,7 @@ struct TRw3dmf::Writer {
                  "%s\nThe elevation grid is too large for one 3D Metafile Mesh: it would take %lld bytes, and a "
                  "Mesh holds at most %lld.\nNothing was saved.",
                  v.outputPath, (long long)container, (long long)UINT32_MAX);
-      v.aka_MessageBox(text, "Write 3D Metafile", 48);
+      v.aka_MessageBox(text, "Write 3D Metafile", MB_ICONWARNING);
       ++v.errorCount;
       return;
     }
@@ -762,7 +762,7 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   v.Textures().Free_vertNormUVLists(firstChunk);
   if (!w.gridLayer && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(firstChunk);
   out.Release([&v, firstChunk] { v.Textures().Free_vertNormUVLists(firstChunk); });
-  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;

@@ -90,7 +90,7 @@ void TRw3ds::Read_3DS_File(const char* path) {
   if (!points && v.errorCount == 0) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", path, "The file holds no object with points.");
-    v.aka_MessageBox(text, "Reading 3D Studio File", 48);
+    v.aka_MessageBox(text, "Reading 3D Studio File", MB_ICONWARNING);
     ++v.errorCount;
   }
   Mesh_InMsg(v, ".");

@@ -416,7 +416,7 @@ void TRw3ds::Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first) {
                "%s\nThe model is too large for a 3D Studio file: it would take %lld bytes, and a 3D Studio file "
                "holds at most %d.\nNothing was written.",
                outPath_ ? outPath_ : "", (long long)total, INT32_MAX);
-    v.aka_MessageBox(text, "Write 3DS File", 48);
+    v.aka_MessageBox(text, "Write 3DS File", MB_ICONWARNING);
     ++v.errorCount;
     return;
   }
@@ -507,9 +507,9 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
     first = m->firstDXF;
   }
   // Output names: 16 characters for materials, then 10 for objects.
-  v.Layers().Set_All_OutName_Layer(16, 0, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 16, .dashToUnderscore = true});
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) my_strcpy(l->tdsName, sizeof l->tdsName, l->outName);
-  v.Layers().Set_All_OutName_Layer(10, 0, 0, 0, 1);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 10, .dashToUnderscore = true});
   gridLayer_ = nullptr;
   gridVertices_ = gridFaces_ = 0;
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) {
@@ -541,7 +541,7 @@ void TRw3ds::Write_3DS_File(const char* path, tag_DXF_DATA* first) {
                  "%s\nLayer %s has %lld vertices and %lld faces.\nA 3D Studio object holds at most 65535 of each.\n"
                  "Nothing was written.",
                  path, l->name, (long long)n, (long long)f);
-      v.aka_MessageBox(text, "Write 3DS File", 48);
+      v.aka_MessageBox(text, "Write 3DS File", MB_ICONWARNING);
       ++v.errorCount;
       return;
     }

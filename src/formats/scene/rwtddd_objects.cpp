@@ -77,7 +77,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
             own = {v.TerrainFormats().demOutVertexCount, v.TerrainFormats().demOutEdgeCount,
                    v.TerrainFormats().demOutFaceCount};
             if (over(own)) {
-              if (!v.quietMode) v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", 0);
+              if (!v.quietMode) v.aka_MessageBox("DEM is too large.\nFile will be bad", "Write File", MB_OK);
               ++v.errorCount;
               return;
             }

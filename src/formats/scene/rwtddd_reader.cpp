@@ -153,7 +153,7 @@ void TRwtddd::Read_TDDD_File(const char* path) {
     if (v.errorCount == 0) {
       char text[520];
       my_sprintf(text, sizeof text, "%s\n%s", path, "The file holds no object.");
-      v.aka_MessageBox(text, "Reading Imagine File", 48);
+      v.aka_MessageBox(text, "Reading Imagine File", MB_ICONWARNING);
     }
     ++v.errorCount;
   } else if (v.errorCount == 0) {

@@ -452,7 +452,7 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
         my_sprintf(what, sizeof what, kTexts[k], c->layer->outName, (long long)counts[k]);
         my_sprintf(text, sizeof text, "%s\n%s; an Imagine object holds at most %d.\nNothing was written.", path, what,
                    v.tdddMaximums[cls][k + 1]);
-        v.aka_MessageBox(text, "Write File", 64);
+        v.aka_MessageBox(text, "Write File", MB_ICONINFORMATION);
         ++v.errorCount;
       }
     if (v.errorCount) return;
@@ -479,7 +479,7 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
                "%s\nThe model is too large for an Imagine file: it would take %lld bytes, and an Imagine file holds "
                "at most %lld.\nNothing was written.",
                path, (long long)(sum + 12), (long long)UINT32_MAX);
-    v.aka_MessageBox(text, "Write File", 48);
+    v.aka_MessageBox(text, "Write File", MB_ICONWARNING);
     ++v.errorCount;
     return;
   }

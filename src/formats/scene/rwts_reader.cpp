@@ -93,7 +93,7 @@ int TRwts::Is_It_trueSpace(uint64_t stream) {
 void TRwts::Warn(const char* text) {
   if (warned_) return;
   warned_ = true;
-  vexa_->aka_MessageBox(text, "Read trueSpace File", 48);
+  vexa_->aka_MessageBox(text, "Read trueSpace File", MB_ICONWARNING);
 }
 
 void TRwts::Read_TS_File(const char* path) {

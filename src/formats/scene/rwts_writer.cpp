@@ -96,7 +96,7 @@ struct TRwts::Writer {
                     "%s\nA %s chunk of %lld bytes is too large for a trueSpace file: a chunk holds at most %lld "
                     "bytes.\nNothing was saved.",
                     path ? path : "", type, (long long)size, (long long)(limit - 1));
-      v.aka_MessageBox(text, "Write trueSpace File", 48);
+      v.aka_MessageBox(text, "Write trueSpace File", MB_ICONWARNING);
       ++v.errorCount;
       return false;
     }
@@ -402,7 +402,7 @@ struct TRwts::Writer {
     v.TerrainFormats().Ask_DEM_Write_Step();
     Grid_Walk g;
     if (!Make_Grid_Walk(v, &g)) return;  // a stale step record is counted
-    v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+    v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
     if (!out.Open(path)) {
       ++v.errorCount;  // the open has said why
       return;
@@ -544,7 +544,7 @@ void TRwts::Write_TS_File(const char* path, tag_DXF_DATA* first) {
     ~UvLists() { v.Textures().Free_vertexUVLists(first); }
   } uvLists{v, first};
   w.uv = v.uvOut != 0;
-  v.Layers().Set_All_OutName_Layer(79, 0, 1, 0, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   if (!out.Open(path)) {
     ++v.errorCount;  // the open has said why
     return;

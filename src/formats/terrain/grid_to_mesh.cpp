@@ -81,12 +81,12 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   core.errorCount = 0;
   core.viewAbort = 0;
 
-  demStepCaller = 6;
+  demStepCaller = kStepForMesh;
   // The dialog offers the grid's lowest height as the drop elevation each
   // time it opens; a quiet run takes that offer as it stands.
   if (core.quietMode || core.unattendedRun) demDropElevation = g->minimum;
   else core.Dialogs().Do_DemStepDlg();
-  demStepCaller = 0;
+  demStepCaller = kStepForNone;
   Set_DEM_Write_Step();
   const int64_t C = demOutColumns, R = demOutRows, s = core.demWriteStep;
   const int64_t W = std::max(0, g->regionWest), E = std::min(g->columns - 1, g->regionEast);

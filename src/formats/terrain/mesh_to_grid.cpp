@@ -397,7 +397,8 @@ void Write_Grid_Xyz(TVexaBase& v, const tag_FVECTOR* grid, int count) {
     }
   }
   // The conversion goes on after a failed file; the user hears of it.
-  if (named && !complete) v.aka_MessageBox("The XYZ file could not be written completely.", "Write XYZ File", 48);
+  if (named && !complete)
+    v.aka_MessageBox("The XYZ file could not be written completely.", "Write XYZ File", MB_ICONWARNING);
   v.errorCount = 0;
   v.viewAbort = 0;
   v.SetStatusbarText(".");

@@ -118,13 +118,15 @@ void TTerrainFormatsPart::Set_DEM_Write_Step() {
 }
 
 int TTerrainFormatsPart::Ask_DEM_Write_Step() {
-  core.Io().demSaveMode = 0;
+  core.Io().demSaveMode = kGridSaveNone;
   // Quiet runs never ask: they write at the step as it stands.
   if (!core.quietMode && !core.unattendedRun) core.Dialogs().Do_DemStepDlg();
   Set_DEM_Write_Step();
   // The dialog refuses such a grid on OK, but its frame closes it too: the
   // writer checks again, or the file would carry counts its format cannot.
-  if (Is_One_Of(demStepCaller, {1, 2, 4, 5, 6}) || Check_DEM_Write_Limits()) return 1;
+  if (Is_One_Of(demStepCaller, {kStepForAscii, kStepForBinary, kStepForProfiles, kStepForXyz, kStepForMesh}) ||
+      Check_DEM_Write_Limits())
+    return 1;
   ++core.errorCount;
   return 0;
 }
@@ -161,7 +163,7 @@ int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   }
   text += " faces.";
   text += "\nSelect a larger 'Vertex Interval'.";
-  core.aka_MessageBox(text.c_str(), "Write DEM", 48);
+  core.aka_MessageBox(text.c_str(), "Write DEM", MB_ICONWARNING);
   return 0;
 }
 

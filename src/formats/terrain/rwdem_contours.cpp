@@ -213,7 +213,7 @@ void TRwdem::Convert_Contour_Lines_To_Dem() {
     return;
   }
   if (lines.edges.empty()) {
-    v.aka_MessageBox("Conversion Aborted: No 2D lines", "Convert Countour Lines", 64);
+    v.aka_MessageBox("Conversion Aborted: No 2D lines", "Convert Countour Lines", MB_ICONINFORMATION);
     return;
   }
   v.TerrainFormats().contourWidth = std::fabs(hi[0] - lo[0]);

@@ -39,7 +39,7 @@ bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int call
   }
   v.TerrainFormats().demStepCaller = caller;
   v.TerrainFormats().Ask_DEM_Write_Step();
-  v.TerrainFormats().demStepCaller = 0;
+  v.TerrainFormats().demStepCaller = kStepForNone;
   v.Dialogs().aka_UpdateWindow();
   if (!Make_Grid_Walk(v, w)) {
     if (!v.errorCount) ++v.errorCount;
@@ -52,7 +52,7 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
   TVexaBase& v = *vexa_;
   TExportScope out(v);
   Grid_Walk w;
-  if (!Open_Grid_Write(v, out, path, mode == 0 ? 1 : mode == 1 ? 2 : 0, &w)) return;
+  if (!Open_Grid_Write(v, out, path, mode == 0 ? kStepForAscii : mode == 1 ? kStepForBinary : kStepForNone, &w)) return;
   const uint64_t stream = out.Handle();
   static const char* const kMessages[3] = {"Writing DEM ASCII File", "Writing DEM Binary File",
                                            "Writing ArcInfo ASCII File"};

@@ -214,7 +214,7 @@ void TRwdem::Write_SANM_VistaPro_File(const char* path) {
   TVexaBase& v = *vexa_;
   TExportScope out(v);
   Grid_Walk w;
-  if (!Open_Grid_Write(v, out, path, 0, &w)) return;
+  if (!Open_Grid_Write(v, out, path, kStepForNone, &w)) return;
   tag_SANM_DATA* g = v.currentModel->currentGrid;
   // The edges east and north are kept only when the step lands on them.
   const int64_t s = w.s;

@@ -231,7 +231,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     my_sprintf(text, sizeof text, "%s\n%s\n\n%s\n%s\n\n%s\n%s", path, "is an unsupported MicroDem version.",
                "Export from MicroDem using menu command:", "'File -> Save DEM -> USGS ASCII'.",
                "In Vexamorph 3D use menu command:", "'File -> Open DEM As -> USGS 1-degree (ASCII)'.");
-    v.aka_MessageBox(text, kTitle, 64);
+    v.aka_MessageBox(text, kTitle, MB_ICONINFORMATION);
     ++v.errorCount;
     return;
   }

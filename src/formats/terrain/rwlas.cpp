@@ -108,7 +108,7 @@ void TRwlas::Read_LAS_File(const char* path) {
   auto refuse = [&](const char* why) {
     char text[520];
     my_sprintf(text, sizeof text, "%s\n%s", path, why);
-    v.aka_MessageBox(text, kTitle, 48);
+    v.aka_MessageBox(text, kTitle, MB_ICONWARNING);
     ++v.errorCount;
   };
   const int64_t size = file.Size(), offset = header.pointOffset, length = header.recordLength;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "formats/terrain/step_callers.h"
+
 class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_FNORMAL;

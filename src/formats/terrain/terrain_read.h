@@ -16,7 +16,7 @@ namespace terrain {
 inline void Refuse_Read(TVexaBase& v, const char* why, const char* title) {
   char text[520];
   my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
-  v.aka_MessageBox(text, title, 48);
+  v.aka_MessageBox(text, title, MB_ICONWARNING);
   ++v.errorCount;
 }
 

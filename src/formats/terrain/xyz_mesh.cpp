@@ -263,9 +263,9 @@ void TRwdxf::Convert_PointCloud_To_3D() {
       if (v.quietMode || v.unattendedRun) {
         char text[520];
         my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, pointCloudMessage);
-        v.aka_MessageBox(text, kXyzMeshTitle, 0x40);
+        v.aka_MessageBox(text, kXyzMeshTitle, MB_ICONINFORMATION);
       } else {
-        v.aka_MessageBox(pointCloudMessage, kXyzMeshTitle, 0x40);
+        v.aka_MessageBox(pointCloudMessage, kXyzMeshTitle, MB_ICONINFORMATION);
       }
     }
   };

@@ -166,7 +166,7 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   TVexaBase& v = *vexa_;
   TExportScope out(v);
   Grid_Walk w;
-  if (!Open_Grid_Write(v, out, path, 5, &w)) return;
+  if (!Open_Grid_Write(v, out, path, kStepForXyz, &w)) return;
   const uint64_t stream = out.Handle();
   const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, isDouble = v.xyzNumberType != 0;
   const int axis = std::clamp(v.xyzAxisSystem, 0, 2);

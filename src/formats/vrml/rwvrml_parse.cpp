@@ -110,7 +110,7 @@ const tag_VRML_VALUE* tag_VRML_NODE::Field(int index) const {
 
 void TRwvrml::Vrml_Error(const char* text) {
   if (stopped_ && vexa_->errorCount) return;  // the first error of a read is the one shown
-  vexa_->aka_MessageBox(text, "VRML Error", 16);
+  vexa_->aka_MessageBox(text, "VRML Error", MB_ICONERROR);
   ++vexa_->errorCount;
   stopped_ = true;
 }

@@ -90,7 +90,7 @@ Mat Node_Matrix(const tag_VRML_NODE* n, const char* scaleName) {
 void TVrmlBuild::Fail(const char* text, int line) {
   char msg[600];
   my_sprintf(msg, sizeof msg, "Line: %d\n%s", line, text);
-  v_.aka_MessageBox(msg, "VRML Error", 16);
+  v_.aka_MessageBox(msg, "VRML Error", MB_ICONERROR);
   ++v_.errorCount;
   stop_ = true;
 }

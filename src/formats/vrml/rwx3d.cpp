@@ -42,7 +42,7 @@ void TTerrainFormatsPart::aka_Write_X3D_UV_From_DEM(uint64_t stream, const float
 
 // A quiet run gets the refusal on stderr, and the read then fails with it.
 void TRwx3d::Read_X3D_File(const char* path) {
-  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Reading X3D files", 0);
+  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Reading X3D files", MB_OK);
 }
 
 void TRwx3d::Write_Head(uint64_t stream, const char* path) {
@@ -122,7 +122,7 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
     for (double& c : m->drawingCentre) c = 0;
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstChunk, true);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
 
   Write_Head(stream, path);
   Yup_Line(v, stream, 2, "<Transform>");

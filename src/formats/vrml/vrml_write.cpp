@@ -123,7 +123,7 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
     for (double& c : m->drawingCentre) c = 0;
   Yup_Set_Patterns(v);
   Yup_Build_Lists(v, out, firstEntity, isVrml2);
-  v.Layers().Set_All_OutName_Layer(79, 1, 0, 1, 0);
+  v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
   Yup_Identifier_Names(v);
 
   Write_Vrml_Head(stream, path);

@@ -18,7 +18,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 
 const TFormTopic kTopics[] = {{"MinX", 459},          {"MinY", 460},     {"MinZ", 461},      {"MaxX", 456},
@@ -211,14 +210,16 @@ void TMergeDialog::PrecisionEnter() {
 
 void TMergeDialog::FindMinDistanceClick() {
   TVexaBase* core = vexa;
-  if (core->aka_MessageBox("Check for minimum distance between vertices?", "Minimum Vertex Distance", 4) != 6) return;
+  if (core->aka_MessageBox("Check for minimum distance between vertices?", "Minimum Vertex Distance", MB_YESNO) !=
+      IDYES)
+    return;
   core->SetCursor_ScreenBusy();
   double minimumDistance = 0, shortest = 0, longest = 0;
   const int found = core->Edit().Find_Minimum_Vertex_Distance(&minimumDistance);
   const int edges = core->Edit().Find_Min_Max_Triangle_Edge_Length(&shortest, &longest);
   core->SetCursor_ScreenDefault();
   if (!found) {
-    core->aka_MessageBox("Distance is not available.", "Vertex Distance Check", 0);
+    core->aka_MessageBox("Distance is not available.", "Vertex Distance Check", MB_OK);
     return;
   }
   auto show = [core](double v) { return std::string(core->FormatShowFloat(core->dropZerosDisplay, 12, v).c_str()); };
@@ -229,7 +230,7 @@ void TMergeDialog::FindMinDistanceClick() {
   else
     text = "Minimum Vertex Distance: " + show(minimumDistance);
   text += "\n\nDisplay minimum distance in\n\"Optional Merge\" edit boxes?";
-  if (core->aka_MessageBox(text.c_str(), "Vertex Distance Check", 4) == 6) {
+  if (core->aka_MessageBox(text.c_str(), "Vertex Distance Check", MB_YESNO) == IDYES) {
     distance[0] = distance[1] = distance[2] = minimumDistance;
     SetDiffEdits();
   }
@@ -243,7 +244,7 @@ void TMergeDialog::OKClick() {
 
 int TMergeDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

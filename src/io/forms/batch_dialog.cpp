@@ -21,7 +21,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 
 // Picture and grid outputs a batch cannot write as models: VRML 1.0 instead.
 bool Not_A_Model_Output(int type) {
@@ -339,7 +338,7 @@ int TBatchDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
   topic = Row_Topic(this, kChecks, std::size(kChecks), window, topic);
   topic = Row_Topic(this, kRadios, std::size(kRadios), window, topic);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

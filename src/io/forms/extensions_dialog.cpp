@@ -16,7 +16,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 
 // The dialog's rows: every kind with a row name, by name.
 int Extension_Row_Kind(int row) { return Extension_Dialog_Kinds()[row]; }
@@ -219,7 +218,7 @@ int TExtensionsDialog::ContextSensitiveHelp(int message, HWND window) {
   }
   for (const char* n : {"Attribute1", "Attribute2"})
     if (Find<TWinControl>(n)->Handle() == window) topic = 826;
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -12,7 +12,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kBoxes = 10;
 
 std::string Box(const char* stem, int slot) { return std::string(stem) + "Check" + std::to_string(slot + 1); }
@@ -157,7 +156,7 @@ int TFileTypeDisplayDialog::ContextSensitiveHelp(int message, HWND window) {
   for (const char* stem : {"Open", "Save"})
     for (int i = 0; i < kBoxes; ++i)
       if (Find<TWinControl>(Box(stem, i).c_str())->Handle() == window) topic = 1712;
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) {
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) {
     DoContextSensitiveHelp(topic);
     Reset_Boxes();
   }

@@ -21,7 +21,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 
 #define VEXA_FIELD(expr) [](TVexaBase& c) -> int* { return &(expr); }
 struct TCheckRow {
@@ -433,7 +432,7 @@ int TImportDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
   topic = Row_Topic(this, kChecks, std::size(kChecks), window, topic);
   topic = Row_Topic(this, kRadios, std::size(kRadios), window, topic);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -12,11 +12,6 @@
 #include "io/forms/path_list.h"
 #include "ui/ui_part.h"
 
-namespace {
-constexpr int kMouseLeftUp = 514;
-
-}  // namespace
-
 void Register_MultiOpen_Form() {
   RegisterDialogForm("MultiOpenDlg", [](int) -> IVexaForm* { return new TMultiOpenDialog(Application); });
 }
@@ -76,7 +71,7 @@ void TMultiOpenDialog::AddNewFileClick() {
 
 int TMultiOpenDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Find<TWinControl>("FilesList")->Handle() == window ? 871 : -1;
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -38,7 +38,7 @@ double Adjust_Typed(const String& text) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-bool Adjust_Mode(int mode) { return mode >= 2 && mode <= 5; }
+bool Adjust_Mode(int mode) { return mode >= kToolAdjustPivot && mode <= kToolAdjustScale; }
 
 void Adjust_Mark_Scaled(tag_OBJECT_DATA* m, tag_DXF_LAYER* l) {
   for (double& f : l->layerScale)
@@ -127,13 +127,13 @@ void TLayerEditDialog::Adjust_Refresh() {
 void TLayerEditDialog::ShowEditAdjustLayerValues() {
   const tag_DXF_LAYER* l = Adjust_Pick_Layer();
   const int mode = l ? vexa->currentModel->toolMode : 0;
-  if (mode < 1 || mode > 5) return;
+  if (mode < kToolAdjustLayers || mode > kToolAdjustScale) return;
   double shown[3];
   for (int k = 0; k < 3; ++k) {
-    shown[k] = mode == 2   ? l->position[k] - l->startPivot[k]
-               : mode == 3 ? l->adjustOffset[k]
-               : mode == 4 ? -l->adjustRotate[k]
-                           : l->layerScale[k];
+    shown[k] = mode == kToolAdjustPivot    ? l->position[k] - l->startPivot[k]
+               : mode == kToolAdjustMove   ? l->adjustOffset[k]
+               : mode == kToolAdjustRotate ? -l->adjustRotate[k]
+                                           : l->layerScale[k];
     if (std::fabs(shown[k]) < 1e-10) shown[k] = 0;
   }
   Set_Text("EditPointX", FloatToStr(shown[0]).c_str());
@@ -151,12 +151,12 @@ void TLayerEditDialog::GetEditAdjustLayerValues() {
                            Adjust_Typed(Find<TEdit>("EditPointY")->Text()),
                            Adjust_Typed(Find<TEdit>("EditPointZ")->Text())};
   for (int k = 0; k < 3; ++k) {
-    if (mode == 2) l->position[k] = l->startPivot[k] + typed[k];
-    if (mode == 3) l->adjustOffset[k] = typed[k];
-    if (mode == 4) l->adjustRotate[k] = -typed[k];
-    if (mode == 5) l->layerScale[k] = typed[k];
+    if (mode == kToolAdjustPivot) l->position[k] = l->startPivot[k] + typed[k];
+    if (mode == kToolAdjustMove) l->adjustOffset[k] = typed[k];
+    if (mode == kToolAdjustRotate) l->adjustRotate[k] = -typed[k];
+    if (mode == kToolAdjustScale) l->layerScale[k] = typed[k];
   }
-  if (mode == 5) Adjust_Mark_Scaled(m, l);
+  if (mode == kToolAdjustScale) Adjust_Mark_Scaled(m, l);
   Adjust_Refresh();
 }
 
@@ -166,24 +166,24 @@ void TLayerEditDialog::AdjustLayerChange(double delta) {
   TVexaBase* v = vexa;
   tag_OBJECT_DATA* m = v->currentModel;
   const int mode = m->toolMode;
-  if (mode < 1 || mode > 5) return;
+  if (mode < kToolAdjustLayers || mode > kToolAdjustScale) return;
   const int axis = v->Ui().scrollButtonId - 45;  // 0..2, 3 for all three
   if (axis < 0 || axis > 3) return;
-  const bool world = v->Ui().worldAxes && mode != 11 && mode != 12;
+  const bool world = v->Ui().worldAxes && mode != kToolBevels && mode != kToolOutlines;
   double d[3] = {0, 0, 0};
-  if (mode == 2 || mode == 3) {
+  if (mode == kToolAdjustPivot || mode == kToolAdjustMove) {
     if (axis < 3) d[axis] = delta;
     if (world) v->Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
-    double* target = mode == 2 ? l->position : l->adjustOffset;
+    double* target = mode == kToolAdjustPivot ? l->position : l->adjustOffset;
     for (int k = 0; k < 3; ++k) target[k] += d[k];
-  } else if (mode == 4 && axis < 3) {
+  } else if (mode == kToolAdjustRotate && axis < 3) {
     if (!world) {
       l->adjustRotate[axis] = TGeometryPart::Check_Angle(l->adjustRotate[axis] - delta);
     } else if (delta != 0) {
       d[axis] = -delta;
       v->Edit().Determine_World_Rotate_Angles(d[0], d[1], d[2]);
     }
-  } else if (mode == 5) {
+  } else if (mode == kToolAdjustScale) {
     for (int k = 0; k < 3; ++k) d[k] = axis == 3 || axis == k ? delta : 0.0;
     if (world) v->Edit().Adjust_Translation_Deltas(d[0], d[1], d[2]);
     for (int k = 0; k < 3; ++k) l->layerScale[k] += d[k];
@@ -226,14 +226,14 @@ void TLayerEditDialog::AdjustLayerZero(bool all) {
   const int mode = m->toolMode;
   for (tag_DXF_LAYER* l = all ? m->firstLayer : pick; l; l = all ? l->next : nullptr) {
     for (int k = 0; k < 3; ++k) {
-      if (mode == 2) l->position[k] = l->startPivot[k];
-      if (mode == 3) l->adjustOffset[k] = 0;
-      if (mode == 4) l->adjustRotate[k] = 0;
-      if (mode == 5) l->layerScale[k] = 1;
+      if (mode == kToolAdjustPivot) l->position[k] = l->startPivot[k];
+      if (mode == kToolAdjustMove) l->adjustOffset[k] = 0;
+      if (mode == kToolAdjustRotate) l->adjustRotate[k] = 0;
+      if (mode == kToolAdjustScale) l->layerScale[k] = 1;
     }
-    if (mode == 5) Adjust_Mark_Scaled(m, l);
+    if (mode == kToolAdjustScale) Adjust_Mark_Scaled(m, l);
   }
-  if (mode >= 1 && mode <= 5) Adjust_Refresh();
+  if (mode >= kToolAdjustLayers && mode <= kToolAdjustScale) Adjust_Refresh();
 }
 
 void TLayerEditDialog::AdjustStepClick(int choice) {

@@ -30,7 +30,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 constexpr double kVertexSteps[5] = {0.0001, 0.001, 0.01, 0.1, 1.0};
 
@@ -442,7 +441,7 @@ void TLayerEditDialog::VertexStepClick(int choice) {
 
 int TLayerEditDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kPaletteTopics, std::size(kPaletteTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -555,7 +554,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.selectLock = m->selectionLock > 0;
   f.alignShowAll = m->alignShowAllLayers > 0;
   f.alignFlipOne = m->alignFlipOne > 0;
-  f.avatarPlays = m->avMode == 10;
+  f.avatarPlays = m->avMode == kAvPlaying;
   f.clipboardHasData = v->spareWorkArea.firstDXF != nullptr;
   return f;
 }
@@ -607,7 +606,9 @@ void TLayerEditDialog::SetTypeEdit() {
   const int tool = v->currentModel->pickTool, mode = v->AreaUi().vertexPickType;
   std::string text;
   if (tool == 1 || tool == 3)
-    text = mode >= 0 && mode <= 5 ? std::string(tool == 1 ? "Pick Vertex: " : "Drag Vertex: ") + kModes[mode] : ".";
+    text = mode >= kToolNone && mode <= kToolAdjustScale
+               ? std::string(tool == 1 ? "Pick Vertex: " : "Drag Vertex: ") + kModes[mode]
+               : ".";
   else if (tool == 2)
     text = "Pick Edge";
   else if (tool == 4)
@@ -646,9 +647,9 @@ void TLayerEditDialog::EditPointKeyPress(char& key) {
   TVexaBase* v = vexa;
   if (!v || v->helpMode || key != kEnter) return;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (m->toolMode == 0) return;
+  if (m->toolMode == kToolNone) return;
   if (v->noBeepEnterKey) key = 0;
-  if (m->toolMode >= 2 && m->toolMode <= 5) {
+  if (m->toolMode >= kToolAdjustPivot && m->toolMode <= kToolAdjustScale) {
     GetEditAdjustLayerValues();
     return;
   }
@@ -668,7 +669,7 @@ void TLayerEditDialog::MovePointEdit() {
   const double y = User_Number(Find<TEdit>("EditPointY")->Text(), 0.0);
   double z = User_Number(Find<TEdit>("EditPointZ")->Text(), 0.0);
   // The outline editors work in a plane.
-  if (m->toolMode == 11 || m->toolMode == 12) {
+  if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) {
     z = p->z;
     Set_Text("EditPointZ", FloatToStr(z).c_str());
   }
@@ -682,9 +683,10 @@ void TLayerEditDialog::DoVertexTranslation() {
   TVexaBase* v = vexa;
   if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (!m->pickState || (m->toolMode != 10 && m->toolMode != 11 && m->toolMode != 12)) return;
+  if (!m->pickState || (m->toolMode != kToolEditVertices && m->toolMode != kToolBevels && m->toolMode != kToolOutlines))
+    return;
   // The outline editors work in a plane.
-  if (m->toolMode == 11 || m->toolMode == 12) m->moveDeltaZ = 0;
+  if (m->toolMode == kToolBevels || m->toolMode == kToolOutlines) m->moveDeltaZ = 0;
   v->View().Update_Move_Vertex();
 }
 
@@ -704,7 +706,7 @@ void TLayerEditDialog::GridSizeKeyPress(char& key) {
   TVexaBase* v = vexa;
   if (!v || v->helpMode || key != kEnter) return;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (!m->currentViewScale || !m->currentViewScale->gridOn || m->toolMode == 0) return;
+  if (!m->currentViewScale || !m->currentViewScale->gridOn || m->toolMode == kToolNone) return;
   if (v->noBeepEnterKey) key = 0;
   GetEditGridSize();
   m->currentViewScale->gridStale = 1;
@@ -739,7 +741,7 @@ void TLayerEditDialog::EditListComboClick() {
   TVexaBase* v = Acting_Core();
   if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
-  if (m->toolMode != 11) return;
+  if (m->toolMode != kToolBevels) return;
   auto* list = Find<TComboBox>("EditListCombo");
   rememberedCombo[0] = list->ItemIndex();
   if (rememberedCombo[0] < 0) return;
@@ -769,7 +771,7 @@ void TLayerEditDialog::EditLayersComboClick() {
   if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
   const int mode = m->toolMode;
-  if (mode == 0) return;
+  if (mode == kToolNone) return;
   ClearEditPointValues();
   if (m->editLayer) m->editLayer->listDirty = 1;
   m->displayListsDirty = 2;
@@ -777,8 +779,8 @@ void TLayerEditDialog::EditLayersComboClick() {
   rememberedCombo[1] = layers->ItemIndex();
   if (rememberedCombo[1] < 0) return;
   const String text = layers->Items()->Strings(rememberedCombo[1]);
-  const bool adjusting = mode >= 1 && mode <= 5;
-  for (tag_DXF_LAYER* l = mode == 11 ? m->bevelLayers : m->firstLayer; l; l = l->next) {
+  const bool adjusting = mode >= kToolAdjustLayers && mode <= kToolAdjustScale;
+  for (tag_DXF_LAYER* l = mode == kToolBevels ? m->bevelLayers : m->firstLayer; l; l = l->next) {
     if (strcasecmp(l->name, text.c_str())) continue;
     if (adjusting) {
       v->AreaUi().activeLayer = l;
@@ -788,7 +790,7 @@ void TLayerEditDialog::EditLayersComboClick() {
     }
     break;
   }
-  if (mode == 11) {
+  if (mode == kToolBevels) {
     if (m->editLayer == m->bevelLayerU) m->editChunk = m->bevelDXF[0];
     else if (m->editLayer == m->bevelLayerL) m->editChunk = m->bevelDXF[1];
   } else {
@@ -827,9 +829,10 @@ void TLayerEditDialog::SetEditComboBoxes() {
   if (!v) return;
   const tag_OBJECT_DATA* m = v->currentModel;
   const int mode = m->toolMode;
-  if (mode != 0) {
-    const tag_DXF_LAYER* edited = mode >= 1 && mode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
-    for (tag_DXF_LAYER* l = mode == 11 ? m->bevelLayers : m->firstLayer; l; l = l->next) {
+  if (mode != kToolNone) {
+    const tag_DXF_LAYER* edited =
+        mode >= kToolAdjustLayers && mode <= kToolAdjustScale ? v->AreaUi().activeLayer : m->editLayer;
+    for (tag_DXF_LAYER* l = mode == kToolBevels ? m->bevelLayers : m->firstLayer; l; l = l->next) {
       if (!l->used) continue;
       if (l == edited) selection = layers->Items()->Count();
       layers->Items()->Add(l->name);
@@ -837,8 +840,8 @@ void TLayerEditDialog::SetEditComboBoxes() {
   }
   rememberedCombo[1] = selection;
   layers->SetItemIndex(selection);
-  if ((mode >= 1 && mode <= 5) || mode == 10) Set_PET_Edit();
-  if (mode == 11) {
+  if ((mode >= kToolAdjustLayers && mode <= kToolAdjustScale) || mode == kToolEditVertices) Set_PET_Edit();
+  if (mode == kToolBevels) {
     list->Items()->Add("Default");
     int chosen = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
@@ -861,8 +864,9 @@ void TLayerEditDialog::ReplaceEditLayer() {
   TVexaBase* v = vexa;
   if (!v || !v->MainWindow().firstPickSlot) return;
   const tag_OBJECT_DATA* m = v->currentModel;
-  if (m->toolMode == 0 || v->Dialogs().Is_LayerEditDlg_Covered()) return;
-  const tag_DXF_LAYER* edited = m->toolMode >= 1 && m->toolMode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
+  if (m->toolMode == kToolNone || v->Dialogs().Is_LayerEditDlg_Covered()) return;
+  const tag_DXF_LAYER* edited =
+      m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale ? v->AreaUi().activeLayer : m->editLayer;
   if (edited == v->MainWindow().firstPickSlot) return;
   auto* layers = Find<TComboBox>("EditLayersCombo");
   for (int k = 0; k < layers->Items()->Count(); ++k)
@@ -878,7 +882,8 @@ void TLayerEditDialog::Set_PET_Edit() {
   TVexaBase* v = vexa;
   if (!v) return;
   const tag_OBJECT_DATA* m = v->currentModel;
-  const tag_DXF_LAYER* l = m->toolMode >= 1 && m->toolMode <= 5 ? v->AreaUi().activeLayer : m->editLayer;
+  const tag_DXF_LAYER* l =
+      m->toolMode >= kToolAdjustLayers && m->toolMode <= kToolAdjustScale ? v->AreaUi().activeLayer : m->editLayer;
   if (!l) {
     for (const char* e : {"VertexEdit", "EdgeEdit", "TriangleEdit"}) Set_Text(e, "");
     return;

@@ -23,8 +23,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
-constexpr int kYesNoQuestion = 4 | 32;
 constexpr int kYes = 6;
 
 // A page docked in the tool palette: one tab, as high as the palette.
@@ -258,7 +256,7 @@ int TLayersDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = -1;
   for (TCheckBox* c : check)
     if (c->Handle() == window) topic = 1712;
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -387,7 +385,7 @@ void TLayerNameDialog::SetButtonLook() {
 int TLayerNameDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kNameTopics[] = {{"NameOld", 440}, {"NameNew", 439}};
   const int topic = Topic_For_Window(this, kNameTopics, std::size(kNameTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode)
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode && vexa->helpMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
@@ -477,7 +475,7 @@ void TLayerDeleteDialog::DeleteForeverClick() {
     char question[200];
     my_sprintf(question, sizeof question, "%s\nV: %ld, E: %ld, F: %ld\nDelete Layer / Object Forever?", pick->name,
                c.vertices, c.edges, c.triangles);
-    if (v->aka_MessageBox(question, "Delete Forever", kYesNoQuestion) != kYes) return;
+    if (v->aka_MessageBox(question, "Delete Forever", MB_YESNO | MB_ICONQUESTION) != kYes) return;
   }
   tag_DXF_LAYER* doomed = pick;
   // The pick moves on to the next displayed layer, wrapping to the top.
@@ -540,7 +538,7 @@ int TLayerDeleteDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kDeleteTopics[] = {
       {"LayerName", 809}, {"LayerPoints", 810}, {"LayerEdges", 811}, {"LayerFaces", 812}, {"DeletePrompt", 814}};
   const int topic = Topic_For_Window(this, kDeleteTopics, std::size(kDeleteTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }
@@ -725,7 +723,7 @@ int TTransferDialog::ContextSensitiveHelp(int message, HWND window) {
       {"TargetLayer", 650},   {"TargetPoints", 653},   {"TargetEdges", 643},   {"TargetFaces", 646},
       {"NewPoints", 654},     {"NewEdges", 644},       {"NewFaces", 647},      {"AlsoExtrudeMasters", 648}};
   const int topic = Topic_For_Window(this, kTransferTopics, std::size(kTransferTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

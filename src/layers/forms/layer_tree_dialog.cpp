@@ -21,8 +21,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
-constexpr int kYesNoQuestion = 4 | 32;
 constexpr int kYes = 6;
 
 tag_DXF_LAYER* Item_Layer(const TListItem* item) { return item ? static_cast<tag_DXF_LAYER*>(item->Data()) : nullptr; }
@@ -144,7 +142,7 @@ int TLayerTreeDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = -1;
   if (window == List()->Handle()) topic = 791;
   if (window == Tree()->Handle()) topic = 792;
-  if (topic > 0 && vexa && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && vexa && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -359,7 +357,7 @@ bool TLayerTreeDialog::Name_Refused(const String& text, std::string* safe) {
   if (taken) {
     char message[160];
     my_sprintf(message, sizeof message, "%s\nThis name is being used already", name);
-    vexa->aka_MessageBox(message, "Change Layer Name", 0);
+    vexa->aka_MessageBox(message, "Change Layer Name", MB_OK);
   }
   return taken;
 }
@@ -434,13 +432,13 @@ void TLayerTreeDialog::LayersTreeMouseDown(TMouseButton button, int x, int y) {
   if (!v || v->helpMode || button != mbRight || !tree_ || tree_->Count() <= 1) return;
   TLayerTreeNode* n = Node_Of(Tree()->GetNodeAt(x, y));
   if (!n || !n->data || AvatarDlg) {
-    if (v->aka_MessageBox("Move all layer nodes to root?", "Layer Heirarchy", kYesNoQuestion) == kYes)
+    if (v->aka_MessageBox("Move all layer nodes to root?", "Layer Heirarchy", MB_YESNO | MB_ICONQUESTION) == kYes)
       InArea([](TVexaBase& core) { core.Layers().LayerTreeDlg_LayersTree_Move_All_Nodes_To_Root(); });
     return;
   }
   char question[200];
   my_sprintf(question, sizeof question, "Make this layer\n\n%s\n\nthe parent of the other layers?", n->data->name);
-  if (v->aka_MessageBox(question, "Layer Heirarchy", kYesNoQuestion) != kYes) return;
+  if (v->aka_MessageBox(question, "Layer Heirarchy", MB_YESNO | MB_ICONQUESTION) != kYes) return;
   tree_->BeginUpdate();
   if (n->parent) tree_->MoveTo(n, nullptr, naAddFirst);
   for (bool moved = true; moved;) {

@@ -20,9 +20,8 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kCopyTool = 1, kRelocationTool = 5;
 constexpr int kEnterKey = 13;
-bool Relocation_Tool(int tool) { return tool == kCopyTool || tool == kRelocationTool; }
+bool Relocation_Tool(int tool) { return tool == kTriangleToolCopy || tool == kTriangleToolRelocate; }
 }  // namespace
 
 void TLayerEditDialog::Build_Relocation_Group() {
@@ -61,7 +60,7 @@ void TLayerEditDialog::Build_Relocation_Group() {
       TVexaBase* v = vexa;
       if (!v) return;
       if (v->helpMode) {
-        DoContextSensitiveHelp(v->currentModel->triangleToolMode == kCopyTool ? copyTopic : relocationTopic);
+        DoContextSensitiveHelp(v->currentModel->triangleToolMode == kTriangleToolCopy ? copyTopic : relocationTopic);
         return;
       }
       if (!v->customiseMode) act();
@@ -94,7 +93,7 @@ void TLayerEditDialog::Start_Triangle_Relocation() {
   Show_Tool_Group("TriRelocationGroup");
   Find<TControl>("TriRelocationPanel")->Hide();
   SetTriangleRelocationComboBoxes();
-  const bool copy = vexa && vexa->currentModel->triangleToolMode == kCopyTool;
+  const bool copy = vexa && vexa->currentModel->triangleToolMode == kTriangleToolCopy;
   Find<TGroupBox>("TriRelocationGroup")->SetCaption(copy ? "Triangle Copy" : "Triangle Relocation");
   Find<TSpeedButton>("TriRelocationMoveExisting")->SetCaption(copy ? "Copy To Existing" : "Move To Existing");
   Find<TSpeedButton>("TriRelocationMoveNew")->SetCaption(copy ? "Copy To New Layer" : "Move To New Layer");
@@ -182,7 +181,7 @@ void TLayerEditDialog::TriRelocationEditKeyPress(char& key) {
   for (const tag_DXF_LAYER* l = v->currentModel->firstLayer; l; l = l->next)
     if (!my_stricmp(l->name, name)) {
       std::snprintf(v->msgText, sizeof v->msgText, "%s\nThis name is being used already", name);
-      v->aka_MessageBox(v->msgText, "New Layer Name", 64);
+      v->aka_MessageBox(v->msgText, "New Layer Name", MB_ICONINFORMATION);
       return;
     }
   my_strcpy(v->msgText, sizeof v->msgText, name);
@@ -197,7 +196,7 @@ void TLayerEditDialog::Stop_Triangle_Relocation() {
   if (!v) return;
   tag_OBJECT_DATA* m = v->currentModel;
   v->SetCursor_ScreenBusy();
-  m->triangleToolMode = 0;
+  m->triangleToolMode = kTriangleToolNone;
   m->triangleTargetLayer = nullptr;
   Show_Tool_Group("AlignGroup");
   Find<TControl>("TriRelocationPanel")->Hide();

@@ -18,9 +18,7 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
-constexpr int kYesNoQuestion = 4 | 32;
 constexpr int kYes = 6;
 constexpr const char* kNamesTitle = "Layer Replacement Names";
 constexpr const char* kNamesFilter = "Layer Names File (*.txt)|*.txt|All Files (*.*)|*.*";
@@ -167,7 +165,8 @@ void TLayerReplacementNamesDialog::DeleteClick() {
 
 void TLayerReplacementNamesDialog::ClearClick() {
   if (names.Names().empty()) return;
-  if (vexa->aka_MessageBox("Clear all layer names from the list?", kNamesTitle, kYesNoQuestion) != kYes) return;
+  if (vexa->aka_MessageBox("Clear all layer names from the list?", kNamesTitle, MB_YESNO | MB_ICONQUESTION) != kYes)
+    return;
   names.Clear();
   remembered = -1;
   ShowList();
@@ -176,7 +175,8 @@ void TLayerReplacementNamesDialog::ClearClick() {
 void TLayerReplacementNamesDialog::AddModelClick() {
   const tag_OBJECT_DATA* m = vexa->currentModel;
   if (!m->firstLayer) return;
-  if (vexa->aka_MessageBox("Add layer names from the 3D model to the list?", kNamesTitle, kYesNoQuestion) != kYes)
+  if (vexa->aka_MessageBox("Add layer names from the 3D model to the list?", kNamesTitle, MB_YESNO | MB_ICONQUESTION) !=
+      kYes)
     return;
   for (const tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->display && l->name[0]) names.Add(l->name);
@@ -227,7 +227,7 @@ void TLayerReplacementNamesDialog::SaveClick() {
       ++v->errorCount;
       char text[400];
       std::snprintf(text, sizeof text, "%s\n%s", v->Layers().replacementNamesPath, std::strerror(why ? why : EIO));
-      v->aka_MessageBox(text, "Save Layer Names", 16);
+      v->aka_MessageBox(text, "Save Layer Names", MB_ICONERROR);
     }
   }
   if (v->currentModel->firstDXF) v->View().Draw_Mesh();
@@ -236,7 +236,7 @@ void TLayerReplacementNamesDialog::SaveClick() {
 int TLayerReplacementNamesDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kNamesTopics[] = {{"NameList", 1680}, {"NameEdit", 1682}};
   const int topic = Topic_For_Window(this, kNamesTopics, std::size(kNamesTopics), window);
-  if (topic > 0 && message == kMouseLeftUp && vexa && !vexa->customiseMode && vexa->helpMode) {
+  if (topic > 0 && message == WM_LBUTTONUP && vexa && !vexa->customiseMode && vexa->helpMode) {
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
     Set_All_Radio_Buttons();
   }

@@ -316,7 +316,7 @@ void TLayerEditDialog::Group_Action(const TTriangleGroup& g, int prompt, const c
                                     void (*operation)(TVexaBase&, tag_DXF_LAYER*)) {
   TVexaBase* v = vexa;
   // The question comes before the layer test: the user is asked either way.
-  if (prompt && v->aka_MessageBox(question, title, 36) == 7) return;
+  if (prompt && v->aka_MessageBox(question, title, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
   tag_OBJECT_DATA* m = v->currentModel;
   tag_DXF_LAYER* layer = m->triangleLayer;
   if (!layer) return;

@@ -697,7 +697,7 @@ void TPrefsDialog::Browse(bool mask, bool same) {
   if (std::strlen(file) >= sizeof ld->textureName) {
     char text[600];
     my_sprintf(text, sizeof text, "%s\n%s", path.c_str(), "The picture's name is longer than 79 characters.");
-    v->aka_MessageBox(text, mask ? "Mask" : "Texture", 48);
+    v->aka_MessageBox(text, mask ? "Mask" : "Texture", MB_ICONWARNING);
     return;
   }
   my_strcpy(name, 80, file);
@@ -811,7 +811,7 @@ void TPrefsDialog::RenameLayer(TTreeNode* node, String& text) {
     if (my_stricmp(l->name, clean) == 0) {
       char message[200];
       my_sprintf(message, sizeof message, "%s\nThis name is being used already", clean);
-      v->aka_MessageBox(message, "Change Layer Name", 0);
+      v->aka_MessageBox(message, "Change Layer Name", MB_OK);
       text = node->Text();
       return;
     }
@@ -837,7 +837,7 @@ void TPrefsDialog::DeleteLayer() {
   if (holding < 2 && holds(layer)) {
     my_sprintf(text, sizeof text, "%s\nThis layer can not be deleted.\nOnly this layer has an object on it.",
                layer->name);
-    v->aka_MessageBox(text, "Delete Forever", 0);
+    v->aka_MessageBox(text, "Delete Forever", MB_OK);
     return;
   }
   if (m->firstDXF)
@@ -846,7 +846,7 @@ void TPrefsDialog::DeleteLayer() {
                layer->meshEdgeTotal + layer->lineEdgeTotal, layer->meshFaceTotal);
   else
     my_sprintf(text, sizeof text, "%s\nDelete Layer Preferences Forever?", layer->name);
-  if (v->aka_MessageBox(text, "Delete Forever", 36) == 6) {
+  if (v->aka_MessageBox(text, "Delete Forever", MB_YESNO | MB_ICONQUESTION) == IDYES) {
     v->Prefs().Delete_Layer_Pref();
     v->Geometry().Calculate_dwgDXF_Min_Max();
     v->Geometry().Set_objCenterPoint();

@@ -74,7 +74,7 @@ TPrefsPageDialog::TPrefsPageDialog(TComponent* owner) : TVexaDialog<IPrefsPageDi
     if (Blocked(731)) return;
     for (int p : v->prefPageVisible)
       if (p) return SetModalResult(mrOk);
-    v->aka_MessageBox("At least one page must be selected", "Select Pages to Display", 0);
+    v->aka_MessageBox("At least one page must be selected", "Select Pages to Display", MB_OK);
   };
   TSpeedButton* toggle = Find<TSpeedButton>("ContextHelp");
   toggle->SetGroupIndex(1);

@@ -101,7 +101,7 @@ void TModifyQuadsDialog::SetLayersComboBox() {
   tag_OBJECT_DATA* m = core_->currentModel;
   LayersComboItems.clear();
   layerIndex = -1;
-  if (m->toolMode == 7)
+  if (m->toolMode == kToolModifyQuads)
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
       if (!l->used) continue;
       if (l == m->editLayer) layerIndex = int(LayersComboItems.size());
@@ -118,7 +118,7 @@ void TModifyQuadsDialog::ClearLayersComboBox() {
 void TModifyQuadsDialog::LayersComboClick(int index) {
   if (Intercepted("LayersCombo")) return;
   tag_OBJECT_DATA* m = core_->currentModel;
-  if (m->toolMode != 7 || index < 0 || index >= int(LayersComboItems.size())) return;
+  if (m->toolMode != kToolModifyQuads || index < 0 || index >= int(LayersComboItems.size())) return;
   core_->Dialogs().LayerEditDlg_ClearEditPointValues();
   if (m->editLayer) m->editLayer->listDirty = 1;
   tag_DXF_LAYER* chosen = nullptr;
@@ -140,7 +140,7 @@ void TModifyQuadsDialog::LayersComboClick(int index) {
 
 void TModifyQuadsDialog::ReplaceLayer(tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = core_->currentModel;
-  if (!layer || m->toolMode != 7 || layer == m->editLayer) return;
+  if (!layer || m->toolMode != kToolModifyQuads || layer == m->editLayer) return;
   for (size_t i = 0; i < LayersComboItems.size(); ++i)
     if (!my_stricmp(LayersComboItems[i].c_str(), layer->name)) {
       LayersComboClick(int(i));
@@ -443,7 +443,7 @@ void TModifyQuadsDialog::VertexStepEditEnter() {
 
 void TModifyQuadsDialog::DoVertexTranslation() {
   const tag_OBJECT_DATA* m = core_->currentModel;
-  if (!m->pickState || !m->pickedVertex || m->toolMode != 7) return;
+  if (!m->pickState || !m->pickedVertex || m->toolMode != kToolModifyQuads) return;
   core_->View().Update_Move_Vertex();
 }
 
@@ -461,7 +461,8 @@ void TModifyQuadsDialog::MoveVertex() {
 
 void TModifyQuadsDialog::VertexEditEnter() {
   const tag_OBJECT_DATA* m = core_->currentModel;
-  if (core_->helpMode || m->toolMode == 0 || !m->pickState || !m->pickedVertex || (m->pickTool != 1 && m->pickTool != 3))
+  if (core_->helpMode || m->toolMode == kToolNone || !m->pickState || !m->pickedVertex ||
+      (m->pickTool != 1 && m->pickTool != 3))
     return;
   MoveVertex();
 }

@@ -17,7 +17,6 @@ const char* const kEdit1[3] = {"RedEdit1", "GreenEdit1", "BlueEdit1"};
 const char* const kEdit2[3] = {"RedEdit2", "GreenEdit2", "BlueEdit2"};
 const char* const kScroll[4] = {"RedScroll", "GreenScroll", "BlueScroll", "RgbScroll"};
 constexpr int kBackgroundEntry = 272;
-constexpr int kMouseLeftUp = 514;
 
 // A text that is no number counts as 0.
 int TextToInt(const String& s) {
@@ -278,7 +277,7 @@ int TBackgroundDialog::ContextSensitiveHelp(int message, HWND window) {
   for (const auto& t : kTopics) {
     const TWinControl* c = Find<TWinControl>(t.control);
     if (!c || c->Handle() != window) continue;
-    if (!vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(t.topic);
+    if (!vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(t.topic);
     return t.topic;
   }
   return -1;

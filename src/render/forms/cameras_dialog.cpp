@@ -14,7 +14,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kDragIds[5] = {99, 100, 101, 102, 103};
 constexpr int kDragTopics[5] = {1800, 1801, 1802, 1803, 1804};
 const char* const kDragButtons[5] = {"Move_Ahead_Back", "Move_Right_Left", "Turn_Right_Left", "Move_Up_Down",
@@ -510,7 +509,7 @@ int TCamerasDialog::ContextSensitiveHelp(int message, HWND window) {
   for (const auto& t : kTopics) {
     const TWinControl* c = Find<TWinControl>(t.control);
     if (!c || c->Handle() != window) continue;
-    if (t.topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(t.topic);
+    if (t.topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(t.topic);
     return t.topic;
   }
   return -1;

@@ -27,7 +27,6 @@
 namespace {
 constexpr int kDemNameLimit = 65;  // the longest grid layer name the page gives
 constexpr int kNoCustomStep = 10;
-constexpr int kInformation = 64;
 
 tag_SANM_DATA* Page_Grid(TVexaBase& v) { return v.currentModel ? v.currentModel->currentGrid : nullptr; }
 
@@ -387,14 +386,14 @@ void TDemDialog::ScaleClick() {
   const double highest = g && g->heights ? std::max(std::fabs(g->minimum), std::fabs(g->maximum)) : 0;
   const bool keptAsFloat = my_double_to_float(factor) == float(factor);
   if (!keptAsFloat || highest * factor > FLT_MAX) {
-    v.aka_MessageBox("The heights scaled by this factor would be too large or too small to hold.",
-                     "Scale DEM Heights", kInformation);
+    v.aka_MessageBox("The heights scaled by this factor would be too large or too small to hold.", "Scale DEM Heights",
+                     MB_ICONINFORMATION);
     DisplayDemDimensions();
     return;
   }
   v.demScaleFactor = factor;
   if (scaleUndoTop >= kScaleUndoSize - 1) {
-    v.aka_MessageBox("The Scale Undo Buffer is full.", "Scale DEM Heights", kInformation);
+    v.aka_MessageBox("The Scale Undo Buffer is full.", "Scale DEM Heights", MB_ICONINFORMATION);
   } else {
     scaleUndoTop = std::max(scaleUndoTop, -1) + 1;
     scaleUndo[scaleUndoTop] = factor;

@@ -130,7 +130,7 @@ void TRelocateTexturesDialog::FoldersListClick() {
   folder = Without_Separator(folder);
   // A longer name would be cut into another folder's name.
   if (folder.size() > kMaxFolder) {
-    vexa->aka_MessageBox(("The folder name is too long:\n" + folder).c_str(), "Relocate Textures", 0);
+    vexa->aka_MessageBox(("The folder name is too long:\n" + folder).c_str(), "Relocate Textures", MB_OK);
     return;
   }
   path->SetCaption(folder);

@@ -32,7 +32,6 @@ const TThumbnailKindBox kThumbnailKindBoxes[21] = {
 };
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 
 struct TTopic {
   const char* control;
@@ -217,7 +216,8 @@ TThumbnailBatchDialog::TThumbnailBatchDialog(TComponent* owner) : TVexaDialog(ow
     bool any = false;
     for (int k = 0; k < kFileKinds; ++k) any = any || core->thumbKinds[k];
     if (!any) {
-      core->aka_MessageBox("At least one Import File Format must be selected.", "Batch Create Thumbnails", 0x30);
+      core->aka_MessageBox("At least one Import File Format must be selected.", "Batch Create Thumbnails",
+                           MB_ICONWARNING);
       return;
     }
     TakePrefixAndSize(this, core);
@@ -288,7 +288,7 @@ int TThumbnailBatchDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic(this, window);
   for (const TThumbnailKindBox& k : kThumbnailKindBoxes)
     if (Find<TWinControl>(k.control)->Handle() == window) topic = 1468;
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -357,6 +357,6 @@ void TThumbnailDialog::DoContextSensitiveHelp(int topic) {
 
 int TThumbnailDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic(this, window);
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -240,7 +240,7 @@ private:
   int lonelyLooks_ = 0;
 };
 
-void ShowLinkError(const char* text) { Dialogs().MessageBox(text, kTitle, 0); }
+void ShowLinkError(const char* text) { Dialogs().MessageBox(text, kTitle, MB_OK); }
 }  // namespace
 
 int main(int argc, char** argv) {

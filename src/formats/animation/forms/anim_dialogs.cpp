@@ -12,7 +12,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kOkTopic = 731, kHelpTopic = 730;
 
 const TFormTopic kDirectxTopics[] = {
@@ -116,7 +115,7 @@ void TDirectxAnimDialog::SetButtonLook() { Look_Of_Buttons(this, vexa); }
 
 int TDirectxAnimDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kDirectxTopics, std::size(kDirectxTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -221,7 +220,7 @@ void TMtxAnimDialog::SetButtonLook() { Look_Of_Buttons(this, vexa); }
 
 int TMtxAnimDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kMtxTopics, std::size(kMtxTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

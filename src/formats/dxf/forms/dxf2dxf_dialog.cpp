@@ -16,9 +16,7 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kAnswerYes = 6;
-constexpr int kYesNoQuestion = 36;
 // List dialog kinds of the selection modes.
 constexpr int kSelectLayers = 4, kSelectBlocks = 5, kSelectLineTypes = 6, kSelectStyles = 7, kSelectHeader = 8,
               kDivideLayers = 9;
@@ -174,7 +172,8 @@ void TDxf2DxfDialog::WriteClick() {
 
 void TDxf2DxfDialog::ConvertClick() {
   TVexaBase* v = vexa;
-  if (v->aka_MessageBox("Convert DXF data to 3D object?", "Convert DXF", kYesNoQuestion) != kAnswerYes) return;
+  if (v->aka_MessageBox("Convert DXF data to 3D object?", "Convert DXF", MB_YESNO | MB_ICONQUESTION) != kAnswerYes)
+    return;
   Hide();
   v->Dialogs().aka_UpdateWindow();
   my_strcpy(v->inputFormatLabel, sizeof v->inputFormatLabel, "DXF");
@@ -190,7 +189,7 @@ void TDxf2DxfDialog::ClearClick() {
 
 int TDxf2DxfDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

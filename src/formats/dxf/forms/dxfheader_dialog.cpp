@@ -13,7 +13,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kHeaderSelectKind = 8;
 constexpr int kTextLength = 79;
 constexpr int kTextColumn = 1, kIntColumn = 5;
@@ -270,7 +269,7 @@ int TDxfHeaderDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = -1;
   for (TControl* c : pageControls)
     if (c && static_cast<TWinControl*>(c)->Handle() == window) topic = 1712;
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -12,7 +12,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kDefaultDecimals = 6;
 
 // The five kept entity kinds: box, bit.
@@ -147,7 +146,7 @@ void TDxfOutDialog::OKClick() {
 int TDxfOutDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
   topic = Row_Topic(this, kChoices, std::size(kChoices), window, topic);
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

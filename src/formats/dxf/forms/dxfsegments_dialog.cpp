@@ -10,7 +10,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kRows = 8, kWords = 10;
 constexpr int kSpreadWord = 9, kGlobalWord = 10;
 constexpr int kLeastSegments = 3;
@@ -163,7 +162,7 @@ int TDxfSegmentsDialog::ContextSensitiveHelp(int message, HWND window) {
   for (int t = 1; t <= 2; ++t)
     for (int w = 1; w <= kWords; ++w)
       if (Box(t, w)->Handle() == window) topic = w <= kRows ? 637 : 1712;
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -8,7 +8,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kNameLength = 79;
 }  // namespace
 
@@ -63,7 +62,7 @@ void TTsNameDialog::ContextHelpClick(TObject*) {
 
 int TTsNameDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Name && Name->Handle() == window ? 798 : -1;
-  if (topic > 0 && vexa && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && vexa && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -11,7 +11,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 const char* const kCellSizeUnits[5] = {"Arc Degrees", "Arc Minutes", "Arc Seconds", "Radians", "Meters"};
 const char* const kHeightUnits[5] = {"Meters", "Decimeters", "Centimeters", "Feet", "Decifeet"};
 const TFormTopic kTopics[] = {{"CellSizeUnits", 1333}, {"HeightUnits", 1334}};
@@ -143,7 +142,7 @@ void TArcInfoAsciiDialog::SetButtonLook() {
 
 int TArcInfoAsciiDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

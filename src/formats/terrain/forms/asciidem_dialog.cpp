@@ -12,7 +12,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr const char* kCaption = "ASCII File To DEM (Landscape \\ Terrain)";
 const TFormTopic kTopics[] = {
     {"Ascii_SWCorner", 1234}, {"Ascii_NWCorner", 1234}, {"Ascii_Row", 1231}, {"Ascii_Column", 1231},
@@ -171,7 +170,7 @@ void TAsciiDemDialog::SetButtonLook() {
 
 int TAsciiDemDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -13,7 +13,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 const char* const kClipBoxes[4] = {"FromRow", "ToRow", "FromColumn", "ToColumn"};
 
 // A count with ',' between the thousands.
@@ -153,7 +152,7 @@ int TClipDemDialog<I>::ContextSensitiveHelp(int message, HWND window) {
   for (const char* box : {"FromRow", "ToRow", "FromColumn", "ToColumn", "TotalRows", "TotalColumns"})
     if (this->template Find<TWinControl>(box)->Handle() == window) topic = clipTopic;
   if (this->template Find<TWinControl>("ReadBuffer")->Handle() == window) topic = bufferTopic;
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -266,7 +265,7 @@ int TBinaryDemDialog::ContextSensitiveHelp(int message, HWND window) {
     while (at < names.size()) {
       const size_t end = names.find(' ', at);
       if (Find<TWinControl>(names.substr(at, end - at).c_str())->Handle() == window) {
-        if (message == kMouseLeftUp && !vexa->customiseMode) DoContextSensitiveHelp(row.topic);
+        if (message == WM_LBUTTONUP && !vexa->customiseMode) DoContextSensitiveHelp(row.topic);
         return row.topic;
       }
       at = end + 1;

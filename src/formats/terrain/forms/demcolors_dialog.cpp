@@ -12,7 +12,6 @@
 #include "view/view_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 
 // The press-and-drag buttons: caption, identifier the core's drag handlers know, help topic.
 struct TDemValueButton {
@@ -188,7 +187,7 @@ void TDemColorsDialog::SelectChange() {
 
 int TDemColorsDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Find<TWinControl>("RgbPanelDemColors")->Handle() == window ? 289 : -1;
-  if (topic > 0 && message == kMouseLeftUp && vexa->helpMode && !vexa->customiseMode)
+  if (topic > 0 && message == WM_LBUTTONUP && vexa->helpMode && !vexa->customiseMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }

@@ -11,7 +11,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 constexpr double kFallbackSpacing = 30.0;
 
@@ -132,7 +131,7 @@ void TDemDistanceDialog::SetButtonLook() {
 
 int TDemDistanceDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Find<TWinControl>("SampleDistance")->Handle() == window ? 1156 : -1;
-  if (message == kMouseLeftUp && topic > 0) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0) DoContextSensitiveHelp(topic);
   return topic;
 }
 

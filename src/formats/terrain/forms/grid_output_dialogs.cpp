@@ -20,7 +20,6 @@
 #include "ui/wrappers.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 
 // A count with ',' between the thousands.
@@ -267,10 +266,10 @@ void TDemStepDialog::Form_Setup() {
   Find<TEdit>("UtmY")->SetText(std::to_string(g ? g->utmY : 0).c_str());
   DisplayData();
   Lay_Out_For_Caller();
-  if (v.TerrainFormats().demStepCaller == 4 || v.TerrainFormats().demStepCaller == 5)
+  if (v.TerrainFormats().demStepCaller == kStepForProfiles || v.TerrainFormats().demStepCaller == kStepForXyz)
     for (int k = 0; k < 3; ++k) Find<TEdit>(kScaleBoxes[k])->SetText(Shown(v, 6, v.outputScale[k]).c_str());
   // The drop elevation offered is the grid's lowest height, not the last one typed.
-  if (v.TerrainFormats().demStepCaller == 6)
+  if (v.TerrainFormats().demStepCaller == kStepForMesh)
     Find<TEdit>("ConvertEdit")->SetText(Shown(v, 6, g ? g->minimum : 0).c_str());
   Set_All_Radio_Buttons();
   if (v.dialogFont) Font()->SetName(v.dialogFont->name);
@@ -294,11 +293,21 @@ void TDemStepDialog::Lay_Out_For_Caller() {
   size_t count = 0;
   const char* caption = "Write Every ? DEM (Landscape \\ Terrain) Vertex";
   switch (caller) {
-    case 1: places = kAscii, count = std::size(kAscii), caption = "Save Elevations to ASCII File"; break;
-    case 2: places = kBinary, count = std::size(kBinary), caption = "Save Elevations to Binary File"; break;
-    case 4: places = kProfiles, count = std::size(kProfiles), caption = "Save Profiles to DXF File"; break;
-    case 5: places = kXyz, count = std::size(kXyz), caption = "Save DEM to XYZ File"; break;
-    case 6: places = kConvert, count = std::size(kConvert), caption = "Convert DEM to a 3D mesh"; break;
+    case kStepForAscii:
+      places = kAscii, count = std::size(kAscii), caption = "Save Elevations to ASCII File";
+      break;
+    case kStepForBinary:
+      places = kBinary, count = std::size(kBinary), caption = "Save Elevations to Binary File";
+      break;
+    case kStepForProfiles:
+      places = kProfiles, count = std::size(kProfiles), caption = "Save Profiles to DXF File";
+      break;
+    case kStepForXyz:
+      places = kXyz, count = std::size(kXyz), caption = "Save DEM to XYZ File";
+      break;
+    case kStepForMesh:
+      places = kConvert, count = std::size(kConvert), caption = "Convert DEM to a 3D mesh";
+      break;
     default: break;
   }
   SetCaption(caption);
@@ -320,7 +329,7 @@ void TDemStepDialog::Lay_Out_For_Caller() {
     if (p.column == 2) bottom[0] = bottom[1] = y + c->Height();
     else bottom[column] = y + c->Height();
   }
-  if (caller == 5) {
+  if (caller == kStepForXyz) {
     TControl* axes = Find<TControl>("Axis_Group");
     TControl* prefix = Find<TControl>("XYZ_Prefix");
     prefix->SetLeft(axes->Left() + axes->Width() + 12);
@@ -353,8 +362,8 @@ void TDemStepDialog::Set_All_Radio_Buttons() {
   Find<TSpeedButton>(kAxisButtons[axis])->SetDown(true);
   Find<TCheckBox>("WriteHeader")->SetChecked(v.xyzWriteHeader != 0);
   Find<TCheckBox>("ResetOsfCheck")->SetChecked(v.resetOsf != 0);
-  if (v.TerrainFormats().demStepCaller == 1) Find<TCheckBox>("Asc_Return")->SetChecked(v.ascReturn != 0);
-  if (v.TerrainFormats().demStepCaller == 5) Find<TCheckBox>("XYZ_Prefix")->SetChecked(v.xyzPrefix != 0);
+  if (v.TerrainFormats().demStepCaller == kStepForAscii) Find<TCheckBox>("Asc_Return")->SetChecked(v.ascReturn != 0);
+  if (v.TerrainFormats().demStepCaller == kStepForXyz) Find<TCheckBox>("XYZ_Prefix")->SetChecked(v.xyzPrefix != 0);
   SetXyzBinaryControlsDisplay();
 }
 
@@ -383,8 +392,9 @@ void TDemStepDialog::OKClick() {
   if (v.helpMode) return DoContextSensitiveHelp(731);
   if (v.customiseMode) return;
   const int caller = v.TerrainFormats().demStepCaller;
-  if (caller == 6) v.TerrainFormats().demDropElevation = User_Number(Find<TEdit>("ConvertEdit")->Text(), 1.0);
-  if (caller == 4 || caller == 5)
+  if (caller == kStepForMesh)
+    v.TerrainFormats().demDropElevation = User_Number(Find<TEdit>("ConvertEdit")->Text(), 1.0);
+  if (caller == kStepForProfiles || caller == kStepForXyz)
     for (int k = 0; k < 3; ++k) {
       const double f = User_Number(Find<TEdit>(kScaleBoxes[k])->Text(), 1.0);
       v.outputScale[k] = f == 0 || !std::isfinite(f) ? 1.0 : f;
@@ -400,7 +410,8 @@ void TDemStepDialog::OKClick() {
     if (rwdem) rwdem->Check_DEM_Min_Max();
   }
   // A mesh writer's format may not hold the samples: the message says so and the dialog stays.
-  const bool options = caller == 1 || caller == 2 || caller == 4 || caller == 5 || caller == 6;
+  const bool options = caller == kStepForAscii || caller == kStepForBinary || caller == kStepForProfiles ||
+                       caller == kStepForXyz || caller == kStepForMesh;
   if (!options && !v.TerrainFormats().Check_DEM_Write_Limits()) return;
   SetModalResult(mrOk);
 }
@@ -409,7 +420,7 @@ int TDemStepDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kStepTopics, std::size(kStepTopics), window);
   topic = Row_Topic(this, kStepRadios, std::size(kStepRadios), window, topic);
   topic = Row_Topic(this, kStepBoxes, std::size(kStepBoxes), window, topic);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 
@@ -468,7 +479,7 @@ void TDemIntervalDialog::OKClick() {
 int TDemIntervalDialog::ContextSensitiveHelp(int message, HWND window) {
   static const TFormTopic kTopics[] = {{"ContourInterval", 1372}, {"MinHeight", 836}, {"MaxHeight", 838}};
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && vexa->helpMode && !vexa->customiseMode)
+  if (message == WM_LBUTTONUP && topic > 0 && vexa->helpMode && !vexa->customiseMode)
     vexa->Ui().MainForm_DoContextSensitiveHelp(topic);
   return topic;
 }
@@ -568,7 +579,7 @@ void TDemMapDialog::OKClick() {
 int TDemMapDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Row_Topic(this, kMapRadios, std::size(kMapRadios), window,
                               Topic_For_Window(this, kMapTopics, std::size(kMapTopics), window));
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

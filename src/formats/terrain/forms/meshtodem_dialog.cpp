@@ -15,7 +15,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kEnter = 13;
 
 #define S(name) [](TVexaBase& v) { return &v.name; }
@@ -319,7 +318,8 @@ void TMeshToDemDialog::OKClick() {
   TVexaBase& v = *vexa;
   if (Help_Takes_Click(v, 731, [this] { Set_All_Radio_Buttons(); })) return;
   if (v.TerrainFormats().m2dVertexCount == 0) {
-    v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape", 48);
+    v.aka_MessageBox("Enter grid spacing and click the 'Calculate' button.", "Convert Mesh To Landscape",
+                     MB_ICONWARNING);
     return;
   }
   const double drop = User_Number(Find<TEdit>("DropElevation")->Text(), v.TerrainFormats().m2dMinZ);
@@ -337,7 +337,7 @@ int TMeshToDemDialog::ContextSensitiveHelp(int message, HWND window) {
   int topic = Topic_For_Window(this, kMeshToDemTopics, std::size(kMeshToDemTopics), window);
   topic = Row_Topic(this, kMeshToDemRadios, std::size(kMeshToDemRadios), window, topic);
   topic = Row_Topic(this, kMeshToDemBoxes, std::size(kMeshToDemBoxes), window, topic);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

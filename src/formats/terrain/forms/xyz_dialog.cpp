@@ -19,7 +19,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 constexpr int kDelimiterLength = 36;
 constexpr int kSelectHeader = 8;  // the selection kind of the DXF header's pages
 
@@ -406,7 +405,7 @@ void TXyzDialog::OKClick() {
 
 int TXyzDialog::ContextSensitiveHelp(int message, HWND window) {
   const int topic = Topic_For_Window(this, kTopics, std::size(kTopics), window);
-  if (message == kMouseLeftUp && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
+  if (message == WM_LBUTTONUP && topic > 0 && !vexa->customiseMode) DoContextSensitiveHelp(topic);
   return topic;
 }
 

@@ -11,7 +11,6 @@
 #include "ui/ui_part.h"
 
 namespace {
-constexpr int kMouseLeftUp = 514;
 struct TTopic {
   const char* control;
   int topic;
@@ -159,6 +158,6 @@ int TVrmlPrimitivesDialog::ContextSensitiveHelp(int message, HWND window) {
     const TWinControl* c = Find<TWinControl>(t.control);
     if (c && c->Handle() == window) topic = t.topic;
   }
-  if (topic > 0 && !vexa->customiseMode && message == kMouseLeftUp) DoContextSensitiveHelp(topic);
+  if (topic > 0 && !vexa->customiseMode && message == WM_LBUTTONUP) DoContextSensitiveHelp(topic);
   return topic;
 }

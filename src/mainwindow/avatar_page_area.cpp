@@ -1,6 +1,6 @@
 // The avatar page's work-area test, which the menus and the work-area
 // buttons ask.
-#include "mainwindow/pending_commands.h"
+#include "mainwindow/avatar_page_area.h"
 
 #include "app/vexabase.h"
 

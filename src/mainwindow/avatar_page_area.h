@@ -1,5 +1,5 @@
-// The avatar page's work-area test. Every command of the command table is
-// built; a PENDING row would need its stand-in declared and defined here.
+// Whether the avatar page can serve the work area: one test shared by the
+// menu enabling, the click handlers and the avatar page itself.
 #pragma once
 
 class TVexaBase;
