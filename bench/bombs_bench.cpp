@@ -2,8 +2,8 @@
 // through the converter as a user's run reads it: pictures whose headers
 // claim up to 32767 x 32767 pixels (as Bitmap to 3D, as Bitmap to DEM, as a
 // texture written into an XGL file), text of many letters (VRML and DXF,
-// flat and extruded), a VRML extrusion of 3000 x 3000 and a KMZ archive of
-// pictures that unpack to 500 MB each. Target: each ends within 10 s and
+// flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
+// pictures that unpack to 500 MB each and a font letter of 3,000 parts. Target: each ends within 10 s and
 // under 1 GB, read or refused with its reason, with an address-space limit
 // of 4 GB; run them one by one so that each shows its own peak:
 //   for c in $(bench_bombs --benchmark_list_tests); do
@@ -22,7 +22,9 @@
 
 #include "app/vexabase.h"
 #include "bench_scratch.h"
+#include "extrude/rttf.h"
 #include "io/iotypes.h"
+#include "tests/support/ttf_fixture.h"
 #include "tests/tools/convert.h"
 
 namespace {
@@ -248,6 +250,29 @@ void BM_KmzPicturesOf500MB(benchmark::State& state) {
   zipClose(z, nullptr);
   Convert(state, path, "-", 0, -1, Plain);
 }
+// A letter of a small font whose glyph names 3,000 components, built as
+// New Text builds it, joined and faced.
+void BM_FontGlyphOf3000Components(benchmark::State& state) {
+  const TtfFixture font = Ttf_Fixture(0, 3000);
+  Put("fixture.ttf", Bytes(font.bytes.begin(), font.bytes.end()));
+  bool read = false;
+  std::string error;
+  for (auto _ : state) {
+    auto* core = new TVexaBase;
+    core->quietMode = 1;
+    core->fontFolders = new tag_MY_FILE_PATH{};
+    std::snprintf(core->fontFolders->path, sizeof core->fontFolders->path, "%s/", bench_scratch::Folder().c_str());
+    rttf->text.FontName = "Fixture Sans";
+    rttf->text.TextEdit = "B";
+    rttf->text.Join = rttf->text.Face = 1;
+    read = rttf->Read_TTF_File();
+    error = read ? "" : rttf->lastMessage.empty() ? core->quietMessage : rttf->lastMessage;
+    core->Close_vexabase();
+    delete core;
+    vexa = nullptr;
+  }
+  Report(state, read ? 0 : 1, error);
+}
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -258,5 +283,6 @@ VEXA_BOMB(BM_VrmlOneStringOf100000Extruded);
 VEXA_BOMB(BM_DxfText400Of248Flat);
 VEXA_BOMB(BM_VrmlExtrusion3000By3000);
 VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
+VEXA_BOMB(BM_FontGlyphOf3000Components);
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

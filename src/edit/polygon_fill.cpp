@@ -36,12 +36,13 @@ int TEditPart::Divide_Polygon(tag_DXF_DATA* chunk) {
     if (core.errorCount == 0 && m->polyVertexs)
       for (int i = 0; i < n; ++i)
         if (const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) m->polyVertexs[i] = {p->x, p->y, p->z};
-    // The builder divides the polygons of the layers in use; the outline's layer holds data.
+    // The builder divides the polygons of the layers it is given: only the
+    // outline's own holds one. A traced picture has a layer per grey level,
+    // and each would be worked through for every outline.
     if (chunk->layer) chunk->layer->used = 1;
-    int used = 0;
-    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) used += l->used ? 1 : 0;
-    m->layersListCount = 1 + used;
+    m->layersListCount = chunk->layer ? 2 : 1;
     if (core.errorCount == 0) core.Storage().Alloc_layersList();
+    if (m->layersList && chunk->layer) m->layersList[1] = chunk->layer;
     if (core.errorCount == 0 && core.viewAbort == 0 && polygon->common.points && m->polyVertexs) core.Geometry().Decode_LW_Faces();
     core.Storage().Free_layersList();
   }

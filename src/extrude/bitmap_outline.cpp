@@ -3,6 +3,7 @@
 // pixel corner, a pixel edge and a pixel centre each have a cell, and a
 // boundary is a chain of cells walked from corner to corner.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -287,6 +288,9 @@ void TExtrude::Join_Bitmap_Holes() {
   });
   const size_t n = boxes.size();
   auto open = [&](size_t k) { return boxes[k].outer && !boxes[k].done; };
+  size_t holes = 0, joined = 0;
+  for (const TBitmapBox& b : boxes) holes += b.outer ? 0 : 1;
+  auto shown = std::chrono::steady_clock::now();
   // The nest being walked: each outer outline lies inside the one below it.
   // A box can hold only boxes that start left of its right edge.
   std::vector<size_t> nest;
@@ -307,6 +311,16 @@ void TExtrude::Join_Bitmap_Holes() {
       if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a])) continue;
       if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) hole.chunk = nullptr;
       hole.done = true;
+      ++joined;
+      // Each join works through the whole outline it grows, so a region of
+      // thousands of holes takes long: say how far, and let the user stop.
+      if (const auto now = std::chrono::steady_clock::now(); now - shown > std::chrono::milliseconds(250)) {
+        shown = now;
+        char text[96];
+        std::snprintf(text, sizeof text, "Joining Holes: %zu of %zu", joined, holes);
+        v.Display_InMsg1(text);
+        v.Model().CheckCancelAbort();
+      }
     }
     boxes[a].done = true;
     // The walk goes on inside the outline below, after this one.
