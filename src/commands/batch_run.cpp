@@ -232,10 +232,7 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
   if (Saved_Input_Type(core.inputType)) {
     core.quietMessage[0] = 0;
     my_strcpy(core.outputPath, sizeof core.outputPath, job.output.c_str());
-    if (core.exportFileKind == kKindImagine)
-      core.Io().Do_Save_TDDD_File();
-    else
-      core.Io().Do_Save_Other_Files();
+    Save_As_Kind(core, core.exportFileKind);
     if (core.Commands().cancelSeen) {
       Report(core, job.output, "cancelled");
     } else if (core.errorCount) {

@@ -5,6 +5,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "extrude/extrude_part.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/output_name.h"
@@ -46,10 +47,7 @@ int Save_Extrusion_Combinations(TVexaBase& core, const std::string& base) {
     my_strcpy(core.outputPath, sizeof core.outputPath, path.c_str());
     core.quietMessage[0] = 0;
     core.errorCount = 0;
-    if (core.exportFileKind == kKindImagine)
-      core.Io().Do_Save_TDDD_File();
-    else
-      core.Io().Do_Save_Other_Files();
+    Save_As_Kind(core, core.exportFileKind);
     if (core.errorCount == 0) ++written;
   }
   return written;

@@ -286,6 +286,31 @@ void Read_Kind_trueSpace(TVexaBase&, const char* path) {
 // A writer takes the output path and the model's first chunk, opens the file
 // itself and raises the error counter on failure: a save must never look
 // successful without a file.
+namespace {
+// What a grid save writes in place of its kind's own output.
+enum class TGridOutput { kOwn, kAsciiHeights, kBinaryHeights, kContourMap, kPoints };
+
+// Read once from the settings that pick it: the ArcInfo kind follows the
+// step dialog's caller, the other kinds the grid save command's mode.
+TGridOutput Grid_Output_Of(TVexaBase& v, int kind) {
+  if (kind == kKindArcInfoGrid) {
+    switch (v.TerrainFormats().demStepCaller) {
+      case kStepForAscii: return TGridOutput::kAsciiHeights;
+      case kStepForBinary: return TGridOutput::kBinaryHeights;
+      case kStepForXyz: return TGridOutput::kPoints;
+      default: return TGridOutput::kOwn;
+    }
+  }
+  switch (v.Io().demSaveMode) {
+    case kGridSaveAscii: return TGridOutput::kAsciiHeights;
+    case kGridSaveBinary: return TGridOutput::kBinaryHeights;
+    case kGridSaveContourMap: return TGridOutput::kContourMap;
+    case kGridSaveXyz: return TGridOutput::kPoints;
+    default: return TGridOutput::kOwn;
+  }
+}
+}  // namespace
+
 namespace kind_io {
 void Write_Kind_DXF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdxf) rwdxf->Write_DXF_File(path, first);
@@ -323,25 +348,27 @@ void Write_Kind_Binary_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
 void Write_Kind_Ascii_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
   if (rwdem) rwdem->Write_DEM_Heights_File(path, 0);
 }
-// The menu commands that save heights as ASCII (1) or binary (2) pass
-// through the ArcInfo kind; otherwise it writes an ArcInfo grid.
+// The menu commands that save heights or points pass through the ArcInfo
+// kind; otherwise it writes an ArcInfo grid.
 void Write_Kind_ArcInfo_Grid(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  if (v.TerrainFormats().demStepCaller == kStepForXyz) {
+  const TGridOutput out = Grid_Output_Of(v, kKindArcInfoGrid);
+  if (out == TGridOutput::kPoints) {
     if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
     return;
   }
   if (rwdem)
-    rwdem->Write_DEM_Heights_File(path, v.TerrainFormats().demStepCaller == kStepForAscii    ? 0
-                                        : v.TerrainFormats().demStepCaller == kStepForBinary ? 1
-                                                                                             : 2);
+    rwdem->Write_DEM_Heights_File(path, out == TGridOutput::kAsciiHeights    ? 0
+                                        : out == TGridOutput::kBinaryHeights ? 1
+                                                                            : 2);
 }
-// The grid save commands pass through the landscape kinds: heights as
-// ASCII (1) or binary (2), points (5); otherwise the landscape itself.
+// The grid save commands pass through the landscape kinds: heights or
+// points; otherwise the landscape itself.
 void Write_Kind_Landscape(TVexaBase& v, const char* path, tag_DXF_DATA*) {
-  if (v.Io().demSaveMode == kGridSaveXyz) {
+  const TGridOutput out = Grid_Output_Of(v, kKindVistaPro);
+  if (out == TGridOutput::kPoints) {
     if (rwdxf) rwdxf->Write_DEM_To_XYZ_File(path);
-  } else if (v.Io().demSaveMode == kGridSaveAscii || v.Io().demSaveMode == kGridSaveBinary) {
-    if (rwdem) rwdem->Write_DEM_Heights_File(path, v.Io().demSaveMode == kGridSaveAscii ? 0 : 1);
+  } else if (out == TGridOutput::kAsciiHeights || out == TGridOutput::kBinaryHeights) {
+    if (rwdem) rwdem->Write_DEM_Heights_File(path, out == TGridOutput::kAsciiHeights ? 0 : 1);
   } else if (rwdem) {
     rwdem->Write_SANM_VistaPro_File(path);
   }
@@ -398,9 +425,9 @@ void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwlw) rwlw->Write_LXO_File(path, first);
 }
-// The elevation contour map (selector 3), else the view as a picture.
+// The elevation contour map, else the view as a picture.
 void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
-  if (core.Io().demSaveMode == kGridSaveContourMap) {
+  if (Grid_Output_Of(core, kKindBmp) == TGridOutput::kContourMap) {
     core.TerrainFormats().Write_BMP_ContourMap_File(path);
     return;
   }

@@ -36,6 +36,32 @@ enum : unsigned {
   kNotModelOutput = 1u << 7,      // output: a picture or grid the batch replaces by VRML 1.0
 };
 
+// What a kind's writer does: the facts the shared list builders, the grid
+// writers and the save dispatch ask of the kind being written.
+enum : unsigned {
+  kWriteBoxLimbs = 1u << 0,       // an avatar saved as boxes writes each limb as its box
+  kWriteOnlyFaces = 1u << 1,      // no line chunks and no point clouds
+  kWriteNoClouds = 1u << 2,       // no point clouds (lines still)
+  kWriteGridOnly = 1u << 3,       // writes an elevation grid and nothing else
+  kWriteByColor = 1u << 4,        // a DXF model is written by DXF colour when asked
+  kWriteWhole = 1u << 5,          // never split into one file per layer
+  kWriteSplitQuads = 1u << 6,     // keeps its quads when split into one file per layer
+  kWriteQuadFaces = 1u << 7,      // the shared face writer writes quads
+  kWriteFaceUv = 1u << 8,         // the shared face writer writes texture coordinates
+  kWriteUvListIndexes = 1u << 9,  // vertices and texture coordinates as one indexed list
+  kWriteOutlinePolygons = 1u << 10,  // a closed outline is written as a polygon
+  kWriteQuadNormals = 1u << 11,   // vertex-normal lists are made for quads
+  kWriteQuadColors = 1u << 12,    // vertex-colour lists are made for quads
+  kWriteQuadUv = 1u << 13,        // texture-coordinate lists are made for quads
+  kWriteUvPositions = 1u << 14,   // its texture-coordinate entries carry positions
+  kWriteUvWrapped = 1u << 15,     // texture coordinates are wrapped into 0..1
+  kWriteNormalUv = 1u << 16,      // normal-and-UV pair lists
+  kWriteGridUv = 1u << 17,        // a grid is written with texture coordinates
+  kWriteGridEdges = 1u << 18,     // a grid is written as edges and edge faces
+  kWriteGridFaces = 1u << 19,     // a grid is written as corner faces
+  kWriteGridLimits = 1u << 20,    // a grid's counts are checked against the element limits
+};
+
 constexpr int kNoInput = -1;  // no input type; in a kind row: the kind's own rule
 constexpr int kNoOrder = -1;  // not in that listing
 
@@ -53,6 +79,7 @@ struct tag_KIND_ROW {
   ContentTest test;
   const char* fallbackExtensions;  // ";"-separated: taken by extension alone when nothing matched
   unsigned flags;
+  unsigned writes = 0;  // kWrite* facts of its writer
 };
 
 struct tag_INPUT_ROW {
@@ -79,6 +106,11 @@ struct tag_OUTPUT_ROW {
 
 const tag_KIND_ROW& Kind_Row(int kind);      // kind in range
 const tag_INPUT_ROW& Input_Row(int type);    // type in range
+// Whether the writer of `kind` has the kWrite* fact (false out of range).
+bool Kind_Writes(int kind, unsigned fact);
+// The element-limit class a save of `kind` as `outputType` counts against;
+// -1 for a kind without one.
+int Element_Limit_Class(int kind, int outputType);
 const tag_OUTPUT_ROW& Output_Row(int type);  // type in range
 
 // Derived listings, each ended by -1.
@@ -106,3 +138,7 @@ class TVexaBase;
 const char* Output_Type_Label(const TVexaBase& core, int outputType);
 // The pattern an output type lists with: its fixed one or its kind's save pattern.
 const char* Output_Type_Pattern(const TVexaBase& core, int outputType);
+// Saves the model as `kind`: Imagine has a save of its own, the rest share one.
+void Save_As_Kind(TVexaBase& v, int kind);
+// Whether a save as `kind` writes an avatar's limbs as their boxes.
+bool Writes_Box_Limbs(const TVexaBase& core, int kind);

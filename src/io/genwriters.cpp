@@ -15,6 +15,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
@@ -297,11 +298,11 @@ void TIoPart::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, 
   const int kind = core.exportFileKind;
   int label = firstLabel;
   // An avatar saved as boxes writes the eight corners of the limb's box.
-  const bool limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes && dummyLimbVertexs;
+  const bool limb = Writes_Box_Limbs(core, kind) && dummyLimbVertexs;
   // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
   tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(chunk->uvListSort);
   const bool listMode =
-      !limb && core.uvOut && Is_One_Of(kind, {kKindRwx, kKind3ds}) && chunk->uvList && sorted && chunk->uvListGroups > 0;
+      !limb && core.uvOut && Kind_Writes(kind, kWriteUvListIndexes) && chunk->uvList && sorted && chunk->uvListGroups > 0;
   const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
   if (listMode && !core.uvOutFormatStr[0]) core.Textures().Set_uvOutFormatStr();
   tag_FVECTOR work{};
@@ -340,7 +341,7 @@ void TIoPart::WriteAllPoints(uint64_t stream, tag_DXF_DATA* firstChunk) {
         bool take = pass == 0
                         ? c->faceCount > 0 && c->faces
                         : c->vertexCount > 0 && c->edgeCount > 0 && c->faceCount == 0 &&
-                              !(Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape}));
+                              !(Is_Closed_Outline(c) && Kind_Writes(kind, kWriteOutlinePolygons));
         if (take) WritePoints(stream, c, 0, 0);
         return core.errorCount == 0;
       });
@@ -408,21 +409,15 @@ Face_Chunk_Plan Plan_Chunk_Faces(const TVexaBase& v, tag_DXF_DATA* c, const tag_
   const int kind = v.exportFileKind;
   Face_Chunk_Plan p;
   // An avatar saved as boxes writes the limb's twelve faces instead.
-  p.limb = Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && v.avatarOut && v.saveAsBoundingBoxes &&
-           v.Io().dummyLimbVertexs && v.Io().dummyLimbFaces;
-  p.quadPath = v.quadFace && ((c->quadCount > 0 && Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo,
-                                                                    kKindVideoScape, kKindObj, kKindLightscape,
-                                                                    kKindRwx})) ||
-                              (kind == kKindRwx && p.limb));
+  p.limb = Writes_Box_Limbs(v, kind) && v.Io().dummyLimbVertexs && v.Io().dummyLimbFaces;
+  p.quadPath = v.quadFace && Kind_Writes(kind, kWriteQuadFaces) && (c->quadCount > 0 || (kind == kKindRwx && p.limb));
   p.faces = p.limb ? v.Io().dummyLimbFaces : c->faces;
   p.vertexs = p.limb ? v.Io().dummyLimbVertexs : c->vertexs;
   p.faceTotal = p.limb ? 12 : c->faceCount;
   p.vertexTotal = p.limb ? 8 : c->vertexCount;
   p.uvl = static_cast<const tag_VERTUV*>(c->uvList);
-  p.texMode = !p.limb && v.uvOut && p.uvl && c->uvListCount > 0 &&
-              (p.quadPath ? Is_One_Of(kind, {kKindObj, kKindRwx})
-                          : Is_One_Of(kind, {kKind3ds, kKindTrueSpace, kKindObj, kKindRwx}));
-  p.listIndexes = p.texMode && Is_One_Of(kind, {kKindRwx, kKind3ds});
+  p.texMode = !p.limb && v.uvOut && p.uvl && c->uvListCount > 0 && Kind_Writes(kind, kWriteFaceUv);
+  p.listIndexes = p.texMode && Kind_Writes(kind, kWriteUvListIndexes);
   p.lpTexture = kind == kKindLightscape && v.uvOut && layer->hasTexels && layer->origLD.textureName[0];
   p.nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
   p.normMode = kind == kKindObj && v.vertexNormalsOut && p.nl && c->vertNormCount > 0;
@@ -738,7 +733,7 @@ int TIoPart::Write2DEdges(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYE
   bool stop = false;
   Walk_Layer_Chunks(m, chunkList, layer, [&](tag_DXF_DATA* c) {
     if (c->vertexCount <= 0 || c->edgeCount <= 0 || c->faceCount > 0 || !c->edges) return true;
-    if (Is_Closed_Outline(c) && Is_One_Of(kind, {kKindLightWave, kKindModo, kKindVideoScape})) return true;
+    if (Is_Closed_Outline(c) && Kind_Writes(kind, kWriteOutlinePolygons)) return true;
     for (int e = 0; e < c->edgeCount && core.errorCount == 0; ++e) {
       tag_EDGE* edge = Get_Edge(c->edges, e);
       if (!edge) break;

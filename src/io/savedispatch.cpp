@@ -277,8 +277,8 @@ int TIoPart::Settle_Output_Name() {
 namespace {
 // Writers that write only faces; the others also write line chunks and
 // point clouds when the export options ask for them (Wavefront: lines only).
-bool Writes_Only_Faces(int kind) { return Is_One_Of(kind, {kKindSculpt, kKindStl, kKindRwx}); }
-bool Writes_Clouds(int kind) { return !Writes_Only_Faces(kind) && kind != kKindObj; }
+bool Writes_Only_Faces(int kind) { return Kind_Writes(kind, kWriteOnlyFaces); }
+bool Writes_Clouds(int kind) { return !Kind_Writes(kind, kWriteOnlyFaces | kWriteNoClouds); }
 
 // A shown chunk of a DXF-to-DXF drawing that keeps its record: it is written
 // back as it was read.
@@ -403,9 +403,7 @@ void TIoPart::Do_Save_Other_Files() {
   const int keptKind = core.exportFileKind, keptType = core.outputType;
   const bool direct = m->dxfToDxfMode != 0;
   if (!direct) {
-    if (Is_One_Of(core.exportFileKind,
-                  {kKindArcInfoGrid, kKindSceneryAnimator, kKindVistaPro, kKindBinaryDem, kKindAsciiDem}) &&
-        !m->demActive) {
+    if (Kind_Writes(core.exportFileKind, kWriteGridOnly) && !m->demActive) {
       char text[1024] = {};
       my_sprintf(text, sizeof text,
                  "%s\nThis object can not be written to a landscape file.\n\"%s\" writes elevation grids only, "
@@ -428,7 +426,7 @@ void TIoPart::Do_Save_Other_Files() {
     core.SetCursor_ScreenBusy();
     if (!clipMapSaving && Texture_Copy_Wanted(core, core.exportFileKind)) Copy_Textures_On_Save();
     if (!direct) core.Storage().Set_Output_Counters(m->firstDXF);
-    if (core.importFileKind == kKindDxf && Is_One_Of(core.exportFileKind, {kKindDxf, kKindLightWave}) && !core.oneObject &&
+    if (core.importFileKind == kKindDxf && Kind_Writes(core.exportFileKind, kWriteByColor) && !core.oneObject &&
         core.layersByColor)
       colors.Begin(core);
     if (core.errorCount == 0 && core.quietMode && !Has_Writable_Content(core, core.exportFileKind)) {
@@ -449,6 +447,13 @@ void TIoPart::Do_Save_Other_Files() {
     core.outputType = keptType;
   }
   Finish_Save(core);
+}
+
+void Save_As_Kind(TVexaBase& v, int kind) {
+  if (kind == kKindImagine)
+    v.Io().Do_Save_TDDD_File();
+  else
+    v.Io().Do_Save_Other_Files();
 }
 
 void TIoPart::Do_Save_TDDD_File() {
@@ -599,13 +604,6 @@ bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
   return go;
 }
 
-void Save_Current_Layers(TVexaBase& v, int kind) {
-  if (kind == kKindImagine)
-    v.Io().Do_Save_TDDD_File();
-  else
-    v.Io().Do_Save_Other_Files();
-}
-
 // One file per shown layer ("<input>-<layer>") or per block, each with only
 // its own layers shown; the first failure ends the run.
 void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
@@ -658,7 +656,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
       }
       ++files;
       if (v.writeOneLayerPerFile && v.lessPivotPoint) std::memcpy(m->drawingCentre, l->position, sizeof keptCentre);
-      Save_Current_Layers(v, kind);
+      Save_As_Kind(v, kind);
       for (tag_DXF_LAYER* k : layers) k->display = 0;
       // A failed file ends the run: later files must not hide it.
       if (v.errorCount) {
@@ -695,12 +693,10 @@ void TIoPart::Do_Master_Save() {
   const bool blockSave = core.importFileKind == kKindLightscape && core.writeOneBlockPerFile && !core.writeOneLayerPerFile && anyBlock;
   const int keptAvatar = core.avatarOut, keptQuad = core.quadFace;
   const bool split = ((core.writeOneLayerPerFile && m->layerCount > 1) || blockSave) &&
-                     !Is_One_Of(kind, {kKindArcInfoGrid, kKindSceneryAnimator, kKindViewpoint, kKindVistaPro});
+                     !Kind_Writes(kind, kWriteWhole);
   if (split) {
     core.avatarOut = 0;
-    if (!Is_One_Of(kind, {kKindCollada, kKindDirectX, kKindDxf, kKindKmz, kKindLightscape, kKindLightWave, kKindMayaMa,
-                          kKindRwx, kKindXsi, kKindVideoScape, kKindObj}))
-      core.quadFace = 0;
+    if (!Kind_Writes(kind, kWriteSplitQuads)) core.quadFace = 0;
     core.Meshops().Check_Split_DXF_Data(m->firstDXF);
   }
 
@@ -722,7 +718,7 @@ void TIoPart::Do_Master_Save() {
   if (go && split)
     Save_One_File_Per_Layer(core, kind, blockSave);
   else if (go)
-    Save_Current_Layers(core, kind);
+    Save_As_Kind(core, kind);
   pose.End(core);
   core.avatarOut = keptAvatar;
   core.quadFace = keptQuad;

@@ -50,12 +50,7 @@ void TVexaBase::Set_exportFlag() {
 }
 
 void TVexaBase::Set_maxIndexFlag() {
-  if (exportFileKind < 0 || exportFileKind >= kFileKinds) return;
-  // Limit class of the export kind; -1 keeps the previous class.
-  int c = Kind_Row(exportFileKind).limitClass;
-  if (c < 0) return;
-  if (exportFileKind == kKindImagine) c = outputType == kOutImagine2 ? 2 : 1;
-  if (exportFileKind == kKindLightWave) c = outputType == kOutLightWave1 ? 3 : 4;
-  if (exportFileKind == kKindVrml) c = outputType == kOutVrml1 ? 14 : 15;
-  maxIndexFlag = c;
+  // A kind without a class keeps the previous one.
+  const int c = Element_Limit_Class(exportFileKind, outputType);
+  if (c >= 0) maxIndexFlag = c;
 }

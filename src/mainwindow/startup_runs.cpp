@@ -199,10 +199,7 @@ int Run_NoShow(TVexaBase& core, const std::string& input) {
     core.errorCount = 0;
     core.quietMessage[0] = 0;
     core.Io().outNameChosen = 1;
-    if (core.exportFileKind == kKindImagine)
-      core.Io().Do_Save_TDDD_File();
-    else
-      core.Io().Do_Save_Other_Files();
+    Save_As_Kind(core, core.exportFileKind);
     core.Io().outNameChosen = 0;
     if (core.errorCount) {
       Say("could not write ", output + QuietReason(core));

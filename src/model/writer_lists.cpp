@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/msort.h"
@@ -20,8 +21,7 @@ int diff3(const float* a, const float* b, int n, double tolerance) {
 // True when the corners of `c` are written as quads: polygons of up to four
 // corners instead of triangles.
 bool quadOutput(const TVexaBase* core, const tag_DXF_DATA* c, bool colours) {
-  int k = core->exportFileKind;
-  bool quadKind = Is_One_Of(k, {kKindDirectX, kKindXsi, kKindObj}) || (!colours && k == kKindCollada);
+  const bool quadKind = Kind_Writes(core->exportFileKind, colours ? kWriteQuadColors : kWriteQuadNormals);
   return core->quadFace && quadKind && c->quadCount != 0;
 }
 
@@ -158,9 +158,8 @@ void TModelPart::Free_vertColorLists(tag_DXF_DATA* chunk) {
 
 void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
   Free_vertNormLists(chunk);
-  int k = core.exportFileKind;
-  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes) return;
-  if (core.quadFace && !Is_One_Of(k, {kKindCollada, kKindDirectX, kKindXsi, kKindObj})) return;
+  if (Writes_Box_Limbs(core, core.exportFileKind)) return;
+  if (core.quadFace && !Kind_Writes(core.exportFileKind, kWriteQuadNormals)) return;
   const double tolerance = core.normOutMinimum;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->faces || c->faceCount <= 0) continue;
@@ -203,9 +202,8 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
 void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
   Free_vertColorLists(chunk);
   if (core.currentModel->demActive) return;
-  int k = core.exportFileKind;
-  if (Is_One_Of(k, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes) return;
-  if (core.quadFace && !Is_One_Of(k, {kKindDirectX, kKindXsi, kKindObj})) return;
+  if (Writes_Box_Limbs(core, core.exportFileKind)) return;
+  if (core.quadFace && !Kind_Writes(core.exportFileKind, kWriteQuadColors)) return;
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
     if (!c->layer || !c->faces) continue;
     bool coloured = false;

@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/memory.h"
 #include "model/mystring.h"
@@ -30,8 +31,7 @@ int Order(double a, double b, double d, double tolerance) {
 
 // The writers that carry positions in their UV entries.
 bool CarriesPositions(int kind, bool quadMode) {
-  if (quadMode) return Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindStk});
-  return Is_One_Of(kind, {kKind3ds, kKindRwx, kKind3dmf, kKindDirectX, kKindStk});
+  return Kind_Writes(kind, kWriteUvPositions) && (!quadMode || Kind_Writes(kind, kWriteQuadUv));
 }
 
 // Lower-left origin, non-negative u: shift by whole units and flip v.
@@ -217,9 +217,8 @@ void TTexturesPart::Free_vertNormUVLists(tag_DXF_DATA* first) {
 void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
   const int kind = core.exportFileKind;
   if (!core.uvOut) return;
-  if (Is_One_Of(kind, {kKindRwx, kKindTrueSpace}) && core.avatarOut && core.saveAsBoundingBoxes) return;
-  if (core.quadFace && !Is_One_Of(kind, {kKindObj, kKindRwx, kKindMayaMa, kKindDirectX, kKindXsi, kKindCollada, kKindStk}))
-    return;
+  if (Writes_Box_Limbs(core, kind)) return;
+  if (core.quadFace && !Kind_Writes(kind, kWriteQuadUv)) return;
   core.Set_uvFormatStr();
   Free_vertexUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
@@ -272,7 +271,7 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
         if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1))
           put(mate, Face_Extra(c->faces, f->quadMate - 1), 1);
     }
-    if (Is_One_Of(kind, {kKindRwx, kKindDirectX, kKindXgl})) Normalise(list, n);
+    if (Kind_Writes(kind, kWriteUvWrapped)) Normalise(list, n);
     sortUvTolerance = uvTolerance;
     SortVertUVList(sorted, int(n), int(sizeof(tag_VERTUV*)));
     c->uvListGroups = NumberGroups(sorted, int(n), MatchUV, core.vertOutMinimum, core.uvOutMinimum);
@@ -281,7 +280,7 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
 
 void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
   const int kind = core.exportFileKind;
-  if (!Is_One_Of(kind, {kKind3dmf, kKindKerkythea, kKindXaml}) || !(core.vertexNormalsOut || core.uvOut)) return;
+  if (!Kind_Writes(kind, kWriteNormalUv) || !(core.vertexNormalsOut || core.uvOut)) return;
   Free_vertNormUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;

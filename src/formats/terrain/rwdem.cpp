@@ -10,6 +10,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/terrain_formats_part.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -134,16 +135,8 @@ int TTerrainFormatsPart::Ask_DEM_Write_Step() {
 int TTerrainFormatsPart::Check_DEM_Write_Limits() {
   // The limit class of the output being written; -1 for a format without limits.
   int cls = -1;
-  switch (core.exportFileKind) {
-    case kKindDxf: cls = core.dxfFaceEntity ? -1 : 0; break;  // polyface meshes only
-    case kKindImagine: cls = core.outputType == kOutImagine2 ? 2 : 1; break;
-    case kKindLightWave: cls = core.outputType == kOutLightWave1 ? 3 : 4; break;
-    case kKindVideoScape: cls = 5; break;
-    case kKindSculpt: cls = 6; break;
-    case kKind3ds: cls = 10; break;
-    case kKindModo: cls = 32; break;
-    default: break;
-  }
+  if (Kind_Writes(core.exportFileKind, kWriteGridLimits)) cls = Element_Limit_Class(core.exportFileKind, core.outputType);
+  if (core.exportFileKind == kKindDxf && core.dxfFaceEntity) cls = -1;  // polyface meshes only
   if (cls < 0) return 1;
   const int* limit = core.tdddMaximums[cls];  // units, points, edges, faces; 0 for none
   const int64_t counts[3] = {demOutVertexCount, demOutEdgeCount, demOutFaceCount};

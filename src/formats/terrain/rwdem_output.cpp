@@ -16,6 +16,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -295,8 +296,7 @@ void TRwdem::Write_UVs_From_DEM(uint64_t stream) {
   Grid_Walk w;
   if (!stream || !Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
-  if (!Is_One_Of(kind, {kKindLightWave, kKindModo, kKind3ds, kKindObj, kKindVrml, kKindPov, kKindXsi, kKindX3d}))
-    return;
+  if (!Kind_Writes(kind, kWriteGridUv)) return;
   if (kind == kKind3ds && v.outputType == kOut3dsAscii) return;
   const float du = w.g->textureSizeU > 1 ? 1.0f / float(w.g->textureSizeU - 1) : 0.0f;
   const float dv = w.g->textureSizeV > 1 ? 1.0f / float(w.g->textureSizeV - 1) : 0.0f;

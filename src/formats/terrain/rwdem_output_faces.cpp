@@ -20,6 +20,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -75,7 +76,7 @@ void TRwdem::Write_Edges_From_DEM(uint64_t stream) {
   Grid_Walk w;
   if (!stream || !Make_Grid_Walk(v, &w)) return;
   const int kind = v.exportFileKind;
-  if (!Is_One_Of(kind, {kKindImagine, kKindSculpt, kKindMayaMa})) return;
+  if (!Kind_Writes(kind, kWriteGridEdges)) return;
   const bool wide = v.outputType == kOutImagine2;
   int64_t counted = 0;
   // Every edge is counted, the Maya diagonals included, up to the step record's count.
@@ -563,11 +564,7 @@ void TRwdem::Write_Faces_From_DEM(uint64_t stream) {
     Write_Edge_Faces_From_DEM(v, w, stream);
     return;
   }
-  if (!Is_One_Of(kind, {kKindDxf, kKindLightWave, kKindModo, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace,
-                        kKindObj, kKindStl, kKindVrml, kKindPov, kKindRealiMation, kKindLightscape, kKindRwx,
-                        kKind3dmf, kKindDirectX, kKindXsi, kKindXgl, kKindX3d, kKindOpenInventor, kKindCollada,
-                        kKindStk, kKindCableMod, kKindKerkythea, kKindXaml}))
-    return;
+  if (!Kind_Writes(kind, kWriteGridFaces)) return;
 
   Grid_Corner_Faces faces(v, w, stream, numText_);
   for (int64_t j = 0; j + 1 < w.Ro; ++j) {
