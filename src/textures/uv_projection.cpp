@@ -167,10 +167,15 @@ struct UvSavedNormals {
 template <class Result>
 class UvCornerCache {
 public:
-  UvCornerCache() : slots_(kSlots) {}
+  // Slots for up to 16,384 vertices: small chunks get few.
+  explicit UvCornerCache(int vertices) {
+    size_t n = 1;
+    while (n < size_t(std::max(vertices, 1)) && n < (size_t(1) << 14)) n <<= 1;
+    slots_.resize(n);
+  }
   template <class Make>
   const Result& Get(int vertex, const float (&normal)[3], Make make) {
-    Slot& s = slots_[size_t(vertex) & (kSlots - 1)];
+    Slot& s = slots_[size_t(vertex) & (slots_.size() - 1)];
     if (s.vertex != vertex || std::memcmp(s.normal, normal, sizeof s.normal) != 0) {
       s.vertex = vertex;
       std::memcpy(s.normal, normal, sizeof s.normal);
@@ -180,7 +185,6 @@ public:
   }
 
 private:
-  static constexpr size_t kSlots = size_t(1) << 14;
   struct Slot {
     int vertex = -1;
     float normal[3] = {};
@@ -354,7 +358,7 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
     float uv[2];
     double angle;
   };
-  UvCornerCache<Corner> cache;
+  UvCornerCache<Corner> cache(verts.n);
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
@@ -432,7 +436,7 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
     double angle;
     bool pole;
   };
-  UvCornerCache<Corner> cache;
+  UvCornerCache<Corner> cache(verts.n);
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
