@@ -65,6 +65,9 @@ private:
   void Free_Key_Pool();
   bool Place_Keys();
   void Fill_Between_Keys();
+  // Every so many keys: the share of the file read so far, and a look for
+  // Esc. False once the read is cancelled.
+  bool Read_Goes_On();
 
 public:
   // One joint's keys in the current form (text lines or binary keys) onto `out`.
@@ -74,6 +77,8 @@ private:
 
   TVexaBase* vexa_;
   size_t at_ = 0;  // read position in inBuffer
+  int keysToPoll_ = 0;
+  bool cancelled_ = false;
   bool namesFilled_ = false;
   // One reserved span for the key arrays of a read: its pages are mapped
   // only as keys fill them, in huge pages, and it goes in one piece.

@@ -44,6 +44,14 @@ public:
 tag_QUAT Seq_Key_Quat(float w, float x, float y, float z) { return {x, y, z, w}; }
 }  // namespace
 
+bool TRwseq::Read_Goes_On() {
+  if (--keysToPoll_ > 0) return true;
+  keysToPoll_ = 16384;
+  vexa_->Display_Msg_PercentRead_CheckAbort(int(at_ >> 10), int(inBuffer.size() >> 10));
+  cancelled_ = vexa_->errorCount != 0;
+  return !cancelled_;
+}
+
 int TRwseq::Read_AW_SEQ_File() {
   TVexaBase& v = *vexa_;
   at_ = 0;
@@ -69,6 +77,7 @@ int TRwseq::Read_AW_SEQ_File() {
     if (keys <= 0 || uint64_t(keys) > (inBuffer.size() - at_ + 1) / 2) return 1;
     if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
     for (int k = 0; k < keys; ++k) {
+      if (!Read_Goes_On()) return 1;
       Read_AWSQ_Line();
       if (!lineBuffer[0]) return 1;  // the file ended inside the joint
       const int n = Seq_Tokens(lineBuffer, t, 8);
@@ -106,6 +115,7 @@ int TRwseq::Read_LF_SEQ_File() {
     if (keys == 0) continue;
     if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
     for (int k = 0; k < keys; ++k) {
+      if (!Read_Goes_On()) return 1;
       int32_t f = 0;
       float q[4];
       if (!in.I32(&f) || !in.F32(&q[0]) || !in.F32(&q[1]) || !in.F32(&q[2]) || !in.F32(&q[3])) return 1;

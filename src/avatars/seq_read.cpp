@@ -70,6 +70,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   v.errorCount = 0;
   v.viewAbort = 0;
   v.Display_InMsg1("Reading SEQ File");
+  keysToPoll_ = 0;
+  cancelled_ = false;
   const bool text = v.Avatars().seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
   Large_Vector<uint8_t>().swap(inBuffer);
@@ -153,8 +155,11 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   }
   Free_stageData();
   Free_SeqJoint_Array();
+  v.SetStatusbarText(nullptr);
   if (failed) {
-    v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
+    // Esc stopped the read before anything was changed: nothing to report.
+    if (cancelled_) v.errorCount = 0;
+    else v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
     return false;
   }
   const std::string name = std::filesystem::path(path).filename().string();

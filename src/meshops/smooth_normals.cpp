@@ -36,9 +36,10 @@ struct Crease_Test {
       : angle(creaseAngle),
         cosine(std::cos(creaseAngle * 3.14159265358979323846 / 180.0)),
         byCosine(creaseAngle >= 0.001 && creaseAngle <= 179.999) {}
-  bool Within(const tag_DVECTOR& a, const tag_DVECTOR& b) const {
+  // lengthA and lengthB: the lengths of a and b, found once per normal.
+  bool Within(const tag_DVECTOR& a, double lengthA, const tag_DVECTOR& b, double lengthB) const {
     if (byCosine) {
-      const double p = TGeometryPart::Length_DVector(&a) * TGeometryPart::Length_DVector(&b);
+      const double p = lengthA * lengthB;
       if (std::fabs(p) > 0.0) {
         const double c = TGeometryPart::Dot_DVectors(&a, &b) / p;
         if (c > cosine + 1e-9) return true;
@@ -74,7 +75,8 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
   }
   int32_t* uses = Model_New<int32_t>(start[vertexCount]);
   float* normals = uses ? Model_New<float>(largest * 3) : nullptr;
-  double* weights = normals ? Model_New<double>(largest) : nullptr;
+  // The corners' weights, then the lengths of their normals.
+  double* weights = normals ? Model_New<double>(largest * 2) : nullptr;
   int64_t* fill = weights ? Model_New<int64_t>(vertexCount) : nullptr;
   if (!fill) {
     for (void* p : {static_cast<void*>(start), static_cast<void*>(uses), static_cast<void*>(normals),
@@ -95,6 +97,14 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
   // so the result does not depend on the order of the vertices.
   core.Geometry().Calculate_Flat_Normals(chunk);
   const Crease_Test crease(creaseAngle);
+  double* lengths = weights + largest;
+  // Read in place: a copy of all of a face's values per corner would cost
+  // more than the smoothing.
+  const tag_CONNECTS* faces = chunk->faces;
+  static const float kNoNormals[3][3] = {};
+  auto Flat_Normals = [&](int i) -> const float(*)[3] {
+    return faces->extras && i >= 0 && i < faces->capacity ? faces->extras[i].normals : kNoNormals;
+  };
 
   for (int v = 0; v < vertexCount; ++v) {
     const int64_t n = start[v + 1] - start[v];
@@ -105,8 +115,10 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       const int i = uses[start[v] + m];
       const tag_CONNECT* f = Get_Connect(chunk->faces, i);
       const int k = Corner_Of(f, v);
-      const tag_FACE_EXTRA& x = Face_Extra(chunk->faces, i);
-      for (int a = 0; a < 3; ++a) normals[m * 3 + a] = x.normals[k][a];
+      const float(*flat)[3] = Flat_Normals(i);
+      for (int a = 0; a < 3; ++a) normals[m * 3 + a] = flat[k][a];
+      const tag_DVECTOR own = To_DVector(&normals[m * 3]);
+      lengths[m] = TGeometryPart::Length_DVector(&own);
       // The corner's angle at this vertex weighs its face.
       weights[m] = 0.0;
       const tag_FVECTOR* q = Vertex_At(f->verts[(k + 1) % 3]);
@@ -124,7 +136,7 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       int count = 0;
       for (int64_t g = 0; g < n; ++g) {
         const tag_DVECTOR other = To_DVector(&normals[g * 3]);
-        if (g != m && !crease.Within(own, other)) continue;
+        if (g != m && !crease.Within(own, lengths[m], other, lengths[g])) continue;
         for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
         weight += weights[g];
         ++count;

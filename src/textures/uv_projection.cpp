@@ -13,6 +13,7 @@
 #include "geometry/math_types.h"
 #include "meshops/meshops_part.h"
 #include "model/chunk_walks.h"
+#include "model/large_vector.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
@@ -137,16 +138,18 @@ void UvSeamCorrect(float uv[3][2], const double angle[3], const bool fixed[3]) {
 }
 
 // Corner normals kept while smooth ones are made for the classification.
+// Read straight from the chunk's value block: a copy of each face's values
+// costs more than the normals themselves.
 struct UvSavedNormals {
   tag_DXF_DATA* chunk;
   int had;
-  std::vector<float> normals;
+  Large_Vector<float> normals;
   UvSavedNormals(tag_DXF_DATA* c, const UvFaces& faces) : chunk(c), had(c->hasNormals) {
     if (!had) return;
     normals.resize(size_t(faces.n) * 9);
-    for (int i = 0; i < faces.n; ++i)
-      if (faces(i))
-        std::memcpy(&normals[size_t(i) * 9], Face_Extra(faces.array, i).normals, sizeof(tag_FACE_EXTRA::normals));
+    const tag_CONNECTS* a = faces.array;
+    for (int i = 0; i < faces.n && a->extras && i < a->capacity; ++i)
+      if (faces(i)) std::memcpy(&normals[size_t(i) * 9], a->extras[i].normals, sizeof(tag_FACE_CORNERS::normals));
   }
   void Restore(const UvFaces& faces) {
     chunk->hasNormals = had;
@@ -157,6 +160,47 @@ struct UvSavedNormals {
           std::memcpy(x->normals, &normals[size_t(i) * 9], sizeof x->normals);
   }
 };
+
+// The projection of a corner depends only on its vertex and its normal, and
+// the corners around a vertex of a smooth surface share one normal: the last
+// result per vertex slot is kept and reused when both match bit for bit.
+template <class Result>
+class UvCornerCache {
+public:
+  // Slots for up to 16,384 vertices: small chunks get few.
+  explicit UvCornerCache(int vertices) {
+    size_t n = 1;
+    while (n < size_t(std::max(vertices, 1)) && n < (size_t(1) << 14)) n <<= 1;
+    slots_.resize(n);
+  }
+  template <class Make>
+  const Result& Get(int vertex, const float (&normal)[3], Make make) {
+    Slot& s = slots_[size_t(vertex) & (slots_.size() - 1)];
+    if (s.vertex != vertex || std::memcmp(s.normal, normal, sizeof s.normal) != 0) {
+      s.vertex = vertex;
+      std::memcpy(s.normal, normal, sizeof s.normal);
+      s.result = make();
+    }
+    return s.result;
+  }
+
+private:
+  struct Slot {
+    int vertex = -1;
+    float normal[3] = {};
+    Result result{};
+  };
+  std::vector<Slot> slots_;
+};
+
+// A face's corner normals as they are in the chunk (zeros without any),
+// without a copy of all its values.
+using UvNormals = const float (*)[3];
+UvNormals UvNormalsOf(const UvFaces& faces, int i) {
+  static const float kNone[3][3] = {};
+  const tag_CONNECTS* a = faces.array;
+  return a && a->extras && i >= 0 && i < a->capacity ? a->extras[i].normals : kNone;
+}
 
 tag_POYNT UvUnit(double x, double y, double z) {
   const double len = std::sqrt(x * x + y * y + z * z);
@@ -310,14 +354,19 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
   const double cx = (box.min[0] + box.max[0]) / 2, cy = (box.min[1] + box.max[1]) / 2;
   const double radius = 1.02 * std::hypot(box.max[0] - cx, box.max[1] - cy);
   const tag_POYNT centre{cx, cy, 0};
+  struct Corner {
+    float uv[2];
+    double angle;
+  };
+  UvCornerCache<Corner> cache(verts.n);
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
     f->work = 0;
     f->uvFlag = 1;
-    const tag_FACE_EXTRA& n = Face_Extra(faces.array, i);
+    const UvNormals n = UvNormalsOf(faces, i);
     bool side = true;
-    for (int k = 0; k < 3; ++k) side = side && n.normals[k][2] >= -0.7f && n.normals[k][2] <= 0.7f;
+    for (int k = 0; k < 3; ++k) side = side && n[k][2] >= -0.7f && n[k][2] <= 0.7f;
     if (!side) continue;
     f->work = 1;
     tag_FACE_CORNERS* x = Face_Extra_Set(faces.array, i);
@@ -327,12 +376,18 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
       const tag_FVECTOR* p = UvCorner(verts, f, k);
       x->uv[k][0] = x->uv[k][1] = 0.0f;
       if (!p) continue;
-      const tag_POYNT d = UvUnit(x->normals[k][0], x->normals[k][1], 0.0);
-      tag_POYNT hit;
-      if (!UvAlongHit({p->x, p->y, 0}, d, centre, radius, 2, hit)) continue;
-      angle[k] = UvAxisAngle(hit.x - cx, hit.y - cy, radius);
-      x->uv[k][0] = float(angle[k] / 360.0);
-      x->uv[k][1] = float(box.Along(2, p->z));
+      const Corner& got = cache.Get(f->verts[k], x->normals[k], [&] {
+        Corner r{{0.0f, 0.0f}, 0.0};
+        const tag_POYNT d = UvUnit(x->normals[k][0], x->normals[k][1], 0.0);
+        tag_POYNT hit;
+        if (!UvAlongHit({p->x, p->y, 0}, d, centre, radius, 2, hit)) return r;
+        r.angle = UvAxisAngle(hit.x - cx, hit.y - cy, radius);
+        r.uv[0] = float(r.angle / 360.0);
+        r.uv[1] = float(box.Along(2, p->z));
+        return r;
+      });
+      x->uv[k][0] = got.uv[0], x->uv[k][1] = got.uv[1];
+      angle[k] = got.angle;
     }
     const bool fixed[3] = {false, false, false};
     UvSeamCorrect(x->uv, angle, fixed);
@@ -340,10 +395,10 @@ bool UvCylindricalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) 
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f || f->work) continue;
-    const tag_FACE_EXTRA& n = Face_Extra(faces.array, i);
+    const UvNormals n = UvNormalsOf(faces, i);
     bool top = true, bottom = true;
     for (int k = 0; k < 3; ++k) {
-      const float z = n.normals[k][2];
+      const float z = n[k][2];
       top = top && z > 0.6f && z <= 1.0f;
       bottom = bottom && z >= -1.0f && z < -0.5f;
     }
@@ -376,6 +431,12 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
       1.02 * std::sqrt((box.max[0] - centre.x) * (box.max[0] - centre.x) +
                        (box.max[1] - centre.y) * (box.max[1] - centre.y) +
                        (box.max[2] - centre.z) * (box.max[2] - centre.z));
+  struct Corner {
+    float uv[2];
+    double angle;
+    bool pole;
+  };
+  UvCornerCache<Corner> cache(verts.n);
   for (int i = 0; i < faces.n; ++i) {
     tag_CONNECT* f = faces(i);
     if (!f) continue;
@@ -388,21 +449,28 @@ bool UvSphericalChunk(TVexaBase& core, tag_DXF_DATA* c, const UvTransform& t) {
       const tag_FVECTOR* p = UvCorner(verts, f, k);
       x->uv[k][0] = x->uv[k][1] = 0.0f;
       if (!p) continue;
-      const tag_POYNT d = UvUnit(x->normals[k][0], x->normals[k][1], x->normals[k][2]);
-      tag_POYNT hit;
-      if (!UvAlongHit({p->x, p->y, p->z}, d, centre, radius, 3, hit)) continue;
-      const double ex = hit.x - centre.x, ey = hit.y - centre.y, ez = hit.z - centre.z;
-      double r = std::sqrt(ex * ex + ey * ey);
-      if (r == 0) r = 1;
-      angle[k] = UvAxisAngle(ex, ey, r);
-      double h = radius > 0 ? ez / radius : 0.0;
-      h = h < -1 ? -1 : h > 1 ? 1 : h;
-      const double v = (std::asin(h) * 180.0 / kUvPi + 90.0) / 180.0;
-      const bool axis = ex == 0 && ey == 0;
-      if (axis) angle[k] = 0;
-      x->uv[k][0] = axis ? 0.5f : float(angle[k] / 360.0);
-      x->uv[k][1] = float(v);
-      pole[k] = axis && (std::fabs(v) <= 1e-6 || std::fabs(v - 1) <= 1e-6);
+      const Corner& got = cache.Get(f->verts[k], x->normals[k], [&] {
+        Corner r{{0.0f, 0.0f}, 0.0, false};
+        const tag_POYNT d = UvUnit(x->normals[k][0], x->normals[k][1], x->normals[k][2]);
+        tag_POYNT hit;
+        if (!UvAlongHit({p->x, p->y, p->z}, d, centre, radius, 3, hit)) return r;
+        const double ex = hit.x - centre.x, ey = hit.y - centre.y, ez = hit.z - centre.z;
+        double rxy = std::sqrt(ex * ex + ey * ey);
+        if (rxy == 0) rxy = 1;
+        r.angle = UvAxisAngle(ex, ey, rxy);
+        double h = radius > 0 ? ez / radius : 0.0;
+        h = h < -1 ? -1 : h > 1 ? 1 : h;
+        const double v = (std::asin(h) * 180.0 / kUvPi + 90.0) / 180.0;
+        const bool axis = ex == 0 && ey == 0;
+        if (axis) r.angle = 0;
+        r.uv[0] = axis ? 0.5f : float(r.angle / 360.0);
+        r.uv[1] = float(v);
+        r.pole = axis && (std::fabs(v) <= 1e-6 || std::fabs(v - 1) <= 1e-6);
+        return r;
+      });
+      x->uv[k][0] = got.uv[0], x->uv[k][1] = got.uv[1];
+      angle[k] = got.angle;
+      pole[k] = got.pole;
     }
     UvSeamCorrect(x->uv, angle, pole);
     int atPole = -1, poles = 0;

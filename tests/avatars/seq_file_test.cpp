@@ -23,6 +23,7 @@
 #include "model/mystring.h"
 #include "io/iotypes.h"
 #include "tools/convert.h"
+#include "platform/win32/messages.h"
 #include "ui/wrappers.h"
 
 namespace {
@@ -194,6 +195,18 @@ TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
   EXPECT_NEAR(Frame("RU_Arm", 5)->translation[0], 5, 1e-5);
   EXPECT_NEAR(std::fabs(Frame("RU_Arm", 5)->rotation[0]), 45, 1e-4);
   EXPECT_EQ(Frame("RU_Arm", 6)->translation[0], 0);
+}
+
+TEST_F(SeqFileTest, EscapeStopsAReadAndKeepsTheAnimationHeld) {
+  const std::string walk = "AWSQ Version=1 Limbs=1 Duration=400\r\nTorso frames=2\n0 0 0 1 10\n400 0 0 1 40\n";
+  ASSERT_TRUE(Read(walk, "walk.seq")) << LastMessage();
+  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(Read("AWSQ Version=1 Limbs=1 Duration=100\r\nTorso frames=1\n0 0 0 1 90\n", "other.seq"));
+  EXPECT_EQ(LastMessage(), "");
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_STREQ(m->avSeqFileName, "walk.seq");
+  EXPECT_NEAR(std::fabs(Frame("Torso", 0)->rotation[1]), 10, 1e-6);
+  EXPECT_TRUE(Read(walk, "again.seq")) << LastMessage();
 }
 
 TEST_F(SeqFileTest, BinaryKeysFramesAndStageTracks) {

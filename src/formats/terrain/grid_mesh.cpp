@@ -3,8 +3,9 @@
 #include "model/paged.h"
 #include "model/paged_at.h"
 
-void Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU, const float* rowV) {
-  if (!chunk || C < 1 || R < 1) return;
+bool Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU, const float* rowV,
+                    const std::function<bool(int64_t)>& rowDone) {
+  if (!chunk || C < 1 || R < 1) return true;
   const auto edge = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
   const auto face = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
   const int64_t block = 3 * int64_t(C) - 2;
@@ -27,7 +28,7 @@ void Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU, con
     for (int64_t k = 0; k + 1 < C; ++k) {
       tag_CONNECT* a = face(int(f++));
       tag_CONNECT* b = face(int(f++));
-      if (!a || !b) return;
+      if (!a || !b) return true;
       const int32_t u = int32_t(up + 2 * k), d = u + 1, along = int32_t(h + k);
       a->edges[0] = u, a->edges[1] = d, a->edges[2] = along;
       a->verts[0] = P(j, k), a->verts[1] = P(j + 1, k), a->verts[2] = P(j, k + 1);
@@ -43,5 +44,7 @@ void Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU, con
         a->uvFlag = b->uvFlag = 1;
       }
     }
+    if (rowDone && !rowDone(j)) return false;
   }
+  return true;
 }

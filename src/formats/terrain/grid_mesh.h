@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 struct tag_DXF_DATA;
 
@@ -18,6 +19,8 @@ constexpr int64_t Grid_Mesh_Faces(int64_t C, int64_t R) { return 2 * (C - 1) * (
 // the edge up and, but for the last, the diagonal. Each cell gives face A
 // (its edges up, diagonal, along) then face B (diagonal, along the row
 // above, up from the next column). With `columnU` and `rowV` every face
-// corner gets that texture coordinate.
-void Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU = nullptr,
-                    const float* rowV = nullptr);
+// corner gets that texture coordinate. `rowDone`, when given, is told each
+// row of faces made (0 up to R - 2) and stops the fill by returning false;
+// the fill then returns false too.
+bool Fill_Grid_Mesh(tag_DXF_DATA* chunk, int C, int R, const float* columnU = nullptr,
+                    const float* rowV = nullptr, const std::function<bool(int64_t)>& rowDone = {});

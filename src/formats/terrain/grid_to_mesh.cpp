@@ -16,6 +16,7 @@
 #include "model/keep_values.h"
 #include "model/memory.h"
 #include "model/model_part.h"
+#include "model/mystring.h"
 #include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -141,8 +142,19 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   }
   tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
   const bool checked = demDropMode == 0 && Clean_Grid_Texels(core, layer, columnU, rowV);
+  // A large grid takes seconds: the rows of vertices, then of faces, show
+  // their progress and Esc stops the conversion with the grid as it was.
+  const int64_t steps = 2 * R - 1, every = std::max<int64_t>(1, steps / 100);
+  auto goOn = [&](int64_t step) {
+    if (step % every != 0) return true;
+    core.Model().CheckCancelAbort();
+    my_sprintf(core.msgText, sizeof core.msgText, "Converting to 3D: %3d %% complete", int(step * 100 / steps));
+    core.SetStatusbarText(core.msgText);
+    return core.errorCount == 0;
+  };
   const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
-  for (int64_t j = 0; j < R; ++j) {
+  bool made = true;
+  for (int64_t j = 0; j < R && made; ++j) {
     const float* heights = g->heights + row[size_t(j)] * int64_t(g->side);
     for (int64_t k = 0; k < C; ++k)
       if (tag_FVECTOR* p = vertex(int(j * C + k))) {
@@ -150,8 +162,18 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
         p->y = g->originY + Y[size_t(j)];
         p->z = double(heights[column[size_t(k)]]);
       }
+    made = goOn(j);
   }
-  Fill_Grid_Mesh(&chunk, int(C), int(R), columnU.data(), rowV.data());
+  made = made && Fill_Grid_Mesh(&chunk, int(C), int(R), columnU.data(), rowV.data(),
+                                [&](int64_t j) { return goOn(R + j); });
+  core.SetStatusbarText(nullptr);
+  if (!made) {
+    core.Storage().Clean_DXF_Data(&chunk);
+    core.errorCount = 0;
+    core.viewAbort = 0;
+    core.SetCursor_ScreenDefault();
+    return;
+  }
   if (demDropMode) Drop_Faces_Below_Elevation(&chunk, demDropElevation);
 
   // The mesh replaces the grid on the grid's own layer and chunk record.

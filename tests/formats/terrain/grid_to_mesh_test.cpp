@@ -16,6 +16,7 @@
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "platform/win32/messages.h"
 
 namespace {
 class GridToMeshTest : public GridReadTest {
@@ -118,6 +119,19 @@ TEST_F(GridToMeshTest, AnAllocationFailureLeavesTheGrid) {
       break;
     }
   }
+}
+
+TEST_F(GridToMeshTest, EscapeLeavesTheGridAndTheNextConversionRuns) {
+  MakeGrid(5, 5, 1, 1, [](int r, int c) { return float(r + c); });
+  Step(1);
+  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+  core->TerrainFormats().Convert_DEM_To_3D();
+  ASSERT_EQ(core->currentModel->demActive, 1);
+  EXPECT_TRUE(G().heights && G().columns == 5 && H(4, 4) == 8.0f);
+  EXPECT_EQ(core->errorCount, 0);
+  core->TerrainFormats().Convert_DEM_To_3D();
+  ASSERT_EQ(core->currentModel->demActive, 0);
+  EXPECT_EQ(Mesh()->faceCount, 32);
 }
 
 // The conversion hands over its mesh as the after-read checks would leave
