@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"

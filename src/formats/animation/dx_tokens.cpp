@@ -7,7 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "io/byteorder.h"
 #include "io/io_part.h"
 #include "model/mystring.h"

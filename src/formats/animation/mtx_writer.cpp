@@ -18,7 +18,7 @@
 #include "app/vexabase.h"
 #include "formats/animation/rwmtx.h"
 #include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

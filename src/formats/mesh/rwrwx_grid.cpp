@@ -7,7 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "textures/textures_part.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"

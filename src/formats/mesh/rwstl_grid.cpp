@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwstl.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "model/mystring.h"
 
 void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids) {

@@ -8,9 +8,9 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/render/rwcablemod.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

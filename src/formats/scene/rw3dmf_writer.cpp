@@ -15,10 +15,10 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
-#include "formats/terrain/grid_walk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"

@@ -12,9 +12,9 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3ds.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"

@@ -11,10 +11,10 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/terrain/grid_output_bytes.h"
-#include "formats/terrain/grid_walk.h"
+#include "formats/kit/grid_output_bytes.h"
+#include "formats/kit/grid_walk.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

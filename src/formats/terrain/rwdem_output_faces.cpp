@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/grid_output_bytes.h"
-#include "formats/terrain/grid_walk.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/grid_output_bytes.h"
+#include "formats/kit/grid_walk.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

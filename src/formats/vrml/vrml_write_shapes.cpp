@@ -6,9 +6,9 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "formats/vrml/rwx3d.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 #include "io/iotypes.h"
 
 void TRwx3d::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk, int level) {

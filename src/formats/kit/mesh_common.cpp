@@ -1,4 +1,4 @@
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 
 #include <algorithm>
 #include <cstddef>

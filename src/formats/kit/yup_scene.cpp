@@ -1,4 +1,4 @@
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,9 +8,9 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/terrain/grid_walk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
