@@ -17,7 +17,7 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwmtx.h"
-#include "formats/collada/rwdae.h"
+#include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
@@ -45,7 +45,7 @@ std::string Comment_Text(const char* text) {
     out += c;
   }
   if (!out.empty() && out.back() == '-') out.back() = ' ';
-  return Dae_Escape(out.c_str());
+  return Xml_Escape(out.c_str());
 }
 }  // namespace
 

@@ -10,7 +10,7 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwxaml.h"
-#include "formats/collada/rwdae.h"
+#include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -367,7 +367,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       if (Line(stream, m + 4, "<DiffuseMaterial.Brush>")) return 1;
       char file[260];
       v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
-      const std::string source = Dae_Escape(file);
+      const std::string source = Xml_Escape(file);
       const char* brush = "<ImageBrush ImageSource=\"%s\" ViewportUnits=\"Absolute\" Stretch=\"Fill\" TileMode=\"Tile\" ";
       if (d.transparency1 > 0) {
         if (Line(stream, m + 5, (std::string(brush) + "Opacity=\"%s\" />").c_str(), source.c_str(), numText_[5]))

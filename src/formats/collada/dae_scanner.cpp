@@ -217,19 +217,6 @@ std::string Dae_Unescape(const std::string& text) {
   return out;
 }
 
-std::string Dae_Escape(const char* text) {
-  std::string out;
-  for (; text && *text; ++text) switch (*text) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += *text;
-    }
-  return out;
-}
-
 TRwdae::TRwdae(TVexaBase* core) : vexa_(core) { Init_tagData(); }
 
 TRwdae::~TRwdae() {

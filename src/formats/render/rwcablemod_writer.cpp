@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/collada/rwdae.h"
+#include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/render/rwcablemod.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -156,7 +156,7 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
 void TRwcablemod::Write_Surface(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level,
                                 const double* offset) {
   // Names go into attribute values, so they are escaped as XML.
-  const std::string name = Dae_Escape(layer->outName);
+  const std::string name = Xml_Escape(layer->outName);
   Write_Buffer(stream, level, "<Surface ClassName=\"Chassis\" ID=\"%s\" ImportedFrom=\"\" Name=\"%s\">", name.c_str(),
                name.c_str());
   Write_Object(stream, layer, first, level + 1, offset);
