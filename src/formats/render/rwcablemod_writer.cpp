@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/line_writer.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/render/rwcablemod.h"
@@ -33,7 +34,7 @@ bool Has_Mesh(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
 }
 }  // namespace
 
-bool TRwcablemod::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwcablemod::Failed() const { return Write_Failed(*vexa_); }
 
 // One line: two blanks a level unless indentation or line ends are off.
 void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, ...) {
@@ -41,7 +42,7 @@ void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, .
   if (Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   const bool oneLine = v.cableModNoReturn != 0;
   // Indentation, text and line end go out in one write: a large model is

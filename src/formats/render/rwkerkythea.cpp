@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/line_writer.h"
 #include "formats/kit/xml_text.h"
 #include "formats/kit/layer_chunks.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -143,7 +144,7 @@ void TRwkerkythea::Line(uint64_t stream, int depth, const char* format, ...) {
   TVexaBase& v = *vexa_;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   Write_Buffer(stream, depth, 1);
 }
