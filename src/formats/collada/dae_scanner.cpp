@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
+#include "formats/kit/line_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -224,7 +225,7 @@ TRwdae::~TRwdae() {
   Free_daeFileBuffer();
 }
 
-bool TRwdae::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwdae::Failed() const { return Write_Failed(*vexa_); }
 
 // ---- content test and file entry ---------------------------------------------------------
 

@@ -9,8 +9,9 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
-#include "formats/kit/xml_text.h"
+#include "formats/collada/rwdae.h"
 #include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
@@ -45,16 +46,8 @@ bool Is_Grid_Layer(TVexaBase& v, tag_DXF_LAYER* l) {
 
 int64_t TRwdae::Write_Buffer(uint64_t stream, int indent, int newline) {
   TVexaBase& v = *vexa_;
-  if (indent > 0 && !v.noIndent) {
-    char spaces[256];
-    const int n = std::min<int>(indent * 2, int(sizeof spaces));
-    std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.Io().MyFileWrite(stream, spaces, n);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  if (newline) my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
+  if (indent > 0 && !v.noIndent && Write_Indent(v, stream, indent * 2, ' ') < 0) return v.lastWriteResult;
+  return Write_Line_Buffer(v, stream, newline ? "\r\n" : nullptr);
 }
 
 void TRwdae::Write_Line(uint64_t stream, int indent, const char* format, ...) {
@@ -62,7 +55,7 @@ void TRwdae::Write_Line(uint64_t stream, int indent, const char* format, ...) {
   if (Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   Write_Buffer(stream, indent, 1);
 }
