@@ -15,7 +15,7 @@
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "layers/layers_part.h"
 #include "model/model_part.h"
 #include "model/paged.h"

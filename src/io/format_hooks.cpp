@@ -7,7 +7,7 @@
 #include "app/vexabase.h"
 #include "model/storage_part.h"
 #include "formats/dxf/rwdxf.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/byte_writer.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_hash.h"
 #include "io/corner_numbers.h"
@@ -124,9 +125,7 @@ int64_t TTerrainFormatsPart::aka_Write_3DMF_Buffer(uint64_t stream, int indent) 
 }
 
 void TTerrainFormatsPart::aka_Write_3DS_Float1(uint64_t stream, float value) {
-  uint8_t b[4];
-  Put_LE_Float(b, value);
-  if ((core.lastWriteResult = core.Io().MyFileWrite(stream, b, 4)) < 0) ++core.errorCount;
+  TByteWriter(core, TByteWriter::kLittleEndian).Put_Float(stream, value);
 }
 
 void TIoPart::aka_Write_3DS_Float3(uint64_t stream, float x, float y, float z) {

@@ -8,7 +8,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"

@@ -10,7 +10,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "commands/commands_part.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/dialogs_part.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
 

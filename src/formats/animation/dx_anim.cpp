@@ -10,7 +10,7 @@
 #include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwdirectx.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"

@@ -5,9 +5,9 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/terrain/grid_walk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"

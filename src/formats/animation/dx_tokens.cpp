@@ -7,14 +7,15 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
 #include "io/byteorder.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
 
 
-bool TRwdirectx::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwdirectx::Failed() const { return Write_Failed(*vexa_); }
 
 const char* TRwdirectx::Num(int slot, const char* pattern, double value) {
   vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
@@ -40,7 +41,7 @@ void TRwdirectx::Line(uint64_t stream, int indent, const char* format, ...) {
   if (!textMode_ || Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(vexa_->lineBuffer, sizeof vexa_->lineBuffer - 2, format, args);
+  Print_Line(*vexa_, 2, format, args);
   va_end(args);
   Write_Buffer(stream, indent);
 }

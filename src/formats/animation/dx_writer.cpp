@@ -6,9 +6,9 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwdirectx.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

@@ -4,6 +4,7 @@
 // ma_shapes.cpp. A ".ma" file is a script that Maya runs on opening: every
 // name, path and comment from the model is made harmless before it is
 // written inside quotes or a comment.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -11,10 +12,11 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwmaya.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/grid_walk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -81,7 +83,7 @@ void TRwmaya::Check_Name(const char* name, char* out, int size) {
   Harmless(out);
 }
 
-bool TRwmaya::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwmaya::Failed() const { return Write_Failed(*vexa_); }
 
 const char* TRwmaya::Num(int slot, const char* pattern, double value) {
   vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
@@ -90,19 +92,15 @@ const char* TRwmaya::Num(int slot, const char* pattern, double value) {
 
 int64_t TRwmaya::Write_Buffer(uint64_t stream, int indent) {
   TVexaBase& v = *vexa_;
-  if (indent > 0) {
-    v.lastWriteResult = v.Io().MyFileWrite(stream, "\t\t", indent > 1 ? 2 : 1);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
+  if (indent > 0 && Write_Indent(v, stream, std::min(indent, 2), '\t') < 0) return v.lastWriteResult;
+  return Write_Line_Buffer(v, stream, nullptr);
 }
 
 void TRwmaya::Line(uint64_t stream, int indent, const char* format, ...) {
   if (Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(vexa_->lineBuffer, sizeof vexa_->lineBuffer - 2, format, args);
+  Print_Line(*vexa_, 2, format, args);
   va_end(args);
   my_strcat(vexa_->lineBuffer, sizeof vexa_->lineBuffer, "\r\n");
   Write_Buffer(stream, indent);

@@ -12,7 +12,8 @@
 #include "avatars/avatars_part.h"
 #include "formats/animation/anim_joints.h"
 #include "formats/animation/rwmtx.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -122,7 +123,7 @@ class TEntryRow {
 };
 }  // namespace
 
-bool TRwmtx::Anim_Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwmtx::Anim_Failed() const { return Write_Failed(*vexa_); }
 
 void TRwmtx::Timeline_Head(uint64_t stream, tag_DXF_LAYER* layer, const char* property) {
   SetInstanceName(layer);

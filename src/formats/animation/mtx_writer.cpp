@@ -17,8 +17,9 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwmtx.h"
-#include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/xml_text.h"
+#include "formats/kit/layer_chunks.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -45,7 +46,7 @@ std::string Comment_Text(const char* text) {
     out += c;
   }
   if (!out.empty() && out.back() == '-') out.back() = ' ';
-  return Dae_Escape(out.c_str());
+  return Xml_Escape(out.c_str());
 }
 }  // namespace
 
@@ -57,17 +58,12 @@ const char* TRwmtx::Num(int slot, const char* pattern, double value) {
 // One line: the indentation first (base tabs plus depth), then the text.
 void TRwmtx::Line(uint64_t stream, int base, int depth, const char* format, ...) {
   TVexaBase& v = *vexa_;
-  if (!v.noIndent && base + depth > 0) {
-    char tabs[256];
-    const int n = std::min(base + depth, int(sizeof tabs));
-    std::memset(tabs, '\t', size_t(n));
-    v.lastWriteResult = v.Io().MyFileWrite(stream, tabs, n);
-  }
+  if (!v.noIndent) Write_Indent(v, stream, base + depth, '\t');
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer, format, args);
+  Print_Line(v, 0, format, args);
   va_end(args);
-  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  Write_Line_Buffer(v, stream, nullptr);
 }
 
 bool TRwmtx::Layout_Tree() const { return vexa_->avatarOut || vexa_->hierarchyOutput; }
@@ -211,7 +207,7 @@ void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, co
   TLayerTreeNode* cur = node;
   int d = depth;
   tag_POYNT parent = parentPoint;
-  auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
+  auto failed = [&] { return Write_Failed(v); };
   for (;;) {
     if (cur) {
       tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);

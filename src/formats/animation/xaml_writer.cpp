@@ -10,10 +10,11 @@
 
 #include "app/vexabase.h"
 #include "formats/animation/rwxaml.h"
-#include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/xml_text.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -32,7 +33,7 @@ tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNO
 const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(c->normUvList); }
 }  // namespace
 
-bool TRwxaml::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwxaml::Failed() const { return Write_Failed(*vexa_); }
 
 const char* TRwxaml::Num(int slot, const char* pattern, double value) {
   vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
@@ -41,23 +42,15 @@ const char* TRwxaml::Num(int slot, const char* pattern, double value) {
 
 int64_t TRwxaml::Write_Buffer(uint64_t stream, int level, int lineEnd) {
   TVexaBase& v = *vexa_;
-  if (lineEnd) my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  if (level > 0) {
-    char spaces[256];
-    const int n = std::min(level * 2, int(sizeof spaces));
-    std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.Io().MyFileWrite(stream, spaces, n);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
+  if (level > 0 && Write_Indent(v, stream, level * 2, ' ') < 0) return v.lastWriteResult;
+  return Write_Line_Buffer(v, stream, lineEnd ? "\r\n" : nullptr);
 }
 
 int TRwxaml::Line(uint64_t stream, int level, const char* format, ...) {
   if (Failed()) return 1;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(vexa_->lineBuffer, sizeof vexa_->lineBuffer - 2, format, args);
+  Print_Line(*vexa_, 2, format, args);
   va_end(args);
   Write_Buffer(stream, level, 1);
   return Failed() ? 1 : 0;
@@ -367,7 +360,7 @@ int TRwxaml::Write_GeometryModel3D_Material(uint64_t stream, tag_DXF_LAYER* laye
       if (Line(stream, m + 4, "<DiffuseMaterial.Brush>")) return 1;
       char file[260];
       v.Textures().Get_Texture_Mask_Output_Filename(outPath_, d.textureDir, d.textureName, d.textureExt, file, sizeof file, 0);
-      const std::string source = Dae_Escape(file);
+      const std::string source = Xml_Escape(file);
       const char* brush = "<ImageBrush ImageSource=\"%s\" ViewportUnits=\"Absolute\" Stretch=\"Fill\" TileMode=\"Tile\" ";
       if (d.transparency1 > 0) {
         if (Line(stream, m + 5, (std::string(brush) + "Opacity=\"%s\" />").c_str(), source.c_str(), numText_[5]))

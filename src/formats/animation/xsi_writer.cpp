@@ -11,9 +11,10 @@
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "formats/animation/rwxsi.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -30,7 +31,7 @@
 
 // ---- lines ----
 
-bool TRwxsi::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwxsi::Failed() const { return Write_Failed(*vexa_); }
 
 const char* TRwxsi::Num(int slot, const char* pattern, double value) {
   vexa_->Io().FormatOutFloat(numText_[slot], sizeof numText_[slot], pattern, value);
@@ -49,7 +50,7 @@ bool TRwxsi::Line(uint64_t stream, int indent, const char* format, ...) {
   if (Failed()) return false;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(vexa_->lineBuffer, sizeof vexa_->lineBuffer - 2, format, args);
+  Print_Line(*vexa_, 2, format, args);
   va_end(args);
   Write_Buffer(stream, indent);
   return !Failed();

@@ -12,7 +12,7 @@
 #include "app/vexabase.h"
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_types.h"

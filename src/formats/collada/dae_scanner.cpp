@@ -9,6 +9,7 @@
 
 #include "app/vexabase.h"
 #include "formats/collada/rwdae.h"
+#include "formats/kit/line_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -217,19 +218,6 @@ std::string Dae_Unescape(const std::string& text) {
   return out;
 }
 
-std::string Dae_Escape(const char* text) {
-  std::string out;
-  for (; text && *text; ++text) switch (*text) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += *text;
-    }
-  return out;
-}
-
 TRwdae::TRwdae(TVexaBase* core) : vexa_(core) { Init_tagData(); }
 
 TRwdae::~TRwdae() {
@@ -237,7 +225,7 @@ TRwdae::~TRwdae() {
   Free_daeFileBuffer();
 }
 
-bool TRwdae::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwdae::Failed() const { return Write_Failed(*vexa_); }
 
 // ---- content test and file entry ---------------------------------------------------------
 

@@ -10,9 +10,10 @@
 #include "app/vexabase.h"
 #include "formats/collada/collada_part.h"
 #include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
@@ -45,16 +46,8 @@ bool Is_Grid_Layer(TVexaBase& v, tag_DXF_LAYER* l) {
 
 int64_t TRwdae::Write_Buffer(uint64_t stream, int indent, int newline) {
   TVexaBase& v = *vexa_;
-  if (indent > 0 && !v.noIndent) {
-    char spaces[256];
-    const int n = std::min<int>(indent * 2, int(sizeof spaces));
-    std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.Io().MyFileWrite(stream, spaces, n);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  if (newline) my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
+  if (indent > 0 && !v.noIndent && Write_Indent(v, stream, indent * 2, ' ') < 0) return v.lastWriteResult;
+  return Write_Line_Buffer(v, stream, newline ? "\r\n" : nullptr);
 }
 
 void TRwdae::Write_Line(uint64_t stream, int indent, const char* format, ...) {
@@ -62,7 +55,7 @@ void TRwdae::Write_Line(uint64_t stream, int indent, const char* format, ...) {
   if (Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   Write_Buffer(stream, indent, 1);
 }
@@ -321,9 +314,9 @@ void TRwdae::Write_Library_Images(uint64_t stream, tag_DXF_DATA* first, int inde
                                        googleEarth ? 1 : 0);
     if (!open) Write_Line(stream, indent - 1, "<library_images>");
     open = true;
-    const std::string n = Dae_Escape(Out_Name(l));
+    const std::string n = Xml_Escape(Out_Name(l));
     Write_Line(stream, indent, "<image id=\"Image_%s\" name=\"Image_%s\" depth=\"1\">", n.c_str(), n.c_str());
-    Write_Line(stream, indent + 1, "<init_from>%s</init_from>", Dae_Escape(path).c_str());
+    Write_Line(stream, indent + 1, "<init_from>%s</init_from>", Xml_Escape(path).c_str());
     Write_Line(stream, indent, "</image>");
   }
   if (open) Write_Line(stream, indent - 1, "</library_images>");
@@ -333,7 +326,7 @@ void TRwdae::Write_Library_Materials(uint64_t stream, int indent) {
   TVexaBase& v = *vexa_;
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (v.currentModel->demActive ? !Is_Grid_Layer(v, l) : !Output_Layer(l)) continue;
-    const std::string n = Dae_Escape(Out_Name(l));
+    const std::string n = Xml_Escape(Out_Name(l));
     Write_Line(stream, indent, "<material id=\"Material_%s\">", n.c_str());
     Write_Line(stream, indent + 1, "<instance_effect url=\"#Effect_%s\"/>", n.c_str());
     Write_Line(stream, indent, "</material>");
@@ -346,7 +339,7 @@ void TRwdae::Write_Library_Effects(uint64_t stream, tag_DXF_DATA* first, int ind
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next) {
     if (v.currentModel->demActive ? !Is_Grid_Layer(v, l) : !Output_Layer(l)) continue;
     const tag_LAYERDATA& ld = l->origLD;
-    const std::string n = Dae_Escape(Out_Name(l));
+    const std::string n = Xml_Escape(Out_Name(l));
     const char* N = n.c_str();
     const bool textured = Textured(l, first);
     Write_Line(stream, indent, "<effect id=\"Effect_%s\">", N);
@@ -425,7 +418,7 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   const bool normals = Is_It_doVertNorm(layer, first), uvs = Is_It_doUV(layer, first);
   if (!m->demActive && (v.avatarOut || v.hierarchyOutput))
     std::memcpy(m->drawingCentre, layer->centerMark, sizeof m->drawingCentre);
-  const std::string id = Dae_Escape(oneObjectFlag ? objectName : Out_Name(layer));
+  const std::string id = Xml_Escape(oneObjectFlag ? objectName : Out_Name(layer));
   const char* ID = id.c_str();
   const bool lines = !m->demActive && v.saveLines && layer->lineEdgeTotal > 0;
   int64_t P = 0, N = 0, T = 0;
@@ -564,8 +557,8 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool normals = Is_It_doVertNorm(layer, first), uvs = Is_It_doUV(layer, first);
-  const std::string M = Dae_Escape(Out_Name(layer));
-  const std::string S = Dae_Escape(oneObjectFlag ? objectName : Out_Name(layer));
+  const std::string M = Xml_Escape(Out_Name(layer));
+  const std::string S = Xml_Escape(oneObjectFlag ? objectName : Out_Name(layer));
   bool polylist = false;
   int64_t C = 0;
   tag_DXF_DATA* combined = nullptr;
@@ -709,7 +702,7 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
 void TRwdae::Write_Lines(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int J) {
   TVexaBase& v = *vexa_;
   if (!layer || !first || v.currentModel->demActive || !v.saveLines) return;
-  const std::string M = Dae_Escape(Out_Name(layer));
+  const std::string M = Xml_Escape(Out_Name(layer));
   int64_t count = 0, base = 0;
   std::string S;
   std::vector<std::pair<tag_DXF_DATA*, int64_t>> chunks;  // chunk and its index base
@@ -729,7 +722,7 @@ void TRwdae::Write_Lines(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* fi
     count = to - from + 1;
     tag_DXF_DATA* mesh = First_Where(first, Is_Mesh);
     chunks.push_back({c, mesh ? mesh->vertexCount : 0});
-    S = Dae_Escape(objectName);
+    S = Xml_Escape(objectName);
   } else {
     count = layer->lineEdgeTotal;
     if (count <= 0) return;
@@ -796,7 +789,7 @@ void TRwdae::Write_Scene_Nodes(uint64_t stream, tag_DXF_DATA* first, int indent)
 void TRwdae::Write_Scene(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int K) {
   TVexaBase& v = *vexa_;
   if (!layer || !first) return;
-  const std::string name = Dae_Escape(oneObjectFlag ? objectName : Out_Name(layer));
+  const std::string name = Xml_Escape(oneObjectFlag ? objectName : Out_Name(layer));
   Write_Line(stream, K, "<node id=\"S_%s\">", name.c_str());
   Write_Line(stream, K + 1, "<instance_geometry url=\"#%s\">", name.c_str());
   Write_Line(stream, K + 2, "<bind_material>");
@@ -839,7 +832,7 @@ void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
                              (layer->centerMark[2] - parent.z) * v.outputScale[2]};
         double o[3];
         Axis(d, o);
-        const std::string n = Dae_Escape(Out_Name(layer));
+        const std::string n = Xml_Escape(Out_Name(layer));
         const char* p = v.vertOutFormatStr;
         Write_Line(stream, curIndent, "<node id=\"S_%s\">", n.c_str());
         Write_Line(stream, curIndent + 1, "<translate>%s %s %s</translate>", Num(0, p, o[0]), Num(1, p, o[1]),
@@ -873,7 +866,7 @@ void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
 
 void TRwdae::Write_Instance_Material(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L) {
   if (!layer || !first) return;
-  const std::string M = Dae_Escape(Out_Name(layer));
+  const std::string M = Xml_Escape(Out_Name(layer));
   const bool textured = Is_It_doUV(layer, first);
   Write_Line(stream, L, "<instance_material symbol=\"Material_%s\" target=\"#Material_%s\"%s", M.c_str(), M.c_str(),
              textured ? ">" : "/>");

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/collada/dae_records.h"
+#include "formats/kit/xml_text.h"
 #include "io/read_budget.h"
 
 class TVexaBase;
@@ -233,7 +234,5 @@ class TRwdae {
 
 extern TRwdae* rwdae;
 
-// Markup characters as entities, for names and paths written into XML.
-std::string Dae_Escape(const char* text);
 // Entities back to characters, for texts read from XML.
 std::string Dae_Unescape(const std::string& text);

@@ -604,8 +604,8 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   line(0, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
   line(0, "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:gx=\"http://www.google.com/kml/ext/2.2\">");
   line(1, "<Folder>");
-  tag(2, "name", Dae_Escape(ge.FolderName.c_str()));
-  tag(2, "description", Dae_Escape(ge.FolderDescription.c_str()));
+  tag(2, "name", Xml_Escape(ge.FolderName.c_str()));
+  tag(2, "description", Xml_Escape(ge.FolderDescription.c_str()));
   tag(2, "visibility", "1");
   line(2, "<LookAt>");
   tag(3, "heading", num(ge.LookAtHeading, vp));
@@ -617,8 +617,8 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   tag(3, "altitudeMode", mode(ge.LookAtAltitudeMode));
   line(2, "</LookAt>");
   line(2, "<Placemark>");
-  tag(3, "name", Dae_Escape(ge.PlacemarkName.c_str()));
-  tag(3, "description", Dae_Escape(ge.PlacemarkDescription.c_str()));
+  tag(3, "name", Xml_Escape(ge.PlacemarkName.c_str()));
+  tag(3, "description", Xml_Escape(ge.PlacemarkDescription.c_str()));
   line(3, "<Style id=\"default\"/>");
   line(3, "<Model>");
   tag(4, "altitudeMode", mode(ge.ModelAltitudeMode));
@@ -638,7 +638,7 @@ std::string TRwkmz::Doc_KML_Text(const std::string& modelEntry) {
   tag(5, "z", num(ge.ModelScaleZ, vp));
   line(4, "</Scale>");
   line(4, "<Link>");
-  tag(5, "href", Dae_Escape(modelEntry.c_str()));
+  tag(5, "href", Xml_Escape(modelEntry.c_str()));
   line(4, "</Link>");
   line(3, "</Model>");
   line(2, "</Placemark>");

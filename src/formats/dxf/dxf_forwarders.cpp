@@ -1,5 +1,5 @@
 #include "app/vexabase.h"
-#include "formats/dxf/dxf_part.h"
+#include "formats/kit/dxf_part.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"

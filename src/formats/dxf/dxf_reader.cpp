@@ -5,7 +5,7 @@
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "formats/dxf/dxf_internal.h"
-#include "formats/dxf/dxf_part.h"
+#include "formats/kit/dxf_part.h"
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"

@@ -214,7 +214,7 @@ class TRwdxf {
   int entitiesFound = 0;
   tag_INMEM_BUFFER inBuffer = {};
 
-#include "formats/terrain/rwdxf_xyz.inc"
+#include "formats/dxf/rwdxf_xyz.inc"
 
  private:
   friend struct TDxfReadAccess;

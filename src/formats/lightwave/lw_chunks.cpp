@@ -7,7 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/lightwave/lightwave_part.h"
 #include "formats/lightwave/lw_input.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 

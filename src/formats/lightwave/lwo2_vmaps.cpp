@@ -6,7 +6,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lwo2_writer.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "model/paged.h"
 
 namespace {

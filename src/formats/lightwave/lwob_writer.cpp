@@ -10,7 +10,7 @@
 #include "formats/lightwave/lw_geometry.h"
 #include "formats/lightwave/lw_out.h"
 #include "formats/lightwave/rwlw.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"

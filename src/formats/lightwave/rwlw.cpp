@@ -7,7 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/lightwave/lw_ids.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

@@ -10,8 +10,8 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/mesh/rwx_reader_steps.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/rwx_reader_steps.h"
 #include "formats/mesh/rwx_writer_internal.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"

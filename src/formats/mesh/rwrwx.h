@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/kit/box_faces.h"
 #include "model/name_index.h"
 
 class TVexaBase;
@@ -17,12 +18,6 @@ struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_LAYERDATA;
 struct TLayerTreeNode;
-
-// Box faces as corners C, B, A, three at a time; consecutive faces pair into
-// the six sides. Corner i has the largest x when bit 0 is set, the largest z
-// with bit 1, the largest y with bit 2.
-inline constexpr int kBoxFaces[12][3] = {{2, 0, 1}, {1, 3, 2}, {0, 4, 5}, {5, 1, 0}, {6, 4, 0}, {0, 2, 6},
-                                         {1, 5, 7}, {7, 3, 1}, {7, 6, 2}, {2, 3, 7}, {5, 4, 6}, {6, 7, 5}};
 
 class TRwrwx {
 public:

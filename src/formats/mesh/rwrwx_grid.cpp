@@ -7,7 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/rwrwx.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "textures/textures_part.h"
@@ -47,7 +47,7 @@ void TRwrwx::Write_RWX_Grid(uint64_t stream, int level) {
     m->drawingCentre[1] = 0.5 * (double(grid->regionSouth) + grid->regionNorth) * grid->ySpacing;
     m->drawingCentre[2] = Lowest_Sampled_Height(v, *grid);
   }
-  auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
+  auto failed = [&] { return Write_Failed(); };
   Line(stream, level, "ClumpBegin");
   if (!layer->origLD.collision && v.rwxCollision)
     Line(stream, level + 1, v.noRwxSpecialChar ? "Collision off" : "#! Collision off");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "geometry/geometry_helpers.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "formats/mesh/rwsc.h"
 #include "model/mystring.h"

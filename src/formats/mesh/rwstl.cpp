@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
@@ -770,7 +771,7 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
   std::memcpy(head, name, std::strlen(name));
   Put_LE32(head + 80, uint32_t(facets));
   Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
-  if (v.lastWriteResult < 0 || v.errorCount) return;
+  if (Write_Failed(v)) return;
   // Facets go out a run at a time, not a write each.
   constexpr int kRunFacets = 256;
   uint8_t run[kRunFacets * kFacetBytes];
@@ -804,7 +805,7 @@ void TRwstl::Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int
     Count_Layer(layer, first, &facets, nonPositive);
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
     Mesh_Write(v, stream, v.lineBuffer, std::strlen(v.lineBuffer));
-    if (v.lastWriteResult < 0 || v.errorCount) return;
+    if (Write_Failed(v)) return;
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Takes(layer, c)) continue;
       for (int i = 0; i < c->faceCount; ++i)

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwstl.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "model/mystring.h"
 
 void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids) {
@@ -28,7 +29,7 @@ void TRwstl::Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* s
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "solid %s%s", name, v.lineEnd);
     Mesh_Write(v, stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
   }
-  if (v.lastWriteResult < 0 || v.errorCount) return;
+  if (Write_Failed(v)) return;
   v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
   if (!binary) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "endsolid%s", v.lineEnd);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"

@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "geometry/geometry_part.h"
 #include "geometry/shared_edges.h"
 #include "io/corner_numbers.h"

@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwwft.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 
@@ -13,7 +14,7 @@ void TRwwft::Write_Grid_Body(uint64_t stream) {
   TVexaBase& v = *vexa_;
   tag_SANM_DATA* grid = v.currentModel->currentGrid;
   tag_DXF_LAYER* layer = grid ? grid->proxyLayer : nullptr;
-  auto failed = [&] { return v.lastWriteResult < 0 || v.errorCount != 0; };
+  auto failed = [&] { return Write_Failed(v); };
   v.TerrainFormats().Ask_DEM_Write_Step();
   Write_BlankLine(stream);
   v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "formats/kit/line_writer.h"
 #include "formats/mesh/rwrwx.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
@@ -39,7 +40,7 @@ void Fill_Texts(TVexaBase& v, char (*texts)[40], const float* rgb, float ambient
 bool Same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 }  // namespace
 
-bool TRwrwx::Write_Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwrwx::Write_Failed() const { return ::Write_Failed(*vexa_); }
 
 bool TRwrwx::NameFlag(int bit) const { return (vexa_->rwxNameFlags & bit) != 0; }
 

@@ -3,7 +3,7 @@
 // through the two callbacks below.
 #include "app/vexabase.h"
 #include "formats/mesh/rwxgl.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 
 void TRwxgl::Write_Grid_Object(uint64_t stream, int level) {
   TVexaBase& v = *vexa_;

@@ -1,6 +1,6 @@
 // XGL one-object mode: the displayed layers written as one OBJECT whose faces,
 // lines and points keep their layer's material through its output number.
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
 #include "meshops/meshops_part.h"
 #include "model/mystring.h"

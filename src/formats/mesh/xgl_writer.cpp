@@ -2,16 +2,18 @@
 // OBJECT per layer with its materials, points, normals, faces, lines and
 // point-cloud points, streamed through the shared output buffer (which
 // deflates the whole text for ZGL).
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "app/picture_part.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/mesh/xgl_internal.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -64,25 +66,18 @@ void Escape_Xml(char* out, size_t size, const char* in) {
   out[n] = 0;
 }
 
-bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
-
 bool Has_Uv_Lists(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListCount > 0; }
 }  // namespace
 
 int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
   TVexaBase& v = *vexa_;
   if (lineMode) {
-    if (level > 0 && !vexa_->noIndent && !vexa_->xglNoReturn) {
-      char indent[256];
-      int n = level * 2 < int(sizeof indent) ? level * 2 : int(sizeof indent) - 1;
-      std::memset(indent, ' ', size_t(n));
-      v.lastWriteResult = v.Io().MyFileWrite(stream, indent, n);
-      if (v.lastWriteResult < 0) return v.lastWriteResult;
-    }
-    if (!vexa_->xglNoReturn) my_strcat(v.lineBuffer, sizeof v.lineBuffer, v.lineEnd ? v.lineEnd : "\r\n");
+    if (level > 0 && !vexa_->noIndent && !vexa_->xglNoReturn &&
+        Write_Indent(v, stream, std::min(level * 2, 255), ' ') < 0)
+      return v.lastWriteResult;
+    if (!vexa_->xglNoReturn) return Write_Line_Buffer(v, stream, v.lineEnd ? v.lineEnd : "\r\n");
   }
-  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
+  return Write_Line_Buffer(v, stream, nullptr);
 }
 
 void TRwxgl::Write_Line(uint64_t stream, int level, const char* format, ...) {
@@ -90,7 +85,7 @@ void TRwxgl::Write_Line(uint64_t stream, int level, const char* format, ...) {
   if (Write_Failed(v)) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer, format, args);
+  Print_Line(v, 0, format, args);
   va_end(args);
   Write_Buffer(stream, level, 1);
 }

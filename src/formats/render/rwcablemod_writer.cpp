@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/xml_text.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/render/rwcablemod.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -33,7 +34,7 @@ bool Has_Mesh(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
 }
 }  // namespace
 
-bool TRwcablemod::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwcablemod::Failed() const { return Write_Failed(*vexa_); }
 
 // One line: two blanks a level unless indentation or line ends are off.
 void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, ...) {
@@ -41,7 +42,7 @@ void TRwcablemod::Write_Buffer(uint64_t stream, int level, const char* format, .
   if (Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   const bool oneLine = v.cableModNoReturn != 0;
   // Indentation, text and line end go out in one write: a large model is
@@ -156,7 +157,7 @@ void TRwcablemod::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
 void TRwcablemod::Write_Surface(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level,
                                 const double* offset) {
   // Names go into attribute values, so they are escaped as XML.
-  const std::string name = Dae_Escape(layer->outName);
+  const std::string name = Xml_Escape(layer->outName);
   Write_Buffer(stream, level, "<Surface ClassName=\"Chassis\" ID=\"%s\" ImportedFrom=\"\" Name=\"%s\">", name.c_str(),
                name.c_str());
   Write_Object(stream, layer, first, level + 1, offset);

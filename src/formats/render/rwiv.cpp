@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/terrain_formats_part.h"
+#include "formats/kit/yup_scene.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -98,7 +98,7 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   auto faces = [&] {
     if (grid) {
       v.TerrainFormats().demOutIndent = d + 3;
-      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
+      if (!Write_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, chunks, d + 3);
     }
@@ -117,7 +117,7 @@ void TRwiv::Write_Mesh_Group(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
   Yup_Line(v, stream, d + 2, "point [");
   if (grid) {
     v.TerrainFormats().demOutIndent = d + 3;
-    if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+    if (!Write_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     Yup_Write_Face_Points(v, stream, layer, chunks, d + 3);
   }
@@ -205,7 +205,7 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   Yup_Identifier_Names(v);
 
   Yup_Line(v, stream, 0, "#Inventor V2.0 ascii");
-  if (!Yup_Failed(v)) Write_BlankLine(stream);
+  if (!Write_Failed(v)) Write_BlankLine(stream);
   const int nodes = v.ivHeaderNodes;
   const char* producer = v.producerName.c_str();
   if ((nodes & 1) && producer && *producer) {
@@ -230,7 +230,7 @@ void TRwiv::Write_Open_Inventor_File(const char* path, tag_DXF_DATA* chunks) {
   if (nested) {
     Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), chunks, 1);
   } else {
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next)
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, chunks, 1);
   }
   Yup_Line(v, stream, 0, "}");

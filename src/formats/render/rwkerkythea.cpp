@@ -9,9 +9,10 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/xml_text.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -143,7 +144,7 @@ void TRwkerkythea::Line(uint64_t stream, int depth, const char* format, ...) {
   TVexaBase& v = *vexa_;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   Write_Buffer(stream, depth, 1);
 }
@@ -245,7 +246,7 @@ void TRwkerkythea::Do_Kernel(uint64_t stream) {
 void TRwkerkythea::Do_Cameras(uint64_t stream, int d) {
   TVexaBase& v = *vexa_;
   for (tag_SCENE_CAMERA* c = v.currentModel->sceneCameras; c; c = c->next) {
-    const std::string name = Dae_Escape(c->name);
+    const std::string name = Xml_Escape(c->name);
     Line(stream, d, "<Object Identifier=\"./Cameras/%s\" Label=\"Pinhole Camera\" Name=\"%s\" Type=\"Camera\">",
          name.c_str(), name.c_str());
     for (const auto& row : kCameraHead) Param(stream, d + 1, row[0], row[1], row[2]);
@@ -407,7 +408,7 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Kerkythea File");
-  const std::string scene = Dae_Escape(std::filesystem::path(path).stem().string().c_str());
+  const std::string scene = Xml_Escape(std::filesystem::path(path).stem().string().c_str());
   // Write_Setup
   v.lineEnd = "\r\n";
   v.Io().Set_vertOutFormatStr();

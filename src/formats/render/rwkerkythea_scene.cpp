@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/collada/rwdae.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/xml_text.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/render/rwkerkythea.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -157,7 +157,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
   TVexaBase& v = *vexa_;
   if (!layer) return;
   const tag_LAYERDATA& ld = layer->origLD;
-  const std::string name = Dae_Escape(layer->outName);
+  const std::string name = Xml_Escape(layer->outName);
   auto constant = [&](int depth, const char* identifier, const float* rgb) {
     Line(stream, depth, "<Object Identifier=\"%s\" Label=\"Constant Texture\" Name=\"\" Type=\"Texture\">", identifier);
     Color(stream, depth + 1, rgb);
@@ -168,7 +168,7 @@ void TRwkerkythea::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int e, 
   if (writeUV_)
     v.Textures().Get_Texture_Mask_Output_Filename(path, ld.textureDir, ld.textureName, ld.textureExt, texture, int(sizeof texture),
                                        0);
-  const std::string textureName = Dae_Escape(texture);
+  const std::string textureName = Xml_Escape(texture);
   auto bitmap = [&](int depth, int smooth, int alphaChannel) {
     Param(stream, depth, "Filename", "String", textureName.c_str());
     for (const auto& row : kBitmapTail) Param(stream, depth, row[0], row[1], row[2]);
@@ -242,7 +242,7 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) { missing = missing || (Is_Mesh(c) && !Has_Corner_Lists(c)); });
     if (missing) writeUV_ = writeNormals_ = false;
   }
-  const std::string name = Dae_Escape(layer->outName);
+  const std::string name = Xml_Escape(layer->outName);
   Line(stream, d, "<Object Identifier=\"./Models/%s\" Label=\"Default Model\" Name=\"%s\" Type=\"Model\">", name.c_str(),
        name.c_str());
   Write_Object(stream, layer, chunks, d + 1);

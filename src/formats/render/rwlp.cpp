@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
 #include "formats/render/rwlp_corners.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

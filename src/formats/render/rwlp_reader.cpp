@@ -13,8 +13,8 @@
 #endif
 
 #include "app/vexabase.h"
-#include "formats/dxf/dxf_part.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/dxf_part.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/render/rwlp.h"
 #include "formats/render/rwlp_corners.h"
 #include "geometry/polygon_chunk.h"

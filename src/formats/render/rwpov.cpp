@@ -7,9 +7,10 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -57,7 +58,7 @@ bool Has_Normal_List(const tag_DXF_DATA* c) { return c->vertNormList && c->vertN
 bool Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
 }  // namespace
 
-bool TRwpov::Failed() const { return vexa_->lastWriteResult < 0 || vexa_->errorCount != 0; }
+bool TRwpov::Failed() const { return Write_Failed(*vexa_); }
 
 int64_t TRwpov::Write_POV_Buffer(uint64_t stream, int indent) { return vexa_->Io().Write_Text_Buffer(stream, indent, 1, 1); }
 
@@ -71,7 +72,7 @@ void TRwpov::Line(uint64_t stream, int indent, const char* format, ...) {
   if (Failed()) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   Write_POV_Buffer(stream, indent);
 }

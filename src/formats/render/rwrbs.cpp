@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/render/render_limits.h"
 #include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/render/rwrbs.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/mesh/rwx_reader_steps.h"
+#include "formats/kit/rwx_reader_steps.h"
 #include "io/iotypes.h"
 
 class TVexaBase;

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/mesh/layer_chunks.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/line_writer.h"
 #include "formats/render/rwstk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -46,7 +47,7 @@ void TRwstk::Line(uint64_t stream, int depth, const char* format, ...) {
   if (v.errorCount) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   Write_STK_Buffer(stream, depth);
 }

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "geometry/polygon_chunk.h"
 #include "io/iotypes.h"

@@ -7,7 +7,7 @@
 
 #include "app/vexabase.h"
 #include "model/paged.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

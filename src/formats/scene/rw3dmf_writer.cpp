@@ -15,10 +15,11 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
-#include "formats/terrain/grid_walk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
@@ -66,7 +67,7 @@ struct TRw3dmf::Writer {
   std::unique_ptr<TMy_Bitmap> picture;
   int width = 8, height = 8, pixelSize = 32, rowBytes = 32;
 
-  bool Failed() const { return v.lastWriteResult < 0 || v.errorCount != 0; }
+  bool Failed() const { return Write_Failed(v); }
 
   void Flush() {
     if (out.empty() || !open.empty() || hold || Failed()) return;

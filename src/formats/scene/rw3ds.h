@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/kit/byte_writer.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -105,14 +106,9 @@ class TRw3ds {
   // Layers in layer-tree order, each with its parent layer in the tree (or null).
   void Tree_Order(std::vector<std::pair<tag_DXF_LAYER*, tag_DXF_LAYER*>>* out);
   bool Layer_Counts(tag_DXF_LAYER* layer, tag_DXF_DATA* first, int64_t* n, int64_t* m, bool* textured);
-  void Put(uint64_t stream, const void* bytes, int64_t n);
-  void Put_ID(uint64_t stream, uint16_t id, int64_t length);
-  void Put_U16(uint64_t stream, uint16_t value);
-  void Put_U32(uint64_t stream, uint32_t value);
-  void Put_Float(uint64_t stream, float value);
-  void Put_String(uint64_t stream, const char* text);
 
   TVexaBase* vexa_;
+  TByteWriter bytes_{*vexa_, TByteWriter::kLittleEndian};
   tag_INMEM_BUFFER inBuf_{};
   std::string readFolder_;  // the folder of the file being read, "" for the current one
   const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder

@@ -5,7 +5,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"

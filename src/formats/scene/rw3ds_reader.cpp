@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3ds.h"
 #include "formats/scene/rw3ds_bytes.h"
 #include "geometry/geometry_part.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/kit/byte_writer.h"
 #include "io/iotypes.h"
 
 class TVexaBase;
@@ -63,10 +64,6 @@ class TRwtddd {
   bool Qualifies(const tag_TDDD_DATA* record) const;
   bool Parent_Applies() const;
   void FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]);
-  void Put(uint64_t stream, const void* bytes, int64_t n);
-  void Put_ID(uint64_t stream, const char* id, int64_t size);
-  void Put_U16(uint64_t stream, uint32_t value);
-  void Put_U32(uint64_t stream, uint32_t value);
   void Put_LVector(uint64_t stream, const int32_t xyz[3]);
   void Put_Colour_List(uint64_t stream, tag_TDDD_DATA* record, tag_DXF_DATA* first, int which);
   // The parts of SaveObject, in file order; false when the write must stop.
@@ -76,6 +73,7 @@ class TRwtddd {
   void Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material);
 
   TVexaBase* vexa_;
+  TByteWriter bytes_{*vexa_, TByteWriter::kBigEndian};
   tag_INMEM_BUFFER inBuf_{};
   uint64_t stream_ = 0;
   const uint8_t* base_ = nullptr;

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"

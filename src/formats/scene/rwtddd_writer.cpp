@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rwtddd.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
@@ -27,26 +27,8 @@ void Bytes(const float rgb[3], uint8_t out[3]) {
 
 // ---- primitives ------------------------------------------------------------------------
 
-void TRwtddd::Put(uint64_t stream, const void* bytes, int64_t n) {
-  TVexaBase& v = *vexa_;
-  if ((v.lastWriteResult = v.Io().MyFileWrite(stream, bytes, n)) < 0) ++v.errorCount;
-}
-void TRwtddd::Put_U16(uint64_t stream, uint32_t value) {
-  uint8_t b[2];
-  Put_BE16(b, value);
-  Put(stream, b, 2);
-}
-void TRwtddd::Put_U32(uint64_t stream, uint32_t value) {
-  uint8_t b[4];
-  Put_BE32(b, value);
-  Put(stream, b, 4);
-}
-void TRwtddd::Put_ID(uint64_t stream, const char* id, int64_t size) {
-  Put(stream, id, 4);
-  Put_U32(stream, uint32_t(size));
-}
 void TRwtddd::Put_LVector(uint64_t stream, const int32_t xyz[3]) {
-  for (int k = 0; k < 3; ++k) Put_U32(stream, uint32_t(xyz[k]));
+  for (int k = 0; k < 3; ++k) bytes_.Put_U32(stream, uint32_t(xyz[k]));
 }
 
 void TRwtddd::FVector_To_LVector(const tag_FVECTOR* in, int32_t out[3]) {
@@ -151,9 +133,9 @@ void TRwtddd::SetChunkSizes(tag_TDDD_DATA* r) {
 }
 
 void TRwtddd::WriteMainHeader(uint64_t stream, int64_t formSize, int64_t objectSize) {
-  Put_ID(stream, "FORM", formSize);
-  Put(stream, "TDDD", 4);
-  Put_ID(stream, "OBJ ", objectSize);
+  bytes_.Put_Chunk(stream, "FORM", formSize);
+  bytes_.Put(stream, "TDDD", 4);
+  bytes_.Put_Chunk(stream, "OBJ ", objectSize);
 }
 
 // ---- one object --------------------------------------------------------------------------
@@ -163,16 +145,16 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
   static const char* kIds[2][3] = {{"CLST", "RLST", "TLST"}, {"CLS2", "RLS2", "TLS2"}};
   const bool wide = v.Io().imagineVersion == 2;
   const int size = r->chunkSizes[11 + which];
-  Put_ID(stream, kIds[wide][which], size);
+  bytes_.Put_Chunk(stream, kIds[wide][which], size);
   if (wide)
-    Put_U32(stream, uint32_t(r->faceCount));
+    bytes_.Put_U32(stream, uint32_t(r->faceCount));
   else
-    Put_U16(stream, uint32_t(r->faceCount));
+    bytes_.Put_U16(stream, uint32_t(r->faceCount));
   const tag_DXF_LAYER* l = r->chunk ? r->chunk->layer : r->colorLayer;
   uint8_t fallback[3] = {};
   if (l) Bytes(which == 0 ? l->origLD.diffuseRGB : which == 1 ? l->origLD.reflectionRGB : l->origLD.transparencyRGB, fallback);
   auto repeat = [&](const uint8_t rgb[3], int64_t count) {
-    for (int64_t i = 0; i < count && v.errorCount == 0; ++i) Put(stream, rgb, 3);
+    for (int64_t i = 0; i < count && v.errorCount == 0; ++i) bytes_.Put(stream, rgb, 3);
   };
   if (!r->chunk) {
     repeat(r->color, r->faceCount);
@@ -183,7 +165,7 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
       if (!c->faces || v.errorCount) return;
       const uint8_t* own = which == 0 ? c->faceRGB : which == 1 ? c->faceReflect : c->faceFilter;
       if (own) {
-        Put(stream, own, 3 * int64_t(c->faceCount));
+        bytes_.Put(stream, own, 3 * int64_t(c->faceCount));
       } else if (which == 0 && c->pen > 0 && c->pen < 256) {
         repeat(v.colorMap[c->pen], c->faceCount);
       } else {
@@ -191,7 +173,7 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
       }
     });
   }
-  if (size & 1) Put(stream, "", 1);
+  if (size & 1) bytes_.Put(stream, "", 1);
 }
 
 // DESC, NAME, SHAP, POSI, AXIS and SIZE.
@@ -202,7 +184,7 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   const bool remembered = parent && Parent_Applies();
   tag_DXF_LAYER* layer = r->chunk ? r->chunk->layer : r->colorLayer;
 
-  Put_ID(stream, "DESC", r->chunkSizes[19]);
+  bytes_.Put_Chunk(stream, "DESC", r->chunkSizes[19]);
   char name[120] = {};
   const char* from = name;
   if (parent) {
@@ -221,14 +203,14 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
                r->edgeCount, r->faceCount);
     v.SetStatusbarText(text);
   }
-  Put_ID(stream, "NAME", 18);
-  Put(stream, from, 18);
-  Put_ID(stream, "SHAP", 4);
-  Put_U16(stream, 2);
-  Put_U16(stream, 0);
+  bytes_.Put_Chunk(stream, "NAME", 18);
+  bytes_.Put(stream, from, 18);
+  bytes_.Put_Chunk(stream, "SHAP", 4);
+  bytes_.Put_U16(stream, 2);
+  bytes_.Put_U16(stream, 0);
   v.Model().CheckCancelAbort();
   if (v.errorCount) return false;
-  Put_ID(stream, "POSI", 12);
+  bytes_.Put_Chunk(stream, "POSI", 12);
   Put_LVector(stream, r->position);
   auto fixed = [&](const double xyz[3]) {
     int32_t l[3];
@@ -237,11 +219,11 @@ bool TRwtddd::Put_Object_Head(uint64_t stream, tag_TDDD_DATA* r) {
   };
   static const double kAxes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
   static const double kSize[3] = {32, 32, 32};
-  Put_ID(stream, "AXIS", 36);
+  bytes_.Put_Chunk(stream, "AXIS", 36);
   fixed(remembered ? m->imagineParent.xAxis : kAxes[0]);
   fixed(remembered ? m->imagineParent.yAxis : kAxes[1]);
   fixed(remembered ? m->imagineParent.zAxis : kAxes[2]);
-  Put_ID(stream, "SIZE", 12);
+  bytes_.Put_Chunk(stream, "SIZE", 12);
   fixed(remembered ? m->imagineParent.size : kSize);
   v.Model().CheckCancelAbort();
   return v.errorCount == 0;
@@ -268,8 +250,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
       });
   };
   if (r->chunkSizes[5] > 0) {
-    Put_ID(stream, wide ? "PNT2" : "PNTS", r->chunkSizes[5]);
-    wide ? Put_U32(stream, uint32_t(r->vertexCount)) : Put_U16(stream, uint32_t(r->vertexCount));
+    bytes_.Put_Chunk(stream, wide ? "PNT2" : "PNTS", r->chunkSizes[5]);
+    wide ? bytes_.Put_U32(stream, uint32_t(r->vertexCount)) : bytes_.Put_U16(stream, uint32_t(r->vertexCount));
     if (grid) {
       v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else if (r->colorLayer) {
@@ -288,8 +270,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     if (v.errorCount) return false;
   }
   if (r->chunk && r->chunkSizes[6] > 0) {
-    Put_ID(stream, wide ? "EDG2" : "EDGE", r->chunkSizes[6]);
-    wide ? Put_U32(stream, uint32_t(r->edgeCount)) : Put_U16(stream, uint32_t(r->edgeCount));
+    bytes_.Put_Chunk(stream, wide ? "EDG2" : "EDGE", r->chunkSizes[6]);
+    wide ? bytes_.Put_U32(stream, uint32_t(r->edgeCount)) : bytes_.Put_U16(stream, uint32_t(r->edgeCount));
     if (grid) {
       v.TerrainFormats().aka_Write_Edges_From_DEM(stream);
     } else {
@@ -298,8 +280,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
         for (int i = 0; c->edges && i < c->edgeCount && v.errorCount == 0; ++i) {
           const tag_EDGE* e = Get_Edge(c->edges, i);
           const int64_t a = e->startVertex + offset, b = e->endVertex + offset;
-          wide ? (Put_U32(stream, uint32_t(a)), Put_U32(stream, uint32_t(b)))
-               : (Put_U16(stream, uint32_t(a)), Put_U16(stream, uint32_t(b)));
+          wide ? (bytes_.Put_U32(stream, uint32_t(a)), bytes_.Put_U32(stream, uint32_t(b)))
+               : (bytes_.Put_U16(stream, uint32_t(a)), bytes_.Put_U16(stream, uint32_t(b)));
         }
         offset += c->vertexCount;
       };
@@ -314,8 +296,8 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
     if (v.errorCount) return false;
   }
   if (r->chunk && r->chunkSizes[7] > 0) {
-    Put_ID(stream, wide ? "FAC2" : "FACE", r->chunkSizes[7]);
-    wide ? Put_U32(stream, uint32_t(r->faceCount)) : Put_U16(stream, uint32_t(r->faceCount));
+    bytes_.Put_Chunk(stream, wide ? "FAC2" : "FACE", r->chunkSizes[7]);
+    wide ? bytes_.Put_U32(stream, uint32_t(r->faceCount)) : bytes_.Put_U16(stream, uint32_t(r->faceCount));
     if (grid) {
       v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
@@ -325,7 +307,7 @@ bool TRwtddd::Put_Object_Geometry(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DAT
         for (int i = 0; i < c->faceCount && v.errorCount == 0; ++i) {
           const tag_CONNECT* f = Get_Connect(c->faces, i);
           for (int k = 0; k < 3; ++k)
-            wide ? Put_U32(stream, uint32_t(f->edges[k] + offset)) : Put_U16(stream, uint32_t(f->edges[k] + offset));
+            wide ? bytes_.Put_U32(stream, uint32_t(f->edges[k] + offset)) : bytes_.Put_U16(stream, uint32_t(f->edges[k] + offset));
         }
         offset += c->edgeCount;
       });
@@ -344,15 +326,15 @@ bool TRwtddd::Put_Object_Colours(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA
   tag_LAYERDATA* material = layer ? &layer->origLD : nullptr;
   uint8_t rgb[3] = {};
   auto colour = [&](const char* id, const float* fromMaterial, const uint8_t* forParent) {
-    Put_ID(stream, id, 4);
+    bytes_.Put_Chunk(stream, id, 4);
     if (parent)
       std::memcpy(rgb, forParent, 3);
     else if (material)
       Bytes(fromMaterial, rgb);
     else
       std::memset(rgb, 0, 3);
-    Put(stream, "", 1);
-    Put(stream, rgb, 3);
+    bytes_.Put(stream, "", 1);
+    bytes_.Put(stream, rgb, 3);
   };
   const tag_IMAGINE_PARENT& ip = v.currentModel->imagineParent;
   colour("COLR", material ? material->diffuseRGB : nullptr, remembered ? ip.color : r->color);
@@ -385,8 +367,8 @@ void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
       p[6] = material->smooth != 0;
       p[7] = material->iobGenlock != 0;
     }
-    Put_ID(stream, "PRP1", 8);
-    Put(stream, p, 8);
+    bytes_.Put_Chunk(stream, "PRP1", 8);
+    bytes_.Put(stream, p, 8);
     return;
   }
   uint8_t mttr[2] = {}, spec[2] = {}, prp0[6] = {255, 0, 0, 0, 0, 0};
@@ -415,12 +397,12 @@ void TRwtddd::Put_Object_Properties(uint64_t stream, tag_LAYERDATA* material) {
     prp0[4] = Byte(material->shininess) > 127;
     prp0[5] = material->iobQuickdraw != 0;
   }
-  Put_ID(stream, "MTTR", 2);
-  Put(stream, mttr, 2);
-  Put_ID(stream, "SPEC", 2);
-  Put(stream, spec, 2);
-  Put_ID(stream, "PRP0", 6);
-  Put(stream, prp0, 6);
+  bytes_.Put_Chunk(stream, "MTTR", 2);
+  bytes_.Put(stream, mttr, 2);
+  bytes_.Put_Chunk(stream, "SPEC", 2);
+  bytes_.Put(stream, spec, 2);
+  bytes_.Put_Chunk(stream, "PRP0", 6);
+  bytes_.Put(stream, prp0, 6);
 }
 
 void TRwtddd::SaveObject(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* first) {
@@ -505,11 +487,11 @@ void TRwtddd::WriteTDDD(const char* path, tag_TDDD_DATA* head, tag_DXF_DATA* fir
     }
     if (v.errorCount) break;
     if (written > 1 && (!r->next || r->next->layerNumber != r->layerNumber)) {
-      for (; open > 0 && v.errorCount == 0; --open) Put_ID(stream, "TOBJ", 0);
+      for (; open > 0 && v.errorCount == 0; --open) bytes_.Put_Chunk(stream, "TOBJ", 0);
       open = 0;
     }
   }
-  if (written > 0 && v.errorCount == 0) Put_ID(stream, "TOBJ", 0);
+  if (written > 0 && v.errorCount == 0) bytes_.Put_Chunk(stream, "TOBJ", 0);
   if (v.lastWriteResult >= 0 && v.errorCount == 0) my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
 }

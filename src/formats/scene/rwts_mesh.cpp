@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
 #include "geometry/geometry_helpers.h"

@@ -9,7 +9,7 @@
 #include <numeric>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/scene/rwts.h"
 #include "formats/scene/rwts_text.h"
 #include "io/byteorder.h"

@@ -9,7 +9,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"

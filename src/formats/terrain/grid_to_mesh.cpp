@@ -11,7 +11,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "model/keep_values.h"
 #include "model/memory.h"

@@ -14,7 +14,7 @@
 #include "commands/commands_part.h"
 #include "formats/terrain/grid_mesh.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"

@@ -14,7 +14,7 @@
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/keep_values.h"

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/terrain/grid_output_bytes.h"
-#include "formats/terrain/grid_walk.h"
+#include "formats/kit/grid_output_bytes.h"
+#include "formats/kit/grid_walk.h"
 #include "formats/terrain/landscape.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_read.h"
+#include "formats/kit/terrain_read.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"

@@ -11,10 +11,11 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/terrain/grid_output_bytes.h"
-#include "formats/terrain/grid_walk.h"
+#include "formats/kit/grid_output_bytes.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/line_writer.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -318,6 +319,6 @@ void TRwdem::Write_UVs_From_DEM(uint64_t stream) {
         case kKindX3d: v.TerrainFormats().aka_Write_X3D_UV_From_DEM(stream, uv); break;
         default: return;
       }
-      if (v.lastWriteResult < 0 || v.errorCount) return;
+      if (Write_Failed(v)) return;
     }
 }

@@ -14,11 +14,12 @@
 #include <utility>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
-#include "formats/terrain/grid_output_bytes.h"
-#include "formats/terrain/grid_walk.h"
+#include "formats/kit/line_writer.h"
+#include "formats/kit/mesh_common.h"
+#include "formats/kit/grid_output_bytes.h"
+#include "formats/kit/grid_walk.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/flat_normal.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
@@ -39,8 +40,6 @@ Cell_Edges Maya_Cell_Edges(int64_t Co, int64_t j, int64_t k) {
   const int64_t R = j * (2 * Co - 1);
   return {R + k, R + Co - 1 + k, -1, R + Co + k, R + (2 * Co - 1) + k};
 }
-
-bool Failed(const TVexaBase& v) { return v.errorCount != 0 || v.lastWriteResult < 0; }
 
 // A trueSpace text face: its head line, then (vertex, texture vertex) per corner.
 constexpr char kTsFaceHead[] = "\nFace verts 3 flags 0 mat 0";
@@ -310,7 +309,7 @@ void Grid_Corner_Faces::TrueSpace(const Grid_Cell& q) {
   // Without the grid's coordinates every corner names the one texture vertex.
   const bool texels = v_.uvOut != 0;
   for (const auto& t : tri) {
-    if (Failed(v_)) break;
+    if (Write_Failed(v_)) break;
     if (type_ == kOutTrueSpace) {
       uint8_t rec[29] = {};
       Put_LE16(rec + 1, 3);
@@ -408,7 +407,7 @@ void Grid_Corner_Faces::Normals_Or_Quads(const Grid_Cell& q) {
   if (kind_ == kKindKerkythea) {
     const int first[3] = {int(q.a), int(q.b), int(q.d)}, second[3] = {int(q.d), int(q.c), int(q.a)};
     v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, first);
-    if (!Failed(v_)) v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, second);
+    if (!Write_Failed(v_)) v_.TerrainFormats().aka_Write_Kerkythea_Face(stream_, second);
     return;
   }
   const int quad[4] = {int(q.a), int(q.b), int(q.d), int(q.c)};
@@ -423,7 +422,7 @@ void Grid_Corner_Faces::Xgl(const Grid_Cell& q) {
   int first[3] = {int(q.a), int(q.b), int(q.c)};
   tag_FTEXEL firstTc[3] = {tA, tB, tC};
   v_.TerrainFormats().aka_Write_XGL_Face(stream_, first, uv, firstTc);
-  if (Failed(v_)) return;
+  if (Write_Failed(v_)) return;
   int second[3] = {int(q.b), int(q.d), int(q.c)};
   tag_FTEXEL secondTc[3] = {tB, tD, tC};
   v_.TerrainFormats().aka_Write_XGL_Face(stream_, second, uv, secondTc);
@@ -441,7 +440,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       break;
     case kKindSculpt:
       Sculpt_Face(c, b, a);
-      if (!Failed(v_)) Sculpt_Face(c, d, b);
+      if (!Write_Failed(v_)) Sculpt_Face(c, d, b);
       break;
     case kKind3ds: ThreeDs(q); break;
     case kKindTrueSpace: TrueSpace(q); break;
@@ -476,7 +475,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
     case kKindRealiMation: {
       const int64_t tri[2][3] = {{c, b, a}, {c, d, b}};
       for (const auto& t : tri) {
-        if (Failed(v_)) break;
+        if (Write_Failed(v_)) break;
         Put_LE32(v_.TerrainFormats().rbsFaceRecord + 8, t[0]);
         Put_LE32(v_.TerrainFormats().rbsFaceRecord + 32, t[1]);
         Put_LE32(v_.TerrainFormats().rbsFaceRecord + 56, t[2]);
@@ -495,7 +494,7 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
       if (type_ == kOut3dmfAscii) {
         Text("3 %lld %lld %lld #%lld", c, b, a, faceLabel_++);
         v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
-        if (Failed(v_)) break;
+        if (Write_Failed(v_)) break;
         Text("3 %lld %lld %lld #%lld", c, d, b, faceLabel_++);
         v_.TerrainFormats().aka_Write_3DMF_Buffer(stream_, v_.TerrainFormats().demOutIndent);
       } else {
@@ -524,18 +523,18 @@ bool Grid_Corner_Faces::Write(const Grid_Cell& q) {
     case kKindCableMod: {
       const int first[3] = {int(c), int(b), int(a)}, second[3] = {int(c), int(d), int(b)};
       v_.TerrainFormats().aka_Write_CableMod_Face(stream_, first);
-      if (!Failed(v_)) v_.TerrainFormats().aka_Write_CableMod_Face(stream_, second);
+      if (!Write_Failed(v_)) v_.TerrainFormats().aka_Write_CableMod_Face(stream_, second);
       break;
     }
     case kKindXaml: {
       const int first[3] = {int(a), int(b), int(c)}, second[3] = {int(b), int(d), int(c)};
       v_.TerrainFormats().aka_Write_XAML_Face(stream_, first);
-      if (!Failed(v_)) v_.TerrainFormats().aka_Write_XAML_Face(stream_, second);
+      if (!Write_Failed(v_)) v_.TerrainFormats().aka_Write_XAML_Face(stream_, second);
       break;
     }
     default: break;
   }
-  return !Failed(v_);
+  return !Write_Failed(v_);
 }
 
 void Grid_Corner_Faces::Finish() {

@@ -6,7 +6,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/terrain/rwdem.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"

@@ -12,7 +12,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_read.h"
+#include "formats/kit/terrain_read.h"
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"

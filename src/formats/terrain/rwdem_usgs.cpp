@@ -10,7 +10,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_read.h"
+#include "formats/kit/terrain_read.h"
 #include "io/filescope.h"
 #include "model/mystring.h"
 

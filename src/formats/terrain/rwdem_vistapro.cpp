@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/terrain/grid_output_bytes.h"
+#include "formats/kit/grid_output_bytes.h"
 #include "formats/terrain/landscape.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_read.h"
+#include "formats/kit/terrain_read.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "model/mystring.h"

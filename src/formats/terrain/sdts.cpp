@@ -9,7 +9,7 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwddf.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_read.h"
+#include "formats/kit/terrain_read.h"
 #include "io/byteorder.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"

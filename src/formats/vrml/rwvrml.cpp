@@ -14,7 +14,7 @@
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
 #include "extrude/letter_source.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/vrml/rwvrml_walk.h"
 #include "io/filescope.h"
 #include "io/io_part.h"

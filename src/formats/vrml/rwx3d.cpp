@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/terrain_formats_part.h"
+#include "formats/kit/yup_scene.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -52,7 +52,7 @@ void TRwx3d::Write_Head(uint64_t stream, const char* path) {
   Yup_Line(v, stream, 0,
            "<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\" "
            "\"http://www.web3d.org/specifications/x3d-3.0.dtd\">");
-  if (!Yup_Failed(v)) Write_BlankLine(stream);
+  if (!Write_Failed(v)) Write_BlankLine(stream);
   // Every X3D document names its profile: an ElevationGrid is past the
   // Interchange profile and needs Immersive.
   const bool elevationGrid = v.currentModel->demActive && v.x3dElevationGrid;
@@ -132,7 +132,7 @@ void TRwx3d::Write_X3D_File(const char* path, tag_DXF_DATA* firstChunk) {
     int count = 0;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) count += l->display ? 1 : 0;
     if (grid) count = 1;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(v); l = l->next) {
       if (!l->display || !Yup_Writable(v, l, firstChunk)) continue;
       if (count > 1) Yup_Line(v, stream, 3, "<Transform>");
       Write_Shape(stream, l, firstChunk, count > 1 ? 4 : 3);

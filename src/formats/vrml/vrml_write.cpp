@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -42,7 +42,7 @@ void TTerrainFormatsPart::aka_Write_VRML_UV_From_DEM(uint64_t stream, const floa
 void TRwvrml::Write_Vrml_Head(uint64_t stream, const char* path) {
   TVexaBase& v = *vexa_;
   Yup_Line(v, stream, 0, isVrml2 ? "#VRML V2.0 utf8" : "#VRML V1.0 ascii");
-  if (!Yup_Failed(v)) Write_BlankLine(stream);
+  if (!Write_Failed(v)) Write_BlankLine(stream);
   const char* producer = v.producerName.c_str();
   const int nodes = isVrml2 ? v.vrmlHeaderNodes : v.vrmlInfo;
   if ((nodes & 1) && producer && *producer) {
@@ -136,7 +136,7 @@ void TRwvrml::Write_VRML_File(const char* path, tag_DXF_DATA* firstEntity) {
   if (nested) {
     Write_Node(stream, v.Layers().LayerTreeDlg_LayersTree_GetFirstNode(), firstEntity, 2);
   } else {
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !Yup_Failed(v); l = l->next)
+    for (tag_DXF_LAYER* l = m->firstLayer; l && !Write_Failed(v); l = l->next)
       if (l->display) Write_Shape(stream, l, firstEntity, isVrml2 ? 2 : 1);
   }
   if (isVrml2) Yup_Line(v, stream, 1, "]");

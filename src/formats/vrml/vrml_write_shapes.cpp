@@ -6,9 +6,9 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "formats/vrml/rwvrml.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
@@ -72,7 +72,7 @@ struct TRwvrml::Face_Shape {
   void Points(int level) const {
     if (grid) {
       v.TerrainFormats().demOutIndent = level;
-      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+      if (!Write_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
     } else {
       Yup_Write_Face_Points(v, stream, layer, first, level);
     }
@@ -80,7 +80,7 @@ struct TRwvrml::Face_Shape {
   void Faces(int level) const {
     if (grid) {
       v.TerrainFormats().demOutIndent = level;
-      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
+      if (!Write_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, first, level);
     }
@@ -88,7 +88,7 @@ struct TRwvrml::Face_Shape {
   void Uvs(int level) const {
     if (grid) {
       *demUvIndent = L;
-      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
+      if (!Write_Failed(v)) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     } else {
       Yup_Write_Distinct(v, stream, layer, first, Yup_List::kUv, level);
     }
@@ -396,9 +396,9 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   };
   const int64_t total = int64_t(w) * h;
   int64_t done = 0;
-  for (int y = h - 1; y >= 0 && !Yup_Failed(v); --y) {
+  for (int y = h - 1; y >= 0 && !Write_Failed(v); --y) {
     const uint8_t* row = picture.GetScanLine(y);
-    for (int x = 0; x < w && row && !Yup_Failed(v); ++x) {
+    for (int x = 0; x < w && row && !Write_Failed(v); ++x) {
       const uint8_t* px = row + size_t(x) * size_t(bytes);
       const char* sep = inLine == 0 ? "  " : " ";
       if (alpha)

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "formats/vrml/rwx3d.h"
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 #include "io/iotypes.h"
 
 void TRwx3d::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk, int level) {
@@ -49,7 +49,7 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   auto faces = [&](int level) {
     if (grid) {
       v.TerrainFormats().demOutIndent = level;
-      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
+      if (!Write_Failed(v)) v.TerrainFormats().aka_Write_Faces_From_DEM(stream);
     } else {
       Yup_Write_Face_Indexes(v, stream, layer, first, level);
     }
@@ -106,7 +106,7 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
   Yup_Line(v, stream, L + 2, gridForm ? "height='" : "<Coordinate point='");
   if (grid) {
     v.TerrainFormats().demOutIndent = L + 3;
-    if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
+    if (!Write_Failed(v)) v.TerrainFormats().aka_Write_Vertexs_From_DEM(stream);
   } else {
     Yup_Write_Face_Points(v, stream, layer, first, L + 3);
   }
@@ -136,7 +136,7 @@ void TRwx3d::Write_Face_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     Yup_Line(v, stream, L + 2, "<TextureCoordinate point='");
     if (grid) {
       demUvIndent = L;
-      if (!Yup_Failed(v)) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
+      if (!Write_Failed(v)) v.TerrainFormats().aka_Write_UVs_From_DEM(stream);
     } else {
       Yup_Write_Distinct(v, stream, layer, first, Yup_List::kUv, L + 3);
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/animation/rwxsi.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"

@@ -6,7 +6,7 @@
 
 #include "dae_fixture.h"
 #include "formats/terrain/grid_fixture.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"

@@ -12,7 +12,7 @@
 
 #include "formats/lightwave/lw_out.h"
 #include "formats/terrain/grid_fixture.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/model_builder.h"

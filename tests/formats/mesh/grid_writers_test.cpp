@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
 #include "formats/mesh/rwstl.h"
 #include "formats/mesh/rwwft.h"
 #include "formats/mesh/rwxgl.h"
 #include "formats/terrain/grid_fixture.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/storage_part.h"

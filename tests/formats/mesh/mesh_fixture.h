@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/paged.h"

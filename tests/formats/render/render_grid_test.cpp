@@ -6,7 +6,7 @@
 #include "formats/render/rwcablemod.h"
 #include "formats/render/rwpov.h"
 #include "formats/render/rwstk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "layers/layers_part.h"
 #include "model/storage_part.h"

@@ -8,7 +8,7 @@
 
 #include "commands/commands_part.h"
 #include "formats/dxf/dxf_internal.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "commands/commands_part.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 

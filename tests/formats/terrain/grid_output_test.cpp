@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/io_part.h"
 #include "textures/textures_part.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "tools/convert.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/dxf/rwdxf.h"
-#include "formats/terrain/xyz_format.h"
+#include "formats/dxf/xyz_format.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/paged.h"

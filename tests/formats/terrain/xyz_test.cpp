@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/dxf/rwdxf.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"

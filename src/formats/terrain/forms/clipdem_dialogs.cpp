@@ -5,7 +5,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_read.h"
+#include "formats/kit/terrain_read.h"
 #include "io/forms/form_common.h"
 #include "model/mystring.h"
 #include "platform/vcl/formbuild.h"

@@ -11,7 +11,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "model/records.h"
 #include "platform/vcl/formbuild.h"

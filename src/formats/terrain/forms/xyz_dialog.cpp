@@ -9,7 +9,7 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/forms/form_common.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"

@@ -12,7 +12,7 @@
 #include "formats/terrain/forms/grid_output_dialogs.h"
 #include "formats/terrain/forms/meshtodem_dialog.h"
 #include "formats/terrain/grid_fixture.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"

@@ -11,7 +11,7 @@
 #include "formats/terrain/forms/asciidem_dialog.h"
 #include "formats/terrain/forms/demdistance_dialog.h"
 #include "formats/terrain/rwdem.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "platform/vcl/simulate.h"
 #include "support/dialog_test.h"

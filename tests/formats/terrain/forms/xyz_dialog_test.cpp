@@ -7,7 +7,7 @@
 
 #include "app/vexabase.h"
 #include "formats/terrain/forms/xyz_dialog.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "platform/vcl/simulate.h"

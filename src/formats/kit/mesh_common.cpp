@@ -1,4 +1,4 @@
-#include "formats/mesh/mesh_common.h"
+#include "formats/kit/mesh_common.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,6 +8,7 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
+#include "formats/kit/line_writer.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -123,16 +124,8 @@ int64_t Mesh_Write(TVexaBase& v, uint64_t handle, const char* text, int64_t leng
 }
 
 int64_t Mesh_Write_Line(TVexaBase& v, uint64_t handle, int indent) {
-  if (indent > 0 && !v.noIndent) {
-    char spaces[256];
-    const int n = indent * 2 < int(sizeof spaces) ? indent * 2 : int(sizeof spaces);
-    std::memset(spaces, ' ', size_t(n));
-    v.lastWriteResult = v.Io().MyFileWrite(handle, spaces, n);
-    if (v.lastWriteResult < 0) return v.lastWriteResult;
-  }
-  my_strcat(v.lineBuffer, sizeof v.lineBuffer, "\r\n");
-  v.lastWriteResult = v.Io().MyFileWrite(handle, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
-  return v.lastWriteResult;
+  if (indent > 0 && !v.noIndent && Write_Indent(v, handle, indent * 2, ' ') < 0) return v.lastWriteResult;
+  return Write_Line_Buffer(v, handle, "\r\n");
 }
 
 void Mesh_Edge(tag_DXF_DATA* chunk, int at, int a, int b) {

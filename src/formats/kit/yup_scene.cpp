@@ -1,4 +1,4 @@
-#include "formats/vrml/yup_scene.h"
+#include "formats/kit/yup_scene.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,9 +8,9 @@
 
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
-#include "formats/mesh/layer_chunks.h"
-#include "formats/terrain/grid_walk.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/layer_chunks.h"
+#include "formats/kit/grid_walk.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
@@ -28,13 +28,11 @@ bool Yup_Points(const tag_DXF_DATA* c) {
   return c->vertexs && c->vertexCount > 0 && !(c->edges && c->edgeCount > 0) && !(c->faces && c->faceCount > 0);
 }
 
-bool Yup_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
-
 void Yup_Line(TVexaBase& v, uint64_t stream, int level, const char* format, ...) {
-  if (Yup_Failed(v)) return;
+  if (Write_Failed(v)) return;
   va_list args;
   va_start(args, format);
-  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - 4, format, args);
+  Print_Line(v, 4, format, args);
   va_end(args);
   v.Io().Write_Text_Buffer(stream, level, 1, 0);
 }
@@ -74,7 +72,7 @@ void Yup_Set_Patterns(TVexaBase& v) {
 }
 
 void Yup_Finish(TVexaBase& v, TExportScope& out, const char* path) {
-  const bool complete = !Yup_Failed(v);
+  const bool complete = !Write_Failed(v);
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strncpy(v.currentModel->saveName, sizeof v.currentModel->saveName, path, 259);
@@ -228,7 +226,7 @@ void Yup_Write_Distinct(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     const List_View l = View_Of(c, list);
     if (!Yup_Faces(c) || !l.present) return;
-    for (int g = 0; g < l.groups && !Yup_Failed(v) && v.lastWriteResult >= 0; ++g) {
+    for (int g = 0; g < l.groups && !Write_Failed(v) && v.lastWriteResult >= 0; ++g) {
       switch (list) {
         case Yup_List::kNormal: {
           const tag_VERTNORM* e = static_cast<tag_VERTNORM**>(c->vertNormSort)[g];
@@ -262,7 +260,7 @@ void Yup_Write_Corner_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* laye
     const List_View l = View_Of(c, list);
     if (!Yup_Faces(c) || !l.present) return;
     int64_t at = 0;
-    for (int i = 0; i < c->faceCount && !Yup_Failed(v); ++i, at += 3) {
+    for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i, at += 3) {
       int64_t k[3] = {base, base, base};
       if (at + 3 <= l.corners)
         for (int j = 0; j < 3; ++j) k[j] = base + Corner_Number(c, list, at + j);
@@ -276,13 +274,13 @@ void Yup_Write_Corner_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* laye
 void Yup_Write_Face_Points(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
   v.Io().textIndent = level;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-    if (Yup_Faces(c) && !Yup_Failed(v)) v.Io().WritePoints(stream, c, 0, 0);
+    if (Yup_Faces(c) && !Write_Failed(v)) v.Io().WritePoints(stream, c, 0, 0);
   });
 }
 
 void Yup_Write_Face_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
   v.Io().textIndent = level;
-  if (!Yup_Failed(v)) v.Io().WriteFaces(stream, first, layer, 0, 0);
+  if (!Write_Failed(v)) v.Io().WriteFaces(stream, first, layer, 0, 0);
 }
 
 namespace {
@@ -303,13 +301,13 @@ void Yup_Write_Vertices(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag
   if (pen >= 0) {
     // A colour layer of a split cloud holds its points in its pen's table.
     if (pen >= 256 || !v.Io().cloudPenVertices[pen]) return;
-    for (int i = 0; i < v.Io().cloudPenFills[pen] && !Yup_Failed(v); ++i)
+    for (int i = 0; i < v.Io().cloudPenFills[pen] && !Write_Failed(v); ++i)
       Vertex_Line(v, stream, v.Io().cloudPenVertices[pen][i], level);
     return;
   }
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (lines ? !Yup_Lines(c) : !Yup_Points(c)) return;
-    for (int i = 0; i < c->vertexCount && !Yup_Failed(v); ++i) Vertex_Line(v, stream, Get_Vertex(c->vertexs, i), level);
+    for (int i = 0; i < c->vertexCount && !Write_Failed(v); ++i) Vertex_Line(v, stream, Get_Vertex(c->vertexs, i), level);
   });
 }
 
@@ -317,7 +315,7 @@ void Yup_Write_Edge_Indexes(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer,
   int64_t base = 0;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!Yup_Lines(c)) return;
-    for (int i = 0; i < c->edgeCount && !Yup_Failed(v); ++i) {
+    for (int i = 0; i < c->edgeCount && !Write_Failed(v); ++i) {
       const tag_EDGE* e = Get_Edge(c->edges, i);
       if (!e) continue;
       Yup_Line(v, stream, level, "%lld, %lld, -1,", static_cast<long long>(e->startVertex + base),
@@ -333,7 +331,7 @@ void Yup_Write_Cloud_Colors(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer,
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
     if (!Yup_Points(c) || !c->cloudColors || c->cloudColorCount <= 0) return;
     const int count = std::min(c->vertexCount, c->cloudColorCount);
-    for (int i = 0; i < count && !Yup_Failed(v); ++i) {
+    for (int i = 0; i < count && !Write_Failed(v); ++i) {
       const tag_CLOUD_COLOR_RGB* rgb = Get_Cloud_Color(c->cloudColors, i);
       if (!rgb) continue;
       Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, f, rgb->r), Yup_Num(v, n, 1, f, rgb->g),
@@ -405,11 +403,11 @@ void Yup_Write_Grid_Uvs(TVexaBase& v, uint64_t stream, int level, bool fromTop) 
     line.clear();
     pairs = 0;
   };
-  for (int64_t j = 0; j < w.Ro && !Yup_Failed(v); ++j) {
+  for (int64_t j = 0; j < w.Ro && !Write_Failed(v); ++j) {
     const int64_t row = w.Row(j);
     double tv = dv > 0 ? double(row + w.g->textureOffsetV) / double(dv) : 0.0;
     if (fromTop && dv > 0) tv = 1.0 - tv;
-    for (int64_t i = 0; i < w.Co && !Yup_Failed(v); ++i) {
+    for (int64_t i = 0; i < w.Co && !Write_Failed(v); ++i) {
       const int64_t col = w.Col(i);
       const double tu = du > 0 ? double(col + w.g->textureOffsetU) / double(du) : 0.0;
       line += pairs ? " " : "";
@@ -420,7 +418,7 @@ void Yup_Write_Grid_Uvs(TVexaBase& v, uint64_t stream, int level, bool fromTop) 
       if (++pairs == 4) put();
     }
   }
-  if (pairs && !Yup_Failed(v)) put();
+  if (pairs && !Write_Failed(v)) put();
 }
 
 void Yup_Walk_Tree(TVexaBase& v, TLayerTreeNode* top, double* origin,

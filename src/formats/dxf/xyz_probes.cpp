@@ -8,8 +8,8 @@
 
 #include "app/vexabase.h"
 #include "formats/dxf/rwdxf.h"
-#include "formats/terrain/terrain_read.h"
-#include "formats/terrain/xyz_format.h"
+#include "formats/kit/terrain_read.h"
+#include "formats/dxf/xyz_format.h"
 #include "io/filescope.h"
 #include "io/line_ends.h"
 #include "layers/layers_part.h"

@@ -1,4 +1,4 @@
-#include "formats/mesh/rwx_reader_steps.h"
+#include "formats/kit/rwx_reader_steps.h"
 
 #include <algorithm>
 #include <cmath>

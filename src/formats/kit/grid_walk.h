@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "app/vexabase.h"
-#include "formats/terrain/step_callers.h"
+#include "formats/kit/step_callers.h"
 
 struct Grid_Walk {
   const tag_SANM_DATA* g = nullptr;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "formats/terrain/step_callers.h"
+#include "formats/kit/step_callers.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;

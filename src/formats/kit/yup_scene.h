@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "formats/kit/line_writer.h"
+
 class TVexaBase;
 class TExportScope;
 struct TLayerTreeNode;
@@ -22,8 +24,6 @@ bool Yup_Faces(const tag_DXF_DATA* c);   // vertices and faces
 bool Yup_Lines(const tag_DXF_DATA* c);   // vertices and edges, no faces
 bool Yup_Points(const tag_DXF_DATA* c);  // vertices alone
 
-// True once a write failed or a failure was counted.
-bool Yup_Failed(const TVexaBase& v);
 // Formats one line into the core's line buffer and writes it at `level`
 // (two blanks a level unless NoIndent) with the line end; nothing once the
 // write has failed.

@@ -10,7 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
-#include "formats/terrain/terrain_formats_part.h"
+#include "formats/kit/terrain_formats_part.h"
 #include "geometry/geometry_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"

@@ -1,4 +1,4 @@
-// Helpers shared by the mesh exchange formats: the export settings they read,
+// Helpers shared by the format families: the export settings they read,
 // status and progress reporting, and a small token splitter over one line.
 #pragma once
 
@@ -13,7 +13,7 @@ struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_CONNECT;
 
-// Export settings read by the writers of this folder. Each returns the
+// Export settings read by the writers. Each returns the
 // setting itself so that callers (and tests) may also change it.
 int& Mesh_OneObject(TVexaBase& v);
 int& Mesh_NoIndent(TVexaBase& v);

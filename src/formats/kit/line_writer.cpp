@@ -1,0 +1,30 @@
+#include "formats/kit/line_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/vexabase.h"
+#include "io/io_part.h"
+#include "model/mystring.h"
+
+bool Write_Failed(const TVexaBase& v) { return v.lastWriteResult < 0 || v.errorCount != 0; }
+
+void Print_Line(TVexaBase& v, size_t room, const char* format, va_list args) {
+  std::vsnprintf(v.lineBuffer, sizeof v.lineBuffer - room, format, args);
+}
+
+int64_t Write_Indent(TVexaBase& v, uint64_t stream, int count, char fill) {
+  if (count <= 0) return v.lastWriteResult;
+  char text[256];
+  const int n = std::min(count, int(sizeof text));
+  std::memset(text, fill, size_t(n));
+  v.lastWriteResult = v.Io().MyFileWrite(stream, text, n);
+  return v.lastWriteResult;
+}
+
+int64_t Write_Line_Buffer(TVexaBase& v, uint64_t stream, const char* end) {
+  if (end) my_strcat(v.lineBuffer, sizeof v.lineBuffer, end);
+  v.lastWriteResult = v.Io().MyFileWrite(stream, v.lineBuffer, int64_t(std::strlen(v.lineBuffer)));
+  return v.lastWriteResult;
+}
