@@ -38,10 +38,15 @@ case "$family" in
 esac
 ext=${exts%% *}
 bash scripts/install-deps.sh --fuzz
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g" \
-  -DVEXA_FUZZ=ON -DVEXA_BUILD_TESTS=OFF -DVEXA_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_convert vexa_convert
+# Families started at once build one after the other, not two builds in one folder.
+mkdir -p build-fuzz
+(
+  flock 9
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g" \
+    -DVEXA_FUZZ=ON -DVEXA_BUILD_TESTS=OFF -DVEXA_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz --target fuzz_convert vexa_convert
+) 9>build-fuzz/.build-lock
 
 seeds=build-fuzz/seeds/$family corpus=build-fuzz/corpus/$family findings=build-fuzz/findings
 mkdir -p "$seeds" "$corpus" "$findings"

@@ -68,10 +68,15 @@ void Av_Box_Of_Layer(TVexaBase& v, tag_DXF_LAYER* layer, double lo[3], double hi
 
 }  // namespace
 
-TAvatarState& Av_State(const TVexaBase& core) {
-  static std::unordered_map<const TVexaBase*, TAvatarState> states;
-  return states[&core];
+namespace {
+// Never destroyed: a core closed from an exit handler still finds it.
+std::unordered_map<const TVexaBase*, TAvatarState>& Av_States() {
+  static auto* states = new std::unordered_map<const TVexaBase*, TAvatarState>;
+  return *states;
 }
+}  // namespace
+
+TAvatarState& Av_State(const TVexaBase& core) { return Av_States()[&core]; }
 
 TAvatarArea& Av_Area(TVexaBase& core) {
   const int i = core.Layers().Work_Area_Index(core.currentModel);

@@ -40,7 +40,7 @@ bool Pieces::Run(std::vector<std::pair<int, int>>* diagonalsIn, std::vector<int3
   diagonals_.erase(std::unique(diagonals_.begin(), diagonals_.end()), diagonals_.end());
   for (const auto& [a, b] : diagonals_) ++start[size_t(a) + 1], ++start[size_t(b) + 1];
   for (int i = 0; i < n_; ++i) start[size_t(i) + 1] += start[size_t(i)];
-  std::vector<int> to(size_t(start[size_t(n_)]));
+  std::vector<int> to(static_cast<size_t>(start[size_t(n_)]));
   {
     std::vector<int> fill(start.begin(), start.end() - 1);
     for (const auto& [a, b] : diagonals_) to[size_t(fill[size_t(a)]++)] = b, to[size_t(fill[size_t(b)]++)] = a;

@@ -281,6 +281,8 @@ bool TRwdae::Open_daeFileWindow(uint64_t handle, int64_t size) {
 void TRwdae::Free_daeFileBuffer() {
   std::free(fileText);
   fileText = nullptr;
+  dataText = {};
+  dataRunMost = 0;
   fileSize = 0;
   windowStart = windowLength = windowRoom = 0;
   windowFile = 0;
@@ -505,6 +507,9 @@ int TRwdae::Get_DAE_Segment(int position, int context, int attributesWanted) {
   Init_tagData();
   int result = position;
   segment.clear();
+  // A tag or the document's end leaves no run of text from an earlier segment.
+  dataText = {};
+  dataRunMost = 0;
   int p = position;
   while (Valid(p)) {
     p = Skip_Blanks(p);

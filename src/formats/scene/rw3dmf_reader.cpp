@@ -95,6 +95,7 @@ const char kTooDeep[] = "The 3D Metafile nests its objects more than 10000 deep.
 // ("name>"), a number or a quoted text.
 bool Is_Object_Name(const char* w) {
   const size_t n = std::strlen(w);
+  if (n == 0) return false;
   const char first = w[0], last = w[n - 1];
   return ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && last != ':' && last != '>';
 }

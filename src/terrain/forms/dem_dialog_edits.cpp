@@ -219,7 +219,7 @@ void TDemDialog::Build_Change_Sheet() {
       {"Scale", &TDemDialog::ScaleClick},           {"ScaleUndo", &TDemDialog::ScaleUndoClick},
       {"GetTexture", &TDemDialog::GetTextureClick}, {"EraseTexture", &TDemDialog::EraseTextureClick},
   };
-  for (const auto& [name, act] : buttons) Find<TSpeedButton>(name)->OnClick = [this, act](TObject*) { (this->*act)(); };
+  for (const auto& [name, act] : buttons) Find<TSpeedButton>(name)->OnClick = [this, act = act](TObject*) { (this->*act)(); };
 }
 
 // ---- read-outs -----------------------------------------------------------------------------------

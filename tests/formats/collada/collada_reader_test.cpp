@@ -375,6 +375,18 @@ TEST_F(DaeTest, HostileDocumentsEndWithAMessageAndNoCrash) {
   }
 }
 
+// Found by fuzzing: a tag inside an array that is not text took the text run
+// of an earlier segment, on the next read one in the last file's freed text.
+TEST_F(DaeTest, ATagInsideAnArrayTakesNoOldText) {
+  const std::string doc =
+      "<?xml version=\"1.0\"?>\n<COLLADA xmlns=\"x\">\n<library_geometries><geometry id=\"g\"><mesh>"
+      "<source id=\"s\"><float_array id=\"a\"><modi03T10/11/COLLADASchema\" version=\"1.4.1\">\n t";
+  for (int i = 0; i < 2; ++i) {
+    ReadRaw(doc);
+    EXPECT_EQ(Faces(), 0);
+  }
+}
+
 // Nodes left open to the end of the document are each read once, not again
 // by every node around them: twelve open nodes made 2^12 instances before.
 TEST_F(DaeTest, UnclosedNodesAreReadOnce) {

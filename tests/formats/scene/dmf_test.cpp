@@ -429,6 +429,9 @@ TEST_F(DmfTest, HostileFilesGiveAMessageNotACrash) {
   // The good face of the Mesh stays.
   Read(cases[10].file);
   EXPECT_EQ(Faces(), 1);
+  // Found by fuzzing: zero bytes made an empty word, read before its start.
+  Read(Text("Container ( Polygon ( 3 0 0 0 1 0 0 0 1 0 ) )" + std::string(4, '\0')));
+  EXPECT_EQ(Faces(), 1);
 }
 
 // Objects that other libraries write and our table lacks (lights, render
