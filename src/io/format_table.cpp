@@ -20,7 +20,7 @@ constexpr unsigned kConfirm = kConfirmByExtension, kGrid = kGridInput, kThumb = 
 // clang-format off
 constexpr tag_KIND_ROW kKindRows[] = {
   // kind, extensions-dialog name, open pattern, save pattern, reader, writer, limit class, input type a
-  // match gives, trial order, extensions tried, content test, fallback extensions, flags
+  // match gives, trial order, extensions tried, content test, fallback extensions, flags, read door
   {kKindDxf, "DXF", "*.dxf", "*.dxf", Read_Kind_DXF, Write_Kind_DXF, 0, kNoInput,
    7, {".dxf"}, VEXA_TEST(Check_If_DXF), nullptr, kThumb},
   {kKindImagine, "Imagine", "*.iob", "*.iob", Read_Kind_Imagine, Write_Kind_Imagine, 1, kInImagine,
@@ -262,6 +262,15 @@ constexpr bool Kinds_In_Order() {
   return true;
 }
 static_assert(std::size(kKindRows) == kFileKinds && Kinds_In_Order(), "one kind row per file kind, in order");
+constexpr bool Doors_Complete() {
+  for (const tag_KIND_ROW& k : kKindRows) {
+    const tag_READ_DOOR& d = k.door;
+    if (d.test && !k.test) return false;
+    if ((d.hold == kHoldWhole || d.hold == kHoldLoadOrRefuse) && !d.label) return false;
+  }
+  return true;
+}
+static_assert(Doors_Complete(), "a door that tests has a content test; a hold that refuses names what");
 static_assert(std::size(kInputRows) == kInputTypes && Keyed_In_Order(kInputRows), "one row per input type, in order");
 static_assert(std::size(kOutputRows) == kOutputTypes && Keyed_In_Order(kOutputRows),
               "one row per output type, in order");
