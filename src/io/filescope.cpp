@@ -1,8 +1,12 @@
 #include "io/filescope.h"
 
+#include <algorithm>
+#include <new>
+
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
 
 TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buffer)
     : core_(core), buffer_(buffer) {
@@ -35,10 +39,36 @@ bool TReadScope::Load_Window() {
   return Open_Read_Window(handle_, buffer_, size_, kWindowBytes);
 }
 
+bool TReadScope::Load_Whole(const char* what) {
+  if (Load() && buffer_->base) {
+    bytes_ = buffer_->base;
+    byteCount_ = buffer_->size;
+    return true;
+  }
+  try {
+    copy_.resize(size_t(std::max<int64_t>(size_, 0)));
+  } catch (const std::bad_alloc&) {
+    ++core_.errorCount;
+    core_.Display_OutOfMemory_Msg64(what, uint64_t(size_));
+    return false;
+  }
+  core_.Io().MyFileRewind(handle_, nullptr);
+  byteCount_ = copy_.empty() ? 0 : std::max<int64_t>(core_.Io().MyFileRead(handle_, copy_.data(), int64_t(copy_.size()), nullptr), 0);
+  bytes_ = copy_.data();
+  return true;
+}
+
 void TReadScope::Close() {
   if (buffer_) core_.Io().Free_readMemBuffer(buffer_);
   if (handle_) core_.Io().MyFileClose(handle_);
   handle_ = 0;
+}
+
+void Refuse_Read(TVexaBase& core, const char* why, const char* title) {
+  char text[520];
+  my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, why);
+  core.aka_MessageBox(text, title, MB_ICONWARNING);
+  ++core.errorCount;
 }
 
 TExportScope::~TExportScope() {

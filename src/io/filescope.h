@@ -13,16 +13,15 @@
 
 class TVexaBase;
 struct tag_INMEM_BUFFER;
+struct tag_READ_DOOR;
+using ContentTest = int (*)(TVexaBase& core, uint64_t handle);
 
 // One input file for the length of a read: opened, measured and, on Load,
 // held whole in the reader's buffer; closed and freed however the read ends.
 //
 //   TReadScope file(v, path, &inBuf_);
-//   if (!file.Open_As_Input()) return;       // no such file
-//   file.Load();                             // reads now serve from inBuf_
-//   if (!Looks_Right(file.Handle())) return; // closed and freed here too
-//   file.Begin_Read("Reading Some File");
-//   Parse(file.Handle());
+//   if (!file.Enter(kKindSome)) return;      // no file, not the kind's, or not held
+//   Parse(file.Handle());                    // closed and freed however it ends
 class TReadScope {
  public:
   // Opens path for reading. Without a buffer every read goes to the handle.
@@ -36,6 +35,20 @@ class TReadScope {
   tag_INMEM_BUFFER* Buffer() const { return buffer_; }
   // Bytes on disk when the file was opened.
   int64_t Size() const { return size_; }
+
+  // The front door of a read, kept by the read dispatch: the file is taken
+  // as the input, the kind's content test (where its row asks for one)
+  // leaves another format silently, the read begins with the row's message
+  // and the bytes are held the way the row says. False: the read does not
+  // go on; a refusal has already said why and counted.
+  bool Enter(int kind);
+  // The same for a file the row of no kind describes: a picture, or a
+  // further file of a read that has begun.
+  bool Enter(const tag_READ_DOOR& door, ContentTest test = nullptr);
+  // The whole file after a whole-file hold: the buffer's bytes, or a copy
+  // when the buffer could not hold them.
+  const uint8_t* Bytes() const { return bytes_; }
+  int64_t Byte_Count() const { return byteCount_; }
 
   // A format reader's own input: false when the file could not be opened;
   // otherwise the core's inputFileSize holds its size (progress and the
@@ -57,6 +70,9 @@ class TReadScope {
   // A quarter of a megabyte: held in the caches while its lines are read,
   // and its pages are made once for every file read.
   static constexpr int64_t kWindowBytes = int64_t(256) << 10;
+  // The whole file for a parse over its bytes: in the buffer, or else a
+  // copy. False when neither could be had: counted and said, naming what.
+  bool Load_Whole(const char* what);
   // Closes the file and frees the buffer now, before a large build, say.
   void Close();
 
@@ -65,7 +81,13 @@ class TReadScope {
   tag_INMEM_BUFFER* buffer_;
   uint64_t handle_ = 0;
   int64_t size_ = 0;
+  std::vector<uint8_t> copy_;
+  const uint8_t* bytes_ = nullptr;
+  int64_t byteCount_ = 0;
 };
+
+// Tells why a file gives nothing: the path and the reason in a box; counted.
+void Refuse_Read(TVexaBase& core, const char* why, const char* title);
 
 // One write: the export options, number patterns and output-buffer state a
 // writer switches for it, the release steps of what it sets up, and its

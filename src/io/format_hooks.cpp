@@ -172,18 +172,16 @@ void Read_Kind_XYZ(TVexaBase& v, const char* path) {
   else
     rwdxf->Read_XYZ_File(path);
 }
-// A GeoGratis file is a scan in degrees: fixed settings for the read, the
-// user's own back afterwards.
-void Read_Kind_GeoGratis(TVexaBase& v, const char* path) {
+// A GeoGratis file is a text scan in degrees whose missing heights are
+// -32767, raised to the lowest height found; the user's XYZ settings are
+// not its own.
+void Read_Kind_GeoGratis(TVexaBase&, const char* path) {
   if (!rwdxf) return;
-  TKeepValues kept;
-  kept.Set(v.TerrainFormats().xyzDataKind, 1), kept.Set(v.TerrainFormats().xyzInAxisSystem, 0),
-      kept.Set(v.TerrainFormats().xyzBinary, 0);
-  kept.Set(v.TerrainFormats().xyzExtraParams, 0), kept.Set(v.TerrainFormats().xyzScaleZ, 0),
-      kept.Set(v.TerrainFormats().xyzSaveAsDxf, 0);
-  kept.Set(v.TerrainFormats().xyzUseNoData, 1), kept.Set(v.TerrainFormats().xyzNoDataReplaceMode, 1),
-      kept.Set(v.xyzNoData, -32767);
-  rwdxf->Read_XYZ_File(path);
+  TRwdxf::tag_XYZ_READ_OPTIONS scan;
+  scan.dataKind = 1;
+  scan.useNoData = scan.noDataReplaceMode = 1;
+  scan.noData = -32767;
+  rwdxf->Read_XYZ_File(path, scan);
 }
 void Read_Kind_LAS(TVexaBase&, const char* path) {
   if (rwlas) rwlas->Read_LAS_File(path);

@@ -62,6 +62,29 @@ enum : unsigned {
   kWriteGridLimits = 1u << 20,    // a grid's counts are checked against the element limits
 };
 
+// How a read holds its file's bytes once it begins.
+enum TReadHold : uint8_t {
+  kHoldHandle,  // every read goes to the handle, or the reader holds them its own way
+  kHoldLoad,    // the whole file in the reader's buffer; reads fall back to the handle without it
+  kHoldWindow,  // a window of the buffer that refills as the reader moves on
+  kHoldWhole,   // the whole file in the buffer or a copy; refused without either
+  kHoldLoadOrRefuse,  // the whole file in the buffer; refused without it, the label as the title
+  kHoldLoadOrLeave,   // the whole file in the buffer; the read does not go on without it
+};
+
+// How a kind's read begins at the front door (TReadScope::Enter).
+struct tag_READ_DOOR {
+  const char* message;  // the status line as the read begins
+  TReadHold hold;
+  bool test;            // the kind's content test leaves another format silently
+  const char* label;    // what a refusal of the hold names
+  bool goesOn = false;  // a further file of a read that has begun: the count and cancel stay as they are
+};
+
+// A picture read for a texture or a map: held whole, and whatever read it
+// serves goes on.
+inline constexpr tag_READ_DOOR kPictureDoor{nullptr, kHoldLoad, false, nullptr, true};
+
 constexpr int kNoInput = -1;  // no input type; in a kind row: the kind's own rule
 constexpr int kNoOrder = -1;  // not in that listing
 
@@ -80,6 +103,7 @@ struct tag_KIND_ROW {
   const char* fallbackExtensions;  // ";"-separated: taken by extension alone when nothing matched
   unsigned flags;
   unsigned writes = 0;  // kWrite* facts of its writer
+  tag_READ_DOOR door = {};  // kinds whose reader enters through TReadScope::Enter
 };
 
 struct tag_INPUT_ROW {

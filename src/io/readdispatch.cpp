@@ -41,6 +41,43 @@ void Refuse_Out_Of_Memory(TVexaBase& core) {
 
 int readKeepsWorkArea = 0;
 
+bool TReadScope::Enter(int kind) {
+  const tag_KIND_ROW& row = Kind_Row(kind);
+  return Enter(row.door, row.test);
+}
+
+bool TReadScope::Enter(const tag_READ_DOOR& door, ContentTest test) {
+  if (!Open_As_Input()) return false;
+  if (door.test && test) {
+    // A test made for identification may mark the stream as being identified:
+    // the read goes on as it came in.
+    const int identifying = core_.Io().identifyingFile;
+    const int taken = test(core_, handle_);
+    core_.Io().identifyingFile = identifying;
+    if (!taken) return false;
+  }
+  if (!door.goesOn) Begin_Read(door.message);
+  switch (door.hold) {
+    case kHoldHandle:
+      return true;
+    case kHoldLoad:
+      Load();
+      return true;
+    case kHoldWindow:
+      Load_Window();
+      return true;
+    case kHoldWhole:
+      return Load_Whole(door.label);
+    case kHoldLoadOrLeave:
+      return Load();
+    case kHoldLoadOrRefuse:
+      if (Load()) return true;
+      Refuse_Read(core_, "The file could not be held in memory.", door.label);
+      return false;
+  }
+  return true;
+}
+
 void TIoPart::Do_Read_Files() {
   core.SetCursor_ScreenBusy();
   try {

@@ -6,6 +6,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/staging.h"
@@ -38,7 +39,7 @@ struct BmpFile {
   BmpHeader h;
 
   BmpFile(TVexaBase& c, const char* path) : core(c), file(c, path, &buffer), handle(file.Handle()) {
-    if (file.Open_As_Input()) file.Load();
+    file.Enter(kPictureDoor);
   }
   explicit operator bool() const { return bool(file); }
   int64_t Read(void* to, int64_t n) { return core.Io().MyFileRead(handle, to, n, &buffer); }

@@ -5,6 +5,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
@@ -75,8 +76,7 @@ int TTexturesPart::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   tag_INMEM_BUFFER buffer = {};
   TReadScope file(core, path, &buffer);
-  if (!file.Open_As_Input()) return 0;
-  file.Load();
+  if (!file.Enter(kPictureDoor)) return 0;
   // Each read starts from a clean state: a file without BMHD or CMAP must not
   // borrow the header or colours of the file read before it.
   Close_scrIFF();

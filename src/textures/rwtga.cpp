@@ -5,20 +5,23 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
 TRwtga* rwtga = nullptr;
 
+namespace {
+constexpr tag_READ_DOOR kTgaDoor{"Reading TGA File", kHoldLoad, false, nullptr};
+}
+
 int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap) return 0;
   TVexaBase& c = *vexa_;
   TReadScope file(c, path, &buffer_);
-  if (!file.Open_As_Input()) return 0;
+  if (!file.Enter(kTgaDoor)) return 0;
   const uint64_t handle = file.Handle();
-  file.Load();
-  file.Begin_Read("Reading TGA File");
 
   auto read = [&](void* to, int64_t n) { return c.Io().MyFileRead(handle, to, n, &buffer_) == n; };
   auto u8 = [&](uint8_t& v) { return read(&v, 1); };

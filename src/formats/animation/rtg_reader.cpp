@@ -534,11 +534,8 @@ int TRwmaya::Is_It_RTG(uint64_t stream) {
 
 void TRwmaya::Read_RTG_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  file.Begin_Read("Reading Maya RTG File");
-  if (!Is_It_RTG(file.Handle())) return;
+  if (!file.Enter(kKindMayaRtg)) return;
   if (!file.Load() || !inBuf_.base) {
     ++v.errorCount;
     v.aka_MessageBox("The file could not be held in memory.", "Read Maya RTG File", MB_OK);

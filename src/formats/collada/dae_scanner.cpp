@@ -11,6 +11,7 @@
 #include "formats/collada/rwdae.h"
 #include "formats/kit/line_writer.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
@@ -344,10 +345,8 @@ int TRwdae::Skip_Blanks(int p) {
 
 void TRwdae::Read_DAE_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   TReadScope file(v, path);
-  if (!file.Open_As_Input()) return;
-  if (!Is_It_DAE(file.Handle())) return;
+  if (!file.Enter(kKindCollada)) return;
   // Positions in the document are ints.
   if (file.Size() > INT_MAX - 1) {
     file.Close();
@@ -361,7 +360,6 @@ void TRwdae::Read_DAE_File(const char* path) {
     ++v.errorCount;
     return;
   }
-  v.Display_InMsg1("Reading Collada File");
   Do_Read_DAE_File(0);
   Free_daeFileBuffer();
   file.Close();

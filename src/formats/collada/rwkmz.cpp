@@ -25,6 +25,7 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
@@ -223,7 +224,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
   TKmzZipInput input{&v, file.Handle(), file.Size()};
   zlib_filefunc64_def io{Kmz_Zip_Open, Kmz_Zip_Read, Kmz_Zip_Write, Kmz_Zip_Tell,
                          Kmz_Zip_Seek, Kmz_Zip_Close, Kmz_Zip_Error, &input};
-  unzFile zip = file.Open_As_Input() ? unzOpen2_64(path, &io) : nullptr;
+  unzFile zip = file.Enter(kKindKmz) ? unzOpen2_64(path, &io) : nullptr;
   // Closed however the read ends, a failed allocation included.
   struct TZipClose {
     unzFile zip;

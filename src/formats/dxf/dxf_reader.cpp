@@ -9,6 +9,7 @@
 #include "formats/dxf/rwdxf.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -108,19 +109,15 @@ int TRwdxf::Is_It_DXF(uint64_t stream) {
 void TRwdxf::Read_DXF_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuffer);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindDxf)) return;
   const uint64_t stream = file.Handle();
-  if (!Is_It_DXF(stream)) return;
-  file.Begin_Read("Reading DXF File");
   v.Storage().Blank_DXF_Common();
   Clear_DXF_Header_Table();
   Forget_Table_Names();
   if (!m->dxfExtrude) m->dxfClosePolyline = m->dxfNoCheckPLine = 0;
   const int keptVertices = v.removeDuplicateVerticesOnMerge, keptFaces = v.removeDuplicateFacesOnMerge;
   v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-  file.Load_Window();
   acisFound = 0;
   entitiesFound = 0;
   Free_Letters();

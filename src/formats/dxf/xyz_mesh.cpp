@@ -319,7 +319,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
 void TRwdxf::Create_DoubleZ_Holes() {
   TVexaBase& v = *vexa_;
   tag_DXF_DATA* c = scanChunk_;
-  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || v.TerrainFormats().xyzDataKind != 2) return;
+  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || xyzRead_.dataKind != 2) return;
   std::vector<uint8_t> same(size_t(c->vertexCount), 0);
   int marked = 0;
   for (int i = 0; i < c->vertexCount; ++i)
@@ -340,15 +340,15 @@ void TRwdxf::Create_DoubleZ_Holes() {
 void TRwdxf::Fix_NoData_Triangles() {
   TVexaBase& v = *vexa_;
   tag_DXF_DATA* c = scanChunk_;
-  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || !v.TerrainFormats().xyzUseNoData) return;
+  if (!c || v.errorCount || !c->vertexs || !c->edges || !c->faces || !xyzRead_.useNoData) return;
   const int n = c->vertexCount;
   auto V = [&](int i) { return Get_Vertex(c->vertexs, i); };
-  auto noData = [&](double z) { return std::fabs(z - v.xyzNoData) < kNoDataTolerance; };
+  auto noData = [&](double z) { return std::fabs(z - xyzRead_.noData) < kNoDataTolerance; };
   bool any = false;
   for (int i = 0; i < n && !any; ++i) any = noData(V(i)->z);
   if (!any) return;
   v.SetStatusbarText("Fixing NoData Triangles");
-  if (v.TerrainFormats().xyzNoDataReplaceMode == 0) {
+  if (xyzRead_.noDataReplaceMode == 0) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* face = Get_Connect(c->faces, i);
       if (!face) continue;
@@ -368,7 +368,7 @@ void TRwdxf::Fix_NoData_Triangles() {
     return;
   }
   double R = v.TerrainFormats().xyzNoDataReplaceValue;
-  if (v.TerrainFormats().xyzNoDataReplaceMode == 1) {
+  if (xyzRead_.noDataReplaceMode == 1) {
     bool found = false;
     R = 0;
     for (int i = 0; i < n; ++i)

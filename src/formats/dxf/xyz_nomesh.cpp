@@ -13,6 +13,7 @@
 #include "formats/kit/terrain_read.h"
 #include "formats/dxf/xyz_format.h"
 #include "io/filescope.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/line_ends.h"
 #include "layers/layers_part.h"
@@ -118,10 +119,10 @@ void TRwdxf::Read_XYZ_No_Mesh_File(const char* path) {
     if (!v.Dialogs().Do_XyzDlg()) return Refuse(v, "Reading was cancelled.");
     v.Dialogs().aka_UpdateWindow();
   }
+  // An input type of the XYZ kind, with its own door.
+  constexpr tag_READ_DOOR kNoMeshDoor{"Reading XYZ (No Mesh) File", kHoldLoadOrRefuse, false, "Read XYZ (No Mesh) File"};
   TReadScope file(v, path, &inBuffer);
-  if (!file.Open_As_Input()) return;
-  if (!file.Load()) return Refuse(v, "The file could not be held in memory.");
-  file.Begin_Read("Reading XYZ (No Mesh) File");
+  if (!file.Enter(kNoMeshDoor)) return;
   m->readPointCount = 0;
   const char* data = reinterpret_cast<const char*>(inBuffer.base);
   const int64_t size = inBuffer.size;

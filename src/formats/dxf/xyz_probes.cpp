@@ -154,14 +154,8 @@ void TRwdxf::Read_Probe_File(const char* path, bool maxnc) {
   Begin_Point_Cloud_Read();
   if (!path || !*path || !m) return End_Point_Cloud_Read();
   TReadScope file(v, path, &inBuffer);
-  if (!file.Open_As_Input()) return End_Point_Cloud_Read();
-  const char* title = maxnc ? "Reading MaxNC File" : "Reading ShopBot File";
-  file.Begin_Read(title);
+  if (!file.Enter(maxnc ? kKindMaxNcProbe : kKindShopBotProbe)) return End_Point_Cloud_Read();
   m->readPointCount = 0;
-  if (!file.Load()) {
-    terrain::Refuse_Read(v, "The file could not be held in memory.", title);
-    return End_Point_Cloud_Read();
-  }
   const uint8_t* data = inBuffer.base;
   const int64_t size = inBuffer.size;
   double current[3] = {0, 0, 0};

@@ -248,9 +248,9 @@ bool TRwdxf::Parse_XYZ_Header(const uint8_t* data, int64_t size, int64_t* dataSt
 namespace {
 // The body's values in order, from dataStart; stops early on Esc.
 template <class Take>
-void Each_Xyz_Body_Value(TVexaBase& v, const uint8_t* data, int64_t size, int64_t dataStart, Take&& take) {
+void Each_Xyz_Body_Value(TVexaBase& v, bool binary, const uint8_t* data, int64_t size, int64_t dataStart, Take&& take) {
   int64_t n = 0;
-  if (v.TerrainFormats().xyzBinary) {
+  if (binary) {
     const int64_t w = v.TerrainFormats().xyzDouble ? 8 : 4;
     for (int64_t at = dataStart; at + w <= size; at += w) {
       take(xyz::Binary_Value(data + at, v.TerrainFormats().xyzMotorola != 0, v.TerrainFormats().xyzDouble != 0));
@@ -332,7 +332,7 @@ bool TRwdxf::Set_XYZ_Grid_Window(int64_t dataStart, int64_t window[4]) {
   v.TerrainFormats().xyzUsedRows = int(r1 - r0);
   v.TerrainFormats().xyzUsedColumns = int(c1 - c0);
   // Every grid point needs at least one byte per value (a digit and a separator in text).
-  const int64_t width = v.TerrainFormats().xyzBinary ? (v.TerrainFormats().xyzDouble ? 8 : 4) : 2;
+  const int64_t width = xyzRead_.binary ? (v.TerrainFormats().xyzDouble ? 8 : 4) : 2;
   const int64_t points = int64_t(v.TerrainFormats().xyzRowCount) * v.TerrainFormats().xyzColumnCount;
   if (points > (inBuffer.size - dataStart + 1) / (3 * width)) {
     Refuse_Xyz(v, "Rows x columns is larger than the data the file holds.");
@@ -350,7 +350,7 @@ void TRwdxf::Read_XYZ_Grid_Values(int64_t dataStart, const int64_t window[4]) {
   int64_t k = 0, r = 0, j = 0;
   const int64_t rows = v.TerrainFormats().xyzRowCount, cols = v.TerrainFormats().xyzColumnCount,
                 usedCols = v.TerrainFormats().xyzUsedColumns;
-  Each_Xyz_Body_Value(v, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
+  Each_Xyz_Body_Value(v, xyzRead_.binary != 0, inBuffer.base, inBuffer.size, dataStart, [&](double value) {
     if (r >= r0 && r < r1 && j >= c0 && j < c1) xyzGrid[size_t(((r - r0) * usedCols + (j - c0)) * 3 + k)] = value;
     if (++k < 3) return;
     k = 0;
@@ -365,7 +365,7 @@ void TRwdxf::Read_XYZ_Grid_Values(int64_t dataStart, const int64_t window[4]) {
 
 void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
   TVexaBase& v = *vexa_;
-  const int perPoint = v.TerrainFormats().xyzDataKind == 2 ? 4 : 3;
+  const int perPoint = xyzRead_.dataKind == 2 ? 4 : 3;
   const size_t count = values.size() / size_t(perPoint);
   if (count > size_t(INT32_MAX)) {
     Let_Go_Xyz_Grid(*this);
@@ -388,10 +388,10 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
     Refuse_Xyz(v, "The file holds no points.");
   }
   if (!v.errorCount && made && made->vertexCount && made->faceCount) {
-    if (v.TerrainFormats().xyzDataKind == 2) Create_DoubleZ_Holes();
-    if (v.TerrainFormats().xyzUseNoData) Fix_NoData_Triangles();
-    if (v.TerrainFormats().xyzDataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
-    if (v.TerrainFormats().xyzScaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
+    if (xyzRead_.dataKind == 2) Create_DoubleZ_Holes();
+    if (xyzRead_.useNoData) Fix_NoData_Triangles();
+    if (xyzRead_.dataKind == 2 && !v.errorCount) v.Meshops().Do_Extrude_Mesh(made, 1, 1.0, 0, 1);
+    if (xyzRead_.scaleZ && std::fabs(v.xyzZScale) > 1e-14 && !v.errorCount)
       for (int i = 0; i < made->vertexCount; ++i)
         if (tag_FVECTOR* p = Get_Vertex(made->vertexs, i)) p->z *= v.xyzZScale;
   }
@@ -401,7 +401,17 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
   v.SetStatusbarText(".");
 }
 
-void TRwdxf::Read_XYZ_File(const char* path) {
+TRwdxf::tag_XYZ_READ_OPTIONS TRwdxf::Xyz_Settings() const {
+  const TVexaBase& v = *vexa_;
+  const TTerrainFormatsPart& s = v.TerrainFormats();
+  return {s.xyzDataKind, s.xyzInAxisSystem, s.xyzBinary,   s.xyzExtraParams,       s.xyzScaleZ,
+          s.xyzSaveAsDxf, s.xyzUseNoData,   s.xyzNoDataReplaceMode, v.xyzNoData};
+}
+
+void TRwdxf::Read_XYZ_File(const char* path) { Read_XYZ(path, nullptr); }
+void TRwdxf::Read_XYZ_File(const char* path, const tag_XYZ_READ_OPTIONS& fixed) { Read_XYZ(path, &fixed); }
+
+void TRwdxf::Read_XYZ(const char* path, const tag_XYZ_READ_OPTIONS* fixed) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path || !m) return;
@@ -411,24 +421,27 @@ void TRwdxf::Read_XYZ_File(const char* path) {
     ~TClearHeader() { dxf->Clear_DXF_Header_Table(); }
   } clearHeader{this};
   TReadScope file(v, path, &inBuffer);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindXyz)) return;
   const int kind = v.importFileKind;
   if (kind != kKindXyz && kind != kKindGeoGratis) return Refuse_Xyz(v, "This is not an XYZ file.");
-  if (!file.Load()) return Refuse_Xyz(v, "The file could not be held in memory.");
   int64_t dataStart = 0;
   if (!Find_XYZ_Data_Start(kind, file.Handle(), &dataStart)) return;
+  // Taken once a header or the dialog has set the stored ones.
+  xyzRead_ = fixed ? *fixed : Xyz_Settings();
 
-  v.errorCount = 0;
-  v.viewAbort = 0;
   m->readPointCount = 0;
-  const bool mesh = v.TerrainFormats().xyzDataKind == 0;
+  const bool mesh = xyzRead_.dataKind == 0;
   int64_t window[4] = {};
   if (mesh) {
     if (!Set_XYZ_Grid_Window(dataStart, window)) return;
     xyzMeshReading = 2;
   } else {
-    v.TerrainFormats().xyzInAxisSystem = 0;
-    if (v.TerrainFormats().xyzDataKind == 2) v.TerrainFormats().xyzUseNoData = 0;
+    xyzRead_.inAxisSystem = 0;
+    if (xyzRead_.dataKind == 2) xyzRead_.useNoData = 0;
+    if (!fixed) {
+      v.TerrainFormats().xyzInAxisSystem = xyzRead_.inAxisSystem;
+      v.TerrainFormats().xyzUseNoData = xyzRead_.useNoData;
+    }
   }
   v.SetStatusbarText(kind == kKindGeoGratis ? "Reading GeoGratis Canada CSV File" : "Reading XYZ File");
 
@@ -436,17 +449,17 @@ void TRwdxf::Read_XYZ_File(const char* path) {
   if (mesh)
     Read_XYZ_Grid_Values(dataStart, window);
   else
-    Each_Xyz_Body_Value(v, inBuffer.base, inBuffer.size, dataStart,
+    Each_Xyz_Body_Value(v, xyzRead_.binary != 0, inBuffer.base, inBuffer.size, dataStart,
                         [&](double value) { values.push_back(value == 0 ? 0.0 : value); });
   file.Close();
   if (v.errorCount) return Let_Go_Xyz_Grid(*this);  // Esc: nothing is kept
 
   if (mesh) {
-    if (v.TerrainFormats().xyzInAxisSystem)
+    if (xyzRead_.inAxisSystem)
       for (size_t i = 0; i + 2 < xyzGrid.size(); i += 3)
-        xyz::From_File_Axes(v.TerrainFormats().xyzInAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
+        xyz::From_File_Axes(xyzRead_.inAxisSystem, &xyzGrid[i + 1], &xyzGrid[i + 2]);
     // Quiet runs choose no file for it, so they write none.
-    if (v.TerrainFormats().xyzSaveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
+    if (xyzRead_.saveAsDxf && !(v.quietMode || v.unattendedRun)) Save_XYZ_Grid_As_DXF();
     Convert_XYZ_To_3D();
     return Let_Go_Xyz_Grid(*this);
   }

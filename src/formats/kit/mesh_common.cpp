@@ -63,27 +63,6 @@ void Mesh_Progress_At(TVexaBase& v, const uint8_t* data, int64_t size, int64_t a
   v.DisplayPercentRead_CheckAbort(nullptr, &where);
 }
 
-bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy, const uint8_t** data, int64_t* size,
-                     const char* what) {
-  tag_INMEM_BUFFER* buffer = file.Buffer();
-  if (file.Load() && buffer && buffer->base) {
-    *data = buffer->base;
-    *size = buffer->size;
-    return true;
-  }
-  try {
-    copy->resize(size_t(std::max<int64_t>(file.Size(), 0)));
-  } catch (const std::bad_alloc&) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64(what, uint64_t(file.Size()));
-    return false;
-  }
-  v.Io().MyFileRewind(file.Handle(), nullptr);
-  *size = copy->empty() ? 0 : std::max<int64_t>(v.Io().MyFileRead(file.Handle(), copy->data(), int64_t(copy->size()), nullptr), 0);
-  *data = copy->data();
-  return true;
-}
-
 void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->fileNumber < 2) {

@@ -44,11 +44,6 @@ void Mesh_Progress(TVexaBase& v, uint64_t handle, tag_INMEM_BUFFER* buffer);
 // The same for a reader that walks the whole file's bytes itself: the
 // position is `at` within them.
 void Mesh_Progress_At(TVexaBase& v, const uint8_t* data, int64_t size, int64_t at);
-// The whole file as bytes: the scope's buffer when it could be loaded, else
-// a copy read into `copy`. False (an error counted, the out-of-memory message
-// naming `what`) when neither can hold it.
-bool Mesh_Whole_File(TVexaBase& v, TReadScope& file, std::vector<uint8_t>* copy, const uint8_t** data, int64_t* size,
-                     const char* what);
 // Ends a failed read: what this read made goes, what an "Add" held stays.
 // `lastKept` is the last layer before the read began (null when none).
 void Mesh_Discard_Failed_Read(TVexaBase& v, tag_DXF_LAYER* lastKept);

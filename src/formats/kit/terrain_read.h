@@ -8,17 +8,12 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "model/mystring.h"
 
 namespace terrain {
 
-// Tells why a file gives nothing: the path and the reason in a box; counted.
-inline void Refuse_Read(TVexaBase& v, const char* why, const char* title) {
-  char text[520];
-  my_sprintf(text, sizeof text, "%s\n%s", v.inputPath, why);
-  v.aka_MessageBox(text, title, MB_ICONWARNING);
-  ++v.errorCount;
-}
+using ::Refuse_Read;
 
 // The n bytes at a are the word, letter case aside.
 inline bool Same_Word(const char* a, size_t n, const char* word) {

@@ -119,10 +119,9 @@ void TRwlw::Do_File_Read(const char* path, int modo) {
   tag_OBJECT_DATA* m = v.currentModel;
   modoFlag = 0;
   TReadScope file(v, path, &inputBuffer_);
-  if (!file.Open_As_Input()) return;
-  const int kind = modo ? Is_It_Modo(file.Handle()) : Is_It_LightWave(file.Handle());
-  if (!kind || !file.Load()) return;
-  file.Begin_Read(objectKind == 2 ? "Reading MODO File" : "Reading LightWave File");
+  if (!file.Enter(modo ? kKindModo : kKindLightWave)) return;
+  // The test has told a MODO file from a LightWave one.
+  v.SetStatusbarText(objectKind == 2 ? "Reading MODO File" : "Reading LightWave File");
   // The polygon builder takes its per-format rules from the file kind.
   v.importFileKind = objectKind == 2 ? kKindModo : kKindLightWave;
   v.lwoVertexTexture = 0;

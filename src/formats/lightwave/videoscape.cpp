@@ -230,13 +230,9 @@ void TRwlw::Read_VS_Faces(uint64_t stream) {
 void TRwlw::Read_VS_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path, &vsInputBuffer_);
-  if (!file.Open_As_Input()) return;
-  if (!Is_It_VideoScape(file.Handle())) return;
-  file.Load();
+  if (!file.Enter(kKindVideoScape)) return;
   const uint64_t stream = file.Handle();
-  file.Begin_Read("Reading VideoScape File");
   v.importFileKind = kKindVideoScape;
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   tag_DXF_LAYER* lastKept = m->lastLayer;

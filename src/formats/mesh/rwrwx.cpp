@@ -892,14 +892,11 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
 
 void TRwrwx::Read_RWX_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   tag_INMEM_BUFFER buf = {};
   TReadScope file(v, path, &buf);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindRwx)) return;
   const uint64_t stream = file.Handle();
-  file.Begin_Read("Reading RenderWare File");
   Do_rwxSetup();
-  file.Load_Window();
   v.Io().MyFileRewind(stream, &buf);
   v.lastReadChar = 0;
   std::vector<std::string> lines;

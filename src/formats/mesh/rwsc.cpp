@@ -338,16 +338,12 @@ void Sculpt_Builder::Build(const std::map<Mat, std::vector<int>>& groups, const 
 void TRwsc::Read_SC_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  if (!Is_It_Sculpt(file.Handle())) return;
-  file.Load();
+  if (!file.Enter(kKindSculpt)) return;
   // The whole file, held by the input buffer until the read is done.
   const uint8_t* data = inBuf_.base;
   const size_t size = inBuf_.base ? size_t(inBuf_.size) : 0;
   if (size < 12 || std::memcmp(data, "FORM", 4) || std::memcmp(data + 8, "SC3D", 4)) return;
-  file.Begin_Read("Reading Sculpt File");
 
   Sculpt_Data d;
   Parse_Sculpt_Chunks(v, data, size, &d);

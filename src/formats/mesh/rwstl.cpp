@@ -15,6 +15,7 @@
 #include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -405,13 +406,11 @@ bool TRwstl::Is_Ascii(uint64_t stream) {
 
 void TRwstl::Read_STL_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   lineCount_ = 0;
   progressInterval_ = 49999;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindStl)) return;
   const uint64_t stream = file.Handle();
-  file.Begin_Read("Reading StereoLithography File");
   // Only an STL is read as one: binary when its first block's facet count
   // fits the file (trailing bytes allowed), ASCII when it begins "solid".
   // A binary header that begins "solid" is told apart by the size test and
@@ -441,8 +440,6 @@ void TRwstl::Read_STL_File(const char* path) {
            !(std::fabs(v.inputScale - 1.0) > 1e-06);
   v.Io().MyFileRewind(stream, &inBuf_);
   lineCount_ = 0;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   if (ascii) {
     Read_Ascii(stream);
   } else if (fits) {

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/mystring.h"
@@ -330,12 +331,9 @@ void TRwtecplot::Read_Elements(uint64_t stream, const Zone& zone, tag_DXF_DATA* 
 void TRwtecplot::Read_Tecplot_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindTecplot)) return;
   const uint64_t stream = file.Handle();
-  file.Load_Window();
-  file.Begin_Read("Reading Tecplot File");
   v.Io().MyFileRewind(stream, &inBuf_);
   v.lastReadChar = 0;
   lineCount_ = 0;

@@ -342,18 +342,15 @@ void TRwwft::Read_WFT_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   Reset();
-  TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  const uint64_t stream = file.Handle();
   v.importFileKind = kKindObj;
-  if (!Is_It_Wavefront(stream)) return;
+  TReadScope file(v, path, &inBuf_);
+  if (!file.Enter(kKindObj)) return;
+  const uint64_t stream = file.Handle();
   {
     char drive[3], dir[256], name[256], ext[256];
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
-  file.Load_Window();
-  file.Begin_Read("Reading Wavefront File");
   vertices_ = new (std::nothrow) TMy_XYZ_List;
   normals_ = new (std::nothrow) TMy_VNORM_List;
   uvs_ = new (std::nothrow) TMy_UV_List;

@@ -9,6 +9,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/math_types.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -19,9 +20,8 @@
 
 void TRwxgl::Read_XGL_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !path[0]) return;
   TReadScope file(v, path);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindXgl)) return;
   const uint64_t handle = file.Handle();
   char drive[3], dir[256], name[256], ext[256];
   bool compressed = my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext) &&
@@ -48,8 +48,6 @@ void TRwxgl::Read_XGL_File(const char* path) {
   file.Close();
   Set_Text(text.get(), size);
   Reset_Segment_Result();
-  v.errorCount = 0;
-  v.viewAbort = 0;
   if (v.lastReadCount != size) {
     Xgl_AbortMessage("rLen != xglFileBufferSize.");
     Set_Text(nullptr, 0);

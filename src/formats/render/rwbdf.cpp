@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
@@ -148,12 +149,9 @@ void TRwbdf::Read_BDF_Line(uint64_t stream) {
 
 void TRwbdf::Read_BDF_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindNastran)) return;
   const uint64_t stream = file.Handle();
-  file.Load_Window();
-  file.Begin_Read("Reading NASTRAN File");
 
   // Both passes walk the same cards; `visit` gets each card read while bulk
   // data is on.

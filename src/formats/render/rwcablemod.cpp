@@ -12,6 +12,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/render/render_limits.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/model_part.h"
@@ -348,11 +349,9 @@ void TRwcablemod::Build_Meshes() {
 
 void TRwcablemod::Read_CableMod_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   TReadScope file(v, path);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindCableMod)) return;
   const int64_t size = file.Size();
-  if (!Is_It_CableMod(file.Handle())) return;
   // One byte more than the file: the last tag's text ends there.
   text_ = Model_Make_Block<char>(uint64_t(size) + 1);
   if (!text_) {
@@ -363,7 +362,6 @@ void TRwcablemod::Read_CableMod_File(const char* path) {
   v.Io().MyFileRewind(file.Handle(), nullptr);
   const int64_t got = v.Io().MyFileRead(file.Handle(), text_.get(), size, nullptr);
   file.Close();
-  v.errorCount = 0;
   elementCount_ = 0;
   places_.clear();
   names_.clear();

@@ -20,6 +20,7 @@
 #include "geometry/polygon_chunk.h"
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -865,13 +866,10 @@ void TRwlp::Move_Block_Chunks_To_Model() {
 void TRwlp::Read_LP_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindLightscape)) return;
   const uint64_t stream = file.Handle();
-  if (!Is_It_Lightscape(stream)) return;
   Count_Layer_Polygons(stream);
-  file.Begin_Read("Reading Lightscape File");
   attributes_.clear();
   layerAttribute_.clear();
   collectors_.clear();

@@ -14,6 +14,7 @@
 #include "geometry/polygon_chunk.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -559,13 +560,10 @@ void TRwrbs::Resolve_And_Place() {
 
 void TRwrbs::Read_RBS_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  if (!Is_It_RealiMation(file.Handle())) return;
-  std::vector<uint8_t> copy;
-  if (!Mesh_Whole_File(v, file, &copy, &data_, &size_, "RealiMation File")) return;
-  file.Begin_Read("Reading RealiMation File");
+  if (!file.Enter(kKindRealiMation)) return;
+  data_ = file.Bytes();
+  size_ = file.Byte_Count();
   at_ = 0;
   ended_ = false;
   names_ = 0;

@@ -15,6 +15,7 @@
 #include "formats/render/render_limits.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
@@ -555,12 +556,9 @@ tag_DXF_LAYER* TRwstk::Add_Primitive_Mesh(tag_MDL_PRIMITIVE* p, const char* name
 void TRwstk::Read_SatelliteToolKit_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindStk)) return;
   const uint64_t stream = file.Handle();
-  file.Load_Window();
-  file.Begin_Read("Reading Satellite Tool Kit File");
   components_.clear();
   smoothLayers_.clear();
   copies_ = 0;

@@ -12,6 +12,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -166,23 +167,17 @@ void TRw3dmf::Fail(const char* text) {
 
 void TRw3dmf::Read_3DMF_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   binary_ = littleEndian_ = false;
   progressStep_ = 0;  // no progress while the header line is read
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  if (!Is_It_3DMF(file.Handle())) return;
+  if (!file.Enter(kKind3dmf)) return;
+  data_ = file.Bytes();
+  size_ = file.Byte_Count();
   tag_OBJECT_DATA* m = v.currentModel;
   tag_DXF_LAYER* lastKept = m->lastLayer;
   if (!lastKept)
     for (lastKept = m->firstLayer; lastKept && lastKept->next; lastKept = lastKept->next) {
     }
-
-  std::vector<uint8_t> copy;
-  if (!Mesh_Whole_File(v, file, &copy, &data_, &size_, "3D Metafile: file")) return;
-  Mesh_InMsg(v, "Reading 3DMF File");
   Do_qd3dSetup();
   try {
     if (binary_) {

@@ -17,6 +17,7 @@
 #include "geometry/shared_edges.h"
 #include "geometry/weld_vertices.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -59,21 +60,16 @@ int TRw3ds::Is_It_3DStudio(uint64_t stream) {
 
 void TRw3ds::Read_3DS_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
+  // The parse works on the whole file in memory.
+  TReadScope file(v, path, &inBuf_);
+  if (!file.Enter(kKind3ds)) return;
+  const uint8_t* data = file.Bytes();
+  const int64_t size = file.Byte_Count();
+  stream_ = file.Handle();
   objectCount_ = 0;
   nextMaterial_ = 0;
   const char* slash = std::strrchr(path, '/');
   readFolder_.assign(path, slash ? size_t(slash - path + 1) : 0);
-  TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  stream_ = file.Handle();
-  if (!Is_It_3DStudio(stream_)) return;
-  // The parse works on the whole file in memory.
-  std::vector<uint8_t> copy;
-  const uint8_t* data = nullptr;
-  int64_t size = 0;
-  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "3DS: file")) return;
-  file.Begin_Read("Reading 3D Studio File");
   materialsSeen_ = 0;
   nodes_.clear();
   divided_.clear();

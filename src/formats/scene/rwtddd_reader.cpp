@@ -12,6 +12,7 @@
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -112,16 +113,11 @@ void TRwtddd::Set_Indices_Refraction(float value, int which, tag_LAYERDATA* mate
 void TRwtddd::Read_TDDD_File(const char* path) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindImagine)) return;
+  const uint8_t* data = file.Bytes();
+  const int64_t size = file.Byte_Count();
   stream_ = file.Handle();
-  if (!Is_It_Imagine(stream_)) return;
-  std::vector<uint8_t> copy;
-  const uint8_t* data = nullptr;
-  int64_t size = 0;
-  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "IOB: file")) return;
-  file.Begin_Read("Reading Imagine File");
   // An "Add" keeps the layers that were there; a failure takes only the new ones.
   tag_DXF_LAYER* lastKept = m->lastLayer;
   base_ = data;

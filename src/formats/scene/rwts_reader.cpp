@@ -14,6 +14,7 @@
 #include "formats/scene/rwts_text.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/keep_values.h"
 #include "model/model_part.h"
@@ -98,14 +99,12 @@ void TRwts::Warn(const char* text) {
 
 void TRwts::Read_TS_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  if (!Is_It_trueSpace(file.Handle())) return;
+  if (!file.Enter(kKindTrueSpace)) return;
+  const uint8_t* data = file.Bytes();
+  const int64_t size = file.Byte_Count();
 
   meshCounter_ = 0;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   v.currentModel->layerCount = 0;
   ids_.clear();
   materials_.clear();
@@ -121,11 +120,6 @@ void TRwts::Read_TS_File(const char* path) {
   droppedFaces_ = 0;
   warned_ = false;
 
-  std::vector<uint8_t> copy;
-  const uint8_t* data = nullptr;
-  int64_t size = 0;
-  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "trueSpace: file")) return;
-  Mesh_InMsg(v, "Reading trueSpace File");
   TKeepValues kept;
   kept.Set(v.importFileKind, kKindTrueSpace);  // the polygon builder's rules for this format
 

@@ -11,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "io/filescope.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "model/keep_values.h"
 
@@ -381,9 +382,10 @@ int TRwddf::Walks_As_ISO8211(const uint8_t* data, int64_t size) {
 
 void TRwddf::Read_ISO8211_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
+  // One module of a transfer whose read has begun.
+  constexpr tag_READ_DOOR kModuleDoor{nullptr, kHoldHandle, false, nullptr, true};
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kModuleDoor)) return;
   fileSize_ = file.Size();
   if (fileSize_ < 24 || !Leads_As_ISO8211(file.Handle())) return;
   // One whole read serves both the walk and the records.

@@ -173,11 +173,9 @@ public:
   void Finish_Grid(bool noDataFill, float noData);
 
 private:
-  // The start both landscape readers share: the file measured, its content
-  // test passed, the counters cleared, the file held whole, the read shown
-  // and the header values reset. False when there is nothing to read.
-  bool Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
-                            const char* message);
+  // The start both landscape readers share: the kind's front door, then the
+  // point count and the header values reset. False when there is nothing to read.
+  bool Begin_Landscape_Read(TReadScope& file, int kind);
   // A reader's dialog: skipped in quiet and unattended runs, where it counts as OK.
   int Reader_Dialog(int (TDialogsPart::*runner)());
   // Appends a crossing point, growing the list when full; false when it cannot grow.

@@ -14,6 +14,7 @@
 #include "formats/kit/terrain_read.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 
@@ -91,12 +92,7 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g || g->heights) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  file.Begin_Read("Reading ArcInfo ASCII Grid File");
-  if (!file.Load()) {
-    Refuse_Read(v, "The file could not be held in memory.", kArcTitle);
-    return;
-  }
+  if (!file.Enter(kKindArcInfoGrid)) return;
   v.currentModel->readPointCount = 0;
   arcNoDataValue = -9999.0f;
   // A header names its own size: nothing is taken over from an earlier file.
@@ -219,10 +215,8 @@ void TRwdem::Read_DEM_Ascii(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindAsciiDem)) return;
   if (v.inputFileSize <= 0) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
   v.Dialogs().aka_UpdateWindow();
   if (!file.Load()) {
     Refuse_Read(v, "The file could not be held in memory.", "ASCII To DEM");
@@ -347,10 +341,8 @@ void TRwdem::Read_DEM_Binary(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindBinaryDem)) return;
   const uint64_t stream = file.Handle();
-  v.errorCount = 0;
-  v.viewAbort = 0;
   // A new file starts from the whole file, not the last file's clip.
   if (std::strcmp(lastBinaryPath_, path) != 0) {
     binClipFromRow = binClipToRow = binClipFromColumn = binClipToColumn = 0;

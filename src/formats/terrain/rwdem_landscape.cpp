@@ -60,17 +60,9 @@ int TRwdem::Is_It_SceneryAnimator(uint64_t handle) {
   return v.Io().MyFileRead(handle, head, 8, nullptr) == 8 && Id_Is(head, "SANM") ? 1 : 0;
 }
 
-bool TRwdem::Begin_Landscape_Read(TReadScope& file, int (TRwdem::*test)(uint64_t), const char* title,
-                                  const char* message) {
+bool TRwdem::Begin_Landscape_Read(TReadScope& file, int kind) {
   TVexaBase& v = *vexa_;
-  if (!file.Open_As_Input()) return false;
-  // Another format: the reader says nothing.
-  if (!(this->*test)(file.Handle())) return false;
-  file.Begin_Read(message);
-  if (!file.Load()) {
-    terrain::Refuse_Read(v, "The file could not be held in memory.", title);
-    return false;
-  }
+  if (!file.Enter(kind)) return false;
   v.currentModel->readPointCount = 0;
   Set_SANM_Defaults();
   return true;
@@ -82,7 +74,7 @@ void TRwdem::Read_SANM_File(const char* path) {
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
   if (!path || !*path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!Begin_Landscape_Read(file, &TRwdem::Is_It_SceneryAnimator, kSanmTitle, "Reading Scenery Animator File")) return;
+  if (!Begin_Landscape_Read(file, kKindSceneryAnimator)) return;
   const uint64_t stream = file.Handle();
   int16_t lakeLevels[128] = {};
   terrain::BE_Cursor in{inBuf_.base, 8, inBuf_.size};

@@ -16,6 +16,7 @@
 #include "geometry/geometry_part.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "io/line_ends.h"
 #include "model/mystring.h"
@@ -60,10 +61,8 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   if (!path || !g) return;
   constexpr const char* kTitle = "GTOPO30 / SRTM30 DEM";
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindGtopo30)) return;
   const uint64_t stream = file.Handle();
-  v.errorCount = 0;
-  v.viewAbort = 0;
   if (std::strcmp(lastGtopoPath_, path) != 0) {
     gtopoClipFromRow = gtopoClipToRow = gtopoClipFromColumn = gtopoClipToColumn = 0;
     my_strncpy(lastGtopoPath_, sizeof lastGtopoPath_, path, sizeof lastGtopoPath_ - 1);
@@ -119,10 +118,8 @@ void TRwdem::Read_USGS_SRTM_1_3_File(const char* path) {
   tag_SANM_DATA* g = v.currentModel ? v.currentModel->currentGrid : nullptr;
   if (!path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindSrtm)) return;
   const uint64_t stream = file.Handle();
-  v.errorCount = 0;
-  v.viewAbort = 0;
   // The tile is square and the file its only measure: n x n samples.
   const int64_t n = int64_t(std::sqrt(double(v.inputFileSize / 2)));
   if (n < 2) {
@@ -219,7 +216,7 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
   if (!path || !g) return;
   constexpr const char* kTitle = "Read MicroDem File";
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindMicroDem)) return;
   const uint64_t stream = file.Handle();
   const int answer = Is_It_MICRODEM(stream);
   if (answer == 0) {
@@ -235,7 +232,6 @@ void TRwdem::Read_MICRODEM_File(const char* path) {
     ++v.errorCount;
     return;
   }
-  file.Begin_Read("Reading MicroDEM File");
   v.currentModel->readPointCount = 0;
 
   // The text prologue: where the binary header and the samples start.

@@ -12,6 +12,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 
 namespace {
@@ -103,12 +104,7 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   const bool cded = v.importFileKind == kKindCded;
   const char* title = cded ? "CDED DEM" : "USGS DEM";
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
-  file.Begin_Read(cded ? "Reading CDED DEM File" : "Reading USGS DEM File");
-  if (!file.Load()) {
-    terrain::Refuse_Read(v, "The file could not be held in memory.", title);
-    return;
-  }
+  if (!file.Enter(cded ? kKindCded : kKindUsgsDem)) return;
   v.currentModel->readPointCount = 0;
   const uint8_t* data = inBuf_.base;
   const int64_t size = inBuf_.size;

@@ -12,6 +12,7 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 
@@ -132,7 +133,7 @@ void TRwdem::Read_VistaPro_File(const char* path) {
   tag_SANM_DATA* g = m ? m->currentGrid : nullptr;
   if (!path || !*path || !g) return;
   TReadScope file(v, path, &inBuf_);
-  if (!Begin_Landscape_Read(file, &TRwdem::Is_It_VistaPro, kVistaTitle, "Reading VistaPro File")) return;
+  if (!Begin_Landscape_Read(file, kKindVistaPro)) return;
   const uint64_t stream = file.Handle();
   terrain::BE_Cursor in{inBuf_.base, 136, inBuf_.size};
   int64_t columns = in.S32(), rows = in.S32();

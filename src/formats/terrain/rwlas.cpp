@@ -13,6 +13,7 @@
 #include "formats/terrain/dem_palette.h"
 #include "io/byteorder.h"
 #include "io/filescope.h"
+#include "io/iotypes.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "model/model_part.h"
@@ -99,10 +100,8 @@ void TRwlas::Read_LAS_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !m) return;
   TReadScope file(v, path, &inBuf_);
-  if (!file.Open_As_Input()) return;
+  if (!file.Enter(kKindLas)) return;
   const uint64_t stream = file.Handle();
-  if (!Is_It_LAS(stream)) return;
-  file.Begin_Read("Reading LAS File");
   const uint64_t count = header.versionMajor == 1 && header.versionMinor < 4 ? header.legacyPointCount : header.pointCount;
   if (count == 0) return;
   auto refuse = [&](const char* why) {

@@ -11,6 +11,8 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_read.h"
 #include "io/byteorder.h"
+#include "io/filescope.h"
+#include "io/iotypes.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
 
@@ -145,9 +147,11 @@ void TRwddf::Read_USGS_SDTS_File(const char* path) {
   if (!path || !*path || !g || !rwdem) return;
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return;
-  v.errorCount = 0;
-  v.viewAbort = 0;
-  v.Display_InMsg1("Reading USGS SDTS File");
+  {
+    // The catalogue opens the read; it and the modules it names are each read on their own below.
+    TReadScope catalogue(v, path);
+    if (!catalogue.Enter(kKindSdts)) return;
+  }
   Free_All_DDF_Records();
   Reset_Sdts_State();
   static const int kOrder[] = {-1, kDdom, kDdsh, kIden, kIref, kLdef, kCel0};

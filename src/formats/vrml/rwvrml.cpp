@@ -142,17 +142,12 @@ bool Near(const float* a, const float* b, int n, double eps) {
 
 void TRwvrml::Read_VRML_File(const char* path) {
   TVexaBase& v = *vexa_;
-  if (!path || !*path) return;
   tag_INMEM_BUFFER buf = {};
   TReadScope file(v, path, &buf);
-  if (!file.Open_As_Input()) return;
-  if (!Is_It_VRML(file.Handle())) return;
-  std::vector<uint8_t> copy;
-  const uint8_t* data = nullptr;
-  int64_t size = 0;
-  file.Begin_Read("Reading VRML File");
+  if (!file.Enter(kKindVrml)) return;
+  const uint8_t* data = file.Bytes();
+  const int64_t size = file.Byte_Count();
   v.inputUnits = 2;  // VRML is in metres
-  if (!Mesh_Whole_File(v, file, &copy, &data, &size, "VRML")) return;
   Do_vrmlSetup();
   // The family fonts may have changed since the last read.
   if (letters)
