@@ -163,7 +163,8 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
     SCOPED_TRACE(k.what);
     std::vector<std::vector<float>> points{{1, 1, 0}};  // unused, at a place used later
     std::vector<std::vector<int>> faces;
-    for (const auto* list : {&grid, &k.extra})
+    const auto& fixed = grid;
+    for (const auto* list : {&fixed, &k.extra})
       for (size_t i = 0; i < list->size(); i += 3) {
         faces.push_back({int(points.size()), int(points.size() + 1), int(points.size() + 2)});
         points.insert(points.end(), list->begin() + std::ptrdiff_t(i), list->begin() + std::ptrdiff_t(i + 3));
