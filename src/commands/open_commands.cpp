@@ -12,6 +12,7 @@
 #include "commands/commands_part.h"
 #include "extrude/rttf.h"
 #include "geometry/geometry_part.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -396,7 +397,7 @@ void TCommandsPart::Cm_File_Add_New_File(int openView) {
     Name_Added_Layers(core, added, old);
     if (m->layerTreeDlg) {
       core.Layers().LayerTreeDlg_LayersTree_SetNames();
-      if (!Is_One_Of(core.importFileKind, {kKind3ds, kKindTrueSpace, kKindVrml, kKindRwx, kKindModo}))
+      if (!Kind_Reads(core.importFileKind, kReadOwnLayerTree))
         core.Layers().LayerTreeDlg_Transfer_To_LayersTree();
     }
     append(m->firstLayer, oldLayers);

@@ -9,6 +9,7 @@
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -73,8 +74,7 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
   tag_OBJECT_DATA* m = core.currentModel;
   int kind = core.importFileKind;
   const Paged_At<tag_FVECTORS> V{m->pfVertices, m->pfVertexCount};
-  if (Is_One_Of(kind, {kKindCollada, kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKindStk, kKind3dmf}) ||
-      core.lwoVertexTexture) {
+  if (Kind_Reads(kind, kReadCornerUv) || core.lwoVertexTexture) {
     face->surface = 0;
     if (kind == kKindVrml) face->surface = core.vrmlFaceColor;
     if (kind == kKindRwx) face->tag = int32_t(polygon->tag);
@@ -106,7 +106,7 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
     for (int k = 0; k < 3; ++k) {
       int j = Corner_Of(polygon, face->verts[k]);
       if (j < 0) continue;
-      int entry = Is_One_Of(kind, {kKindLightWave, kKindModo}) ? face->verts[k] : j;
+      int entry = Kind_Reads(kind, kReadColorsByVertex) ? face->verts[k] : j;
       // A colour index beyond the list leaves the corner without a colour.
       if (entry < 0 || entry >= m->rgbaCount) continue;
       const tag_RGBA& c = m->rgbaList[entry];

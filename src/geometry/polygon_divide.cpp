@@ -15,6 +15,7 @@
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_divide_steps.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "model/paged.h"
 
@@ -260,7 +261,7 @@ void vexa_divide::Place_Triangle(TVexaBase& v, tag_LW_COMMON* polygon, tag_CONNE
     for (int k = 0; k < 3; ++k) face->edges[k] = sides[k];
   if (m->lws.vnormals) v.Geometry().Set_Vnormals_LW_Triangle(polygon, face);
   int kind = v.importFileKind;
-  if (Is_One_Of(kind, {kKindVrml, kKindRwx, kKindTrueSpace, kKindObj, kKindMayaRtg, kKind3dmf}) || v.lwoVertexTexture) {
+  if (Kind_Reads(kind, kReadCornerUvDivided) || v.lwoVertexTexture) {
     auto V = [&](int i) { return i >= 0 && i < m->pfVertexCount ? Get_Vertex(m->pfVertices, i) : nullptr; };
     tag_FVECTOR* w[3] = {V(face->verts[0]), V(face->verts[1]), V(face->verts[2])};
     if (w[0] && w[1] && w[2] && w[0]->mark && w[1]->mark && w[2]->mark) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/staged_files.h"
@@ -376,7 +377,7 @@ void TIoPart::Read_Ascii_Line_Bytes(uint64_t handle, char* line, int lineSize, t
   // Stores into the line may alias the part, so the byte loop counts
   // through a reference of its own rather than reloading `core` per byte.
   int64_t& readCount = core.lastReadCount;
-  const bool splitKind = Is_One_Of(core.importFileKind, {kKindObj, kKindUsgsDem, kKindVrml, kKindXyz, kKindArcInfoGrid});
+  const bool splitKind = Kind_Reads(core.importFileKind, kReadLongLinesSplit);
   bool tooLong = false;
   Skip_Paired_LF(buffer);
   // Plain bytes well inside the line's room go in runs, one per stretch of

@@ -62,6 +62,19 @@ enum : unsigned {
   kWriteGridLimits = 1u << 20,    // a grid's counts are checked against the element limits
 };
 
+// What the model read from a kind needs after or during its read: the facts
+// the after-read steps, the polygon builders and the line reader ask of the
+// kind being read.
+enum : unsigned {
+  kReadScaled = 1u << 0,           // the input scale applies to what it reads
+  kReadOutlinesForExtrusion = 1u << 1,  // a drawing opened to be extruded is cleaned up first
+  kReadCornerUv = 1u << 2,         // its polygons carry texture coordinates per corner
+  kReadCornerUvDivided = 1u << 3,  // and keep them when divided into triangles
+  kReadColorsByVertex = 1u << 4,   // a polygon's colour list is indexed by vertex, not by corner
+  kReadLongLinesSplit = 1u << 5,   // an over-long text line is split, not refused
+  kReadOwnLayerTree = 1u << 6,     // its reader builds the layer tree itself
+};
+
 // How a read holds its file's bytes once it begins.
 enum TReadHold : uint8_t {
   kHoldHandle,  // every read goes to the handle, or the reader holds them its own way
@@ -104,6 +117,7 @@ struct tag_KIND_ROW {
   unsigned flags;
   unsigned writes = 0;  // kWrite* facts of its writer
   tag_READ_DOOR door = {};  // kinds whose reader enters through TReadScope::Enter
+  unsigned reads = 0;       // kRead* facts of what it reads
 };
 
 struct tag_INPUT_ROW {
@@ -132,6 +146,8 @@ const tag_KIND_ROW& Kind_Row(int kind);      // kind in range
 const tag_INPUT_ROW& Input_Row(int type);    // type in range
 // Whether the writer of `kind` has the kWrite* fact (false out of range).
 bool Kind_Writes(int kind, unsigned fact);
+// Whether a read of the kind has the kRead* fact; false for no kind.
+bool Kind_Reads(int kind, unsigned fact);
 // The element-limit class a save of `kind` as `outputType` counts against;
 // -1 for a kind without one.
 int Element_Limit_Class(int kind, int outputType);

@@ -11,6 +11,7 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -97,10 +98,7 @@ void TModelPart::After_Read_Check_Pens() {
 // The input scale, the points of faces, free edges and the weld.
 void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (std::fabs(core.inputScale - 1.0) > 1e-06 &&
-      Is_One_Of(kind, {kKindDxf, kKindImagine, kKindLightWave, kKindVideoScape, kKindSculpt, kKind3ds, kKindTrueSpace,
-                       kKindObj, kKindStl, kKindVrml, kKindXyz, kKindRealiMation, kKindLightscape, kKindRwx,
-                       kKindMayaRtg, kKindModo, kKindLas})) {
+  if (std::fabs(core.inputScale - 1.0) > 1e-06 && Kind_Reads(kind, kReadScaled)) {
     core.SetStatusbarText("Scale input data");
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i)
@@ -145,7 +143,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
 // A DXF drawing opened to be extruded: joined outlines, a default profile, the extrusion.
 void TModelPart::After_Read_Extrude_Dxf(int kind) {
   tag_OBJECT_DATA* m = core.currentModel;
-  if (Is_One_Of(kind, {kKindDxf, kKindImagine})) {
+  if (Kind_Reads(kind, kReadOutlinesForExtrusion)) {
     core.SetStatusbarText("Remove Unused Data");
     core.Storage().Remove_Unused_DXF_Items();
   }

@@ -84,7 +84,9 @@ public:
   void Set_uvOutFormatStr();
   tag_VERTUV* Alloc_One_vertexUVList(int count);
   void Free_One_vertexUVList(tag_VERTUV* list);
-  void Alloc_vertexUVLists(tag_DXF_DATA* first);
+  // The lists as the writer of `kind` takes them (its texture origin and quads).
+  void Alloc_vertexUVLists(tag_DXF_DATA* first, int kind);
+  void Alloc_vertexUVLists(tag_DXF_DATA* first);  // for the kind being written
   void Free_vertexUVLists(tag_DXF_DATA* first);
   void Alloc_vertNormUVLists(tag_DXF_DATA* first);
   void Free_vertNormUVLists(tag_DXF_DATA* first);

@@ -214,8 +214,9 @@ void TTexturesPart::Free_vertNormUVLists(tag_DXF_DATA* first) {
   }
 }
 
-void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) {
-  const int kind = core.exportFileKind;
+void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) { Alloc_vertexUVLists(first, core.exportFileKind); }
+
+void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
   if (!core.uvOut) return;
   if (Writes_Box_Limbs(core, kind)) return;
   if (core.quadFace && !Kind_Writes(kind, kWriteQuadUv)) return;

@@ -165,13 +165,8 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   v.Model().Free_vertColorLists(first);
   normals_ = 0;
   if (!grid) {
-    if (v.uvOut) {
-      // The lists take this format's texture origin from the file kind.
-      const int kind = v.exportFileKind;
-      v.exportFileKind = kKindDirectX;
-      v.Textures().Alloc_vertexUVLists(first);
-      v.exportFileKind = kind;
-    }
+    // The lists follow this format's texture rules whatever kind the save carries.
+    if (v.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindDirectX);
     if (v.vertexNormalsOut) {
       v.Model().Alloc_vertNormLists(first);
       normals_ = 1;

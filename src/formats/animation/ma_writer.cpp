@@ -207,12 +207,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   v.Textures().Free_vertexUVLists(first);
   v.Textures().Free_vertNormUVLists(first);
   v.Model().Free_vertColorLists(first);
-  if (!grid && v.uvOut) {
-    const int kind = v.exportFileKind;
-    v.exportFileKind = kKindMayaMa;
-    v.Textures().Alloc_vertexUVLists(first);
-    v.exportFileKind = kind;
-  }
+  if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindMayaMa);
   const int askedNormals = v.vertexNormalsOut;
   v.vertexNormalsOut = 0;
   if (!grid && askedNormals)

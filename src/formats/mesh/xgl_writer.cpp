@@ -169,13 +169,8 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Model().Free_vertColorLists(first);
   normalOutput = 0;
   textureOutput = 0;
-  if (vexa_->uvOut && !v.currentModel->demActive) {
-    // The lists take this format's texture origin from the file kind.
-    const int kind = v.exportFileKind;
-    v.exportFileKind = kKindXgl;
-    v.Textures().Alloc_vertexUVLists(first);
-    v.exportFileKind = kind;
-  }
+  // The lists follow this format's texture rules whatever kind the save carries.
+  if (vexa_->uvOut && !v.currentModel->demActive) v.Textures().Alloc_vertexUVLists(first, kKindXgl);
   if (vexa_->vertexNormalsOut) {
     v.Model().Alloc_vertNormLists(first);
     normalOutput = 1;
