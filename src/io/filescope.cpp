@@ -4,7 +4,11 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
+#include "model/model_part.h"
+#include "model/records.h"
+#include "textures/textures_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 
@@ -64,10 +68,16 @@ void TReadScope::Close() {
   handle_ = 0;
 }
 
-void Refuse_Read(TVexaBase& core, const char* why, const char* title) {
+void Refuse_Read(TVexaBase& core, const char* why, const char* title) { Refuse_Read(core, core.inputPath, why, title); }
+
+void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title) {
+  Refuse_Read(core, path, why, title, MB_ICONWARNING);
+}
+
+void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title, int style) {
   char text[520];
-  my_sprintf(text, sizeof text, "%s\n%s", core.inputPath, why);
-  core.aka_MessageBox(text, title, MB_ICONWARNING);
+  my_sprintf(text, sizeof text, "%s\n%s", path, why);
+  core.aka_MessageBox(text, title, style);
   ++core.errorCount;
 }
 
@@ -89,6 +99,29 @@ bool TExportScope::Open(const char* path, Output output) {
     core_.Io().Start_outFileBuffer();
   }
   return true;
+}
+
+void TExportScope::Prepare(int kind, tag_DXF_DATA* first) {
+  TVexaBase& v = core_;
+  if (Kind_Writes(kind, kWriteCrLf)) v.lineEnd = "\r\n";
+  if (Kind_Writes(kind, kWritePatterns)) {
+    v.Io().Set_vertOutFormatStr();
+    v.Io().Set_normOutFormatStr();
+    v.Io().Set_attrOutFormatStr();
+    v.Textures().Set_uvOutFormatStr();
+  }
+  if (Kind_Writes(kind, kWriteKeepsCentre)) Keep(v.currentModel->drawingCentre);
+  if (Kind_Writes(kind, kWriteKeepsQuads)) Keep(v.quadFace);
+  if (Kind_Writes(kind, kWriteFreshLists)) {
+    auto freeLists = [&v, first] {
+      v.Model().Free_vertNormLists(first);
+      v.Textures().Free_vertexUVLists(first);
+      v.Textures().Free_vertNormUVLists(first);
+      v.Model().Free_vertColorLists(first);
+    };
+    freeLists();
+    Release(freeLists);
+  }
 }
 
 void TExportScope::Close() {

@@ -14,6 +14,7 @@
 class TVexaBase;
 struct tag_INMEM_BUFFER;
 struct tag_READ_DOOR;
+struct tag_DXF_DATA;
 using ContentTest = int (*)(TVexaBase& core, uint64_t handle);
 
 // One input file for the length of a read: opened, measured and, on Load,
@@ -88,6 +89,11 @@ class TReadScope {
 
 // Tells why a file gives nothing: the path and the reason in a box; counted.
 void Refuse_Read(TVexaBase& core, const char* why, const char* title);
+// The same for a file read by its own path (a reader called for a file that
+// is not the input, or before it is taken as the input).
+void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title);
+// And with the box's own style (MB_ICON*) where the reader's refusal only informs.
+void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title, int style);
 
 // One write: the export options, number patterns and output-buffer state a
 // writer switches for it, the release steps of what it sets up, and its
@@ -118,6 +124,10 @@ class TExportScope {
   // Flushes and closes the file now; nothing when none is open.
   void Close();
   uint64_t Handle() const { return handle_; }
+  // Takes the steps the kind row of the writer names (kWriteCrLf ...) as
+  // the writing of the chunks from `first` begins; what they switch comes
+  // back, and the lists they free go again, when the scope ends.
+  void Prepare(int kind, tag_DXF_DATA* first);
 
   // The value comes back as it is now when the scope ends.
   template <class T>

@@ -60,6 +60,12 @@ enum : unsigned {
   kWriteGridEdges = 1u << 18,     // a grid is written as edges and edge faces
   kWriteGridFaces = 1u << 19,     // a grid is written as corner faces
   kWriteGridLimits = 1u << 20,    // a grid's counts are checked against the element limits
+  // The steps its write scope takes as the writing begins (TExportScope::Prepare):
+  kWriteCrLf = 1u << 21,          // its lines end in CR LF
+  kWritePatterns = 1u << 22,      // the number patterns are made afresh from the settings
+  kWriteFreshLists = 1u << 23,    // the chunks' normal, texture and colour lists start and end empty
+  kWriteKeepsCentre = 1u << 24,   // the drawing centre comes back when the write ends
+  kWriteKeepsQuads = 1u << 25,    // the quad-face setting comes back when the write ends
 };
 
 // What the model read from a kind needs after or during its read: the facts

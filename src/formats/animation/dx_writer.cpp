@@ -80,6 +80,7 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing DirectX File");
   my_strncpy(outPath_, sizeof outPath_, path, 259);
   textMode_ = v.outputType == kOutDirectXAscii ? 1 : 0;
+  out.Prepare(kKindDirectX, first);
   Write_Setup(first);
   Num(0, v.vertOutFormatStr, 1.0);
   Num(1, v.vertOutFormatStr, 0.0);
@@ -100,7 +101,6 @@ void TRwdirectx::Write_DirectX_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
-  Write_Cleanup(first);
   v.Display_OutMsg1(".");
 }
 
@@ -153,16 +153,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  v.lineEnd = "\r\n";
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
   if (grid) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   normals_ = 0;
   if (!grid) {
     // The lists follow this format's texture rules whatever kind the save carries.
@@ -175,8 +166,6 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
     }
   }
   v.Geometry().Mark_LayerCenter(first);
-  std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
-  savedHierarchy_ = v.hierarchyOutput;
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || !layersToWrite_) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
@@ -190,7 +179,6 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
       v.hierarchyOutput = v.avatarOut = 0;
     }
   }
-  savedQuadFace_ = v.quadFace;
   if (v.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c && !quads; c = c->next) quads = Quads_In(c);
@@ -198,15 +186,6 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
   }
   v.Storage().Get_Layer_Totals(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 79});
-}
-
-void TRwdirectx::Write_Cleanup(tag_DXF_DATA* first) {
-  TVexaBase& v = *vexa_;
-  v.quadFace = savedQuadFace_;
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
-  v.hierarchyOutput = savedHierarchy_;
-  std::memcpy(v.currentModel->drawingCentre, savedOrigin_, sizeof savedOrigin_);
 }
 
 void TRwdirectx::Set_Layer_UV(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {

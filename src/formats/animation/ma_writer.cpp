@@ -165,13 +165,7 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Maya MA File");
-  v.lineEnd = "\r\n";
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
-  out.Keep(m->drawingCentre);
-  out.Keep(v.quadFace);
+  out.Prepare(kKindMayaMa, first);
   out.Keep(v.avatarOut);
   out.Keep(v.hierarchyOutput);
   out.Keep(v.vertexNormalsOut);
@@ -203,10 +197,6 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
           break;
         }
   }
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first, kKindMayaMa);
   const int askedNormals = v.vertexNormalsOut;
   v.vertexNormalsOut = 0;
@@ -239,7 +229,6 @@ void TRwmaya::Write_MA_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
-  v.Textures().Free_vertexUVLists(first);
   v.Display_OutMsg1(".");
   gridEdges_.clear();
   gridEdges_.shrink_to_fit();

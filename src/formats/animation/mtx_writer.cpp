@@ -101,14 +101,7 @@ void TRwmtx::SetInstanceName(tag_DXF_LAYER* layer) {
 void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
   v.Geometry().Mark_LayerCenter(first);
-  std::memcpy(savedOrigin_, m->drawingCentre, sizeof savedOrigin_);
-  savedHierarchy_ = v.hierarchyOutput;
-  savedAvatar_ = v.avatarOut;
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outLayerCount_ < 2 || v.oneObject) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
@@ -120,13 +113,6 @@ void TRwmtx::Write_Setup(tag_DXF_DATA* first) {
     v.hierarchyOutput = v.avatarOut = 0;
   }
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true});
-}
-
-void TRwmtx::Write_Cleanup() {
-  TVexaBase& v = *vexa_;
-  std::memcpy(v.currentModel->drawingCentre, savedOrigin_, sizeof savedOrigin_);
-  v.hierarchyOutput = savedHierarchy_;
-  v.avatarOut = savedAvatar_;
 }
 
 void TRwmtx::Write_Head(uint64_t stream) {
@@ -393,6 +379,7 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
   v.Display_OutMsg1("Writing MTX File");
   my_fnsplit(path, outDrive_, sizeof outDrive_, outDir_, sizeof outDir_, outName_, sizeof outName_, outExt_,
              sizeof outExt_);
+  out.Prepare(kKindViewpoint, first);
   Write_Setup(first);
   Write_Head(stream);
   TLayerTreeNode* root = v.Layers().LayerTreeDlg_LayersTree_GetFirstNode();
@@ -452,6 +439,5 @@ void TRwmtx::Write_MTX_File(const char* path, tag_DXF_DATA* first) {
   const int sceneErrors = v.errorCount + (v.lastWriteResult < 0 ? 1 : 0);
   const bool payloadOk = Write_Payload(objects);
   v.errorCount = sceneErrors + (payloadOk ? 0 : 1);
-  Write_Cleanup();
   v.Display_OutMsg1(".");
 }

@@ -47,7 +47,6 @@ class TRwdirectx {
 
   // ---- the file and its frames
   void Write_Setup(tag_DXF_DATA* first);
-  void Write_Cleanup(tag_DXF_DATA* first);
   void Write_FileHeader(uint64_t stream);
   void Write_Header(uint64_t stream, int indent);
   void Write_Objects(uint64_t stream, tag_DXF_DATA* first, int indent);
@@ -127,11 +126,8 @@ class TRwdirectx {
   TVexaBase* vexa_;
   char outPath_[260] = {};
   char baseName_[256] = {};
-  double savedOrigin_[3] = {};
   double frameOffset_[3] = {};
   int textMode_ = 1;
-  int savedHierarchy_ = 0;
-  int savedQuadFace_ = 0;
   int layersToWrite_ = 0;
   int layerUV_ = 0;
   int normals_ = 0;

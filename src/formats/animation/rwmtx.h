@@ -31,7 +31,6 @@ class TRwmtx {
 
  private:
   void Write_Setup(tag_DXF_DATA* first);
-  void Write_Cleanup();
   void Write_Head(uint64_t stream);
   void Write_Camera(uint64_t stream);
   void Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int depth, const tag_POYNT& offset);
@@ -65,10 +64,7 @@ class TRwmtx {
   const char* Num(int slot, const char* pattern, double value);
 
   TVexaBase* vexa_;
-  double savedOrigin_[3] = {};
   tag_POYNT rootOffset_ = {};
-  int savedHierarchy_ = 0;
-  int savedAvatar_ = 0;
   int outLayerCount_ = 0;
   char outDrive_[3] = {};
   char outDir_[256] = {};

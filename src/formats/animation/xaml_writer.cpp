@@ -91,15 +91,8 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing XAML File");
   my_strncpy(outPath_, sizeof outPath_, path, 259);
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
+  out.Prepare(kKindXaml, first);
   out.Set(v.quadFace, 0);
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   if (!m->demActive && (v.uvOut || v.vertexNormalsOut)) v.Textures().Alloc_vertNormUVLists(first);
   uvMode_ = 0;
   if (v.xamlRoot == 1)
@@ -109,10 +102,6 @@ void TRwxaml::Write_XAML_File(const char* path, tag_DXF_DATA* first) {
   if (!Failed()) my_strncpy(m->saveName, sizeof m->saveName, path, 259);
   m->saveName[259] = 0;
   out.Close();
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   v.Display_OutMsg1(".");
 }
 

@@ -141,11 +141,7 @@ void TRwxsi::Write_XSI_File(const char* path, tag_DXF_DATA* first) {
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Softimage XSI File");
   outPath_ = path;
-  out.Release([&v, first] {
-    v.Textures().Free_vertexUVLists(first);
-    v.Model().Free_vertNormLists(first);
-    v.Model().Free_vertColorLists(first);
-  });
+  out.Prepare(kKindXsi, first);
   Write_Setup(first);
   if (!normalsReady_) {
     ++v.errorCount;  // the lists could not be made: an empty file is no success
@@ -172,22 +168,13 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   const bool grid = m->demActive != 0;
-  v.lineEnd = "\r\n";
   v.TerrainFormats().demNormalsPass = 0;
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
   gridUV_ = 0;
   if (grid) {
     v.TerrainFormats().Ask_DEM_Write_Step();
     const tag_DXF_LAYER* layer = m->currentGrid ? m->currentGrid->proxyLayer : nullptr;
     gridUV_ = v.uvOut && layer && layer->origLD.textureName[0] ? 1 : 0;
   }
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   uvOut_ = 0;
   normalsReady_ = 1;

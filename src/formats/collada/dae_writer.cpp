@@ -209,6 +209,7 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing DAE File");
   outPath = path;
+  out.Prepare(kKindCollada, first);
   Write_Setup(first);
   char when[40];
   my_gmtime(when, sizeof when);
@@ -243,24 +244,14 @@ void TRwdae::Write_DAE_File(const char* path, tag_DXF_DATA* first, int googleEar
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
-  Write_Cleanup(first);
   v.Display_OutMsg1(".");
 }
 
 void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  v.lineEnd = "\r\n";
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
   v.TerrainFormats().demNormalsPass = 0;
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   gridNormal = m->demActive ? v.vertexNormalsOut : 0;
   if (!m->demActive && v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
   gridUv = 0;
@@ -271,7 +262,6 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
       v.Textures().Alloc_vertexUVLists(first);
   }
   v.Geometry().Mark_LayerCenter(first);
-  std::memcpy(savedCentre, m->drawingCentre, sizeof savedCentre);
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || outputLayerCount == 0) v.hierarchyOutput = v.avatarOut = 0;
   bool pelvis = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) pelvis = pelvis || (l->display && l->origLD.avTag == 1);
@@ -280,7 +270,6 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       std::memcpy(l->centerMark, l->jointValues, sizeof l->centerMark);
   }
-  quadSaved = v.quadFace;
   if (v.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = first; c; c = c->next) quads = quads || (c->faceCount > 0 && c->quadCount > 0);
@@ -288,16 +277,6 @@ void TRwdae::Write_Setup(tag_DXF_DATA* first) {
   }
   v.Storage().Get_Layer_Totals(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .letterStart = true, .capitalFirst = true});
-}
-
-void TRwdae::Write_Cleanup(tag_DXF_DATA* first) {
-  TVexaBase& v = *vexa_;
-  v.quadFace = quadSaved;
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
-  std::memcpy(v.currentModel->drawingCentre, savedCentre, sizeof savedCentre);
 }
 
 // ---- images, materials, effects ------------------------------------------------------------

@@ -178,9 +178,7 @@ class TRwdae {
   char objectName[256] = {};
   int outputLayerCount = 0;
   char numText[8][40] = {};
-  double savedCentre[3] = {};
   int firstItem = 0, uvPass = 0, gridUv = 0, gridNormal = 0, quadCounter = 0;
-  int quadSaved = 0;
   // The model's first chunk before this read; only chunks in front of it are this read's.
   tag_DXF_DATA* readBefore = nullptr;
   int64_t nodeVisits = 0;
@@ -202,7 +200,6 @@ class TRwdae {
   bool Failed() const;
   // Writer steps.
   void Write_Setup(tag_DXF_DATA* first);
-  void Write_Cleanup(tag_DXF_DATA* first);
   void Write_Line(uint64_t stream, int indent, const char* format, ...) __attribute__((format(printf, 4, 5)));
   void Write_Text(uint64_t stream, const char* text);
   const char* Num(int slot, const char* pattern, double value);

@@ -1310,13 +1310,10 @@ void TRwrwx::Write_RWX_File(const char* path, tag_DXF_DATA* first) {
   Mesh_OutMsg(v, "Writing RenderWare File");
   if (!v.Io().rwxProtoName[0]) my_strcpy(v.Io().rwxProtoName, sizeof v.Io().rwxProtoName, Base_Name(path).c_str());
 
-  v.Io().Set_vertOutFormatStr();
+  out.Prepare(kKindRwx, first);
   if (v.rwxPrecision < 0) v.rwxPrecision = 0;
   if (v.rwxPrecision > 15) v.rwxPrecision = 15;
   v.Io().Set_transOutFormatStr(v.rwxPrecision);
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
   v.Geometry().Mark_LayerCenter(first);
   v.Io().rwxVertexLabelCount = 0;
   v.Io().rwxVertexBase = 0;

@@ -445,10 +445,7 @@ void TRwstl::Read_STL_File(const char* path) {
   } else if (fits) {
     Read_Binary(stream);
   } else {
-    char text[600];
-    my_sprintf(text, sizeof text, "%s\n%s", path, "File is NOT a StereoLithography file");
-    v.aka_MessageBox(text, "Read STL File", MB_ICONINFORMATION);
-    ++v.errorCount;
+    Refuse_Read(v, path, "File is NOT a StereoLithography file", "Read STL File", MB_ICONINFORMATION);
   }
   share_ = false;
   Mesh_Progress(v, stream, &inBuf_);

@@ -1301,10 +1301,7 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   Mesh_OutMsg(v, "Writing Wavefront File");
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
+  out.Prepare(kKindObj, first);
   if (Mesh_QuadFace(v)) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c && !quads; c = c->next) quads = c->faces && c->quadCount > 0;
@@ -1313,10 +1310,6 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   // The core's per-corner lists number the distinct texture coordinates and
   // normals of each chunk; they follow this format's corner order.
   out.Set(v.exportFileKind, kKindObj);
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   if (!m->demActive) {
     if (Mesh_UV(v)) v.Textures().Alloc_vertexUVLists(first);
     if (Mesh_VertexNormals(v)) v.Model().Alloc_vertNormLists(first);
@@ -1344,7 +1337,5 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   if (v.lastWriteResult >= 0 && v.errorCount == 0 && !Mesh_CompanionSave(v))
     my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
   Mesh_OutMsg(v, ".");
 }

@@ -132,7 +132,6 @@ TRwxgl::TRwxgl(TVexaBase* core) : vexa_(core) {
   std::memset(segment, 0, sizeof segment);
   std::memset(numText, 0, sizeof numText);
   std::memset(oneObjectName, 0, sizeof oneObjectName);
-  std::memset(savedOutputOffset, 0, sizeof savedOutputOffset);
 }
 
 TRwxgl::~TRwxgl() {

@@ -243,7 +243,6 @@ public:
   const char* Num(int slot, const char* pattern, double value);
   void Write_Line(uint64_t stream, int level, const char* format, ...) __attribute__((format(printf, 4, 5)));
   void Write_Setup(tag_DXF_DATA* first);
-  void Write_Cleanup(tag_DXF_DATA* first);
   void Write_Lighting(uint64_t stream, int level);
   void Write_Background(uint64_t stream, int level);
   void Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level);
@@ -286,14 +285,12 @@ public:
 
   // Writer state.
   char numText[8][40];
-  int savedQuadFace = 0;
   int textureOutput = 0;
   int normalOutput = 0;
   int pointLayerCount = 0, lineLayerCount = 0, meshLayerCount = 0;
   int gridVertexCounter = 0, gridLevel = 0;
   int oneObject = 0;
   char oneObjectName[256];
-  double savedOutputOffset[3];
   int cloudColorOutput = 0;
   // Until the renderer's texture mode is in the tree, textures are written to modulate.
   int textureReplaceMode = 0;

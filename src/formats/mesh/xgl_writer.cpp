@@ -138,6 +138,7 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     v.Display_OutMsg1(zgl ? "Writing ZGL File" : "Writing XGL File");
     // Texture references name entries of the work area's texture list.
     if (v.uvOut) v.Textures().Fill_OglTextureList();
+    out.Prepare(kKindXgl, first);
     Write_Setup(first);
     Write_Line(stream, 0, "<WORLD>");
     Write_Lighting(stream, 1);
@@ -146,7 +147,6 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
     if (!Write_Failed(v)) Do_Objects(stream, first, 1);
     if (!Write_Failed(v)) Write_Line(stream, 0, "</WORLD>");
     out.Close();
-    Write_Cleanup(first);
     v.Display_OutMsg1(".");
   } else {
     ++v.errorCount;  // the open has said why
@@ -155,18 +155,8 @@ void TRwxgl::Write_XGL_File(const char* path, tag_DXF_DATA* first) {
 
 void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
-  v.lineEnd = "\r\n";
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
   if (v.currentModel->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
-  savedQuadFace = v.quadFace;
   v.quadFace = 0;
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   normalOutput = 0;
   textureOutput = 0;
   // The lists follow this format's texture rules whatever kind the save carries.
@@ -178,7 +168,6 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
       if (c->layer && c->layer->display && Is_Mesh(c) && !c->vertNormList) normalOutput = 0;
   }
   v.Geometry().Mark_LayerCenter(first);
-  std::memcpy(savedOutputOffset, v.currentModel->drawingCentre, sizeof savedOutputOffset);
   tag_OBJECT_DATA* m = v.currentModel;
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1) v.hierarchyOutput = v.avatarOut = 0;
   bool avatarRoot = false;
@@ -194,14 +183,6 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
   v.Storage().Get_Layer_Totals(first);
   if (cloudColorOutput) v.Io().Get_Cloud_Color_Layer_Totals();
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .capitalFirst = true});
-}
-
-void TRwxgl::Write_Cleanup(tag_DXF_DATA* first) {
-  TVexaBase& v = *vexa_;
-  v.quadFace = savedQuadFace;
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
-  std::memcpy(v.currentModel->drawingCentre, savedOutputOffset, sizeof savedOutputOffset);
 }
 
 void TRwxgl::Write_Lighting(uint64_t stream, int level) {

@@ -263,17 +263,9 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing CableMod File");
-  v.lineEnd = "\r\n";
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
+  out.Prepare(kKindCableMod, first);
   if (m->demActive && m->currentGrid) v.TerrainFormats().Ask_DEM_Write_Step();
   v.quadFace = 0;
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   v.Geometry().Mark_LayerCenter(first);
   if (v.Layers().LayerTreeDlg_LayersTree_GetCount() < 1 || layers <= 1) v.hierarchyOutput = v.avatarOut = 0;
   v.Storage().Get_Layer_Totals(first);
@@ -287,7 +279,5 @@ void TRwcablemod::Write_CableMod_File(const char* path, tag_DXF_DATA* first) {
   Write_Buffer(stream, 0, "</Harness>");
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

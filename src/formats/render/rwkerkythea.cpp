@@ -409,17 +409,8 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Kerkythea File");
   const std::string scene = Xml_Escape(std::filesystem::path(path).stem().string().c_str());
-  // Write_Setup
-  v.lineEnd = "\r\n";
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
+  out.Prepare(kKindKerkythea, chunks);
   if (m->demActive) v.TerrainFormats().Ask_DEM_Write_Step();
-  v.Model().Free_vertNormLists(chunks);
-  v.Textures().Free_vertexUVLists(chunks);
-  v.Textures().Free_vertNormUVLists(chunks);
-  v.Model().Free_vertColorLists(chunks);
   // The corner lists serve only models written with normals or a texture:
   // a large untextured model is not sorted corner by corner for nothing.
   bool cornerLists = v.vertexNormalsOut != 0;
@@ -474,7 +465,5 @@ void TRwkerkythea::Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks) 
   }
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
-  // Write_Cleanup
-  v.Textures().Free_vertNormUVLists(chunks);
   v.Display_OutMsg1(".");
 }

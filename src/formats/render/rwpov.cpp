@@ -326,14 +326,7 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   }
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing POV-Ray 3.5 File");
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
+  out.Prepare(kKindPov, first);
   if (!gridLayer) {
     if (v.uvOut) v.Textures().Alloc_vertexUVLists(first);
     if (v.vertexNormalsOut) v.Model().Alloc_vertNormLists(first);
@@ -355,7 +348,5 @@ void TRwpov::Write_POV_File(const char* path, tag_DXF_DATA* first) {
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

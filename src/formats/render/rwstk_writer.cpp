@@ -283,19 +283,12 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   const uint64_t stream = out.Handle();
   v.Display_OutMsg1("Writing Satellite Tool Kit File");
   v.Storage().Set_Output_Counters(first);
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
+  out.Prepare(kKindStk, first);
   if (v.quadFace) {
     bool quads = false;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) quads = quads || c->quadCount > 0;
     if (!quads) v.quadFace = 0;
   }
-  v.Model().Free_vertNormLists(first);
-  v.Textures().Free_vertexUVLists(first);
-  v.Textures().Free_vertNormUVLists(first);
-  v.Model().Free_vertColorLists(first);
   const bool grid = m->demActive && m->currentGrid;
   if (!grid && v.uvOut) v.Textures().Alloc_vertexUVLists(first);
   v.Layers().Set_All_OutName_Layer({.maxLength = 31});
@@ -316,7 +309,5 @@ void TRwstk::Write_SatelliteToolKit_File(const char* path, tag_DXF_DATA* first) 
   out.Close();
   if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
   if (complete && v.errorCount == 0) my_strcpy(m->saveName, sizeof m->saveName, path);
-  v.Textures().Free_vertexUVLists(first);
-  v.Model().Free_vertNormLists(first);
   v.Display_OutMsg1(".");
 }

@@ -770,10 +770,7 @@ void TRw3dmf::Write_3DMF_File(const char* path, tag_DXF_DATA* firstChunk) {
   }
   w.stream = out.Handle();
   Mesh_OutMsg(v, "Writing 3DMF File");
-  v.Io().Set_vertOutFormatStr();
-  v.Io().Set_normOutFormatStr();
-  v.Io().Set_attrOutFormatStr();
-  v.Textures().Set_uvOutFormatStr();
+  out.Prepare(kKind3dmf, firstChunk);
   if (w.ascii) {
     w.Line(0, "3DMetafile ( 1 5 Normal tableofcontents0> )");
   } else {

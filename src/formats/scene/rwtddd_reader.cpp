@@ -146,12 +146,10 @@ void TRwtddd::Read_TDDD_File(const char* path) {
     for (size_t i = 0; i < chunks.size() && v.errorCount == 0; ++i) Divide_Imagine_Object(chunks[i]);
   }
   if (!m->firstDXF) {
-    if (v.errorCount == 0) {
-      char text[520];
-      my_sprintf(text, sizeof text, "%s\n%s", path, "The file holds no object.");
-      v.aka_MessageBox(text, "Reading Imagine File", MB_ICONWARNING);
-    }
-    ++v.errorCount;
+    if (v.errorCount == 0)
+      Refuse_Read(v, path, "The file holds no object.", "Reading Imagine File");
+    else
+      ++v.errorCount;
   } else if (v.errorCount == 0) {
     v.Layers().Fix_Duplicate_Layer_Names();
     for (tag_DXF_DATA* k = m->firstDXF; k; k = k->next)

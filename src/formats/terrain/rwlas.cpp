@@ -104,12 +104,7 @@ void TRwlas::Read_LAS_File(const char* path) {
   const uint64_t stream = file.Handle();
   const uint64_t count = header.versionMajor == 1 && header.versionMinor < 4 ? header.legacyPointCount : header.pointCount;
   if (count == 0) return;
-  auto refuse = [&](const char* why) {
-    char text[520];
-    my_sprintf(text, sizeof text, "%s\n%s", path, why);
-    v.aka_MessageBox(text, kTitle, MB_ICONWARNING);
-    ++v.errorCount;
-  };
+  auto refuse = [&](const char* why) { Refuse_Read(v, path, why, kTitle); };
   const int64_t size = file.Size(), offset = header.pointOffset, length = header.recordLength;
   if (length < 12) return refuse("The point records are too short to hold a point.");
   if (offset < 0 || offset > size) return refuse("The point data starts past the end of the file.");
