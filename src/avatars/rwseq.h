@@ -63,11 +63,15 @@ private:
   template <class T>
   T* Pool_Keys(int64_t n);
   void Free_Key_Pool();
+  // New frames for the read keys in place of the old; false leaves the old.
+  bool Replace_Frames(bool text);
   bool Place_Keys();
-  void Fill_Between_Keys();
+  bool Fill_Between_Keys();
   // Every so many keys: the share of the file read so far, and a look for
   // Esc. False once the read is cancelled.
   bool Read_Goes_On();
+  // The same look for Esc while the keys are placed.
+  bool Place_Goes_On();
 
 public:
   // One joint's keys in the current form (text lines or binary keys) onto `out`.

@@ -15,6 +15,8 @@
 #include "geometry/geometry_part.h"
 #include "io/read_budget.h"
 #include "io/small_file.h"
+#include "model/alloc.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -147,12 +149,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     }
     if (seqFrameCount <= 0) failed = true;
   }
-  if (!failed) {
-    v.Avatars().Free_AvatarFrames();
-    v.Avatars().SetNew_avActionStackTotal(seqFrameCount);
-    v.Avatars().Alloc_AvatarFrames();
-    if (m->avActionStack && stageData && Place_Keys() && text) Fill_Between_Keys();
-  }
+  if (!failed) failed = !Replace_Frames(text);
   Free_stageData();
   Free_SeqJoint_Array();
   v.SetStatusbarText(nullptr);
@@ -164,6 +161,49 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   }
   const std::string name = std::filesystem::path(path).filename().string();
   my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, name.c_str());
+  return true;
+}
+
+bool TRwseq::Place_Goes_On() {
+  if (--keysToPoll_ > 0) return true;
+  keysToPoll_ = 16384;
+  vexa_->Model().CheckCancelAbort();
+  cancelled_ = vexa_->errorCount != 0;
+  return !cancelled_;
+}
+
+bool TRwseq::Replace_Frames(bool text) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  // The new frames are made beside the old, which go only once every key is
+  // placed: Esc or a failed allocation leaves the animation as it was.
+  struct Held {
+    tag_DXF_LAYER* layer;
+    void* frames;
+    int32_t count;
+  };
+  std::vector<Held> held;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+    held.push_back({l, l->avFrames, l->avFrameCount});
+    l->avFrames = nullptr, l->avFrameCount = 0;
+  }
+  void* heldStack = m->avActionStack;
+  const int32_t heldStackSize = m->avActionStackSize;
+  m->avActionStack = nullptr;
+  v.Avatars().SetNew_avActionStackTotal(seqFrameCount);
+  v.Avatars().Alloc_AvatarFrames();
+  bool made = m->avActionStack && v.errorCount == 0;
+  for (const Held& h : held) made = made && h.layer->avFrames;
+  keysToPoll_ = 0;
+  made = made && stageData && Place_Keys() && (!text || Fill_Between_Keys());
+  if (!made) {
+    v.Avatars().Free_AvatarFrames();
+    for (const Held& h : held) h.layer->avFrames = h.frames, h.layer->avFrameCount = h.count;
+    m->avActionStack = heldStack, m->avActionStackSize = heldStackSize;
+    return false;
+  }
+  for (const Held& h : held) Model_Free(h.frames);
+  Model_Free(heldStack);
   return true;
 }
 
@@ -196,6 +236,7 @@ bool TRwseq::Place_Keys() {
     if (!layer || !layer->avFrames) continue;
     const bool pelvis = layer->origLD.avTag == 1;
     for (int i = 0; i < j.keyCount; ++i) {
+      if (!Place_Goes_On()) return false;
       const int f = j.keyFrames[i] - 1;
       if (f < 0 || f >= frames || f >= layer->avFrameCount || taken[size_t(f)]) continue;
       taken[size_t(f)] = 1;
@@ -222,7 +263,7 @@ bool TRwseq::Place_Keys() {
   return true;
 }
 
-void TRwseq::Fill_Between_Keys() {
+bool TRwseq::Fill_Between_Keys() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   auto* stack = static_cast<tag_AV_ACTION*>(m->avActionStack);
@@ -236,6 +277,7 @@ void TRwseq::Fill_Between_Keys() {
       if (!fr[k].seqKey) continue;
       for (int i = prev + 1; i < k; ++i) {
         if (!stack[i].jointKey) continue;
+        if (!Place_Goes_On()) return false;
         const double t = double(i - prev) / double(k - prev);
         tag_QUAT to = fr[k].rotationQuat;
         TGeometryPart::Check_Before_Slerp(&fr[prev].rotationQuat, &to);
@@ -250,4 +292,5 @@ void TRwseq::Fill_Between_Keys() {
       prev = k;
     }
   }
+  return true;
 }

@@ -24,6 +24,7 @@ double edgeDist = 0;
 double lowestRecomputedCost = HUGE_VAL;
 int32_t smOutFlag = 0;
 void (*smProgressText)(const char* text) = nullptr;
+bool (*smKeepGoing)() = nullptr;
 
 double SM_Sqr(double a) { return a * a; }
 double SM_Magnitude(SM_Vector v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
@@ -636,12 +637,12 @@ private:
 }  // namespace
 
 template <class Tri>
-void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
+bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
                         SM_List<int>& permutation) {
   const int32_t n = vertices.count;
-  if (n <= 0) return;
+  if (n <= 0) return true;
   TOrdering o;
-  if (!o.mesh.Make(size_t(n), size_t(std::max(triangles.count, 0)))) return;
+  if (!o.mesh.Make(size_t(n), size_t(std::max(triangles.count, 0)))) return false;
   o.v = o.mesh.v;
   o.t = o.mesh.t.get();
   o.at = vertices.items;
@@ -661,9 +662,12 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
         if (j != i) V.neighbours.Share(c[j], o.mesh.pool);
     }
   }
-  for (int32_t i = 0; i < n; ++i) o.CostAtVertex(i);
+  for (int32_t i = 0; i < n; ++i) {
+    o.CostAtVertex(i);
+    if ((i & 0xffff) == 0xffff && smKeepGoing && !smKeepGoing()) return false;
+  }
   TOrder order{size_t(n)};
-  if (!order.ok() || !permutation.SetSize(n) || !collapseMap.SetSize(n)) return;
+  if (!order.ok() || !permutation.SetSize(n) || !collapseMap.SetSize(n)) return false;
   for (int32_t i = 0; i < n; ++i) o.v[size_t(i)].dirty = false;
   o.dirtyList.clear();
 
@@ -696,12 +700,14 @@ void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, S
                       int(int64_t(reduceVertexCount) * 100 / reduceVertexTotal + 1));
         smProgressText(text);
       }
+      if (smKeepGoing && !smKeepGoing()) return false;
     }
   }
   for (int32_t k = 0; k < n; ++k) {
     const int32_t entry = collapseMap[k];
     collapseMap[k] = entry < 0 ? 0 : permutation[entry];
   }
+  return true;
 }
 
 template <class Tri>
@@ -738,8 +744,8 @@ void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangle
     for (int32_t& c : triangles[k].vertex) c = permutation[c];
 }
 
-template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
-template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
+template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
 template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
 template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 

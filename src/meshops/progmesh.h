@@ -134,19 +134,22 @@ extern double lowestRecomputedCost;
 extern int32_t smOutFlag;
 // Status text of the ordering's progress; null shows nothing.
 extern void (*smProgressText)(const char* text);
+// Asked at each step of the progress: false stops the ordering.
+extern bool (*smKeepGoing)();
 
 // The removal order of a mesh: permutation[i] is vertex i's new number,
 // collapseMap[k] the new number of the vertex that new vertex k collapses onto.
-// Tri is SM_Tridata or SM_TriCorners.
+// Tri is SM_Tridata or SM_TriCorners. False when it was stopped or memory ran
+// out; the lists are then not whole.
 template <class Tri>
-void SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
+bool SM_ProgressiveMesh(SM_List<SM_Vector>& vertices, SM_List<Tri>& triangles, SM_List<int>& collapseMap,
                         SM_List<int>& permutation);
 // Moves every vertex to its new number and renumbers the triangles' corners.
 template <class Tri>
 void SM_PermuteVertices(SM_List<int>& permutation, int vertexCount, int triangleCount, SM_List<SM_Vector>& vertices,
                         SM_List<Tri>& triangles);
-extern template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
-extern template void SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
+extern template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_Tridata>&, SM_List<int>&, SM_List<int>&);
+extern template bool SM_ProgressiveMesh(SM_List<SM_Vector>&, SM_List<SM_TriCorners>&, SM_List<int>&, SM_List<int>&);
 extern template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_Tridata>&);
 extern template void SM_PermuteVertices(SM_List<int>&, int, int, SM_List<SM_Vector>&, SM_List<SM_TriCorners>&);
 // What vertex a (new numbering) becomes when vertices 0 .. budget - 1 remain.

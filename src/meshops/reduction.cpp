@@ -13,6 +13,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/progmesh.h"
 #include "meshops/reduced_draw.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -36,6 +37,15 @@ struct tag_POLY_REDUCE_KEEP {
 namespace {
 void Show_Progress(const char* text) {
   if (vexa) vexa->SetStatusbarText(text);
+}
+
+// Esc during the ordering: the start gives the model back as it was.
+bool gReduceStopped = false;
+bool Keep_Reducing() {
+  if (!vexa) return true;
+  vexa->Model().CheckCancelAbort();
+  gReduceStopped = gReduceStopped || vexa->errorCount != 0;
+  return !gReduceStopped;
 }
 
 // The reduced index of each vertex at a budget, resolved once per budget.
@@ -99,8 +109,10 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
   m->polyReduceCount = count;
   m->polyReduceKeep = keep;
   smProgressText = Show_Progress;
+  smKeepGoing = Keep_Reducing;
+  gReduceStopped = false;
   core.SetStatusbarText("Reducing Polygons:   0 % complete");
-  reduceVertexStep = reduceVertexTotal / 10 < 100 ? reduceVertexTotal : reduceVertexTotal / 10;
+  reduceVertexStep = reduceVertexTotal / 100 < 100 ? reduceVertexTotal : reduceVertexTotal / 100;
   reduceVertexCheckAmount = reduceVertexStep;
 
   // What the start drops and Cancel gives back.
@@ -173,8 +185,15 @@ void TMeshopsPart::Start_Polygon_Reduce_Legacy() {
       rec.triangles.Add({{f->verts[0], f->verts[1], f->verts[2]}});
     }
     permutation.count = 0;
-    SM_ProgressiveMesh(rec.vertices, rec.triangles, rec.collapseMap, permutation);
-    SM_PermuteVertices(permutation, rec.vertexCount, rec.faceCount, rec.vertices, rec.triangles);
+    const bool ordered = SM_ProgressiveMesh(rec.vertices, rec.triangles, rec.collapseMap, permutation);
+    if (ordered) SM_PermuteVertices(permutation, rec.vertexCount, rec.faceCount, rec.vertices, rec.triangles);
+    if (ordered && i + 1 < count) Keep_Reducing();
+    if (gReduceStopped) {
+      core.errorCount = core.viewAbort = 0;
+      Stop_Polygon_Reduce_Legacy(0);
+      core.SetStatusbarText(nullptr);
+      return;
+    }
   }
   core.errorCount = 0;
   core.SetStatusbarText("Reducing Polygons: 100 % complete");
@@ -418,4 +437,5 @@ void TMeshopsPart::Stop_Polygon_Reduce_Legacy(int keep) {
   core.AreaUi(m).polygonReduceActive = 0;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->reduceMark = 0;
   smProgressText = nullptr;
+  smKeepGoing = nullptr;
 }

@@ -197,15 +197,25 @@ TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
   EXPECT_EQ(Frame("RU_Arm", 6)->translation[0], 0);
 }
 
+// Esc while the file is parsed, or once the joints are chosen while the new
+// frames are made: the animation held stays.
 TEST_F(SeqFileTest, EscapeStopsAReadAndKeepsTheAnimationHeld) {
   const std::string walk = "AWSQ Version=1 Limbs=1 Duration=400\r\nTorso frames=2\n0 0 0 1 10\n400 0 0 1 40\n";
   ASSERT_TRUE(Read(walk, "walk.seq")) << LastMessage();
-  PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_FALSE(Read("AWSQ Version=1 Limbs=1 Duration=100\r\nTorso frames=1\n0 0 0 1 90\n", "other.seq"));
-  EXPECT_EQ(LastMessage(), "");
-  EXPECT_EQ(core->errorCount, 0);
-  EXPECT_STREQ(m->avSeqFileName, "walk.seq");
-  EXPECT_NEAR(std::fabs(Frame("Torso", 0)->rotation[1]), 10, 1e-6);
+  for (bool placing : {false, true}) {
+    SCOPED_TRACE(placing ? "placing" : "parsing");
+    auto escape = [](const std::string&) { PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0); };
+    if (placing) ui.duringModal = escape;
+    else escape("");
+    EXPECT_FALSE(Read("AWSQ Version=1 Limbs=1 Duration=900\r\nTorso frames=2\n0 0 0 1 90\n900 0 0 1 20\n", "other.seq"));
+    ui.duringModal = nullptr;
+    EXPECT_EQ(LastMessage(), "");
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_STREQ(m->avSeqFileName, "walk.seq");
+    EXPECT_EQ(LayerNamed("Torso")->avFrameCount, m->avActionStackSize);
+    EXPECT_NEAR(std::fabs(Frame("Torso", 0)->rotation[1]), 10, 1e-6);
+    EXPECT_NEAR(std::fabs(Frame("Torso", 12)->rotation[1]), 40, 1e-4);
+  }
   EXPECT_TRUE(Read(walk, "again.seq")) << LastMessage();
 }
 

@@ -4,6 +4,7 @@
 #include "meshops/progmesh.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "platform/win32/messages.h"
 
 namespace {
 // A bumpy n x n grid of unit squares, scaled.
@@ -219,7 +220,8 @@ TEST_F(ReductionTest, SaveDuringReductionWritesReducedAndRestores) {
     for (int e : F(c, i)->edges) EXPECT_LT(e, c->edgeCount);
 }
 
-TEST_F(ReductionTest, CancelGivesBackQuadsAndNormals) {
+// Cancel in the page, or Esc while the order is computed: the model is as it was.
+TEST_F(ReductionTest, CancelAndEscapeGiveBackQuadsAndNormals) {
   std::vector<Point> pts;
   std::vector<Tri> tris;
   Grid(6, 1.0, &pts, &tris);
@@ -231,16 +233,30 @@ TEST_F(ReductionTest, CancelGivesBackQuadsAndNormals) {
   ASSERT_EQ(c->hasNormals, 1);
   ASSERT_EQ(c->layer->origLD.smooth, 1);
   const auto whole = Triangle_Set(c);
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc during the start" : "Cancel");
+    if (escape) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+    core->Meshops().Start_Polygon_Reduce_Legacy();
+    if (escape) {
+      EXPECT_EQ(core->AreaUi().polygonReduceActive, 0);
+      EXPECT_EQ(m->polyReduceList, nullptr);
+      EXPECT_EQ(core->errorCount, 0);
+    } else {
+      EXPECT_EQ(c->quadCount, 0);
+      EXPECT_EQ(c->hasNormals, 0);
+      c->layer->reduceValues[0] = 10;
+      core->Meshops().Stop_Polygon_Reduce_Legacy(0);
+    }
+    EXPECT_EQ(c->quadCount, quads);
+    EXPECT_EQ(m->hasQuads, 1);
+    EXPECT_EQ(c->hasNormals, 1);
+    EXPECT_EQ(c->layer->origLD.smooth, 1);
+    EXPECT_EQ(Triangle_Set(c), whole);
+  }
+  // Nothing of the stopped start is left in the way of the next.
   core->Meshops().Start_Polygon_Reduce_Legacy();
-  EXPECT_EQ(c->quadCount, 0);
-  EXPECT_EQ(c->hasNormals, 0);
-  c->layer->reduceValues[0] = 10;
+  EXPECT_EQ(core->AreaUi().polygonReduceActive, 1);
   core->Meshops().Stop_Polygon_Reduce_Legacy(0);
-  EXPECT_EQ(c->quadCount, quads);
-  EXPECT_EQ(m->hasQuads, 1);
-  EXPECT_EQ(c->hasNormals, 1);
-  EXPECT_EQ(c->layer->origLD.smooth, 1);
-  EXPECT_EQ(Triangle_Set(c), whole);
 }
 
 TEST_F(ReductionTest, NothingToReduceStartsNothing) {
