@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -135,6 +136,73 @@ TEST_F(TdsTest, SharedEdgesJoinTheirFacesCorners) {
             << "face " << i << " edge " << j;
       }
     }
+  }
+}
+
+// Objects that give every corner a vertex of its own are joined as they are
+// read when the weld after the read would join them; the model must be the
+// one the weld makes. An object read first is never joined (a lone object is
+// not welded), so the same object after another is compared with it read
+// first: vertex order (a position first listed by an unused vertex, -0 beside
+// 0), edges and faces. A face with two corners at one place is not joined,
+// nor an object whose corners share too few places to be worth it.
+TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
+  std::vector<std::vector<float>> grid;  // two by two cells, two triangles each
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const float a[3] = {float(x), float(y), 0}, b[3] = {float(x + 1), float(y), 0},
+                  c[3] = {float(x + 1), float(y + 1), 0}, d[3] = {float(x), float(y + 1), 0};
+      for (const float* p : {a, b, c, a, c, d}) grid.push_back({p[0], p[1], p[2]});
+    }
+  grid[0][0] = -0.0f;
+  struct Case {
+    const char* what;
+    std::vector<std::vector<float>> extra;  // corners of more faces
+    int asRead;                             // the object's vertices before the weld
+    int welded;                             // and after it
+  } cases[] = {{"joined", {}, 9, 9},
+               {"a face with two corners at one place", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 27, 9},
+               {"most corners at places of their own",
+                {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {0, 0, 6}, {1, 0, 6}, {0, 1, 6}, {0, 0, 7}, {1, 0, 7}, {0, 1, 7}},
+                33,
+                18}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::vector<float>> points{{1, 1, 0}};  // unused, at a place used later
+    std::vector<std::vector<int>> faces;
+    const auto& fixed = grid;
+    for (const auto* list : {&fixed, &k.extra})
+      for (size_t i = 0; i < list->size(); i += 3) {
+        faces.push_back({int(points.size()), int(points.size() + 1), int(points.size() + 2)});
+        points.insert(points.end(), list->begin() + std::ptrdiff_t(i), list->begin() + std::ptrdiff_t(i + 3));
+      }
+    const std::string own = Object("own", {Vertices(points), Faces(faces)});
+    auto model = [&](const std::vector<std::string>& objects) {
+      const std::string path = (dir / "corners.3ds").string();
+      Write("corners.3ds", File(objects));
+      EXPECT_NE(Convert(path, "-", 0).rfind("layers=2 ", 0), std::string::npos);
+      std::vector<double> out;
+      tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
+      if (!c) return out;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+        out.insert(out.end(), {p->x, p->y, p->z, std::signbit(p->x) ? 1.0 : 0.0});
+      }
+      for (int i = 0; i < c->edgeCount; ++i)
+        out.insert(out.end(), {double(Get_Edge(c->edges, i)->startVertex), double(Get_Edge(c->edges, i)->endVertex)});
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        for (int j = 0; j < 3; ++j) out.insert(out.end(), {double(f->verts[j]), double(f->edges[j])});
+      }
+      EXPECT_EQ(c->vertexCount, k.welded);
+      return out;
+    };
+    const std::vector<double> first = model({own, Square("other")});
+    EXPECT_EQ(model({Square("other"), own}), first);
+    Read(File({Square("other"), own}));
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->vertexCount, k.asRead);
   }
 }
 
