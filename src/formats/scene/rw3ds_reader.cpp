@@ -1,5 +1,7 @@
 // 3D Studio reading: the content test, the read entry, the binary chunk
 // parse with its materials, and the division of a mesh by material.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -43,6 +45,19 @@ void TRw3ds::Progress(const uint8_t* at) {
   Mesh_Progress(*vexa_, stream_, inBuf_.base ? &inBuf_ : nullptr);
 }
 
+// The binary parse never looks back: the bytes of objects already read go
+// back to the system, so that the file held whole does not add to the
+// model's peak (whole pages inside the bytes read only; they read as zero
+// afterwards). A step of a megabyte keeps the calls few.
+void TRw3ds::Drop_Read(const uint8_t* at) {
+  if (!base_ || at < base_ || at - base_ < dropped_ + (int64_t(1) << 20)) return;
+  dropped_ = at - base_;
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(base_) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(at) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 // ---- content test ----------------------------------------------------------------------
 
 int TRw3ds::Is_It_3DStudio(uint64_t stream) {
@@ -74,6 +89,7 @@ void TRw3ds::Read_3DS_File(const char* path) {
   nodes_.clear();
   divided_.clear();
   base_ = data;
+  dropped_ = 0;
   if (Looks_Like_3DS(data, size) == 2)
     Read_3DS_Binary_File(data, size);
   else
@@ -238,6 +254,7 @@ void TRw3ds::Read_3DS_Object_Block(tag_TDS_SPAN level) {
     // Lights (0x4600) and cameras (0x4700) leave nothing in the model.
     if (c.id == 0x4100) Read_3DS_Polygon_Object(c.body);
   }
+  Drop_Read(level.p);
 }
 
 namespace {
