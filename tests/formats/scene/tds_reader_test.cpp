@@ -283,6 +283,39 @@ TEST_F(TdsTest, SecondTriMeshLineInOneObjectIsIgnored) {
   EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"a", 1, 3, 3, 1}}));
 }
 
+// A file of over a megabyte is read in one pass whose bytes go back to the
+// system behind it: the objects after that point, and the keyframer that
+// names the first, still come out whole. Each object is a strip of quads
+// in the peer's layout (three vertices of its own per triangle).
+TEST_F(TdsTest, LargeFileReadPastItsDroppedBytes) {
+  constexpr int kQuads = 3000, kObjects = 5;
+  std::vector<std::string> objects;
+  for (int k = 0; k < kObjects; ++k) {
+    std::vector<std::vector<float>> points;
+    std::vector<std::vector<int>> faces;
+    for (int i = 0; i < kQuads; ++i) {
+      const float x = float(i), z = float(k);
+      const std::vector<float> a{x, 0, z}, b{x + 1, 0, z}, c{x + 1, 1, z}, d{x, 1, z};
+      for (const auto& p : {a, b, c, a, c, d}) {
+        if (points.size() % 3 == 0) faces.push_back({int(points.size()), int(points.size() + 1), int(points.size() + 2)});
+        points.push_back(p);
+      }
+    }
+    objects.push_back(Object("strip" + std::to_string(k), {Vertices(points), Faces(faces)}));
+  }
+  std::string node = Str("strip0");
+  U16(node, 0), U16(node, 0), U16(node, 0xFFFF);
+  const std::string bytes = File(objects, {C(0xB000, "", {C(0xB002, "", {C(0xB010, node), C(0xB011, Str("copy"))})})});
+  ASSERT_GT(bytes.size(), (size_t(1) << 20) + bytes.size() / kObjects);  // an object past the first megabyte
+  Write("large.3ds", bytes);
+  const int vertices = 2 * (kQuads + 1), edges = 4 * kQuads + 1, faces = 2 * kQuads;
+  const std::string totals = Convert((dir / "large.3ds").string(), "-", 0);
+  EXPECT_EQ(totals.substr(0, totals.find(" grid")), "layers=" + std::to_string(kObjects + 1) +
+                                                       " vertices=" + std::to_string((kObjects + 1) * vertices) +
+                                                       " edges=" + std::to_string((kObjects + 1) * edges) +
+                                                       " faces=" + std::to_string((kObjects + 1) * faces));
+}
+
 TEST_F(TdsTest, CorpusFilesGiveTheirFaceTotals) {
   const std::filesystem::path root = CorpusDir();
   if (!std::filesystem::exists(root / "public-samples" / "3ds")) GTEST_SKIP() << "no corpus";
