@@ -93,6 +93,7 @@ class TRw3ds {
   void Apply_Transforms();
   void Set_Joint_Names();
   void Progress(const uint8_t* at);
+  void Drop_Read(const uint8_t* at);
 
   // Writing.
   void Write_3DS_Binary_File(uint64_t stream, tag_DXF_DATA* first);
@@ -114,6 +115,7 @@ class TRw3ds {
   const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder
   uint64_t stream_ = 0;
   const uint8_t* base_ = nullptr;  // the file's bytes while it is parsed
+  int64_t dropped_ = 0;            // how many of them went back to the system
   tag_TDS_MATERIAL* materials_ = nullptr;
   tag_TDS_MATERIAL* lastMaterial_ = nullptr;
   int32_t nextMaterial_ = 0;

@@ -1,8 +1,12 @@
 // 3D Studio reading: the content test, the read entry, the binary chunk
 // parse with its materials, and the division of a mesh by material.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "formats/scene/rw3ds_bytes.h"
 #include "geometry/geometry_part.h"
 #include "geometry/shared_edges.h"
+#include "geometry/weld_vertices.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -38,6 +43,19 @@ void TRw3ds::Progress(const uint8_t* at) {
     inBuf_.cursor = inBuf_.base + inBuf_.position;
   }
   Mesh_Progress(*vexa_, stream_, inBuf_.base ? &inBuf_ : nullptr);
+}
+
+// The binary parse never looks back: the bytes of objects already read go
+// back to the system, so that the file held whole does not add to the
+// model's peak (whole pages inside the bytes read only; they read as zero
+// afterwards). A step of a megabyte keeps the calls few.
+void TRw3ds::Drop_Read(const uint8_t* at) {
+  if (!base_ || at < base_ || at - base_ < dropped_ + (int64_t(1) << 20)) return;
+  dropped_ = at - base_;
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(base_) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(at) & ~(kPage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 // ---- content test ----------------------------------------------------------------------
@@ -71,6 +89,7 @@ void TRw3ds::Read_3DS_File(const char* path) {
   nodes_.clear();
   divided_.clear();
   base_ = data;
+  dropped_ = 0;
   if (Looks_Like_3DS(data, size) == 2)
     Read_3DS_Binary_File(data, size);
   else
@@ -235,6 +254,7 @@ void TRw3ds::Read_3DS_Object_Block(tag_TDS_SPAN level) {
     // Lights (0x4600) and cameras (0x4700) leave nothing in the model.
     if (c.id == 0x4100) Read_3DS_Polygon_Object(c.body);
   }
+  Drop_Read(level.p);
 }
 
 namespace {
@@ -327,22 +347,74 @@ void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
 
 // Edges that neighbouring faces share are made once, as the after-read weld
 // would join them; the object then holds about half the edges. Three edge
-// numbers per kept face go to faceEdges. False when the edge table's
+// numbers per kept face go to faceEdges; `vertexOf` (when not empty) gives
+// each file vertex's number in the object. False when the edge table's
 // buckets could not be had.
 bool Tds_Share_Edges(const std::vector<uint16_t>& corners, const std::vector<int>& modelFace, int faces,
-                     Shared_Edges* edges, std::vector<int32_t>* faceEdges) {
+                     const std::vector<int32_t>& vertexOf, Shared_Edges* edges, std::vector<int32_t>* faceEdges) {
   if (!edges->Start(uint64_t(faces), uint64_t(faces))) return false;
   faceEdges->assign(3 * size_t(faces), 0);
+  auto at = [&](int i) { return vertexOf.empty() ? i : vertexOf[size_t(i)]; };
   for (size_t i = 0; i < modelFace.size(); ++i) {
     const int k = modelFace[i];
     if (k < 0) continue;
-    const int p = corners[3 * i + 2], q = corners[3 * i + 1], r = corners[3 * i];
+    const int p = at(corners[3 * i + 2]), q = at(corners[3 * i + 1]), r = at(corners[3 * i]);
     int32_t* e = &(*faceEdges)[3 * size_t(k)];
     e[0] = edges->Index(p, q);
     e[1] = edges->Index(q, r);
     e[2] = edges->Index(r, p);
   }
   edges->Drop_Buckets();
+  return true;
+}
+
+// Files that give every face corner a vertex of its own (a third of them
+// needed) are joined here, at exactly equal positions, instead of by the weld
+// after the read: the vertices the faces use are numbered by their first file
+// vertex at each position, the weld's own choice, so the model comes out the
+// same. `vertexOf` gets each used file vertex's number and `firstOf` each
+// number's file vertex. False when joining is no help or would leave a face
+// with two corners at one vertex (the weld treats those differently before
+// it joins).
+bool Tds_Join_Positions(const std::vector<float>& xyz, const std::vector<uint16_t>& corners,
+                        const std::vector<int>& modelFace, std::vector<int32_t>* vertexOf,
+                        std::vector<int32_t>* firstOf) {
+  const size_t n = xyz.size() / 3;
+  vertexOf->assign(n, -1);
+  for (size_t i = 0; i < modelFace.size(); ++i)
+    if (modelFace[i] >= 0)
+      for (int k = 0; k < 3; ++k) (*vertexOf)[corners[3 * i + size_t(k)]] = 0;
+  size_t slots = 64;
+  while (slots < 2 * n) slots *= 2;
+  std::vector<int32_t> table(slots, -1);  // the first file vertex at a position
+  firstOf->clear();
+  auto bits = [](float f) { return uint64_t(std::bit_cast<uint32_t>(f + 0.0f)); };
+  for (size_t i = 0; i < n; ++i) {
+    if ((*vertexOf)[i] < 0) continue;
+    const float* p = &xyz[3 * i];
+    size_t s = Position_Mix((bits(p[0]) | bits(p[1]) << 32) ^ Position_Mix(bits(p[2]))) & (slots - 1);
+    for (;; s = (s + 1) & (slots - 1)) {
+      const int32_t f = table[s];
+      if (f < 0) {
+        table[s] = int32_t(i);
+        (*vertexOf)[i] = int32_t(firstOf->size());
+        firstOf->push_back(int32_t(i));
+        break;
+      }
+      const float* q = &xyz[3 * size_t(f)];
+      if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) {
+        (*vertexOf)[i] = (*vertexOf)[size_t(f)];
+        break;
+      }
+    }
+  }
+  if (2 * firstOf->size() > n) return false;
+  for (size_t i = 0; i < modelFace.size(); ++i) {
+    if (modelFace[i] < 0) continue;
+    const int32_t a = (*vertexOf)[corners[3 * i]], b = (*vertexOf)[corners[3 * i + 1]],
+                  c = (*vertexOf)[corners[3 * i + 2]];
+    if (a == b || b == c || a == c) return false;
+  }
   return true;
 }
 }  // namespace
@@ -375,11 +447,82 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
   if (!layer) return;
+  std::vector<int32_t> numbers(size_t(faces), 0);
+  for (const MeshParts::Group& g : parts.groups) {
+    tag_TDS_MATERIAL* rec = Find_3DS_Material(g.name, 1);
+    if (!rec) continue;
+    for (uint16_t index : g.faces)
+      if (index < modelFace.size() && modelFace[index] >= 0) numbers[size_t(modelFace[index])] = rec->number;
+  }
+  // Joined only where the weld after the read joins this object's vertices
+  // on their own: some object came before (one alone is not welded), its
+  // layer holds no other (a shared layer is welded as one), the faces stay
+  // together (a division by material keeps each part's vertices
+  // in the order of its own faces) and nothing moves them before the weld.
+  const bool oneMaterial = !materials_ || std::adjacent_find(numbers.begin(), numbers.end(),
+                                                             std::not_equal_to<int32_t>()) == numbers.end();
+  std::vector<int32_t> vertexOf, firstOf;
+  bool joined = false;
+  try {
+    joined = faces > 0 && m->firstDXF && !m->joinDXF && !layer->used && oneMaterial &&
+             v.removeDuplicateVerticesOnMerge && !m->dxfExtrude && m->dxfToDxfMode == 0 &&
+             !(std::fabs(v.inputScale - 1.0) > 1e-06) &&
+             Tds_Join_Positions(parts.xyz, parts.corners, modelFace, &vertexOf, &firstOf);
+  } catch (const std::bad_alloc&) {
+    joined = false;
+  }
+  // A join given up half way must leave no numbers behind: the edges below
+  // would name joined vertices the object does not hold.
+  if (!joined) {
+    std::vector<int32_t>().swap(vertexOf);
+    std::vector<int32_t>().swap(firstOf);
+  }
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return;
+  c->layer = layer;
+  layer->used = layer->display = 1;
+  std::memcpy(layer->layerMatrix, parts.axes, sizeof parts.axes);
+  auto fill = [&] {
+    c->vertexCount = joined ? int(firstOf.size()) : n;
+    v.Storage().Alloc_Vertexs(c);
+    if (v.errorCount || !c->vertexs) return false;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const size_t at = 3 * size_t(joined ? firstOf[size_t(i)] : i);
+      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      p->x = parts.xyz[at];
+      p->y = parts.xyz[at + 1];
+      p->z = parts.xyz[at + 2];
+    }
+    return true;
+  };
+  if (!fill()) {
+    if (!v.errorCount) ++v.errorCount;
+    return;
+  }
+  if (joined) {
+    // The weld settles distinct positions by position alone unless some lie
+    // within its tolerance in ways only its full sort decides: then the file's
+    // own vertices go in as they are.
+    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+    bool noMemory = false;
+    if (!Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, true)) {
+      v.Storage().Free_Vertex_Array(c->vertexs);
+      c->vertexs = nullptr;
+      c->vertexCount = c->vertexSize = 0;
+      joined = false;
+      vertexOf.clear();
+      if (!fill()) {
+        if (!v.errorCount) ++v.errorCount;
+        return;
+      }
+    }
+  }
+  m->runVertexCount = c->vertexCount;
   Shared_Edges edges;
   std::vector<int32_t> faceEdges;
   bool edgesMade = true;
   try {
-    if (faces > 0) edgesMade = Tds_Share_Edges(parts.corners, modelFace, faces, &edges, &faceEdges);
+    if (faces > 0) edgesMade = Tds_Share_Edges(parts.corners, modelFace, faces, vertexOf, &edges, &faceEdges);
   } catch (const std::bad_alloc&) {
     edgesMade = false;
   }
@@ -388,47 +531,34 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     v.Display_OutOfMemory_Msg64("3DS: edges", 3 * uint64_t(faces) * sizeof(Shared_Edges::Edge));
     return;
   }
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
-  if (!c) return;
-  c->layer = layer;
-  layer->used = layer->display = 1;
-  std::memcpy(layer->layerMatrix, parts.axes, sizeof parts.axes);
-  c->vertexCount = n;
-  v.Storage().Alloc_Vertexs(c);
   if (faces > 0 && !v.errorCount) {
     c->edgeCount = int(edges.Count());
     c->faceCount = faces;
     v.Storage().Alloc_Edges(c);
     if (!v.errorCount) v.Storage().Alloc_Connects(c);
   }
-  if (v.errorCount || !c->vertexs || (faces > 0 && (!c->edges || !c->faces))) {
+  if (v.errorCount || (faces > 0 && (!c->edges || !c->faces))) {
     if (!v.errorCount) ++v.errorCount;
     return;
   }
-  for (int i = 0; i < n; ++i) {
-    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-    p->x = parts.xyz[size_t(3 * i)];
-    p->y = parts.xyz[size_t(3 * i + 1)];
-    p->z = parts.xyz[size_t(3 * i + 2)];
-  }
-  m->runVertexCount = n;
   for (size_t i = 0; i < edges.Count(); ++i) Mesh_Edge(c, int(i), edges[i].a, edges[i].b);
   m->runEdgeCount = int(edges.Count());
   const int uvCount = int(parts.uv.size() / 2);
+  auto at = [&](int i) { return joined ? vertexOf[size_t(i)] : i; };
   for (size_t i = 0; i < modelFace.size(); ++i) {
     const int k = modelFace[i];
     if (k < 0) continue;
     const int a = parts.corners[3 * i], b = parts.corners[3 * i + 1], cc = parts.corners[3 * i + 2];
     const int32_t* e = &faceEdges[3 * size_t(k)];
-    tag_CONNECT* f = Mesh_Face(c, k, e[0], e[1], e[2], cc, b, a);
+    tag_CONNECT* f = Mesh_Face(c, k, e[0], e[1], e[2], at(cc), at(b), at(a));
     if (f && uvCount > 0) {
-      const int at[3] = {cc, b, a};
+      const int corner[3] = {cc, b, a};
       // A corner beyond the mapping list gets (0, 0).
       if (tag_FACE_CORNERS* x = Face_Extra_Set(c->faces, k))
         for (int s = 0; s < 3; ++s)
-          if (at[s] < uvCount) {
-            x->uv[s][0] = parts.uv[size_t(2 * at[s])];
-            x->uv[s][1] = parts.uv[size_t(2 * at[s] + 1)];
+          if (corner[s] < uvCount) {
+            x->uv[s][0] = parts.uv[size_t(2 * corner[s])];
+            x->uv[s][1] = parts.uv[size_t(2 * corner[s] + 1)];
           }
       f->uvFlag = 1;
     }
@@ -436,13 +566,6 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   }
   if (uvCount > 0 && faces > 0) layer->hasTexels = 1;
   if (faces == 0) return;
-  std::vector<int32_t> numbers(size_t(faces), 0);
-  for (const MeshParts::Group& g : parts.groups) {
-    tag_TDS_MATERIAL* rec = Find_3DS_Material(g.name, 1);
-    if (!rec) continue;
-    for (uint16_t index : g.faces)
-      if (index < modelFace.size() && modelFace[index] >= 0) numbers[size_t(modelFace[index])] = rec->number;
-  }
   if (materials_) Divide_3DS_Object(c, numbers);
 }
 

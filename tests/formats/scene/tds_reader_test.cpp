@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -138,6 +139,73 @@ TEST_F(TdsTest, SharedEdgesJoinTheirFacesCorners) {
   }
 }
 
+// Objects that give every corner a vertex of its own are joined as they are
+// read when the weld after the read would join them; the model must be the
+// one the weld makes. An object read first is never joined (a lone object is
+// not welded), so the same object after another is compared with it read
+// first: vertex order (a position first listed by an unused vertex, -0 beside
+// 0), edges and faces. A face with two corners at one place is not joined,
+// nor an object whose corners share too few places to be worth it.
+TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
+  std::vector<std::vector<float>> grid;  // two by two cells, two triangles each
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) {
+      const float a[3] = {float(x), float(y), 0}, b[3] = {float(x + 1), float(y), 0},
+                  c[3] = {float(x + 1), float(y + 1), 0}, d[3] = {float(x), float(y + 1), 0};
+      for (const float* p : {a, b, c, a, c, d}) grid.push_back({p[0], p[1], p[2]});
+    }
+  grid[0][0] = -0.0f;
+  struct Case {
+    const char* what;
+    std::vector<std::vector<float>> extra;  // corners of more faces
+    int asRead;                             // the object's vertices before the weld
+    int welded;                             // and after it
+  } cases[] = {{"joined", {}, 9, 9},
+               {"a face with two corners at one place", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 27, 9},
+               {"most corners at places of their own",
+                {{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {0, 0, 6}, {1, 0, 6}, {0, 1, 6}, {0, 0, 7}, {1, 0, 7}, {0, 1, 7}},
+                33,
+                18}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<std::vector<float>> points{{1, 1, 0}};  // unused, at a place used later
+    std::vector<std::vector<int>> faces;
+    const auto& fixed = grid;
+    for (const auto* list : {&fixed, &k.extra})
+      for (size_t i = 0; i < list->size(); i += 3) {
+        faces.push_back({int(points.size()), int(points.size() + 1), int(points.size() + 2)});
+        points.insert(points.end(), list->begin() + std::ptrdiff_t(i), list->begin() + std::ptrdiff_t(i + 3));
+      }
+    const std::string own = Object("own", {Vertices(points), Faces(faces)});
+    auto model = [&](const std::vector<std::string>& objects) {
+      const std::string path = (dir / "corners.3ds").string();
+      Write("corners.3ds", File(objects));
+      EXPECT_NE(Convert(path, "-", 0).rfind("layers=2 ", 0), std::string::npos);
+      std::vector<double> out;
+      tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
+      if (!c) return out;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+        out.insert(out.end(), {p->x, p->y, p->z, std::signbit(p->x) ? 1.0 : 0.0});
+      }
+      for (int i = 0; i < c->edgeCount; ++i)
+        out.insert(out.end(), {double(Get_Edge(c->edges, i)->startVertex), double(Get_Edge(c->edges, i)->endVertex)});
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        for (int j = 0; j < 3; ++j) out.insert(out.end(), {double(f->verts[j]), double(f->edges[j])});
+      }
+      EXPECT_EQ(c->vertexCount, k.welded);
+      return out;
+    };
+    const std::vector<double> first = model({own, Square("other")});
+    EXPECT_EQ(model({Square("other"), own}), first);
+    Read(File({Square("other"), own}));
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->vertexCount, k.asRead);
+  }
+}
+
 // Instances become clone layers; the node hierarchy becomes parent links.
 TEST_F(TdsTest, KeyframerClonesAndHierarchy) {
   auto header = [](const std::string& name, int parent) {
@@ -213,6 +281,39 @@ TEST_F(TdsTest, SecondTriMeshLineInOneObjectIsIgnored) {
       "Vertex 4:  X: 6 Y: 6 Z: 6\r\nFace list:\r\nFace 0:  A:0 B:1 C:2 AB:1 BC:1 CA:1\r\n";
   Read(text, "twice.asc");
   EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"a", 1, 3, 3, 1}}));
+}
+
+// A file of over a megabyte is read in one pass whose bytes go back to the
+// system behind it: the objects after that point, and the keyframer that
+// names the first, still come out whole. Each object is a strip of quads
+// in the peer's layout (three vertices of its own per triangle).
+TEST_F(TdsTest, LargeFileReadPastItsDroppedBytes) {
+  constexpr int kQuads = 3000, kObjects = 5;
+  std::vector<std::string> objects;
+  for (int k = 0; k < kObjects; ++k) {
+    std::vector<std::vector<float>> points;
+    std::vector<std::vector<int>> faces;
+    for (int i = 0; i < kQuads; ++i) {
+      const float x = float(i), z = float(k);
+      const std::vector<float> a{x, 0, z}, b{x + 1, 0, z}, c{x + 1, 1, z}, d{x, 1, z};
+      for (const auto& p : {a, b, c, a, c, d}) {
+        if (points.size() % 3 == 0) faces.push_back({int(points.size()), int(points.size() + 1), int(points.size() + 2)});
+        points.push_back(p);
+      }
+    }
+    objects.push_back(Object("strip" + std::to_string(k), {Vertices(points), Faces(faces)}));
+  }
+  std::string node = Str("strip0");
+  U16(node, 0), U16(node, 0), U16(node, 0xFFFF);
+  const std::string bytes = File(objects, {C(0xB000, "", {C(0xB002, "", {C(0xB010, node), C(0xB011, Str("copy"))})})});
+  ASSERT_GT(bytes.size(), (size_t(1) << 20) + bytes.size() / kObjects);  // an object past the first megabyte
+  Write("large.3ds", bytes);
+  const int vertices = 2 * (kQuads + 1), edges = 4 * kQuads + 1, faces = 2 * kQuads;
+  const std::string totals = Convert((dir / "large.3ds").string(), "-", 0);
+  EXPECT_EQ(totals.substr(0, totals.find(" grid")), "layers=" + std::to_string(kObjects + 1) +
+                                                       " vertices=" + std::to_string((kObjects + 1) * vertices) +
+                                                       " edges=" + std::to_string((kObjects + 1) * edges) +
+                                                       " faces=" + std::to_string((kObjects + 1) * faces));
 }
 
 TEST_F(TdsTest, CorpusFilesGiveTheirFaceTotals) {
