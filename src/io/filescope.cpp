@@ -19,6 +19,11 @@ TReadScope::TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buff
   if (handle_) size_ = core_.Io().GetFileSize(handle_, nullptr);
 }
 
+TReadScope::~TReadScope() {
+  Close();
+  delete[] copy_;
+}
+
 bool TReadScope::Open_As_Input() {
   if (!handle_) return false;
   core_.inputFileSize = size_;
@@ -49,16 +54,19 @@ bool TReadScope::Load_Whole(const char* what) {
     byteCount_ = buffer_->size;
     return true;
   }
+  const int64_t count = std::max<int64_t>(size_, 0);
   try {
-    copy_.resize(size_t(std::max<int64_t>(size_, 0)));
+    uint8_t* copy = count ? new uint8_t[size_t(count)]() : nullptr;
+    delete[] copy_;
+    copy_ = copy;
   } catch (const std::bad_alloc&) {
     ++core_.errorCount;
     core_.Display_OutOfMemory_Msg64(what, uint64_t(size_));
     return false;
   }
   core_.Io().MyFileRewind(handle_, nullptr);
-  byteCount_ = copy_.empty() ? 0 : std::max<int64_t>(core_.Io().MyFileRead(handle_, copy_.data(), int64_t(copy_.size()), nullptr), 0);
-  bytes_ = copy_.data();
+  byteCount_ = count ? std::max<int64_t>(core_.Io().MyFileRead(handle_, copy_, count, nullptr), 0) : 0;
+  bytes_ = copy_;
   return true;
 }
 
@@ -83,7 +91,11 @@ void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char*
 
 TExportScope::~TExportScope() {
   Close();
-  for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) (*step)();
+  while (TStep* step = steps_) {
+    step->Run();
+    steps_ = step->next;
+    delete step;
+  }
 }
 
 bool TExportScope::Open(const char* path, Output output) {

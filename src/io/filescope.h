@@ -6,10 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <type_traits>
-#include <utility>
-#include <vector>
 
 class TVexaBase;
 struct tag_INMEM_BUFFER;
@@ -27,7 +23,7 @@ class TReadScope {
  public:
   // Opens path for reading. Without a buffer every read goes to the handle.
   TReadScope(TVexaBase& core, const char* path, tag_INMEM_BUFFER* buffer = nullptr);
-  ~TReadScope() { Close(); }
+  ~TReadScope();
   TReadScope(const TReadScope&) = delete;
   TReadScope& operator=(const TReadScope&) = delete;
 
@@ -82,7 +78,7 @@ class TReadScope {
   tag_INMEM_BUFFER* buffer_;
   uint64_t handle_ = 0;
   int64_t size_ = 0;
-  std::vector<uint8_t> copy_;
+  uint8_t* copy_ = nullptr;  // the whole-file copy; lives as long as the scope
   const uint8_t* bytes_ = nullptr;
   int64_t byteCount_ = 0;
 };
@@ -132,10 +128,14 @@ class TExportScope {
   // The value comes back as it is now when the scope ends.
   template <class T>
   void Keep(T& value) {
-    static_assert(std::is_trivially_copyable_v<T>, "kept values are restored byte for byte");
-    std::vector<unsigned char> bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
-    undo_.push_back([&value, bytes] { std::memcpy(static_cast<void*>(&value), bytes.data(), sizeof(T)); });
+    static_assert(__is_trivially_copyable(T), "kept values are restored byte for byte");
+    struct TKept {
+      T* at;
+      unsigned char bytes[sizeof(T)];
+      void operator()() { std::memcpy(static_cast<void*>(at), bytes, sizeof(T)); }
+    } kept{&value, {}};
+    std::memcpy(kept.bytes, &value, sizeof(T));
+    Push(kept);
   }
   // Switches a value for this write only.
   template <class T, class U>
@@ -146,7 +146,7 @@ class TExportScope {
   // A release step of the owner, run when the scope ends.
   template <class O, class R>
   void Release(O& owner, R (O::*step)()) {
-    undo_.push_back([&owner, step] { (owner.*step)(); });
+    Push([&owner, step] { (owner.*step)(); });
   }
   template <class R>
   void Release(R (TVexaBase::*step)()) {
@@ -154,9 +154,9 @@ class TExportScope {
   }
   // Any other release step: a call that takes nothing.
   template <class F>
-    requires std::is_invocable_v<F&>
+    requires requires(F& f) { f(); }
   void Release(F step) {
-    undo_.push_back(std::move(step));
+    Push(static_cast<F&&>(step));
   }
 
  private:
@@ -164,5 +164,24 @@ class TExportScope {
   uint64_t handle_ = 0;
   bool direct_ = false;
   int keptBufferActive_ = 0;
-  std::vector<std::function<void()>> undo_;
+
+  // A kept value or release step; the scope holds them as a list, the
+  // newest first, which is the order they run in.
+  struct TStep {
+    explicit TStep(TStep* after) : next(after) {}
+    virtual ~TStep() = default;
+    virtual void Run() = 0;
+    TStep* next;
+  };
+  template <class F>
+  struct TCall final : TStep {
+    TCall(TStep* after, F&& f) : TStep(after), call(static_cast<F&&>(f)) {}
+    void Run() override { call(); }
+    F call;
+  };
+  template <class F>
+  void Push(F step) {
+    steps_ = new TCall<F>(steps_, static_cast<F&&>(step));
+  }
+  TStep* steps_ = nullptr;
 };

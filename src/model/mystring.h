@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/rtl/ustring.h"
-
 class TMy_AnsiString;
+class UnicodeString;  // platform/rtl/ustring.h
 
 // Memory blocks.
 void* my_memset(void* dest, int value, uint64_t count);

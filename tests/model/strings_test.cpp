@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/mystring.h"
+#include "platform/rtl/ustring.h"
 
 TEST(BoundedStrings, FitBoundariesRefuseWithoutWriting) {
   char buf[80];

@@ -2,6 +2,7 @@
 // DXF-to-DXF writer, checked by expected text and by reading the output back.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
