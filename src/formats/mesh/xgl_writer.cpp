@@ -475,18 +475,20 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
                "", kind, picture.GetWidth(), picture.GetHeight());
     Write_Buffer(stream, level, 0);
     // The pixels go out a row piece at a time: a row may be longer than the line buffer.
+    // Digits come from a table: a large texture is hundreds of millions of them.
+    static constexpr char kHex[] = "0123456789abcdef";
     const int w = picture.GetWidth(), bytes = alpha ? 4 : 3;
     for (int y = 0; y < picture.GetHeight() && !Write_Failed(v); ++y) {
       const uint8_t* row = picture.GetScanLine(y);
-      size_t used = 0;
+      char* out = v.lineBuffer;
       for (int x = 0; x < w && row; ++x) {
         const uint8_t* px = row + size_t(x) * size_t(bytes);
-        used +=
-            size_t(std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used,
-                                 alpha ? "%02x%02x%02x%02x" : "%02x%02x%02x", px[2], px[1], px[0], alpha ? px[3] : 0));
-        if (used + 16 >= sizeof v.lineBuffer || x + 1 == w) {
+        for (const uint8_t c : {px[2], px[1], px[0]}) *out++ = kHex[c >> 4], *out++ = kHex[c & 15];
+        if (alpha) *out++ = kHex[px[3] >> 4], *out++ = kHex[px[3] & 15];
+        if (size_t(out - v.lineBuffer) + 16 >= sizeof v.lineBuffer || x + 1 == w) {
+          *out = 0;
           Write_Buffer(stream, level, 0);
-          used = 0;
+          out = v.lineBuffer;
           v.lineBuffer[0] = 0;
         }
       }

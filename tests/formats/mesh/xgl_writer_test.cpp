@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -292,6 +293,32 @@ TEST_F(XglWriteTest, TexturesTravelInlineAndComeBack) {
   EXPECT_EQ(image->bitmap->GetScanLine(0)[5], 0xA0);
   tag_DXF_DATA* c = Chunks()[0];
   EXPECT_FLOAT_EQ(Face_Extra(c->faces, 0).uv[2][1], 0.75f);
+}
+
+// Rows longer than the writer's line buffer go out in pieces that join into
+// the same digits, with and without alpha; every byte value appears.
+TEST_F(XglWriteTest, LongTextureRowsComeOutDigitForDigit) {
+  for (const bool alpha : {false, true}) {
+    core->Free_Object_Data_Memory();
+    const int bytes = alpha ? 4 : 3;
+    std::string digits;
+    char two[3];
+    for (int i = 0; i < 6000 * 2 * bytes; ++i) {
+      std::snprintf(two, sizeof two, "%02x", (i * 37 + i / 256) & 0xFF);
+      digits += two;
+    }
+    const std::string kind = alpha ? "TEXTURERGBA" : "TEXTURERGB";
+    const std::string element = "<" + kind + " WIDTH=\"6000\" HEIGHT=\"2\">" + digits + "</" + kind + ">";
+    Read("<WORLD><TEXTURE ID=\"0\">" + element +
+         "</TEXTURE><OBJECT><NAME>t</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+         "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+         "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>");
+    ASSERT_EQ(Messages(), "");
+    Layer("t")->hasTexels = 1;
+    core->noIndent = 1;
+    const std::string text = Slurp(WriteModel("long.xgl", 34));
+    EXPECT_NE(text.find(element), std::string::npos) << alpha << " " << text.substr(0, 400);
+  }
 }
 
 TEST_F(XglWriteTest, TextureListIsFilledAndCornersShareDistinctCoordinates) {
