@@ -115,6 +115,9 @@ Bytes Gif(uint16_t side) {
     uint32_t next = 258, code = 0;
     for (uint64_t length = 1; left > 0 && next < 500; ++length) {
       if (length > left) {
+        // The rest one code at a time after a clear: each adds a table entry,
+        // and the table must stay within 9-bit codes.
+        if (length > 1) emit(256);
         for (; left > 0; --left) emit(0);
         break;
       }

@@ -383,11 +383,13 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
         table[i][1] = gif->SColorMap->Colors[i].Green;
         table[i][2] = gif->SColorMap->Colors[i].Blue;
       }
+    // The background shows where the frame does not reach; the frame's own
+    // pixels are written once, by the decode.
     const uint8_t* bg = table[gif->SBackGroundColor & 0xFF];
-    for (int y = 0; y < sh; ++y) {
-      uint8_t* t = bitmap->GetScanLine(y);
-      for (int x = 0; x < sw; ++x) *t++ = bg[2], *t++ = bg[1], *t++ = bg[0];
-    }
+    auto background = [&](int y, int from, int to) {
+      uint8_t* t = bitmap->GetScanLine(y) + size_t(from) * 3;
+      for (int x = from; x < to; ++x) *t++ = bg[2], *t++ = bg[1], *t++ = bg[0];
+    };
     GifRecordType type;
     bool done = false;
     while (!done && DGifGetRecordType(gif, &type) == GIF_OK && type != TERMINATE_RECORD_TYPE) {
@@ -405,6 +407,13 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
         if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0 || int64_t(d.Left) + d.Width > sw ||
             int64_t(d.Top) + d.Height > sh)
           break;
+        for (int y = 0; y < sh; ++y)
+          if (y < d.Top || y >= d.Top + d.Height) {
+            background(y, 0, sw);
+          } else {
+            background(y, 0, d.Left);
+            background(y, d.Left + d.Width, sw);
+          }
         static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
         const int passes = d.Interlace ? 4 : 1;
         bool whole = true;

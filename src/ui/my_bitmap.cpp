@@ -1,5 +1,7 @@
 #include "ui/my_bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +26,18 @@ void WriteLe(std::vector<uint8_t>& v, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) v.push_back(uint8_t(value >> (8 * i)));
 }
 }  // namespace
+
+void* Pixel_Store_Calloc(size_t bytes) {
+  void* p = std::calloc(bytes ? bytes : 1, 1);
+  // Each small page of a large picture costs a fault when first written.
+  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+  if (p && bytes >= 8 * kHuge) {
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  return p;
+}
 
 void TMy_BitmapImage::ReadBgra(int x, int y, uint8_t out[4]) const {
   const TMy_BitmapImage& im = *this;
@@ -89,9 +103,9 @@ bool TMy_Bitmap::Resize(int width, int height, int pixelFormat) {
   uint64_t rowBytes = bits ? uint64_t(GetBytesPerRow(width, pixelFormat)) : 0;
   uint64_t total = rowBytes * uint64_t(height);
   if (total > kMaxPictureBytes) return false;
-  std::vector<uint8_t> bits2;
+  TPixelBytes bits2;
   try {
-    bits2.assign(size_t(total), 0);
+    bits2.resize(size_t(total));
   } catch (...) {
     return false;
   }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "ui/my_canvas.h"
@@ -27,6 +30,39 @@ enum : int { bmDIB = 0, bmDDB = 1 };
 constexpr int kMaxPictureSide = 32768;
 constexpr uint64_t kMaxPictureBytes = uint64_t(1) << 30;
 
+// Pixel stores come from calloc and their bytes are not written when the
+// store grows: a large store is fresh zero pages, and a page is touched only
+// when a pixel on it is written (a picture of hundreds of MB is written once,
+// by its reader, instead of zeroed first). A large one asks for huge pages.
+void* Pixel_Store_Calloc(size_t bytes);
+template <class T>
+struct TPixel_Allocator {
+  using value_type = T;
+  TPixel_Allocator() = default;
+  template <class U>
+  TPixel_Allocator(const TPixel_Allocator<U>&) {}
+  T* allocate(size_t n) {
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    if (void* p = Pixel_Store_Calloc(n * sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  // Default-initialised: the zeros are calloc's.
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const TPixel_Allocator<U>&) const {
+    return true;
+  }
+};
+using TPixelBytes = std::vector<uint8_t, TPixel_Allocator<uint8_t>>;
+
 // The pixel store itself (the platform bitmap of the wrapper), with its
 // drawing surface.
 struct TMy_BitmapImage {
@@ -37,7 +73,7 @@ struct TMy_BitmapImage {
   int pixelFormat = pf24bit;
   int handleType = bmDIB;
   int rowBytes = 0;
-  std::vector<uint8_t> bits;
+  TPixelBytes bits;  // zero where no pixel was written
   uint8_t palette[256][4] = {};  // blue, green, red, 0
   TMy_Canvas canvas{this};
 

@@ -237,3 +237,27 @@ TEST(Canvas, NamedPictures) {
   for (const char* name : {"MSGBOX_YES", "MSGBOX_OK", "MSGBOX_NO", "MSGBOX_INFO", "MSGBOX_QUESTION"})
     EXPECT_EQ(b.LoadFromResourceName(nullptr, name), 1) << name;
 }
+
+// Stores are not filled as they are made: what no pixel was written to must
+// still read zero, in a small store and in one large enough for huge pages.
+TEST(Canvas, GrownPicturesKeepTheirPixelsAndReadZeroElsewhere) {
+  for (const int side : {9, 2100}) {
+    TMy_Bitmap b(1);
+    b.CreateBitmap(4, 4, pf32bit, bmDIB);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 16; ++x) b.GetScanLine(y)[x] = 0xFF;
+    b.SetWidth(side);
+    b.SetHeight(side);
+    ASSERT_EQ(b.GetHeight(), side);
+    EXPECT_EQ(b.GetScanLine(3)[15], 0xFF);
+    int nonZero = 0;
+    for (const int y : {0, 3, 4, side / 2, side - 1})
+      for (int x = y < 4 ? 16 : 0; x < 4 * side; ++x) nonZero += b.GetScanLine(y)[x] != 0;
+    EXPECT_EQ(nonZero, 0) << side;
+    // A fresh store of another format is all zero too.
+    b.CreateBitmap(side, 3, pf24bit, bmDIB);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3 * side; ++x) nonZero += b.GetScanLine(y)[x] != 0;
+    EXPECT_EQ(nonZero, 0) << side;
+  }
+}
