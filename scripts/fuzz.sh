@@ -45,7 +45,7 @@ mkdir -p build-fuzz
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_C_FLAGS_SANITIZE="-O1 -g" \
     -DVEXA_FUZZ=ON -DVEXA_BUILD_TESTS=OFF -DVEXA_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-fuzz --target fuzz_convert vexa_convert
+  cmake --build build-fuzz --target fuzz_convert vexa_convert $([ "$family" = ttf ] && echo ttf_seeds)
 ) 9>build-fuzz/.build-lock
 
 seeds=build-fuzz/seeds/$family corpus=build-fuzz/corpus/$family findings=build-fuzz/findings
@@ -78,8 +78,10 @@ elif [ "$family" = auv ]; then
   { printf "VEXA\x00\x00\x00\x01LUVP"; layer 'Cube\x00\x00' '\x05' '\x3c'; layer 'Sphere\x00\x00' '\x07' '\x3e'; } \
     >"$seeds/sample.auv"
 elif [ "$family" = ttf ]; then
-  # Small fonts of the system beside any in the corpus.
+  # Fonts of the system beside any in the corpus; they are cut at the input
+  # length, so the test fixture's small whole fonts come too.
   find /usr/share/fonts/truetype -iname "*.ttf" -size -400k -exec cp -f {} "$seeds/" \; 2>/dev/null || true
+  build-fuzz/ttf_seeds "$seeds"
 elif [ "$family" = jnt ]; then
   # Positions, version-2 rotations of one joint at two frames, and each stage chunk.
   d0='\x00\x00\x00\x00\x00\x00\x00\x00'; d1='\x3f\xf0\x00\x00\x00\x00\x00\x00'
