@@ -338,7 +338,18 @@ void TForm::WndProc(MSG& msg) {
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
-  // Forms go before the rest of the program's statics.
+  // Forms go before the rest of the program's statics. The main form goes
+  // first, as it does when the loop ends: closing it shuts the program down,
+  // which still talks to the other forms. This is the path when the program
+  // exits without leaving its loop (an X error, exit() from elsewhere).
+  if (TForm* main = MainForm) {
+    MainForm = nullptr;
+    for (int i = 0; i < ComponentCount(); ++i)
+      if (Components(i) == main) {
+        delete main;
+        break;
+      }
+  }
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
 }
 

@@ -326,4 +326,28 @@ TEST_F(Forms, AutoScrollCoversTheDesignedSize) {
   EXPECT_EQ(form.VertScrollBar().Position, 0);
 }
 
+// A program that exits without leaving its loop still closes its main form
+// while the forms made after it are alive, as the normal shutdown does.
+TEST_F(Forms, AnApplicationEndingClosesItsMainFormFirst) {
+  struct TWatched : TForm {
+    bool* gone;
+    TWatched(TComponent* owner, bool* g) : TForm(owner), gone(g) {}
+    ~TWatched() override { *gone = true; }
+  };
+  struct TMain : TForm {
+    bool* otherGone;
+    bool* result;
+    TMain(TComponent* owner, bool* o, bool* r) : TForm(owner), otherGone(o), result(r) {}
+    ~TMain() override { *result = *otherGone; }
+  };
+  bool otherGone = false, otherGoneAtMainClose = true;
+  {
+    TApplication app;
+    app.MainForm = new TMain(&app, &otherGone, &otherGoneAtMainClose);
+    new TWatched(&app, &otherGone);
+  }
+  EXPECT_TRUE(otherGone);
+  EXPECT_FALSE(otherGoneAtMainClose);
+}
+
 }  // namespace
