@@ -342,14 +342,14 @@ TApplication::~TApplication() {
   // first, as it does when the loop ends: closing it shuts the program down,
   // which still talks to the other forms. This is the path when the program
   // exits without leaving its loop (an X error, exit() from elsewhere).
-  if (TForm* main = MainForm) {
-    MainForm = nullptr;
-    for (int i = 0; i < ComponentCount(); ++i)
-      if (Components(i) == main) {
-        delete main;
-        break;
-      }
-  }
+  // Deleted as the component it is: a TForm* delete here would pull the
+  // window side into programs that have no forms.
+  for (int i = 0; MainForm && i < ComponentCount(); ++i)
+    if (Components(i) == MainForm) {
+      TComponent* main = Components(i);
+      MainForm = nullptr;
+      delete main;
+    }
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
 }
 
