@@ -181,46 +181,21 @@ void TRwmtx::Write_MTSInstance(uint64_t stream, tag_DXF_LAYER* layer, int d, con
   if (flat) Line(stream, 1, d, "</MTSInstance>\r\n");
 }
 
-// The tree is walked with a stack of its own: its depth comes from the model.
 void TRwmtx::Write_MTX_Node(uint64_t stream, TLayerTreeNode* node, int depth, const tag_POYNT& parentPoint) {
   TVexaBase& v = *vexa_;
-  struct Open {
-    TLayerTreeNode* node;
-    int depth;
-    tag_POYNT parent;
-  };
-  std::vector<Open> open;
-  TLayerTreeNode* cur = node;
-  int d = depth;
-  tag_POYNT parent = parentPoint;
-  auto failed = [&] { return Write_Failed(v); };
-  for (;;) {
-    if (cur) {
-      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
-      SetInstanceName(layer);
-      Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
-      tag_POYNT point = parent;
-      // A layer that is off leaves an empty instance that only holds its children.
-      if (layer && layer->display) {
-        point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
-        Write_MTSInstance(stream, layer, d, {point.x - parent.x, point.y - parent.y, point.z - parent.z});
-      }
-      open.push_back({cur, d, parent});
-      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
-        cur = child;
-        ++d;
-        parent = point;
-        continue;
-      }
-    }
-    if (open.empty()) break;
-    const Open o = open.back();
-    open.pop_back();
-    Line(stream, 1, o.depth, "</MTSInstance>\r\n");
-    cur = failed() ? nullptr : v.Layers().aka_Get_NextSibling_Node(o.node);
-    d = o.depth;
-    parent = o.parent;
-  }
+  Walk_Layer_Tree(
+      v, node, depth, parentPoint,
+      [&](tag_DXF_LAYER* layer, int d, const tag_POYNT& parent, tag_POYNT* point) {
+        SetInstanceName(layer);
+        Line(stream, 1, d, "<MTSInstance Name=\"%s\" >\r\n", instanceName_);
+        // A layer that is off leaves an empty instance that only holds its children.
+        if (layer && layer->display) {
+          *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+          Write_MTSInstance(stream, layer, d, {point->x - parent.x, point->y - parent.y, point->z - parent.z});
+        }
+        return true;
+      },
+      [&](int d) { Line(stream, 1, d, "</MTSInstance>\r\n"); }, [&] { return Write_Failed(v); });
 }
 
 void TRwmtx::Write_MTSTimeElem(uint64_t stream, tag_DXF_LAYER* layer, int d) {

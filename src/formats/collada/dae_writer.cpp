@@ -786,26 +786,13 @@ void TRwdae::Write_Scene(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* fi
   Write_Line(stream, K, "</node>");
 }
 
-// The layer tree is walked with a stack of its own: its depth comes from the model.
 void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* first, int indent,
                             const tag_POYNT& parentOffset) {
   TVexaBase& v = *vexa_;
-  struct Frame {
-    TLayerTreeNode* node;
-    int indent;
-    tag_POYNT parent;
-    bool on;
-  };
-  std::vector<Frame> open;
-  TLayerTreeNode* cur = node;
-  int curIndent = indent;
-  tag_POYNT parent = parentOffset;
-  for (;;) {
-    if (cur && !Failed()) {
-      tag_DXF_LAYER* layer = v.Layers().aka_Get_Layer_From_Node_Data(cur);
-      const bool on = layer && layer->display;
-      tag_POYNT offset = parent;
-      if (on) {
+  Walk_Layer_Tree(
+      v, node, indent, parentOffset,
+      [&](tag_DXF_LAYER* layer, int ind, const tag_POYNT& parent, tag_POYNT* point) {
+        if (!layer || !layer->display) return false;
         const double d[3] = {(layer->centerMark[0] - parent.x) * v.outputScale[0],
                              (layer->centerMark[1] - parent.y) * v.outputScale[1],
                              (layer->centerMark[2] - parent.z) * v.outputScale[2]};
@@ -813,34 +800,20 @@ void TRwdae::Write_DAE_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA*
         Axis(d, o);
         const std::string n = Xml_Escape(Out_Name(layer));
         const char* p = v.vertOutFormatStr;
-        Write_Line(stream, curIndent, "<node id=\"S_%s\">", n.c_str());
-        Write_Line(stream, curIndent + 1, "<translate>%s %s %s</translate>", Num(0, p, o[0]), Num(1, p, o[1]),
+        Write_Line(stream, ind, "<node id=\"S_%s\">", n.c_str());
+        Write_Line(stream, ind + 1, "<translate>%s %s %s</translate>", Num(0, p, o[0]), Num(1, p, o[1]),
                    Num(2, p, o[2]));
-        Write_Line(stream, curIndent + 1, "<instance_geometry url=\"#%s\">", n.c_str());
-        Write_Line(stream, curIndent + 2, "<bind_material>");
-        Write_Line(stream, curIndent + 3, "<technique_common>");
-        Write_Instance_Material(stream, layer, first, curIndent + 4);
-        Write_Line(stream, curIndent + 3, "</technique_common>");
-        Write_Line(stream, curIndent + 2, "</bind_material>");
-        Write_Line(stream, curIndent + 1, "</instance_geometry>");
-        offset = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
-      }
-      open.push_back({cur, curIndent, parent, on});
-      if (TLayerTreeNode* child = v.Layers().aka_Get_FirstChild_Node(cur)) {
-        cur = child;
-        curIndent += 1;
-        parent = offset;
-        continue;
-      }
-    }
-    if (open.empty() || Failed()) break;
-    Frame f = open.back();
-    open.pop_back();
-    if (f.on) Write_Line(stream, f.indent, "</node>");
-    cur = v.Layers().aka_Get_NextSibling_Node(f.node);
-    curIndent = f.indent;
-    parent = f.parent;
-  }
+        Write_Line(stream, ind + 1, "<instance_geometry url=\"#%s\">", n.c_str());
+        Write_Line(stream, ind + 2, "<bind_material>");
+        Write_Line(stream, ind + 3, "<technique_common>");
+        Write_Instance_Material(stream, layer, first, ind + 4);
+        Write_Line(stream, ind + 3, "</technique_common>");
+        Write_Line(stream, ind + 2, "</bind_material>");
+        Write_Line(stream, ind + 1, "</instance_geometry>");
+        *point = {layer->centerMark[0], layer->centerMark[1], layer->centerMark[2]};
+        return true;
+      },
+      [&](int ind) { Write_Line(stream, ind, "</node>"); }, [&] { return Failed(); });
 }
 
 void TRwdae::Write_Instance_Material(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int L) {
