@@ -300,7 +300,7 @@ bool TOutlineBuilder::Walls() {
       if (upA < 0 || diagonal < 0 || upC < 0 || low < 0 || high < 0 || !f1 || !f2) return false;
       f1->edges[0] = upA, f1->edges[1] = diagonal, f1->edges[2] = high;
       f2->edges[0] = low, f2->edges[1] = upC, f2->edges[2] = diagonal;
-      f1->extrudePart = f2->extrudePart = part;
+      f1->extrudePart = f2->extrudePart = int8_t(part);
       nextFace_ += 2;
     }
   }

@@ -102,11 +102,17 @@ struct tag_FACE_CORNERS {
 };
 using tag_FACE_COLOURS = float[3][4];
 
+// The one-byte fields go last, where they fill what would otherwise be
+// padding after the owner pointer: a record of 64 bytes instead of 72.
 struct tag_CONNECT {
   int32_t work;
   int32_t edges[3];
   int32_t verts[3];
   int32_t quadMate;
+  tag_DXF_LAYER* owner;
+  int32_t surface;
+  int32_t groupKey;
+  int32_t tag;
   uint8_t quadPart;
   uint8_t backState, drawOrder, inView;
   uint8_t visible;
@@ -115,19 +121,15 @@ struct tag_CONNECT {
   uint8_t triStateFlag;
   uint8_t divideMark;
   uint8_t bentFlag;  // the modify-quads lists mark a quad whose halves do not lie in one plane
-  tag_DXF_LAYER* owner;
-  int32_t surface;
-  int32_t groupKey;
-  int32_t tag;
   // The part of an extruded solid the face belongs to: 0 top cap, 1 and 2
   // upper bevel bands, 3 and 4 lower bevel bands, 5 bottom cap.
-  int32_t extrudePart;
+  int8_t extrudePart;
 };
 
 // Millions of these are held at once: the software view keeps its per-frame
 // working values (rows, shades, draw states) in its own arrays instead, and
 // a face's corner values live beside it.
-static_assert(sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 72);
+static_assert(sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 64);
 
 struct tag_CLOUD_COLOR_RGB {
   float r, g, b;
