@@ -90,11 +90,13 @@ void TRw3ds::Read_3DS_File(const char* path) {
   divided_.clear();
   base_ = data;
   dropped_ = 0;
+  firstUnjoined_ = nullptr;
   if (Looks_Like_3DS(data, size) == 2)
     Read_3DS_Binary_File(data, size);
   else
     Read_3DS_ASCII_File(data, size);
   base_ = nullptr;
+  firstUnjoined_ = nullptr;
   file.Close();
   Free_3DS_Materials();
   After_Parse();
@@ -461,13 +463,18 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   // in the order of its own faces) and nothing moves them before the weld.
   const bool oneMaterial = !materials_ || std::adjacent_find(numbers.begin(), numbers.end(),
                                                              std::not_equal_to<int32_t>()) == numbers.end();
+  const bool joinable = faces > 0 && !m->joinDXF && !layer->used && oneMaterial && v.removeDuplicateVerticesOnMerge &&
+                        !m->dxfExtrude && m->dxfToDxfMode == 0 && !(std::fabs(v.inputScale - 1.0) > 1e-06);
+  // A second object in a layer of its own: the first will be welded after all.
+  if (firstUnjoined_ && !layer->used && m->firstDXF == firstUnjoined_ && !firstUnjoined_->next)
+    Join_First_Object(firstUnjoined_);
+  firstUnjoined_ = nullptr;
+  if (v.errorCount) return;
+  const bool first = !m->firstDXF;
   std::vector<int32_t> vertexOf, firstOf;
   bool joined = false;
   try {
-    joined = faces > 0 && m->firstDXF && !m->joinDXF && !layer->used && oneMaterial &&
-             v.removeDuplicateVerticesOnMerge && !m->dxfExtrude && m->dxfToDxfMode == 0 &&
-             !(std::fabs(v.inputScale - 1.0) > 1e-06) &&
-             Tds_Join_Positions(parts.xyz, parts.corners, modelFace, &vertexOf, &firstOf);
+    joined = joinable && !first && Tds_Join_Positions(parts.xyz, parts.corners, modelFace, &vertexOf, &firstOf);
   } catch (const std::bad_alloc&) {
     joined = false;
   }
@@ -566,7 +573,71 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   }
   if (uvCount > 0 && faces > 0) layer->hasTexels = 1;
   if (faces == 0) return;
+  if (first && joinable && m->firstDXF == c) firstUnjoined_ = c;
   if (materials_) Divide_3DS_Object(c, numbers);
+}
+
+// The first object joined as it would have been had another come before it:
+// its corners, read back from its faces, joined as the file's would be. Left
+// as it is whenever that join is refused, as the weld then joins it.
+void TRw3ds::Join_First_Object(tag_DXF_DATA* c) {
+  TVexaBase& v = *vexa_;
+  const int n = c->vertexCount, faces = c->faceCount;
+  if (!c->vertexs || !c->edges || !c->faces || n <= 0 || n > 65536 || faces <= 0 || c->quadCount != 0) return;
+  tag_FVECTORS* joinedVertices = nullptr;
+  tag_EDGES* joinedEdges = nullptr;
+  try {
+    std::vector<float> xyz(3 * size_t(n));
+    for (int i = 0; i < n; ++i) {
+      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      xyz[3 * size_t(i)] = float(p->x);
+      xyz[3 * size_t(i) + 1] = float(p->y);
+      xyz[3 * size_t(i) + 2] = float(p->z);
+    }
+    // Faces hold their file corners in reverse order.
+    std::vector<uint16_t> corners(3 * size_t(faces));
+    std::vector<int> modelFace(size_t(faces), 0);
+    for (int k = 0; k < faces; ++k) {
+      const tag_CONNECT* f = Get_Connect(c->faces, k);
+      for (int s = 0; s < 3; ++s) corners[3 * size_t(k) + size_t(s)] = uint16_t(f->verts[2 - s]);
+      modelFace[size_t(k)] = k;
+    }
+    std::vector<int32_t> vertexOf, firstOf;
+    if (!Tds_Join_Positions(xyz, corners, modelFace, &vertexOf, &firstOf)) return;
+    const int count = int(firstOf.size());
+    joinedVertices = v.Storage().Alloc_Vertex_Array(count);
+    if (!joinedVertices) return;
+    for (int i = 0; i < count; ++i) *Get_Vertex(joinedVertices, i) = *Get_Vertex(c->vertexs, firstOf[size_t(i)]);
+    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+    bool noMemory = false;
+    Shared_Edges edges;
+    std::vector<int32_t> faceEdges;
+    if (!Weld_Settles_By_Position(joinedVertices, count, tolerance, &noMemory, true) ||
+        !Tds_Share_Edges(corners, modelFace, faces, vertexOf, &edges, &faceEdges)) {
+      v.Storage().Free_Vertex_Array(joinedVertices);
+      return;
+    }
+    const int edgeCount = int(edges.Count());
+    joinedEdges = v.Storage().Alloc_Edge_Array(edgeCount);
+    if (!joinedEdges) {
+      v.Storage().Free_Vertex_Array(joinedVertices);
+      return;
+    }
+    v.Storage().Free_Vertex_Array(c->vertexs);
+    v.Storage().Free_Edge_Array(c->edges);
+    c->vertexs = joinedVertices;
+    c->vertexCount = c->vertexSize = count;
+    c->edges = joinedEdges;
+    c->edgeCount = c->edgeSize = edgeCount;
+    for (int i = 0; i < edgeCount; ++i) Mesh_Edge(c, i, edges[size_t(i)].a, edges[size_t(i)].b);
+    for (int k = 0; k < faces; ++k) {
+      const uint16_t* abc = &corners[3 * size_t(k)];
+      const int32_t* e = &faceEdges[3 * size_t(k)];
+      Mesh_Face(c, k, e[0], e[1], e[2], vertexOf[abc[2]], vertexOf[abc[1]], vertexOf[abc[0]]);
+    }
+  } catch (const std::bad_alloc&) {
+    if (joinedVertices && joinedVertices != c->vertexs) v.Storage().Free_Vertex_Array(joinedVertices);
+  }
 }
 
 // ---- division by material --------------------------------------------------------------

@@ -141,11 +141,12 @@ TEST_F(TdsTest, SharedEdgesJoinTheirFacesCorners) {
 
 // Objects that give every corner a vertex of its own are joined as they are
 // read when the weld after the read would join them; the model must be the
-// one the weld makes. An object read first is never joined (a lone object is
-// not welded), so the same object after another is compared with it read
-// first: vertex order (a position first listed by an unused vertex, -0 beside
-// 0), edges and faces. A face with two corners at one place is not joined,
-// nor an object whose corners share too few places to be worth it.
+// one the weld makes. A read at twice the size joins nothing as read, so the
+// weld's own model is that read halved: vertex order (a position first
+// listed by an unused vertex, -0 beside 0), edges and faces. The first object
+// is joined only once a second comes, since a lone object is not welded. A
+// face with two corners at one place is not joined, nor an object whose
+// corners share too few places to be worth it.
 TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
   std::vector<std::vector<float>> grid;  // two by two cells, two triangles each
   for (int y = 0; y < 2; ++y)
@@ -177,16 +178,18 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
         points.insert(points.end(), list->begin() + std::ptrdiff_t(i), list->begin() + std::ptrdiff_t(i + 3));
       }
     const std::string own = Object("own", {Vertices(points), Faces(faces)});
-    auto model = [&](const std::vector<std::string>& objects) {
+    auto model = [&](const std::vector<std::string>& objects, double scale) {
       const std::string path = (dir / "corners.3ds").string();
       Write("corners.3ds", File(objects));
+      core->inputScale = scale;
       EXPECT_NE(Convert(path, "-", 0).rfind("layers=2 ", 0), std::string::npos);
+      core->inputScale = 1.0;
       std::vector<double> out;
       tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
       if (!c) return out;
       for (int i = 0; i < c->vertexCount; ++i) {
         const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-        out.insert(out.end(), {p->x, p->y, p->z, std::signbit(p->x) ? 1.0 : 0.0});
+        out.insert(out.end(), {p->x / scale, p->y / scale, p->z / scale, std::signbit(p->x) ? 1.0 : 0.0});
       }
       for (int i = 0; i < c->edgeCount; ++i)
         out.insert(out.end(), {double(Get_Edge(c->edges, i)->startVertex), double(Get_Edge(c->edges, i)->endVertex)});
@@ -197,12 +200,19 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
       EXPECT_EQ(c->vertexCount, k.welded);
       return out;
     };
-    const std::vector<double> first = model({own, Square("other")});
-    EXPECT_EQ(model({Square("other"), own}), first);
-    Read(File({Square("other"), own}));
-    tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->vertexCount, k.asRead);
+    const std::vector<double> welded = model({own, Square("other")}, 2.0);
+    EXPECT_EQ(model({own, Square("other")}, 1.0), welded);
+    EXPECT_EQ(model({Square("other"), own}, 1.0), welded);
+    for (const auto& objects : {std::vector<std::string>{Square("other"), own}, {own, Square("other")}}) {
+      Read(File(objects));
+      tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->vertexCount, k.asRead);
+    }
+    // Alone, it keeps every vertex of the file its faces use (all but the first).
+    Write("lone.3ds", File({own}));
+    const std::string lone = Convert((dir / "lone.3ds").string(), "-", 0);
+    EXPECT_EQ(lone.rfind("layers=1 vertices=" + std::to_string(points.size() - 1) + " ", 0), 0u) << lone;
   }
 }
 
