@@ -11,10 +11,12 @@
 // mark until a pass over the array gives it its final mark.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
@@ -528,22 +530,136 @@ void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexC
   gDistinct = {edges, count, vertexCount, sum};
 }
 
-void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
+namespace {
+
+// Chunks a weld left as they were, known by a sum of all that a weld reads
+// of them: welded again with the same settings before any of it changes,
+// such a chunk would be left as it is once more.
+struct Settled_Chunk {
+  const tag_DXF_DATA* chunk;
+  int vertexCount, edgeCount, faceCount, triangleCount, quadCount;
+  int dropFreeEdges, mergeVertices, mergeFaces;
+  uint64_t sum;
+};
+std::vector<Settled_Chunk> gSettled;
+constexpr size_t kSettledMost = 4096;
+
+// Positions, edge ends, face edges, corners and quad pairing, each term
+// keyed by its place; a missing element counts as one of its own.
+uint64_t Weld_Input_Sum(tag_DXF_DATA* c) {
+  uint64_t sum = 0, place = 0;
+  auto add = [&](uint64_t term) { sum += Position_Mix(term + 0x9E3779B97F4A7C15ull * ++place); };
+  auto pair = [](int32_t a, int32_t b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); };
+  auto bits = [](double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+  };
+  const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  for (int i = 0; i < c->vertexCount; ++i)
+    if (const tag_FVECTOR* v = V(i)) {
+      add(bits(v->x)), add(bits(v->y)), add(bits(v->z));
+    } else {
+      add(~uint64_t(0));
+    }
+  const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  for (int i = 0; i < c->edgeCount; ++i) {
+    const tag_EDGE* e = E(i);
+    add(e ? pair(e->startVertex, e->endVertex) : ~uint64_t(0));
+  }
+  const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  for (int i = 0; c->faces && i < c->faceCount; ++i)
+    if (const tag_CONNECT* f = F(i)) {
+      add(pair(f->edges[0], f->edges[1])), add(pair(f->edges[2], f->verts[0])), add(pair(f->verts[1], f->verts[2]));
+      add(pair(f->quadMate, f->quadPart));
+    } else {
+      add(~uint64_t(0));
+    }
+  return sum;
+}
+
+Settled_Chunk Settled_Now(TVexaBase& core, tag_DXF_DATA* c, int dropFreeEdges) {
+  return {c,
+          c->vertexCount,
+          c->edgeCount,
+          c->faces ? c->faceCount : -1,
+          c->triangleCount,
+          c->quadCount,
+          dropFreeEdges != 0,
+          core.removeDuplicateVerticesOnMerge,
+          core.removeDuplicateFacesOnMerge,
+          0};
+}
+
+bool Same_Settings(const Settled_Chunk& a, const Settled_Chunk& b) {
+  return a.chunk == b.chunk && a.vertexCount == b.vertexCount && a.edgeCount == b.edgeCount &&
+         a.faceCount == b.faceCount && a.triangleCount == b.triangleCount && a.quadCount == b.quadCount &&
+         a.dropFreeEdges == b.dropFreeEdges && a.mergeVertices == b.mergeVertices && a.mergeFaces == b.mergeFaces;
+}
+
+// `weldedAgain`: the chunk is to be welded again soon with the same settings.
+void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges, bool weldedAgain) {
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
   tag_OBJECT_DATA* m = core.currentModel;
+  TGeometryPart& g = core.Geometry();
   core.Storage().Clear_PF_Data();
   if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
 
-  Lend_Chunk_To_pfData(chunk);
+  // A chunk a weld left as it was, unchanged since: what this weld would do.
+  Settled_Chunk now = Settled_Now(core, chunk, dropFreeEdges);
+  if (withinDistance == 0)
+    for (size_t i = 0; i < gSettled.size(); ++i) {
+      if (!Same_Settings(gSettled[i], now)) continue;
+      const uint64_t sum = gSettled[i].sum;
+      gSettled.erase(gSettled.begin() + std::ptrdiff_t(i));
+      if (sum != Weld_Input_Sum(chunk)) break;
+      gDistinct.array = nullptr;
+      core.errorCount = core.viewAbort = 0;
+      m->runVertexCount = chunk->vertexCount;
+      m->runEdgeCount = chunk->edgeCount;
+      m->runFaceCount = chunk->faces ? chunk->faceCount : 0;
+      core.SetStatusbarText(nullptr);
+      return;
+    }
 
-  if (dropFreeEdges && m->pfFaces) pfData_To_No_3D("NO_KEEP_3D");
-  Check_PF_Duplicates(1, withinDistance, chunk->layer ? chunk->layer->name : nullptr);
+  g.Lend_Chunk_To_pfData(chunk);
 
-  Return_pfData_To_Chunk(chunk);
+  bool freeEdgesKept = true;
+  if (dropFreeEdges && m->pfFaces) freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D");
+  // Counts a weld that ends early leaves unset.
+  m->runEdgeCount = m->runFaceCount = -1;
+  g.Check_PF_Duplicates(1, withinDistance, chunk->layer ? chunk->layer->name : nullptr);
+  // Nothing dropped and every element kept: the weld changed nothing (a
+  // merged vertex or a dropped edge or face leaves fewer).
+  const bool unchanged = freeEdgesKept && core.errorCount == 0 && m->pfVertexCount == now.vertexCount &&
+                         m->pfEdgeCount == now.edgeCount && m->runEdgeCount == now.edgeCount &&
+                         (m->pfFaces ? m->pfFaceCount == now.faceCount && m->runFaceCount == now.faceCount
+                                     : now.faceCount <= 0);
+
+  g.Return_pfData_To_Chunk(chunk);
+  if (weldedAgain && withinDistance == 0 && unchanged && Same_Settings(Settled_Now(core, chunk, dropFreeEdges), now)) {
+    try {
+      if (gSettled.size() >= kSettledMost) gSettled.erase(gSettled.begin());
+      now.sum = Weld_Input_Sum(chunk);
+      gSettled.push_back(now);
+    } catch (const std::bad_alloc&) {
+      // Only a shortcut lost.
+    }
+  }
 
   if (!chunk->vertexs) chunk->vertexSize = chunk->vertexCount = 0;
   if (!chunk->edges) chunk->edgeSize = chunk->edgeCount = 0;
   if (!chunk->faces) chunk->faceSize = chunk->faceCount = 0;
+}
+
+}  // namespace
+
+void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges) {
+  Weld_Chunk(core, chunk, 0, dropFreeEdges, true);
+}
+
+void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
+  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false);
 }
 
 void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {

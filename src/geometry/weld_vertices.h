@@ -6,6 +6,7 @@
 #include "geometry/position_hash.h"
 
 class TVexaBase;
+struct tag_DXF_DATA;
 struct tag_EDGES;
 struct tag_FVECTORS;
 
@@ -51,3 +52,9 @@ inline uint64_t Edge_Ends_Share(int i, int32_t start, int32_t end) {
 // (over `count` edges and `vertexCount` vertices) in which no vertex merges
 // keeps them all without looking for duplicates.
 void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexCount, uint64_t sum);
+
+// Remove_Duplicates (exact, no distance) of a chunk that is to be welded
+// again soon with the same settings: a weld that changes nothing is
+// remembered with a sum of all that a weld reads, and the next weld of the
+// chunk as it was left passes it by.
+void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges);

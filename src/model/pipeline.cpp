@@ -11,6 +11,7 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
+#include "geometry/weld_vertices.h"
 #include "io/format_table.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -133,10 +134,27 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
   }
   std::sort(asItWas.begin(), asItWas.end());
 
+  // The layer merge at the end of the read welds again the chunk of a layer
+  // that holds only one (others are joined into a new chunk first), unless
+  // the model is one chunk on one layer.
+  const bool mergedLater =
+      !m->dxfExtrude && !(m->firstLayer && !m->firstLayer->next && m->firstDXF && !m->firstDXF->next);
+  std::vector<const tag_DXF_LAYER*> layers;
+  for (tag_DXF_DATA* c = mergedLater ? m->firstDXF : nullptr; c; c = c->next) layers.push_back(c->layer);
+  std::sort(layers.begin(), layers.end());
+  auto aloneOnLayer = [&](const tag_DXF_DATA* c) {
+    auto [from, to] = std::equal_range(layers.begin(), layers.end(), c->layer);
+    return to - from == 1;
+  };
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      if (c->entityType != 9019)
-        core.Geometry().Remove_Duplicates(c, 0, std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1);
+      if (c->entityType != 9019) {
+        const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
+        if (mergedLater && aloneOnLayer(c))
+          Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges);
+        else
+          core.Geometry().Remove_Duplicates(c, 0, dropFreeEdges);
+      }
   core.skipWeldOnce = 0;
 }
 

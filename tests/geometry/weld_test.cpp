@@ -7,6 +7,7 @@
 
 #include "geometry/geometry_part.h"
 #include "geometry/weld_reference.h"
+#include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -412,4 +413,65 @@ TEST_F(PolyTest, WeldOfManyDistinctValuesMatchesFirstWeld) {
   EXPECT_EQ(runs[1], m->runEdgeCount);
   EXPECT_EQ(runs[2], m->runFaceCount);
   Expect_Same_Chunk(mine, first);
+}
+
+// A weld that changed nothing is remembered when the chunk is to be welded
+// again; the next weld may pass it by only while nothing it reads changed.
+// Each change is made to the remembered chunk and to a copy of it that was
+// never remembered: both welds must give the same.
+TEST_F(PolyTest, WeldAgainAfterAChangeMatchesAFreshWeld) {
+  const std::vector<tag_POYNT> p = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 1}};
+  // Two quads side by side and a triangle over their shared corner.
+  const Soup s{p, {{0, 1, 2}, {2, 3, 0}, {1, 4, 5}, {5, 2, 1}, {3, 2, 5}}, {0, 2}};
+  struct Case {
+    const char* what;
+    void (*change)(tag_DXF_DATA*);
+  };
+  const Case cases[] = {
+      {"nothing", [](tag_DXF_DATA*) {}},
+      {"a vertex moved onto another",
+       [](tag_DXF_DATA* c) {
+         tag_FVECTOR* a = Get_Vertex(c->vertexs, 0);
+         tag_FVECTOR* b = Get_Vertex(c->vertexs, c->vertexCount - 1);
+         b->x = a->x, b->y = a->y, b->z = a->z;
+       }},
+      {"a vertex within the tolerance of another",
+       [](tag_DXF_DATA* c) { Get_Vertex(c->vertexs, 1)->x = Get_Vertex(c->vertexs, 0)->x + 1e-9; }},
+      {"an edge made a repeat of another",
+       [](tag_DXF_DATA* c) { *Get_Edge(c->edges, c->edgeCount - 1) = *Get_Edge(c->edges, 0); }},
+      {"a face made a repeat of another",
+       [](tag_DXF_DATA* c) {
+         tag_CONNECT* f = Get_Connect(c->faces, c->faceCount - 1);
+         const tag_CONNECT* g = Get_Connect(c->faces, 0);
+         std::memcpy(f->edges, g->edges, sizeof f->edges);
+         std::memcpy(f->verts, g->verts, sizeof f->verts);
+       }},
+      {"a second quad's half turned into a repeat of the first quad",
+       [](tag_DXF_DATA* c) {
+         for (int k = 0; k < 2; ++k) {
+           tag_CONNECT* f = Get_Connect(c->faces, 2 + k);
+           const tag_CONNECT* g = Get_Connect(c->faces, k);
+           std::memcpy(f->verts, g->verts, sizeof f->verts);
+         }
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    tag_DXF_DATA* remembered = Tagged_Chunk(core, s);
+    tag_DXF_DATA* fresh = Tagged_Chunk(core, s);
+    for (tag_DXF_DATA* c : {remembered, fresh}) core->Geometry().Remove_Duplicates(c, 0, 1);
+    const int vertices = remembered->vertexCount, edges = remembered->edgeCount, faces = remembered->faceCount;
+    // Welded once more unchanged: nothing to do, so remembered.
+    Weld_Chunk_To_Weld_Again(*core, remembered, 1);
+    ASSERT_EQ(remembered->vertexCount, vertices);
+    ASSERT_EQ(remembered->edgeCount, edges);
+    ASSERT_EQ(remembered->faceCount, faces);
+    k.change(remembered);
+    k.change(fresh);
+    core->Geometry().Remove_Duplicates(remembered, 0, 1);
+    core->Geometry().Remove_Duplicates(fresh, 0, 1);
+    Expect_Same_Chunk(remembered, fresh);
+    if (&k != &cases[0])
+      EXPECT_LT(remembered->vertexCount + remembered->edgeCount + remembered->faceCount, vertices + edges + faces);
+  }
 }
