@@ -2,11 +2,19 @@
 // steps that move the rings in and out: a filled closed outline whose top
 // lies over its base, and an open line; the target is under one second.
 // Beside them, filled outlines whose top is left inset, so that the top cap
-// is triangulated afresh by the polygon builder.
+// is triangulated afresh by the polygon builder. Last, reading a bevel file
+// (".bvl"): the largest set the reader takes (10,000 steps a profile, as the
+// program saves it) and a file of the largest size it reads, whose profile
+// holds a million steps of which the set keeps its 10,000. The target: under
+// 0.5 s.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -108,5 +116,46 @@ BENCHMARK(BM_OpenLine)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3
 // than the outline: smaller outlines show the trend.
 BENCHMARK(BM_FilledOutlineInsetTop)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
+
+void BM_Bevel_File_Read(benchmark::State& state) {
+  constexpr int kSteps = 10000;
+  const bool huge = state.range(0) != 0;
+  TVexaBase core;
+  core.quietMode = 1;
+  tag_IFF_EXTRUSION* s = &core.currentModel->extrusionSettings[0];
+  s->TotalBevels = kSteps;
+  tmold->AllocInside_IFF_Extrude(s);
+  for (int k = 1; k <= 2 * kSteps && s->StepWidth; ++k) s->StepWidth[k] = 0.01 * k, s->StepHeight[k] = 0.02;
+  char name[] = "/tmp/vexa_bvl_bench_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd >= 0) close(fd);
+  bool made = fd >= 0 && core.Extrude().Save_Bevel_File(name, s);
+  if (made && huge) {
+    std::string out;
+    auto u32 = [&](uint32_t v) {
+      for (int k = 3; k >= 0; --k) out += char(uint8_t(v >> (8 * k)));
+    };
+    constexpr uint32_t kMany = 1000000;
+    for (const char* four : {"VEXA", "\0\0\0\1", "BVLS", "BVLT"}) out.append(four, 4);
+    u32(4), u32(kSteps);
+    out += "BVLU";
+    u32(16 * kMany);
+    const double step = 0.25;
+    uint64_t bits;
+    std::memcpy(&bits, &step, 8);
+    for (uint32_t k = 0; k < 2 * kMany; ++k) u32(uint32_t(bits >> 32)), u32(uint32_t(bits));
+    FILE* f = std::fopen(name, "wb");
+    made = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (f) std::fclose(f);
+  }
+  if (!made) state.SkipWithError("no bevel file was made");
+  for (auto _ : state)
+    if (made && !core.Extrude().Load_Bevel_File(name, s)) state.SkipWithError("the bevel file was not read");
+  std::remove(name);
+  state.SetLabel(huge ? "16 MB, 1,000,000 steps" : "10,000 steps a profile");
+  core.Close_vexabase();
+  vexa = nullptr;
+}
+BENCHMARK(BM_Bevel_File_Read)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
 // Reading a SEQ animation of 65,000 frames by 20 joints, every joint keyed
 // at every frame, into an avatar of 20 tagged layers: the binary form and
-// the text form at 30 frames a second. The target: under 0.5 s.
+// the text form at 30 frames a second; then the same animation as the
+// program's own joints file (".jnt", every joint keyed at every frame). The
+// target: under 0.5 s.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -11,9 +13,12 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "avatars/avatar_model.h"
 #include "avatars/avatars_part.h"
+#include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
 #include "layers/layers_part.h"
+#include "layers/layertree.h"
 #include "model/mystring.h"
 
 namespace {
@@ -84,9 +89,16 @@ struct TSeqBench {
       FILE* f = std::fopen(paths[form].c_str(), "wb");
       if (f) std::fwrite(bytes.data(), 1, bytes.size(), f), std::fclose(f);
     }
+    // The joints file holds what the binary SEQ file gives the avatar.
+    if (!core->Layers().LayersTree()->GetFirstNode()) core->Layers().LayerTreeDlg_Build_LayersTree();
+    Av_Fill_Node_List(*core);
+    jntPath = folder + "/joints.jnt";
+    core->currentModel->avFrameTotal = kSeqFrames;
+    if (!rwseq->Read_SEQ_File(paths[0].c_str()) || !Jnt_Save_File(*core, jntPath.c_str())) jntPath.clear();
   }
   ~TSeqBench() {
     for (const std::string& p : paths) std::remove(p.c_str());
+    if (!jntPath.empty()) std::remove(jntPath.c_str());
     rmdir(folder.c_str());
     core->Avatars().Free_AvatarFrames();
     core->Close_vexabase();
@@ -94,7 +106,7 @@ struct TSeqBench {
     vexa = nullptr;
   }
   TVexaBase* core;
-  std::string folder, paths[2];
+  std::string folder, paths[2], jntPath;
 };
 
 TSeqBench& Seq_Bench() {
@@ -115,6 +127,20 @@ void BM_Seq_Read(benchmark::State& state) {
   state.SetLabel(form ? "text, 30 fps" : "binary");
 }
 BENCHMARK(BM_Seq_Read)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Jnt_Read(benchmark::State& state) {
+  TSeqBench& b = Seq_Bench();
+  if (b.jntPath.empty()) {
+    state.SkipWithError("no joints file was made");
+    return;
+  }
+  for (auto _ : state) Jnt_Read_File(*b.core, b.jntPath.c_str(), 1);
+  FILE* f = std::fopen(b.jntPath.c_str(), "rb");
+  long bytes = 0;
+  if (f) std::fseek(f, 0, SEEK_END), bytes = std::ftell(f), std::fclose(f);
+  state.SetLabel(std::to_string(b.core->currentModel->avFrameTotal) + " frames, " + std::to_string(bytes >> 20) + " MB");
+}
+BENCHMARK(BM_Jnt_Read)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -18,6 +18,8 @@
 #include "geometry/geometry_part.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
+#include "model/alloc.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 
 namespace {
@@ -41,7 +43,58 @@ tag_DXF_LAYER* Jnt_Tagged_Layer(TVexaBase& v, int64_t tag) {
 struct TJntReader {
   TVexaBase& v;
   TAvBytes& in;
-  bool rebuilt = false;
+  size_t fileBytes;
+  bool rebuilt = false, stopped = false;
+  int toPoll = 0;
+  // What the read replaces, kept until the read is whole: Esc (or new
+  // stores that could not be had) puts it back as it was.
+  struct THeld {
+    tag_DXF_LAYER* layer;
+    void* frames;
+    int32_t count;
+    double joint[3];
+  };
+  std::vector<THeld> held;
+  void* heldStack = nullptr;
+  int32_t heldStackSize = 0, heldTotal = 0;
+
+  void Hold() {
+    tag_OBJECT_DATA* m = v.currentModel;
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
+      held.push_back({l, l->avFrames, l->avFrameCount, {}});
+      std::memcpy(held.back().joint, l->jointValues, sizeof held.back().joint);
+    }
+    heldStack = m->avActionStack, heldStackSize = m->avActionStackSize, heldTotal = m->avFrameTotal;
+  }
+  void Put_Back() {
+    tag_OBJECT_DATA* m = v.currentModel;
+    if (rebuilt) {
+      v.Avatars().Free_AvatarFrames();
+      for (const THeld& h : held) h.layer->avFrames = h.frames, h.layer->avFrameCount = h.count;
+      m->avActionStack = heldStack, m->avActionStackSize = heldStackSize;
+    }
+    for (const THeld& h : held) std::memcpy(h.layer->jointValues, h.joint, sizeof h.joint);
+    m->avFrameTotal = heldTotal;
+  }
+  void Let_Go() {
+    if (!rebuilt) return;  // the stores held are still the model's
+    for (const THeld& h : held) Model_Free(h.frames);
+    Model_Free(heldStack);
+  }
+
+  // A large file takes a while: every so many records the progress is shown
+  // and Esc is looked for.
+  bool Goes_On() {
+    if (stopped) return false;
+    if (--toPoll > 0) return true;
+    toPoll = 16384;
+    v.Model().CheckCancelAbort();
+    if (v.errorCount) return !(stopped = true);
+    my_sprintf(v.msgText, sizeof v.msgText, "Reading Joints File: %3d %% complete",
+               int(uint64_t(in.At()) * 100 / (fileBytes ? fileBytes : 1)));
+    v.SetStatusbarText(v.msgText);
+    return true;
+  }
 
   // The sizes were checked against the bytes present before any record is read.
   double D() {
@@ -55,11 +108,18 @@ struct TJntReader {
 
   // New empty stores for `total` frames; refused past the frame cap.
   void Rebuild(int64_t total) {
-    v.Avatars().Free_AvatarFrames();
+    tag_OBJECT_DATA* m = v.currentModel;
+    if (rebuilt) {
+      v.Avatars().Free_AvatarFrames();
+    } else {
+      for (const THeld& h : held) h.layer->avFrames = nullptr, h.layer->avFrameCount = 0;
+      m->avActionStack = nullptr;
+    }
+    rebuilt = true;
     v.Avatars().SetNew_avActionStackTotal(total);
     v.Avatars().Alloc_AvatarFrames();
-    v.currentModel->avFrameTotal = 0;
-    rebuilt = true;
+    m->avFrameTotal = 0;
+    if (v.errorCount) stopped = true;
   }
 
   void Joint_Key(int64_t tag, int64_t frame, const double r[3]) {
@@ -76,7 +136,7 @@ struct TJntReader {
   void Positions(uint64_t size) {
     uint32_t n = 0;
     if (!in.U32(&n) || size != 4 + 28 * uint64_t(n)) return;
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < n && Goes_On(); ++i) {
       int32_t tag = 0;
       in.I32(&tag);
       double p[3] = {D(), D(), D()};
@@ -98,6 +158,7 @@ struct TJntReader {
     for (int32_t frame = 0; frame < f; ++frame) {
       if (frame < Capacity()) Stack()[frame].jointKey = 1;
       for (int32_t i = 0; i < j; ++i) {
+        if (!Goes_On()) return -1;
         int32_t tag = 0;
         in.I32(&tag);
         const double r[3] = {D(), D(), D()};
@@ -116,6 +177,7 @@ struct TJntReader {
       int32_t tag = 0;
       in.I32(&tag);
       for (int32_t i = 0; i < k; ++i) {
+        if (!Goes_On()) return;
         int32_t frame = 0;
         in.I32(&frame);
         const double r[3] = {D(), D(), D()};
@@ -138,7 +200,7 @@ struct TJntReader {
     const uint64_t each = id == Jnt_Id("STGL") ? 20 : id == Jnt_Id("STGA") ? 12 : 28;
     if (!Rebuild_First(total)) return;
     if (c < 0 || size != 8 + each * uint64_t(c)) return;
-    for (int32_t i = 0; i < c; ++i) {
+    for (int32_t i = 0; i < c && Goes_On(); ++i) {
       int32_t frame = 0;
       in.I32(&frame);
       double d[3] = {D(), 0, 0};
@@ -171,10 +233,12 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
     int32_t version = 0;
     if (in.U32(&tag) && in.I32(&version) && in.U32(&type) && tag == Jnt_Id("VEXA") &&
         (version == 1 || version == 2) && type == Jnt_Id("JNTS")) {
-      TJntReader r{v, in};
+      v.errorCount = 0;
+      TJntReader r{v, in, bytes.size()};
+      r.Hold();
       uint32_t id = 0, size = 0;
       // A chunk that runs past the end is where the file ends.
-      while (in.U32(&id) && in.U32(&size) && size <= in.Left()) {
+      while (!r.stopped && in.U32(&id) && in.U32(&size) && size <= in.Left()) {
         const size_t start = in.At();
         const uint64_t next = uint64_t(start) + size + (size & 1);
         if (id == Jnt_Id("JNTR") && version == 1) {
@@ -190,6 +254,13 @@ void Jnt_Read_File(TVexaBase& v, const char* path, int withJoints) {
         }
         in.Seek(size_t(next));
       }
+      v.SetStatusbarText(nullptr);
+      if (r.stopped) {
+        r.Put_Back();
+        v.errorCount = 0;
+        return;
+      }
+      r.Let_Go();
     }
   }
   if (!m) return;

@@ -25,6 +25,12 @@ int Corner_Of(const tag_CONNECT* f, int v) {
 
 tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), double(n[2])}; }
 
+// A corner's smoothed normal; unset where its flat one stays.
+struct Smoothed_Corner {
+  float x, y, z;
+  bool set;
+};
+
 // Whether two normals lie within the crease angle, as the angle between them
 // measured in degrees says. Most pairs are far from the crease: their
 // cosine, beside the crease's, decides without the arc cosine; only pairs
@@ -75,8 +81,10 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
   }
   int32_t* uses = Model_New<int32_t>(start[vertexCount]);
   float* normals = uses ? Model_New<float>(largest * 3) : nullptr;
-  // The corners' weights, then the lengths of their normals.
-  double* weights = normals ? Model_New<double>(largest * 2) : nullptr;
+  // The corners' weights, the lengths of their normals, the faces each
+  // averages over and its result: one block of doubles.
+  static_assert(sizeof(Smoothed_Corner) == 2 * sizeof(double) && sizeof(uint64_t) == sizeof(double));
+  double* weights = normals ? Model_New<double>(largest * 5) : nullptr;
   int64_t* fill = weights ? Model_New<int64_t>(vertexCount) : nullptr;
   if (!fill) {
     for (void* p : {static_cast<void*>(start), static_cast<void*>(uses), static_cast<void*>(normals),
@@ -98,6 +106,8 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
   core.Geometry().Calculate_Flat_Normals(chunk);
   const Crease_Test crease(creaseAngle);
   double* lengths = weights + largest;
+  uint64_t* within = reinterpret_cast<uint64_t*>(weights + 2 * largest);
+  Smoothed_Corner* made = reinterpret_cast<Smoothed_Corner*>(weights + 3 * largest);
   // Read in place: a copy of all of a face's values per corner would cost
   // more than the smoothing.
   const tag_CONNECTS* faces = chunk->faces;
@@ -130,27 +140,51 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       weightSum += weights[m];
     }
     if (!(weightSum > 0.0)) continue;
-    for (int64_t m = 0; m < n; ++m) {
-      const tag_DVECTOR own = To_DVector(&normals[m * 3]);
-      double sum[3] = {0.0, 0.0, 0.0}, weight = 0.0;
-      int count = 0;
-      for (int64_t g = 0; g < n; ++g) {
-        const tag_DVECTOR other = To_DVector(&normals[g * 3]);
-        if (g != m && !crease.Within(own, lengths[m], other, lengths[g])) continue;
-        for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
-        weight += weights[g];
-        ++count;
+    // Which faces each corner averages over: the crease test is symmetric,
+    // so each pair is tested once. Corners that take the same faces get the
+    // same sum, so it is made once per set (most vertices have one set).
+    const bool masks = n <= 64;
+    if (masks) {
+      for (int64_t m = 0; m < n; ++m) within[m] = uint64_t(1) << m;
+      for (int64_t m = 0; m < n; ++m) {
+        const tag_DVECTOR own = To_DVector(&normals[m * 3]);
+        for (int64_t g = m + 1; g < n; ++g)
+          if (crease.Within(own, lengths[m], To_DVector(&normals[g * 3]), lengths[g]))
+            within[m] |= uint64_t(1) << g, within[g] |= uint64_t(1) << m;
       }
-      if (!(std::fabs(weight) > 0.000001) || count <= 1) continue;
-      double x = sum[0] / weight, y = sum[1] / weight, z = sum[2] / weight;
-      UnitVector(&x, &y, &z);
-      // Normals that cancel out leave no direction: keep the flat one.
-      if (x == 0.0 && y == 0.0 && z == 0.0) continue;
+    }
+    for (int64_t m = 0; m < n; ++m) {
+      int64_t same = -1;
+      for (int64_t e = 0; masks && e < m && same < 0; ++e)
+        if (within[e] == within[m]) same = e;
+      if (same >= 0) {
+        made[m] = made[same];
+      } else {
+        made[m] = Smoothed_Corner{};
+        const tag_DVECTOR own = To_DVector(&normals[m * 3]);
+        double sum[3] = {0.0, 0.0, 0.0}, weight = 0.0;
+        int count = 0;
+        for (int64_t g = 0; g < n; ++g) {
+          if (masks ? !(within[m] >> g & 1)
+                    : g != m && !crease.Within(own, lengths[m], To_DVector(&normals[g * 3]), lengths[g]))
+            continue;
+          for (int a = 0; a < 3; ++a) sum[a] += normals[g * 3 + a] * weights[g];
+          weight += weights[g];
+          ++count;
+        }
+        if (!(std::fabs(weight) > 0.000001) || count <= 1) continue;
+        double x = sum[0] / weight, y = sum[1] / weight, z = sum[2] / weight;
+        UnitVector(&x, &y, &z);
+        // Normals that cancel out leave no direction: keep the flat one.
+        if (x == 0.0 && y == 0.0 && z == 0.0) continue;
+        made[m] = {float(x), float(y), float(z), true};
+      }
+      if (!made[m].set) continue;
       const int i = uses[start[v] + m];
       tag_FACE_CORNERS* extra = Face_Extra_Set(chunk->faces, i);
       if (!extra) continue;
       float* corner = extra->normals[Corner_Of(Get_Connect(chunk->faces, i), v)];
-      corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
+      corner[0] = made[m].x, corner[1] = made[m].y, corner[2] = made[m].z;
     }
   }
   chunk->hasNormals = 1;

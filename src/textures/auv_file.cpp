@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -99,6 +100,14 @@ bool AuvParse(const std::vector<uint8_t>& bytes, std::vector<TAuvLayer>& layers)
   return true;
 }
 
+// A layer name as my_stricmp compares it: ASCII letters folded to capitals.
+std::string AuvNameKey(const char* name, size_t most) {
+  std::string key(name, strnlen(name, most));
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return key;
+}
+
 }  // namespace
 
 int TTexturesPart::Read_Auv_File(const char* path) {
@@ -114,12 +123,16 @@ int TTexturesPart::Read_Auv_File(const char* path) {
     core.aka_MessageBox(text, "Read UV Projection File", MB_ICONERROR);
     return 0;
   }
+  // Looked up by name, not by a walk down the list for every chunk: a file
+  // and a model of thousands of layers would take seconds. The first layer
+  // of a name takes its settings, as the walk would find it.
+  std::unordered_map<std::string, tag_DXF_LAYER*> byName;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) byName.emplace(AuvNameKey(l->name, sizeof l->name), l);
   for (const TAuvLayer& r : read) {
     if (!r.name[0]) continue;  // a chunk without a name belongs to no layer
-    tag_DXF_LAYER* layer = nullptr;
-    for (tag_DXF_LAYER* l = m->firstLayer; l && !layer; l = l->next)
-      if (my_stricmp(l->name, r.name) == 0) layer = l;
-    if (!layer) continue;
+    const auto found = byName.find(AuvNameKey(r.name, sizeof r.name));
+    if (found == byName.end()) continue;
+    tag_DXF_LAYER* layer = found->second;
     if (r.hasTransform) {
       float* to[7] = {&layer->textureCenter0, &layer->textureCenter1, &layer->textureRotation,
                       &layer->textureScale0,  &layer->textureScale1,  &layer->textureTranslation0,

@@ -462,6 +462,44 @@ TEST_F(SeqFileTest, JointsFileRoundTripsAndReadsOnlyActionsOnRequest) {
   EXPECT_EQ(LayerNamed("Torso")->jointValues[2], 10.25);
 }
 
+// Esc while the joint positions are read, or once the new stores are made
+// and the rotations come: the avatar keeps its stores, keys, joint places and
+// frame total exactly.
+TEST_F(SeqFileTest, EscapeStopsAJointsFileReadAndKeepsTheAnimation) {
+  Stores(300);
+  Key("Torso", 2, 5, 6, 7);
+  LayerNamed("Torso")->jointValues[2] = 10.25;
+  m->avFrameTotal = 3;
+  const std::string path = Write("esc.jnt", "");
+  ASSERT_TRUE(Jnt_Save_File(*core, path.c_str()));
+  for (int withJoints : {1, 0}) {
+    SCOPED_TRACE(withJoints ? "joint positions" : "rotations");
+    Stores(600);
+    Key("Torso", 9, 1, 2, 3);
+    LayerNamed("Torso")->jointValues[2] = -4;
+    m->avFrameTotal = 10;
+    const void* stack = m->avActionStack;
+    const void* frames = LayerNamed("Torso")->avFrames;
+    PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+    Jnt_Read_File(*core, path.c_str(), withJoints);
+    EXPECT_EQ(core->errorCount, 0);
+    EXPECT_EQ(m->avActionStack, stack);
+    EXPECT_EQ(m->avActionStackSize, 600);
+    EXPECT_EQ(LayerNamed("Torso")->avFrames, frames);
+    EXPECT_EQ(LayerNamed("Torso")->avFrameCount, 600);
+    EXPECT_EQ(m->avFrameTotal, 10);
+    EXPECT_EQ(Action(9)->jointKey, 1);
+    EXPECT_EQ(Action(2)->jointKey, 0);
+    EXPECT_DOUBLE_EQ(Frame("Torso", 9)->rotation[2], 3);
+    EXPECT_EQ(LayerNamed("Torso")->jointValues[2], -4);
+  }
+  // Without Esc the same file reads whole.
+  Jnt_Read_File(*core, path.c_str(), 1);
+  EXPECT_EQ(m->avActionStackSize, 300);
+  EXPECT_DOUBLE_EQ(Frame("Torso", 2)->rotation[1], 6);
+  EXPECT_EQ(LayerNamed("Torso")->jointValues[2], 10.25);
+}
+
 TEST_F(SeqFileTest, JointsFileVersionOneAndHostileChunks) {
   const int torso = LayerNamed("Torso")->origLD.avTag;
   auto header = [](int version) { return SeqBe().Id("VEXA").I32(version).Id("JNTS"); };

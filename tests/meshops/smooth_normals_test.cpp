@@ -142,12 +142,24 @@ TEST_F(SmoothNormalsTest, CurvedSurfacesGetWeightedVertexNormals) {
   for (int s = 0; s < 6; ++s) pts.push_back({std::cos(s * M_PI / 3), std::sin(s * M_PI / 3), 0});
   tris.clear();
   for (int s = 0; s < 6; ++s) tris.push_back({0, 1 + s, 1 + (s + 1) % 6});
-  for (double crease : {5.0, 40.0}) {
+  // At 20 degrees each apex corner blends its own face and its two
+  // neighbours but not the faces beyond them (22 and 26 degrees off): six
+  // different blends, each leaning towards its own face.
+  for (double crease : {5.0, 20.0, 40.0}) {
     tag_DXF_DATA* tent = Mesh(Layer("Tent"), pts, tris);
     core->Meshops().Create_Smooth_Normals(tent, crease);
     const tag_FACE_EXTRA apexFace = Extra(tent, 0);
     const float* apex = apexFace.normals[0];
-    if (crease > 10) {
+    if (crease == 20.0) {
+      const double lean = std::atan(2.0 / 3.0 * 0.2 / std::cos(M_PI / 6));
+      for (int i = 0; i < 6; ++i) {
+        const tag_FACE_EXTRA face = Extra(tent, i);
+        const float* n = face.normals[0];
+        const double a = (i + 0.5) * M_PI / 3;
+        EXPECT_NEAR(std::fabs(n[2]), std::cos(lean), 1e-5) << i;
+        EXPECT_NEAR(n[0] * std::sin(a) - n[1] * std::cos(a), 0.0, 1e-5) << i;
+      }
+    } else if (crease > 10) {
       EXPECT_NEAR(std::fabs(apex[2]), 1.0, 1e-6);
       EXPECT_NEAR(apex[0], 0.0, 1e-6);
       // Every face's apex corner got the same normal.
