@@ -2,8 +2,10 @@
 // the list makers (a new list every 50,000 primitives) and the emitters.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
@@ -11,6 +13,7 @@
 #include "meshops/meshops_part.h"
 #include "meshops/reduced_draw.h"
 #include "model/paged.h"
+#include "model/spare_pages.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
 #include "ui/ui_part.h"
@@ -42,11 +45,22 @@ tag_POYNT Emitted(const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_F
   return p;
 }
 
+// While faces go into arrays: the values the list's glColor, glNormal and
+// glTexCoord commands would have made current, taken by each corner.
+struct TArrayCorner {
+  float colour[4] = {}, normal[3] = {}, uv[2] = {};
+  bool colourSet = false, uvSet = false;
+  size_t cornersAhead = 0;  // room the open arrays take at their first corner
+};
+TArrayCorner gArrayCorner;
+
 // The open list of one maker call and its split every 50,000 primitives.
+// With `arrays` (at most that many primitives) the primitives go into the
+// list's vertex arrays and the list itself stays empty.
 class TListSplitter {
  public:
-  TListSplitter(TVexaOGL& r, tag_DXF_LAYER* layer, int kind, GLenum primitive, int* listsMade)
-      : r_(r), layer_(layer), kind_(kind), primitive_(primitive), made_(listsMade) {}
+  TListSplitter(TVexaOGL& r, tag_DXF_LAYER* layer, int kind, GLenum primitive, int* listsMade, int64_t arrays = -1)
+      : r_(r), layer_(layer), kind_(kind), primitive_(primitive), made_(listsMade), arrays_(arrays) {}
   ~TListSplitter() { Close(); }
   // Before each primitive; false when no list could be had.
   bool Next() {
@@ -61,7 +75,16 @@ class TListSplitter {
       ++*made_;
       open_ = true;
       r_.Begin_List_Bounds(id);
-      glBegin(primitive_);
+      if (arrays_ >= 0) {
+        TVexaOGL::TListArrays& a = r_.listArrays[id];
+        a = TVexaOGL::TListArrays{};
+        a.primitive = primitive_;
+        r_.openArrays = &a;
+        const int64_t ahead = std::clamp<int64_t>(arrays_ - count_, 0, kPrimitivesPerList);
+        gArrayCorner.cornersAhead = size_t(ahead) * (primitive_ == GL_QUADS ? 4 : 3);
+      } else {
+        glBegin(primitive_);
+      }
     }
     ++count_;
     return true;
@@ -69,7 +92,14 @@ class TListSplitter {
   bool Failed() const { return failed_; }
   void Close() {
     if (!open_) return;
-    glEnd();
+    if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
+      // Room taken for faces a filter left out goes back.
+      for (std::vector<float>* v : {&a->xyz, &a->normals, &a->colours, &a->uv})
+        if (v->capacity() > v->size() + v->size() / 4) v->shrink_to_fit();
+      r_.openArrays = nullptr;
+    } else {
+      glEnd();
+    }
     glEndList();
     r_.End_List_Bounds();
     open_ = false;
@@ -81,6 +111,7 @@ class TListSplitter {
   int kind_;
   GLenum primitive_;
   int* made_;
+  int64_t arrays_;
   int count_ = 0;
   bool open_ = false, failed_ = false;
 };
@@ -129,11 +160,57 @@ bool FaceTaken(int filter, const tag_CONNECT* f) {
   return false;
 }
 
+void EmitNormal(const TVexaOGL& r, float x, float y, float z) {
+  if (!r.openArrays) return glNormal3f(x, y, z);
+  float* n = gArrayCorner.normal;
+  n[0] = x, n[1] = y, n[2] = z;
+}
+
+void EmitColour(const TVexaOGL& r, const float c[4]) {
+  if (!r.openArrays) return glColor4f(c[0], c[1], c[2], c[3]);
+  std::copy(c, c + 4, gArrayCorner.colour);
+  gArrayCorner.colourSet = true;
+}
+
+void EmitTexCoord(const TVexaOGL& r, float u, float v) {
+  if (!r.openArrays) return glTexCoord2f(u, v);
+  gArrayCorner.uv[0] = u, gArrayCorner.uv[1] = v;
+  gArrayCorner.uvSet = true;
+}
+
+void PutFloats(std::vector<float>& to, const float* from, int n, size_t reserve) {
+  if (to.capacity() < to.size() + size_t(n)) {
+    to.reserve(std::max(reserve, 2 * to.size() + size_t(n)));
+    // Written whole: its pages in one call rather than a fault each.
+    Model_Populate(to.data() + to.size(), uint64_t(to.capacity() - to.size()) * sizeof(float));
+  }
+  for (int k = 0; k < n; ++k) to.push_back(from[k]);
+}
+
+void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
+  const TArrayCorner& c = gArrayCorner;
+  const size_t corners = c.cornersAhead;
+  PutFloats(a.xyz, v, 3, corners * 3);
+  PutFloats(a.normals, c.normal, 3, corners * 3);
+  if (c.colourSet) {
+    if (a.colourFrom < 0) a.colourFrom = a.corners, a.colours.resize(size_t(a.corners) * 4);
+    PutFloats(a.colours, c.colour, 4, corners * 4);
+  }
+  if (c.uvSet) {
+    if (a.uvFrom < 0) a.uvFrom = a.corners, a.uv.resize(size_t(a.corners) * 2);
+    PutFloats(a.uv, c.uv, 2, corners * 2);
+  }
+  ++a.corners;
+}
+
 void SendVertex(TVexaOGL& r, const tag_POYNT& p) {
   r.oglVertex[0] = my_double_to_float(p.x);
   r.oglVertex[1] = my_double_to_float(p.z);
   r.oglVertex[2] = my_double_to_float(-p.y);
-  glVertex3f(r.oglVertex[0], r.oglVertex[1], r.oglVertex[2]);
+  if (r.openArrays)
+    AppendCorner(*r.openArrays, r.oglVertex);
+  else
+    glVertex3f(r.oglVertex[0], r.oglVertex[1], r.oglVertex[2]);
   r.Note_List_Vertex(r.oglVertex);
 }
 }  // namespace
@@ -249,6 +326,11 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   int made = 0;
   // A chunk's faces count once: the quad passes walk a quad chunk twice.
   bool counted = true;
+  gArrayCorner = TArrayCorner{};
+  int64_t bound = 0;  // faces a pass can take at most
+  ForEachLayerChunk(m, layer, [&](const tag_DXF_DATA* c) {
+    if (c->faces) bound += c->faceCount;
+  });
   auto faces = [&](tag_DXF_DATA* c, auto&& take) {
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -257,7 +339,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
     }
   };
   if (!vexa_->showQuads) {
-    TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made);
+    TListSplitter list(*this, layer, kind, GL_TRIANGLES, &made, bound);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;
       faces(c, [&](tag_CONNECT* f) {
@@ -271,7 +353,7 @@ void TVexaOGL::Make_Object_3D(tag_DXF_LAYER* layer, int kind) {
   // Quads on: plain chunks, the lone triangles of quad chunks, then the quads.
   for (int pass = 0; pass < 3; ++pass) {
     counted = pass != 1;
-    TListSplitter list(*this, layer, kind, pass == 2 ? GL_QUADS : GL_TRIANGLES, &made);
+    TListSplitter list(*this, layer, kind, pass == 2 ? GL_QUADS : GL_TRIANGLES, &made, bound);
     ForEachLayerChunk(m, layer, [&](tag_DXF_DATA* c) {
       if (!c->faces || list.Failed()) return;
       const bool quads = c->quadCount != 0;
@@ -349,7 +431,7 @@ void TVexaOGL::Make_Bounding_Box(tag_DXF_LAYER* layer, int kind) {
 
 void TVexaOGL::AddObject_Normal(tag_FVECTOR* a, tag_FVECTOR* b, tag_FVECTOR* c) {
   const tag_FNORMAL n = Get_Normal(a, b, c);
-  glNormal3f(n.x, n.z, -n.y);
+  EmitNormal(*this, n.x, n.z, -n.y);
 }
 
 namespace {
@@ -360,9 +442,9 @@ struct TCornerSet {
 
 void SendCorner(TVexaOGL& r, const TVexaBase* core, const tag_DXF_LAYER* layer, const tag_FACE_EXTRA& f, int k,
                 const tag_FVECTOR* v, const TCornerSet& set) {
-  if (set.colours) glColor4f(f.colors[k][0], f.colors[k][1], f.colors[k][2], f.colors[k][3]);
-  if (set.normals) glNormal3f(f.normals[k][0], f.normals[k][2], -f.normals[k][1]);
-  if (set.texels) glTexCoord2f(f.uv[k][0], f.uv[k][1]);
+  if (set.colours) EmitColour(r, f.colors[k]);
+  if (set.normals) EmitNormal(r, f.normals[k][0], f.normals[k][2], -f.normals[k][1]);
+  if (set.texels) EmitTexCoord(r, f.uv[k][0], f.uv[k][1]);
   SendVertex(r, Emitted(core, layer, v));
 }
 

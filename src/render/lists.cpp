@@ -2,6 +2,8 @@
 // in blocks of ten, and the release of a layer's or a work area's lists.
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "app/vexabase.h"
 #include "model/storage_part.h"
 #include "platform/gl/gl_surface.h"
@@ -30,6 +32,7 @@ uint32_t TVexaOGL::Get_ListName(tag_OGL_DISPLAY_LIST* chain, int keep) {
       const GLuint id = glGenLists(1);
       // A name handed out again must not keep the box of the list it named before.
       listBounds.erase(id);
+      listArrays.erase(id);
       b->names[i] = id;
       ++chain->count;
       return id;
@@ -47,6 +50,7 @@ void TVexaOGL::Delete_ListName(tag_OGL_DISPLAY_LIST* chain) {
     for (int i = 0; i < kBlockSize && b->names[i]; ++i) {
       glDeleteLists(b->names[i], 1);
       listBounds.erase(b->names[i]);
+      listArrays.erase(b->names[i]);
       b->names[i] = 0;
     }
     b->count = 0;
@@ -76,8 +80,48 @@ void TVexaOGL::Do_CallList(const tag_OGL_DISPLAY_LIST* chain) {
     for (int i = 0; i < kBlockSize; ++i) {
       if (!b->names[i]) return;
       if (cull && List_Beside_Pick(b->names[i], clip)) continue;
-      glCallList(b->names[i]);
+      const auto arrays = listArrays.find(b->names[i]);
+      if (arrays != listArrays.end())
+        Draw_List_Arrays(arrays->second);
+      else
+        glCallList(b->names[i]);
     }
+}
+
+void TVexaOGL::Draw_List_Arrays(const TListArrays& a) {
+  if (a.corners <= 0) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, a.xyz.data());
+  glNormalPointer(GL_FLOAT, 0, a.normals.data());
+  if (a.colourFrom >= 0) glColorPointer(4, GL_FLOAT, 0, a.colours.data());
+  if (a.uvFrom >= 0) glTexCoordPointer(2, GL_FLOAT, 0, a.uv.data());
+  // Corners before the first colour or texture coordinate are drawn apart,
+  // with the current one.
+  int cuts[4] = {0, a.colourFrom, a.uvFrom, a.corners};
+  std::sort(cuts, cuts + 4);
+  for (int k = 0; k < 3; ++k) {
+    const int from = cuts[k] < 0 ? 0 : cuts[k], to = cuts[k + 1];
+    if (to <= from) continue;
+    if (a.colourFrom >= 0 && from >= a.colourFrom)
+      glEnableClientState(GL_COLOR_ARRAY);
+    else
+      glDisableClientState(GL_COLOR_ARRAY);
+    if (a.uvFrom >= 0 && from >= a.uvFrom)
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDrawArrays(a.primitive, from, to - from);
+  }
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  // Current values as the list's last commands would leave them.
+  const size_t last = size_t(a.corners - 1);
+  glNormal3fv(&a.normals[last * 3]);
+  if (a.colourFrom >= 0) glColor4fv(&a.colours[last * 4]);
+  if (a.uvFrom >= 0) glTexCoord2fv(&a.uv[last * 2]);
 }
 
 void TVexaOGL::Begin_List_Bounds(uint32_t id) {

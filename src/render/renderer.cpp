@@ -122,6 +122,9 @@ void TVexaOGL::CloseContext() {
   if (!contextReady || !vexa_ || !vexa_->openGLStarted) return;
   if (glSurface && glSurface->MakeCurrent()) Delete_Things_On_Close();
   PBuffer_Destroy(&readPBuffer);
+  // The arrays stand for lists that go with the context.
+  listArrays.clear();
+  openArrays = nullptr;
   if (glSurface) glSurface->Context().ReleaseCurrent();
   glSurface = nullptr;
   contextReady = 0;

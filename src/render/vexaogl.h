@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "model/lists.h"
 
@@ -351,6 +352,22 @@ public:
     b.empty = false;
   }
   bool List_Beside_Pick(uint32_t id, const double clip[16]) const;
+
+  // ---- faces of the layers' lists kept as vertex arrays (listbuild.cpp) --------------------------------
+  // The general builder's faces are drawn from arrays under their list's
+  // name, which stays empty: compiling a million faces into lists takes
+  // seconds, while a frame draws the arrays about as fast as it called the
+  // lists. Per corner: position, normal, and colour and texture coordinate
+  // from the first corner that had one on (earlier corners take the
+  // current values, as in the list they stand for).
+  struct TListArrays {
+    uint32_t primitive = 0;
+    int corners = 0, colourFrom = -1, uvFrom = -1;
+    std::vector<float> xyz, normals, colours, uv;
+  };
+  std::unordered_map<uint32_t, TListArrays> listArrays;
+  TListArrays* openArrays = nullptr;  // the arrays being filled instead of a list
+  void Draw_List_Arrays(const TListArrays& a);
   float zeroColor[4] = {0, 0, 0, 1};
   float lassoColor[3] = {1, 1, 1};
   uint32_t defaultTexName = 0;

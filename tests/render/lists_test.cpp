@@ -69,6 +69,40 @@ TEST_F(Lists, ChainGrowsByBlocksAndAFreshListReplacesIt) {
   EXPECT_EQ(vexaogl->Is_ListName_3D(l), 0);
 }
 
+// Three squares of one layer, left to right: plain, red corners, plain. A
+// face without colours takes the colour current where it is sent: before
+// the layer's first coloured face the one set for the layer, after it the
+// last one sent; the faces' arrays go with their lists.
+TEST_F(Lists, UncolouredFacesTakeTheColourCurrentWhereTheyAreSent) {
+  tag_DXF_LAYER* l = AddLayer("Mixed", 1, 1, 1);
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<int, 3>> faces;
+  for (int s = 0; s < 3; ++s) {
+    const double x = -3 + 2 * s;
+    const int v = int(points.size());
+    points.insert(points.end(), {{x, 0, -0.8}, {x + 1.6, 0, -0.8}, {x + 1.6, 0, 0.8}, {x, 0, 0.8}});
+    faces.push_back({v, v + 1, v + 2});
+    faces.push_back({v + 2, v + 3, v});
+  }
+  tag_DXF_DATA* c = AddChunk(l, points, faces, {{0, 1}, {4, 5}, {8, 9}});
+  for (int f = 2; f < 4; ++f) {
+    Get_Connect(c->faces, f)->vColorFlag = 1;
+    tag_FACE_COLOURS* colours = Face_Colours_Set(c->faces, f);
+    for (auto& corner : *colours) corner[0] = 1, corner[1] = corner[2] = 0, corner[3] = 1;
+  }
+  Finish();
+  core->oglDrawMode = kStyleFlat;
+  Draw();
+  const auto left = WindowOf(-2.2, 0, 0), middle = WindowOf(-0.2, 0, 0), right = WindowOf(1.8, 0, 0);
+  const Rgb red{255, 0, 0};
+  EXPECT_TRUE(Near(Pixel(middle[0], middle[1]), red)) << Pixel(middle[0], middle[1]);
+  EXPECT_TRUE(Near(Pixel(right[0], right[1]), red)) << Pixel(right[0], right[1]);
+  EXPECT_TRUE(Near(Pixel(left[0], left[1]), {255, 255, 255})) << Pixel(left[0], left[1]);
+  EXPECT_FALSE(vexaogl->listArrays.empty());
+  vexaogl->Free_DisplayList(l);
+  EXPECT_TRUE(vexaogl->listArrays.empty());
+}
+
 TEST_F(Lists, OnlyLayersMarkedDirtyAreRebuilt) {
   tag_DXF_LAYER* a = AddLayer("A", 1, 0, 0);
   tag_DXF_DATA* ca = AddSquare(a, -2.5, -1, -0.5, 1, 0);
