@@ -18,6 +18,8 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
+#include "model/spare_pages.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -120,12 +122,19 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
     }
   } walked{v};
 
+  // Every outline of the index goes to the same layer, set up once.
+  tag_DXF_LAYER* layer = nullptr;
+  // A photograph makes outlines by the hundred thousand, each a few small
+  // blocks: the heap's new pages come a growth at a time.
+  Model_Heap_Ahead heap;
+
   // A walk changes no cell above its start's row, nor left of it in that
   // row, into a start: so the starts are met in scan order, each tried
   // again while it still is one.
   for (const int32_t at : starts) {
     const int r0 = at / X;
     for (int c0 = at % X; cell(r0, c0) == kBoundary;) {
+      heap.Step();
       // A picture of many regions takes a while: the user may stop it.
       if (++walks % 4096 == 0) {
         v.Model().CheckCancelAbort();
@@ -135,7 +144,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
       int recorded = 0;
       auto record = [&](int r, int c) {
         if (!chunk || recorded >= chunk->vertexCount) return;
-        tag_FVECTOR* p = Get_Vertex(chunk->vertexs, recorded++);
+        tag_FVECTOR* p = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}(recorded++);
         p->x = (c - 1) / 2;
         p->y = Y - 1 - (r - 1) / 2;
         p->z = 0;
@@ -195,12 +204,13 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
       if (count <= 1) {
         cell(endR, endC) = kDeadStart;
       } else {
-        tag_DXF_LAYER* const layer = Bitmap_Outline_Layer(index);
+        if (!layer) layer = Bitmap_Outline_Layer(index);
         if (layer) {
           if (!walked.Room(count + 1)) return;
           chunk = &walked.chunk;
           chunk->vertexCount = count + 1;
-          for (int i = 0; i < chunk->vertexCount; ++i) *Get_Vertex(chunk->vertexs, i) = tag_FVECTOR{.x = -1};
+          const auto P = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+          for (int i = 0; i < chunk->vertexCount; ++i) *P(i) = tag_FVECTOR{.x = -1};
         }
         const bool closed = walk(true, &count, &endR, &endC);
         if (chunk && v.errorCount == 0) {
@@ -223,9 +233,11 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
           chunk->vertexCount = corners->vertexCount;
           if (chunk->vertexCount > 0) v.Storage().Alloc_Vertexs(chunk);
           if (v.errorCount) return;
+          const auto From = Paged_At<tag_FVECTORS>{corners->vertexs, corners->vertexCount}.Now();
+          const auto To = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
           for (int i = 0; i < chunk->vertexCount; ++i) {
-            const tag_FVECTOR* from = Get_Vertex(corners->vertexs, i);
-            tag_FVECTOR* to = Get_Vertex(chunk->vertexs, i);
+            const tag_FVECTOR* from = From(i);
+            tag_FVECTOR* to = To(i);
             to->x = from->x, to->y = from->y, to->z = from->z;
           }
           const int n = chunk->vertexCount;
@@ -275,8 +287,9 @@ void TExtrude::Join_Bitmap_Holes() {
   std::vector<TBitmapBox> boxes;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     TBitmapBox b{1e300, -1e300, 1e300, -1e300, c, c->pen == 0, false};
+    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
     for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      const tag_FVECTOR* p = P(i);
       b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
       b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
     }

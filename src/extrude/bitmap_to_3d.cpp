@@ -22,6 +22,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -223,12 +224,14 @@ void TExtrude::Make_Outline_From_Bitmap() {
 
   if (m->firstDXF && v.errorCount == 0) {
     const double s = v.inputScale;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
       for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+        tag_FVECTOR* p = P(i);
         p->x *= s;
         p->y = (p->y - (H + 6)) * s;
       }
+    }
     v.Geometry().Calculate_dwgDXF_Min_Max();
   }
   if (v.errorCount) return;

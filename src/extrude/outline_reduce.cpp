@@ -8,6 +8,7 @@
 #include "extrude/tmold.h"
 #include "geometry/geometry_part.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 
 namespace {
 constexpr double kEps = 1e-12;
@@ -28,10 +29,11 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
   auto skipped = [&](const tag_FVECTOR* p, const tag_FVECTOR* ref) {
     return p->x < 0 || (Near_Equal(p->x, ref->x) && Near_Equal(p->y, ref->y));
   };
+  const auto P = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
   int kept = 1;
-  const tag_FVECTOR* ref = Get_Vertex(chunk->vertexs, 0);
+  const tag_FVECTOR* ref = P(0);
   for (int i = 1; i < n; ++i) {
-    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
+    const tag_FVECTOR* p = P(i);
     if (skipped(p, ref)) continue;
     ++kept;
     ref = p;
@@ -40,15 +42,15 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
   if (result == n) return result;
   int w = 0;
   for (int i = 1; i < n; ++i) {
-    const tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
-    tag_FVECTOR* at = Get_Vertex(chunk->vertexs, w);
+    const tag_FVECTOR* p = P(i);
+    tag_FVECTOR* at = P(w);
     if (skipped(p, at)) continue;
-    tag_FVECTOR* to = Get_Vertex(chunk->vertexs, ++w);
+    tag_FVECTOR* to = P(++w);
     to->x = p->x;
     to->y = p->y;
   }
   for (int i = result < 0 ? 0 : result; i < n; ++i) {
-    tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i);
+    tag_FVECTOR* p = P(i);
     p->x = p->y = -1;
   }
   if (shorten) chunk->vertexCount = result;

@@ -1,6 +1,7 @@
 #include "model/memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -268,6 +269,19 @@ void Model_Populate(void* p, uint64_t bytes) {
   const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kSmallPage - 1);
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+namespace {
+uintptr_t Heap_Top() { return reinterpret_cast<uintptr_t>(::sbrk(0)) & ~uintptr_t(kSmallPage - 1); }
+}  // namespace
+
+Model_Heap_Ahead::Model_Heap_Ahead() : made_(Heap_Top()) {}
+
+void Model_Heap_Ahead::Step() {
+  const uintptr_t top = Heap_Top();
+  // A heap that gave pages back grows into them again.
+  if (top > made_) ::madvise(reinterpret_cast<void*>(made_), top - made_, MADV_POPULATE_WRITE);
+  made_ = top;
 }
 
 void Model_Pages_Ahead::Step(uint64_t bytes) {

@@ -51,8 +51,9 @@ void FreeArray(A* array) {
       }
     }
   }
+  // The page records share the elements' block.
   Model_Free(array->block);
-  Model_Free(array->pageBlock);
+  array->pageBlock = nullptr;
   if constexpr (std::is_same_v<A, tag_CONNECTS>) {
     Model_Free(array->extras);
     Model_Free(array->colours);
@@ -82,19 +83,17 @@ A* AllocArray(TVexaBase* core, int n) {
   }
   int remain = n;
   int pages = n / P + (n % P ? 1 : 0);
-  // Arrays take all their pages from one block: one allocation instead of
-  // thousands, no clearing pass for large ones, and direct indexing. Each
-  // page still counts as its own allocations for the failure hook. When the
-  // block cannot be had, every page gets its own memory as usual.
+  // Arrays take all their pages from one block, the page records behind
+  // the elements: one allocation instead of thousands, no clearing pass for
+  // large ones, and direct indexing. Each page still counts as its own
+  // allocations for the failure hook. When the block cannot be had, every
+  // page gets its own memory as usual.
   if (pages >= 1) {
-    array->block = Model_Calloc_Block(uint64_t(n), sizeof(E));
-    array->pageBlock = array->block ? static_cast<tag_ELEMENT_PAGE*>(
-                                          Model_Calloc_Block(uint64_t(pages), sizeof(tag_ELEMENT_PAGE)))
-                                    : nullptr;
-    if (!array->pageBlock) {
-      Model_Free(array->block);
-      array->block = nullptr;
-    } else {
+    constexpr uint64_t align = alignof(tag_ELEMENT_PAGE);
+    const uint64_t elements = (uint64_t(n) * sizeof(E) + align - 1) / align * align;
+    array->block = Model_Calloc_Block(elements + uint64_t(pages) * sizeof(tag_ELEMENT_PAGE), 1);
+    if (array->block) {
+      array->pageBlock = reinterpret_cast<tag_ELEMENT_PAGE*>(static_cast<char*>(array->block) + elements);
       array->blockCount = n;
       try {
         array->list->SetCapacity(pages);

@@ -45,3 +45,18 @@ private:
   char* block_ = nullptr;
   uint64_t size_ = 0, made_ = 0, step_ = kStep;
 };
+
+// The pages the heap has grown by, made in one call each time it grows, for
+// a run of many small blocks (the outlines of a traced picture): a call per
+// growth instead of a fault per page. Only pages the heap already holds are
+// made, and the heap carves its blocks from them in order, so the memory in
+// use stays what it would be.
+class Model_Heap_Ahead {
+public:
+  Model_Heap_Ahead();
+  // Cheap while the heap has not grown.
+  void Step();
+
+private:
+  uintptr_t made_;
+};

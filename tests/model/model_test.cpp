@@ -58,6 +58,18 @@ TEST_F(ModelTest, PagedArrays) {
   EXPECT_EQ(Get_Vertex(nullptr, 0), nullptr);
   tag_EDGES* e = core->Storage().Alloc_Edge_Array(1200);
   EXPECT_EQ(e->GetCount(), 2);
+  // The page records lie behind the records of an odd count: writing every
+  // record leaves them whole.
+  tag_EDGES* odd = core->Storage().Alloc_Edge_Array(601);
+  ASSERT_NE(odd, nullptr);
+  for (int i = 0; i < 601; ++i) std::memset(static_cast<void*>(Get_Edge(odd, i)), 0xff, sizeof(tag_EDGE));
+  ASSERT_EQ(odd->GetCount(), 2);
+  for (int p = 0; p < 2; ++p) {
+    const auto* page = static_cast<const tag_ELEMENT_PAGE*>(odd->GetItem(p));
+    EXPECT_EQ(page->count, p ? 1 : 600);
+    EXPECT_EQ(page->data, Get_Edge(odd, 600 * p));
+  }
+  core->Storage().Free_Edge_Array(odd);
   tag_CONNECT* f0 = nullptr;
   tag_CONNECTS* f = core->Storage().Alloc_Connect_Array(3);
   f0 = Get_Connect(f, 0);
