@@ -2,6 +2,8 @@
 // give world matrices; each instanced geometry becomes one layer per bound
 // effect with up to five chunks (triangles, polygons, two-corner polygons,
 // one-corner polygons, lines); effects become the layers' materials.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -151,10 +153,16 @@ void TRwdae::Build_Node(tag_DAE_NODE* node, int pass) {
   for (auto& ig : node->instanceGeometries) {
     for (auto& g : geometries)
       if (dae::Same_Id(g->id, ig->url)) {
-        if (pass == 0)
+        if (pass == 0) {
           ++g->instanceCount;
-        else
-          Build_Geometry(g.get(), world, ig->bindMaterial.get());
+        } else {
+          const tag_DXF_DATA* const first = v.currentModel->firstDXF;
+          Build_Geometry(g.get(), world, ig->bindMaterial.get(), g->instancesBuilt + 1 >= g->instanceCount);
+          // Once the scene has made chunks no fallback build follows, so the
+          // last instance's arrays are read no more.
+          if (++g->instancesBuilt >= g->instanceCount && v.currentModel->firstDXF != first)
+            Release_Geometry_Arrays(g.get());
+        }
         break;
       }
     if (v.errorCount) break;
@@ -625,22 +633,108 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   v.Storage().Check_Quad_Count(chunk);
 }
 
+namespace {
+// The whole pages of an array's front that the build has read for the last
+// time, given back to the system as it goes on (they read as zero after).
+// A step of a quarter megabyte keeps the calls few.
+class Pages_Behind {
+public:
+  void Start(const void* block, uint64_t bytes) {
+    block_ = static_cast<const char*>(block);
+    size_ = block ? bytes : 0;
+    given_ = reinterpret_cast<uintptr_t>(block);
+  }
+  // The first `bytes` of the block are read no more.
+  void Upto(uint64_t bytes) {
+    bytes = std::min(bytes, size_);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block_);
+    const uintptr_t to = (start + bytes) & ~(kPage - 1);
+    if (to < given_ + kStep) return;
+    const uintptr_t from = std::max(given_, (start + kPage - 1) & ~(kPage - 1));
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    given_ = to;
+  }
+
+private:
+  static constexpr uintptr_t kPage = 4096, kStep = uintptr_t(1) << 18;
+  const char* block_ = nullptr;
+  uint64_t size_ = 0;
+  uintptr_t given_ = 0;  // the end of the pages given back
+};
+
+// The source values a polylist's polygons read, and for each block of
+// polygons the lowest value that block or any later one reads, so that the
+// values below it can go back when the block is reached.
+struct Source_Lows {
+  static constexpr int64_t kBlock = 1024;  // polygons
+  struct Use {
+    const float* values = nullptr;
+    int64_t limit = 0;
+    std::vector<int64_t> low;  // by block
+  };
+  Use use[3];  // positions, normals, texture coordinates
+  void Start(const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, int64_t count, int64_t stride) {
+    const int64_t blocks = (count + kBlock - 1) / kBlock + 1;
+    use[0] = {a.positions, a.positionLimit, {}};
+    use[1] = {a.normals, a.normalLimit, {}};
+    use[2] = {a.texcoords, a.texcoordLimit, {}};
+    for (Use& u : use)
+      if (u.values) u.low.assign(size_t(blocks), u.limit);
+    const int offsets[3] = {a.positionOffset, a.normalOffset, a.texcoordOffset};
+    const int strides[3] = {a.positionStride, a.normalStride, a.texcoordStride};
+    int64_t base = 0;
+    for (int64_t q = 0; q < count; ++q) {
+      const int n = std::max(pl.vcounts[size_t(q)], 0);
+      for (int c = 0; c < n; ++c)
+        for (int u = 0; u < 3; ++u) {
+          if (!use[u].values) continue;
+          const int64_t index = Slot(pl, base + c * stride + offsets[u]);
+          if (index < 0 || index == INT64_MIN) continue;
+          int64_t& low = use[u].low[size_t(q / kBlock)];
+          low = std::min(low, index * strides[u]);
+        }
+      base += int64_t(n) * stride;
+    }
+    for (Use& u : use)
+      for (int64_t b = blocks - 2; b >= 0 && u.values; --b)
+        u.low[size_t(b)] = std::min(u.low[size_t(b)], u.low[size_t(b + 1)]);
+    // Two inputs on one source: its values go back below the lower of the two.
+    for (int u = 0; u < 3; ++u)
+      for (int w = 0; w < 3; ++w)
+        if (u != w && use[u].values && use[u].values == use[w].values)
+          for (size_t b = 0; b < use[u].low.size(); ++b) use[u].low[b] = std::min(use[u].low[b], use[w].low[b]);
+  }
+};
+}  // namespace
+
 // Polylists whose polygons are all triangles: each goes straight into the
 // chunk as the polygon divider would make it, without the divider's work
-// arrays. When the weld follows, corners at one exact place share a vertex
-// as they are read; if the weld would not settle the chunk by position
-// alone, the triangles are made again with a vertex per corner, so the
-// result after the weld is the same either way.
-void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect) {
+// arrays. When the weld follows, corners at one exact place share a vertex:
+// the vertices are made first, and if the weld would not settle them by
+// position alone, the triangles are made with a vertex per corner instead,
+// so the result after the weld is the same either way. The faces come
+// after that decision: as they are made, a single polylist nothing reads
+// again gives back the values and indexes behind them.
+void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
+                                      bool lastRead) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.Storage().Clear_PF_Data();
   v.Storage().Free_polyVertexs();
   m->polyVertexCount = chunk->vertexCount;
-  const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeSize, faceRoom = chunk->faceCount;
+  const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeCount, faceRoom = chunk->faceCount;
   tag_FVECTORS* const verts = chunk->vertexs;
   Position_Table table;
+  // The vertex of each corner, from the vertices' pass to the faces'.
+  std::vector<int32_t> cornerVertex;
   bool share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
+  if (share) {
+    try {
+      cornerVertex.reserve(size_t(faceRoom) * 3);
+    } catch (const std::bad_alloc&) {
+      share = false;
+    }
+  }
   auto stored = [&](int index) { return Get_Vertex(verts, index); };
   // The vertex block has room for a vertex per corner, but sharing fills
   // only its start: its pages are made a step ahead of the writes, in one
@@ -649,71 +743,146 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   vertexPages.Start(verts ? verts->block : nullptr,
                     verts && verts->blockCount > 0 ? uint64_t(verts->blockCount) * sizeof(tag_FVECTOR) : 0);
   int i = 0, j = 0, k = 0;
-  for (;;) {
-    i = j = k = 0;
+  auto read = [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base,
+                  Corner corner[3]) {
+    for (int c = 0; c < 3; ++c) {
+      const int64_t at = base + int64_t(2 - c) * s.stride;
+      const int64_t pi = Slot(pl, at + a.positionOffset);
+      // A corner without a position keeps a vertex at the origin.
+      if (pi != INT64_MIN)
+        corner[c] = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+                                a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
+    }
+    // The three slots are met at random in a large table: asked for
+    // together, their misses overlap.
+    if (share)
+      for (int c = 0; c < 3; ++c) table.Prefetch(corner[c].x, corner[c].y, corner[c].z);
+    auto same = [&](int p, int r) {
+      return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
+    };
+    // A triangle with two corners at one place keeps its own vertices,
+    // so that its edges join two vertices until the weld.
+    return share && !same(0, 1) && !same(1, 2) && !same(0, 2);
+  };
+  auto room = [&](int n) { return n == 3 && i + 2 < vertexRoom && j + 2 < edgeRoom && k < faceRoom; };
+  auto hasNormals = [&](const tag_DAE_MESH_ARRAY_DATA& a) {
+    if (a.normals) chunk->hasNormals = 1;
+  };
+  if (share) {
     Each_Polylist_Polygon(
-        mesh, effect,
-        [&](const tag_DAE_MESH_ARRAY_DATA& a) {
-          if (a.normals) chunk->hasNormals = 1;
-        },
+        mesh, effect, hasNormals,
         [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
-          if (n != 3 || i + 2 >= vertexRoom || j + 2 >= edgeRoom || k >= faceRoom) return;
+          if (!room(n)) return;
           Corner corner[3];
+          const bool shared = read(pl, a, s, base, corner);
           for (int c = 0; c < 3; ++c) {
-            const int64_t at = base + int64_t(2 - c) * s.stride;
-            const int64_t pi = Slot(pl, at + a.positionOffset);
-            // A corner without a position keeps a vertex at the origin.
-            if (pi != INT64_MIN)
-              corner[c] = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
-                                      a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
-          }
-          // The three slots are met at random in a large table: asked for
-          // together, their misses overlap.
-          if (share)
-            for (const Corner& c : corner) table.Prefetch(c.x, c.y, c.z);
-          auto same = [&](int p, int r) {
-            return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
-          };
-          // A triangle with two corners at one place keeps its own vertices,
-          // so that its edges join two vertices until the weld.
-          const bool shared = share && !same(0, 1) && !same(1, 2) && !same(0, 2);
-          int corners[3];
-          for (int c = 0; c < 3; ++c) {
-            corners[c] = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
-            if (corners[c] >= 0) continue;
-            corners[c] = i;
-            vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
-            Dae_Put_Corner(verts, i++, corner[c], true);
-          }
-          tag_CONNECT* f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
-          j += 3;
-          if (!f) return;
-          for (int c = 0; c < 3; ++c) {
-            if (!corner[c].normalSet && !corner[c].uvSet) continue;
-            tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, k - 1);
-            if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
-            if (corner[c].uvSet) {
-              f->uvFlag = 1;
-              if (x) {
-                x->uv[c][0] = corner[c].u;
-                x->uv[c][1] = corner[c].v;
-              }
+            int at = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
+            if (at < 0) {
+              vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
+              Dae_Put_Corner(verts, at = i++, corner[c], true);
             }
+            cornerVertex.push_back(at);
           }
-          f->quadPart = 1;
-          f->quadMate = 0;
+          ++k;
+          j += 3;
         });
-    if (!share) break;
     table.Stop();
     const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
     bool noMemory = false;
-    if (v.errorCount || Weld_Settles_By_Position(verts, i, tolerance, &noMemory)) break;
-    // Again with a vertex per corner, on cleared vertices.
-    share = false;
-    for (int c = 0; c < i; ++c)
-      if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+    if (!v.errorCount && !Weld_Settles_By_Position(verts, i, tolerance, &noMemory)) {
+      // A vertex per corner instead, on cleared vertices.
+      share = false;
+      std::vector<int32_t>().swap(cornerVertex);
+      for (int c = 0; c < i; ++c)
+        if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+    }
   }
-  if (share) chunk->vertexCount = i;
+  const int shared = i, sharedFaces = k;
+  // The edges and faces, their pages made a step ahead of the writes: they
+  // fill as the values read for the last time go back.
+  if (!v.errorCount) {
+    chunk->edges = v.Storage().Alloc_Edge_Array(edgeRoom);
+    if (chunk->edges) chunk->faces = v.Storage().Alloc_Connect_Array(faceRoom);
+  }
+  chunk->edgeSize = chunk->edges ? edgeRoom : 0;
+  chunk->faceSize = chunk->faces ? faceRoom : 0;
+  if (!chunk->edges || !chunk->faces) {
+    if (share) chunk->vertexCount = shared;
+    chunk->edgeCount = chunk->faceCount = 0;
+    return;
+  }
+  Model_Pages_Ahead edgePages, facePages;
+  edgePages.Start(chunk->edges->block, chunk->edges->block ? uint64_t(edgeRoom) * sizeof(tag_EDGE) : 0);
+  facePages.Start(chunk->faces->block, chunk->faces->block ? uint64_t(faceRoom) * sizeof(tag_CONNECT) : 0);
+  // What goes back as the faces are made: only from a single polylist, whose
+  // polygons are then the last to read the mesh's arrays.
+  const tag_DAE_PRIMITIVE* alone =
+      lastRead && mesh->polylists.size() == 1 && mesh->polylists[0]->resolvedEffect == effect
+          ? mesh->polylists[0].get()
+          : nullptr;
+  Source_Lows lows;
+  Pages_Behind behind[3], indexesBehind, vcountsBehind, cornersBehind;
+  cornersBehind.Start(cornerVertex.data(), cornerVertex.size() * sizeof(int32_t));
+  int64_t polygon = 0, firstOffset = 0;
+  i = j = k = 0;
+  Each_Polylist_Polygon(
+      mesh, effect,
+      [&](const tag_DAE_MESH_ARRAY_DATA& a) {
+        hasNormals(a);
+        if (!alone) return;
+        const Shape s = Poly_Shape(*alone);
+        lows.Start(*alone, a, s.count, s.stride);
+        firstOffset = std::min({0, a.positionOffset, a.normalOffset, a.texcoordOffset});
+        for (int u = 0; u < 3; ++u)
+          behind[u].Start(lows.use[u].values, uint64_t(std::max<int64_t>(lows.use[u].limit, 0)) * sizeof(float));
+        indexesBehind.Start(alone->indexes.data(), alone->indexes.size() * sizeof(int));
+        vcountsBehind.Start(alone->vcounts.data(), alone->vcounts.size() * sizeof(int));
+      },
+      [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
+        if (alone && polygon % Source_Lows::kBlock == 0) {
+          for (int u = 0; u < 3; ++u)
+            if (lows.use[u].values)
+              behind[u].Upto(uint64_t(lows.use[u].low[size_t(polygon / Source_Lows::kBlock)]) * sizeof(float));
+          // An input without an offset reads the slot before the polygon's.
+          indexesBehind.Upto(uint64_t(std::max<int64_t>(base + firstOffset, 0)) * sizeof(int));
+          vcountsBehind.Upto(uint64_t(polygon) * sizeof(int));
+        }
+        ++polygon;
+        // Shared, the vertices' pass took the same triangles.
+        if (share ? n != 3 || k >= sharedFaces : !room(n)) return;
+        Corner corner[3];
+        read(pl, a, s, base, corner);
+        int corners[3];
+        for (int c = 0; c < 3; ++c) {
+          if (share) {
+            corners[c] = cornerVertex[size_t(k) * 3 + size_t(c)];
+            continue;
+          }
+          vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
+          Dae_Put_Corner(verts, corners[c] = i++, corner[c], true);
+        }
+        if ((k & 4095) == 0) cornersBehind.Upto(uint64_t(k) * 3 * sizeof(int32_t));
+        facePages.Reach(uint64_t(k + 1) * sizeof(tag_CONNECT));
+        edgePages.Reach(uint64_t(j + 3) * sizeof(tag_EDGE));
+        tag_CONNECT* f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
+        j += 3;
+        if (!f) return;
+        for (int c = 0; c < 3; ++c) {
+          if (!corner[c].normalSet && !corner[c].uvSet) continue;
+          tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, k - 1);
+          if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
+          if (corner[c].uvSet) {
+            f->uvFlag = 1;
+            if (x) {
+              x->uv[c][0] = corner[c].u;
+              x->uv[c][1] = corner[c].v;
+            }
+          }
+        }
+        f->quadPart = 1;
+        f->quadMate = 0;
+      });
+  if (share) chunk->vertexCount = shared;
   chunk->edgeCount = j;
   chunk->faceCount = k;
   m->runEdgeCount = j;
@@ -721,18 +890,34 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   v.Storage().Check_Quad_Count(chunk);
 }
 
-void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest) {
+void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
+                        bool lastRead) {
   if (kind == 0)
     Build_Triangles(mesh, chunk, effect);
   else if (kind == 1 && largest == 3)
-    Build_Polylist_Triangles(mesh, chunk, effect);
+    Build_Polylist_Triangles(mesh, chunk, effect, lastRead);
   else if (kind == 4)
     Build_Lines(mesh, chunk, effect);
   else
     Build_Polylists(mesh, chunk, effect, kind, largest);
 }
 
-void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound) {
+// The values and index lists of a geometry that will not be built again:
+// given back as the build goes on, they are not held beside all the chunks
+// made from them.
+void TRwdae::Release_Geometry_Arrays(tag_DAE_GEOMETRY* geometry) {
+  tag_DAE_MESH* mesh = geometry ? geometry->mesh.get() : nullptr;
+  if (!mesh) return;
+  for (auto& s : mesh->sources) std::vector<float>().swap(s->values);
+  for (auto* list : {&mesh->triangles, &mesh->polylists, &mesh->lines})
+    for (auto& p : *list) {
+      std::vector<int>().swap(p->indexes);
+      std::vector<int>().swap(p->vcounts);
+    }
+}
+
+void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound,
+                            bool last) {
   TVexaBase& v = *vexa_;
   if (!geometry || !geometry->mesh) return;
   tag_DAE_MESH* mesh = geometry->mesh.get();
@@ -823,14 +1008,20 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       chunk->sourceIndex = mesh->serial;
       chunk->vertexCount = int(nd.v);
       v.Storage().Alloc_Vertexs(chunk);
+      // Triangles of polylists make their edges and faces once their
+      // vertices are settled (Build_Polylist_Triangles).
+      const bool later = kind == 1 && nd.largest == 3;
       chunk->edgeCount = int(nd.e);
-      if (nd.e) v.Storage().Alloc_Edges(chunk);
+      if (nd.e && !later) v.Storage().Alloc_Edges(chunk);
       if (nd.f) {
         chunk->faceCount = int(nd.f);
-        v.Storage().Alloc_Connects(chunk);
+        if (!later) v.Storage().Alloc_Connects(chunk);
       }
       if (v.errorCount) return;
-      Build_Kind(mesh, chunk, effect, kind, nd.largest);
+      // The mesh's last reader: the last group's last kind of the geometry's last build.
+      bool lastRead = last && effect == groups.back();
+      for (int later = kind + 1; later < 5; ++later) lastRead = lastRead && need[later].v == 0;
+      Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead);
       if (v.errorCount || !chunk->vertexs) continue;
       for (int i = 0; i < chunk->vertexCount; ++i)
         if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) {
@@ -997,3 +1188,4 @@ void TRwdae::Apply_KMZ_Input_Factors() {
         p->z = M[2][0] * x + M[2][1] * y + M[2][2] * z + M[2][3];
       }
 }
+

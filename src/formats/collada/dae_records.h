@@ -122,6 +122,7 @@ struct tag_DAE_MESH {
 
 struct tag_DAE_GEOMETRY {
   int instanceCount = 0, instanceNumber = 0;
+  int instancesBuilt = 0;
   std::string id, name;
   bool hasConvexMesh = false, hasSpline = false;
   std::string convexHullOf;

@@ -126,7 +126,8 @@ void TRwdae::Do_Read_DAE_File(int archive) {
       TGeometryPart::Matrix_Init(identity);
       for (auto& g : geometries) {
         if (v.errorCount) break;
-        Build_Geometry(g.get(), identity, nullptr);
+        Build_Geometry(g.get(), identity, nullptr, true);
+        Release_Geometry_Arrays(g.get());
       }
     }
     built = true;

@@ -96,7 +96,10 @@ class TRwdae {
 
   // ---- building ----
   void Build_Node(tag_DAE_NODE* node, int pass);
-  void Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound);
+  // `last`: the geometry is not built again, so its arrays may go back as they are read.
+  void Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound,
+                      bool last = false);
+  void Release_Geometry_Arrays(tag_DAE_GEOMETRY* geometry);
   static TModelCost Instance_Cost(const tag_DAE_GEOMETRY& geometry);
   bool Weigh_Instances(bool counted);
   void Get_Mesh_ArrayData(tag_DAE_MESH* mesh, const DaeList<tag_DAE_INPUT>& inputs, tag_DAE_MESH_ARRAY_DATA* out);
@@ -219,12 +222,14 @@ class TRwdae {
   bool Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
-  void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
+  void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
+                  bool lastRead);
   // Build_Kind's kinds: triangles (0), lines (4) and polylists (1 to 3).
   void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
-  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
+  // `lastRead`: nothing reads the mesh's arrays after this build.
+  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead);
   template <class List, class Polygon>
   void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon);
 };

@@ -209,6 +209,57 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
   }
 }
 
+// A polylist nothing reads after its faces gives its values and indexes
+// back as the faces are made (a quarter megabyte at a time, so the list is
+// long): in whatever order the indexes meet the values, every face keeps
+// the values the document gives, the positions and normals of one source
+// too, and a geometry placed twice is whole both times.
+TEST_F(DaeTest, PolylistArraysGivenBackBehindTheBuildAreNotReadAgain) {
+  constexpr int kTriangles = 12000, kPositions = 3 * kTriangles;
+  std::string positions, vcount;
+  for (int p = 0; p < kPositions; ++p) positions += std::to_string(p % 1000) + " " + std::to_string(p / 1000) + " 1 ";
+  for (int t = 0; t < kTriangles; ++t) vcount += "3 ";
+  struct Case {
+    const char* what;
+    int (*first)(int t);  // the first position of triangle t
+  } cases[] = {
+      {"in order", [](int t) { return 3 * t; }},
+      {"last triangle first", [](int t) { return 3 * (kTriangles - 1 - t); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string p;
+    for (int t = 0; t < kTriangles; ++t)
+      for (int k = 0; k < 3; ++k) p += std::to_string(c.first(t) + k) + " " + std::to_string(c.first(t) + k) + " ";
+    const std::string list = "<polylist count=\"" + std::to_string(kTriangles) +
+                             "\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><input semantic=\"NORMAL\" "
+                             "source=\"#g-pos\" offset=\"1\"/><vcount>" + vcount + "</vcount><p>" + p + "</p></polylist>";
+    core->Free_Object_Data_Memory();
+    Read("<library_geometries>" + DaeGeometry("g", positions, kPositions, list) + "</library_geometries>" +
+             DaeScene("<node id=\"a\"><instance_geometry url=\"#g\"/></node><node id=\"b\"><translate>0 0 5"
+                      "</translate><instance_geometry url=\"#g\"/></node>"),
+         "Z_UP");
+    const auto chunks = Chunks();
+    ASSERT_EQ(chunks.size(), 2u);
+    for (tag_DXF_DATA* chunk : chunks) {
+      ASSERT_EQ(chunk->faceCount, kTriangles);
+      const double lift = Vertex(chunk, 0)->z - 1;
+      int wrong = 0;
+      for (int t = 0; t < kTriangles; ++t) {
+        const tag_CONNECT* face = Get_Connect(chunk->faces, t);
+        const tag_FACE_EXTRA x = Face_Extra(chunk->faces, t);
+        for (int k = 0; k < 3; ++k) {
+          // Corners are turned: the face's first is the polygon's last.
+          const int q = c.first(t) + 2 - k;
+          const tag_FVECTOR* v = Vertex(chunk, face->verts[k]);
+          wrong += v->x != q % 1000 || v->y != q / 1000 || v->z != 1 + lift || !(x.normals[k][2] > 0);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "lifted by " << lift;
+    }
+  }
+}
+
 TEST_F(DaeTest, PolylistsLinesAndPointsBecomeChunksOfOneLayer) {
   const std::string prims =
       "<polylist count=\"5\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/>"
