@@ -607,25 +607,29 @@ void TRwwft::Build_Geometry() {
     v.Display_OutOfMemory_Msg64("OBJ: polygon", uint64_t(largestEdges));
     return;
   }
-  // The builder's vertex arrays: work vertices and their plain points.
+  // The builder's vertex arrays: work vertices and their plain points. Only
+  // polygons of four or more corners are divided by their points: a file of
+  // triangles needs none.
+  const bool plainPoints = largestCorners > 3;
   m->pfVertexCount = vertexCount_;
   v.Storage().Alloc_PF_Vertexs();
-  m->polyVertexCount = vertexCount_;
-  if (!v.errorCount && m->pfVertices) v.Storage().Alloc_polyVertexs();
-  if (v.errorCount || !m->pfVertices || !m->polyVertexs) {
+  m->polyVertexCount = plainPoints ? vertexCount_ : 0;
+  if (!v.errorCount && m->pfVertices && plainPoints) v.Storage().Alloc_polyVertexs();
+  if (v.errorCount || !m->pfVertices || (plainPoints && !m->polyVertexs)) {
     v.Storage().Clear_PF_Data();
     v.Storage().Free_polyVertexs();
     return;
   }
   // Both are written whole just below, the work vertices' pages already made.
-  Model_Populate(m->polyVertexs, uint64_t(vertexCount_) * sizeof(*m->polyVertexs));
+  if (plainPoints) Model_Populate(m->polyVertexs, uint64_t(vertexCount_) * sizeof(*m->polyVertexs));
   for (int i = 0; i < vertexCount_; ++i) {
     tag_XYZ_ITEM* p = vertices_->GetItem(i);
     tag_FVECTOR* w = Get_Vertex(m->pfVertices, i);
     if (!p || !w) continue;
-    w->x = m->polyVertexs[i].x = p->x;
-    w->y = m->polyVertexs[i].y = p->y;
-    w->z = m->polyVertexs[i].z = p->z;
+    w->x = p->x;
+    w->y = p->y;
+    w->z = p->z;
+    if (plainPoints) m->polyVertexs[i] = {p->x, p->y, p->z};
   }
   // The points now live in the builder's arrays.
   delete vertices_;
@@ -812,7 +816,10 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   uint32_t* uvIndexes = context_.uvIndexes;
   uint32_t* normalIndexes = context_.normalIndexes;
-  list.faces.ForEach([&](tag_WFT_FACE& f) {
+  // The faces as read are given back as they are turned into work faces,
+  // so that the two are not held whole at once.
+  list.faces.Drain([&](tag_WFT_FACE& f) {
+    list.corners.Free_Before(f.corners);
     if (v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
     f.used = 1;
     const int n = f.cornerCount;

@@ -61,11 +61,33 @@ public:
   void clear() {
     blocks_.clear();
     count_ = 0;
+    front_ = 0;
   }
   template <class F>
   void ForEach(F f) {
     for (Block& b : blocks_)
       for (size_t i = 0; i < b.used; ++i) f(b.data[i]);
+  }
+  // As ForEach, each block given back to the system once visited (not kept
+  // for the next blocks), so that what the visits make does not add to what
+  // the list holds; the list is empty afterwards.
+  template <class F>
+  void Drain(F f) {
+    for (; front_ < blocks_.size(); ++front_) {
+      Block& b = blocks_[front_];
+      for (size_t i = 0; i < b.used; ++i) f(b.data[i]);
+      Give_Back(b);
+    }
+    clear();
+  }
+  // Gives back the blocks before the one that holds p, an element of this
+  // list, for a caller that visits the elements in the order they were taken.
+  void Free_Before(const T* p) {
+    for (; front_ < blocks_.size(); ++front_) {
+      Block& b = blocks_[front_];
+      if (p >= b.data.get() && p < b.data.get() + b.size) return;
+      Give_Back(b);
+    }
   }
 
 private:
@@ -77,8 +99,13 @@ private:
     size_t size, used;
     Model_Pages_Ahead ahead;
   };
+  static void Give_Back(Block& b) {
+    b.data.reset();
+    Model_Release_Spare_Pages();
+  }
   std::vector<Block> blocks_;
   size_t count_ = 0;
+  size_t front_ = 0;  // the blocks before it are given back
 };
 
 struct tag_WFT_FACE {

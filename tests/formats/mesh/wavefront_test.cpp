@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,35 @@ TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
     Clear();
     rwwft->Read_WFT_File(Write("m.obj", c.text).c_str());
     EXPECT_EQ(Layers(), c.layers) << c.text;
+  }
+}
+
+// Thousands of faces lie in many blocks of faces and corners as read, which
+// the reader gives back while it builds: each face keeps its own corners.
+TEST_F(MeshTest, ObjFacesOverManyBlocksKeepTheirCorners) {
+  const int side = 40, row = side + 1;
+  std::ostringstream text;
+  for (int y = 0; y < row; ++y)
+    for (int x = 0; x < row; ++x) text << "v " << x << " " << y << " " << (x * y) % 7 << "\n";
+  std::vector<std::vector<int>> faces;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int a = y * row + x + 1, c = a + row;
+      faces.push_back({a, a + 1, c + 1});
+      faces.push_back({a, c + 1, c});
+    }
+  for (const auto& f : faces) text << "f " << f[0] << " " << f[1] << " " << f[2] << "\n";
+  rwwft->Read_WFT_File(Write("grid.obj", text.str()).c_str());
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, int(faces.size()));
+  for (size_t i = 0; i < faces.size(); ++i) {
+    std::vector<std::vector<double>> expected;
+    for (int k = 2; k >= 0; --k) {
+      const int x = (faces[i][size_t(k)] - 1) % row, y = (faces[i][size_t(k)] - 1) / row;
+      expected.push_back({double(x), -double((x * y) % 7), double(y)});
+    }
+    ASSERT_EQ(FacePoints(c, int(i)), expected) << "face " << i;
   }
 }
 
