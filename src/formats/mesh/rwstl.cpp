@@ -172,13 +172,16 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
     if (v.errorCount) {
     } else if (share_) {
       // Shared edges take about half the room: their pages are made as
-      // they are written, as the vertices' are.
+      // they are written, as the vertices' are. The facets' are made just
+      // ahead of them too, while the cleared pages are still in the cache.
       c->edges = v.Storage().Alloc_Edge_Array(c->edgeCount);
       c->edgeSize = c->edges ? c->edgeCount : 0;
+      if (!v.errorCount) c->faces = v.Storage().Alloc_Connect_Array(c->faceCount);
+      c->faceSize = c->faces ? c->faceCount : 0;
     } else {
       v.Storage().Alloc_Edges(c);
+      if (!v.errorCount) v.Storage().Alloc_Connects(c);
     }
-    if (!v.errorCount) v.Storage().Alloc_Connects(c);
     if (!v.errorCount && (!c->vertexs || !c->edges || !c->faces)) ++v.errorCount;
   }
   if (v.errorCount) {
@@ -216,6 +219,8 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   tag_EDGES* e = c && share_ ? c->edges : nullptr;
   edgePages_.Start(e ? e->block : nullptr, e && e->blockCount > 0 ? uint64_t(e->blockCount) * sizeof(tag_EDGE) : 0,
                    uint64_t(4) << 20);
+  tag_CONNECTS* f = c && share_ ? c->faces : nullptr;
+  facePages_.Start(f ? f->block : nullptr, f && f->blockCount > 0 ? uint64_t(f->blockCount) * sizeof(tag_CONNECT) : 0);
   positions_.Stop();
   // NaN matches no position.
   for (Recent& r : recent_) r = {NAN, NAN, NAN, -1};
@@ -223,7 +228,11 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
   // per facet rarely grows, and its untouched pages cost nothing.
-  if (!positions_.Start(size_t(c->faceCount))) share_ = false, Create_Facets_In_Order(c);
+  if (!positions_.Start(size_t(c->faceCount))) {
+    share_ = false;
+    facePages_.Reach(uint64_t(c->faceCount) * sizeof(tag_CONNECT));
+    Create_Facets_In_Order(c);
+  }
 }
 
 void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
@@ -269,6 +278,7 @@ void TRwstl::Put_Facet() {
     }
   }
   const int e0 = Shared_Edge(s[2], s[1]), e1 = Shared_Edge(s[1], s[0]), e2 = Shared_Edge(s[0], s[2]);
+  facePages_.Reach(uint64_t(face + 1) * sizeof(tag_CONNECT));
   Mesh_Face(c, face, e0, e1, e2, s[2], s[1], s[0]);
 }
 

@@ -75,7 +75,7 @@ private:
   bool repeats_ = false;  // whether two shared-read vertices may be at one position
   int edgesMade_ = 0;     // edges made while sharing
   bool edgesRepeat_ = false;  // whether an edge may have been made again for a pair
-  Model_Pages_Ahead vertexPages_, edgePages_;
+  Model_Pages_Ahead vertexPages_, edgePages_, facePages_;
   double pending_[3][3] = {};
   Position_Table positions_;
   // The vertices the table gave the last few facets: neighbouring facets
