@@ -271,6 +271,21 @@ void Model_Populate(void* p, uint64_t bytes) {
   if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
+void Model_Pages_Behind::Start(const void* block, uint64_t bytes, uint64_t step) {
+  start_ = given_ = reinterpret_cast<uintptr_t>(block);
+  size_ = block ? bytes : 0;
+  step_ = step;
+}
+
+void Model_Pages_Behind::Upto(uint64_t bytes) {
+  bytes = std::min(bytes, size_);
+  const uintptr_t to = (start_ + bytes) & ~uintptr_t(kSmallPage - 1);
+  if (to < given_ + step_) return;
+  const uintptr_t from = std::max(given_, (start_ + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1));
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  given_ = to;
+}
+
 namespace {
 uintptr_t Heap_Top() { return reinterpret_cast<uintptr_t>(::sbrk(0)) & ~uintptr_t(kSmallPage - 1); }
 }  // namespace

@@ -46,6 +46,22 @@ private:
   uint64_t size_ = 0, made_ = 0, step_ = kStep;
 };
 
+// The pages of a block read front to back, given back to the system a step
+// behind the reader once it will not read them again, so that what was read
+// does not add to the peak. Only whole pages inside the block go; they read
+// as zero afterwards.
+class Model_Pages_Behind {
+public:
+  void Start(const void* block, uint64_t bytes, uint64_t step = kStep);
+  // The first `bytes` of the block are read no more.
+  void Upto(uint64_t bytes);
+
+private:
+  static constexpr uint64_t kStep = uint64_t(1) << 18;
+  uintptr_t start_ = 0, given_ = 0;  // given_: the end of the pages given back
+  uint64_t size_ = 0, step_ = kStep;
+};
+
 // The pages the heap has grown by, made in one call each time it grows, for
 // a run of many small blocks (the outlines of a traced picture): a call per
 // growth instead of a fault per page. Only pages the heap already holds are

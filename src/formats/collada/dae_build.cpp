@@ -2,8 +2,6 @@
 // give world matrices; each instanced geometry becomes one layer per bound
 // effect with up to five chunks (triangles, polygons, two-corner polygons,
 // one-corner polygons, lines); effects become the layers' materials.
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -634,34 +632,6 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
 }
 
 namespace {
-// The whole pages of an array's front that the build has read for the last
-// time, given back to the system as it goes on (they read as zero after).
-// A step of a quarter megabyte keeps the calls few.
-class Pages_Behind {
-public:
-  void Start(const void* block, uint64_t bytes) {
-    block_ = static_cast<const char*>(block);
-    size_ = block ? bytes : 0;
-    given_ = reinterpret_cast<uintptr_t>(block);
-  }
-  // The first `bytes` of the block are read no more.
-  void Upto(uint64_t bytes) {
-    bytes = std::min(bytes, size_);
-    const uintptr_t start = reinterpret_cast<uintptr_t>(block_);
-    const uintptr_t to = (start + bytes) & ~(kPage - 1);
-    if (to < given_ + kStep) return;
-    const uintptr_t from = std::max(given_, (start + kPage - 1) & ~(kPage - 1));
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-    given_ = to;
-  }
-
-private:
-  static constexpr uintptr_t kPage = 4096, kStep = uintptr_t(1) << 18;
-  const char* block_ = nullptr;
-  uint64_t size_ = 0;
-  uintptr_t given_ = 0;  // the end of the pages given back
-};
-
 // The source values a polylist's polygons read, and for each block of
 // polygons the lowest value that block or any later one reads, so that the
 // values below it can go back when the block is reached.
@@ -821,7 +791,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           ? mesh->polylists[0].get()
           : nullptr;
   Source_Lows lows;
-  Pages_Behind behind[3], indexesBehind, vcountsBehind, cornersBehind;
+  Model_Pages_Behind behind[3], indexesBehind, vcountsBehind, cornersBehind;
   cornersBehind.Start(cornerVertex.data(), cornerVertex.size() * sizeof(int32_t));
   int64_t polygon = 0, firstOffset = 0;
   i = j = k = 0;

@@ -10,6 +10,7 @@
 
 #include "formats/kit/byte_writer.h"
 #include "io/iotypes.h"
+#include "model/spare_pages.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -116,7 +117,7 @@ class TRw3ds {
   const char* outPath_ = nullptr;  // the file being written; map names are relative to its folder
   uint64_t stream_ = 0;
   const uint8_t* base_ = nullptr;  // the file's bytes while it is parsed
-  int64_t dropped_ = 0;            // how many of them went back to the system
+  Model_Pages_Behind readBehind_;  // the pages of those bytes the parse has passed
   tag_TDS_MATERIAL* materials_ = nullptr;
   tag_TDS_MATERIAL* lastMaterial_ = nullptr;
   int32_t nextMaterial_ = 0;

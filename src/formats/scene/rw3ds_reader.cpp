@@ -1,6 +1,5 @@
 // 3D Studio reading: the content test, the read entry, the binary chunk
 // parse with its materials, and the division of a mesh by material.
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <bit>
@@ -47,15 +46,9 @@ void TRw3ds::Progress(const uint8_t* at) {
 
 // The binary parse never looks back: the bytes of objects already read go
 // back to the system, so that the file held whole does not add to the
-// model's peak (whole pages inside the bytes read only; they read as zero
-// afterwards). A step of a megabyte keeps the calls few.
+// model's peak.
 void TRw3ds::Drop_Read(const uint8_t* at) {
-  if (!base_ || at < base_ || at - base_ < dropped_ + (int64_t(1) << 20)) return;
-  dropped_ = at - base_;
-  constexpr uintptr_t kPage = 4096;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(base_) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t to = reinterpret_cast<uintptr_t>(at) & ~(kPage - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  if (base_ && at >= base_) readBehind_.Upto(uint64_t(at - base_));
 }
 
 // ---- content test ----------------------------------------------------------------------
@@ -89,13 +82,15 @@ void TRw3ds::Read_3DS_File(const char* path) {
   nodes_.clear();
   divided_.clear();
   base_ = data;
-  dropped_ = 0;
+  // A step of a megabyte keeps the calls few.
+  readBehind_.Start(data, uint64_t(size > 0 ? size : 0), uint64_t(1) << 20);
   firstUnjoined_ = nullptr;
   if (Looks_Like_3DS(data, size) == 2)
     Read_3DS_Binary_File(data, size);
   else
     Read_3DS_ASCII_File(data, size);
   base_ = nullptr;
+  readBehind_.Start(nullptr, 0);
   firstUnjoined_ = nullptr;
   file.Close();
   Free_3DS_Materials();
