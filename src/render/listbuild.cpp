@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "app/dialog_globals.h"
@@ -54,6 +55,19 @@ struct TArrayCorner {
 };
 TArrayCorner gArrayCorner;
 
+// Arrays that ran out of memory part way: cut back to the corners of the
+// primitives they hold whole, every array to the same count.
+void Keep_Whole_Primitives(TVexaOGL::TListArrays& a) {
+  a.corners -= a.corners % (a.primitive == GL_QUADS ? 4 : 3);
+  const size_t n = size_t(a.corners);
+  a.xyz.resize(std::min(a.xyz.size(), n * 3));
+  a.normals.resize(std::min(a.normals.size(), n * 3));
+  if (a.colourFrom >= a.corners || a.colours.size() < n * 4) a.colourFrom = -1, a.colours.clear();
+  a.colours.resize(a.colourFrom < 0 ? 0 : n * 4);
+  if (a.uvFrom >= a.corners || a.uv.size() < n * 2) a.uvFrom = -1, a.uv.clear();
+  a.uv.resize(a.uvFrom < 0 ? 0 : n * 2);
+}
+
 // The open list of one maker call and its split every 50,000 primitives.
 // With `arrays` (at most that many primitives) the primitives go into the
 // list's vertex arrays and the list itself stays empty.
@@ -75,16 +89,20 @@ class TListSplitter {
       ++*made_;
       open_ = true;
       r_.Begin_List_Bounds(id);
+      r_.openArrays = nullptr;
       if (arrays_ >= 0) {
-        TVexaOGL::TListArrays& a = r_.listArrays[id];
-        a = TVexaOGL::TListArrays{};
-        a.primitive = primitive_;
-        r_.openArrays = &a;
-        const int64_t ahead = std::clamp<int64_t>(arrays_ - count_, 0, kPrimitivesPerList);
-        gArrayCorner.cornersAhead = size_t(ahead) * (primitive_ == GL_QUADS ? 4 : 3);
-      } else {
-        glBegin(primitive_);
+        try {
+          TVexaOGL::TListArrays& a = r_.listArrays[id];
+          a = TVexaOGL::TListArrays{};
+          a.primitive = primitive_;
+          r_.openArrays = &a;
+          const int64_t ahead = std::clamp<int64_t>(arrays_ - count_, 0, kPrimitivesPerList);
+          gArrayCorner.cornersAhead = size_t(ahead) * (primitive_ == GL_QUADS ? 4 : 3);
+        } catch (const std::bad_alloc&) {
+          // No room for the arrays: this list is compiled as before.
+        }
       }
+      if (!r_.openArrays) glBegin(primitive_);
     }
     ++count_;
     return true;
@@ -93,6 +111,7 @@ class TListSplitter {
   void Close() {
     if (!open_) return;
     if (TVexaOGL::TListArrays* a = arrays_ >= 0 ? r_.openArrays : nullptr) {
+      if (a->full) Keep_Whole_Primitives(*a);
       // Room taken for faces a filter left out goes back.
       for (std::vector<float>* v : {&a->xyz, &a->normals, &a->colours, &a->uv})
         if (v->capacity() > v->size() + v->size() / 4) v->shrink_to_fit();
@@ -188,19 +207,25 @@ void PutFloats(std::vector<float>& to, const float* from, int n, size_t reserve)
 }
 
 void AppendCorner(TVexaOGL::TListArrays& a, const float v[3]) {
+  if (a.full) return;
   const TArrayCorner& c = gArrayCorner;
   const size_t corners = c.cornersAhead;
-  PutFloats(a.xyz, v, 3, corners * 3);
-  PutFloats(a.normals, c.normal, 3, corners * 3);
-  if (c.colourSet) {
-    if (a.colourFrom < 0) a.colourFrom = a.corners, a.colours.resize(size_t(a.corners) * 4);
-    PutFloats(a.colours, c.colour, 4, corners * 4);
+  try {
+    PutFloats(a.xyz, v, 3, corners * 3);
+    PutFloats(a.normals, c.normal, 3, corners * 3);
+    if (c.colourSet) {
+      if (a.colourFrom < 0) a.colourFrom = a.corners, a.colours.resize(size_t(a.corners) * 4);
+      PutFloats(a.colours, c.colour, 4, corners * 4);
+    }
+    if (c.uvSet) {
+      if (a.uvFrom < 0) a.uvFrom = a.corners, a.uv.resize(size_t(a.corners) * 2);
+      PutFloats(a.uv, c.uv, 2, corners * 2);
+    }
+    ++a.corners;
+  } catch (const std::bad_alloc&) {
+    // A paint must not end the program: the layer shows what fitted.
+    a.full = true;
   }
-  if (c.uvSet) {
-    if (a.uvFrom < 0) a.uvFrom = a.corners, a.uv.resize(size_t(a.corners) * 2);
-    PutFloats(a.uv, c.uv, 2, corners * 2);
-  }
-  ++a.corners;
 }
 
 void SendVertex(TVexaOGL& r, const tag_POYNT& p) {

@@ -363,6 +363,7 @@ public:
   struct TListArrays {
     uint32_t primitive = 0;
     int corners = 0, colourFrom = -1, uvFrom = -1;
+    bool full = false;  // out of memory: the corners after the last whole primitive are dropped
     std::vector<float> xyz, normals, colours, uv;
   };
   std::unordered_map<uint32_t, TListArrays> listArrays;
