@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/vexabase.h"
+#include "avatars/av_file_io.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "model/alloc.h"
@@ -234,4 +235,27 @@ void TAvatarsPart::CopyFrameRange(int at, int first, int last) {
   CopyFrameRange_Av_ActionStack(at, source, count);
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
     if (l->avFrames) CopyFrameRange_Av_Frame(at, source, count, l);
+}
+
+TAvHeldFrames::TAvHeldFrames(TVexaBase& core) : core_(core) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) held_.push_back({l, l->avFrames, l->avFrameCount});
+  stack_ = m->avActionStack, stackSize_ = m->avActionStackSize;
+}
+
+void TAvHeldFrames::Detach() {
+  for (const THeld& h : held_) h.layer->avFrames = nullptr, h.layer->avFrameCount = 0;
+  core_.currentModel->avActionStack = nullptr;
+}
+
+void TAvHeldFrames::Put_Back() {
+  tag_OBJECT_DATA* m = core_.currentModel;
+  core_.Avatars().Free_AvatarFrames();
+  for (const THeld& h : held_) h.layer->avFrames = h.frames, h.layer->avFrameCount = h.count;
+  m->avActionStack = stack_, m->avActionStackSize = stackSize_;
+}
+
+void TAvHeldFrames::Let_Go() {
+  for (const THeld& h : held_) Model_Free(h.frames);
+  Model_Free(stack_);
 }

@@ -18,7 +18,6 @@
 #include "geometry/geometry_part.h"
 #include "io/small_file.h"
 #include "layers/layers_part.h"
-#include "model/alloc.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 
@@ -48,38 +47,29 @@ struct TJntReader {
   int toPoll = 0;
   // What the read replaces, kept until the read is whole: Esc (or new
   // stores that could not be had) puts it back as it was.
-  struct THeld {
+  TAvHeldFrames held{v};
+  struct THeldJoint {
     tag_DXF_LAYER* layer;
-    void* frames;
-    int32_t count;
     double joint[3];
   };
-  std::vector<THeld> held;
-  void* heldStack = nullptr;
-  int32_t heldStackSize = 0, heldTotal = 0;
+  std::vector<THeldJoint> heldJoints;
+  int32_t heldTotal = 0;
 
   void Hold() {
     tag_OBJECT_DATA* m = v.currentModel;
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-      held.push_back({l, l->avFrames, l->avFrameCount, {}});
-      std::memcpy(held.back().joint, l->jointValues, sizeof held.back().joint);
+      heldJoints.push_back({l, {}});
+      std::memcpy(heldJoints.back().joint, l->jointValues, sizeof heldJoints.back().joint);
     }
-    heldStack = m->avActionStack, heldStackSize = m->avActionStackSize, heldTotal = m->avFrameTotal;
+    heldTotal = m->avFrameTotal;
   }
   void Put_Back() {
-    tag_OBJECT_DATA* m = v.currentModel;
-    if (rebuilt) {
-      v.Avatars().Free_AvatarFrames();
-      for (const THeld& h : held) h.layer->avFrames = h.frames, h.layer->avFrameCount = h.count;
-      m->avActionStack = heldStack, m->avActionStackSize = heldStackSize;
-    }
-    for (const THeld& h : held) std::memcpy(h.layer->jointValues, h.joint, sizeof h.joint);
-    m->avFrameTotal = heldTotal;
+    if (rebuilt) held.Put_Back();
+    for (const THeldJoint& h : heldJoints) std::memcpy(h.layer->jointValues, h.joint, sizeof h.joint);
+    v.currentModel->avFrameTotal = heldTotal;
   }
   void Let_Go() {
-    if (!rebuilt) return;  // the stores held are still the model's
-    for (const THeld& h : held) Model_Free(h.frames);
-    Model_Free(heldStack);
+    if (rebuilt) held.Let_Go();  // else the stores held are still the model's
   }
 
   // A large file takes a while: every so many records the progress is shown
@@ -109,12 +99,10 @@ struct TJntReader {
   // New empty stores for `total` frames; refused past the frame cap.
   void Rebuild(int64_t total) {
     tag_OBJECT_DATA* m = v.currentModel;
-    if (rebuilt) {
+    if (rebuilt)
       v.Avatars().Free_AvatarFrames();
-    } else {
-      for (const THeld& h : held) h.layer->avFrames = nullptr, h.layer->avFrameCount = 0;
-      m->avActionStack = nullptr;
-    }
+    else
+      held.Detach();
     rebuilt = true;
     v.Avatars().SetNew_avActionStackTotal(total);
     v.Avatars().Alloc_AvatarFrames();

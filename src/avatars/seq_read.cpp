@@ -9,13 +9,13 @@
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "avatars/av_file_io.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/rwseq.h"
 #include "geometry/geometry_part.h"
 #include "io/read_budget.h"
 #include "io/small_file.h"
-#include "model/alloc.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 
@@ -177,33 +177,19 @@ bool TRwseq::Replace_Frames(bool text) {
   tag_OBJECT_DATA* m = v.currentModel;
   // The new frames are made beside the old, which go only once every key is
   // placed: Esc or a failed allocation leaves the animation as it was.
-  struct Held {
-    tag_DXF_LAYER* layer;
-    void* frames;
-    int32_t count;
-  };
-  std::vector<Held> held;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
-    held.push_back({l, l->avFrames, l->avFrameCount});
-    l->avFrames = nullptr, l->avFrameCount = 0;
-  }
-  void* heldStack = m->avActionStack;
-  const int32_t heldStackSize = m->avActionStackSize;
-  m->avActionStack = nullptr;
+  TAvHeldFrames held(v);
+  held.Detach();
   v.Avatars().SetNew_avActionStackTotal(seqFrameCount);
   v.Avatars().Alloc_AvatarFrames();
   bool made = m->avActionStack && v.errorCount == 0;
-  for (const Held& h : held) made = made && h.layer->avFrames;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) made = made && l->avFrames;
   keysToPoll_ = 0;
   made = made && stageData && Place_Keys() && (!text || Fill_Between_Keys());
   if (!made) {
-    v.Avatars().Free_AvatarFrames();
-    for (const Held& h : held) h.layer->avFrames = h.frames, h.layer->avFrameCount = h.count;
-    m->avActionStack = heldStack, m->avActionStackSize = heldStackSize;
+    held.Put_Back();
     return false;
   }
-  for (const Held& h : held) Model_Free(h.frames);
-  Model_Free(heldStack);
+  held.Let_Go();
   return true;
 }
 
