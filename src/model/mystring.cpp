@@ -110,6 +110,12 @@ int my_strnicmp(const char* a, const char* b, uint64_t count) {
   return 0;
 }
 
+std::string my_folded_key(const char* text, size_t most) {
+  std::string key(text, strnlen(text, most));
+  for (char& c : key) c = char(fold(static_cast<unsigned char>(c)));
+  return key;
+}
+
 int my_stricmp(const char* a, const char* b) {
   if (!a || !b) return -1;
   return my_strnicmp(a, b, UINT64_MAX);

@@ -4,8 +4,10 @@
 // fit, accepts null pointers and never throws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class TMy_AnsiString;
 class UnicodeString;  // platform/rtl/ustring.h
@@ -27,6 +29,9 @@ uint32_t my_strlen(const char* s);
 uint32_t my_wcslen(const char16_t* s);
 int my_strncmp(const char* a, const char* b, uint64_t count);
 int my_stricmp(const char* a, const char* b);
+// A name as my_stricmp compares it (ASCII letters folded to capitals), for
+// the keys of lookups by name; at most `most` characters of it.
+std::string my_folded_key(const char* text, size_t most = SIZE_MAX);
 int my_strnicmp(const char* a, const char* b, uint64_t count);
 char* my_strtok(char* text, const char* delims, char** context);
 

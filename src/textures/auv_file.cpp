@@ -100,14 +100,6 @@ bool AuvParse(const std::vector<uint8_t>& bytes, std::vector<TAuvLayer>& layers)
   return true;
 }
 
-// A layer name as my_stricmp compares it: ASCII letters folded to capitals.
-std::string AuvNameKey(const char* name, size_t most) {
-  std::string key(name, strnlen(name, most));
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return key;
-}
-
 }  // namespace
 
 int TTexturesPart::Read_Auv_File(const char* path) {
@@ -127,10 +119,10 @@ int TTexturesPart::Read_Auv_File(const char* path) {
   // and a model of thousands of layers would take seconds. The first layer
   // of a name takes its settings, as the walk would find it.
   std::unordered_map<std::string, tag_DXF_LAYER*> byName;
-  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) byName.emplace(AuvNameKey(l->name, sizeof l->name), l);
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) byName.emplace(my_folded_key(l->name, sizeof l->name), l);
   for (const TAuvLayer& r : read) {
     if (!r.name[0]) continue;  // a chunk without a name belongs to no layer
-    const auto found = byName.find(AuvNameKey(r.name, sizeof r.name));
+    const auto found = byName.find(my_folded_key(r.name, sizeof r.name));
     if (found == byName.end()) continue;
     tag_DXF_LAYER* layer = found->second;
     if (r.hasTransform) {

@@ -98,28 +98,19 @@ void TRwwft::Remove_Comment_From_Line(char* text) {
   while (n > 1 && text[n - 1] == ' ') text[--n] = 0;
 }
 
-namespace {
-std::string Wft_Name_Key(const char* name) {
-  std::string k = name;
-  for (char& c : k)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return k;
-}
-}  // namespace
-
 // Files with thousands of materials look each one up by name: an index of
 // the names kept, which a longer name (kept cut to 79 characters) never
 // matches, as a comparison with the kept name would not.
 int TRwwft::Add_Material_ID(const char* name) {
   if (!name) return -1;
   try {
-    const auto found = materialIndex_.find(Wft_Name_Key(name));
+    const auto found = materialIndex_.find(my_folded_key(name));
     if (found != materialIndex_.end()) return found->second;
     auto m = std::make_unique<tag_WFT_MATERIAL_ID>();
     std::memset(m->name, 0, sizeof m->name);
     m->lineEdgeBudget = m->polygonEdgeBudget = m->triangleBudget = 0;
     my_strncpy(m->name, sizeof m->name, name, 79);
-    std::string key = Wft_Name_Key(m->name);
+    std::string key = my_folded_key(m->name);
     materials_.push_back(std::move(m));
     try {
       materialIndex_.emplace(std::move(key), int(materials_.size()) - 1);

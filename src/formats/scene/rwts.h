@@ -98,7 +98,6 @@ private:
   static bool Is_Mesh(const tag_TS_CHUNK& h);
   static bool Is_End(const tag_TS_CHUNK& h);
   // A name as the case-blind comparisons of layer names see it.
-  static std::string Upper(const char* text);
   bool Read_Binary_Header(Cursor& c, tag_TS_CHUNK* h);
   bool Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h);
   bool Next_Line(Cursor& c, std::string* line);

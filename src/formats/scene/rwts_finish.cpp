@@ -300,9 +300,9 @@ void TRwts::Build_Hierarchy() {
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) owners.insert(c->layer);
   std::unordered_set<std::string> named;
   for (TLayerTreeNode* node = tree->GetFirstNode(); node; node = tree->GetNext(node))
-    named.insert(Upper(node->text.c_str()));
+    named.insert(my_folded_key(node->text.c_str()));
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
-    if (owners.count(l) && named.insert(Upper(l->name)).second)
+    if (owners.count(l) && named.insert(my_folded_key(l->name)).second)
       if (TLayerTreeNode* node = tree->Add(nullptr, l->name)) node->data = l;
   tree->EndUpdate();
   v.Layers().LayerTreeDlg_Get_ParentForLayer_From_LayersTree();

@@ -97,7 +97,7 @@ tag_DXF_LAYER* TRwts::Alloc_TS_Layer(int flag) {
     return nullptr;
   }
   layer->display = layer->used = 1;
-  layerNames_.insert(Upper(layer->name));
+  layerNames_.insert(my_folded_key(layer->name));
   return layer;
 }
 
@@ -137,13 +137,13 @@ void TRwts::Add_matlayersStack(tag_DXF_LAYER* meshLayer, int material) {
     // The first free of name, name-1, name-2 ...: names are only added while
     // reading, so each name's search goes on where it last stopped.
     if (!layerNamesKnown_) {
-      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layerNames_.insert(Upper(l->name));
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) layerNames_.insert(my_folded_key(l->name));
       layerNamesKnown_ = true;
     }
-    int& k = nextSuffix_[Upper(meshLayer->name)];
+    int& k = nextSuffix_[my_folded_key(meshLayer->name)];
     for (; k < 1000000; ++k) {
       if (k) my_sprintf(name, room, "%s-%d", meshLayer->name, k);
-      if (!layerNames_.count(Upper(name))) break;
+      if (!layerNames_.count(my_folded_key(name))) break;
     }
     if (k >= 1000000) my_sprintf(name, room, "%s-%d", meshLayer->name, 999999);
   }

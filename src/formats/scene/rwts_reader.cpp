@@ -48,13 +48,6 @@ bool TRwts::Is_End(const tag_TS_CHUNK& h) {
   return std::strncmp(h.type, "END", 3) == 0 && h.major == 1 && h.minor == 0;
 }
 
-std::string TRwts::Upper(const char* text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return s;
-}
-
 bool TRwts::Cursor::I16(int16_t* out) {
   if (Left() < 2) return false;
   *out = int16_t(Get_LE16(data + at));
