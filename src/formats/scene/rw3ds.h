@@ -85,7 +85,7 @@ class TRw3ds {
   float Read_3DS_Percentage(tag_TDS_SPAN body);
   void Read_3DS_Object_Block(tag_TDS_SPAN body);
   void Read_3DS_Polygon_Object(tag_TDS_SPAN body);
-  void Join_First_Object(tag_DXF_DATA* c);
+  void Unjoin_First_Object(tag_DXF_DATA* c);
   void Read_3DS_Keyframes(tag_TDS_SPAN body);
   void Read_3DS_Track(tag_TDS_SPAN body, int kind, tag_TDS_NODE* node);
   void Read_3DS_ASCII_File(const uint8_t* data, int64_t size);
@@ -123,10 +123,11 @@ class TRw3ds {
   int32_t nextMaterial_ = 0;
   int materialsSeen_ = 0;
   int objectCount_ = 0;
-  // The first object, kept with a vertex for every file vertex while it may
-  // stay the model's only one (a lone object is not welded); joined once a
-  // second object comes.
-  tag_DXF_DATA* firstUnjoined_ = nullptr;
+  // The first object, read joined as if a second were to come, and its bytes,
+  // kept while it may stay the model's only one (a lone object is not
+  // welded, so it then gets a vertex for every file vertex back).
+  tag_DXF_DATA* firstJoined_ = nullptr;
+  tag_TDS_SPAN firstSpan_{};
   std::vector<tag_TDS_NODE> nodes_;
   // Division-parent links of the read: a layer split off by material or
   // cloned for an instance, and the layer it came from.

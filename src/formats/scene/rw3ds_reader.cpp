@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <new>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ void TRw3ds::Progress(const uint8_t* at) {
 // back to the system, so that the file held whole does not add to the
 // model's peak.
 void TRw3ds::Drop_Read(const uint8_t* at) {
+  // The first object is read again should it stay alone.
+  if (firstJoined_) at = std::min(at, firstSpan_.p);
   if (base_ && at >= base_) readBehind_.Upto(uint64_t(at - base_));
 }
 
@@ -82,16 +85,20 @@ void TRw3ds::Read_3DS_File(const char* path) {
   nodes_.clear();
   divided_.clear();
   base_ = data;
-  // A step of a megabyte keeps the calls few.
-  readBehind_.Start(data, uint64_t(size > 0 ? size : 0), uint64_t(1) << 20);
-  firstUnjoined_ = nullptr;
+  // Steps well below an object's bytes, which go as soon as they are parsed.
+  readBehind_.Start(data, uint64_t(size > 0 ? size : 0));
+  firstJoined_ = nullptr;
   if (Looks_Like_3DS(data, size) == 2)
     Read_3DS_Binary_File(data, size);
   else
     Read_3DS_ASCII_File(data, size);
+  // The model's only object: as the file gives it.
+  if (firstJoined_) Unjoin_First_Object(firstJoined_);
+  // The objects' scratch leaves free pages in the heap: given back, the
+  // steps after the read start from the model alone.
+  ::malloc_trim(0);
   base_ = nullptr;
   readBehind_.Start(nullptr, 0);
-  firstUnjoined_ = nullptr;
   file.Close();
   Free_3DS_Materials();
   After_Parse();
@@ -342,6 +349,36 @@ void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
   }
 }
 
+// Faces whose corners lie beyond the vertex list are dropped, before the
+// weld: each file face's number in the object, or -1. Returns the faces kept.
+int Tds_Kept_Faces(const MeshParts& parts, std::vector<int>* modelFace) {
+  const size_t n = parts.xyz.size() / 3;
+  modelFace->assign(parts.corners.size() / 3, -1);
+  int faces = 0;
+  for (size_t i = 0; i < modelFace->size(); ++i) {
+    const uint16_t* abc = &parts.corners[3 * i];
+    if (abc[0] < n && abc[1] < n && abc[2] < n) (*modelFace)[i] = faces++;
+  }
+  return faces;
+}
+
+// The file's positions, or those of the vertices `firstOf` names, into a new
+// vertex array of the chunk. False when it could not be had.
+bool Tds_Fill_Vertices(TVexaBase& v, tag_DXF_DATA* c, const MeshParts& parts,
+                       const std::vector<int32_t>* firstOf) {
+  c->vertexCount = firstOf ? int(firstOf->size()) : int(parts.xyz.size() / 3);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount || !c->vertexs) return false;
+  for (int i = 0; i < c->vertexCount; ++i) {
+    const size_t at = 3 * size_t(firstOf ? (*firstOf)[size_t(i)] : i);
+    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+    p->x = parts.xyz[at];
+    p->y = parts.xyz[at + 1];
+    p->z = parts.xyz[at + 2];
+  }
+  return true;
+}
+
 // Edges that neighbouring faces share are made once, as the after-read weld
 // would join them; the object then holds about half the edges. Three edge
 // numbers per kept face go to faceEdges; `vertexOf` (when not empty) gives
@@ -373,17 +410,21 @@ bool Tds_Share_Edges(const std::vector<uint16_t>& corners, const std::vector<int
 // number's file vertex. False when joining is no help or would leave a face
 // with two corners at one vertex (the weld treats those differently before
 // it joins).
-bool Tds_Join_Positions(const std::vector<float>& xyz, const std::vector<uint16_t>& corners,
-                        const std::vector<int>& modelFace, std::vector<int32_t>* vertexOf,
+bool Tds_Join_Positions(const MeshParts& parts, const std::vector<int>& modelFace, std::vector<int32_t>* vertexOf,
                         std::vector<int32_t>* firstOf) {
+  const std::vector<float>& xyz = parts.xyz;
+  const std::vector<uint16_t>& corners = parts.corners;
   const size_t n = xyz.size() / 3;
+  // File vertex numbers fit 16 bits, all ones free for an empty slot.
+  constexpr uint16_t kEmpty = 0xFFFF;
+  if (n > kEmpty) return false;
   vertexOf->assign(n, -1);
   for (size_t i = 0; i < modelFace.size(); ++i)
     if (modelFace[i] >= 0)
       for (int k = 0; k < 3; ++k) (*vertexOf)[corners[3 * i + size_t(k)]] = 0;
   size_t slots = 64;
   while (slots < 2 * n) slots *= 2;
-  std::vector<int32_t> table(slots, -1);  // the first file vertex at a position
+  std::vector<uint16_t> table(slots, kEmpty);  // the first file vertex at a position
   firstOf->clear();
   auto bits = [](float f) { return uint64_t(std::bit_cast<uint32_t>(f + 0.0f)); };
   for (size_t i = 0; i < n; ++i) {
@@ -391,9 +432,9 @@ bool Tds_Join_Positions(const std::vector<float>& xyz, const std::vector<uint16_
     const float* p = &xyz[3 * i];
     size_t s = Position_Mix((bits(p[0]) | bits(p[1]) << 32) ^ Position_Mix(bits(p[2]))) & (slots - 1);
     for (;; s = (s + 1) & (slots - 1)) {
-      const int32_t f = table[s];
-      if (f < 0) {
-        table[s] = int32_t(i);
+      const uint16_t f = table[s];
+      if (f == kEmpty) {
+        table[s] = uint16_t(i);
         (*vertexOf)[i] = int32_t(firstOf->size());
         firstOf->push_back(int32_t(i));
         break;
@@ -428,16 +469,13 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     return;
   }
   if (++objectCount_ % 11 == 0) Progress(level.p);
+  // Parsed, the object's bytes are not read again (the first object's may be).
+  if (m->firstDXF) Drop_Read(level.p + level.left);
   if (v.errorCount) return;
   const int n = int(parts.xyz.size() / 3);
   if (n == 0) return;  // an object without vertices has nothing to show
-  // Faces whose corners lie beyond the vertex list are dropped here, before the weld.
-  std::vector<int> modelFace(parts.corners.size() / 3, -1);
-  int faces = 0;
-  for (size_t i = 0; i < modelFace.size(); ++i) {
-    const uint16_t* abc = &parts.corners[3 * i];
-    if (abc[0] < n && abc[1] < n && abc[2] < n) modelFace[i] = faces++;
-  }
+  std::vector<int> modelFace;
+  const int faces = Tds_Kept_Faces(parts, &modelFace);
   char* name = m->dxfCommon.currentLayerName;
   Check_For_Illegal_Characters(name);
   if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
@@ -452,24 +490,27 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
       if (index < modelFace.size() && modelFace[index] >= 0) numbers[size_t(modelFace[index])] = rec->number;
   }
   // Joined only where the weld after the read joins this object's vertices
-  // on their own: some object came before (one alone is not welded), its
-  // layer holds no other (a shared layer is welded as one), the faces stay
-  // together (a division by material keeps each part's vertices
-  // in the order of its own faces) and nothing moves them before the weld.
+  // on their own: some object comes besides it (one alone is not welded),
+  // its layer holds no other (a shared layer is welded as one), the faces
+  // stay together (a division by material keeps each part's vertices in the
+  // order of its own faces) and nothing moves them before the weld.
   const bool oneMaterial = !materials_ || std::adjacent_find(numbers.begin(), numbers.end(),
                                                              std::not_equal_to<int32_t>()) == numbers.end();
   const bool joinable = faces > 0 && !m->joinDXF && !layer->used && oneMaterial && v.removeDuplicateVerticesOnMerge &&
                         !m->dxfExtrude && m->dxfToDxfMode == 0 && !(std::fabs(v.inputScale - 1.0) > 1e-06);
-  // A second object in a layer of its own: the first will be welded after all.
-  if (firstUnjoined_ && !layer->used && m->firstDXF == firstUnjoined_ && !firstUnjoined_->next)
-    Join_First_Object(firstUnjoined_);
-  firstUnjoined_ = nullptr;
+  // The first object was read joined in the hope of a second: it stays so
+  // only when this one comes in a layer of its own.
+  if (tag_DXF_DATA* f = firstJoined_) {
+    const bool keep = !layer->used && m->firstDXF == f && !f->next;
+    if (!keep) Unjoin_First_Object(f);
+    firstJoined_ = nullptr;
+  }
   if (v.errorCount) return;
   const bool first = !m->firstDXF;
   std::vector<int32_t> vertexOf, firstOf;
   bool joined = false;
   try {
-    joined = joinable && !first && Tds_Join_Positions(parts.xyz, parts.corners, modelFace, &vertexOf, &firstOf);
+    joined = joinable && Tds_Join_Positions(parts, modelFace, &vertexOf, &firstOf);
   } catch (const std::bad_alloc&) {
     joined = false;
   }
@@ -484,19 +525,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   c->layer = layer;
   layer->used = layer->display = 1;
   std::memcpy(layer->layerMatrix, parts.axes, sizeof parts.axes);
-  auto fill = [&] {
-    c->vertexCount = joined ? int(firstOf.size()) : n;
-    v.Storage().Alloc_Vertexs(c);
-    if (v.errorCount || !c->vertexs) return false;
-    for (int i = 0; i < c->vertexCount; ++i) {
-      const size_t at = 3 * size_t(joined ? firstOf[size_t(i)] : i);
-      tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-      p->x = parts.xyz[at];
-      p->y = parts.xyz[at + 1];
-      p->z = parts.xyz[at + 2];
-    }
-    return true;
-  };
+  auto fill = [&] { return Tds_Fill_Vertices(v, c, parts, joined ? &firstOf : nullptr); };
   if (!fill()) {
     if (!v.errorCount) ++v.errorCount;
     return;
@@ -520,6 +549,9 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     }
   }
   m->runVertexCount = c->vertexCount;
+  // The vertices hold the positions now: their copy gives room to the edges.
+  std::vector<float>().swap(parts.xyz);
+  std::vector<int32_t>().swap(firstOf);
   Shared_Edges edges;
   std::vector<int32_t> faceEdges;
   bool edgesMade = true;
@@ -568,70 +600,55 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   }
   if (uvCount > 0 && faces > 0) layer->hasTexels = 1;
   if (faces == 0) return;
-  if (first && joinable && m->firstDXF == c) firstUnjoined_ = c;
+  if (first && joined && m->firstDXF == c) {
+    firstJoined_ = c;
+    firstSpan_ = level;
+  }
   if (materials_) Divide_3DS_Object(c, numbers);
 }
 
-// The first object joined as it would have been had another come before it:
-// its corners, read back from its faces, joined as the file's would be. Left
-// as it is whenever that join is refused, as the weld then joins it.
-void TRw3ds::Join_First_Object(tag_DXF_DATA* c) {
+// The first object, read joined, given back a vertex for every file vertex,
+// read again from its bytes: no second object came in a layer of its own.
+// Only its vertices and edges change; its faces keep their order.
+void TRw3ds::Unjoin_First_Object(tag_DXF_DATA* c) {
   TVexaBase& v = *vexa_;
-  const int n = c->vertexCount, faces = c->faceCount;
-  if (!c->vertexs || !c->edges || !c->faces || n <= 0 || n > 65536 || faces <= 0 || c->quadCount != 0) return;
-  tag_FVECTORS* joinedVertices = nullptr;
-  tag_EDGES* joinedEdges = nullptr;
+  firstJoined_ = nullptr;
+  if (v.errorCount) return;  // a failed read keeps nothing
+  tag_FVECTORS* joinedVertices = c->vertexs;
+  const int joinedCount = c->vertexCount;
   try {
-    std::vector<float> xyz(3 * size_t(n));
-    for (int i = 0; i < n; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-      xyz[3 * size_t(i)] = float(p->x);
-      xyz[3 * size_t(i) + 1] = float(p->y);
-      xyz[3 * size_t(i) + 2] = float(p->z);
-    }
-    // Faces hold their file corners in reverse order.
-    std::vector<uint16_t> corners(3 * size_t(faces));
-    std::vector<int> modelFace(size_t(faces), 0);
-    for (int k = 0; k < faces; ++k) {
-      const tag_CONNECT* f = Get_Connect(c->faces, k);
-      for (int s = 0; s < 3; ++s) corners[3 * size_t(k) + size_t(s)] = uint16_t(f->verts[2 - s]);
-      modelFace[size_t(k)] = k;
-    }
-    std::vector<int32_t> vertexOf, firstOf;
-    if (!Tds_Join_Positions(xyz, corners, modelFace, &vertexOf, &firstOf)) return;
-    const int count = int(firstOf.size());
-    joinedVertices = v.Storage().Alloc_Vertex_Array(count);
-    if (!joinedVertices) return;
-    for (int i = 0; i < count; ++i) *Get_Vertex(joinedVertices, i) = *Get_Vertex(c->vertexs, firstOf[size_t(i)]);
-    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
-    bool noMemory = false;
+    MeshParts parts;
+    Parse_Mesh(firstSpan_, &parts);
+    std::vector<int> modelFace;
+    const int faces = Tds_Kept_Faces(parts, &modelFace);
+    if (faces != c->faceCount || !c->faces) return;
     Shared_Edges edges;
     std::vector<int32_t> faceEdges;
-    if (!Weld_Settles_By_Position(joinedVertices, count, tolerance, &noMemory, true) ||
-        !Tds_Share_Edges(corners, modelFace, faces, vertexOf, &edges, &faceEdges)) {
-      v.Storage().Free_Vertex_Array(joinedVertices);
-      return;
+    if (!Tds_Share_Edges(parts.corners, modelFace, faces, {}, &edges, &faceEdges)) throw std::bad_alloc();
+    tag_EDGES* ownEdges = v.Storage().Alloc_Edge_Array(int(edges.Count()));
+    if (!ownEdges) throw std::bad_alloc();
+    c->vertexs = nullptr;
+    if (!Tds_Fill_Vertices(v, c, parts, nullptr)) {
+      v.Storage().Free_Edge_Array(ownEdges);
+      if (c->vertexs) v.Storage().Free_Vertex_Array(c->vertexs);
+      c->vertexs = joinedVertices;
+      c->vertexCount = c->vertexSize = joinedCount;
+      throw std::bad_alloc();
     }
-    const int edgeCount = int(edges.Count());
-    joinedEdges = v.Storage().Alloc_Edge_Array(edgeCount);
-    if (!joinedEdges) {
-      v.Storage().Free_Vertex_Array(joinedVertices);
-      return;
-    }
-    v.Storage().Free_Vertex_Array(c->vertexs);
+    v.Storage().Free_Vertex_Array(joinedVertices);
     v.Storage().Free_Edge_Array(c->edges);
-    c->vertexs = joinedVertices;
-    c->vertexCount = c->vertexSize = count;
-    c->edges = joinedEdges;
-    c->edgeCount = c->edgeSize = edgeCount;
-    for (int i = 0; i < edgeCount; ++i) Mesh_Edge(c, i, edges[size_t(i)].a, edges[size_t(i)].b);
-    for (int k = 0; k < faces; ++k) {
-      const uint16_t* abc = &corners[3 * size_t(k)];
+    c->edges = ownEdges;
+    c->edgeCount = c->edgeSize = int(edges.Count());
+    for (int i = 0; i < c->edgeCount; ++i) Mesh_Edge(c, i, edges[size_t(i)].a, edges[size_t(i)].b);
+    for (size_t i = 0; i < modelFace.size(); ++i) {
+      const int k = modelFace[i];
+      if (k < 0) continue;
       const int32_t* e = &faceEdges[3 * size_t(k)];
-      Mesh_Face(c, k, e[0], e[1], e[2], vertexOf[abc[2]], vertexOf[abc[1]], vertexOf[abc[0]]);
+      Mesh_Face(c, k, e[0], e[1], e[2], parts.corners[3 * i + 2], parts.corners[3 * i + 1], parts.corners[3 * i]);
     }
   } catch (const std::bad_alloc&) {
-    if (joinedVertices && joinedVertices != c->vertexs) v.Storage().Free_Vertex_Array(joinedVertices);
+    if (!v.errorCount) ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("3DS: mesh", 3 * uint64_t(c->faceCount) * sizeof(tag_FVECTOR));
   }
 }
 

@@ -178,11 +178,13 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
         points.insert(points.end(), list->begin() + std::ptrdiff_t(i), list->begin() + std::ptrdiff_t(i + 3));
       }
     const std::string own = Object("own", {Vertices(points), Faces(faces)});
-    auto model = [&](const std::vector<std::string>& objects, double scale) {
+    // Converted at a scale (a scaled read joins nothing as read): the object's
+    // vertices, edges and faces, and the conversion's totals.
+    auto convert = [&](const std::vector<std::string>& objects, double scale, std::string* totals) {
       const std::string path = (dir / "corners.3ds").string();
       Write("corners.3ds", File(objects));
       core->inputScale = scale;
-      EXPECT_NE(Convert(path, "-", 0).rfind("layers=2 ", 0), std::string::npos);
+      *totals = Convert(path, "-", 0);
       core->inputScale = 1.0;
       std::vector<double> out;
       tag_DXF_DATA* c = ChunkOf(LayerNamed("own"));
@@ -197,7 +199,13 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
         const tag_CONNECT* f = Get_Connect(c->faces, i);
         for (int j = 0; j < 3; ++j) out.insert(out.end(), {double(f->verts[j]), double(f->edges[j])});
       }
-      EXPECT_EQ(c->vertexCount, k.welded);
+      return out;
+    };
+    auto model = [&](const std::vector<std::string>& objects, double scale) {
+      std::string totals;
+      std::vector<double> out = convert(objects, scale, &totals);
+      EXPECT_EQ(totals.rfind("layers=2 ", 0), 0u) << totals;
+      if (tag_DXF_DATA* c = ChunkOf(LayerNamed("own"))) EXPECT_EQ(c->vertexCount, k.welded);
       return out;
     };
     const std::vector<double> welded = model({own, Square("other")}, 2.0);
@@ -209,9 +217,11 @@ TEST_F(TdsTest, CornersJoinedAsReadGiveTheWeldsModel) {
       ASSERT_NE(c, nullptr);
       EXPECT_EQ(c->vertexCount, k.asRead);
     }
-    // Alone, it keeps every vertex of the file its faces use (all but the first).
-    Write("lone.3ds", File({own}));
-    const std::string lone = Convert((dir / "lone.3ds").string(), "-", 0);
+    // Alone, it keeps every vertex of the file its faces use (all but the
+    // first), as a read that joins nothing gives it.
+    std::string lone;
+    const std::vector<double> asFiled = convert({own}, 2.0, &lone);
+    EXPECT_EQ(convert({own}, 1.0, &lone), asFiled);
     EXPECT_EQ(lone.rfind("layers=1 vertices=" + std::to_string(points.size() - 1) + " ", 0), 0u) << lone;
   }
 }
