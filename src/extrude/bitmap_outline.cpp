@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -268,6 +269,7 @@ namespace {
 struct TBitmapBox {
   double minX, maxX, minY, maxY;
   tag_DXF_DATA* chunk;
+  uint32_t order;  // place in the chunk list, which breaks ties
   bool outer, done;
 };
 bool Bitmap_Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
@@ -285,8 +287,14 @@ void TExtrude::Join_Bitmap_Holes() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<TBitmapBox> boxes;
+  // Room for every chunk made, so the boxes are not copied as they grow;
+  // only a hint.
+  try {
+    boxes.reserve(size_t(std::max(m->dxfCount, 0)));
+  } catch (const std::exception&) {
+  }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    TBitmapBox b{1e300, -1e300, 1e300, -1e300, c, c->pen == 0, false};
+    TBitmapBox b{1e300, -1e300, 1e300, -1e300, c, uint32_t(boxes.size()), c->pen == 0, false};
     const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
     for (int i = 0; i < c->vertexCount; ++i) {
       const tag_FVECTOR* p = P(i);
@@ -296,8 +304,10 @@ void TExtrude::Join_Bitmap_Holes() {
     c->pen = 0;
     boxes.push_back(b);
   }
-  std::stable_sort(boxes.begin(), boxes.end(), [](const TBitmapBox& a, const TBitmapBox& b) {
-    return a.minX != b.minX ? a.minX < b.minX : a.minY < b.minY;
+  // Sorted in place: a stable sort's buffer would be as large again.
+  std::sort(boxes.begin(), boxes.end(), [](const TBitmapBox& a, const TBitmapBox& b) {
+    if (a.minX != b.minX) return a.minX < b.minX;
+    return a.minY != b.minY ? a.minY < b.minY : a.order < b.order;
   });
   const size_t n = boxes.size();
   auto open = [&](size_t k) { return boxes[k].outer && !boxes[k].done; };

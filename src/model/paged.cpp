@@ -1,5 +1,7 @@
 // Paged element arrays: pages of at most P zero-filled records, addressed by index.
+#include <cstddef>
 #include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "app/vexabase.h"
@@ -9,7 +11,6 @@
 #include "model/paged_at.h"
 #include "model/mystring.h"
 #include "model/spare_pages.h"
-#include "platform/rtl/tlist.h"
 
 namespace {
 template <class A>
@@ -39,26 +40,35 @@ struct PageNames<tag_CLOUD_COLORS> {
   static constexpr const char* block = "RGB Array";
 };
 
+// A small array's record heads its block, the elements behind it: one
+// allocation instead of two. Large blocks come from the system whole and
+// keep their records apart.
+constexpr uint64_t kArrayInBlockMax = 64 * 1024;
+
+template <class A>
+constexpr uint64_t Array_Head() {
+  constexpr uint64_t align = alignof(typename A::Element);
+  return (sizeof(A) + align - 1) / align * align;
+}
+
 template <class A>
 void FreeArray(A* array) {
   if (!array) return;
-  if (!array->block) {
-    for (int i = 0; i < array->GetCount(); ++i) {
-      auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(i));
-      if (page) {
-        Model_Free(page->data);
-        Model_Free(page);
-      }
-    }
+  if (!array->block && array->pageBlock) {
+    for (int p = 0; p < array->pageCount; ++p) Model_Free(array->pageBlock[p].data);
+    Model_Free(array->pageBlock);
   }
-  // The page records share the elements' block.
-  Model_Free(array->block);
-  array->pageBlock = nullptr;
   if constexpr (std::is_same_v<A, tag_CONNECTS>) {
     Model_Free(array->extras);
     Model_Free(array->colours);
   }
-  array->Clear();
+  // A block made apart starts behind the record's own heap chunk, never here.
+  if (array->block == reinterpret_cast<char*>(array) + Array_Head<A>()) {
+    array->~A();
+    Model_Free(array);
+    return;
+  }
+  Model_Free(array->block);
   delete array;
 }
 
@@ -67,68 +77,63 @@ A* AllocArray(TVexaBase* core, int n) {
   using E = typename A::Element;
   constexpr int P = A::kPageSize;
   if (n <= 0) return nullptr;
+  const int pages = n / P + (n % P ? 1 : 0);
+  // Arrays take all their pages from one block: one allocation instead of
+  // thousands, no clearing pass for large ones, and direct indexing. Each
+  // page still counts as its own allocations for the failure hook. When the
+  // block cannot be had, every page gets its own memory as usual.
+  static_assert(alignof(A) <= alignof(std::max_align_t) && alignof(E) <= alignof(std::max_align_t));
+  constexpr uint64_t head = Array_Head<A>();
+  const uint64_t bytes = uint64_t(n) * sizeof(E);
   A* array = nullptr;
+  void* block = nullptr;
   if (!Model_InjectFailure()) {
-    try {
-      array = new A;
-    } catch (...) {
-      array = nullptr;
+    if (bytes + head <= kArrayInBlockMax) {
+      if (void* whole = Model_Calloc_Block(head + bytes, 1)) {
+        array = new (whole) A;
+        block = static_cast<char*>(whole) + head;
+      }
+    } else {
+      try {
+        array = new A;
+      } catch (...) {
+        array = nullptr;
+      }
+      if (array) block = Model_Calloc_Block(bytes, 1);
     }
   }
-  if (!array || array->NoListCheck()) {
-    delete array;
+  if (!array) {
     ++core->errorCount;
     core->Display_OutOfMemory_Msg(PageNames<A>::obj, unsigned(sizeof(A)));
     return nullptr;
   }
-  int remain = n;
-  int pages = n / P + (n % P ? 1 : 0);
-  // Arrays take all their pages from one block, the page records behind
-  // the elements: one allocation instead of thousands, no clearing pass for
-  // large ones, and direct indexing. Each page still counts as its own
-  // allocations for the failure hook. When the block cannot be had, every
-  // page gets its own memory as usual.
-  if (pages >= 1) {
-    constexpr uint64_t align = alignof(tag_ELEMENT_PAGE);
-    const uint64_t elements = (uint64_t(n) * sizeof(E) + align - 1) / align * align;
-    array->block = Model_Calloc_Block(elements + uint64_t(pages) * sizeof(tag_ELEMENT_PAGE), 1);
-    if (array->block) {
-      array->pageBlock = reinterpret_cast<tag_ELEMENT_PAGE*>(static_cast<char*>(array->block) + elements);
-      array->blockCount = n;
-      try {
-        array->list->SetCapacity(pages);
-      } catch (...) {
-        // Only a hint: the pages are added one by one all the same.
-      }
-    }
+  if (block) {
+    array->block = block;
+    array->blockCount = n;
+  } else {
+    array->pageBlock = static_cast<tag_ELEMENT_PAGE*>(Model_Calloc_Block(uint64_t(pages), sizeof(tag_ELEMENT_PAGE)));
   }
+  int remain = n;
   for (int p = 0; p < pages; ++p) {
     int count = remain > P ? P : remain;
     remain -= count;
-    tag_ELEMENT_PAGE* page;
-    if (array->block)
-      page = Model_InjectFailure() ? nullptr : &array->pageBlock[p];
-    else
-      page = Model_New<tag_ELEMENT_PAGE>(1);
-    if (!page) {
+    if ((!array->block && !array->pageBlock) || Model_InjectFailure()) {
       ++core->errorCount;
       core->Display_OutOfMemory_Msg(PageNames<A>::page, unsigned(sizeof(tag_ELEMENT_PAGE)));
       break;
     }
-    E* block;
+    E* data;
     if (array->block)
-      block = Model_InjectFailure() ? nullptr : static_cast<E*>(array->block) + int64_t(p) * P;
+      data = Model_InjectFailure() ? nullptr : static_cast<E*>(array->block) + int64_t(p) * P;
     else
-      block = Model_New<E>(count);
-    if (!block) {
-      if (!array->block) Model_Free(page);
+      data = Model_New<E>(count);
+    if (!data) {
       ++core->errorCount;
       core->Display_OutOfMemory_Msg64(PageNames<A>::block, Model_ByteCount(count, sizeof(E)));
       break;
     }
-    page->count = count;
-    page->data = block;
-    array->Add(page);
+    if (!array->block) array->pageBlock[p] = {count, data};
+    array->pageCount = p + 1;
   }
   if (core->errorCount) {
     FreeArray(array);
@@ -153,8 +158,8 @@ typename A::Element* GetElement(A* array, int i) {
   if (i < 0) i = 0;
   int p = i / P;
   if (p >= array->GetCount()) return nullptr;
-  auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(p));
-  if (!page || !page->data || page->count == 0) return nullptr;
+  const tag_ELEMENT_PAGE* page = array->pageBlock + p;
+  if (!page->data || page->count == 0) return nullptr;
   int slot = i - P * p;
   if (slot >= page->count) return nullptr;
   return static_cast<typename A::Element*>(page->data) + slot;
@@ -248,8 +253,8 @@ int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {
   }
   int index = 0;
   for (int p = 0; p < a->GetCount(); ++p) {
-    auto* page = static_cast<tag_ELEMENT_PAGE*>(a->GetItem(p));
-    if (!page || !page->data) return -1;
+    const tag_ELEMENT_PAGE* page = a->pageBlock + p;
+    if (!page->data) return -1;
     const auto first = reinterpret_cast<uintptr_t>(page->data);
     if (at >= first && at < first + sizeof(tag_CONNECT) * uintptr_t(page->count))
       return (at - first) % sizeof(tag_CONNECT) ? -1 : index + int((at - first) / sizeof(tag_CONNECT));

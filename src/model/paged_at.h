@@ -38,3 +38,13 @@ struct Paged_At {
     return {nullptr, count, array};
   }
 };
+
+// Page p of the array (its element count and first element), or an empty
+// page outside it.
+template <class A>
+tag_ELEMENT_PAGE Paged_Page(const A* array, int p) {
+  if (!array || p < 0 || p >= array->pageCount) return {};
+  if (!array->block) return array->pageBlock[p];
+  const int first = p * A::kPageSize, left = array->blockCount - first;
+  return {left < A::kPageSize ? left : A::kPageSize, static_cast<typename A::Element*>(array->block) + first};
+}

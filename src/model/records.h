@@ -143,13 +143,17 @@ struct tag_ELEMENT_PAGE {
   void* data;
 };
 
-// Each array is a pointer list of pages; element i lies on page i / P.
-// The pages of an array made in one piece share one block of records (and
-// one block of page records), so element i is also block[i].
-struct tag_PAGED_ARRAY : TMy_Pointer_List {
+// Each array is a run of pages; element i lies on page i / P. An array made
+// in one piece keeps all its pages in one block, so element i is also
+// block[i]; a small one has the array record at the block's head. Otherwise
+// each page has its own, and pageBlock holds their records.
+struct tag_PAGED_ARRAY {
+  int GetCount() const { return pageCount; }
+
   void* block = nullptr;
   tag_ELEMENT_PAGE* pageBlock = nullptr;
   int32_t blockCount = 0;
+  int32_t pageCount = 0;
 };
 struct tag_FVECTORS : tag_PAGED_ARRAY {
   using Element = tag_FVECTOR;

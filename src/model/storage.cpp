@@ -4,6 +4,7 @@
 
 #include "app/vexabase.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 
@@ -203,16 +204,16 @@ int Position(A* array, E* record, int count, E* (*get)(A*, int)) {
   int index = 0;
   bool found = false;
   for (int p = 0; p < array->GetCount(); ++p) {
-    auto* page = static_cast<tag_ELEMENT_PAGE*>(array->GetItem(p));
-    if (!page || !page->data || page->count == 0) continue;
-    const char* first = static_cast<const char*>(page->data);
+    const tag_ELEMENT_PAGE page = Paged_Page(array, p);
+    if (!page.data || page.count == 0) continue;
+    const char* first = static_cast<const char*>(page.data);
     const char* r = reinterpret_cast<const char*>(record);
-    if (r >= first && r < first + sizeof(E) * size_t(page->count)) {
+    if (r >= first && r < first + sizeof(E) * size_t(page.count)) {
       index += int((r - first) / ptrdiff_t(sizeof(E)));
       found = true;
       break;
     }
-    index += page->count;
+    index += page.count;
   }
   if (!found || index >= count || get(array, index) != record) return -1;
   return index;

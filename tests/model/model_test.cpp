@@ -9,6 +9,7 @@
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "model/memory.h"
 #include "model/model_part.h"
@@ -58,17 +59,17 @@ TEST_F(ModelTest, PagedArrays) {
   EXPECT_EQ(Get_Vertex(nullptr, 0), nullptr);
   tag_EDGES* e = core->Storage().Alloc_Edge_Array(1200);
   EXPECT_EQ(e->GetCount(), 2);
-  // The page records lie behind the records of an odd count: writing every
-  // record leaves them whole.
+  // The pages of an odd count: writing every record leaves them whole.
   tag_EDGES* odd = core->Storage().Alloc_Edge_Array(601);
   ASSERT_NE(odd, nullptr);
   for (int i = 0; i < 601; ++i) std::memset(static_cast<void*>(Get_Edge(odd, i)), 0xff, sizeof(tag_EDGE));
   ASSERT_EQ(odd->GetCount(), 2);
   for (int p = 0; p < 2; ++p) {
-    const auto* page = static_cast<const tag_ELEMENT_PAGE*>(odd->GetItem(p));
-    EXPECT_EQ(page->count, p ? 1 : 600);
-    EXPECT_EQ(page->data, Get_Edge(odd, 600 * p));
+    const tag_ELEMENT_PAGE page = Paged_Page(odd, p);
+    EXPECT_EQ(page.count, p ? 1 : 600);
+    EXPECT_EQ(page.data, Get_Edge(odd, 600 * p));
   }
+  EXPECT_EQ(Paged_Page(odd, 2).data, nullptr);
   core->Storage().Free_Edge_Array(odd);
   tag_CONNECT* f0 = nullptr;
   tag_CONNECTS* f = core->Storage().Alloc_Connect_Array(3);
@@ -99,12 +100,13 @@ TEST_F(ModelTest, PagedArrays) {
     struct Case {
       int succeed;
       std::string text;
-    } cases[] = {{4, "Allocating: FVector Page\nByte Count: " + std::to_string(sizeof(tag_ELEMENT_PAGE))},
-                 {5, "Allocating: Vertex Array\nByte Count: " + std::to_string(200 * sizeof(tag_FVECTOR))},
-                 {7, "Allocating: Vertex Array\nByte Count: " + std::to_string(50 * sizeof(tag_FVECTOR))}};
+    } cases[] = {{0, "Allocating: FVectors Struct\nByte Count: " + std::to_string(sizeof(tag_FVECTORS))},
+                 {3, "Allocating: FVector Page\nByte Count: " + std::to_string(sizeof(tag_ELEMENT_PAGE))},
+                 {4, "Allocating: Vertex Array\nByte Count: " + std::to_string(200 * sizeof(tag_FVECTOR))},
+                 {6, "Allocating: Vertex Array\nByte Count: " + std::to_string(50 * sizeof(tag_FVECTOR))}};
     for (const Case& c : cases) {
       ui.messages.clear();
-      SetAllocFailure(c.succeed, 1);  // object, list, then a record and a block per page
+      SetAllocFailure(c.succeed, 1);  // the object, then a record and a block per page
       EXPECT_EQ(core->Storage().Alloc_Vertex_Array(450), nullptr) << c.succeed;
       SetAllocFailure(-1, 0);
       EXPECT_EQ(core->errorCount, 1);
@@ -117,7 +119,7 @@ TEST_F(ModelTest, PagedArrays) {
 
   // A counted failure of a page block leaves nothing, and a raised counter
   // refuses further arrays.
-  SetAllocFailure(3, 1);  // array object, its list, the page record, then the block
+  SetAllocFailure(2, 1);  // array object, the page record, then the block
   EXPECT_EQ(core->Storage().Alloc_Connect_Array(10), nullptr);
   SetAllocFailure(-1, 0);
   EXPECT_EQ(core->errorCount, 1);
@@ -130,6 +132,38 @@ TEST_F(ModelTest, PagedArrays) {
   core->Storage().Free_Vertex_Array(b);
   core->Storage().Free_Edge_Array(e);
   core->Storage().Free_Connect_Array(f);
+
+  // A chunk's small arrays, each made in one piece with its own record,
+  // grown past their first page into large ones made apart from their
+  // records, looked up by record, and freed with the chunk.
+  SetAllocFailure(-1, 0);
+  core->errorCount = 0;
+  tag_DXF_DATA* c = mesh(nullptr, 3, 2, 0);
+  ASSERT_NE(c->vertexs, nullptr);
+  ASSERT_NE(c->edges, nullptr);
+  ASSERT_EQ(c->vertexs->GetCount(), 1);
+  EXPECT_EQ(Paged_Page(c->vertexs, 0).count, 3);
+  EXPECT_EQ(Paged_Page(c->vertexs, 0).data, Get_Vertex(c->vertexs, 0));
+  Get_Edge(c->edges, 1)->endVertex = 2;
+  core->Storage().Alloc_and_Set_UndoVertexs(c);
+  for (int grow : {300, 2000}) {
+    ASSERT_EQ(core->Storage().Expand_Vertexs(c, grow), 1) << grow;
+    ASSERT_EQ(core->Storage().Expand_Edges(c, grow), 1) << grow;
+  }
+  EXPECT_EQ(c->vertexSize, 2303);
+  EXPECT_EQ(c->vertexs->GetCount(), 12);
+  EXPECT_EQ(c->undoVertexSize, 2303);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Get_Vertex(c->vertexs, i)->x, i);
+  EXPECT_EQ(Get_Vertex(c->undoVertexs, 2)->x, 2);
+  EXPECT_EQ(Get_Edge(c->edges, 1)->endVertex, 2);
+  tag_FVECTOR* inserted = core->Storage().Insert_Vertex(c, 1, 1);
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_EQ(Get_Vertex(c->vertexs, 3)->x, 2);
+  EXPECT_EQ(core->Storage().Vertex_Position(c, Get_Vertex(c->vertexs, 3)), 3);
+  EXPECT_EQ(core->Storage().Edge_Position(c, Get_Edge(c->edges, 1)), 1);
+  EXPECT_EQ(core->Storage().Vertex_Position(c, Get_Vertex(c->vertexs, 2000)), -1);  // past the count
+  m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
 }
 
 // Corner values live beside the face records: made on the first write, read
