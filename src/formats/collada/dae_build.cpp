@@ -13,6 +13,7 @@
 #include "formats/collada/dae_internal.h"
 #include "formats/collada/rwdae.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/shared_edges.h"
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_types.h"
@@ -25,6 +26,7 @@
 #include "materials/materials_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
@@ -686,7 +688,7 @@ struct Source_Lows {
 // after that decision: as they are made, a single polylist nothing reads
 // again gives back the values and indexes behind them.
 void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
-                                      bool lastRead) {
+                                      bool lastRead, bool sole) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.Storage().Clear_PF_Data();
@@ -738,6 +740,9 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   auto hasNormals = [&](const tag_DAE_MESH_ARRAY_DATA& a) {
     if (a.normals) chunk->hasNormals = 1;
   };
+  // Every corner found or added in a complete table: no two vertices share
+  // a position, and the check below needs no table of its own.
+  bool allDistinct = share;
   if (share) {
     Each_Polylist_Polygon(
         mesh, effect, hasNormals,
@@ -745,6 +750,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           if (!room(n)) return;
           Corner corner[3];
           const bool shared = read(pl, a, s, base, corner);
+          allDistinct = allDistinct && shared;
           for (int c = 0; c < 3; ++c) {
             int at = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
             if (at < 0) {
@@ -756,10 +762,11 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           ++k;
           j += 3;
         });
+    allDistinct = allDistinct && table.Complete();
     table.Stop();
     const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
     bool noMemory = false;
-    if (!v.errorCount && !Weld_Settles_By_Position(verts, i, tolerance, &noMemory)) {
+    if (!v.errorCount && !Weld_Settles_By_Position(verts, i, tolerance, &noMemory, allDistinct)) {
       // A vertex per corner instead, on cleared vertices.
       share = false;
       std::vector<int32_t>().swap(cornerVertex);
@@ -790,6 +797,20 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       lastRead && mesh->polylists.size() == 1 && mesh->polylists[0]->resolvedEffect == effect
           ? mesh->polylists[0].get()
           : nullptr;
+  // Shared vertices share their edges too (Mesh_Shared_Edge), but only in a
+  // chunk no other one of its mesh can meet: the removal of faces a textured
+  // chunk repeats would keep a shared edge another face made first.
+  const bool shareEdges = share && (sole || !v.removeDuplicateFacesOnMerge);
+  int edgesMade = 0;
+  bool edgesRepeat = false;
+  const auto V = Paged_At<tag_FVECTORS>{verts, shared}.Now();
+  const auto E = Paged_At<tag_EDGES>{chunk->edges, edgeRoom}.Now();
+  auto edgeOf = [&](int a, int b) {
+    return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat, [&] {
+      edgePages.Reach(uint64_t(edgesMade + 1) * sizeof(tag_EDGE));
+      return edgesMade++;
+    });
+  };
   Source_Lows lows;
   Model_Pages_Behind behind[3], indexesBehind, vcountsBehind, cornersBehind;
   cornersBehind.Start(cornerVertex.data(), cornerVertex.size() * sizeof(int32_t));
@@ -833,8 +854,14 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         }
         if ((k & 4095) == 0) cornersBehind.Upto(uint64_t(k) * 3 * sizeof(int32_t));
         facePages.Reach(uint64_t(k + 1) * sizeof(tag_CONNECT));
-        edgePages.Reach(uint64_t(j + 3) * sizeof(tag_EDGE));
-        tag_CONNECT* f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
+        tag_CONNECT* f;
+        if (shareEdges) {
+          const int e0 = edgeOf(corners[0], corners[1]), e1 = edgeOf(corners[1], corners[2]);
+          f = Mesh_Face(chunk, k++, e0, e1, edgeOf(corners[2], corners[0]), corners[0], corners[1], corners[2]);
+        } else {
+          edgePages.Reach(uint64_t(j + 3) * sizeof(tag_EDGE));
+          f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
+        }
         j += 3;
         if (!f) return;
         for (int c = 0; c < 3; ++c) {
@@ -853,6 +880,19 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         f->quadMate = 0;
       });
   if (share) chunk->vertexCount = shared;
+  if (shareEdges) {
+    j = edgesMade;
+    // The work marks go back to 0; edges that joined no pair twice are told
+    // to the weld, which then need not look for duplicates.
+    for (int c = 0; c < shared; ++c) V(c)->work = 0;
+    uint64_t sum = 0;
+    for (int c = 0; c < edgesMade; ++c) {
+      tag_EDGE* e = E(c);
+      e->work = 0;
+      sum += Edge_Ends_Share(c, e->startVertex, e->endVertex);
+    }
+    if (!edgesRepeat) Weld_Remember_Distinct_Edges(chunk->edges, edgesMade, shared, sum);
+  }
   chunk->edgeCount = j;
   chunk->faceCount = k;
   m->runEdgeCount = j;
@@ -861,11 +901,11 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
 }
 
 void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
-                        bool lastRead) {
+                        bool lastRead, bool sole) {
   if (kind == 0)
     Build_Triangles(mesh, chunk, effect);
   else if (kind == 1 && largest == 3)
-    Build_Polylist_Triangles(mesh, chunk, effect, lastRead);
+    Build_Polylist_Triangles(mesh, chunk, effect, lastRead, sole);
   else if (kind == 4)
     Build_Lines(mesh, chunk, effect);
   else
@@ -962,10 +1002,16 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
         const Shape s = Fixed_Shape(*l, 2);
         need[4].v += 2 * s.count, need[4].e += s.count;
       }
+    auto made = [&](int kind) {
+      const Need& nd = need[kind];
+      return kind <= 1 ? nd.v && nd.e && nd.f : kind == 3 ? nd.v > 0 : nd.v && nd.e;
+    };
+    int kinds = 0;
+    for (int kind = 0; kind < 5; ++kind) kinds += made(kind);
+    const bool sole = G == 1 && C <= 1 && kinds == 1;
     for (int kind = 0; kind < 5 && !v.errorCount; ++kind) {
       const Need& nd = need[kind];
-      const bool made = kind <= 1 ? nd.v && nd.e && nd.f : kind == 3 ? nd.v > 0 : nd.v && nd.e;
-      if (!made) continue;
+      if (!made(kind)) continue;
       if (nd.v > INT32_MAX / 2 || nd.e > INT32_MAX / 2 || nd.f > INT32_MAX / 2) {
         ++v.errorCount;
         v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", MB_ICONWARNING);
@@ -991,7 +1037,7 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       // The mesh's last reader: the last group's last kind of the geometry's last build.
       bool lastRead = last && effect == groups.back();
       for (int later = kind + 1; later < 5; ++later) lastRead = lastRead && need[later].v == 0;
-      Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead);
+      Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead, sole);
       if (v.errorCount || !chunk->vertexs) continue;
       for (int i = 0; i < chunk->vertexCount; ++i)
         if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) {

@@ -17,6 +17,8 @@
 #include "model/mystring.h"
 #include "model/spare_pages.h"
 
+using dae::For_Floats;
+using dae::For_Ints;
 using dae::For_Words;
 using dae::Word_Float;
 using dae::Word_Int;
@@ -476,9 +478,9 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
       values.reserve(size_t(std::min<int64_t>(wanted, dataRunMost / 2 + 1)));
       Model_Populate(values.data(), values.capacity() * sizeof(float));
     }
-    For_Words(dataText, [&](const char* s, const char* e) {
+    For_Floats(dataText, [&](float f) {
       if (int64_t(values.size()) >= wanted) return false;
-      values.push_back(Word_Float(s, e));
+      values.push_back(f);
       return true;
     });
   }
@@ -540,17 +542,17 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
         prim->indexes.reserve(size_t(std::min<int64_t>(expected, dataRunMost / 2 + 1)));
         Model_Populate(prim->indexes.data(), prim->indexes.capacity() * sizeof(prim->indexes[0]));
       }
-      For_Words(dataText, [&](const char* s, const char* e) {
-        prim->indexes.push_back(Word_Int(s, e));
+      For_Ints(dataText, [&](int i) {
+        prim->indexes.push_back(i);
         return true;
       });
     } else if (counts) {
       // One count per primitive, within what the text can hold.
       if (prim->vcounts.empty() && countCap > 0)
         prim->vcounts.reserve(size_t(std::min<int64_t>(countCap, dataRunMost / 2 + 1)));
-      For_Words(dataText, [&](const char* s, const char* e) {
+      For_Ints(dataText, [&](int i) {
         if (int64_t(prim->vcounts.size()) >= countCap) return false;
-        prim->vcounts.push_back(Word_Int(s, e));
+        prim->vcounts.push_back(i);
         return true;
       });
     }

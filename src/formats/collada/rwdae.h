@@ -223,13 +223,15 @@ class TRwdae {
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
   void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
-                  bool lastRead);
+                  bool lastRead, bool sole);
   // Build_Kind's kinds: triangles (0), lines (4) and polylists (1 to 3).
   void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
-  // `lastRead`: nothing reads the mesh's arrays after this build.
-  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead);
+  // `lastRead`: nothing reads the mesh's arrays after this build. `sole`:
+  // the chunk is the only one made from the mesh.
+  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
+                                bool sole);
   template <class List, class Polygon>
   void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon);
 };

@@ -10,6 +10,7 @@
 #include "app/vexabase.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
+#include "formats/kit/shared_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
@@ -283,35 +284,16 @@ void TRwstl::Put_Facet() {
 }
 
 // The edge joining vertices a and b either way round, made when there is
-// none yet. The weld keeps the first edge of each pair, in the order they
-// come, so sharing them as read leaves the edges it would keep. Edges of a
-// pair are chained from their lower vertex through the work marks (index
-// + 1), which the weld clears. Only the newest links are searched, so a
-// vertex that many facets share (a fan's apex) costs no more than others;
-// an edge not found there is made again, and the weld's edge pass merges
-// it into the first as it merges the facets' own edges.
+// none yet; the weld clears the work marks that chain them.
 int TRwstl::Shared_Edge(int a, int b) {
-  constexpr int kLinksSearched = 32;
   tag_DXF_DATA* c = chunk_;
   const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
   const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-  const int lo = std::min(a, b), hi = std::max(a, b);
-  tag_FVECTOR* head = V(lo);
-  int links = 0;
-  int k = head->work - 1;
-  for (; k >= 0 && links++ < kLinksSearched; k = E(k)->work - 1) {
-    const tag_EDGE* x = E(k);
-    if (std::min(x->startVertex, x->endVertex) == lo && std::max(x->startVertex, x->endVertex) == hi) return k;
-  }
-  edgesRepeat_ = edgesRepeat_ || k >= 0;
-  const int made = edgesMade_++;
-  edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
-  tag_EDGE* e = E(made);
-  e->startVertex = a;
-  e->endVertex = b;
-  e->work = head->work;
-  head->work = made + 1;
-  return made;
+  return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat_, [&] {
+    const int made = edgesMade_++;
+    edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
+    return made;
+  });
 }
 
 // The vertex at p's position, made when there is none yet.

@@ -174,10 +174,24 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
         for (float x : fx.uv[k]) bits(x);
       }
       out.insert(out.end(), {uint64_t(face->uvFlag), uint64_t(face->quadPart), uint64_t(face->quadMate),
-                             uint64_t(face->surface)});
+                             uint64_t(face->surface), uint64_t(face->edges[0]), uint64_t(face->edges[1]),
+                             uint64_t(face->edges[2])});
+    }
+    // The edges themselves, in their order and each its own way round.
+    out.push_back(uint64_t(c->edgeCount));
+    for (int e = 0; e < c->edgeCount; ++e) {
+      point(Get_Edge(c->edges, e)->startVertex);
+      point(Get_Edge(c->edges, e)->endVertex);
     }
     return out;
   };
+  // A fan of 40 triangles around its first position: more edges meet there
+  // than a shared read looks through.
+  std::string fan = "0 0 0", fanCorners;
+  for (int k = 0; k <= 40; ++k)
+    fan += "  " + std::to_string(std::cos(k * 0.15)) + " " + std::to_string(std::sin(k * 0.15)) + " 0";
+  for (int k = 0; k < 40; ++k)
+    fanCorners += "0 0 0  " + std::to_string(k + 1) + " 0 1  " + std::to_string(k + 2) + " 0 2   ";
   const std::string square = "0 0 0  1 0 0  1 1 0  0 1 0";
   struct Case {
     const char* what;
@@ -197,6 +211,7 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
       // A chain of close values that only the weld's full sort settles.
       {"chain", "0 0 0  0.000000006 0 0  0.000000012 0 0  1 0 0  0 1 0", 5,
        "0 0 0  3 0 0  4 0 0   1 0 0  4 0 0  3 0 0   2 0 0  3 0 0  4 0 0", 3, false},
+      {"fan", fan, 42, fanCorners, 40, true},
   };
   for (const Case& c : cases) {
     int own = 0, shared = 0;

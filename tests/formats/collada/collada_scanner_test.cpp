@@ -1,7 +1,12 @@
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "dae_fixture.h"
+#include "formats/collada/dae_internal.h"
 
 namespace {
 class DaeScanner : public DaeTest {
@@ -93,4 +98,36 @@ TEST_F(DaeScanner, TrailingBlanksEndTheScan) {
   EXPECT_EQ(rwdae->Get_DAE_Segment(4, 1, 1), rwdae->fileSize - 1);
   EXPECT_TRUE(rwdae->segment.empty());
   EXPECT_EQ(rwdae->tagFound, 0);
+}
+
+// Long number lists are read in one pass; every word keeps the value it has
+// read on its own, whatever its form, and a list ends where it is told to.
+TEST(DaeNumbers, ListsReadAsWordsReadAlone) {
+  const std::string words =
+      "0 -0 +1.5 -.5 5. . - -- 1e5 1E-3 0x1p3 nan inf -inf 12abc 1.2.3 1,2,3 0.1\t0.2\r\n0.3 "
+      "0.00999999978 -0.0191526543 123456789012345 1234567890123456 12345678.1234567 1234567812345678 "
+      "99999999999999999999 000000000000000000000000001.5 0.000000000000000000001 3.4028236e38 1e-39 "
+      "2147483647 2147483648 -2147483649 007 -12345678901 +7";
+  std::vector<float> alone;
+  std::vector<int> alonei;
+  dae::For_Words(words, [&](const char* s, const char* e) {
+    alone.push_back(dae::Word_Float(s, e));
+    alonei.push_back(dae::Word_Int(s, e));
+    return true;
+  });
+  std::vector<float> floats;
+  std::vector<int> ints;
+  dae::For_Floats(words, [&](float f) { return floats.push_back(f), true; });
+  dae::For_Ints(words, [&](int i) { return ints.push_back(i), true; });
+  ASSERT_EQ(floats.size(), alone.size());
+  for (size_t i = 0; i < alone.size(); ++i)
+    EXPECT_EQ(std::bit_cast<uint32_t>(floats[i]), std::bit_cast<uint32_t>(alone[i])) << "word " << i;
+  EXPECT_EQ(ints, alonei);
+  // A word split by the end of the text is two numbers, as word by word.
+  floats.clear();
+  dae::For_Floats(std::string_view("12345678 123456789").substr(0, 12), [&](float f) { return floats.push_back(f), true; });
+  EXPECT_EQ(floats, (std::vector<float>{12345678.0f, 123.0f}));
+  floats.clear();
+  dae::For_Floats("1 2 3 4", [&](float f) { return floats.push_back(f), floats.size() < 2; });
+  EXPECT_EQ(floats.size(), 2u);
 }
