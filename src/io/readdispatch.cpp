@@ -87,7 +87,6 @@ void TIoPart::Do_Read_Files() {
     Refuse_Out_Of_Memory(core);
     core.Storage().Blank_DXF_Common();
   }
-  Model_Release_Spare_Pages();
   core.Dialogs().aka_UpdateWindow();
   if (!core.currentModel->firstDXF && core.currentModel->fileNumber > 1) {
     // An added file that produced nothing: the add command restores the model.

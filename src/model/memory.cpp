@@ -32,7 +32,8 @@ constexpr uint64_t kMappedMin = 2 * kHugePage;
 // freed, so a model that is closed gives its memory back.
 class Model_Page_Store {
 public:
-  void* Take(uint64_t bytes, bool zero) {
+  // With `spareOnly`, null unless a spare run holds the whole block.
+  void* Take(uint64_t bytes, bool zero, bool spareOnly = false) {
     if (bytes > kModelMaxBlockBytes) return nullptr;
     // Whole small pages: a huge page at the tail would be resident whole
     // for the few bytes used in it.
@@ -47,6 +48,8 @@ public:
       block = spare_[best].first;
       kept = rounded;
       Drop_Front(best, rounded);
+    } else if (spareOnly) {
+      return nullptr;
     } else {
       block = Map_Fresh(rounded);
       if (!block) return nullptr;
@@ -100,6 +103,44 @@ public:
     Release_Locked();
   }
 
+  // Whether Lend has pages to give: a spare run holding a whole huge page.
+  bool Can_Lend() {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (const auto& sp : spare_)
+      if (Huge_Run(sp.first, sp.second)) return true;
+    return false;
+  }
+
+  // Spare runs' huge pages (or their small pages) moved over the whole huge pages
+  // of [from, to) not made yet, inside a block in use, and cleared: a block
+  // written front to back then grows into pages a freed block held. Only
+  // whole aligned huge pages move, since then the system moves their page
+  // table as one: pages moved one by one cost as much as fresh ones.
+  void Lend(char* from, char* to) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (spare_.empty() || to <= from) return;
+    bool inside = false;
+    for (const auto& b : live_) inside = inside || (from >= b.first && to <= b.first + b.second);
+    if (!inside) return;
+    unsigned char resident[kHugePage / kSmallPage];
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(from) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    for (uintptr_t at = first; at + kHugePage <= reinterpret_cast<uintptr_t>(to); at += kHugePage) {
+      size_t piece = spare_.size();
+      for (size_t i = 0; i < spare_.size() && piece == spare_.size(); ++i)
+        if (Huge_Run(spare_[i].first, spare_[i].second)) piece = i;
+      if (piece == spare_.size()) return;
+      char* unit = reinterpret_cast<char*>(at);
+      if (::mincore(unit, kHugePage, resident) != 0) return;
+      bool untouched = true;
+      for (unsigned char r : resident) untouched = untouched && !(r & 1);
+      if (!untouched) continue;
+      if (::mremap(spare_[piece].first, kHugePage, kHugePage, MREMAP_MAYMOVE | MREMAP_FIXED, unit) == MAP_FAILED)
+        return;
+      Drop_Front(piece, kHugePage);
+      Clear_Resident(unit, kHugePage);
+    }
+  }
+
 private:
   void Release_Locked() {
     for (auto& s : spare_) ::munmap(s.first, s.second);
@@ -146,6 +187,10 @@ private:
       }
     }
   }
+  // Whether the spare run starts on a huge page and holds a whole one.
+  static bool Huge_Run(const char* at, uint64_t bytes) {
+    return (reinterpret_cast<uintptr_t>(at) & (kHugePage - 1)) == 0 && bytes >= kHugePage;
+  }
   // The first n bytes of spare region i are in use now.
   void Drop_Front(size_t i, uint64_t n) {
     spareBytes_ -= n;
@@ -191,8 +236,14 @@ void* Huge_Pages(void* p, uint64_t bytes) {
 
 // Small blocks come from calloc; calloc(0) may return null, so an empty
 // request keeps a valid one-byte block.
+// Blocks from this size up take the pages of freed large blocks in place,
+// while there are some.
+constexpr uint64_t kRecycledMin = 16 * kSmallPage;
+
 void* Zeroed(uint64_t bytes) {
   if (g_keepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true);
+  if (g_keepPages && bytes >= kRecycledMin)
+    if (void* p = Page_Store().Take(bytes, true, true)) return p;
   return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes);
 }
 
@@ -254,6 +305,11 @@ void* Model_Alloc_Large(size_t bytes) {
   return Huge_Pages(std::aligned_alloc(kHugePage, rounded), rounded);
 }
 
+void* Model_Calloc_Recycled(uint64_t bytes) {
+  if (g_keepPages && bytes >= kRecycledMin && bytes < kMappedMin) return Page_Store().Take(bytes, true);
+  return Zeroed(bytes);
+}
+
 void* Model_Calloc_Block(uint64_t count, uint64_t size) {
   if (size != 0 && count > kModelMaxBlockBytes / size) return nullptr;
   return Zeroed(count * size);
@@ -306,6 +362,13 @@ void Model_Pages_Ahead::Step(uint64_t bytes) {
   const uint64_t want = std::max(bytes, made_ + step_);
   uint64_t to = ((base + want + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1)) - base;
   if (to > size_) to = size_;
+  // Nothing past the pages made was written yet unless the writer went far
+  // ahead: only then can pages freed elsewhere take their place. Steps end
+  // on huge pages then, so that the next one starts on a whole one.
+  if (!far_ && g_keepPages && Page_Store().Can_Lend()) {
+    to = std::min<uint64_t>(((base + to + kHugePage - 1) & ~uintptr_t(kHugePage - 1)) - base, size_);
+    Page_Store().Lend(block_ + made_, block_ + to);
+  }
   Model_Populate(block_ + made_, to - made_);
   made_ = to;
 }

@@ -4,13 +4,20 @@
 #include <cstdint>
 
 // Gives the kept pages back to the system. Called where a step ends whose
-// scratch the next step would not reuse (the reader's, before the after-read
-// passes), so that kept pages do not add to the peak.
+// scratch the next step would not reuse (a read with its after-read passes,
+// whose tables take the reader's freed pages), so that kept pages do not add
+// to the peak.
 void Model_Release_Spare_Pages();
 
 // Whether large blocks come from the page store. On by default, except
 // under the address checker, where tests turn it on to check the store.
 void Model_Keep_Freed_Pages(bool on);
+
+// `bytes` zero-filled bytes from the page store from a far smaller size up
+// than other blocks, or null: for the blocks of a list given back one by one
+// while what it turns into is written, which grows into their pages instead
+// of fresh ones (see Model_Pages_Ahead). Freed with Model_Free.
+void* Model_Calloc_Recycled(uint64_t bytes);
 
 // The pages of the first `bytes` of block p made now, for a block about to
 // be written whole.
@@ -28,6 +35,7 @@ public:
     size_ = block ? bytes : 0;
     made_ = 0;
     step_ = step;
+    far_ = false;
   }
   // The first `bytes` of the block made, and the step after them.
   void Reach(uint64_t bytes) {
@@ -36,7 +44,10 @@ public:
   // As Reach, for a writer that may also write far ahead of its order: a
   // write more than a step past the pages made keeps to its own page.
   void Reach_Near(uint64_t bytes) {
-    if (bytes > made_ && bytes - made_ <= step_) Step(bytes);
+    if (bytes > made_ && bytes - made_ <= step_)
+      Step(bytes);
+    else if (bytes > made_)
+      far_ = true;
   }
 
 private:
@@ -44,6 +55,7 @@ private:
   void Step(uint64_t bytes);
   char* block_ = nullptr;
   uint64_t size_ = 0, made_ = 0, step_ = kStep;
+  bool far_ = false;  // a write went past the pages made
 };
 
 // The pages of a block read front to back, given back to the system a step

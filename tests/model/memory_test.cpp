@@ -145,4 +145,56 @@ TEST(ModelPages, PagesMadeAheadKeepWhatIsWritten) {
   }
   Model_Keep_Freed_Pages(kStoreByDefault);
 }
+
+// Pages freed by one block and lent to another as it is written front to
+// back: what the writer wrote stays, a write far ahead stays, every other
+// byte reads zero, and the freed block's contents never show through.
+TEST(ModelPages, LentPagesKeepWhatIsWrittenAndReadZeroElsewhere) {
+  struct Case {
+    const char* name;
+    uint64_t farWrite;  // a byte written far ahead first (0: none)
+  };
+  const Case cases[] = {{"written in order", 0}, {"one write far ahead", 9 * kMiB + 5}};
+  Model_Keep_Freed_Pages(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* anchor = Model_Calloc_Block(64 * kMiB, 1);
+    ASSERT_NE(anchor, nullptr);
+    // Freed blocks of a huge page and of several, all dirty.
+    std::vector<void*> freed;
+    for (uint64_t bytes : {2 * kMiB, 6 * kMiB, 2 * kMiB}) {
+      void* f = Model_Calloc_Recycled(bytes);
+      ASSERT_NE(f, nullptr);
+      std::memset(f, 0xAB, bytes);
+      freed.push_back(f);
+    }
+    const uint64_t bytes = 12 * kMiB + 321, written = 8 * kMiB + 77;
+    auto* p = static_cast<unsigned char*>(Model_Calloc_Block(bytes, 1));
+    ASSERT_NE(p, nullptr);
+    Model_Pages_Ahead ahead;
+    ahead.Start(p, bytes);
+    if (c.farWrite) {
+      ahead.Reach_Near(c.farWrite + 1);
+      p[c.farWrite] = 0x5A;
+    }
+    bool freedYet = false;
+    for (uint64_t i = 0; i < written; i += 4000) {
+      // The freed blocks come back while the writing goes on.
+      if (!freedYet && i > 3 * kMiB) {
+        for (void* f : freed) Model_Free(f);
+        freedYet = true;
+      }
+      c.farWrite ? ahead.Reach_Near(i + 4000) : ahead.Reach(i + 4000);
+      for (uint64_t j = i; j < std::min(i + 4000, written); ++j) p[j] = uint8_t(j % 251 + 1);
+    }
+    bool same = true;
+    for (uint64_t j = 0; j < bytes; ++j)
+      same = same && p[j] == (j < written ? uint8_t(j % 251 + 1) : j == c.farWrite && j ? 0x5A : 0);
+    EXPECT_TRUE(same);
+    Model_Free(p);
+    Model_Free(anchor);
+    Model_Release_Spare_Pages();
+  }
+  Model_Keep_Freed_Pages(kStoreByDefault);
+}
 }  // namespace

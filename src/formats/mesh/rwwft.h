@@ -40,7 +40,7 @@ public:
     if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
       size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
       if (size < n) size = n;
-      Block b{Model_Make_Block<T>(size), size, 0, {}};
+      Block b{Model_Block<T>(static_cast<T*>(Model_Calloc_Recycled(uint64_t(size) * sizeof(T)))), size, 0, {}};
       if (!b.data) return nullptr;
       b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
       try {
@@ -93,16 +93,16 @@ public:
 private:
   // One list per material: a file of thousands of materials with a face or
   // two each must not zero a large block for each.
-  static constexpr size_t kFirst = 16, kLargest = size_t(1) << 20;
+  // Blocks of a huge page at most: those the builder has passed lend their
+  // pages to the work faces it is making.
+  static constexpr size_t kFirst = 16, kLargest = (size_t(2) << 20) / sizeof(T);
   struct Block {
     Model_Block<T> data;
     size_t size, used;
     Model_Pages_Ahead ahead;
   };
-  static void Give_Back(Block& b) {
-    b.data.reset();
-    Model_Release_Spare_Pages();
-  }
+  // Its pages are kept for the blocks made next (the work faces).
+  static void Give_Back(Block& b) { b.data.reset(); }
   std::vector<Block> blocks_;
   size_t count_ = 0;
   size_t front_ = 0;  // the blocks before it are given back
