@@ -59,11 +59,15 @@ bool Paste_One_Chunk(TVexaBase& v, tag_DXF_DATA* s, tag_DXF_LAYER* layer) {
   c->vertexCount = s->vertexCount;
   v.Storage().Alloc_Vertexs(c);
   if (v.errorCount) return false;
+  const bool aux = Has_Vertex_Aux(s->vertexs);
   for (int i = 0; i < s->vertexCount; ++i) {
     const tag_FVECTOR* p = Get_Vertex(s->vertexs, i);
     tag_FVECTOR* w = Get_Vertex(c->vertexs, i);
     w->x = p->x, w->y = p->y, w->z = p->z;
-    std::memcpy(w->aux, p->aux, sizeof w->aux);
+    if (!aux) continue;
+    double* t = Vertex_Aux_Set(c->vertexs, i);
+    if (!t) return false;
+    std::memcpy(t, Vertex_Aux(s->vertexs, i).v, sizeof(tag_VERTEX_AUX));
   }
   if (s->cloudColors && s->cloudColorCount > 0) {
     c->cloudColorCount = s->cloudColorCount;

@@ -109,7 +109,7 @@ int TEditPart::Delete_Marked_Cloud_Vertices() {
   for (int i = 0; i < c->vertexCount; ++i) {
     if (i < n && m->pointMarkers[i].selected) continue;
     if (kept != i) {
-      *Get_Vertex(c->vertexs, kept) = *Get_Vertex(c->vertexs, i);
+      Copy_Vertex(c->vertexs, kept, c->vertexs, i);
       if (colours) *Get_Cloud_Color(c->cloudColors, kept) = *Get_Cloud_Color(c->cloudColors, i);
     }
     ++kept;

@@ -211,9 +211,7 @@ void TEditPart::Keep_Undo_Vertex(tag_DXF_DATA* c, int index) {
   // The undo copy grows with the chunk so that undo keeps covering every
   // vertex: a copy that fell behind would be thrown away at the next growth.
   if (!c->undoVertexs || index >= c->undoVertexSize || index > c->undoVertexCount) return;
-  tag_FVECTOR* u = Get_Vertex(c->undoVertexs, index);
-  const tag_FVECTOR* v = Get_Vertex(c->vertexs, index);
-  if (!u || !v) return;
-  *u = *v;
+  if (!Get_Vertex(c->undoVertexs, index) || !Get_Vertex(c->vertexs, index)) return;
+  Copy_Vertex(c->undoVertexs, index, c->vertexs, index);
   if (index == c->undoVertexCount) ++c->undoVertexCount;
 }

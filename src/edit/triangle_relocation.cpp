@@ -182,7 +182,7 @@ bool Append_Relocated_Faces(TVexaBase& v, tag_DXF_DATA* c, tag_DXF_DATA* dest, c
   v.Storage().Do_PET_memcpy(1, Et, 0, 0, neArr, dest->edges);
   v.Storage().Do_PET_memcpy(2, Ft, 0, 0, nfArr, dest->faces);
   for (int i = 0; i < V; ++i)
-    if (n.vertex[size_t(i)] >= 0) *Get_Vertex(nvArr, Vt + n.vertex[size_t(i)]) = *Get_Vertex(c->vertexs, i);
+    if (n.vertex[size_t(i)] >= 0) Copy_Vertex(nvArr, Vt + n.vertex[size_t(i)], c->vertexs, i);
   for (int i = 0; i < E; ++i) {
     if (n.edge[size_t(i)] < 0) continue;
     tag_EDGE* e = Get_Edge(neArr, Et + n.edge[size_t(i)]);
@@ -225,7 +225,7 @@ bool Keep_Unrelocated_Faces(TVexaBase& v, tag_OBJECT_DATA* m, tag_DXF_DATA* c) {
   }
   for (int i = 0; i < V; ++i)
     if (keep.vertex[size_t(i)] >= 0 && keep.vertex[size_t(i)] != i)
-      *Get_Vertex(c->vertexs, keep.vertex[size_t(i)]) = *Get_Vertex(c->vertexs, i);
+      Copy_Vertex(c->vertexs, keep.vertex[size_t(i)], c->vertexs, i);
   for (int i = 0; i < E; ++i) {
     if (keep.edge[size_t(i)] < 0) continue;
     tag_EDGE* e = Get_Edge(c->edges, keep.edge[size_t(i)]);

@@ -146,7 +146,7 @@ void TRttf::Check_TTF_Outline(tag_DXF_DATA* c) {
         ++j;
         continue;
       }
-      for (int k = j + 1; k + 1 < n; ++k) *Get_Vertex(c->vertexs, k) = *Get_Vertex(c->vertexs, k + 1);
+      for (int k = j + 1; k + 1 < n; ++k) Copy_Vertex(c->vertexs, k, c->vertexs, k + 1);
       --n;
     }
     while (n > 3 && same(n - 1, 0)) --n;
@@ -650,7 +650,7 @@ void TRttf::Build_Stencil(int chars, const std::vector<tag_DXF_LAYER*>& textLaye
         v.Storage().Alloc_Vertexs(c);
         if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
         if (v.errorCount) break;
-        for (int i = 0; i < c->vertexCount; ++i) *Get_Vertex(c->vertexs, i) = *Get_Vertex(letter->vertexs, i);
+        for (int i = 0; i < c->vertexCount; ++i) Copy_Vertex(c->vertexs, i, letter->vertexs, i);
         for (int i = 0; i < c->edgeCount; ++i) *Get_Edge(c->edges, i) = *Get_Edge(letter->edges, i);
       }
     }

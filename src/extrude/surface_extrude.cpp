@@ -51,7 +51,21 @@ void Surface_Rotation(double out[4][4], const double a[3]) {
 template <class F>
 void Surface_Vertices(tag_DXF_DATA* c, F f) {
   for (int i = 0; c->vertexs && i < c->vertexCount; ++i)
-    if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) f(p);
+    if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) f(p, Vertex_Aux(c->vertexs, i).v);
+}
+
+// Each vertex of the chunk with its kept place to change, which `make` gives
+// every vertex; otherwise a chunk without kept places is left as it is.
+// Memory running out stops the walk (said and counted).
+template <class F>
+void Surface_Kept(tag_DXF_DATA* c, bool make, F f) {
+  if (!c->vertexs || (!make && !Has_Vertex_Aux(c->vertexs))) return;
+  for (int i = 0; i < c->vertexCount; ++i)
+    if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) {
+      double* kept = Vertex_Aux_Set(c->vertexs, i);
+      if (!kept) return;
+      f(p, kept);
+    }
 }
 
 }  // namespace
@@ -77,10 +91,10 @@ void TExtrude2DSurface::Init() {
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     bool any = false;
     For_Layer_Chunks(m, l, [&](tag_DXF_DATA* c) {
-      Surface_Vertices(c, [&](tag_FVECTOR* p) {
+      Surface_Kept(c, true, [&](tag_FVECTOR* p, double* kept) {
         const double xyz[3] = {p->x, p->y, p->z};
         for (int k = 0; k < 3; ++k) {
-          p->aux[k] = xyz[k];
+          kept[k] = xyz[k];
           lo[k] = any ? std::fmin(lo[k], xyz[k]) : xyz[k];
           hi[k] = any ? std::fmax(hi[k], xyz[k]) : xyz[k];
         }
@@ -152,7 +166,7 @@ void TExtrude2DSurface::GetMinMaxObject() {
   tag_SURFACE_EXTRUDE& s = State();
   bool any = false;
   For_Layer_Chunks(v_->currentModel, pageLayer, [&](tag_DXF_DATA* c) {
-    Surface_Vertices(c, [&](tag_FVECTOR* p) {
+    Surface_Vertices(c, [&](tag_FVECTOR* p, const double*) {
       const double xyz[3] = {p->x, p->y, p->z};
       for (int k = 0; k < 3; ++k) {
         s.minimum[k] = any ? std::fmin(s.minimum[k], xyz[k]) : xyz[k];
@@ -170,9 +184,9 @@ void TExtrude2DSurface::GetOrigMinMaxZ() {
   bool any = false;
   For_Layer_Chunks(v_->currentModel, pageLayer, [&](tag_DXF_DATA* c) {
     if (!c->backupDXF) return;
-    Surface_Vertices(c->backupDXF, [&](tag_FVECTOR* p) {
+    Surface_Vertices(c->backupDXF, [&](tag_FVECTOR*, const double* kept) {
       double q[3];
-      Surface_Apply(MarkMatrix, p->aux, q);
+      Surface_Apply(MarkMatrix, kept, q);
       OrigMinZ = any ? std::fmin(OrigMinZ, q[2]) : q[2];
       OrigMaxZ = any ? std::fmax(OrigMaxZ, q[2]) : q[2];
       any = true;
@@ -191,7 +205,7 @@ void TExtrude2DSurface::Place(tag_DXF_DATA* chunk, tag_DXF_DATA* backup, bool in
     tag_FVECTOR* O = n + i < chunk->vertexCount ? Get_Vertex(chunk->vertexs, n + i) : nullptr;
     if (!S) continue;
     double p[3];
-    Surface_Apply(MarkMatrix, S->aux, p);
+    Surface_Apply(MarkMatrix, Vertex_Aux(backup->vertexs, i).v, p);
     double zF = p[2] + A, zO = p[2] + A + T;
     if (s.planeMode == 1 && T > 0) zO = OrigMaxZ + A + T;
     if (s.planeMode == 1 && T < 0) zF = OrigMaxZ + A;
@@ -206,7 +220,9 @@ void TExtrude2DSurface::Place(tag_DXF_DATA* chunk, tag_DXF_DATA* backup, bool in
       w->x = p[0], w->y = p[1], w->z = zs[k];
       w->u = S->u, w->v = S->v;
       const double shown[3] = {w->x, w->y, w->z};
-      Surface_Apply(UnmarkMatrix, shown, w->aux);
+      double* kept = Vertex_Aux_Set(chunk->vertexs, k * n + i);
+      if (!kept) return;
+      Surface_Apply(UnmarkMatrix, shown, kept);
     }
   }
 }
@@ -258,9 +274,9 @@ void TExtrude2DSurface::Undo() {
     tag_DXF_DATA* b = c->backupDXF;
     v.Storage().TransferFromBackup_DXF_Data(c);
     v.Storage().Free_DXF_Data(b);
-    Surface_Vertices(c, [&](tag_FVECTOR* p) {
+    Surface_Kept(c, false, [&](tag_FVECTOR* p, double* kept) {
       double q[3];
-      Surface_Apply(MarkMatrix, p->aux, q);
+      Surface_Apply(MarkMatrix, kept, q);
       p->x = q[0], p->y = q[1], p->z = q[2];
     });
     restored = true;
@@ -307,7 +323,7 @@ void TExtrude2DSurface::ClearRotations() {
   v.Display_Camera_Settings();
   for (double& a : State().rotation) a = 0;
   For_Layer_Chunks(v.currentModel, pageLayer, [&](tag_DXF_DATA* c) {
-    Surface_Vertices(c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
+    Surface_Kept(c, false, [](tag_FVECTOR* p, double* kept) { p->x = kept[0], p->y = kept[1], p->z = kept[2]; });
   });
   ResetDisplayWindow();
 }
@@ -316,9 +332,9 @@ void TExtrude2DSurface::SetVertsUsingMarkMatrix() {
   SetupMatrix();
   if (!pageLayer) return;
   For_Layer_Chunks(v_->currentModel, pageLayer, [&](tag_DXF_DATA* c) {
-    Surface_Vertices(c, [&](tag_FVECTOR* p) {
+    Surface_Kept(c, false, [&](tag_FVECTOR* p, double* kept) {
       double q[3];
-      Surface_Apply(MarkMatrix, p->aux, q);
+      Surface_Apply(MarkMatrix, kept, q);
       p->x = q[0], p->y = q[1], p->z = q[2];
     });
   });
@@ -372,7 +388,7 @@ void TExtrude2DSurface::Finish() {
   }
   FreeAllBackupData();
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    Surface_Vertices(c, [](tag_FVECTOR* p) { p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2]; });
+    Surface_Kept(c, false, [](tag_FVECTOR* p, double* kept) { p->x = kept[0], p->y = kept[1], p->z = kept[2]; });
   v.Geometry().Calculate_dwgDXF_Min_Max();
   v.Geometry().Set_objCenterPoint();
   v.Geometry().Set_viewpoint();

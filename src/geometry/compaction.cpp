@@ -46,7 +46,13 @@ void Compact(int n, int keptCount, Get get, Moved moved = {}) {
 void TGeometryPart::Shrink_pfData_Vertexs(int keptCount) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (keptCount <= 0 || keptCount >= m->pfVertexCount) return;
-  Compact(m->pfVertexCount, keptCount, Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount});
+  auto moved = [vertices = m->pfVertices](int to, int from) {
+    if (!Has_Vertex_Aux(vertices)) return;
+    const tag_VERTEX_AUX x = Vertex_Aux(vertices, from);
+    if (double* t = Vertex_Aux_Set(vertices, to))
+      for (int k = 0; k < 3; ++k) t[k] = x.v[k];
+  };
+  Compact(m->pfVertexCount, keptCount, Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}, moved);
   m->pfVertexCount = keptCount;
 }
 

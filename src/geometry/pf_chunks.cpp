@@ -62,6 +62,7 @@ struct Work {
   // asked; how many were copied.
   int Copy_Vertices(tag_DXF_DATA* chunk, bool aux) const {
     const auto now = Now();
+    aux = aux && Has_Vertex_Aux(m->pfVertices);
     int copied = 0;
     for (int i = 0; i < m->pfVertexCount; ++i) {
       tag_FVECTOR* v = now.V(i);
@@ -70,8 +71,12 @@ struct Work {
         to->x = v->x;
         to->y = v->y;
         to->z = v->z;
-        if (aux)
-          for (int k = 0; k < 3; ++k) to->aux[k] = v->aux[k];
+        if (aux) {
+          const tag_VERTEX_AUX x = Vertex_Aux(m->pfVertices, i);
+          double* t = Vertex_Aux_Set(chunk->vertexs, v->work);
+          if (!t) return copied;
+          for (int k = 0; k < 3; ++k) t[k] = x.v[k];
+        }
         ++copied;
       }
     }
@@ -434,12 +439,11 @@ bool Take_Whole_Surface3D_pfData(TVexaBase& core, tag_DXF_DATA* chunk, tag_DXF_L
     if (tag_EDGE* e = now.E(i); !e || e->work != 1) return false;
 
   // Every index maps to itself: each record keeps what the copy would take
-  // and loses the rest.
+  // (its auxiliary triple stays beside it) and loses the rest.
   for (int i = 0; i < m->pfVertexCount; ++i) {
     tag_FVECTOR* v = now.V(i);
     tag_FVECTOR to{};
     to.x = v->x, to.y = v->y, to.z = v->z;
-    for (int k = 0; k < 3; ++k) to.aux[k] = v->aux[k];
     *v = to;
   }
   for (int i = 0; i < m->pfEdgeCount; ++i) {

@@ -122,9 +122,11 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
   if (m->vertexNormalsInVertices && kind == kKindModo) {
     for (int k = 0; k < 3; ++k) {
       if (Corner_Of(polygon, face->verts[k]) < 0) continue;
-      if (tag_FVECTOR* v = V(face->verts[k]))
-        if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, face))
-          for (int j = 0; j < 3; ++j) x->normals[k][j] = my_double_to_float(v->aux[j]);
+      if (V(face->verts[k]))
+        if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, face)) {
+          const tag_VERTEX_AUX normal = Vertex_Aux(m->pfVertices, face->verts[k]);
+          for (int j = 0; j < 3; ++j) x->normals[k][j] = my_double_to_float(normal.v[j]);
+        }
     }
   }
 }

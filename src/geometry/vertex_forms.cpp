@@ -40,7 +40,6 @@ void TGeometryPart::Check_FVector_For_NAN(tag_FVECTOR* v) {
   Check_Double1_For_NAN(&v->x);
   Check_Double1_For_NAN(&v->y);
   Check_Double1_For_NAN(&v->z);
-  Check_Double3_For_NAN(v->aux);
   Check_Float1_For_NAN(&v->u);
   Check_Float1_For_NAN(&v->v);
 }

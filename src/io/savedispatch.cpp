@@ -505,6 +505,8 @@ struct PoseBake {
 
   bool Begin(TVexaBase& v) {
     tag_OBJECT_DATA* m = v.currentModel;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (c->vertexCount > 0 && c->vertexs && !Vertex_Aux_Set(c->vertexs, 0)) return false;
     try {
       for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
         pivots.push_back({l, {l->position[0], l->position[1], l->position[2]}});
@@ -521,8 +523,9 @@ struct PoseBake {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; i < c->vertexCount; ++i) {
         tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-        if (!p) break;
-        p->aux[0] = p->x, p->aux[1] = p->y, p->aux[2] = p->z;
+        double* rest = p ? Vertex_Aux_Set(c->vertexs, i) : nullptr;
+        if (!rest) break;
+        rest[0] = p->x, rest[1] = p->y, rest[2] = p->z;
         if (!c->layer) continue;
         tag_SVECTOR s{p->x, p->y, p->z, 0, 0, 0, 0, 0};
         TGeometryPart::Transform_SVector(&s, c->layer->layerMatrix);
@@ -539,11 +542,14 @@ struct PoseBake {
           for (int a = 0; a < 3; ++a) l->position[a] = at[size_t(a)];
           break;
         }
+    // A chunk without rest positions (none a writer made should lack them)
+    // stays as it is rather than fall to the origin.
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-      for (int i = 0; i < c->vertexCount; ++i) {
+      for (int i = 0; Has_Vertex_Aux(c->vertexs) && i < c->vertexCount; ++i) {
         tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
         if (!p) break;
-        p->x = p->aux[0], p->y = p->aux[1], p->z = p->aux[2];
+        const tag_VERTEX_AUX rest = Vertex_Aux(c->vertexs, i);
+        p->x = rest.v[0], p->y = rest.v[1], p->z = rest.v[2];
       }
     active = false;
   }

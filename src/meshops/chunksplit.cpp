@@ -164,8 +164,7 @@ bool Build_Split_Side(TVexaBase& core, tag_DXF_DATA* chunk, const Split_Cut& cut
   // Copy in order, renumbering the references.
   for (int i = 0; i < vertexTotal; ++i) {
     tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
-    if (v && v->work >= 0)
-      if (tag_FVECTOR* d = Get_Vertex(h.vertices, v->work)) *d = *v;
+    if (v && v->work >= 0) Copy_Vertex(h.vertices, v->work, chunk->vertexs, i);
   }
   for (int i = 0; i < edgeTotal; ++i) {
     tag_EDGE* e = Get_Edge(chunk->edges, i);

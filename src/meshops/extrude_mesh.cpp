@@ -151,15 +151,20 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
       for (int i = 0; i < chunk->vertexCount; ++i) lowest = std::min(lowest, Get_Vertex(chunk->vertexs, i)->z);
       const double base = lowest - thickness;
       const int V = chunk->vertexCount;
-      for (int i = 0; i < V; ++i) {
+      // The surface's texture places go to both copies of a vertex.
+      const bool places = Has_Vertex_Aux(chunk->vertexs);
+      for (int i = 0; i < V && !core.errorCount; ++i) {
         const tag_FVECTOR* v = Get_Vertex(chunk->vertexs, i);
+        const tag_VERTEX_AUX x = Vertex_Aux(chunk->vertexs, i);
         tag_FVECTOR* top = Get_Vertex(solid->vertexs, i);
         tag_FVECTOR* bottom = Get_Vertex(solid->vertexs, V + i);
         top->x = bottom->x = v->x;
         top->y = bottom->y = v->y;
         top->z = v->z;
-        bottom->z = bottomFromVertices ? v->aux[2] : base;
-        for (tag_FVECTOR* w : {top, bottom}) w->aux[0] = v->aux[0], w->aux[1] = v->aux[1];
+        bottom->z = bottomFromVertices ? x.v[2] : base;
+        if (!places) continue;
+        for (int w : {i, V + i})
+          if (double* t = Vertex_Aux_Set(solid->vertexs, w)) t[0] = x.v[0], t[1] = x.v[1];
       }
       Set_Edges_Faces_extrudeStlDXF(solid, chunk, BV);
     }
@@ -182,11 +187,10 @@ void TMeshopsPart::Do_Extrude_Mesh(tag_DXF_DATA* chunk, int addBase, double thic
       for (int k = 0; x && k < 3; ++k) {
         const int vi = f->verts[k];
         const tag_FVECTOR* v = vi >= 0 && vi < only->vertexCount ? Get_Vertex(only->vertexs, vi) : nullptr;
-        if (v) x->uv[k][0] = float(v->aux[0]), x->uv[k][1] = float(v->aux[1]);
+        const tag_VERTEX_AUX place = Vertex_Aux(only->vertexs, vi);
+        if (v) x->uv[k][0] = float(place.v[0]), x->uv[k][1] = float(place.v[1]);
       }
     }
-  for (int i = 0; only->vertexs && i < only->vertexCount; ++i) {
-    tag_FVECTOR* v = Get_Vertex(only->vertexs, i);
-    v->aux[0] = v->aux[1] = v->aux[2] = 0;
-  }
+  // The places are used up: the vertices keep none.
+  Drop_Vertex_Aux(only->vertexs);
 }

@@ -62,6 +62,7 @@ void FreeArray(A* array) {
     Model_Free(array->extras);
     Model_Free(array->colours);
   }
+  if constexpr (std::is_same_v<A, tag_FVECTORS>) Model_Free(array->aux);
   // A block made apart starts behind the record's own heap chunk, never here.
   if (array->block == reinterpret_cast<char*>(array) + Array_Head<A>()) {
     array->~A();
@@ -139,7 +140,7 @@ A* AllocArray(TVexaBase* core, int n) {
     FreeArray(array);
     return nullptr;
   }
-  if constexpr (std::is_same_v<A, tag_CONNECTS>) {
+  if constexpr (std::is_same_v<A, tag_CONNECTS> || std::is_same_v<A, tag_FVECTORS>) {
     array->capacity = n;
     array->core = core;
   }
@@ -242,13 +243,16 @@ bool Face_Extra_Put(tag_CONNECTS* a, int i, const tag_FACE_EXTRA& x) {
   return true;
 }
 
-int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {
-  if (!a || !face) return -1;
-  const auto at = reinterpret_cast<uintptr_t>(face);
+namespace {
+template <class A>
+int Record_Index(const A* a, const typename A::Element* record) {
+  using E = typename A::Element;
+  if (!a || !record) return -1;
+  const auto at = reinterpret_cast<uintptr_t>(record);
   if (a->block) {
     const auto first = reinterpret_cast<uintptr_t>(a->block);
-    if (at < first || (at - first) % sizeof(tag_CONNECT)) return -1;
-    const uintptr_t i = (at - first) / sizeof(tag_CONNECT);
+    if (at < first || (at - first) % sizeof(E)) return -1;
+    const uintptr_t i = (at - first) / sizeof(E);
     return i < uintptr_t(a->blockCount) ? int(i) : -1;
   }
   int index = 0;
@@ -256,12 +260,15 @@ int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) {
     const tag_ELEMENT_PAGE* page = a->pageBlock + p;
     if (!page->data) return -1;
     const auto first = reinterpret_cast<uintptr_t>(page->data);
-    if (at >= first && at < first + sizeof(tag_CONNECT) * uintptr_t(page->count))
-      return (at - first) % sizeof(tag_CONNECT) ? -1 : index + int((at - first) / sizeof(tag_CONNECT));
+    if (at >= first && at < first + sizeof(E) * uintptr_t(page->count))
+      return (at - first) % sizeof(E) ? -1 : index + int((at - first) / sizeof(E));
     index += page->count;
   }
   return -1;
 }
+}  // namespace
+
+int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) { return Record_Index(a, face); }
 
 tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* a, const tag_CONNECT* face) {
   if (!a || !(a->extras || a->colours)) return {};
@@ -285,6 +292,55 @@ bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int
   return Face_Extra_Put(toArray, to, Face_Extra(fromArray, from));
 }
 
+tag_VERTEX_AUX Vertex_Aux(const tag_FVECTORS* a, int i) {
+  if (!a || !a->aux) return {};
+  if (i < 0) i = 0;
+  return i < a->capacity ? a->aux[i] : tag_VERTEX_AUX{};
+}
+
+double* Vertex_Aux_Set(tag_FVECTORS* a, int i) {
+  if (!a || i < 0 || i >= a->capacity) return nullptr;
+  if (!a->aux) {
+    // Said once: callers that go on through the array are not asked again.
+    if (a->auxRefused) return nullptr;
+    if (!Model_InjectFailure())
+      a->aux = static_cast<tag_VERTEX_AUX*>(Model_Calloc_Block(uint64_t(a->capacity), sizeof(tag_VERTEX_AUX)));
+    if (!a->aux) {
+      a->auxRefused = true;
+      if (a->core) {
+        ++a->core->errorCount;
+        a->core->Display_OutOfMemory_Msg64("Vertex Values", Model_ByteCount(a->capacity, sizeof(tag_VERTEX_AUX)));
+      }
+      return nullptr;
+    }
+  }
+  return a->aux[i].v;
+}
+
+bool Has_Vertex_Aux(const tag_FVECTORS* a) { return a && a->aux; }
+
+void Drop_Vertex_Aux(tag_FVECTORS* a) {
+  if (!a) return;
+  Model_Free(a->aux);
+  a->aux = nullptr;
+}
+
+int Vertex_Index(const tag_FVECTORS* a, const tag_FVECTOR* vertex) { return Record_Index(a, vertex); }
+
+bool Copy_Vertex(tag_FVECTORS* toArray, int to, const tag_FVECTORS* fromArray, int from) {
+  tag_FVECTOR* d = GetElement(toArray, to);
+  tag_FVECTOR* s = GetElement(const_cast<tag_FVECTORS*>(fromArray), from);
+  if (!d || !s || to < 0 || from < 0) return false;
+  *d = *s;
+  // A vertex without a triple over one with it must not keep the old one.
+  if (!Has_Vertex_Aux(fromArray) && !Has_Vertex_Aux(toArray)) return true;
+  const tag_VERTEX_AUX x = Vertex_Aux(fromArray, from);
+  double* t = Vertex_Aux_Set(toArray, to);
+  if (!t) return false;
+  for (int k = 0; k < 3; ++k) t[k] = x.v[k];
+  return true;
+}
+
 namespace {
 template <class A>
 int CopyRun(int count, int destStart, int sourceStart, A* dest, A* source) {
@@ -297,24 +353,30 @@ int CopyRun(int count, int destStart, int sourceStart, A* dest, A* source) {
   }
   return result;
 }
+
+// A run of records that may have values beside them: record by record with
+// their values when either array keeps any, otherwise as plain records.
+template <class A, class Has, class Copy>
+int CopyRunWithValues(int count, int destStart, int sourceStart, A* to, A* from, Has has, Copy copy) {
+  if (!has(from) && !has(to)) return CopyRun(count, destStart, sourceStart, to, from);
+  int result = 0;
+  for (int i = 0; i < count; ++i)
+    if (!(result = copy(to, destStart + i, from, sourceStart + i))) break;
+  return result;
+}
 }  // namespace
 
 int TStoragePart::Do_PET_memcpy(int kind, int count, int destStart, int sourceStart, void* dest, void* source) {
   if (count <= 0 || destStart < 0 || sourceStart < 0 || !dest || !source) return 0;
   switch (kind) {
     case 0:
-      return CopyRun(count, destStart, sourceStart, static_cast<tag_FVECTORS*>(dest), static_cast<tag_FVECTORS*>(source));
+      return CopyRunWithValues(count, destStart, sourceStart, static_cast<tag_FVECTORS*>(dest),
+                               static_cast<tag_FVECTORS*>(source), Has_Vertex_Aux, Copy_Vertex);
     case 1:
       return CopyRun(count, destStart, sourceStart, static_cast<tag_EDGES*>(dest), static_cast<tag_EDGES*>(source));
-    case 2: {
-      auto* to = static_cast<tag_CONNECTS*>(dest);
-      auto* from = static_cast<tag_CONNECTS*>(source);
-      if (!Has_Face_Extras(from) && !Has_Face_Extras(to)) return CopyRun(count, destStart, sourceStart, to, from);
-      int result = 0;
-      for (int i = 0; i < count; ++i)
-        if (!(result = Copy_Face(to, destStart + i, from, sourceStart + i))) break;
-      return result;
-    }
+    case 2:
+      return CopyRunWithValues(count, destStart, sourceStart, static_cast<tag_CONNECTS*>(dest),
+                               static_cast<tag_CONNECTS*>(source), Has_Face_Extras, Copy_Face);
     case 3:
       return CopyRun(count, destStart, sourceStart, static_cast<tag_CLOUD_COLORS*>(dest),
                      static_cast<tag_CLOUD_COLORS*>(source));

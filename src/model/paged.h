@@ -13,6 +13,7 @@ using tag_FACE_COLOURS = float[3][4];
 struct tag_EDGES;
 struct tag_FVECTOR;
 struct tag_FVECTORS;
+struct tag_VERTEX_AUX;
 
 tag_FVECTOR* Get_Vertex(tag_FVECTORS* array, int i);
 tag_EDGE* Get_Edge(tag_EDGES* array, int i);
@@ -48,3 +49,23 @@ bool Has_Face_Colours(const tag_CONNECTS* array);
 // the other. False when a face is missing (nothing copied) or memory for the
 // values runs out (the record is copied, its values are zero).
 bool Copy_Face(tag_CONNECTS* toArray, int to, const tag_CONNECTS* fromArray, int from);
+
+// A vertex's auxiliary triple, kept beside the vertex records. Vertex i's
+// triple, or zeros when the array has none or i is outside it (i below zero
+// reads vertex 0, as Get_Vertex does).
+tag_VERTEX_AUX Vertex_Aux(const tag_FVECTORS* array, int i);
+// Vertex i's triple to change: the array's are made, zeroed, the first time
+// a vertex needs one. Null outside the array or when memory runs out (then
+// counted in the error counter of the core that made the array, with the
+// program's message).
+double* Vertex_Aux_Set(tag_FVECTORS* array, int i);
+// Whether any vertex of the array has a triple.
+bool Has_Vertex_Aux(const tag_FVECTORS* array);
+// Every triple of the array gone: they read as zeros again.
+void Drop_Vertex_Aux(tag_FVECTORS* array);
+// Index of a record of the array, or -1 for one that is not.
+int Vertex_Index(const tag_FVECTORS* array, const tag_FVECTOR* vertex);
+// Vertex `from` over vertex `to`, record and triple; either array may be the
+// other. False when a vertex is missing (nothing copied) or memory for the
+// triples runs out (the record is copied, its triple is zero).
+bool Copy_Vertex(tag_FVECTORS* toArray, int to, const tag_FVECTORS* fromArray, int from);

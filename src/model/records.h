@@ -10,7 +10,7 @@
 //   tag_DXF_BLOCK     a named group of chunks (DXF blocks, Lightscape blocks,
 //                     instanced meshes)
 //   tag_OBJECT_DATA   one work area: the whole model, not one object
-//   tag_FVECTOR       a vertex (position, aux copy, texture coordinates)
+//   tag_FVECTOR       a vertex (position, texture coordinates)
 //   tag_TDDD_DATA     a node of the object tree the Imagine writer builds
 //   LayerTreeDlg_*    operations on the model's layer tree, whether or not a
 //                     dialog shows it
@@ -72,8 +72,15 @@ struct tag_FVECTOR {
   int32_t work;
   int32_t mark;
   double x, y, z;
-  double aux[3];
   float u, v;
+};
+
+// A vertex's auxiliary triple: a normal, a colour, a second position or
+// texture place, as the few paths that use one decide. Most vertex arrays
+// never have any, so the triples are kept beside the records (see
+// Vertex_Aux) and made for an array only when a vertex first gets one.
+struct tag_VERTEX_AUX {
+  double v[3];
 };
 
 struct tag_EDGE {
@@ -128,8 +135,8 @@ struct tag_CONNECT {
 
 // Millions of these are held at once: the software view keeps its per-frame
 // working values (rows, shades, draw states) in its own arrays instead, and
-// a face's corner values live beside it.
-static_assert(sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 64);
+// a face's corner values and a vertex's auxiliary triple live beside it.
+static_assert(sizeof(tag_FVECTOR) <= 40 && sizeof(tag_EDGE) <= 20 && sizeof(tag_CONNECT) <= 64);
 
 struct tag_CLOUD_COLOR_RGB {
   float r, g, b;
@@ -158,6 +165,13 @@ struct tag_PAGED_ARRAY {
 struct tag_FVECTORS : tag_PAGED_ARRAY {
   using Element = tag_FVECTOR;
   static constexpr int kPageSize = 200;
+  // Auxiliary triples of vertices [0, capacity), one per vertex, or null
+  // while no vertex of the array has one; a value block it cannot have is
+  // reported once to the core that made the array.
+  tag_VERTEX_AUX* aux = nullptr;
+  int32_t capacity = 0;
+  bool auxRefused = false;
+  TVexaBase* core = nullptr;
 };
 struct tag_EDGES : tag_PAGED_ARRAY {
   using Element = tag_EDGE;

@@ -56,7 +56,7 @@ TEST_F(ClipboardTest, CopyThenPasteCarriesTickedLayersIntoAnEmptyArea) {
   tag_DXF_DATA* c = First_Chunk_Of(box);
   F(c, 0)->uvFlag = 1, Face_Extra_Set(c->faces, 0)->uv[2][1] = 0.75f, F(c, 0)->tag = 9;
   F(c, 1)->triStateFlag = 1;  // a triangle-tool mark must not travel
-  V(c, 3)->aux[1] = 4.0;
+  Vertex_Aux_Set(c->vertexs, 3)[1] = 4.0;
   tag_DXF_LAYER* lid = Box_Layer("lid", 5);
   lid->display = 0;
   core->AreaUi(m).areaInputType = 12;
@@ -89,7 +89,7 @@ TEST_F(ClipboardTest, CopyThenPasteCarriesTickedLayersIntoAnEmptyArea) {
     tagged += F(p, i)->tag == 9;
     marked += F(p, i)->triStateFlag != 0;
   }
-  for (int i = 0; i < p->vertexCount; ++i) aux += V(p, i)->aux[1] == 4.0;
+  for (int i = 0; i < p->vertexCount; ++i) aux += Vertex_Aux(p->vertexs, i).v[1] == 4.0;
   EXPECT_EQ(uvFaces, 1);
   EXPECT_EQ(tagged, 1);
   EXPECT_EQ(marked, 0);

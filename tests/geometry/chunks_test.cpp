@@ -233,7 +233,7 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
     Fill(this, c.vertices, c.edges, {{0, 1, 2}, {3, 4, 2}});
     for (int i = 0; i < m->pfVertexCount; ++i) {
       tag_FVECTOR* v = Get_Vertex(m->pfVertices, i);
-      v->y = 2 * i, v->aux[1] = 0.5 * i, v->u = 0.25f, v->mark = 3;
+      v->y = 2 * i, Vertex_Aux_Set(m->pfVertices, i)[1] = 0.5 * i, v->u = 0.25f, v->mark = 3;
     }
     for (int i = 0; i < m->pfEdgeCount; ++i) Get_Edge(m->pfEdges, i)->surface = 4;
     for (int i = 0; i < 2; ++i) {
@@ -271,7 +271,7 @@ TEST_F(PolyTest, TakingTheWorkArraysWholeMatchesTheCopy) {
       const tag_FVECTOR* q = Get_Vertex(copied->vertexs, i);
       EXPECT_EQ(p->x, q->x);
       EXPECT_EQ(p->y, q->y);
-      EXPECT_EQ(p->aux[1], q->aux[1]);
+      EXPECT_EQ(Vertex_Aux(taken->vertexs, i).v[1], Vertex_Aux(copied->vertexs, i).v[1]);
       EXPECT_EQ(p->u, q->u);
       EXPECT_EQ(p->mark, q->mark);
       EXPECT_EQ(p->work, q->work);
@@ -361,11 +361,9 @@ TEST_F(PolyTest, VertexFormsAndTheView) {
   EXPECT_DOUBLE_EQ(TGeometryPart::Get_Triangle_Area(&a, &b, &c), 0.5);
   tag_FVECTOR bad{};
   bad.x = NAN;
-  bad.aux[1] = INFINITY;
   bad.v = NAN;
   TGeometryPart::Check_FVector_For_NAN(&bad);
   EXPECT_EQ(bad.x, 0.0);
-  EXPECT_EQ(bad.aux[1], 0.0);
   EXPECT_EQ(bad.v, 0.0f);
 
   // Camera at the origin, distance 10, turned 90 degrees about x: (1, 2, 3) -> (1, 7, 2).

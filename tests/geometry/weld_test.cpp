@@ -252,7 +252,7 @@ Soup Random_Soup(std::mt19937& rng, int triangles, int lattice, double step, con
 // Each element remembers where it started, so that compaction can be followed.
 tag_DXF_DATA* Tagged_Chunk(TVexaBase* core, const Soup& s) {
   tag_DXF_DATA* c = Make_Chunk(core, s);
-  for (int i = 0; i < c->vertexCount; ++i) Get_Vertex(c->vertexs, i)->aux[0] = i;
+  for (int i = 0; i < c->vertexCount; ++i) Vertex_Aux_Set(c->vertexs, i)[0] = i;
   for (int i = 0; i < c->edgeCount; ++i) Get_Edge(c->edges, i)->surface = i;
   for (int i = 0; i < c->faceCount; ++i) Get_Connect(c->faces, i)->tag = i;
   return c;
@@ -271,7 +271,7 @@ void Expect_Same_Chunk(tag_DXF_DATA* a, tag_DXF_DATA* b) {
     const tag_FVECTOR* x = Get_Vertex(a->vertexs, i);
     const tag_FVECTOR* y = Get_Vertex(b->vertexs, i);
     ASSERT_EQ(x->work, y->work) << "vertex " << i;
-    ASSERT_EQ(x->aux[0], y->aux[0]) << "vertex " << i;
+    ASSERT_EQ(Vertex_Aux(a->vertexs, i).v[0], Vertex_Aux(b->vertexs, i).v[0]) << "vertex " << i;
     ASSERT_EQ(std::memcmp(&x->x, &y->x, 3 * sizeof(double)), 0) << "vertex " << i;
   }
   for (int i = 0; a->edges && i < a->edgeCount; ++i) {

@@ -150,6 +150,10 @@ TEST_F(ChunkSplitTest, OversizedChunkIsHalvedUntilWithinLimits) {
   Layer("wall_02");  // names compare without regard to case
   Grid(wall, 8, 2);  // 27 vertices, 58 edges, 32 faces
   const std::map<int, Corners> before = Faces();
+  // Each vertex's auxiliary triple, known by its position, goes with it.
+  auto key = [](const tag_FVECTOR* p) { return p->x * 100 + p->y + 0.5; };
+  for (tag_DXF_DATA* c : Chunks())
+    for (int i = 0; i < c->vertexCount; ++i) Vertex_Aux_Set(c->vertexs, i)[1] = key(Get_Vertex(c->vertexs, i));
   Limit(12, 0, 6);
   ui.answers.push_back(6);
 
@@ -172,6 +176,7 @@ TEST_F(ChunkSplitTest, OversizedChunkIsHalvedUntilWithinLimits) {
     EXPECT_EQ(c->layer->origLD.colorNumber, 5);
     EXPECT_EQ(c->layer->dxfFlags, 3);
     for (int i = 0; i < c->faceCount; ++i) EXPECT_EQ(Get_Connect(c->faces, i)->owner, c->layer);
+    for (int i = 0; i < c->vertexCount; ++i) EXPECT_EQ(Vertex_Aux(c->vertexs, i).v[1], key(Get_Vertex(c->vertexs, i)));
   }
   // The first piece cut from Wall takes the lowest free suffix; pieces of
   // pieces take a second one. Each piece has a layer of its own.

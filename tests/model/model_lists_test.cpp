@@ -116,11 +116,11 @@ TEST_F(ModelListsTest, TotalsTablesAndTreeStack) {
 TEST_F(ModelListsTest, BoundsAndCentres) {
   tag_DXF_LAYER* l = layer("L");
   tag_DXF_DATA* c = chunk(l, 2, 1, 1);
-  *Get_Vertex(c->vertexs, 0) = {0, 0, 1e-10, 5, -3e-10, {}, 0, 0};
-  *Get_Vertex(c->vertexs, 1) = {0, 0, 2, 4, 6, {}, 0, 0};
+  *Get_Vertex(c->vertexs, 0) = {0, 0, 1e-10, 5, -3e-10, 0, 0};
+  *Get_Vertex(c->vertexs, 1) = {0, 0, 2, 4, 6, 0, 0};
   tag_DXF_LAYER* lines = layer("Lines");
   tag_DXF_DATA* p = chunk(lines, 1, 1, 0, false);
-  *Get_Vertex(p->vertexs, 0) = {0, 0, -9e-10, 9e-10, 0, {}, 0, 0};
+  *Get_Vertex(p->vertexs, 0) = {0, 0, -9e-10, 9e-10, 0, 0, 0};
   layer("Empty");
   core->Geometry().Calculate_dwgDXF_Min_Max();
   core->Geometry().Set_objCenterPoint();

@@ -267,6 +267,76 @@ TEST_F(ModelTest, FaceValueBlocksThatCannotBeHadAreReported) {
   core->Storage().Free_Connect_Array(a);
 }
 
+// A vertex's auxiliary triple lives beside the records as the face values
+// do: read as zeros before the first write, carried by every vertex copy
+// (one by one, by runs, into a grown array and its undo copy), zeroed where
+// a vertex without one overwrites one with it; a block that cannot be had is
+// said once.
+TEST_F(ModelTest, VertexTriplesLiveBesideTheRecords) {
+  tag_FVECTORS* a = core->Storage().Alloc_Vertex_Array(3);
+  tag_FVECTORS* b = core->Storage().Alloc_Vertex_Array(5);
+  tag_FVECTORS* plain = core->Storage().Alloc_Vertex_Array(2);
+  ASSERT_TRUE(a && b && plain);
+  EXPECT_FALSE(Has_Vertex_Aux(a));
+  EXPECT_EQ(Vertex_Aux(a, 1).v[2], 0.0);
+  EXPECT_EQ(Vertex_Aux_Set(a, 3), nullptr);
+  EXPECT_EQ(Vertex_Aux_Set(a, -1), nullptr);
+  EXPECT_FALSE(Has_Vertex_Aux(a));
+  double* t = Vertex_Aux_Set(a, 1);
+  ASSERT_NE(t, nullptr);
+  t[0] = -2.5, t[2] = 0.25;
+  Get_Vertex(a, 1)->x = 7;
+  EXPECT_EQ(Vertex_Aux(a, 0).v[2], 0.0);
+  EXPECT_EQ(Vertex_Index(a, Get_Vertex(a, 2)), 2);
+  EXPECT_EQ(Vertex_Index(a, Get_Vertex(b, 0)), -1);
+
+  EXPECT_TRUE(Copy_Vertex(b, 4, a, 1));
+  EXPECT_EQ(Get_Vertex(b, 4)->x, 7.0);
+  EXPECT_EQ(Vertex_Aux(b, 4).v[0], -2.5);
+  EXPECT_TRUE(Copy_Vertex(b, 4, plain, 0));
+  EXPECT_EQ(Vertex_Aux(b, 4).v[0], 0.0);
+  EXPECT_FALSE(Copy_Vertex(b, 5, a, 1));
+  EXPECT_FALSE(Has_Vertex_Aux(plain));
+  EXPECT_EQ(core->Storage().Do_PET_memcpy(0, 3, 1, 0, b, a), 1);
+  EXPECT_EQ(Vertex_Aux(b, 2).v[2], 0.25);
+  EXPECT_EQ(Get_Vertex(b, 2)->x, 7.0);
+  // Within one array, as a compaction moves a survivor down.
+  EXPECT_TRUE(Copy_Vertex(b, 0, b, 2));
+  EXPECT_EQ(Vertex_Aux(b, 0).v[0], -2.5);
+
+  // A chunk's vertices keep their triples when the array grows, and so does
+  // the undo copy taken of them.
+  tag_DXF_DATA* c = mesh(nullptr, 3, 3, 2);
+  Vertex_Aux_Set(c->vertexs, 2)[1] = 3.0;
+  core->Storage().Alloc_and_Set_UndoVertexs(c);
+  EXPECT_EQ(core->Storage().Expand_Vertexs(c, 10), 1);
+  EXPECT_EQ(Vertex_Aux(c->vertexs, 2).v[1], 3.0);
+  EXPECT_EQ(Vertex_Aux(c->undoVertexs, 2).v[1], 3.0);
+  EXPECT_EQ(Vertex_Aux_Set(c->vertexs, c->vertexSize - 1)[1], 0.0);
+  Drop_Vertex_Aux(c->vertexs);
+  EXPECT_FALSE(Has_Vertex_Aux(c->vertexs));
+  EXPECT_EQ(Vertex_Aux(c->vertexs, 2).v[1], 0.0);
+
+  core->quietMode = 1;
+  core->errorCount = 0;
+  core->quietMessage[0] = 0;
+  SetAllocFailure(0, 1);
+  EXPECT_EQ(Vertex_Aux_Set(plain, 1), nullptr);
+  SetAllocFailure(-1, 0);
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_NE(std::strstr(core->quietMessage, "Memory could NOT be allocated"), nullptr);
+  // A copy onto the array then keeps the record and says nothing more.
+  core->quietMessage[0] = 0;
+  EXPECT_FALSE(Copy_Vertex(plain, 1, a, 1));
+  EXPECT_EQ(Get_Vertex(plain, 1)->x, 7.0);
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_EQ(core->quietMessage[0], 0);
+  core->errorCount = 0;
+  core->Storage().Free_Vertex_Array(a);
+  core->Storage().Free_Vertex_Array(b);
+  core->Storage().Free_Vertex_Array(plain);
+}
+
 TEST_F(ModelTest, FindLayerCleansNamesAndCopiesDefaults) {
   tag_DXF_LAYER* wall = layer("WALL");
   EXPECT_EQ(layer("wall", 1), wall);

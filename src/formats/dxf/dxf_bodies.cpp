@@ -17,6 +17,16 @@
 
 namespace {
 
+// A vertex's axis coordinates, kept beside it while a body is laid out.
+// When memory for them runs out (said and counted) a scratch triple stands
+// in, so that the steps run to their end and the read fails as a whole.
+double* Body_Axis(tag_FVECTORS* vs, int i) {
+  static double scratch[3];
+  if (double* a = Vertex_Aux_Set(vs, i)) return a;
+  scratch[0] = scratch[1] = scratch[2] = 0;
+  return scratch;
+}
+
 void Snap8(double& d) {
   if (std::fabs(d) < 1e-8) d = 0;
 }
@@ -35,8 +45,9 @@ void Turn_About_Z(tag_DXF_DATA* c, double degrees, bool axisCoordinates) {
   const double t = -degrees * std::numbers::pi / 180, co = std::cos(t), si = std::sin(t);
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-    double& x = axisCoordinates ? p->aux[0] : p->x;
-    double& y = axisCoordinates ? p->aux[1] : p->y;
+    double* axis = axisCoordinates ? Body_Axis(c->vertexs, i) : nullptr;
+    double& x = axis ? axis[0] : p->x;
+    double& y = axis ? axis[1] : p->y;
     const double a = x, b = y;
     x = a * co - b * si;
     y = a * si + b * co;
@@ -60,9 +71,9 @@ void Restore_Positions(tag_DXF_DATA* c, const std::vector<tag_POYNT>& saved) {
   for (int i = 0; i < c->vertexCount; ++i) {
     tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
     p->x = saved[size_t(i)].x, p->y = saved[size_t(i)].y, p->z = saved[size_t(i)].z;
-    p->aux[0] = p->aux[1] = p->aux[2] = 0;
     p->u = p->v = 0;
   }
+  Drop_Vertex_Aux(c->vertexs);
 }
 
 }  // namespace
@@ -81,8 +92,9 @@ void TRwdxf::Revolve_Region_To_XY_Plane(tag_DXF_DATA* c, tag_POYNT origin, tag_D
     const double x1 = x * cy - z * sy, z1 = x * sy + z * cy;
     x = x1, z = z1;
     const double y2 = y * cx + z * sx, z2 = -y * sx + z * cx;
-    p->aux[0] = x, p->aux[1] = y2, p->aux[2] = z2;
-    for (double& k : p->aux) Snap8(k);
+    double* axis = Body_Axis(c->vertexs, i);
+    axis[0] = x, axis[1] = y2, axis[2] = z2;
+    for (int k = 0; k < 3; ++k) Snap8(axis[k]);
   }
 }
 
@@ -103,8 +115,8 @@ void TRwdxf::Get_Body_Polyline_Center(int n, tag_FVECTORS* vs, int first, tag_PO
 
 void TRwdxf::Set_Body_Polyline_Angles(tag_DXF_DATA* c) {
   for (int i = 0; i < c->vertexCount; ++i) {
-    tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-    p->u = Angle_Of(p->aux[0], p->aux[1]);
+    const tag_VERTEX_AUX axis = Vertex_Aux(c->vertexs, i);
+    Get_Vertex(c->vertexs, i)->u = Angle_Of(axis.v[0], axis.v[1]);
   }
 }
 
@@ -120,7 +132,8 @@ void TRwdxf::Order_Body_Vertices_By_Angle(tag_DXF_DATA* c, int first, int end) {
   int smallest = 0;
   for (int i = 0; i < n; ++i) {
     const tag_FVECTOR* p = Get_Vertex(c->vertexs, first + i);
-    loop[size_t(i)] = {p->x, p->y, p->z, {p->aux[0], p->aux[1], p->aux[2]}, p->u};
+    const tag_VERTEX_AUX axis = Vertex_Aux(c->vertexs, first + i);
+    loop[size_t(i)] = {p->x, p->y, p->z, {axis.v[0], axis.v[1], axis.v[2]}, p->u};
     if (p->u < loop[size_t(smallest)].u) smallest = i;
   }
   std::rotate(loop.begin(), loop.begin() + smallest, loop.end());
@@ -129,7 +142,7 @@ void TRwdxf::Order_Body_Vertices_By_Angle(tag_DXF_DATA* c, int first, int end) {
     tag_FVECTOR* p = Get_Vertex(c->vertexs, first + i);
     const Moved& m = loop[size_t(i)];
     p->x = m.x, p->y = m.y, p->z = m.z;
-    std::memcpy(p->aux, m.aux, sizeof p->aux);
+    std::memcpy(Body_Axis(c->vertexs, first + i), m.aux, sizeof m.aux);
     p->u = m.u;
   }
 }
@@ -368,10 +381,7 @@ void TRwdxf::Do_Body_Cylinder(tag_DXF_DATA* c) {
     }
   }
   for (; slot < N && !loop[small].empty(); ++slot) put(N + slot, loop[small].back());
-  for (int i = 0; i < 2 * N; ++i) {
-    tag_FVECTOR* q = Get_Vertex(c->vertexs, i);
-    q->aux[0] = q->aux[1] = q->aux[2] = 0;
-  }
+  Drop_Vertex_Aux(c->vertexs);
   v.Storage().Free_Vertex_Array(keptVertices);
   v.Storage().Free_Edge_Array(keptEdges);
   v.Storage().Blank_DXF_Common();
@@ -383,15 +393,15 @@ int TRwdxf::Check_Body_Cylinder_Ends(tag_DXF_DATA* c, const tag_BODY_CYLINDER* l
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int end : {a, b})
     for (int i = loops[end].first; i < loops[end].first + loops[end].count; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p->aux[k]), hi[k] = std::max(hi[k], p->aux[k]);
+      const tag_VERTEX_AUX p = Vertex_Aux(c->vertexs, i);
+      for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], p.v[k]), hi[k] = std::max(hi[k], p.v[k]);
     }
   for (int l = 0; l < count; ++l) {
     if (l == a || l == b) continue;
     for (int i = loops[l].first; i < loops[l].first + loops[l].count; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
+      const tag_VERTEX_AUX p = Vertex_Aux(c->vertexs, i);
       for (int k = 0; k < 3; ++k)
-        if (p->aux[k] < lo[k] - 1 || p->aux[k] > hi[k] + 1) return 0;
+        if (p.v[k] < lo[k] - 1 || p.v[k] > hi[k] + 1) return 0;
     }
   }
   return 1;
@@ -502,6 +512,7 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
   const int n = c->vertexCount;
   const int L = int(loops.size());
   auto V = [&](int i) { return Get_Vertex(c->vertexs, i); };
+  auto Height = [&](int i) { return Vertex_Aux(c->vertexs, i).v[2]; };
   const bool firstLower = loops[size_t(ends[0])].height < loops[size_t(ends[1])].height;
   const int lower = firstLower ? ends[0] : ends[1], upper = firstLower ? ends[1] : ends[0];
   std::vector<int> seams;
@@ -529,8 +540,8 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
   }
   int at = 0, e2 = 0;
   auto copy = [&](int from, float add) {
-    tag_FVECTOR* to = Get_Vertex(nv, at++);
-    *to = *V(from);
+    tag_FVECTOR* to = Get_Vertex(nv, at);
+    Copy_Vertex(nv, at++, c->vertexs, from);
     to->u += add;
   };
   auto close_run = [&](int first) {
@@ -553,7 +564,7 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
     part.push_back({s.seamIndex, 360});
     for (int i = s.seamIndex + 1; i <= last; ++i) part.push_back({i, 0});
     part.push_back({s.first, 360});
-    if (!(V(s.seamIndex)->aux[2] < V(last)->aux[2])) std::reverse(part.begin(), part.end());
+    if (!(Height(s.seamIndex) < Height(last))) std::reverse(part.begin(), part.end());
     for (const auto& q : part) copy(q.first, q.second);
   }
   {
@@ -566,7 +577,7 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
     const tag_BODY_CYLINDER& s = loops[size_t(*it)];
     std::vector<int> part;
     for (int i = s.first; i <= s.seamIndex; ++i) part.push_back(i);
-    if (!(V(s.first)->aux[2] > V(s.seamIndex)->aux[2])) std::reverse(part.begin(), part.end());
+    if (!(Height(s.first) > Height(s.seamIndex))) std::reverse(part.begin(), part.end());
     for (int i : part) copy(i, 0);
   }
   close_run(0);
@@ -589,12 +600,12 @@ bool TRwdxf::Unroll_Body_Outline(tag_DXF_DATA* c, std::vector<tag_BODY_CYLINDER>
 void TRwdxf::Flatten_Unrolled_Body(tag_DXF_DATA* c) {
   const int N2 = c->vertexCount;
   auto V = [&](int i) { return Get_Vertex(c->vertexs, i); };
-  const tag_FVECTOR* p0 = V(0);
-  const double perDegree = 2 * std::hypot(p0->aux[0], p0->aux[1]) * std::numbers::pi / 360;
+  const tag_VERTEX_AUX p0 = Vertex_Aux(c->vertexs, 0);
+  const double perDegree = 2 * std::hypot(p0.v[0], p0.v[1]) * std::numbers::pi / 360;
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
   for (int i = 0; i < N2; ++i) {
     tag_FVECTOR* p = V(i);
-    p->x = p->u * perDegree, p->y = 0, p->z = p->aux[2];
+    p->x = p->u * perDegree, p->y = 0, p->z = Vertex_Aux(c->vertexs, i).v[2];
     lo[0] = std::min(lo[0], p->x), hi[0] = std::max(hi[0], p->x);
     lo[1] = std::min(lo[1], p->z), hi[1] = std::max(hi[1], p->z);
   }
@@ -621,7 +632,7 @@ void TRwdxf::Do_Body_Cylinder_With_Holes(tag_DXF_DATA* c, int k) {
   Set_Body_Polyline_Angles(c);
   for (const tag_BODY_CYLINDER& l : loops) Order_Body_Vertices_By_Angle(c, l.first, l.first + l.count);
   Body_Holes_Off_Seam(c, loops);
-  for (tag_BODY_CYLINDER& l : loops) l.height = Get_Vertex(c->vertexs, l.first)->aux[2];
+  for (tag_BODY_CYLINDER& l : loops) l.height = Vertex_Aux(c->vertexs, l.first).v[2];
   if (!Unroll_Body_Outline(c, loops, ends)) return;
   std::vector<tag_POYNT> saved;
   try {

@@ -116,7 +116,7 @@ int TRwdxf::Do_Polyline_Direction_Check(int n, tag_FVECTORS* a, tag_FVECTORS* b,
   const bool match = (closed && all([&](int i) { return i == 0 ? 0 : n - i; })) || all([](int i) { return i; }) ||
                      all([&](int i) { return n - 1 - i; });
   if (!match) return 0;
-  for (int i = 0; i < n; ++i) *Get_Vertex(b, i) = *Get_Vertex(a, i);
+  for (int i = 0; i < n; ++i) Copy_Vertex(b, i, a, i);
   return 1;
 }
 

@@ -28,6 +28,11 @@ struct tag_DXF_COMMON;
 struct tag_DVECTOR;
 struct tag_FVECTOR;
 struct tag_FVECTORS;
+
+// A point of a scan while it is read, with the lower Z of a double-Z scan.
+struct tag_SCAN_POINT {
+  double x, y, z, lowerZ;
+};
 struct tag_EDGES;
 struct tag_DXF_MESH;
 

@@ -11,6 +11,8 @@
 #include "io/byteorder.h"
 #include "model/records.h"
 
+struct tag_SCAN_POINT;
+
 namespace xyz {
 
 constexpr const char* kMagic = "VEXA_XYZ";
@@ -94,7 +96,7 @@ inline uint32_t Binary_U32(const uint8_t* p, bool bigEndian) { return bigEndian 
 // One pass over the lines of a probe scan: counts the points (store null)
 // or stores them in order into *store, as far as it is long. MaxNC keeps
 // the probe's position in `current` across lines and counts its Y lines.
-int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* store, double current[3], int* yLines);
-int ShopBot_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* store);
+int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_SCAN_POINT>* store, double current[3], int* yLines);
+int ShopBot_Pass(const uint8_t* data, int64_t size, std::vector<tag_SCAN_POINT>* store);
 
 }  // namespace xyz

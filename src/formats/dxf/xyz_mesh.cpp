@@ -71,7 +71,7 @@ void TRwdxf::Delete_First_PointCloud_Vertex() {
 }
 
 int TRwdxf::Is_PointCloud_Bad() {
-  std::vector<tag_FVECTOR>& p = xyzScan;
+  std::vector<tag_SCAN_POINT>& p = xyzScan;
   if (p.empty()) return 0;
   if (p.size() < 4) {
     pointCloudMessage = "Too few sample points";
@@ -99,7 +99,7 @@ int TRwdxf::Is_PointCloud_Bad() {
       if (!even) break;
     }
     if (!even || columns < 2 || columns * L != n) return 2;
-    std::vector<tag_FVECTOR> rows(n);
+    std::vector<tag_SCAN_POINT> rows(n);
     for (size_t k = 0; k < n; ++k) rows[k] = p[(k % columns) * L + k / columns];
     if (std::fabs(rows[0].x - rows[1].x) > kSameX && std::fabs(rows[0].y - rows[1].y) <= kRowTolerance) {
       p.swap(rows);
@@ -118,14 +118,14 @@ int TRwdxf::Is_PointCloud_Bad() {
 namespace {
 // A GeoGratis scan in degrees becomes metres east and north of its lowest
 // corner; a scan already past the degree ranges is left as it is.
-void Scan_Degrees_To_Metres(std::vector<tag_FVECTOR>& p) {
+void Scan_Degrees_To_Metres(std::vector<tag_SCAN_POINT>& p) {
   double lonLow = p[0].x, lonHigh = p[0].x, latLow = p[0].y, latHigh = p[0].y;
-  for (const tag_FVECTOR& q : p) {
+  for (const tag_SCAN_POINT& q : p) {
     lonLow = std::min(lonLow, q.x), lonHigh = std::max(lonHigh, q.x);
     latLow = std::min(latLow, q.y), latHigh = std::max(latHigh, q.y);
   }
   if (lonLow >= -180 && lonHigh <= 180 && latLow >= -90 && latHigh <= 90)
-    for (tag_FVECTOR& q : p) {
+    for (tag_SCAN_POINT& q : p) {
       const double x = TGeometryPart::Calculate_geoDistance(q.y, lonLow, q.y, q.x);
       q.y = TGeometryPart::Calculate_geoDistance(latLow, lonLow, q.y, lonLow);
       q.x = x;
@@ -135,7 +135,7 @@ void Scan_Degrees_To_Metres(std::vector<tag_FVECTOR>& p) {
 // The first point of each row (runs of points within the tolerance of the
 // run's first Y), then the point count; a row stepping both ways is put in
 // X order.
-std::vector<int> Scan_Rows(std::vector<tag_FVECTOR>& p) {
+std::vector<int> Scan_Rows(std::vector<tag_SCAN_POINT>& p) {
   const int64_t n = int64_t(p.size());
   std::vector<int> rows;
   rows.push_back(0);
@@ -153,7 +153,7 @@ std::vector<int> Scan_Rows(std::vector<tag_FVECTOR>& p) {
     }
     if (forward && backward)
       std::stable_sort(p.begin() + rows[r], p.begin() + rows[r + 1],
-                       [](const tag_FVECTOR& a, const tag_FVECTOR& b) { return a.x < b.x - 1e-9; });
+                       [](const tag_SCAN_POINT& a, const tag_SCAN_POINT& b) { return a.x < b.x - 1e-9; });
   }
   return rows;
 }
@@ -162,7 +162,7 @@ std::vector<int> Scan_Rows(std::vector<tag_FVECTOR>& p) {
 // Measured once the rows are in X order.
 // A row of k points has k - 1 steps (k steps would make the two-point rows'
 // own cells count as gaps).
-double Scan_Row_Spacing(const std::vector<tag_FVECTOR>& p, const std::vector<int>& rows) {
+double Scan_Row_Spacing(const std::vector<tag_SCAN_POINT>& p, const std::vector<int>& rows) {
   const int rowCount = int(rows.size()) - 1;
   double spacing = 0;
   int64_t best = 0;
@@ -178,7 +178,7 @@ double Scan_Row_Spacing(const std::vector<tag_FVECTOR>& p, const std::vector<int
 }
 
 // Serpentine: even rows ascending, odd rows descending.
-void Scan_Serpentine(std::vector<tag_FVECTOR>& p, const std::vector<int>& rows) {
+void Scan_Serpentine(std::vector<tag_SCAN_POINT>& p, const std::vector<int>& rows) {
   const int rowCount = int(rows.size()) - 1;
   bool ascending = true;
   for (int r = 0; r < rowCount; ++r) {
@@ -253,7 +253,7 @@ void TRwdxf::Convert_PointCloud_To_3D() {
   TVexaBase& v = *vexa_;
   scanChunk_ = nullptr;
   if (v.errorCount || xyzScan.empty()) return;
-  std::vector<tag_FVECTOR>& p = xyzScan;
+  std::vector<tag_SCAN_POINT>& p = xyzScan;
   if (v.importFileKind == kKindGeoGratis) Scan_Degrees_To_Metres(p);
   v.SetStatusbarText("Converting Point Cloud To 3D Mesh");
   pointCloudMessage = nullptr;
@@ -301,13 +301,18 @@ void TRwdxf::Convert_PointCloud_To_3D() {
     faceCount += std::max<int64_t>(k - 2, 0);
   }
   if (!Dxf_Alloc(v, c, n, edgeCount, faceCount)) return;
+  // A lower Z goes beside its vertex; the chunk keeps a block of them only
+  // for a scan that has one.
   for (int64_t i = 0; i < n; ++i)
     if (tag_FVECTOR* q = Get_Vertex(c->vertexs, int(i))) {
-      const int32_t keep = q->work;
-      *q = p[size_t(i)];
-      q->work = keep;
+      const tag_SCAN_POINT& s = p[size_t(i)];
+      q->x = s.x, q->y = s.y, q->z = s.z;
+      if (s.lowerZ == 0 && !std::signbit(s.lowerZ)) continue;
+      double* lower = Vertex_Aux_Set(c->vertexs, int(i));
+      if (!lower) return;
+      lower[2] = s.lowerZ;
     }
-  std::vector<tag_FVECTOR>().swap(xyzScan);
+  std::vector<tag_SCAN_POINT>().swap(xyzScan);
   scanChunk_ = c;
 
   const int64_t faces = Zip_Scan_Strips(v, c, rows, edgeCount, faceCount);
@@ -323,7 +328,8 @@ void TRwdxf::Create_DoubleZ_Holes() {
   std::vector<uint8_t> same(size_t(c->vertexCount), 0);
   int marked = 0;
   for (int i = 0; i < c->vertexCount; ++i)
-    if (const tag_FVECTOR* q = Get_Vertex(c->vertexs, i); q && q->z == q->aux[2]) same[size_t(i)] = 1, ++marked;
+    if (const tag_FVECTOR* q = Get_Vertex(c->vertexs, i); q && q->z == Vertex_Aux(c->vertexs, i).v[2])
+      same[size_t(i)] = 1, ++marked;
   if (marked < 3) return;
   auto is_same = [&](int k) { return k < 0 || k >= c->vertexCount || same[size_t(k)]; };
   bool cleared = false;

@@ -36,7 +36,7 @@ void Each_Line(const uint8_t* data, int64_t size, Take take) {
 
 namespace xyz {
 
-int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* store, double current[3], int* yLines) {
+int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_SCAN_POINT>* store, double current[3], int* yLines) {
   int state = 0, points = 0;
   *yLines = 0;
   Each_Line(data, size, [&](std::string line) {
@@ -70,7 +70,7 @@ int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* stor
     // A line without Z still moves the probe along its axis; the height stays.
     current[isX ? 0 : 1] = my_atof_d(line.c_str() + 1);
     if (index < int(store->size())) {
-      tag_FVECTOR& p = (*store)[size_t(index)];
+      tag_SCAN_POINT& p = (*store)[size_t(index)];
       p.x = current[0], p.y = current[1], p.z = current[2];
     }
     return true;
@@ -78,7 +78,7 @@ int MaxNC_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* stor
   return points;
 }
 
-int ShopBot_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* store) {
+int ShopBot_Pass(const uint8_t* data, int64_t size, std::vector<tag_SCAN_POINT>* store) {
   int points = 0;
   Each_Line(data, size, [&](const std::string& line) {
     const char* tokens[5] = {};
@@ -90,7 +90,7 @@ int ShopBot_Pass(const uint8_t* data, int64_t size, std::vector<tag_FVECTOR>* st
     if (count < 4 || my_stricmp(tokens[0], "M3") != 0) return true;
     const int index = points++;
     if (store && index < int(store->size())) {
-      tag_FVECTOR& p = (*store)[size_t(index)];
+      tag_SCAN_POINT& p = (*store)[size_t(index)];
       p.x = my_atof_d(tokens[1]), p.y = my_atof_d(tokens[2]), p.z = my_atof_d(tokens[3]);
     }
     return true;
@@ -104,7 +104,7 @@ void TRwdxf::Begin_Point_Cloud_Read() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
   xyzMeshReading = 0;
   m->dxfExtrude = m->dxfClosePolyline = m->dxfNoCheckPLine = m->dxfJoinOpenPLine = 0;
-  std::vector<tag_FVECTOR>().swap(xyzScan);
+  std::vector<tag_SCAN_POINT>().swap(xyzScan);
   if (m->dxfPointArray) vexa_->Storage().Free_Vertex_Array(m->dxfPointArray);
   m->dxfPointArray = nullptr;
   m->dxfPointTotal = 0;
@@ -112,7 +112,7 @@ void TRwdxf::Begin_Point_Cloud_Read() {
 
 void TRwdxf::End_Point_Cloud_Read() {
   tag_OBJECT_DATA* m = vexa_->currentModel;
-  std::vector<tag_FVECTOR>().swap(xyzScan);
+  std::vector<tag_SCAN_POINT>().swap(xyzScan);
   if (m->dxfPointArray) vexa_->Storage().Free_Vertex_Array(m->dxfPointArray);
   m->dxfPointArray = nullptr;
   m->dxfPointTotal = 0;
@@ -139,7 +139,7 @@ void TRwdxf::Read_DXF_PointCloud_File(const char* path) {
     xyzScan.resize(size_t(m->dxfPointTotal));
     for (int i = 0; i < m->dxfPointTotal; ++i)
       if (const tag_FVECTOR* p = Get_Vertex(m->dxfPointArray, i)) {
-        tag_FVECTOR& q = xyzScan[size_t(i)];
+        tag_SCAN_POINT& q = xyzScan[size_t(i)];
         q.x = p->x, q.y = p->y, q.z = p->z;
       }
     Convert_PointCloud_To_3D();
@@ -160,14 +160,14 @@ void TRwdxf::Read_Probe_File(const char* path, bool maxnc) {
   const int64_t size = inBuffer.size;
   double current[3] = {0, 0, 0};
   int yLines = 0;
-  auto pass = [&](std::vector<tag_FVECTOR>* store) {
+  auto pass = [&](std::vector<tag_SCAN_POINT>* store) {
     return maxnc ? xyz::MaxNC_Pass(data, size, store, current, &yLines) : xyz::ShopBot_Pass(data, size, store);
   };
   auto enough = [&](int points) { return points >= 4 && (!maxnc || yLines >= 2); };
   const int counted = pass(nullptr);
   bool built = false;
   if (enough(counted)) {
-    xyzScan.assign(size_t(counted), tag_FVECTOR{});
+    xyzScan.assign(size_t(counted), tag_SCAN_POINT{});
     built = enough(pass(&xyzScan));
   }
   v.Display_Msg_PercentRead_CheckAbort(int(size / 1024), int(size / 1024));

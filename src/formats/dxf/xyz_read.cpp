@@ -371,13 +371,13 @@ void TRwdxf::Mesh_XYZ_Scan(std::vector<double>& values) {
     Let_Go_Xyz_Grid(*this);
     return Refuse_Xyz(v, "The file holds more points than one object can.");
   }
-  xyzScan.assign(count, tag_FVECTOR{});
+  xyzScan.assign(count, tag_SCAN_POINT{});
   for (size_t i = 0; i < count; ++i) {
-    tag_FVECTOR& p = xyzScan[i];
+    tag_SCAN_POINT& p = xyzScan[i];
     p.x = values[i * perPoint];
     p.y = values[i * perPoint + 1];
     p.z = values[i * perPoint + 2];
-    if (perPoint == 4) p.aux[2] = values[i * perPoint + 3];
+    if (perPoint == 4) p.lowerZ = values[i * perPoint + 3];
   }
   std::vector<double>().swap(values);
   tag_DXF_DATA* made = nullptr;

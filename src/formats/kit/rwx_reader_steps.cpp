@@ -180,10 +180,10 @@ void Finish_Read(TVexaBase& v, std::vector<tag_DXF_DATA*>* chunks, bool pelvisNa
     if (!l || !c->vertexs) continue;
     float* e = l->origLD.emissiveRGB;
     if (e[0] != 0 || e[1] != 0 || e[2] != 0) continue;
-    for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-      if (p->aux[0] != 0 || p->aux[1] != 0 || p->aux[2] != 0) {  // a NaN counts as lit
-        for (int k = 0; k < 3; ++k) e[k] = l->tempLD.emissiveRGB[k] = float(p->aux[k]);
+    for (int i = 0; Has_Vertex_Aux(c->vertexs) && i < c->vertexCount; ++i) {
+      const tag_VERTEX_AUX p = Vertex_Aux(c->vertexs, i);
+      if (p.v[0] != 0 || p.v[1] != 0 || p.v[2] != 0) {  // a NaN counts as lit
+        for (int k = 0; k < 3; ++k) e[k] = l->tempLD.emissiveRGB[k] = float(p.v[k]);
         break;
       }
     }

@@ -263,8 +263,11 @@ bool TRwlw::PolsDecode::Fill_Vertices() {
   if (normVmap && wantNormals) {
     m->vertexNormalsInVertices = 1;
     for (int32_t e = 0; e < normVmap->entryCount; ++e)
-      if (tag_FVECTOR* p = normVmap->pointIndex[e] < uint32_t(m->pfVertexCount) ? V(int(normVmap->pointIndex[e])) : nullptr)
-        for (int k = 0; k < 3; ++k) p->aux[k] = normVmap->normal[e][k];
+      if (normVmap->pointIndex[e] < uint32_t(m->pfVertexCount) && V(int(normVmap->pointIndex[e]))) {
+        double* normal = Vertex_Aux_Set(m->pfVertices, int(normVmap->pointIndex[e]));
+        if (!normal) return false;
+        for (int k = 0; k < 3; ++k) normal[k] = normVmap->normal[e][k];
+      }
   }
 
   if (list.cloudData) {
@@ -378,12 +381,17 @@ void TRwlw::PolsDecode::Build_Polygon(int p, const tag_LWO2_VMAD_TXUV_LIST* txuv
       std::memcpy(&m->rgbaList[i], colourVmad->rgba[k], sizeof(tag_RGBA));
     });
   }
-  if (haveNormRanges && normVmad) {
+  // The vertices' triples are made once, for the first polygon that has
+  // normals of its own (a failure is said and counted there).
+  const bool normals = haveNormRanges && normVmad &&
+                       (Has_Vertex_Aux(m->pfVertices) || (!v.errorCount && Vertex_Aux_Set(m->pfVertices, 0)));
+  if (normals) {
     normRanges.Each(normVmad, p, [&](int32_t k) {
       const uint32_t i = normVmad->pointIndex[k];
       if (i >= uint32_t(m->pfVertexCount)) return;
-      tag_FVECTOR* q = V(int(i));
-      for (int j = 0; j < 3; ++j) saved[i].normal[j] = float(q->aux[j]), q->aux[j] = normVmad->normal[k][j];
+      double* normal = V(int(i)) ? Vertex_Aux_Set(m->pfVertices, int(i)) : nullptr;
+      if (!normal) return;
+      for (int j = 0; j < 3; ++j) saved[i].normal[j] = float(normal[j]), normal[j] = normVmad->normal[k][j];
     });
   }
   e = v.Geometry().Examine_LW_Surface(&polygon, e);
@@ -400,11 +408,12 @@ void TRwlw::PolsDecode::Build_Polygon(int p, const tag_LWO2_VMAD_TXUV_LIST* txuv
       if (i < uint32_t(m->pfVertexCount) && i < uint32_t(m->rgbaCount))
         std::memcpy(&m->rgbaList[i], saved[i].rgba, sizeof saved[i].rgba);
     });
-  if (haveNormRanges && normVmad)
+  if (normals)
     normRanges.Each(normVmad, p, [&](int32_t k) {
       const uint32_t i = normVmad->pointIndex[k];
-      if (i < uint32_t(m->pfVertexCount))
-        for (int j = 0; j < 3; ++j) V(int(i))->aux[j] = saved[i].normal[j];
+      if (i >= uint32_t(m->pfVertexCount) || !V(int(i))) return;
+      if (double* normal = Vertex_Aux_Set(m->pfVertices, int(i)))
+        for (int j = 0; j < 3; ++j) normal[j] = saved[i].normal[j];
     });
 }
 

@@ -393,7 +393,15 @@ void TRwrwx::Finish_Clump(Clump* c) {
       p->mark = q.uv ? 1 : 0;
       p->u = q.u;
       p->v = q.v;
-      for (int k = 0; k < 3; ++k) p->aux[k] = q.prelight[k];
+      // Only a vertex with prelight gives the chunk its block of triples.
+      static const double kUnlit[3] = {0, 0, 0};
+      if (std::memcmp(q.prelight, kUnlit, sizeof kUnlit) == 0) continue;
+      double* lit = Vertex_Aux_Set(chunk->vertexs, int(i));
+      if (!lit) {
+        Fail("Trouble or Out of Memory");
+        return;
+      }
+      for (int k = 0; k < 3; ++k) lit[k] = q.prelight[k];
     }
     std::vector<const rwx::Polygon*> list;
     for (const auto& p : polygons) list.push_back(&p);

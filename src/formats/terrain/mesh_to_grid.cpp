@@ -428,14 +428,21 @@ bool Sample_Mesh_To_Dem_Grid(TVexaBase& v, tag_OBJECT_DATA* m, tag_FVECTORS* sam
     }
     grid = copy.data();
   }
+  // Each sample's place in the grid, from 0 to 1 across, beside it.
   for (int j = 0; j < R; ++j)
     for (int i = 0; i < C; ++i) {
-      tag_FVECTOR& p = grid[int64_t(j) * C + i];
+      const int at = j * C + i;
+      tag_FVECTOR& p = grid[at];
       p.x = v.TerrainFormats().m2dMinX + double(i) * sx + (i == C - 1 ? v.TerrainFormats().m2dRestX : 0);
       p.y = v.TerrainFormats().m2dMinY + double(j) * sy + (j == R - 1 ? v.TerrainFormats().m2dRestY : 0);
       p.z = v.TerrainFormats().m2dMinZ;
-      p.aux[0] = double(i) / double(C - 1);
-      p.aux[1] = double(j) / double(R - 1);
+      double* place = Vertex_Aux_Set(samples, at);
+      if (!place) {
+        v.Storage().Free_Vertex_Array(samples);
+        return false;
+      }
+      place[0] = double(i) / double(C - 1);
+      place[1] = double(j) / double(R - 1);
     }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!Takes_Part(c)) continue;

@@ -11,6 +11,7 @@
 #include "model/chunk_walks.h"
 #include "model/keep_values.h"
 #include "model/mystring.h"
+#include "model/paged.h"
 #include "model/paged_at.h"
 #include "render/render_part.h"
 #include "textures/layer_texture_edits.h"
@@ -54,6 +55,23 @@ void UvEachVertex(tag_OBJECT_DATA* m, F f) {
     const auto verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
     for (int i = 0; i < verts.n; ++i)
       if (tag_FVECTOR* v = verts(i)) f(*v);
+  }
+}
+
+// Each mesh vertex with its kept coordinates, which `make` gives every
+// vertex; otherwise a chunk without them is left as it is. Memory running
+// out stops a chunk's walk (said and counted).
+template <class F>
+void UvEachKept(tag_OBJECT_DATA* m, bool make, F f) {
+  for (tag_DXF_DATA* c = m ? m->firstDXF : nullptr; c; c = c->next) {
+    if (!Is_Mesh_Chunk(c) || (!make && !Has_Vertex_Aux(c->vertexs))) continue;
+    const auto verts = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    for (int i = 0; i < verts.n; ++i)
+      if (tag_FVECTOR* v = verts(i)) {
+        double* kept = Vertex_Aux_Set(c->vertexs, i);
+        if (!kept) break;
+        f(*v, kept);
+      }
   }
 }
 }  // namespace
@@ -272,7 +290,7 @@ void TCreateUVDialog::Form_Setup() {
   core->valueSteps.createUV = kUvSteps[0];
   stepIndex = 1;
   // The coordinates as the page found them, for Restore and for leaving.
-  UvEachVertex(core->currentModel, [](tag_FVECTOR& v) { v.aux[0] = v.x, v.aux[1] = v.y, v.aux[2] = v.z; });
+  UvEachKept(core->currentModel, true, [](tag_FVECTOR& v, double* kept) { kept[0] = v.x, kept[1] = v.y, kept[2] = v.z; });
   Set_All_Radio_Buttons();
   updatingControls = 0;
   AssignFont();
@@ -534,7 +552,7 @@ void TCreateUVDialog::Restore_Vertex_Coordinates() {
   tag_OBJECT_DATA* m = core->currentModel;
   if (!m) return;
   core->SetCursor_ScreenBusy();
-  UvEachVertex(m, [](tag_FVECTOR& v) { v.x = v.aux[0], v.y = v.aux[1], v.z = v.aux[2]; });
+  UvEachKept(m, false, [](tag_FVECTOR& v, double* kept) { v.x = kept[0], v.y = kept[1], v.z = kept[2]; });
   core->Geometry().Calculate_dwgDXF_Min_Max();
   core->Geometry().Set_objCenterPoint();
   core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);

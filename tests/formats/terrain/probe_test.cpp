@@ -21,18 +21,18 @@ struct ScanPoint {
 std::vector<ScanPoint> MaxNC(const std::string& text, int* yLines) {
   const auto* data = reinterpret_cast<const uint8_t*>(text.data());
   double current[3] = {0, 0, 0};
-  std::vector<tag_FVECTOR> store(size_t(xyz::MaxNC_Pass(data, int64_t(text.size()), nullptr, current, yLines)));
+  std::vector<tag_SCAN_POINT> store(size_t(xyz::MaxNC_Pass(data, int64_t(text.size()), nullptr, current, yLines)));
   xyz::MaxNC_Pass(data, int64_t(text.size()), &store, current, yLines);
   std::vector<ScanPoint> out;
-  for (const tag_FVECTOR& p : store) out.push_back({p.x, p.y, p.z});
+  for (const tag_SCAN_POINT& p : store) out.push_back({p.x, p.y, p.z});
   return out;
 }
 std::vector<ScanPoint> ShopBot(const std::string& text) {
   const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-  std::vector<tag_FVECTOR> store(size_t(xyz::ShopBot_Pass(data, int64_t(text.size()), nullptr)));
+  std::vector<tag_SCAN_POINT> store(size_t(xyz::ShopBot_Pass(data, int64_t(text.size()), nullptr)));
   xyz::ShopBot_Pass(data, int64_t(text.size()), &store);
   std::vector<ScanPoint> out;
-  for (const tag_FVECTOR& p : store) out.push_back({p.x, p.y, p.z});
+  for (const tag_SCAN_POINT& p : store) out.push_back({p.x, p.y, p.z});
   return out;
 }
 void ExpectPoints(const std::vector<ScanPoint>& got, const std::vector<ScanPoint>& want, const std::string& label) {
