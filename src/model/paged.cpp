@@ -243,32 +243,8 @@ bool Face_Extra_Put(tag_CONNECTS* a, int i, const tag_FACE_EXTRA& x) {
   return true;
 }
 
-namespace {
-template <class A>
-int Record_Index(const A* a, const typename A::Element* record) {
-  using E = typename A::Element;
-  if (!a || !record) return -1;
-  const auto at = reinterpret_cast<uintptr_t>(record);
-  if (a->block) {
-    const auto first = reinterpret_cast<uintptr_t>(a->block);
-    if (at < first || (at - first) % sizeof(E)) return -1;
-    const uintptr_t i = (at - first) / sizeof(E);
-    return i < uintptr_t(a->blockCount) ? int(i) : -1;
-  }
-  int index = 0;
-  for (int p = 0; p < a->GetCount(); ++p) {
-    const tag_ELEMENT_PAGE* page = a->pageBlock + p;
-    if (!page->data) return -1;
-    const auto first = reinterpret_cast<uintptr_t>(page->data);
-    if (at >= first && at < first + sizeof(E) * uintptr_t(page->count))
-      return (at - first) % sizeof(E) ? -1 : index + int((at - first) / sizeof(E));
-    index += page->count;
-  }
-  return -1;
-}
-}  // namespace
 
-int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) { return Record_Index(a, face); }
+int Face_Index(const tag_CONNECTS* a, const tag_CONNECT* face) { return Paged_Index(a, face); }
 
 tag_FACE_EXTRA Face_Extra(const tag_CONNECTS* a, const tag_CONNECT* face) {
   if (!a || !(a->extras || a->colours)) return {};
@@ -325,7 +301,7 @@ void Drop_Vertex_Aux(tag_FVECTORS* a) {
   a->aux = nullptr;
 }
 
-int Vertex_Index(const tag_FVECTORS* a, const tag_FVECTOR* vertex) { return Record_Index(a, vertex); }
+int Vertex_Index(const tag_FVECTORS* a, const tag_FVECTOR* vertex) { return Paged_Index(a, vertex); }
 
 bool Copy_Vertex(tag_FVECTORS* toArray, int to, const tag_FVECTORS* fromArray, int from) {
   tag_FVECTOR* d = GetElement(toArray, to);

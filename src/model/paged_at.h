@@ -48,3 +48,27 @@ tag_ELEMENT_PAGE Paged_Page(const A* array, int p) {
   const int first = p * A::kPageSize, left = array->blockCount - first;
   return {left < A::kPageSize ? left : A::kPageSize, static_cast<typename A::Element*>(array->block) + first};
 }
+
+// Index of a record of the array, or -1 for a pointer that is not one.
+template <class A>
+int Paged_Index(const A* array, const typename A::Element* record) {
+  using E = typename A::Element;
+  if (!array || !record) return -1;
+  const auto at = reinterpret_cast<uintptr_t>(record);
+  if (array->block) {
+    const auto first = reinterpret_cast<uintptr_t>(array->block);
+    if (at < first || (at - first) % sizeof(E)) return -1;
+    const uintptr_t i = (at - first) / sizeof(E);
+    return i < uintptr_t(array->blockCount) ? int(i) : -1;
+  }
+  int index = 0;
+  for (int p = 0; p < array->pageCount; ++p) {
+    const tag_ELEMENT_PAGE& page = array->pageBlock[p];
+    if (!page.data) return -1;
+    const auto first = reinterpret_cast<uintptr_t>(page.data);
+    if (at >= first && at < first + sizeof(E) * uintptr_t(page.count))
+      return (at - first) % sizeof(E) ? -1 : index + int((at - first) / sizeof(E));
+    index += page.count;
+  }
+  return -1;
+}

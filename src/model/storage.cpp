@@ -198,25 +198,11 @@ void TStoragePart::Check_Quad_Count(tag_DXF_DATA* c) {
 }
 
 namespace {
+// A record's index among the chunk's first `count`, or -1.
 template <class A, class E>
-int Position(A* array, E* record, int count, E* (*get)(A*, int)) {
-  if (!array || array->GetCount() == 0 || !record) return -1;
-  int index = 0;
-  bool found = false;
-  for (int p = 0; p < array->GetCount(); ++p) {
-    const tag_ELEMENT_PAGE page = Paged_Page(array, p);
-    if (!page.data || page.count == 0) continue;
-    const char* first = static_cast<const char*>(page.data);
-    const char* r = reinterpret_cast<const char*>(record);
-    if (r >= first && r < first + sizeof(E) * size_t(page.count)) {
-      index += int((r - first) / ptrdiff_t(sizeof(E)));
-      found = true;
-      break;
-    }
-    index += page.count;
-  }
-  if (!found || index >= count || get(array, index) != record) return -1;
-  return index;
+int Position(A* array, E* record, int count) {
+  const int i = Paged_Index(array, record);
+  return i < count ? i : -1;
 }
 
 // Moves records [index, count) one place up (count - 1 becomes count).
@@ -242,12 +228,12 @@ void ShiftDown(A* array, int index, int count, E* (*get)(A*, int)) {
 
 int TStoragePart::Vertex_Position(tag_DXF_DATA* c, tag_FVECTOR* record) {
   if (!c) return -1;
-  return Position(c->vertexs, record, c->vertexCount, &Get_Vertex);
+  return Position(c->vertexs, record, c->vertexCount);
 }
 
 int TStoragePart::Edge_Position(tag_DXF_DATA* c, tag_EDGE* record) {
   if (!c) return -1;
-  return Position(c->edges, record, c->edgeCount, &Get_Edge);
+  return Position(c->edges, record, c->edgeCount);
 }
 
 tag_FVECTOR* TStoragePart::Insert_Vertex(tag_DXF_DATA* c, int index, int grow) {
