@@ -287,10 +287,13 @@ void TExtrude::Join_Bitmap_Holes() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   std::vector<TBitmapBox> boxes;
-  // Room for every chunk made, so the boxes are not copied as they grow;
-  // only a hint.
+  // Room for the outlines of the list, so the boxes are not copied as they
+  // grow; only a hint. (The model's chunk count takes in every index traced
+  // so far: room for that would be fresh pages at every index.)
+  size_t outlines = 0;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++outlines;
   try {
-    boxes.reserve(size_t(std::max(m->dxfCount, 0)));
+    boxes.reserve(outlines);
   } catch (const std::exception&) {
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
