@@ -217,6 +217,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
     }
   };
   std::vector<int32_t> starts;
+  std::vector<TBitmapBox> boxes;
   for (int i = v.Extrude().decode0 ? 0 : 1; i < C; ++i) {
     std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
     v.Display_InMsg1(text);
@@ -226,7 +227,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
       v.Display_InMsg1(text);
       pixels.Fill(i, arrays.grid, 1);
       pixels.Mark(i, arrays.grid, &starts);
-      Create_Bitmap_Outline(i, arrays.grid, starts);
+      Create_Bitmap_Outline(i, arrays.grid, starts, boxes);
       // Each index's outlines wait aside, so the next index's joining sees only its own.
       if (tag_DXF_DATA* first = m->firstDXF) {
         if (tracedLast) {
