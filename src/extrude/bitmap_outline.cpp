@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <exception>
+#include <new>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -32,6 +32,14 @@ constexpr int kDc[4] = {0, 1, 0, -1};
 constexpr int16_t kIndexPens[11] = {1, 2, 4, 6, 7, 9, 10, 12, 14, 15, 0};
 
 bool Walkable(signed char cell) { return cell == kBoundary || cell == kCounted; }
+
+TBitmapBox Empty_Box(tag_DXF_DATA* chunk, size_t order, bool outer) {
+  return {1e300, -1e300, 1e300, -1e300, chunk, uint32_t(order), outer, false};
+}
+void Box_Take(TBitmapBox& b, const tag_FVECTOR* p) {
+  b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
+  b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
+}
 
 // The chunk, made at the head of the main list, goes to its end behind the
 // outlines already traced; `tail` is that end.
@@ -92,7 +100,8 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
   return layer;
 }
 
-void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts) {
+void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts,
+                                     std::vector<TBitmapBox>& boxes) {
   TVexaBase& v = *vexa_;
   const tag_INPUTMAP8& map = v.input8Picture;
   if (!map.pixels || !grid) return;
@@ -102,8 +111,30 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   // A walk passes each pixel edge at most twice; more steps than that is a
   // grid no fill could make, and it ends there as an open walk.
   const int64_t stepLimit = 2 * int64_t(X) * Y;
+  // Each outline's box is taken as its corners are copied; chunks already in
+  // the list (none, as the tracing is called) get theirs first.
+  const bool joining = v.Extrude().joinOutlines != 0;
+  boxes.clear();
+  auto keep = [&](const TBitmapBox& b) {
+    try {
+      boxes.push_back(b);
+      return true;
+    } catch (const std::bad_alloc&) {
+      v.Display_OutOfMemory_Msg64("Outline Boxes", uint64_t(boxes.size() + 1) * sizeof(TBitmapBox));
+      ++v.errorCount;
+      return false;
+    }
+  };
   tag_DXF_DATA* tail = m->firstDXF;
-  while (tail && tail->next) tail = tail->next;
+  size_t before = 0;  // boxes of the chunks already in the list
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next, ++before) {
+    tail = c;
+    if (!joining) continue;
+    TBitmapBox b = Empty_Box(c, boxes.size(), c->pen == 0);
+    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    for (int i = 0; i < c->vertexCount; ++i) Box_Take(b, P(i));
+    if (!keep(b)) return;
+  }
   int64_t walks = 0;
   // Each boundary is recorded and cut down to its corners in one reused
   // walk, and only its corners are kept in a chunk of its own: a walk is
@@ -236,10 +267,12 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
           if (v.errorCount) return;
           const auto From = Paged_At<tag_FVECTORS>{corners->vertexs, corners->vertexCount}.Now();
           const auto To = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+          TBitmapBox box = Empty_Box(chunk, boxes.size(), true);
           for (int i = 0; i < chunk->vertexCount; ++i) {
             const tag_FVECTOR* from = From(i);
             tag_FVECTOR* to = To(i);
             to->x = from->x, to->y = from->y, to->z = from->z;
+            Box_Take(box, to);
           }
           const int n = chunk->vertexCount;
           chunk->edgeCount = closed ? n : n > 0 ? n - 1 : 0;
@@ -254,24 +287,33 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
           }
           if (closed && n > 2) {
             chunk->entityType = kDxfExtrudeOutline;
-            // Index pixels left of a start corner mean the walk went round a hole.
-            chunk->pen = cell(r0, c0 - 1) != kEmpty ? 1 : 0;
+            // Index pixels left of a start corner mean the walk went round a
+            // hole. The joining keeps the mark in the box and clears the pen.
+            const bool hole = cell(r0, c0 - 1) != kEmpty;
+            if (joining)
+              box.outer = !hole;
+            else
+              chunk->pen = hole ? 1 : 0;
           }
+          if (joining && !keep(box)) return;
         }
       }
     }
   }
 
-  if (m->firstDXF && m->firstDXF->next && v.Extrude().joinOutlines) Join_Bitmap_Holes();
+  if (!joining) return;
+  if (m->firstDXF && m->firstDXF->next) {
+    // The outlines that were there take their hole marks off too.
+    for (size_t k = 0; k < before; ++k) boxes[k].chunk->pen = 0;
+    Join_Bitmap_Holes(boxes);
+  } else {
+    // Nothing to join: a hole keeps its mark.
+    for (size_t k = before; k < boxes.size(); ++k)
+      if (!boxes[k].outer) boxes[k].chunk->pen = 1;
+  }
 }
 
 namespace {
-struct TBitmapBox {
-  double minX, maxX, minY, maxY;
-  tag_DXF_DATA* chunk;
-  uint32_t order;  // place in the chunk list, which breaks ties
-  bool outer, done;
-};
 bool Bitmap_Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
   return in.minX > out.minX && in.maxX < out.maxX && in.minY > out.minY && in.maxY < out.maxY;
 }
@@ -283,27 +325,8 @@ bool Bitmap_Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
 // innermost outer outline of a nest takes its holes first, each the first
 // in that order whose box lies inside its box; a hole that cannot be joined
 // stays an outline of its own.
-void TExtrude::Join_Bitmap_Holes() {
+void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  std::vector<TBitmapBox> boxes;
-  // Room for every chunk made, so the boxes are not copied as they grow;
-  // only a hint.
-  try {
-    boxes.reserve(size_t(std::max(m->dxfCount, 0)));
-  } catch (const std::exception&) {
-  }
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-    TBitmapBox b{1e300, -1e300, 1e300, -1e300, c, uint32_t(boxes.size()), c->pen == 0, false};
-    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-    for (int i = 0; i < c->vertexCount; ++i) {
-      const tag_FVECTOR* p = P(i);
-      b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
-      b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
-    }
-    c->pen = 0;
-    boxes.push_back(b);
-  }
   // Sorted in place: a stable sort's buffer would be as large again.
   std::sort(boxes.begin(), boxes.end(), [](const TBitmapBox& a, const TBitmapBox& b) {
     if (a.minX != b.minX) return a.minX < b.minX;

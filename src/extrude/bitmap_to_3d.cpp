@@ -186,7 +186,38 @@ void TExtrude::Make_Outline_From_Bitmap() {
 
   tag_DXF_DATA *traced = nullptr, *tracedLast = nullptr;
   bool failed = false;
+  // Outlines go into model units, and into the model's box, index by index
+  // while their blocks are still in the cache: a pass over all of them
+  // afterwards would fetch every block again.
+  const double s = v.inputScale;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool boxed = false;
+  // The layers of the list's runs of chunks, for the pens at the end.
+  std::vector<tag_DXF_LAYER*> runs;
+  bool runsKept = true;
+  auto place = [&](tag_DXF_DATA* c) {
+    if (c->layer && runsKept && (runs.empty() || c->layer != runs.back())) {
+      try {
+        runs.push_back(c->layer);
+      } catch (const std::bad_alloc&) {
+        runsKept = false;
+      }
+    }
+    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    for (int i = 0; i < c->vertexCount; ++i) {
+      tag_FVECTOR* p = P(i);
+      p->x *= s;
+      p->y = (p->y - (H + 6)) * s;
+      const double q[3] = {p->x, p->y, p->z};
+      for (int k = 0; k < 3; ++k) {
+        if (!boxed || q[k] < lo[k]) lo[k] = q[k];
+        if (!boxed || q[k] > hi[k]) hi[k] = q[k];
+      }
+      boxed = true;
+    }
+  };
   std::vector<int32_t> starts;
+  std::vector<TBitmapBox> boxes;
   for (int i = v.Extrude().decode0 ? 0 : 1; i < C; ++i) {
     std::snprintf(text, sizeof text, "Total Colors: %d\nAnalyzing Color: %d (%d of %d)", C, i + 1, done, toDo);
     v.Display_InMsg1(text);
@@ -196,7 +227,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
       v.Display_InMsg1(text);
       pixels.Fill(i, arrays.grid, 1);
       pixels.Mark(i, arrays.grid, &starts);
-      Create_Bitmap_Outline(i, arrays.grid, starts);
+      Create_Bitmap_Outline(i, arrays.grid, starts, boxes);
       // Each index's outlines wait aside, so the next index's joining sees only its own.
       if (tag_DXF_DATA* first = m->firstDXF) {
         if (tracedLast) {
@@ -205,7 +236,10 @@ void TExtrude::Make_Outline_From_Bitmap() {
         } else {
           traced = first;
         }
-        for (tracedLast = first; tracedLast->next;) tracedLast = tracedLast->next;
+        for (tracedLast = first;; tracedLast = tracedLast->next) {
+          place(tracedLast);
+          if (!tracedLast->next) break;
+        }
         m->firstDXF = nullptr;
       }
       if (v.errorCount) {
@@ -222,18 +256,7 @@ void TExtrude::Make_Outline_From_Bitmap() {
   m->firstDXF = traced;
   m->drawDXF = traced;
 
-  if (m->firstDXF && v.errorCount == 0) {
-    const double s = v.inputScale;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-      const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-      for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = P(i);
-        p->x *= s;
-        p->y = (p->y - (H + 6)) * s;
-      }
-    }
-    v.Geometry().Calculate_dwgDXF_Min_Max();
-  }
+  if (m->firstDXF && v.errorCount == 0) v.Geometry().Set_dwgDXF_Min_Max(lo, hi);
   if (v.errorCount) return;
   const double depth = v.Extrude().extrudeHeight * v.inputScale;
   if (v.Extrude().saveOutlines) {
@@ -302,7 +325,12 @@ void TExtrude::Make_Outline_From_Bitmap() {
       Perform_Extrusion();
     }
   }
-  if (v.errorCount == 0) v.Model().Set_DXF_Pens_After_Read();
+  if (v.errorCount) return;
+  // Only saving, faces or extrusion change the list after the tracing.
+  if (runsKept && !v.Extrude().saveOutlines && !v.Extrude().addFaces && !v.Extrude().bitmapExtrude)
+    v.Model().Set_DXF_Pens_Of_Runs(runs);
+  else
+    v.Model().Set_DXF_Pens_After_Read();
 }
 
 void TExtrude::Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first) {

@@ -19,6 +19,15 @@ struct tag_EDGE_CHECK {
   tag_FVECTOR *A, *B, *C, *D;
 };
 
+// A traced outline's box in pixel corners, as the joining of holes sorts
+// them; `order` is its place in the chunk list, which breaks ties.
+struct TBitmapBox {
+  double minX, maxX, minY, maxY;
+  tag_DXF_DATA* chunk;
+  uint32_t order;
+  bool outer, done;
+};
+
 class TExtrude {
 public:
   explicit TExtrude(TVexaBase* core) : vexa_(core) {}
@@ -86,15 +95,19 @@ public:
   // Traces every boundary of `index` in the cell grid (boundary cells marked 2),
   // appending one outline chunk per boundary to the main chunk list. `starts`
   // holds every cell marked 2, in scan order (row by row, left to right).
-  void Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts);
+  // `boxes` is the caller's room for the outlines' boxes, kept from index to
+  // index so that its pages are not fresh each time.
+  void Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts,
+                             std::vector<TBitmapBox>& boxes);
   // Outline chunks (vertices and edges, no faces) as closed DXF polylines.
   void Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first);
 
 private:
   tag_DXF_LAYER* Bitmap_Outline_Layer(int index);
   // Joins the holes of the traced outlines of the main list into the outer
-  // outlines around them, by their hole marks (which it clears).
-  void Join_Bitmap_Holes();
+  // outlines around them, by the outer marks of `boxes`, which holds every
+  // chunk of the list in list order.
+  void Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes);
 
   TVexaBase* vexa_;
   tag_EDGE_CHECK check_ = {};

@@ -210,6 +210,9 @@ public:
 
   // --- Bounding boxes and centre points ---
   void Calculate_dwgDXF_Min_Max();
+  // As Calculate_dwgDXF_Min_Max, for a caller that already has the corners of
+  // every chunk's vertices (both zero when there is none).
+  void Set_dwgDXF_Min_Max(const double lo[3], const double hi[3]);
   void Find_dwgDXF_Min_Max();
   void Check_dwgDXF_Min_Max();
   void SetObjectBoundingBox();
@@ -228,5 +231,6 @@ public:
   void Check_And_Fix_Transparencies();
 
 private:
+  void Put_dwgDXF_Min_Max(const double lo[3], const double hi[3]);
   TVexaBase& core;
 };

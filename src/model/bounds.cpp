@@ -79,7 +79,18 @@ void TGeometryPart::Find_dwgDXF_Min_Max() {
   Box box;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
     if (c->vertexs) addChunk(&core, box, c);
-  tag_POYNT lo{box.lo[0], box.lo[1], box.lo[2]}, hi{box.hi[0], box.hi[1], box.hi[2]};
+  Put_dwgDXF_Min_Max(box.lo, box.hi);
+}
+
+void TGeometryPart::Set_dwgDXF_Min_Max(const double lo[3], const double hi[3]) {
+  Put_dwgDXF_Min_Max(lo, hi);
+  Check_dwgDXF_Min_Max();
+  SetObjectBoundingBox();
+}
+
+void TGeometryPart::Put_dwgDXF_Min_Max(const double boxLo[3], const double boxHi[3]) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  tag_POYNT lo{boxLo[0], boxLo[1], boxLo[2]}, hi{boxHi[0], boxHi[1], boxHi[2]};
   Check_Point_Close_To_Zero(&lo);
   Check_Point_Close_To_Zero(&hi);
   m->modelMin[0] = lo.x, m->modelMin[1] = lo.y, m->modelMin[2] = lo.z;
@@ -324,6 +335,27 @@ void TModelPart::Set_origLD_ColorNumber(tag_DXF_LAYER* layer) {
   layer->origLD.colorNumber = Find_DXF_Pen(rgb[0], rgb[1], rgb[2], 0);
 }
 
+namespace {
+// The pen of the layer of a run of chunks; `next` is the colour map's next
+// free pen, 256 when layers keep their own colour numbers.
+void Pen_Of_Run(TVexaBase& core, tag_DXF_LAYER* l, int& next) {
+  if (next >= 256) {
+    core.Model().Set_origLD_ColorNumber(l);
+    return;
+  }
+  const int c[3] = {my_change_float_to_256_int(l->origLD.diffuseRGB[0]), my_change_float_to_256_int(l->origLD.diffuseRGB[1]),
+                    my_change_float_to_256_int(l->origLD.diffuseRGB[2])};
+  int pen = -1;
+  for (int n = 0; n < next && pen < 0; ++n)
+    if (core.colorMap[n][0] == c[0] && core.colorMap[n][1] == c[1] && core.colorMap[n][2] == c[2]) pen = n == 0 ? core.dxfDefaultPen : n;
+  if (pen < 0) {
+    for (int k = 0; k < 3; ++k) core.colorMap[next][k] = uint8_t(c[k]);
+    pen = next++;
+  }
+  l->origLD.colorNumber = pen;
+}
+}  // namespace
+
 void TModelPart::Set_DXF_Pens_After_Read() {
   if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
   int next = core.dxfChangePen ? 101 : 256;
@@ -334,22 +366,14 @@ void TModelPart::Set_DXF_Pens_After_Read() {
     // first of a run on one layer change nothing.
     if (!l || l == last) continue;
     last = l;
-    if (next >= 256) {
-      Set_origLD_ColorNumber(l);
-      continue;
-    }
-    const int c[3] = {my_change_float_to_256_int(l->origLD.diffuseRGB[0]),
-                      my_change_float_to_256_int(l->origLD.diffuseRGB[1]),
-                      my_change_float_to_256_int(l->origLD.diffuseRGB[2])};
-    int pen = -1;
-    for (int n = 0; n < next && pen < 0; ++n)
-      if (core.colorMap[n][0] == c[0] && core.colorMap[n][1] == c[1] && core.colorMap[n][2] == c[2]) pen = n == 0 ? core.dxfDefaultPen : n;
-    if (pen < 0) {
-      for (int k = 0; k < 3; ++k) core.colorMap[next][k] = uint8_t(c[k]);
-      pen = next++;
-    }
-    l->origLD.colorNumber = pen;
+    Pen_Of_Run(core, l, next);
   }
+}
+
+void TModelPart::Set_DXF_Pens_Of_Runs(const std::vector<tag_DXF_LAYER*>& runs) {
+  if (core.dxfDefaultPen < 1 || core.dxfDefaultPen > 255) core.dxfDefaultPen = 7;
+  int next = core.dxfChangePen ? 101 : 256;
+  for (tag_DXF_LAYER* l : runs) Pen_Of_Run(core, l, next);
 }
 
 void TModelPart::Check_LayerData_ColorNumber(tag_LAYERDATA* d) {

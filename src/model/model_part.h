@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TMy_Bitmap;
 class TVexaBase;
@@ -36,6 +37,9 @@ public:
   int Find_DXF_Pen(float redFraction, float greenFraction, float blueFraction, int useDefaultMap);
   void Set_origLD_ColorNumber(tag_DXF_LAYER* layer);
   void Set_DXF_Pens_After_Read();
+  // The same for a caller that has the layers of the chunk list's runs in
+  // list order (a layer once per run of chunks on it, none for no layer).
+  void Set_DXF_Pens_Of_Runs(const std::vector<tag_DXF_LAYER*>& runs);
   void Check_LayerData_ColorNumber(tag_LAYERDATA* layerData);
 
   // After-read pipeline.

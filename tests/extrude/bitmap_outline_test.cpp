@@ -140,13 +140,22 @@ TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
 TEST_F(BitmapOutlineTest, IndexesTracedOnTheirOwnLayers) {
   // Index 0 is traced only when asked, then with the frame round the others.
   core->Extrude().decode0 = 0;
+  // Pens from the colour map: each layer's is found or added as the tracing ends.
+  core->dxfChangePen = 1;
   std::vector<Outline> got = Trace({"....", ".12.", "...."});
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].layer, "Object_001");
   EXPECT_EQ(got[1].layer, "Object_002");
   tag_DXF_LAYER* one = m->firstDXF->layer;
+  tag_DXF_LAYER* two = m->firstDXF->next->layer;
   EXPECT_EQ(one->origLD.vsColor, 1);
-  EXPECT_EQ(m->firstDXF->next->layer->origLD.vsColor, 2);
+  EXPECT_EQ(two->origLD.vsColor, 2);
+  // The same pens as a walk of the whole chunk list gives.
+  const int pens[2] = {one->origLD.colorNumber, two->origLD.colorNumber};
+  EXPECT_NE(pens[0], pens[1]);
+  core->Model().Set_DXF_Pens_After_Read();
+  EXPECT_EQ(one->origLD.colorNumber, pens[0]);
+  EXPECT_EQ(two->origLD.colorNumber, pens[1]);
   // The grey ramp of the map: index 1 is 1/255 in every channel.
   EXPECT_NEAR(one->origLD.diffuseRGB[0], 1.0 / 255, 1e-6);
   EXPECT_TRUE(one->display && one->used);
