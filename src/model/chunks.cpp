@@ -88,7 +88,13 @@ void freeList(void*& p) {
 }
 }  // namespace
 
-void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c) {
+tag_CHUNK_EXTRA* TStoragePart::Chunk_Extra_Set(tag_DXF_DATA* c) {
+  if (!c) return nullptr;
+  if (!c->extra) c->extra = Alloc_Counted<tag_CHUNK_EXTRA>(1, "Chunk Values");
+  return c->extra;
+}
+
+void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c, bool keepDrawingValues) {
   if (!c) return;
   if (c->backupDXF) {
     Free_DXF_Data(c->backupDXF);
@@ -123,6 +129,10 @@ void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c) {
   }
   c->dxfMesh = nullptr;
   Free_Text(c);
+  if (!keepDrawingValues) {
+    Model_Free(c->extra);
+    c->extra = nullptr;
+  }
   c->vertexCount = c->edgeCount = c->faceCount = 0;
   c->vertexSize = c->edgeSize = c->faceSize = 0;
 }
@@ -177,7 +187,7 @@ void TStoragePart::TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->backupDXF) return;
   tag_DXF_DATA* backup = chunk->backupDXF;
   chunk->backupDXF = nullptr;
-  Clean_DXF_Data(chunk);
+  Clean_DXF_Data(chunk, true);
   moveArrays(chunk, backup);
 }
 

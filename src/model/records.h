@@ -365,6 +365,16 @@ struct tag_DXF_MESH {
   tag_CONNECTS* faces;
 };
 
+// A chunk's rarely used values: a drawing entity's reference points and
+// extrusion direction. Most chunks have none, so they are kept beside the
+// record (see Chunk_Extra), made for a chunk when a path first writes one,
+// and released with its arrays.
+struct tag_CHUNK_EXTRA {
+  double entityParams[6];
+  double extrusionDirection[3];
+  int32_t hasExtrusionDirection;
+};
+
 struct tag_DXF_DATA {
   tag_DXF_DATA* prev;
   tag_DXF_DATA* next;
@@ -393,9 +403,8 @@ struct tag_DXF_DATA {
   uint8_t* faceRGB;
   uint8_t* faceReflect;
   uint8_t* faceFilter;
-  int32_t hasExtrusionDirection;
-  double extrusionDirection[3];
-  double entityParams[6];
+  // Values few chunks have, or null: read them through Chunk_Extra.
+  tag_CHUNK_EXTRA* extra;
   // Per-corner lists for writers: count, groups, list, sort order.
   int32_t uvListCount, uvListGroups;
   void* uvList;
@@ -414,6 +423,16 @@ struct tag_DXF_DATA {
   int32_t sourceIndex;
   int32_t ghostOutline;
 };
+
+// A traced picture makes chunks by the hundred thousand, each a few
+// vertices: the record holds only what most chunks use.
+static_assert(sizeof(tag_DXF_DATA) <= 360);
+
+// A chunk's side values, or zeros when it has none.
+inline const tag_CHUNK_EXTRA& Chunk_Extra(const tag_DXF_DATA* c) {
+  static constexpr tag_CHUNK_EXTRA kNone{};
+  return c && c->extra ? *c->extra : kNone;
+}
 
 // Which edges meet at a vertex is kept apart by the picking code, in one
 // flat table, so that markers for a large chunk cost a single block.

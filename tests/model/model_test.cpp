@@ -530,6 +530,48 @@ TEST_F(ModelTest, ChunkListsAndLayerChains) {
   EXPECT_EQ(Get_Vertex(c1->vertexs, 2)->work, 2);
 }
 
+// A chunk's rare values live in a side block made on the first write: they
+// stay with the chunk through its backup and back; cleaning and freeing
+// release the block (the sanitizer build finds a leak or a second free).
+TEST_F(ModelTest, ChunkSideValuesFollowTheChunk) {
+  core->quietMode = 1;
+  tag_DXF_DATA* c = mesh(layer("s"), 3, 2, 1);
+  EXPECT_EQ(c->extra, nullptr);
+  EXPECT_EQ(Chunk_Extra(c).entityParams[5], 0.0);
+  EXPECT_EQ(Chunk_Extra(nullptr).hasExtrusionDirection, 0);
+  SetAllocFailure(0, 1);
+  EXPECT_EQ(core->Storage().Chunk_Extra_Set(c), nullptr);
+  SetAllocFailure(-1, 0);
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_NE(std::strstr(core->quietMessage, "Memory could NOT be allocated"), nullptr);
+  core->errorCount = 0;
+
+  tag_CHUNK_EXTRA* x = core->Storage().Chunk_Extra_Set(c);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(core->Storage().Chunk_Extra_Set(c), x);
+  x->entityParams[5] = 100;
+  x->hasExtrusionDirection = 1;
+
+  c->backupDXF = core->Storage().Get_New_DXF_Data();
+  core->Storage().TransferToBackup_DXF_Data(c);
+  tag_DXF_DATA* backup = c->backupDXF;
+  EXPECT_EQ(c->extra, x);
+  core->Storage().TransferFromBackup_DXF_Data(c);
+  EXPECT_EQ(c->extra, x);
+  EXPECT_EQ(x->entityParams[5], 100.0);
+  EXPECT_EQ(x->hasExtrusionDirection, 1);
+  core->Storage().Free_DXF_Data(backup);
+
+  core->Storage().Clean_DXF_Data(c, true);
+  EXPECT_EQ(c->extra, x);
+  EXPECT_EQ(x->entityParams[5], 100.0);
+  core->Storage().Clean_DXF_Data(c);
+  EXPECT_EQ(c->extra, nullptr);
+  core->Storage().Chunk_Extra_Set(c)->entityParams[0] = 1;
+  m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+}
+
 TEST_F(ModelTest, InsertDeleteAndExpandKeepUndoInStep) {
   tag_DXF_LAYER* l = layer("l");
   tag_DXF_DATA* c = mesh(l, 3, 2, 2);
