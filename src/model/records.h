@@ -366,13 +366,27 @@ struct tag_DXF_MESH {
 };
 
 // A chunk's rarely used values: a drawing entity's reference points and
-// extrusion direction. Most chunks have none, so they are kept beside the
-// record (see Chunk_Extra), made for a chunk when a path first writes one,
-// and released with its arrays.
+// extrusion direction, and the per-corner lists writers build. Most chunks
+// have none, so they are kept beside the record (see Chunk_Extra), made for
+// a chunk when a path first writes one, and released with its arrays.
 struct tag_CHUNK_EXTRA {
   double entityParams[6];
   double extrusionDirection[3];
   int32_t hasExtrusionDirection;
+  // Per-corner lists for writers: count, groups, list, sort order. The
+  // lists are blocks of their own, owned by the chunk.
+  int32_t uvListCount, uvListGroups;
+  void* uvList;
+  void* uvListSort;
+  int32_t vertNormCount, vertNormGroups;
+  void* vertNormList;
+  void* vertNormSort;
+  int32_t normUvCount, normUvGroups;
+  void* normUvList;
+  void* normUvSort;
+  int32_t vertColorCount, vertColorGroups;
+  void* vertColorList;
+  void* vertColorSort;
 };
 
 struct tag_DXF_DATA {
@@ -405,19 +419,6 @@ struct tag_DXF_DATA {
   uint8_t* faceFilter;
   // Values few chunks have, or null: read them through Chunk_Extra.
   tag_CHUNK_EXTRA* extra;
-  // Per-corner lists for writers: count, groups, list, sort order.
-  int32_t uvListCount, uvListGroups;
-  void* uvList;
-  void* uvListSort;
-  int32_t vertNormCount, vertNormGroups;
-  void* vertNormList;
-  void* vertNormSort;
-  int32_t normUvCount, normUvGroups;
-  void* normUvList;
-  void* normUvSort;
-  int32_t vertColorCount, vertColorGroups;
-  void* vertColorList;
-  void* vertColorSort;
   tag_DXF_MESH* dxfMesh;
   tag_DXF_TEXT* text;
   int32_t sourceIndex;
@@ -426,7 +427,7 @@ struct tag_DXF_DATA {
 
 // A traced picture makes chunks by the hundred thousand, each a few
 // vertices: the record holds only what most chunks use.
-static_assert(sizeof(tag_DXF_DATA) <= 360);
+static_assert(sizeof(tag_DXF_DATA) <= 264);
 
 // A chunk's side values, or zeros when it has none.
 inline const tag_CHUNK_EXTRA& Chunk_Extra(const tag_DXF_DATA* c) {
