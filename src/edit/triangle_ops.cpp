@@ -38,7 +38,7 @@ struct NewArrays {
     if (edges) faces = core->Storage().Alloc_Connect_Array(int(f));
     return faces != nullptr;
   }
-  // The chunk gives up everything but its links, owner and drawing values
+  // The chunk gives up everything but its links, owner and side values
   // and takes these.
   void Install(tag_DXF_DATA* c) {
     core->Storage().Clean_DXF_Data(c, true);

@@ -479,8 +479,8 @@ void Write_Sculpt_Face(TVexaBase& v, uint64_t stream, const tag_DXF_DATA* c, con
   be32(rec, q.a);
   be32(rec + 4, q.b);
   be32(rec + 8, q.c);
-  if (c->faceRGB) {
-    std::memcpy(rec + 12, c->faceRGB + 3 * q.f, 3);
+  if (const uint8_t* rgb = Chunk_Extra(c).faceRGB) {
+    std::memcpy(rec + 12, rgb + 3 * q.f, 3);
   } else if (c->pen > 0 && c->pen < 256) {
     std::memcpy(rec + 12, v.colorMap[c->pen], 3);
   } else {

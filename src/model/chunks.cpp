@@ -110,7 +110,7 @@ tag_CHUNK_EXTRA* TStoragePart::Chunk_Extra_Set(tag_DXF_DATA* c) {
   return c->extra;
 }
 
-void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c, bool keepDrawingValues) {
+void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c, bool keepSideValues) {
   if (!c) return;
   if (c->backupDXF) {
     Free_DXF_Data(c->backupDXF);
@@ -134,7 +134,7 @@ void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c, bool keepDrawingValues) {
   }
   c->dxfMesh = nullptr;
   Free_Text(c);
-  if (!keepDrawingValues) {
+  if (!keepSideValues) {
     Model_Free(c->extra);
     c->extra = nullptr;
   }
@@ -149,14 +149,18 @@ void moveArrays(TStoragePart& storage, tag_DXF_DATA* to, tag_DXF_DATA* from) {
     dst = src;
     src = {};
   };
-  // The texture, normal and normal-texture lists go along; the side block
-  // they live in is made for `to` only when there are some. Without one
-  // (memory ran out: counted) they stay where they are.
+  // The per-face bytes and the texture, normal and normal-texture lists go
+  // along; the side block they live in is made for `to` only when there are
+  // some. Without one (memory ran out: counted) they stay where they are.
   tag_CHUNK_EXTRA* f = from->extra;
-  const bool lists = f && (f->uvList || f->uvListSort || f->uvListCount || f->uvListGroups || f->vertNormList ||
-                           f->vertNormSort || f->vertNormCount || f->vertNormGroups || f->normUvList ||
-                           f->normUvSort || f->normUvCount || f->normUvGroups);
+  const bool lists = f && (f->faceRGB || f->faceReflect || f->faceFilter || f->uvList || f->uvListSort ||
+                           f->uvListCount || f->uvListGroups || f->vertNormList || f->vertNormSort ||
+                           f->vertNormCount || f->vertNormGroups || f->normUvList || f->normUvSort ||
+                           f->normUvCount || f->normUvGroups);
   if (tag_CHUNK_EXTRA* t = lists ? storage.Chunk_Extra_Set(to) : nullptr) {
+    mv(t->faceRGB, f->faceRGB);
+    mv(t->faceReflect, f->faceReflect);
+    mv(t->faceFilter, f->faceFilter);
     mv(t->uvListCount, f->uvListCount);
     mv(t->uvListGroups, f->uvListGroups);
     mv(t->uvList, f->uvList);
@@ -177,9 +181,6 @@ void moveArrays(TStoragePart& storage, tag_DXF_DATA* to, tag_DXF_DATA* from) {
   mv(to->faces, from->faces);
   mv(to->cloudColors, from->cloudColors);
   mv(to->undoCloudColors, from->undoCloudColors);
-  mv(to->faceRGB, from->faceRGB);
-  mv(to->faceReflect, from->faceReflect);
-  mv(to->faceFilter, from->faceFilter);
   mv(to->vertexSize, from->vertexSize);
   mv(to->undoVertexSize, from->undoVertexSize);
   mv(to->edgeSize, from->edgeSize);
@@ -242,19 +243,19 @@ void TStoragePart::Free_Undo_Cloud_Colors(tag_DXF_DATA* c) {
   c->undoCloudColorSize = c->undoCloudColorCount = 0;
 }
 void TStoragePart::Free_faceRGB(tag_DXF_DATA* c) {
-  if (!c) return;
-  Model_Free(c->faceRGB);
-  c->faceRGB = nullptr;
+  if (!c || !c->extra) return;
+  Model_Free(c->extra->faceRGB);
+  c->extra->faceRGB = nullptr;
 }
 void TStoragePart::Free_faceReflect(tag_DXF_DATA* c) {
-  if (!c) return;
-  Model_Free(c->faceReflect);
-  c->faceReflect = nullptr;
+  if (!c || !c->extra) return;
+  Model_Free(c->extra->faceReflect);
+  c->extra->faceReflect = nullptr;
 }
 void TStoragePart::Free_faceFilter(tag_DXF_DATA* c) {
-  if (!c) return;
-  Model_Free(c->faceFilter);
-  c->faceFilter = nullptr;
+  if (!c || !c->extra) return;
+  Model_Free(c->extra->faceFilter);
+  c->extra->faceFilter = nullptr;
 }
 void TStoragePart::Free_Text(tag_DXF_DATA* c) {
   if (!c) return;

@@ -65,8 +65,8 @@ public:
   tag_DXF_DATA* Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* head);
   void Free_DXF_Data(tag_DXF_DATA* chunk);
   // Gives up what the chunk owns: its arrays, lists and side values (the
-  // drawing values in the side block stay when keepDrawingValues is set).
-  void Clean_DXF_Data(tag_DXF_DATA* chunk, bool keepDrawingValues = false);
+  // side block and its plain values stay when keepSideValues is set).
+  void Clean_DXF_Data(tag_DXF_DATA* chunk, bool keepSideValues = false);
   // The chunk's side values to change: made, zeroed, the first time a path
   // writes one. Null when memory runs out (counted and reported).
   tag_CHUNK_EXTRA* Chunk_Extra_Set(tag_DXF_DATA* chunk);

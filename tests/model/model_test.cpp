@@ -531,8 +531,8 @@ TEST_F(ModelTest, ChunkListsAndLayerChains) {
 }
 
 // A chunk's rare values live in a side block made on the first write: the
-// backup takes the texture and normal lists and gives them back while the
-// drawing values stay with the chunk; cleaning and freeing release the block
+// backup takes the per-face bytes and the texture and normal lists and gives
+// them back while the plain values stay with the chunk; cleaning and freeing release the block
 // and the lists it holds (the sanitizer build finds a leak or a second free).
 TEST_F(ModelTest, ChunkSideValuesFollowTheChunk) {
   core->quietMode = 1;
@@ -557,12 +557,18 @@ TEST_F(ModelTest, ChunkSideValuesFollowTheChunk) {
   x->vertNormList = Model_New<int>(6);
   x->vertColorList = Model_New<int>(6);
   x->vertColorCount = 6;
+  x->tdddObject = 3;
+  core->Storage().Alloc_faceRGB(c);
+  const uint8_t* rgb = x->faceRGB;
+  ASSERT_NE(rgb, nullptr);
 
   c->backupDXF = core->Storage().Get_New_DXF_Data();
   core->Storage().TransferToBackup_DXF_Data(c);
   tag_DXF_DATA* backup = c->backupDXF;
   EXPECT_EQ(Chunk_Extra(backup).uvList, uvs);
   EXPECT_EQ(Chunk_Extra(backup).uvListCount, 6);
+  EXPECT_EQ(Chunk_Extra(backup).faceRGB, rgb);
+  EXPECT_EQ(x->faceRGB, nullptr);
   EXPECT_EQ(c->extra, x);
   EXPECT_EQ(x->uvList, nullptr);
   EXPECT_EQ(x->vertNormList, nullptr);
@@ -575,6 +581,8 @@ TEST_F(ModelTest, ChunkSideValuesFollowTheChunk) {
   EXPECT_EQ(x->vertColorList, nullptr);  // the chunk's own were released
   EXPECT_EQ(x->entityParams[5], 100.0);
   EXPECT_EQ(x->hasExtrusionDirection, 1);
+  EXPECT_EQ(x->tdddObject, 3);
+  EXPECT_EQ(x->faceRGB, rgb);
   EXPECT_EQ(Chunk_Extra(backup).uvList, nullptr);
   core->Storage().Free_DXF_Data(backup);
 
@@ -582,6 +590,7 @@ TEST_F(ModelTest, ChunkSideValuesFollowTheChunk) {
   core->Storage().Clean_DXF_Data(c, true);
   EXPECT_EQ(c->extra, x);
   EXPECT_EQ(x->uvList, nullptr);
+  EXPECT_EQ(x->faceRGB, nullptr);
   EXPECT_EQ(x->entityParams[5], 100.0);
   core->Storage().Clean_DXF_Data(c);
   EXPECT_EQ(c->extra, nullptr);
@@ -658,7 +667,7 @@ TEST_F(ModelTest, InsertDeleteAndExpandKeepUndoInStep) {
   core->Storage().Copy_DXF_Text(&copy, c->text);
   EXPECT_STREQ(copy.string.c_str(), "hello");
   core->Storage().Alloc_faceRGB(c);
-  EXPECT_NE(c->faceRGB, nullptr);
+  EXPECT_NE(Chunk_Extra(c).faceRGB, nullptr);
   m->pointMarkerCount = c->vertexSize;
   core->Storage().Alloc_Point_pointMarkers();
   EXPECT_EQ(core->Storage().Expand_Vertexs(c, 5), 1);
