@@ -38,9 +38,10 @@ struct NewArrays {
     if (edges) faces = core->Storage().Alloc_Connect_Array(int(f));
     return faces != nullptr;
   }
-  // The chunk gives up everything but its links and owner and takes these.
+  // The chunk gives up everything but its links, owner and side values
+  // and takes these.
   void Install(tag_DXF_DATA* c) {
-    core->Storage().Clean_DXF_Data(c);
+    core->Storage().Clean_DXF_Data(c, true);
     c->vertexs = vertexs, c->edges = edges, c->faces = faces;
     c->vertexSize = c->vertexCount = vertexCount;
     c->edgeSize = c->edgeCount = edgeCount;

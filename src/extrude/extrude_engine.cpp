@@ -406,8 +406,8 @@ void TOutlineBuilder::Build() {
     v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (c->faces) v.Meshops().Align_Surfaces(c, 0, 0);
-  if (o->hasExtrusionDirection) {
-    m->dxfCommon.extrusion = {o->extrusionDirection[0], o->extrusionDirection[1], o->extrusionDirection[2]};
+  if (const tag_CHUNK_EXTRA& ox = Chunk_Extra(o); ox.hasExtrusionDirection) {
+    m->dxfCommon.extrusion = {ox.extrusionDirection[0], ox.extrusionDirection[1], ox.extrusionDirection[2]};
     v.Dxf().aka_RotateExtrusion(c, 0);
   }
   v.Geometry().Check_Range_Edges_Faces(c);

@@ -407,7 +407,8 @@ void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   v.Storage().Free_All_TDDD_Data(m->tdddData);
   m->tdddData = nullptr;
   TKeepValues kept;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->tdddGroup = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    if (c->extra) c->extra->tdddGroup = 0;
   kept.Set(m->splitCount, 0);
   if (m->demActive && m->currentGrid && m->currentGrid->proxyLayer) m->currentGrid->proxyLayer->display = 1;
   rwtddd->cloudColorFlag = v.Io().tdddCloudColors;

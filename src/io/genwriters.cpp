@@ -299,10 +299,11 @@ void TIoPart::WritePoints(uint64_t stream, tag_DXF_DATA* chunk, int firstLabel, 
   // An avatar saved as boxes writes the eight corners of the limb's box.
   const bool limb = Writes_Box_Limbs(core, kind) && dummyLimbVertexs;
   // RWX and 3D Studio write one vertex per distinct position-and-UV pair.
-  tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(chunk->uvListSort);
+  const tag_CHUNK_EXTRA& lists = Chunk_Extra(chunk);
+  tag_VERTUV* const* sorted = static_cast<tag_VERTUV* const*>(lists.uvListSort);
   const bool listMode =
-      !limb && core.uvOut && Kind_Writes(kind, kWriteUvListIndexes) && chunk->uvList && sorted && chunk->uvListGroups > 0;
-  const int count = limb ? 8 : listMode ? std::min(chunk->uvListGroups, chunk->uvListCount) : chunk->vertexCount;
+      !limb && core.uvOut && Kind_Writes(kind, kWriteUvListIndexes) && lists.uvList && sorted && lists.uvListGroups > 0;
+  const int count = limb ? 8 : listMode ? std::min(lists.uvListGroups, lists.uvListCount) : chunk->vertexCount;
   if (listMode && !core.uvOutFormatStr[0]) core.Textures().Set_uvOutFormatStr();
   tag_FVECTOR work{};
   auto fetch = [&](int i) -> tag_FVECTOR* {
@@ -414,12 +415,12 @@ Face_Chunk_Plan Plan_Chunk_Faces(const TVexaBase& v, tag_DXF_DATA* c, const tag_
   p.vertexs = p.limb ? v.Io().dummyLimbVertexs : c->vertexs;
   p.faceTotal = p.limb ? 12 : c->faceCount;
   p.vertexTotal = p.limb ? 8 : c->vertexCount;
-  p.uvl = static_cast<const tag_VERTUV*>(c->uvList);
-  p.texMode = !p.limb && v.uvOut && p.uvl && c->uvListCount > 0 && Kind_Writes(kind, kWriteFaceUv);
+  p.uvl = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
+  p.texMode = !p.limb && v.uvOut && p.uvl && Chunk_Extra(c).uvListCount > 0 && Kind_Writes(kind, kWriteFaceUv);
   p.listIndexes = p.texMode && Kind_Writes(kind, kWriteUvListIndexes);
   p.lpTexture = kind == kKindLightscape && v.uvOut && layer->hasTexels && layer->origLD.textureName[0];
-  p.nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
-  p.normMode = kind == kKindObj && v.vertexNormalsOut && p.nl && c->vertNormCount > 0;
+  p.nl = static_cast<const tag_VERTNORM*>(Chunk_Extra(c).vertNormList);
+  p.normMode = kind == kKindObj && v.vertexNormalsOut && p.nl && Chunk_Extra(c).vertNormCount > 0;
   return p;
 }
 
@@ -478,8 +479,8 @@ void Write_Sculpt_Face(TVexaBase& v, uint64_t stream, const tag_DXF_DATA* c, con
   be32(rec, q.a);
   be32(rec + 4, q.b);
   be32(rec + 8, q.c);
-  if (c->faceRGB) {
-    std::memcpy(rec + 12, c->faceRGB + 3 * q.f, 3);
+  if (const uint8_t* rgb = Chunk_Extra(c).faceRGB) {
+    std::memcpy(rec + 12, rgb + 3 * q.f, 3);
   } else if (c->pen > 0 && c->pen < 256) {
     std::memcpy(rec + 12, v.colorMap[c->pen], 3);
   } else {
@@ -618,8 +619,8 @@ int TIoPart::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER*
       // An index outside the chunk's vertices is never written.
       auto valid = [&](int i) { return i >= 0 && i < plan.vertexTotal; };
       // The lists hold entries for every face, so take them before any skip.
-      if (plan.texMode) Take_Corner_Numbers(plan.uvl, c->uvListCount, &uvPos, q.t, q.quad);
-      if (plan.normMode) Take_Corner_Numbers(plan.nl, c->vertNormCount, &nPos, q.n, q.quad);
+      if (plan.texMode) Take_Corner_Numbers(plan.uvl, Chunk_Extra(c).uvListCount, &uvPos, q.t, q.quad);
+      if (plan.normMode) Take_Corner_Numbers(plan.nl, Chunk_Extra(c).vertNormCount, &nPos, q.n, q.quad);
       if (!valid(q.a) || !valid(q.b) || !valid(q.c) || (q.quad && !valid(q.d))) continue;
       if (plan.texMode) {
         if (plan.listIndexes) {
@@ -700,9 +701,9 @@ int TIoPart::WriteFaces(uint64_t stream, tag_DXF_DATA* chunkList, tag_DXF_LAYER*
         return false;
       }
     }
-    base += plan.limb ? 8 : plan.listIndexes ? c->uvListGroups : c->vertexCount;
-    if (plan.texMode && !plan.listIndexes) objTexelBase += c->uvListGroups;
-    if (plan.normMode) objNormalBase += c->vertNormGroups;
+    base += plan.limb ? 8 : plan.listIndexes ? Chunk_Extra(c).uvListGroups : c->vertexCount;
+    if (plan.texMode && !plan.listIndexes) objTexelBase += Chunk_Extra(c).uvListGroups;
+    if (plan.normMode) objNormalBase += Chunk_Extra(c).vertNormGroups;
     return core.errorCount == 0;
   });
 

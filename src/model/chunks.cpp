@@ -86,9 +86,31 @@ void freeList(void*& p) {
   Model_Free(p);
   p = nullptr;
 }
+// The per-corner lists the side block holds.
+void freeCornerLists(tag_CHUNK_EXTRA* x) {
+  if (!x) return;
+  freeList(x->uvList);
+  freeList(x->uvListSort);
+  x->uvListCount = x->uvListGroups = 0;
+  freeList(x->vertNormList);
+  freeList(x->vertNormSort);
+  x->vertNormCount = x->vertNormGroups = 0;
+  freeList(x->normUvList);
+  freeList(x->normUvSort);
+  x->normUvCount = x->normUvGroups = 0;
+  freeList(x->vertColorList);
+  freeList(x->vertColorSort);
+  x->vertColorCount = x->vertColorGroups = 0;
+}
 }  // namespace
 
-void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c) {
+tag_CHUNK_EXTRA* TStoragePart::Chunk_Extra_Set(tag_DXF_DATA* c) {
+  if (!c) return nullptr;
+  if (!c->extra) c->extra = Alloc_Counted<tag_CHUNK_EXTRA>(1, "Chunk Values");
+  return c->extra;
+}
+
+void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c, bool keepSideValues) {
   if (!c) return;
   if (c->backupDXF) {
     Free_DXF_Data(c->backupDXF);
@@ -104,18 +126,7 @@ void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c) {
   Free_faceRGB(c);
   Free_faceReflect(c);
   Free_faceFilter(c);
-  freeList(c->uvList);
-  freeList(c->uvListSort);
-  c->uvListCount = c->uvListGroups = 0;
-  freeList(c->vertNormList);
-  freeList(c->vertNormSort);
-  c->vertNormCount = c->vertNormGroups = 0;
-  freeList(c->normUvList);
-  freeList(c->normUvSort);
-  c->normUvCount = c->normUvGroups = 0;
-  freeList(c->vertColorList);
-  freeList(c->vertColorSort);
-  c->vertColorCount = c->vertColorGroups = 0;
+  freeCornerLists(c->extra);
   for (tag_DXF_MESH* p = c->dxfMesh; p;) {
     tag_DXF_MESH* n = p->next;
     Free_DXF_Mesh(p);
@@ -123,17 +134,46 @@ void TStoragePart::Clean_DXF_Data(tag_DXF_DATA* c) {
   }
   c->dxfMesh = nullptr;
   Free_Text(c);
+  if (!keepSideValues) {
+    Model_Free(c->extra);
+    c->extra = nullptr;
+  }
   c->vertexCount = c->edgeCount = c->faceCount = 0;
   c->vertexSize = c->edgeSize = c->faceSize = 0;
 }
 
 namespace {
-// The fields the backup takes over and gives back.
-void moveArrays(tag_DXF_DATA* to, tag_DXF_DATA* from) {
+// The fields the backup takes over and gives back. `to` has been cleaned.
+void moveArrays(TStoragePart& storage, tag_DXF_DATA* to, tag_DXF_DATA* from) {
   auto mv = [](auto& dst, auto& src) {
     dst = src;
     src = {};
   };
+  // The per-face bytes and the texture, normal and normal-texture lists go
+  // along; the side block they live in is made for `to` only when there are
+  // some. Without one (memory ran out: counted) they stay where they are.
+  tag_CHUNK_EXTRA* f = from->extra;
+  const bool lists = f && (f->faceRGB || f->faceReflect || f->faceFilter || f->uvList || f->uvListSort ||
+                           f->uvListCount || f->uvListGroups || f->vertNormList || f->vertNormSort ||
+                           f->vertNormCount || f->vertNormGroups || f->normUvList || f->normUvSort ||
+                           f->normUvCount || f->normUvGroups);
+  if (tag_CHUNK_EXTRA* t = lists ? storage.Chunk_Extra_Set(to) : nullptr) {
+    mv(t->faceRGB, f->faceRGB);
+    mv(t->faceReflect, f->faceReflect);
+    mv(t->faceFilter, f->faceFilter);
+    mv(t->uvListCount, f->uvListCount);
+    mv(t->uvListGroups, f->uvListGroups);
+    mv(t->uvList, f->uvList);
+    mv(t->uvListSort, f->uvListSort);
+    mv(t->vertNormCount, f->vertNormCount);
+    mv(t->vertNormGroups, f->vertNormGroups);
+    mv(t->vertNormList, f->vertNormList);
+    mv(t->vertNormSort, f->vertNormSort);
+    mv(t->normUvCount, f->normUvCount);
+    mv(t->normUvGroups, f->normUvGroups);
+    mv(t->normUvList, f->normUvList);
+    mv(t->normUvSort, f->normUvSort);
+  }
   mv(to->dxfSpecials, from->dxfSpecials);
   mv(to->vertexs, from->vertexs);
   mv(to->undoVertexs, from->undoVertexs);
@@ -141,21 +181,6 @@ void moveArrays(tag_DXF_DATA* to, tag_DXF_DATA* from) {
   mv(to->faces, from->faces);
   mv(to->cloudColors, from->cloudColors);
   mv(to->undoCloudColors, from->undoCloudColors);
-  mv(to->faceRGB, from->faceRGB);
-  mv(to->faceReflect, from->faceReflect);
-  mv(to->faceFilter, from->faceFilter);
-  mv(to->uvListCount, from->uvListCount);
-  mv(to->uvListGroups, from->uvListGroups);
-  mv(to->uvList, from->uvList);
-  mv(to->uvListSort, from->uvListSort);
-  mv(to->vertNormCount, from->vertNormCount);
-  mv(to->vertNormGroups, from->vertNormGroups);
-  mv(to->vertNormList, from->vertNormList);
-  mv(to->vertNormSort, from->vertNormSort);
-  mv(to->normUvCount, from->normUvCount);
-  mv(to->normUvGroups, from->normUvGroups);
-  mv(to->normUvList, from->normUvList);
-  mv(to->normUvSort, from->normUvSort);
   mv(to->vertexSize, from->vertexSize);
   mv(to->undoVertexSize, from->undoVertexSize);
   mv(to->edgeSize, from->edgeSize);
@@ -170,15 +195,15 @@ void moveArrays(tag_DXF_DATA* to, tag_DXF_DATA* from) {
 void TStoragePart::TransferToBackup_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->backupDXF) return;
   Clean_DXF_Data(chunk->backupDXF);
-  moveArrays(chunk->backupDXF, chunk);
+  moveArrays(*this, chunk->backupDXF, chunk);
 }
 
 void TStoragePart::TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->backupDXF) return;
   tag_DXF_DATA* backup = chunk->backupDXF;
   chunk->backupDXF = nullptr;
-  Clean_DXF_Data(chunk);
-  moveArrays(chunk, backup);
+  Clean_DXF_Data(chunk, true);
+  moveArrays(*this, chunk, backup);
 }
 
 void TStoragePart::Free_Vertexs(tag_DXF_DATA* c) {
@@ -218,19 +243,19 @@ void TStoragePart::Free_Undo_Cloud_Colors(tag_DXF_DATA* c) {
   c->undoCloudColorSize = c->undoCloudColorCount = 0;
 }
 void TStoragePart::Free_faceRGB(tag_DXF_DATA* c) {
-  if (!c) return;
-  Model_Free(c->faceRGB);
-  c->faceRGB = nullptr;
+  if (!c || !c->extra) return;
+  Model_Free(c->extra->faceRGB);
+  c->extra->faceRGB = nullptr;
 }
 void TStoragePart::Free_faceReflect(tag_DXF_DATA* c) {
-  if (!c) return;
-  Model_Free(c->faceReflect);
-  c->faceReflect = nullptr;
+  if (!c || !c->extra) return;
+  Model_Free(c->extra->faceReflect);
+  c->extra->faceReflect = nullptr;
 }
 void TStoragePart::Free_faceFilter(tag_DXF_DATA* c) {
-  if (!c) return;
-  Model_Free(c->faceFilter);
-  c->faceFilter = nullptr;
+  if (!c || !c->extra) return;
+  Model_Free(c->extra->faceFilter);
+  c->extra->faceFilter = nullptr;
 }
 void TStoragePart::Free_Text(tag_DXF_DATA* c) {
   if (!c) return;

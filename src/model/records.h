@@ -365,6 +365,38 @@ struct tag_DXF_MESH {
   tag_CONNECTS* faces;
 };
 
+// A chunk's rarely used values: a drawing entity's reference points and
+// extrusion direction, an Imagine object's per-face bytes and numbering, and
+// the per-corner lists writers build. Most chunks
+// have none, so they are kept beside the record (see Chunk_Extra), made for
+// a chunk when a path first writes one, and released with its arrays.
+struct tag_CHUNK_EXTRA {
+  double entityParams[6];
+  double extrusionDirection[3];
+  int32_t hasExtrusionDirection;
+  // The part and pass a chunk was given by the Imagine writer.
+  int32_t tdddObject, tdddGroup;
+  // Per-face colour, reflection and filter bytes (three a face) read from an
+  // Imagine file, each a block of its own owned by the chunk.
+  uint8_t* faceRGB;
+  uint8_t* faceReflect;
+  uint8_t* faceFilter;
+  // Per-corner lists for writers: count, groups, list, sort order. The
+  // lists are blocks of their own, owned by the chunk.
+  int32_t uvListCount, uvListGroups;
+  void* uvList;
+  void* uvListSort;
+  int32_t vertNormCount, vertNormGroups;
+  void* vertNormList;
+  void* vertNormSort;
+  int32_t normUvCount, normUvGroups;
+  void* normUvList;
+  void* normUvSort;
+  int32_t vertColorCount, vertColorGroups;
+  void* vertColorList;
+  void* vertColorSort;
+};
+
 struct tag_DXF_DATA {
   tag_DXF_DATA* prev;
   tag_DXF_DATA* next;
@@ -380,7 +412,6 @@ struct tag_DXF_DATA {
   int32_t pen;
   int32_t interiorMark;
   int32_t hasNormals;
-  int32_t tdddObject, tdddGroup;
   int32_t vertexSize, undoVertexSize, edgeSize, faceSize, cloudColorSize, undoCloudColorSize;
   int32_t vertexCount, undoVertexCount, edgeCount, faceCount, cloudColorCount, undoCloudColorCount;
   int32_t triangleCount, quadCount, quadEdgeCount;
@@ -390,30 +421,23 @@ struct tag_DXF_DATA {
   tag_CONNECTS* faces;
   tag_CLOUD_COLORS* cloudColors;
   tag_CLOUD_COLORS* undoCloudColors;
-  uint8_t* faceRGB;
-  uint8_t* faceReflect;
-  uint8_t* faceFilter;
-  int32_t hasExtrusionDirection;
-  double extrusionDirection[3];
-  double entityParams[6];
-  // Per-corner lists for writers: count, groups, list, sort order.
-  int32_t uvListCount, uvListGroups;
-  void* uvList;
-  void* uvListSort;
-  int32_t vertNormCount, vertNormGroups;
-  void* vertNormList;
-  void* vertNormSort;
-  int32_t normUvCount, normUvGroups;
-  void* normUvList;
-  void* normUvSort;
-  int32_t vertColorCount, vertColorGroups;
-  void* vertColorList;
-  void* vertColorSort;
+  // Values few chunks have, or null: read them through Chunk_Extra.
+  tag_CHUNK_EXTRA* extra;
   tag_DXF_MESH* dxfMesh;
   tag_DXF_TEXT* text;
   int32_t sourceIndex;
   int32_t ghostOutline;
 };
+
+// A traced picture makes chunks by the hundred thousand, each a few
+// vertices: the record holds only what most chunks use.
+static_assert(sizeof(tag_DXF_DATA) <= 232);
+
+// A chunk's side values, or zeros when it has none.
+inline const tag_CHUNK_EXTRA& Chunk_Extra(const tag_DXF_DATA* c) {
+  static constexpr tag_CHUNK_EXTRA kNone{};
+  return c && c->extra ? *c->extra : kNone;
+}
 
 // Which edges meet at a vertex is kept apart by the picking code, in one
 // flat table, so that markers for a large chunk cost a single block.

@@ -310,13 +310,16 @@ uint8_t* faceBytes(TVexaBase* core, int faceCount, const char* name) {
 }  // namespace
 
 void TStoragePart::Alloc_faceRGB(tag_DXF_DATA* c) {
-  if (c && c->faceCount > 0) c->faceRGB = faceBytes(&core, c->faceCount, "faceRGB");
+  if (c && c->faceCount > 0)
+    if (tag_CHUNK_EXTRA* x = Chunk_Extra_Set(c)) x->faceRGB = faceBytes(&core, c->faceCount, "faceRGB");
 }
 void TStoragePart::Alloc_faceReflect(tag_DXF_DATA* c) {
-  if (c && c->faceCount > 0) c->faceReflect = faceBytes(&core, c->faceCount, "faceReflect");
+  if (c && c->faceCount > 0)
+    if (tag_CHUNK_EXTRA* x = Chunk_Extra_Set(c)) x->faceReflect = faceBytes(&core, c->faceCount, "faceReflect");
 }
 void TStoragePart::Alloc_faceFilter(tag_DXF_DATA* c) {
-  if (c && c->faceCount > 0) c->faceFilter = faceBytes(&core, c->faceCount, "faceFilter");
+  if (c && c->faceCount > 0)
+    if (tag_CHUNK_EXTRA* x = Chunk_Extra_Set(c)) x->faceFilter = faceBytes(&core, c->faceCount, "faceFilter");
 }
 
 void TStoragePart::Alloc_Point_pointMarkers() {

@@ -10,6 +10,7 @@
 #include "model/alloc.h"
 
 class TVexaBase;
+struct tag_CHUNK_EXTRA;
 struct tag_CLOUD_COLORS;
 struct tag_CONNECTS;
 struct tag_DXF_BLOCK;
@@ -63,7 +64,12 @@ public:
   tag_DXF_DATA* Alloc_DXF_Data(int listKind, tag_DXF_BLOCK* block, tag_DXF_LAYER* layer);
   tag_DXF_DATA* Free_One_DXF_Data(tag_DXF_DATA* chunk, tag_DXF_DATA* head);
   void Free_DXF_Data(tag_DXF_DATA* chunk);
-  void Clean_DXF_Data(tag_DXF_DATA* chunk);
+  // Gives up what the chunk owns: its arrays, lists and side values (the
+  // side block and its plain values stay when keepSideValues is set).
+  void Clean_DXF_Data(tag_DXF_DATA* chunk, bool keepSideValues = false);
+  // The chunk's side values to change: made, zeroed, the first time a path
+  // writes one. Null when memory runs out (counted and reported).
+  tag_CHUNK_EXTRA* Chunk_Extra_Set(tag_DXF_DATA* chunk);
   void TransferToBackup_DXF_Data(tag_DXF_DATA* chunk);
   void TransferFromBackup_DXF_Data(tag_DXF_DATA* chunk);
   void Free_Vertexs(tag_DXF_DATA* chunk);

@@ -290,9 +290,9 @@ void TStoragePart::Get_Layer_Totals(tag_DXF_DATA* firstChunk) {
       l->meshFaceTotal += c->faceCount;
       l->singleFaceTotal += c->triangleCount;
       l->quadTotal += c->quadCount;
-      l->normListTotal += c->vertNormGroups;
-      l->uvListTotal += c->uvListGroups;
-      l->normUvListTotal += c->normUvGroups;
+      l->normListTotal += Chunk_Extra(c).vertNormGroups;
+      l->uvListTotal += Chunk_Extra(c).uvListGroups;
+      l->normUvListTotal += Chunk_Extra(c).normUvGroups;
     } else if (!c->faces) {
       l->lineVertexTotal += c->vertexCount;
       l->lineEdgeTotal += c->edgeCount;

@@ -140,19 +140,23 @@ static void SortVertColorList2(void* items, int count, int) {
 
 void TModelPart::Free_vertNormLists(tag_DXF_DATA* chunk) {
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
-    Model_Free(c->vertNormList);
-    Model_Free(c->vertNormSort);
-    c->vertNormList = c->vertNormSort = nullptr;
-    c->vertNormCount = c->vertNormGroups = 0;
+    tag_CHUNK_EXTRA* x = c->extra;
+    if (!x) continue;
+    Model_Free(x->vertNormList);
+    Model_Free(x->vertNormSort);
+    x->vertNormList = x->vertNormSort = nullptr;
+    x->vertNormCount = x->vertNormGroups = 0;
   }
 }
 
 void TModelPart::Free_vertColorLists(tag_DXF_DATA* chunk) {
   for (tag_DXF_DATA* c = chunk; c; c = c->next) {
-    Model_Free(c->vertColorList);
-    Model_Free(c->vertColorSort);
-    c->vertColorList = c->vertColorSort = nullptr;
-    c->vertColorCount = c->vertColorGroups = 0;
+    tag_CHUNK_EXTRA* x = c->extra;
+    if (!x) continue;
+    Model_Free(x->vertColorList);
+    Model_Free(x->vertColorSort);
+    x->vertColorList = x->vertColorSort = nullptr;
+    x->vertColorCount = x->vertColorGroups = 0;
   }
 }
 
@@ -167,21 +171,26 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
     bool quads = quadOutput(&core, c, false);
     int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int, int) {});
     if (n <= 0) continue;
+    tag_CHUNK_EXTRA* x = core.Storage().Chunk_Extra_Set(c);
+    if (!x) {
+      Free_vertNormLists(chunk);
+      return;
+    }
     tag_VERTNORM* list = Model_New<tag_VERTNORM>(n);
     if (!list) {
       Free_vertNormLists(chunk);
       core.Display_OutOfMemory_Msg64("VNormal List", Model_ByteCount(n, sizeof(tag_VERTNORM)));
       return;
     }
-    c->vertNormList = list;
-    c->vertNormCount = int(n);
+    x->vertNormList = list;
+    x->vertNormCount = int(n);
     tag_VERTNORM** sorted = Model_New<tag_VERTNORM*>(n);
     if (!sorted) {
       Free_vertNormLists(chunk);
       core.Display_OutOfMemory_Msg64("VNormal Sort List", Model_ByteCount(n, sizeof(tag_VERTNORM*)));
       return;
     }
-    c->vertNormSort = sorted;
+    x->vertNormSort = sorted;
     walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
       const tag_FACE_EXTRA values = Face_Extra(c->faces, face);
       const float* normal = values.normals[corner];
@@ -195,7 +204,7 @@ void TModelPart::Alloc_vertNormLists(tag_DXF_DATA* chunk) {
         if (!(std::fabs(double(u[q]) - double(v[q])) <= tolerance)) return false;
       return true;
     });
-    c->vertNormGroups = representativesFirst(sorted, int(n));
+    x->vertNormGroups = representativesFirst(sorted, int(n));
   }
 }
 
@@ -213,21 +222,26 @@ void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
     bool quads = quadOutput(&core, c, true);
     int64_t n = walkCorners(&core, c, quads, [](int64_t, tag_CONNECT*, int, int) {});
     if (n <= 0) continue;
+    tag_CHUNK_EXTRA* x = core.Storage().Chunk_Extra_Set(c);
+    if (!x) {
+      Free_vertColorLists(chunk);
+      return;
+    }
     tag_VERTCOLOR* list = Model_New<tag_VERTCOLOR>(n);
     if (!list) {
       Free_vertColorLists(chunk);
       core.Display_OutOfMemory_Msg64("VColor List", Model_ByteCount(n, sizeof(tag_VERTCOLOR)));
       return;
     }
-    c->vertColorList = list;
-    c->vertColorCount = int(n);
+    x->vertColorList = list;
+    x->vertColorCount = int(n);
     tag_VERTCOLOR** sorted = Model_New<tag_VERTCOLOR*>(n);
     if (!sorted) {
       Free_vertColorLists(chunk);
       core.Display_OutOfMemory_Msg64("VColor Sort List Pointers", Model_ByteCount(n, sizeof(tag_VERTCOLOR*)));
       return;
     }
-    c->vertColorSort = sorted;
+    x->vertColorSort = sorted;
     walkCorners(&core, c, quads, [&](int64_t i, tag_CONNECT*, int face, int corner) {
       const tag_FACE_EXTRA values = Face_Extra(c->faces, face);
       const float* col = values.colors[corner];
@@ -249,7 +263,7 @@ void TModelPart::Alloc_vertColorLists(tag_DXF_DATA* chunk) {
         groups = i;
         break;
       }
-    c->vertColorGroups = groups;
+    x->vertColorGroups = groups;
   }
 }
 

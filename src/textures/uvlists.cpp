@@ -13,6 +13,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 
@@ -111,10 +112,10 @@ bool AnyTexturedFace(tag_DXF_DATA* c) {
   return false;
 }
 
-tag_VERTUV*& UvList(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTUV*&>(c->uvList); }
-tag_VERTUV**& UvSort(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTUV**&>(c->uvListSort); }
-tag_VERTNORMUV*& NormUvList(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTNORMUV*&>(c->normUvList); }
-tag_VERTNORMUV**& NormUvSort(tag_DXF_DATA* c) { return reinterpret_cast<tag_VERTNORMUV**&>(c->normUvSort); }
+tag_VERTUV*& UvList(tag_CHUNK_EXTRA* x) { return reinterpret_cast<tag_VERTUV*&>(x->uvList); }
+tag_VERTUV**& UvSort(tag_CHUNK_EXTRA* x) { return reinterpret_cast<tag_VERTUV**&>(x->uvListSort); }
+tag_VERTNORMUV*& NormUvList(tag_CHUNK_EXTRA* x) { return reinterpret_cast<tag_VERTNORMUV*&>(x->normUvList); }
+tag_VERTNORMUV**& NormUvSort(tag_CHUNK_EXTRA* x) { return reinterpret_cast<tag_VERTNORMUV**&>(x->normUvSort); }
 }  // namespace
 
 int Compare_VertUV(const void* pa, const void* pb) {
@@ -196,21 +197,25 @@ void TTexturesPart::Free_One_vertexUVList(tag_VERTUV* list) { Model_Free(list); 
 
 void TTexturesPart::Free_vertexUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
-    Model_Free(UvList(c));
-    Model_Free(UvSort(c));
-    UvList(c) = nullptr;
-    UvSort(c) = nullptr;
-    c->uvListCount = c->uvListGroups = 0;
+    tag_CHUNK_EXTRA* side = c->extra;
+    if (!side) continue;
+    Model_Free(UvList(side));
+    Model_Free(UvSort(side));
+    UvList(side) = nullptr;
+    UvSort(side) = nullptr;
+    side->uvListCount = side->uvListGroups = 0;
   }
 }
 
 void TTexturesPart::Free_vertNormUVLists(tag_DXF_DATA* first) {
   for (tag_DXF_DATA* c = first; c; c = c->next) {
-    Model_Free(NormUvList(c));
-    Model_Free(NormUvSort(c));
-    NormUvList(c) = nullptr;
-    NormUvSort(c) = nullptr;
-    c->normUvCount = c->normUvGroups = 0;
+    tag_CHUNK_EXTRA* side = c->extra;
+    if (!side) continue;
+    Model_Free(NormUvList(side));
+    Model_Free(NormUvSort(side));
+    NormUvList(side) = nullptr;
+    NormUvSort(side) = nullptr;
+    side->normUvCount = side->normUvGroups = 0;
   }
 }
 
@@ -238,16 +243,17 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
     }
     if (n <= 0) continue;
     // The chunk's own records free these lists, through the model allocator.
-    tag_VERTUV* list = n <= INT32_MAX ? Model_New<tag_VERTUV>(n) : nullptr;
+    tag_CHUNK_EXTRA* side = core.Storage().Chunk_Extra_Set(c);
+    tag_VERTUV* list = side && n <= INT32_MAX ? Model_New<tag_VERTUV>(n) : nullptr;
     tag_VERTUV** sorted = list ? Model_New<tag_VERTUV*>(n) : nullptr;
     if (!list || !sorted) {
       Model_Free(list);
       Free_vertexUVLists(first);
       return;
     }
-    UvList(c) = list;
-    UvSort(c) = sorted;
-    c->uvListCount = int32_t(n);
+    UvList(side) = list;
+    UvSort(side) = sorted;
+    side->uvListCount = int32_t(n);
     for (int64_t i = 0; i < n; ++i) {
       sorted[i] = &list[i];
       list[i].index = -1;
@@ -275,7 +281,7 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
     if (Kind_Writes(kind, kWriteUvWrapped)) Normalise(list, n);
     sortUvTolerance = uvTolerance;
     SortVertUVList(sorted, int(n), int(sizeof(tag_VERTUV*)));
-    c->uvListGroups = NumberGroups(sorted, int(n), MatchUV, core.vertOutMinimum, core.uvOutMinimum);
+    side->uvListGroups = NumberGroups(sorted, int(n), MatchUV, core.vertOutMinimum, core.uvOutMinimum);
   }
 }
 
@@ -287,16 +293,17 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     if (!c->vertexs || !c->edges || !c->faces || c->faceCount <= 0) continue;
     if (core.vertexNormalsOut && !c->hasNormals) core.Geometry().Calculate_Flat_Normals(c);
     int64_t n = int64_t(c->faceCount) * 3;
-    tag_VERTNORMUV* list = n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
+    tag_CHUNK_EXTRA* side = core.Storage().Chunk_Extra_Set(c);
+    tag_VERTNORMUV* list = side && n <= INT32_MAX ? Model_New<tag_VERTNORMUV>(n) : nullptr;
     tag_VERTNORMUV** sorted = list ? Model_New<tag_VERTNORMUV*>(n) : nullptr;
     if (!list || !sorted) {
       Model_Free(list);
       Free_vertNormUVLists(first);
       return;
     }
-    NormUvList(c) = list;
-    NormUvSort(c) = sorted;
-    c->normUvCount = int32_t(n);
+    NormUvList(side) = list;
+    NormUvSort(side) = sorted;
+    side->normUvCount = int32_t(n);
     int64_t at = 0;
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -317,7 +324,7 @@ void TTexturesPart::Alloc_vertNormUVLists(tag_DXF_DATA* first) {
     }
     Normalise(list, n);
     SortVertNormUVList(sorted, int(n), int(sizeof(tag_VERTNORMUV*)));
-    c->normUvGroups = NumberGroups(sorted, int(n), MatchNormUV, 0.0, 0.0f);
+    side->normUvGroups = NumberGroups(sorted, int(n), MatchNormUV, 0.0, 0.0f);
   }
 }
 

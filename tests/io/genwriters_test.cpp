@@ -274,7 +274,7 @@ TEST_F(WriterTest, RwxWritesOneVertexPerDistinctPositionAndUV) {
   tag_DXF_DATA* first = core->currentModel->firstDXF;
   tag_DXF_DATA* a = Chunk_Of(*core, core->currentModel->firstLayer);
   core->Textures().Alloc_vertexUVLists(first);
-  ASSERT_EQ(a->uvListGroups, 3);
+  ASSERT_EQ(Chunk_Extra(a).uvListGroups, 3);
   int base = -1;
   // Sorted by position; v flipped to a lower-left origin.
   EXPECT_EQ(Run([&](uint64_t h) {

@@ -179,8 +179,8 @@ std::string Model_Digest(const tag_OBJECT_DATA* m) {
   }
   for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     s += Bytes(c->layer) + Bytes(c->entityType) + Bytes(c->vertexCount) + Bytes(c->edgeCount) +
-         Bytes(c->faceCount) + Bytes(c->quadCount) + Bytes(c->cloudColorCount) + Bytes(c->uvListCount) +
-         Bytes(c->vertNormCount) + Bytes(c->hasNormals);
+         Bytes(c->faceCount) + Bytes(c->quadCount) + Bytes(c->cloudColorCount) + Bytes(Chunk_Extra(c).uvListCount) +
+         Bytes(Chunk_Extra(c).vertNormCount) + Bytes(c->hasNormals);
     for (int i = 0; i < c->vertexCount; ++i) s += Bytes(*Get_Vertex(c->vertexs, i));
     for (int i = 0; i < c->faceCount; ++i) s += Bytes(*Get_Connect(c->faces, i));
     for (int i = 0; i < c->edgeCount; ++i) s += Bytes(*Get_Edge(c->edges, i));

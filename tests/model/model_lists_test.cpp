@@ -236,32 +236,32 @@ TEST_F(ModelListsTest, WriterNormalAndColourLists) {
   core->quadFace = 0;
   core->normOutMinimum = 1e-6f;
   core->Model().Alloc_vertNormLists(c);
-  EXPECT_EQ(c->vertNormCount, 9);
-  EXPECT_EQ(c->vertNormGroups, 2);
+  EXPECT_EQ(Chunk_Extra(c).vertNormCount, 9);
+  EXPECT_EQ(Chunk_Extra(c).vertNormGroups, 2);
   core->normOutMinimum = 1e-15f;
   core->Model().Alloc_vertNormLists(c);
-  EXPECT_EQ(c->vertNormGroups, 3);
-  auto* sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
+  EXPECT_EQ(Chunk_Extra(c).vertNormGroups, 3);
+  auto* sorted = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
   for (int g = 0; g < 3; ++g) EXPECT_EQ(sorted[g]->index, g);
 
   core->quadFace = 1;
   core->exportFileKind = 15;  // VRML writes no quads: no lists
   core->Model().Alloc_vertNormLists(c);
-  EXPECT_EQ(c->vertNormList, nullptr);
+  EXPECT_EQ(Chunk_Extra(c).vertNormList, nullptr);
   core->exportFileKind = 7;  // OBJ: one quad of four corners and a triangle
   core->Model().Alloc_vertNormLists(c);
-  EXPECT_EQ(c->vertNormCount, 7);
-  EXPECT_FLOAT_EQ(static_cast<tag_VERTNORM*>(c->vertNormList)[3].z, 1.0000001f);
+  EXPECT_EQ(Chunk_Extra(c).vertNormCount, 7);
+  EXPECT_FLOAT_EQ(static_cast<tag_VERTNORM*>(Chunk_Extra(c).vertNormList)[3].z, 1.0000001f);
 
   EXPECT_EQ(core->Model().Alloc_One_vertNormList(0), nullptr);
   EXPECT_EQ(core->errorCount, 0);
   core->Model().Alloc_vertColorLists(c);  // no coloured face
-  EXPECT_EQ(c->vertColorList, nullptr);
+  EXPECT_EQ(Chunk_Extra(c).vertColorList, nullptr);
   Get_Connect(c->faces, 2)->vColorFlag = 1;
   (*Face_Colours_Set(c->faces, 2))[1][0] = 1;
   core->Model().Alloc_vertColorLists(c);
-  EXPECT_EQ(c->vertColorCount, 7);
-  EXPECT_EQ(c->vertColorGroups, 2);
+  EXPECT_EQ(Chunk_Extra(c).vertColorCount, 7);
+  EXPECT_EQ(Chunk_Extra(c).vertColorGroups, 2);
   core->Model().Set_VColorFlag_All_Layers();
   EXPECT_EQ(c->layer->hasVertexColors, 1);
 }

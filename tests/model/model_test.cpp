@@ -530,6 +530,75 @@ TEST_F(ModelTest, ChunkListsAndLayerChains) {
   EXPECT_EQ(Get_Vertex(c1->vertexs, 2)->work, 2);
 }
 
+// A chunk's rare values live in a side block made on the first write: the
+// backup takes the per-face bytes and the texture and normal lists and gives
+// them back while the plain values stay with the chunk; cleaning and freeing release the block
+// and the lists it holds (the sanitizer build finds a leak or a second free).
+TEST_F(ModelTest, ChunkSideValuesFollowTheChunk) {
+  core->quietMode = 1;
+  tag_DXF_DATA* c = mesh(layer("s"), 3, 2, 1);
+  EXPECT_EQ(c->extra, nullptr);
+  EXPECT_EQ(Chunk_Extra(c).entityParams[5], 0.0);
+  EXPECT_EQ(Chunk_Extra(nullptr).uvList, nullptr);
+  SetAllocFailure(0, 1);
+  EXPECT_EQ(core->Storage().Chunk_Extra_Set(c), nullptr);
+  SetAllocFailure(-1, 0);
+  EXPECT_EQ(core->errorCount, 1);
+  EXPECT_NE(std::strstr(core->quietMessage, "Memory could NOT be allocated"), nullptr);
+  core->errorCount = 0;
+
+  tag_CHUNK_EXTRA* x = core->Storage().Chunk_Extra_Set(c);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(core->Storage().Chunk_Extra_Set(c), x);
+  x->entityParams[5] = 100;
+  x->hasExtrusionDirection = 1;
+  void* uvs = x->uvList = Model_New<int>(6);
+  x->uvListCount = 6;
+  x->vertNormList = Model_New<int>(6);
+  x->vertColorList = Model_New<int>(6);
+  x->vertColorCount = 6;
+  x->tdddObject = 3;
+  core->Storage().Alloc_faceRGB(c);
+  const uint8_t* rgb = x->faceRGB;
+  ASSERT_NE(rgb, nullptr);
+
+  c->backupDXF = core->Storage().Get_New_DXF_Data();
+  core->Storage().TransferToBackup_DXF_Data(c);
+  tag_DXF_DATA* backup = c->backupDXF;
+  EXPECT_EQ(Chunk_Extra(backup).uvList, uvs);
+  EXPECT_EQ(Chunk_Extra(backup).uvListCount, 6);
+  EXPECT_EQ(Chunk_Extra(backup).faceRGB, rgb);
+  EXPECT_EQ(x->faceRGB, nullptr);
+  EXPECT_EQ(c->extra, x);
+  EXPECT_EQ(x->uvList, nullptr);
+  EXPECT_EQ(x->vertNormList, nullptr);
+  EXPECT_NE(x->vertColorList, nullptr);  // colour lists stay
+  core->Storage().TransferFromBackup_DXF_Data(c);
+  EXPECT_EQ(c->extra, x);
+  EXPECT_EQ(x->uvList, uvs);
+  EXPECT_EQ(x->uvListCount, 6);
+  EXPECT_NE(x->vertNormList, nullptr);
+  EXPECT_EQ(x->vertColorList, nullptr);  // the chunk's own were released
+  EXPECT_EQ(x->entityParams[5], 100.0);
+  EXPECT_EQ(x->hasExtrusionDirection, 1);
+  EXPECT_EQ(x->tdddObject, 3);
+  EXPECT_EQ(x->faceRGB, rgb);
+  EXPECT_EQ(Chunk_Extra(backup).uvList, nullptr);
+  core->Storage().Free_DXF_Data(backup);
+
+  // A chunk with its lists freed by the first clean and its block by both.
+  core->Storage().Clean_DXF_Data(c, true);
+  EXPECT_EQ(c->extra, x);
+  EXPECT_EQ(x->uvList, nullptr);
+  EXPECT_EQ(x->faceRGB, nullptr);
+  EXPECT_EQ(x->entityParams[5], 100.0);
+  core->Storage().Clean_DXF_Data(c);
+  EXPECT_EQ(c->extra, nullptr);
+  core->Storage().Chunk_Extra_Set(c)->normUvSort = Model_New<int>(2);
+  m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+}
+
 TEST_F(ModelTest, InsertDeleteAndExpandKeepUndoInStep) {
   tag_DXF_LAYER* l = layer("l");
   tag_DXF_DATA* c = mesh(l, 3, 2, 2);
@@ -598,7 +667,7 @@ TEST_F(ModelTest, InsertDeleteAndExpandKeepUndoInStep) {
   core->Storage().Copy_DXF_Text(&copy, c->text);
   EXPECT_STREQ(copy.string.c_str(), "hello");
   core->Storage().Alloc_faceRGB(c);
-  EXPECT_NE(c->faceRGB, nullptr);
+  EXPECT_NE(Chunk_Extra(c).faceRGB, nullptr);
   m->pointMarkerCount = c->vertexSize;
   core->Storage().Alloc_Point_pointMarkers();
   EXPECT_EQ(core->Storage().Expand_Vertexs(c, 5), 1);

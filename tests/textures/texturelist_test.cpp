@@ -252,10 +252,10 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
   for (const Case& k : cases) {
     core->exportFileKind = k.kind;
     core->Textures().Alloc_vertexUVLists(c);
-    ASSERT_EQ(c->uvListCount, 6);
-    EXPECT_EQ(c->uvListGroups, k.groups) << k.kind;
-    auto* list = static_cast<tag_VERTUV*>(c->uvList);
-    auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
+    ASSERT_EQ(Chunk_Extra(c).uvListCount, 6);
+    EXPECT_EQ(Chunk_Extra(c).uvListGroups, k.groups) << k.kind;
+    auto* list = static_cast<tag_VERTUV*>(Chunk_Extra(c).uvList);
+    auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(list[i].index, k.index[i]) << k.kind << " corner " << i;
     for (int g = 0; g < k.groups; ++g) EXPECT_EQ(sorted[g]->index, g);
     if (k.kind == 27) {
@@ -268,11 +268,11 @@ TEST_F(UvListTest, MergesWithinToleranceAndIndexesCorners) {
   core->quadFace = 1;
   core->exportFileKind = 22;
   core->Textures().Alloc_vertexUVLists(c);
-  EXPECT_EQ(c->uvListCount, 6);  // the earlier list stays until freed
+  EXPECT_EQ(Chunk_Extra(c).uvListCount, 6);  // the earlier list stays until freed
   core->Textures().Free_vertexUVLists(c);
   core->Textures().Alloc_vertexUVLists(c);
-  EXPECT_EQ(c->uvListCount, 0);
-  EXPECT_EQ(c->uvList, nullptr);
+  EXPECT_EQ(Chunk_Extra(c).uvListCount, 0);
+  EXPECT_EQ(Chunk_Extra(c).uvList, nullptr);
 }
 
 TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
@@ -289,11 +289,11 @@ TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
   core->quadFace = 1;
   core->exportFileKind = 7;
   core->Textures().Alloc_vertexUVLists(c);
-  ASSERT_EQ(c->uvListCount, 7);
-  auto* list = static_cast<tag_VERTUV*>(c->uvList);
+  ASSERT_EQ(Chunk_Extra(c).uvListCount, 7);
+  auto* list = static_cast<tag_VERTUV*>(Chunk_Extra(c).uvList);
   EXPECT_FLOAT_EQ(list[3].u, 0.25f);
   EXPECT_FLOAT_EQ(list[3].v, 0.75f);
-  EXPECT_EQ(bare->uvListCount, 0);
+  EXPECT_EQ(Chunk_Extra(bare).uvListCount, 0);
   core->Textures().Free_vertexUVLists(c);
 }
 
@@ -322,11 +322,13 @@ TEST_F(UvListTest, SingleListSharesTheChunkListsAllocator) {
   const int verts[1][3] = {{0, 1, 2}};
   const float uv[1][3][2] = {{{0, 0}, {1, 0}, {1, 1}}};
   tag_DXF_DATA* c = chunk(1, verts, uv);
-  c->uvList = core->Textures().Alloc_One_vertexUVList(6);
-  c->uvListCount = 6;
+  tag_CHUNK_EXTRA* side = core->Storage().Chunk_Extra_Set(c);
+  ASSERT_NE(side, nullptr);
+  side->uvList = core->Textures().Alloc_One_vertexUVList(6);
+  side->uvListCount = 6;
   core->Textures().Free_vertexUVLists(c);
-  EXPECT_EQ(c->uvList, nullptr);
-  c->uvList = core->Textures().Alloc_One_vertexUVList(6);  // left for the chunk's own release
+  EXPECT_EQ(Chunk_Extra(c).uvList, nullptr);
+  side->uvList = core->Textures().Alloc_One_vertexUVList(6);  // left for the chunk's own release
 }
 
 // A layer has texels when one of its chunks keeps a textured face; one

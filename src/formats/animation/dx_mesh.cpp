@@ -56,7 +56,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     // Counted by the same walk that writes them, so the counts always match.
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
-      vertices += layerUV_ ? (c->uvListSort ? c->uvListGroups : 0) : c->vertexCount;
+      vertices += layerUV_ ? (Chunk_Extra(c).uvListSort ? Chunk_Extra(c).uvListGroups : 0) : c->vertexCount;
       For_Written_Faces(c, quads && Quads_In(c), [&](int, const int*, int n) {
         ++faces;
         listLength += 1 + n;
@@ -99,7 +99,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
       if (layerUV_) {
-        for (int i = 0; i < c->uvListGroups && c->uvListSort && !Failed(); ++i) {
+        for (int i = 0; i < Chunk_Extra(c).uvListGroups && Chunk_Extra(c).uvListSort && !Failed(); ++i) {
           const tag_VERTUV* e = Uv_Distinct(c)[i];
           tag_FVECTOR p{};
           p.x = e->x;
@@ -136,7 +136,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
         int64_t idx[4];
         for (int j = 0; j < n; ++j) {
           if (layerUV_)
-            idx[j] = corners && at < c->uvListCount ? corners[at].index : 0;
+            idx[j] = corners && at < Chunk_Extra(c).uvListCount ? corners[at].index : 0;
           else
             idx[j] = k[j];
           if (layerUV_) ++at;
@@ -145,7 +145,7 @@ void TRwdirectx::Write_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
         Write_Face(stream, indent + 1, n, idx, ++done < faces);
         return !Failed();
       });
-      base += layerUV_ ? (c->uvListSort ? c->uvListGroups : 0) : c->vertexCount;
+      base += layerUV_ ? (Chunk_Extra(c).uvListSort ? Chunk_Extra(c).uvListGroups : 0) : c->vertexCount;
     });
   }
   if (Failed()) return;
@@ -168,7 +168,7 @@ void TRwdirectx::Write_MeshNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
   TVexaBase& v = *vexa_;
   int64_t count = 0;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-    if (Is_Mesh(c) && c->vertNormSort) count += c->vertNormGroups;
+    if (Is_Mesh(c) && Chunk_Extra(c).vertNormSort) count += Chunk_Extra(c).vertNormGroups;
   });
   if (!count) return;
   Open_Block(stream, indent, "MeshNormals", nullptr);
@@ -182,8 +182,8 @@ void TRwdirectx::Write_MeshNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
   const char* np = v.normOutFormatStr;
   int64_t written = 0;
   For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-    if (!Is_Mesh(c) || !c->vertNormSort) return;
-    for (int i = 0; i < c->vertNormGroups && !Failed(); ++i) {
+    if (!Is_Mesh(c) || !Chunk_Extra(c).vertNormSort) return;
+    for (int i = 0; i < Chunk_Extra(c).vertNormGroups && !Failed(); ++i) {
       const tag_VERTNORM* e = Normal_Distinct(c)[i];
       ++written;
       if (textMode_) {
@@ -210,11 +210,11 @@ void TRwdirectx::Write_MeshNormals(uint64_t stream, tag_DXF_LAYER* layer, tag_DX
     int64_t at = 0;
     For_Written_Faces(c, quads && Quads_In(c), [&](int, const int*, int n) {
       int64_t idx[4] = {};
-      for (int j = 0; j < n; ++j, ++at) idx[j] = base + (corners && at < c->vertNormCount ? corners[at].index : 0);
+      for (int j = 0; j < n; ++j, ++at) idx[j] = base + (corners && at < Chunk_Extra(c).vertNormCount ? corners[at].index : 0);
       Write_Face(stream, indent + 1, n, idx, ++done < faces);
       return !Failed();
     });
-    if (c->vertNormSort) base += c->vertNormGroups;
+    if (Chunk_Extra(c).vertNormSort) base += Chunk_Extra(c).vertNormGroups;
   });
   Close_Block(stream, indent);
 }
@@ -252,8 +252,8 @@ void TRwdirectx::Write_MeshTextureCoords(uint64_t stream, tag_DXF_LAYER* layer, 
         for (int64_t k = 0; k < walk.Co && !Failed(); ++k) pair(walk.U(walk.Col(k)), 1.0 - walk.V(walk.Row(j)));
   } else {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-      if (!Is_Mesh(c) || !c->uvListSort) return;
-      for (int i = 0; i < c->uvListGroups && !Failed(); ++i) pair(Uv_Distinct(c)[i]->u, Uv_Distinct(c)[i]->v);
+      if (!Is_Mesh(c) || !Chunk_Extra(c).uvListSort) return;
+      for (int i = 0; i < Chunk_Extra(c).uvListGroups && !Failed(); ++i) pair(Uv_Distinct(c)[i]->u, Uv_Distinct(c)[i]->v);
     });
   }
   Close_Block(stream, indent);

@@ -162,7 +162,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
       v.Model().Alloc_vertNormLists(first);
       normals_ = 1;
       for (tag_DXF_DATA* c = first; c; c = c->next)
-        if (Is_Mesh(c) && !c->vertNormList) normals_ = 0;
+        if (Is_Mesh(c) && !Chunk_Extra(c).vertNormList) normals_ = 0;
     }
   }
   v.Geometry().Mark_LayerCenter(first);
@@ -191,7 +191,7 @@ void TRwdirectx::Write_Setup(tag_DXF_DATA* first) {
 void TRwdirectx::Set_Layer_UV(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   TVexaBase& v = *vexa_;
   bool uvLists = false;
-  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) { uvLists = uvLists || c->uvList != nullptr; });
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) { uvLists = uvLists || Chunk_Extra(c).uvList != nullptr; });
   layerUV_ = v.uvOut && layer->hasTexels && layer->origLD.textureName[0] && uvLists;
   if (oneObject && !layerUV_ && v.uvOut)
     for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)

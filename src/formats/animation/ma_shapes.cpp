@@ -217,7 +217,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       total = walk.Co * walk.Ro;
     else
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-        if (Is_Mesh(c) && c->uvListSort) total += c->uvListGroups;
+        if (Is_Mesh(c) && Chunk_Extra(c).uvListSort) total += Chunk_Extra(c).uvListGroups;
       });
     Line(stream, 1, "setAttr \".uvst[0].uvsn\" -type \"string\" \"map1\";");
     Line(stream, 1, "setAttr -s %lld \".uvst[0].uvsp\";", (long long)total);
@@ -231,9 +231,9 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
         for (int64_t k = 0; k < walk.Co && !Failed(); ++k) uv(walk.U(walk.Col(k)), walk.V(walk.Row(j)));
     } else {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-        if (!Is_Mesh(c) || !c->uvListSort) return;
-        auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
-        for (int i = 0; i < c->uvListGroups && !Failed(); ++i) uv(sorted[i]->u, sorted[i]->v);
+        if (!Is_Mesh(c) || !Chunk_Extra(c).uvListSort) return;
+        auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
+        for (int i = 0; i < Chunk_Extra(c).uvListGroups && !Failed(); ++i) uv(sorted[i]->u, sorted[i]->v);
       });
     }
     Line(stream, 1, "setAttr \".cuvs\" -type \"string\" \"map1\";");
@@ -294,7 +294,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c) || Failed()) return;
       const bool quadMode = Quad_Mode(quads_, c);
-      const auto* corners = textured ? static_cast<const tag_VERTUV*>(c->uvList) : nullptr;
+      const auto* corners = textured ? static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList) : nullptr;
       int64_t cursor = 0;
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
         const tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -306,7 +306,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
         const bool quad = quadMode && f->quadMate >= 1 && f->quadMate <= c->faceCount;
         const int listed = quad ? 4 : 3;
         int64_t uvs[4] = {};
-        const bool haveUv = corners && cursor + listed <= c->uvListCount;
+        const bool haveUv = corners && cursor + listed <= Chunk_Extra(c).uvListCount;
         if (haveUv)
           for (int k = 0; k < listed; ++k) uvs[k] = corners[cursor + k].index + uvOffset;
         cursor += listed;
@@ -314,7 +314,7 @@ void TRwmaya::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
       }
       Number_Edges(c);
       for (int32_t e : edgeNumbers_) edgeOffset += e >= 0;
-      if (textured && c->uvListSort) uvOffset += c->uvListGroups;
+      if (textured && Chunk_Extra(c).uvListSort) uvOffset += Chunk_Extra(c).uvListGroups;
     });
   }
   if (Failed()) return;

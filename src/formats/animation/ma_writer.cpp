@@ -128,7 +128,7 @@ bool TRwmaya::Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m->demActive) return m->currentGrid && m->currentGrid->proxyLayer == layer;
   bool lists = false;
-  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) { lists = lists || (Is_Mesh(c) && c->uvListSort); });
+  For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) { lists = lists || (Is_Mesh(c) && Chunk_Extra(c).uvListSort); });
   return lists;
 }
 

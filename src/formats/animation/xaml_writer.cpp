@@ -29,8 +29,8 @@ namespace {
 const char kPresentation[] = "\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";
 const char kLanguage[] = "\"http://schemas.microsoft.com/winfx/2006/xaml\"";
 
-tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORMUV**>(c->normUvSort); }
-const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(c->normUvList); }
+tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORMUV**>(Chunk_Extra(c).normUvSort); }
+const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(Chunk_Extra(c).normUvList); }
 }  // namespace
 
 bool TRwxaml::Failed() const { return Write_Failed(*vexa_); }
@@ -222,7 +222,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
   bool normals = !grid && v.vertexNormalsOut;
   if (!grid)
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-      if (Is_Mesh(c) && !c->normUvList) texture = normals = false;
+      if (Is_Mesh(c) && !Chunk_Extra(c).normUvList) texture = normals = false;
     });
   const bool listMode = !grid && (texture || normals);
   const char* open[] = {"<Model3DGroup>", "<Model3DGroup.Children>", "<GeometryModel3D>", "<GeometryModel3D.Geometry>",
@@ -248,7 +248,7 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
     }
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
-      const int n = listMode ? (c->normUvSort ? c->normUvGroups : 0) : c->vertexCount;
+      const int n = listMode ? (Chunk_Extra(c).normUvSort ? Chunk_Extra(c).normUvGroups : 0) : c->vertexCount;
       for (int i = 0; i < n && !Failed(); ++i) {
         tag_FVECTOR p{};
         if (listMode) {
@@ -269,8 +269,8 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
   if (listMode && normals)
     list("Normals", [&] {
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-        if (!Is_Mesh(c) || !c->normUvSort) return;
-        for (int i = 0; i < c->normUvGroups && !Failed(); ++i) {
+        if (!Is_Mesh(c) || !Chunk_Extra(c).normUvSort) return;
+        for (int i = 0; i < Chunk_Extra(c).normUvGroups && !Failed(); ++i) {
           const tag_VERTNORMUV* e = Distinct(c)[i];
           const char* np = v.normOutFormatStr;
           my_sprintf(item, sizeof item, " %s,%s,%s", Num(0, np, e->nx), Num(1, np, e->nz), Num(2, np, -e->ny));
@@ -287,8 +287,8 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
         return;
       }
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-        if (!Is_Mesh(c) || !c->normUvSort) return;
-        for (int i = 0; i < c->normUvGroups && !Failed(); ++i) {
+        if (!Is_Mesh(c) || !Chunk_Extra(c).normUvSort) return;
+        for (int i = 0; i < Chunk_Extra(c).normUvGroups && !Failed(); ++i) {
           const tag_VERTNORMUV* e = Distinct(c)[i];
           my_sprintf(item, sizeof item, " %s,%s", Num(0, v.uvOutFormatStr, e->u), Num(1, v.uvOutFormatStr, e->v));
           put(item);
@@ -309,11 +309,11 @@ void TRwxaml::Write_Layer_Group(uint64_t stream, int a, tag_DXF_LAYER* layer, ta
         if (!f) continue;
         int64_t k[3];
         for (int j = 0; j < 3; ++j, ++cursor)
-          k[j] = base + (listMode ? (cursor < c->normUvCount ? Corners(c)[cursor].index : 0) : f->verts[j]);
+          k[j] = base + (listMode ? (cursor < Chunk_Extra(c).normUvCount ? Corners(c)[cursor].index : 0) : f->verts[j]);
         my_sprintf(item, sizeof item, " %lld,%lld,%lld", (long long)k[2], (long long)k[1], (long long)k[0]);
         put(item);
       }
-      base += listMode ? (c->normUvSort ? c->normUvGroups : 0) : c->vertexCount;
+      base += listMode ? (Chunk_Extra(c).normUvSort ? Chunk_Extra(c).normUvGroups : 0) : c->vertexCount;
     });
   });
   if (Line(stream, a + 4, "/>")) return;

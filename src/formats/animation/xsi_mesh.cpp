@@ -59,8 +59,8 @@ bool TRwxsi::Write_SI_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* 
     // the shape's list count always matches the sections written.
     bool uvLists = false, colorLists = false;
     for (tag_DXF_DATA* c : Model_Chunks(v, layer, first, oneObject_ != 0)) {
-      uvLists = uvLists || c->uvListSort;
-      colorLists = colorLists || c->vertColorSort;
+      uvLists = uvLists || Chunk_Extra(c).uvListSort;
+      colorLists = colorLists || Chunk_Extra(c).vertColorSort;
     }
     uvOut_ = uvOut_ && uvLists;
     colorsOut_ = colorsOut_ && colorLists;
@@ -143,7 +143,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
 
   count = grid ? (walk.Co - 1) * (walk.Ro - 1) : 0;
   for (tag_DXF_DATA* c : chunks)
-    if (c->vertNormSort) count += c->vertNormGroups;
+    if (Chunk_Extra(c).vertNormSort) count += Chunk_Extra(c).vertNormGroups;
   if (!Write_BlankLine(stream) || !Line(stream, n + 1, "%lld,", (long long)count) || !Line(stream, n + 1, "\"NORMAL\","))
     return false;
   if (grid) {
@@ -154,7 +154,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   } else {
     const char* np = v.normOutFormatStr;
     for (tag_DXF_DATA* c : chunks)
-      for (int i = 0; c->vertNormSort && i < c->vertNormGroups && !Failed(); ++i) {
+      for (int i = 0; Chunk_Extra(c).vertNormSort && i < Chunk_Extra(c).vertNormGroups && !Failed(); ++i) {
         const tag_VERTNORM* e = Normal_Distinct(c)[i];
         Line(stream, n + 1, "%s, %s, %s,", Num(3, np, e->x), Num(4, np, e->z), Num(5, np, -e->y));
       }
@@ -164,12 +164,12 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   if (colors) {
     count = 0;
     for (tag_DXF_DATA* c : chunks)
-      if (c->vertColorSort) count += c->vertColorGroups;
+      if (Chunk_Extra(c).vertColorSort) count += Chunk_Extra(c).vertColorGroups;
     if (!Write_BlankLine(stream) || !Line(stream, n + 1, "%lld,", (long long)count) ||
         !Line(stream, n + 1, "\"COLOR\","))
       return false;
     for (tag_DXF_DATA* c : chunks)
-      for (int i = 0; c->vertColorSort && i < c->vertColorGroups && !Failed(); ++i) {
+      for (int i = 0; Chunk_Extra(c).vertColorSort && i < Chunk_Extra(c).vertColorGroups && !Failed(); ++i) {
         const tag_VERTCOLOR* e = Color_Distinct(c)[i];
         Line(stream, n + 1, "%s, %s, %s, %s,", Num(3, vp, e->r), Num(4, vp, e->g), Num(5, vp, e->b), Num(6, vp, e->a));
       }
@@ -179,7 +179,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   if (uv) {
     count = grid ? walk.Co * walk.Ro : 0;
     for (tag_DXF_DATA* c : chunks)
-      if (c->uvListSort) count += c->uvListGroups;
+      if (Chunk_Extra(c).uvListSort) count += Chunk_Extra(c).uvListGroups;
     if (!Write_BlankLine(stream) || !Line(stream, n + 1, "%lld,", (long long)count) ||
         !Line(stream, n + 1, "\"TEX_COORD_UV0\",") || !Line(stream, n + 1, "\"Texture_Projection\","))
       return false;
@@ -189,7 +189,7 @@ bool TRwxsi::Write_SI_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
     } else {
       const char* tp = v.uvOutFormatStr;
       for (tag_DXF_DATA* c : chunks)
-        for (int i = 0; c->uvListSort && i < c->uvListGroups && !Failed(); ++i)
+        for (int i = 0; Chunk_Extra(c).uvListSort && i < Chunk_Extra(c).uvListGroups && !Failed(); ++i)
           Line(stream, n + 1, "%s, %s,", Num(3, tp, Uv_Distinct(c)[i]->u), Num(4, tp, Uv_Distinct(c)[i]->v));
     }
     if (Failed()) return false;
@@ -214,14 +214,14 @@ bool TRwxsi::Write_Indexes(uint64_t stream, const std::vector<tag_DXF_DATA*>& ch
         case kVertexIndex:
           for (int j = 0; j < n; ++j) idx[j] = k[j];
           break;
-        case kNormalIndex: Take_Corners(Normal_Corners(c), c->vertNormCount, at, n, idx); break;
+        case kNormalIndex: Take_Corners(Normal_Corners(c), Chunk_Extra(c).vertNormCount, at, n, idx); break;
         case kColorIndex:
-          Take_Corners(Color_Corners(c), c->vertColorCount, at, n, idx);
-          if (!c->vertColorSort) base = 0;
+          Take_Corners(Color_Corners(c), Chunk_Extra(c).vertColorCount, at, n, idx);
+          if (!Chunk_Extra(c).vertColorSort) base = 0;
           break;
         default:
-          Take_Corners(Uv_Corners(c), c->uvListCount, at, n, idx);
-          if (!c->uvListSort) base = 0;
+          Take_Corners(Uv_Corners(c), Chunk_Extra(c).uvListCount, at, n, idx);
+          if (!Chunk_Extra(c).uvListSort) base = 0;
           break;
       }
       if (oneObject_ && (i < start || i >= end)) return true;
@@ -234,9 +234,9 @@ bool TRwxsi::Write_Indexes(uint64_t stream, const std::vector<tag_DXF_DATA*>& ch
     if (Failed()) return false;
     switch (what) {
       case kVertexIndex: offset += c->vertexCount; break;
-      case kNormalIndex: offset += c->vertNormSort ? c->vertNormGroups : 0; break;
-      case kColorIndex: offset += c->vertColorSort ? c->vertColorGroups : 0; break;
-      default: offset += c->uvListSort ? c->uvListGroups : 0; break;
+      case kNormalIndex: offset += Chunk_Extra(c).vertNormSort ? Chunk_Extra(c).vertNormGroups : 0; break;
+      case kColorIndex: offset += Chunk_Extra(c).vertColorSort ? Chunk_Extra(c).vertColorGroups : 0; break;
+      default: offset += Chunk_Extra(c).uvListSort ? Chunk_Extra(c).uvListGroups : 0; break;
     }
   }
   return true;

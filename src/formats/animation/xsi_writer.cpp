@@ -181,7 +181,7 @@ void TRwxsi::Write_Setup(tag_DXF_DATA* first) {
   if (!grid) {
     v.Model().Alloc_vertNormLists(first);
     for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer && c->faces && c->faceCount > 0 && !c->vertNormList) normalsReady_ = 0;
+      if (c->layer && c->faces && c->faceCount > 0 && !Chunk_Extra(c).vertNormList) normalsReady_ = 0;
     if (v.vertexColorsOut) v.Model().Alloc_vertColorLists(first);
   }
   colorsOut_ = 0;

@@ -101,13 +101,13 @@ int TRwdae::Is_It_doUV(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) {
   if (!qualifies || !layer->hasTexels) return 0;
   if (oneObjectFlag) {
     tag_DXF_DATA* mesh = First_Where(chunk, Is_Mesh);
-    return mesh && mesh->uvList && mesh->uvListCount > 0 ? 1 : 0;
+    return mesh && Chunk_Extra(mesh).uvList && Chunk_Extra(mesh).uvListCount > 0 ? 1 : 0;
   }
   bool all = true, any = false;
   For_Layer_Chunks(v, layer, chunk, [&](tag_DXF_DATA* c) {
     if (!Is_Mesh(c)) return;
     any = true;
-    if (!c->uvList || c->uvListCount <= 0) all = false;
+    if (!Chunk_Extra(c).uvList || Chunk_Extra(c).uvListCount <= 0) all = false;
   });
   return any && all ? 1 : 0;
 }
@@ -118,12 +118,12 @@ int TRwdae::Is_It_doVertNorm(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) {
   if (v.currentModel->demActive) return 1;
   if (oneObjectFlag) {
     tag_DXF_DATA* mesh = First_Where(chunk, Is_Mesh);
-    return mesh && mesh->vertNormList && mesh->vertNormCount > 0 ? 1 : 0;
+    return mesh && Chunk_Extra(mesh).vertNormList && Chunk_Extra(mesh).vertNormCount > 0 ? 1 : 0;
   }
   if (!layer->display || layer->meshFaceTotal <= 0) return 0;
   bool any = false;
   For_Layer_Chunks(v, layer, chunk, [&](tag_DXF_DATA* c) {
-    if (Is_Mesh(c) && c->vertNormList && c->vertNormCount > 0) any = true;
+    if (Is_Mesh(c) && Chunk_Extra(c).vertNormList && Chunk_Extra(c).vertNormCount > 0) any = true;
   });
   return any ? 1 : 0;
 }
@@ -408,12 +408,12 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
   } else if (oneObjectFlag) {
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (Is_Mesh(c) || (lines && Is_Lines(c))) P += c->vertexCount;
-      if (Is_Mesh(c)) N += c->vertNormGroups, T += c->uvListGroups;
+      if (Is_Mesh(c)) N += Chunk_Extra(c).vertNormGroups, T += Chunk_Extra(c).uvListGroups;
     }
   } else {
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (Is_Mesh(c) || (lines && Is_Lines(c))) P += c->vertexCount;
-      if (Is_Mesh(c)) N += c->vertNormGroups, T += c->uvListGroups;
+      if (Is_Mesh(c)) N += Chunk_Extra(c).vertNormGroups, T += Chunk_Extra(c).uvListGroups;
     });
   }
   auto chunks = [&](auto fn) {
@@ -482,9 +482,9 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
       v.TerrainFormats().demNormalsPass = 0;
     } else {
       chunks([&](tag_DXF_DATA* c) {
-        if (!Is_Mesh(c) || !c->vertNormSort) return;
-        auto** sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
-        for (int g = 0; g < c->vertNormGroups && !Failed(); ++g) {
+        if (!Is_Mesh(c) || !Chunk_Extra(c).vertNormSort) return;
+        auto** sorted = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
+        for (int g = 0; g < Chunk_Extra(c).vertNormGroups && !Failed(); ++g) {
           const double n[3] = {sorted[g]->x, sorted[g]->y, sorted[g]->z};
           triple(n, v.vertOutFormatStr);
         }
@@ -501,9 +501,9 @@ void TRwdae::Write_Geometry(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA*
       uvPass = 0;
     } else {
       chunks([&](tag_DXF_DATA* c) {
-        if (!Is_Mesh(c) || !c->uvListSort) return;
-        auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
-        for (int g = 0; g < c->uvListGroups && !Failed(); ++g) {
+        if (!Is_Mesh(c) || !Chunk_Extra(c).uvListSort) return;
+        auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
+        for (int g = 0; g < Chunk_Extra(c).uvListGroups && !Failed(); ++g) {
           char text[100];
           std::snprintf(text, sizeof text, firstItem ? " %s %s" : "%s %s", Num(0, v.uvOutFormatStr, sorted[g]->u),
                         Num(1, v.uvOutFormatStr, sorted[g]->v));
@@ -617,8 +617,8 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
     int64_t vertexBase = 0, normalBase = 0, uvBase = 0;
     bool firstGroup = true;
     chunks([&](tag_DXF_DATA* c) {
-      auto* normalCorners = static_cast<tag_VERTNORM*>(c->vertNormList);
-      auto* uvCorners = static_cast<tag_VERTUV*>(c->uvList);
+      auto* normalCorners = static_cast<tag_VERTNORM*>(Chunk_Extra(c).vertNormList);
+      auto* uvCorners = static_cast<tag_VERTUV*>(Chunk_Extra(c).uvList);
       int64_t nCursor = 0, uCursor = 0;
       if (oneObjectFlag) {
         if (polylist) {
@@ -649,8 +649,8 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
             cursor += 3 + (mate ? 1 : 0);
           }
         };
-        if (normals) fill(ni, nCursor, normalCorners, c->vertNormCount, normalBase);
-        if (uvs) fill(ui, uCursor, uvCorners, c->uvListCount, uvBase);
+        if (normals) fill(ni, nCursor, normalCorners, Chunk_Extra(c).vertNormCount, normalBase);
+        if (uvs) fill(ui, uCursor, uvCorners, Chunk_Extra(c).uvListCount, uvBase);
         static const int kOrder[4] = {2, 1, 0, 3};
         std::string group = firstGroup ? "" : "  ";
         const char* gap = (normals || uvs) ? "  " : " ";
@@ -670,8 +670,8 @@ void TRwdae::Write_Triangles(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA
         Write_Text(stream, group.c_str());
       }
       vertexBase += c->vertexCount;
-      if (normals) normalBase += c->vertNormGroups;
-      if (uvs) uvBase += c->uvListGroups;
+      if (normals) normalBase += Chunk_Extra(c).vertNormGroups;
+      if (uvs) uvBase += Chunk_Extra(c).uvListGroups;
     });
   }
   Write_Text(stream, "</p>\r\n");

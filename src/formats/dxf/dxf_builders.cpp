@@ -91,9 +91,10 @@ void TRwdxf::RotateExtrusion(tag_DXF_DATA* c, int withReferencePoints) {
   };
   for (int i = 0; i < c->vertexCount; ++i)
     if (tag_FVECTOR* p = Get_Vertex(c->vertexs, i)) turn(p->x, p->y, p->z);
-  if (withReferencePoints) {
-    turn(c->entityParams[0], c->entityParams[1], c->entityParams[2]);
-    turn(c->entityParams[3], c->entityParams[4], c->entityParams[5]);
+  // Zero reference points stay zero: a chunk without them needs no block.
+  if (withReferencePoints && c->extra) {
+    turn(c->extra->entityParams[0], c->extra->entityParams[1], c->extra->entityParams[2]);
+    turn(c->extra->entityParams[3], c->extra->entityParams[4], c->extra->entityParams[5]);
   }
   if (tag_DXF_TEXT* t = c->text) {
     for (double* vec : {t->insertion, t->xAxis, t->yAxis, t->extrusion}) {

@@ -810,7 +810,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
     return nullptr;
   }
   p->entityType = work->entityType;
-  for (int i = 0; i < 6; ++i) p->entityParams[i] = work->entityParams[i];
+  for (int i = 0; i < 6; ++i) p->entityParams[i] = Chunk_Extra(work).entityParams[i];
   p->vertexSize = work->vertexSize, p->edgeSize = work->edgeSize, p->faceSize = work->faceSize;
   p->vertexCount = work->vertexCount, p->edgeCount = work->edgeCount, p->faceCount = work->faceCount;
   p->triangleCount = work->triangleCount, p->quadCount = work->quadCount;

@@ -331,10 +331,12 @@ void TRwdxf::Do_Polyline(tag_DXF_DATA* chunk, tag_DXF_BLOCK* block) {
   }
   if (c.extrusionSet) {
     if (extrude) {
-      chunk->hasExtrusionDirection = 1;
-      chunk->extrusionDirection[0] = c.extrusion.x;
-      chunk->extrusionDirection[1] = c.extrusion.y;
-      chunk->extrusionDirection[2] = c.extrusion.z;
+      if (tag_CHUNK_EXTRA* x = v.Storage().Chunk_Extra_Set(chunk)) {
+        x->hasExtrusionDirection = 1;
+        x->extrusionDirection[0] = c.extrusion.x;
+        x->extrusionDirection[1] = c.extrusion.y;
+        x->extrusionDirection[2] = c.extrusion.z;
+      }
     } else {
       RotateExtrusion(chunk, 0);
     }

@@ -208,8 +208,10 @@ void TRwdxf::Do_Circle_Arc(tag_DXF_DATA* chunk) {
   }
   if (!Dxf_Alloc(v, chunk, vertices, edges, faces)) return;
   const tag_DXF_POINT3 o = c.points[0];
-  chunk->entityParams[0] = o.x, chunk->entityParams[1] = o.y, chunk->entityParams[2] = o.z;
-  chunk->entityParams[3] = o.x, chunk->entityParams[4] = o.y, chunk->entityParams[5] = o.z + 100;
+  tag_CHUNK_EXTRA* x = v.Storage().Chunk_Extra_Set(chunk);
+  if (!x) return;
+  x->entityParams[0] = o.x, x->entityParams[1] = o.y, x->entityParams[2] = o.z;
+  x->entityParams[3] = o.x, x->entityParams[4] = o.y, x->entityParams[5] = o.z + 100;
   // The first ring is the lower one: a negative thickness lowers it.
   const double low = thick && c.thickness < 0 ? c.thickness : 0, high = thick ? std::fabs(c.thickness) : 0;
   for (int j = 0; j < p; ++j) {

@@ -36,7 +36,6 @@ bool Within(const tag_FVECTOR& a, const tag_FVECTOR& b, double t) {
 // One piece of a wireframe: the chunk's own arrays or a partial mesh.
 struct Piece {
   int* entity;
-  double* params;
   int32_t* vertexCount;
   int32_t* edgeCount;
   tag_FVECTORS** vertexs;
@@ -45,11 +44,11 @@ struct Piece {
   int faceCount;
 };
 Piece Of(tag_DXF_DATA* c) {
-  return {&c->entityType, c->entityParams, &c->vertexCount, &c->edgeCount, &c->vertexs, &c->edges, c->faces,
+  return {&c->entityType, &c->vertexCount, &c->edgeCount, &c->vertexs, &c->edges, c->faces,
           c->faceCount};
 }
 Piece Of(tag_DXF_MESH* p) {
-  return {&p->entityType, p->entityParams, &p->vertexCount, &p->edgeCount, &p->vertexs, &p->edges, p->faces,
+  return {&p->entityType, &p->vertexCount, &p->edgeCount, &p->vertexs, &p->edges, p->faces,
           p->faceCount};
 }
 
@@ -253,7 +252,7 @@ void TRwdxf::Assemble_Regions_Bodies(tag_DXF_DATA* c) {
   tag_DXF_MESH* own = v.Model().Alloc_DXF_Mesh();
   if (!own) return;
   own->entityType = c->entityType;
-  std::memcpy(own->entityParams, c->entityParams, sizeof own->entityParams);
+  std::memcpy(own->entityParams, Chunk_Extra(c).entityParams, sizeof own->entityParams);
   own->vertexs = c->vertexs, own->vertexCount = c->vertexCount, own->vertexSize = c->vertexSize;
   own->edges = c->edges, own->edgeCount = c->edgeCount, own->edgeSize = c->edgeSize;
   own->next = c->dxfMesh;

@@ -23,12 +23,12 @@ void For_Layer_Chunks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* first, F
 }
 
 // A chunk's writer lists: the distinct entries, and one entry per corner.
-inline tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(c->uvListSort); }
-inline tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(c->uvList); }
-inline tag_VERTNORM** Normal_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM**>(c->vertNormSort); }
-inline tag_VERTNORM* Normal_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM*>(c->vertNormList); }
-inline tag_VERTCOLOR** Color_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR**>(c->vertColorSort); }
-inline tag_VERTCOLOR* Color_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR*>(c->vertColorList); }
+inline tag_VERTUV** Uv_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort); }
+inline tag_VERTUV* Uv_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTUV*>(Chunk_Extra(c).uvList); }
+inline tag_VERTNORM** Normal_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort); }
+inline tag_VERTNORM* Normal_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORM*>(Chunk_Extra(c).vertNormList); }
+inline tag_VERTCOLOR** Color_Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR**>(Chunk_Extra(c).vertColorSort); }
+inline tag_VERTCOLOR* Color_Corners(const tag_DXF_DATA* c) { return static_cast<tag_VERTCOLOR*>(Chunk_Extra(c).vertColorList); }
 
 inline bool Is_Mesh(const tag_DXF_DATA* c) {
   return c->vertexCount > 0 && c->vertexs && c->edgeCount > 0 && c->edges && c->faceCount > 0 && c->faces;

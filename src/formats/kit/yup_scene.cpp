@@ -166,9 +166,9 @@ Yup_Marks Yup_Layer_Marks(TVexaBase& v, tag_DXF_LAYER* layer, tag_DXF_DATA* firs
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (Yup_Faces(c)) {
         k.face = true;
-        k.normal = k.normal || (v.vertexNormalsOut && c->vertNormList && c->vertNormCount > 0);
-        k.color = k.color || (v.vertexColorsOut && c->vertColorList && c->vertColorCount > 0);
-        k.uv = k.uv || (v.uvOut && c->uvList && c->uvListCount > 0);
+        k.normal = k.normal || (v.vertexNormalsOut && Chunk_Extra(c).vertNormList && Chunk_Extra(c).vertNormCount > 0);
+        k.color = k.color || (v.vertexColorsOut && Chunk_Extra(c).vertColorList && Chunk_Extra(c).vertColorCount > 0);
+        k.uv = k.uv || (v.uvOut && Chunk_Extra(c).uvList && Chunk_Extra(c).uvListCount > 0);
       } else if (Yup_Lines(c)) {
         k.line = k.line || v.saveLines;
       } else if (Yup_Points(c) && v.savePointCloud) {
@@ -195,16 +195,16 @@ List_View View_Of(const tag_DXF_DATA* c, Yup_List list) {
   List_View l;
   switch (list) {
     case Yup_List::kNormal:
-      l.present = c->vertNormList && c->vertNormSort && c->vertNormCount > 0;
-      l.corners = c->vertNormCount, l.groups = c->vertNormGroups;
+      l.present = Chunk_Extra(c).vertNormList && Chunk_Extra(c).vertNormSort && Chunk_Extra(c).vertNormCount > 0;
+      l.corners = Chunk_Extra(c).vertNormCount, l.groups = Chunk_Extra(c).vertNormGroups;
       break;
     case Yup_List::kColor:
-      l.present = c->vertColorList && c->vertColorSort && c->vertColorCount > 0;
-      l.corners = c->vertColorCount, l.groups = c->vertColorGroups;
+      l.present = Chunk_Extra(c).vertColorList && Chunk_Extra(c).vertColorSort && Chunk_Extra(c).vertColorCount > 0;
+      l.corners = Chunk_Extra(c).vertColorCount, l.groups = Chunk_Extra(c).vertColorGroups;
       break;
     case Yup_List::kUv:
-      l.present = c->uvList && c->uvListSort && c->uvListCount > 0;
-      l.corners = c->uvListCount, l.groups = c->uvListGroups;
+      l.present = Chunk_Extra(c).uvList && Chunk_Extra(c).uvListSort && Chunk_Extra(c).uvListCount > 0;
+      l.corners = Chunk_Extra(c).uvListCount, l.groups = Chunk_Extra(c).uvListGroups;
       break;
   }
   if (l.groups < 0) l.groups = 0;
@@ -213,9 +213,9 @@ List_View View_Of(const tag_DXF_DATA* c, Yup_List list) {
 
 int Corner_Number(const tag_DXF_DATA* c, Yup_List list, int64_t at) {
   switch (list) {
-    case Yup_List::kNormal: return static_cast<const tag_VERTNORM*>(c->vertNormList)[at].index;
-    case Yup_List::kColor: return static_cast<const tag_VERTCOLOR*>(c->vertColorList)[at].index;
-    default: return static_cast<const tag_VERTUV*>(c->uvList)[at].index;
+    case Yup_List::kNormal: return static_cast<const tag_VERTNORM*>(Chunk_Extra(c).vertNormList)[at].index;
+    case Yup_List::kColor: return static_cast<const tag_VERTCOLOR*>(Chunk_Extra(c).vertColorList)[at].index;
+    default: return static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList)[at].index;
   }
 }
 }  // namespace
@@ -229,21 +229,21 @@ void Yup_Write_Distinct(TVexaBase& v, uint64_t stream, tag_DXF_LAYER* layer, tag
     for (int g = 0; g < l.groups && !Write_Failed(v) && v.lastWriteResult >= 0; ++g) {
       switch (list) {
         case Yup_List::kNormal: {
-          const tag_VERTNORM* e = static_cast<tag_VERTNORM**>(c->vertNormSort)[g];
+          const tag_VERTNORM* e = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort)[g];
           const char* p = v.normOutFormatStr;
           Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, p, e->x), Yup_Num(v, n, 1, p, e->z),
                    Yup_Num(v, n, 2, p, -double(e->y)));
           break;
         }
         case Yup_List::kColor: {
-          const tag_VERTCOLOR* e = static_cast<tag_VERTCOLOR**>(c->vertColorSort)[g];
+          const tag_VERTCOLOR* e = static_cast<tag_VERTCOLOR**>(Chunk_Extra(c).vertColorSort)[g];
           const char* p = v.vertOutFormatStr;
           Yup_Line(v, stream, level, "%s %s %s,", Yup_Num(v, n, 0, p, e->r), Yup_Num(v, n, 1, p, e->g),
                    Yup_Num(v, n, 2, p, e->b));
           break;
         }
         case Yup_List::kUv: {
-          const tag_VERTUV* e = static_cast<tag_VERTUV**>(c->uvListSort)[g];
+          const tag_VERTUV* e = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort)[g];
           const char* p = v.uvOutFormatStr;
           Yup_Line(v, stream, level, "%s %s,", Yup_Num(v, n, 0, p, e->u), Yup_Num(v, n, 1, p, e->v));
           break;

@@ -998,7 +998,10 @@ private:
   size_t used_ = 0;
 };
 
-bool HasTexels(TVexaBase&, tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+bool HasTexels(TVexaBase&, tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.uvList && x.uvListSort && x.uvListGroups > 0;
+}
 
 // A Viewpoint scene's parts name their pictures as JPEG files from the
 // scene's folder. A picture of another kind, or from another folder, is
@@ -1015,7 +1018,10 @@ void Companion_Picture(TVexaBase& v, const char* objPath, const tag_LAYERDATA& l
   TMy_Bitmap picture(1);
   v.Textures().Convert_And_Save_Bitmap(source.c_str(), target.c_str(), &picture);
 }
-bool HasNormalList(tag_DXF_DATA* c) { return c->vertNormList && c->vertNormSort && c->vertNormGroups > 0; }
+bool HasNormalList(tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.vertNormList && x.vertNormSort && x.vertNormGroups > 0;
+}
 }  // namespace
 
 int64_t TRwwft::Write_WFT_Buffer(uint64_t stream, int indent) {
@@ -1127,8 +1133,8 @@ void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>
       firstList = false;
       LineBatch out(v, stream);
       if (kind == 0) {
-        auto** entries = static_cast<tag_VERTUV**>(c->uvListSort);
-        for (int g = 0; g < c->uvListGroups && ok(); ++g, ++count) {
+        auto** entries = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
+        for (int g = 0; g < Chunk_Extra(c).uvListGroups && ok(); ++g, ++count) {
           out.Put("vt ", 3);
           out.Number(v.uvOutFormatStr, entries[g]->u);
           out.Put(" ", 1);
@@ -1136,8 +1142,8 @@ void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>
           out.EndLine();
         }
       } else {
-        auto** entries = static_cast<tag_VERTNORM**>(c->vertNormSort);
-        for (int g = 0; g < c->vertNormGroups && ok(); ++g, ++count) {
+        auto** entries = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
+        for (int g = 0; g < Chunk_Extra(c).vertNormGroups && ok(); ++g, ++count) {
           out.Put("vn ", 3);
           out.Number(v.normOutFormatStr, entries[g]->x);
           out.Put(" ", 1);
@@ -1167,10 +1173,10 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
   for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
     tag_DXF_DATA* c = meshes[ci];
     const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
-    const auto* uvl = static_cast<const tag_VERTUV*>(c->uvList);
-    const auto* nl = static_cast<const tag_VERTNORM*>(c->vertNormList);
-    const bool tex = Mesh_UV(v) && uvl && c->uvListCount > 0;
-    const bool norm = Mesh_VertexNormals(v) && nl && c->vertNormCount > 0;
+    const auto* uvl = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
+    const auto* nl = static_cast<const tag_VERTNORM*>(Chunk_Extra(c).vertNormList);
+    const bool tex = Mesh_UV(v) && uvl && Chunk_Extra(c).uvListCount > 0;
+    const bool norm = Mesh_VertexNormals(v) && nl && Chunk_Extra(c).vertNormCount > 0;
     int uvPos = 0, nPos = 0;
     LineBatch out(v, stream);
     for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
@@ -1187,8 +1193,8 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
           }
       }
       int t[4] = {}, n[4] = {};
-      if (tex) Take_Corner_Numbers(uvl, c->uvListCount, &uvPos, t, quad);
-      if (norm) Take_Corner_Numbers(nl, c->vertNormCount, &nPos, n, quad);
+      if (tex) Take_Corner_Numbers(uvl, Chunk_Extra(c).uvListCount, &uvPos, t, quad);
+      if (norm) Take_Corner_Numbers(nl, Chunk_Extra(c).vertNormCount, &nPos, n, quad);
       bool valid = true;
       for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
       if (!valid) continue;
@@ -1208,8 +1214,8 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
       ++faces;
     }
     *vertexOffset += c->vertexCount;
-    if (tex) v.Io().objTexelBase += c->uvListGroups;
-    if (norm) v.Io().objNormalBase += c->vertNormGroups;
+    if (tex) v.Io().objTexelBase += Chunk_Extra(c).uvListGroups;
+    if (norm) v.Io().objNormalBase += Chunk_Extra(c).vertNormGroups;
   }
   if (faces && ok()) {
     my_sprintf(v.lineBuffer, sizeof v.lineBuffer, "# %d faces", faces);

@@ -66,7 +66,10 @@ void Escape_Xml(char* out, size_t size, const char* in) {
   out[n] = 0;
 }
 
-bool Has_Uv_Lists(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListCount > 0; }
+bool Has_Uv_Lists(const tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.uvList && x.uvListSort && x.uvListCount > 0;
+}
 }  // namespace
 
 int64_t TRwxgl::Write_Buffer(uint64_t stream, int level, int lineMode) {
@@ -165,7 +168,7 @@ void TRwxgl::Write_Setup(tag_DXF_DATA* first) {
     v.Model().Alloc_vertNormLists(first);
     normalOutput = 1;
     for (tag_DXF_DATA* c = first; c; c = c->next)
-      if (c->layer && c->layer->display && Is_Mesh(c) && !c->vertNormList) normalOutput = 0;
+      if (c->layer && c->layer->display && Is_Mesh(c) && !Chunk_Extra(c).vertNormList) normalOutput = 0;
   }
   v.Geometry().Mark_LayerCenter(first);
   tag_OBJECT_DATA* m = v.currentModel;
@@ -271,7 +274,7 @@ void TRwxgl::Do_Objects(uint64_t stream, tag_DXF_DATA* first, int level) {
 void TRwxgl::Write_Mesh_Faces(uint64_t stream, tag_DXF_DATA* c, int level, tag_OGL_TEXTURE*& texture, int& vertexBase,
                               int& normalBase) {
   TVexaBase& v = *vexa_;
-  auto* corners = static_cast<tag_VERTNORM*>(c->vertNormList);
+  auto* corners = static_cast<tag_VERTNORM*>(Chunk_Extra(c).vertNormList);
   const bool uvLists = Has_Uv_Lists(c);
   for (int i = 0; i < c->faceCount && !Write_Failed(v); ++i) {
     tag_CONNECT* f = Get_Connect(c->faces, i);
@@ -293,14 +296,14 @@ void TRwxgl::Write_Mesh_Faces(uint64_t stream, tag_DXF_DATA* c, int level, tag_O
       Write_Line(stream, level + 3, "<PREF>%d</PREF>", f->verts[slot] + vertexBase);
       if (normalOutput) {
         int64_t at = int64_t(i) * 3 + slot;
-        int n = corners && at < c->vertNormCount ? corners[at].index : 0;
+        int n = corners && at < Chunk_Extra(c).vertNormCount ? corners[at].index : 0;
         Write_Line(stream, level + 3, "<NREF>%d</NREF>", n + normalBase);
       }
       if (faceTexture && uvLists) {
         // The lists already hold the coordinates turned to this format's origin.
         int64_t at = int64_t(i) * 3 + slot;
-        int g = at < c->uvListCount ? Uv_Corners(c)[at].index : 0;
-        if (g < 0 || g >= c->uvListGroups) g = 0;
+        int g = at < Chunk_Extra(c).uvListCount ? Uv_Corners(c)[at].index : 0;
+        if (g < 0 || g >= Chunk_Extra(c).uvListGroups) g = 0;
         const tag_VERTUV* e = Uv_Distinct(c)[g];
         Write_Line(stream, level + 3, "<TC>%s,%s</TC>", Num(0, v.uvOutFormatStr, e->u),
                    Num(1, v.uvOutFormatStr, e->v));
@@ -310,7 +313,7 @@ void TRwxgl::Write_Mesh_Faces(uint64_t stream, tag_DXF_DATA* c, int level, tag_O
     Write_Line(stream, level + 1, "</F>");
   }
   vertexBase += c->vertexCount;
-  normalBase += c->vertNormGroups;
+  normalBase += Chunk_Extra(c).vertNormGroups;
 }
 
 void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* first, int level) {
@@ -374,9 +377,9 @@ void TRwxgl::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* f
     int nid = 0;
     const char* normal = v.normOutFormatStr;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
-      if (!Is_Mesh(c) || !c->vertNormSort) return;
-      auto** sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
-      for (int g = 0; g < c->vertNormGroups && !Write_Failed(v); ++g)
+      if (!Is_Mesh(c) || !Chunk_Extra(c).vertNormSort) return;
+      auto** sorted = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
+      for (int g = 0; g < Chunk_Extra(c).vertNormGroups && !Write_Failed(v); ++g)
         Write_Line(stream, level + 1, "<N ID=\"%d\">%s,%s,%s</N>", nid++, Num(0, normal, sorted[g]->x),
                    Num(1, normal, sorted[g]->z), Num(2, normal, -sorted[g]->y));
     });

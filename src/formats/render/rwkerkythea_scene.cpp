@@ -22,7 +22,10 @@ namespace {
 bool Present(const float* rgb) {
   return std::fabs(rgb[0]) > 0.000001f || std::fabs(rgb[1]) > 0.000001f || std::fabs(rgb[2]) > 0.000001f;
 }
-bool Has_Corner_Lists(const tag_DXF_DATA* c) { return c->normUvList && c->normUvSort && c->normUvGroups > 0; }
+bool Has_Corner_Lists(const tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.normUvList && x.normUvSort && x.normUvGroups > 0;
+}
 const char* const kBitmapTail[][3] = {{"Projection", "String", "UV"}, {"Offset X", "Real", "0"}, {"Offset Y", "Real", "0"},
                                       {"Scale X", "Real", "1"},       {"Scale Y", "Real", "1"},   {"Rotation", "Real", "0"}};
 }  // namespace
@@ -75,7 +78,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
   } else {
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
       if (!c->faces) return;
-      points += lists ? c->normUvGroups : c->vertexCount;
+      points += lists ? Chunk_Extra(c).normUvGroups : c->vertexCount;
       triangles += c->faceCount;
     });
   }
@@ -89,8 +92,8 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
   } else {
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c) || ended) return;
-      auto** sorted = static_cast<tag_VERTNORMUV**>(c->normUvSort);
-      const int n = lists ? c->normUvGroups : c->vertexCount;
+      auto** sorted = static_cast<tag_VERTNORMUV**>(Chunk_Extra(c).normUvSort);
+      const int n = lists ? Chunk_Extra(c).normUvGroups : c->vertexCount;
       for (int i = 0; i < n && !ended; ++i) {
         tag_FVECTOR p{}, s{};
         if (lists)
@@ -113,8 +116,8 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
          static_cast<long long>(points));
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c) || ended) return;
-      auto** sorted = static_cast<tag_VERTNORMUV**>(c->normUvSort);
-      for (int i = 0; i < c->normUvGroups && !ended; ++i) {
+      auto** sorted = static_cast<tag_VERTNORMUV**>(Chunk_Extra(c).normUvSort);
+      for (int i = 0; i < Chunk_Extra(c).normUvGroups && !ended; ++i) {
         v.Io().FormatOutFloat(numText_[5], 40, v.normOutFormatStr, sorted[i]->nx);
         v.Io().FormatOutFloat(numText_[6], 40, v.normOutFormatStr, sorted[i]->ny);
         v.Io().FormatOutFloat(numText_[7], 40, v.normOutFormatStr, sorted[i]->nz);
@@ -134,7 +137,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
     int64_t base = 0;
     For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c) || ended) return;
-      const auto* corners = static_cast<const tag_VERTNORMUV*>(c->normUvList);
+      const auto* corners = static_cast<const tag_VERTNORMUV*>(Chunk_Extra(c).normUvList);
       for (int i = 0; i < c->faceCount && !ended; ++i) {
         const tag_CONNECT* f = Get_Connect(c->faces, i);
         int64_t k[3];
@@ -143,7 +146,7 @@ void TRwkerkythea::Write_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_D
              static_cast<long long>(k[0]));
         ended = !Check();
       }
-      base += lists ? c->normUvGroups : c->vertexCount;
+      base += lists ? Chunk_Extra(c).normUvGroups : c->vertexCount;
     });
     if (ended) return;
   }
@@ -252,7 +255,7 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
     if (grid) mapPoints = v.TerrainFormats().demOutVertexCount;
     else
       For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
-        if (c->faces) mapPoints += c->normUvGroups;
+        if (c->faces) mapPoints += Chunk_Extra(c).normUvGroups;
       });
   }
   Line(stream, d + 1, "<Parameter Name=\"Map Channel\" Type=\"Point2D List\" Value=\"%lld\">",
@@ -268,8 +271,8 @@ bool TRwkerkythea::Write_Model(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DA
       bool ended = false;
       For_Layer_Chunks(v, layer, chunks, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c) || ended) return;
-        auto** sorted = static_cast<tag_VERTNORMUV**>(c->normUvSort);
-        for (int i = 0; i < c->normUvGroups && !ended; ++i) {
+        auto** sorted = static_cast<tag_VERTNORMUV**>(Chunk_Extra(c).normUvSort);
+        for (int i = 0; i < Chunk_Extra(c).normUvGroups && !ended; ++i) {
           v.Io().FormatOutFloat(numText_[5], 40, v.uvOutFormatStr, sorted[i]->u);
           v.Io().FormatOutFloat(numText_[6], 40, v.uvOutFormatStr, sorted[i]->v);
           Line(stream, d + 2, "<P xy=\"%s %s\"/>", numText_[5], numText_[6]);

@@ -54,8 +54,14 @@ const char* Image_Type(const char* ext) {
   return "sys";
 }
 
-bool Has_Normal_List(const tag_DXF_DATA* c) { return c->vertNormList && c->vertNormSort && c->vertNormGroups > 0; }
-bool Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+bool Has_Normal_List(const tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.vertNormList && x.vertNormSort && x.vertNormGroups > 0;
+}
+bool Has_Uv_List(const tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.uvList && x.uvListSort && x.uvListGroups > 0;
+}
 }  // namespace
 
 bool TRwpov::Failed() const { return Write_Failed(*vexa_); }
@@ -174,8 +180,8 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     ++chunks;
     vertices += c->vertexCount;
     faces += c->faceCount;
-    if (v.vertexNormalsOut && Has_Normal_List(c)) ++withNormals, normals += c->vertNormGroups;
-    if (v.uvOut && Has_Uv_List(c)) ++withUvs, uvs += c->uvListGroups;
+    if (v.vertexNormalsOut && Has_Normal_List(c)) ++withNormals, normals += Chunk_Extra(c).vertNormGroups;
+    if (v.uvOut && Has_Uv_List(c)) ++withUvs, uvs += Chunk_Extra(c).uvListGroups;
   });
   const bool writeNormals = chunks > 0 && withNormals == chunks;
   const bool writeUvs = chunks > 0 && withUvs == chunks;
@@ -193,8 +199,8 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     Line(stream, 2, "%lld", static_cast<long long>(normals));
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
-      auto** sorted = static_cast<tag_VERTNORM**>(c->vertNormSort);
-      for (int g = 0; g < c->vertNormGroups && !Failed(); ++g) {
+      auto** sorted = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
+      for (int g = 0; g < Chunk_Extra(c).vertNormGroups && !Failed(); ++g) {
         v.Io().FormatOutFloat(number_[4], 40, v.normOutFormatStr, sorted[g]->x);
         v.Io().FormatOutFloat(number_[5], 40, v.normOutFormatStr, sorted[g]->z);
         v.Io().FormatOutFloat(number_[6], 40, v.normOutFormatStr, sorted[g]->y);
@@ -208,8 +214,8 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     Line(stream, 2, "%lld", static_cast<long long>(uvs));
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
-      auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
-      for (int g = 0; g < c->uvListGroups && !Failed(); ++g) {
+      auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
+      for (int g = 0; g < Chunk_Extra(c).uvListGroups && !Failed(); ++g) {
         v.Io().FormatOutFloat(number_[7], 40, v.uvOutFormatStr, sorted[g]->u);
         v.Io().FormatOutFloat(number_[8], 40, v.uvOutFormatStr, sorted[g]->v);
         Line(stream, 2, "<%s, %s>,", number_[7], number_[8]);
@@ -228,10 +234,10 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
     int64_t base = 0;
     For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
       if (!Is_Mesh(c)) return;
-      const int64_t count = normalList ? c->vertNormCount : c->uvListCount;
+      const int64_t count = normalList ? Chunk_Extra(c).vertNormCount : Chunk_Extra(c).uvListCount;
       auto corner = [&](int64_t at) {
-        return normalList ? static_cast<tag_VERTNORM*>(c->vertNormList)[at].index
-                          : static_cast<tag_VERTUV*>(c->uvList)[at].index;
+        return normalList ? static_cast<tag_VERTNORM*>(Chunk_Extra(c).vertNormList)[at].index
+                          : static_cast<tag_VERTUV*>(Chunk_Extra(c).uvList)[at].index;
       };
       int64_t at = 0;
       for (int i = 0; i < c->faceCount && !Failed(); ++i) {
@@ -243,7 +249,7 @@ void TRwpov::Write_Layer_Mesh(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
           Line(stream, 2, "<0, 0, 0>,");
         }
       }
-      base += normalList ? c->vertNormGroups : c->uvListGroups;
+      base += normalList ? Chunk_Extra(c).vertNormGroups : Chunk_Extra(c).uvListGroups;
     });
     Line(stream, 1, "}");
   };

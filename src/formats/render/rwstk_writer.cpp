@@ -23,7 +23,10 @@
 #include "textures/textures_part.h"
 
 namespace {
-bool Stk_Has_Uv_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+bool Stk_Has_Uv_List(const tag_DXF_DATA* c) {
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return x.uvList && x.uvListSort && x.uvListGroups > 0;
+}
 }  // namespace
 
 int64_t TRwstk::Write_STK_Buffer(uint64_t stream, int depth) {
@@ -115,7 +118,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
         if (Stk_Has_Uv_List(c)) textured = true;
-        vertices += Stk_Has_Uv_List(c) ? c->uvListGroups : c->vertexCount;
+        vertices += Stk_Has_Uv_List(c) ? Chunk_Extra(c).uvListGroups : c->vertexCount;
       });
     } else {
       vertices = layer->meshVertexTotal;
@@ -138,8 +141,8 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
         if (textured && Stk_Has_Uv_List(c)) {
-          auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
-          for (int g = 0; g < c->uvListGroups && v.lastWriteResult >= 0 && v.errorCount == 0; ++g) {
+          auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
+          for (int g = 0; g < Chunk_Extra(c).uvListGroups && v.lastWriteResult >= 0 && v.errorCount == 0; ++g) {
             tag_FVECTOR p{}, s{};
             p.x = sorted[g]->x, p.y = sorted[g]->y, p.z = sorted[g]->z;
             v.Io().Scale_FVector_By_OutFactor(&s, &p);
@@ -178,7 +181,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
       For_Layer_Chunks(v, layer, first, [&](tag_DXF_DATA* c) {
         if (!Is_Mesh(c)) return;
         const bool uv = textured && Stk_Has_Uv_List(c);
-        const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
+        const auto* corners = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
         int64_t at = 0;
         // The corner's number: its vertex, or its entry's pair in the UV list.
         auto corner = [&](int vertex) -> long long {
@@ -193,7 +196,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
                                   ? Get_Connect(c->faces, f->quadMate - 1)
                                   : nullptr;
           const int need = mate ? 4 : 3;
-          if (uv && at + need > c->uvListCount) {
+          if (uv && at + need > Chunk_Extra(c).uvListCount) {
             Line(stream, 3, mate ? "4 0 0 0 0" : "3 0 0 0");
             continue;
           }
@@ -205,7 +208,7 @@ void TRwstk::Write_STK_PolygonMesh(const char* path, uint64_t stream, tag_DXF_DA
             Line(stream, 3, "3 %lld %lld %lld", cc, b, a);
           }
         }
-        base += uv ? c->uvListGroups : c->vertexCount;
+        base += uv ? Chunk_Extra(c).uvListGroups : c->vertexCount;
       });
     }
     Line(stream, 1, "EndPolygonMesh");

@@ -37,8 +37,8 @@ namespace {
 enum Form { kFormMesh, kFormTriangles, kFormQuads, kFormTriMesh };
 
 bool Is_Mesh_Chunk(const tag_DXF_DATA* c) { return c->vertexs && c->edges && c->faces && c->faceCount > 0; }
-tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORMUV**>(c->normUvSort); }
-const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(c->normUvList); }
+tag_VERTNORMUV** Distinct(const tag_DXF_DATA* c) { return static_cast<tag_VERTNORMUV**>(Chunk_Extra(c).normUvSort); }
+const tag_VERTNORMUV* Corners(const tag_DXF_DATA* c) { return static_cast<const tag_VERTNORMUV*>(Chunk_Extra(c).normUvList); }
 
 // The picture written when a layer's texture cannot be loaded: green with a
 // red and a blue diagonal.
@@ -167,7 +167,7 @@ struct TRw3dmf::Writer {
       if (c->layer == l && Is_Mesh_Chunk(c)) step(c);
   }
   bool Listed() const { return uvOut || normalsOut; }
-  int Point_Count(const tag_DXF_DATA* c) const { return Listed() ? (Distinct(c) ? c->normUvGroups : 0) : c->vertexCount; }
+  int Point_Count(const tag_DXF_DATA* c) const { return Listed() ? (Distinct(c) ? Chunk_Extra(c).normUvGroups : 0) : c->vertexCount; }
 
   void Points(tag_DXF_LAYER* l, int indent) {
     int number = 0;
@@ -195,7 +195,7 @@ struct TRw3dmf::Writer {
         int64_t k[3];
         for (int j = 0; j < 3; ++j) {
           const int64_t at = 3 * int64_t(i) + j;
-          k[j] = base + (Listed() ? (at < c->normUvCount ? Corners(c)[at].index : 0) : f->verts[j]);
+          k[j] = base + (Listed() ? (at < Chunk_Extra(c).normUvCount ? Corners(c)[at].index : 0) : f->verts[j]);
         }
         step(k, f, c);
       }
@@ -688,7 +688,7 @@ struct TRw3dmf::Writer {
       normalsOut = v.vertexNormalsOut != 0;
       bool lists = true;
       for (tag_DXF_DATA* c = first; c; c = c->next)
-        if (c->layer == l && Is_Mesh_Chunk(c)) lists = lists && c->normUvList && c->normUvSort;
+        if (c->layer == l && Is_Mesh_Chunk(c)) lists = lists && Chunk_Extra(c).normUvList && Chunk_Extra(c).normUvSort;
       if (!lists) uvOut = normalsOut = false;
       Chunks(l, [&](tag_DXF_DATA* c) { vertices += Point_Count(c), faces += c->faceCount; });
     }

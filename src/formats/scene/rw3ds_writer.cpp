@@ -47,12 +47,13 @@ void Map_Path(const char* outPath, const char* dir, const char* name, const char
 
 bool Has_Faces(const tag_DXF_DATA* c) { return c->faces && c->faceCount > 0; }
 
-int Vertex_Entries(const tag_DXF_DATA* c, bool uvOut) {
-  if (uvOut && c->uvList && c->uvListSort && c->uvListGroups > 0) return std::min(c->uvListGroups, c->uvListCount);
-  return c->vertexCount;
-}
 bool Has_UV_List(const tag_DXF_DATA* c, bool uvOut) {
-  return uvOut && c->uvList && c->uvListSort && c->uvListGroups > 0;
+  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+  return uvOut && x.uvList && x.uvListSort && x.uvListGroups > 0;
+}
+int Vertex_Entries(const tag_DXF_DATA* c, bool uvOut) {
+  if (Has_UV_List(c, uvOut)) return std::min(Chunk_Extra(c).uvListGroups, Chunk_Extra(c).uvListCount);
+  return c->vertexCount;
 }
 }  // namespace
 
@@ -210,7 +211,7 @@ void TRw3ds::Write_3DS_Object(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DAT
       if (c->layer != layer || !Has_Faces(c)) continue;
       const int count = Vertex_Entries(c, true);
       if (Has_UV_List(c, true)) {
-        auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
+        auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
         for (int i = 0; i < count && !v.errorCount; ++i) {
           bytes_.Put_Float(stream, sorted[i] ? sorted[i]->u : 0.0f);
           bytes_.Put_Float(stream, sorted[i] ? sorted[i]->v : 0.0f);

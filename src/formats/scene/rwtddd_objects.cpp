@@ -69,7 +69,7 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
         tag_DXF_DATA* lastCounted = nullptr;
         auto visit = [&](tag_DXF_DATA* c) {
           if (v.errorCount || c->vertexCount <= 0 || !c->layer || my_stricmp(c->layer->outName, l->outName) != 0 ||
-              c->tdddGroup != pass || !eligible(c, l))
+              Chunk_Extra(c).tdddGroup != pass || !eligible(c, l))
             return;
           Counts own{c->vertexCount, c->edgeCount, c->faceCount};
           if (grid) {
@@ -89,7 +89,8 @@ tag_TDDD_DATA* TRwtddd::Make_TDDD_Objects(tag_DXF_DATA* first) {
             ++part;
             run = own;
           }
-          c->tdddObject = part;
+          // Part 0 is what a chunk without side values reads.
+          if (tag_CHUNK_EXTRA* x = part || c->extra ? v.Storage().Chunk_Extra_Set(c) : nullptr) x->tdddObject = part;
           lastCounted = c;
         };
         if (chains && l->firstDXF) {

@@ -268,14 +268,18 @@ void TRwtddd::Read_TDDD_Object(tag_TDDD_SPAN* level, tag_DXF_DATA* chunk) {
                id == Id("TLS2")) {
       const bool wide = (id & 0xFF) == '2';
       const int32_t n = Count(&b, wide, 3);
-      uint8_t** list = id >> 24 == 'C' ? &chunk->faceRGB : id >> 24 == 'R' ? &chunk->faceReflect : &chunk->faceFilter;
+      const char kind = char(id >> 24);
+      auto held = [&] {
+        const tag_CHUNK_EXTRA& x = Chunk_Extra(chunk);
+        return kind == 'C' ? x.faceRGB : kind == 'R' ? x.faceReflect : x.faceFilter;
+      };
       // A list that does not cover the faces exactly is skipped whole.
-      if (*list || n != chunk->faceCount || n <= 0) continue;
-      if (list == &chunk->faceRGB) v.Storage().Alloc_faceRGB(chunk);
-      if (list == &chunk->faceReflect) v.Storage().Alloc_faceReflect(chunk);
-      if (list == &chunk->faceFilter) v.Storage().Alloc_faceFilter(chunk);
-      if (v.errorCount || !*list) continue;
-      std::memcpy(*list, b.p, size_t(3 * int64_t(n)));
+      if (held() || n != chunk->faceCount || n <= 0) continue;
+      if (kind == 'C') v.Storage().Alloc_faceRGB(chunk);
+      else if (kind == 'R') v.Storage().Alloc_faceReflect(chunk);
+      else v.Storage().Alloc_faceFilter(chunk);
+      if (v.errorCount || !held()) continue;
+      std::memcpy(held(), b.p, size_t(3 * int64_t(n)));
     } else if (id == Id("PRP1")) {
       ensureMaterial();
       if (!material || b.left < 8) continue;
@@ -394,8 +398,8 @@ struct FaceMaterial {
 void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
-  if (!chunk || !chunk->faces || !chunk->layer || (!chunk->faceRGB && !chunk->faceReflect && !chunk->faceFilter))
-    return;
+  const tag_CHUNK_EXTRA& own = Chunk_Extra(chunk);
+  if (!chunk || !chunk->faces || !chunk->layer || (!own.faceRGB && !own.faceReflect && !own.faceFilter)) return;
   const int n = chunk->faceCount;
   if (n <= 0) return;
   std::vector<FaceMaterial> table;
@@ -407,12 +411,12 @@ void TRwtddd::Divide_Imagine_Object(tag_DXF_DATA* chunk) {
     v.Display_OutOfMemory_Msg64("tdddMaterials", uint64_t(n) * sizeof(FaceMaterial));
     return;
   }
-  const tag_LAYERDATA& own = chunk->layer->origLD;
+  const tag_LAYERDATA& layerData = chunk->layer->origLD;
   uint8_t fallback[3][3];
-  To_Bytes(own.diffuseRGB, fallback[0]);
-  To_Bytes(own.reflectionRGB, fallback[1]);
-  To_Bytes(own.transparencyRGB, fallback[2]);
-  const uint8_t* lists[3] = {chunk->faceRGB, chunk->faceReflect, chunk->faceFilter};
+  To_Bytes(layerData.diffuseRGB, fallback[0]);
+  To_Bytes(layerData.reflectionRGB, fallback[1]);
+  To_Bytes(layerData.transparencyRGB, fallback[2]);
+  const uint8_t* lists[3] = {own.faceRGB, own.faceReflect, own.faceFilter};
   for (int i = 0; i < n; ++i) {
     Get_Connect(chunk->faces, i)->work = i;
     for (int k = 0; k < 3; ++k)

@@ -57,7 +57,7 @@ bool TRwtddd::Qualifies(const tag_TDDD_DATA* r) const {
 bool TRwtddd::Matches(const tag_DXF_DATA* c, const tag_TDDD_DATA* r) const {
   const tag_DXF_LAYER* l = r->chunk ? r->chunk->layer : nullptr;
   return l && c->layer == l && c->vertexs && c->vertexCount > 0 && my_stricmp(c->layer->outName, l->outName) == 0 &&
-         c->tdddObject == r->part && c->tdddGroup == r->splitPass;
+         Chunk_Extra(c).tdddObject == r->part && Chunk_Extra(c).tdddGroup == r->splitPass;
 }
 
 template <class F>
@@ -163,7 +163,8 @@ void TRwtddd::Put_Colour_List(uint64_t stream, tag_TDDD_DATA* r, tag_DXF_DATA* f
   } else {
     For_Object_Chunks(r, first, [&](tag_DXF_DATA* c) {
       if (!c->faces || v.errorCount) return;
-      const uint8_t* own = which == 0 ? c->faceRGB : which == 1 ? c->faceReflect : c->faceFilter;
+      const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+      const uint8_t* own = which == 0 ? x.faceRGB : which == 1 ? x.faceReflect : x.faceFilter;
       if (own) {
         bytes_.Put(stream, own, 3 * int64_t(c->faceCount));
       } else if (which == 0 && c->pen > 0 && c->pen < 256) {

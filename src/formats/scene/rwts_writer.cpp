@@ -216,13 +216,16 @@ struct TRwts::Writer {
   bool Counted(const tag_DXF_DATA* c, const tag_DXF_LAYER* layer) const {
     return Ts_Has_Faces(c) && c->layer == layer;
   }
-  static bool Has_UV_List(const tag_DXF_DATA* c) { return c->uvList && c->uvListSort && c->uvListGroups > 0; }
+  static bool Has_UV_List(const tag_DXF_DATA* c) {
+    const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+    return x.uvList && x.uvListSort && x.uvListGroups > 0;
+  }
   // Whether every corner of the chunk's faces has a listed coordinate.
   bool Listed_Everywhere(const tag_DXF_DATA* c) const {
     if (boxes || !uv || !Has_UV_List(c)) return false;
-    const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
+    const auto* corners = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
     for (int64_t at = 0; at < 3 * int64_t(c->faceCount); ++at)
-      if (at >= c->uvListCount || corners[at].index < 0) return false;
+      if (at >= Chunk_Extra(c).uvListCount || corners[at].index < 0) return false;
     return true;
   }
   void Texel(Body& b, float u, float w) {
@@ -288,7 +291,7 @@ struct TRwts::Writer {
       if (Counted(c, layer)) {
         nv += Chunk_Vertices(c);
         nf += Chunk_Faces(c);
-        if (uv && Has_UV_List(c)) nt += c->uvListGroups;
+        if (uv && Has_UV_List(c)) nt += Chunk_Extra(c).uvListGroups;
       }
     if (nv == 0 || nf == 0) return;
     // Corners without a coordinate of their own share one texture vertex at
@@ -314,8 +317,8 @@ struct TRwts::Writer {
     if (ascii) b.Text("\nTexture Vertices %lld", (long long)(nt + blank)); else b.I32(nt + blank);
     for (tag_DXF_DATA* c = first; c && nt; c = c->next) {
       if (!Counted(c, layer) || !Has_UV_List(c)) continue;
-      auto** sorted = static_cast<tag_VERTUV**>(c->uvListSort);
-      for (int i = 0; i < std::min(c->uvListGroups, c->uvListCount); ++i)
+      auto** sorted = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
+      for (int i = 0; i < std::min(Chunk_Extra(c).uvListGroups, Chunk_Extra(c).uvListCount); ++i)
         Texel(b, sorted[i] ? sorted[i]->u : 0.0f, sorted[i] ? sorted[i]->v : 0.0f);
     }
     if (blank) Texel(b, 0.0f, 0.0f);
@@ -324,7 +327,7 @@ struct TRwts::Writer {
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Counted(c, layer)) continue;
       const bool listed = uv && Has_UV_List(c);
-      const auto* corners = static_cast<const tag_VERTUV*>(c->uvList);
+      const auto* corners = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
       for (int i = 0; i < Chunk_Faces(c); ++i) {
         const tag_CONNECT* f = Get_Connect(boxes ? v.Io().dummyLimbFaces : c->faces, i);
         const int material = oneObject ? std::max(0, int(f->surface)) : 0;
@@ -332,12 +335,12 @@ struct TRwts::Writer {
         for (int k = 0; k < 3; ++k) {
           vi[k] = f->verts[k] + vertexBase;
           const int64_t at = 3 * int64_t(i) + k;
-          ti[k] = listed && at < c->uvListCount && corners[at].index >= 0 ? corners[at].index + texelBase : blankIndex;
+          ti[k] = listed && at < Chunk_Extra(c).uvListCount && corners[at].index >= 0 ? corners[at].index + texelBase : blankIndex;
         }
         Face(b, material, vi, ti);
       }
       vertexBase += Chunk_Vertices(c);
-      if (listed) texelBase += c->uvListGroups;
+      if (listed) texelBase += Chunk_Extra(c).uvListGroups;
     }
     Chunk("PolH", 0, 2, id, parentId, b.s);
     if (oneObject) {

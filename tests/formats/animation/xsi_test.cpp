@@ -351,7 +351,7 @@ TEST_F(XsiTest, OptionsComeBackOnEveryWayOut) {
     EXPECT_EQ(core->exportFileKind, kKindXaml);
     EXPECT_EQ(m->drawingCentre[0] + m->drawingCentre[1] * 10 + m->drawingCentre[2] * 100, 765);
     EXPECT_EQ(std::string(m->saveName), w.good ? w.path : "before");
-    EXPECT_EQ(m->firstDXF->vertNormList, nullptr);
+    EXPECT_EQ(Chunk_Extra(m->firstDXF).vertNormList, nullptr);
   }
 }
 

@@ -347,7 +347,7 @@ TEST_F(XglWriteTest, TextureListIsFilledAndCornersShareDistinctCoordinates) {
     tcs += text.substr(at + 4, text.find("</TC>", at) - at - 4) + ";";
   EXPECT_EQ(tcs, "0,0;1.0,0;1.0,1.0;0,0;1.0,1.0;0,1.0;");
   // The writer's own lists are gone afterwards.
-  for (tag_DXF_DATA* c : Chunks()) EXPECT_EQ(c->uvList, nullptr);
+  for (tag_DXF_DATA* c : Chunks()) EXPECT_EQ(Chunk_Extra(c).uvList, nullptr);
 
   Reread((dir / "quad.xgl").string());
   tag_DXF_DATA* c = Chunks()[0];

@@ -88,7 +88,7 @@ TEST_F(TdddReadTest, PerFaceColoursDivideTheObjectIntoLayers) {
   for (const LayerSummary& s : Layers()) EXPECT_EQ(s.faces, 4) << s.name;
   EXPECT_FLOAT_EQ(Material("Cube").diffuseRGB[0], 0);  // the smallest colour keeps the object's layer
   EXPECT_FLOAT_EQ(Material("Cube_2").diffuseRGB[0], 20 / 255.f);
-  EXPECT_EQ(core->currentModel->firstDXF->faceRGB, nullptr);
+  EXPECT_EQ(Chunk_Extra(core->currentModel->firstDXF).faceRGB, nullptr);
 
   // Ten further colours number with two digits.
   std::vector<std::vector<int>> eleven;

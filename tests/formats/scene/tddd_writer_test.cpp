@@ -192,7 +192,7 @@ TEST_F(TdddWriteTest, RoundTripsKeepFacesCornersNamesAndColours) {
     tag_DXF_DATA* c = Triangles_On(*core, a, 2);
     core->Storage().Alloc_faceRGB(c);
     const uint8_t colours[6] = {200, 0, 0, 0, 0, 200};
-    std::memcpy(c->faceRGB, colours, 6);
+    std::memcpy(Chunk_Extra(c).faceRGB, colours, 6);
     Triangles_On(*core, Add_Layer(*core, "Beta"), 3, 5);
     const float blue[3] = {0, 0, 1};
     core->Materials().Set_Layer_Attribute_diffuseRGB(&LayerNamed("Beta")->origLD, const_cast<float*>(blue));

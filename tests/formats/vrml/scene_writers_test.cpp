@@ -400,8 +400,8 @@ TEST_F(SceneTest, OptionsComeBackOnEveryWayOut) {
       EXPECT_EQ(core->quadFace + core->avatarOut + core->hierarchyOutput, 3) << type << " " << w.name;
       EXPECT_EQ(m->drawingCentre[0] + m->drawingCentre[1] * 10 + m->drawingCentre[2] * 100, 765) << type << w.name;
       EXPECT_EQ(std::string(m->saveName), w.good ? w.path : "before") << type << " " << w.name;
-      EXPECT_EQ(m->firstDXF->vertNormList, nullptr);
-      EXPECT_EQ(m->firstDXF->uvList, nullptr);
+      EXPECT_EQ(Chunk_Extra(m->firstDXF).vertNormList, nullptr);
+      EXPECT_EQ(Chunk_Extra(m->firstDXF).uvList, nullptr);
     }
 }
 
