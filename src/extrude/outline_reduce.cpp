@@ -58,8 +58,16 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
 }
 
 int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
-  auto at = [&](int i) { return Get_Vertex(chunk->vertexs, i); };
-  auto moveTo = [](tag_FVECTOR* p, const tag_FVECTOR* q) { p->x = q->x, p->y = q->y; };
+  // The count stays until the last step, so the array's layout does too.
+  const auto at = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  // A pass that moved no corner leaves nothing for the compaction to close.
+  bool moved = false;
+  auto moveTo = [&moved](tag_FVECTOR* p, const tag_FVECTOR* q) { p->x = q->x, p->y = q->y, moved = true; };
+  auto compact = [&](int m) {
+    if (!moved) return m;
+    moved = false;
+    return Reduce_Bitmap_Points(chunk, 0);
+  };
   auto angleAt = [](const tag_FVECTOR* p0, const tag_FVECTOR* p1, const tag_FVECTOR* p2) {
     tag_DVECTOR a{p0->x - p1->x, p0->y - p1->y, 0}, b{p2->x - p1->x, p2->y - p1->y, 0};
     TGeometryPart::Unit_DVector(&a);
@@ -82,7 +90,7 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
       for (int k = i + 1; k < e; ++k) moveTo(at(k), at(e));
       i = e;
     }
-    m = Reduce_Bitmap_Points(chunk, 0);
+    m = compact(m);
   }
   if (m >= kMinReduced) {
     // One-pixel steps of a staircase: the corner is cut.
@@ -100,7 +108,7 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
         ++i;
       }
     }
-    m = Reduce_Bitmap_Points(chunk, 0);
+    m = compact(m);
   }
   // Walks that drop corners P1 for which `drops` holds, repeated until a walk drops none.
   auto dropCorners = [&](auto drops) {
@@ -115,7 +123,7 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
         }
       }
       const int before = m;
-      m = Reduce_Bitmap_Points(chunk, 0);
+      m = compact(m);
       if (m == before) break;
     }
   };
