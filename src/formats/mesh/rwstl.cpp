@@ -663,27 +663,43 @@ bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
   double p[3][3], n[3];
   if (!Facet_Geometry(c, Get_Connect(c->faces, i), p, n)) return true;
   const bool flat = Mesh_NoIndent(v) != 0;
-  auto line = [&](const char* indent, const char* text) {
-    char* lb = v.lineBuffer;
-    my_sprintf(lb, sizeof v.lineBuffer, "%s%s%s", flat ? "" : indent, text, v.lineEnd);
-    Mesh_Write(v, stream, lb, std::strlen(lb));
+  // The facet's seven lines are put together by copying and written at
+  // once: formatting each line on its own cost more than the numbers.
+  char text[2048];
+  size_t used = 0;
+  bool fits = true;
+  auto put = [&](const char* s) {
+    const size_t length = std::strlen(s);
+    if (used + length >= sizeof text) fits = false;
+    if (!fits) return;
+    std::memcpy(text + used, s, length);
+    used += length;
   };
-  char text[200];
+  auto line = [&](const char* indent, const char* words, const char* x, const char* y, const char* z) {
+    if (!flat) put(indent);
+    put(words);
+    for (const char* number : {x, y, z})
+      if (number) put(" "), put(number);
+    put(v.lineEnd);
+  };
   v.Io().FormatOutFloat(numX_, 40, v.normOutFormatStr, n[0]);
   v.Io().FormatOutFloat(numY_, 40, v.normOutFormatStr, n[1]);
   v.Io().FormatOutFloat(numZ_, 40, v.normOutFormatStr, n[2]);
-  my_sprintf(text, sizeof text, "facet normal %s %s %s", numX_, numY_, numZ_);
-  line("  ", text);
-  line("    ", "outer loop");
+  line("  ", "facet normal", numX_, numY_, numZ_);
+  line("    ", "outer loop", nullptr, nullptr, nullptr);
   for (int k = 2; k >= 0; --k) {
     v.Io().FormatOutFloat(numX_, 40, v.vertOutFormatStr, p[k][0]);
     v.Io().FormatOutFloat(numY_, 40, v.vertOutFormatStr, p[k][1]);
     v.Io().FormatOutFloat(numZ_, 40, v.vertOutFormatStr, p[k][2]);
-    my_sprintf(text, sizeof text, "vertex %s %s %s", numX_, numY_, numZ_);
-    line("      ", text);
+    line("      ", "vertex", numX_, numY_, numZ_);
   }
-  line("    ", "endloop");
-  line("  ", "endfacet");
+  line("    ", "endloop", nullptr, nullptr, nullptr);
+  line("  ", "endfacet", nullptr, nullptr, nullptr);
+  if (!fits) {
+    ++v.errorCount;
+    return false;
+  }
+  Mesh_Write(v, stream, text, int64_t(used));
   return v.lastWriteResult >= 0 && v.errorCount == 0;
 }
 
