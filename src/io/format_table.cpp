@@ -52,7 +52,7 @@ constexpr tag_KIND_ROW kKindRows[] = {
   {kKind3ds, "3D Studio", "*.3ds;*.asc;*.prj", "*.3ds", Read_Kind_3DS, Write_Kind_3DS, 10, kIn3ds,
    2, {".3ds", ".asc", ".prj"}, VEXA_TEST(Check_If_3DStudio), nullptr, kThumb,
    kWriteFaceUv | kWriteUvListIndexes | kWriteUvPositions | kWriteGridUv | kWriteGridFaces | kWriteGridLimits,
-   {"Reading 3D Studio File", kHoldWhole, true, "3DS: file"},
+   {"Reading 3D Studio File", kHoldHandle, true, "3DS: file"},
    kReadScaled | kReadOwnLayerTree},
   {kKindTrueSpace, "trueSpace", "*.cob;*.coa;*.scn", "*.cob", Read_Kind_trueSpace, Write_Kind_trueSpace, 11,
    kInTrueSpace, 22, {".cob", ".coa", ".scn"}, VEXA_TEST(Check_If_trueSpace), nullptr, kThumb,

@@ -16,6 +16,9 @@ class TVexaBase;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
 struct tag_LAYERDATA;
+namespace tds {
+struct MeshParts;
+}
 
 // One material of the file being read; faces refer to it by number.
 struct tag_TDS_MATERIAL {
@@ -78,6 +81,17 @@ class TRw3ds {
  private:
   // Reading.
   void Read_3DS_Binary_File(const uint8_t* data, int64_t size);
+  // The same over the file itself, a chunk's bytes held only while it is
+  // parsed.
+  void Stream_3DS_Binary_File(int64_t size);
+  void Stream_3DS_Editor(int64_t at, int64_t left);
+  bool Next_In_File(int64_t* at, int64_t* left, uint16_t* id, int64_t* bodyAt, int64_t* bodyLength);
+  bool Read_At(int64_t at, void* to, int64_t count);
+  bool Hold_Chunk(int64_t at, int64_t length, tag_TDS_SPAN* body);
+  void Stream_3DS_Object_Block(int64_t at, int64_t length);
+  void Stream_3DS_Polygon_Object(int64_t at, int64_t left);
+  void Stream_Mesh(int64_t at, int64_t left, tds::MeshParts* out);
+  bool Make_3DS_Polygon_Object(tds::MeshParts& parts);
   void Read_3DS_Editor(tag_TDS_SPAN level);
   void Read_3DS_Material(tag_TDS_SPAN body);
   void Read_3DS_Map(tag_TDS_SPAN body, char* name);
@@ -128,6 +142,12 @@ class TRw3ds {
   // welded, so it then gets a vertex for every file vertex back).
   tag_DXF_DATA* firstJoined_ = nullptr;
   tag_TDS_SPAN firstSpan_{};
+  // Or, in a streamed read, where its mesh lies in the file.
+  int64_t firstAt_ = 0, firstLeft_ = 0;
+  // Streamed reads: the bytes of the chunk being parsed, and where the
+  // handle stands.
+  std::vector<uint8_t> chunkBytes_;
+  int64_t fileAt_ = -1;
   std::vector<tag_TDS_NODE> nodes_;
   // Division-parent links of the read: a layer split off by material or
   // cloned for an instance, and the layer it came from.

@@ -49,6 +49,7 @@ void TRw3ds::Progress(const uint8_t* at) {
 // back to the system, so that the file held whole does not add to the
 // model's peak.
 void TRw3ds::Drop_Read(const uint8_t* at) {
+  if (!base_) return;  // a streamed read holds one chunk at a time
   // The first object is read again should it stay alone.
   if (firstJoined_) at = std::min(at, firstSpan_.p);
   if (base_ && at >= base_) readBehind_.Upto(uint64_t(at - base_));
@@ -71,11 +72,8 @@ int TRw3ds::Is_It_3DStudio(uint64_t stream) {
 
 void TRw3ds::Read_3DS_File(const char* path) {
   TVexaBase& v = *vexa_;
-  // The parse works on the whole file in memory.
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKind3ds)) return;
-  const uint8_t* data = file.Bytes();
-  const int64_t size = file.Byte_Count();
   stream_ = file.Handle();
   objectCount_ = 0;
   nextMaterial_ = 0;
@@ -84,16 +82,32 @@ void TRw3ds::Read_3DS_File(const char* path) {
   materialsSeen_ = 0;
   nodes_.clear();
   divided_.clear();
-  base_ = data;
-  // Steps well below an object's bytes, which go as soon as they are parsed.
-  readBehind_.Start(data, uint64_t(size > 0 ? size : 0));
+  base_ = nullptr;
   firstJoined_ = nullptr;
-  if (Looks_Like_3DS(data, size) == 2)
-    Read_3DS_Binary_File(data, size);
-  else
-    Read_3DS_ASCII_File(data, size);
+  fileAt_ = -1;
+  // The chunk form is read a chunk at a time: the file's bytes never come
+  // into memory whole, and the pages of one object serve the next.
+  uint8_t head[4096];
+  const int64_t headBytes = std::min<int64_t>(file.Size(), int64_t(sizeof head));
+  if (headBytes > 0 && Read_At(0, head, headBytes) && Looks_Like_3DS(head, headBytes) == 2) {
+    Stream_3DS_Binary_File(file.Size());
+  } else {
+    // Anything else is parsed whole in memory.
+    if (!file.Load_Whole("3DS: file")) return;
+    const uint8_t* data = file.Bytes();
+    const int64_t size = file.Byte_Count();
+    base_ = data;
+    // Steps well below an object's bytes, which go as soon as they are parsed.
+    readBehind_.Start(data, uint64_t(size > 0 ? size : 0));
+    if (Looks_Like_3DS(data, size) == 2)
+      Read_3DS_Binary_File(data, size);
+    else
+      Read_3DS_ASCII_File(data, size);
+  }
   // The model's only object: as the file gives it.
   if (firstJoined_) Unjoin_First_Object(firstJoined_);
+  std::vector<uint8_t>().swap(chunkBytes_);
+  fileAt_ = -1;
   // The objects' scratch leaves free pages in the heap: given back, the
   // steps after the read start from the model alone.
   ::malloc_trim(0);
@@ -133,6 +147,113 @@ void TRw3ds::Read_3DS_Binary_File(const uint8_t* data, int64_t size) {
       default: break;  // the version and anything unknown
     }
   }
+}
+
+// Count bytes at `at` of the file; false when they could not all be read.
+bool TRw3ds::Read_At(int64_t at, void* to, int64_t count) {
+  TVexaBase& v = *vexa_;
+  if (at != fileAt_ && v.Io().MyFileSeek(stream_, at, 0, nullptr) != at) {
+    fileAt_ = -1;
+    return false;
+  }
+  const bool whole = v.Io().MyFileRead(stream_, to, count, nullptr) == count;
+  fileAt_ = whole ? at + count : -1;
+  return whole;
+}
+
+// Next over the file: the next sub-chunk of the level [at, at + left), as
+// Next takes it from bytes in memory, or false at the level's end.
+bool TRw3ds::Next_In_File(int64_t* at, int64_t* left, uint16_t* id, int64_t* bodyAt, int64_t* bodyLength) {
+  uint8_t h[6];
+  if (*left < 6 || !Read_At(*at, h, 6)) return false;
+  const int64_t length = I32(h + 2);
+  if (length < 6 || length > *left) {
+    *left = 0;
+    return false;
+  }
+  *id = U16(h);
+  *bodyAt = *at + 6;
+  *bodyLength = length - 6;
+  *at += length;
+  *left -= length;
+  return true;
+}
+
+// A chunk's body in memory, in the buffer the chunks share. False when it
+// could not be read, or held (then counted and said).
+bool TRw3ds::Hold_Chunk(int64_t at, int64_t length, tag_TDS_SPAN* body) {
+  TVexaBase& v = *vexa_;
+  try {
+    if (chunkBytes_.size() < uint64_t(length)) chunkBytes_.resize(size_t(length));
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("3DS: file", uint64_t(length));
+    return false;
+  }
+  if (length > 0 && !Read_At(at, chunkBytes_.data(), length)) return false;
+  *body = {chunkBytes_.data(), length};
+  return true;
+}
+
+void TRw3ds::Stream_3DS_Binary_File(int64_t size) {
+  TVexaBase& v = *vexa_;
+  uint8_t h[6];
+  if (size < 6 || !Read_At(0, h, 6)) return;
+  // The outer chunk's own length, cut to the file: a longer claim reads what is there.
+  const int64_t outerLength = std::min<int64_t>(I32(h + 2), size);
+  if (outerLength < 6) return;
+  int64_t at = 6, left = outerLength - 6, bodyAt = 0, length = 0;
+  uint16_t id = 0;
+  tag_TDS_SPAN body;
+  while (!v.errorCount && Next_In_File(&at, &left, &id, &bodyAt, &length)) {
+    switch (id) {
+      case 0x3D3D: Stream_3DS_Editor(bodyAt, length); break;
+      case 0xB000:
+        if (Hold_Chunk(bodyAt, length, &body)) Read_3DS_Keyframes(body);
+        break;
+      case 0x4000: Stream_3DS_Object_Block(bodyAt, length); break;
+      default: break;  // the version and anything unknown
+    }
+  }
+}
+
+void TRw3ds::Stream_3DS_Editor(int64_t at, int64_t left) {
+  TVexaBase& v = *vexa_;
+  int64_t bodyAt = 0, length = 0;
+  uint16_t id = 0;
+  tag_TDS_SPAN body;
+  while (!v.errorCount && Next_In_File(&at, &left, &id, &bodyAt, &length)) {
+    if (id == 0xAFFF) {
+      if (Hold_Chunk(bodyAt, length, &body)) Read_3DS_Material(body);
+    } else if (id == 0x4000) {
+      Stream_3DS_Object_Block(bodyAt, length);
+    }
+  }
+}
+
+void TRw3ds::Stream_3DS_Object_Block(int64_t at, int64_t length) {
+  TVexaBase& v = *vexa_;
+  char* name = v.currentModel->dxfCommon.currentLayerName;
+  name[0] = 0;
+  // The name, then the sub-chunks after its zero (none without one).
+  uint8_t bytes[4096];
+  int64_t done = 0, nameEnd = length;
+  while (done < length && nameEnd == length) {
+    const int64_t k = std::min<int64_t>(length - done, int64_t(sizeof bytes));
+    if (!Read_At(at + done, bytes, k)) return;
+    if (done == 0) {
+      tag_TDS_SPAN front{bytes, k};
+      Take_String(&front, name, 80);
+    }
+    if (const void* zero = std::memchr(bytes, 0, size_t(k)))
+      nameEnd = done + (static_cast<const uint8_t*>(zero) - bytes) + 1;
+    done += k;
+  }
+  int64_t subAt = at + nameEnd, left = length - nameEnd, bodyAt = 0, bodyLength = 0;
+  uint16_t id = 0;
+  // Lights (0x4600) and cameras (0x4700) leave nothing in the model.
+  while (!v.errorCount && Next_In_File(&subAt, &left, &id, &bodyAt, &bodyLength))
+    if (id == 0x4100) Stream_3DS_Polygon_Object(bodyAt, bodyLength);
 }
 
 void TRw3ds::Read_3DS_Editor(tag_TDS_SPAN level) {
@@ -261,7 +382,7 @@ void TRw3ds::Read_3DS_Object_Block(tag_TDS_SPAN level) {
   Drop_Read(level.p);
 }
 
-namespace {
+namespace tds {
 struct MeshParts {
   std::vector<float> xyz;
   std::vector<float> uv;
@@ -274,6 +395,9 @@ struct MeshParts {
   bool hasAxes = false;
   double axes[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 };
+}  // namespace tds
+
+namespace {
 
 // Counts from the file are bounded by the bytes their entries need.
 int64_t Bounded(tag_TDS_SPAN* s, int64_t entryBytes) {
@@ -284,69 +408,79 @@ int64_t Bounded(tag_TDS_SPAN* s, int64_t entryBytes) {
   return std::min<int64_t>(n, s->left / entryBytes);
 }
 
+// Positions from the file's bytes, a value that is no number made zero.
+// `to` may hold the bytes themselves.
+void Take_Positions(const uint8_t* bytes, int64_t count, float* to) {
+  for (int64_t i = 0; i < count; ++i) {
+    const float f = F32(bytes + 4 * i);
+    to[i] = std::isfinite(f) ? f : 0.0f;
+  }
+}
+
+// One sub-chunk of a mesh into its parts.
+void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
+  switch (id) {
+    case 0x4110: {
+      const int64_t n = Bounded(&b, 12);
+      out->xyz.resize(size_t(3 * n));
+      Take_Positions(b.p, 3 * n, out->xyz.data());
+      break;
+    }
+    case 0x4140: {
+      const int64_t n = Bounded(&b, 8);
+      out->uv.resize(size_t(2 * n));
+      for (int64_t i = 0; i < 2 * n; ++i) {
+        float f = F32(b.p + 4 * i);
+        if (my_is_float_nan_or_infinite(f) || std::fabs(double(f)) < double(1e-6f)) f = 0;
+        out->uv[size_t(i)] = f;
+      }
+      // Negative coordinates are shifted up by whole tiles.
+      for (int axis = 0; axis < 2 && n > 0; ++axis) {
+        float low = out->uv[size_t(axis)];
+        for (int64_t i = 0; i < n; ++i) low = std::min(low, out->uv[size_t(2 * i + axis)]);
+        if (low < 0) {
+          const float shift = float(std::floor(std::fabs(double(low)) + 0.9999));
+          for (int64_t i = 0; i < n; ++i) out->uv[size_t(2 * i + axis)] += shift;
+        }
+      }
+      break;
+    }
+    case 0x4160:
+      if (b.left == 48) {
+        float f[12];
+        for (int k = 0; k < 12; ++k) f[k] = F32(b.p + 4 * k);
+        for (int k = 0; k < 4; ++k) TGeometryPart::Check_Float3_For_NAN(f + 3 * k);
+        // Axes and origin become the matrix's columns.
+        for (int col = 0; col < 4; ++col)
+          for (int row = 0; row < 3; ++row) out->axes[row][col] = f[3 * col + row];
+        out->hasAxes = true;
+      }
+      break;
+    case 0x4120: {
+      const int64_t m = Bounded(&b, 8);
+      out->corners.resize(size_t(3 * m));
+      for (int64_t i = 0; i < m; ++i)
+        for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = U16(b.p + 8 * i + 2 * k);
+      tag_TDS_SPAN subs{b.p + 8 * m, b.left - 8 * m};
+      Chunk g;
+      while (m > 0 && Next(subs, &g)) {
+        if (g.id != 0x4130) continue;
+        MeshParts::Group group{};
+        Take_String(&g.body, group.name, sizeof group.name);
+        const int64_t k = Bounded(&g.body, 2);
+        group.faces.resize(size_t(k));
+        for (int64_t i = 0; i < k; ++i) group.faces[size_t(i)] = U16(g.body.p + 2 * i);
+        out->groups.push_back(std::move(group));
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
 void Parse_Mesh(tag_TDS_SPAN level, MeshParts* out) {
   Chunk c;
-  while (Next(level, &c)) {
-    tag_TDS_SPAN b = c.body;
-    switch (c.id) {
-      case 0x4110: {
-        const int64_t n = Bounded(&b, 12);
-        out->xyz.resize(size_t(3 * n));
-        for (int64_t i = 0; i < 3 * n; ++i) out->xyz[size_t(i)] = F32(b.p + 4 * i);
-        for (int64_t i = 0; i < n; ++i) TGeometryPart::Check_Float3_For_NAN(&out->xyz[size_t(3 * i)]);
-        break;
-      }
-      case 0x4140: {
-        const int64_t n = Bounded(&b, 8);
-        out->uv.resize(size_t(2 * n));
-        for (int64_t i = 0; i < 2 * n; ++i) {
-          float f = F32(b.p + 4 * i);
-          if (my_is_float_nan_or_infinite(f) || std::fabs(double(f)) < double(1e-6f)) f = 0;
-          out->uv[size_t(i)] = f;
-        }
-        // Negative coordinates are shifted up by whole tiles.
-        for (int axis = 0; axis < 2 && n > 0; ++axis) {
-          float low = out->uv[size_t(axis)];
-          for (int64_t i = 0; i < n; ++i) low = std::min(low, out->uv[size_t(2 * i + axis)]);
-          if (low < 0) {
-            const float shift = float(std::floor(std::fabs(double(low)) + 0.9999));
-            for (int64_t i = 0; i < n; ++i) out->uv[size_t(2 * i + axis)] += shift;
-          }
-        }
-        break;
-      }
-      case 0x4160:
-        if (c.body.left == 48) {
-          float f[12];
-          for (int k = 0; k < 12; ++k) f[k] = F32(b.p + 4 * k);
-          for (int k = 0; k < 4; ++k) TGeometryPart::Check_Float3_For_NAN(f + 3 * k);
-          // Axes and origin become the matrix's columns.
-          for (int col = 0; col < 4; ++col)
-            for (int row = 0; row < 3; ++row) out->axes[row][col] = f[3 * col + row];
-          out->hasAxes = true;
-        }
-        break;
-      case 0x4120: {
-        const int64_t m = Bounded(&b, 8);
-        out->corners.resize(size_t(3 * m));
-        for (int64_t i = 0; i < m; ++i)
-          for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = U16(b.p + 8 * i + 2 * k);
-        tag_TDS_SPAN subs{b.p + 8 * m, b.left - 8 * m};
-        Chunk g;
-        while (m > 0 && Next(subs, &g)) {
-          if (g.id != 0x4130) continue;
-          MeshParts::Group group{};
-          Take_String(&g.body, group.name, sizeof group.name);
-          const int64_t k = Bounded(&g.body, 2);
-          group.faces.resize(size_t(k));
-          for (int64_t i = 0; i < k; ++i) group.faces[size_t(i)] = U16(g.body.p + 2 * i);
-          out->groups.push_back(std::move(group));
-        }
-        break;
-      }
-      default: break;
-    }
-  }
+  while (Next(level, &c)) Parse_Mesh_Chunk(c.id, c.body, out);
 }
 
 // Faces whose corners lie beyond the vertex list are dropped, before the
@@ -457,9 +591,33 @@ bool Tds_Join_Positions(const MeshParts& parts, const std::vector<int>& modelFac
 }
 }  // namespace
 
+// Parse_Mesh over the file: the positions, most of an object's bytes, go
+// straight to their list; the other parts are held a chunk at a time.
+void TRw3ds::Stream_Mesh(int64_t at, int64_t left, MeshParts* out) {
+  int64_t bodyAt = 0, length = 0;
+  uint16_t id = 0;
+  tag_TDS_SPAN body;
+  while (Next_In_File(&at, &left, &id, &bodyAt, &length)) {
+    if (id == 0x4110 && length >= 2) {
+      uint8_t count[2];
+      if (!Read_At(bodyAt, count, 2)) return;
+      const int64_t n = std::min<int64_t>(U16(count), (length - 2) / 12);
+      out->xyz.resize(size_t(3 * n));
+      float* xyz = out->xyz.data();
+      if (n > 0 && !Read_At(bodyAt + 2, xyz, 12 * n)) {
+        out->xyz.clear();
+        return;
+      }
+      Take_Positions(reinterpret_cast<const uint8_t*>(xyz), 3 * n, xyz);
+    } else if (id == 0x4110 || id == 0x4120 || id == 0x4140 || id == 0x4160) {
+      if (!Hold_Chunk(bodyAt, length, &body)) return;
+      Parse_Mesh_Chunk(id, body, out);
+    }
+  }
+}
+
 void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   MeshParts parts;
   try {
     Parse_Mesh(level, &parts);
@@ -470,10 +628,38 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   }
   if (++objectCount_ % 11 == 0) Progress(level.p);
   // Parsed, the object's bytes are not read again (the first object's may be).
-  if (m->firstDXF) Drop_Read(level.p + level.left);
-  if (v.errorCount) return;
+  if (v.currentModel->firstDXF) Drop_Read(level.p + level.left);
+  if (Make_3DS_Polygon_Object(parts)) firstSpan_ = level;
+}
+
+void TRw3ds::Stream_3DS_Polygon_Object(int64_t at, int64_t left) {
+  TVexaBase& v = *vexa_;
+  MeshParts parts;
+  try {
+    Stream_Mesh(at, left, &parts);
+  } catch (const std::bad_alloc&) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("3DS: mesh", uint64_t(left));
+    return;
+  }
+  if (++objectCount_ % 11 == 0) Progress(nullptr);
+  // The held bytes are parsed: their room goes to the object's own tables.
+  std::vector<uint8_t>().swap(chunkBytes_);
+  if (Make_3DS_Polygon_Object(parts)) {
+    firstSpan_ = {};
+    firstAt_ = at;
+    firstLeft_ = left;
+  }
+}
+
+// The chunk of the mesh's parts in the model. True when it was kept joined
+// as the first object (it may be read again).
+bool TRw3ds::Make_3DS_Polygon_Object(MeshParts& parts) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (v.errorCount) return false;
   const int n = int(parts.xyz.size() / 3);
-  if (n == 0) return;  // an object without vertices has nothing to show
+  if (n == 0) return false;  // an object without vertices has nothing to show
   std::vector<int> modelFace;
   const int faces = Tds_Kept_Faces(parts, &modelFace);
   char* name = m->dxfCommon.currentLayerName;
@@ -481,7 +667,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   if (!name[0]) my_strcpy(name, sizeof m->dxfCommon.currentLayerName, v.defaultObjectName);
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
-  if (!layer) return;
+  if (!layer) return false;
   std::vector<int32_t> numbers(size_t(faces), 0);
   for (const MeshParts::Group& g : parts.groups) {
     tag_TDS_MATERIAL* rec = Find_3DS_Material(g.name, 1);
@@ -505,7 +691,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     if (!keep) Unjoin_First_Object(f);
     firstJoined_ = nullptr;
   }
-  if (v.errorCount) return;
+  if (v.errorCount) return false;
   const bool first = !m->firstDXF;
   std::vector<int32_t> vertexOf, firstOf;
   bool joined = false;
@@ -521,14 +707,14 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     std::vector<int32_t>().swap(firstOf);
   }
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
-  if (!c) return;
+  if (!c) return false;
   c->layer = layer;
   layer->used = layer->display = 1;
   std::memcpy(layer->layerMatrix, parts.axes, sizeof parts.axes);
   auto fill = [&] { return Tds_Fill_Vertices(v, c, parts, joined ? &firstOf : nullptr); };
   if (!fill()) {
     if (!v.errorCount) ++v.errorCount;
-    return;
+    return false;
   }
   if (joined) {
     // The weld settles distinct positions by position alone unless some lie
@@ -544,7 +730,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
       vertexOf.clear();
       if (!fill()) {
         if (!v.errorCount) ++v.errorCount;
-        return;
+        return false;
       }
     }
   }
@@ -563,7 +749,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   if (!edgesMade) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("3DS: edges", 3 * uint64_t(faces) * sizeof(Shared_Edges::Edge));
-    return;
+    return false;
   }
   if (faces > 0 && !v.errorCount) {
     c->edgeCount = int(edges.Count());
@@ -573,7 +759,7 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
   }
   if (v.errorCount || (faces > 0 && (!c->edges || !c->faces))) {
     if (!v.errorCount) ++v.errorCount;
-    return;
+    return false;
   }
   for (size_t i = 0; i < edges.Count(); ++i) Mesh_Edge(c, int(i), edges[i].a, edges[i].b);
   m->runEdgeCount = int(edges.Count());
@@ -599,12 +785,11 @@ void TRw3ds::Read_3DS_Polygon_Object(tag_TDS_SPAN level) {
     m->runFaceCount += 1;
   }
   if (uvCount > 0 && faces > 0) layer->hasTexels = 1;
-  if (faces == 0) return;
-  if (first && joined && m->firstDXF == c) {
-    firstJoined_ = c;
-    firstSpan_ = level;
-  }
+  if (faces == 0) return false;
+  const bool keptJoined = first && joined && m->firstDXF == c;
+  if (keptJoined) firstJoined_ = c;
   if (materials_) Divide_3DS_Object(c, numbers);
+  return keptJoined;
 }
 
 // The first object, read joined, given back a vertex for every file vertex,
@@ -618,7 +803,10 @@ void TRw3ds::Unjoin_First_Object(tag_DXF_DATA* c) {
   const int joinedCount = c->vertexCount;
   try {
     MeshParts parts;
-    Parse_Mesh(firstSpan_, &parts);
+    if (firstSpan_.p)
+      Parse_Mesh(firstSpan_, &parts);
+    else
+      Stream_Mesh(firstAt_, firstLeft_, &parts);
     std::vector<int> modelFace;
     const int faces = Tds_Kept_Faces(parts, &modelFace);
     if (faces != c->faceCount || !c->faces) return;

@@ -86,6 +86,7 @@ TEST_F(TdsTest, HostileChunksAreBounded) {
        File({Square("m", {}, {Mapping({{0.5f, 0.5f}})})}), 2},
       {"a name without its zero byte",
        C(0x4D4D, "", {C(0x3D3D, "", {C(0x4000, std::string(300, 'n'))})}), 0},
+      {"a name that runs past a read of the file", File({Square(std::string(9000, 'n'))}), 2},
   };
   for (const Case& k : cases) {
     Read(k.file);
