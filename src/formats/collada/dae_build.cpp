@@ -715,8 +715,9 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   auto stored = [&](int index) { return VW(index); };
   // The vertex block has room for a vertex per corner, but sharing fills
   // only its start: its pages are made a step ahead of the writes, in one
-  // call a step instead of a fault a page.
-  Model_Pages_Ahead vertexPages;
+  // call a step instead of a fault a page. The corners' vertices too.
+  Model_Pages_Ahead vertexPages, cornerPages;
+  cornerPages.Start(cornerVertex.data(), cornerVertex.capacity() * sizeof(int32_t));
   vertexPages.Start(verts ? verts->block : nullptr,
                     verts && verts->blockCount > 0 ? uint64_t(verts->blockCount) * sizeof(tag_FVECTOR) : 0);
   int i = 0, j = 0, k = 0;
@@ -756,6 +757,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           Corner corner[3];
           const bool shared = read(pl, a, s, base, corner);
           allDistinct = allDistinct && shared;
+          cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
           for (int c = 0; c < 3; ++c) {
             int at = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
             if (at < 0) {
