@@ -379,14 +379,16 @@ Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int
 namespace {
 // Places a corner's position (and its texture coordinates when asked and
 // given) in vertex `at` of the arrays.
-void Dae_Put_Corner(tag_FVECTORS* verts, int at, const Corner& c, bool uv) {
-  tag_FVECTOR* p = Get_Vertex(verts, at);
+void Dae_Put_Corner(tag_FVECTOR* p, const Corner& c, bool uv) {
   if (!p) return;
   p->x = c.x, p->y = c.y, p->z = c.z;
   if (uv && c.uvSet) {
     p->mark = 1;
     p->u = c.u, p->v = c.v;
   }
+}
+void Dae_Put_Corner(tag_FVECTORS* verts, int at, const Corner& c, bool uv) {
+  Dae_Put_Corner(Get_Vertex(verts, at), c, uv);
 }
 }  // namespace
 
@@ -707,11 +709,15 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       share = false;
     }
   }
-  auto stored = [&](int index) { return Get_Vertex(verts, index); };
+  // The vertex block stays where it is through both passes: its vertices
+  // are found in line, not by a call each.
+  const auto VW = Paged_At<tag_FVECTORS>{verts, vertexRoom}.Now();
+  auto stored = [&](int index) { return VW(index); };
   // The vertex block has room for a vertex per corner, but sharing fills
   // only its start: its pages are made a step ahead of the writes, in one
-  // call a step instead of a fault a page.
-  Model_Pages_Ahead vertexPages;
+  // call a step instead of a fault a page. The corners' vertices too.
+  Model_Pages_Ahead vertexPages, cornerPages;
+  cornerPages.Start(cornerVertex.data(), cornerVertex.capacity() * sizeof(int32_t));
   vertexPages.Start(verts ? verts->block : nullptr,
                     verts && verts->blockCount > 0 ? uint64_t(verts->blockCount) * sizeof(tag_FVECTOR) : 0);
   int i = 0, j = 0, k = 0;
@@ -751,11 +757,12 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           Corner corner[3];
           const bool shared = read(pl, a, s, base, corner);
           allDistinct = allDistinct && shared;
+          cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
           for (int c = 0; c < 3; ++c) {
             int at = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
             if (at < 0) {
               vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
-              Dae_Put_Corner(verts, at = i++, corner[c], true);
+              Dae_Put_Corner(VW(at = i++), corner[c], true);
             }
             cornerVertex.push_back(at);
           }
@@ -850,7 +857,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
             continue;
           }
           vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
-          Dae_Put_Corner(verts, corners[c] = i++, corner[c], true);
+          Dae_Put_Corner(VW(corners[c] = i++), corner[c], true);
         }
         if ((k & 4095) == 0) cornersBehind.Upto(uint64_t(k) * 3 * sizeof(int32_t));
         facePages.Reach(uint64_t(k + 1) * sizeof(tag_CONNECT));
@@ -864,9 +871,10 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         }
         j += 3;
         if (!f) return;
+        tag_FACE_CORNERS* x = nullptr;
         for (int c = 0; c < 3; ++c) {
           if (!corner[c].normalSet && !corner[c].uvSet) continue;
-          tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, k - 1);
+          if (!x) x = Face_Extra_Set(chunk->faces, k - 1);
           if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
           if (corner[c].uvSet) {
             f->uvFlag = 1;

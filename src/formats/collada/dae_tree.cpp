@@ -548,8 +548,10 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
       });
     } else if (counts) {
       // One count per primitive, within what the text can hold.
-      if (prim->vcounts.empty() && countCap > 0)
+      if (prim->vcounts.empty() && countCap > 0) {
         prim->vcounts.reserve(size_t(std::min<int64_t>(countCap, dataRunMost / 2 + 1)));
+        Model_Populate(prim->vcounts.data(), prim->vcounts.capacity() * sizeof(prim->vcounts[0]));
+      }
       For_Ints(dataText, [&](int i) {
         if (int64_t(prim->vcounts.size()) >= countCap) return false;
         prim->vcounts.push_back(i);
