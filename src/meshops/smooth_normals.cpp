@@ -23,6 +23,19 @@ int Corner_Of(const tag_CONNECT* f, int v) {
   return 0;
 }
 
+// UnitVector's steps, inline: every corner read goes through them.
+inline void Unit_Length(double& x, double& y, double& z) {
+  const double len = std::sqrt(x * x + y * y + z * z);
+  if (len > 0) {
+    for (double* v : {&x, &y, &z}) {
+      *v /= len;
+      if (std::fabs(*v) < 0.0001) *v = 0.0;
+    }
+  } else {
+    x = y = z = 0.0;
+  }
+}
+
 tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), double(n[2])}; }
 
 // A corner's smoothed normal; unset where its flat one stays.
@@ -255,10 +268,16 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     // Once one face's normals differ from its own, the faces' normals are
     // needed no more: only the corners are still made unit length.
     bool mayAllBeFlat = true;
+    // The values' block once it is had: face i's values are its i-th record.
+    tag_FACE_CORNERS* block = nullptr;
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = Get_Connect(c->faces, i);
       if (!f) continue;
-      tag_FACE_CORNERS* extra = extras ? Face_Extra_Set(c->faces, i) : nullptr;
+      tag_FACE_CORNERS* extra = nullptr;
+      if (block && i < c->faces->capacity)
+        extra = block + i;
+      else if (extras && (extra = Face_Extra_Set(c->faces, i)))
+        block = extra - i;
       if (!extra) extra = &none;
       bool allZero = true, allFlat = mayAllBeFlat;
       float face[3] = {};
@@ -271,11 +290,11 @@ void TMeshopsPart::Check_VNormals_After_Read() {
       }
       for (auto& corner : extra->normals) {
         double x = corner[0], y = corner[1], z = corner[2];
-        UnitVector(&x, &y, &z);
+        Unit_Length(x, y, z);
         corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
         for (int a = 0; a < 3; ++a) {
           if (std::fabs(corner[a]) > kSame) allZero = false;
-          if (std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
+          if (allFlat && std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
         }
       }
       zero += allZero;

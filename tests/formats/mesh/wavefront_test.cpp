@@ -7,6 +7,7 @@
 #include "formats/mesh/rwwft.h"
 #include "mesh_fixture.h"
 #include "meshops/meshops_part.h"
+#include "model/lists.h"
 #include "model/paged.h"
 
 namespace {
@@ -92,6 +93,33 @@ TEST_F(MeshTest, ObjFacesOverManyBlocksKeepTheirCorners) {
       expected.push_back({double(x), -double((x * y) % 7), double(y)});
     }
     ASSERT_EQ(FacePoints(c, int(i)), expected) << "face " << i;
+  }
+}
+
+TEST_F(MeshTest, ObjTexelsAndNormalsFromSeveralListBlocks) {
+  // One face whose corners take their texture places and normals from
+  // different blocks of the lists that hold them.
+  const int uvBlock = TMy_UV_List::kSlots, normalBlock = TMy_VNORM_List::kSlots;
+  std::ostringstream text;
+  text << "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+  for (int i = 1; i <= 2 * uvBlock + 1; ++i)
+    text << (i == 1 ? "vt 0.25 0.5\n" : i == uvBlock + 1 ? "vt 0.75 0.125\n" : i == 2 * uvBlock + 1 ? "vt 0.5 0.375\n" : "vt 0 0\n");
+  for (int i = 1; i <= 2 * normalBlock + 1; ++i)
+    text << (i == 1 ? "vn 1 0 0\n" : i == normalBlock + 1 ? "vn 0 1 0\n" : i == 2 * normalBlock + 1 ? "vn 0 0 1\n" : "vn 0 0 -1\n");
+  text << "f 1/1/1 2/" << uvBlock + 1 << "/" << normalBlock + 1 << " 3/" << 2 * uvBlock + 1 << "/" << 2 * normalBlock + 1
+       << "\n";
+  rwwft->Read_WFT_File(Write("blocks.obj", text.str()).c_str());
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, 1);
+  const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
+  // Corners reversed; a normal (x, y, z) becomes (x, -z, y).
+  const float uv[3][2] = {{0.5f, 0.375f}, {0.75f, 0.125f}, {0.25f, 0.5f}};
+  const float normals[3][3] = {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(x.uv[k][0], uv[k][0]) << k;
+    EXPECT_EQ(x.uv[k][1], uv[k][1]) << k;
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(x.normals[k][a], normals[k][a]) << k << " " << a;
   }
 }
 
