@@ -34,6 +34,9 @@ namespace {
 constexpr int kFacetBytes = 50;
 constexpr uint64_t kWindowFacets = 1024;  // 50 KB: kept in the caches while its facets are read
 constexpr uint64_t kFacetsAhead = 4;
+// How far ahead of a shared read the vertices' and edges' pages are made:
+// pages made but never written still cost their making and add to the peak.
+constexpr uint64_t kPagesStep = uint64_t(256) << 10;
 constexpr int Stl_Shared_New = -1;
 
 // Lines are looked at where they stand: a tab reads as a blank and a zero
@@ -212,14 +215,13 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   stored_ = distinct_ = edgesMade_ = 0;
   repeats_ = edgesRepeat_ = false;
   // The vertex array keeps room for three vertices per facet, of which a
-  // shared read uses far fewer: its pages are made a few megabytes ahead of
-  // the vertices written, not by a fault each, and never beyond them.
+  // shared read uses far fewer: its pages are made a step ahead of the
+  // vertices written, not by a fault each.
   tag_FVECTORS* a = c ? c->vertexs : nullptr;
   vertexPages_.Start(a ? a->block : nullptr, a && a->blockCount > 0 ? uint64_t(a->blockCount) * sizeof(tag_FVECTOR) : 0,
-                     uint64_t(4) << 20);
+                     kPagesStep);
   tag_EDGES* e = c && share_ ? c->edges : nullptr;
-  edgePages_.Start(e ? e->block : nullptr, e && e->blockCount > 0 ? uint64_t(e->blockCount) * sizeof(tag_EDGE) : 0,
-                   uint64_t(4) << 20);
+  edgePages_.Start(e ? e->block : nullptr, e && e->blockCount > 0 ? uint64_t(e->blockCount) * sizeof(tag_EDGE) : 0, kPagesStep);
   tag_CONNECTS* f = c && share_ ? c->faces : nullptr;
   facePages_.Start(f ? f->block : nullptr, f && f->blockCount > 0 ? uint64_t(f->blockCount) * sizeof(tag_CONNECT) : 0);
   positions_.Stop();
