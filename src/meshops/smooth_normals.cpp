@@ -23,19 +23,6 @@ int Corner_Of(const tag_CONNECT* f, int v) {
   return 0;
 }
 
-// UnitVector's steps, inline: every corner read goes through them.
-inline void Unit_Length(double& x, double& y, double& z) {
-  const double len = std::sqrt(x * x + y * y + z * z);
-  if (len > 0) {
-    for (double* v : {&x, &y, &z}) {
-      *v /= len;
-      if (std::fabs(*v) < 0.0001) *v = 0.0;
-    }
-  } else {
-    x = y = z = 0.0;
-  }
-}
-
 tag_DVECTOR To_DVector(const float* n) { return {double(n[0]), double(n[1]), double(n[2])}; }
 
 // A corner's smoothed normal; unset where its flat one stays.
@@ -290,7 +277,7 @@ void TMeshopsPart::Check_VNormals_After_Read() {
       }
       for (auto& corner : extra->normals) {
         double x = corner[0], y = corner[1], z = corner[2];
-        Unit_Length(x, y, z);
+        UnitVector(&x, &y, &z);
         corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
         for (int a = 0; a < 3; ++a) {
           if (std::fabs(corner[a]) > kSame) allZero = false;

@@ -216,19 +216,6 @@ void TGeometryPart::Calculate_Flat_Normals(tag_DXF_DATA* chunk) {
   }
 }
 
-void UnitVector(double* x, double* y, double* z) {
-  if (!x || !y || !z) return;
-  double len = std::sqrt(*x * *x + *y * *y + *z * *z);
-  if (len > 0) {
-    for (double* v : {x, y, z}) {
-      *v /= len;
-      if (std::fabs(*v) < 0.0001) *v = 0.0;
-    }
-  } else {
-    *x = *y = *z = 0.0;
-  }
-}
-
 // ---- merging, alignment, transparencies --------------------------------------------------------
 
 void TGeometryPart::Merge_DXF_Data(int reopenView, int weldMode, int cloudColourSwitch) {
