@@ -36,8 +36,10 @@ class Position_Table {
 
   // The slot a look-up of (x, y, z) starts at brought into the cache, some
   // while before the look-up: the slots of a large table are met at random.
-  void Prefetch(double x, double y, double z) const {
-    if (slots_) __builtin_prefetch(&slots_[Position_Hash(x, y, z) & mask_], 1);
+  void Prefetch(double x, double y, double z) const { Prefetch_Hash(Position_Hash(x, y, z)); }
+  // As Prefetch, for a caller that keeps the hash for its look-up.
+  void Prefetch_Hash(uint32_t h) const {
+    if (slots_) __builtin_prefetch(&slots_[h & mask_], 1);
   }
 
   // The vertex at (x, y, z), or -1 when there is none yet; `at(index)`
@@ -46,7 +48,11 @@ class Position_Table {
   // then merges that vertex as it would unshared).
   template <class At>
   int Find_Or_Add(double x, double y, double z, int made, At at) {
-    const uint32_t h = Position_Hash(x, y, z);
+    return Find_Or_Add_Hashed(Position_Hash(x, y, z), x, y, z, made, at);
+  }
+  // As Find_Or_Add, with h = Position_Hash(x, y, z).
+  template <class At>
+  int Find_Or_Add_Hashed(uint32_t h, double x, double y, double z, int made, At at) {
     size_t i = h & mask_;
     for (;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];

@@ -12,6 +12,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/shared_edges.h"
 #include "geometry/geometry_part.h"
+#include "geometry/position_hash.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
 #include "io/byteorder.h"
@@ -225,6 +226,10 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   tag_CONNECTS* f = c && share_ ? c->faces : nullptr;
   facePages_.Start(f ? f->block : nullptr, f && f->blockCount > 0 ? uint64_t(f->blockCount) * sizeof(tag_CONNECT) : 0);
   positions_.Stop();
+  const int all = c ? 3 * c->faceCount : 0;
+  vertexBlock_ = a && a->block && a->blockCount >= all ? static_cast<tag_FVECTOR*>(a->block) : nullptr;
+  edgeBlock_ = e && e->block && e->blockCount >= all ? static_cast<tag_EDGE*>(e->block) : nullptr;
+  faceBlock_ = f && f->block && f->blockCount >= all / 3 ? static_cast<tag_CONNECT*>(f->block) : nullptr;
   // NaN matches no position.
   for (Recent& r : recent_) r = {NAN, NAN, NAN, -1};
   recentNext_ = 0;
@@ -262,55 +267,91 @@ void TRwstl::Put_Vertex(double x, double y, double z) {
 }
 
 void TRwstl::Put_Facet() {
+  Corners corners;
+  for (int k = 0; k < 3; ++k) {
+    for (int j = 0; j < 3; ++j) corners.p[k][j] = pending_[k][j];
+    corners.hash[k] = Position_Hash(pending_[k][0], pending_[k][1], pending_[k][2]);
+  }
+  stored_ -= 3;
+  Put_Facet(corners);
+}
+
+// A shared read's next facet; its vertices' pages are made here.
+void TRwstl::Put_Facet(const Corners& corners) {
   tag_DXF_DATA* c = chunk_;
+  if (!c || stored_ >= 3 * c->faceCount) return;
+  // A facet makes at most three new vertices.
+  vertexPages_.Reach(uint64_t(distinct_ + 3) * sizeof(tag_FVECTOR));
+  stored_ += 3;
   const int face = stored_ / 3 - 1;
+  const auto& q = corners.p;
   auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
   // A facet with two corners at one place keeps its own vertices, so that
   // its edges join two vertices until the weld, as they would unshared.
-  const bool own = same(pending_[0], pending_[1]) || same(pending_[1], pending_[2]) || same(pending_[0], pending_[2]);
+  const bool own = same(q[0], q[1]) || same(q[1], q[2]) || same(q[0], q[2]);
   repeats_ = repeats_ || own;
   int s[3];
   for (int k = 0; k < 3; ++k) {
-    s[k] = own ? Stl_Shared_New : Shared_Vertex(pending_[k]);
+    s[k] = own ? Stl_Shared_New : Shared_Vertex(q[k], corners.hash[k]);
     if (s[k] == Stl_Shared_New) {
       s[k] = distinct_++;
-      tag_FVECTOR* vx = Get_Vertex(c->vertexs, s[k]);
-      vx->x = pending_[k][0];
-      vx->y = pending_[k][1];
-      vx->z = pending_[k][2];
+      tag_FVECTOR* vx = vertexBlock_ ? vertexBlock_ + s[k] : Get_Vertex(c->vertexs, s[k]);
+      vx->x = q[k][0];
+      vx->y = q[k][1];
+      vx->z = q[k][2];
     }
   }
   const int e0 = Shared_Edge(s[2], s[1]), e1 = Shared_Edge(s[1], s[0]), e2 = Shared_Edge(s[0], s[2]);
   facePages_.Reach(uint64_t(face + 1) * sizeof(tag_CONNECT));
-  Mesh_Face(c, face, e0, e1, e2, s[2], s[1], s[0]);
+  if (!faceBlock_) {
+    Mesh_Face(c, face, e0, e1, e2, s[2], s[1], s[0]);
+    return;
+  }
+  tag_CONNECT* f = faceBlock_ + face;
+  f->edges[0] = e0;
+  f->edges[1] = e1;
+  f->edges[2] = e2;
+  f->verts[0] = s[2];
+  f->verts[1] = s[1];
+  f->verts[2] = s[0];
 }
 
 // The edge joining vertices a and b either way round, made when there is
 // none yet; the weld clears the work marks that chain them.
 int TRwstl::Shared_Edge(int a, int b) {
   tag_DXF_DATA* c = chunk_;
-  const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-  const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-  return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat_, [&] {
+  auto make = [&] {
     const int made = edgesMade_++;
     edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
     return made;
-  });
+  };
+  // Vertices and edges made so far all lie inside the blocks.
+  if (vertexBlock_ && edgeBlock_) {
+    tag_FVECTOR* const vertices = vertexBlock_;
+    tag_EDGE* const edges = edgeBlock_;
+    return Mesh_Shared_Edge([vertices](int i) { return vertices + i; }, [edges](int i) { return edges + i; }, a, b,
+                            &edgesRepeat_, make);
+  }
+  const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+  return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat_, make);
 }
 
 // The vertex at p's position, made when there is none yet.
-int TRwstl::Shared_Vertex(const double p[3]) {
+int TRwstl::Shared_Vertex(const double p[3], uint32_t hash) {
   // Only vertices the table holds are remembered, so a position found here
   // is the one the table would give.
   for (const Recent& r : recent_)
     if (r.x == p[0] && r.y == p[1] && r.z == p[2]) return r.index;
   tag_FVECTORS* const vertices = chunk_->vertexs;
+  tag_FVECTOR* const block = vertexBlock_;
   const bool kept = positions_.Complete();
-  int index = positions_.Find_Or_Add(p[0], p[1], p[2], distinct_,
-                                     [&](int index) { return Get_Vertex(vertices, index); });
+  int index = positions_.Find_Or_Add_Hashed(hash, p[0], p[1], p[2], distinct_, [&](int index) {
+    return block ? block + index : Get_Vertex(vertices, index);
+  });
   if (index < 0) {
     index = distinct_++;
-    tag_FVECTOR* vx = Get_Vertex(vertices, index);
+    tag_FVECTOR* vx = block ? block + index : Get_Vertex(vertices, index);
     vx->x = p[0];
     vx->y = p[1];
     vx->z = p[2];
@@ -340,6 +381,9 @@ bool TRwstl::End_Vertices() {
   chunk_ = c;
   while (stored_ < all) Put_Vertex(0, 0, 0);
   chunk_ = nullptr;
+  vertexBlock_ = nullptr;
+  edgeBlock_ = nullptr;
+  faceBlock_ = nullptr;
   // Without own facets and with every position in the table, the vertices
   // are at distinct positions and the weld needs no table of its own.
   const bool allDistinct = !repeats_ && positions_.Complete();
@@ -460,6 +504,23 @@ void TRwstl::Read_Binary(uint64_t stream) {
     v.Display_OutOfMemory_Msg64("STL: facets", kWindowFacets * kFacetBytes);
     return;
   }
+  // A facet's corners y up, a NaN or infinity read as 0; when shared, their
+  // hashes too, and their table slots asked for.
+  auto decode = [this](const uint8_t* facet, Corners* out) {
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t* p = facet + 12 + 12 * k;
+      float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
+      for (float& x : xyz)
+        if (!std::isfinite(x)) x = 0.0f;
+      double* q = out->p[k];
+      q[0] = xyz[0], q[1] = -xyz[2], q[2] = xyz[1];
+      if (!share_) continue;
+      out->hash[k] = Position_Hash(q[0], q[1], q[2]);
+      positions_.Prefetch_Hash(out->hash[k]);
+    }
+  };
+  constexpr uint64_t kAhead = 8;  // more than kFacetsAhead
+  Corners ahead[kAhead];
   for (;;) {
     uint8_t header[80];
     if (v.Io().MyFileRead(stream, header, 80, &inBuf_) <= 0) return;
@@ -486,21 +547,18 @@ void TRwstl::Read_Binary(uint64_t stream) {
       const uint64_t want = std::min<uint64_t>(n - i, kWindowFacets);
       const int64_t got = v.Io().MyFileRead(stream, window.data(), int64_t(want) * kFacetBytes, &inBuf_);
       const uint64_t whole = got > 0 ? uint64_t(got) / kFacetBytes : 0;
+      // Facets are decoded a few ahead of their use: a new position's
+      // table slot is a miss at any size that matters, asked for when its
+      // facet is decoded, it comes while the facets before it are put.
+      for (uint64_t f = 0; f < std::min(whole, kFacetsAhead); ++f) decode(window.data() + f * kFacetBytes, &ahead[f]);
       for (uint64_t f = 0; f < whole; ++f) {
-        const uint8_t* facet = window.data() + f * kFacetBytes;
-        // A new position's slot is a miss at any size that matters: asked
-        // for a few facets ahead, it comes while they are read.
-        if (share_ && f + kFacetsAhead < whole) {
-          const uint8_t* ahead = facet + kFacetsAhead * kFacetBytes + 12;
-          for (const uint8_t* p = ahead; p < ahead + 36; p += 12)
-            positions_.Prefetch(Get_LE_Float(p), -double(Get_LE_Float(p + 8)), Get_LE_Float(p + 4));
-        }
-        for (int k = 0; k < 3; ++k) {
-          const uint8_t* p = facet + 12 + 12 * k;
-          float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
-          TGeometryPart::Check_Float3_For_NAN(xyz);
-          Put_Vertex(xyz[0], -xyz[2], xyz[1]);
-        }
+        if (f + kFacetsAhead < whole)
+          decode(window.data() + (f + kFacetsAhead) * kFacetBytes, &ahead[(f + kFacetsAhead) % kAhead]);
+        const Corners& corners = ahead[f % kAhead];
+        if (share_)
+          Put_Facet(corners);
+        else
+          for (int k = 0; k < 3; ++k) Put_Vertex(corners.p[k][0], corners.p[k][1], corners.p[k][2]);
         m->runVertexCount += 3;
         m->runEdgeCount += 3;
         m->runFaceCount += 1;
@@ -628,20 +686,48 @@ void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
     for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
   rec[48] = rec[49] = 0;
 }
-}  // namespace
+
+// A chunk's vertices as the writer scales them (as Scale_FVector_By_OutFactor
+// does), looked up as Get_Vertex would, without a call a corner.
+struct Out_Vertices {
+  Out_Vertices(TVexaBase& v, tag_FVECTORS* a)
+      : array(a),
+        block(a && a->block ? static_cast<tag_FVECTOR*>(a->block) : nullptr),
+        count(block ? a->blockCount : 0),
+        scale{v.outputScale[0], v.outputScale[1], v.outputScale[2]},
+        centre{v.currentModel->drawingCentre[0], v.currentModel->drawingCentre[1], v.currentModel->drawingCentre[2]} {}
+  const tag_FVECTOR* At(int i) const {
+    if (!block) return Get_Vertex(array, i);
+    const int j = i < 0 ? 0 : i;
+    return j < count ? block + j : nullptr;
+  }
+  // Vertex i scaled, zero for none.
+  void Scaled(int i, double* x, double* y, double* z) const {
+    const tag_FVECTOR* vx = At(i);
+    *x = vx ? scale[0] * (vx->x - centre[0]) : 0;
+    *y = vx ? scale[1] * (vx->y - centre[1]) : 0;
+    *z = vx ? scale[2] * (vx->z - centre[2]) : 0;
+  }
+  tag_FVECTORS* array;
+  tag_FVECTOR* block;
+  int count;
+  double scale[3], centre[3];
+};
+
+bool Is_Facet(const tag_CONNECT* f) {
+  return f && f->verts[0] != f->verts[1] && f->verts[1] != f->verts[2] && f->verts[0] != f->verts[2];
+}
 
 // A facet's corners scaled for output with y up, and its unit normal; false
 // for no face or one with two corners at one vertex, which is not written.
-bool TRwstl::Facet_Geometry(tag_DXF_DATA* c, const tag_CONNECT* f, double p[3][3], double n[3]) {
-  TVexaBase& v = *vexa_;
-  if (!f || f->verts[0] == f->verts[1] || f->verts[1] == f->verts[2] || f->verts[0] == f->verts[2]) return false;
+bool Facet_Geometry(const Out_Vertices& V, const tag_CONNECT* f, double p[3][3], double n[3]) {
+  if (!Is_Facet(f)) return false;
   for (int k = 0; k < 3; ++k) {
-    tag_FVECTOR out = {};
-    tag_FVECTOR* vx = Element_At(c->vertexs, f->verts[k], &Get_Vertex);
-    if (vx) v.Io().Scale_FVector_By_OutFactor(&out, vx);
-    p[k][0] = out.x;
-    p[k][1] = out.z;
-    p[k][2] = -out.y;
+    double x, y, z;
+    V.Scaled(f->verts[k], &x, &y, &z);
+    p[k][0] = x;
+    p[k][1] = z;
+    p[k][2] = -y;
   }
   double a[3], b[3];
   for (int j = 0; j < 3; ++j) {
@@ -659,11 +745,12 @@ bool TRwstl::Facet_Geometry(tag_DXF_DATA* c, const tag_CONNECT* f, double p[3][3
   }
   return true;
 }
+}  // namespace
 
 bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
   TVexaBase& v = *vexa_;
   double p[3][3], n[3];
-  if (!Facet_Geometry(c, Get_Connect(c->faces, i), p, n)) return true;
+  if (!Facet_Geometry(Out_Vertices(v, c->vertexs), Get_Connect(c->faces, i), p, n)) return true;
   const bool flat = Mesh_NoIndent(v) != 0;
   // The facet's seven lines are put together by copying and written at
   // once: formatting each line on its own cost more than the numbers.
@@ -705,11 +792,6 @@ bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
   return v.lastWriteResult >= 0 && v.errorCount == 0;
 }
 
-namespace {
-bool Is_Facet(const tag_CONNECT* f) {
-  return f && f->verts[0] != f->verts[1] && f->verts[1] != f->verts[2] && f->verts[0] != f->verts[2];
-}
-}  // namespace
 
 // Facets the layer's chunks give, and its vertices that lie at or below 0.
 void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive) {
@@ -717,10 +799,11 @@ void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* fa
   for (tag_DXF_DATA* d = first; d; d = d->next) {
     if (!Takes(layer, d)) continue;
     for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(Element_At(d->faces, i, &Get_Connect)) ? 1 : 0;
+    const Out_Vertices V(v, d->vertexs);
     for (int i = 0; i < d->vertexCount; ++i) {
-      tag_FVECTOR out = {};
-      if (tag_FVECTOR* vx = Element_At(d->vertexs, i, &Get_Vertex)) v.Io().Scale_FVector_By_OutFactor(&out, vx);
-      if (out.x <= 0 || out.y <= 0 || out.z <= 0) ++*nonPositive;
+      double x, y, z;
+      V.Scaled(i, &x, &y, &z);
+      if (x <= 0 || y <= 0 || z <= 0) ++*nonPositive;
     }
   }
 }
@@ -788,9 +871,10 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
   for (tag_DXF_LAYER* layer : layers)
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Takes(layer, c)) continue;
+      const Out_Vertices V(v, c->vertexs);
       for (int i = 0; i < c->faceCount; ++i) {
         double p[3][3], n[3];
-        if (!Facet_Geometry(c, Element_At(c->faces, i, &Get_Connect), p, n)) continue;
+        if (!Facet_Geometry(V, Element_At(c->faces, i, &Get_Connect), p, n)) continue;
         Binary_Facet(run + inRun * kFacetBytes, p, n);
         if (++inRun == kRunFacets && !flush()) return;
       }

@@ -39,7 +39,6 @@ private:
   void Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first, int* solids, int* nonPositive);
   void Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path, int* solids, int* nonPositive);
-  bool Facet_Geometry(tag_DXF_DATA* chunk, const tag_CONNECT* face, double p[3][3], double n[3]);
   bool Write_Text_Facet(uint64_t stream, tag_DXF_DATA* chunk, int face);
   void Write_Grid(uint64_t stream, tag_DXF_DATA* first, int binary, int* solids);
   // Vertices as they are read: in file order, or shared by exact position.
@@ -47,8 +46,15 @@ private:
   void Put_Vertex(double x, double y, double z);
   bool End_Vertices();
   void End_Block_Vertices();
+  // A facet's corners as the chunk holds them, with their positions'
+  // hashes when shared.
+  struct Corners {
+    double p[3][3];
+    uint32_t hash[3];
+  };
   void Put_Facet();
-  int Shared_Vertex(const double p[3]);
+  void Put_Facet(const Corners& corners);
+  int Shared_Vertex(const double p[3], uint32_t hash);
   int Shared_Edge(int a, int b);
   bool Unshare_Vertices(tag_DXF_DATA* chunk);
   void Create_Facets_In_Order(tag_DXF_DATA* chunk);
@@ -76,6 +82,11 @@ private:
   int edgesMade_ = 0;     // edges made while sharing
   bool edgesRepeat_ = false;  // whether an edge may have been made again for a pair
   Model_Pages_Ahead vertexPages_, edgePages_, facePages_;
+  // The chunk's arrays when each is one block that holds all a shared read
+  // can make: indexed directly, not a call an element.
+  tag_FVECTOR* vertexBlock_ = nullptr;
+  tag_EDGE* edgeBlock_ = nullptr;
+  tag_CONNECT* faceBlock_ = nullptr;
   double pending_[3][3] = {};
   Position_Table positions_;
   // The vertices the table gave the last few facets: neighbouring facets
