@@ -559,23 +559,51 @@ void TRwdxf::Scan_Read_Groups(EntityScan& s) {
     if (!s.endMarker && !v.errorCount) Dxf_Error(v, "DXF: the file ends inside an entity.");
   };
   while (v.errorCount == 0) {
-    if (!Read_Code(s.stream)) {
+    if (!Read_Code_Only(s.stream)) {
       cut_short();
       break;
     }
     if (groupCode == 0) break;
-    if (!Read_Line(s.stream)) {
+    const char* end = nullptr;
+    const char* line = Read_Line_View(s.stream, &end);
+    if (!line) {
       cut_short();
       break;
     }
     if (s.skip || (!s.readFlag && entity != kDxfBlock)) continue;
     const int code = groupCode;
-    const char* value = v.lineBuffer;
+    // A point's plain decimal is read in place. The line ends at a CR, LF
+    // or NUL, where the number stops as it would at the end of the copy.
+    if (((code >= 10 && code <= 16) || (code >= 20 && code <= 26) || (code >= 30 && code <= 36)) &&
+        (unsigned(*line - '0') < 10 || *line == '-' || *line == '.')) {
+      const bool vertex = entity == kDxfVertex && s.vertex && code % 10 == 0;
+      const bool point = entity != kDxfVertex && entity != kDxfBlock && entity != kDxfSpline && !s.lwPolyline &&
+                         !(entity == kDxfPolyline && code == 30);
+      double d = 0;
+      const char* at = line;
+      if ((vertex || point) && my_detail::Short_Decimal(at, [](const char*) { return true; }, &d)) {
+        if (vertex) {
+          s.vertex->position[code / 10 - 1] = d;
+        } else {
+          tag_DXF_POINT3& p = c.points[code % 10];
+          (code < 20 ? p.x : code < 30 ? p.y : p.z) = d;
+        }
+        continue;
+      }
+    }
     if (entity == kDxfVertex) {
+      // Whole numbers (flags, face corners) are read in place too; only the
+      // reals and the colour take the line buffer.
+      const bool copied = code == 10 || code == 20 || code == 30 || code == 40 || code == 41 || code == 42 ||
+                          code == 50 || code == 62;
+      if (copied) Keep_Line(line, end);
+      const char* value = copied ? v.lineBuffer : line;
       if (s.vertex && VertexGroup(s.vertex, code, value, true)) continue;
       if (code == 62 && s.chunk) Store_Group(entity, s.chunk);
       continue;
     }
+    Keep_Line(line, end);
+    const char* value = v.lineBuffer;
     if (entity == kDxfBlock) {
       Scan_Block_Group(s, code, value);
       continue;

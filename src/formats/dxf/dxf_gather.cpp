@@ -7,6 +7,7 @@
 // their links (nearly all that the builders make) are kept in a quarter of
 // their room while they wait.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "formats/dxf/dxf_internal.h"
@@ -109,14 +110,32 @@ void Unpack(const PlainFace& p, tag_CONNECT& e, int32_t v, int32_t ed, int32_t f
   e.quadMate = p.quadMate != 0 ? p.quadMate + f : 0;
   e.quadPart = uint8_t(p.quadPart);
 }
+// Whether an element holds nothing but what its packed form keeps: every
+// other byte zero. Field by field, as a zeroed copy read back whole would
+// stall on the stores just made into it.
+template <class T>
+uint64_t Bits(const T& x) {
+  uint64_t b = 0;
+  std::memcpy(&b, &x, sizeof x);
+  return b;
+}
+static_assert(sizeof(tag_FVECTOR) == 40 && sizeof(tag_EDGE) == 20 && sizeof(tag_CONNECT) == 64);
+static_assert(offsetof(tag_CONNECT, backState) == 53 && offsetof(tag_CONNECT, extrudePart) == 62);
+bool Only_Plain(const tag_FVECTOR& e) { return (e.work | e.mark) == 0 && (Bits(e.u) | Bits(e.v)) == 0; }
+bool Only_Plain(const tag_EDGE& e) {
+  return (e.work | e.surface) == 0 && (e.imagineFlag | e.visible | e.mark | e.seenInView) == 0;
+}
+bool Only_Plain(const tag_CONNECT& e) {
+  const auto* tail = reinterpret_cast<const unsigned char*>(&e) + offsetof(tag_CONNECT, backState);
+  return (e.work | e.surface | e.groupKey | e.tag) == 0 && e.owner == nullptr &&
+         (tail[0] | tail[1] | tail[2] | tail[3] | tail[4] | tail[5] | tail[6] | tail[7] | tail[8] | tail[9] |
+          tail[10]) == 0;
+}
 // Packs an element; true when the packed form gives it back bit for bit.
 template <class E, class Q>
 bool Pack_Plain(const E& e, Q* to) {
   *to = Pack(e);
-  E t;
-  std::memset(static_cast<void*>(&t), 0, sizeof t);
-  Unpack(*to, t, 0, 0, 0);
-  return std::memcmp(&t, &e, sizeof t) == 0;
+  return Only_Plain(e);
 }
 
 template <class A>

@@ -62,11 +62,42 @@ bool TRwdxf::Read_Code(uint64_t stream) {
   return true;
 }
 
+const char* TRwdxf::Read_Line_View(uint64_t stream, const char** end) {
+  TVexaBase& v = *vexa_;
+  const char* line =
+      v.Io().Read_Ascii_Line_View(stream, v.lineBuffer, int(sizeof v.lineBuffer), inBuffer.base ? &inBuffer : nullptr, end);
+  if (v.lastReadChar == -1) {
+    if (v.lastReadCount > 0) Dxf_Error(v, "DXF: a line is too long for the line buffer.");
+    return nullptr;
+  }
+  return line;
+}
+
+void TRwdxf::Keep_Line(const char* line, const char* end) {
+  char* to = vexa_->lineBuffer;
+  if (line == to) return;
+  const size_t n = size_t(end - line);
+  std::memcpy(to, line, n);
+  to[n] = 0;
+  to[sizeof vexa_->lineBuffer - 1] = 0;
+}
+
+bool TRwdxf::Read_Code_Only(uint64_t stream) {
+  const char* end = nullptr;
+  const char* line = Read_Line_View(stream, &end);
+  if (!line) return false;
+  // A line taken in place ends at its CR or LF, where the number stops too.
+  groupCode = Dxf_Int(line);
+  return true;
+}
+
 void TRwdxf::GetGroupType(uint64_t stream) {
   currentEntity = -1;
   if (!Read_Line(stream)) return;
+  // The first letter rules out most names before a full compare.
+  const char* name = vexa_->lineBuffer;
   for (int i = 0; i < kDxfEntityNames; ++i)
-    if (std::strcmp(vexa_->lineBuffer, kEntityNames[i]) == 0) {
+    if (kEntityNames[i][0] == name[0] && std::strcmp(name, kEntityNames[i]) == 0) {
       currentEntity = i;
       return;
     }

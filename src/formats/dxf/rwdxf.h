@@ -237,6 +237,13 @@ class TRwdxf {
   int elevationMoved_ = 0;
   bool Read_Line(uint64_t stream);
   bool Read_Code(uint64_t stream);
+  // Read_Code without the copy into the line buffer, for readers that read
+  // the value line next and never look at the code line's text.
+  bool Read_Code_Only(uint64_t stream);
+  // A value line where it stands, up to *end (its CR, LF or NUL); null
+  // where Read_Line is false. The line buffer gets it from Keep_Line.
+  const char* Read_Line_View(uint64_t stream, const char** end);
+  void Keep_Line(const char* line, const char* end);
   bool At_End() const;
   void Scan_Sections(uint64_t stream, int pass);
   void Trace_Solid(tag_DXF_DATA* chunk, bool trace);
