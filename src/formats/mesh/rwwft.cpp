@@ -81,8 +81,7 @@ TRwwft::TRwwft(TVexaBase* core) : vexa_(core) {}
 TRwwft::~TRwwft() { Release(); }
 
 void TRwwft::Release() {
-  delete vertices_;
-  vertices_ = nullptr;
+  points_.clear();
   delete uvs_;
   uvs_ = nullptr;
   delete normals_;
@@ -241,16 +240,8 @@ void TRwwft::Parse_Face(uint64_t stream) {
   TVexaBase& v = *vexa_;
   cornerBuffer_.clear();
   bool hasTexels = false, failed = false;
-  For_Each_Token(stream, [&](const char* t, size_t n) {
-    if (failed) return;
-    const char* end = t + n;
-    const char* a = static_cast<const char*>(std::memchr(t, '/', n));
-    const char* b = a;
-    for (const char* q = end; a && q-- > a;)
-      if (*q == '/') {
-        b = q;
-        break;
-      }
+  // One corner from its token [t, end), with its first and last '/' (or none).
+  auto corner = [&](const char* t, const char* end, const char* a, const char* b) {
     tag_WFT_CORNER c = {0, 0, 0};
     c.vertex = Corner_Number(t, a ? a : end, vertexCount_);
     if (a) {
@@ -266,7 +257,48 @@ void TRwwft::Parse_Face(uint64_t stream) {
     } catch (const std::bad_alloc&) {
       failed = true;
     }
-  });
+  };
+  // A line without '\\' (nearly all) is read in one pass that finds each
+  // token's ends and slashes together; others go token by token over their
+  // continuation lines.
+  bool plain = true;
+  {
+    const char* p = lineText_;
+    while (*p == ' ') ++p;
+    while (*p && *p != ' ') ++p;  // the keyword
+    while (plain && !failed) {
+      while (*p == ' ') ++p;
+      if (!*p) break;
+      const char* t = p;
+      const char* a = nullptr;
+      const char* b = nullptr;
+      for (char ch; (ch = *p) != 0 && ch != ' '; ++p)
+        if (ch == '/') {
+          if (!a) a = p;
+          b = p;
+        } else if (ch == '\\') {
+          plain = false;
+          break;
+        }
+      if (plain) corner(t, p, a, b);
+    }
+  }
+  if (!plain) {
+    cornerBuffer_.clear();
+    hasTexels = false;
+    For_Each_Token(stream, [&](const char* t, size_t n) {
+      if (failed) return;
+      const char* end = t + n;
+      const char* a = static_cast<const char*>(std::memchr(t, '/', n));
+      const char* b = a;
+      for (const char* q = end; a && q-- > a;)
+        if (*q == '/') {
+          b = q;
+          break;
+        }
+      corner(t, end, a, b);
+    });
+  }
   const int n = int(cornerBuffer_.size());
   if (failed) {
     v.errorCount = 1;
@@ -342,11 +374,9 @@ void TRwwft::Read_WFT_File(const char* path) {
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
-  vertices_ = new (std::nothrow) TMy_XYZ_List;
   normals_ = new (std::nothrow) TMy_VNORM_List;
   uvs_ = new (std::nothrow) TMy_UV_List;
-  const char* failed = !vertices_ || vertices_->NoListCheck() ? "OBJ: xyzList"
-                       : !normals_ || normals_->NoListCheck() ? "OBJ: vnList"
+  const char* failed = !normals_ || normals_->NoListCheck() ? "OBJ: vnList"
                        : !uvs_ || uvs_->NoListCheck()         ? "OBJ: uvList"
                                                               : nullptr;
   if (failed) {
@@ -376,7 +406,14 @@ void TRwwft::Read_WFT_File(const char* path) {
         if (k < 3) c[k] = my_atof_d(t);
         ++k;
       });
-      vertices_->Add(c[0], c[1], c[2]);
+      // A point that finds no room ends the read: the points after it
+      // would take its number.
+      if (tag_WFT_POINT* p = points_.Take(1)) {
+        *p = {c[0], c[1], c[2]};
+      } else {
+        ++v.errorCount;
+        v.Display_OutOfMemory_Msg("OBJ: xyzList", 32);
+      }
       ++m->runVertexCount;
     } else if (is("vt")) {
       ++texelCount_;
@@ -613,18 +650,19 @@ void TRwwft::Build_Geometry() {
   }
   // Both are written whole just below, the work vertices' pages already made.
   if (plainPoints) Model_Populate(m->polyVertexs, uint64_t(vertexCount_) * sizeof(*m->polyVertexs));
-  for (int i = 0; i < vertexCount_; ++i) {
-    tag_XYZ_ITEM* p = vertices_->GetItem(i);
-    tag_FVECTOR* w = Get_Vertex(m->pfVertices, i);
-    if (!p || !w) continue;
-    w->x = p->x;
-    w->y = p->y;
-    w->z = p->z;
-    if (plainPoints) m->polyVertexs[i] = {p->x, p->y, p->z};
-  }
-  // The points now live in the builder's arrays.
-  delete vertices_;
-  vertices_ = nullptr;
+  // The points now move to the builder's arrays, their blocks given back
+  // as they are passed.
+  int i = 0;
+  points_.Drain([&](const tag_WFT_POINT& p) {
+    if (i >= vertexCount_) return;
+    if (tag_FVECTOR* w = Get_Vertex(m->pfVertices, i)) {
+      w->x = p.x;
+      w->y = p.y;
+      w->z = p.z;
+    }
+    if (plainPoints) m->polyVertexs[i] = {p.x, p.y, p.z};
+    ++i;
+  });
   Mesh_InMsg(v, "Building Meshes");
   // The polygon context, sized for the largest face.
   tag_LW_SPECIAL& lws = m->lws;

@@ -18,7 +18,6 @@
 #include "model/spare_pages.h"
 
 class TVexaBase;
-class TMy_XYZ_List;
 class TMy_UV_List;
 class TMy_VNORM_List;
 struct tag_DXF_DATA;
@@ -106,6 +105,10 @@ private:
   std::vector<Block> blocks_;
   size_t count_ = 0;
   size_t front_ = 0;  // the blocks before it are given back
+};
+
+struct tag_WFT_POINT {
+  double x, y, z;
 };
 
 struct tag_WFT_FACE {
@@ -253,7 +256,9 @@ private:
   // While the last material is built; while its polygons may take the work vertices.
   bool lastBuild_ = false, vertexHandOver_ = false;
   char materialName_[80] = {};
-  TMy_XYZ_List* vertices_ = nullptr;
+  // The points as read, kept in the model's recycled pages: once copied
+  // to the builder they lend those pages to the faces it makes.
+  Wft_Blocks<tag_WFT_POINT> points_;
   TMy_UV_List* uvs_ = nullptr;
   TMy_VNORM_List* normals_ = nullptr;
   char num_[9][40] = {};
