@@ -67,6 +67,14 @@ const char* RestOf(const char* line, size_t keywordLength) {
 
 int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
 
+// Corner k of a face whose corner numbers start at p.
+inline tag_WFT_CORNER Corner_At(const int32_t* p, uint8_t numbers, int k) {
+  if (numbers == kWftThree) return {p[3 * k], p[3 * k + 1], p[3 * k + 2]};
+  if (numbers == kWftSameThree) return {p[k], p[k], p[k]};
+  return {p[k], 0, 0};
+}
+int Corner_Width(const tag_WFT_FACE& f) { return f.numbers == kWftThree ? 3 : 1; }
+
 // The processor's own fetching ahead stops at each page edge: records read
 // or written in order are fetched a few ahead by hand, above all with small
 // pages. A fetch outside the made pages is dropped.
@@ -311,7 +319,13 @@ void TRwwft::Parse_Face(uint64_t stream) {
                                 cs[0].vertex != cs[2].vertex);
   tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
   tag_WFT_FACE_LIST& list = line ? m->lineFaces : m->polygonFaces;
-  tag_WFT_CORNER* corners = list.corners.Take(size_t(n));
+  bool vertexOnly = true, sameThree = true;
+  for (int k = 0; k < n; ++k) {
+    vertexOnly = vertexOnly && (cs[k].texel | cs[k].normal) == 0;
+    sameThree = sameThree && cs[k].texel == cs[k].vertex && cs[k].normal == cs[k].vertex;
+  }
+  const uint8_t numbers = vertexOnly ? kWftVertexOnly : sameThree ? kWftSameThree : kWftThree;
+  int32_t* corners = list.corners.Take(size_t(n) * (numbers == kWftThree ? 3 : 1));
   if (!corners) {
     v.errorCount = 1;
     v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n) * sizeof(tag_WFT_CORNER));
@@ -323,8 +337,11 @@ void TRwwft::Parse_Face(uint64_t stream) {
     v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
     return;
   }
-  std::memcpy(corners, cs, size_t(n) * sizeof *cs);
-  *f = {corners, n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line)};
+  if (numbers == kWftThree)
+    for (int k = 0; k < n; ++k) corners[3 * k] = cs[k].vertex, corners[3 * k + 1] = cs[k].texel, corners[3 * k + 2] = cs[k].normal;
+  else
+    for (int k = 0; k < n; ++k) corners[k] = cs[k].vertex;
+  *f = {n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line), numbers};
   ++faceCount_;
   if (n >= 2) {
     largestCorners_ = std::max(largestCorners_, n);
@@ -768,11 +785,14 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   std::vector<std::pair<int, int>> lineEdges;
   Vertex_Numbers numbers;
   try {
+    Wft_Blocks<int32_t>::Reader corners(list.corners, false);
     list.faces.ForEach([&](tag_WFT_FACE& f) {
-      if (f.used || f.cornerCount < 2 || !f.line) return;
+      const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
+      if (!p || f.used || f.cornerCount < 2 || !f.line) return;
       f.used = 1;
       int a = f.cornerCount == 2 ? 0 : 1;
-      lineEdges.emplace_back(Clamp(f.corners[a].vertex, vertexCount_), Clamp(f.corners[a + 1].vertex, vertexCount_));
+      lineEdges.emplace_back(Clamp(Corner_At(p, f.numbers, a).vertex, vertexCount_),
+                             Clamp(Corner_At(p, f.numbers, a + 1).vertex, vertexCount_));
     });
     list.clear();
     for (auto& e : lineEdges) numbers.See(e.first), numbers.See(e.second);
@@ -847,13 +867,14 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   uint32_t* normalIndexes = context_.normalIndexes;
   // The faces as read are given back as they are turned into work faces,
   // so that the two are not held whole at once.
+  Wft_Blocks<int32_t>::Reader corners(list.corners, true);
   list.faces.Drain([&](tag_WFT_FACE& f) {
-    list.corners.Free_Before(f.corners);
-    if (v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
+    const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
+    if (!p || v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
     f.used = 1;
     const int n = f.cornerCount;
     for (int k = 0; k < n; ++k) {
-      const tag_WFT_CORNER& c = f.corners[k];
+      const tag_WFT_CORNER c = Corner_At(p, f.numbers, k);
       context_.points[k] = uint32_t(Clamp(c.vertex, vertexCount_));
       if (uvIndexes) uvIndexes[k] = uint32_t(Clamp(c.texel, texelCount_));
       if (normalIndexes) normalIndexes[k] = uint32_t(Clamp(c.normal, normalCount_));
