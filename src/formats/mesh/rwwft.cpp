@@ -67,6 +67,14 @@ const char* RestOf(const char* line, size_t keywordLength) {
 
 int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
 
+// Corner k of a face whose corner numbers start at p.
+inline tag_WFT_CORNER Corner_At(const int32_t* p, uint8_t numbers, int k) {
+  if (numbers == kWftThree) return {p[3 * k], p[3 * k + 1], p[3 * k + 2]};
+  if (numbers == kWftSameThree) return {p[k], p[k], p[k]};
+  return {p[k], 0, 0};
+}
+int Corner_Width(const tag_WFT_FACE& f) { return f.numbers == kWftThree ? 3 : 1; }
+
 // The processor's own fetching ahead stops at each page edge: records read
 // or written in order are fetched a few ahead by hand, above all with small
 // pages. A fetch outside the made pages is dropped.
@@ -81,8 +89,7 @@ TRwwft::TRwwft(TVexaBase* core) : vexa_(core) {}
 TRwwft::~TRwwft() { Release(); }
 
 void TRwwft::Release() {
-  delete vertices_;
-  vertices_ = nullptr;
+  points_.clear();
   delete uvs_;
   uvs_ = nullptr;
   delete normals_;
@@ -241,16 +248,8 @@ void TRwwft::Parse_Face(uint64_t stream) {
   TVexaBase& v = *vexa_;
   cornerBuffer_.clear();
   bool hasTexels = false, failed = false;
-  For_Each_Token(stream, [&](const char* t, size_t n) {
-    if (failed) return;
-    const char* end = t + n;
-    const char* a = static_cast<const char*>(std::memchr(t, '/', n));
-    const char* b = a;
-    for (const char* q = end; a && q-- > a;)
-      if (*q == '/') {
-        b = q;
-        break;
-      }
+  // One corner from its token [t, end), with its first and last '/' (or none).
+  auto corner = [&](const char* t, const char* end, const char* a, const char* b) {
     tag_WFT_CORNER c = {0, 0, 0};
     c.vertex = Corner_Number(t, a ? a : end, vertexCount_);
     if (a) {
@@ -266,7 +265,48 @@ void TRwwft::Parse_Face(uint64_t stream) {
     } catch (const std::bad_alloc&) {
       failed = true;
     }
-  });
+  };
+  // A line without '\\' (nearly all) is read in one pass that finds each
+  // token's ends and slashes together; others go token by token over their
+  // continuation lines.
+  bool plain = true;
+  {
+    const char* p = lineText_;
+    while (*p == ' ') ++p;
+    while (*p && *p != ' ') ++p;  // the keyword
+    while (plain && !failed) {
+      while (*p == ' ') ++p;
+      if (!*p) break;
+      const char* t = p;
+      const char* a = nullptr;
+      const char* b = nullptr;
+      for (char ch; (ch = *p) != 0 && ch != ' '; ++p)
+        if (ch == '/') {
+          if (!a) a = p;
+          b = p;
+        } else if (ch == '\\') {
+          plain = false;
+          break;
+        }
+      if (plain) corner(t, p, a, b);
+    }
+  }
+  if (!plain) {
+    cornerBuffer_.clear();
+    hasTexels = false;
+    For_Each_Token(stream, [&](const char* t, size_t n) {
+      if (failed) return;
+      const char* end = t + n;
+      const char* a = static_cast<const char*>(std::memchr(t, '/', n));
+      const char* b = a;
+      for (const char* q = end; a && q-- > a;)
+        if (*q == '/') {
+          b = q;
+          break;
+        }
+      corner(t, end, a, b);
+    });
+  }
   const int n = int(cornerBuffer_.size());
   if (failed) {
     v.errorCount = 1;
@@ -279,7 +319,13 @@ void TRwwft::Parse_Face(uint64_t stream) {
                                 cs[0].vertex != cs[2].vertex);
   tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
   tag_WFT_FACE_LIST& list = line ? m->lineFaces : m->polygonFaces;
-  tag_WFT_CORNER* corners = list.corners.Take(size_t(n));
+  bool vertexOnly = true, sameThree = true;
+  for (int k = 0; k < n; ++k) {
+    vertexOnly = vertexOnly && (cs[k].texel | cs[k].normal) == 0;
+    sameThree = sameThree && cs[k].texel == cs[k].vertex && cs[k].normal == cs[k].vertex;
+  }
+  const uint8_t numbers = vertexOnly ? kWftVertexOnly : sameThree ? kWftSameThree : kWftThree;
+  int32_t* corners = list.corners.Take(size_t(n) * (numbers == kWftThree ? 3 : 1));
   if (!corners) {
     v.errorCount = 1;
     v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n) * sizeof(tag_WFT_CORNER));
@@ -291,8 +337,11 @@ void TRwwft::Parse_Face(uint64_t stream) {
     v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
     return;
   }
-  std::memcpy(corners, cs, size_t(n) * sizeof *cs);
-  *f = {corners, n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line)};
+  if (numbers == kWftThree)
+    for (int k = 0; k < n; ++k) corners[3 * k] = cs[k].vertex, corners[3 * k + 1] = cs[k].texel, corners[3 * k + 2] = cs[k].normal;
+  else
+    for (int k = 0; k < n; ++k) corners[k] = cs[k].vertex;
+  *f = {n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line), numbers};
   ++faceCount_;
   if (n >= 2) {
     largestCorners_ = std::max(largestCorners_, n);
@@ -342,11 +391,9 @@ void TRwwft::Read_WFT_File(const char* path) {
     my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
     my_sprintf(objFolder_, sizeof objFolder_, "%s%s", drive, dir);
   }
-  vertices_ = new (std::nothrow) TMy_XYZ_List;
   normals_ = new (std::nothrow) TMy_VNORM_List;
   uvs_ = new (std::nothrow) TMy_UV_List;
-  const char* failed = !vertices_ || vertices_->NoListCheck() ? "OBJ: xyzList"
-                       : !normals_ || normals_->NoListCheck() ? "OBJ: vnList"
+  const char* failed = !normals_ || normals_->NoListCheck() ? "OBJ: vnList"
                        : !uvs_ || uvs_->NoListCheck()         ? "OBJ: uvList"
                                                               : nullptr;
   if (failed) {
@@ -376,7 +423,14 @@ void TRwwft::Read_WFT_File(const char* path) {
         if (k < 3) c[k] = my_atof_d(t);
         ++k;
       });
-      vertices_->Add(c[0], c[1], c[2]);
+      // A point that finds no room ends the read: the points after it
+      // would take its number.
+      if (tag_WFT_POINT* p = points_.Take(1)) {
+        *p = {c[0], c[1], c[2]};
+      } else {
+        ++v.errorCount;
+        v.Display_OutOfMemory_Msg("OBJ: xyzList", 32);
+      }
       ++m->runVertexCount;
     } else if (is("vt")) {
       ++texelCount_;
@@ -613,18 +667,19 @@ void TRwwft::Build_Geometry() {
   }
   // Both are written whole just below, the work vertices' pages already made.
   if (plainPoints) Model_Populate(m->polyVertexs, uint64_t(vertexCount_) * sizeof(*m->polyVertexs));
-  for (int i = 0; i < vertexCount_; ++i) {
-    tag_XYZ_ITEM* p = vertices_->GetItem(i);
-    tag_FVECTOR* w = Get_Vertex(m->pfVertices, i);
-    if (!p || !w) continue;
-    w->x = p->x;
-    w->y = p->y;
-    w->z = p->z;
-    if (plainPoints) m->polyVertexs[i] = {p->x, p->y, p->z};
-  }
-  // The points now live in the builder's arrays.
-  delete vertices_;
-  vertices_ = nullptr;
+  // The points now move to the builder's arrays, their blocks given back
+  // as they are passed.
+  int i = 0;
+  points_.Drain([&](const tag_WFT_POINT& p) {
+    if (i >= vertexCount_) return;
+    if (tag_FVECTOR* w = Get_Vertex(m->pfVertices, i)) {
+      w->x = p.x;
+      w->y = p.y;
+      w->z = p.z;
+    }
+    if (plainPoints) m->polyVertexs[i] = {p.x, p.y, p.z};
+    ++i;
+  });
   Mesh_InMsg(v, "Building Meshes");
   // The polygon context, sized for the largest face.
   tag_LW_SPECIAL& lws = m->lws;
@@ -730,11 +785,14 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   std::vector<std::pair<int, int>> lineEdges;
   Vertex_Numbers numbers;
   try {
+    Wft_Blocks<int32_t>::Reader corners(list.corners, false);
     list.faces.ForEach([&](tag_WFT_FACE& f) {
-      if (f.used || f.cornerCount < 2 || !f.line) return;
+      const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
+      if (!p || f.used || f.cornerCount < 2 || !f.line) return;
       f.used = 1;
       int a = f.cornerCount == 2 ? 0 : 1;
-      lineEdges.emplace_back(Clamp(f.corners[a].vertex, vertexCount_), Clamp(f.corners[a + 1].vertex, vertexCount_));
+      lineEdges.emplace_back(Clamp(Corner_At(p, f.numbers, a).vertex, vertexCount_),
+                             Clamp(Corner_At(p, f.numbers, a + 1).vertex, vertexCount_));
     });
     list.clear();
     for (auto& e : lineEdges) numbers.See(e.first), numbers.See(e.second);
@@ -809,13 +867,14 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   uint32_t* normalIndexes = context_.normalIndexes;
   // The faces as read are given back as they are turned into work faces,
   // so that the two are not held whole at once.
+  Wft_Blocks<int32_t>::Reader corners(list.corners, true);
   list.faces.Drain([&](tag_WFT_FACE& f) {
-    list.corners.Free_Before(f.corners);
-    if (v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
+    const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
+    if (!p || v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
     f.used = 1;
     const int n = f.cornerCount;
     for (int k = 0; k < n; ++k) {
-      const tag_WFT_CORNER& c = f.corners[k];
+      const tag_WFT_CORNER c = Corner_At(p, f.numbers, k);
       context_.points[k] = uint32_t(Clamp(c.vertex, vertexCount_));
       if (uvIndexes) uvIndexes[k] = uint32_t(Clamp(c.texel, texelCount_));
       if (normalIndexes) normalIndexes[k] = uint32_t(Clamp(c.normal, normalCount_));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -18,7 +19,6 @@
 #include "model/spare_pages.h"
 
 class TVexaBase;
-class TMy_XYZ_List;
 class TMy_UV_List;
 class TMy_VNORM_List;
 struct tag_DXF_DATA;
@@ -31,8 +31,12 @@ struct tag_WFT_CORNER {
 
 // Storage that grows in blocks and never moves what it holds: a read of
 // millions of faces allocates a few dozen blocks instead of a record each.
-// Blocks grow fourfold and come as untouched zero pages.
-template <class T>
+// Blocks grow fourfold and come as untouched zero pages. With
+// `smallRecycled` false, only blocks of the largest size take recycled
+// pages: a list freed whole before the model is built gives back only
+// whole huge pages, which the blocks made next take in place, and nothing
+// that would stay kept beside them.
+template <class T, bool smallRecycled = true>
 class Wft_Blocks {
 public:
   // n contiguous new elements, or null when memory fails.
@@ -40,7 +44,9 @@ public:
     if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
       size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
       if (size < n) size = n;
-      Block b{Model_Block<T>(static_cast<T*>(Model_Calloc_Recycled(uint64_t(size) * sizeof(T)))), size, 0, {}};
+      void* room = smallRecycled || size == kLargest ? Model_Calloc_Recycled(uint64_t(size) * sizeof(T))
+                                                     : std::calloc(size, sizeof(T));
+      Block b{Model_Block<T>(static_cast<T*>(room)), size, 0, {}};
       if (!b.data) return nullptr;
       b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
       try {
@@ -80,15 +86,31 @@ public:
     }
     clear();
   }
-  // Gives back the blocks before the one that holds p, an element of this
-  // list, for a caller that visits the elements in the order they were taken.
-  void Free_Before(const T* p) {
-    for (; front_ < blocks_.size(); ++front_) {
-      Block& b = blocks_[front_];
-      if (p >= b.data.get() && p < b.data.get() + b.size) return;
-      Give_Back(b);
+  // The runs taken, read back in the order they were taken: a run of n
+  // lies whole in one block, so one that does not fit what is left of a
+  // block's used part starts the next block. With `giveBack` the blocks
+  // passed are given back.
+  class Reader {
+  public:
+    Reader(Wft_Blocks& list, bool giveBack) : list_(list), giveBack_(giveBack), block_(list.front_) {}
+    const T* Next(size_t n) {
+      for (; block_ < list_.blocks_.size(); ++block_, at_ = 0) {
+        Block& b = list_.blocks_[block_];
+        if (at_ + n <= b.used) {
+          const T* p = b.data.get() + at_;
+          at_ += n;
+          return p;
+        }
+        if (giveBack_) Give_Back(b), list_.front_ = block_ + 1;
+      }
+      return nullptr;
     }
-  }
+
+  private:
+    Wft_Blocks& list_;
+    bool giveBack_;
+    size_t block_, at_ = 0;
+  };
 
 private:
   // One list per material: a file of thousands of materials with a face or
@@ -108,19 +130,32 @@ private:
   size_t front_ = 0;  // the blocks before it are given back
 };
 
+struct tag_WFT_POINT {
+  double x, y, z;
+};
+
+// How a face's corners are kept in its list's corner numbers, in file
+// order: most files give each corner a vertex number only, or the same
+// number three times, and need not keep three numbers a corner.
+enum : uint8_t {
+  kWftVertexOnly,  // one number a corner; no texture or normal numbers
+  kWftSameThree,   // one number a corner, its texture and normal number too
+  kWftThree,       // vertex, texture and normal number a corner
+};
+
 struct tag_WFT_FACE {
-  tag_WFT_CORNER* corners;  // in its list's corner blocks, in file order
   int32_t cornerCount;
   int32_t group;  // the group name in force, an index into the read's group names
   uint8_t hasTexels;
   uint8_t used;
   uint8_t line;
+  uint8_t numbers;  // one of kWftVertexOnly..kWftThree
 };
 
 // The faces of one kind of one material, with their corners.
 struct tag_WFT_FACE_LIST {
   Wft_Blocks<tag_WFT_FACE> faces;
-  Wft_Blocks<tag_WFT_CORNER> corners;
+  Wft_Blocks<int32_t> corners;
   bool empty() const { return faces.empty(); }
   void clear() {
     faces.clear();
@@ -253,7 +288,9 @@ private:
   // While the last material is built; while its polygons may take the work vertices.
   bool lastBuild_ = false, vertexHandOver_ = false;
   char materialName_[80] = {};
-  TMy_XYZ_List* vertices_ = nullptr;
+  // The points as read, kept in the model's recycled pages: once copied
+  // to the builder they lend those pages to the faces it makes.
+  Wft_Blocks<tag_WFT_POINT, false> points_;
   TMy_UV_List* uvs_ = nullptr;
   TMy_VNORM_List* normals_ = nullptr;
   char num_[9][40] = {};

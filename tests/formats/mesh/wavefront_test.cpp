@@ -68,10 +68,13 @@ TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
 }
 
 // Thousands of faces lie in many blocks of faces and corners as read, which
-// the reader gives back while it builds: each face keeps its own corners.
+// the reader gives back while it builds: each face keeps its own corners,
+// whether it gives vertex numbers only, the same number thrice or three
+// different ones.
 TEST_F(MeshTest, ObjFacesOverManyBlocksKeepTheirCorners) {
   const int side = 40, row = side + 1;
   std::ostringstream text;
+  text << "vt 0 0\nvn 0 0 1\nvn 0 1 0\n";
   for (int y = 0; y < row; ++y)
     for (int x = 0; x < row; ++x) text << "v " << x << " " << y << " " << (x * y) % 7 << "\n";
   std::vector<std::vector<int>> faces;
@@ -81,7 +84,15 @@ TEST_F(MeshTest, ObjFacesOverManyBlocksKeepTheirCorners) {
       faces.push_back({a, a + 1, c + 1});
       faces.push_back({a, c + 1, c});
     }
-  for (const auto& f : faces) text << "f " << f[0] << " " << f[1] << " " << f[2] << "\n";
+  for (size_t i = 0; i < faces.size(); ++i) {
+    text << "f";
+    for (int a : faces[i]) {
+      text << " " << a;
+      if (i % 3 == 1) text << "/" << a << "/" << a;
+      if (i % 3 == 2) text << "/1/2";
+    }
+    text << "\n";
+  }
   rwwft->Read_WFT_File(Write("grid.obj", text.str()).c_str());
   tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
   ASSERT_NE(c, nullptr);
