@@ -81,10 +81,20 @@ public:
     std::lock_guard<std::mutex> hold(lock_);
     auto it = live_.find(static_cast<char*>(p));
     if (it == live_.end()) return false;
-    const uint64_t bytes = it->second;
+    uint64_t bytes = it->second;
     live_.erase(it);
+    // Only the part not handed over yet is still this block's. It went
+    // back behind its reader too: kept, its empty pages would take the
+    // place of pages that are still held.
+    bool handed = false;
+    if (auto h = handed_.find(static_cast<char*>(p)); h != handed_.end()) {
+      p = static_cast<char*>(p) + h->second;
+      bytes -= h->second;
+      handed_.erase(h);
+      handed = true;
+    }
     liveBytes_ -= bytes;
-    bool keep = liveBytes_ > 0 && spareBytes_ + bytes <= liveBytes_;
+    bool keep = !handed && bytes && liveBytes_ > 0 && spareBytes_ + bytes <= liveBytes_;
     if (keep) {
       try {
         spare_.emplace_back(static_cast<char*>(p), bytes);
@@ -93,9 +103,47 @@ public:
         keep = false;
       }
     }
-    if (!keep) ::munmap(p, bytes);
+    if (!keep && bytes) ::munmap(p, bytes);
     if (liveBytes_ == 0) Release_Locked();
     return true;
+  }
+
+  // Whether p starts a block of this store.
+  bool Owns(const void* p) {
+    std::lock_guard<std::mutex> hold(lock_);
+    return live_.count(static_cast<char*>(const_cast<void*>(p))) != 0;
+  }
+
+  // The pages of block p up to the huge page boundary at or before p + upto,
+  // read no more, become spare ones while the block stays in use.
+  void Hand_Over(void* p, uint64_t upto) {
+    std::lock_guard<std::mutex> hold(lock_);
+    char* const block = static_cast<char*>(p);
+    auto it = live_.find(block);
+    if (it == live_.end()) return;
+    const auto h = handed_.find(block);
+    char* const from = block + (h == handed_.end() ? 0 : h->second);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + std::min(upto, it->second)) & ~uintptr_t(kHugePage - 1);
+    if (end <= reinterpret_cast<uintptr_t>(from)) return;
+    const uint64_t n = end - reinterpret_cast<uintptr_t>(from);
+    try {
+      handed_[block] = uint64_t(from - block) + n;
+    } catch (const std::bad_alloc&) {
+      return;
+    }
+    liveBytes_ -= n;
+    // A huge page at most waits for a block to take it: more would be held
+    // beside the blocks it would have gone to.
+    bool keep = spareBytes_ + n <= liveBytes_ && spareBytes_ + n <= kHugePage;
+    if (keep) {
+      try {
+        spare_.emplace_back(from, n);
+        spareBytes_ += n;
+      } catch (const std::bad_alloc&) {
+        keep = false;
+      }
+    }
+    if (!keep) ::munmap(from, n);
   }
 
   void Release() {
@@ -120,7 +168,11 @@ public:
     std::lock_guard<std::mutex> hold(lock_);
     if (spare_.empty() || to <= from) return;
     bool inside = false;
-    for (const auto& b : live_) inside = inside || (from >= b.first && to <= b.first + b.second);
+    for (const auto& b : live_) {
+      const auto h = handed_.find(b.first);
+      const char* const start = b.first + (h == handed_.end() ? 0 : h->second);
+      inside = inside || (from >= start && to <= b.first + b.second);
+    }
     if (!inside) return;
     unsigned char resident[kHugePage / kSmallPage];
     const uintptr_t first = (reinterpret_cast<uintptr_t>(from) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
@@ -205,6 +257,7 @@ private:
 
   std::mutex lock_;
   std::unordered_map<char*, uint64_t> live_;
+  std::unordered_map<char*, uint64_t> handed_;  // bytes at a live block's start handed over
   std::vector<std::pair<char*, uint64_t>> spare_;
   uint64_t liveBytes_ = 0, spareBytes_ = 0;
 };
@@ -331,10 +384,28 @@ void Model_Pages_Behind::Start(const void* block, uint64_t bytes, uint64_t step)
   start_ = given_ = reinterpret_cast<uintptr_t>(block);
   size_ = block ? bytes : 0;
   step_ = step;
+  handOver_ = false;
+}
+
+void Model_Pages_Behind::Start_Handing_Over(const void* block, uint64_t bytes, uint64_t handed) {
+  Start(block, bytes);
+  handOver_ = g_keepPages && block && Page_Store().Owns(block);
+  handed_ = std::min(handed, size_);
 }
 
 void Model_Pages_Behind::Upto(uint64_t bytes) {
   bytes = std::min(bytes, size_);
+  if (handOver_) {
+    // Whole huge pages only: pages are kept till theirs is passed. Past
+    // the part handed over, the rest goes back as below.
+    const uint64_t upto = std::min(bytes, handed_);
+    if (start_ + upto >= given_ + kHugePage || bytes >= handed_) {
+      Page_Store().Hand_Over(reinterpret_cast<void*>(start_), upto);
+      given_ = std::max(given_, (start_ + upto) & ~uintptr_t(kHugePage - 1));
+    }
+    if (bytes < handed_) return;
+    handOver_ = false;
+  }
   const uintptr_t to = (start_ + bytes) & ~uintptr_t(kSmallPage - 1);
   if (to < given_ + step_) return;
   const uintptr_t from = std::max(given_, (start_ + kSmallPage - 1) & ~uintptr_t(kSmallPage - 1));

@@ -65,6 +65,12 @@ private:
 class Model_Pages_Behind {
 public:
   void Start(const void* block, uint64_t bytes, uint64_t step = kStep);
+  // For a large block (Model_Alloc_Large) read while model blocks are
+  // written: the pages of its first `handed` bytes go to the page store a
+  // huge page at a time instead, where those blocks take them in place of
+  // fresh ones (Model_Pages_Ahead). The rest, and other blocks, go back as
+  // with Start: pages kept for a whole huge page add to what is held.
+  void Start_Handing_Over(const void* block, uint64_t bytes, uint64_t handed);
   // The first `bytes` of the block are read no more.
   void Upto(uint64_t bytes);
 
@@ -72,6 +78,8 @@ private:
   static constexpr uint64_t kStep = uint64_t(1) << 18;
   uintptr_t start_ = 0, given_ = 0;  // given_: the end of the pages given back
   uint64_t size_ = 0, step_ = kStep;
+  bool handOver_ = false;
+  uint64_t handed_ = 0;  // bytes at the start handed over
 };
 
 // The pages the heap has grown by, made in one call each time it grows, for

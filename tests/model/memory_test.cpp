@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -191,6 +192,65 @@ TEST(ModelPages, LentPagesKeepWhatIsWrittenAndReadZeroElsewhere) {
     for (uint64_t j = 0; j < bytes; ++j)
       same = same && p[j] == (j < written ? uint8_t(j % 251 + 1) : j == c.farWrite && j ? 0x5A : 0);
     EXPECT_TRUE(same);
+    Model_Free(p);
+    Model_Free(anchor);
+    Model_Release_Spare_Pages();
+  }
+  Model_Keep_Freed_Pages(kStoreByDefault);
+}
+// A list read front to back hands its pages over while a block is written:
+// the block keeps what is written and reads zero elsewhere, what the list
+// still holds ahead of its reader stays as it was, and the list frees
+// cleanly afterwards, whether or not it is a block of the store.
+TEST(ModelPages, HandedOverPagesGoToTheBlockWritten) {
+  struct Case {
+    const char* name;
+    bool storeList;      // the list comes from the page store
+    uint64_t handedPart;  // of 4
+  };
+  const Case cases[] = {{"store list, three quarters", true, 3},
+                        {"store list, all of it", true, 4},
+                        {"list from malloc", false, 3}};
+  Model_Keep_Freed_Pages(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    void* anchor = Model_Calloc_Block(64 * kMiB, 1);
+    ASSERT_NE(anchor, nullptr);
+    const uint64_t listBytes = 10 * kMiB + 4321;
+    auto* list = static_cast<unsigned char*>(c.storeList ? Model_Alloc_Large(listBytes) : std::malloc(listBytes));
+    ASSERT_NE(list, nullptr);
+    for (uint64_t j = 0; j < listBytes; ++j) list[j] = uint8_t(j % 253 + 1);
+    const uint64_t bytes = 12 * kMiB + 99, written = 11 * kMiB + 5;
+    auto* p = static_cast<unsigned char*>(Model_Calloc_Block(bytes, 1));
+    ASSERT_NE(p, nullptr);
+    Model_Pages_Ahead ahead;
+    ahead.Start(p, bytes);
+    Model_Pages_Behind behind;
+    behind.Start_Handing_Over(list, listBytes, listBytes / 4 * c.handedPart);
+    bool listKept = true;
+    const uint64_t step = 64 * 1024;
+    for (uint64_t i = 0, r = 0; i < written; i += step) {
+      // The reader checks the list just before it passes it.
+      if (r < listBytes) {
+        const uint64_t next = std::min(r + step, listBytes);
+        for (uint64_t j = r; j < next; ++j) listKept = listKept && list[j] == uint8_t(j % 253 + 1);
+        behind.Upto(r = next);
+      }
+      ahead.Reach(i + step);
+      for (uint64_t j = i; j < std::min(i + step, written); ++j) p[j] = uint8_t(j % 251 + 1);
+    }
+    behind.Upto(UINT64_MAX);
+    EXPECT_TRUE(listKept);
+    bool same = true;
+    for (uint64_t j = 0; j < bytes; ++j) same = same && p[j] == (j < written ? uint8_t(j % 251 + 1) : 0);
+    EXPECT_TRUE(same);
+    c.storeList ? Model_Free(list) : std::free(list);
+    // A block made after the list is freed is whole and zero.
+    auto* q = static_cast<unsigned char*>(Model_Calloc_Block(16 * kMiB, 1));
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(All_Zero(q, 16 * kMiB));
+    std::memset(q, 0x11, 16 * kMiB);
+    Model_Free(q);
     Model_Free(p);
     Model_Free(anchor);
     Model_Release_Spare_Pages();

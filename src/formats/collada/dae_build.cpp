@@ -831,10 +831,22 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         const Shape s = Poly_Shape(*alone);
         lows.Start(*alone, a, s.count, s.stride);
         firstOffset = std::min({0, a.positionOffset, a.normalOffset, a.texcoordOffset});
-        for (int u = 0; u < 3; ++u)
-          behind[u].Start(lows.use[u].values, uint64_t(std::max<int64_t>(lows.use[u].limit, 0)) * sizeof(float));
-        indexesBehind.Start(alone->indexes.data(), alone->indexes.size() * sizeof(int));
-        vcountsBehind.Start(alone->vcounts.data(), alone->vcounts.size() * sizeof(int));
+        // The lists' pages go to the faces made after them. Their second
+        // half goes back at once: the faces are mostly made by then, and
+        // pages held for a whole huge page would raise the peak.
+        auto start = [](Model_Pages_Behind& b, const void* list, uint64_t bytes) {
+          b.Start_Handing_Over(list, bytes, bytes / 2);
+        };
+        for (int u = 0; u < 3; ++u) {
+          const uint64_t bytes = uint64_t(std::max<int64_t>(lows.use[u].limit, 0)) * sizeof(float);
+          // A source two inputs read goes back behind the first only: a
+          // second reader would give back pages already handed over.
+          const bool again = (u > 0 && lows.use[u].values == lows.use[0].values) ||
+                             (u > 1 && lows.use[u].values == lows.use[1].values);
+          again ? behind[u].Start(nullptr, 0) : start(behind[u], lows.use[u].values, bytes);
+        }
+        start(indexesBehind, alone->indexes.data(), alone->indexes.size() * sizeof(int));
+        start(vcountsBehind, alone->vcounts.data(), alone->vcounts.size() * sizeof(int));
       },
       [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
         if (alone && polygon % Source_Lows::kBlock == 0) {
@@ -887,9 +899,25 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         f->quadPart = 1;
         f->quadMate = 0;
       });
+  // Nothing reads the lists again: what is left of them goes back now.
+  if (alone) {
+    for (auto& b : behind) b.Upto(UINT64_MAX);
+    indexesBehind.Upto(UINT64_MAX);
+    vcountsBehind.Upto(UINT64_MAX);
+    // Pages handed over that no face took: not held through what follows.
+    Model_Release_Spare_Pages();
+  }
   if (share) chunk->vertexCount = shared;
   if (shareEdges) {
     j = edgesMade;
+    // Shared edges fill only the start of their block: pages made ahead of
+    // the last one go back.
+    if (chunk->edges->block) {
+      const uint64_t used = uint64_t(edgesMade) * sizeof(tag_EDGE), room = uint64_t(edgeRoom) * sizeof(tag_EDGE);
+      Model_Pages_Behind unused;
+      unused.Start(static_cast<char*>(chunk->edges->block) + used, room - used, 0);
+      unused.Upto(room - used);
+    }
     // The work marks go back to 0; edges that joined no pair twice are told
     // to the weld, which then need not look for duplicates.
     for (int c = 0; c < shared; ++c) V(c)->work = 0;
@@ -926,11 +954,11 @@ void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
 void TRwdae::Release_Geometry_Arrays(tag_DAE_GEOMETRY* geometry) {
   tag_DAE_MESH* mesh = geometry ? geometry->mesh.get() : nullptr;
   if (!mesh) return;
-  for (auto& s : mesh->sources) std::vector<float>().swap(s->values);
+  for (auto& s : mesh->sources) Large_Vector<float>().swap(s->values);
   for (auto* list : {&mesh->triangles, &mesh->polylists, &mesh->lines})
     for (auto& p : *list) {
-      std::vector<int>().swap(p->indexes);
-      std::vector<int>().swap(p->vcounts);
+      Large_Vector<int>().swap(p->indexes);
+      Large_Vector<int>().swap(p->vcounts);
     }
 }
 

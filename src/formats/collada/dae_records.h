@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/large_vector.h"
+
 struct tag_DAE_EFFECT;
 
 template <class T>
@@ -86,7 +88,7 @@ struct tag_DAE_SOURCE {
   std::string id, name;
   int valueCount = 0;  // the float_array's count, or the words it held when fewer
   std::string arrayId, arrayName;
-  std::vector<float> values;
+  Large_Vector<float> values;
   bool hasArray = false;
   std::string accessorSource;
   int accessorCount = 0, accessorOffset = 0, accessorStride = 1;
@@ -104,8 +106,8 @@ struct tag_DAE_PRIMITIVE {
   int count = -1;
   std::string name, material;
   DaeList<tag_DAE_INPUT> inputs;
-  std::vector<int> vcounts;  // polylist only
-  std::vector<int> indexes;
+  Large_Vector<int> vcounts;  // polylist only
+  Large_Vector<int> indexes;
 };
 using tag_DAE_TRIANGLES = tag_DAE_PRIMITIVE;
 using tag_DAE_LINES = tag_DAE_PRIMITIVE;

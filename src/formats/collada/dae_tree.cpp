@@ -471,7 +471,7 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
       continue;
     }
     if (!collecting) continue;
-    std::vector<float>& values = source->values;
+    Large_Vector<float>& values = source->values;
     // Room for the count at once, but never for more words than the text
     // can hold: a number and its separator take two characters at least.
     if (values.empty() && wanted < INT32_MAX) {
