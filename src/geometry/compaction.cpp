@@ -139,8 +139,9 @@ int TGeometryPart::CopyFaces_Old_To_New(tag_CONNECTS* newFaces, tag_CONNECTS* ol
 void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
   if (!chunk || !chunk->edges) return;
   int n = chunk->edgeCount, good = 0;
+  const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
   for (int i = 0; i < n; ++i) {
-    tag_EDGE* e = Get_Edge(chunk->edges, i);
+    tag_EDGE* e = E(i);
     if (!e) continue;
     bool ok = e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < chunk->vertexCount &&
               e->endVertex >= 0 && e->endVertex < chunk->vertexCount;
@@ -170,8 +171,9 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
   if (!chunk->faces) return;
 
   int fn = chunk->faceCount, kept = 0;
+  const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
   for (int i = 0; i < fn; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = F(i);
     if (!f) continue;
     const int* ed = f->edges;
     bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];

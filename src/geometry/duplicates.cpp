@@ -100,6 +100,9 @@ struct Weld {
   // Edge duplicates; returns the number of kept edges. With `mapCorners`
   // the edges' ends first move to the vertices they merged into.
   int Edge_Duplicates(bool mapCorners) const;
+  // Every edge kept as it was: each one's mark is -1, and the faces' edges
+  // are as the range checks left them, three different ones in range.
+  bool edgesAsRead = false;
   // Triangle duplicates; returns the number of kept triangles. The faces'
   // corners (with `mapCorners`) and edges first move to the kept ones.
   // With `tailLater`, when no two faces can form a duplicate quad, the last
@@ -316,7 +319,10 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   for (int i = 0; i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = F(i)) {
       quadMates += f->quadMate != 0 ? 1 : 0;
-      Map_Face(V, E, f, mapCorners);
+      if (!edgesAsRead)
+        Map_Face(V, E, f, mapCorners);
+      else if (mapCorners)
+        for (auto& c : f->verts) Map_Vertex(V, c);
       int c[3];
       turned(f, c);
       if (valid(c))
@@ -374,6 +380,10 @@ int Weld::Number_Kept_Faces() const {
     if (!f) continue;
     if (f->verts[0] == f->verts[1]) {
       f->work = -1;
+      continue;
+    }
+    if (edgesAsRead) {
+      f->work = kept++;
       continue;
     }
     tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
@@ -695,9 +705,10 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
   }
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   show("Remove Duplicate Vertices");
+  bool noneMerged = false;
   if (core.removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
-    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent)) {
+    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged)) {
       ++core.errorCount;
       core.Display_OutOfMemory_Msg64("Sort Points", wanted);
       return;
@@ -709,12 +720,13 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
         v->work = -1;
       else
         w.allPresent = false;
+    noneMerged = true;
   }
   m->runVertexCount = m->pfVertexCount;
 
   // Nothing to renumber when no vertex merged into another.
   bool merged = false;
-  {
+  if (!noneMerged) {
     const auto V = w.Vs();
     for (int i = 0; i < m->pfVertexCount && !merged; ++i)
       if (tag_FVECTOR* v = V(i)) merged = v->work != -1;
@@ -727,6 +739,7 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
     if (merged) w.Map_Face_Corners();
     return;
   }
+  w.edgesAsRead = m->runEdgeCount == m->pfEdgeCount;
 
   if (m->pfFaces) {
     show("Remove Duplicate Polygons");

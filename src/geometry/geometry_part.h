@@ -7,6 +7,7 @@
 // outside the core object can use it too.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 class TVexaBase;
@@ -41,7 +42,12 @@ public:
   static void Check_Double3_For_NAN(double* v);
   static void Check_Float1_For_NAN(float* v);
   static void Check_Float2_For_NAN(float* v);
-  static void Check_Float3_For_NAN(float* v);
+  // Inline: readers call it for every position they read.
+  static void Check_Float3_For_NAN(float* v) {
+    if (!v) return;
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(v[i])) v[i] = 0.0f;
+  }
   static double Check_Angle(double a);
 
   // --- Vectors, normals, planes ---

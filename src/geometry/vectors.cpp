@@ -52,11 +52,6 @@ void TGeometryPart::Check_Float2_For_NAN(float* v) {
   for (int i = 0; i < 2; ++i) Check_Float1_For_NAN(v + i);
 }
 
-void TGeometryPart::Check_Float3_For_NAN(float* v) {
-  if (!v) return;
-  for (int i = 0; i < 3; ++i) Check_Float1_For_NAN(v + i);
-}
-
 double TGeometryPart::Check_Angle(double a) {
   // Stepping by 360 never ends for an infinite angle or one so large that
   // subtracting 360 no longer changes it; fmod lands on the same range.

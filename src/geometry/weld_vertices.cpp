@@ -13,7 +13,9 @@
 //    to end, and so do the close y values of each x group and the close z
 //    values of each (x, y) group: the order of the groups. A run is then one
 //    set of equal groups and its representative its lowest index. Only
-//    positions with a close value take part in such a group.
+//    positions with a close value take part in such a group. When no two
+//    positions share both their x group and their y group, z is never
+//    compared and no position joins another: nothing is left to do.
 //  - Otherwise the same bottom-up merge sort runs over flat keys (the same
 //    comparisons in the same order, hence the same permutation), then the walk.
 #include <algorithm>
@@ -52,20 +54,21 @@ struct Apart_Vertices {
 };
 Apart_Vertices gApart;
 
-// Every vertex present, and a sum of the positions' bits in order.
-template <class VertexAt>
-bool Position_Sum(const VertexAt& V, int n, uint64_t* sum) {
-  uint64_t h = uint64_t(n);
-  for (int i = 0; i < n; ++i) {
-    const tag_FVECTOR* v = V(i);
-    if (!v) return false;
-    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->x));
-    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->y));
-    h = Position_Mix(h ^ std::bit_cast<uint64_t>(v->z));
+// A sum of the positions' bits, each keyed by its place: the terms are
+// added, so the walk that takes them need not wait on the one before.
+class Position_Sum {
+public:
+  void Add(int i, const tag_FVECTOR& v) {
+    const uint64_t place = uint64_t(uint32_t(i)) * 0x9E3779B97F4A7C15ull;
+    x_ += Position_Mix(std::bit_cast<uint64_t>(v.x) ^ place);
+    y_ += Position_Mix(std::bit_cast<uint64_t>(v.y) ^ place);
+    z_ += Position_Mix(std::bit_cast<uint64_t>(v.z) ^ place);
   }
-  *sum = h;
-  return true;
-}
+  uint64_t Value(int n) const { return Position_Mix(x_ ^ Position_Mix(y_ ^ Position_Mix(z_ ^ uint64_t(n)))); }
+
+private:
+  uint64_t x_ = 0, y_ = 0, z_ = 0;
+};
 
 struct SortRecord {
   int32_t index;
@@ -172,9 +175,12 @@ public:
   // `close`, kTies also lists every value that has another within the
   // tolerance, in order, beside the first value of its run of close values,
   // and `spans` tells whether each run lies within the tolerance end to end.
+  // With `kept`, the sorted distinct values (`keptCount` of them) are handed
+  // over when there are at most `keepMost` and every run spans.
   template <class VertexAt>
   Hashed Check(const VertexAt& V, int n, int axis, double tolerance, std::vector<CloseValue>* close = nullptr,
-               bool* spans = nullptr) {
+               bool* spans = nullptr, Model_Block<double>* kept = nullptr, size_t* keptCount = nullptr,
+               size_t keepMost = 0) {
     // Small chunks (a model of thousands of one-triangle layers) get a small
     // table: each one is zeroed and scanned whole.
     size_t start = 16;
@@ -230,6 +236,10 @@ public:
     } catch (const std::bad_alloc&) {
       return Hashed::kNoMemory;
     }
+    if (kept && *spans && k <= keepMost) {
+      *kept = std::move(values);
+      *keptCount = k;
+    }
     return close->empty() ? Hashed::kDone : Hashed::kTies;
   }
 
@@ -263,6 +273,82 @@ private:
   Model_Block<uint64_t> slots_;
   size_t mask_ = 0, used_ = 0;
 };
+
+// For each of a sorted list of distinct values, found by its bits, the
+// rank of its run of values within the tolerance of the next.
+class ValueRanks {
+public:
+  bool Init(const double* values, size_t count, double tolerance) {
+    size_t capacity = 16;
+    while (capacity < 2 * count) capacity *= 2;
+    try {
+      slots_.assign(capacity, Slot{0, -1});
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    mask_ = capacity - 1;
+    runs_ = 0;
+    for (size_t r = 0; r < count; ++r) {
+      if (r > 0 && !(values[r] - values[r - 1] <= tolerance)) ++runs_;
+      const uint64_t bits = Bits(values[r]);
+      size_t s = size_t(Mix(bits)) & mask_;
+      while (slots_[s].rank >= 0) s = (s + 1) & mask_;
+      slots_[s] = {bits, int32_t(runs_)};
+    }
+    if (count) ++runs_;
+    return true;
+  }
+  size_t Runs() const { return runs_; }
+  // -1 for a value not in the list.
+  int32_t Rank(double value) const {
+    const uint64_t bits = Bits(value);
+    for (size_t s = size_t(Mix(bits)) & mask_;; s = (s + 1) & mask_) {
+      if (slots_[s].rank < 0) return -1;
+      if (slots_[s].bits == bits) return slots_[s].rank;
+    }
+  }
+
+private:
+  struct Slot {
+    uint64_t bits;
+    int32_t rank;
+  };
+  std::vector<Slot> slots_;
+  size_t mask_ = 0, runs_ = 0;
+};
+
+// Whether no two of these distinct positions share both their run of x
+// values and their run of y values, given the sorted distinct x and y values
+// whose runs each lie within the tolerance end to end. Two values then
+// compare as equal just when they share a run, so z is never compared, and
+// no position joins another by the groups either. Smooth surfaces over a
+// grid have a height of their own at nearly every position, which the check
+// of the z values would sort.
+template <class PositionAt>
+bool No_Shared_Columns(const PositionAt& P, int n, const double* xs, size_t nx, const double* ys, size_t ny) {
+  ValueRanks rx, ry;
+  if (!rx.Init(xs, nx, gTolerance[0]) || !ry.Init(ys, ny, gTolerance[1])) return false;
+  // A bit for each pair of runs: no more bytes than positions.
+  const size_t runsY = ry.Runs();
+  if (nx == 0 || ny == 0 || uint64_t(rx.Runs()) * runsY > 8 * uint64_t(std::max(n, 0))) return false;
+  std::vector<uint64_t> seen;
+  try {
+    seen.assign((rx.Runs() * runsY + 63) / 64, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    const tag_FVECTOR* v = P(i);
+    const int32_t a = rx.Rank(v->x), b = ry.Rank(v->y);
+    if (a < 0 || b < 0) return false;
+    const size_t bit = size_t(a) * runsY + size_t(b);
+    uint64_t& word = seen[bit >> 6];
+    const uint64_t mask = uint64_t(1) << (bit & 63);
+    if (word & mask) return false;
+    word |= mask;
+  }
+  return true;
+}
 
 // Sorted, neighbours must differ by more than the tolerance on the first
 // axis where they differ; equal neighbours are one position.
@@ -412,10 +498,22 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
   // full check, which sorts the positions themselves.
   std::vector<CloseValue> close[3];
   bool spans = true, axesApart = true;
+  const auto P = [&](int i) { return V(reps ? reps[size_t(i)] : i); };
+  // The distinct x and y values, kept while few for the z step.
+  Model_Block<double> kept[2];
+  size_t keptCount[2] = {0, 0};
+  const size_t keepMost = std::max<size_t>(size_t(distinct) / 16, 64);
   for (int axis = 0; axis < 3; ++axis) {
+    if (axis == 2) {
+      const bool columns =
+          kept[0] && kept[1] && No_Shared_Columns(P, distinct, kept[0].get(), keptCount[0], kept[1].get(), keptCount[1]);
+      kept[0].reset();
+      kept[1].reset();
+      if (columns) return Hashed::kDone;
+    }
     bool axisSpans = true;
-    Hashed h = AxisValues().Check([&](int i) { return V(reps ? reps[size_t(i)] : i); }, distinct, axis,
-                                  gTolerance[axis], &close[axis], &axisSpans);
+    Hashed h = AxisValues().Check(P, distinct, axis, gTolerance[axis], &close[axis], &axisSpans,
+                                  axis < 2 ? &kept[axis] : nullptr, axis < 2 ? &keptCount[axis] : nullptr, keepMost);
     if (h == Hashed::kNoMemory) {
       *bytesWanted = uint64_t(distinct) * 2 * sizeof(uint64_t);
       return h;
@@ -564,7 +662,8 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
   return Keys_Apart(keys.get(), count) == Hashed::kDone;
 }
 
-bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent) {
+bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent,
+                         bool* noneMerged) {
   tag_OBJECT_DATA* m = core.currentModel;
   const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
   const int n = m->pfVertexCount;
@@ -575,12 +674,22 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     usual = usual && tolerance[k] >= 0;
   }
   *allPresent = true;
+  *noneMerged = false;
   if (usual && gApart.array && gApart.array == m->pfVertices && gApart.count == n &&
       std::equal(tolerance, tolerance + 3, gApart.tolerance)) {
     gApart.array = nullptr;
-    uint64_t sum = 0;
-    if (Position_Sum(V, n, &sum) && sum == gApart.sum) {
-      for (int i = 0; i < n; ++i) V(i)->work = -1;
+    // The marks are set in the same walk: every way on below sets them again.
+    Position_Sum sum;
+    bool present = true;
+    for (int i = 0; i < n && present; ++i)
+      if (tag_FVECTOR* v = V(i)) {
+        sum.Add(i, *v);
+        v->work = -1;
+      } else {
+        present = false;
+      }
+    if (present && sum.Value(n) == gApart.sum) {
+      *noneMerged = true;
       return true;
     }
   }
@@ -614,12 +723,16 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
   uint64_t wanted = 0;
   const Hashed h = Merge_By_Hash(V, count, &wanted, allDistinct);
   bool apart = h == Hashed::kDone;
+  Position_Sum sum;
   for (int i = 0; i < count; ++i) {
-    apart = apart && V(i)->work == -1;
-    V(i)->work = 0;
+    tag_FVECTOR* v = V(i);
+    apart = apart && v->work == -1;
+    if (apart) sum.Add(i, *v);
+    v->work = 0;
   }
   gApart.array = nullptr;
-  if (apart && Position_Sum(V, count, &gApart.sum)) {
+  if (apart) {
+    gApart.sum = sum.Value(count);
     gApart.array = vertices;
     gApart.count = count;
     std::copy(tolerance, tolerance + 3, gApart.tolerance);

@@ -19,8 +19,10 @@ constexpr double kWeldTolerance = 1.0e-8;
 // walk give: each vertex is compared with its run's representative, never
 // with its neighbour. Returns false when scratch memory could not be had;
 // then every vertex is marked -1 and `bytesWanted` says how much was asked.
-// `allPresent` tells whether every vertex up to the count exists.
-bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent);
+// `allPresent` tells whether every vertex up to the count exists;
+// `noneMerged`, when true, that every vertex is marked -1.
+bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent,
+                         bool* noneMerged);
 
 // Whether merging these vertices within `tolerance` finds every run by exact
 // position alone: all are finite and no two different positions lie within

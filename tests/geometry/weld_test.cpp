@@ -415,6 +415,49 @@ TEST_F(PolyTest, WeldOfManyDistinctValuesMatchesFirstWeld) {
   Expect_Same_Chunk(mine, first);
 }
 
+// A height field over a lattice whose x and y values gather in close
+// groups: z is compared only where two positions share an x and a y group,
+// where chains of close heights must join as the first weld joined them.
+TEST_F(PolyTest, WeldOfAHeightFieldMatchesFirstWeld) {
+  struct Case {
+    const char* what;
+    int sharedColumns;  // positions put again over a used column, z chained
+  };
+  for (const Case c : {Case{"every column once", 0}, Case{"some columns twice", 40}}) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    const double close[] = {0, 4e-9, -3e-9}, chain[] = {0, 6e-9, 1.2e-8};
+    const int side = 20;
+    Soup s;
+    for (int i = 0; i < side; ++i)
+      for (int j = 0; j < side; ++j)
+        s.points.push_back({i + close[pick(3)], j + close[pick(3)], 0.5 * pick(4) + chain[pick(3)]});
+    for (int k = 0; k < c.sharedColumns; ++k) {
+      tag_POYNT p = s.points[size_t(pick(side * side))];
+      p.z += chain[pick(3)];
+      s.points.push_back(p);
+    }
+    const int n = int(s.points.size());
+    for (int i = 0; i + 1 < side; ++i)
+      for (int j = 0; j + 1 < side; ++j) {
+        const int a = i * side + j;
+        s.tris.push_back({a, a + side, a + 1});
+        s.tris.push_back({a + 1, a + side, a + side + 1});
+      }
+    for (int k = side * side; k < n; ++k) s.tris.push_back({k, pick(side * side), pick(side * side)});
+    tag_DXF_DATA* mine = Tagged_Chunk(core, s);
+    tag_DXF_DATA* first = Tagged_Chunk(core, s);
+    core->Geometry().Remove_Duplicates(mine, 0, 0);
+    const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+    Reference_Remove_Duplicates(*core, first, 0, 0);
+    EXPECT_EQ(runs[0], m->runVertexCount);
+    EXPECT_EQ(runs[1], m->runEdgeCount);
+    EXPECT_EQ(runs[2], m->runFaceCount);
+    Expect_Same_Chunk(mine, first);
+  }
+}
+
 // A weld that changed nothing is remembered when the chunk is to be welded
 // again; the next weld may pass it by only while nothing it reads changed.
 // Each change is made to the remembered chunk and to a copy of it that was
