@@ -295,6 +295,22 @@ void Expect_Same_Chunk(tag_DXF_DATA* a, tag_DXF_DATA* b) {
   }
 }
 
+
+// Welds two tagged copies of s, ours and the first weld: both must give the
+// same chunk and the same run totals.
+void Expect_Weld_Matches_First(TVexaBase* core, const Soup& s) {
+  tag_OBJECT_DATA* m = core->currentModel;
+  tag_DXF_DATA* mine = Tagged_Chunk(core, s);
+  tag_DXF_DATA* first = Tagged_Chunk(core, s);
+  core->Geometry().Remove_Duplicates(mine, 0, 0);
+  const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+  Reference_Remove_Duplicates(*core, first, 0, 0);
+  EXPECT_EQ(runs[0], m->runVertexCount);
+  EXPECT_EQ(runs[1], m->runEdgeCount);
+  EXPECT_EQ(runs[2], m->runFaceCount);
+  Expect_Same_Chunk(mine, first);
+}
+
 }  // namespace
 
 // The weld must give exactly what the first weld gave (the stable sort under
@@ -404,15 +420,7 @@ TEST_F(PolyTest, WeldOfManyDistinctValuesMatchesFirstWeld) {
     s.points[i + 1] = s.points[i];
     s.points[i + 1].z = std::nextafter(z, 1.0f);
   }
-  tag_DXF_DATA* mine = Tagged_Chunk(core, s);
-  tag_DXF_DATA* first = Tagged_Chunk(core, s);
-  core->Geometry().Remove_Duplicates(mine, 0, 0);
-  const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
-  Reference_Remove_Duplicates(*core, first, 0, 0);
-  EXPECT_EQ(runs[0], m->runVertexCount);
-  EXPECT_EQ(runs[1], m->runEdgeCount);
-  EXPECT_EQ(runs[2], m->runFaceCount);
-  Expect_Same_Chunk(mine, first);
+  Expect_Weld_Matches_First(core, s);
 }
 
 // A height field over a lattice whose x and y values gather in close
@@ -446,15 +454,7 @@ TEST_F(PolyTest, WeldOfAHeightFieldMatchesFirstWeld) {
         s.tris.push_back({a + 1, a + side, a + side + 1});
       }
     for (int k = side * side; k < n; ++k) s.tris.push_back({k, pick(side * side), pick(side * side)});
-    tag_DXF_DATA* mine = Tagged_Chunk(core, s);
-    tag_DXF_DATA* first = Tagged_Chunk(core, s);
-    core->Geometry().Remove_Duplicates(mine, 0, 0);
-    const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
-    Reference_Remove_Duplicates(*core, first, 0, 0);
-    EXPECT_EQ(runs[0], m->runVertexCount);
-    EXPECT_EQ(runs[1], m->runEdgeCount);
-    EXPECT_EQ(runs[2], m->runFaceCount);
-    Expect_Same_Chunk(mine, first);
+    Expect_Weld_Matches_First(core, s);
   }
 }
 
@@ -514,7 +514,8 @@ TEST_F(PolyTest, WeldAgainAfterAChangeMatchesAFreshWeld) {
     core->Geometry().Remove_Duplicates(remembered, 0, 1);
     core->Geometry().Remove_Duplicates(fresh, 0, 1);
     Expect_Same_Chunk(remembered, fresh);
-    if (&k != &cases[0])
+    if (&k != &cases[0]) {
       EXPECT_LT(remembered->vertexCount + remembered->edgeCount + remembered->faceCount, vertices + edges + faces);
+    }
   }
 }
