@@ -153,6 +153,14 @@ public:
   void Set_normOutFormatStr();
   void Set_attrOutFormatStr();
   void Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in);
+  // (x, y, z) as written: the output scale times its offset from the
+  // drawing centre. Inline for writers that scale every corner.
+  static void Scale_For_Output(const double scale[3], const double centre[3], double x, double y, double z,
+                               double out[3]) {
+    out[0] = scale[0] * (x - centre[0]);
+    out[1] = scale[1] * (y - centre[1]);
+    out[2] = scale[2] * (z - centre[2]);
+  }
 
   // ---- format tables ----------------------------------------------------------------------
   const char* typeLabels[kTypeLabelCount] = {};

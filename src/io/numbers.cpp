@@ -414,8 +414,9 @@ void TIoPart::Set_attrOutFormatStr() {
 
 void TIoPart::Scale_FVector_By_OutFactor(tag_FVECTOR* out, const tag_FVECTOR* in) {
   if (!out || !in) return;
-  const double* c = core.currentModel->drawingCentre;
-  out->x = core.outputScale[0] * (in->x - c[0]);
-  out->y = core.outputScale[1] * (in->y - c[1]);
-  out->z = core.outputScale[2] * (in->z - c[2]);
+  double p[3];
+  Scale_For_Output(core.outputScale, core.currentModel->drawingCentre, in->x, in->y, in->z, p);
+  out->x = p[0];
+  out->y = p[1];
+  out->z = p[2];
 }

@@ -687,8 +687,8 @@ void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
   rec[48] = rec[49] = 0;
 }
 
-// A chunk's vertices as the writer scales them (as Scale_FVector_By_OutFactor
-// does), looked up as Get_Vertex would, without a call a corner.
+// A chunk's vertices as the writer scales them (Scale_For_Output), looked up
+// as Get_Vertex would, without a call a corner.
 struct Out_Vertices {
   Out_Vertices(TVexaBase& v, tag_FVECTORS* a)
       : array(a),
@@ -703,10 +703,11 @@ struct Out_Vertices {
   }
   // Vertex i scaled, zero for none.
   void Scaled(int i, double* x, double* y, double* z) const {
-    const tag_FVECTOR* vx = At(i);
-    *x = vx ? scale[0] * (vx->x - centre[0]) : 0;
-    *y = vx ? scale[1] * (vx->y - centre[1]) : 0;
-    *z = vx ? scale[2] * (vx->z - centre[2]) : 0;
+    double p[3] = {0, 0, 0};
+    if (const tag_FVECTOR* vx = At(i)) TIoPart::Scale_For_Output(scale, centre, vx->x, vx->y, vx->z, p);
+    *x = p[0];
+    *y = p[1];
+    *z = p[2];
   }
   tag_FVECTORS* array;
   tag_FVECTOR* block;
