@@ -47,9 +47,10 @@ sides=("$@")
 [[ ${#sides[@]} -eq 0 ]] && sides=(708)
 
 build=build-release
-if [[ ! -x $build/vexa_convert || ! -x $build/bench/bench_make_inputs || ! -x $build/bench/bench_no_thp ]]; then
+if [[ ! -x $build/vexa_convert || ! -x $build/bench/bench_make_inputs || ! -x $build/bench/bench_no_thp ||
+  ! -x $build/bench/bench_timed ]]; then
   cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build $build --target vexa_convert bench_make_inputs bench_no_thp >/dev/null
+  cmake --build $build --target vexa_convert bench_make_inputs bench_no_thp bench_timed >/dev/null
 fi
 if ! command -v assimp >/dev/null; then
   sudo=""
@@ -142,7 +143,7 @@ for side in "${sides[@]}"; do
     fi
     awk -v n="$name" -v t="$triangles" -v a="$ourTime" -v b="$peerTime" -v pa="$ourPeak" -v pb="$peerPeak" \
       -v ca="$ourCpu" -v cb="$peerCpu" -v check="$check" 'BEGIN {
-      printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f %9.2f %9.2f %7.2f%s\n", n, t, a, b, a / b, pa / 1024,
+      printf "%-42s %11d %9.2f %9.2f %7.2f %9.0f %9.0f %7.2f %9.3f %9.3f %7.2f%s\n", n, t, a, b, a / b, pa / 1024,
         pb / 1024, 1e6 * a / t, ca, cb, (cb > 0 ? ca / cb : 0), check }'
     rm -f "$work"/out* "$work"/peer*
   done
