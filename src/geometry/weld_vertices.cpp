@@ -571,8 +571,10 @@ Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int d
 // comparison is no plain order and the sort decides.
 // `allDistinct`: no two vertices share a position, so each is its own
 // representative and the table would find nothing.
+// `noneJoined`, when given, is set when kDone comes with every mark -1.
 template <class VertexAt>
-Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false) {
+Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false,
+                     bool* noneJoined = nullptr) {
   // Every vertex is a representative when all are distinct: the list of
   // them is made only if a step past the axis checks needs it.
   Model_Block<int32_t> reps;
@@ -583,7 +585,10 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
   };
   // Too small a run to pay for the checks that may come to nothing.
   constexpr int kColumnsFrom = 4096;
-  if (n >= kColumnsFrom && Columns_Apart(V, n)) return Hashed::kDone;
+  if (n >= kColumnsFrom && Columns_Apart(V, n)) {
+    if (noneJoined) *noneJoined = true;
+    return Hashed::kDone;
+  }
   int distinct = 0;
   if (allDistinct) {
     for (int i = 0; i < n; ++i) {
@@ -634,7 +639,10 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
           kept[0] && kept[1] && No_Shared_Columns(P, distinct, kept[0].get(), keptCount[0], kept[1].get(), keptCount[1]);
       kept[0].reset();
       kept[1].reset();
-      if (columns) return Hashed::kDone;
+      if (columns) {
+        if (noneJoined) *noneJoined = distinct == n;
+        return Hashed::kDone;
+      }
     }
     bool axisSpans = true;
     Hashed h = AxisValues().Check(P, distinct, axis, gTolerance[axis], &close[axis], &axisSpans,
@@ -648,7 +656,10 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
     if (axis == 0) spans = axisSpans;
     if (!spans) break;
   }
-  if (axesApart) return Hashed::kDone;
+  if (axesApart) {
+    if (noneJoined) *noneJoined = distinct == n;
+    return Hashed::kDone;
+  }
   if (!reps) {
     if (!makeReps()) return Hashed::kNoMemory;
     for (int i = 0; i < n; ++i) reps[size_t(i)] = i;
@@ -819,7 +830,7 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     }
   }
   if (usual) {
-    Hashed h = Merge_By_Hash(V, n, bytesWanted);
+    Hashed h = Merge_By_Hash(V, n, bytesWanted, false, noneMerged);
     if (h == Hashed::kDone) return true;
     if (h == Hashed::kNoMemory) {
       for (int i = 0; i < n; ++i)
