@@ -164,6 +164,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
     }
   }
   bool allFaces = false;
+  int faceEdges = 0;  // edges on a kept face, each counted once
   if (sound) {
     // With every edge sound, one walk of the faces drops the bad ones and
     // marks the edges of the good ones: the same as the full check below
@@ -177,7 +178,10 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
       tag_EDGE* e[3];
       if (now.Edges(f, e)) {
         f->work = goodFaces++;
-        for (auto* x : e) x->work = 0;
+        for (auto* x : e) {
+          faceEdges += x->work;
+          x->work = 0;
+        }
       } else {
         f->work = -1;
         g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
@@ -190,6 +194,8 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
     }
     core.SetStatusbarText(nullptr);
     w.Unmark_Vertices();
+    // Every edge on a face: none is free and no vertex is marked.
+    if (faceEdges == m->pfEdgeCount) return allFaces;
   } else {
     g.Remove_Bad_pfData();
     const auto now = w.Now();

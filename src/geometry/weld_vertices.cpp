@@ -350,6 +350,128 @@ bool No_Shared_Columns(const PositionAt& P, int n, const double* xs, size_t nx, 
   return true;
 }
 
+// The sorted distinct values of one axis over every vertex, or false when
+// there are more than `most` or a vertex is missing or not finite. Gives up
+// early on an axis where nearly every vertex has a value of its own.
+template <class VertexAt>
+bool Few_Values(const VertexAt& V, int n, int axis, size_t most, std::vector<double>* out) {
+  constexpr uint64_t kFlip = 0x7FF8000000000001ull;  // as in AxisValues: zero is an empty slot
+  constexpr size_t kFirst = 8192;
+  std::vector<uint64_t> slots;
+  size_t mask = 0, used = 0;
+  // Grown as values come: an axis may give up early.
+  auto add = [&](uint64_t bits) {
+    const uint64_t stored = bits ^ kFlip;
+    for (size_t s = size_t(Mix(bits)) & mask;; s = (s + 1) & mask) {
+      if (slots[s] == stored) return false;
+      if (!slots[s]) {
+        slots[s] = stored;
+        ++used;
+        return true;
+      }
+    }
+  };
+  auto grow = [&](size_t capacity) {
+    std::vector<uint64_t> old;
+    old.swap(slots);
+    try {
+      slots.assign(capacity, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    mask = capacity - 1;
+    used = 0;
+    for (uint64_t s : old)
+      if (s) add(s ^ kFlip);
+    return true;
+  };
+  if (!grow(1024)) return false;
+  for (int i = 0; i < n; ++i) {
+    const tag_FVECTOR* v = V(i);
+    if (!v) return false;
+    const double d = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
+    if (!std::isfinite(d)) return false;
+    if (add(Bits(d))) {
+      if (used > most) return false;
+      if (2 * used > mask + 1 && !grow(2 * (mask + 1))) return false;
+    }
+    if (size_t(i) + 1 == kFirst && used > kFirst / 2) return false;
+  }
+  try {
+    out->clear();
+    out->reserve(used);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (uint64_t s : slots)
+    if (s) out->push_back(std::bit_cast<double>(s ^ kFlip));
+  std::sort(out->begin(), out->end());
+  return true;
+}
+
+// Whether, for two axes with few distinct values, no two vertices share
+// both their run of values within the tolerance on the one and on the
+// other. Two vertices at one position, or within the tolerance on every
+// axis, would share both runs: when none do, every vertex is its own
+// representative and none joins another, whatever the order of the sort.
+// A grid or a smooth surface has two such axes; the table over every
+// position is then not needed. Each vertex's mark is set to -1 when true.
+template <class VertexAt>
+bool Columns_Apart(const VertexAt& V, int n) {
+  // Corners listed face by face repeat their positions at once: no two of
+  // the first vertices may share one.
+  constexpr int kProbe = 64;
+  const int probe = std::min(n, kProbe);
+  for (int i = 0; i < probe; ++i) {
+    const tag_FVECTOR* a = V(i);
+    if (!a) return false;
+    for (int j = 0; j < i; ++j) {
+      const tag_FVECTOR* b = V(j);
+      if (a->x == b->x && a->y == b->y && a->z == b->z) return false;
+    }
+  }
+  const size_t most = std::max<size_t>(size_t(n) / 16, 64);
+  std::vector<double> values[3];
+  int state[3] = {0, 0, 0};  // 0 not looked at, 1 few, -1 many
+  auto few = [&](int axis) {
+    if (state[axis] == 0) state[axis] = Few_Values(V, n, axis, most, &values[axis]) ? 1 : -1;
+    return state[axis] == 1;
+  };
+  constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+  for (const auto& pair : kPairs) {
+    const int a = pair[0], b = pair[1];
+    if (!few(a) || !few(b)) continue;
+    ValueRanks ra, rb;
+    if (!ra.Init(values[a].data(), values[a].size(), gTolerance[a]) ||
+        !rb.Init(values[b].data(), values[b].size(), gTolerance[b]))
+      return false;
+    const size_t runsB = rb.Runs();
+    if (uint64_t(ra.Runs()) * runsB > 8 * uint64_t(n)) continue;
+    std::vector<uint64_t> seen;
+    try {
+      seen.assign((ra.Runs() * runsB + 63) / 64, 0);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    bool apart = true;
+    for (int i = 0; i < n && apart; ++i) {
+      tag_FVECTOR* v = V(i);
+      // A value that is not finite leaves the comparison no order: the sort decides.
+      if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return false;
+      const int32_t ia = ra.Rank(a == 0 ? v->x : v->y), ib = rb.Rank(b == 1 ? v->y : v->z);
+      if (ia < 0 || ib < 0) return false;
+      const size_t bit = size_t(ia) * runsB + size_t(ib);
+      uint64_t& word = seen[bit >> 6];
+      const uint64_t mask = uint64_t(1) << (bit & 63);
+      apart = !(word & mask);
+      word |= mask;
+      v->work = -1;
+    }
+    if (apart) return true;
+  }
+  return false;
+}
+
 // Sorted, neighbours must differ by more than the tolerance on the first
 // axis where they differ; equal neighbours are one position.
 Hashed Keys_Apart(Key* keys, int n) {
@@ -449,8 +571,10 @@ Hashed Join_Close_Positions(const VertexAt& V, int n, const int32_t* reps, int d
 // comparison is no plain order and the sort decides.
 // `allDistinct`: no two vertices share a position, so each is its own
 // representative and the table would find nothing.
+// `noneJoined`, when given, is set when kDone comes with every mark -1.
 template <class VertexAt>
-Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false) {
+Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDistinct = false,
+                     bool* noneJoined = nullptr) {
   // Every vertex is a representative when all are distinct: the list of
   // them is made only if a step past the axis checks needs it.
   Model_Block<int32_t> reps;
@@ -459,6 +583,12 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
     if (!reps) *bytesWanted = uint64_t(n) * sizeof(int32_t);
     return bool(reps);
   };
+  // Too small a run to pay for the checks that may come to nothing.
+  constexpr int kColumnsFrom = 4096;
+  if (n >= kColumnsFrom && Columns_Apart(V, n)) {
+    if (noneJoined) *noneJoined = true;
+    return Hashed::kDone;
+  }
   int distinct = 0;
   if (allDistinct) {
     for (int i = 0; i < n; ++i) {
@@ -509,7 +639,10 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
           kept[0] && kept[1] && No_Shared_Columns(P, distinct, kept[0].get(), keptCount[0], kept[1].get(), keptCount[1]);
       kept[0].reset();
       kept[1].reset();
-      if (columns) return Hashed::kDone;
+      if (columns) {
+        if (noneJoined) *noneJoined = distinct == n;
+        return Hashed::kDone;
+      }
     }
     bool axisSpans = true;
     Hashed h = AxisValues().Check(P, distinct, axis, gTolerance[axis], &close[axis], &axisSpans,
@@ -523,7 +656,10 @@ Hashed Merge_By_Hash(const VertexAt& V, int n, uint64_t* bytesWanted, bool allDi
     if (axis == 0) spans = axisSpans;
     if (!spans) break;
   }
-  if (axesApart) return Hashed::kDone;
+  if (axesApart) {
+    if (noneJoined) *noneJoined = distinct == n;
+    return Hashed::kDone;
+  }
   if (!reps) {
     if (!makeReps()) return Hashed::kNoMemory;
     for (int i = 0; i < n; ++i) reps[size_t(i)] = i;
@@ -694,7 +830,7 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     }
   }
   if (usual) {
-    Hashed h = Merge_By_Hash(V, n, bytesWanted);
+    Hashed h = Merge_By_Hash(V, n, bytesWanted, false, noneMerged);
     if (h == Hashed::kDone) return true;
     if (h == Hashed::kNoMemory) {
       for (int i = 0; i < n; ++i)

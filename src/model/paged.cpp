@@ -364,13 +364,16 @@ int TStoragePart::Do_PET_memcpy(int kind, int count, int destStart, int sourceSt
 void TStoragePart::Set_Output_Counters(tag_DXF_DATA* firstChunk) {
   for (tag_DXF_DATA* c = firstChunk; c; c = c->next) {
     int n = 0;
+    const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
     for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) v->work = n++;
+      if (tag_FVECTOR* v = V(i)) v->work = n++;
     n = 0;
+    const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
     for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = Get_Edge(c->edges, i)) e->work = n++;
+      if (tag_EDGE* e = E(i)) e->work = n++;
     n = 0;
+    const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = Get_Connect(c->faces, i)) f->work = n++;
+      if (tag_CONNECT* f = F(i)) f->work = n++;
   }
 }

@@ -9,6 +9,7 @@
 #include "model/model_part.h"
 #include "model/msort.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -272,8 +273,9 @@ void TModelPart::Set_VColorFlag_All_Layers() {
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
     if (!c->faces || !c->layer) continue;
+    const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = F(i);
       if (f && f->vColorFlag) {
         c->layer->hasVertexColors = 1;
         break;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
 
@@ -23,25 +24,62 @@ struct Soup {
   std::vector<int> quadFirst;          // triangles that start a quad with the next one
 };
 
-tag_DXF_DATA* Make_Chunk(TVexaBase* core, const Soup& s) {
+// A vertex per corner, or with `shared` a vertex per point, as a reader
+// that shares them by index leaves them; with `edgesOnce` too, an edge per
+// pair of points.
+tag_DXF_DATA* Make_Chunk(TVexaBase* core, const Soup& s, bool shared = false, bool edgesOnce = false) {
   tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   int n = int(s.tris.size());
-  c->vertexCount = c->edgeCount = 3 * n;
+  std::map<std::pair<int, int>, int> edgeOf;
+  std::vector<std::pair<int, int>> ends;
+  std::vector<std::array<int, 3>> faceEdges;
+  for (const auto& t : s.tris) {
+    std::array<int, 3> fe{};
+    for (int k = 0; k < 3; ++k) {
+      const int a = t[size_t(k)], b = t[size_t((k + 1) % 3)];
+      const auto key = std::minmax(a, b);
+      auto [at, fresh] = edgeOf.try_emplace(key, int(ends.size()));
+      if (fresh || !edgesOnce) {
+        at->second = int(ends.size());
+        ends.push_back({a, b});
+      }
+      fe[size_t(k)] = at->second;
+    }
+    faceEdges.push_back(fe);
+  }
+  c->vertexCount = shared ? int(s.points.size()) : 3 * n;
+  c->edgeCount = edgesOnce ? int(ends.size()) : 3 * n;
   c->faceCount = n;
   core->Storage().Alloc_Vertexs(c);
   core->Storage().Alloc_Edges(c);
   core->Storage().Alloc_Connects(c);
+  for (int i = 0; shared && i < c->vertexCount; ++i) {
+    tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+    v->x = s.points[size_t(i)].x, v->y = s.points[size_t(i)].y, v->z = s.points[size_t(i)].z;
+  }
+  for (int i = 0; edgesOnce && i < c->edgeCount; ++i) {
+    tag_EDGE* e = Get_Edge(c->edges, i);
+    e->startVertex = ends[size_t(i)].first;
+    e->endVertex = ends[size_t(i)].second;
+  }
   for (int t = 0; t < n; ++t) {
     tag_CONNECT* f = Get_Connect(c->faces, t);
+    int corner[3];
     for (int k = 0; k < 3; ++k) {
-      tag_FVECTOR* v = Get_Vertex(c->vertexs, 3 * t + k);
-      const tag_POYNT& p = s.points[size_t(s.tris[size_t(t)][size_t(k)])];
+      const int point = s.tris[size_t(t)][size_t(k)];
+      corner[k] = shared ? point : 3 * t + k;
+      if (shared) continue;
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, corner[k]);
+      const tag_POYNT& p = s.points[size_t(point)];
       v->x = p.x, v->y = p.y, v->z = p.z;
+    }
+    for (int k = 0; k < 3; ++k) {
+      f->verts[k] = corner[k];
+      f->edges[k] = edgesOnce ? faceEdges[size_t(t)][size_t(k)] : 3 * t + k;
+      if (edgesOnce) continue;
       tag_EDGE* e = Get_Edge(c->edges, 3 * t + k);
-      e->startVertex = 3 * t + k;
-      e->endVertex = 3 * t + (k + 1) % 3;
-      f->verts[k] = 3 * t + k;
-      f->edges[k] = 3 * t + k;
+      e->startVertex = corner[k];
+      e->endVertex = corner[(k + 1) % 3];
     }
     f->quadPart = 1;
   }
@@ -250,8 +288,8 @@ Soup Random_Soup(std::mt19937& rng, int triangles, int lattice, double step, con
 }
 
 // Each element remembers where it started, so that compaction can be followed.
-tag_DXF_DATA* Tagged_Chunk(TVexaBase* core, const Soup& s) {
-  tag_DXF_DATA* c = Make_Chunk(core, s);
+tag_DXF_DATA* Tagged_Chunk(TVexaBase* core, const Soup& s, bool shared = false, bool edgesOnce = false) {
+  tag_DXF_DATA* c = Make_Chunk(core, s, shared, edgesOnce);
   for (int i = 0; i < c->vertexCount; ++i) Vertex_Aux_Set(c->vertexs, i)[0] = i;
   for (int i = 0; i < c->edgeCount; ++i) Get_Edge(c->edges, i)->surface = i;
   for (int i = 0; i < c->faceCount; ++i) Get_Connect(c->faces, i)->tag = i;
@@ -298,10 +336,12 @@ void Expect_Same_Chunk(tag_DXF_DATA* a, tag_DXF_DATA* b) {
 
 // Welds two tagged copies of s, ours and the first weld: both must give the
 // same chunk and the same run totals.
-void Expect_Weld_Matches_First(TVexaBase* core, const Soup& s) {
+void Expect_Weld_Matches_First(TVexaBase* core, const Soup& s, bool shared = false, bool edgesOnce = false,
+                               void (*change)(tag_DXF_DATA*) = nullptr) {
   tag_OBJECT_DATA* m = core->currentModel;
-  tag_DXF_DATA* mine = Tagged_Chunk(core, s);
-  tag_DXF_DATA* first = Tagged_Chunk(core, s);
+  tag_DXF_DATA* mine = Tagged_Chunk(core, s, shared, edgesOnce);
+  tag_DXF_DATA* first = Tagged_Chunk(core, s, shared, edgesOnce);
+  if (change) change(mine), change(first);
   core->Geometry().Remove_Duplicates(mine, 0, 0);
   const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
   Reference_Remove_Duplicates(*core, first, 0, 0);
@@ -455,6 +495,112 @@ TEST_F(PolyTest, WeldOfAHeightFieldMatchesFirstWeld) {
       }
     for (int k = side * side; k < n; ++k) s.tris.push_back({k, pick(side * side), pick(side * side)});
     Expect_Weld_Matches_First(core, s);
+  }
+}
+
+// Shared vertices over a lattice in x and z, heights in y: two axes of few
+// values let the weld see that no two vertices lie together without its
+// table. A late vertex at or near an earlier position, a pair of axes whose
+// columns are shared, or a value that is not finite must still weld as the
+// first weld did.
+TEST_F(PolyTest, WeldOfSharedLatticeVerticesMatchesFirstWeld) {
+  struct Case {
+    const char* what;
+    bool fewHeights;     // heights from a few levels, else one of its own each
+    double late[3];      // a vertex added at the end: offset from point 7
+    bool lateNotFinite;  // its height infinite instead
+    int settles;         // what a reader's check says: 1, 0, or -1 not asked
+  };
+  const double none = -1;
+  const Case cases[] = {
+      {"own heights, all apart", false, {none}, false, 1},
+      {"few heights, all apart", true, {none}, false, 1},
+      {"a late copy of a position", false, {0, 0, 0}, false, -1},
+      {"a late vertex within the tolerance", true, {3e-9, -2e-9, 4e-9}, false, -1},
+      {"a late vertex apart on one axis only", false, {0, 0.25, 0}, false, 1},
+      {"a late infinite height", false, {0.05, 0, 0}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int side = 70;
+    Soup s;
+    for (int i = 0; i < side; ++i)
+      for (int j = 0; j < side; ++j) {
+        const double h = c.fewHeights ? 0.5 * ((i * 7 + j * 3) % 5) : std::sin(i * 0.37) * std::cos(j * 0.21);
+        s.points.push_back({0.1 * i, h, -0.1 * j});
+      }
+    for (int i = 0; i + 1 < side; ++i)
+      for (int j = 0; j + 1 < side; ++j) {
+        const int a = i * side + j;
+        s.tris.push_back({a, a + side, a + 1});
+        s.tris.push_back({a + 1, a + side, a + side + 1});
+      }
+    if (c.late[0] != none) {
+      tag_POYNT p = s.points[7];
+      p.x += c.late[0], p.y += c.late[1], p.z += c.late[2];
+      if (c.lateNotFinite) p.y = HUGE_VAL;
+      s.points.push_back(p);
+      const int k = int(s.points.size()) - 1;
+      s.tris.push_back({k, 100, 200});
+    }
+    Expect_Weld_Matches_First(core, s, true);
+    if (c.settles < 0) continue;
+    // Not finite leaves the comparison no order: the reader unshares.
+    tag_DXF_DATA* read = Make_Chunk(core, s, true);
+    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+    bool noMemory = true;
+    EXPECT_EQ(Weld_Settles_By_Position(read->vertexs, read->vertexCount, tolerance, &noMemory, false), c.settles == 1);
+    EXPECT_FALSE(noMemory);
+  }
+}
+
+// Shared vertices and an edge per pair of them, as readers that share both
+// leave them: a face's repeat has the same edges, and is looked for among
+// the faces at its lowest edge. Repeats in the same turn go, back faces
+// stay; a face whose edges do not join its corners, and quads to compare,
+// must still weld as the first weld did.
+TEST_F(PolyTest, WeldOfFacesOverSharedEdgesMatchesFirstWeld) {
+  struct Case {
+    const char* what;
+    bool quads;                          // the lattice's cells as quads
+    void (*change)(tag_DXF_DATA*);       // made to the chunk before the weld
+  };
+  const Case cases[] = {
+      {"triangles", false, nullptr},
+      {"quads", true, nullptr},
+      {"a late face's edges not its corners", false,
+       [](tag_DXF_DATA* c) {
+         tag_CONNECT* f = Get_Connect(c->faces, c->faceCount - 2);
+         std::swap(f->edges[0], Get_Connect(c->faces, 5)->edges[1]);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int side = 12;
+    Soup s;
+    for (int i = 0; i < side; ++i)
+      for (int j = 0; j < side; ++j) s.points.push_back({double(i), double(j), 0.1 * ((i * j) % 3)});
+    for (int i = 0; i + 1 < side; ++i)
+      for (int j = 0; j + 1 < side; ++j) {
+        const int a = i * side + j;
+        if (c.quads) s.quadFirst.push_back(int(s.tris.size()));
+        s.tris.push_back({a, a + side, a + 1});
+        s.tris.push_back({a + 1, a + side, a + side + 1});
+      }
+    // Repeats: the same turn from another corner, a back face, and with
+    // quads a whole cell again.
+    const int cells = int(s.tris.size());
+    for (int t = 0; t < cells; t += 9) {
+      const auto x = s.tris[size_t(t)];
+      s.tris.push_back({x[1], x[2], x[0]});
+      if (t % 2 == 0) s.tris.push_back({x[2], x[1], x[0]});
+    }
+    for (int t = 0; c.quads && t < cells; t += 14) {
+      s.quadFirst.push_back(int(s.tris.size()));
+      s.tris.push_back(s.tris[size_t(t)]);
+      s.tris.push_back(s.tris[size_t(t + 1)]);
+    }
+    Expect_Weld_Matches_First(core, s, true, true, c.change);
   }
 }
 
