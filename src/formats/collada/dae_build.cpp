@@ -747,22 +747,25 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   // a position, and the check below needs no table of its own.
   bool allDistinct = share;
   if (share) {
-    // A triangle is read, and its three slots asked for, one triangle
+    // A triangle is read, and its three slots asked for, a few triangles
     // before it is added: the slots are met at random in a large table, and
-    // their misses then overlap the work on the triangle before.
+    // their misses then overlap the work on the triangles before.
     struct Pending {
       Corner corner[3];
       uint32_t hash[3];
       bool shared = false, live = false;
-    } pending;
-    auto add = [&] {
-      if (!pending.live || !room(3)) return;
-      const bool shared = pending.shared;
+    };
+    constexpr int kAhead = 4;
+    Pending pending[kAhead];
+    int next = 0;  // the oldest of them
+    auto add = [&](Pending& t) {
+      if (!t.live || !room(3)) return;
+      const bool shared = t.shared;
       allDistinct = allDistinct && shared;
       cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
       for (int c = 0; c < 3; ++c) {
-        const Corner& corner = pending.corner[c];
-        int at = shared ? table.Find_Or_Add_Hashed(pending.hash[c], corner.x, corner.y, corner.z, i, stored) : -1;
+        const Corner& corner = t.corner[c];
+        int at = shared ? table.Find_Or_Add_Hashed(t.hash[c], corner.x, corner.y, corner.z, i, stored) : -1;
         if (at < 0) {
           vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
           Dae_Put_Corner(VW(at = i++), corner, true);
@@ -785,15 +788,17 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
               hash[c] = Position_Hash(corner[c].x, corner[c].y, corner[c].z);
               table.Prefetch_Hash(hash[c]);
             }
-          add();
+          Pending& t = pending[next];
+          add(t);
           for (int c = 0; c < 3; ++c) {
-            pending.corner[c] = corner[c];
-            pending.hash[c] = hash[c];
+            t.corner[c] = corner[c];
+            t.hash[c] = hash[c];
           }
-          pending.shared = shared;
-          pending.live = true;
+          t.shared = shared;
+          t.live = true;
+          next = (next + 1) % kAhead;
         });
-    if (!v.errorCount) add();
+    for (int r = 0; r < kAhead && !v.errorCount; ++r) add(pending[(next + r) % kAhead]);
     allDistinct = allDistinct && table.Complete();
     table.Stop();
     const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
