@@ -17,6 +17,7 @@
 #include "geometry/flat_normal.h"
 #include "geometry/geometry_part.h"
 #include "geometry/polygon_types.h"
+#include "geometry/position_hash.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
 #include "io/io_part.h"
@@ -722,19 +723,15 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
                     verts && verts->blockCount > 0 ? uint64_t(verts->blockCount) * sizeof(tag_FVECTOR) : 0);
   int i = 0, j = 0, k = 0;
   auto read = [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base,
-                  Corner corner[3]) {
+                  Corner corner[3], bool positions, bool normals) {
     for (int c = 0; c < 3; ++c) {
       const int64_t at = base + int64_t(2 - c) * s.stride;
       const int64_t pi = Slot(pl, at + a.positionOffset);
       // A corner without a position keeps a vertex at the origin.
       if (pi != INT64_MIN)
-        corner[c] = Read_Corner(a, pi, a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+        corner[c] = Read_Corner(a, positions ? pi : -1, normals && a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
                                 a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
     }
-    // The three slots are met at random in a large table: asked for
-    // together, their misses overlap.
-    if (share)
-      for (int c = 0; c < 3; ++c) table.Prefetch(corner[c].x, corner[c].y, corner[c].z);
     auto same = [&](int p, int r) {
       return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
     };
@@ -750,25 +747,58 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   // a position, and the check below needs no table of its own.
   bool allDistinct = share;
   if (share) {
+    // A triangle is read, and its three slots asked for, a few triangles
+    // before it is added: the slots are met at random in a large table, and
+    // their misses then overlap the work on the triangles before.
+    struct Pending {
+      Corner corner[3];
+      uint32_t hash[3];
+      bool shared = false, live = false;
+    };
+    constexpr int kAhead = 4;
+    Pending pending[kAhead];
+    int next = 0;  // the oldest of them
+    auto add = [&](Pending& t) {
+      if (!t.live || !room(3)) return;
+      const bool shared = t.shared;
+      allDistinct = allDistinct && shared;
+      cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
+      for (int c = 0; c < 3; ++c) {
+        const Corner& corner = t.corner[c];
+        int at = shared ? table.Find_Or_Add_Hashed(t.hash[c], corner.x, corner.y, corner.z, i, stored) : -1;
+        if (at < 0) {
+          vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
+          Dae_Put_Corner(VW(at = i++), corner, true);
+        }
+        cornerVertex.push_back(at);
+      }
+      ++k;
+      j += 3;
+    };
     Each_Polylist_Polygon(
         mesh, effect, hasNormals,
         [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
-          if (!room(n)) return;
+          if (n != 3) return;
           Corner corner[3];
-          const bool shared = read(pl, a, s, base, corner);
-          allDistinct = allDistinct && shared;
-          cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
-          for (int c = 0; c < 3; ++c) {
-            int at = shared ? table.Find_Or_Add(corner[c].x, corner[c].y, corner[c].z, i, stored) : -1;
-            if (at < 0) {
-              vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
-              Dae_Put_Corner(VW(at = i++), corner[c], true);
+          // The vertices take no normals: the faces read them.
+          const bool shared = read(pl, a, s, base, corner, true, false);
+          uint32_t hash[3] = {};
+          if (shared)
+            for (int c = 0; c < 3; ++c) {
+              hash[c] = Position_Hash(corner[c].x, corner[c].y, corner[c].z);
+              table.Prefetch_Hash(hash[c]);
             }
-            cornerVertex.push_back(at);
+          Pending& t = pending[next];
+          add(t);
+          for (int c = 0; c < 3; ++c) {
+            t.corner[c] = corner[c];
+            t.hash[c] = hash[c];
           }
-          ++k;
-          j += 3;
+          t.shared = shared;
+          t.live = true;
+          next = (next + 1) % kAhead;
         });
+    for (int r = 0; r < kAhead && !v.errorCount; ++r) add(pending[(next + r) % kAhead]);
     allDistinct = allDistinct && table.Complete();
     table.Stop();
     const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
@@ -861,7 +891,8 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         // Shared, the vertices' pass took the same triangles.
         if (share ? n != 3 || k >= sharedFaces : !room(n)) return;
         Corner corner[3];
-        read(pl, a, s, base, corner);
+        // Shared vertices have their positions already.
+        read(pl, a, s, base, corner, !share, true);
         int corners[3];
         for (int c = 0; c < 3; ++c) {
           if (share) {
