@@ -56,7 +56,10 @@ T* Seq_Calloc(int64_t n) {
 }
 }  // namespace
 
-TRwseq::TRwseq(TVexaBase* core) : vexa_(core) { Fill_Name_Tables(); }
+TRwseq::TRwseq(TVexaBase* core) : vexa_(core) {
+  lineBuffer[0] = 0;
+  Fill_Name_Tables();
+}
 
 TRwseq::~TRwseq() {
   Free_stageData();

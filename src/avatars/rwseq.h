@@ -51,7 +51,8 @@ public:
   // Alternative spellings of SEQ joint names, by tag.
   char seqNameTables[4][82][80] = {};
   Large_Vector<uint8_t> inBuffer;  // huge pages: a text SEQ runs to tens of megabytes
-  char lineBuffer[32768] = {};
+  // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
+  char lineBuffer[32768];
   tag_SEQ_STAGE* stageData = nullptr;
   int32_t seqFrameCount = 0;
   double timeScale = 0;

@@ -84,7 +84,8 @@ public:
   void MainForm_StartPanCamera(int button, int fromButton, TControl* control);
 
   // ---- picks in the OpenGL view -------------------------------------------------------------------
-  char pickStatusText[32768] = {};
+  // Set up empty only: clearing it whole would cost fresh pages at start-up.
+  char pickStatusText[32768];
   tag_DXF_LAYER* firstPickSlot = nullptr;
   tag_DXF_LAYER* secondPickSlot = nullptr;
   void MainForm_IdentifyLayer(int x, int y, int mode);

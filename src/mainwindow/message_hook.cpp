@@ -210,7 +210,7 @@ void MouseLook(TVexaBase& v, MSG& msg, bool& handled) {
 
 }  // namespace
 
-TMainWindowPart::TMainWindowPart(TVexaBase& core) : core(core) {}
+TMainWindowPart::TMainWindowPart(TVexaBase& core) : core(core) { pickStatusText[0] = 0; }
 
 void TMainWindowPart::MainForm_AppMessage(MSG& message, bool& handled) {
   if (!VexaAppForm) return;

@@ -117,7 +117,7 @@ std::vector<std::string> Pieces(const char* line, const char* delimiters) {
 }
 }  // namespace
 
-TRwtecplot::TRwtecplot(TVexaBase* core) : vexa_(core) {}
+TRwtecplot::TRwtecplot(TVexaBase* core) : vexa_(core) { lineText_[0] = 0; }
 
 void TRwtecplot::Write_Tecplot_File(const char*, tag_DXF_DATA*) {
   // Said in quiet runs too, and counted: nothing written is no success.

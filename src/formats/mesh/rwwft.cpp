@@ -84,7 +84,7 @@ inline void Fetch_Face(const tag_CONNECT* f) {
 }
 }  // namespace
 
-TRwwft::TRwwft(TVexaBase* core) : vexa_(core) {}
+TRwwft::TRwwft(TVexaBase* core) : vexa_(core) { lineText_[0] = 0; }
 
 TRwwft::~TRwwft() { Release(); }
 

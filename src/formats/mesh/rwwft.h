@@ -261,7 +261,8 @@ private:
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
-  char lineText_[32768] = {};
+  // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
+  char lineText_[32768];
   char objFolder_[520] = {};
   int progressCount_ = 0;
   int lineCount_ = 0;

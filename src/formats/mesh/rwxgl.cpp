@@ -129,7 +129,8 @@ bool Dropped(char c) { return c == '\r' || c == '\n' || c == '\t'; }
 TRwxgl::TRwxgl(TVexaBase* core) : vexa_(core) {
   for (int i = 0; i < kTagCount; ++i) tagNames[i] = kTagNames[i];
   Reset_Segment_Result();
-  std::memset(segment, 0, sizeof segment);
+  // An empty segment; clearing it whole would cost fresh pages at start-up.
+  segment[0] = 0;
   std::memset(numText, 0, sizeof numText);
   std::memset(oneObjectName, 0, sizeof oneObjectName);
 }

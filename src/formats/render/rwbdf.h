@@ -11,7 +11,7 @@ class TVexaBase;
 
 class TRwbdf {
 public:
-  explicit TRwbdf(TVexaBase* core) : vexa_(core) {}
+  explicit TRwbdf(TVexaBase* core) : vexa_(core) { cardLine_[0] = 0; }
   ~TRwbdf() = default;
   TRwbdf(const TRwbdf&) = delete;
   TRwbdf& operator=(const TRwbdf&) = delete;
@@ -27,7 +27,8 @@ private:
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
-  char cardLine_[32768] = {};
+  // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
+  char cardLine_[32768];
 };
 
 extern TRwbdf* rwbdf;

@@ -22,7 +22,7 @@
 
 TRwlp* rwlp = nullptr;
 
-TRwlp::TRwlp(TVexaBase* core) : vexa_(core) {}
+TRwlp::TRwlp(TVexaBase* core) : vexa_(core) { lineCopy_[0] = 0; }
 TRwlp::~TRwlp() = default;
 
 namespace {

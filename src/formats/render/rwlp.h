@@ -83,7 +83,8 @@ private:
   // does not hold its end.
   char* line_ = lineCopy_;
   const char* lineEnd_ = lineCopy_;
-  char lineCopy_[32768] = {};
+  // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
+  char lineCopy_[32768];
   bool more_ = false;
   // The work area's DXF record was blanked for the last entity and only its
   // layer name changed since.

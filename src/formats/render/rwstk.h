@@ -52,7 +52,7 @@ struct tag_MDL_COMPONENT {
 
 class TRwstk {
 public:
-  explicit TRwstk(TVexaBase* core) : vexa_(core) {}
+  explicit TRwstk(TVexaBase* core) : vexa_(core) { line_[0] = 0; }
   ~TRwstk() = default;
   TRwstk(const TRwstk&) = delete;
   TRwstk& operator=(const TRwstk&) = delete;
@@ -109,7 +109,8 @@ private:
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
-  char line_[32768] = {};
+  // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
+  char line_[32768];
   std::vector<std::unique_ptr<tag_MDL_COMPONENT>> components_;
   std::vector<tag_DXF_LAYER*> smoothLayers_;
   int64_t copies_ = 0;
