@@ -15,6 +15,7 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
+#include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/shared_edges.h"
 #include "io/corner_numbers.h"
@@ -750,6 +751,9 @@ namespace {
 // The chunk's own numbers for the work vertices lo..hi it uses, in file order.
 struct Vertex_Numbers {
   int lo = INT_MAX, hi = -1, used = 0;
+  // Every vertex of lo..hi used (the usual case): numbers count from lo
+  // and need no table.
+  bool whole = false;
   std::vector<int> number;
   void See(int i) {
     lo = std::min(lo, i);
@@ -761,7 +765,11 @@ struct Vertex_Numbers {
     for (int& n : number)
       if (n == 0) n = used++;
   }
-  int operator[](int i) const { return number[size_t(i - lo)]; }
+  void Make_Whole() {
+    whole = true;
+    used = hi - lo + 1;
+  }
+  int operator[](int i) const { return whole ? i - lo : number[size_t(i - lo)]; }
 };
 
 // Each used work vertex into the chunk, turned into the model's axes.
@@ -865,6 +873,10 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   uint32_t* uvIndexes = context_.uvIndexes;
   uint32_t* normalIndexes = context_.normalIndexes;
+  // A triangle without texture coordinates, with no normals or colours in
+  // the model, becomes its work face here, as the builder would make it:
+  // the builder's per-corner marks and look-ups would find nothing to do.
+  const bool plainTriangles = !m->lws.vnormals && !(m->rgbaList && m->rgbaFlag);
   // The faces as read are given back as they are turned into work faces,
   // so that the two are not held whole at once.
   Wft_Blocks<int32_t>::Reader corners(list.corners, true);
@@ -873,6 +885,23 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     if (!p || v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
     f.used = 1;
     const int n = f.cornerCount;
+    if (n == 3 && plainTriangles && !(f.hasTexels && uvIndexes)) {
+      const int at = m->runFaceCount;
+      int q[3];
+      for (int k = 0; k < 3; ++k) q[k] = Clamp(Corner_At(p, f.numbers, k).vertex, vertexCount_);
+      m->runEdgeCount += 3;
+      if (at < 0 || at >= m->pfFaceCount) return;
+      facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
+      if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
+      tag_CONNECT* face = F(at);
+      if (!face) return;
+      for (int k = 0; k < 3; ++k) face->edges[k] = k;
+      vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
+      face->surface = context_.surface;
+      ++m->runFaceCount;
+      for (int k : face->verts) faceVertices_.See(k);
+      return;
+    }
     for (int k = 0; k < n; ++k) {
       const tag_WFT_CORNER c = Corner_At(p, f.numbers, k);
       context_.points[k] = uint32_t(Clamp(c.vertex, vertexCount_));
@@ -905,16 +934,20 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   Vertex_Numbers numbers;
   if (!v.errorCount) numbers.lo = faceVertices_.lo, numbers.hi = faceVertices_.hi;
   if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
-  try {
-    numbers.Make();
-  } catch (const std::bad_alloc&) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
-    return false;
+  if (faceVertices_.Count() == uint64_t(numbers.hi - numbers.lo + 1)) {
+    numbers.Make_Whole();
+  } else {
+    try {
+      numbers.Make();
+    } catch (const std::bad_alloc&) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
+      return false;
+    }
+    for (int i = numbers.lo; i <= numbers.hi; ++i)
+      if (faceVertices_.Has(i)) numbers.Use(i);
+    numbers.Count();
   }
-  for (int i = numbers.lo; i <= numbers.hi; ++i)
-    if (faceVertices_.Has(i)) numbers.Use(i);
-  numbers.Count();
   if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;

@@ -183,6 +183,14 @@ struct Wft_Used_Vertices {
     if (uint64_t(uint32_t(i)) < 64 * uint64_t(bits.size())) bits[size_t(i) >> 6] |= uint64_t(1) << (i & 63);
   }
   bool Has(int i) const { return (bits[size_t(i) >> 6] >> (i & 63)) & 1; }
+  // How many are noted.
+  uint64_t Count() const {
+    uint64_t n = 0;
+    const int64_t top = std::min<int64_t>(hi, 64 * int64_t(bits.size()) - 1);
+    for (int64_t w = std::max(lo, 0) >> 6; w <= (top >> 6) && top >= 0; ++w)
+      n += uint64_t(__builtin_popcountll(bits[size_t(w)]));
+    return n;
+  }
   // Only the words noted since the last clear are cleared.
   void Clear() {
     const int64_t top = std::min<int64_t>(hi, 64 * int64_t(bits.size()) - 1);

@@ -41,6 +41,33 @@ TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
   EXPECT_EQ(x.normals[2][1], -1.0f);  // (0, 0, 1) becomes (0, -1, 0)
 }
 
+// Triangles without texture coordinates in a model without normals become
+// faces in the reader itself, others in the polygon builder: both give the
+// same faces and edges, degenerate triangles and an unused first vertex
+// included.
+TEST_F(MeshTest, ObjPlainTrianglesAsTheBuilderMakesThem) {
+  const std::string points = "v 9 9 9\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 5 5 5\n";
+  const std::string faces = "f 2 3 4\nf 3 5 4\nf 2 3 2\nf 2 2 3\nf 3 2 2\nf 4 4 4\nf 5 6 3\n";
+  auto read = [&](const std::string& normals) {
+    Clear();
+    rwwft->Read_WFT_File(Write("p.obj", points + normals + faces).c_str());
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+    std::vector<std::vector<double>> made;
+    for (int i = 0; c && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      made.push_back({double(f->verts[0]), double(f->verts[1]), double(f->verts[2]), double(f->edges[0]),
+                      double(f->edges[1]), double(f->edges[2])});
+      for (const auto& p : FacePoints(c, i)) made.push_back(p);
+    }
+    for (int i = 0; c && i < c->edgeCount; ++i)
+      made.push_back({double(Get_Edge(c->edges, i)->startVertex), double(Get_Edge(c->edges, i)->endVertex)});
+    return made;
+  };
+  const auto plain = read("");
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(plain, read("vn 0 0 1\n"));
+}
+
 TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
   struct Case {
     std::string text;
