@@ -4,9 +4,11 @@
 // fit, accepts null pointers and never throws.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 class TMy_AnsiString;
@@ -63,6 +65,28 @@ int my_is_double_nan_or_infinite(double x);
 int my_is_float_nan_or_infinite(float x);
 double my_atof_d(const char* text);
 namespace my_detail {
+// Whether the text holds p: the end of a text of known length, which also
+// tells whether eight bytes from p can be read at once.
+struct Before {
+  const char* end;
+  bool operator()(const char* p) const { return p < end; }
+  bool Holds_Eight(const char* p) const { return end - p >= 8; }
+};
+
+// The eight bytes at p as one number when all are digits.
+inline bool Eight_Digits(const char* p, uint64_t* value) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  if ((((w + 0x4646464646464646) | (w - 0x3030303030303030)) & 0x8080808080808080) != 0) return false;
+  w -= 0x3030303030303030;
+  w = w * 10 + (w >> 8);
+  constexpr uint64_t kMask = 0x000000FF000000FF, kHigh = 100 + (uint64_t(1000000) << 32),
+                     kLow = 1 + (uint64_t(10000) << 32);
+  *value = (((w & kMask) * kHigh) + (((w >> 16) & kMask) * kLow)) >> 32;
+  return true;
+}
+
 // A decimal of at most 15 significant digits without exponent is an exact
 // integer divided by an exact power of ten: one correctly rounded division
 // gives the double nearest to it, the value strtod gives. `more(s)` tells
@@ -71,37 +95,55 @@ template <class More>
 bool Short_Decimal(const char*& s, More more, double* out) {
   static constexpr double kTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
                                     1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  const bool negative = more(s) && *s == '-';
-  if (negative) ++s;
+  // The cursor moves in a local and reaches `s` once: a store through `s`
+  // a digit costs about as much as reading the digit.
+  const char* p = s;
+  const bool negative = more(p) && *p == '-';
+  if (negative) ++p;
   // Up to 19 digits fit 64 bits whatever they are: leading zeros need no
   // test of their own, and the bound of 15 is one on the value.
-  const char* const first = s;
+  const char* const first = p;
   uint64_t digits = 0;
-  int count = 0, fraction = 0;
-  for (; more(s) && unsigned(*s - '0') < 10; ++s, ++count) digits = digits * 10 + unsigned(*s - '0');
-  if (more(s) && *s == '.')
-    for (++s; more(s) && unsigned(*s - '0') < 10; ++s, ++count, ++fraction) digits = digits * 10 + unsigned(*s - '0');
+  for (; more(p) && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
+  int64_t count = p - first, fraction = 0;
+  if (more(p) && *p == '.') {
+    const char* const point = ++p;
+    // Fractions run long (a float written in full has eight or nine digits):
+    // eight at a time where the text's end allows the read. The sum wraps
+    // as the digit-by-digit one does.
+    if constexpr (requires { more.Holds_Eight(p); })
+      for (uint64_t eight; more.Holds_Eight(p) && Eight_Digits(p, &eight); p += 8)
+        digits = digits * 100000000 + eight;
+    for (; more(p) && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
+    fraction = p - point;
+    count += fraction;
+  }
   if (count <= 19) {
-    const bool exponent = more(s) && (*s == 'e' || *s == 'E' || *s == 'x' || *s == 'X');
+    s = p;
+    const bool exponent = more(p) && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X');
     if (count == 0 || digits >= uint64_t(1000000000000000) || exponent) return false;
     const double v = double(digits) / kTen[fraction];
     *out = negative ? -v : v;
     return true;
   }
-  s = first;
+  p = first;
   digits = 0;
   count = fraction = 0;
   bool any = false;
-  for (; more(s) && *s >= '0' && *s <= '9'; ++s, any = true)
-    if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;
-  if (more(s) && *s == '.')
-    for (++s; more(s) && *s >= '0' && *s <= '9'; ++s, any = true) {
-      if (digits || *s != '0') digits = digits * 10 + uint64_t(*s - '0'), ++count;
+  for (; more(p) && *p >= '0' && *p <= '9'; ++p, any = true)
+    if (digits || *p != '0') digits = digits * 10 + uint64_t(*p - '0'), ++count;
+  if (more(p) && *p == '.')
+    for (++p; more(p) && *p >= '0' && *p <= '9'; ++p, any = true) {
+      if (digits || *p != '0') digits = digits * 10 + uint64_t(*p - '0'), ++count;
       ++fraction;
-      if (fraction > 22) return false;
+      if (fraction > 22) {
+        s = p;
+        return false;
+      }
     }
+  s = p;
   // An exponent or a hexadecimal form is strtod's to read.
-  if (!any || count > 15 || (more(s) && (*s == 'e' || *s == 'E' || *s == 'x' || *s == 'X'))) return false;
+  if (!any || count > 15 || (more(p) && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X'))) return false;
   double v = double(digits) / kTen[fraction];
   *out = negative ? -v : v;
   return true;
@@ -112,7 +154,7 @@ bool Short_Decimal(const char*& s, More more, double* out) {
 // digits, without exponent, read exactly as strtod reads it; false for
 // anything else, which is the general parser's to read.
 inline bool my_short_decimal(const char* s, const char* e, double* out) {
-  return my_detail::Short_Decimal(s, [e](const char* p) { return p < e; }, out) && s == e;
+  return my_detail::Short_Decimal(s, my_detail::Before{e}, out) && s == e;
 }
 float my_atof_f(const char* text);
 // The whole text as a finite number, blanks around it allowed; false for

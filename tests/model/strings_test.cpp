@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -183,6 +184,39 @@ TEST(Numbers, DecimalsReadAsStrtodReadsThem) {
       same(text);
     }
   }
+}
+
+// The bounded reader takes fraction digits eight at a time: every cut of a
+// number, from a buffer that ends where the cut does (an over-read shows
+// under the sanitizer), and a stray byte at every place must read as the
+// digit-by-digit reader reads the same text ended by a zero byte.
+TEST(Numbers, BoundedDecimalsReadAsDigitByDigit) {
+  auto check = [](const std::string& text) {
+    const size_t n = text.size();
+    std::unique_ptr<char[]> exact(new char[n ? n : 1]);
+    std::memcpy(exact.get(), text.data(), n);
+    double got = -1, want = -1;
+    const bool ok = my_short_decimal(exact.get(), exact.get() + n, &got);
+    const char* p = text.c_str();
+    const bool wantOk = my_detail::Short_Decimal(p, [](const char*) { return true; }, &want) && p == text.c_str() + n;
+    ASSERT_EQ(ok, wantOk) << text;
+    if (!ok) return;
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
+    const double strtodValue = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&got, &strtodValue, sizeof got), 0) << text;
+  };
+  const std::string numbers[] = {"0.00999999978", "-12.3456789012345", "0.629999995", "1.2345678", "-7.12345678",
+                                 "0.1234567890123456789", "0.000000000000000012345678", "0.12345678e2",
+                                 "12345678901234567.12345678", "0.9999999999999999"};
+  for (const std::string& full : numbers)
+    for (size_t n = 0; n <= full.size(); ++n) check(full.substr(0, n));
+  const std::string base = "-3.1234567890123";
+  for (size_t at = 0; at < base.size(); ++at)
+    for (char stray : {'x', ' ', '/', ':', '.', '\0', char(0x80), char(0xff), char(0xb9)}) {
+      std::string text = base;
+      text[at] = stray;
+      check(text);
+    }
 }
 
 TEST(Numbers, ConversionsClampAndScrub) {

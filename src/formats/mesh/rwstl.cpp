@@ -92,12 +92,21 @@ double Stl_Word_Number(const char* s, const char* e) {
 }
 
 // The first three words of [s, e) as numbers; false when it has fewer.
-bool Stl_Vertex_Numbers(const char* s, const char* e, double xyz[3]) {
+// Three a vertex line: the number reader is kept inline.
+[[gnu::flatten]] bool Stl_Vertex_Numbers(const char* s, const char* e, double xyz[3]) {
   const char* p = s;
   for (int i = 0; i < 3; ++i) {
     while (p < e && Stl_Blank(*p)) ++p;
     if (p == e || !*p) return false;
     const char* word = p;
+    // A plain decimal is read as its word is found: a word ends where the
+    // number does, or it is read whole.
+    const char* q = word;
+    if (my_detail::Short_Decimal(q, my_detail::Before{e}, &xyz[i]) &&
+        (q == e || !*q || Stl_Blank(*q)) && q - word <= 255) {
+      p = q;
+      continue;
+    }
     while (p < e && *p && !Stl_Blank(*p)) ++p;
     xyz[i] = Stl_Word_Number(word, p);
   }
@@ -247,7 +256,9 @@ void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
   for (int i = 0; i < c->faceCount; ++i) Mesh_Triangle(c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
 }
 
-void TRwstl::Put_Vertex(double x, double y, double z) {
+void TRwstl::Put_Vertex(double x, double y, double z) { Put_Vertex(x, y, z, share_ ? Position_Hash(x, y, z) : 0); }
+
+void TRwstl::Put_Vertex(double x, double y, double z, uint32_t hash) {
   tag_DXF_DATA* c = chunk_;
   if (!c || stored_ >= 3 * c->faceCount) return;
   // A facet makes at most three new vertices.
@@ -261,19 +272,16 @@ void TRwstl::Put_Vertex(double x, double y, double z) {
     ++stored_;
     return;
   }
-  double* p = pending_[stored_ % 3];
+  const int k = stored_ % 3;
+  double* p = pending_.p[k];
   p[0] = x, p[1] = y, p[2] = z;
+  pending_.hash[k] = hash;
   if (++stored_ % 3 == 0) Put_Facet();
 }
 
 void TRwstl::Put_Facet() {
-  Corners corners;
-  for (int k = 0; k < 3; ++k) {
-    for (int j = 0; j < 3; ++j) corners.p[k][j] = pending_[k][j];
-    corners.hash[k] = Position_Hash(pending_[k][0], pending_[k][1], pending_[k][2]);
-  }
   stored_ -= 3;
-  Put_Facet(corners);
+  Put_Facet(pending_);
 }
 
 // A shared read's next facet; its vertices' pages are made here.
@@ -647,8 +655,9 @@ void TRwstl::Read_Ascii(uint64_t stream) {
                 const double x = xyz[0], y = xyz[1], z = xyz[2];
                 // The corner is looked up once its facet is complete, a few
                 // lines on: its table slot is asked for now.
-                if (share_) positions_.Prefetch(x, -z, y);
-                Put_Vertex(x, -z, y);
+                const uint32_t hash = share_ ? Position_Hash(x, -z, y) : 0;
+                if (share_) positions_.Prefetch_Hash(hash);
+                Put_Vertex(x, -z, y, hash);
               }
             }
           }

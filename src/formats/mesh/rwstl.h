@@ -44,6 +44,9 @@ private:
   // Vertices as they are read: in file order, or shared by exact position.
   void Begin_Vertices(tag_DXF_DATA* chunk);
   void Put_Vertex(double x, double y, double z);
+  // As above, with the position's hash when shared (a reader that asked
+  // for its table slot has it already).
+  void Put_Vertex(double x, double y, double z, uint32_t hash);
   bool End_Vertices();
   void End_Block_Vertices();
   // A facet's corners as the chunk holds them, with their positions'
@@ -87,7 +90,7 @@ private:
   tag_FVECTOR* vertexBlock_ = nullptr;
   tag_EDGE* edgeBlock_ = nullptr;
   tag_CONNECT* faceBlock_ = nullptr;
-  double pending_[3][3] = {};
+  Corners pending_ = {};  // the shared read's facet as its corners come
   Position_Table positions_;
   // The vertices the table gave the last few facets: neighbouring facets
   // share most corners, and a look here spares a probe of the table.
