@@ -143,6 +143,16 @@ public:
 
   // ---- number text and output patterns ---------------------------------------------------
   void FormatOutFloat(char* text, int textSize, const char* pattern, double value);
+  // A number pattern looked at once for a run of numbers.
+  struct OutPattern {
+    const char* text = nullptr;
+    bool own = false;  // one of the writers' own patterns
+    int minInt = 0, minDec = 0, maxDec = 0;
+  };
+  static OutPattern Take_Out_Pattern(const char* pattern);
+  // FormatOutFloat's text (at most 39 bytes) put at `to`, which has room for
+  // 64; returns its end.
+  char* Put_Out_Float(char* to, const OutPattern& pattern, double value);
   const char* MyFormatInteger(int value);
   // "#.###...;;0" or "0.0##...;;0" with `decimals` places; returns the smallest step.
   static double Build_Out_Pattern(char* pattern, int patternSize, int dropZeros, int decimals);

@@ -10,6 +10,7 @@
 
 #include "app/vexabase.h"
 #include "io/io_part.h"
+#include "io/put_digits.h"
 #include "model/mystring.h"
 #include "platform/rtl/formatfloat.h"
 
@@ -90,21 +91,6 @@ uint64_t Round_Off(uint64_t q, int drop) {
                                       Round_Off_By<14>,
                                       Round_Off_By<15>};
   return kSteps[drop](q);
-}
-
-// Eight decimal digits of v (below 10^8, with leading zeros) in one 64-bit
-// word: each step splits every lane into quotient and remainder at once
-// (10^4, then 100, then 10), the divisions done as exact multiply-shifts.
-void Put_Eight_Digits(char* to, uint32_t v) {
-  const uint64_t high = (uint64_t(v) * 109951163) >> 40;
-  uint64_t x = high | ((uint64_t(v) - high * 10000) << 32);
-  const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Full;
-  x = hundreds | ((x - hundreds * 100) << 16);
-  const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full;
-  x = (tens | ((x - tens * 10) << 8)) | 0x3030303030303030ull;
-  // The first digit is the lowest byte.
-  if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
-  std::memcpy(to, &x, 8);
 }
 
 // n bytes (1 to 32) in two overlapping fixed-size moves: a variable-length
@@ -233,11 +219,55 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
   return true;
 }
 
-// The writers' own patterns ("#.##…;;0" and "0.0#…;;0") formatted without the
-// general pattern engine: the same 15-digit rounding, the same text. Returns
-// false for any other pattern or value, which then takes the general path.
-bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value) {
-  int minInt, minDec = 0, maxDec = 0;
+// Up to eight decimals of a value below 10^(13 - maxDec), rounded half up
+// straight from a * 10^maxDec: its error and the shift of the first rounding
+// to fifteen significant digits both stay below 2e-14 of it, so unless it
+// lies that close to a half both roundings give the same q. Returns the end
+// of the text, or nullptr for the general path. Writes up to 17 bytes past
+// the end it returns.
+char* Short_Out_Float(char* to, int minInt, int minDec, int maxDec, double value, double a) {
+  static constexpr double kUp[9] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  static constexpr double kBelow[9] = {1e13, 1e12, 1e11, 1e10, 1e9, 1e8, 1e7, 1e6, 1e5};
+  if (maxDec < 1 || maxDec > 8 || minDec > maxDec || !(a >= 1e-4 && a < kBelow[maxDec])) return nullptr;
+  const double t = a * kUp[maxDec];
+  const uint64_t whole = uint64_t(t);
+  const double part = t - double(whole);
+  if (std::fabs(part - 0.5) <= t * 2e-14) return nullptr;
+  const uint64_t q = whole + (part > 0.5 ? 1 : 0);
+  if (q == 0) {
+    *to = '0';
+    return to + 1;
+  }
+  // Sixteen digits with leading zeros; q has nd of them.
+  char digits[32];
+  Put_Eight_Digits(digits, uint32_t(q / 100000000));
+  Put_Eight_Digits(digits + 8, uint32_t(q % 100000000));
+  const int t10 = (std::bit_width(q) * 1233) >> 12;
+  const int nd = t10 + (q >= kPow10[t10] ? 1 : 0);
+  char* o = to;
+  *o = '-';
+  o += value < 0 ? 1 : 0;
+  if (nd > maxDec) {
+    std::memcpy(o, digits + 16 - nd, 16);
+    o += nd - maxDec;
+  } else if (minInt) {
+    *o++ = '0';
+  }
+  // Trailing zeros of the fraction, from the last eight digits' word.
+  uint64_t low;
+  std::memcpy(&low, digits + 8, 8);
+  const uint64_t nonzero = low ^ 0x3030303030303030ull;
+  int zeros = 8;
+  if (nonzero) zeros = (std::endian::native == std::endian::big ? std::countr_zero(nonzero) : std::countl_zero(nonzero)) >> 3;
+  const int nf = std::max(minDec, maxDec - std::min(zeros, maxDec));
+  o[0] = '.';
+  std::memcpy(o + 1, digits + 16 - maxDec, 8);
+  return nf ? o + 1 + nf : o;
+}
+
+// The places of a writer's own pattern; false for any other pattern.
+bool Own_Pattern(const char* pattern, int& minInt, int& minDec, int& maxDec) {
+  minDec = maxDec = 0;
   const char* p = pattern;
   if (*p == '#') minInt = 0;
   else if (*p == '0') minInt = 1;
@@ -262,6 +292,15 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
       if (p[at] != '#') return false;
   }
   maxDec += int(optional);
+  return true;
+}
+
+// The writers' own patterns ("#.##…;;0" and "0.0#…;;0") formatted without the
+// general pattern engine: the same 15-digit rounding, the same text. Returns
+// false for any other pattern or value, which then takes the general path.
+bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value) {
+  int minInt, minDec, maxDec;
+  if (!Own_Pattern(pattern, minInt, minDec, maxDec)) return false;
   if (!std::isfinite(value)) return false;
   const double a = std::fabs(value);
   if (a >= 1e17) return false;
@@ -269,6 +308,15 @@ bool Fast_Out_Float(char* text, int textSize, const char* pattern, double value)
   if (a == 0) {
     my_strcpy(text, uint64_t(textSize), "0");
     return true;
+  }
+  if (textSize >= 24) {
+    char out[48];
+    if (const char* end = Short_Out_Float(out, minInt, minDec, maxDec, value, a)) {
+      const int len = int(end - out);
+      out[len] = 0;
+      Copy_Short(text, out, len + 1);
+      return true;
+    }
   }
   if (Scaled_Out_Float(text, textSize, minInt, minDec, maxDec, value, a)) return true;
   // Fifteen significant digits, as the pattern engine takes them.
@@ -358,6 +406,29 @@ void TIoPart::FormatOutFloat(char* text, int textSize, const char* pattern, doub
   }
   for (char* p = text; *p; ++p)
     if (*p == ',') *p = '.';
+}
+
+TIoPart::OutPattern TIoPart::Take_Out_Pattern(const char* pattern) {
+  OutPattern p;
+  p.text = pattern;
+  p.own = pattern && Own_Pattern(pattern, p.minInt, p.minDec, p.maxDec);
+  return p;
+}
+
+char* TIoPart::Put_Out_Float(char* to, const OutPattern& pattern, double value) {
+  if (pattern.own && std::isfinite(value)) {
+    const double a = std::fabs(value);
+    if (a == 0) {
+      *to = '0';
+      return to + 1;
+    }
+    if (char* end = Short_Out_Float(to, pattern.minInt, pattern.minDec, pattern.maxDec, value, a)) return end;
+  }
+  char num[40] = {};
+  FormatOutFloat(num, 40, pattern.text, value);
+  const size_t n = std::strlen(num);
+  std::memcpy(to, num, n);
+  return to + n;
 }
 
 TMy_AnsiString TVexaBase::FormatShowFloat(int dropZeros, int decimals, double value) {

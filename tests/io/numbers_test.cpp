@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "io/io_part.h"
+#include "io/put_digits.h"
 #include "io_fixture.h"
 #include "platform/rtl/formatfloat.h"
 
@@ -42,6 +46,17 @@ std::string Out(TVexaBase& c, const std::string& pattern, double v) {
   char text[64] = {};
   c.Io().FormatOutFloat(text, sizeof text, pattern.c_str(), v);
   return text;
+}
+
+// The number put straight into a writer's line must be the text FormatOutFloat
+// gives in the writers' 40-byte field.
+void Expect_Put_Same(TVexaBase& c, const std::string& pattern, double v) {
+  char field[40] = {};
+  c.Io().FormatOutFloat(field, sizeof field, pattern.c_str(), v);
+  char line[80];
+  std::memset(line, '~', sizeof line);
+  const char* end = c.Io().Put_Out_Float(line, TIoPart::Take_Out_Pattern(pattern.c_str()), v);
+  ASSERT_EQ(std::string(static_cast<const char*>(line), end), field) << pattern << " " << v;
 }
 }  // namespace
 
@@ -103,6 +118,7 @@ TEST_F(IoTest, WriterPatternsMatchThePatternEngine) {
       if (i % 50 == 3) v = std::trunc(v);
       if (i % 50 == 5) v = 0;
       ASSERT_EQ(Out(*core, pattern, v), Engine(pattern, v)) << pattern << " " << v;
+      Expect_Put_Same(*core, pattern, v);
       ++checked;
     }
   }
@@ -129,6 +145,7 @@ TEST_F(IoTest, WriterPatternsMatchTheEngineOnHardValues) {
     for (double base : values)
       for (double v : {base, -base, std::nextafter(base, 0.0), std::nextafter(base, 2 * base + 1)}) {
         ASSERT_EQ(Out(*core, pattern, v), Engine(pattern, v)) << pattern << " " << v;
+        Expect_Put_Same(*core, pattern, v);
         ++checked;
       }
     // Exact halves and near-halves at the last place and at the fifteenth
@@ -136,11 +153,29 @@ TEST_F(IoTest, WriterPatternsMatchTheEngineOnHardValues) {
     for (int e = -4; e <= 14; ++e)
       for (int k : {1, 5, 15, 25, 95, 995}) {
         for (double v : {k * std::pow(10.0, e - d) / 2, k * std::pow(10.0, e - 14) / 2})
-          for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v})
+          for (double w : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300), -v}) {
             ASSERT_EQ(Out(*core, pattern, w), Engine(pattern, w)) << pattern << " " << w;
+            Expect_Put_Same(*core, pattern, w);
+          }
       }
   }
   EXPECT_GT(checked, 0);
+}
+
+TEST(PutInt, MatchesToChars) {
+  // Every digit count on both sides of its power of ten, and the ends.
+  std::vector<int> values = {0, -1, -9, -10, -99999999, INT_MAX, INT_MIN, 99999999, 100000000, 100000001};
+  for (int p = 1; p <= 100000000; p *= 10)
+    for (int d : {-1, 0, 1}) values.push_back(p + d);
+  std::mt19937 rng(7);
+  for (int i = 0; i < 2000; ++i) values.push_back(int(rng() % 100000000));
+  for (int v : values) {
+    char ours[32], theirs[32];
+    std::memset(ours, '~', sizeof ours);
+    const char* end = Put_Int(ours, v);
+    const auto r = std::to_chars(theirs, theirs + sizeof theirs, v);
+    EXPECT_EQ(std::string(static_cast<const char*>(ours), end), std::string(theirs, r.ptr)) << v;
+  }
 }
 
 TEST_F(IoTest, DecimalsAreLimited) {

@@ -22,6 +22,7 @@
 #include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/put_digits.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
@@ -1059,17 +1060,18 @@ public:
     used_ += n;
   }
   void Put(const char* text) { Put(text, std::strlen(text)); }
-  void Number(const char* pattern, double value) {
-    char num[40] = {};
-    v_.Io().FormatOutFloat(num, 40, pattern, value);
-    Put(num);
+  void Number(const TIoPart::OutPattern& pattern, double value) {
+    used_ = size_t(v_.Io().Put_Out_Float(text_.get() + used_, pattern, value) - text_.get());
   }
-  void Int(int value) {
-    auto r = std::to_chars(text_.get() + used_, text_.get() + used_ + 16, value);
-    used_ = size_t(r.ptr - text_.get());
-  }
+  void Int(int value) { used_ = size_t(Put_Int(text_.get() + used_, value) - text_.get()); }
   void EndLine() {
-    Put(end_, endLength_);
+    // The usual "\r\n" as a fixed move, not a call.
+    if (endLength_ == 2) {
+      std::memcpy(text_.get() + used_, end_, 2);
+      used_ += 2;
+    } else {
+      Put(end_, endLength_);
+    }
     if (used_ >= kSize) Flush();
   }
   void Flush() {
@@ -1190,7 +1192,7 @@ int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   int written = 0;
   LineBatch out(v, stream);
-  const char* pattern = v.vertOutFormatStr;
+  const TIoPart::OutPattern pattern = TIoPart::Take_Out_Pattern(v.vertOutFormatStr);
   const bool companion = Mesh_CompanionSave(v) != 0;
   for (auto* list : {&meshes, &lines})
     for (tag_DXF_DATA* c : *list)
@@ -1224,24 +1226,25 @@ void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>
       if (firstList) Write_BlankLine(stream);
       firstList = false;
       LineBatch out(v, stream);
+      const TIoPart::OutPattern pattern = TIoPart::Take_Out_Pattern(kind == 0 ? v.uvOutFormatStr : v.normOutFormatStr);
       if (kind == 0) {
         auto** entries = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
         for (int g = 0; g < Chunk_Extra(c).uvListGroups && ok(); ++g, ++count) {
           out.Put("vt ", 3);
-          out.Number(v.uvOutFormatStr, entries[g]->u);
+          out.Number(pattern, entries[g]->u);
           out.Put(" ", 1);
-          out.Number(v.uvOutFormatStr, entries[g]->v);
+          out.Number(pattern, entries[g]->v);
           out.EndLine();
         }
       } else {
         auto** entries = static_cast<tag_VERTNORM**>(Chunk_Extra(c).vertNormSort);
         for (int g = 0; g < Chunk_Extra(c).vertNormGroups && ok(); ++g, ++count) {
           out.Put("vn ", 3);
-          out.Number(v.normOutFormatStr, entries[g]->x);
+          out.Number(pattern, entries[g]->x);
           out.Put(" ", 1);
-          out.Number(v.normOutFormatStr, entries[g]->z);
+          out.Number(pattern, entries[g]->z);
           out.Put(" ", 1);
-          out.Number(v.normOutFormatStr, Mesh_CompanionSave(v) ? entries[g]->y : -entries[g]->y);
+          out.Number(pattern, Mesh_CompanionSave(v) ? entries[g]->y : -entries[g]->y);
           out.EndLine();
         }
       }
@@ -1271,8 +1274,10 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
     const bool norm = Mesh_VertexNormals(v) && nl && Chunk_Extra(c).vertNormCount > 0;
     int uvPos = 0, nPos = 0;
     LineBatch out(v, stream);
+    // The loop writes no face record.
+    const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
-      tag_CONNECT* f = Get_Connect(c->faces, fi);
+      tag_CONNECT* f = faceAt(fi);
       if (!f) break;
       int vi[4] = {f->verts[0], f->verts[1], f->verts[2], f->verts[2]};
       bool quad = false;
