@@ -400,6 +400,10 @@ int Weld::Number_Kept_Faces() const {
 }
 
 void Weld::Quad_Duplicates() const {
+  // The quads are keyed by the counts the triangle pass made; when that
+  // pass could not have them (memory ran out, already said), there is
+  // nothing to key by.
+  if (uses.size() != size_t(m->pfVertexCount)) return;
   const auto F = Fs();
   auto isQuad = [&](tag_CONNECT* f) {
     return f && f->work == 1 && f->quadPart == 1 && f->quadMate >= 1 && f->quadMate <= m->pfFaceCount;
