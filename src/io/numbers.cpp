@@ -43,26 +43,7 @@ bool Is_Zero_Text(const char* text) {
 }  // namespace
 
 namespace {
-constexpr uint64_t kPow10[20] = {1ull,
-                                 10ull,
-                                 100ull,
-                                 1000ull,
-                                 10000ull,
-                                 100000ull,
-                                 1000000ull,
-                                 10000000ull,
-                                 100000000ull,
-                                 1000000000ull,
-                                 10000000000ull,
-                                 100000000000ull,
-                                 1000000000000ull,
-                                 10000000000000ull,
-                                 100000000000000ull,
-                                 1000000000000000ull,
-                                 10000000000000000ull,
-                                 100000000000000000ull,
-                                 1000000000000000000ull,
-                                 10000000000000000000ull};
+constexpr const auto& kPow10 = kDecimalPowers;
 
 // q / 10^drop rounded half up (drop 1 to 15). Constant divisors become
 // multiplications; a division by a table entry would not.
@@ -193,8 +174,7 @@ bool Scaled_Out_Float(char* text, int textSize, int minInt, int minDec, int maxD
   char* const last = digits + 24;
   // Leading zeros go, but f + 1 places stay: the fraction and one integer
   // digit. q has t or t + 1 digits, t from its bit length.
-  const int t = (std::bit_width(q) * 1233) >> 12;
-  const int places = std::max(t + (q >= kPow10[t] ? 1 : 0), f + 1);
+  const int places = std::max(Decimal_Digits(q), f + 1);
   char* const d = last - places;
   const char* point = last - f;  // the first fraction digit
   // The text is put together in whole blocks of 24 (a sign, at most 24
@@ -242,8 +222,7 @@ char* Short_Out_Float(char* to, int minInt, int minDec, int maxDec, double value
   char digits[32];
   Put_Eight_Digits(digits, uint32_t(q / 100000000));
   Put_Eight_Digits(digits + 8, uint32_t(q % 100000000));
-  const int t10 = (std::bit_width(q) * 1233) >> 12;
-  const int nd = t10 + (q >= kPow10[t10] ? 1 : 0);
+  const int nd = Decimal_Digits(q);
   char* o = to;
   *o = '-';
   o += value < 0 ? 1 : 0;

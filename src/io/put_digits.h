@@ -21,6 +21,20 @@ inline void Put_Eight_Digits(char* to, uint32_t v) {
   std::memcpy(to, &x, 8);
 }
 
+// 10^0 to 10^19.
+inline constexpr uint64_t kDecimalPowers[20] = {
+    1ull,          10ull,          100ull,          1000ull,          10000ull,
+    100000ull,     1000000ull,     10000000ull,     100000000ull,     1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
+    1000000000000000ull, 10000000000000000ull, 100000000000000000ull, 1000000000000000000ull,
+    10000000000000000000ull};
+
+// How many decimal digits q has (none for 0): t or t + 1, t from its bit length.
+inline int Decimal_Digits(uint64_t q) {
+  const int t = (std::bit_width(q) * 1233) >> 12;
+  return t + (q >= kDecimalPowers[t] ? 1 : 0);
+}
+
 [[gnu::noinline, gnu::cold]] inline char* Put_Int_Rare(char* to, int value) {
   return std::to_chars(to, to + 16, value).ptr;
 }
@@ -33,10 +47,7 @@ inline void Put_Eight_Digits(char* to, uint32_t v) {
   const auto u = uint32_t(value);
   char digits[8];
   Put_Eight_Digits(digits, u);
-  // u has t or t + 1 digits, t from its bit length.
-  static constexpr uint32_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  const int t = (std::bit_width(u) * 1233) >> 12;
-  const int n = t + (u >= kPow10[t] ? 1 : 0);
+  const int n = Decimal_Digits(u);
   // The digits end the word: its first 8 - n bytes are leading zeros.
   uint64_t word;
   std::memcpy(&word, digits, 8);
