@@ -127,9 +127,38 @@ const TToolbarSlotDef kToolbarSlotDefs[kToolbarSlotCount] = {
     {"ZoomAutomatic", "zA", "", 28, gZoomAuto, false},
 };
 
+namespace {
+unsigned char Ascii_Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; }
+
+// The slots chained by the first letter of their names, lowest first: every
+// start of the program looks up each button of the five built-in
+// arrangements, and comparing each with all the names took a third of the
+// start's instructions.
+struct TSlotChains {
+  int16_t head[128], next[kToolbarSlotCount];
+  TSlotChains() {
+    for (int16_t& h : head) h = -1;
+    for (int i = kToolbarSlotCount - 1; i >= 0; --i) {
+      const unsigned char c = Ascii_Lower(static_cast<unsigned char>(kToolbarSlotDefs[i].name[0]));
+      next[i] = head[c];
+      head[c] = int16_t(i);
+    }
+  }
+};
+}  // namespace
+
 int Toolbar_Slot_Of(const char* name) {
   if (!name) return -1;
-  for (int i = 0; i < kToolbarSlotCount; ++i)
+  const auto first = static_cast<unsigned char>(name[0]);
+  // A name starting outside ASCII is compared with every slot: the locale
+  // decides what its first letter folds to.
+  if (first >= 128) {
+    for (int i = 0; i < kToolbarSlotCount; ++i)
+      if (strcasecmp(kToolbarSlotDefs[i].name, name) == 0) return i;
+    return -1;
+  }
+  static const TSlotChains chains;
+  for (int i = chains.head[Ascii_Lower(first)]; i >= 0; i = chains.next[i])
     if (strcasecmp(kToolbarSlotDefs[i].name, name) == 0) return i;
   return -1;
 }

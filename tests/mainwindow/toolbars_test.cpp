@@ -3,6 +3,7 @@
 // display; and one customising session on the display.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -151,6 +152,20 @@ TEST_F(Toolbars, BuiltInArrangementsFillEachCellOnce) {
       }
     }
   }
+}
+
+// A name finds its slot whatever its letter case; any other name finds none.
+TEST(ToolbarSlots, NamesFindTheirSlotInAnyCase) {
+  for (int slot = 0; slot < kToolbarSlotCount; ++slot) {
+    std::string upper = kToolbarSlotDefs[slot].name, lower = upper;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Toolbar_Slot_Of(upper.c_str()), slot) << upper;
+    EXPECT_EQ(Toolbar_Slot_Of(lower.c_str()), slot) << lower;
+  }
+  for (const char* name : {"", "Open", "OpenNewX", "\xc3\x96" "ffnen", "#Save"})
+    EXPECT_EQ(Toolbar_Slot_Of(name), -1) << name;
+  EXPECT_EQ(Toolbar_Slot_Of(nullptr), -1);
 }
 
 TEST_F(Toolbars, GapChangeRePlacesEveryControl) {
