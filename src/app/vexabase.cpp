@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -42,6 +43,13 @@ const char* const kCursorNames[46] = {
     "VertexClearAll", "VertexSwitchFirst", "VertexRotate", "VertexScale", "VertexSlide", "VertexSnap",
     "AddEdge",        "PickEdge",     "DragFirst",     "DragConnect",  "DragAnywhere",  "DragErase",
     "DragClearAll",   "DragSwitchFirst", "AddTriangle", "TapeMeasure"};
+
+// A buffer whose bytes are always written before they are read: left
+// uncleared, its pages are not touched at every start of the program. It
+// takes a slot of the allocation failure hook like any model block.
+uint8_t* Staging_Buffer(int64_t bytes) {
+  return Model_InjectFailure() ? nullptr : static_cast<uint8_t*>(std::malloc(size_t(bytes)));
+}
 }  // namespace
 
 struct TVexaBase::THeld {
@@ -157,7 +165,7 @@ void TVexaBase::Start_File_Buffers() {
 
   lastReadCount = 1;
   outFileBufferSize = 66192;
-  outFileBuffer = Model_New<uint8_t>(outFileBufferSize);
+  outFileBuffer = Staging_Buffer(outFileBufferSize);
   lineEnd = "\r\n";
   // The settings are zero until Init_vexaFlags; the pattern is rebuilt once
   // they are loaded.
@@ -165,7 +173,7 @@ void TVexaBase::Start_File_Buffers() {
   Set_uvFormatStr();
   vertOutMinimum = 1e-9;
   transOutMinimum = normOutMinimum = attrOutMinimum = uvOutMinimum = 1e-9f;
-  deflateBuffer = Model_New<uint8_t>(65536);
+  deflateBuffer = Staging_Buffer(65536);
   my_strcpy(dxfPrimaryFont, sizeof dxfPrimaryFont, "txt");
 }
 
