@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
@@ -56,10 +57,7 @@ T* Seq_Calloc(int64_t n) {
 }
 }  // namespace
 
-TRwseq::TRwseq(TVexaBase* core) : vexa_(core) {
-  lineBuffer[0] = 0;
-  Fill_Name_Tables();
-}
+TRwseq::TRwseq(TVexaBase* core) : vexa_(core) { lineBuffer[0] = 0; }
 
 TRwseq::~TRwseq() {
   Free_stageData();
@@ -67,15 +65,16 @@ TRwseq::~TRwseq() {
 }
 
 void TRwseq::Fill_Name_Tables() {
-  // The core's tables may come after this object; filled again on first use.
-  if (namesFilled_ || !vexa_ || !vexa_->Avatars().seqTagNames) return;
-  for (auto& table : seqNameTables)
+  if (nameTables_ || !vexa_ || !vexa_->Avatars().seqTagNames) return;
+  nameTables_.reset(new (std::nothrow) TNameTables());
+  if (!nameTables_) return;
+  auto& tables = nameTables_->names;
+  for (auto& table : tables)
     for (int k = 0; k < 82 && k < vexa_->Avatars().seqTagNamesCount; ++k)
       my_strcpy(table[k], 80, vexa_->Avatars().seqTagNames[k]);
   for (const TSeqSpelling& s : kSeqSpellings)
     for (int t = 0; t < 4; ++t)
-      if (s.names[t][0]) my_strcpy(seqNameTables[t][s.tag], 80, s.names[t]);
-  namesFilled_ = true;
+      if (s.names[t][0]) my_strcpy(tables[t][s.tag], 80, s.names[t]);
 }
 
 int TRwseq::Match_Joint_Tag(const char* name) const {
@@ -84,8 +83,9 @@ int TRwseq::Match_Joint_Tag(const char* name) const {
   for (int k = 1; k <= 81; ++k) {
     for (char (*table)[80] : {v.Avatars().avTagNames, v.Avatars().awTagNames, v.Avatars().seqTagNames})
       if (table && my_stricmp(name, table[k]) == 0) return k;
-    for (const auto& alt : seqNameTables)
-      if (alt[k][0] && my_stricmp(name, alt[k]) == 0) return k;
+    if (nameTables_)
+      for (const auto& alt : nameTables_->names)
+        if (alt[k][0] && my_stricmp(name, alt[k]) == 0) return k;
   }
   return 0;
 }

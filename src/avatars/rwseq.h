@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,6 @@ public:
   // The lowest tag whose layer, AW, SEQ or alternative name is `name`; 0 none.
   int Match_Joint_Tag(const char* name) const;
 
-  // Alternative spellings of SEQ joint names, by tag.
-  char seqNameTables[4][82][80] = {};
   Large_Vector<uint8_t> inBuffer;  // huge pages: a text SEQ runs to tens of megabytes
   // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
   char lineBuffer[32768];
@@ -84,7 +83,12 @@ private:
   size_t at_ = 0;  // read position in inBuffer
   int keysToPoll_ = 0;
   bool cancelled_ = false;
-  bool namesFilled_ = false;
+  // Alternative spellings of SEQ joint names, by tag: made at the first
+  // match, so that every start of the program does not clear and fill them.
+  struct TNameTables {
+    char names[4][82][80];
+  };
+  std::unique_ptr<TNameTables> nameTables_;
   // One reserved span for the key arrays of a read: its pages are mapped
   // only as keys fill them, in huge pages, and it goes in one piece.
   uint8_t* keyPool_ = nullptr;
