@@ -157,17 +157,10 @@ UnicodeString ReplaceTarget(const UnicodeString& fileName) {
 }
 
 namespace {
-// /proc names the mask without changing it. Without /proc the mask is set
-// and put back, which is safe only while the process has one thread.
+// The mask is set and put back, which is safe only while the process has
+// one thread: it is read before main (kMaskAtStart). Reading /proc instead
+// cost a file opened and scanned at every start.
 mode_t Read_Creation_Mask() {
-  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned mask = 0;
-    bool found = false;
-    while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
-    std::fclose(f);
-    if (found) return mode_t(mask);
-  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return mask;
