@@ -30,6 +30,12 @@ struct Distinct_Edges {
   uint64_t sum = 0;
 } gDistinct;
 
+struct Distinct_Faces {
+  const tag_CONNECTS* array = nullptr;
+  int count = 0;
+  uint64_t sum = 0;
+} gDistinctFaces;
+
 struct Weld {
   TVexaBase& core;
   tag_OBJECT_DATA* m;
@@ -97,6 +103,8 @@ struct Weld {
   // It also finds whether the edges are ones a reader left distinct.
   bool Range_Checks();
   bool edgesDistinct = false;
+  // The faces are ones a reader left distinct, as the range checks found them.
+  bool facesDistinct = false;
   // Edge duplicates; returns the number of kept edges. With `mapCorners`
   // the edges' ends first move to the vertices they merged into.
   int Edge_Duplicates(bool mapCorners) const;
@@ -142,6 +150,8 @@ bool Weld::Range_Checks() {
   // The reader's word is taken once, and only for edges with its sum.
   const Distinct_Edges told = gDistinct;
   gDistinct.array = nullptr;
+  const Distinct_Faces toldFaces = gDistinctFaces;
+  gDistinctFaces.array = nullptr;
   bool known = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
                told.vertexCount == m->pfVertexCount;
   uint64_t sum = 0;
@@ -178,10 +188,16 @@ bool Weld::Range_Checks() {
 
   if (m->pfFaces && m->pfFaceCount) {
     int goodFaces = 0;
+    bool knownFaces = toldFaces.array && toldFaces.array == m->pfFaces && toldFaces.count == m->pfFaceCount;
+    uint64_t faceSum = 0;
     const auto F = Fs();
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
-      if (!f) continue;
+      if (!f) {
+        knownFaces = false;
+        continue;
+      }
+      if (knownFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
       const int* ed = f->edges;
       bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
       for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < m->pfEdgeCount;
@@ -192,6 +208,7 @@ bool Weld::Range_Checks() {
         core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
+    facesDistinct = knownFaces && faceSum == toldFaces.sum && goodFaces == m->pfFaceCount;
     if (goodFaces == 0) {
       core.Storage().Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
@@ -233,17 +250,21 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
   // whose mark is -1: the heads start empty. The pass over the kept edges
   // empties them again for the triangles. The ends move in the pass that
   // counts uses, before any head is set.
-  if ((!allPresent && !SpareHeads()) || !Clear_Uses()) {
+  if (!allPresent && !SpareHeads()) {
     if (mapCorners) Map_Edge_Corners();
     return 0;
   }
   const auto V = Vs();
   const auto E = Es();
   if (edgesDistinct && !mapCorners) {
-    // Every edge stays, and the heads stay empty.
+    // Every edge stays, and the heads stay empty: no counts are needed.
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) e->work = -1;
     return m->pfEdgeCount;
+  }
+  if (!Clear_Uses()) {
+    if (mapCorners) Map_Edge_Corners();
+    return 0;
   }
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
@@ -307,6 +328,12 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   auto valid = [&](const int c[3]) {
     return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && InRange(c[0]) && InRange(c[1]) && InRange(c[2]);
   };
+  // Faces a reader left distinct, with every edge and corner as it was,
+  // all stay and pair into no quad: the last walk alone numbers them.
+  if (facesDistinct && edgesAsRead && !mapCorners && tailLater) {
+    tailLeft = true;
+    return m->pfFaceCount;
+  }
   if (!Clear_Uses()) {
     Map_Face_Corners_And_Edges(mapCorners);
     return 0;
@@ -544,6 +571,10 @@ void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexC
   gDistinct = {edges, count, vertexCount, sum};
 }
 
+void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t sum) {
+  gDistinctFaces = {faces, count, sum};
+}
+
 namespace {
 
 // Chunks a weld left as they were, known by a sum of all that a weld reads
@@ -628,6 +659,7 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
       gSettled.erase(gSettled.begin() + std::ptrdiff_t(i));
       if (sum != Weld_Input_Sum(chunk)) break;
       gDistinct.array = nullptr;
+      gDistinctFaces.array = nullptr;
       core.errorCount = core.viewAbort = 0;
       m->runVertexCount = chunk->vertexCount;
       m->runEdgeCount = chunk->edgeCount;

@@ -7,6 +7,7 @@
 
 class TVexaBase;
 struct tag_DXF_DATA;
+struct tag_CONNECTS;
 struct tag_EDGES;
 struct tag_FVECTORS;
 
@@ -54,6 +55,20 @@ inline uint64_t Edge_Ends_Share(int i, int32_t start, int32_t end) {
 // (over `count` edges and `vertexCount` vertices) in which no vertex merges
 // keeps them all without looking for duplicates.
 void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexCount, uint64_t sum);
+
+// Face i's share of the sum that tells a reader's faces unchanged: its
+// corners and its quad mate, the fields the weld's face pass compares.
+inline uint64_t Face_Corners_Share(int i, const int32_t verts[3], int32_t quadMate) {
+  return Position_Mix((uint64_t(uint32_t(verts[0])) << 32 | uint32_t(verts[1])) ^
+                      uint64_t(uint32_t(verts[2])) * 0xC2B2AE3D27D4EB4Full ^
+                      uint64_t(uint32_t(quadMate)) * 0x165667B19E3779F9ull ^ uint64_t(uint32_t(i)) * 0x9E3779B97F4A7C15ull);
+}
+
+// A reader's triangles with three different corners each, none of them
+// another's corners in the same turn, none paired into a quad. The next weld
+// of these faces (`count` of them, this sum of shares) in which no vertex
+// merges and no edge goes keeps them all without looking for duplicates.
+void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t sum);
 
 // Remove_Duplicates (exact, no distance) of a chunk that is to be welded
 // again soon with the same settings: a weld that changes nothing is

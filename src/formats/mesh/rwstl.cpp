@@ -223,7 +223,8 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
 void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   chunk_ = c;
   stored_ = distinct_ = edgesMade_ = 0;
-  repeats_ = edgesRepeat_ = false;
+  repeats_ = edgesRepeat_ = facesRepeat_ = false;
+  faceSum_ = 0;
   // The vertex array keeps room for three vertices per facet, of which a
   // shared read uses far fewer: its pages are made a step ahead of the
   // vertices written, not by a fault each.
@@ -309,7 +310,15 @@ void TRwstl::Put_Facet(const Corners& corners) {
       vx->z = q[k][2];
     }
   }
+  const int made = edgesMade_;
   const int e0 = Shared_Edge(s[2], s[1]), e1 = Shared_Edge(s[1], s[0]), e2 = Shared_Edge(s[0], s[2]);
+  // A facet repeats an earlier one's corners in their turn only if it
+  // found all three of its edges made before: one that makes an edge is no
+  // repeat. A mesh's closing facets find all three too, and so are counted
+  // as possible repeats.
+  facesRepeat_ = facesRepeat_ || edgesMade_ == made;
+  const int32_t verts[3] = {s[2], s[1], s[0]};
+  faceSum_ += Face_Corners_Share(face, verts, 0);
   facePages_.Reach(uint64_t(face + 1) * sizeof(tag_CONNECT));
   if (!faceBlock_) {
     Mesh_Face(c, face, e0, e1, e2, s[2], s[1], s[0]);
@@ -410,6 +419,7 @@ bool TRwstl::End_Vertices() {
   if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) {
     // Each edge was found before it was made again: no two join one pair.
     if (!edgesRepeat_) Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, sum);
+    if (!edgesRepeat_ && !repeats_ && !facesRepeat_) Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faceSum_);
     return true;
   }
   // The full sort's result depends on every repeat: the facets get their

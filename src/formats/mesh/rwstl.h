@@ -84,6 +84,8 @@ private:
   bool repeats_ = false;  // whether two shared-read vertices may be at one position
   int edgesMade_ = 0;     // edges made while sharing
   bool edgesRepeat_ = false;  // whether an edge may have been made again for a pair
+  bool facesRepeat_ = false;  // whether a facet may repeat another's corners in their turn
+  uint64_t faceSum_ = 0;      // the facets' shares of the weld's sum (Face_Corners_Share)
   Model_Pages_Ahead vertexPages_, edgePages_, facePages_;
   // The chunk's arrays when each is one block that holds all a shared read
   // can make: indexed directly, not a call an element.

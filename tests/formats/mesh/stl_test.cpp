@@ -435,6 +435,18 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
   last->endVertex = first.startVertex;
   core->Geometry().Remove_Duplicates(c, 0, 1);
   EXPECT_EQ(c->edgeCount, 4);
+  // And faces: one given another's corners in their turn after the read
+  // still goes.
+  Clear();
+  rwstl->Read_STL_File(Write("f.stl", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}})).c_str());
+  c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, 2);
+  const tag_CONNECT* kept = Get_Connect(c->faces, 0);
+  tag_CONNECT* moved = Get_Connect(c->faces, 1);
+  for (int k = 0; k < 3; ++k) moved->verts[k] = kept->verts[(k + 1) % 3];
+  core->Geometry().Remove_Duplicates(c, 0, 1);
+  EXPECT_EQ(c->faceCount, 1);
   // Every facet of the grid arrives over its windows, the last one whole
   // (file x, y, z read as x, -z, y).
   Clear();
