@@ -10,7 +10,7 @@
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 
-bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces) {
+bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces, bool edgesAsMade) {
   if (vertices > INT32_MAX || edges > INT32_MAX || faces > INT32_MAX || vertices < 0 || edges < 0 || faces < 0) {
     Dxf_Error(v, "DXF: an entity is too large to hold.");
     return false;
@@ -22,7 +22,13 @@ bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, i
   // Every vertex asked for is written: its pages come in one call, as the
   // edges' and faces' do, instead of a fault each.
   if (v.errorCount == 0 && c->vertexs) Model_Populate(c->vertexs->block, uint64_t(vertices) * sizeof(tag_FVECTOR));
-  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0 && edgesAsMade && edges > 0) {
+    c->edges = v.Storage().Alloc_Edge_Array(c->edgeCount);
+    c->edgeSize = c->edges ? c->edgeCount : 0;
+    if (!c->edges) c->edgeCount = 0;
+  } else if (v.errorCount == 0) {
+    v.Storage().Alloc_Edges(c);
+  }
   if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
   return v.errorCount == 0;
 }
