@@ -6,6 +6,7 @@
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/shared_edges.h"
+#include "geometry/weld_vertices.h"
 #include "model/paged.h"
 #include "model/spare_pages.h"
 
@@ -140,7 +141,7 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
     Dxf_Vertex(chunk, i, p.x, p.y, p.z);
   }
   int e = 0, f = 0, quads = 0, singles = 0;
-  bool repeat = false;  // left to the weld
+  bool repeat = false;
   tag_FVECTORS* const va = chunk->vertexs;
   tag_EDGES* const ea = chunk->edges;
   tag_FVECTOR* const vb = va->block && va->blockCount >= np ? static_cast<tag_FVECTOR*>(va->block) : nullptr;
@@ -187,9 +188,19 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
     }
   }
   if (share) {
-    // The marks that chained the edges go back to the zero they were made with.
+    // The marks that chained the edges go back to the zero they were made
+    // with. Edges each found before it was made again, none from a vertex
+    // to itself, are distinct: the weld is told so.
     for (int i = 0; i < int(np); ++i) (vb ? vb + i : Get_Vertex(va, i))->work = 0;
-    for (int i = 0; i < e; ++i) (eb ? eb + i : Get_Edge(ea, i))->work = 0;
+    uint64_t sum = 0;
+    bool apart = !repeat;
+    for (int i = 0; i < e; ++i) {
+      tag_EDGE* x = eb ? eb + i : Get_Edge(ea, i);
+      x->work = 0;
+      apart = apart && x->startVertex != x->endVertex;
+      sum += Edge_Ends_Share(i, x->startVertex, x->endVertex);
+    }
+    if (apart) Weld_Remember_Distinct_Edges(ea, e, int(np), sum);
   }
   chunk->edgeCount = e;
   chunk->faceCount = f;

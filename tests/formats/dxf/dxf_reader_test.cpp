@@ -242,36 +242,50 @@ TEST_F(DxfTest, PolyfaceSharedEdgesWeldAsOnePerSide) {
   // Two quads on a common side, a triangle over a pair the other way round,
   // a face repeated, one with two corners alike, a point on another's place
   // (merged by the weld) and a fan of 40 triangles round one corner, deeper
-  // than the search for a pair reaches.
+  // than the search for a pair reaches; the quads and the fan alone, points
+  // all apart, whose repeated edges the weld must still find; and the two
+  // quads alone, whose
+  // edges it is told are distinct.
   std::vector<std::array<double, 2>> points = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 0}};
   std::vector<std::array<int, 4>> faces = {{1, 2, 5, 4}, {2, 3, 6, 5}, {5, 2, 4, 0}, {1, 2, 5, 4}, {3, 3, 6, 0},
                                            {7, 3, 6, 0}};
   for (int i = 0; i < 41; ++i) points.push_back({double(i), 5});
   for (int i = 0; i < 40; ++i) faces.push_back({1, 8 + i, 9 + i, 0});
   faces.push_back({9, 1, 8, 0});
-  const std::string text = polyface(points, faces);
-  ASSERT_EQ(Read(text), 0);
-  tag_DXF_DATA* c = core->currentModel->firstDXF;
-  // Three quads, three triangles and the fan.
-  ASSERT_TRUE(c && c->faceCount == 3 * 2 + 3 + 41);
-  EXPECT_LT(c->edgeCount, 3 * c->faceCount);
-  // Every face side holds the edge joining its two corners.
-  for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = Get_Connect(c->faces, i);
-    for (int k = 0; k < 3; ++k) {
-      const tag_EDGE* e = Get_Edge(c->edges, f->edges[k]);
-      const int a = f->verts[k], b = f->verts[(k + 1) % 3];
-      EXPECT_TRUE((e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a)) << i;
+  std::vector<std::array<int, 4>> quadsAndFan(faces.begin(), faces.begin() + 2);
+  quadsAndFan.insert(quadsAndFan.end(), faces.begin() + 6, faces.end());
+  std::vector<std::array<double, 2>> apart = points;
+  apart[6] = {3, 3};
+  struct Case {
+    std::string text;
+    int faces;
+  };
+  Case cases[] = {{polyface(points, faces), 3 * 2 + 3 + 41},
+                  {polyface(apart, quadsAndFan), 4 + 41},
+                  {polyface({points.begin(), points.begin() + 6}, {faces.begin(), faces.begin() + 2}), 4}};
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read(k.text), 0);
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c && c->faceCount == k.faces);
+    EXPECT_LT(c->edgeCount, 3 * c->faceCount);
+    // Every face side holds the edge joining its two corners.
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      for (int j = 0; j < 3; ++j) {
+        const tag_EDGE* e = Get_Edge(c->edges, f->edges[j]);
+        const int a = f->verts[j], b = f->verts[(j + 1) % 3];
+        EXPECT_TRUE((e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a)) << i;
+      }
     }
+    core->Geometry().Remove_Duplicates(c, 0, 1);
+    const std::vector<double> shared = arrays(c);
+    ASSERT_EQ(Read(k.text), 0);
+    c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c);
+    onePerSide(c);
+    core->Geometry().Remove_Duplicates(c, 0, 1);
+    EXPECT_EQ(shared, arrays(c)) << k.faces;
   }
-  core->Geometry().Remove_Duplicates(c, 0, 1);
-  const std::vector<double> shared = arrays(c);
-  ASSERT_EQ(Read(text), 0);
-  c = core->currentModel->firstDXF;
-  ASSERT_TRUE(c);
-  onePerSide(c);
-  core->Geometry().Remove_Duplicates(c, 0, 1);
-  EXPECT_EQ(shared, arrays(c));
 }
 
 TEST_F(DxfTest, InsertTransformsArraysAndLayerZero) {
