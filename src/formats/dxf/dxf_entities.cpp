@@ -270,7 +270,10 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
   } endAtExit{*this, pass == 0};
   struct FreeFaceVertices {
     TRwdxf& reader;
-    ~FreeFaceVertices() { reader.Clear_Face_Vertices(true); }
+    ~FreeFaceVertices() {
+      reader.Clear_Face_Vertices(true);
+      Dxf_Free_Kept_Arrays(*reader.vexa_);
+    }
   } freeFaceVertices{*this};
   Clear_Face_Vertices(false);
 
@@ -831,6 +834,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
   }
   if (!block) {
     Gather_Piece(*entry, work);
+    Dxf_Keep_Arrays(work);
     Blank_Chunk(work);
     return nullptr;
   }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,36 @@ TEST_F(DxfTest, PolyfaceSharedEdgesWeldAsOnePerSide) {
     core->Geometry().Remove_Duplicates(c, 0, 1);
     EXPECT_EQ(shared, arrays(c)) << k.faces;
   }
+}
+
+// The arrays of an entity merged into its partner go to the next entity of
+// the same counts, cleared to the bytes fresh ones hold.
+TEST_F(DxfTest, KeptEntityArraysComeBackCleared) {
+  auto zero = [](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    return std::all_of(b, b + n, [](unsigned char x) { return x == 0; });
+  };
+  tag_DXF_DATA a = {}, b = {}, t = {};
+  ASSERT_TRUE(Dxf_Alloc(*core, &a, 4, 5, 2));
+  const void* blocks[3] = {a.vertexs->block, a.edges->block, a.faces->block};
+  std::memset(a.vertexs->block, 0x5a, 4 * sizeof(tag_FVECTOR));
+  std::memset(a.edges->block, 0x5a, 5 * sizeof(tag_EDGE));
+  std::memset(a.faces->block, 0x5a, 2 * sizeof(tag_CONNECT));
+  Dxf_Keep_Arrays(&a);
+  EXPECT_TRUE(!a.vertexs && !a.edges && !a.faces);
+  // Other counts get arrays of their own; the kept ones wait.
+  ASSERT_TRUE(Dxf_Alloc(*core, &t, 3, 3, 1));
+  EXPECT_NE(t.vertexs->block, blocks[0]);
+  ASSERT_TRUE(Dxf_Alloc(*core, &b, 4, 5, 2));
+  EXPECT_EQ(b.vertexs->block, blocks[0]);
+  EXPECT_EQ(b.edges->block, blocks[1]);
+  EXPECT_EQ(b.faces->block, blocks[2]);
+  EXPECT_TRUE(b.vertexSize == 4 && b.edgeSize == 5 && b.faceSize == 2);
+  EXPECT_TRUE(zero(b.vertexs->block, 4 * sizeof(tag_FVECTOR)));
+  EXPECT_TRUE(zero(b.edges->block, 5 * sizeof(tag_EDGE)));
+  EXPECT_TRUE(zero(b.faces->block, 2 * sizeof(tag_CONNECT)));
+  for (tag_DXF_DATA* c : {&a, &b, &t}) core->Storage().Clean_DXF_Data(c);
+  Dxf_Free_Kept_Arrays(*core);
 }
 
 TEST_F(DxfTest, InsertTransformsArraysAndLayerZero) {
