@@ -2,6 +2,7 @@
 // 3DFACE, TRACE and SOLID.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
@@ -10,7 +11,53 @@
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 
-bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces) {
+namespace {
+struct Kept_Arrays {
+  tag_FVECTORS* vertices = nullptr;
+  tag_EDGES* edges = nullptr;
+  tag_CONNECTS* faces = nullptr;
+} gKept;
+
+// Arrays of one small block with nothing beside their elements.
+template <class A>
+bool Keepable(const A* a, int count) {
+  if (!a || !a->block || a->blockCount != count || a->pageCount != 1 || count > A::kPageSize || count > 64)
+    return false;
+  if constexpr (std::is_same_v<A, tag_FVECTORS>) return !a->aux && !a->auxRefused;
+  if constexpr (std::is_same_v<A, tag_CONNECTS>) return !a->extras && !a->colours;
+  return true;
+}
+
+template <class A>
+void Keep(A*& array, A*& slot, int count) {
+  if (!slot && Keepable(array, count)) slot = array, array = nullptr;
+}
+
+template <class A>
+void Take(A*& array, int32_t& size, A*& slot, int64_t count) {
+  if (count <= 0 || array || !slot || slot->blockCount != count) return;
+  std::memset(slot->block, 0, size_t(count) * sizeof(typename A::Element));
+  array = slot;
+  size = int32_t(count);
+  slot = nullptr;
+}
+}  // namespace
+
+void Dxf_Keep_Arrays(tag_DXF_DATA* c) {
+  if (!c) return;
+  Keep(c->vertexs, gKept.vertices, c->vertexCount);
+  Keep(c->edges, gKept.edges, c->edgeCount);
+  Keep(c->faces, gKept.faces, c->faceCount);
+}
+
+void Dxf_Free_Kept_Arrays(TVexaBase& v) {
+  v.Storage().Free_Vertex_Array(gKept.vertices);
+  v.Storage().Free_Edge_Array(gKept.edges);
+  v.Storage().Free_Connect_Array(gKept.faces);
+  gKept = {};
+}
+
+bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces, bool edgesAsMade) {
   if (vertices > INT32_MAX || edges > INT32_MAX || faces > INT32_MAX || vertices < 0 || edges < 0 || faces < 0) {
     Dxf_Error(v, "DXF: an entity is too large to hold.");
     return false;
@@ -18,11 +65,22 @@ bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, i
   c->vertexCount = int32_t(vertices);
   c->edgeCount = int32_t(edges);
   c->faceCount = int32_t(faces);
+  // Kept arrays of these counts stand in for new ones; the Alloc calls
+  // leave an array in place.
+  Take(c->vertexs, c->vertexSize, gKept.vertices, vertices);
+  if (!edgesAsMade) Take(c->edges, c->edgeSize, gKept.edges, edges);
+  Take(c->faces, c->faceSize, gKept.faces, faces);
   v.Storage().Alloc_Vertexs(c);
   // Every vertex asked for is written: its pages come in one call, as the
   // edges' and faces' do, instead of a fault each.
   if (v.errorCount == 0 && c->vertexs) Model_Populate(c->vertexs->block, uint64_t(vertices) * sizeof(tag_FVECTOR));
-  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0 && edgesAsMade && edges > 0) {
+    c->edges = v.Storage().Alloc_Edge_Array(c->edgeCount);
+    c->edgeSize = c->edges ? c->edgeCount : 0;
+    if (!c->edges) c->edgeCount = 0;
+  } else if (v.errorCount == 0) {
+    v.Storage().Alloc_Edges(c);
+  }
   if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
   return v.errorCount == 0;
 }

@@ -1,6 +1,7 @@
 // The ENTITIES and BLOCKS reader: group values into the common record, one
 // builder per entity, and the merging of each built entity into an earlier
 // chunk of the same layer, block, colour and kind.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -269,7 +270,10 @@ void TRwdxf::Read_DXF_Entities(uint64_t stream, int pass) {
   } endAtExit{*this, pass == 0};
   struct FreeFaceVertices {
     TRwdxf& reader;
-    ~FreeFaceVertices() { reader.Clear_Face_Vertices(true); }
+    ~FreeFaceVertices() {
+      reader.Clear_Face_Vertices(true);
+      Dxf_Free_Kept_Arrays(*reader.vexa_);
+    }
   } freeFaceVertices{*this};
   Clear_Face_Vertices(false);
 
@@ -398,12 +402,13 @@ bool TRwdxf::Scan_Start_Vertex(EntityScan& s) {
       c.meshKind = 3;
       s.polylineState = 2;
       // A polyface mesh gives its counts of points and faces first: the
-      // lists get their room once instead of growing by copies. The counts
-      // are 16-bit, so a larger mesh still grows past them.
+      // lists get their room once instead of growing by copies. Each
+      // VERTEX takes at least 16 bytes of the file, which bounds the room.
       if ((c.polylineFlags & 64) && !s.keep && !s.insertAttributes && facePoints_.empty() && faceCorners_.empty()) {
+        const int64_t most = std::max<int64_t>(s.fileSize - Scan_Position(s), 0) / 16 + 1;
         try {
-          facePoints_.reserve(size_t(c.int71));
-          faceCorners_.reserve(size_t(c.int72));
+          facePoints_.reserve(size_t(std::clamp<int64_t>(s.meshCounts[0], 0, most)));
+          faceCorners_.reserve(size_t(std::clamp<int64_t>(s.meshCounts[1], 0, most)));
         } catch (const std::bad_alloc&) {
         }
       }
@@ -475,6 +480,7 @@ void TRwdxf::Scan_Blank_Entity(EntityScan& s) {
   v.Storage().Blank_DXF_Common();
   Clear_Face_Vertices(false);
   s.vertex = nullptr;
+  s.meshCounts[0] = s.meshCounts[1] = 0;
   if (TextLike(s.entity)) c.reals[1] = 1;
   if (s.entity == kDxfPolyline || s.entity == kDxfLwPolyline) {
     c.reals[0] = c.reals[1] = c.reals[3] = -1;
@@ -627,6 +633,7 @@ void TRwdxf::Scan_Read_Groups(EntityScan& s) {
       continue;
     }
     if (code == 66 && entity == kDxfInsert) s.insertAttributes = int(uint16_t(Dxf_Int64(value)));
+    if ((code == 71 || code == 72) && entity == kDxfPolyline) s.meshCounts[code - 71] = Dxf_Int64(value);
     Store_Group(entity, s.chunk);
   }
 }
@@ -827,6 +834,7 @@ tag_DXF_DATA* TRwdxf::Attach_DXF_Data(int pass, tag_DXF_DATA* chunk, tag_DXF_BLO
   }
   if (!block) {
     Gather_Piece(*entry, work);
+    Dxf_Keep_Arrays(work);
     Blank_Chunk(work);
     return nullptr;
   }

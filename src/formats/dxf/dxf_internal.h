@@ -42,7 +42,15 @@ int Dxf_Decimals(int stored);
 void Dxf_Error(TVexaBase& v, const char* text);
 
 // Sets the counts of a chunk and allocates its arrays; false on failure.
-bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces);
+// With `edgesAsMade` the edges' pages are left to their writer, which may
+// use only part of the room.
+bool Dxf_Alloc(TVexaBase& v, tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces,
+               bool edgesAsMade = false);
+// The small arrays of an entity whose elements were copied into the chunk
+// it merged into are kept for the next entity of the same counts, which
+// takes them cleared instead of making and freeing three arrays each.
+void Dxf_Keep_Arrays(tag_DXF_DATA* c);
+void Dxf_Free_Kept_Arrays(TVexaBase& v);
 void Dxf_Vertex(tag_DXF_DATA* c, int i, double x, double y, double z);
 void Dxf_Edge(tag_DXF_DATA* c, int i, int a, int b);
 // A face by its edges and its vertices (winding order); mark/partner as stored.

@@ -5,6 +5,10 @@
 
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "formats/kit/shared_edges.h"
+#include "geometry/weld_vertices.h"
+#include "model/paged.h"
+#include "model/spare_pages.h"
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -125,18 +129,44 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   for (const std::array<uint32_t, 4>& k : corners)
     if (k[0] && k[1] && k[2]) faces += (k[3] && k[3] != k[2]) ? 2 : 1;
   if (np == 0 || faces == 0) return;
-  if (!Dxf_Alloc(v, chunk, np, 3 * faces, faces)) return;
+  // Faces share the edge of each pair of corners, made where the pair first
+  // comes: the weld that follows keeps the first edge of a pair in that
+  // order, so it ends as it would with an edge per face side, in half the
+  // room. Without that weld the read's edges stay one per side.
+  const tag_OBJECT_DATA* m = v.currentModel;
+  const bool share = !m->dxfToDxfMode && !m->dxfExtrude;
+  if (!Dxf_Alloc(v, chunk, np, 3 * faces, faces, share)) return;
   for (int i = 0; i < int(np); ++i) {
     const tag_DXF_POINT3& p = points[size_t(i)];
     Dxf_Vertex(chunk, i, p.x, p.y, p.z);
   }
   int e = 0, f = 0, quads = 0, singles = 0;
+  bool repeat = false;
+  tag_FVECTORS* const va = chunk->vertexs;
+  tag_EDGES* const ea = chunk->edges;
+  tag_FVECTOR* const vb = va->block && va->blockCount >= np ? static_cast<tag_FVECTOR*>(va->block) : nullptr;
+  tag_EDGE* const eb = ea->block && ea->blockCount >= 3 * faces ? static_cast<tag_EDGE*>(ea->block) : nullptr;
+  Model_Pages_Ahead edgePages;
+  edgePages.Start(eb, eb ? uint64_t(ea->blockCount) * sizeof(tag_EDGE) : 0, uint64_t(256) << 10);
+  auto make = [&] {
+    edgePages.Reach(uint64_t(e + 1) * sizeof(tag_EDGE));
+    return e++;
+  };
+  auto edge = [&](int a, int b) {
+    if (!share) {
+      Dxf_Edge(chunk, e, a, b);
+      return e++;
+    }
+    if (vb && eb)
+      return Mesh_Shared_Edge([vb](int i) { return vb + i; }, [eb](int i) { return eb + i; }, a, b, &repeat, make);
+    return Mesh_Shared_Edge([va](int i) { return Get_Vertex(va, i); }, [ea](int i) { return Get_Edge(ea, i); }, a, b,
+                            &repeat, make);
+  };
   auto tri = [&](int a, int b, int d, int mark, int partner) {
-    Dxf_Edge(chunk, e, a, b);
-    Dxf_Edge(chunk, e + 1, b, d);
-    Dxf_Edge(chunk, e + 2, d, a);
-    Dxf_Face(chunk, f, e, e + 1, e + 2, a, b, d, mark, partner);
-    e += 3;
+    const int e0 = edge(a, b);
+    const int e1 = edge(b, d);
+    const int e2 = edge(d, a);
+    Dxf_Face(chunk, f, e0, e1, e2, a, b, d, mark, partner);
     ++f;
   };
   for (const std::array<uint32_t, 4>& k : corners) {
@@ -156,6 +186,21 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
       tri(a, d, b, 0, 0);
       ++singles;
     }
+  }
+  if (share) {
+    // The marks that chained the edges go back to the zero they were made
+    // with. Edges each found before it was made again, none from a vertex
+    // to itself, are distinct: the weld is told so.
+    for (int i = 0; i < int(np); ++i) (vb ? vb + i : Get_Vertex(va, i))->work = 0;
+    uint64_t sum = 0;
+    bool apart = !repeat;
+    for (int i = 0; i < e; ++i) {
+      tag_EDGE* x = eb ? eb + i : Get_Edge(ea, i);
+      x->work = 0;
+      apart = apart && x->startVertex != x->endVertex;
+      sum += Edge_Ends_Share(i, x->startVertex, x->endVertex);
+    }
+    if (apart) Weld_Remember_Distinct_Edges(ea, e, int(np), sum);
   }
   chunk->edgeCount = e;
   chunk->faceCount = f;

@@ -293,6 +293,9 @@ class TRwdxf {
     tag_DXF_VERTEX* vertex = nullptr;
     tag_DXF_LAYER* lastLayer = nullptr;
     int polylineState = 0, vertexCounter = 0;
+    // A POLYLINE's groups 71 and 72 in full (the common record keeps 16
+    // bits): the room a polyface mesh's lists are given.
+    int64_t meshCounts[2] = {0, 0};
     bool lwPolyline = false, readFlag = false, layerLookup = false, unnamedBlock = false;
     int insertAttributes = 0;
     int threshold = 10;  // next percentage shown

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
+#include "geometry/geometry_part.h"
 #include "io/io_part.h"
 #include "io/read_budget.h"
 #include "layers/layers_part.h"
@@ -169,8 +171,9 @@ TEST_F(DxfTest, PolygonMeshGridAndPolyfaceQuads) {
   face += Dxf({{0, "VERTEX"}, {8, "F"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "4"}, {74, "-3"}});
   face += Dxf({{0, "SEQEND"}});
   ASSERT_EQ(Read(Entities(mesh + face)), 0);
-  // 3 x 2 grid: 6 vertices, 3 + 4 + 2 edges, 2 cells of two triangles; polyface: one quad.
-  std::vector<LayerSummary> want = {{"M", 1, 6, 9, 4}, {"F", 1, 4, 6, 2}};
+  // 3 x 2 grid: 6 vertices, 3 + 4 + 2 edges, 2 cells of two triangles; polyface: one quad whose
+  // halves share their diagonal.
+  std::vector<LayerSummary> want = {{"M", 1, 6, 9, 4}, {"F", 1, 4, 5, 2}};
   EXPECT_EQ(Layers(), want);
 
   // The header's elevation lifts a polyface only when all its vertices lie at z 0.
@@ -188,6 +191,132 @@ TEST_F(DxfTest, PolygonMeshGridAndPolyfaceQuads) {
     std::sort(zs.begin(), zs.end());
     EXPECT_EQ(zs, (z[0] == '0' ? std::vector<double>{5, 5, 5} : std::vector<double>{0, 0, 2})) << z;
   }
+}
+
+// A polyface mesh's faces share the edge of a pair of corners as read; after
+// the weld the chunk must be the one an edge per face side gives.
+TEST_F(DxfTest, PolyfaceSharedEdgesWeldAsOnePerSide) {
+  auto arrays = [](tag_DXF_DATA* c) {
+    std::vector<double> out;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      out.insert(out.end(), {v->x, v->y, v->z});
+    }
+    for (int i = 0; i < c->edgeCount; ++i) {
+      const tag_EDGE* e = Get_Edge(c->edges, i);
+      out.insert(out.end(), {-1.0, double(e->startVertex), double(e->endVertex)});
+    }
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      out.insert(out.end(), {-2.0, double(f->verts[0]), double(f->verts[1]), double(f->verts[2]), double(f->edges[0]),
+                             double(f->edges[1]), double(f->edges[2]), double(f->quadMate), double(f->quadPart)});
+    }
+    return out;
+  };
+  // Each face side its own edge, as the faces' corners give them.
+  auto onePerSide = [&](tag_DXF_DATA* c) {
+    core->Storage().Free_Edges(c);
+    c->edgeCount = 3 * c->faceCount;
+    core->Storage().Alloc_Edges(c);
+    for (int i = 0; i < c->faceCount; ++i) {
+      tag_CONNECT* f = Get_Connect(c->faces, i);
+      for (int k = 0; k < 3; ++k) {
+        tag_EDGE* e = Get_Edge(c->edges, 3 * i + k);
+        e->startVertex = f->verts[k];
+        e->endVertex = f->verts[(k + 1) % 3];
+        f->edges[k] = 3 * i + k;
+      }
+    }
+  };
+  auto polyface = [](const std::vector<std::array<double, 2>>& points,
+                     const std::vector<std::array<int, 4>>& faces) {
+    std::string s = Dxf({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "64"}, {71, std::to_string(points.size())},
+                         {72, std::to_string(faces.size())}});
+    for (const auto& p : points)
+      s += Dxf({{0, "VERTEX"}, {8, "P"}, {10, std::to_string(p[0])}, {20, std::to_string(p[1])}, {30, "0"},
+                {70, "192"}});
+    for (const auto& k : faces)
+      s += Dxf({{0, "VERTEX"}, {8, "P"}, {10, "0"}, {20, "0"}, {30, "0"}, {70, "128"}, {71, std::to_string(k[0])},
+                {72, std::to_string(k[1])}, {73, std::to_string(k[2])}, {74, std::to_string(k[3])}});
+    return Entities(s + Dxf({{0, "SEQEND"}}));
+  };
+  // Two quads on a common side, a triangle over a pair the other way round,
+  // a face repeated, one with two corners alike, a point on another's place
+  // (merged by the weld) and a fan of 40 triangles round one corner, deeper
+  // than the search for a pair reaches; the quads and the fan alone, points
+  // all apart, whose repeated edges the weld must still find; and the two
+  // quads alone, whose
+  // edges it is told are distinct.
+  std::vector<std::array<double, 2>> points = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 0}};
+  std::vector<std::array<int, 4>> faces = {{1, 2, 5, 4}, {2, 3, 6, 5}, {5, 2, 4, 0}, {1, 2, 5, 4}, {3, 3, 6, 0},
+                                           {7, 3, 6, 0}};
+  for (int i = 0; i < 41; ++i) points.push_back({double(i), 5});
+  for (int i = 0; i < 40; ++i) faces.push_back({1, 8 + i, 9 + i, 0});
+  faces.push_back({9, 1, 8, 0});
+  std::vector<std::array<int, 4>> quadsAndFan(faces.begin(), faces.begin() + 2);
+  quadsAndFan.insert(quadsAndFan.end(), faces.begin() + 6, faces.end());
+  std::vector<std::array<double, 2>> apart = points;
+  apart[6] = {3, 3};
+  struct Case {
+    std::string text;
+    int faces;
+  };
+  Case cases[] = {{polyface(points, faces), 3 * 2 + 3 + 41},
+                  {polyface(apart, quadsAndFan), 4 + 41},
+                  {polyface({points.begin(), points.begin() + 6}, {faces.begin(), faces.begin() + 2}), 4}};
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read(k.text), 0);
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c && c->faceCount == k.faces);
+    EXPECT_LT(c->edgeCount, 3 * c->faceCount);
+    // Every face side holds the edge joining its two corners.
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      for (int j = 0; j < 3; ++j) {
+        const tag_EDGE* e = Get_Edge(c->edges, f->edges[j]);
+        const int a = f->verts[j], b = f->verts[(j + 1) % 3];
+        EXPECT_TRUE((e->startVertex == a && e->endVertex == b) || (e->startVertex == b && e->endVertex == a)) << i;
+      }
+    }
+    core->Geometry().Remove_Duplicates(c, 0, 1);
+    const std::vector<double> shared = arrays(c);
+    ASSERT_EQ(Read(k.text), 0);
+    c = core->currentModel->firstDXF;
+    ASSERT_TRUE(c);
+    onePerSide(c);
+    core->Geometry().Remove_Duplicates(c, 0, 1);
+    EXPECT_EQ(shared, arrays(c)) << k.faces;
+  }
+}
+
+// The arrays of an entity merged into its partner go to the next entity of
+// the same counts, cleared to the bytes fresh ones hold.
+TEST_F(DxfTest, KeptEntityArraysComeBackCleared) {
+  auto zero = [](const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    return std::all_of(b, b + n, [](unsigned char x) { return x == 0; });
+  };
+  tag_DXF_DATA a = {}, b = {}, t = {};
+  ASSERT_TRUE(Dxf_Alloc(*core, &a, 4, 5, 2));
+  const void* blocks[3] = {a.vertexs->block, a.edges->block, a.faces->block};
+  std::memset(a.vertexs->block, 0x5a, 4 * sizeof(tag_FVECTOR));
+  std::memset(a.edges->block, 0x5a, 5 * sizeof(tag_EDGE));
+  std::memset(a.faces->block, 0x5a, 2 * sizeof(tag_CONNECT));
+  Dxf_Keep_Arrays(&a);
+  EXPECT_TRUE(!a.vertexs && !a.edges && !a.faces);
+  // Other counts get arrays of their own; the kept ones wait.
+  ASSERT_TRUE(Dxf_Alloc(*core, &t, 3, 3, 1));
+  EXPECT_NE(t.vertexs->block, blocks[0]);
+  ASSERT_TRUE(Dxf_Alloc(*core, &b, 4, 5, 2));
+  EXPECT_EQ(b.vertexs->block, blocks[0]);
+  EXPECT_EQ(b.edges->block, blocks[1]);
+  EXPECT_EQ(b.faces->block, blocks[2]);
+  EXPECT_TRUE(b.vertexSize == 4 && b.edgeSize == 5 && b.faceSize == 2);
+  EXPECT_TRUE(zero(b.vertexs->block, 4 * sizeof(tag_FVECTOR)));
+  EXPECT_TRUE(zero(b.edges->block, 5 * sizeof(tag_EDGE)));
+  EXPECT_TRUE(zero(b.faces->block, 2 * sizeof(tag_CONNECT)));
+  for (tag_DXF_DATA* c : {&a, &b, &t}) core->Storage().Clean_DXF_Data(c);
+  Dxf_Free_Kept_Arrays(*core);
 }
 
 TEST_F(DxfTest, InsertTransformsArraysAndLayerZero) {
