@@ -312,32 +312,36 @@ void TRwwft::Parse_Face(uint64_t stream) {
       const char* t = p;
       const char* a = nullptr;
       const char* b = nullptr;
-      // The part being read is kept apart from those done.
-      uint32_t number[3] = {0, 0, 0}, now = 0;
-      int digits[3] = {0, 0, 0}, part = 0, nowDigits = 0;
+      uint32_t number[3] = {0, 0, 0};
+      int digits[3] = {0, 0, 0}, part = 0;
       bool digitsOnly = true;
-      for (char ch; (ch = *p) != 0 && ch != ' '; ++p)
-        if (unsigned(ch - '0') < 10) {
-          now = now * 10 + unsigned(ch - '0');
-          ++nowDigits;
-        } else if (ch == '/') {
+      for (;;) {
+        const char* from = p;
+        uint32_t n = 0;
+        while (unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+        number[part] = n;
+        digits[part] = int(std::min<ptrdiff_t>(p - from, 10));
+        if (*p == '/') {
           if (!a) a = p;
-          b = p;
-          number[part] = now;
-          digits[part] = nowDigits;
-          now = 0;
-          nowDigits = 0;
+          b = p++;
           digitsOnly = digitsOnly && part < 2;
           part = part < 2 ? part + 1 : 2;
-        } else if (ch == '\\') {
-          plain = false;
-          break;
-        } else {
-          digitsOnly = false;
+          continue;
         }
+        if (!*p || *p == ' ') break;
+        // Any other character: the rest of the token is only searched.
+        digitsOnly = false;
+        for (char ch; (ch = *p) != 0 && ch != ' '; ++p)
+          if (ch == '/') {
+            if (!a) a = p;
+            b = p;
+          } else if (ch == '\\') {
+            plain = false;
+            break;
+          }
+        break;
+      }
       if (!plain) break;
-      number[part] = now;
-      digits[part] = nowDigits;
       if (digitsOnly && digits[0] <= 9 && digits[1] <= 9 && digits[2] <= 9) {
         // As Corner_Number reads them.
         auto from1 = [](uint32_t n) { return n > 0 ? int(n) - 1 : 0; };
