@@ -95,7 +95,8 @@ public:
   explicit List_At(const L* list) : list_(list) {}
   auto* operator()(int i) {
     using E = std::remove_reference_t<decltype(block_->slot[0])>;
-    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count) return static_cast<E*>(nullptr);
+    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count)
+      return static_cast<E*>(nullptr);
     if (i / L::kSlots != number_) {
       number_ = i / L::kSlots;
       block_ = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number_));

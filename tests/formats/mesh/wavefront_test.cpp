@@ -198,7 +198,8 @@ TEST_F(MeshTest, ObjEdgesOfTrianglesThatShareNone) {
       const tag_EDGE* e = Get_Edge(c->edges, f->edges[k]);
       ASSERT_NE(e, nullptr);
       auto pair = [](int a, int b) { return std::pair<int, int>(std::min(a, b), std::max(a, b)); };
-      EXPECT_EQ(pair(e->startVertex, e->endVertex), pair(f->verts[k], f->verts[(k + 1) % 3])) << "face " << i << " edge " << k;
+      EXPECT_EQ(pair(e->startVertex, e->endVertex), pair(f->verts[k], f->verts[(k + 1) % 3]))
+          << "face " << i << " edge " << k;
       EXPECT_EQ(e->work, 0);
     }
   }
