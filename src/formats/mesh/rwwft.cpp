@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 #include <array>
 #include <charconv>
 #include <new>
@@ -17,7 +19,7 @@
 #include "formats/kit/mesh_common.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
-#include "geometry/shared_edges.h"
+#include "geometry/weld_vertices.h"
 #include "io/corner_numbers.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -84,6 +86,31 @@ constexpr int kFacesAhead = 16;
 inline void Fetch_Face(const tag_CONNECT* f) {
   for (size_t at = 0; at < sizeof *f; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(f) + at, 1);
 }
+
+// Item i of a block list, the block of the last one asked for kept: the
+// corners of neighbouring faces mostly lie in one block.
+template <class L>
+class List_At {
+public:
+  explicit List_At(const L* list) : list_(list) {}
+  auto* operator()(int i) {
+    using E = std::remove_reference_t<decltype(block_->slot[0])>;
+    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count)
+      return static_cast<E*>(nullptr);
+    if (i / L::kSlots != number_) {
+      number_ = i / L::kSlots;
+      block_ = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number_));
+    }
+    return block_ ? &block_->slot[i % L::kSlots] : nullptr;
+  }
+
+private:
+  const L* list_;
+  int number_ = -1;
+  typename L::Block* block_ = nullptr;
+};
+
+bool Positive_Zero(float x) { return x == 0 && !std::signbit(x); }
 }  // namespace
 
 TRwwft::TRwwft(TVexaBase* core) : vexa_(core) { lineText_[0] = 0; }
@@ -251,6 +278,15 @@ void TRwwft::Parse_Face(uint64_t stream) {
   cornerBuffer_.clear();
   bool hasTexels = false, failed = false;
   // One corner from its token [t, end), with its first and last '/' (or none).
+  auto keep = [&](tag_WFT_CORNER c) {
+    if (!texelCount_) c.texel = 0;
+    if (!normalCount_) c.normal = 0;
+    try {
+      cornerBuffer_.push_back(c);
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    }
+  };
   auto corner = [&](const char* t, const char* end, const char* a, const char* b) {
     tag_WFT_CORNER c = {0, 0, 0};
     c.vertex = Corner_Number(t, a ? a : end, vertexCount_);
@@ -260,16 +296,11 @@ void TRwwft::Parse_Face(uint64_t stream) {
       c.texel = Corner_Number(a + 1, texEnd, texelCount_);
       if (b > a) c.normal = Corner_Number(b + 1, end, normalCount_);
     }
-    if (!texelCount_) c.texel = 0;
-    if (!normalCount_) c.normal = 0;
-    try {
-      cornerBuffer_.push_back(c);
-    } catch (const std::bad_alloc&) {
-      failed = true;
-    }
+    keep(c);
   };
   // A line without '\\' (nearly all) is read in one pass that finds each
-  // token's ends and slashes together; others go token by token over their
+  // token's ends and slashes together, and the numbers of a token of plain
+  // digits and at most two slashes; others go token by token over their
   // continuation lines.
   bool plain = true;
   {
@@ -282,15 +313,44 @@ void TRwwft::Parse_Face(uint64_t stream) {
       const char* t = p;
       const char* a = nullptr;
       const char* b = nullptr;
-      for (char ch; (ch = *p) != 0 && ch != ' '; ++p)
-        if (ch == '/') {
+      uint32_t number[3] = {0, 0, 0};
+      int digits[3] = {0, 0, 0}, part = 0;
+      bool digitsOnly = true;
+      for (;;) {
+        const char* from = p;
+        uint32_t n = 0;
+        while (unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+        number[part] = n;
+        digits[part] = int(std::min<ptrdiff_t>(p - from, 10));
+        if (*p == '/') {
           if (!a) a = p;
-          b = p;
-        } else if (ch == '\\') {
-          plain = false;
-          break;
+          b = p++;
+          digitsOnly = digitsOnly && part < 2;
+          part = part < 2 ? part + 1 : 2;
+          continue;
         }
-      if (plain) corner(t, p, a, b);
+        if (!*p || *p == ' ') break;
+        // Any other character: the rest of the token is only searched.
+        digitsOnly = false;
+        for (char ch; (ch = *p) != 0 && ch != ' '; ++p)
+          if (ch == '/') {
+            if (!a) a = p;
+            b = p;
+          } else if (ch == '\\') {
+            plain = false;
+            break;
+          }
+        break;
+      }
+      if (!plain) break;
+      if (digitsOnly && digits[0] <= 9 && digits[1] <= 9 && digits[2] <= 9) {
+        // As Corner_Number reads them.
+        auto from1 = [](uint32_t n) { return n > 0 ? int(n) - 1 : 0; };
+        hasTexels = hasTexels || digits[1] > 0;
+        keep({from1(number[0]), from1(number[1]), from1(number[2])});
+      } else {
+        corner(t, p, a, b);
+      }
     }
   }
   if (!plain) {
@@ -773,6 +833,102 @@ struct Vertex_Numbers {
   int operator[](int i) const { return whole ? i - lo : number[size_t(i - lo)]; }
 };
 
+// Edges shared between neighbouring triangles, one per vertex pair, made
+// straight into the chunk's edge records in the order first met, each
+// running as the face that first met it gives it. While faces come, a
+// record's work field links it to the next of its bucket (buckets hashed by
+// the vertex pair; links count from 1, so zero ends a chain); the links are
+// cleared when the records are handed over.
+class Chunk_Edges {
+public:
+  explicit Chunk_Edges(TVexaBase& v) : v_(v) {}
+  ~Chunk_Edges() { v_.Storage().Free_Edge_Array(edges_); }
+  Chunk_Edges(const Chunk_Edges&) = delete;
+  Chunk_Edges& operator=(const Chunk_Edges&) = delete;
+
+  // Buckets for about `vertices` vertices, records for the edges of
+  // `faces` triangles that share theirs, grown up to `most` as needed;
+  // false when memory fails.
+  bool Start(uint64_t vertices, uint64_t faces, uint64_t most) {
+    while (bits_ < 31 && (uint64_t(1) << bits_) < vertices) ++bits_;
+    head_ = Model_Make_Block<int32_t>(uint64_t(1) << bits_);
+    if (!head_) return false;
+    // The buckets are met at random and nearly all of them are used.
+    Model_Populate(head_.get(), (uint64_t(1) << bits_) * sizeof(int32_t));
+    most_ = most;
+    return Grow(std::min(most, faces + faces / 2 + faces / 16 + 64));
+  }
+  // The number of the edge joining a and b, made when there is none yet;
+  // -1 when memory fails.
+  int Index(int a, int b) {
+    const int low = std::min(a, b), high = std::max(a, b);
+    int32_t& first = head_[Bucket(low, high)];
+    for (int k = first; k > 0;) {
+      const tag_EDGE& e = At(k - 1);
+      if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
+      k = e.work;
+    }
+    if (count_ == size_ && !Grow(std::min<uint64_t>(most_, 2 * uint64_t(size_)))) return -1;
+    pages_.Reach(uint64_t(count_ + 1) * sizeof(tag_EDGE));
+    tag_EDGE& e = At(count_);
+    e.work = first;
+    e.startVertex = a;
+    e.endVertex = b;
+    first = ++count_;
+    return count_ - 1;
+  }
+  void Fetch(int a, int b) const { __builtin_prefetch(&head_[Bucket(std::min(a, b), std::max(a, b))]); }
+  void Drop_Buckets() { head_.reset(); }
+  // The records, links cleared, and their number. The room past them is
+  // not counted as the chunk's: it was never touched. No two join one
+  // pair, which the next weld is told (it checks the rest itself).
+  tag_EDGES* Hand_Over(int* count, int vertexCount) {
+    uint64_t sum = 0;
+    for (int i = 0; i < count_; ++i) {
+      tag_EDGE& e = At(i);
+      e.work = 0;
+      sum += Edge_Ends_Share(i, e.startVertex, e.endVertex);
+    }
+    Weld_Remember_Distinct_Edges(edges_, count_, vertexCount, sum);
+    *count = count_;
+    tag_EDGES* edges = edges_;
+    edges_ = nullptr;
+    return edges;
+  }
+
+private:
+  size_t Bucket(int low, int high) const {
+    const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  }
+  tag_EDGE& At(int i) { return block_ ? block_[i] : *Get_Edge(edges_, i); }
+  // Room for n records, those made kept.
+  bool Grow(uint64_t n) {
+    if (n <= uint64_t(size_) || n > uint64_t(INT_MAX)) return false;
+    tag_EDGES* more = v_.Storage().Alloc_Edge_Array(int(n));
+    if (!more) return false;
+    tag_EDGE* moreBlock = more->block ? static_cast<tag_EDGE*>(more->block) : nullptr;
+    if (moreBlock) Model_Populate(moreBlock, uint64_t(count_) * sizeof(tag_EDGE));
+    for (int i = 0; i < count_; ++i) (moreBlock ? moreBlock[i] : *Get_Edge(more, i)) = At(i);
+    v_.Storage().Free_Edge_Array(edges_);
+    edges_ = more;
+    block_ = moreBlock;
+    size_ = int(n);
+    // Written front to back: pages are made a step ahead.
+    pages_.Start(block_, block_ ? n * sizeof(tag_EDGE) : 0);
+    pages_.Reach(uint64_t(count_) * sizeof(tag_EDGE));
+    return true;
+  }
+  TVexaBase& v_;
+  tag_EDGES* edges_ = nullptr;
+  tag_EDGE* block_ = nullptr;  // the records, when they lie in one block
+  int count_ = 0, size_ = 0;
+  uint64_t most_ = 0;
+  Model_Block<int32_t> head_;
+  int bits_ = 4;
+  Model_Pages_Ahead pages_;
+};
+
 // Each used work vertex into the chunk, turned into the model's axes.
 void Copy_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& numbers) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -877,7 +1033,14 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   // A triangle without texture coordinates, with no normals or colours in
   // the model, becomes its work face here, as the builder would make it:
   // the builder's per-corner marks and look-ups would find nothing to do.
-  const bool plainTriangles = !m->lws.vnormals && !(m->rgbaList && m->rgbaFlag);
+  const bool noColours = !(m->rgbaList && m->rgbaFlag);
+  const bool plainTriangles = !m->lws.vnormals && noColours && directTriangles;
+  // Other triangles of a model without colours too, their texture places
+  // and normals taken as the builder takes them.
+  const bool cornerTriangles = noColours && directTriangles && v.importFileKind == kKindObj;
+  float (*const cornerNormals)[3] = v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr;
+  List_At<TMy_UV_List> uvAt(v.objUvList);
+  List_At<TMy_VNORM_List> normalAt(v.objNormalList);
   // The faces as read are given back as they are turned into work faces,
   // so that the two are not held whole at once.
   Wft_Blocks<int32_t>::Reader corners(list.corners, true);
@@ -899,6 +1062,61 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
       for (int k = 0; k < 3; ++k) face->edges[k] = k;
       vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
       face->surface = context_.surface;
+      ++m->runFaceCount;
+      for (int k : face->verts) faceVertices_.See(k);
+      return;
+    }
+    if (n == 3 && cornerTriangles) {
+      const int at = m->runFaceCount;
+      tag_WFT_CORNER c[3];
+      int q[3];
+      for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, vertexCount_);
+      // The normals wait in the builder's corner list, where a corner whose
+      // normal is missing keeps the one before.
+      if (cornerNormals)
+        for (int k = 0; k < 3; ++k)
+          if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, normalCount_))) {
+            cornerNormals[k][0] = item->x;
+            cornerNormals[k][1] = item->y;
+            cornerNormals[k][2] = item->z;
+          }
+      m->runEdgeCount += 3;
+      if (at < 0 || at >= m->pfFaceCount) return;
+      facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
+      if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
+      tag_CONNECT* face = F(at);
+      if (!face) return;
+      for (int k = 0; k < 3; ++k) face->edges[k] = k;
+      vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
+      // A face corner takes the normal of the first corner of its vertex,
+      // and the texture place of the last one that has a place.
+      tag_FACE_CORNERS* x = nullptr;
+      if (m->lws.vnormals) {
+        x = Face_Extra_Set(m->pfFaces, at);
+        for (int k = 0; k < 3 && x; ++k) {
+          const int j = q[0] == face->verts[k] ? 0 : q[1] == face->verts[k] ? 1 : 2;
+          for (int i = 0; i < 3; ++i) x->normals[k][i] = m->lws.vnormals[j][i];
+        }
+      }
+      face->surface = context_.surface;
+      if (f.hasTexels && uvIndexes) {
+        const tag_UV_ITEM* item[3];
+        for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, texelCount_));
+        const tag_UV_ITEM* place[3] = {};
+        for (int k = 0; k < 3; ++k)
+          for (int j = 0; j < 3; ++j)
+            if (q[j] == face->verts[k] && item[j]) place[k] = item[j];
+        if (place[0] && place[1] && place[2]) {
+          face->uvFlag = 1;
+          bool zero = true;
+          for (int k = 0; k < 3; ++k) zero = zero && Positive_Zero(place[k]->u) && Positive_Zero(place[k]->v);
+          if (!x && (!zero || Has_Face_Extras(m->pfFaces))) x = Face_Extra_Set(m->pfFaces, at);
+          for (int k = 0; k < 3 && x; ++k) {
+            x->uv[k][0] = place[k]->u;
+            x->uv[k][1] = place[k]->v;
+          }
+        }
+      }
       ++m->runFaceCount;
       for (int k : face->verts) faceVertices_.See(k);
       return;
@@ -959,10 +1177,12 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
 
   // Edges shared between neighbouring triangles, one per vertex pair.
   const uint64_t mostEdges = 3 * uint64_t(made);
-  Shared_Edges edges;
+  Chunk_Edges edges(v);
   auto outOfMemory = [&] {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(Shared_Edges::Edge));
+    if (!v.errorCount) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(tag_EDGE));
+    }
     return false;
   };
   if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
@@ -970,7 +1190,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   // 2 - k; nothing else of the builder's record stays.
   const bool cornerValues = Has_Face_Extras(m->pfFaces);
   try {
-    if (!edges.Start(uint64_t(numbers.used), uint64_t(made))) return outOfMemory();
+    if (!edges.Start(uint64_t(numbers.used), uint64_t(made), mostEdges)) return outOfMemory();
     for (int t = 0; t < made; ++t) {
       if (tag_CONNECT* ahead = F(t + kFacesAhead)) Fetch_Face(ahead);
       if (const tag_CONNECT* next = t + kFacesAhead / 2 < made ? F(t + kFacesAhead / 2) : nullptr)
@@ -978,7 +1198,8 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       tag_CONNECT* w = F(t);
       tag_CONNECT f = {};
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
-      for (int k = 0; k < 3; ++k) f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3]);
+      for (int k = 0; k < 3; ++k)
+        if ((f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3])) < 0) return outOfMemory();
       if (cornerValues)
         if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, t)) {
           const tag_FACE_CORNERS was = *x;
@@ -1002,16 +1223,15 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
     return outOfMemory();
   }
   edges.Drop_Buckets();
-  const int edgeCount = int(edges.Count());
   c->vertexCount = numbers.used;
-  c->edgeCount = edgeCount;
   // When this chunk uses every work vertex and no other chunk follows, the
   // work vertices become its vertices, turned in place.
   const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
   if (!takeAll) v.Storage().Alloc_Vertexs(c);
-  if (!v.errorCount) v.Storage().Alloc_Edges(c);
   if (v.errorCount) return false;
+  c->edges = edges.Hand_Over(&c->edgeCount, c->vertexCount);
+  c->edgeSize = c->edgeCount;
   c->faces = m->pfFaces;
   c->faceCount = made;
   c->faceSize = m->pfFaceSize;
@@ -1033,11 +1253,6 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
     m->pfVertexCount = m->pfVertexSize = 0;
   } else {
     Copy_Chunk_Vertices(v, c, numbers);
-  }
-  for (int i = 0; i < edgeCount; ++i) {
-    tag_EDGE* e = Get_Edge(c->edges, i);
-    e->startVertex = edges[size_t(i)].a;
-    e->endVertex = edges[size_t(i)].b;
   }
   return true;
 }

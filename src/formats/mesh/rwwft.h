@@ -244,6 +244,9 @@ public:
   // What the last read parsed (kept until the next read starts).
   const std::vector<std::unique_ptr<tag_WFT_MATERIAL_ID>>& Materials() const { return materials_; }
   const std::vector<tag_WFT_MATERIAL>& MtlMaterials() const { return mtlMaterials_; }
+  // Off: triangles too go through the polygon builder, which the reader's
+  // own triangles are checked against.
+  bool directTriangles = true;
 
 private:
   void Reset();

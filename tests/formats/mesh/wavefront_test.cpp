@@ -19,7 +19,7 @@ TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
                          "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\",
                          // Numbers read as atoll reads them: a sign, digits up to the first other
                          // character; one past the last vertex goes to the last.
-                         "f +1 2abc 3/", "fo 1 2 99999999999999999999"};
+                         "f +1 2abc 3/", "fo 1 2 99999999999999999999", "f 1/1/1/9 002/2/ 3//3/3"};
   for (const char* f : faces) {
     Clear();
     rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + f + "\n").c_str());
@@ -66,6 +66,50 @@ TEST_F(MeshTest, ObjPlainTrianglesAsTheBuilderMakesThem) {
   const auto plain = read("");
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(plain, read("vn 0 0 1\n"));
+}
+
+// Triangles with texture and normal numbers are made in the reader too:
+// faces, edges, texture places and normals as the builder makes them, for
+// corners without a texture number, negative numbers, repeated vertices,
+// zero places and quads beside them.
+TEST_F(MeshTest, ObjCornerTrianglesAsTheBuilderMakesThem) {
+  const std::string points = "v 9 9 9\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 5 5 5\n";
+  const std::string texels = "vt 0 0\nvt 0.5 0.25\nvt 1 0.75\nvt -0 0\n";
+  const std::string normals = "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
+  const std::string faces =
+      "f 2/2/1 3/3/2 4/1/3\nf 3/2 5 4/3\nf 2//3 3//2 4//1\nf -5/-3/-1 -4/-2/-2 -2/-1/-3\n"
+      "f 2/2/1 3/3/2 2/1/3\nf 2/1/1 2/2/2 3/3/3\nf 3/3/3 2/2/2 2/1/1\nf 4/2/2 4/3/3 4/2/1\n"
+      "f 2/1/1 3/1/2 4/1/3\nf 2/4/1 3/1/2 4/1/3\nf 2/2/2 3/3/3 5/1/1 4/2/2\nf 5/2/2 6/3/3 3/1/1\n";
+  auto read = [&](const std::string& text, bool direct) {
+    Clear();
+    rwwft->directTriangles = direct;
+    rwwft->Read_WFT_File(Write("t.obj", text).c_str());
+    rwwft->directTriangles = true;
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+    std::vector<std::vector<double>> made;
+    for (int i = 0; c && i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      const tag_FACE_EXTRA x = Face_Extra(c->faces, i);
+      std::vector<double> row = {double(f->verts[0]), double(f->verts[1]), double(f->verts[2]), double(f->edges[0]),
+                                 double(f->edges[1]), double(f->edges[2]), double(f->uvFlag), double(f->surface),
+                                 double(f->quadPart), double(f->quadMate)};
+      for (int k = 0; k < 3; ++k) {
+        // The sign of a zero too.
+        for (float u : x.uv[k]) row.push_back(std::signbit(u) ? -1 - u : u);
+        for (float n : x.normals[k]) row.push_back(n);
+      }
+      made.push_back(row);
+    }
+    for (int i = 0; c && i < c->edgeCount; ++i)
+      made.push_back({double(Get_Edge(c->edges, i)->startVertex), double(Get_Edge(c->edges, i)->endVertex)});
+    return made;
+  };
+  for (const std::string& text : {points + texels + normals + faces, points + texels + faces, points + normals + faces,
+                                  points + texels + normals + "f 2/1 3/1 4/1\nf 3/4 5/1 4/1\n"}) {
+    const auto builder = read(text, false);
+    ASSERT_FALSE(builder.empty()) << text;
+    EXPECT_EQ(read(text, true), builder) << text;
+  }
 }
 
 TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
@@ -131,6 +175,33 @@ TEST_F(MeshTest, ObjFacesOverManyBlocksKeepTheirCorners) {
       expected.push_back({double(x), -double((x * y) % 7), double(y)});
     }
     ASSERT_EQ(FacePoints(c, int(i)), expected) << "face " << i;
+  }
+}
+
+// Triangles that share no edge need more edges than meshes usually do: each
+// face's edges still join its own corners, one edge per pair.
+TEST_F(MeshTest, ObjEdgesOfTrianglesThatShareNone) {
+  std::ostringstream text;
+  const int count = 500;
+  for (int i = 0; i < count; ++i)
+    text << "v " << i << " 0 0\nv " << i << " 1 0\nv " << i << " 0 1\nf " << 3 * i + 1 << " " << 3 * i + 2 << " "
+         << 3 * i + 3 << "\n";
+  text << "f 1 2 4\n";  // shares one edge with the first
+  rwwft->Read_WFT_File(Write("apart.obj", text.str()).c_str());
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, count + 1);
+  EXPECT_EQ(c->edgeCount, 3 * count + 2);
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    for (int k = 0; k < 3; ++k) {
+      const tag_EDGE* e = Get_Edge(c->edges, f->edges[k]);
+      ASSERT_NE(e, nullptr);
+      auto pair = [](int a, int b) { return std::pair<int, int>(std::min(a, b), std::max(a, b)); };
+      EXPECT_EQ(pair(e->startVertex, e->endVertex), pair(f->verts[k], f->verts[(k + 1) % 3]))
+          << "face " << i << " edge " << k;
+      EXPECT_EQ(e->work, 0);
+    }
   }
 }
 
