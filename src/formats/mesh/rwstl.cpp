@@ -301,14 +301,27 @@ bool TRwstl::Solid_Step(Solid_Walk* walk) {
     double xyz[3];
     if (Stl_Vertex_Numbers(wordEnd_, lineEnd_, xyz)) {
       const double x = xyz[0], y = xyz[1], z = xyz[2];
-      // The corner is looked up once its facet is complete, a few lines
-      // on: its table slot is asked for now.
-      const uint32_t hash = share_ ? Position_Hash(x, -z, y) : 0;
-      if (share_) positions_.Prefetch_Hash(hash);
-      Put_Vertex(x, -z, y, hash);
+      if (!share_) {
+        Put_Vertex(x, -z, y, 0);
+        return false;
+      }
+      // The corner is looked up two facets on: its table slot is asked for
+      // now, and it waits in order with the corners read since.
+      const uint32_t hash = Position_Hash(x, -z, y);
+      positions_.Prefetch_Hash(hash);
+      if (waitingCount_ == kWaiting) Put_Waiting();
+      waiting_[(waitingFirst_ + waitingCount_++) % kWaiting] = {x, -z, y, hash};
     }
   }
   return false;
+}
+
+// The corner that has waited longest, put into the chunk.
+void TRwstl::Put_Waiting() {
+  const Waiting& w = waiting_[waitingFirst_];
+  waitingFirst_ = (waitingFirst_ + 1) % kWaiting;
+  --waitingCount_;
+  Put_Vertex(w.x, w.y, w.z, w.hash);
 }
 
 // A solid's lines after its "solid" line, to the line that ends it or to
@@ -850,7 +863,9 @@ void TRwstl::Read_Ascii(uint64_t stream) {
       }
       Solid_Walk walk;
       walk.chunk = pass ? c : nullptr;
+      waitingFirst_ = waitingCount_ = 0;
       Walk_Solid(stream, &walk);
+      while (waitingCount_ > 0) Put_Waiting();
       if (pass == 0) {
         facetCount = walk.facets;
         if (facetCount == 0 || v.errorCount) break;

@@ -43,6 +43,7 @@ private:
     int taken = 0;   // vertex lines of the current loop
   };
   bool Solid_Step(Solid_Walk* walk);
+  void Put_Waiting();
   void Walk_Solid(uint64_t stream, Solid_Walk* walk);
   const char* Line_Copy();
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
@@ -107,6 +108,14 @@ private:
   tag_EDGE* edgeBlock_ = nullptr;
   tag_CONNECT* faceBlock_ = nullptr;
   Corners pending_ = {};  // the shared read's facet as its corners come
+  // An ASCII shared read's corners read but not yet put, oldest first.
+  struct Waiting {
+    double x, y, z;
+    uint32_t hash;
+  };
+  static constexpr int kWaiting = 6;
+  Waiting waiting_[kWaiting] = {};
+  int waitingFirst_ = 0, waitingCount_ = 0;
   Position_Table positions_;
   // The vertices the table gave the last few facets: neighbouring facets
   // share most corners, and a look here spares a probe of the table.
