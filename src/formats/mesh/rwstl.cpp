@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "formats/kit/find_either.h"
 #include "formats/kit/line_writer.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/kit/shared_edges.h"
@@ -39,11 +40,37 @@ constexpr uint64_t kFacetsAhead = 4;
 // pages made but never written still cost their making and add to the peak.
 constexpr uint64_t kPagesStep = uint64_t(256) << 10;
 constexpr int Stl_Shared_New = -1;
+// The longest line taken where it stands in the read window, as the shared
+// line reader takes it.
+constexpr int64_t kLongestWindowLine = int64_t(sizeof(TVexaBase::lineBuffer)) - 51;
 
 // Lines are looked at where they stand: a tab reads as a blank and a zero
 // byte ends the line, as they would in a copy with tabs made blanks.
 bool Stl_Blank(char c) { return c == ' ' || c == '\t'; }
 char Stl_Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// Bits of the 16 bytes at p that are blanks, and that are zero bytes.
+unsigned Blank_Bits16(const char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return unsigned(
+      _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))));
+#else
+  unsigned m = 0;
+  for (int i = 0; i < 16; ++i) m |= Stl_Blank(p[i]) ? 1u << i : 0u;
+  return m;
+#endif
+}
+unsigned Zero_Bits16(const char* p) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+#else
+  unsigned m = 0;
+  for (int i = 0; i < 16; ++i) m |= p[i] == 0 ? 1u << i : 0u;
+  return m;
+#endif
+}
 
 // Whether the line [s, e) begins with `word` (lower case), ignoring case.
 bool Stl_Starts_With(const char* s, const char* e, const char* word) {
@@ -55,7 +82,8 @@ bool Stl_Starts_With(const char* s, const char* e, const char* word) {
 }
 
 // Whether the blank-separated word number `index` of the line [s, e) is
-// `word` (lower case), ignoring case.
+// `word` (lower case), ignoring case. From the end of a line's first word,
+// word 0 is the line's second.
 bool Stl_Word_Is(const char* s, const char* e, int index, const char* word) {
   const char* p = s;
   for (int i = 0;; ++i) {
@@ -140,17 +168,225 @@ void TRwstl::Count_Line(uint64_t stream) {
   }
 }
 
+// The offset from p of the first line end among the next `run` bytes, or
+// -1; p is the file's byte `from` and `held` bytes from it are in the
+// window. Line ends are found 64 bytes at a time: the bits of a block stay
+// good while the window holds the same part of the file.
+inline int64_t TRwstl::Line_Stop(const char* p, int64_t from, int64_t run, int64_t held) {
+  const int64_t window = inBuf_.windowStart;
+  for (int64_t at = from; at - from < run;) {
+    if (stopsWindow_ == window && at >= stopsAt_ && at < stopsAt_ + 64) {
+      if (const uint64_t bits = stops_ >> (at - stopsAt_)) return at - from + __builtin_ctzll(bits);
+      at = stopsAt_ + 64;
+      continue;
+    }
+    if (at - from + 64 > held)
+      return at - from + int64_t(Find_Either(p + (at - from), size_t(run - (at - from)), size_t(held - (at - from)), 10, 13));
+    stopsWindow_ = window;
+    stopsAt_ = at;
+    stops_ = Either_Bits64(p + (at - from), 10, 13);
+  }
+  return -1;
+}
+
+// The next line where it stands in the read window, taken and left as the
+// shared line reader would take it, without its calls and its two searches
+// a line; null for a line that needs that reader: one across a refill, one
+// too long, or no window. *readable is where the window's bytes end.
+const char* TRwstl::Window_Line(const char** end, const char** readable) {
+  TVexaBase& v = *vexa_;
+  TIoPart& io = v.Io();
+  tag_INMEM_BUFFER& b = inBuf_;
+  if (!b.base || io.identifyingFile || b.position >= b.size) return nullptr;
+  int64_t held = b.windowStream ? b.windowStart + b.windowBytes - b.position : b.size - b.position;
+  if (held <= 0) return nullptr;
+  if (io.lineEndedByCR && io.lastLineByte == 13 && *b.cursor == 10) {
+    ++b.cursor;
+    ++b.position;
+    --held;
+    io.lineEndedByCR = 0;
+    io.lastLineByte = 10;
+  }
+  const int64_t run = std::min<int64_t>(held, kLongestWindowLine);
+  if (run <= 0 || b.position >= b.size) return nullptr;
+  const char* p = reinterpret_cast<const char*>(b.cursor);
+  const int64_t k = Line_Stop(p, b.position, run, held);
+  if (k < 0 || k >= run) return nullptr;
+  const uint8_t stop = uint8_t(p[k]);
+  b.cursor += k + 1;
+  b.position += k + 1;
+  io.lineEndedByCR = stop == 13;
+  io.lastLineByte = stop;
+  v.lastReadCount = k;
+  v.lastReadChar = k > 0 ? 13 : stop;
+  *end = p + k;
+  *readable = p + held;
+  return p;
+}
+
+// The line [p, e) after its leading blanks, and the end of its first word;
+// bytes up to `readable` may be looked at.
+void TRwstl::Take_Line(const char* p, const char* e, const char* readable) {
+  lineEnd_ = e;
+  // Both from one look at 16 bytes, when they lie in them.
+  if (readable && readable - p >= 16) {
+    const unsigned within = e - p < 16 ? 0xffffu << (e - p) : 0u;
+    const unsigned blank = Blank_Bits16(p);
+    const unsigned first = (~blank | within) & 0xffffu;
+    if (first) {
+      const int i = __builtin_ctz(first);
+      const unsigned stops = (blank | Zero_Bits16(p) | within) & (0xffffu << i);
+      if (stops) {
+        lineText_ = p + i;
+        wordEnd_ = p + __builtin_ctz(stops);
+        return;
+      }
+    }
+  }
+  while (p < e && Stl_Blank(*p)) ++p;
+  lineText_ = p;
+  while (p < e && *p && !Stl_Blank(*p)) ++p;
+  wordEnd_ = p;
+}
+
 void TRwstl::Read_STL_Line(uint64_t stream) {
   TVexaBase& v = *vexa_;
   const char* e = nullptr;
-  const char* p = v.Io().Read_Ascii_Line_View(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_, &e);
+  const char* readable = nullptr;
+  const char* p = Window_Line(&e, &readable);
+  if (!p) {
+    p = v.Io().Read_Ascii_Line_View(stream, v.lineBuffer, int(sizeof v.lineBuffer), &inBuf_, &e);
+    readable = nullptr;
+  }
   if (!p) p = e = "";
-  while (p < e && Stl_Blank(*p)) ++p;
-  lineText_ = p;
-  lineEnd_ = e;
-  while (p < e && *p && !Stl_Blank(*p)) ++p;
-  wordEnd_ = p;
+  Take_Line(p, e, readable);
   Count_Line(stream);
+}
+
+// A solid's line, in a walk that is between facets (state 0), in a facet
+// (1) or in its loop (2). The first pass (no chunk) counts facets; the
+// second puts the first three vertices of each loop into the chunk. True
+// when the line ends the solid.
+bool TRwstl::Solid_Step(Solid_Walk* walk) {
+  switch (walk->state) {
+    case 0:
+      if (Stl_Starts_With(lineText_, lineEnd_, "end solid") || Stl_First_Word_Is(lineText_, wordEnd_, "endsolid"))
+        return true;
+      if (Stl_First_Word_Is(lineText_, wordEnd_, "facet")) {
+        if (!walk->chunk) ++walk->facets;
+        walk->state = 1;
+      }
+      return false;
+    case 1:
+      if (Stl_First_Word_Is(lineText_, wordEnd_, "endfacet")) {
+        walk->state = 0;
+      } else if (Stl_First_Word_Is(lineText_, wordEnd_, "outer") && Stl_Word_Is(wordEnd_, lineEnd_, 0, "loop")) {
+        walk->state = 2;
+        walk->taken = 0;
+      }
+      return false;
+    default:
+      break;
+  }
+  if (Stl_First_Word_Is(lineText_, wordEnd_, "endloop")) {
+    if (walk->chunk && walk->taken == 3) {
+      tag_OBJECT_DATA* m = vexa_->currentModel;
+      m->runVertexCount += 3;
+      m->runEdgeCount += 3;
+      m->runFaceCount += 1;
+    }
+    walk->state = 1;
+  } else if (walk->chunk && walk->taken < 3 && Stl_First_Word_Is(lineText_, wordEnd_, "vertex")) {
+    ++walk->taken;
+    double xyz[3];
+    if (Stl_Vertex_Numbers(wordEnd_, lineEnd_, xyz)) {
+      const double x = xyz[0], y = xyz[1], z = xyz[2];
+      if (!share_) {
+        Put_Vertex(x, -z, y, 0);
+        return false;
+      }
+      // The corner is looked up two facets on: its table slot is asked for
+      // now, and it waits in order with the corners read since.
+      const uint32_t hash = Position_Hash(x, -z, y);
+      positions_.Prefetch_Hash(hash);
+      if (waitingCount_ == kWaiting) Put_Waiting();
+      waiting_[(waitingFirst_ + waitingCount_++) % kWaiting] = {x, -z, y, hash};
+    }
+  }
+  return false;
+}
+
+// The corner that has waited longest, put into the chunk.
+void TRwstl::Put_Waiting() {
+  const Waiting& w = waiting_[waitingFirst_];
+  waitingFirst_ = (waitingFirst_ + 1) % kWaiting;
+  --waitingCount_;
+  Put_Vertex(w.x, w.y, w.z, w.hash);
+}
+
+// A solid's lines after its "solid" line, to the line that ends it or to
+// the file's end. Lines that stand whole in the read window are walked
+// here, the shared line reader's state set once a run of them.
+void TRwstl::Walk_Solid(uint64_t stream, Solid_Walk* walk) {
+  TVexaBase& v = *vexa_;
+  TIoPart& io = v.Io();
+  tag_INMEM_BUFFER& b = inBuf_;
+  while (v.lastReadChar != -1) {
+    if (b.base && !io.identifyingFile) {
+      const int64_t held = b.windowStream ? b.windowStart + b.windowBytes - b.position : b.size - b.position;
+      const char* p = reinterpret_cast<const char*>(b.cursor);
+      const char* const windowEnd = p + std::max<int64_t>(held, 0);
+      int64_t position = b.position;
+      bool paired = io.lineEndedByCR && io.lastLineByte == 13;
+      uint8_t lastByte = io.lastLineByte;
+      int64_t count = -1;  // the last line's length, -1 for none taken
+      auto settle = [&] {
+        b.cursor = reinterpret_cast<uint8_t*>(const_cast<char*>(p));
+        b.position = position;
+        io.lineEndedByCR = paired;
+        io.lastLineByte = lastByte;
+        if (count < 0) return;
+        v.lastReadCount = count;
+        v.lastReadChar = count > 0 ? 13 : lastByte;
+      };
+      bool progress = false;
+      while (position < b.size && p < windowEnd) {
+        if (paired && *p == 10) {
+          ++p;
+          ++position;
+          paired = false;
+          lastByte = 10;
+          if (position >= b.size || p == windowEnd) break;
+        }
+        const int64_t left = windowEnd - p;
+        const int64_t run = std::min<int64_t>(left, kLongestWindowLine);
+        const int64_t k = Line_Stop(p, position, run, left);
+        if (k < 0 || k >= run) break;
+        lastByte = uint8_t(p[k]);
+        paired = lastByte == 13;
+        count = k;
+        Take_Line(p, p + k, windowEnd);
+        p += k + 1;
+        position += k + 1;
+        if (++lineCount_ > progressInterval_) {
+          settle();
+          lineCount_ = 0;
+          Mesh_Progress(v, stream, &inBuf_);
+          progress = true;
+        }
+        if (Solid_Step(walk)) {
+          settle();
+          return;
+        }
+        if (progress) break;
+      }
+      if (!progress) settle();
+      if (count >= 0) continue;
+    }
+    // A line the window does not hold whole.
+    Read_STL_Line(stream);
+    if (Solid_Step(walk)) return;
+  }
 }
 
 // The current line in the core's line buffer, ended by a zero byte, tabs
@@ -464,6 +700,7 @@ void TRwstl::Read_STL_File(const char* path) {
   TVexaBase& v = *vexa_;
   lineCount_ = 0;
   progressInterval_ = 49999;
+  stopsAt_ = stopsWindow_ = -1;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindStl)) return;
   const uint64_t stream = file.Handle();
@@ -634,47 +871,17 @@ void TRwstl::Read_Ascii(uint64_t stream) {
         m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
         Begin_Vertices(c);
       }
-      bool ended = false;
-      while (!ended && v.lastReadChar != -1) {
-        Read_STL_Line(stream);
-        if (Stl_Starts_With(lineText_, lineEnd_, "end solid") || Stl_First_Word_Is(lineText_, wordEnd_, "endsolid")) {
-          ended = true;
-          break;
-        }
-        if (!Stl_First_Word_Is(lineText_, wordEnd_, "facet")) continue;
-        if (pass == 0) ++facetCount;
-        while (v.lastReadChar != -1) {
-          Read_STL_Line(stream);
-          if (Stl_First_Word_Is(lineText_, wordEnd_, "endfacet")) break;
-          if (!(Stl_First_Word_Is(lineText_, wordEnd_, "outer") && Stl_Word_Is(lineText_, lineEnd_, 1, "loop"))) continue;
-          int taken = 0;
-          while (v.lastReadChar != -1) {
-            Read_STL_Line(stream);
-            if (Stl_First_Word_Is(lineText_, wordEnd_, "endloop")) {
-              if (pass == 1 && taken == 3) {
-                m->runVertexCount += 3;
-                m->runEdgeCount += 3;
-                m->runFaceCount += 1;
-              }
-              break;
-            }
-            if (pass == 1 && taken < 3 && Stl_First_Word_Is(lineText_, wordEnd_, "vertex")) {
-              ++taken;
-              double xyz[3];
-              if (c && Stl_Vertex_Numbers(wordEnd_, lineEnd_, xyz)) {
-                const double x = xyz[0], y = xyz[1], z = xyz[2];
-                // The corner is looked up once its facet is complete, a few
-                // lines on: its table slot is asked for now.
-                const uint32_t hash = share_ ? Position_Hash(x, -z, y) : 0;
-                if (share_) positions_.Prefetch_Hash(hash);
-                Put_Vertex(x, -z, y, hash);
-              }
-            }
-          }
-        }
+      Solid_Walk walk;
+      walk.chunk = pass ? c : nullptr;
+      waitingFirst_ = waitingCount_ = 0;
+      Walk_Solid(stream, &walk);
+      while (waitingCount_ > 0) Put_Waiting();
+      if (pass == 0) {
+        facetCount = walk.facets;
+        if (facetCount == 0 || v.errorCount) break;
+        continue;
       }
-      if (pass == 1) End_Block_Vertices();
-      if (pass == 0 && (facetCount == 0 || v.errorCount)) break;
+      End_Block_Vertices();
     }
   }
 }

@@ -33,6 +33,18 @@ private:
   void Read_Ascii(uint64_t stream);
   bool Is_Ascii(uint64_t stream);
   void Count_Line(uint64_t stream);
+  int64_t Line_Stop(const char* p, int64_t from, int64_t run, int64_t held);
+  const char* Window_Line(const char** end, const char** readable);
+  void Take_Line(const char* p, const char* e, const char* readable);
+  struct Solid_Walk {
+    tag_DXF_DATA* chunk = nullptr;  // none in the first pass
+    int state = 0;
+    int facets = 0;  // counted in the first pass
+    int taken = 0;   // vertex lines of the current loop
+  };
+  bool Solid_Step(Solid_Walk* walk);
+  void Put_Waiting();
+  void Walk_Solid(uint64_t stream, Solid_Walk* walk);
   const char* Line_Copy();
   bool Takes(tag_DXF_LAYER* layer, tag_DXF_DATA* chunk) const;
   std::vector<tag_DXF_LAYER*> Written_Layers(tag_DXF_DATA* first) const;
@@ -69,6 +81,11 @@ private:
   const char* lineText_ = "";
   const char* lineEnd_ = lineText_;
   const char* wordEnd_ = lineText_;  // the end of its first word
+  // Line ends found ahead: bit i of stops_ for the file's byte stopsAt_ + i,
+  // while the window starts at stopsWindow_.
+  int64_t stopsAt_ = -1;
+  int64_t stopsWindow_ = -1;
+  uint64_t stops_ = 0;
   int lineCount_ = 0;
   int progressInterval_ = 0;
   int oneObject_ = 0;
@@ -93,6 +110,14 @@ private:
   tag_EDGE* edgeBlock_ = nullptr;
   tag_CONNECT* faceBlock_ = nullptr;
   Corners pending_ = {};  // the shared read's facet as its corners come
+  // An ASCII shared read's corners read but not yet put, oldest first.
+  struct Waiting {
+    double x, y, z;
+    uint32_t hash;
+  };
+  static constexpr int kWaiting = 6;
+  Waiting waiting_[kWaiting] = {};
+  int waitingFirst_ = 0, waitingCount_ = 0;
   Position_Table positions_;
   // The vertices the table gave the last few facets: neighbouring facets
   // share most corners, and a look here spares a probe of the table.

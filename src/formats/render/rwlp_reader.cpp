@@ -8,12 +8,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "app/vexabase.h"
 #include "formats/kit/dxf_part.h"
+#include "formats/kit/find_either.h"
 #include "formats/kit/mesh_common.h"
 #include "formats/render/rwlp.h"
 #include "formats/render/rwlp_corners.h"
@@ -119,28 +117,6 @@ namespace {
 constexpr size_t kPieceSize = size_t(1) << 20;
 // The longest line the shared line reader gives in one piece.
 constexpr size_t kLongestLine = sizeof(TVexaBase::lineBuffer) - 10;
-
-// The offset of the first a or b among the n characters at p, or n. Loads
-// may go up to `readable` characters past p: most lines are short, and a
-// call of memchr for each of them and each character costs more than the
-// look itself.
-size_t Find_Either(const char* p, size_t n, size_t readable, char a, char b) {
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  for (; i < n && i + 16 <= readable; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    unsigned m = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
-    if (n - i < 16) m &= (1u << (n - i)) - 1;
-    if (m) return i + size_t(__builtin_ctz(m));
-  }
-#else
-  (void)readable;
-#endif
-  for (; i < n; ++i)
-    if (p[i] == a || p[i] == b) return i;
-  return n;
-}
 }  // namespace
 
 // The next line of the file, up to a line feed or carriage return, cut at

@@ -7,6 +7,7 @@
 
 #include "formats/mesh/rwstl.h"
 #include "geometry/geometry_part.h"
+#include "io/filescope.h"
 #include "mesh_fixture.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -161,6 +162,58 @@ TEST_F(MeshTest, StlAsciiSolids) {
     EXPECT_EQ(FacePoints(c, 1), second);
     std::vector<std::vector<double>> third = {{0, 0, 0}, {3, -3, 3}, {2, -2, 2}};
     EXPECT_EQ(FacePoints(c, 2), third);
+  }
+}
+
+// Text of several read windows: lines end with LF, CR LF or CR, indents and
+// lengths vary, a CR LF pair and a line stand across window edges, a line
+// is longer than the window takes in place, and a second solid starts
+// inside a window. Every facet is counted and read as written.
+TEST_F(MeshTest, StlAsciiLinesAcrossReadWindows) {
+  const size_t window = size_t(TReadScope::kWindowBytes);
+  const char* ends[] = {"\n", "\r\n", "\r", "\n\n", "\r\r\n"};
+  const std::string indents[] = {"", "  ", "\t", std::string(20, ' '), " \t "};
+  std::string text;
+  int lines = 0;
+  auto line = [&](const std::string& words) {
+    text += indents[lines / 5 % 5] + words + ends[lines % 5];
+    ++lines;
+  };
+  // A line of other words that brings the text to `at` with its CR there;
+  // its LF, if any, follows.
+  auto filler = [&](size_t at, const char* end) {
+    text += std::string(at - text.size(), 'x');
+    text += end;
+  };
+  const int facets[2] = {5000, 3000};
+  for (int solid = 0; solid < 2; ++solid) {
+    text += solid ? "solid b\n" : "solid a\r\n";
+    for (int i = 0; i < facets[solid]; ++i) {
+      for (int edge : {1, 2})
+        if (text.size() < edge * window - 1 && text.size() + 1000 > edge * window)
+          filler(edge * window - 1, edge == 1 ? "\r\n" : "\rfacets\n");
+      if (i == 3000) text += std::string(32730, 'y') + "\n";
+      line("facet normal 0 0 1");
+      line("outer loop");
+      for (int k = 0; k < 3; ++k)
+        line("vertex " + std::to_string(i) + " " + std::to_string(k + solid) + " 0.5" +
+             (k == 1 ? std::string(60, ' ') + "trailing" : ""));
+      line("endloop");
+      line("endfacet");
+    }
+    line("endsolid");
+  }
+  ASSERT_GT(text.size(), 4 * window);
+  rwstl->Read_STL_File(Write("w.stl", text).c_str());
+  for (int solid = 0; solid < 2; ++solid) {
+    tag_DXF_DATA* c = ChunkOf(LayerNamed(solid ? "b" : "a"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->faceCount, facets[solid]);
+    for (int i = 0; i < facets[solid]; ++i) {
+      const double x = i, y = solid;
+      const std::vector<std::vector<double>> points = {{x, -0.5, y + 2}, {x, -0.5, y + 1}, {x, -0.5, y}};
+      ASSERT_EQ(FacePoints(c, i), points) << "solid " << solid << " facet " << i;
+    }
   }
 }
 
