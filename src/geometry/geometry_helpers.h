@@ -3,7 +3,9 @@
 // record forward to these, so the math is kept (and tested) in one place.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <type_traits>
 
 #include "geometry/math_types.h"
 #include "geometry/polygon_types.h"
@@ -34,6 +36,33 @@ inline bool Corners_From_Two_Edges(int a1, int b1, int a2, int b2, int corners[3
     corners[0] = a1, corners[1] = b1, corners[2] = a2;
   return corners[0] != corners[1] && corners[1] != corners[2] && corners[0] != corners[2];
 }
+
+// True for +0 only: a texture place of -0 counts as given.
+inline bool Positive_Zero(float x) { return x == 0 && !std::signbit(x); }
+
+// Item i of a block list, keeping the block of the last one asked for: the
+// corners of neighbouring polygons mostly lie in one block, and each block
+// look-up is a call into the list's index. Null past the end or with no list.
+template <class L>
+class Block_List_At {
+public:
+  explicit Block_List_At(const L* list) : list_(list) {}
+  auto* operator()(int i) {
+    using E = std::remove_reference_t<decltype(block_->slot[0])>;
+    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count)
+      return static_cast<E*>(nullptr);
+    if (i / L::kSlots != number_) {
+      number_ = i / L::kSlots;
+      block_ = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number_));
+    }
+    return block_ ? &block_->slot[i % L::kSlots] : nullptr;
+  }
+
+private:
+  const L* list_;
+  int number_ = -1;
+  typename L::Block* block_ = nullptr;
+};
 
 // Fetches point i (0 .. n − 1) of a set; false when it does not exist.
 using PointSource = std::function<bool(int i, tag_POYNT* p)>;

@@ -40,30 +40,6 @@ int Corner_Of(const tag_LW_COMMON* polygon, int p) {
   return -1;
 }
 
-bool Positive_Zero(float x) { return x == 0 && !std::signbit(x); }
-
-// As the list's GetItem, keeping the block of the last element asked for:
-// a polygon's corners mostly lie in one block, and each block look-up is a
-// call into the list's index.
-template <class L>
-class Block_List_At {
-public:
-  explicit Block_List_At(const L* list) : list_(list) {}
-  auto* operator()(int i) {
-    using E = std::remove_reference_t<decltype(block_->slot[0])>;
-    if (!list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count) return static_cast<E*>(nullptr);
-    if (i / L::kSlots != number_) {
-      number_ = i / L::kSlots;
-      block_ = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number_));
-    }
-    return block_ ? &block_->slot[i % L::kSlots] : nullptr;
-  }
-
-private:
-  const L* list_;
-  int number_ = -1;
-  typename L::Block* block_ = nullptr;
-};
 }  // namespace
 
 void TGeometryPart::Sum_LW_Edges_Faces(tag_LW_COMMON* polygon, int* edges, int* faces) {
@@ -110,7 +86,7 @@ void TGeometryPart::Set_Extras_LW_Triangle(tag_LW_COMMON* polygon, tag_CONNECT* 
       // Corners without texture places (all +0) are what an array without
       // corner values reads already.
       bool zero = true;
-      for (int k = 0; k < 3; ++k) zero = zero && Positive_Zero(c[k]->u) && Positive_Zero(c[k]->v);
+      for (int k = 0; k < 3; ++k) zero = zero && vexa_geom::Positive_Zero(c[k]->u) && vexa_geom::Positive_Zero(c[k]->v);
       if (!zero || Has_Face_Extras(m->pfFaces))
         if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, face))
           for (int k = 0; k < 3; ++k) {
@@ -182,7 +158,7 @@ int TGeometryPart::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
   int markedCount = 0;
   auto marked = [&](int k) { return k < 8 ? few[k] : many[size_t(k - 8)]; };
   if (core.importFileKind == kKindObj && core.objUvList && polygon->uvIndexes && pts) {
-    Block_List_At uvAt(core.objUvList);
+    vexa_geom::Block_List_At uvAt(core.objUvList);
     for (int k = 0; k < n; ++k) {
       tag_FVECTOR* v = V(int(pts[k]));
       tag_UV_ITEM* item = uvAt(int(polygon->uvIndexes[k]));
@@ -204,7 +180,7 @@ int TGeometryPart::Examine_LW_Surface(tag_LW_COMMON* polygon, int e) {
     }
   }
   if (core.importFileKind == kKindObj && core.objNormalList && polygon->normalIndexes && lws.vnormals) {
-    Block_List_At normalAt(core.objNormalList);
+    vexa_geom::Block_List_At normalAt(core.objNormalList);
     for (int k = 0; k < n && uint32_t(k) < uint32_t(lws.maxPoints); ++k)
       if (tag_VNORM_ITEM* item = normalAt(int(polygon->normalIndexes[k]))) {
         lws.vnormals[k][0] = item->x;

@@ -87,30 +87,6 @@ inline void Fetch_Face(const tag_CONNECT* f) {
   for (size_t at = 0; at < sizeof *f; at += 64) __builtin_prefetch(reinterpret_cast<const char*>(f) + at, 1);
 }
 
-// Item i of a block list, the block of the last one asked for kept: the
-// corners of neighbouring faces mostly lie in one block.
-template <class L>
-class List_At {
-public:
-  explicit List_At(const L* list) : list_(list) {}
-  auto* operator()(int i) {
-    using E = std::remove_reference_t<decltype(block_->slot[0])>;
-    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count)
-      return static_cast<E*>(nullptr);
-    if (i / L::kSlots != number_) {
-      number_ = i / L::kSlots;
-      block_ = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number_));
-    }
-    return block_ ? &block_->slot[i % L::kSlots] : nullptr;
-  }
-
-private:
-  const L* list_;
-  int number_ = -1;
-  typename L::Block* block_ = nullptr;
-};
-
-bool Positive_Zero(float x) { return x == 0 && !std::signbit(x); }
 }  // namespace
 
 TRwwft::TRwwft(TVexaBase* core) : vexa_(core) { lineText_[0] = 0; }
@@ -1039,11 +1015,24 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   // and normals taken as the builder takes them.
   const bool cornerTriangles = noColours && directTriangles && v.importFileKind == kKindObj;
   float (*const cornerNormals)[3] = v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr;
-  List_At<TMy_UV_List> uvAt(v.objUvList);
-  List_At<TMy_VNORM_List> normalAt(v.objNormalList);
+  vexa_geom::Block_List_At<TMy_UV_List> uvAt(v.objUvList);
+  vexa_geom::Block_List_At<TMy_VNORM_List> normalAt(v.objNormalList);
   // The faces as read are given back as they are turned into work faces,
   // so that the two are not held whole at once.
   Wft_Blocks<int32_t>::Reader corners(list.corners, true);
+  // The work face at `at` for the triangle q, its edges the chunk's first
+  // three as the builder leaves them; null when it finds no room.
+  auto New_Triangle = [&](int at, const int q[3]) -> tag_CONNECT* {
+    m->runEdgeCount += 3;
+    if (at < 0 || at >= m->pfFaceCount) return nullptr;
+    facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
+    if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
+    tag_CONNECT* face = F(at);
+    if (!face) return nullptr;
+    for (int k = 0; k < 3; ++k) face->edges[k] = k;
+    vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
+    return face;
+  };
   list.faces.Drain([&](tag_WFT_FACE& f) {
     const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
     if (!p || v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
@@ -1053,14 +1042,8 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
       const int at = m->runFaceCount;
       int q[3];
       for (int k = 0; k < 3; ++k) q[k] = Clamp(Corner_At(p, f.numbers, k).vertex, vertexCount_);
-      m->runEdgeCount += 3;
-      if (at < 0 || at >= m->pfFaceCount) return;
-      facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
-      if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
-      tag_CONNECT* face = F(at);
+      tag_CONNECT* face = New_Triangle(at, q);
       if (!face) return;
-      for (int k = 0; k < 3; ++k) face->edges[k] = k;
-      vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
       face->surface = context_.surface;
       ++m->runFaceCount;
       for (int k : face->verts) faceVertices_.See(k);
@@ -1080,14 +1063,8 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
             cornerNormals[k][1] = item->y;
             cornerNormals[k][2] = item->z;
           }
-      m->runEdgeCount += 3;
-      if (at < 0 || at >= m->pfFaceCount) return;
-      facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
-      if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
-      tag_CONNECT* face = F(at);
+      tag_CONNECT* face = New_Triangle(at, q);
       if (!face) return;
-      for (int k = 0; k < 3; ++k) face->edges[k] = k;
-      vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
       // A face corner takes the normal of the first corner of its vertex,
       // and the texture place of the last one that has a place.
       tag_FACE_CORNERS* x = nullptr;
@@ -1109,7 +1086,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
         if (place[0] && place[1] && place[2]) {
           face->uvFlag = 1;
           bool zero = true;
-          for (int k = 0; k < 3; ++k) zero = zero && Positive_Zero(place[k]->u) && Positive_Zero(place[k]->v);
+          for (int k = 0; k < 3; ++k) zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
           if (!x && (!zero || Has_Face_Extras(m->pfFaces))) x = Face_Extra_Set(m->pfFaces, at);
           for (int k = 0; k < 3 && x; ++k) {
             x->uv[k][0] = place[k]->u;
