@@ -207,6 +207,9 @@ void TRwdxf::Store_Group(int entity, tag_DXF_DATA* chunk) {
 // ---- the section body -----------------------------------------------------------------------
 
 void TRwdxf::Clear_Face_Vertices(bool release) {
+  if (pointArray_) vexa_->Storage().Free_Vertex_Array(pointArray_);
+  pointArray_ = nullptr;
+  pointCount_ = 0;
   if (release) {
     std::vector<tag_DXF_POINT3>().swap(facePoints_);
     std::vector<std::array<uint32_t, 4>>().swap(faceCorners_);
@@ -406,8 +409,13 @@ bool TRwdxf::Scan_Start_Vertex(EntityScan& s) {
       // VERTEX takes at least 16 bytes of the file, which bounds the room.
       if ((c.polylineFlags & 64) && !s.keep && !s.insertAttributes && facePoints_.empty() && faceCorners_.empty()) {
         const int64_t most = std::max<int64_t>(s.fileSize - Scan_Position(s), 0) / 16 + 1;
+        const int64_t points = std::clamp<int64_t>(s.meshCounts[0], 0, std::min<int64_t>(most, INT32_MAX));
+        if (points > 0) {
+          pointArray_ = v.Storage().Alloc_Vertex_Array(int(points));
+          if (!pointArray_) return false;
+          pointPages_.Start(pointArray_->block, uint64_t(points) * sizeof(tag_FVECTOR), uint64_t(256) << 10);
+        }
         try {
-          facePoints_.reserve(size_t(std::clamp<int64_t>(s.meshCounts[0], 0, most)));
           faceCorners_.reserve(size_t(std::clamp<int64_t>(s.meshCounts[1], 0, most)));
         } catch (const std::bad_alloc&) {
         }
@@ -441,10 +449,14 @@ void TRwdxf::Scan_End_Polyline(EntityScan& s) {
         if (std::fabs(p->position[2]) > 1e-12) flat = false;
       for (const tag_DXF_POINT3& p : facePoints_)
         if (std::fabs(p.z) > 1e-12) flat = false;
+      tag_FVECTOR* const points = pointArray_ ? static_cast<tag_FVECTOR*>(pointArray_->block) : nullptr;
+      for (int i = 0; i < pointCount_; ++i)
+        if (std::fabs(points[i].z) > 1e-12) flat = false;
       if (faceOtherRaised_) flat = false;
       if (flat) {
         for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) p->position[2] = c.elevation;
         for (tag_DXF_POINT3& p : facePoints_) p.z = c.elevation;
+        for (int i = 0; i < pointCount_; ++i) points[i].z = c.elevation;
       }
       c.elevation = 0;
     }
@@ -645,6 +657,13 @@ bool TRwdxf::Scan_Keep_Face_Vertex() {
   const tag_DXF_VERTEX& p = faceVertex_;
   try {
     if ((p.flags & 192) == 192) {
+      if (pointArray_ && pointCount_ < pointArray_->blockCount) {
+        pointPages_.Reach(uint64_t(pointCount_ + 1) * sizeof(tag_FVECTOR));
+        tag_FVECTOR& x = static_cast<tag_FVECTOR*>(pointArray_->block)[pointCount_++];
+        x.x = p.position[0], x.y = p.position[1], x.z = p.position[2];
+        return true;
+      }
+      if (pointArray_) Points_To_List();
       facePoints_.push_back({p.position[0], p.position[1], p.position[2]});
     } else {
       if (p.flags & 128)
@@ -657,6 +676,15 @@ bool TRwdxf::Scan_Keep_Face_Vertex() {
     return false;
   }
   return true;
+}
+
+void TRwdxf::Points_To_List() {
+  facePoints_.reserve(facePoints_.size() + size_t(pointCount_));
+  const tag_FVECTOR* at = static_cast<const tag_FVECTOR*>(pointArray_->block);
+  for (int i = 0; i < pointCount_; ++i) facePoints_.push_back({at[i].x, at[i].y, at[i].z});
+  vexa_->Storage().Free_Vertex_Array(pointArray_);
+  pointArray_ = nullptr;
+  pointCount_ = 0;
 }
 
 // The end of an entity other than a VERTEX or BLOCK: its layer, its

@@ -106,7 +106,18 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   // faceCorners_; a kept record being built brings them as pending vertices.
   std::vector<tag_DXF_POINT3> listedPoints;
   std::vector<std::array<uint32_t, 4>> listedCorners;
-  const bool listed = facePoints_.empty() && faceCorners_.empty();
+  // Points in their own array are taken as the vertices when they filled it.
+  if (pointArray_ && (pointCount_ != pointArray_->blockCount || chunk->vertexs)) {
+    try {
+      Points_To_List();
+    } catch (...) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("DXF Mesh", Model_ByteCount(int64_t(pointCount_), sizeof(tag_DXF_POINT3)));
+      return;
+    }
+  }
+  const bool own = pointArray_ != nullptr;
+  const bool listed = !own && facePoints_.empty() && faceCorners_.empty();
   if (listed) {
     try {
       for (tag_DXF_VERTEX* p = c.firstVertex; p; p = p->next) {
@@ -124,7 +135,7 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   }
   const std::vector<tag_DXF_POINT3>& points = listed ? listedPoints : facePoints_;
   const std::vector<std::array<uint32_t, 4>>& corners = listed ? listedCorners : faceCorners_;
-  const int64_t np = int64_t(points.size());
+  const int64_t np = own ? pointCount_ : int64_t(points.size());
   int64_t faces = 0;
   for (const std::array<uint32_t, 4>& k : corners)
     if (k[0] && k[1] && k[2]) faces += (k[3] && k[3] != k[2]) ? 2 : 1;
@@ -135,8 +146,14 @@ void TRwdxf::Do_Polyface(tag_DXF_DATA* chunk) {
   // room. Without that weld the read's edges stay one per side.
   const tag_OBJECT_DATA* m = v.currentModel;
   const bool share = !m->dxfToDxfMode && !m->dxfExtrude;
+  if (own) {
+    chunk->vertexs = pointArray_;
+    chunk->vertexSize = pointCount_;
+    pointArray_ = nullptr;
+    pointCount_ = 0;
+  }
   if (!Dxf_Alloc(v, chunk, np, 3 * faces, faces, share)) return;
-  for (int i = 0; i < int(np); ++i) {
+  for (int i = 0; i < (own ? 0 : int(np)); ++i) {
     const tag_DXF_POINT3& p = points[size_t(i)];
     Dxf_Vertex(chunk, i, p.x, p.y, p.z);
   }

@@ -17,6 +17,7 @@
 #include "extrude/letter_source.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "model/spare_pages.h"
 
 class TVexaBase;
 struct tag_DXF_DATA;
@@ -273,6 +274,13 @@ class TRwdxf {
   // groups of the VERTEX at hand go to faceVertex_.
   std::vector<tag_DXF_POINT3> facePoints_;
   std::vector<std::array<uint32_t, 4>> faceCorners_;
+  // With its count of points given first, the points go straight into a
+  // vertex array of that count instead of facePoints_, which the mesh then
+  // takes as it is; more points than that move them back to facePoints_.
+  tag_FVECTORS* pointArray_ = nullptr;
+  int pointCount_ = 0;
+  Model_Pages_Ahead pointPages_;
+  void Points_To_List();
   bool faceOtherRaised_ = false;
   tag_DXF_VERTEX faceVertex_ = {};
   void Clear_Face_Vertices(bool release);

@@ -193,6 +193,49 @@ TEST_F(DxfTest, PolygonMeshGridAndPolyfaceQuads) {
   }
 }
 
+// The counts a polyface gives first only size its lists: wrong or missing
+// ones, or a point after the faces, read as the right ones.
+TEST_F(DxfTest, PolyfaceCountsGivenFirstDoNotChangeTheMesh) {
+  auto polyface = [](const char* points, bool pointLast) {
+    std::string head = Dxf({{0, "POLYLINE"}, {8, "P"}, {66, "1"}, {70, "64"}});
+    if (points) head += Dxf({{71, points}, {72, "2"}});
+    std::string pts, last;
+    for (int i = 0; i < 5; ++i) {
+      const std::string p = Dxf({{0, "VERTEX"}, {8, "P"}, {10, std::to_string(i % 3)}, {20, std::to_string(i / 3)},
+                                 {30, std::to_string(i * 0.5)}, {70, "192"}});
+      (pointLast && i == 4 ? last : pts) += p;
+    }
+    const std::string faces = Dxf({{0, "VERTEX"}, {8, "P"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "5"}, {74, "4"}}) +
+                              Dxf({{0, "VERTEX"}, {8, "P"}, {70, "128"}, {71, "2"}, {72, "3"}, {73, "5"}});
+    return Entities(head + pts + faces + last + Dxf({{0, "SEQEND"}}));
+  };
+  auto mesh = [&]() {
+    std::vector<double> out;
+    tag_DXF_DATA* c = core->currentModel->firstDXF;
+    if (!c) return out;
+    for (int i = 0; i < c->vertexCount; ++i) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+      out.insert(out.end(), {v->x, v->y, v->z});
+    }
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      out.insert(out.end(), {-1.0, double(f->verts[0]), double(f->verts[1]), double(f->verts[2])});
+    }
+    return out;
+  };
+  ASSERT_EQ(Read(polyface("5", false)), 0);
+  const std::vector<double> want = mesh();
+  ASSERT_EQ(want.size(), 5 * 3 + 3 * 4u);
+  struct Case {
+    const char* points;
+    bool pointLast;
+  } cases[] = {{nullptr, false}, {"3", false}, {"9", false}, {"5", true}, {"4", true}};
+  for (const Case& k : cases) {
+    ASSERT_EQ(Read(polyface(k.points, k.pointLast)), 0) << (k.points ? k.points : "none");
+    EXPECT_EQ(mesh(), want) << (k.points ? k.points : "none") << " " << k.pointLast;
+  }
+}
+
 // A polyface mesh's faces share the edge of a pair of corners as read; after
 // the weld the chunk must be the one an edge per face side gives.
 TEST_F(DxfTest, PolyfaceSharedEdgesWeldAsOnePerSide) {
