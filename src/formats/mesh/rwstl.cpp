@@ -1,6 +1,7 @@
 #include "formats/mesh/rwstl.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -139,6 +140,13 @@ double Stl_Word_Number(const char* s, const char* e) {
     xyz[i] = Stl_Word_Number(word, p);
   }
   return true;
+}
+
+// A binary file's corners are floats: their bits hash in one mix, not the
+// three a double position takes. -0 and +0 are one place.
+inline uint32_t Float_Corner_Hash(float x, float y, float z) {
+  auto bits = [](float f) { return uint64_t(std::bit_cast<uint32_t>(f + 0.0f)); };
+  return uint32_t(Position_Mix((bits(x) << 32 | bits(y)) ^ bits(z) * 0x9E3779B97F4A7C15ull));
 }
 
 // The name of a solid from a binary header: cut after 79 characters and at
@@ -477,7 +485,7 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   edgeBlock_ = e && e->block && e->blockCount >= all ? static_cast<tag_EDGE*>(e->block) : nullptr;
   faceBlock_ = f && f->block && f->blockCount >= all / 3 ? static_cast<tag_CONNECT*>(f->block) : nullptr;
   // NaN matches no position.
-  for (Recent& r : recent_) r = {NAN, NAN, NAN, -1};
+  for (Recent& r : recent_) r = {NAN, NAN, NAN, -1, 0};
   recentNext_ = 0;
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
@@ -493,7 +501,11 @@ void TRwstl::Create_Facets_In_Order(tag_DXF_DATA* c) {
   for (int i = 0; i < c->faceCount; ++i) Mesh_Triangle(c, i, 3 * i, 3 * i + 2, 3 * i + 1, 3 * i);
 }
 
-void TRwstl::Put_Vertex(double x, double y, double z) { Put_Vertex(x, y, z, share_ ? Position_Hash(x, y, z) : 0); }
+void TRwstl::Put_Vertex(double x, double y, double z) { Put_Vertex(x, y, z, share_ ? Corner_Hash(x, y, z) : 0); }
+
+uint32_t TRwstl::Corner_Hash(double x, double y, double z) const {
+  return floatCorners_ ? Float_Corner_Hash(float(x), float(y), float(z)) : Position_Hash(x, y, z);
+}
 
 void TRwstl::Put_Vertex(double x, double y, double z, uint32_t hash) {
   tag_DXF_DATA* c = chunk_;
@@ -593,9 +605,10 @@ int TRwstl::Shared_Edge(int a, int b) {
 // The vertex at p's position, made when there is none yet.
 int TRwstl::Shared_Vertex(const double p[3], uint32_t hash) {
   // Only vertices the table holds are remembered, so a position found here
-  // is the one the table would give.
+  // is the one the table would give. Positions alike hash alike: the hash
+  // tells most others apart in one test.
   for (const Recent& r : recent_)
-    if (r.x == p[0] && r.y == p[1] && r.z == p[2]) return r.index;
+    if (r.hash == hash && r.x == p[0] && r.y == p[1] && r.z == p[2]) return r.index;
   tag_FVECTORS* const vertices = chunk_->vertexs;
   tag_FVECTOR* const block = vertexBlock_;
   const bool kept = positions_.Complete();
@@ -610,7 +623,7 @@ int TRwstl::Shared_Vertex(const double p[3], uint32_t hash) {
     vx->z = p[2];
     if (!kept) return index;
   }
-  recent_[recentNext_] = {p[0], p[1], p[2], index};
+  recent_[recentNext_] = {p[0], p[1], p[2], index, hash};
   recentNext_ = recentNext_ + 1 < kRecent ? recentNext_ + 1 : 0;
   return index;
 }
@@ -736,11 +749,13 @@ void TRwstl::Read_STL_File(const char* path) {
   if (ascii) {
     Read_Ascii(stream);
   } else if (fits) {
+    floatCorners_ = true;
     Read_Binary(stream);
   } else {
     Refuse_Read(v, path, "File is NOT a StereoLithography file", "Read STL File", MB_ICONINFORMATION);
   }
   share_ = false;
+  floatCorners_ = false;
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
   if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();
@@ -770,7 +785,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
       double* q = out->p[k];
       q[0] = xyz[0], q[1] = -xyz[2], q[2] = xyz[1];
       if (!share_) continue;
-      out->hash[k] = Position_Hash(q[0], q[1], q[2]);
+      out->hash[k] = Float_Corner_Hash(xyz[0], -xyz[2], xyz[1]);
       positions_.Prefetch_Hash(out->hash[k]);
     }
   };
@@ -906,7 +921,7 @@ inline float Stl_Float(double x) {
 }
 
 // A binary facet record: the normal, the corners the other way round, no attributes.
-void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
+[[gnu::always_inline]] inline void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
   for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, Stl_Float(n[j]));
   for (int k = 0; k < 3; ++k)
     for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
@@ -947,7 +962,8 @@ bool Is_Facet(const tag_CONNECT* f) {
 
 // A facet's corners scaled for output with y up, and its unit normal; false
 // for no face or one with two corners at one vertex, which is not written.
-bool Facet_Geometry(const Out_Vertices& V, const tag_CONNECT* f, double p[3][3], double n[3]) {
+[[gnu::always_inline]] inline bool Facet_Geometry(const Out_Vertices& V, const tag_CONNECT* f, double p[3][3],
+                                                  double n[3]) {
   if (!Is_Facet(f)) return false;
   for (int k = 0; k < 3; ++k) {
     double x, y, z;

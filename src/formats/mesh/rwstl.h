@@ -95,6 +95,8 @@ private:
   // Whether facets share the vertices at one exact position while they are
   // read: only when the weld after the read merges them anyway.
   bool share_ = false;
+  bool floatCorners_ = false;  // positions read as floats (a binary file)
+  uint32_t Corner_Hash(double x, double y, double z) const;
   tag_DXF_DATA* chunk_ = nullptr;
   int stored_ = 0;    // vertices read into the chunk so far, in file order
   int distinct_ = 0;  // vertices made while sharing
@@ -124,6 +126,7 @@ private:
   struct Recent {
     double x, y, z;
     int index;
+    uint32_t hash;
   };
   static constexpr int kRecent = 6;
   Recent recent_[kRecent] = {};

@@ -439,6 +439,9 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
       {"fan", StlSolidOf(fan), true},
       {"strip", StlSolidOf(strip), true},
       {"binary strip", Block("b", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}}}), true},
+      // -0 beside 0 on each axis, the file's z (the model's -y) too.
+      {"binary -0", Block("z", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{-0.0f, -0.0f, -0.0f}, {1, 1, -0.0f}, {0, 1, 0}}}),
+       true},
       // Positions all apart, with a facet repeated the other way round.
       {"apart", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0 0 0", "1 1 0", "0 1 0"}, {"1 1 0", "0 0 0", "1 0 0"}}),
        true},
