@@ -812,9 +812,12 @@ struct Vertex_Numbers {
 // Edges shared between neighbouring triangles, one per vertex pair, made
 // straight into the chunk's edge records in the order first met, each
 // running as the face that first met it gives it. While faces come, a
-// record's work field links it to the next of its bucket (buckets hashed by
-// the vertex pair; links count from 1, so zero ends a chain); the links are
-// cleared when the records are handed over.
+// record's work field links it to the next of its bucket (links count from
+// 1, so zero ends a chain); the links are cleared when the records are
+// handed over. A bucket holds the edges of one lower vertex: in a mesh whose
+// faces come in order, those were made near each other and not long ago, so
+// a search stays in cached records. A vertex with very many edges turns the
+// buckets into ones hashed by the vertex pair.
 class Chunk_Edges {
 public:
   explicit Chunk_Edges(TVexaBase& v) : v_(v) {}
@@ -822,7 +825,7 @@ public:
   Chunk_Edges(const Chunk_Edges&) = delete;
   Chunk_Edges& operator=(const Chunk_Edges&) = delete;
 
-  // Buckets for about `vertices` vertices, records for the edges of
+  // Buckets for `vertices` vertices numbered from 0, records for the edges of
   // `faces` triangles that share theirs, grown up to `most` as needed;
   // false when memory fails.
   bool Start(uint64_t vertices, uint64_t faces, uint64_t most) {
@@ -838,12 +841,14 @@ public:
   // -1 when memory fails.
   int Index(int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
-    int32_t& first = head_[Bucket(low, high)];
-    for (int k = first; k > 0;) {
+    int steps = 0;
+    for (int k = head_[Bucket(low, high)]; k > 0; ++steps) {
       const tag_EDGE& e = At(k - 1);
       if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
       k = e.work;
     }
+    if (steps > kLongest && !hashed_) Hash_Buckets();
+    int32_t& first = head_[Bucket(low, high)];
     if (count_ == size_ && !Grow(std::min<uint64_t>(most_, 2 * uint64_t(size_)))) return -1;
     pages_.Reach(uint64_t(count_ + 1) * sizeof(tag_EDGE));
     tag_EDGE& e = At(count_);
@@ -873,11 +878,23 @@ public:
   }
 
 private:
+  static constexpr int kLongest = 32;
   size_t Bucket(int low, int high) const {
+    if (!hashed_) return size_t(low);
     const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
     return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
   }
   tag_EDGE& At(int i) { return block_ ? block_[i] : *Get_Edge(edges_, i); }
+  void Hash_Buckets() {
+    hashed_ = true;
+    std::fill_n(head_.get(), size_t(1) << bits_, 0);
+    for (int i = 0; i < count_; ++i) {
+      tag_EDGE& e = At(i);
+      int32_t& first = head_[Bucket(std::min(e.startVertex, e.endVertex), std::max(e.startVertex, e.endVertex))];
+      e.work = first;
+      first = i + 1;
+    }
+  }
   // Room for n records, those made kept.
   bool Grow(uint64_t n) {
     if (n <= uint64_t(size_) || n > uint64_t(INT_MAX)) return false;
@@ -902,6 +919,7 @@ private:
   uint64_t most_ = 0;
   Model_Block<int32_t> head_;
   int bits_ = 4;
+  bool hashed_ = false;
   Model_Pages_Ahead pages_;
 };
 

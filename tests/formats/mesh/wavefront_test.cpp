@@ -205,6 +205,42 @@ TEST_F(MeshTest, ObjEdgesOfTrianglesThatShareNone) {
   }
 }
 
+// Two closed fans on one rim, one after the other: each hub joins far more
+// edges than any other vertex, and every edge is met by two faces, the
+// second often long after the first.
+TEST_F(MeshTest, ObjEdgesAroundAVertexWithManyEdges) {
+  for (int count : {3, 40, 1000}) {
+    Clear();
+    std::ostringstream text;
+    text << "v 0 0 0\n";
+    for (int i = 0; i < count; ++i) text << "v " << std::cos(i * 0.1) << " " << std::sin(i * 0.1) << " " << i << "\n";
+    text << "v 0 0 1000\n";
+    for (int i = 0; i < count; ++i) text << "f 1 " << i + 2 << " " << (i + 1) % count + 2 << "\n";
+    for (int i = 0; i < count; ++i) text << "f " << count + 2 << " " << (i + 1) % count + 2 << " " << i + 2 << "\n";
+    rwwft->Read_WFT_File(Write("fan.obj", text.str()).c_str());
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->faceCount, 2 * count);
+    EXPECT_EQ(c->edgeCount, 3 * count);
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 0; i < c->edgeCount; ++i) {
+      const tag_EDGE* e = Get_Edge(c->edges, i);
+      pairs.emplace_back(std::min(e->startVertex, e->endVertex), std::max(e->startVertex, e->endVertex));
+      EXPECT_EQ(e->work, 0);
+    }
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      for (int k = 0; k < 3; ++k) {
+        const int a = f->verts[k], b = f->verts[(k + 1) % 3];
+        EXPECT_EQ(pairs.at(size_t(f->edges[k])), std::make_pair(std::min(a, b), std::max(a, b)))
+            << count << " face " << i << " edge " << k;
+      }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    EXPECT_EQ(std::adjacent_find(pairs.begin(), pairs.end()), pairs.end()) << count;
+  }
+}
+
 TEST_F(MeshTest, ObjTexelsAndNormalsFromSeveralListBlocks) {
   // One face whose corners take their texture places and normals from
   // different blocks of the lists that hold them.
