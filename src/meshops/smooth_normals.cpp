@@ -15,6 +15,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 
 namespace {
 // The first corner of a face that uses vertex v (faces may repeat a vertex).
@@ -261,9 +262,10 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     // Neighbouring corners mostly repeat a normal: the last one made unit
     // length is kept with what it became.
     uint32_t lastIn[3] = {}, lastOut[3] = {};
-    bool haveLast = false;
+    bool haveLast = false, lastZero = true;
+    const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = faceAt(i);
       if (!f) continue;
       tag_FACE_CORNERS* extra = nullptr;
       if (block && i < c->faces->capacity)
@@ -292,11 +294,11 @@ void TMeshopsPart::Check_VNormals_After_Read() {
           std::memcpy(lastIn, in, sizeof in);
           std::memcpy(lastOut, corner, sizeof lastOut);
           haveLast = true;
+          lastZero = !(std::fabs(corner[0]) > kSame || std::fabs(corner[1]) > kSame || std::fabs(corner[2]) > kSame);
         }
-        for (int a = 0; a < 3; ++a) {
-          if (std::fabs(corner[a]) > kSame) allZero = false;
-          if (allFlat && std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
-        }
+        allZero = allZero && lastZero;
+        for (int a = 0; a < 3 && allFlat; ++a)
+          if (std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
       }
       zero += allZero;
       flat += allFlat;
