@@ -4,6 +4,7 @@
 // edges stay sharp.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
@@ -14,6 +15,7 @@
 #include "model/memory.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 
 namespace {
 // The first corner of a face that uses vertex v (faces may repeat a vertex).
@@ -257,8 +259,13 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     bool mayAllBeFlat = true;
     // The values' block once it is had: face i's values are its i-th record.
     tag_FACE_CORNERS* block = nullptr;
+    // Neighbouring corners mostly repeat a normal: the last one made unit
+    // length is kept with what it became.
+    uint32_t lastIn[3] = {}, lastOut[3] = {};
+    bool haveLast = false, lastZero = true;
+    const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = faceAt(i);
       if (!f) continue;
       tag_FACE_CORNERS* extra = nullptr;
       if (block && i < c->faces->capacity)
@@ -276,13 +283,22 @@ void TMeshopsPart::Check_VNormals_After_Read() {
         face[0] = n.x, face[1] = n.y, face[2] = n.z;
       }
       for (auto& corner : extra->normals) {
-        double x = corner[0], y = corner[1], z = corner[2];
-        UnitVector(&x, &y, &z);
-        corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
-        for (int a = 0; a < 3; ++a) {
-          if (std::fabs(corner[a]) > kSame) allZero = false;
-          if (allFlat && std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
+        uint32_t in[3];
+        std::memcpy(in, corner, sizeof in);
+        if (haveLast && in[0] == lastIn[0] && in[1] == lastIn[1] && in[2] == lastIn[2]) {
+          std::memcpy(corner, lastOut, sizeof lastOut);
+        } else {
+          double x = corner[0], y = corner[1], z = corner[2];
+          UnitVector(&x, &y, &z);
+          corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
+          std::memcpy(lastIn, in, sizeof in);
+          std::memcpy(lastOut, corner, sizeof lastOut);
+          haveLast = true;
+          lastZero = !(std::fabs(corner[0]) > kSame || std::fabs(corner[1]) > kSame || std::fabs(corner[2]) > kSame);
         }
+        allZero = allZero && lastZero;
+        for (int a = 0; a < 3 && allFlat; ++a)
+          if (std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
       }
       zero += allZero;
       flat += allFlat;

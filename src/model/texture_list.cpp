@@ -11,6 +11,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "textures/picture_refs.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
@@ -396,22 +397,26 @@ void TTexturesPart::Update_MaskColor_Change(tag_DXF_LAYER* layer) {
       o->origLD.maskColor = d.maskColor;
 }
 
+namespace {
+// A texture coordinate that is not finite, or within a hair of zero, is zero.
+inline float Clean_Texel_Value(float x) {
+  if (!std::isfinite(x)) return 0;
+  return std::fabs(double(x)) < double(1e-6f) ? 0 : x;
+}
+}  // namespace
+
 void TTexturesPart::Check_Texel_For_NAN(tag_FTEXEL* texel) {
   if (!texel) return;
-  if (my_is_float_nan_or_infinite(texel->u)) texel->u = 0;
-  if (my_is_float_nan_or_infinite(texel->v)) texel->v = 0;
-  const double tiny = double(1e-6f);
-  if (std::fabs(double(texel->u)) < tiny) texel->u = 0;
-  if (std::fabs(double(texel->v)) < tiny) texel->v = 0;
+  texel->u = Clean_Texel_Value(texel->u);
+  texel->v = Clean_Texel_Value(texel->v);
 }
 
 void TTexturesPart::Set_TexelFlag_All_Layers() {
   if (!core.currentModel) return;
   for (tag_DXF_LAYER* l = core.currentModel->firstLayer; l; l = l->next) l->hasTexels = 0;
-  auto clean = [&](tag_FACE_CORNERS& x, int k) {
-    tag_FTEXEL t{x.uv[k][0], x.uv[k][1]};
-    Check_Texel_For_NAN(&t);
-    x.uv[k][0] = t.u, x.uv[k][1] = t.v;
+  auto clean = [](tag_FACE_CORNERS& x, int k) {
+    x.uv[k][0] = Clean_Texel_Value(x.uv[k][0]);
+    x.uv[k][1] = Clean_Texel_Value(x.uv[k][1]);
   };
   for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
     if (!c->faces || !c->layer) continue;
@@ -423,10 +428,17 @@ void TTexturesPart::Set_TexelFlag_All_Layers() {
     bool haveRef = false, allUniform = true;
     // Zeros, all an array without values reads, are clean already.
     const bool hasValues = Has_Face_Extras(c->faces);
+    // The values' block once it is had: face i's values are its i-th record.
+    tag_FACE_CORNERS* block = nullptr;
+    const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
+      tag_CONNECT* f = faceAt(i);
       if (!f || !f->uvFlag) continue;
-      tag_FACE_CORNERS* x = hasValues ? Face_Extra_Set(c->faces, i) : nullptr;
+      tag_FACE_CORNERS* x = nullptr;
+      if (block && i < c->faces->capacity)
+        x = block + i;
+      else if (hasValues && (x = Face_Extra_Set(c->faces, i)))
+        block = x - i;
       static const tag_FACE_CORNERS kNone{};
       const tag_FACE_CORNERS& values = x ? *x : kNone;
       if (!haveRef) {

@@ -361,4 +361,17 @@ TEST_F(UvListTest, TexelFlagOfLayers) {
     EXPECT_EQ(Get_Connect(c->faces, 1)->uvFlag != 0, k.flagsKept);
     m->firstDXF = core->Storage().Free_One_DXF_Data(c, m->firstDXF);
   }
+  // The coordinates kept are cleaned on the faces as one texel is.
+  const float dirty[2][3][2] = {{{NAN, 5e-7f}, {1, 0}, {1, 1}}, {{-0.0f, 0}, {0, INFINITY}, {0.25f, -2e-7f}}};
+  const float clean[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0, 0}, {0.25f, 0}}};
+  tag_DXF_DATA* c = chunk(2, verts, dirty);
+  c->layer = core->Layers().Find_Layer(1);
+  for (int i = 0; i < 2; ++i) Get_Connect(c->faces, i)->uvFlag = 1;
+  core->Textures().Set_TexelFlag_All_Layers();
+  for (int i = 0; i < 2; ++i)
+    for (int k = 0; k < 3; ++k)
+      for (int a = 0; a < 2; ++a) {
+        const float u = Face_Extra(c->faces, i).uv[k][a];
+        EXPECT_TRUE(u == clean[i][k][a] && !std::signbit(u)) << i << " " << k << " " << a << " " << u;
+      }
 }

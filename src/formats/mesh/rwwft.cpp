@@ -1,6 +1,7 @@
 #include "formats/mesh/rwwft.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +68,64 @@ void Trim_Blanks(char* text) {
 const char* RestOf(const char* line, size_t keywordLength) {
   size_t n = std::strlen(line);
   return n > keywordLength ? line + keywordLength + 1 : "";
+}
+
+// The first n numbers after the keyword of a line without '\\', each as
+// my_atof_d reads its token, into out, and how many the line gave; -1 for
+// a line that holds one, which goes token by token over its continuation.
+// A token that is a plain decimal is read in the one pass that finds its
+// end.
+int Plain_Numbers(char* line, double* out, int n) {
+  if (std::strchr(line, '\\')) return -1;
+  char* p = line;
+  while (*p == ' ') ++p;
+  while (*p && *p != ' ') ++p;  // the keyword
+  for (int k = 0; k < n; ++k) {
+    while (*p == ' ') ++p;
+    if (!*p) return k;
+    char* const t = p;
+    const char c = *t;
+    const char* q = t;
+    double v = 0.0;
+    if (((c >= '0' && c <= '9') || c == '-' || c == '.') &&
+        my_detail::Short_Decimal(q, [](const char*) { return true; }, &v) && (*q == ' ' || *q == 0)) {
+      out[k] = v;
+      p += q - t;
+      continue;
+    }
+    while (*p && *p != ' ') ++p;
+    const bool more = *p != 0;
+    *p = 0;
+    out[k] = my_atof_d(t);
+    if (more) ++p;
+  }
+  return n;
+}
+
+// The digits at p as the digit-by-digit sum reads them (wrapping in 32
+// bits), p left after them: up to eight in one step where the room before
+// `end` holds the read.
+inline uint32_t Read_Digits(const char*& p, const char* end) {
+  uint32_t n = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    if (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t other = ((w + 0x4646464646464646) | (w - 0x3030303030303030)) & 0x8080808080808080;
+      const int k = other ? __builtin_ctzll(other) >> 3 : 8;
+      if (k == 0) return 0;
+      // The digits moved up to the last of eight places, the bytes from
+      // the first other one (and what it borrowed) shifted out.
+      w = (w - 0x3030303030303030) << (8 * (8 - k));
+      w = w * 10 + (w >> 8);
+      constexpr uint64_t kMask = 0x000000FF000000FF, kHigh = 100 + (uint64_t(1000000) << 32),
+                         kLow = 1 + (uint64_t(10000) << 32);
+      n = uint32_t((((w & kMask) * kHigh) + (((w >> 16) & kMask) * kLow)) >> 32);
+      p += k;
+      if (k < 8) return n;
+    }
+  while (unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+  return n;
 }
 
 int Clamp(int value, int count) { return value < 0 ? 0 : value >= count ? count - 1 : value; }
@@ -281,6 +340,7 @@ void TRwwft::Parse_Face(uint64_t stream) {
   bool plain = true;
   {
     const char* p = lineText_;
+    const char* const lineEnd = lineText_ + sizeof lineText_;
     while (*p == ' ') ++p;
     while (*p && *p != ' ') ++p;  // the keyword
     while (plain && !failed) {
@@ -294,8 +354,7 @@ void TRwwft::Parse_Face(uint64_t stream) {
       bool digitsOnly = true;
       for (;;) {
         const char* from = p;
-        uint32_t n = 0;
-        while (unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+        const uint32_t n = Read_Digits(p, lineEnd);
         number[part] = n;
         digits[part] = int(std::min<ptrdiff_t>(p - from, 10));
         if (*p == '/') {
@@ -457,10 +516,11 @@ void TRwwft::Read_WFT_File(const char* path) {
       ++vertexCount_;
       double c[3] = {0, 0, 0};
       int k = 0;
-      For_Each_Token(stream, [&](const char* t, size_t) {
-        if (k < 3) c[k] = my_atof_d(t);
-        ++k;
-      });
+      if (Plain_Numbers(lineText_, c, 3) < 0)
+        For_Each_Token(stream, [&](const char* t, size_t) {
+          if (k < 3) c[k] = my_atof_d(t);
+          ++k;
+        });
       // A point that finds no room ends the read: the points after it
       // would take its number.
       if (tag_WFT_POINT* p = points_.Take(1)) {
@@ -473,20 +533,28 @@ void TRwwft::Read_WFT_File(const char* path) {
     } else if (is("vt")) {
       ++texelCount_;
       float c[2] = {0, 0};
+      double d[2];
       int k = 0;
-      For_Each_Token(stream, [&](const char* t, size_t) {
-        if (k < 2) c[k] = my_atof_f(t);
-        ++k;
-      });
+      if (int given = Plain_Numbers(lineText_, d, 2); given >= 0)
+        for (int i = 0; i < given; ++i) c[i] = my_double_to_float(d[i]);
+      else
+        For_Each_Token(stream, [&](const char* t, size_t) {
+          if (k < 2) c[k] = my_atof_f(t);
+          ++k;
+        });
       uvs_->Add(c[0], c[1]);
     } else if (is("vn")) {
       ++normalCount_;
       float c[3] = {0, 0, 0};
+      double d[3];
       int k = 0;
-      For_Each_Token(stream, [&](const char* t, size_t) {
-        if (k < 3) c[k] = my_atof_f(t);
-        ++k;
-      });
+      if (int given = Plain_Numbers(lineText_, d, 3); given >= 0)
+        for (int i = 0; i < given; ++i) c[i] = my_double_to_float(d[i]);
+      else
+        For_Each_Token(stream, [&](const char* t, size_t) {
+          if (k < 3) c[k] = my_atof_f(t);
+          ++k;
+        });
       normals_->Add(c[0], c[1], c[2]);
     } else if (is("f") || is("fo")) {
       Parse_Face(stream);

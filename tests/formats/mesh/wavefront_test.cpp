@@ -15,12 +15,16 @@ const char* kThree = "v 1 2 3\nv 4 5 6\nv 7 8 10\nvt 0 0\nvt 1 0\nvt 0 1\nvn 0 0
 }  // namespace
 
 TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
-  const char* faces[] = {"f 1 2 3", "f 1/1 2/2 3/3", "f 1//1 2//2 3//3", "f 1/1/1 2/2/2 3/3/3", "f -3 -2 -1",
-                         "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\",
-                         // Numbers read as atoll reads them: a sign, digits up to the first other
-                         // character; one past the last vertex goes to the last.
-                         "f +1 2abc 3/", "fo 1 2 99999999999999999999", "f 1/1/1/9 002/2/ 3//3/3"};
-  for (const char* f : faces) {
+  const std::string faces[] = {"f 1 2 3", "f 1/1 2/2 3/3", "f 1//1 2//2 3//3", "f 1/1/1 2/2/2 3/3/3", "f -3 -2 -1",
+                               "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\",
+                               // Numbers read as atoll reads them: a sign, digits up to the first other
+                               // character; one past the last vertex goes to the last.
+                               "f +1 2abc 3/", "fo 1 2 99999999999999999999", "f 1/1/1/9 002/2/ 3//3/3",
+                               // Leading zeros up to ten digits, and a number at the end of the
+                               // longest line.
+                               "f 00000001/0000001/000000001 0000000002//02 000000003/3",
+                               "f 1 2" + std::string(32759, ' ') + "3"};
+  for (const std::string& f : faces) {
     Clear();
     rwwft->Read_WFT_File(Write("c.obj", std::string(kThree) + f + "\n").c_str());
     ASSERT_EQ(Layers(), (std::vector<LayerSummary>{{"Object", 1, 3, 3, 1}})) << f;
@@ -265,6 +269,46 @@ TEST_F(MeshTest, ObjTexelsAndNormalsFromSeveralListBlocks) {
     EXPECT_EQ(x.uv[k][0], uv[k][0]) << k;
     EXPECT_EQ(x.uv[k][1], uv[k][1]) << k;
     for (int a = 0; a < 3; ++a) EXPECT_EQ(x.normals[k][a], normals[k][a]) << k << " " << a;
+  }
+}
+
+// Coordinates as the decimal reader reads each token alone: a sign, an
+// exponent, a hexadecimal form, text after the number, tabs, missing and
+// extra numbers, and a line continued by '\\'.
+TEST_F(MeshTest, ObjCoordinateForms) {
+  struct Case {
+    const char* v;
+    const char* vt;
+    const char* vn;
+    double x, y, z;
+    float u, w;
+    float n[3];  // as turned into the model's axes
+  };
+  const Case cases[] = {
+      {"1.5 -2.25 3", "0.5 0.25", "0 0 1", 1.5, -2.25, 3, 0.5f, 0.25f, {0, -1, 0}},
+      {"+1 1e2 .5", "+0.5 2.5e-1", "0 +0 2e0", 1, 100, 0.5, 0.5f, 0.25f, {0, -1, 0}},
+      {"1.5abc -.25 0x10", "0.5x 1", "-3.0z 0 0", 1.5, -0.25, 16, 0.5f, 1, {-1, 0, 0}},
+      {"7\t8", "-", "0 -", 7, 8, 0, 0, 0, {0, 0, 0}},
+      {"1 \\\n 2 3", "0.75 \\\n0.5", "0 \\\n 4 0", 1, 2, 3, 0.75f, 0.5f, {0, 0, 1}},
+      {"1 2 3 4 5", "1 0 9", "0 0 -1 7", 1, 2, 3, 1, 0, {0, 1, 0}},
+      {"  -0.000000\t\t12345678901234567 1.25\r", "0.1", "1e400 0 0", 0, 12345678901234567.0, 1.25, 0.1f, 0, {0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    Clear();
+    const std::string text = std::string("v ") + k.v + "\nv 4 5 6\nv 7 8 10\nvt " + k.vt + "\nvn " + k.vn +
+                             "\nf 1/1/1 2/1/1 3/1/1\n";
+    rwwft->Read_WFT_File(Write("forms.obj", text).c_str());
+    tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+    ASSERT_NE(c, nullptr) << text;
+    // Corners reversed: the first vertex is the last corner; (x, y, z)
+    // becomes (x, -z, y).
+    EXPECT_EQ(FacePoints(c, 0)[2], (std::vector<double>{k.x, -k.z, k.y})) << text;
+    const tag_FACE_EXTRA& x = Face_Extra(c->faces, 0);
+    EXPECT_EQ(x.uv[2][0], k.u) << text;
+    EXPECT_EQ(x.uv[2][1], k.w) << text;
+    // Normals all zero are dropped.
+    ASSERT_EQ(c->hasNormals != 0, k.n[0] != 0 || k.n[1] != 0 || k.n[2] != 0) << text;
+    for (int a = 0; a < 3 && c->hasNormals; ++a) EXPECT_EQ(x.normals[2][a], k.n[a]) << text << " " << a;
   }
 }
 
