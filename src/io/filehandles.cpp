@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/vexabase.h"
+#include "formats/kit/find_either.h"
 #include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
@@ -17,6 +18,10 @@
 namespace {
 TFileStream* Stream(uint64_t handle) { return reinterpret_cast<TFileStream*>(static_cast<uintptr_t>(handle)); }
 bool HasData(const tag_INMEM_BUFFER* b) { return b && b->base; }
+
+// How far the quick look for a line's end goes before the general path
+// takes over.
+constexpr int64_t kViewBlockLimit = 128;
 
 // Bytes readable at the cursor without a refill.
 int64_t Held_After_Cursor(const tag_INMEM_BUFFER* b) {
@@ -340,26 +345,61 @@ const char* TIoPart::Line_In_Window(tag_INMEM_BUFFER* buffer, int lineSize, cons
   return p;
 }
 
+namespace {
+// Kept out of line, so that the quick path saves no registers for it.
+[[gnu::noinline]] const char* View_Any_Line(TIoPart& io, uint64_t handle, char* line, int lineSize,
+                                            tag_INMEM_BUFFER* buffer, const char** end) {
+  if (line)
+    if (const char* p = io.Line_In_Window(buffer, lineSize, end)) return p;
+  io.Read_Ascii_Line_Bytes(handle, line, lineSize, buffer);
+  *end = line ? line + io.core.lastReadCount : nullptr;
+  return line;
+}
+}  // namespace
+
 const char* TIoPart::Read_Ascii_Line_View(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer,
                                           const char** end) {
-  if (line)
-    if (const char* p = Line_In_Window(buffer, lineSize, end)) return p;
-  Read_Ascii_Line_Bytes(handle, line, lineSize, buffer);
-  *end = line ? line + core.lastReadCount : nullptr;
-  return line;
+  // Most lines are short and lie well inside the window: they are found a
+  // block of 16 bytes at a time, all inside the bytes held, with one look
+  // for either line end. Anything else takes the general path below. The
+  // room asked for keeps every line found so well inside the line's room
+  // that the general path would take it in one run too.
+  if (line && HasData(buffer) && !identifyingFile && lineSize >= 67 + kViewBlockLimit) {
+    uint8_t* c = buffer->cursor;
+    int64_t held = buffer->position < buffer->size ? Held_After_Cursor(buffer) : 0;
+    if (lineEndedByCR && held > 0 && lastLineByte == 13 && *c == 10) {
+      buffer->cursor = ++c;
+      ++buffer->position;
+      --held;
+      lineEndedByCR = 0;
+      lastLineByte = 10;
+    }
+    const char* p = reinterpret_cast<const char*>(c);
+    for (int64_t i = 0; i < kViewBlockLimit && held - i >= 16; i += 16)
+      if (const unsigned m = Either_Bits16(p + i, 10, 13)) {
+        const int64_t k = i + __builtin_ctz(m);
+        const uint8_t stop = uint8_t(p[k]);
+        buffer->cursor = c + k + 1;
+        buffer->position += k + 1;
+        lineEndedByCR = stop == 13;
+        lastLineByte = stop;
+        core.lastReadCount = k;
+        core.lastReadChar = k > 0 ? 13 : stop;
+        *end = p + k;
+        return p;
+      }
+  }
+  return View_Any_Line(*this, handle, line, lineSize, buffer, end);
 }
 
 void TIoPart::Read_Ascii_Line(uint64_t handle, char* line, int lineSize, tag_INMEM_BUFFER* buffer) {
   const char* end = nullptr;
-  if (line)
-    if (const char* p = Line_In_Window(buffer, lineSize, &end)) {
-      const size_t n = size_t(end - p);
-      std::memcpy(line, p, n);
-      line[n] = 0;
-      line[lineSize - 1] = 0;
-      return;
-    }
-  Read_Ascii_Line_Bytes(handle, line, lineSize, buffer);
+  const char* p = Read_Ascii_Line_View(handle, line, lineSize, buffer, &end);
+  if (p == line) return;  // read into the line already
+  const size_t n = size_t(end - p);
+  std::memcpy(line, p, n);
+  line[n] = 0;
+  line[lineSize - 1] = 0;
 }
 
 // Any line: from a stream without a buffer, across refills, too long for

@@ -86,6 +86,71 @@ TEST_F(IoTest, LineReaderEndsLinesAlikeFromFileAndBuffer) {
   }
 }
 
+// Lines of every length around the 16-byte blocks the buffer is searched
+// in, with each kind of end, read in place through windows whose edges
+// fall at every point of them: each line, its count, its end and the read
+// position after it must be those of the byte-by-byte reading of the file.
+TEST_F(IoTest, ShortLinesReadAlikeAcrossWindowEdges) {
+  std::string text;
+  int n = 0;
+  for (int len : {0, 1, 2, 14, 15, 16, 17, 30, 31, 32, 33, 63, 64, 65, 111, 126, 127, 128, 129, 140, 300})
+    for (const char* ending : {"\n", "\r\n", "\r", "\r\r\n", "\n\r"}) {
+      std::string line;
+      for (int i = 0; i < len; ++i) line += char('a' + (n + i) % 26);
+      if (len > 3 && n % 4 == 0) line[size_t(len / 2)] = '\0';
+      text += line + ending;
+      ++n;
+    }
+  for (const std::string& last : {std::string(), std::string("no end"), std::string(40, 'z')}) {
+    const std::string bytes = text + last;
+    SCOPED_TRACE(last.size());
+    std::string path = Write("short.txt", bytes);
+    uint64_t h = core->Io().MyFileOpen(path.c_str(), 1);
+    ASSERT_NE(h, 0u);
+    struct Read {
+      std::string line;
+      int endChar;
+      int64_t count, position;
+      bool operator==(const Read&) const = default;
+    };
+    // A copied line keeps its bytes after a zero, for the count to show.
+    auto readAll = [&](tag_INMEM_BUFFER* b, bool view) {
+      std::vector<Read> out;
+      core->Io().lineEndedByCR = 0;
+      for (int guard = 0; guard < 1000; ++guard) {
+        const char* e = nullptr;
+        const char* p = core->lineBuffer;
+        if (view) {
+          p = core->Io().Read_Ascii_Line_View(h, core->lineBuffer, sizeof core->lineBuffer, b, &e);
+        } else {
+          core->Io().Read_Ascii_Line(h, core->lineBuffer, sizeof core->lineBuffer, b);
+          e = p + core->lastReadCount;
+        }
+        out.push_back({std::string(p, e), core->lastReadChar, core->lastReadCount, core->Io().MyFileTell(h, b)});
+        if (core->lastReadChar == -1) break;
+      }
+      return out;
+    };
+    core->Io().MyFileSeek(h, 0, 0, nullptr);
+    const std::vector<Read> fromFile = readAll(nullptr, false);
+    ASSERT_GT(fromFile.size(), 100u);
+    tag_INMEM_BUFFER b{};
+    b.size = core->Io().GetFileSize(h, nullptr);
+    core->Io().Alloc_readMemBuffer(h, &b);
+    for (bool view : {false, true}) {
+      core->Io().MyFileRewind(h, &b);
+      EXPECT_TRUE(readAll(&b, view) == fromFile) << "whole file, view " << view;
+    }
+    for (int64_t room : {16, 17, 18, 31, 33, 64, 129, 250, 4096})
+      for (bool view : {false, true}) {
+        ASSERT_TRUE(Open_Read_Window(h, &b, int64_t(bytes.size()), room));
+        EXPECT_TRUE(readAll(&b, view) == fromFile) << "window " << room << " view " << view;
+      }
+    core->Io().Free_readMemBuffer(&b);
+    core->Io().MyFileClose(h);
+  }
+}
+
 TEST_F(IoTest, LongLinesSplitCutOrRefuse) {
   // Wavefront: a 40,000-character line of words breaks at the first space
   // from 32,719 characters on; the piece ends with a continuation backslash.

@@ -30,6 +30,19 @@ inline size_t Find_Either(const char* p, size_t n, size_t readable, char a, char
   return n;
 }
 
+// Bits of the 16 characters at p that are a or b, bit i for p[i].
+inline unsigned Either_Bits16(const char* p, char a, char b) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)))));
+#else
+  unsigned m = 0;
+  for (int i = 0; i < 16; ++i)
+    if (p[i] == a || p[i] == b) m |= 1u << i;
+  return m;
+#endif
+}
+
 // Bits of the 64 characters at p that are a or b, bit i for p[i]: lines are
 // found a block at a time, not a search each.
 inline uint64_t Either_Bits64(const char* p, char a, char b) {
