@@ -42,17 +42,30 @@ namespace {
 // Per-axis tolerances of the current run; the comparison reads them.
 double gTolerance[3] = {1.0e-8, 1.0e-8, 1.0e-8};
 
-// The last vertices a reader's check found at distinct positions, none
-// within the tolerance of another: the weld after the read finds the same
-// from the same positions without its tables. Known by the positions' bits,
-// so a change to any of them, or other vertices, is told apart.
+// Vertices a reader's check found at distinct positions, none within the
+// tolerance of another: the weld after the read finds the same from the same
+// positions without its tables. Known by the positions' bits, so a change to
+// any of them, or other vertices, is told apart. One per object of the read:
+// a reader of many objects checks them all before the first is welded.
 struct Apart_Vertices {
   const tag_FVECTORS* array = nullptr;
   int count = 0;
   double tolerance[3] = {};
   uint64_t sum = 0;
 };
-Apart_Vertices gApart;
+std::vector<Apart_Vertices> gApart;
+constexpr size_t kApartMost = 4096;
+
+// The entry of `array`, taken out of the list, or one with a null array.
+Apart_Vertices Take_Apart(const tag_FVECTORS* array) {
+  for (size_t i = 0; i < gApart.size(); ++i)
+    if (gApart[i].array == array) {
+      const Apart_Vertices a = gApart[i];
+      gApart.erase(gApart.begin() + std::ptrdiff_t(i));
+      return a;
+    }
+  return {};
+}
 
 // A sum of the positions' bits, each keyed by its place: the terms are
 // added, so the walk that takes them need not wait on the one before.
@@ -811,9 +824,8 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
   }
   *allPresent = true;
   *noneMerged = false;
-  if (usual && gApart.array && gApart.array == m->pfVertices && gApart.count == n &&
-      std::equal(tolerance, tolerance + 3, gApart.tolerance)) {
-    gApart.array = nullptr;
+  if (const Apart_Vertices apart = usual && m->pfVertices ? Take_Apart(m->pfVertices) : Apart_Vertices{};
+      apart.array && apart.count == n && std::equal(tolerance, tolerance + 3, apart.tolerance)) {
     // The marks are set in the same walk: every way on below sets them again.
     Position_Sum sum;
     bool present = true;
@@ -824,7 +836,7 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
       } else {
         present = false;
       }
-    if (present && sum.Value(n) == gApart.sum) {
+    if (present && sum.Value(n) == apart.sum) {
       *noneMerged = true;
       return true;
     }
@@ -866,12 +878,16 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
     if (apart) sum.Add(i, *v);
     v->work = 0;
   }
-  gApart.array = nullptr;
+  Take_Apart(vertices);
   if (apart) {
-    gApart.sum = sum.Value(count);
-    gApart.array = vertices;
-    gApart.count = count;
-    std::copy(tolerance, tolerance + 3, gApart.tolerance);
+    try {
+      if (gApart.size() >= kApartMost) gApart.erase(gApart.begin());
+      Apart_Vertices a{vertices, count, {}, sum.Value(count)};
+      std::copy(tolerance, tolerance + 3, a.tolerance);
+      gApart.push_back(a);
+    } catch (const std::bad_alloc&) {
+      // Only a shortcut lost.
+    }
   }
   *noMemory = h == Hashed::kNoMemory;
   return h == Hashed::kDone;

@@ -554,6 +554,38 @@ TEST_F(PolyTest, WeldOfSharedLatticeVerticesMatchesFirstWeld) {
   }
 }
 
+// A reader of several objects checks each apart before the first is welded:
+// each check must still hold at its own weld, and one whose positions
+// changed since must weld as the first weld did.
+TEST_F(PolyTest, ReaderChecksOfSeveralObjectsHoldUntilEachWeld) {
+  const int side = 20;
+  Soup s;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) s.points.push_back({0.1 * i, std::sin(i * 0.37) * std::cos(j * 0.21), -0.1 * j});
+  for (int i = 0; i + 1 < side; ++i)
+    for (int j = 0; j + 1 < side; ++j) {
+      const int a = i * side + j;
+      s.tris.push_back({a, a + side, a + 1});
+      s.tris.push_back({a + 1, a + side, a + side + 1});
+    }
+  const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+  std::vector<tag_DXF_DATA*> read;
+  for (int k = 0; k < 3; ++k) {
+    read.push_back(Make_Chunk(core, s, true));
+    bool noMemory = true;
+    ASSERT_TRUE(Weld_Settles_By_Position(read.back()->vertexs, read.back()->vertexCount, tolerance, &noMemory));
+  }
+  // The first object's vertex 7 moved onto vertex 8 after its check.
+  *Get_Vertex(read[0]->vertexs, 7) = *Get_Vertex(read[0]->vertexs, 8);
+  Soup moved = s;
+  moved.points[7] = moved.points[8];
+  tag_DXF_DATA* fresh = Make_Chunk(core, moved, true);
+  for (tag_DXF_DATA* c : {read[0], read[1], read[2], fresh}) core->Geometry().Remove_Duplicates(c, 0, 1);
+  EXPECT_EQ(read[0]->vertexCount, fresh->vertexCount);
+  EXPECT_LT(read[0]->vertexCount, int(s.points.size()));
+  for (int k = 1; k < 3; ++k) EXPECT_EQ(read[size_t(k)]->vertexCount, int(s.points.size()));
+}
+
 // Shared vertices and an edge per pair of them, as readers that share both
 // leave them: a face's repeat has the same edges, and is looked for among
 // the faces at its lowest edge. Repeats in the same turn go, back faces
