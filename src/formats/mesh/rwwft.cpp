@@ -1325,49 +1325,78 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
 namespace {
 
 // The body's lines collected into large writes instead of one write each.
+// With the shared output buffer open the lines are formatted straight into
+// it: no second copy, and no fresh pages of a batch of its own.
 class LineBatch {
 public:
   LineBatch(TVexaBase& v, uint64_t stream)
-      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)), text_(new char[kSize + 1024]) {}
-  ~LineBatch() { Flush(); }
+      : v_(v), stream_(stream), end_(v.lineEnd), endLength_(std::strlen(v.lineEnd)) {
+    if (stream && v.outFileBuffer && v.outFileBufferActive && v.outputType != kOutZgl &&
+        v.outFileBufferSize > int(2 * kSlack)) {
+      text_ = reinterpret_cast<char*>(v.outFileBuffer);
+      used_ = size_t(v.outFileBufferUsed);
+      limit_ = size_t(v.outFileBufferSize) - kSlack;
+      // Earlier writes may leave less than the slack free.
+      if (used_ >= limit_) Flush();
+    } else {
+      own_.reset(new char[kSize + kSlack]);
+      text_ = own_.get();
+      limit_ = kSize;
+    }
+  }
+  ~LineBatch() {
+    if (own_) Flush();
+    else v_.outFileBufferUsed = int(used_);  // the tail stays for the writes that follow
+  }
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
 
   void Put(const char* text, size_t n) {
-    std::memcpy(text_.get() + used_, text, n);
+    std::memcpy(text_ + used_, text, n);
     used_ += n;
   }
   void Put(const char* text) { Put(text, std::strlen(text)); }
   void Number(const TIoPart::OutPattern& pattern, double value) {
-    used_ = size_t(v_.Io().Put_Out_Float(text_.get() + used_, pattern, value) - text_.get());
+    used_ = size_t(v_.Io().Put_Out_Float(text_ + used_, pattern, value) - text_);
   }
-  void Int(int value) { used_ = size_t(Put_Int(text_.get() + used_, value) - text_.get()); }
+  void Int(int value) { used_ = size_t(Put_Int(text_ + used_, value) - text_); }
   void EndLine() {
     // The usual "\r\n" as a fixed move, not a call.
     if (endLength_ == 2) {
-      std::memcpy(text_.get() + used_, end_, 2);
+      std::memcpy(text_ + used_, end_, 2);
       used_ += 2;
     } else {
       Put(end_, endLength_);
     }
-    if (used_ >= kSize) Flush();
+    if (used_ >= limit_) Flush();
   }
   void Flush() {
-    if (used_) Mesh_Write(v_, stream_, text_.get(), int64_t(used_));
+    if (!used_) return;
+    if (own_) {
+      Mesh_Write(v_, stream_, text_, int64_t(used_));
+    } else {
+      v_.outFileBufferUsed = int(used_);
+      v_.Io().Flush_outFileBuffer(stream_, 1);
+      // As a write through Mesh_Write leaves it; a failed one is in errorCount.
+      v_.lastWriteResult = int64_t(used_);
+    }
     used_ = 0;
   }
 
 private:
   // Longest line: a four-corner face with three numbers a corner, or three
-  // formatted numbers; both far below the slack past kSize.
+  // formatted numbers; both far below the slack past the limit.
   static constexpr size_t kSize = 256 * 1024;
+  static constexpr size_t kSlack = 1024;
   TVexaBase& v_;
   uint64_t stream_;
   const char* end_;
   size_t endLength_;
   // Left unfilled: a small file touches only the pages it writes.
-  std::unique_ptr<char[]> text_;
+  std::unique_ptr<char[]> own_;
+  char* text_ = nullptr;
   size_t used_ = 0;
+  size_t limit_ = 0;
 };
 
 bool HasTexels(TVexaBase&, tag_DXF_DATA* c) {

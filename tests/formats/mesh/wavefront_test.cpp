@@ -422,6 +422,53 @@ TEST_F(MeshTest, ObjRoundTripKeepsMaterialsTexelsNormalsAndQuads) {
   EXPECT_EQ(corners(FacePoints(c, 0), FacePoints(c, 1)), corners(woodFace, woodFace2));
 }
 
+// A body many times the size of the output buffer: every line arrives whole
+// and in order, between the lines written before and after it.
+TEST_F(MeshTest, ObjLargeBodyWrittenWholeAndInOrder) {
+  const int side = 150, row = side + 1;
+  std::ostringstream text;
+  for (int y = 0; y < row; ++y)
+    for (int x = 0; x < row; ++x) text << "v " << x << " " << y << " " << (x * y) % 7 << "\n";
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int a = y * row + x + 1, c = a + row;
+      text << "f " << a << " " << a + 1 << " " << c + 1 << "\nf " << a << " " << c + 1 << " " << c << "\n";
+    }
+  rwwft->Read_WFT_File(Write("big.obj", text.str()).c_str());
+  const std::vector<LayerSummary> before = Layers();
+  tag_DXF_DATA* in = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(in, nullptr);
+  std::vector<std::vector<std::vector<double>>> faces;
+  for (int i = 0; i < in->faceCount; ++i) faces.push_back(FacePoints(in, i));
+  const std::string out = (dir / "out.obj").string();
+  rwwft->Write_WFT_File(out.c_str(), core->currentModel->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+  const std::string written = Slurp(out);
+  ASSERT_GT(written.size(), size_t(8 * core->outFileBufferSize));
+  // Lines are whole: each one a vertex, a face or one of the few others.
+  std::istringstream lines(written);
+  int vertices = 0, faceLines = 0, others = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_TRUE(!line.empty() && line.back() == '\r') << line;
+    if (line.rfind("v ", 0) == 0) ++vertices;
+    else if (line.rfind("f ", 0) == 0) ++faceLines;
+    else ++others;
+  }
+  EXPECT_EQ(vertices, row * row);
+  EXPECT_EQ(faceLines, 2 * side * side);
+  EXPECT_LT(others, 20);
+  EXPECT_NE(written.find("\r\n# " + std::to_string(row * row) + " vertices\r\n"), std::string::npos);
+  const std::string last = "\r\n# " + std::to_string(2 * side * side) + " faces\r\n";
+  EXPECT_EQ(written.substr(written.size() - last.size()), last);
+  Clear();
+  rwwft->Read_WFT_File(out.c_str());
+  EXPECT_EQ(Layers(), before);
+  tag_DXF_DATA* back = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->faceCount, int(faces.size()));
+  for (int i = 0; i < back->faceCount; ++i) ASSERT_EQ(FacePoints(back, i), faces[size_t(i)]) << "face " << i;
+}
+
 TEST_F(MeshTest, ObjTextureNumbersFollowEachLayersList) {
   // Two textured layers sharing texture coordinates: each layer writes its
   // own distinct entries, and its faces count on from the layers before.
