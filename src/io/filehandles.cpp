@@ -319,6 +319,18 @@ void TIoPart::Skip_Paired_LF(tag_INMEM_BUFFER* buffer) {
   }
 }
 
+const char* TIoPart::Take_Window_Line(tag_INMEM_BUFFER* buffer, const char* p, int64_t k, const char** end) {
+  const uint8_t stop = uint8_t(p[k]);
+  buffer->cursor += k + 1;  // p is the cursor
+  buffer->position += k + 1;
+  lineEndedByCR = stop == 13;
+  lastLineByte = stop;
+  core.lastReadCount = k;
+  core.lastReadChar = k > 0 ? 13 : stop;
+  *end = p + k;
+  return p;
+}
+
 // A line whose end lies in the buffer's window, well inside the line's
 // room, is taken where it stands: [return, *end), consumed as the byte loop
 // would consume it. Null for any other line, of which nothing is consumed
@@ -334,15 +346,7 @@ const char* TIoPart::Line_In_Window(tag_INMEM_BUFFER* buffer, int lineSize, cons
   const void* cr = std::memchr(p, 13, size_t(k0));
   const int64_t k = cr ? static_cast<const char*>(cr) - p : k0;
   if (k >= run) return nullptr;
-  const uint8_t stop = uint8_t(p[k]);
-  buffer->cursor += k + 1;
-  buffer->position += k + 1;
-  lineEndedByCR = stop == 13;
-  lastLineByte = stop;
-  core.lastReadCount = k;
-  core.lastReadChar = k > 0 ? 13 : stop;
-  *end = p + k;
-  return p;
+  return Take_Window_Line(buffer, p, k, end);
 }
 
 namespace {
@@ -376,18 +380,7 @@ const char* TIoPart::Read_Ascii_Line_View(uint64_t handle, char* line, int lineS
     }
     const char* p = reinterpret_cast<const char*>(c);
     for (int64_t i = 0; i < kViewBlockLimit && held - i >= 16; i += 16)
-      if (const unsigned m = Either_Bits16(p + i, 10, 13)) {
-        const int64_t k = i + __builtin_ctz(m);
-        const uint8_t stop = uint8_t(p[k]);
-        buffer->cursor = c + k + 1;
-        buffer->position += k + 1;
-        lineEndedByCR = stop == 13;
-        lastLineByte = stop;
-        core.lastReadCount = k;
-        core.lastReadChar = k > 0 ? 13 : stop;
-        *end = p + k;
-        return p;
-      }
+      if (const unsigned m = Either_Bits16(p + i, 10, 13)) return Take_Window_Line(buffer, p, i + __builtin_ctz(m), end);
   }
   return View_Any_Line(*this, handle, line, lineSize, buffer, end);
 }

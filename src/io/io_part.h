@@ -64,6 +64,8 @@ public:
   void Read_Ascii_Line_Bytes(uint64_t handle, char* line, int lineSize, struct tag_INMEM_BUFFER* buffer);
   void Skip_Paired_LF(struct tag_INMEM_BUFFER* buffer);
   const char* Line_In_Window(struct tag_INMEM_BUFFER* buffer, int lineSize, const char** end);
+  // Consumes the line [p, p + k) of the window and the byte k that ends it.
+  const char* Take_Window_Line(struct tag_INMEM_BUFFER* buffer, const char* p, int64_t k, const char** end);
   // The next line as Read_Ascii_Line reads it, as [return, *end): the
   // buffer's own bytes when the whole line lies in its window (valid until
   // the next read), else copied into `line`. Either may hold a zero byte.

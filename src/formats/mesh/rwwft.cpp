@@ -512,6 +512,19 @@ void TRwwft::Read_WFT_File(const char* path) {
         if ((key[i] | 0x20) != word[i]) return false;
       return i == keyLength && !word[i];
     };
+    // Texture places and normals are floats; a plain line's numbers, read
+    // as doubles, are rounded to them.
+    auto floats = [&](float* c, int n) {
+      double d[3];
+      int k = 0;
+      if (int given = Plain_Numbers(lineText_, d, n); given >= 0)
+        for (int i = 0; i < given; ++i) c[i] = my_double_to_float(d[i]);
+      else
+        For_Each_Token(stream, [&](const char* t, size_t) {
+          if (k < n) c[k] = my_atof_f(t);
+          ++k;
+        });
+    };
     if (is("v")) {
       ++vertexCount_;
       double c[3] = {0, 0, 0};
@@ -533,28 +546,12 @@ void TRwwft::Read_WFT_File(const char* path) {
     } else if (is("vt")) {
       ++texelCount_;
       float c[2] = {0, 0};
-      double d[2];
-      int k = 0;
-      if (int given = Plain_Numbers(lineText_, d, 2); given >= 0)
-        for (int i = 0; i < given; ++i) c[i] = my_double_to_float(d[i]);
-      else
-        For_Each_Token(stream, [&](const char* t, size_t) {
-          if (k < 2) c[k] = my_atof_f(t);
-          ++k;
-        });
+      floats(c, 2);
       uvs_->Add(c[0], c[1]);
     } else if (is("vn")) {
       ++normalCount_;
       float c[3] = {0, 0, 0};
-      double d[3];
-      int k = 0;
-      if (int given = Plain_Numbers(lineText_, d, 3); given >= 0)
-        for (int i = 0; i < given; ++i) c[i] = my_double_to_float(d[i]);
-      else
-        For_Each_Token(stream, [&](const char* t, size_t) {
-          if (k < 3) c[k] = my_atof_f(t);
-          ++k;
-        });
+      floats(c, 3);
       normals_->Add(c[0], c[1], c[2]);
     } else if (is("f") || is("fo")) {
       Parse_Face(stream);
