@@ -88,6 +88,11 @@ void TVexaBase::Show_OS_LastError_Message(const char* title) {
 }
 
 void TVexaBase::SetStatusbarText(const char* text) {
+  if (statusHeld > 0) return;
+  SetStatusbarText_Held(text);
+}
+
+void TVexaBase::SetStatusbarText_Held(const char* text) {
   char line[600] = {};
   if (text) {
     if (multiOpenActive)

@@ -339,6 +339,12 @@ public:
   // 64-bit byte counts print saturated rather than wrapped.
   void Display_OutOfMemory_Msg64(const char* name, uint64_t byteCount);
   void SetStatusbarText(const char* text);
+  // While statusHeld is above zero the status bar keeps the progress of a
+  // long pass over many items: the texts of the steps it runs for each item
+  // are dropped (each would cost a repaint, and most would hide the
+  // progress), and the pass shows its own through SetStatusbarText_Held.
+  int statusHeld = 0;
+  void SetStatusbarText_Held(const char* text);
   int Get_Monitor_Data(HWND window, tag_MONITOR_DATA* record);
   void Alloc_LayerTreeDlg();
   void Free_LayerTreeDlg();

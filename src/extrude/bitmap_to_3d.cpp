@@ -264,6 +264,17 @@ void TExtrude::Make_Outline_From_Bitmap() {
     keptMode.Set(m->dxfToDxfMode, 3);
     v.Io().Do_Save_Other_Files();
   }
+  // A photograph makes outlines by the hundred thousand. While they are
+  // faced and extruded the bar shows how far (the steps of each outline do
+  // not repaint it) and the busy cursor stays; an Esc that a step of an
+  // outline saw, and cleared behind it, still stops the conversion.
+  TKeepValues held;
+  if (v.Extrude().addFaces) {
+    v.SetCursor_ScreenBusy();
+    held.Set(v.cursorLocked, 1);
+    held.Set(v.statusHeld, v.statusHeld + 1);
+  }
+  const uint64_t cancels = v.Model().cancelsSeen;
   if (v.errorCount == 0 && v.Extrude().addFaces) {
     v.Dialogs().aka_UpdateWindow();
     int total = 0, done = 0;
@@ -272,15 +283,13 @@ void TExtrude::Make_Outline_From_Bitmap() {
       tag_DXF_DATA* next = c->next;
       if (c->faceCount == 0) v.Edit().Divide_Polygon(c);
       c = next;
-      // A photograph makes outlines by the hundred thousand: say how far, and
-      // let the user stop.
-      if (done % 1024 == 1023) {
+      if (done % 1024 == 0) {
         std::snprintf(text, sizeof text, "Adding Faces: %d of %d outlines", done + 1, total);
-        v.Display_InMsg1(text);
+        v.SetStatusbarText_Held(text);
         v.Model().CheckCancelAbort();
       }
+      if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
     }
-    v.Display_InMsg1(nullptr);
   }
   if (v.errorCount == 0 && v.Extrude().bitmapExtrude) {
     v.Dialogs().aka_UpdateWindow();
@@ -321,8 +330,12 @@ void TExtrude::Make_Outline_From_Bitmap() {
       }
     }
     if (v.errorCount == 0) {
-      StripPolygonsToOutline();
-      Perform_Extrusion();
+      v.Display_OutMsg1("Extruding");
+      v.Model().CheckCancelAbort();
+      if (v.errorCount == 0) StripPolygonsToOutline();
+      v.Model().CheckCancelAbort();
+      if (v.errorCount == 0) Perform_Extrusion();
+      if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
     }
   }
   if (v.errorCount) return;

@@ -4,6 +4,7 @@
 // triangles between neighbouring rings and cap faces at the bottom and the
 // top, then welded, wound one way and turned into its DXF extrusion direction.
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,9 @@
 namespace {
 enum Part { kTopCap = 0, kUpper1 = 1, kUpper2 = 2, kLower1 = 3, kLower2 = 4, kBottomCap = 5 };
 constexpr int64_t kMostElements = 0x3fffffff;
+// Outlines of at least this many vertices in all their rings look for Esc
+// between the steps of their build.
+constexpr int64_t kPollVertices = 8192;
 
 uint64_t Pair_Key(int a, int b) {
   if (a > b) std::swap(a, b);
@@ -103,6 +107,13 @@ private:
   int Add_Edge(int a, int b);
   int Find_Or_Add_Vertical(int a);
   int Find_Or_Add_Ring(int g, int side, int a0, int b0);
+  // Esc between the steps of a large outline; a small one is looked at by
+  // the extrusion's loop once it is built (a photograph's outlines run to
+  // hundreds of thousands, most of a few vertices).
+  bool Stopped() {
+    if (big_) v_.Model().CheckCancelAbort();
+    return v_.errorCount != 0;
+  }
 
   TExtrudeBuild b_;
   TVexaBase& v_;
@@ -110,6 +121,7 @@ private:
   Paged_At<tag_CONNECTS>::Fixed faces_{};
   int64_t edgeTotal_ = 0, faceTotal_ = 0;
   int nextEdge_ = 0, nextFace_ = 0;
+  bool big_ = false;
   std::vector<int32_t> vertical_;                  // first edge joining a and a + V
   std::vector<int> firstSame_;                    // per side: the first outline edge joining its two vertices
   std::unordered_map<uint64_t, int> addedPair_;    // ring edges the walls had to add
@@ -349,6 +361,7 @@ void TOutlineBuilder::Build() {
   c->entityType = o->entityType;
   c->pen = o->pen;
   if (!Counts()) return;
+  big_ = int64_t(b.R) * b.V >= kPollVertices;
   b.in.resize(size_t(b.V));
   for (int i = 0; i < b.V; ++i) {
     b.in[size_t(i)] = Get_Vertex(o->vertexs, i);
@@ -368,33 +381,25 @@ void TOutlineBuilder::Build() {
   for (int i = 0; i < c->vertexCount; ++i) b.out[size_t(i)] = Get_Vertex(c->vertexs, i);
   edges_ = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
   faces_ = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
-  v.Model().CheckCancelAbort();
-  if (v.errorCount) return;
+  if (Stopped()) return;
 
   Ring_Vertices();
-  v.Model().CheckCancelAbort();
-  if (v.errorCount) return;
+  if (Stopped()) return;
   Ring_Edges();
-  v.Model().CheckCancelAbort();
-  if (v.errorCount) return;
+  if (Stopped()) return;
   if (b.faced) Caps();
-  v.Model().CheckCancelAbort();
-  if (v.errorCount) return;
+  if (Stopped()) return;
   if (b.bevels && b.R > 1) {
     // An outline whose walls cannot be finished stays as far as it was built.
     if (!Walls()) return;
-    v.Model().CheckCancelAbort();
-    if (v.errorCount) return;
+    if (Stopped()) return;
     Inset_Rings(b);
     if (!b.faced) Square_Line_Ends(b);
-    v.Model().CheckCancelAbort();
-    if (v.errorCount) return;
+    if (Stopped()) return;
     Clean_Ring_Crossings(b);
-    v.Model().CheckCancelAbort();
-    if (v.errorCount) return;
+    if (Stopped()) return;
     if (b.faced) Inset_Caps(b);
-    v.Model().CheckCancelAbort();
-    if (v.errorCount) return;
+    if (Stopped()) return;
   }
   b.out.clear();
   if (c->faces) v.Model().Set_Points_In_Connects(c);
@@ -442,20 +447,40 @@ void TExtrude::Perform_Extrusion() {
     if (skip->InsetDistance) Make_Flat(skip);
   }
 
+  // The bar shows how far the outlines are, not the steps of each: a traced
+  // photograph has hundreds of thousands, and every step's text would cost
+  // a repaint. An Esc that a step saw, and cleared behind it, still stops.
+  TKeepValues held;
+  held.Set(v.statusHeld, v.statusHeld + 1);
+  const uint64_t cancels = v.Model().cancelsSeen;
+  std::chrono::steady_clock::time_point shown{}, polled = std::chrono::steady_clock::now();
   int total = 0, index = 1;
   for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) ++total;
   for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
     tag_IFF_EXTRUSION* set = m->Skip == 1 && o->layer == m->SkipLayer ? skip
                              : o->layer && o->layer->extrusion ? o->layer->extrusion
                                                                : &m->extrusionSettings[0];
-    char status[64];
-    std::snprintf(status, sizeof status, "Extruding %4d of %d", index++, total);
-    v.SetStatusbarText(status);
+    const auto now = std::chrono::steady_clock::now();
+    if (index == 1 || index == total || now - shown >= std::chrono::milliseconds(50)) {
+      char status[64];
+      std::snprintf(status, sizeof status, "Extruding %4d of %d", index, total);
+      v.SetStatusbarText_Held(status);
+      shown = now;
+    }
+    ++index;
     if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
     TOutlineBuilder builder(v, *this, o, set);
     builder.Build();
-    v.Model().CheckCancelAbort();
+    // Every 10 ms or after an outline of its own weight.
+    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices)) {
+      v.Model().CheckCancelAbort();
+      polled = now;
+    }
+    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
   }
+  // Millions of chunks take a while to sort into their layers: said at once.
+  if (v.errorCount == 0) v.Model().CheckCancelAbort();
+  if (v.errorCount == 0 && total > 1000) v.Display_OutMsg1("Arranging the extruded layers");
 
   if (v.errorCount == 0) {
     v.Geometry().Calculate_dwgDXF_Min_Max();
@@ -471,6 +496,6 @@ void TExtrude::Perform_Extrusion() {
   if (modelShown) m->drawDXF = m->firstDXF;
   v.Storage().Put_firstDXF_In_Layers();
   v.Storage().Get_Layer_Totals(m->firstDXF);
-  v.SetStatusbarText(nullptr);
+  v.SetStatusbarText_Held(nullptr);
   v.SetCursor_ScreenDefault();
 }

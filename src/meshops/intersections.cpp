@@ -316,10 +316,17 @@ void TMeshopsPart::Add_Intersection_Point(tag_POYNT* P, tag_INTERSECTED_POLYGON*
 void TMeshopsPart::Find_Triangle_Intersections() {
   tag_OBJECT_DATA* m = core.currentModel;
   std::vector<tag_DXF_DATA*> meshes;
-  int64_t N = 0;
+  int64_t N = 0, faceTotal = 0;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (Is_Mesh_Chunk(c)) meshes.push_back(c), N += c->edgeCount;
+    if (Is_Mesh_Chunk(c)) meshes.push_back(c), N += c->edgeCount, faceTotal += c->faceCount;
   if (N == 0) return;
+  // A large mesh takes seconds: the search says how far it is.
+  auto progress = [&](int64_t faces) {
+    std::snprintf(core.msgText, sizeof core.msgText, "Finding Intersecting Triangles: %3d %% complete",
+                  int(faceTotal > 0 ? faces * 100 / faceTotal : 0));
+    core.SetStatusbarText(core.msgText);
+  };
+  progress(0);
   TWorkList<tag_CHECK_EDGE_INTERSECT> edges(N);
   if (!edges) {
     ++core.errorCount;
@@ -374,6 +381,7 @@ void TMeshopsPart::Find_Triangle_Intersections() {
   for (tag_DXF_DATA* C : meshes)
     for (int k = 0; k < C->faceCount; ++k) {
       if (++polled % kPollEvery == 0) {
+        if (polled % (16 * kPollEvery) == 0) progress(polled);
         core.Model().CheckCancelAbort();
         if (core.errorCount) return;
       }
@@ -661,6 +669,7 @@ void TMeshopsPart::Fix_Intersecting_Triangles() {
   if (m->intersectedPolygons) Free_All_Intersected_Polygons();
   int count = 0;
   Find_Triangle_Intersections();
+  core.SetStatusbarText(nullptr);
   const bool cancelled = core.errorCount != 0 && core.viewAbort == 0 && m->currentViewer && m->currentViewer->abortRequest;
   if (core.errorCount) {
     // Cancelled or out of memory: the model stays as it was.

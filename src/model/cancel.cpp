@@ -27,6 +27,7 @@ void TModelPart::Clear_All_Messages() {
 void TModelPart::CheckCancelAbort() {
   if (quitOrCloseWaiting()) {
     core.errorCount = 1;
+    ++cancelsSeen;
     upcall::Mark_Cancel_Seen(core);
     if (core.currentModel->currentViewer) core.currentModel->currentViewer->abortRequest = 1;
     return;
@@ -35,6 +36,7 @@ void TModelPart::CheckCancelAbort() {
   while (GetInputState() > 0) {
     if (PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_UNICHAR, PM_REMOVE) && msg.wParam == VK_ESCAPE) {
       core.errorCount = 1;
+      ++cancelsSeen;
       upcall::Mark_Cancel_Seen(core);
     }
   }

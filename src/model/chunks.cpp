@@ -1,9 +1,10 @@
 // Mesh chunks: allocation, the list and layer chains, release and backup.
 #include <cstdint>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
-#include "model/msort.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 
@@ -281,34 +282,37 @@ void TStoragePart::Put_firstDXF_In_Layers() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->firstDXF || !m->firstLayer) return;
   Clear_firstDXF_From_Layers();
-  int n = 0;
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = n++;
-  tag_DXF_DATA** table = Model_New<tag_DXF_DATA*>(n);
-  if (!table) {
-    core.Display_OutOfMemory_Msg64("dxfDataList", Model_ByteCount(n, sizeof(tag_DXF_DATA*)));
-  } else {
-    int i = 0;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) table[i++] = c;
-    Merge_Sort(table, size_t(n), [](const tag_DXF_DATA* a, const tag_DXF_DATA* b) {
-      if (!a || !b) return 0;
-      uintptr_t la = reinterpret_cast<uintptr_t>(a->layer), lb = reinterpret_cast<uintptr_t>(b->layer);
-      if (la != lb) return la < lb ? -1 : 1;
-      return a->listIndex < b->listIndex ? -1 : (a->listIndex > b->listIndex ? 1 : 0);
-    });
-    for (int s = 0; s < n;) {
-      int e = s;
-      while (e + 1 < n && table[e + 1]->layer == table[s]->layer) ++e;
-      if (tag_DXF_LAYER* layer = table[s]->layer) {
-        layer->firstDXF = table[s];
-        for (int k = s; k < e; ++k) {
-          table[k]->nextInLayer = table[k + 1];
-          table[k + 1]->prevInLayer = table[k];
-        }
+  // Each layer's chain is its chunks in list order: one walk appends every
+  // chunk to its layer's chain, whose last chunk is kept by layer (and the
+  // last layer's at hand: chunks come in runs). A traced picture has
+  // millions of chunks, which a sort by layer would each fetch many times.
+  try {
+    std::unordered_map<tag_DXF_LAYER*, tag_DXF_DATA*> last;
+    tag_DXF_LAYER* runLayer = nullptr;
+    tag_DXF_DATA* runLast = nullptr;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      tag_DXF_LAYER* layer = c->layer;
+      if (!layer) continue;
+      if (layer != runLayer) {
+        if (runLayer) last[runLayer] = runLast;
+        const auto found = last.find(layer);
+        runLast = found == last.end() ? nullptr : found->second;
+        runLayer = layer;
       }
-      s = e + 1;
+      if (runLast) {
+        runLast->nextInLayer = c;
+        c->prevInLayer = runLast;
+      } else {
+        layer->firstDXF = c;
+      }
+      runLast = c;
     }
     m->layerChainHead = m->firstDXF;
-    Model_Free(table);
+  } catch (const std::bad_alloc&) {
+    Clear_firstDXF_From_Layers();
+    int64_t n = 0;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++n;
+    core.Display_OutOfMemory_Msg64("dxfDataList", Model_ByteCount(n, sizeof(tag_DXF_DATA*)));
   }
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->listIndex = 0;
 }

@@ -32,6 +32,10 @@ public:
   void Clear_All_Messages();
   void CheckCancelAbort();
   void CheckViewAbort();
+  // How many times CheckCancelAbort has stopped on Esc, a quit or a close
+  // request. A pass whose steps poll themselves, and clear the error count
+  // behind them, tells by it that one of them was stopped.
+  uint64_t cancelsSeen = 0;
 
   // Pens after read.
   int Find_DXF_Pen(float redFraction, float greenFraction, float blueFraction, int useDefaultMap);

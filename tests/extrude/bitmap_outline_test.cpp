@@ -22,6 +22,7 @@
 #include "model/mystring.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
+#include "platform/win32/message_pump.h"
 #include "support/core_file_test.h"
 #include "support/core_test.h"
 #include "tools/convert.h"
@@ -410,4 +411,44 @@ TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
     EXPECT_NE(error.find(c.said), std::string::npos) << error;
     EXPECT_EQ(core->input8Picture.pixels, nullptr);
   }
+}
+
+// A photograph's outlines are faced and extruded one by one, each step of
+// an outline polling for Esc and clearing the error count behind it: an Esc
+// any of them saw was lost, and the read went on. Esc in either phase now
+// ends the read with the work area empty, and the next read is whole.
+TEST_F(BitmapReadTest, EscWhileFacingOrExtrudingEndsTheRead) {
+  core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+  // Twenty pixels apart: twenty outlines.
+  const std::vector<std::string> dots(4, "1.1.1.1.1.1.1.1.1.1.");
+  std::vector<std::string> rows;
+  for (const std::string& r : dots) rows.push_back(r), rows.push_back(std::string(r.size(), '.'));
+  const std::string in = Write("dots.bmp", Bmp8(rows));
+  struct NoPump {
+    ~NoPump() {
+      SetMessagePump(nullptr);
+      ClearMessageQueue();
+    }
+  } noPump;
+  for (const char* phase : {"Adding Faces", "Extruding"}) {
+    SCOPED_TRACE(phase);
+    // Esc a few polls into the phase: in the steps of an outline past the first.
+    int polls = 0;
+    SetMessagePump([&] {
+      const bool in = !ui.status.empty() && ui.status.back().rfind(phase, 0) == 0;
+      if (in && ++polls == 8) PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    std::string totals, error;
+    EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0);
+    SetMessagePump(nullptr);
+    EXPECT_GE(polls, 8);
+    EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+    EXPECT_EQ(core->currentModel->extrudeDXF, nullptr);
+    EXPECT_EQ(core->errorCount, 0);
+  }
+  std::string totals, error;
+  ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+  int faces = 0;
+  EXPECT_DOUBLE_EQ(Traced_Faces_And_Height(*core, &faces), 10.0);
+  EXPECT_GE(faces, 20 * 12);
 }

@@ -18,6 +18,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged_at.h"
+#include "model/spare_pages.h"
 #include "model/storage_part.h"
 #include "textures/textures_part.h"
 #include "view/view_part.h"
@@ -94,6 +95,22 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   const int64_t S = std::max(0, g->regionSouth), N = std::min(g->rows - 1, g->regionNorth);
   if (C < 1 || R < 1 || s < 1 || E < W || N < S) return;
 
+  // The view is not drawn while the mesh is made: the first poll would
+  // redraw the whole grid behind the closed dialog (seconds for a large
+  // one), and the mesh replaces it. A conversion that stops draws it again.
+  struct TDrawingHeld {
+    TVexaBase& core;
+    const int was = core.drawingSuspended;
+    bool redraw = true;
+    ~TDrawingHeld() { Resume(); }
+    void Resume() {
+      if (core.drawingSuspended == was) return;
+      core.drawingSuspended = was;
+      if (redraw) core.View().Draw_DEM();
+    }
+  } drawing{core};
+  core.drawingSuspended = 1;
+
   tag_DXF_DATA chunk = {};
   const int64_t edges = Grid_Mesh_Edges(C, R), faces = Grid_Mesh_Faces(C, R);
   if (C * R > INT_MAX || edges > INT_MAX || faces > INT_MAX) {
@@ -104,8 +121,17 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   chunk.edgeCount = int(edges);
   chunk.faceCount = int(faces);
   core.Storage().Alloc_Vertexs(&chunk);
-  if (core.errorCount == 0) core.Storage().Alloc_Edges(&chunk);
-  if (core.errorCount == 0) core.Storage().Alloc_Connects(&chunk);
+  // The edges and faces as Alloc_Edges and Alloc_Connects make them, but
+  // their pages are had below, slice by slice: for a large grid they are
+  // a gigabyte, which takes a second or more to make.
+  if (core.errorCount == 0) {
+    chunk.edges = core.Storage().Alloc_Edge_Array(chunk.edgeCount);
+    chunk.edgeSize = chunk.edges ? chunk.edgeCount : (chunk.edgeCount = 0);
+  }
+  if (core.errorCount == 0) {
+    chunk.faces = core.Storage().Alloc_Connect_Array(chunk.faceCount);
+    chunk.faceSize = chunk.faces ? chunk.faceCount : (chunk.faceCount = 0);
+  }
   std::vector<float> columnU, rowV;
   std::vector<int64_t> column, row;
   std::vector<double> X, Y;
@@ -142,18 +168,39 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   }
   tag_DXF_LAYER* layer = g->proxyLayer ? g->proxyLayer : m->firstLayer;
   const bool checked = demDropMode == 0 && Clean_Grid_Texels(core, layer, columnU, rowV);
-  // A large grid takes seconds: the rows of vertices, then of faces, show
-  // their progress and Esc stops the conversion with the grid as it was.
-  const int64_t steps = 2 * R - 1, every = std::max<int64_t>(1, steps / 100);
+  // A large grid takes seconds: the pages of the edges and faces (each
+  // slice in one call: a fault a page costs more), then the rows of
+  // vertices, then of faces, show their progress and Esc stops the
+  // conversion with the grid as it was.
+  constexpr uint64_t kSlice = uint64_t(64) << 20;
+  const struct {
+    char* block;
+    uint64_t bytes;
+  } blocks[2] = {
+      {chunk.edges ? static_cast<char*>(chunk.edges->block) : nullptr, uint64_t(chunk.edgeCount) * sizeof(tag_EDGE)},
+      {chunk.faces ? static_cast<char*>(chunk.faces->block) : nullptr,
+       uint64_t(chunk.faceCount) * sizeof(tag_CONNECT)}};
+  // A slice counts as the rows that take about as long.
+  const int64_t sliceRows = std::max<int64_t>(1, int64_t(kSlice) / (C * 128));
+  int64_t slices = 0;
+  for (const auto& b : blocks)
+    if (b.block) slices += int64_t((b.bytes + kSlice - 1) / kSlice);
+  const int64_t first = slices * sliceRows, steps = first + 2 * R - 1, every = std::max<int64_t>(1, steps / 100);
   auto goOn = [&](int64_t step) {
-    if (step % every != 0) return true;
+    if (step % every != 0 && step >= first) return true;
     core.Model().CheckCancelAbort();
     my_sprintf(core.msgText, sizeof core.msgText, "Converting to 3D: %3d %% complete", int(step * 100 / steps));
     core.SetStatusbarText(core.msgText);
     return core.errorCount == 0;
   };
-  const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
   bool made = true;
+  int64_t slice = 0;
+  for (const auto& b : blocks)
+    for (uint64_t at = 0; b.block && at < b.bytes && made; at += kSlice) {
+      made = goOn(sliceRows * slice++);
+      if (made) Model_Populate(b.block + at, std::min(kSlice, b.bytes - at));
+    }
+  const auto vertex = Paged_At<tag_FVECTORS>{chunk.vertexs, chunk.vertexCount}.Now();
   for (int64_t j = 0; j < R && made; ++j) {
     const float* heights = g->heights + row[size_t(j)] * int64_t(g->side);
     for (int64_t k = 0; k < C; ++k)
@@ -162,10 +209,10 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
         p->y = g->originY + Y[size_t(j)];
         p->z = double(heights[column[size_t(k)]]);
       }
-    made = goOn(j);
+    made = goOn(first + j);
   }
   made = made && Fill_Grid_Mesh(&chunk, int(C), int(R), columnU.data(), rowV.data(),
-                                [&](int64_t j) { return goOn(R + j); });
+                                [&](int64_t j) { return goOn(first + R + j); });
   core.SetStatusbarText(nullptr);
   if (!made) {
     core.Storage().Clean_DXF_Data(&chunk);
@@ -177,6 +224,8 @@ void TTerrainFormatsPart::Convert_DEM_To_3D() {
   if (demDropMode) Drop_Faces_Below_Elevation(&chunk, demDropElevation);
 
   // The mesh replaces the grid on the grid's own layer and chunk record.
+  drawing.redraw = false;
+  drawing.Resume();
   core.View().aka_Close_Viewer(1);
   tag_DXF_DATA* keep = g->proxyChunk ? g->proxyChunk : m->firstDXF;
   if (keep) {
