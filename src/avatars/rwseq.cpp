@@ -198,36 +198,32 @@ int TRwseq::Is_It_SEQ() {
              : 0;
 }
 
-void TRwseq::Read_AWSQ_Line() { Seq_Data_Line(inBuffer.data(), inBuffer.size(), &at_, lineBuffer, sizeof lineBuffer); }
-
-bool Seq_Data_Line(const uint8_t* p, size_t n, size_t* at, char* out, size_t room) {
-  size_t from = *at;
-  while (from < n) {
+void TRwseq::Read_AWSQ_Line() {
+  const uint8_t* p = inBuffer.data();
+  const size_t n = inBuffer.size();
+  while (at_ < n) {
     // One line, CR LF, LF or CR alone; a line longer than the buffer keeps its start.
-    size_t end = from;
+    size_t end = at_;
     while (end < n && p[end] != '\n' && p[end] != '\r') ++end;
-    size_t len = end - from;
-    if (len > room - 1) len = room - 1;
-    const uint8_t* line = p + from;
-    from = end;
-    if (from < n && p[from] == '\r') ++from;
-    if (from < n && p[from] == '\n') ++from;
+    size_t len = end - at_;
+    if (len > sizeof lineBuffer - 1) len = sizeof lineBuffer - 1;
+    const uint8_t* line = p + at_;
+    at_ = end;
+    if (at_ < n && p[at_] == '\r') ++at_;
+    if (at_ < n && p[at_] == '\n') ++at_;
     size_t s = 0;
     while (s < len && (line[s] == ' ' || line[s] == '\t' || line[s] == ',')) ++s;
-    // A data line starts with a letter or a digit.
-    const uint8_t c = s < len ? line[s] : 0;
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) continue;
-    if (out) {
-      size_t o = 0;
-      for (size_t k = s; k < len && line[k]; ++k) out[o++] = line[k] == '\t' ? ' ' : char(line[k]);
-      out[o] = 0;
+    size_t o = 0;
+    for (size_t k = s; k < len; ++k) {
+      const uint8_t c = line[k];
+      if (c == 0) break;
+      lineBuffer[o++] = c == '\t' ? ' ' : char(c);
     }
-    *at = from;
-    return true;
+    lineBuffer[o] = 0;
+    const char c = lineBuffer[0];
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return;
   }
-  if (out) out[0] = 0;
-  *at = from;
-  return false;
+  lineBuffer[0] = 0;
 }
 
 int Seq_Tokens(char* line, const char** tokens, int most) {

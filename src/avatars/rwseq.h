@@ -100,12 +100,6 @@ extern TRwseq* rwseq;
 // Splits `line` in place at runs of blanks, commas and equals signs into at
 // most `most` tokens; the rest of `tokens` is null. The count found.
 int Seq_Tokens(char* line, const char** tokens, int most);
-// The next data line (one that starts with a letter or a digit after
-// blanks and commas) of the text p[*at, n), from that first character on,
-// tabs as blanks, up to a NUL and at most room - 1 characters, into `out`
-// when given; *at moves past it. False, with `out` empty, when no data line
-// is left.
-bool Seq_Data_Line(const uint8_t* p, size_t n, size_t* at, char* out, size_t room);
 // A whole number as atoi reads it (leading digits after a sign, none gives
 // 0), held at the int range instead of overflowing.
 int Seq_Atoi(const char* text);

@@ -1,10 +1,8 @@
 // The two SEQ parsers, over the whole file in inBuffer. Every count is held
 // against the bytes still present before anything is made for it, so a few
 // bytes that claim millions of joints or keys are refused at once.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
@@ -13,7 +11,6 @@
 #include "geometry/geometry_part.h"
 #include "io/be_cursor.h"
 #include "model/mystring.h"
-#include "model/split_work.h"
 
 namespace {
 // The avatar files' cursor with the SEQ form's strings and counts.
@@ -42,25 +39,6 @@ public:
     return uint64_t(*count) <= Left() / each;
   }
 };
-
-// Key lines found in one pass, then read over the cores in blocks.
-constexpr int kSeqKeyBatch = 262144, kSeqKeyBlock = 4096;
-
-// One key line of the text form, split in place, into key k of the joint:
-// its time, its rotation when it has an axis and an angle, and as much of
-// its move as it has.
-void Seq_Key_From_Line(char* line, tag_SEQ_JOINT& joint, int k) {
-  const char* t[8];
-  const int n = Seq_Tokens(line, t, 8);
-  joint.keyFrames[k] = Seq_Atoi(t[0]);
-  if (n >= 5) {
-    const tag_QUAT axisAngle{my_atof_d(t[1]), my_atof_d(t[2]), my_atof_d(t[3]), my_atof_d(t[4])};
-    joint.keyRotations[k] = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
-  }
-  float* to[3] = {joint.keyTranslationX, joint.keyTranslationY, joint.keyTranslationZ};
-  for (int c = 0; c < 3; ++c)
-    if (n > 5 + c) to[c][k] = my_atof_f(t[5 + c]);
-}
 
 // The parsed key rotation: all zero stays all zero (no rotation read).
 tag_QUAT Seq_Key_Quat(float w, float x, float y, float z) { return {x, y, z, w}; }
@@ -98,30 +76,19 @@ int TRwseq::Read_AW_SEQ_File() {
     const int keys = Seq_Atoi(t[2]);
     if (keys <= 0 || uint64_t(keys) > (inBuffer.size() - at_ + 1) / 2) return 1;
     if (Alloc_SeqJoint_DataArrays(j, keys)) return 1;
-    // A batch of key lines at a time: one pass finds where each block of
-    // its lines starts (and that they are all there), then the blocks are
-    // read into their keys over the cores. Each key is its own line's alone.
-    std::vector<size_t> blockAt;
-    for (int k0 = 0; k0 < keys; k0 += kSeqKeyBatch) {
-      const int batch = std::min(kSeqKeyBatch, keys - k0);
-      blockAt.clear();
-      for (int k = 0; k < batch; ++k) {
-        if (!Read_Goes_On()) return 1;
-        if (k % kSeqKeyBlock == 0) blockAt.push_back(at_);
-        if (!Seq_Data_Line(inBuffer.data(), inBuffer.size(), &at_, nullptr, sizeof lineBuffer))
-          return 1;  // the file ended inside the joint
+    for (int k = 0; k < keys; ++k) {
+      if (!Read_Goes_On()) return 1;
+      Read_AWSQ_Line();
+      if (!lineBuffer[0]) return 1;  // the file ended inside the joint
+      const int n = Seq_Tokens(lineBuffer, t, 8);
+      joint.keyFrames[k] = Seq_Atoi(t[0]);
+      if (n >= 5) {
+        const tag_QUAT axisAngle{my_atof_d(t[1]), my_atof_d(t[2]), my_atof_d(t[3]), my_atof_d(t[4])};
+        joint.keyRotations[k] = TGeometryPart::AxisAngle_To_Quaternion(&axisAngle);
       }
-      Split_Work(int64_t(blockAt.size()), 1, [&](int64_t first, int64_t last) {
-        char line[sizeof lineBuffer];
-        for (int64_t b = first; b < last; ++b) {
-          size_t at = blockAt[size_t(b)];
-          const int end = std::min(batch, int(b + 1) * kSeqKeyBlock);
-          for (int k = int(b) * kSeqKeyBlock; k < end; ++k) {
-            Seq_Data_Line(inBuffer.data(), inBuffer.size(), &at, line, sizeof line);
-            Seq_Key_From_Line(line, joint, k0 + k);
-          }
-        }
-      });
+      float* to[3] = {joint.keyTranslationX, joint.keyTranslationY, joint.keyTranslationZ};
+      for (int c = 0; c < 3; ++c)
+        if (n > 5 + c) to[c][k] = my_atof_f(t[5 + c]);
     }
   }
   return 0;

@@ -2,12 +2,9 @@
 // user choose joints, turn times into frames, then replace the frames and
 // place the keys. The animation is touched only once the whole file has
 // been parsed and converted.
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -21,7 +18,6 @@
 #include "io/small_file.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
-#include "model/split_work.h"
 
 namespace {
 // A text SEQ of 65,000 frames by 20 joints is well under this.
@@ -40,19 +36,11 @@ tag_EULERANGLES Seq_To_Avatar_Angles(tag_QUAT q, bool text) {
   return {e.x, e.z, e.y};
 }
 
-// A key's rotation as the avatar's frames keep it.
-struct TSeqTurn {
-  double rotation[3];
-  tag_QUAT quat;
-};
-
-TSeqTurn Seq_Turn(const tag_QUAT& q, bool text) {
+void Seq_Set_Rotation(tag_AV_FRAME& f, const tag_QUAT& q, bool text) {
   const tag_EULERANGLES e = Seq_To_Avatar_Angles(q, text);
-  return {{e.x, e.y, e.z}, TGeometryPart::EulerAngles_To_Quaternion(4, &e)};
+  f.rotation[0] = e.x, f.rotation[1] = e.y, f.rotation[2] = e.z;
+  f.rotationQuat = TGeometryPart::EulerAngles_To_Quaternion(4, &e);
 }
-
-// Keys whose rotations are turned over the cores before they are placed.
-constexpr int kSeqTurnBatch = 65536;
 
 tag_DXF_LAYER* Seq_Joint_Layer(TVexaBase& v, const tag_SEQ_JOINT& j) {
   for (tag_DXF_LAYER* l = v.currentModel->firstLayer; l; l = l->next)
@@ -228,22 +216,12 @@ bool TRwseq::Place_Keys() {
   // Joint by joint, each key once, the first key of a frame winning: later
   // joints still overwrite earlier ones on a shared layer, as frame by frame.
   std::vector<uint8_t> taken(size_t(frames), 0);
-  std::unique_ptr<TSeqTurn[]> turns(new (std::nothrow) TSeqTurn[kSeqTurnBatch]);
   for (int k = 0; k < v.Avatars().jointRowCount; ++k) {
     const tag_SEQ_JOINT& j = v.Avatars().jointRows[k];
     tag_DXF_LAYER* layer = j.selected && j.keyCount > 0 ? Seq_Joint_Layer(v, j) : nullptr;
     if (!layer || !layer->avFrames) continue;
     const bool pelvis = layer->origLD.avTag == 1;
     for (int i = 0; i < j.keyCount; ++i) {
-      // The turns are the costly part and each key's is its own: a batch of
-      // them at a time over the cores (without room for them, one by one).
-      const int inBatch = i % kSeqTurnBatch;
-      if (inBatch == 0 && turns) {
-        const int n = std::min(kSeqTurnBatch, j.keyCount - i);
-        Split_Work(n, 1024, [&](int64_t b, int64_t e) {
-          for (int64_t x = b; x < e; ++x) turns[x] = Seq_Turn(j.keyRotations[i + x], text);
-        });
-      }
       if (!Place_Goes_On()) return false;
       const int f = j.keyFrames[i] - 1;
       if (f < 0 || f >= frames || f >= layer->avFrameCount || taken[size_t(f)]) continue;
@@ -252,9 +230,7 @@ bool TRwseq::Place_Keys() {
       tag_AV_ACTION& a = stack[f];
       fr.seqKey = 1;
       a.jointKey = 1;
-      const TSeqTurn turn = turns ? turns[inBatch] : Seq_Turn(j.keyRotations[i], text);
-      fr.rotation[0] = turn.rotation[0], fr.rotation[1] = turn.rotation[1], fr.rotation[2] = turn.rotation[2];
-      fr.rotationQuat = turn.quat;
+      Seq_Set_Rotation(fr, j.keyRotations[i], text);
       if (!text) continue;
       const float x = my_double_to_float(j.keyTranslationX[i] * 10.0 * factor);
       const float y = my_double_to_float(j.keyTranslationY[i] * 10.0 * factor);

@@ -2,11 +2,9 @@
 // mean of the flat normals of the faces around its vertex that lie within the
 // crease angle of its own face, so curved surfaces shade smoothly while sharp
 // edges stay sharp.
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
@@ -18,7 +16,6 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
-#include "model/split_work.h"
 
 namespace {
 // The first corner of a face that uses vertex v (faces may repeat a vertex).
@@ -85,31 +82,16 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
     start[v + 1] += start[v];
   }
   int32_t* uses = Model_New<int32_t>(start[vertexCount]);
-  // What each vertex's corners are worked out in: their flat normals, and
-  // their weights, the lengths of their normals, the faces each averages
-  // over and its result (one block of doubles). A set for each part of the
-  // vertices worked at once; the first is needed, the others only speed up.
+  float* normals = uses ? Model_New<float>(largest * 3) : nullptr;
+  // The corners' weights, the lengths of their normals, the faces each
+  // averages over and its result: one block of doubles.
   static_assert(sizeof(Smoothed_Corner) == 2 * sizeof(double) && sizeof(uint64_t) == sizeof(double));
-  struct Scratch {
-    float* normals;
-    double* weights;
-  };
-  std::vector<Scratch> scratch;
-  auto Free_Scratch = [&] {
-    for (Scratch& w : scratch) Model_Free(w.weights), Model_Free(w.normals);
-  };
-  auto Add_Scratch = [&] {
-    Scratch w{Model_New<float>(largest * 3), nullptr};
-    w.weights = w.normals ? Model_New<double>(largest * 5) : nullptr;
-    if (w.weights) scratch.push_back(w);
-    else Model_Free(w.normals);
-    return w.weights != nullptr;
-  };
-  int64_t* fill = uses && Add_Scratch() ? Model_New<int64_t>(vertexCount) : nullptr;
+  double* weights = normals ? Model_New<double>(largest * 5) : nullptr;
+  int64_t* fill = weights ? Model_New<int64_t>(vertexCount) : nullptr;
   if (!fill) {
-    Free_Scratch();
-    Model_Free(uses);
-    Model_Free(start);
+    for (void* p : {static_cast<void*>(start), static_cast<void*>(uses), static_cast<void*>(normals),
+                    static_cast<void*>(weights)})
+      Model_Free(p);
     return;
   }
   for (int i = 0; i < faceCount; ++i) {
@@ -120,43 +102,30 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
     }
   }
   Model_Free(fill);
-  while (int(scratch.size()) < Work_Threads() && Add_Scratch()) {
-  }
 
   // The comparisons below always use these flat normals, never smoothed ones,
   // so the result does not depend on the order of the vertices.
   core.Geometry().Calculate_Flat_Normals(chunk);
   const Crease_Test crease(creaseAngle);
+  double* lengths = weights + largest;
+  uint64_t* within = reinterpret_cast<uint64_t*>(weights + 2 * largest);
+  Smoothed_Corner* made = reinterpret_cast<Smoothed_Corner*>(weights + 3 * largest);
   // Read in place: a copy of all of a face's values per corner would cost
   // more than the smoothing.
-  tag_CONNECTS* const faces = chunk->faces;
+  const tag_CONNECTS* faces = chunk->faces;
   static const float kNoNormals[3][3] = {};
   auto Flat_Normals = [&](int i) -> const float(*)[3] {
     return faces->extras && i >= 0 && i < faces->capacity ? faces->extras[i].normals : kNoNormals;
   };
-  // A vertex reads and writes only its own corners (a face repeating it,
-  // the first of them): vertices are independent, and with the faces'
-  // values in place (the flat normals made them) parts of them are worked
-  // at once, each writing straight into the values.
-  const bool inPlace = faces->extras != nullptr;
-  auto Corner_Values = [&](int i) -> tag_FACE_CORNERS* {
-    if (!inPlace) return Face_Extra_Set(faces, i);
-    return i >= 0 && i < faces->capacity ? faces->extras + i : nullptr;
-  };
 
-  auto Smooth_Vertex = [&](int v, const Scratch& w) {
+  for (int v = 0; v < vertexCount; ++v) {
     const int64_t n = start[v + 1] - start[v];
-    if (n <= 0) return;
-    float* const normals = w.normals;
-    double* const weights = w.weights;
-    double* const lengths = weights + largest;
-    uint64_t* const within = reinterpret_cast<uint64_t*>(weights + 2 * largest);
-    Smoothed_Corner* const made = reinterpret_cast<Smoothed_Corner*>(weights + 3 * largest);
+    if (n <= 0) continue;
     const tag_FVECTOR* p = Vertex_At(v);
     double weightSum = 0.0;
     for (int64_t m = 0; m < n; ++m) {
       const int i = uses[start[v] + m];
-      const tag_CONNECT* f = Get_Connect(faces, i);
+      const tag_CONNECT* f = Get_Connect(chunk->faces, i);
       const int k = Corner_Of(f, v);
       const float(*flat)[3] = Flat_Normals(i);
       for (int a = 0; a < 3; ++a) normals[m * 3 + a] = flat[k][a];
@@ -168,11 +137,11 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       const tag_FVECTOR* r = Vertex_At(f->verts[(k + 2) % 3]);
       if (q && r) {
         tag_DVECTOR toR{r->x - p->x, r->y - p->y, r->z - p->z}, toQ{q->x - p->x, q->y - p->y, q->z - p->z};
-        weights[m] = TGeometryPart::Angle_Between_DVectors(&toR, &toQ);
+        weights[m] = core.Geometry().Angle_Between_DVectors(&toR, &toQ);
       }
       weightSum += weights[m];
     }
-    if (!(weightSum > 0.0)) return;
+    if (!(weightSum > 0.0)) continue;
     // Which faces each corner averages over: the crease test is symmetric,
     // so each pair is tested once. Corners that take the same faces get the
     // same sum, so it is made once per set (most vertices have one set).
@@ -214,24 +183,15 @@ void TMeshopsPart::Create_Smooth_Normals(tag_DXF_DATA* chunk, double creaseAngle
       }
       if (!made[m].set) continue;
       const int i = uses[start[v] + m];
-      tag_FACE_CORNERS* extra = Corner_Values(i);
+      tag_FACE_CORNERS* extra = Face_Extra_Set(chunk->faces, i);
       if (!extra) continue;
-      float* corner = extra->normals[Corner_Of(Get_Connect(faces, i), v)];
+      float* corner = extra->normals[Corner_Of(Get_Connect(chunk->faces, i), v)];
       corner[0] = made[m].x, corner[1] = made[m].y, corner[2] = made[m].z;
     }
-  };
-  if (inPlace && Work_Threads() > 1 && scratch.size() == size_t(Work_Threads())) {
-    // No more parts than sets: each part takes its own.
-    std::atomic<size_t> nextScratch{0};
-    Split_Work(vertexCount, 16384, [&](int64_t first, int64_t last) {
-      const Scratch& w = scratch[nextScratch++];
-      for (int64_t v = first; v < last; ++v) Smooth_Vertex(int(v), w);
-    });
-  } else {
-    for (int v = 0; v < vertexCount; ++v) Smooth_Vertex(v, scratch[0]);
   }
   chunk->hasNormals = 1;
-  Free_Scratch();
+  Model_Free(weights);
+  Model_Free(normals);
   Model_Free(uses);
   Model_Free(start);
 }

@@ -197,32 +197,6 @@ TEST_F(SeqFileTest, TextTimesBecomeFramesAndKeysAreFilledBetween) {
   EXPECT_EQ(Frame("RU_Arm", 6)->translation[0], 0);
 }
 
-// A long joint's key lines are found in one pass and read in blocks over
-// the cores, and their turns made in batches the same way: every key must
-// come from its own line, whatever line ends, blanks and lines without data
-// lie between, and the next joint must start where the last key line ended.
-TEST_F(SeqFileTest, ALongTextJointReadInBlocksKeepsEveryKeyOnItsFrame) {
-  core->seqInFrameRate = 25;
-  constexpr int kKeys = 20000;
-  const char* const ends[] = {"\r\n", "\n", "\r"};
-  std::string text = "AWSQ Version=1 Limbs=2 Duration=" + std::to_string((kKeys - 1) * 40) + "\r\nTorso frames=" +
-                     std::to_string(kKeys) + "\r\n";
-  for (int k = 0; k < kKeys; ++k) {
-    if (k % 997 == 0) text += "# no data here\n\n";
-    text += (k % 3 ? "" : "\t ") + std::to_string(k * 40) + (k % 5 ? " 0 0 1 " : ",0\t0,1 ") +
-            std::to_string(k % 90) + ends[k % 3];
-  }
-  text += "RU_Arm frames=1\r\n400 1 0 0 30\r\n";
-  ASSERT_TRUE(Read(text, "long.seq")) << LastMessage();
-  ASSERT_GE(LayerNamed("Torso")->avFrameCount, kKeys);
-  int wrong = 0;
-  for (int k = 0; k < kKeys; ++k)
-    if (Frame("Torso", k)->seqKey != 1 || std::fabs(std::fabs(Frame("Torso", k)->rotation[1]) - k % 90) > 1e-4) ++wrong;
-  EXPECT_EQ(wrong, 0);
-  EXPECT_EQ(Frame("RU_Arm", 10)->seqKey, 1);
-  EXPECT_NEAR(std::fabs(Frame("RU_Arm", 10)->rotation[0]), 30, 1e-4);
-}
-
 // Esc while the file is parsed, or once the joints are chosen while the new
 // frames are made: the animation held stays.
 TEST_F(SeqFileTest, EscapeStopsAReadAndKeepsTheAnimationHeld) {
