@@ -108,6 +108,16 @@ struct tag_DAE_PRIMITIVE {
   DaeList<tag_DAE_INPUT> inputs;
   Large_Vector<int> vcounts;  // polylist only
   Large_Vector<int> indexes;
+  // A polylist's shape (how many polygons its indexes hold, and the stride)
+  // as worked out for these lists, which a build reads several times.
+  struct Shape_Kept {
+    const int* indexes = nullptr;
+    size_t indexCount = 0;
+    const int* vcounts = nullptr;
+    size_t vcountCount = 0;
+    int64_t count = 0, stride = 0;
+  };
+  mutable Shape_Kept shapeKept;
 };
 using tag_DAE_TRIANGLES = tag_DAE_PRIMITIVE;
 using tag_DAE_LINES = tag_DAE_PRIMITIVE;

@@ -416,6 +416,36 @@ int TRwdae::Add_Mesh(tag_DAE_MESH* mesh, int position) {
 }
 
 namespace {
+// Values added to the end of a list a batch at a time, the list holding
+// `most` at most: a store a value instead of the vector's own steps. Put
+// says false once the list is full; Flush ends the batch.
+template <class T>
+class Batch_Append {
+public:
+  Batch_Append(Large_Vector<T>& list, int64_t most) : list_(list), most_(most) { Room(); }
+  bool Put(T value) {
+    if (used_ == room_) {
+      Flush();
+      if (room_ == 0) return false;
+    }
+    batch_[used_++] = value;
+    return true;
+  }
+  void Flush() {
+    list_.insert(list_.end(), batch_, batch_ + used_);
+    used_ = 0;
+    Room();
+  }
+
+private:
+  static constexpr size_t kBatch = 1024;
+  void Room() { room_ = size_t(std::clamp<int64_t>(most_ - int64_t(list_.size()), 0, int64_t(kBatch))); }
+  Large_Vector<T>& list_;
+  const int64_t most_;
+  size_t used_ = 0, room_ = 0;
+  T batch_[kBatch];
+};
+
 // Number lists are read in place while one of these lives.
 struct Dae_Data_In_Place {
   explicit Dae_Data_In_Place(TRwdae& r) : reader(r) {}
@@ -478,11 +508,9 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
       values.reserve(size_t(std::min<int64_t>(wanted, dataRunMost / 2 + 1)));
       Model_Populate(values.data(), values.capacity() * sizeof(float));
     }
-    For_Floats(dataText, [&](float f) {
-      if (int64_t(values.size()) >= wanted) return false;
-      values.push_back(f);
-      return true;
-    });
+    Batch_Append<float> batch(values, wanted);
+    For_Floats(dataText, [&](float f) { return batch.Put(f); });
+    batch.Flush();
   }
   source->valueCount = int(source->values.size());
   return Document_End();
@@ -542,21 +570,18 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
         prim->indexes.reserve(size_t(std::min<int64_t>(expected, dataRunMost / 2 + 1)));
         Model_Populate(prim->indexes.data(), prim->indexes.capacity() * sizeof(prim->indexes[0]));
       }
-      For_Ints(dataText, [&](int i) {
-        prim->indexes.push_back(i);
-        return true;
-      });
+      Batch_Append<int> batch(prim->indexes, INT64_MAX);
+      For_Ints(dataText, [&](int i) { return batch.Put(i); });
+      batch.Flush();
     } else if (counts) {
       // One count per primitive, within what the text can hold.
       if (prim->vcounts.empty() && countCap > 0) {
         prim->vcounts.reserve(size_t(std::min<int64_t>(countCap, dataRunMost / 2 + 1)));
         Model_Populate(prim->vcounts.data(), prim->vcounts.capacity() * sizeof(prim->vcounts[0]));
       }
-      For_Ints(dataText, [&](int i) {
-        if (int64_t(prim->vcounts.size()) >= countCap) return false;
-        prim->vcounts.push_back(i);
-        return true;
-      });
+      Batch_Append<int> batch(prim->vcounts, countCap);
+      For_Ints(dataText, [&](int i) { return batch.Put(i); });
+      batch.Flush();
     }
   }
   return Document_End();

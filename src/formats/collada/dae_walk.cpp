@@ -1,6 +1,7 @@
 // COLLADA reading: the walk over the document's top level, the asset, the
 // libraries and the scene; then the build and the after-steps (axes, layer
 // names, duplicates, unit, KMZ factors).
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 
 namespace {
 struct Library {
@@ -75,6 +77,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
   tag_DXF_DATA* const before = m->firstDXF;
   readBefore = before;
   nodeVisits = 0;
+  placedChunks.clear();
   bool built = false;
   try {
     bool inside = false;
@@ -154,20 +157,18 @@ void TRwdae::Do_Read_DAE_File(int archive) {
     return;
   }
   // The axis turn: X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
+  // Vertices the build placed are turned already.
   if (upAxis == 0 || upAxis == 1)
     for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) {
-      for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-        if (!p) continue;
-        const double x = p->x, y = p->y, z = p->z;
-        if (upAxis == 0)
-          p->x = y, p->y = z, p->z = x;
-        else
-          p->y = -z, p->z = y;
-      }
+      const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+      if (std::find(placedChunks.begin(), placedChunks.end(), c) == placedChunks.end())
+        for (int i = 0; i < c->vertexCount; ++i)
+          if (tag_FVECTOR* p = V(i)) Turn_Position(p);
       if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
+      tag_CONNECTS* const F = c->faces;
       for (int i = 0; i < c->faceCount; ++i) {
-        tag_FACE_CORNERS* f = Face_Extra_Set(c->faces, i);
+        // Face i's values where Face_Extra_Set finds them, without a call a face.
+        tag_FACE_CORNERS* f = F->extras ? i < F->capacity ? F->extras + i : nullptr : Face_Extra_Set(F, i);
         if (!f) continue;
         for (auto& n : f->normals) {
           const float x = n[0], y = n[1], z = n[2];

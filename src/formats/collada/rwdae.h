@@ -184,6 +184,8 @@ class TRwdae {
   int firstItem = 0, uvPass = 0, gridUv = 0, gridNormal = 0, quadCounter = 0;
   // The model's first chunk before this read; only chunks in front of it are this read's.
   tag_DXF_DATA* readBefore = nullptr;
+  // Chunks of this read whose vertices are placed and turned already.
+  std::vector<const tag_DXF_DATA*> placedChunks;
   int64_t nodeVisits = 0;
 
  private:
@@ -222,8 +224,15 @@ class TRwdae {
   bool Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
+  // A vertex placed by a node's matrix, and turned to the model's up axis.
+  static void Place_Position(const double matrix[4][4], tag_FVECTOR* p);
+  void Turn_Position(tag_FVECTOR* p) const;
+  // `placed`, where not null, is the node's matrix when it leaves every
+  // position as it is: polylist triangles whose vertices are shared are
+  // placed and turned at once, so that the weld's check of them sees the
+  // positions the weld after the read sees.
   void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
-                  bool lastRead, bool sole);
+                  bool lastRead, bool sole, const double (*placed)[4]);
   // Build_Kind's kinds: triangles (0), lines (4) and polylists (1 to 3).
   void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
@@ -231,9 +240,12 @@ class TRwdae {
   // `lastRead`: nothing reads the mesh's arrays after this build. `sole`:
   // the chunk is the only one made from the mesh.
   void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
-                                bool sole);
+                                bool sole, const double (*placed)[4]);
+  // `positionsGone`: a polylist whose positions went back once its shared
+  // vertices were made, which is walked all the same.
   template <class List, class Polygon>
-  void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon);
+  void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, const tag_DAE_PRIMITIVE* positionsGone,
+                             List list, Polygon polygon);
 };
 
 extern TRwdae* rwdae;
