@@ -1385,6 +1385,31 @@ public:
     }
   }
   void Int(int value) { used_ = size_t(Put_Int(text_ + used_, value) - text_); }
+  // A face number's text (of fewer than nine digits, put as one word of
+  // eight bytes), kept by the number: a vertex serves several faces near
+  // one another.
+  struct Kept_Int {
+    int32_t value;  // 0: none kept
+    uint32_t length;
+    uint64_t word;
+  };
+  static constexpr int kKeptInts = 4096;
+  void Int(int value, Kept_Int* kept) {
+    if (!kept) return Int(value);
+    Kept_Int& k = kept[unsigned(value) & (kKeptInts - 1)];
+    char* const at = text_ + used_;
+    if (k.value == value) {
+      std::memcpy(at, &k.word, 8);
+      used_ += k.length;
+      return;
+    }
+    used_ = size_t(Put_Int(at, value) - text_);
+    if (value >= 1 && value < 100000000) {
+      k.value = value;
+      k.length = uint32_t(text_ + used_ - at);
+      std::memcpy(&k.word, at, 8);
+    }
+  }
   void EndLine() {
     // The usual "\r\n" as a fixed move, not a call.
     if (endLength_ == 2) {
@@ -1608,6 +1633,7 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   if (!meshes.empty()) Write_BlankLine(stream);
   int faces = 0;
+  std::unique_ptr<LineBatch::Kept_Int[]> keptInts;
   for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
     tag_DXF_DATA* c = meshes[ci];
     const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
@@ -1622,6 +1648,9 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
     if (!quads && !tex && !norm) {
       // Triangles with vertex numbers alone: the loop below without its
       // choices, a face at a time.
+      // Their numbers' texts are kept where there are enough faces to pay.
+      if (!keptInts && c->faceCount >= LineBatch::kKeptInts) keptInts.reset(new LineBatch::Kept_Int[LineBatch::kKeptInts]());
+      LineBatch::Kept_Int* const kept = keptInts.get();
       const int first = *vertexOffset + 1, count = c->vertexCount;
       for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
         const tag_CONNECT* f = faceAt(fi);
@@ -1629,11 +1658,11 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
         const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
         if (a < 0 || a >= count || b < 0 || b >= count || d < 0 || d >= count) continue;
         out.Put("f ", 2);
-        out.Int(d + first);
+        out.Int(d + first, kept);
         out.Put(" ", 1);
-        out.Int(b + first);
+        out.Int(b + first, kept);
         out.Put(" ", 1);
-        out.Int(a + first);
+        out.Int(a + first, kept);
         out.EndLine();
         ++faces;
       }
