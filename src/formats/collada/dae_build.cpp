@@ -369,7 +369,9 @@ bool Weld_Follows(const TVexaBase& v, const tag_DXF_DATA* chunk) {
          chunk->entityType != 9019;
 }
 
-Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int64_t ti) {
+// In line: a build reads every corner once or twice.
+[[gnu::always_inline]] inline Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni,
+                                                 int64_t ti) {
   Corner c{};
   if (pi != INT64_MIN && pi >= 0 && pi * a.positionStride + 2 < a.positionLimit) {
     const float* p = a.positions + pi * a.positionStride;
@@ -888,6 +890,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   uint64_t faceSum = 0;
   const auto V = Paged_At<tag_FVECTORS>{verts, shared}.Now();
   const auto E = Paged_At<tag_EDGES>{chunk->edges, edgeRoom}.Now();
+  const auto FA = Paged_At<tag_CONNECTS>{chunk->faces, faceRoom}.Now();
   auto edgeOf = [&](int a, int b) {
     return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat, [&] {
       edgePages.Reach(uint64_t(edgesMade + 1) * sizeof(tag_EDGE));
@@ -953,7 +956,12 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         if (shareEdges) {
           const int made = edgesMade;
           const int e0 = edgeOf(corners[0], corners[1]), e1 = edgeOf(corners[1], corners[2]);
-          f = Mesh_Face(chunk, k, e0, e1, edgeOf(corners[2], corners[0]), corners[0], corners[1], corners[2]);
+          const int e2 = edgeOf(corners[2], corners[0]);
+          // The face as Mesh_Face makes it, found in the block's view.
+          if ((f = FA(k))) {
+            f->edges[0] = e0, f->edges[1] = e1, f->edges[2] = e2;
+            f->verts[0] = corners[0], f->verts[1] = corners[1], f->verts[2] = corners[2];
+          }
           // Only a face that made none of its edges can repeat an earlier
           // face's corners (a mesh's closing faces make none either).
           facesRepeat = facesRepeat || edgesMade == made || !f;
