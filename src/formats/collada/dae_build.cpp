@@ -707,7 +707,7 @@ struct Source_Lows {
 // so the result after the weld is the same either way. The faces come
 // after that decision: as they are made, a single polylist nothing reads
 // again gives back the values and indexes behind them.
-void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
+bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
                                       bool lastRead, bool sole, const double (*placed)[4]) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
@@ -764,6 +764,8 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   // Every corner found or added in a complete table: no two vertices share
   // a position, and the check below needs no table of its own.
   bool allDistinct = share;
+  // The shared vertices placed and turned (then kept).
+  bool turned = false;
   if (share) {
     // A triangle is read, and its three slots asked for, a few triangles
     // before it is added: the slots are met at random in a large table, and
@@ -836,8 +838,8 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       std::vector<int32_t>().swap(cornerVertex);
       for (int c = 0; c < i; ++c)
         if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
-    } else if (placed && !v.errorCount) {
-      placedChunks.push_back(chunk);
+    } else {
+      turned = placed && !v.errorCount;
     }
   }
   const int shared = i, sharedFaces = k;
@@ -873,7 +875,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   if (!chunk->edges || !chunk->faces) {
     if (share) chunk->vertexCount = shared;
     chunk->edgeCount = chunk->faceCount = 0;
-    return;
+    return turned;
   }
   Model_Pages_Ahead edgePages, facePages;
   edgePages.Start(chunk->edges->block, chunk->edges->block ? uint64_t(edgeRoom) * sizeof(tag_EDGE) : 0);
@@ -1026,6 +1028,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   m->runEdgeCount = j;
   m->runFaceCount = k;
   v.Storage().Check_Quad_Count(chunk);
+  return turned;
 }
 
 void TRwdae::Place_Position(const double matrix[4][4], tag_FVECTOR* p) {
@@ -1044,16 +1047,16 @@ void TRwdae::Turn_Position(tag_FVECTOR* p) const {
     p->y = -z, p->z = y;
 }
 
-void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
+bool TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
                         bool lastRead, bool sole, const double (*placed)[4]) {
+  if (kind == 1 && largest == 3) return Build_Polylist_Triangles(mesh, chunk, effect, lastRead, sole, placed);
   if (kind == 0)
     Build_Triangles(mesh, chunk, effect);
-  else if (kind == 1 && largest == 3)
-    Build_Polylist_Triangles(mesh, chunk, effect, lastRead, sole, placed);
   else if (kind == 4)
     Build_Lines(mesh, chunk, effect);
   else
     Build_Polylists(mesh, chunk, effect, kind, largest);
+  return false;
 }
 
 // The values and index lists of a geometry that will not be built again:
@@ -1184,18 +1187,24 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       // The mesh's last reader: the last group's last kind of the geometry's last build.
       bool lastRead = last && effect == groups.back();
       for (int later = kind + 1; later < 5; ++later) lastRead = lastRead && need[later].v == 0;
-      const size_t placedBefore = placedChunks.size();
-      Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead, sole, identity ? matrix : nullptr);
+      const bool turned = Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead, sole, identity ? matrix : nullptr);
       if (v.errorCount || !chunk->vertexs) continue;
+      // Each vertex placed by the node's matrix and turned to the model's up
+      // axis, unless the build did both.
       const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-      if (placedChunks.size() == placedBefore)
+      if (!turned)
         for (int i = 0; i < chunk->vertexCount; ++i)
-          if (tag_FVECTOR* p = V(i)) Place_Position(matrix, p);
+          if (tag_FVECTOR* p = V(i)) {
+            Place_Position(matrix, p);
+            Turn_Position(p);
+          }
       // Zero normals stay zero: a chunk without any has nothing to turn.
       if (!Has_Face_Extras(chunk->faces)) continue;
       // A normal is turned by its value alone, and corners often repeat one
       // (a flat face's three, a flat region's faces): a normal the same to
-      // the bit as the one before takes its turned value.
+      // the bit as the one before takes its turned value. The normals a
+      // chunk has are then turned to the model's up axis, as its vertices.
+      const bool upTurn = chunk->hasNormals && (upAxis == 0 || upAxis == 1);
       float lastIn[3] = {}, lastOut[3] = {};
       bool last = false;
       tag_CONNECTS* const F = chunk->faces;
@@ -1214,6 +1223,14 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
           double z = matrix[2][0] * nrm[0] + matrix[2][1] * nrm[1] + matrix[2][2] * nrm[2];
           UnitVector(&x, &y, &z);
           nrm[0] = my_double_to_float(x), nrm[1] = my_double_to_float(y), nrm[2] = my_double_to_float(z);
+          if (upTurn) {
+            // X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
+            const float a = nrm[0], b = nrm[1], c = nrm[2];
+            if (upAxis == 0)
+              nrm[0] = b, nrm[1] = c, nrm[2] = a;
+            else
+              nrm[1] = -c, nrm[2] = b;
+          }
           std::memcpy(lastOut, nrm, sizeof lastOut);
           last = true;
         }

@@ -1,7 +1,6 @@
 // COLLADA reading: the walk over the document's top level, the asset, the
-// libraries and the scene; then the build and the after-steps (axes, layer
-// names, duplicates, unit, KMZ factors).
-#include <algorithm>
+// libraries and the scene; then the build (which also turns the axes) and
+// the after-steps (layer names, duplicates, unit, KMZ factors).
 #include <cstring>
 #include <new>
 
@@ -13,7 +12,6 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
-#include "model/paged_at.h"
 
 namespace {
 struct Library {
@@ -77,7 +75,6 @@ void TRwdae::Do_Read_DAE_File(int archive) {
   tag_DXF_DATA* const before = m->firstDXF;
   readBefore = before;
   nodeVisits = 0;
-  placedChunks.clear();
   bool built = false;
   try {
     bool inside = false;
@@ -156,29 +153,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
         "Collada File Read", MB_ICONWARNING);
     return;
   }
-  // The axis turn: X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
-  // Vertices the build placed are turned already.
-  if (upAxis == 0 || upAxis == 1)
-    for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) {
-      const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-      if (std::find(placedChunks.begin(), placedChunks.end(), c) == placedChunks.end())
-        for (int i = 0; i < c->vertexCount; ++i)
-          if (tag_FVECTOR* p = V(i)) Turn_Position(p);
-      if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
-      tag_CONNECTS* const F = c->faces;
-      for (int i = 0; i < c->faceCount; ++i) {
-        // Face i's values where Face_Extra_Set finds them, without a call a face.
-        tag_FACE_CORNERS* f = F->extras ? i < F->capacity ? F->extras + i : nullptr : Face_Extra_Set(F, i);
-        if (!f) continue;
-        for (auto& n : f->normals) {
-          const float x = n[0], y = n[1], z = n[2];
-          if (upAxis == 0)
-            n[0] = y, n[1] = z, n[2] = x;
-          else
-            n[1] = -z, n[2] = y;
-        }
-      }
-    }
+  // The build has placed and turned every vertex and normal of this read.
   v.Layers().Fix_Duplicate_Layer_Names();
   v.Model().Set_DXF_Pens_After_Read();
   if (v.removeDuplicateFacesOnMerge) Remove_Google_Earth_Duplicates();

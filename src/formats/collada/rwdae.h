@@ -184,8 +184,6 @@ class TRwdae {
   int firstItem = 0, uvPass = 0, gridUv = 0, gridNormal = 0, quadCounter = 0;
   // The model's first chunk before this read; only chunks in front of it are this read's.
   tag_DXF_DATA* readBefore = nullptr;
-  // Chunks of this read whose vertices are placed and turned already.
-  std::vector<const tag_DXF_DATA*> placedChunks;
   int64_t nodeVisits = 0;
 
  private:
@@ -230,8 +228,9 @@ class TRwdae {
   // `placed`, where not null, is the node's matrix when it leaves every
   // position as it is: polylist triangles whose vertices are shared are
   // placed and turned at once, so that the weld's check of them sees the
-  // positions the weld after the read sees.
-  void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
+  // positions the weld after the read sees. True when the chunk's vertices
+  // were placed and turned so.
+  bool Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
                   bool lastRead, bool sole, const double (*placed)[4]);
   // Build_Kind's kinds: triangles (0), lines (4) and polylists (1 to 3).
   void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
@@ -239,7 +238,7 @@ class TRwdae {
   void Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
   // `lastRead`: nothing reads the mesh's arrays after this build. `sole`:
   // the chunk is the only one made from the mesh.
-  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
+  bool Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
                                 bool sole, const double (*placed)[4]);
   // `positionsGone`: a polylist whose positions went back once its shared
   // vertices were made, which is walked all the same.

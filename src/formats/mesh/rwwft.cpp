@@ -1649,7 +1649,8 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
       // Triangles with vertex numbers alone: the loop below without its
       // choices, a face at a time.
       // Their numbers' texts are kept where there are enough faces to pay.
-      if (!keptInts && c->faceCount >= LineBatch::kKeptInts) keptInts.reset(new LineBatch::Kept_Int[LineBatch::kKeptInts]());
+      if (!keptInts && c->faceCount >= LineBatch::kKeptInts)
+        keptInts.reset(new LineBatch::Kept_Int[LineBatch::kKeptInts]());
       LineBatch::Kept_Int* const kept = keptInts.get();
       const int first = *vertexOffset + 1, count = c->vertexCount;
       for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
