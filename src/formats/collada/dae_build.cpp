@@ -859,7 +859,7 @@ bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
     if (a.positions && a.positions != a.normals && a.positions != a.texcoords)
       for (auto& src : mesh->sources)
         if (src->values.data() == a.positions) {
-          Large_Vector<float>().swap(src->values);
+          Dae_Numbers<float>().swap(src->values);
           positionsGone = alone;
           break;
         }
@@ -1065,11 +1065,11 @@ bool TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
 void TRwdae::Release_Geometry_Arrays(tag_DAE_GEOMETRY* geometry) {
   tag_DAE_MESH* mesh = geometry ? geometry->mesh.get() : nullptr;
   if (!mesh) return;
-  for (auto& s : mesh->sources) Large_Vector<float>().swap(s->values);
+  for (auto& s : mesh->sources) Dae_Numbers<float>().swap(s->values);
   for (auto* list : {&mesh->triangles, &mesh->polylists, &mesh->lines})
     for (auto& p : *list) {
-      Large_Vector<int>().swap(p->indexes);
-      Large_Vector<int>().swap(p->vcounts);
+      Dae_Numbers<int>().swap(p->indexes);
+      Dae_Numbers<int>().swap(p->vcounts);
     }
 }
 

@@ -108,8 +108,15 @@ void For_Floats(std::string_view text, Put put) {
     };
     const bool negative = *p == '-';
     p += negative;
-    // The integer part is short in nearly every list: digit by digit.
-    run();
+    // The integer part is short in nearly every list: one digit, or digit
+    // by digit.
+    if (end - p >= 2 && unsigned(p[0] - '0') < 10 && unsigned(p[1] - '0') >= 10) {
+      digits = unsigned(p[0] - '0');
+      count = 1;
+      ++p;
+    } else {
+      run();
+    }
     int fraction = 0;
     if (p < end && *p == '.') {
       ++p;
@@ -124,7 +131,7 @@ void For_Floats(std::string_view text, Put put) {
       run();
       fraction = count - whole;
     }
-    if (count == 0 || count > 19 || digits >= uint64_t(1000000000000000)) return false;
+    if (unsigned(count - 1) >= 19 || digits >= uint64_t(1000000000000000)) return false;
     const double v = double(digits) / kTen[fraction];
     *f = float(negative ? -v : v);
     return true;
