@@ -418,8 +418,8 @@ int TRwdae::Add_Mesh(tag_DAE_MESH* mesh, int position) {
 namespace {
 // Values added to the end of a list, the list holding `most` at most: the
 // list is sized to its room once, left unset, and filled through a pointer
-// the reader keeps (in a register, not in this object); only a list that
-// runs out of room grows. Close cuts the list to the values put.
+// the reader keeps, instead of the vector's own steps a value; only a list
+// that runs out of room grows. Close cuts the list to the values put.
 template <class T>
 class List_Fill {
 public:

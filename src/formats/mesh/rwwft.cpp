@@ -1389,8 +1389,8 @@ public:
   // eight bytes), kept by the number: a vertex serves several faces near
   // one another.
   struct Kept_Int {
-    int32_t value;  // 0: none kept
-    uint32_t length;
+    int32_t value;
+    uint32_t length;  // 0: none kept
     uint64_t word;
   };
   static constexpr int kKeptInts = 4096;
@@ -1398,7 +1398,7 @@ public:
     if (!kept) return Int(value);
     Kept_Int& k = kept[unsigned(value) & (kKeptInts - 1)];
     char* const at = text_ + used_;
-    if (k.value == value) {
+    if (k.length && k.value == value) {
       std::memcpy(at, &k.word, 8);
       used_ += k.length;
       return;
