@@ -66,7 +66,12 @@ Shape Fixed_Shape(const tag_DAE_PRIMITIVE& p, int cornersEach) {
   return s;
 }
 // For a polylist: the stride and how many of its polygons the indexes hold.
+// A build asks several times: the answer is kept with the lists it is for.
 Shape Poly_Shape(const tag_DAE_PRIMITIVE& p) {
+  tag_DAE_PRIMITIVE::Shape_Kept& kept = p.shapeKept;
+  if (kept.indexes == p.indexes.data() && kept.indexCount == p.indexes.size() && kept.vcounts == p.vcounts.data() &&
+      kept.vcountCount == p.vcounts.size() && kept.indexes)
+    return {kept.count, kept.stride};
   Shape s;
   const int64_t n = int64_t(p.indexes.size());
   int64_t corners = 0;
@@ -80,6 +85,7 @@ Shape Poly_Shape(const tag_DAE_PRIMITIVE& p) {
     if (used > n) break;
     ++s.count;
   }
+  kept = {p.indexes.data(), p.indexes.size(), p.vcounts.data(), p.vcounts.size(), s.count, s.stride};
   return s;
 }
 
@@ -106,9 +112,15 @@ TModelCost TRwdae::Instance_Cost(const tag_DAE_GEOMETRY& g) {
   for (auto& p : mesh->polylists) {
     const Shape s = Poly_Shape(*p);
     TModelCost list{0, 0, 0, 1};
-    for (int64_t q = 0; q < s.count; ++q) {
-      const int64_t k = std::max(p->vcounts[size_t(q)], 0);
-      list += TModelCost{k, 2 * k + 2, std::max<int64_t>(k - 2, 0), 0};
+    // Sums of a block of polygons at a time: no term is negative, so the
+    // saturated total is the same, and a block's sums cannot overflow.
+    for (int64_t q = 0; q < s.count;) {
+      int64_t v = 0, e = 0, f = 0;
+      for (const int64_t block = std::min<int64_t>(s.count, q + 65536); q < block; ++q) {
+        const int64_t k = std::max(p->vcounts[size_t(q)], 0);
+        v += k, e += 2 * k + 2, f += std::max<int64_t>(k - 2, 0);
+      }
+      list += TModelCost{v, e, f, 0};
     }
     cost += list;
   }
@@ -342,11 +354,13 @@ void TRwdae::Get_Mesh_ArrayData(tag_DAE_MESH* mesh, const DaeList<tag_DAE_INPUT>
 
 namespace {
 // One corner's values from its slots; the slot arguments are the indexes or INT64_MIN.
+// Left uninitialised by an array of them: every corner is written whole
+// before it is read (a zeroed one is a corner at the origin).
 struct Corner {
-  double x = 0, y = 0, z = 0;
-  bool normalSet = false, uvSet = false;
-  float n[3] = {0, 0, 0};
-  float u = 0, v = 0;
+  double x, y, z;
+  bool normalSet, uvSet;
+  float n[3];
+  float u, v;
 };
 // Whether the after-read weld will merge the chunk's vertices at one place.
 bool Weld_Follows(const TVexaBase& v, const tag_DXF_DATA* chunk) {
@@ -355,8 +369,10 @@ bool Weld_Follows(const TVexaBase& v, const tag_DXF_DATA* chunk) {
          chunk->entityType != 9019;
 }
 
-Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni, int64_t ti) {
-  Corner c;
+// In line: a build reads every corner once or twice.
+[[gnu::always_inline]] inline Corner Read_Corner(const tag_DAE_MESH_ARRAY_DATA& a, int64_t pi, int64_t ni,
+                                                 int64_t ti) {
+  Corner c{};
   if (pi != INT64_MIN && pi >= 0 && pi * a.positionStride + 2 < a.positionLimit) {
     const float* p = a.positions + pi * a.positionStride;
     c.x = p[0], c.y = p[1], c.z = p[2];
@@ -499,12 +515,13 @@ void TRwdae::Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT
 // file order: list(arrays) once a list, then polygon(list, arrays, shape,
 // first slot, corner count).
 template <class List, class Polygon>
-void TRwdae::Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon) {
+void TRwdae::Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, const tag_DAE_PRIMITIVE* positionsGone,
+                                   List list, Polygon polygon) {
   for (auto& pl : mesh->polylists) {
     if (pl->resolvedEffect != effect || pl->indexes.empty() || pl->vcounts.empty()) continue;
     tag_DAE_MESH_ARRAY_DATA a;
     Get_Mesh_ArrayData(mesh, pl->inputs, &a);
-    if (!a.positions) continue;
+    if (!a.positions && pl.get() != positionsGone) continue;
     list(a);
     const Shape s = Poly_Shape(*pl);
     int64_t b = 0;
@@ -561,7 +578,7 @@ void TRwdae::Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EF
   const int keptKind = v.importFileKind;
   v.importFileKind = kKindCollada;
   Each_Polylist_Polygon(
-      mesh, effect,
+      mesh, effect, nullptr,
       [&](const tag_DAE_MESH_ARRAY_DATA& a) {
         if (kind == 1 && a.normals) chunk->hasNormals = 1;
       },
@@ -690,8 +707,8 @@ struct Source_Lows {
 // so the result after the weld is the same either way. The faces come
 // after that decision: as they are made, a single polylist nothing reads
 // again gives back the values and indexes behind them.
-void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
-                                      bool lastRead, bool sole) {
+bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
+                                      bool lastRead, bool sole, const double (*placed)[4]) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.Storage().Clear_PF_Data();
@@ -728,9 +745,10 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       const int64_t at = base + int64_t(2 - c) * s.stride;
       const int64_t pi = Slot(pl, at + a.positionOffset);
       // A corner without a position keeps a vertex at the origin.
-      if (pi != INT64_MIN)
-        corner[c] = Read_Corner(a, positions ? pi : -1, normals && a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
-                                a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN);
+      corner[c] = pi != INT64_MIN ? Read_Corner(a, positions ? pi : -1,
+                                                normals && a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+                                                a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN)
+                                  : Corner{};
     }
     auto same = [&](int p, int r) {
       return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
@@ -746,6 +764,8 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   // Every corner found or added in a complete table: no two vertices share
   // a position, and the check below needs no table of its own.
   bool allDistinct = share;
+  // The shared vertices placed and turned (then kept).
+  bool turned = false;
   if (share) {
     // A triangle is read, and its three slots asked for, a few triangles
     // before it is added: the slots are met at random in a large table, and
@@ -776,7 +796,7 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       j += 3;
     };
     Each_Polylist_Polygon(
-        mesh, effect, hasNormals,
+        mesh, effect, nullptr, hasNormals,
         [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
           if (n != 3) return;
           Corner corner[3];
@@ -803,45 +823,76 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
     table.Stop();
     const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
     bool noMemory = false;
+    // Placed by a matrix that changes no position and turned, which only
+    // swaps and negates axes, the vertices keep their distances, and so the
+    // answer below; checked where the weld after the read will find them,
+    // they are known apart there too.
+    if (placed && !v.errorCount)
+      for (int c = 0; c < i; ++c) {
+        Place_Position(placed, VW(c));
+        Turn_Position(VW(c));
+      }
     if (!v.errorCount && !Weld_Settles_By_Position(verts, i, tolerance, &noMemory, allDistinct)) {
       // A vertex per corner instead, on cleared vertices.
       share = false;
       std::vector<int32_t>().swap(cornerVertex);
       for (int c = 0; c < i; ++c)
         if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+    } else {
+      turned = placed && !v.errorCount;
     }
   }
   const int shared = i, sharedFaces = k;
+  // What goes back as the faces are made: only from a single polylist, whose
+  // polygons are then the last to read the mesh's arrays.
+  tag_DAE_PRIMITIVE* const alone =
+      lastRead && mesh->polylists.size() == 1 && mesh->polylists[0]->resolvedEffect == effect
+          ? mesh->polylists[0].get()
+          : nullptr;
+  // Shared vertices have their positions: the faces read none. A source of
+  // positions alone then goes back before the faces are made, whose block
+  // takes its pages in place of fresh ones.
+  const tag_DAE_PRIMITIVE* positionsGone = nullptr;
+  if (share && alone && !v.errorCount) {
+    tag_DAE_MESH_ARRAY_DATA a;
+    Get_Mesh_ArrayData(mesh, alone->inputs, &a);
+    if (a.positions && a.positions != a.normals && a.positions != a.texcoords)
+      for (auto& src : mesh->sources)
+        if (src->values.data() == a.positions) {
+          Dae_Numbers<float>().swap(src->values);
+          positionsGone = alone;
+          break;
+        }
+  }
   // The edges and faces, their pages made a step ahead of the writes: they
   // fill as the values read for the last time go back.
   if (!v.errorCount) {
-    chunk->edges = v.Storage().Alloc_Edge_Array(edgeRoom);
-    if (chunk->edges) chunk->faces = v.Storage().Alloc_Connect_Array(faceRoom);
+    chunk->faces = v.Storage().Alloc_Connect_Array(faceRoom);
+    if (chunk->faces) chunk->edges = v.Storage().Alloc_Edge_Array(edgeRoom);
   }
   chunk->edgeSize = chunk->edges ? edgeRoom : 0;
   chunk->faceSize = chunk->faces ? faceRoom : 0;
   if (!chunk->edges || !chunk->faces) {
     if (share) chunk->vertexCount = shared;
     chunk->edgeCount = chunk->faceCount = 0;
-    return;
+    return turned;
   }
   Model_Pages_Ahead edgePages, facePages;
   edgePages.Start(chunk->edges->block, chunk->edges->block ? uint64_t(edgeRoom) * sizeof(tag_EDGE) : 0);
   facePages.Start(chunk->faces->block, chunk->faces->block ? uint64_t(faceRoom) * sizeof(tag_CONNECT) : 0);
-  // What goes back as the faces are made: only from a single polylist, whose
-  // polygons are then the last to read the mesh's arrays.
-  const tag_DAE_PRIMITIVE* alone =
-      lastRead && mesh->polylists.size() == 1 && mesh->polylists[0]->resolvedEffect == effect
-          ? mesh->polylists[0].get()
-          : nullptr;
   // Shared vertices share their edges too (Mesh_Shared_Edge), but only in a
   // chunk no other one of its mesh can meet: the removal of faces a textured
   // chunk repeats would keep a shared edge another face made first.
   const bool shareEdges = share && (sole || !v.removeDuplicateFacesOnMerge);
   int edgesMade = 0;
   bool edgesRepeat = false;
+  // Whether a face may repeat an earlier one's corners in their turn, and
+  // the sum of the faces' corners, told to the weld as with the edges.
+  bool facesRepeat = false;
+  uint64_t faceSum = 0;
   const auto V = Paged_At<tag_FVECTORS>{verts, shared}.Now();
   const auto E = Paged_At<tag_EDGES>{chunk->edges, edgeRoom}.Now();
+  const auto FA = Paged_At<tag_CONNECTS>{chunk->faces, faceRoom}.Now();
   auto edgeOf = [&](int a, int b) {
     return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat, [&] {
       edgePages.Reach(uint64_t(edgesMade + 1) * sizeof(tag_EDGE));
@@ -854,18 +905,17 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
   int64_t polygon = 0, firstOffset = 0;
   i = j = k = 0;
   Each_Polylist_Polygon(
-      mesh, effect,
+      mesh, effect, positionsGone,
       [&](const tag_DAE_MESH_ARRAY_DATA& a) {
         hasNormals(a);
         if (!alone) return;
         const Shape s = Poly_Shape(*alone);
         lows.Start(*alone, a, s.count, s.stride);
         firstOffset = std::min({0, a.positionOffset, a.normalOffset, a.texcoordOffset});
-        // The lists' pages go to the faces made after them. Their second
-        // half goes back at once: the faces are mostly made by then, and
-        // pages held for a whole huge page would raise the peak.
+        // The lists' pages go to the faces made after them: the faces,
+        // their edges and their corner values take more than the lists give.
         auto start = [](Model_Pages_Behind& b, const void* list, uint64_t bytes) {
-          b.Start_Handing_Over(list, bytes, bytes / 2);
+          b.Start_Handing_Over(list, bytes, bytes);
         };
         for (int u = 0; u < 3; ++u) {
           const uint64_t bytes = uint64_t(std::max<int64_t>(lows.use[u].limit, 0)) * sizeof(float);
@@ -906,8 +956,18 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
         facePages.Reach(uint64_t(k + 1) * sizeof(tag_CONNECT));
         tag_CONNECT* f;
         if (shareEdges) {
+          const int made = edgesMade;
           const int e0 = edgeOf(corners[0], corners[1]), e1 = edgeOf(corners[1], corners[2]);
-          f = Mesh_Face(chunk, k++, e0, e1, edgeOf(corners[2], corners[0]), corners[0], corners[1], corners[2]);
+          const int e2 = edgeOf(corners[2], corners[0]);
+          // The face as Mesh_Face makes it, found in the block's view.
+          if ((f = FA(k))) {
+            f->edges[0] = e0, f->edges[1] = e1, f->edges[2] = e2;
+            f->verts[0] = corners[0], f->verts[1] = corners[1], f->verts[2] = corners[2];
+          }
+          // Only a face that made none of its edges can repeat an earlier
+          // face's corners (a mesh's closing faces make none either).
+          facesRepeat = facesRepeat || edgesMade == made || !f;
+          faceSum += Face_Corners_Share(k++, corners, 0);
         } else {
           edgePages.Reach(uint64_t(j + 3) * sizeof(tag_EDGE));
           f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
@@ -959,24 +1019,44 @@ void TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       sum += Edge_Ends_Share(c, e->startVertex, e->endVertex);
     }
     if (!edgesRepeat) Weld_Remember_Distinct_Edges(chunk->edges, edgesMade, shared, sum);
+    // Shared, a triangle's three corners are three vertices; its faces pair
+    // into no quads.
+    if (!edgesRepeat && !facesRepeat) Weld_Remember_Distinct_Faces(chunk->faces, k, faceSum);
   }
   chunk->edgeCount = j;
   chunk->faceCount = k;
   m->runEdgeCount = j;
   m->runFaceCount = k;
   v.Storage().Check_Quad_Count(chunk);
+  return turned;
 }
 
-void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
-                        bool lastRead, bool sole) {
+void TRwdae::Place_Position(const double matrix[4][4], tag_FVECTOR* p) {
+  const double x = p->x, y = p->y, z = p->z;
+  p->x = matrix[0][0] * x + matrix[0][1] * y + matrix[0][2] * z + matrix[0][3];
+  p->y = matrix[1][0] * x + matrix[1][1] * y + matrix[1][2] * z + matrix[1][3];
+  p->z = matrix[2][0] * x + matrix[2][1] * y + matrix[2][2] * z + matrix[2][3];
+}
+
+// X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y); Z_UP as it is.
+void TRwdae::Turn_Position(tag_FVECTOR* p) const {
+  const double x = p->x, y = p->y, z = p->z;
+  if (upAxis == 0)
+    p->x = y, p->y = z, p->z = x;
+  else if (upAxis == 1)
+    p->y = -z, p->z = y;
+}
+
+bool TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
+                        bool lastRead, bool sole, const double (*placed)[4]) {
+  if (kind == 1 && largest == 3) return Build_Polylist_Triangles(mesh, chunk, effect, lastRead, sole, placed);
   if (kind == 0)
     Build_Triangles(mesh, chunk, effect);
-  else if (kind == 1 && largest == 3)
-    Build_Polylist_Triangles(mesh, chunk, effect, lastRead, sole);
   else if (kind == 4)
     Build_Lines(mesh, chunk, effect);
   else
     Build_Polylists(mesh, chunk, effect, kind, largest);
+  return false;
 }
 
 // The values and index lists of a geometry that will not be built again:
@@ -985,11 +1065,11 @@ void TRwdae::Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT*
 void TRwdae::Release_Geometry_Arrays(tag_DAE_GEOMETRY* geometry) {
   tag_DAE_MESH* mesh = geometry ? geometry->mesh.get() : nullptr;
   if (!mesh) return;
-  for (auto& s : mesh->sources) Large_Vector<float>().swap(s->values);
+  for (auto& s : mesh->sources) Dae_Numbers<float>().swap(s->values);
   for (auto* list : {&mesh->triangles, &mesh->polylists, &mesh->lines})
     for (auto& p : *list) {
-      Large_Vector<int>().swap(p->indexes);
-      Large_Vector<int>().swap(p->vcounts);
+      Dae_Numbers<int>().swap(p->indexes);
+      Dae_Numbers<int>().swap(p->vcounts);
     }
 }
 
@@ -1018,6 +1098,9 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
   const int C = geometry->instanceCount;
   if (C > 1) ++geometry->instanceNumber;
   const int G = int(groups.size());
+  bool identity = true;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) identity = identity && matrix[r][c] == (r == c ? 1.0 : 0.0);
   for (tag_DAE_EFFECT* effect : groups) {
     if (v.errorCount) return;
     const std::string suffix = effect ? (!effect->name.empty() ? dae::Ref(effect->name) : dae::Ref(effect->id)) : "";
@@ -1104,26 +1187,52 @@ void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4
       // The mesh's last reader: the last group's last kind of the geometry's last build.
       bool lastRead = last && effect == groups.back();
       for (int later = kind + 1; later < 5; ++later) lastRead = lastRead && need[later].v == 0;
-      Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead, sole);
+      const bool turned = Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead, sole, identity ? matrix : nullptr);
       if (v.errorCount || !chunk->vertexs) continue;
-      for (int i = 0; i < chunk->vertexCount; ++i)
-        if (tag_FVECTOR* p = Get_Vertex(chunk->vertexs, i)) {
-          const double x = p->x, y = p->y, z = p->z;
-          p->x = matrix[0][0] * x + matrix[0][1] * y + matrix[0][2] * z + matrix[0][3];
-          p->y = matrix[1][0] * x + matrix[1][1] * y + matrix[1][2] * z + matrix[1][3];
-          p->z = matrix[2][0] * x + matrix[2][1] * y + matrix[2][2] * z + matrix[2][3];
-        }
+      // Each vertex placed by the node's matrix and turned to the model's up
+      // axis, unless the build did both.
+      const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+      if (!turned)
+        for (int i = 0; i < chunk->vertexCount; ++i)
+          if (tag_FVECTOR* p = V(i)) {
+            Place_Position(matrix, p);
+            Turn_Position(p);
+          }
       // Zero normals stay zero: a chunk without any has nothing to turn.
       if (!Has_Face_Extras(chunk->faces)) continue;
+      // A normal is turned by its value alone, and corners often repeat one
+      // (a flat face's three, a flat region's faces): a normal the same to
+      // the bit as the one before takes its turned value. The normals a
+      // chunk has are then turned to the model's up axis, as its vertices.
+      const bool upTurn = chunk->hasNormals && (upAxis == 0 || upAxis == 1);
+      float lastIn[3] = {}, lastOut[3] = {};
+      bool last = false;
+      tag_CONNECTS* const F = chunk->faces;
       for (int f = 0; f < chunk->faceCount; ++f) {
-        tag_FACE_CORNERS* face = Face_Extra_Set(chunk->faces, f);
+        // Face f's values where Face_Extra_Set finds them, without a call a face.
+        tag_FACE_CORNERS* face = F->extras ? f < F->capacity ? F->extras + f : nullptr : Face_Extra_Set(F, f);
         if (!face) continue;
         for (auto& nrm : face->normals) {
+          if (last && std::memcmp(nrm, lastIn, sizeof lastIn) == 0) {
+            std::memcpy(nrm, lastOut, sizeof lastOut);
+            continue;
+          }
+          std::memcpy(lastIn, nrm, sizeof lastIn);
           double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];
           double y = matrix[1][0] * nrm[0] + matrix[1][1] * nrm[1] + matrix[1][2] * nrm[2];
           double z = matrix[2][0] * nrm[0] + matrix[2][1] * nrm[1] + matrix[2][2] * nrm[2];
           UnitVector(&x, &y, &z);
           nrm[0] = my_double_to_float(x), nrm[1] = my_double_to_float(y), nrm[2] = my_double_to_float(z);
+          if (upTurn) {
+            // X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
+            const float a = nrm[0], b = nrm[1], c = nrm[2];
+            if (upAxis == 0)
+              nrm[0] = b, nrm[1] = c, nrm[2] = a;
+            else
+              nrm[1] = -c, nrm[2] = b;
+          }
+          std::memcpy(lastOut, nrm, sizeof lastOut);
+          last = true;
         }
       }
     }

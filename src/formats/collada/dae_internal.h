@@ -12,7 +12,16 @@
 
 namespace dae {
 
-inline bool Separator(char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t'; }
+// Blank, comma, carriage return, line feed or tab, looked up: a load, not
+// a comparison each.
+struct Separator_Table {
+  bool is[256] = {};
+  constexpr Separator_Table() {
+    for (char c : {' ', ',', '\r', '\n', '\t'}) is[static_cast<unsigned char>(c)] = true;
+  }
+};
+inline constexpr Separator_Table kSeparators{};
+inline bool Separator(char c) { return kSeparators.is[static_cast<unsigned char>(c)]; }
 
 // Calls fn(begin, end) for each word of the text; stops when fn returns false.
 template <class Fn>
@@ -90,25 +99,39 @@ void For_Floats(std::string_view text, Put put) {
   static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
   auto quick = [](const char*& p, const char* end, float* f) {
+    // Up to 19 digits fit 64 bits; more are counted, and wrap as they are
+    // taken: in whatever steps, the sum of the digits is the same.
     uint64_t digits = 0;
     int count = 0;
-    // Up to 19 digits fit 64 bits; more are counted but not kept.
     auto run = [&] {
-      for (int64_t eight; count <= 11 && end - p >= 8 && (eight = Eight_Digits(p)) >= 0; p += 8, count += 8)
-        digits = digits * 100000000 + uint64_t(eight);
       for (; p < end && unsigned(*p - '0') < 10; ++p, ++count) digits = digits * 10 + unsigned(*p - '0');
     };
     const bool negative = *p == '-';
     p += negative;
-    run();
+    // The integer part is short in nearly every list: one digit, or digit
+    // by digit.
+    if (end - p >= 2 && unsigned(p[0] - '0') < 10 && unsigned(p[1] - '0') >= 10) {
+      digits = unsigned(p[0] - '0');
+      count = 1;
+      ++p;
+    } else {
+      run();
+    }
     int fraction = 0;
     if (p < end && *p == '.') {
       ++p;
       const int whole = count;
+      // A fraction runs long (a float written in full has eight or nine
+      // digits): its first eight in one step, the rest digit by digit.
+      if (int64_t eight; end - p >= 8 && (eight = Eight_Digits(p)) >= 0) {
+        digits = digits * 100000000 + uint64_t(eight);
+        p += 8;
+        count += 8;
+      }
       run();
       fraction = count - whole;
     }
-    if (count == 0 || count > 19 || digits >= uint64_t(1000000000000000)) return false;
+    if (unsigned(count - 1) >= 19 || digits >= uint64_t(1000000000000000)) return false;
     const double v = double(digits) / kTen[fraction];
     *f = float(negative ? -v : v);
     return true;
@@ -116,12 +139,40 @@ void For_Floats(std::string_view text, Put put) {
   For_Numbers(text, quick, Word_Float, put);
 }
 
-// The same for Word_Int: up to nine digits in the one pass.
+// The number the leading digits of the eight bytes at p make, and how many
+// there are (fewer than eight); false when all eight are digits. A byte
+// above a digit neither carries nor borrows into the test of one below it,
+// so the lowest byte flagged is the first that is not a digit.
+inline bool Short_Digit_Run(const char* p, uint64_t* value, unsigned* count) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  const uint64_t flags = ((w + 0x4646464646464646ull) | (w - 0x3030303030303030ull)) & 0x8080808080808080ull;
+  if (!flags) return false;
+  const unsigned k = unsigned(__builtin_ctzll(flags)) >> 3;
+  // The k digits moved to the top behind leading zeros, and read as eight.
+  w = k ? (w - 0x3030303030303030ull) << (64 - 8 * k) : 0;
+  w = w * 10 + (w >> 8);
+  *value = (((w & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((w >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+  *count = k;
+  return true;
+}
+
+// The same for Word_Int: up to nine digits in the one pass, a word of
+// eight at a time away from the text's end.
 template <class Put>
 void For_Ints(std::string_view text, Put put) {
   auto quick = [](const char*& p, const char* end, int* v) {
     const bool negative = *p == '-';
     p += negative;
+    uint64_t value;
+    unsigned count;
+    if (end - p >= 8 && Short_Digit_Run(p, &value, &count)) {
+      p += count;
+      *v = negative ? -int(value) : int(value);
+      return count > 0;
+    }
     int digits = 0;
     for (*v = 0; p < end && digits < 9 && unsigned(*p - '0') < 10; ++p, ++digits) *v = *v * 10 + (*p - '0');
     if (negative) *v = -*v;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/large_vector.h"
@@ -14,6 +15,30 @@ struct tag_DAE_EFFECT;
 
 template <class T>
 using DaeList = std::vector<std::unique_ptr<T>>;
+
+// The allocator of Large_Vector, whose resize leaves the new values unset:
+// a number list is sized to its room and then filled as it is read.
+template <class T>
+struct Dae_Allocator : Large_Allocator<T> {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = Dae_Allocator<U>;
+  };
+  Dae_Allocator() = default;
+  template <class U>
+  Dae_Allocator(const Dae_Allocator<U>&) {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T>
+using Dae_Numbers = std::vector<T, Dae_Allocator<T>>;
 
 struct tag_DAE_COMMON_COLOR_OR_TEXTURE_TYPE {
   int kind = 0;  // 0 none, 1 colour, 3 texture
@@ -88,7 +113,7 @@ struct tag_DAE_SOURCE {
   std::string id, name;
   int valueCount = 0;  // the float_array's count, or the words it held when fewer
   std::string arrayId, arrayName;
-  Large_Vector<float> values;
+  Dae_Numbers<float> values;
   bool hasArray = false;
   std::string accessorSource;
   int accessorCount = 0, accessorOffset = 0, accessorStride = 1;
@@ -106,8 +131,18 @@ struct tag_DAE_PRIMITIVE {
   int count = -1;
   std::string name, material;
   DaeList<tag_DAE_INPUT> inputs;
-  Large_Vector<int> vcounts;  // polylist only
-  Large_Vector<int> indexes;
+  Dae_Numbers<int> vcounts;  // polylist only
+  Dae_Numbers<int> indexes;
+  // A polylist's shape (how many polygons its indexes hold, and the stride)
+  // as worked out for these lists, which a build reads several times.
+  struct Shape_Kept {
+    const int* indexes = nullptr;
+    size_t indexCount = 0;
+    const int* vcounts = nullptr;
+    size_t vcountCount = 0;
+    int64_t count = 0, stride = 0;
+  };
+  mutable Shape_Kept shapeKept;
 };
 using tag_DAE_TRIANGLES = tag_DAE_PRIMITIVE;
 using tag_DAE_LINES = tag_DAE_PRIMITIVE;

@@ -433,7 +433,10 @@ int TRwdae::Get_DAE_Data(int position) {
         while (last > p && Blank(At(last))) --last;
         return last;
       }
-      if (moved) {
+      // A run that fills half the window or more is cut where it stands:
+      // moved to the window's start it would leave no room to read on
+      // into, and the window would grow.
+      if (moved || n >= windowStep / 2) {
         int cut = n - 1;
         while (cut > 0 && !Blank(s[cut])) --cut;
         if (cut > 0) {

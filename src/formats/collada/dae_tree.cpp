@@ -416,6 +416,63 @@ int TRwdae::Add_Mesh(tag_DAE_MESH* mesh, int position) {
 }
 
 namespace {
+// Values added to the end of a list, the list holding `most` at most: the
+// list is sized to its room once, left unset, and filled through a pointer
+// the reader keeps, instead of the vector's own steps a value; only a list
+// that runs out of room grows. Close cuts the list to the values put.
+template <class T>
+class List_Fill {
+public:
+  struct Room {
+    T* at;   // where the next value goes
+    T* end;  // the end of the room; at == end: no room, nothing more fits
+  };
+  List_Fill(Dae_Numbers<T>& list, int64_t most) : list_(list), most_(std::max<int64_t>(most, 0)) {}
+  Room Start() {
+    const size_t held = list_.size();
+    return Sized(held, std::max(list_.capacity(), held));
+  }
+  // Room past `at` where the room ran out, or none once the list is full.
+  Room More(T* at) {
+    const size_t held = size_t(at - list_.data());
+    if (int64_t(held) >= most_) return {at, at};
+    return Sized(held, std::max<size_t>(2 * held, 1024));
+  }
+  void Close(T* at) { list_.resize(size_t(at - list_.data())); }
+
+private:
+  // The list sized to `room` values (at most `most_`, at least the `held`
+  // already put).
+  Room Sized(size_t held, size_t room) {
+    room = std::max(size_t(std::min<int64_t>(int64_t(room), most_)), held);
+    list_.resize(room);
+    return {list_.data() + held, list_.data() + room};
+  }
+  Dae_Numbers<T>& list_;
+  const int64_t most_;
+};
+
+// Reads the numbers of `text` into the list through `read` (For_Floats or
+// For_Ints), keeping at most `most` in the list.
+template <class T, class Read>
+void Fill_List(Dae_Numbers<T>& list, int64_t most, std::string_view text, Read read) {
+  List_Fill<T> fill(list, most);
+  auto room = fill.Start();
+  T* at = room.at;
+  T* end = room.end;
+  read(text, [&](T value) {
+    if (at == end) {
+      room = fill.More(at);
+      if (room.at == room.end) return false;
+      at = room.at;
+      end = room.end;
+    }
+    *at++ = value;
+    return true;
+  });
+  fill.Close(at);
+}
+
 // Number lists are read in place while one of these lives.
 struct Dae_Data_In_Place {
   explicit Dae_Data_In_Place(TRwdae& r) : reader(r) {}
@@ -471,18 +528,14 @@ int TRwdae::Add_Source(tag_DAE_SOURCE* source, int position) {
       continue;
     }
     if (!collecting) continue;
-    Large_Vector<float>& values = source->values;
+    Dae_Numbers<float>& values = source->values;
     // Room for the count at once, but never for more words than the text
     // can hold: a number and its separator take two characters at least.
     if (values.empty() && wanted < INT32_MAX) {
       values.reserve(size_t(std::min<int64_t>(wanted, dataRunMost / 2 + 1)));
       Model_Populate(values.data(), values.capacity() * sizeof(float));
     }
-    For_Floats(dataText, [&](float f) {
-      if (int64_t(values.size()) >= wanted) return false;
-      values.push_back(f);
-      return true;
-    });
+    Fill_List(values, wanted, dataText, [](std::string_view t, auto put) { For_Floats(t, put); });
   }
   source->valueCount = int(source->values.size());
   return Document_End();
@@ -542,21 +595,14 @@ int TRwdae::Add_Primitive(tag_DAE_PRIMITIVE* prim, int context, int element, int
         prim->indexes.reserve(size_t(std::min<int64_t>(expected, dataRunMost / 2 + 1)));
         Model_Populate(prim->indexes.data(), prim->indexes.capacity() * sizeof(prim->indexes[0]));
       }
-      For_Ints(dataText, [&](int i) {
-        prim->indexes.push_back(i);
-        return true;
-      });
+      Fill_List(prim->indexes, INT64_MAX, dataText, [](std::string_view t, auto put) { For_Ints(t, put); });
     } else if (counts) {
       // One count per primitive, within what the text can hold.
       if (prim->vcounts.empty() && countCap > 0) {
         prim->vcounts.reserve(size_t(std::min<int64_t>(countCap, dataRunMost / 2 + 1)));
         Model_Populate(prim->vcounts.data(), prim->vcounts.capacity() * sizeof(prim->vcounts[0]));
       }
-      For_Ints(dataText, [&](int i) {
-        if (int64_t(prim->vcounts.size()) >= countCap) return false;
-        prim->vcounts.push_back(i);
-        return true;
-      });
+      Fill_List(prim->vcounts, countCap, dataText, [](std::string_view t, auto put) { For_Ints(t, put); });
     }
   }
   return Document_End();

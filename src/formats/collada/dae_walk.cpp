@@ -1,6 +1,6 @@
 // COLLADA reading: the walk over the document's top level, the asset, the
-// libraries and the scene; then the build and the after-steps (axes, layer
-// names, duplicates, unit, KMZ factors).
+// libraries and the scene; then the build (which also turns the axes) and
+// the after-steps (layer names, duplicates, unit, KMZ factors).
 #include <cstring>
 #include <new>
 
@@ -153,31 +153,7 @@ void TRwdae::Do_Read_DAE_File(int archive) {
         "Collada File Read", MB_ICONWARNING);
     return;
   }
-  // The axis turn: X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
-  if (upAxis == 0 || upAxis == 1)
-    for (tag_DXF_DATA* c = m->firstDXF; c && c != before; c = c->next) {
-      for (int i = 0; i < c->vertexCount; ++i) {
-        tag_FVECTOR* p = Get_Vertex(c->vertexs, i);
-        if (!p) continue;
-        const double x = p->x, y = p->y, z = p->z;
-        if (upAxis == 0)
-          p->x = y, p->y = z, p->z = x;
-        else
-          p->y = -z, p->z = y;
-      }
-      if (!c->hasNormals || !Has_Face_Extras(c->faces)) continue;
-      for (int i = 0; i < c->faceCount; ++i) {
-        tag_FACE_CORNERS* f = Face_Extra_Set(c->faces, i);
-        if (!f) continue;
-        for (auto& n : f->normals) {
-          const float x = n[0], y = n[1], z = n[2];
-          if (upAxis == 0)
-            n[0] = y, n[1] = z, n[2] = x;
-          else
-            n[1] = -z, n[2] = y;
-        }
-      }
-    }
+  // The build has placed and turned every vertex and normal of this read.
   v.Layers().Fix_Duplicate_Layer_Names();
   v.Model().Set_DXF_Pens_After_Read();
   if (v.removeDuplicateFacesOnMerge) Remove_Google_Earth_Duplicates();

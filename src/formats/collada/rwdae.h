@@ -222,18 +222,29 @@ class TRwdae {
   bool Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
-  void Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
-                  bool lastRead, bool sole);
+  // A vertex placed by a node's matrix, and turned to the model's up axis.
+  static void Place_Position(const double matrix[4][4], tag_FVECTOR* p);
+  void Turn_Position(tag_FVECTOR* p) const;
+  // `placed`, where not null, is the node's matrix when it leaves every
+  // position as it is: polylist triangles whose vertices are shared are
+  // placed and turned at once, so that the weld's check of them sees the
+  // positions the weld after the read sees. True when the chunk's vertices
+  // were placed and turned so.
+  bool Build_Kind(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest,
+                  bool lastRead, bool sole, const double (*placed)[4]);
   // Build_Kind's kinds: triangles (0), lines (4) and polylists (1 to 3).
   void Build_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Lines(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
   void Build_Polylists(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, int kind, int largest);
   // `lastRead`: nothing reads the mesh's arrays after this build. `sole`:
   // the chunk is the only one made from the mesh.
-  void Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
-                                bool sole);
+  bool Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
+                                bool sole, const double (*placed)[4]);
+  // `positionsGone`: a polylist whose positions went back once its shared
+  // vertices were made, which is walked all the same.
   template <class List, class Polygon>
-  void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, List list, Polygon polygon);
+  void Each_Polylist_Polygon(tag_DAE_MESH* mesh, tag_DAE_EFFECT* effect, const tag_DAE_PRIMITIVE* positionsGone,
+                             List list, Polygon polygon);
 };
 
 extern TRwdae* rwdae;

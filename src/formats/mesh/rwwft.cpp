@@ -1356,7 +1356,60 @@ public:
   void Number(const TIoPart::OutPattern& pattern, double value) {
     used_ = size_t(v_.Io().Put_Out_Float(text_ + used_, pattern, value) - text_);
   }
+  // A number's text by its value's bits, kept as it was first written: the
+  // text depends on the value and the pattern alone.
+  struct Kept_Number {
+    uint64_t bits;
+    uint8_t length;  // 0: none kept
+    char text[47];
+  };
+  static constexpr int kKeptBits = 10;
+  // As Number, taking the text kept for the same value where there is one.
+  void Number(const TIoPart::OutPattern& pattern, double value, Kept_Number* kept) {
+    if (!kept) return Number(pattern, value);
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    Kept_Number& k = kept[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kKeptBits)];
+    char* const at = text_ + used_;
+    if (k.length && k.bits == bits) {
+      // A fixed-size move: the slack past the limit has room for it.
+      std::memcpy(at, k.text, sizeof k.text);
+      used_ += k.length;
+      return;
+    }
+    used_ = size_t(v_.Io().Put_Out_Float(at, pattern, value) - text_);
+    const size_t length = size_t(text_ + used_ - at);
+    if (length > 0 && length <= sizeof k.text) {
+      k.bits = bits;
+      k.length = uint8_t(length);
+      std::memcpy(k.text, at, length);
+    }
+  }
   void Int(int value) { used_ = size_t(Put_Int(text_ + used_, value) - text_); }
+  // A face number's text (of fewer than nine digits, put as one word of
+  // eight bytes), kept by the number: a vertex serves several faces near
+  // one another.
+  struct Kept_Int {
+    int32_t value;
+    uint32_t length;  // 0: none kept
+    uint64_t word;
+  };
+  static constexpr int kKeptInts = 4096;
+  void Int(int value, Kept_Int* kept) {
+    if (!kept) return Int(value);
+    Kept_Int& k = kept[unsigned(value) & (kKeptInts - 1)];
+    char* const at = text_ + used_;
+    if (k.length && k.value == value) {
+      std::memcpy(at, &k.word, 8);
+      used_ += k.length;
+      return;
+    }
+    used_ = size_t(Put_Int(at, value) - text_);
+    if (value >= 1 && value < 100000000) {
+      k.value = value;
+      k.length = uint32_t(text_ + used_ - at);
+      std::memcpy(&k.word, at, 8);
+    }
+  }
   void EndLine() {
     // The usual "\r\n" as a fixed move, not a call.
     if (endLength_ == 2) {
@@ -1498,22 +1551,33 @@ int TRwwft::Write_Layer_Vertices(uint64_t stream, const std::vector<tag_DXF_DATA
   LineBatch out(v, stream);
   const TIoPart::OutPattern pattern = TIoPart::Take_Out_Pattern(v.vertOutFormatStr);
   const bool companion = Mesh_CompanionSave(v) != 0;
+  // Coordinates repeat (a grid's rows and columns, a mesh's flat sides):
+  // the text of each value is kept for the next time it comes, where there
+  // are enough vertices for that to pay.
+  int64_t vertices = 0;
   for (auto* list : {&meshes, &lines})
-    for (tag_DXF_DATA* c : *list)
+    for (tag_DXF_DATA* c : *list) vertices += std::max(c->vertexCount, 0);
+  std::unique_ptr<LineBatch::Kept_Number[]> kept;
+  if (vertices >= (int64_t(1) << LineBatch::kKeptBits))
+    kept.reset(new LineBatch::Kept_Number[size_t(1) << LineBatch::kKeptBits]());
+  for (auto* list : {&meshes, &lines})
+    for (tag_DXF_DATA* c : *list) {
+      const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
       for (int i = 0; i < c->vertexCount && ok(); ++i) {
         tag_FVECTOR o = {};
-        if (tag_FVECTOR* vx = Get_Vertex(c->vertexs, i)) v.Io().Scale_FVector_By_OutFactor(&o, vx);
+        if (tag_FVECTOR* vx = V(i)) v.Io().Scale_FVector_By_OutFactor(&o, vx);
         out.Put("v ", 2);
         // A Viewpoint scene's y axis is the model's z axis, and its z the
         // model's y (the scene's positions are written the same way).
-        out.Number(pattern, o.x);
+        out.Number(pattern, o.x, kept.get());
         out.Put(" ", 1);
-        out.Number(pattern, o.z);
+        out.Number(pattern, o.z, kept.get());
         out.Put(" ", 1);
-        out.Number(pattern, companion ? o.y : -o.y);
+        out.Number(pattern, companion ? o.y : -o.y, kept.get());
         out.EndLine();
         ++written;
       }
+    }
   return written;
 }
 
@@ -1569,6 +1633,7 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
   auto ok = [&] { return v.lastWriteResult >= 0 && v.errorCount == 0; };
   if (!meshes.empty()) Write_BlankLine(stream);
   int faces = 0;
+  std::unique_ptr<LineBatch::Kept_Int[]> keptInts;
   for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
     tag_DXF_DATA* c = meshes[ci];
     const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
@@ -1580,6 +1645,31 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
     LineBatch out(v, stream);
     // The loop writes no face record.
     const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+    if (!quads && !tex && !norm) {
+      // Triangles with vertex numbers alone: the loop below without its
+      // choices, a face at a time.
+      // Their numbers' texts are kept where there are enough faces to pay.
+      if (!keptInts && c->faceCount >= LineBatch::kKeptInts)
+        keptInts.reset(new LineBatch::Kept_Int[LineBatch::kKeptInts]());
+      LineBatch::Kept_Int* const kept = keptInts.get();
+      const int first = *vertexOffset + 1, count = c->vertexCount;
+      for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
+        const tag_CONNECT* f = faceAt(fi);
+        if (!f) break;
+        const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
+        if (a < 0 || a >= count || b < 0 || b >= count || d < 0 || d >= count) continue;
+        out.Put("f ", 2);
+        out.Int(d + first, kept);
+        out.Put(" ", 1);
+        out.Int(b + first, kept);
+        out.Put(" ", 1);
+        out.Int(a + first, kept);
+        out.EndLine();
+        ++faces;
+      }
+      *vertexOffset += c->vertexCount;
+      continue;
+    }
     for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
       tag_CONNECT* f = faceAt(fi);
       if (!f) break;

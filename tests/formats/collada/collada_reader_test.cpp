@@ -131,8 +131,14 @@ TEST_F(DaeTest, TriangleCornersShareAVertexOnlyWhenTheWeldFollows) {
 
 // Polylists of triangles go straight into the chunk, corners at one place
 // sharing a vertex while they are read when the weld follows; after the
-// weld the chunk must be the one a vertex per corner gives.
+// weld the chunk must be the one a vertex per corner gives. A shared read
+// tells the weld what it knows (edges and faces none repeats, vertices
+// placed and turned where the weld finds them apart), which the weld then
+// need not find out: repeated faces, up axes, a unit and a placing node
+// are where such a word could be wrong.
 TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
+  const char* up = "Z_UP";
+  std::string unit, node;
   auto weldOf = [&](const std::string& positions, int count, const std::string& corners, int triangles, bool own,
                     int* readVertices) {
     std::string vcount, p = corners;
@@ -148,7 +154,10 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
         "</vcount><p>" + p + "</p></polylist>";
     core->Free_Object_Data_Memory();
     core->skipWeldOnce = own;  // corners get vertices of their own
-    Read("<library_geometries>" + DaeGeometry("g", positions, count, list) + "</library_geometries>", "Z_UP");
+    const std::string scene =
+        node.empty() ? std::string() : DaeScene("<node id=\"n\">" + node + "<instance_geometry url=\"#g\"/></node>");
+    Read("<library_geometries>" + DaeGeometry("g", positions, count, list) + "</library_geometries>" + scene, up,
+         unit.c_str());
     core->skipWeldOnce = 0;
     std::vector<uint64_t> out;
     auto chunks = Chunks();
@@ -212,15 +221,41 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
       {"chain", "0 0 0  0.000000006 0 0  0.000000012 0 0  1 0 0  0 1 0", 5,
        "0 0 0  3 0 0  4 0 0   1 0 0  4 0 0  3 0 0   2 0 0  3 0 0  4 0 0", 3, false},
       {"fan", fan, 42, fanCorners, 40, true},
+      // A face again with its corners in their turn, from the first corner
+      // or another: the weld drops it, so no read may call it distinct.
+      {"repeated face", square, 4, "0 0 0  1 0 1  2 0 2   2 0 2  3 0 3  0 0 0   0 0 0  1 0 1  2 0 2", 3, true},
+      {"repeat from another corner", square, 4, "0 0 0  1 0 1  2 0 2   1 0 1  2 0 2  0 0 0", 2, true},
+      // A tetrahedron's last face makes none of its edges, and repeats none.
+      {"tetrahedron", "0 0 0  1 0 0  0 1 0  0 0 1", 4,
+       "0 0 0  2 0 1  1 0 2   0 0 0  1 0 1  3 0 2   0 0 0  3 0 1  2 0 2   1 0 0  2 0 1  3 0 2", 4, true},
   };
-  for (const Case& c : cases) {
-    int own = 0, shared = 0;
-    const std::vector<uint64_t> expected = weldOf(c.positions, c.count, c.corners, c.triangles, true, &own);
-    const std::vector<uint64_t> got = weldOf(c.positions, c.count, c.corners, c.triangles, false, &shared);
-    ASSERT_FALSE(expected.empty()) << c.what;
-    EXPECT_EQ(got, expected) << c.what;
-    EXPECT_EQ(own, 3 * c.triangles) << c.what;
-    EXPECT_EQ(shared < own, c.shared) << c.what << ": " << shared;
+  // Up axes turn the positions, a unit scales them, a node places them (by
+  // a matrix that leaves them or one that moves them).
+  struct Placing {
+    const char* up;
+    const char* unit;
+    const char* node;
+  } placings[] = {{"Z_UP", "", ""},
+                  {"Y_UP", "", ""},
+                  {"X_UP", "", ""},
+                  {"Y_UP", "<unit meter=\"0.5\"/>", ""},
+                  {"Y_UP", "", "<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</matrix>"},
+                  {"Y_UP", "", "<translate>0.25 -3 7</translate>"},
+                  {"Z_UP", "", "<scale>0.000000001 1 1</scale>"}};
+  for (const Placing& placing : placings) {
+    up = placing.up;
+    unit = placing.unit;
+    node = placing.node;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + up + unit + node);
+      int own = 0, shared = 0;
+      const std::vector<uint64_t> expected = weldOf(c.positions, c.count, c.corners, c.triangles, true, &own);
+      const std::vector<uint64_t> got = weldOf(c.positions, c.count, c.corners, c.triangles, false, &shared);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(own, 3 * c.triangles);
+      EXPECT_EQ(shared < own, c.shared) << shared;
+    }
   }
 }
 
@@ -228,27 +263,38 @@ TEST_F(DaeTest, PolylistTrianglesSharedWeldAsUnshared) {
 // back as the faces are made (a quarter megabyte at a time, so the list is
 // long): in whatever order the indexes meet the values, every face keeps
 // the values the document gives, the positions and normals of one source
-// too, and a geometry placed twice is whole both times.
+// too, and a geometry placed twice is whole both times. Positions of their
+// own go back once the shared vertices have them, before any face is made.
 TEST_F(DaeTest, PolylistArraysGivenBackBehindTheBuildAreNotReadAgain) {
   constexpr int kTriangles = 12000, kPositions = 3 * kTriangles;
-  std::string positions, vcount;
+  std::string positions, normals, vcount;
   for (int p = 0; p < kPositions; ++p) positions += std::to_string(p % 1000) + " " + std::to_string(p / 1000) + " 1 ";
+  for (int p = 0; p < kPositions; ++p) normals += "0 0." + std::to_string(p % 10) + " 1 ";
   for (int t = 0; t < kTriangles; ++t) vcount += "3 ";
   struct Case {
     const char* what;
     int (*first)(int t);  // the first position of triangle t
+    bool ownNormals;      // normals from a source of their own
   } cases[] = {
-      {"in order", [](int t) { return 3 * t; }},
-      {"last triangle first", [](int t) { return 3 * (kTriangles - 1 - t); }},
+      {"in order", [](int t) { return 3 * t; }, false},
+      {"last triangle first", [](int t) { return 3 * (kTriangles - 1 - t); }, false},
+      {"in order, normals of their own", [](int t) { return 3 * t; }, true},
+      {"last triangle first, normals of their own", [](int t) { return 3 * (kTriangles - 1 - t); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string p;
     for (int t = 0; t < kTriangles; ++t)
       for (int k = 0; k < 3; ++k) p += std::to_string(c.first(t) + k) + " " + std::to_string(c.first(t) + k) + " ";
-    const std::string list = "<polylist count=\"" + std::to_string(kTriangles) +
-                             "\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><input semantic=\"NORMAL\" "
-                             "source=\"#g-pos\" offset=\"1\"/><vcount>" + vcount + "</vcount><p>" + p + "</p></polylist>";
+    const std::string list =
+        (c.ownNormals ? "<source id=\"g-n\"><float_array count=\"" + std::to_string(3 * kPositions) + "\">" + normals +
+                            "</float_array><technique_common><accessor count=\"" + std::to_string(kPositions) +
+                            "\" stride=\"3\"/></technique_common></source>"
+                      : std::string()) +
+        "<polylist count=\"" + std::to_string(kTriangles) +
+        "\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/><input semantic=\"NORMAL\" source=\"" +
+        (c.ownNormals ? "#g-n" : "#g-pos") + "\" offset=\"1\"/><vcount>" + vcount + "</vcount><p>" + p +
+        "</p></polylist>";
     core->Free_Object_Data_Memory();
     Read("<library_geometries>" + DaeGeometry("g", positions, kPositions, list) + "</library_geometries>" +
              DaeScene("<node id=\"a\"><instance_geometry url=\"#g\"/></node><node id=\"b\"><translate>0 0 5"
@@ -268,6 +314,11 @@ TEST_F(DaeTest, PolylistArraysGivenBackBehindTheBuildAreNotReadAgain) {
           const int q = c.first(t) + 2 - k;
           const tag_FVECTOR* v = Vertex(chunk, face->verts[k]);
           wrong += v->x != q % 1000 || v->y != q / 1000 || v->z != 1 + lift || !(x.normals[k][2] > 0);
+          // Turned and made unit length, a normal (0, y, 1) of its own keeps y / |(0, y, 1)|.
+          if (c.ownNormals) {
+            const double y = (q % 10) / 10.0;
+            wrong += std::fabs(x.normals[k][1] - y / std::sqrt(1 + y * y)) > 1e-6;
+          }
         }
       }
       EXPECT_EQ(wrong, 0) << "lifted by " << lift;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -123,6 +124,28 @@ TEST(DaeNumbers, ListsReadAsWordsReadAlone) {
   for (size_t i = 0; i < alone.size(); ++i)
     EXPECT_EQ(std::bit_cast<uint32_t>(floats[i]), std::bit_cast<uint32_t>(alone[i])) << "word " << i;
   EXPECT_EQ(ints, alonei);
+  // Each word again at every distance from the text's end, before a word
+  // of ones that long: the steps that read several bytes at a time take
+  // only words that far from it.
+  dae::For_Words(words, [&](const char* s, const char* e) {
+    for (int tail = 0; tail <= 17; ++tail) {
+      const std::string text = std::string(s, e) + " " + std::string(size_t(tail), '1');
+      std::vector<float> want, got;
+      std::vector<int> wanti, goti;
+      dae::For_Words(text, [&](const char* a, const char* b) {
+        want.push_back(dae::Word_Float(a, b));
+        wanti.push_back(dae::Word_Int(a, b));
+        return true;
+      });
+      dae::For_Floats(text, [&](float f) { return got.push_back(f), true; });
+      dae::For_Ints(text, [&](int i) { return goti.push_back(i), true; });
+      EXPECT_EQ(got.size(), want.size()) << text;
+      for (size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(want[i])) << text;
+      EXPECT_EQ(goti, wanti) << text;
+    }
+    return true;
+  });
   // A word split by the end of the text is two numbers, as word by word.
   floats.clear();
   dae::For_Floats(std::string_view("12345678 123456789").substr(0, 12), [&](float f) { return floats.push_back(f), true; });

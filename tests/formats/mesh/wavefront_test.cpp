@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/mesh/rwwft.h"
+#include "io/io_part.h"
 #include "mesh_fixture.h"
 #include "meshops/meshops_part.h"
 #include "model/lists.h"
@@ -467,6 +468,62 @@ TEST_F(MeshTest, ObjLargeBodyWrittenWholeAndInOrder) {
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->faceCount, int(faces.size()));
   for (int i = 0; i < back->faceCount; ++i) ASSERT_EQ(FacePoints(back, i), faces[size_t(i)]) << "face " << i;
+}
+
+// A large body keeps the text of each coordinate and face number it has
+// written for the next time the value comes: every number must read as it
+// reads written alone, whatever value came before it in its slot of the
+// kept texts (a negative zero, long texts, numbers that collide there).
+TEST_F(MeshTest, ObjNumbersKeptWriteAsWrittenAlone) {
+  const char* values[] = {"0",           "-0",     "1",          "-1",         "0.000001", "-0.0000004",
+                          "123456789.5", "1e17",   "-2.5e16",    "0.1",        "0.3333333333333333",
+                          "7.25",        "1e-300", "99999.99999", "-123.456789", "42"};
+  constexpr int kValues = int(sizeof values / sizeof values[0]);
+  const int side = 60, row = side + 1;
+  std::ostringstream text;
+  for (int y = 0; y < row; ++y)
+    for (int x = 0; x < row; ++x)
+      text << "v " << values[(x * 7 + y) % kValues] << " " << values[(x + y * 3) % kValues] << " "
+           << (x + y * row) * 0.001 << "\n";
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const int a = y * row + x + 1, c = a + row;
+      text << "f " << a << " " << a + 1 << " " << c + 1 << "\nf " << a << " " << c + 1 << " " << c << "\n";
+    }
+  const int saveWeld = core->removeDuplicateVerticesOnMerge;
+  core->removeDuplicateVerticesOnMerge = 0;  // every vertex as listed, repeats and all
+  rwwft->Read_WFT_File(Write("numbers.obj", text.str()).c_str());
+  core->removeDuplicateVerticesOnMerge = saveWeld;
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("Object"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(c->vertexCount, 1024);
+  ASSERT_GE(c->faceCount, 4096);
+  const std::string out = (dir / "numbers_out.obj").string();
+  rwwft->Write_WFT_File(out.c_str(), core->currentModel->firstDXF);
+  ASSERT_EQ(core->errorCount, 0);
+  std::istringstream lines(Slurp(out));
+  int vertex = 0, face = 0, wrong = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string kind, w[3];
+    words >> kind >> w[0] >> w[1] >> w[2];
+    if (kind == "v") {
+      tag_FVECTOR o = {};
+      core->Io().Scale_FVector_By_OutFactor(&o, Get_Vertex(c->vertexs, vertex++));
+      const double want[3] = {o.x, o.z, -o.y};
+      for (int k = 0; k < 3; ++k) {
+        char alone[40];
+        core->Io().FormatOutFloat(alone, sizeof alone, core->vertOutFormatStr, want[k]);
+        wrong += w[k] != alone;
+      }
+    } else if (kind == "f") {
+      const tag_CONNECT* f = Get_Connect(c->faces, face++);
+      for (int k = 0; k < 3; ++k) wrong += w[k] != std::to_string(f->verts[2 - k] + 1);
+    }
+  }
+  EXPECT_EQ(vertex, c->vertexCount);
+  EXPECT_EQ(face, c->faceCount);
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(MeshTest, ObjTextureNumbersFollowEachLayersList) {
