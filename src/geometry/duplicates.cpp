@@ -120,6 +120,13 @@ struct Weld {
   // The last walk of the triangles, the edge check and the faces' numbering
   // of the compaction in one walk; returns the number of kept faces.
   int Number_Kept_Faces() const;
+  // What the last walk of the kept faces saw (kSaw bits), for the passes
+  // after a read that would look for the same.
+  static constexpr unsigned kSawQuadMate = 1, kSawColours = 2, kSawTexels = 4;
+  mutable unsigned saw = 0;
+  static unsigned Saw(const tag_CONNECT* f) {
+    return (f->quadMate != 0 ? kSawQuadMate : 0u) | (f->vColorFlag ? kSawColours : 0u) | (f->uvFlag ? kSawTexels : 0u);
+  }
   // A vertex index moved to the vertex it merged into; the merge marks
   // hold while no list head is kept in a representative's mark.
   template <class View>
@@ -138,10 +145,19 @@ struct Weld {
       if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
   }
   void Quad_Duplicates() const;
-  int Edge_Consistency() const;
+  // With `number`, each kept face's mark becomes its new number, as the
+  // compaction would number it.
+  int Edge_Consistency(bool number) const;
   // With `facesNumbered` the faces' marks are already their new numbers
-  // and `keptFaces` their count.
-  void Compact(bool facesNumbered = false, int keptFaces = 0) const;
+  // and `keptFaces` their count. With `verticesUnmarked` every vertex's
+  // mark is -1 already; with `edgesAllKept` every edge is kept, whatever
+  // its mark. `keptEdges` tells how many edges stayed (-1 when the edges
+  // were not reached).
+  void Compact(bool facesNumbered = false, int keptFaces = 0, bool verticesUnmarked = false,
+               bool edgesAllKept = false) const;
+  mutable int keptEdges = -1;
+  // Whether Triangle_Duplicates kept every face without a walk.
+  mutable bool tailAtOnce = false;
 };
 
 bool Weld::Range_Checks() {
@@ -331,7 +347,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   // Faces a reader left distinct, with every edge and corner as it was,
   // all stay and pair into no quad: the last walk alone numbers them.
   if (facesDistinct && edgesAsRead && !mapCorners && tailLater) {
-    tailLeft = true;
+    tailLeft = tailAtOnce = true;
     return m->pfFaceCount;
   }
   if (!Clear_Uses()) {
@@ -411,6 +427,7 @@ int Weld::Number_Kept_Faces() const {
     }
     if (edgesAsRead) {
       f->work = kept++;
+      saw |= Saw(f);
       continue;
     }
     tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
@@ -418,6 +435,7 @@ int Weld::Number_Kept_Faces() const {
     for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
     if (ok) {
       f->work = kept++;
+      saw |= Saw(f);
     } else {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
@@ -485,7 +503,7 @@ void Weld::Quad_Duplicates() const {
   }
 }
 
-int Weld::Edge_Consistency() const {
+int Weld::Edge_Consistency(bool number) const {
   const auto E = Es();
   const auto F = Fs();
   int faces = 0;
@@ -496,7 +514,9 @@ int Weld::Edge_Consistency() const {
     bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
     for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
     if (ok) {
+      if (number) f->work = faces;
       ++faces;
+      saw |= Saw(f);
     } else {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
@@ -505,7 +525,7 @@ int Weld::Edge_Consistency() const {
   return faces;
 }
 
-void Weld::Compact(bool facesNumbered, int keptFaces) const {
+void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, bool edgesAllKept) const {
   if (m->pfFaces) {
     const auto F = Fs();
     int kept = keptFaces;
@@ -517,12 +537,42 @@ void Weld::Compact(bool facesNumbered, int keptFaces) const {
       core.Geometry().Shrink_pfData_Connects(kept);
     }
   }
-  if (!core.errorCount && m->pfEdges) {
+  if (core.errorCount) {
+    // The edges' marks as the edges' pass left them.
+    const auto E = Es();
+    for (int i = 0; edgesAllKept && i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) e->work = -1;
+    return;
+  }
+  // The vertices kept are the ones a kept edge joins, numbered in order:
+  // each is marked with its own index as the edges are numbered, which is
+  // its number already unless some vertex is left out.
+  const bool vertices = m->pfVertices != nullptr;
+  const auto V = Vs();
+  if (vertices && !verticesUnmarked)
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i)) v->work = -1;
+  int used = 0;
+  auto use = [&](int32_t index) {
+    if (tag_FVECTOR* v = V(index)) {
+      used += v->work < 0 ? 1 : 0;
+      v->work = index;
+    }
+  };
+  if (m->pfEdges) {
     const auto E = Es();
     const auto F = Fs();
     int kept = 0;
     for (int i = 0; i < m->pfEdgeCount; ++i)
-      if (tag_EDGE* e = E(i)) e->work = e->work == -1 ? kept++ : -1;
+      if (tag_EDGE* e = E(i)) {
+        if (!edgesAllKept && e->work != -1) {
+          e->work = -1;
+          continue;
+        }
+        e->work = kept++;
+        if (vertices) use(e->startVertex), use(e->endVertex);
+      }
+    keptEdges = kept;
     if (kept > 0 && kept < m->pfEdgeCount) {
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = F(i))
@@ -531,37 +581,32 @@ void Weld::Compact(bool facesNumbered, int keptFaces) const {
             ei = e && e->work >= 0 ? e->work : 0;
           }
       core.Geometry().Shrink_pfData_Edges(kept);
+    } else if (kept == 0) {
+      // No edge stays and none is closed up: the vertices of all of them.
+      for (int i = 0; vertices && i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = E(i)) use(e->startVertex), use(e->endVertex);
     }
   }
-  if (!core.errorCount && m->pfVertices) {
-    const auto V = Vs();
+  if (!vertices || used == m->pfVertexCount) return;
+  int kept = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = V(i); v && v->work >= 0) v->work = kept++;
+  if (kept > 0 && kept < m->pfVertexCount) {
     const auto E = Es();
     const auto F = Fs();
-    for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = V(i)) v->work = -1;
+    auto renumber = [&](int32_t& index) {
+      tag_FVECTOR* v = V(index);
+      index = v && v->work >= 0 ? v->work : 0;
+    };
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) {
-        if (tag_FVECTOR* v = V(e->startVertex)) v->work = 1;
-        if (tag_FVECTOR* v = V(e->endVertex)) v->work = 1;
+        renumber(e->startVertex);
+        renumber(e->endVertex);
       }
-    int kept = 0;
-    for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = V(i); v && v->work == 1) v->work = kept++;
-    if (kept > 0 && kept < m->pfVertexCount) {
-      auto renumber = [&](int32_t& index) {
-        tag_FVECTOR* v = V(index);
-        index = v && v->work >= 0 ? v->work : 0;
-      };
-      for (int i = 0; i < m->pfEdgeCount; ++i)
-        if (tag_EDGE* e = E(i)) {
-          renumber(e->startVertex);
-          renumber(e->endVertex);
-        }
-      for (int i = 0; i < m->pfFaceCount; ++i)
-        if (tag_CONNECT* f = F(i))
-          for (auto& c : f->verts) renumber(c);
-      core.Geometry().Shrink_pfData_Vertexs(kept);
-    }
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = F(i))
+        for (auto& c : f->verts) renumber(c);
+    core.Geometry().Shrink_pfData_Vertexs(kept);
   }
 }
 
@@ -642,8 +687,13 @@ bool Same_Settings(const Settled_Chunk& a, const Settled_Chunk& b) {
          a.dropFreeEdges == b.dropFreeEdges && a.mergeVertices == b.mergeVertices && a.mergeFaces == b.mergeFaces;
 }
 
+void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, bool* sound, unsigned* saw);
+
 // `weldedAgain`: the chunk is to be welded again soon with the same settings.
-void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges, bool weldedAgain) {
+// `facts`, when given, gets what the weld's last walk of the faces found.
+void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges, bool weldedAgain,
+                Chunk_Face_Facts* facts) {
+  if (facts) *facts = {};
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
   tag_OBJECT_DATA* m = core.currentModel;
   TGeometryPart& g = core.Geometry();
@@ -674,7 +724,9 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   if (dropFreeEdges && m->pfFaces) freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D");
   // Counts a weld that ends early leaves unset.
   m->runEdgeCount = m->runFaceCount = -1;
-  g.Check_PF_Duplicates(1, withinDistance, chunk->layer ? chunk->layer->name : nullptr);
+  bool sound = false;
+  unsigned saw = 0;
+  Weld_Work(core, 1, withinDistance, chunk->layer ? chunk->layer->name : nullptr, &sound, &saw);
   // Nothing dropped and every element kept: the weld changed nothing (a
   // merged vertex or a dropped edge or face leaves fewer).
   const bool unchanged = freeEdgesKept && core.errorCount == 0 && m->pfVertexCount == now.vertexCount &&
@@ -696,19 +748,33 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   if (!chunk->vertexs) chunk->vertexSize = chunk->vertexCount = 0;
   if (!chunk->edges) chunk->edgeSize = chunk->edgeCount = 0;
   if (!chunk->faces) chunk->faceSize = chunk->faceCount = 0;
+  if (facts && sound && chunk->vertexs && chunk->edges) {
+    facts->chunk = chunk;
+    facts->inRange = true;
+    facts->noQuadMates = !(saw & Weld::kSawQuadMate);
+    facts->noColours = !(saw & Weld::kSawColours);
+    facts->noTexels = !(saw & Weld::kSawTexels);
+  }
 }
 
 }  // namespace
 
-void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges) {
-  Weld_Chunk(core, chunk, 0, dropFreeEdges, true);
+void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges, Chunk_Face_Facts* facts) {
+  Weld_Chunk(core, chunk, 0, dropFreeEdges, true, facts);
 }
 
-void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
-  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false);
+void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges,
+                                      Chunk_Face_Facts* facts) {
+  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false, facts);
 }
 
-void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
+namespace {
+
+// The weld of the work data. `sound`, when given, is set when the weld
+// compacted what it kept as Check_Range_Edges_Faces leaves a chunk (edges
+// joining two vertices in range, faces of three such edges, each element's
+// mark its index) and `saw` to what its last walk of the kept faces saw.
+void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, bool* sound, unsigned* saw) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
@@ -767,9 +833,28 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
     for (int i = 0; i < m->pfVertexCount && !merged; ++i)
       if (tag_FVECTOR* v = V(i)) merged = v->work != -1;
   }
+  // With `compacted`, the weld ended in the compaction.
+  auto report = [&](bool compacted) {
+    if (!sound) return;
+    *sound = compacted && !core.errorCount && w.keptEdges > 0 && (!m->pfFaces || m->runFaceCount > 0);
+    *saw = w.saw;
+  };
   // The edges' and faces' corners move to the merged vertices within the
   // passes that count their uses.
   show("Remove Duplicate Edges");
+  if (!merged && w.allPresent && w.edgesDistinct && w.facesDistinct && compact && m->pfFaces && !core.errorCount) {
+    // Edges and faces a reader left distinct and no vertex merged: every
+    // edge stays, the faces' pass keeps every face at once, and what is
+    // left is the walks that number them and find the vertices in use,
+    // whose marks are all -1.
+    m->runEdgeCount = m->pfEdgeCount;
+    w.edgesAsRead = true;
+    show("Remove Duplicate Polygons");
+    m->runFaceCount = w.Number_Kept_Faces();
+    w.Compact(true, m->runFaceCount, true, true);
+    report(true);
+    return;
+  }
   m->runEdgeCount = w.Edge_Duplicates(merged);
   if (core.errorCount) {
     if (merged) w.Map_Face_Corners();
@@ -777,18 +862,30 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
   }
   w.edgesAsRead = m->runEdgeCount == m->pfEdgeCount;
 
+  bool facesNumbered = false;
   if (m->pfFaces) {
     show("Remove Duplicate Polygons");
     m->runFaceCount = w.Triangle_Duplicates(merged, compact != 0);
     if (w.tailLeft) {
       // Nothing to compare as quads, and nothing has failed.
       m->runFaceCount = w.Number_Kept_Faces();
-      w.Compact(true, m->runFaceCount);
+      w.Compact(true, m->runFaceCount, w.tailAtOnce);
+      report(true);
       return;
     }
     if (core.removeDuplicateFacesOnMerge) w.Quad_Duplicates();
-    m->runFaceCount = w.Edge_Consistency();
+    facesNumbered = compact && !core.errorCount;
+    m->runFaceCount = w.Edge_Consistency(facesNumbered);
   }
 
-  if (compact && !core.errorCount) w.Compact();
+  if (compact && !core.errorCount) {
+    w.Compact(facesNumbered, m->runFaceCount);
+    report(true);
+  }
+}
+
+}  // namespace
+
+void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
+  Weld_Work(core, compact, withinDistance, layerName, nullptr, nullptr);
 }

@@ -6,6 +6,7 @@
 #include "geometry/position_hash.h"
 
 class TVexaBase;
+struct Chunk_Face_Facts;
 struct tag_DXF_DATA;
 struct tag_CONNECTS;
 struct tag_EDGES;
@@ -74,4 +75,7 @@ void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t
 // again soon with the same settings: a weld that changes nothing is
 // remembered with a sum of all that a weld reads, and the next weld of the
 // chunk as it was left passes it by.
-void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges);
+// With `facts`, also what the weld's last walk of the faces found, as
+// Remove_Duplicates gives it.
+void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges,
+                              Chunk_Face_Facts* facts = nullptr);

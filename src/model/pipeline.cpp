@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -97,7 +98,7 @@ void TModelPart::After_Read_Check_Pens() {
 }
 
 // The input scale, the points of faces, free edges and the weld.
-void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
+void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (std::fabs(core.inputScale - 1.0) > 1e-06 && Kind_Reads(kind, kReadScaled)) {
     core.SetStatusbarText("Scale input data");
@@ -150,10 +151,12 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
         const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
+        Chunk_Face_Facts found;
         if (mergedLater && aloneOnLayer(c))
-          Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges);
+          Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges, &found);
         else
-          core.Geometry().Remove_Duplicates(c, 0, dropFreeEdges);
+          core.Geometry().Remove_Duplicates(c, 0, dropFreeEdges, &found);
+        if (found.chunk) facts.push_back(found);
       }
   core.skipWeldOnce = 0;
 }
@@ -223,12 +226,42 @@ void TModelPart::After_Read_Extrude_Dxf(int kind) {
 }
 
 // Range checks, layer order and pointers, extents, quads, normals and the layer flags.
-void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
+void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts) {
   tag_OBJECT_DATA* m = core.currentModel;
+  auto byChunk = [](const Chunk_Face_Facts& a, const Chunk_Face_Facts& b) {
+    return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk);
+  };
+  std::sort(facts.begin(), facts.end(), byChunk);
+  auto known = [&](const tag_DXF_DATA* c) -> const Chunk_Face_Facts* {
+    Chunk_Face_Facts key;
+    key.chunk = c;
+    auto at = std::lower_bound(facts.begin(), facts.end(), key, byChunk);
+    return at != facts.end() && at->chunk == c ? &*at : nullptr;
+  };
   if (kind != kKindXyz && !checked) {
     core.SetStatusbarText("Check edges and faces for out of range");
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) core.Geometry().Check_Range_Edges_Faces(c);
+    // A chunk the weld left in range is passed by; the others' walks
+    // tell what their faces have.
+    const size_t welded = facts.size();
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (const Chunk_Face_Facts* k = known(c); k && k->inRange) continue;
+      Chunk_Face_Facts found;
+      core.Geometry().Check_Range_Edges_Faces(c, &found);
+      if (found.chunk) facts.push_back(found);
+    }
+    if (facts.size() != welded) std::sort(facts.begin(), facts.end(), byChunk);
   }
+  // Whether every chunk with faces is known to have none with the flag, as
+  // long as aligning the surfaces does not turn them.
+  auto noneHas = [&](bool Chunk_Face_Facts::*no) {
+    if (core.alignOnRead) return false;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (!c->faces) continue;
+      const Chunk_Face_Facts* k = known(c);
+      if (!k || !(k->*no)) return false;
+    }
+    return true;
+  };
 
   if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, core.defaultObjectName) &&
       m->layerTreeDlg) {
@@ -242,6 +275,13 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   core.Layers().SortLayers(1);
   core.Storage().Set_layerPtrs();
   core.SetStatusbarText("Calculate Min-Max for Drawing");
+  // No vertex moves from here to the layers' boxes unless the surfaces are
+  // aligned: each chunk's box is found once for both.
+  struct KeptBoxes {
+    TGeometryPart& g;
+    explicit KeptBoxes(TGeometryPart& part, bool keep) : g(part) { g.Keep_Chunk_Boxes(keep); }
+    ~KeptBoxes() { g.Keep_Chunk_Boxes(false); }
+  } keptBoxes(core.Geometry(), !core.alignOnRead);
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
   core.SetStatusbarText(nullptr);
@@ -254,7 +294,8 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   core.areaHasData = 1;
   core.Set_exportFlag();
   if (core.alignOnRead) core.Geometry().Align_All_DXF_Data();
-  if (core.errorCount == 0 && checked)
+  // Without a face paired into a quad, the quads' check finds none.
+  if (core.errorCount == 0 && (checked || noneHas(&Chunk_Face_Facts::noQuadMates)))
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
   else if (core.errorCount == 0)
     core.Meshops().Check_For_Quads_After_Read();
@@ -264,6 +305,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.Materials().Check_Range_Layer_Attributes(l);
   core.Geometry().Check_And_Fix_Transparencies();
   core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().Keep_Chunk_Boxes(false);
   if (!Is_One_Of(core.inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
@@ -273,8 +315,15 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
       for (int i = 0; c->layer && c->faces && i < c->faceCount && !c->layer->hasTexels; ++i)
         if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) c->layer->hasTexels = 1;
   } else {
-    Set_VColorFlag_All_Layers();
-    core.Textures().Set_TexelFlag_All_Layers();
+    // Faces without colours or texture coordinates give their layers none.
+    if (noneHas(&Chunk_Face_Facts::noColours))
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = 0;
+    else
+      Set_VColorFlag_All_Layers();
+    if (noneHas(&Chunk_Face_Facts::noTexels))
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasTexels = 0;
+    else
+      core.Textures().Set_TexelFlag_All_Layers();
   }
   core.Textures().Fill_OglTextureList();
   core.projectionDirty = 1;
@@ -346,9 +395,12 @@ void TModelPart::After_Read_Setup() {
   core.facesCheckedOnce = 0;
 
   After_Read_Check_Pens();
-  After_Read_Scale_And_Weld(kind, checked);
+  std::vector<Chunk_Face_Facts> facts;
+  After_Read_Scale_And_Weld(kind, checked, facts);
+  // Outlines for extrusion change the chunks the welds left.
+  if (Kind_Reads(kind, kReadOutlinesForExtrusion) || m->dxfExtrude) facts.clear();
   After_Read_Extrude_Dxf(kind);
-  After_Read_Layers_And_Flags(kind, checked);
+  After_Read_Layers_And_Flags(kind, checked, facts);
   After_Read_Views_And_Pages(kind);
 }
 
