@@ -100,14 +100,25 @@ struct Weld {
 
   // Steps before the merge: edges that do not join two different existing
   // vertices go, and faces that do not name three different existing edges.
-  // It also finds whether the edges are ones a reader left distinct.
-  bool Range_Checks();
+  // It also finds whether the edges are ones a reader left distinct. With
+  // `split`, what Split_Free_Edges found of these arrays just before: all
+  // stay, and only the edges' marks are left to set (`edgeMarksLeft`),
+  // which the edges' pass sets anyway unless it fails.
+  bool Range_Checks(const Split_Sound* split);
+  bool edgeMarksLeft = false;
+  // The edges' marks Range_Checks would have set, when it left them.
+  void Range_Edge_Marks() const {
+    if (!edgeMarksLeft) return;
+    const auto E = Es();
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) e->work = i;
+  }
   bool edgesDistinct = false;
   // The faces are ones a reader left distinct, as the range checks found them.
   bool facesDistinct = false;
   // Edge duplicates; returns the number of kept edges. With `mapCorners`
   // the edges' ends first move to the vertices they merged into.
-  int Edge_Duplicates(bool mapCorners) const;
+  int Edge_Duplicates(bool mapCorners);
   // Every edge kept as it was: each one's mark is -1, and the faces' edges
   // are as the range checks left them, three different ones in range.
   bool edgesAsRead = false;
@@ -160,7 +171,7 @@ struct Weld {
   mutable bool tailAtOnce = false;
 };
 
-bool Weld::Range_Checks() {
+bool Weld::Range_Checks(const Split_Sound* split) {
   int goodEdges = 0;
   auto E = Es();
   // The reader's word is taken once, and only for edges with its sum.
@@ -168,6 +179,19 @@ bool Weld::Range_Checks() {
   gDistinct.array = nullptr;
   const Distinct_Faces toldFaces = gDistinctFaces;
   gDistinctFaces.array = nullptr;
+  if (split && split->vertices == m->pfVertices && split->edges == m->pfEdges && split->faces == m->pfFaces &&
+      split->vertexCount == m->pfVertexCount && split->edgeCount == m->pfEdgeCount &&
+      split->faceCount == m->pfFaceCount && m->pfEdges && m->pfEdgeCount > 0) {
+    // Every edge joins two different vertices in range and every face has
+    // three different edges: all stay. The faces' marks are their indexes
+    // already, as the walks here would leave them.
+    edgesDistinct = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
+                    told.vertexCount == m->pfVertexCount && split->edgesSummed && split->edgeSum == told.sum;
+    facesDistinct = m->pfFaces && m->pfFaceCount && toldFaces.array && toldFaces.array == m->pfFaces &&
+                    toldFaces.count == m->pfFaceCount && split->facesSummed && split->faceSum == toldFaces.sum;
+    edgeMarksLeft = true;
+    return true;
+  }
   bool known = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
                told.vertexCount == m->pfVertexCount;
   uint64_t sum = 0;
@@ -261,7 +285,7 @@ void Weld::Map_Face_Corners_And_Edges(bool mapCorners) const {
     if (tag_CONNECT* f = F(i)) Map_Face(V, E, f, mapCorners);
 }
 
-int Weld::Edge_Duplicates(bool mapCorners) const {
+int Weld::Edge_Duplicates(bool mapCorners) {
   // After the merge every vertex an edge still names is a representative,
   // whose mark is -1: the heads start empty. The pass over the kept edges
   // empties them again for the triangles. The ends move in the pass that
@@ -276,6 +300,7 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
     // Every edge stays, and the heads stay empty: no counts are needed.
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) e->work = -1;
+    edgeMarksLeft = false;
     return m->pfEdgeCount;
   }
   if (!Clear_Uses()) {
@@ -292,6 +317,8 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
     if (e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
       ++uses[size_t(e->startVertex)], ++uses[size_t(e->endVertex)];
   }
+  // Every edge's mark is set below.
+  edgeMarksLeft = false;
   int kept = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
@@ -620,6 +647,12 @@ void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t
   gDistinctFaces = {faces, count, sum};
 }
 
+void Weld_Told(const tag_EDGES* edges, int edgeCount, int vertexCount, const tag_CONNECTS* faces, int faceCount,
+               bool* edgesTold, bool* facesTold) {
+  *edgesTold = edges && gDistinct.array == edges && gDistinct.count == edgeCount && gDistinct.vertexCount == vertexCount;
+  *facesTold = faces && gDistinctFaces.array == faces && gDistinctFaces.count == faceCount;
+}
+
 namespace {
 
 // Chunks a weld left as they were, known by a sum of all that a weld reads
@@ -687,12 +720,14 @@ bool Same_Settings(const Settled_Chunk& a, const Settled_Chunk& b) {
          a.dropFreeEdges == b.dropFreeEdges && a.mergeVertices == b.mergeVertices && a.mergeFaces == b.mergeFaces;
 }
 
-void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, bool* sound, unsigned* saw);
+void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, const Split_Sound* split,
+               bool* sound, unsigned* saw);
 
 // `weldedAgain`: the chunk is to be welded again soon with the same settings.
-// `facts`, when given, gets what the weld's last walk of the faces found.
+// `split`: what Split_Free_Edges found of the chunk's arrays, as they still
+// are. `facts`, when given, gets what the weld's last walk of the faces found.
 void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges, bool weldedAgain,
-                Chunk_Face_Facts* facts) {
+                const Split_Sound* split, Chunk_Face_Facts* facts) {
   if (facts) *facts = {};
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
   tag_OBJECT_DATA* m = core.currentModel;
@@ -721,12 +756,16 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   g.Lend_Chunk_To_pfData(chunk);
 
   bool freeEdgesKept = true;
-  if (dropFreeEdges && m->pfFaces) freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D");
+  Split_Sound found;
+  if (dropFreeEdges && m->pfFaces) {
+    freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D", &found);
+    split = freeEdgesKept ? &found : nullptr;
+  }
   // Counts a weld that ends early leaves unset.
   m->runEdgeCount = m->runFaceCount = -1;
   bool sound = false;
   unsigned saw = 0;
-  Weld_Work(core, 1, withinDistance, chunk->layer ? chunk->layer->name : nullptr, &sound, &saw);
+  Weld_Work(core, 1, withinDistance, chunk->layer ? chunk->layer->name : nullptr, split, &sound, &saw);
   // Nothing dropped and every element kept: the weld changed nothing (a
   // merged vertex or a dropped edge or face leaves fewer).
   const bool unchanged = freeEdgesKept && core.errorCount == 0 && m->pfVertexCount == now.vertexCount &&
@@ -759,13 +798,17 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
 
 }  // namespace
 
-void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges, Chunk_Face_Facts* facts) {
-  Weld_Chunk(core, chunk, 0, dropFreeEdges, true, facts);
+void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges) {
+  Weld_Chunk(core, chunk, 0, dropFreeEdges, true, nullptr, nullptr);
 }
 
-void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges,
-                                      Chunk_Face_Facts* facts) {
-  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false, facts);
+void Weld_Chunk_After_Read(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges, bool weldAgain,
+                           const Split_Sound* split, Chunk_Face_Facts* facts) {
+  Weld_Chunk(core, chunk, 0, dropFreeEdges, weldAgain, split, facts);
+}
+
+void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
+  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false, nullptr, nullptr);
 }
 
 namespace {
@@ -774,7 +817,8 @@ namespace {
 // compacted what it kept as Check_Range_Edges_Faces leaves a chunk (edges
 // joining two vertices in range, faces of three such edges, each element's
 // mark its index) and `saw` to what its last walk of the kept faces saw.
-void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, bool* sound, unsigned* saw) {
+void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, const Split_Sound* split,
+               bool* sound, unsigned* saw) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
@@ -798,7 +842,7 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   core.errorCount = 0;
   core.viewAbort = 0;
   Weld w(core);
-  if (!w.Range_Checks()) return;
+  if (!w.Range_Checks(split)) return;
 
   double tolerance[3];
   for (int k = 0; k < 3; ++k) {
@@ -811,6 +855,7 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   if (core.removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
     if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged)) {
+      w.Range_Edge_Marks();
       ++core.errorCount;
       core.Display_OutOfMemory_Msg64("Sort Points", wanted);
       return;
@@ -857,6 +902,7 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   }
   m->runEdgeCount = w.Edge_Duplicates(merged);
   if (core.errorCount) {
+    w.Range_Edge_Marks();
     if (merged) w.Map_Face_Corners();
     return;
   }
@@ -887,5 +933,5 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
 }  // namespace
 
 void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
-  Weld_Work(core, compact, withinDistance, layerName, nullptr, nullptr);
+  Weld_Work(core, compact, withinDistance, layerName, nullptr, nullptr, nullptr);
 }

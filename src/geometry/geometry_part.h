@@ -178,10 +178,7 @@ public:
   void Divide_DXF_Data(tag_DXF_DATA* chunk);
 
   // --- Duplicate removal ---
-  // With `facts`, also what the weld's last walk of the faces found (the
-  // chunk's own member left null when the weld did not end that way).
-  void Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges,
-                         Chunk_Face_Facts* facts = nullptr);
+  void Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges);
   void Check_PF_Duplicates(int compact, int withinDistance, const char* layerName);
   // Sorts an array of pointers to weld sort records (recordSize must be that
   // of a pointer) with a stable merge sort: the comparison is tolerant.

@@ -10,6 +10,7 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
+#include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
@@ -147,11 +148,17 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told) {
   TGeometryPart& g = core.Geometry();
   tag_OBJECT_DATA* m = core.currentModel;
+  if (told) *told = {};
   if (!m->pfEdges) return false;
   Work w{&core, m};
+  // The sums a reader's word is checked by, taken on the way when it waits
+  // for the weld.
+  bool sumEdges = false, sumFaces = false;
+  if (told) Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
+  uint64_t edgeSum = 0, faceSum = 0;
   // Edges first marked free (1); the faces' edges are marked 0 below.
   bool sound = true;
   {
@@ -160,7 +167,10 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
       tag_EDGE* e = now.E(i);
       sound = e && e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < m->pfVertexCount &&
               e->endVertex >= 0 && e->endVertex < m->pfVertexCount;
-      if (e) e->work = 1;
+      if (e) {
+        e->work = 1;
+        if (sumEdges) edgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+      }
     }
   }
   bool allFaces = false;
@@ -182,6 +192,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
           faceEdges += x->work;
           x->work = 0;
         }
+        if (sumFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
       } else {
         f->work = -1;
         g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
@@ -195,7 +206,12 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
     core.SetStatusbarText(nullptr);
     w.Unmark_Vertices();
     // Every edge on a face: none is free and no vertex is marked.
-    if (faceEdges == m->pfEdgeCount) return allFaces;
+    if (faceEdges == m->pfEdgeCount) {
+      if (allFaces && told)
+        *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
+                 sumEdges, sumFaces, edgeSum, faceSum};
+      return allFaces;
+    }
   } else {
     g.Remove_Bad_pfData();
     const auto now = w.Now();

@@ -7,6 +7,7 @@
 
 class TVexaBase;
 struct Chunk_Face_Facts;
+struct Split_Sound;
 struct tag_DXF_DATA;
 struct tag_CONNECTS;
 struct tag_EDGES;
@@ -75,7 +76,19 @@ void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t
 // again soon with the same settings: a weld that changes nothing is
 // remembered with a sum of all that a weld reads, and the next weld of the
 // chunk as it was left passes it by.
-// With `facts`, also what the weld's last walk of the faces found, as
-// Remove_Duplicates gives it.
-void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges,
-                              Chunk_Face_Facts* facts = nullptr);
+void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges);
+
+// The weld of a chunk after a read: Remove_Duplicates (exact, no distance),
+// or with `weldAgain` Weld_Chunk_To_Weld_Again. `split`, when given, is
+// what Split_Free_Edges found of the chunk's arrays as they still are.
+// `facts` gets what the weld's last walk of the faces found (its chunk left
+// null when the weld did not end in a compaction that left the chunk as
+// Check_Range_Edges_Faces leaves one).
+void Weld_Chunk_After_Read(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges, bool weldAgain,
+                           const Split_Sound* split, Chunk_Face_Facts* facts);
+
+// Whether a reader's word waits for the weld of these edges (with this
+// many vertices) and of these faces, so that a walk before it should take
+// the sums it is checked by.
+void Weld_Told(const tag_EDGES* edges, int edgeCount, int vertexCount, const tag_CONNECTS* faces, int faceCount,
+               bool* edgesTold, bool* facesTold);

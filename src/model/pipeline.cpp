@@ -125,15 +125,26 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
 
   // Free edges: the chunk's arrays are lent to the poly-face work data and
   // given back; nothing is copied. A chunk this leaves as it was needs no
-  // second look for free edges in the weld.
-  std::vector<const tag_DXF_DATA*> asItWas;
+  // second look for free edges in the weld, nor range checks: what it
+  // found goes to the weld.
+  struct As_It_Was {
+    const tag_DXF_DATA* chunk;
+    Split_Sound sound;
+  };
+  std::vector<As_It_Was> asItWas;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     core.Geometry().Lend_Chunk_To_pfData(c);
-    if (Split_Free_Edges(core, c->layer->name)) asItWas.push_back(c);
+    Split_Sound sound;
+    if (Split_Free_Edges(core, c->layer->name, &sound)) asItWas.push_back({c, sound});
     core.Geometry().Return_pfData_To_Chunk(c);
   }
-  std::sort(asItWas.begin(), asItWas.end());
+  auto byChunk = [](const As_It_Was& a, const As_It_Was& b) { return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk); };
+  std::sort(asItWas.begin(), asItWas.end(), byChunk);
+  auto wasFound = [&](const tag_DXF_DATA* c) -> const Split_Sound* {
+    auto at = std::lower_bound(asItWas.begin(), asItWas.end(), As_It_Was{c, {}}, byChunk);
+    return at != asItWas.end() && at->chunk == c ? &at->sound : nullptr;
+  };
 
   // The layer merge at the end of the read welds again the chunk of a layer
   // that holds only one (others are joined into a new chunk first), unless
@@ -150,12 +161,9 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
-        const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
+        const Split_Sound* split = wasFound(c);
         Chunk_Face_Facts found;
-        if (mergedLater && aloneOnLayer(c))
-          Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges, &found);
-        else
-          core.Geometry().Remove_Duplicates(c, 0, dropFreeEdges, &found);
+        Weld_Chunk_After_Read(core, c, split ? 0 : 1, mergedLater && aloneOnLayer(c), split, &found);
         if (found.chunk) facts.push_back(found);
       }
   core.skipWeldOnce = 0;
