@@ -65,8 +65,37 @@ struct Weld {
     const auto V = Vs();
     for (int i = 0; i < m->pfVertexCount; ++i)
       if (tag_FVECTOR* v = V(i)) v->work = -1;
+    if (headsApart) {
+      std::fill(spareHeads.begin(), spareHeads.end(), -1);
+      return true;
+    }
     return allPresent || SpareHeads();
   }
+  // The heads are kept in the plain array too when memory allows: a compact
+  // array meets the caches better than the vertex records, whose marks then
+  // keep what the merge left. Without the memory the marks hold them, as
+  // they can.
+  mutable bool headsApart = false;
+  void Heads_Apart() const {
+    if (!allPresent || headsApart) return;
+    try {
+      spareHeads.assign(size_t(m->pfVertexCount), -1);
+      headsApart = true;
+    } catch (const std::bad_alloc&) {
+      spareHeads.clear();
+    }
+  }
+  // The marks as they would be had they held the heads: a representative's
+  // mark (-1) holds its head. For a weld that ends before the compaction
+  // sets every mark.
+  void Spill_Heads() const {
+    if (!headsApart) return;
+    const auto V = Vs();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i); v && v->work == -1) v->work = spareHeads[size_t(i)];
+  }
+  // Whether the compaction set every vertex's mark.
+  mutable bool verticesMarked = false;
   bool SpareHeads() const { return Per_Vertex(spareHeads, -1); }
   // One value per vertex; false, counted and reported when memory runs out.
   bool Per_Vertex(std::vector<int32_t>& array, int32_t value) const {
@@ -106,6 +135,7 @@ struct Weld {
   // which the edges' pass sets anyway unless it fails.
   bool Range_Checks(const Split_Sound* split);
   bool edgeMarksLeft = false;
+  const Split_Sound* splitUsed = nullptr;
   // The edges' marks Range_Checks would have set, when it left them.
   void Range_Edge_Marks() const {
     if (!edgeMarksLeft) return;
@@ -190,6 +220,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
     facesDistinct = m->pfFaces && m->pfFaceCount && toldFaces.array && toldFaces.array == m->pfFaces &&
                     toldFaces.count == m->pfFaceCount && split->facesSummed && split->faceSum == toldFaces.sum;
     edgeMarksLeft = true;
+    splitUsed = split;
     return true;
   }
   bool known = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
@@ -307,6 +338,7 @@ int Weld::Edge_Duplicates(bool mapCorners) {
     if (mapCorners) Map_Edge_Corners();
     return 0;
   }
+  Heads_Apart();
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
     if (!e) continue;
@@ -398,6 +430,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
       if (valid(c))
         for (int k : c) ++uses[size_t(k)];
     }
+  Heads_Apart();
   int faces = 0;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
@@ -453,7 +486,9 @@ int Weld::Number_Kept_Faces() const {
       continue;
     }
     if (edgesAsRead) {
-      f->work = kept++;
+      // Mostly its number already, from the checks before the weld.
+      if (f->work != kept) f->work = kept;
+      ++kept;
       saw |= Saw(f);
       continue;
     }
@@ -571,6 +606,7 @@ void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, boo
       if (tag_EDGE* e = E(i)) e->work = -1;
     return;
   }
+  verticesMarked = true;
   // The vertices kept are the ones a kept edge joins, numbered in order:
   // each is marked with its own index as the edges are numbered, which is
   // its number already unless some vertex is left out.
@@ -878,6 +914,14 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
     for (int i = 0; i < m->pfVertexCount && !merged; ++i)
       if (tag_FVECTOR* v = V(i)) merged = v->work != -1;
   }
+  // A weld that ends before its compaction leaves the marks as they would
+  // be had they held the heads.
+  struct Spill {
+    const Weld& w;
+    ~Spill() {
+      if (!w.verticesMarked) w.Spill_Heads();
+    }
+  } spill{w};
   // With `compacted`, the weld ended in the compaction.
   auto report = [&](bool compacted) {
     if (!sound) return;
@@ -895,7 +939,14 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
     m->runEdgeCount = m->pfEdgeCount;
     w.edgesAsRead = true;
     show("Remove Duplicate Polygons");
-    m->runFaceCount = w.Number_Kept_Faces();
+    if (w.splitUsed && w.splitUsed->cornersApart) {
+      // The free edges' pass numbered every face as this walk would and saw
+      // what they have.
+      m->runFaceCount = m->pfFaceCount;
+      w.saw = w.splitUsed->saw;
+    } else {
+      m->runFaceCount = w.Number_Kept_Faces();
+    }
     w.Compact(true, m->runFaceCount, true, true);
     report(true);
     return;
@@ -915,7 +966,8 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
     if (w.tailLeft) {
       // Nothing to compare as quads, and nothing has failed.
       m->runFaceCount = w.Number_Kept_Faces();
-      w.Compact(true, m->runFaceCount, w.tailAtOnce);
+      // Heads kept apart leave the marks as the merge left them.
+      w.Compact(true, m->runFaceCount, w.tailAtOnce || (w.headsApart && !merged));
       report(true);
       return;
     }
@@ -925,7 +977,7 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   }
 
   if (compact && !core.errorCount) {
-    w.Compact(facesNumbered, m->runFaceCount);
+    w.Compact(facesNumbered, m->runFaceCount, w.headsApart && !merged);
     report(true);
   }
 }

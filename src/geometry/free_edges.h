@@ -17,6 +17,11 @@ struct Split_Sound {
   int vertexCount = 0, edgeCount = 0, faceCount = 0;
   bool edgesSummed = false, facesSummed = false;
   uint64_t edgeSum = 0, faceSum = 0;
+  // What the faces have: a quad mate (1), vertex colours (2), texture
+  // coordinates (4).
+  unsigned saw = 0;
+  // No face's first two corners are one vertex.
+  bool cornersApart = false;
 };
 
 // What pfData_To_No_3D does; true when the work data was sound, kept every

@@ -1,8 +1,11 @@
 // The poly-face work arrays become mesh, line and point-cloud chunks. The
 // work vertices and edges are a pool shared by all chunks built from one
 // work set; a mesh chunk takes out only its faces.
+#include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "model/storage_part.h"
@@ -159,16 +162,33 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told)
   bool sumEdges = false, sumFaces = false;
   if (told) Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
   uint64_t edgeSum = 0, faceSum = 0;
-  // Edges first marked free (1); the faces' edges are marked 0 below.
+  // What the faces have, gathered as they are walked.
+  uint32_t quadMates = 0, colours = 0, texels = 0;
+  bool cornersMet = false;
+  // The edges on a face, one bit each while memory allows: the faces' walk
+  // then reads no edge record, and the edges' marks are all 0 unless some
+  // edge is free (1).
+  std::vector<uint64_t> onFace;
+  try {
+    onFace.assign(size_t(m->pfEdgeCount > 0 ? m->pfEdgeCount : 0) / 64 + 1, 0);
+  } catch (const std::bad_alloc&) {
+    onFace.clear();
+  }
+  const bool bits = !onFace.empty();
+  // Without the bits, edges are first marked free (1); the faces' edges
+  // are marked 0 below.
+  const int32_t first = bits ? 0 : 1;
   bool sound = true;
   {
     const auto now = w.Now();
+    const uint32_t vertices = m->pfVertexCount > 0 ? uint32_t(m->pfVertexCount) : 0;
     for (int i = 0; i < m->pfEdgeCount && sound; ++i) {
       tag_EDGE* e = now.E(i);
-      sound = e && e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < m->pfVertexCount &&
-              e->endVertex >= 0 && e->endVertex < m->pfVertexCount;
+      sound = e && e->startVertex != e->endVertex && uint32_t(e->startVertex) < vertices &&
+              uint32_t(e->endVertex) < vertices;
       if (e) {
-        e->work = 1;
+        // Mostly the reader's own marks already.
+        if (e->work != first) e->work = first;
         if (sumEdges) edgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
       }
     }
@@ -181,23 +201,40 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told)
     // and a walk of its own, at half the passes over the face records.
     if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
     const auto now = w.Now();
+    const uint32_t edges = uint32_t(m->pfEdgeCount);
     int goodFaces = 0;
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = now.F(i);
       if (!f) continue;
+      // Every edge in range is there: the walk above met each one.
+      const int32_t* x = f->edges;
       tag_EDGE* e[3];
-      if (now.Edges(f, e)) {
-        f->work = goodFaces++;
-        for (auto* x : e) {
-          faceEdges += x->work;
-          x->work = 0;
+      const bool good = bits ? ((uint32_t(x[0]) < edges) & (uint32_t(x[1]) < edges) & (uint32_t(x[2]) < edges) &
+                                (x[0] != x[1]) & (x[1] != x[2]) & (x[0] != x[2]))
+                             : now.Edges(f, e);
+      if (good) {
+        if (f->work != goodFaces) f->work = goodFaces;
+        ++goodFaces;
+        if (bits) {
+          for (int k = 0; k < 3; ++k) onFace[size_t(x[k]) >> 6] |= uint64_t(1) << (x[k] & 63);
+        } else {
+          for (auto* y : e) {
+            faceEdges += y->work;
+            y->work = 0;
+          }
         }
         if (sumFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
+        quadMates |= uint32_t(f->quadMate);
+        colours |= f->vColorFlag;
+        texels |= f->uvFlag;
+        cornersMet |= f->verts[0] == f->verts[1];
       } else {
         f->work = -1;
         g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
+    if (bits)
+      for (uint64_t word : onFace) faceEdges += std::popcount(word);
     allFaces = goodFaces == m->pfFaceCount;
     if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
       g.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
@@ -209,8 +246,15 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told)
     if (faceEdges == m->pfEdgeCount) {
       if (allFaces && told)
         *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
-                 sumEdges, sumFaces, edgeSum, faceSum};
+                 sumEdges, sumFaces, edgeSum, faceSum,
+                 (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet};
       return allFaces;
+    }
+    // The free edges marked 1 for the steps below.
+    if (bits) {
+      const auto edgesNow = w.Now();
+      for (int i = 0; i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = edgesNow.E(i)) e->work = onFace[size_t(i) >> 6] >> (i & 63) & 1 ? 0 : 1;
     }
   } else {
     g.Remove_Bad_pfData();

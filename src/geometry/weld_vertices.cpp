@@ -832,7 +832,8 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     for (int i = 0; i < n && present; ++i)
       if (tag_FVECTOR* v = V(i)) {
         sum.Add(i, *v);
-        v->work = -1;
+        // Mostly -1 already, from the free edges' pass.
+        if (v->work != -1) v->work = -1;
       } else {
         present = false;
       }
