@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -24,17 +25,49 @@
 
 namespace {
 
+// The word of a reader, or of a weld on what it kept, that an array's edges
+// or faces are distinct, one per array: each is taken by the weld of its
+// array, and holds only for elements with its sum.
 struct Distinct_Edges {
   const tag_EDGES* array = nullptr;
   int count = 0, vertexCount = 0;
   uint64_t sum = 0;
-} gDistinct;
-
+};
 struct Distinct_Faces {
   const tag_CONNECTS* array = nullptr;
   int count = 0;
   uint64_t sum = 0;
-} gDistinctFaces;
+};
+// Kept by array; a full list loses some word, which only costs a shortcut.
+std::unordered_map<const void*, Distinct_Edges> gDistinct;
+std::unordered_map<const void*, Distinct_Faces> gDistinctFaces;
+constexpr size_t kDistinctMost = 4096;
+
+template <class Entry>
+const Entry* Find_Told(const std::unordered_map<const void*, Entry>& list, const void* array) {
+  if (!array || list.empty()) return nullptr;
+  auto at = list.find(array);
+  return at == list.end() ? nullptr : &at->second;
+}
+// The entry of `array`, taken out of the list, or one with a null array.
+template <class Entry>
+Entry Take_Told(std::unordered_map<const void*, Entry>& list, const void* array) {
+  if (!array || list.empty()) return {};
+  auto at = list.find(array);
+  if (at == list.end()) return {};
+  const Entry taken = at->second;
+  list.erase(at);
+  return taken;
+}
+template <class Entry>
+void Tell(std::unordered_map<const void*, Entry>& list, const Entry& entry) {
+  try {
+    if (list.size() >= kDistinctMost && !list.count(entry.array)) list.erase(list.begin());
+    list[entry.array] = entry;
+  } catch (const std::bad_alloc&) {
+    // Only a shortcut lost.
+  }
+}
 
 struct Weld {
   TVexaBase& core;
@@ -48,9 +81,12 @@ struct Weld {
         m(c.currentModel),
         V{m->pfVertices, m->pfVertexCount},
         E{m->pfEdges, m->pfEdgeCount},
-        F{m->pfFaces, m->pfFaceCount} {}
+        F{m->pfFaces, m->pfFaceCount},
+        vertexCount(m->pfVertexCount > 0 ? uint32_t(m->pfVertexCount) : 0) {}
 
-  bool InRange(int v) const { return v >= 0 && v < m->pfVertexCount; }
+  // The vertex count changes only in the compaction, which tests no range.
+  const uint32_t vertexCount;
+  bool InRange(int v) const { return uint32_t(v) < vertexCount; }
   // Views of the arrays for loops that do not release or shrink them.
   auto Vs() const { return V.Now(); }
   auto Es() const { return E.Now(); }
@@ -119,12 +155,11 @@ struct Weld {
   bool Clear_Uses() const { return Per_Vertex(uses, 0); }
   template <size_t N>
   int Key_Corner(const int (&c)[N]) const {
-    int best = c[0];
-    for (size_t k = 1; k < N; ++k) {
-      const int32_t u = uses[size_t(c[k])], b = uses[size_t(best)];
-      if (u < b || (u == b && c[k] < best)) best = c[k];
-    }
-    return best;
+    // Uses, then index, in one number each: the least is the key.
+    auto rank = [&](int v) { return uint64_t(uint32_t(uses[size_t(v)])) << 32 | uint32_t(v); };
+    uint64_t best = rank(c[0]);
+    for (size_t k = 1; k < N; ++k) best = std::min(best, rank(c[k]));
+    return int(uint32_t(best));
   }
 
   // Steps before the merge: edges that do not join two different existing
@@ -136,6 +171,12 @@ struct Weld {
   bool Range_Checks(const Split_Sound* split);
   bool edgeMarksLeft = false;
   const Split_Sound* splitUsed = nullptr;
+  // The reader's sum of the edges, when they are known distinct.
+  uint64_t toldEdgeSum = 0;
+  // Sums of the kept edges' ends and the kept faces' corners at their new
+  // places, as a reader takes them: the weld's word on what it kept.
+  mutable uint64_t keptEdgeSum = 0, keptFaceSum = 0;
+  mutable bool keptEdgesSummed = false, keptFacesSummed = false;
   // The edges' marks Range_Checks would have set, when it left them.
   void Range_Edge_Marks() const {
     if (!edgeMarksLeft) return;
@@ -165,8 +206,14 @@ struct Weld {
   // after a read that would look for the same.
   static constexpr unsigned kSawQuadMate = 1, kSawColours = 2, kSawTexels = 4;
   mutable unsigned saw = 0;
-  static unsigned Saw(const tag_CONNECT* f) {
-    return (f->quadMate != 0 ? kSawQuadMate : 0u) | (f->vColorFlag ? kSawColours : 0u) | (f->uvFlag ? kSawTexels : 0u);
+  mutable uint32_t sawMates = 0, sawColours = 0, sawTexels = 0;
+  void See(const tag_CONNECT* f) const {
+    sawMates |= uint32_t(f->quadMate);
+    sawColours |= f->vColorFlag;
+    sawTexels |= f->uvFlag;
+  }
+  unsigned Seen() const {
+    return saw | (sawMates ? kSawQuadMate : 0u) | (sawColours ? kSawColours : 0u) | (sawTexels ? kSawTexels : 0u);
   }
   // A vertex index moved to the vertex it merged into; the merge marks
   // hold while no list head is kept in a representative's mark.
@@ -205,10 +252,8 @@ bool Weld::Range_Checks(const Split_Sound* split) {
   int goodEdges = 0;
   auto E = Es();
   // The reader's word is taken once, and only for edges with its sum.
-  const Distinct_Edges told = gDistinct;
-  gDistinct.array = nullptr;
-  const Distinct_Faces toldFaces = gDistinctFaces;
-  gDistinctFaces.array = nullptr;
+  const Distinct_Edges told = Take_Told(gDistinct, m->pfEdges);
+  const Distinct_Faces toldFaces = Take_Told(gDistinctFaces, m->pfFaces);
   if (split && split->vertices == m->pfVertices && split->edges == m->pfEdges && split->faces == m->pfFaces &&
       split->vertexCount == m->pfVertexCount && split->edgeCount == m->pfEdgeCount &&
       split->faceCount == m->pfFaceCount && m->pfEdges && m->pfEdgeCount > 0) {
@@ -217,6 +262,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
     // already, as the walks here would leave them.
     edgesDistinct = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
                     told.vertexCount == m->pfVertexCount && split->edgesSummed && split->edgeSum == told.sum;
+    toldEdgeSum = told.sum;
     facesDistinct = m->pfFaces && m->pfFaceCount && toldFaces.array && toldFaces.array == m->pfFaces &&
                     toldFaces.count == m->pfFaceCount && split->facesSummed && split->faceSum == toldFaces.sum;
     edgeMarksLeft = true;
@@ -234,6 +280,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
       known = false;
     }
   edgesDistinct = known && sum == told.sum && goodEdges == m->pfEdgeCount;
+  toldEdgeSum = told.sum;
   if (goodEdges == 0) {
     core.Storage().Free_PF_Edges();
   } else if (goodEdges < m->pfEdgeCount) {
@@ -397,8 +444,14 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   // The corners from the lowest on, in the face's own turn: a face and its
   // back face (the same corners the other way round) differ.
   auto turned = [](const tag_CONNECT* f, int c[3]) {
-    c[0] = f->verts[0], c[1] = f->verts[1], c[2] = f->verts[2];
-    std::rotate(c, std::min_element(c, c + 3), c + 3);
+    // From the first of the least, as a rotation to std::min_element gives.
+    const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
+    if (a <= b && a <= d)
+      c[0] = a, c[1] = b, c[2] = d;
+    else if (b <= d)
+      c[0] = b, c[1] = d, c[2] = a;
+    else
+      c[0] = d, c[1] = a, c[2] = b;
   };
   auto valid = [&](const int c[3]) {
     return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && InRange(c[0]) && InRange(c[1]) && InRange(c[2]);
@@ -478,9 +531,14 @@ int Weld::Number_Kept_Faces() const {
   const auto E = Es();
   const auto F = Fs();
   int kept = 0;
+  keptFaceSum = 0;
+  keptFacesSummed = true;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
-    if (!f) continue;
+    if (!f) {
+      keptFacesSummed = false;
+      continue;
+    }
     if (f->verts[0] == f->verts[1]) {
       f->work = -1;
       continue;
@@ -488,16 +546,18 @@ int Weld::Number_Kept_Faces() const {
     if (edgesAsRead) {
       // Mostly its number already, from the checks before the weld.
       if (f->work != kept) f->work = kept;
+      keptFaceSum += Face_Corners_Share(kept, f->verts, f->quadMate);
       ++kept;
-      saw |= Saw(f);
+      See(f);
       continue;
     }
     tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
     bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
     for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
     if (ok) {
+      keptFaceSum += Face_Corners_Share(kept, f->verts, f->quadMate);
       f->work = kept++;
-      saw |= Saw(f);
+      See(f);
     } else {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
@@ -569,16 +629,20 @@ int Weld::Edge_Consistency(bool number) const {
   const auto E = Es();
   const auto F = Fs();
   int faces = 0;
+  keptFaceSum = 0;
+  keptFacesSummed = true;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
+    if (!f) keptFacesSummed = false;
     if (!f || f->work != 1) continue;
     tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
     bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
     for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
     if (ok) {
       if (number) f->work = faces;
+      keptFaceSum += Face_Corners_Share(faces, f->verts, f->quadMate);
       ++faces;
-      saw |= Saw(f);
+      See(f);
     } else {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
@@ -626,15 +690,23 @@ void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, boo
     const auto E = Es();
     const auto F = Fs();
     int kept = 0;
+    // Edges a reader told distinct, all kept, have the reader's sum.
+    uint64_t sum = 0;
+    bool all = true;
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) {
         if (!edgesAllKept && e->work != -1) {
           e->work = -1;
           continue;
         }
+        if (!edgesAllKept) sum += Edge_Ends_Share(kept, e->startVertex, e->endVertex);
         e->work = kept++;
         if (vertices) use(e->startVertex), use(e->endVertex);
+      } else {
+        all = false;
       }
+    keptEdgeSum = edgesAllKept ? toldEdgeSum : sum;
+    keptEdgesSummed = all;
     keptEdges = kept;
     if (kept > 0 && kept < m->pfEdgeCount) {
       for (int i = 0; i < m->pfFaceCount; ++i)
@@ -661,14 +733,19 @@ void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, boo
       tag_FVECTOR* v = V(index);
       index = v && v->work >= 0 ? v->work : 0;
     };
+    // The sums again, over the new corners.
+    keptEdgeSum = keptFaceSum = 0;
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) {
         renumber(e->startVertex);
         renumber(e->endVertex);
+        keptEdgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
       }
     for (int i = 0; i < m->pfFaceCount; ++i)
-      if (tag_CONNECT* f = F(i))
+      if (tag_CONNECT* f = F(i)) {
         for (auto& c : f->verts) renumber(c);
+        keptFaceSum += Face_Corners_Share(i, f->verts, f->quadMate);
+      }
     core.Geometry().Shrink_pfData_Vertexs(kept);
   }
 }
@@ -676,17 +753,19 @@ void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, boo
 }  // namespace
 
 void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexCount, uint64_t sum) {
-  gDistinct = {edges, count, vertexCount, sum};
+  if (edges) Tell(gDistinct, {edges, count, vertexCount, sum});
 }
 
 void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t sum) {
-  gDistinctFaces = {faces, count, sum};
+  if (faces) Tell(gDistinctFaces, {faces, count, sum});
 }
 
 void Weld_Told(const tag_EDGES* edges, int edgeCount, int vertexCount, const tag_CONNECTS* faces, int faceCount,
                bool* edgesTold, bool* facesTold) {
-  *edgesTold = edges && gDistinct.array == edges && gDistinct.count == edgeCount && gDistinct.vertexCount == vertexCount;
-  *facesTold = faces && gDistinctFaces.array == faces && gDistinctFaces.count == faceCount;
+  const Distinct_Edges* e = edges ? Find_Told(gDistinct, edges) : nullptr;
+  const Distinct_Faces* f = faces ? Find_Told(gDistinctFaces, faces) : nullptr;
+  *edgesTold = e && e->count == edgeCount && e->vertexCount == vertexCount;
+  *facesTold = f && f->count == faceCount;
 }
 
 namespace {
@@ -779,8 +858,8 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
       const uint64_t sum = gSettled[i].sum;
       gSettled.erase(gSettled.begin() + std::ptrdiff_t(i));
       if (sum != Weld_Input_Sum(chunk)) break;
-      gDistinct.array = nullptr;
-      gDistinctFaces.array = nullptr;
+      Take_Told(gDistinct, chunk->edges);
+      Take_Told(gDistinctFaces, chunk->faces);
       core.errorCount = core.viewAbort = 0;
       m->runVertexCount = chunk->vertexCount;
       m->runEdgeCount = chunk->edgeCount;
@@ -924,9 +1003,15 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   } spill{w};
   // With `compacted`, the weld ended in the compaction.
   auto report = [&](bool compacted) {
+    const bool settled = compacted && !core.errorCount && w.keptEdges > 0 && (!m->pfFaces || m->runFaceCount > 0);
+    // What was kept is distinct: a weld of it as it is keeps it all.
+    if (settled && w.keptEdgesSummed)
+      Weld_Remember_Distinct_Edges(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, w.keptEdgeSum);
+    if (settled && m->pfFaces && w.keptFacesSummed && !(w.Seen() & Weld::kSawQuadMate))
+      Weld_Remember_Distinct_Faces(m->pfFaces, m->pfFaceCount, w.keptFaceSum);
     if (!sound) return;
-    *sound = compacted && !core.errorCount && w.keptEdges > 0 && (!m->pfFaces || m->runFaceCount > 0);
-    *saw = w.saw;
+    *sound = settled;
+    *saw = w.Seen();
   };
   // The edges' and faces' corners move to the merged vertices within the
   // passes that count their uses.
@@ -944,6 +1029,8 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
       // what they have.
       m->runFaceCount = m->pfFaceCount;
       w.saw = w.splitUsed->saw;
+      w.keptFaceSum = w.splitUsed->faceSum;
+      w.keptFacesSummed = w.splitUsed->facesSummed;
     } else {
       m->runFaceCount = w.Number_Kept_Faces();
     }

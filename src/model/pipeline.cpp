@@ -132,11 +132,14 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
     Split_Sound sound;
   };
   std::vector<As_It_Was> asItWas;
+  const bool welds = m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     core.Geometry().Lend_Chunk_To_pfData(c);
+    // What it finds is for the weld below, when there is one.
     Split_Sound sound;
-    if (Split_Free_Edges(core, c->layer->name, &sound)) asItWas.push_back({c, sound});
+    if (Split_Free_Edges(core, c->layer->name, welds && c->entityType != 9019 ? &sound : nullptr))
+      asItWas.push_back({c, sound});
     core.Geometry().Return_pfData_To_Chunk(c);
   }
   auto byChunk = [](const As_It_Was& a, const As_It_Was& b) { return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk); };
@@ -158,7 +161,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
     auto [from, to] = std::equal_range(layers.begin(), layers.end(), c->layer);
     return to - from == 1;
   };
-  if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
+  if (welds)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
         const Split_Sound* split = wasFound(c);

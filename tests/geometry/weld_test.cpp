@@ -840,3 +840,62 @@ TEST_F(PolyTest, WeldAfterReadMatchesFirstWeld) {
       Expect_Same_Chunk(mine, checked);
     }
 }
+
+// A weld keeps its word on what it kept for the next weld of the same
+// arrays: a chunk welded again, as it was or changed since, must weld as
+// the first weld welds it.
+TEST_F(PolyTest, WeldOfAWeldedChunkMatchesFirstWeld) {
+  struct Case {
+    const char* what;
+    bool soup;                      // a soup of own corners, else a closed surface
+    void (*change)(tag_DXF_DATA*);  // made between the welds
+  };
+  const Case cases[] = {
+      {"a closed surface as it was", false, nullptr},
+      {"a soup as it was", true, nullptr},
+      {"a vertex moved onto another",
+       false, [](tag_DXF_DATA* c) { *Get_Vertex(c->vertexs, 5) = *Get_Vertex(c->vertexs, 17); }},
+      {"an edge made a repeat of another",
+       false, [](tag_DXF_DATA* c) { *Get_Edge(c->edges, c->edgeCount - 1) = *Get_Edge(c->edges, 3); }},
+      {"a face made a repeat of another",
+       true, [](tag_DXF_DATA* c) {
+         tag_CONNECT* f = Get_Connect(c->faces, c->faceCount - 1);
+         const tag_CONNECT* g = Get_Connect(c->faces, 2);
+         std::memcpy(f->edges, g->edges, sizeof f->edges);
+         std::memcpy(f->verts, g->verts, sizeof f->verts);
+       }},
+      {"two faces made a quad",
+       false, [](tag_DXF_DATA* c) {
+         Get_Connect(c->faces, 0)->quadMate = 2;
+         Get_Connect(c->faces, 1)->quadMate = 1;
+         Get_Connect(c->faces, 1)->quadPart = 2;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::mt19937 rng(3);
+    const Soup s = k.soup ? Random_Soup(rng, 300, 4, 1.0, {0}, {}) : Torus_Soup(14, 0);
+    for (int vertexOption = 0; vertexOption < 2; ++vertexOption)
+      for (int drop = 0; drop < 2; ++drop) {
+        SCOPED_TRACE(vertexOption);
+        SCOPED_TRACE(drop);
+        tag_DXF_DATA* mine = Tagged_Chunk(core, s, !k.soup, !k.soup);
+        tag_DXF_DATA* first = Tagged_Chunk(core, s, !k.soup, !k.soup);
+        // The first weld as a reader's, with or without merging vertices.
+        core->removeDuplicateVerticesOnMerge = vertexOption;
+        core->Geometry().Remove_Duplicates(mine, 0, 0);
+        Reference_Remove_Duplicates(*core, first, 0, 0);
+        core->removeDuplicateVerticesOnMerge = 1;
+        Expect_Same_Chunk(mine, first);
+        if (k.change) k.change(mine), k.change(first);
+        core->Geometry().Remove_Duplicates(mine, 0, drop);
+        const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+        Reference_Remove_Duplicates(*core, first, 0, drop);
+        EXPECT_EQ(runs[0], m->runVertexCount);
+        EXPECT_EQ(runs[1], m->runEdgeCount);
+        EXPECT_EQ(runs[2], m->runFaceCount);
+        Expect_Same_Chunk(mine, first);
+        if (HasFatalFailure()) return;
+      }
+  }
+}
