@@ -199,6 +199,9 @@ struct Weld {
   // walk is left to Number_Kept_Faces and `tailLeft` says so.
   int Triangle_Duplicates(bool mapCorners, bool tailLater = false) const;
   mutable bool tailLeft = false;
+  // The kept faces' count when Triangle_Duplicates numbered them as
+  // Number_Kept_Faces would (else -1).
+  mutable int keptNumbered = -1;
   // The last walk of the triangles, the edge check and the faces' numbering
   // of the compaction in one walk; returns the number of kept faces.
   int Number_Kept_Faces() const;
@@ -485,6 +488,59 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
     }
   Heads_Apart();
   int faces = 0;
+  // With nothing to compare as quads and every edge kept, the last walk's
+  // numbering is made as each face is met, the lists chained through a
+  // plain array instead of the faces' marks, when memory allows.
+  std::vector<int32_t> links;
+  if (tailLater && quadMates < 2 && edgesAsRead) try {
+      links.resize(size_t(m->pfFaceCount));
+    } catch (const std::bad_alloc&) {
+      links.clear();
+    }
+  if (!links.empty()) {
+    int kept = 0;
+    keptFaceSum = 0;
+    keptFacesSummed = true;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) {
+        keptFacesSummed = false;
+        continue;
+      }
+      int c[3];
+      turned(f, c);
+      bool duplicate = true;
+      int key = -1;
+      if (valid(c)) {
+        duplicate = false;
+        key = Key_Corner(c);
+        for (int k = Head(V, key); k >= 0; k = links[size_t(k)]) {
+          int d[3];
+          turned(F(k), d);
+          if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
+            duplicate = true;
+            break;
+          }
+        }
+      }
+      if (duplicate) {
+        core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        f->work = -1;
+        continue;
+      }
+      links[size_t(i)] = Head(V, key);
+      Head(V, key) = i;
+      ++faces;
+      // As Number_Kept_Faces numbers a face whose edges are as read.
+      if (f->work != kept) f->work = kept;
+      keptFaceSum += Face_Corners_Share(kept, f->verts, f->quadMate);
+      ++kept;
+      See(f);
+    }
+    tailLeft = true;
+    keptNumbered = kept;
+    return faces;
+  }
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
     if (!f) continue;
@@ -1052,7 +1108,7 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
     m->runFaceCount = w.Triangle_Duplicates(merged, compact != 0);
     if (w.tailLeft) {
       // Nothing to compare as quads, and nothing has failed.
-      m->runFaceCount = w.Number_Kept_Faces();
+      m->runFaceCount = w.keptNumbered >= 0 ? w.keptNumbered : w.Number_Kept_Faces();
       // Heads kept apart leave the marks as the merge left them.
       w.Compact(true, m->runFaceCount, w.tailAtOnce || (w.headsApart && !merged));
       report(true);
