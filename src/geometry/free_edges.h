@@ -25,6 +25,7 @@ struct Split_Sound {
 };
 
 // What pfData_To_No_3D does; true when the work data was sound, kept every
-// face and had no free edge: it is as it was, but for the marks. Then
-// `sound`, when given, is filled in (else its arrays are left null).
-bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* sound = nullptr);
+// face and had no free edge: it is as it was, but for the marks (each
+// face's its index, each edge's 0). Then `sound`, when given, is filled in
+// (else its arrays are left null); its sums are taken only with `sums`.
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* sound = nullptr, bool sums = true);

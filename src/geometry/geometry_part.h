@@ -35,6 +35,8 @@ struct Chunk_Face_Facts {
   const tag_DXF_DATA* chunk = nullptr;
   // Check_Range_Edges_Faces would change nothing, work marks included.
   bool inRange = false;
+  // It would change nothing but set each edge's mark to its index.
+  bool edgeMarksLeft = false;
   // No face has a quad mate, vertex colours, texture coordinates.
   bool noQuadMates = false, noColours = false, noTexels = false;
 };

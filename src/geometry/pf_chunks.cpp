@@ -151,7 +151,7 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told) {
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told, bool sums) {
   TGeometryPart& g = core.Geometry();
   tag_OBJECT_DATA* m = core.currentModel;
   if (told) *told = {};
@@ -160,7 +160,8 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told)
   // The sums a reader's word is checked by, taken on the way when it waits
   // for the weld.
   bool sumEdges = false, sumFaces = false;
-  if (told) Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
+  if (told && sums)
+    Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
   uint64_t edgeSum = 0, faceSum = 0;
   // What the faces have, gathered as they are walked.
   uint32_t quadMates = 0, colours = 0, texels = 0;

@@ -22,6 +22,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
@@ -136,11 +137,26 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     core.Geometry().Lend_Chunk_To_pfData(c);
-    // What it finds is for the weld below, when there is one.
+    // What it finds is for the weld below, when there is one, or else for
+    // the range checks: the sums only for a weld.
     Split_Sound sound;
-    if (Split_Free_Edges(core, c->layer->name, welds && c->entityType != 9019 ? &sound : nullptr))
-      asItWas.push_back({c, sound});
+    const bool welded = welds && c->entityType != 9019;
+    const bool asWas = Split_Free_Edges(core, c->layer->name, &sound, welded);
     core.Geometry().Return_pfData_To_Chunk(c);
+    if (!asWas) continue;
+    asItWas.push_back({c, sound});
+    // Every edge joins two vertices in range and every face has three such
+    // edges, each face's mark its index: the range checks would set the
+    // edges' marks, which the free edges' pass left at 0.
+    if (!welded && sound.edges == c->edges && sound.faces == c->faces && c->edgeCount > 0 && c->faceCount > 0) {
+      Chunk_Face_Facts found;
+      found.chunk = c;
+      found.edgeMarksLeft = true;
+      found.noQuadMates = !(sound.saw & 1u);
+      found.noColours = !(sound.saw & 2u);
+      found.noTexels = !(sound.saw & 4u);
+      facts.push_back(found);
+    }
   }
   auto byChunk = [](const As_It_Was& a, const As_It_Was& b) { return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk); };
   std::sort(asItWas.begin(), asItWas.end(), byChunk);
@@ -255,7 +271,14 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector
     // tell what their faces have.
     const size_t welded = facts.size();
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
-      if (const Chunk_Face_Facts* k = known(c); k && k->inRange) continue;
+      const Chunk_Face_Facts* k = known(c);
+      if (k && k->inRange) continue;
+      if (k && k->edgeMarksLeft && c->edges && c->edgeCount > 0) {
+        const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+        for (int i = 0; i < c->edgeCount; ++i)
+          if (tag_EDGE* e = E(i); e && e->work != i) e->work = i;
+        continue;
+      }
       Chunk_Face_Facts found;
       core.Geometry().Check_Range_Edges_Faces(c, &found);
       if (found.chunk) facts.push_back(found);
