@@ -446,16 +446,29 @@ void TModelPart::Set_Points_In_Connects(tag_DXF_DATA* chunk) {
   else
     my_sprintf(status, sizeof status, "Set points in faces");
   core.SetStatusbarText(status);
+  // As Put_Points_In_Connect does it, with the arrays reached in their
+  // blocks; a face whose corners come out as they are is not written.
+  const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
+  const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
+  auto put = [](int32_t* to, int a, int b, int c) {
+    if (to[0] != a || to[1] != b || to[2] != c) to[0] = a, to[1] = b, to[2] = c;
+  };
+  const uint32_t edges = chunk->edgeCount > 0 ? uint32_t(chunk->edgeCount) : 0;
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = F(i);
     if (!f) continue;
-    bool bad = false;
-    for (int e : f->edges)
-      if (e < 0 || e >= chunk->edgeCount) bad = true;
-    if (bad)
-      f->edges[0] = f->edges[1] = f->edges[2] = 0;
-    else
-      Put_Points_In_Connect(chunk->edges, f);
+    if (!(uint32_t(f->edges[0]) < edges && uint32_t(f->edges[1]) < edges && uint32_t(f->edges[2]) < edges)) {
+      put(f->edges, 0, 0, 0);
+      continue;
+    }
+    if (!chunk->edges) continue;
+    const tag_EDGE* e1 = E(f->edges[0]);
+    const tag_EDGE* e2 = E(f->edges[1]);
+    int c[3] = {0, 0, 0};
+    if (e1 && e2 && e1 != e2 &&
+        !vexa_geom::Corners_From_Two_Edges(e1->startVertex, e1->endVertex, e2->startVertex, e2->endVertex, c))
+      c[0] = c[1] = c[2] = 0;
+    put(f->verts, c[0], c[1], c[2]);
   }
 }
 
