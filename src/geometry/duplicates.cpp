@@ -268,7 +268,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
     toldEdgeSum = told.sum;
     facesDistinct = m->pfFaces && m->pfFaceCount && toldFaces.array && toldFaces.array == m->pfFaces &&
                     toldFaces.count == m->pfFaceCount && split->facesSummed && split->faceSum == toldFaces.sum;
-    edgeMarksLeft = true;
+    edgeMarksLeft = !split->edgesNumbered;
     splitUsed = split;
     return true;
   }
@@ -1023,9 +1023,17 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   show("Remove Duplicate Vertices");
   bool noneMerged = false;
+  // Edges and faces a reader left distinct, numbered by the free edges'
+  // pass, which found every vertex an end of an edge: when no vertex
+  // merges, each vertex's mark ends as its own index, which the merge may
+  // leave at once.
+  const bool mayTell = w.edgesDistinct && w.facesDistinct && compact && m->pfFaces && !core.errorCount &&
+                       w.splitUsed && w.splitUsed->cornersApart && w.splitUsed->edgesNumbered &&
+                       w.splitUsed->verticesUsed;
+  bool ownMarks = mayTell;
   if (core.removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
-    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged)) {
+    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged, &ownMarks)) {
       w.Range_Edge_Marks();
       ++core.errorCount;
       core.Display_OutOfMemory_Msg64("Sort Points", wanted);
@@ -1039,6 +1047,7 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
       else
         w.allPresent = false;
     noneMerged = true;
+    ownMarks = false;
   }
   m->runVertexCount = m->pfVertexCount;
 
@@ -1090,7 +1099,16 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
     } else {
       m->runFaceCount = w.Number_Kept_Faces();
     }
-    w.Compact(true, m->runFaceCount, true, true);
+    if (ownMarks) {
+      // Every face and edge stays and is numbered, and every vertex is in
+      // use with its own index: what the compaction would leave.
+      w.keptEdges = m->pfEdgeCount;
+      w.keptEdgeSum = w.toldEdgeSum;
+      w.keptEdgesSummed = true;
+      w.verticesMarked = true;
+    } else {
+      w.Compact(true, m->runFaceCount, true, true);
+    }
     report(true);
     return;
   }

@@ -22,10 +22,15 @@ struct Split_Sound {
   unsigned saw = 0;
   // No face's first two corners are one vertex.
   bool cornersApart = false;
+  // Asked for with `number`: each edge's mark is its index, and every
+  // vertex is an end of some edge.
+  bool edgesNumbered = false, verticesUsed = false;
 };
 
 // What pfData_To_No_3D does; true when the work data was sound, kept every
 // face and had no free edge: it is as it was, but for the marks (each
-// face's its index, each edge's 0). Then `sound`, when given, is filled in
-// (else its arrays are left null); its sums are taken only with `sums`.
-bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* sound = nullptr, bool sums = true);
+// face's its index, each edge's 0, or with `number` its index too). Then
+// `sound`, when given, is filled in (else its arrays are left null); its
+// sums are taken only with `sums`.
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* sound = nullptr, bool sums = true,
+                      bool number = false);

@@ -151,7 +151,7 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told, bool sums) {
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told, bool sums, bool number) {
   TGeometryPart& g = core.Geometry();
   tag_OBJECT_DATA* m = core.currentModel;
   if (told) *told = {};
@@ -176,6 +176,18 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
     onFace.clear();
   }
   const bool bits = !onFace.empty();
+  // Asked to number the edges, with the bits: each edge's mark is its index
+  // unless the work data turns out other than it was. For a weld that may
+  // then keep all as a reader left it, also the vertices that end an edge,
+  // one bit each.
+  const bool numbered = number && bits && told && (!sums || (sumEdges && sumFaces));
+  std::vector<uint64_t> ends;
+  if (numbered && sums) try {
+      ends.assign(size_t(m->pfVertexCount > 0 ? m->pfVertexCount : 0) / 64 + 1, 0);
+    } catch (const std::bad_alloc&) {
+      ends.clear();
+    }
+  const bool endsSeen = !ends.empty();
   // Without the bits, edges are first marked free (1); the faces' edges
   // are marked 0 below.
   const int32_t first = bits ? 0 : 1;
@@ -189,11 +201,24 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
               uint32_t(e->endVertex) < vertices;
       if (e) {
         // Mostly the reader's own marks already.
-        if (e->work != first) e->work = first;
+        const int32_t mark = numbered ? i : first;
+        if (e->work != mark) e->work = mark;
         if (sumEdges) edgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+        if (endsSeen && sound) {
+          ends[uint32_t(e->startVertex) >> 6] |= uint64_t(1) << (e->startVertex & 63);
+          ends[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
+        }
       }
     }
   }
+  // The edges' marks as they are without numbering, when the work data is
+  // not as it was.
+  auto unnumber = [&] {
+    if (!numbered) return;
+    const auto now = w.Now();
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = now.E(i)) e->work = first;
+  };
   bool allFaces = false;
   int faceEdges = 0;  // edges on a kept face, each counted once
   if (sound) {
@@ -245,10 +270,16 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
     w.Unmark_Vertices();
     // Every edge on a face: none is free and no vertex is marked.
     if (faceEdges == m->pfEdgeCount) {
-      if (allFaces && told)
+      if (allFaces && told) {
+        int used = 0;
+        for (uint64_t word : ends) used += std::popcount(word);
         *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
                  sumEdges, sumFaces, edgeSum, faceSum,
-                 (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet};
+                 (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet,
+                 numbered, endsSeen && used == m->pfVertexCount};
+      } else {
+        unnumber();
+      }
       return allFaces;
     }
     // The free edges marked 1 for the steps below.

@@ -828,7 +828,9 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 }
 
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent,
-                         bool* noneMerged) {
+                         bool* noneMerged, bool* ownMarks) {
+  const bool own = ownMarks && *ownMarks;
+  if (ownMarks) *ownMarks = false;
   tag_OBJECT_DATA* m = core.currentModel;
   const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
   const int n = m->pfVertexCount;
@@ -849,12 +851,14 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
       if (tag_FVECTOR* v = V(i)) {
         sum.Add(i, *v);
         // Mostly -1 already, from the free edges' pass.
-        if (v->work != -1) v->work = -1;
+        const int32_t mark = own ? i : -1;
+        if (v->work != mark) v->work = mark;
       } else {
         present = false;
       }
     if (present && sum.Value(n) == apart.sum) {
       *noneMerged = true;
+      if (ownMarks) *ownMarks = own;
       return true;
     }
   }

@@ -24,8 +24,11 @@ constexpr double kWeldTolerance = 1.0e-8;
 // then every vertex is marked -1 and `bytesWanted` says how much was asked.
 // `allPresent` tells whether every vertex up to the count exists;
 // `noneMerged`, when true, that every vertex is marked -1.
+// With `ownMarks`, a caller that would mark each vertex with its own index
+// next when none merged may have that done here instead: `*ownMarks` is
+// left true when it was (every vertex then its own index, none merged).
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent,
-                         bool* noneMerged);
+                         bool* noneMerged, bool* ownMarks = nullptr);
 
 // Whether merging these vertices within `tolerance` finds every run by exact
 // position alone: all are finite and no two different positions lie within

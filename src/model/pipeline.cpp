@@ -141,17 +141,18 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
     // the range checks: the sums only for a weld.
     Split_Sound sound;
     const bool welded = welds && c->entityType != 9019;
-    const bool asWas = Split_Free_Edges(core, c->layer->name, &sound, welded);
+    const bool asWas = Split_Free_Edges(core, c->layer->name, &sound, welded, true);
     core.Geometry().Return_pfData_To_Chunk(c);
     if (!asWas) continue;
     asItWas.push_back({c, sound});
     // Every edge joins two vertices in range and every face has three such
     // edges, each face's mark its index: the range checks would set the
-    // edges' marks, which the free edges' pass left at 0.
+    // edges' marks too, unless the free edges' pass numbered them.
     if (!welded && sound.edges == c->edges && sound.faces == c->faces && c->edgeCount > 0 && c->faceCount > 0) {
       Chunk_Face_Facts found;
       found.chunk = c;
-      found.edgeMarksLeft = true;
+      found.inRange = sound.edgesNumbered;
+      found.edgeMarksLeft = !sound.edgesNumbered;
       found.noQuadMates = !(sound.saw & 1u);
       found.noColours = !(sound.saw & 2u);
       found.noTexels = !(sound.saw & 4u);

@@ -811,16 +811,20 @@ TEST_F(PolyTest, WeldOfAClosedSurfaceAsAReaderLeftItMatchesFirstWeld) {
 // the weld that ends as the range check would leave the chunk says so.
 TEST_F(PolyTest, WeldAfterReadMatchesFirstWeld) {
   for (bool told : {false, true})
-    for (int spare : {0, 2}) {
+    for (int spare : {0, 2})
+      for (bool number : {false, true}) {
       SCOPED_TRACE(told);
       SCOPED_TRACE(spare);
+      SCOPED_TRACE(number);
       const Soup s = Torus_Soup(12, spare);
       tag_DXF_DATA* mine = Tagged_Chunk(core, s, true, true);
       tag_DXF_DATA* first = Tagged_Chunk(core, s, true, true);
       if (told) Tell_Weld_As_A_Reader(mine);
       core->Geometry().Lend_Chunk_To_pfData(mine);
       Split_Sound sound;
-      const bool asItWas = Split_Free_Edges(*core, "NO_KEEP_3D", &sound);
+      const bool asItWas = Split_Free_Edges(*core, "NO_KEEP_3D", &sound, true, number);
+      EXPECT_EQ(sound.edgesNumbered, number && told);
+      EXPECT_EQ(sound.verticesUsed, number && told && spare == 0);
       core->Geometry().Return_pfData_To_Chunk(mine);
       ASSERT_EQ(asItWas, true);
       ASSERT_EQ(sound.edges, mine->edges);
