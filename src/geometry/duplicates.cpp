@@ -171,6 +171,11 @@ struct Weld {
   bool Range_Checks(const Split_Sound* split);
   bool edgeMarksLeft = false;
   const Split_Sound* splitUsed = nullptr;
+  // How many faces have a quad mate, when the checks before the merge
+  // found it for the faces the triangles' pass meets (else -1).
+  int quadMatesSeen = -1;
+  // The uses are the edges' pass's own counts over the edges.
+  mutable bool usesFromEdges = false;
   // The reader's sum of the edges, when they are known distinct.
   uint64_t toldEdgeSum = 0;
   // Sums of the kept edges' ends and the kept faces' corners at their new
@@ -270,6 +275,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
                     toldFaces.count == m->pfFaceCount && split->facesSummed && split->faceSum == toldFaces.sum;
     edgeMarksLeft = !split->edgesNumbered;
     splitUsed = split;
+    quadMatesSeen = split->quadMates;
     return true;
   }
   bool known = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
@@ -311,6 +317,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
     int goodFaces = 0;
     bool knownFaces = toldFaces.array && toldFaces.array == m->pfFaces && toldFaces.count == m->pfFaceCount;
     uint64_t faceSum = 0;
+    int mates = 0;
     const auto F = Fs();
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
@@ -319,6 +326,7 @@ bool Weld::Range_Checks(const Split_Sound* split) {
         continue;
       }
       if (knownFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
+      mates += f->quadMate != 0 ? 1 : 0;
       const int* ed = f->edges;
       bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
       for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < m->pfEdgeCount;
@@ -330,6 +338,8 @@ bool Weld::Range_Checks(const Split_Sound* split) {
       }
     }
     facesDistinct = knownFaces && faceSum == toldFaces.sum && goodFaces == m->pfFaceCount;
+    // With every face kept no mate is cleared before the triangles' pass.
+    if (goodFaces == m->pfFaceCount) quadMatesSeen = mates;
     if (goodFaces == 0) {
       core.Storage().Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
@@ -437,6 +447,7 @@ int Weld::Edge_Duplicates(bool mapCorners) {
       e->work = -1;
       Head(V, Key_Corner({e->startVertex, e->endVertex})) = -1;
     }
+  usesFromEdges = true;
   return kept;
 }
 
@@ -465,22 +476,41 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
     tailLeft = tailAtOnce = true;
     return m->pfFaceCount;
   }
-  if (!Clear_Uses()) {
+  // The list of a face may be kept at the corner that fewest edges use as
+  // well as the one fewest faces use: any choice that is the same for the
+  // same corners finds the same repeats. With the edges' counts (the
+  // edges' pass made them, or a walk of the edges, lighter than one of the
+  // faces), a known count of quad mates and, for merged corners, the heads
+  // apart from the merge marks, each face's corners move as it is met.
+  if (quadMatesSeen >= 0 && mapCorners) Heads_Apart();
+  const bool lean = quadMatesSeen >= 0 && (!mapCorners || headsApart);
+  if (lean && !usesFromEdges) {
+    if (!Clear_Uses()) {
+      Map_Face_Corners_And_Edges(mapCorners);
+      return 0;
+    }
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i); e && e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
+        ++uses[size_t(e->startVertex)], ++uses[size_t(e->endVertex)];
+  } else if (!lean && !Clear_Uses()) {
     Map_Face_Corners_And_Edges(mapCorners);
     return 0;
   }
+  auto map = [&](tag_CONNECT* f) {
+    if (!edgesAsRead)
+      Map_Face(V, E, f, mapCorners);
+    else if (mapCorners)
+      for (auto& c : f->verts) Map_Vertex(V, c);
+  };
   // Every representative's mark is -1 again after the edges: the merge
   // marks still map the corners here, in the pass that counts uses.
   // Removing faces only clears quad mates, so fewer than two faces with a
   // mate now means no quad to compare later.
-  int quadMates = 0;
-  for (int i = 0; i < m->pfFaceCount; ++i)
+  int quadMates = lean ? quadMatesSeen : 0;
+  for (int i = 0; !lean && i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = F(i)) {
       quadMates += f->quadMate != 0 ? 1 : 0;
-      if (!edgesAsRead)
-        Map_Face(V, E, f, mapCorners);
-      else if (mapCorners)
-        for (auto& c : f->verts) Map_Vertex(V, c);
+      map(f);
       int c[3];
       turned(f, c);
       if (valid(c))
@@ -507,6 +537,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
         keptFacesSummed = false;
         continue;
       }
+      if (lean) map(f);
       int c[3];
       turned(f, c);
       bool duplicate = true;
@@ -544,6 +575,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
     if (!f) continue;
+    if (lean) map(f);
     int c[3];
     turned(f, c);
     bool duplicate = true;

@@ -25,6 +25,8 @@ struct Split_Sound {
   // Asked for with `number`: each edge's mark is its index, and every
   // vertex is an end of some edge.
   bool edgesNumbered = false, verticesUsed = false;
+  // How many faces have a quad mate.
+  int quadMates = -1;
 };
 
 // What pfData_To_No_3D does; true when the work data was sound, kept every

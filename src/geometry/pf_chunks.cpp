@@ -164,7 +164,8 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
     Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
   uint64_t edgeSum = 0, faceSum = 0;
   // What the faces have, gathered as they are walked.
-  uint32_t quadMates = 0, colours = 0, texels = 0;
+  int quadMates = 0;
+  uint32_t colours = 0, texels = 0;
   bool cornersMet = false;
   // The edges on a face, one bit each while memory allows: the faces' walk
   // then reads no edge record, and the edges' marks are all 0 unless some
@@ -250,7 +251,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
           }
         }
         if (sumFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
-        quadMates |= uint32_t(f->quadMate);
+        quadMates += f->quadMate != 0 ? 1 : 0;
         colours |= f->vColorFlag;
         texels |= f->uvFlag;
         cornersMet |= f->verts[0] == f->verts[1];
@@ -276,7 +277,7 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told,
         *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
                  sumEdges, sumFaces, edgeSum, faceSum,
                  (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet,
-                 numbered, endsSeen && used == m->pfVertexCount};
+                 numbered, endsSeen && used == m->pfVertexCount, quadMates};
       } else {
         unnumber();
       }
