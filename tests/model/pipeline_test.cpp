@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "layers/layers_part.h"
@@ -411,5 +414,67 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     EXPECT_EQ(m->firstLayer, nullptr);
     // The main window's timer is reached through its hook only.
     EXPECT_EQ(sawTrace("StopFilmstripTimer"), hooked);
+  }
+}
+
+// The boxes found once per chunk while the set-up keeps them are the boxes
+// found vertex by vertex: a NaN that begins a chunk, -0 beside +0, chunks
+// of a layer reached through its chain or through the list.
+TEST_F(PipelineTest, KeptChunkBoxesAreTheBoxesFoundVertexByVertex) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Corner {
+    double p[3];
+  };
+  auto chunk = [&](tag_DXF_LAYER* l, const std::vector<Corner>& corners) {
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    c->layer = l;
+    c->vertexCount = int(corners.size());
+    core->Storage().Alloc_Vertexs(c);
+    for (size_t i = 0; i < corners.size(); ++i) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, int(i));
+      v->x = corners[i].p[0], v->y = corners[i].p[1], v->z = corners[i].p[2];
+    }
+    return c;
+  };
+  auto build = [&] {
+    tag_DXF_LAYER* a = layer("A");
+    tag_DXF_LAYER* b = layer("B");
+    chunk(a, {{{0.0, 1, 2}}, {{-0.0, 3, -4}}});
+    chunk(b, {{{nan, 5, 6}}, {{-7, nan, 8}}, {{9, -0.0, 0.0}}});
+    chunk(a, {{{-0.0, -0.0, 1e300}}, {{0.0, 0.0, -1e300}}});
+    chunk(b, {{{1, 2, 3}}});
+    chunk(a, {});
+  };
+  struct Result {
+    double lo[3], hi[3];
+    std::vector<tag_FVECTOR> corners;
+  };
+  auto result = [&] {
+    Result r;
+    std::memcpy(r.lo, m->modelMin, sizeof r.lo);
+    std::memcpy(r.hi, m->modelMax, sizeof r.hi);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      for (const tag_FVECTOR& c : l->boxCorners) r.corners.push_back(c);
+    return r;
+  };
+  for (bool chains : {false, true}) {
+    SCOPED_TRACE(chains);
+    Result r[2];
+    for (int keep = 0; keep < 2; ++keep) {
+      core->Model().Clear_Memory();
+      build();
+      if (chains) core->Storage().Put_firstDXF_In_Layers();
+      core->Geometry().Keep_Chunk_Boxes(keep != 0);
+      core->Geometry().Calculate_dwgDXF_Min_Max();
+      core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+      core->Geometry().Keep_Chunk_Boxes(false);
+      r[keep] = result();
+    }
+    EXPECT_EQ(std::memcmp(r[0].lo, r[1].lo, sizeof r[0].lo), 0);
+    EXPECT_EQ(std::memcmp(r[0].hi, r[1].hi, sizeof r[0].hi), 0);
+    ASSERT_EQ(r[0].corners.size(), r[1].corners.size());
+    for (size_t i = 0; i < r[0].corners.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&r[0].corners[i].x, &r[1].corners[i].x, 3 * sizeof(double)), 0) << i;
+    }
   }
 }
