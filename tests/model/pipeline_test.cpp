@@ -478,3 +478,41 @@ TEST_F(PipelineTest, KeptChunkBoxesAreTheBoxesFoundVertexByVertex) {
     }
   }
 }
+
+// What the welds and range checks find of the faces stands for the walks
+// that would look for quads, vertex colours and texture coordinates, with
+// the weld after the read and without it.
+TEST_F(PipelineTest, LayerFlagsFollowTheFacesWithAndWithoutTheWeld) {
+  for (int skip = 0; skip < 2; ++skip) {
+    SCOPED_TRACE(skip);
+    core->Model().Clear_Memory();
+    core->importFileKind = 8;
+    core->skipWeldOnce = skip;
+    tag_DXF_LAYER* colours = layer("Colours");
+    tag_DXF_LAYER* texels = layer("Texels");
+    tag_DXF_LAYER* plain = layer("Plain");
+    tag_DXF_LAYER* quads = layer("Quads");
+    tag_DXF_DATA* c = mesh(colours, {kT1, kT2});
+    Get_Connect(c->faces, 1)->vColorFlag = 1;
+    tag_DXF_DATA* t = mesh(texels, {kT1, kT2});
+    Get_Connect(t->faces, 0)->uvFlag = 1;
+    tag_FACE_CORNERS* x = Face_Extra_Set(t->faces, 0);
+    ASSERT_NE(x, nullptr);
+    x->uv[1][0] = 0.5f;
+    x->uv[2][1] = 0.25f;
+    mesh(plain, {kT1});
+    tag_DXF_DATA* q = mesh(quads, {kT1, kT2});
+    Get_Connect(q->faces, 0)->quadMate = 2;
+    Get_Connect(q->faces, 1)->quadPart = 2;
+    Get_Connect(q->faces, 1)->quadMate = 1;
+    core->Model().After_Read_Setup();
+    EXPECT_EQ(colours->hasVertexColors, 1);
+    EXPECT_EQ(colours->hasTexels, 0);
+    EXPECT_EQ(texels->hasTexels, 1);
+    EXPECT_EQ(texels->hasVertexColors, 0);
+    EXPECT_EQ(plain->hasTexels + plain->hasVertexColors, 0);
+    EXPECT_EQ(quads->quadTotal, 1);
+    EXPECT_EQ(m->hasQuads, 1);
+    EXPECT_EQ(colours->quadTotal + texels->quadTotal + plain->quadTotal, 0);
+  }
+}
