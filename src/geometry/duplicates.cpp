@@ -961,7 +961,7 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   bool freeEdgesKept = true;
   Split_Sound found;
   if (dropFreeEdges && m->pfFaces) {
-    freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D", &found);
+    freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D", &found, true, true);
     split = freeEdgesKept ? &found : nullptr;
   }
   // Counts a weld that ends early leaves unset.
