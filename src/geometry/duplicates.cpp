@@ -924,7 +924,7 @@ bool Same_Settings(const Settled_Chunk& a, const Settled_Chunk& b) {
 }
 
 void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, const Split_Sound* split,
-               bool* sound, unsigned* saw);
+               bool* sound, unsigned* saw, bool* gaveWord);
 
 // `weldedAgain`: the chunk is to be welded again soon with the same settings.
 // `split`: what Split_Free_Edges found of the chunk's arrays, as they still
@@ -939,7 +939,9 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
 
   // A chunk a weld left as it was, unchanged since: what this weld would do.
-  Settled_Chunk now = Settled_Now(core, chunk, dropFreeEdges);
+  // Free edges the free edges' pass found none of drop none.
+  const int dropKey = dropFreeEdges || split ? 1 : 0;
+  Settled_Chunk now = Settled_Now(core, chunk, dropKey);
   if (withinDistance == 0)
     for (size_t i = 0; i < gSettled.size(); ++i) {
       if (!Same_Settings(gSettled[i], now)) continue;
@@ -966,9 +968,9 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   }
   // Counts a weld that ends early leaves unset.
   m->runEdgeCount = m->runFaceCount = -1;
-  bool sound = false;
+  bool sound = false, gaveWord = false;
   unsigned saw = 0;
-  Weld_Work(core, 1, withinDistance, chunk->layer ? chunk->layer->name : nullptr, split, &sound, &saw);
+  Weld_Work(core, 1, withinDistance, chunk->layer ? chunk->layer->name : nullptr, split, &sound, &saw, &gaveWord);
   // Nothing dropped and every element kept: the weld changed nothing (a
   // merged vertex or a dropped edge or face leaves fewer).
   const bool unchanged = freeEdgesKept && core.errorCount == 0 && m->pfVertexCount == now.vertexCount &&
@@ -977,7 +979,12 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
                                      : now.faceCount <= 0);
 
   g.Return_pfData_To_Chunk(chunk);
-  if (weldedAgain && withinDistance == 0 && unchanged && Same_Settings(Settled_Now(core, chunk, dropFreeEdges), now)) {
+  // A weld's word on its edges and faces, with the vertices' word kept,
+  // lets the next weld of the chunk as it is keep it all in a few walks:
+  // cheaper than the sum of all it reads, taken now and again then.
+  const bool worded = gaveWord && Weld_Apart_Told(chunk->vertexs, chunk->vertexCount);
+  if (weldedAgain && withinDistance == 0 && unchanged && !worded &&
+      Same_Settings(Settled_Now(core, chunk, dropKey), now)) {
     try {
       if (gSettled.size() >= kSettledMost) gSettled.erase(gSettled.begin());
       now.sum = Weld_Input_Sum(chunk);
@@ -1021,7 +1028,7 @@ namespace {
 // joining two vertices in range, faces of three such edges, each element's
 // mark its index) and `saw` to what its last walk of the kept faces saw.
 void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, const Split_Sound* split,
-               bool* sound, unsigned* saw) {
+               bool* sound, unsigned* saw, bool* gaveWord) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
@@ -1102,10 +1109,11 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
   auto report = [&](bool compacted) {
     const bool settled = compacted && !core.errorCount && w.keptEdges > 0 && (!m->pfFaces || m->runFaceCount > 0);
     // What was kept is distinct: a weld of it as it is keeps it all.
-    if (settled && w.keptEdgesSummed)
-      Weld_Remember_Distinct_Edges(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, w.keptEdgeSum);
-    if (settled && m->pfFaces && w.keptFacesSummed && !(w.Seen() & Weld::kSawQuadMate))
-      Weld_Remember_Distinct_Faces(m->pfFaces, m->pfFaceCount, w.keptFaceSum);
+    const bool edgesWord = settled && w.keptEdgesSummed;
+    const bool facesWord = settled && m->pfFaces && w.keptFacesSummed && !(w.Seen() & Weld::kSawQuadMate);
+    if (edgesWord) Weld_Remember_Distinct_Edges(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, w.keptEdgeSum);
+    if (facesWord) Weld_Remember_Distinct_Faces(m->pfFaces, m->pfFaceCount, w.keptFaceSum);
+    if (gaveWord) *gaveWord = edgesWord && facesWord;
     if (!sound) return;
     *sound = settled;
     *saw = w.Seen();
@@ -1178,5 +1186,5 @@ void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* lay
 }  // namespace
 
 void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
-  Weld_Work(core, compact, withinDistance, layerName, nullptr, nullptr, nullptr);
+  Weld_Work(core, compact, withinDistance, layerName, nullptr, nullptr, nullptr, nullptr);
 }

@@ -859,6 +859,12 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     if (present && sum.Value(n) == apart.sum) {
       *noneMerged = true;
       if (ownMarks) *ownMarks = own;
+      // Nothing merges, so the word holds for the next weld of them too.
+      try {
+        gApart.push_back(apart);
+      } catch (const std::bad_alloc&) {
+        // Only a shortcut lost.
+      }
       return true;
     }
   }
@@ -877,6 +883,12 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     else
       *allPresent = false;
   return Merge_By_Sort(V, n, bytesWanted);
+}
+
+bool Weld_Apart_Told(const tag_FVECTORS* vertices, int count) {
+  for (const Apart_Vertices& a : gApart)
+    if (a.array == vertices) return a.count == count;
+  return false;
 }
 
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,

@@ -47,6 +47,8 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 // positions needs no tables.
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
                               bool allDistinct = false);
+// Whether a word that these vertices lie apart waits for their weld.
+bool Weld_Apart_Told(const tag_FVECTORS* vertices, int count);
 
 // Edge i's share of the sum that tells a reader's edges unchanged: the
 // shares of all edges are added, so the walk that takes them need not wait

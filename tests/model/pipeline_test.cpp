@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
+#include "geometry/weld_vertices.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "layers/layers_part.h"
@@ -515,4 +517,117 @@ TEST_F(PipelineTest, LayerFlagsFollowTheFacesWithAndWithoutTheWeld) {
     EXPECT_EQ(m->hasQuads, 1);
     EXPECT_EQ(colours->quadTotal + texels->quadTotal + plain->quadTotal, 0);
   }
+}
+
+namespace {
+// A closed surface as a reader that shares its vertices and edges leaves it:
+// a lattice wrapped round a torus, every edge on two faces.
+tag_DXF_DATA* Torus_Chunk(TVexaBase* core, tag_DXF_LAYER* layer, int side, double shift) {
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  c->layer = layer;
+  c->vertexCount = side * side;
+  c->edgeCount = 3 * side * side;
+  c->faceCount = 2 * side * side;
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
+  const double pi = 3.14159265358979323846;
+  auto at = [side](int i, int j) { return (i % side) * side + j % side; };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, at(i, j));
+      const double a = 2 * pi * i / side, b = 2 * pi * j / side;
+      v->x = (3 + std::cos(b)) * std::cos(a) + shift, v->y = (3 + std::cos(b)) * std::sin(a), v->z = std::sin(b);
+    }
+  // Edges along i, along j and across each cell; two faces a cell.
+  auto edge = [&](int k, int a, int b) {
+    tag_EDGE* e = Get_Edge(c->edges, k);
+    e->startVertex = a, e->endVertex = b;
+  };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const int cell = at(i, j);
+      edge(3 * cell, at(i, j), at(i + 1, j));
+      edge(3 * cell + 1, at(i, j), at(i, j + 1));
+      edge(3 * cell + 2, at(i + 1, j), at(i, j + 1));
+    }
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const int cell = at(i, j);
+      tag_CONNECT* f = Get_Connect(c->faces, 2 * cell);
+      f->quadPart = 1;
+      f->verts[0] = at(i, j), f->verts[1] = at(i + 1, j), f->verts[2] = at(i, j + 1);
+      f->edges[0] = 3 * cell, f->edges[1] = 3 * cell + 2, f->edges[2] = 3 * cell + 1;
+      tag_CONNECT* g = Get_Connect(c->faces, 2 * cell + 1);
+      g->quadPart = 1;
+      g->verts[0] = at(i + 1, j), g->verts[1] = at(i + 1, j + 1), g->verts[2] = at(i, j + 1);
+      g->edges[0] = 3 * at(i + 1, j) + 1, g->edges[1] = 3 * at(i, j + 1), g->edges[2] = 3 * cell + 2;
+    }
+  return c;
+}
+}  // namespace
+
+// A reader's word on its chunks, and the words the welds give on what they
+// kept, spare the set-up's welds and the layer merge's welds again their
+// searches: the model must come out as it does without any word.
+TEST_F(PipelineTest, WordsOnChunksLeaveTheModelAsWithout) {
+  struct Snapshot {
+    std::vector<int32_t> ints;
+    std::vector<double> doubles;
+  };
+  auto snapshot = [&] {
+    Snapshot s;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      s.ints.insert(s.ints.end(), {c->vertexCount, c->edgeCount, c->faceCount, c->triangleCount, c->quadCount});
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        s.ints.push_back(v->work);
+        s.doubles.insert(s.doubles.end(), {v->x, v->y, v->z});
+      }
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        s.ints.insert(s.ints.end(), {e->work, e->startVertex, e->endVertex});
+      }
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        s.ints.insert(s.ints.end(), {f->work, f->edges[0], f->edges[1], f->edges[2], f->verts[0], f->verts[1],
+                                     f->verts[2], f->quadMate, f->quadPart});
+      }
+    }
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      s.ints.insert(s.ints.end(), {l->meshVertexTotal, l->meshEdgeTotal, l->meshFaceTotal, l->hasTexels,
+                                   l->hasVertexColors});
+    return s;
+  };
+  Snapshot results[2];
+  for (int told = 0; told < 2; ++told) {
+    SCOPED_TRACE(told);
+    core->Model().Clear_Memory();
+    core->importFileKind = 8;
+    for (int k = 0; k < 3; ++k) {
+      tag_DXF_DATA* c = Torus_Chunk(core, layer(k == 0 ? "First" : k == 1 ? "Second" : "Third"), 10 + k, 20.0 * k);
+      if (!told) continue;
+      const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+      bool noMemory = false;
+      ASSERT_TRUE(Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, true));
+      uint64_t edges = 0, faces = 0;
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        edges += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+      }
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        faces += Face_Corners_Share(i, f->verts, f->quadMate);
+      }
+      Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, edges);
+      Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faces);
+    }
+    core->Model().After_Read_Setup();
+    results[told] = snapshot();
+    EXPECT_EQ(core->errorCount, 0);
+  }
+  EXPECT_EQ(results[0].ints, results[1].ints);
+  ASSERT_EQ(results[0].doubles.size(), results[1].doubles.size());
+  EXPECT_EQ(std::memcmp(results[0].doubles.data(), results[1].doubles.data(), results[0].doubles.size() * sizeof(double)),
+            0);
 }
