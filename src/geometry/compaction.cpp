@@ -136,8 +136,18 @@ int TGeometryPart::CopyFaces_Old_To_New(tag_CONNECTS* newFaces, tag_CONNECTS* ol
   return quads;
 }
 
-void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
+void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk, Chunk_Face_Facts* facts) {
+  if (facts) *facts = {};
   if (!chunk || !chunk->edges) return;
+  // What the faces that stay have, told once they are all walked.
+  unsigned quadMates = 0, colours = 0, texels = 0;
+  auto tell = [&] {
+    if (!facts) return;
+    facts->chunk = chunk;
+    facts->noQuadMates = quadMates == 0;
+    facts->noColours = colours == 0;
+    facts->noTexels = texels == 0;
+  };
   int n = chunk->edgeCount, good = 0;
   const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
   for (int i = 0; i < n; ++i) {
@@ -150,6 +160,7 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
   if (good == 0) {
     core.Storage().Free_Edges(chunk);
     if (chunk->faces) core.Storage().Free_Connects(chunk);
+    tell();
     return;
   }
   if (good < n) {
@@ -168,7 +179,10 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
     }
     Shrink_DXF_Edges(chunk, good);
   }
-  if (!chunk->faces) return;
+  if (!chunk->faces) {
+    tell();
+    return;
+  }
 
   int fn = chunk->faceCount, kept = 0;
   const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
@@ -180,6 +194,9 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
     for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < chunk->edgeCount;
     if (ok) {
       f->work = kept++;
+      quadMates |= unsigned(f->quadMate);
+      colours |= f->vColorFlag;
+      texels |= f->uvFlag;
     } else {
       f->work = -1;
       Mark_As_Bad_Face(f, chunk->faces, fn);
@@ -187,13 +204,19 @@ void TGeometryPart::Check_Range_Edges_Faces(tag_DXF_DATA* chunk) {
   }
   if (kept == 0) {
     core.Storage().Free_Connects(chunk);
+    tell();
     return;
   }
-  if (kept == fn) return;
+  if (kept == fn) {
+    tell();
+    return;
+  }
   // The new array is secured first, so a failure leaves the old faces and
   // their quad mates as they were.
   tag_CONNECTS* fresh = core.Storage().Alloc_Connect_Array(kept);
   if (!fresh) return;
+  // Faces that go only take mates away from those that stay.
+  tell();
   CheckQuads_Before_Old_To_New(chunk->faces, fn);
   int quads = CopyFaces_Old_To_New(fresh, chunk->faces, fn);
   core.Storage().Free_Connects(chunk);

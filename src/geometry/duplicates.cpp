@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -24,17 +25,49 @@
 
 namespace {
 
+// The word of a reader, or of a weld on what it kept, that an array's edges
+// or faces are distinct, one per array: each is taken by the weld of its
+// array, and holds only for elements with its sum.
 struct Distinct_Edges {
   const tag_EDGES* array = nullptr;
   int count = 0, vertexCount = 0;
   uint64_t sum = 0;
-} gDistinct;
-
+};
 struct Distinct_Faces {
   const tag_CONNECTS* array = nullptr;
   int count = 0;
   uint64_t sum = 0;
-} gDistinctFaces;
+};
+// Kept by array; a full list loses some word, which only costs a shortcut.
+std::unordered_map<const void*, Distinct_Edges> gDistinct;
+std::unordered_map<const void*, Distinct_Faces> gDistinctFaces;
+constexpr size_t kDistinctMost = 4096;
+
+template <class Entry>
+const Entry* Find_Told(const std::unordered_map<const void*, Entry>& list, const void* array) {
+  if (!array || list.empty()) return nullptr;
+  auto at = list.find(array);
+  return at == list.end() ? nullptr : &at->second;
+}
+// The entry of `array`, taken out of the list, or one with a null array.
+template <class Entry>
+Entry Take_Told(std::unordered_map<const void*, Entry>& list, const void* array) {
+  if (!array || list.empty()) return {};
+  auto at = list.find(array);
+  if (at == list.end()) return {};
+  const Entry taken = at->second;
+  list.erase(at);
+  return taken;
+}
+template <class Entry>
+void Tell(std::unordered_map<const void*, Entry>& list, const Entry& entry) {
+  try {
+    if (list.size() >= kDistinctMost && !list.count(entry.array)) list.erase(list.begin());
+    list[entry.array] = entry;
+  } catch (const std::bad_alloc&) {
+    // Only a shortcut lost.
+  }
+}
 
 struct Weld {
   TVexaBase& core;
@@ -48,9 +81,12 @@ struct Weld {
         m(c.currentModel),
         V{m->pfVertices, m->pfVertexCount},
         E{m->pfEdges, m->pfEdgeCount},
-        F{m->pfFaces, m->pfFaceCount} {}
+        F{m->pfFaces, m->pfFaceCount},
+        vertexCount(m->pfVertexCount > 0 ? uint32_t(m->pfVertexCount) : 0) {}
 
-  bool InRange(int v) const { return v >= 0 && v < m->pfVertexCount; }
+  // The vertex count changes only in the compaction, which tests no range.
+  const uint32_t vertexCount;
+  bool InRange(int v) const { return uint32_t(v) < vertexCount; }
   // Views of the arrays for loops that do not release or shrink them.
   auto Vs() const { return V.Now(); }
   auto Es() const { return E.Now(); }
@@ -65,8 +101,37 @@ struct Weld {
     const auto V = Vs();
     for (int i = 0; i < m->pfVertexCount; ++i)
       if (tag_FVECTOR* v = V(i)) v->work = -1;
+    if (headsApart) {
+      std::fill(spareHeads.begin(), spareHeads.end(), -1);
+      return true;
+    }
     return allPresent || SpareHeads();
   }
+  // The heads are kept in the plain array too when memory allows: a compact
+  // array meets the caches better than the vertex records, whose marks then
+  // keep what the merge left. Without the memory the marks hold them, as
+  // they can.
+  mutable bool headsApart = false;
+  void Heads_Apart() const {
+    if (!allPresent || headsApart) return;
+    try {
+      spareHeads.assign(size_t(m->pfVertexCount), -1);
+      headsApart = true;
+    } catch (const std::bad_alloc&) {
+      spareHeads.clear();
+    }
+  }
+  // The marks as they would be had they held the heads: a representative's
+  // mark (-1) holds its head. For a weld that ends before the compaction
+  // sets every mark.
+  void Spill_Heads() const {
+    if (!headsApart) return;
+    const auto V = Vs();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i); v && v->work == -1) v->work = spareHeads[size_t(i)];
+  }
+  // Whether the compaction set every vertex's mark.
+  mutable bool verticesMarked = false;
   bool SpareHeads() const { return Per_Vertex(spareHeads, -1); }
   // One value per vertex; false, counted and reported when memory runs out.
   bool Per_Vertex(std::vector<int32_t>& array, int32_t value) const {
@@ -90,24 +155,46 @@ struct Weld {
   bool Clear_Uses() const { return Per_Vertex(uses, 0); }
   template <size_t N>
   int Key_Corner(const int (&c)[N]) const {
-    int best = c[0];
-    for (size_t k = 1; k < N; ++k) {
-      const int32_t u = uses[size_t(c[k])], b = uses[size_t(best)];
-      if (u < b || (u == b && c[k] < best)) best = c[k];
-    }
-    return best;
+    // Uses, then index, in one number each: the least is the key.
+    auto rank = [&](int v) { return uint64_t(uint32_t(uses[size_t(v)])) << 32 | uint32_t(v); };
+    uint64_t best = rank(c[0]);
+    for (size_t k = 1; k < N; ++k) best = std::min(best, rank(c[k]));
+    return int(uint32_t(best));
   }
 
   // Steps before the merge: edges that do not join two different existing
   // vertices go, and faces that do not name three different existing edges.
-  // It also finds whether the edges are ones a reader left distinct.
-  bool Range_Checks();
+  // It also finds whether the edges are ones a reader left distinct. With
+  // `split`, what Split_Free_Edges found of these arrays just before: all
+  // stay, and only the edges' marks are left to set (`edgeMarksLeft`),
+  // which the edges' pass sets anyway unless it fails.
+  bool Range_Checks(const Split_Sound* split);
+  bool edgeMarksLeft = false;
+  const Split_Sound* splitUsed = nullptr;
+  // How many faces have a quad mate, when the checks before the merge
+  // found it for the faces the triangles' pass meets (else -1).
+  int quadMatesSeen = -1;
+  // The uses are the edges' pass's own counts over the edges.
+  mutable bool usesFromEdges = false;
+  // The reader's sum of the edges, when they are known distinct.
+  uint64_t toldEdgeSum = 0;
+  // Sums of the kept edges' ends and the kept faces' corners at their new
+  // places, as a reader takes them: the weld's word on what it kept.
+  mutable uint64_t keptEdgeSum = 0, keptFaceSum = 0;
+  mutable bool keptEdgesSummed = false, keptFacesSummed = false;
+  // The edges' marks Range_Checks would have set, when it left them.
+  void Range_Edge_Marks() const {
+    if (!edgeMarksLeft) return;
+    const auto E = Es();
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) e->work = i;
+  }
   bool edgesDistinct = false;
   // The faces are ones a reader left distinct, as the range checks found them.
   bool facesDistinct = false;
   // Edge duplicates; returns the number of kept edges. With `mapCorners`
   // the edges' ends first move to the vertices they merged into.
-  int Edge_Duplicates(bool mapCorners) const;
+  int Edge_Duplicates(bool mapCorners);
   // Every edge kept as it was: each one's mark is -1, and the faces' edges
   // are as the range checks left them, three different ones in range.
   bool edgesAsRead = false;
@@ -117,9 +204,25 @@ struct Weld {
   // walk is left to Number_Kept_Faces and `tailLeft` says so.
   int Triangle_Duplicates(bool mapCorners, bool tailLater = false) const;
   mutable bool tailLeft = false;
+  // The kept faces' count when Triangle_Duplicates numbered them as
+  // Number_Kept_Faces would (else -1).
+  mutable int keptNumbered = -1;
   // The last walk of the triangles, the edge check and the faces' numbering
   // of the compaction in one walk; returns the number of kept faces.
   int Number_Kept_Faces() const;
+  // What the last walk of the kept faces saw (kSaw bits), for the passes
+  // after a read that would look for the same.
+  static constexpr unsigned kSawQuadMate = 1, kSawColours = 2, kSawTexels = 4;
+  mutable unsigned saw = 0;
+  mutable uint32_t sawMates = 0, sawColours = 0, sawTexels = 0;
+  void See(const tag_CONNECT* f) const {
+    sawMates |= uint32_t(f->quadMate);
+    sawColours |= f->vColorFlag;
+    sawTexels |= f->uvFlag;
+  }
+  unsigned Seen() const {
+    return saw | (sawMates ? kSawQuadMate : 0u) | (sawColours ? kSawColours : 0u) | (sawTexels ? kSawTexels : 0u);
+  }
   // A vertex index moved to the vertex it merged into; the merge marks
   // hold while no list head is kept in a representative's mark.
   template <class View>
@@ -138,20 +241,43 @@ struct Weld {
       if (tag_EDGE* e = E(ei); e && e->work != -1) ei = e->work;
   }
   void Quad_Duplicates() const;
-  int Edge_Consistency() const;
+  // With `number`, each kept face's mark becomes its new number, as the
+  // compaction would number it.
+  int Edge_Consistency(bool number) const;
   // With `facesNumbered` the faces' marks are already their new numbers
-  // and `keptFaces` their count.
-  void Compact(bool facesNumbered = false, int keptFaces = 0) const;
+  // and `keptFaces` their count. With `verticesUnmarked` every vertex's
+  // mark is -1 already; with `edgesAllKept` every edge is kept, whatever
+  // its mark. `keptEdges` tells how many edges stayed (-1 when the edges
+  // were not reached).
+  void Compact(bool facesNumbered = false, int keptFaces = 0, bool verticesUnmarked = false,
+               bool edgesAllKept = false) const;
+  mutable int keptEdges = -1;
+  // Whether Triangle_Duplicates kept every face without a walk.
+  mutable bool tailAtOnce = false;
 };
 
-bool Weld::Range_Checks() {
+bool Weld::Range_Checks(const Split_Sound* split) {
   int goodEdges = 0;
   auto E = Es();
   // The reader's word is taken once, and only for edges with its sum.
-  const Distinct_Edges told = gDistinct;
-  gDistinct.array = nullptr;
-  const Distinct_Faces toldFaces = gDistinctFaces;
-  gDistinctFaces.array = nullptr;
+  const Distinct_Edges told = Take_Told(gDistinct, m->pfEdges);
+  const Distinct_Faces toldFaces = Take_Told(gDistinctFaces, m->pfFaces);
+  if (split && split->vertices == m->pfVertices && split->edges == m->pfEdges && split->faces == m->pfFaces &&
+      split->vertexCount == m->pfVertexCount && split->edgeCount == m->pfEdgeCount &&
+      split->faceCount == m->pfFaceCount && m->pfEdges && m->pfEdgeCount > 0) {
+    // Every edge joins two different vertices in range and every face has
+    // three different edges: all stay. The faces' marks are their indexes
+    // already, as the walks here would leave them.
+    edgesDistinct = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
+                    told.vertexCount == m->pfVertexCount && split->edgesSummed && split->edgeSum == told.sum;
+    toldEdgeSum = told.sum;
+    facesDistinct = m->pfFaces && m->pfFaceCount && toldFaces.array && toldFaces.array == m->pfFaces &&
+                    toldFaces.count == m->pfFaceCount && split->facesSummed && split->faceSum == toldFaces.sum;
+    edgeMarksLeft = !split->edgesNumbered;
+    splitUsed = split;
+    quadMatesSeen = split->quadMates;
+    return true;
+  }
   bool known = told.array && told.array == m->pfEdges && told.count == m->pfEdgeCount &&
                told.vertexCount == m->pfVertexCount;
   uint64_t sum = 0;
@@ -163,6 +289,7 @@ bool Weld::Range_Checks() {
       known = false;
     }
   edgesDistinct = known && sum == told.sum && goodEdges == m->pfEdgeCount;
+  toldEdgeSum = told.sum;
   if (goodEdges == 0) {
     core.Storage().Free_PF_Edges();
   } else if (goodEdges < m->pfEdgeCount) {
@@ -190,6 +317,7 @@ bool Weld::Range_Checks() {
     int goodFaces = 0;
     bool knownFaces = toldFaces.array && toldFaces.array == m->pfFaces && toldFaces.count == m->pfFaceCount;
     uint64_t faceSum = 0;
+    int mates = 0;
     const auto F = Fs();
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = F(i);
@@ -198,6 +326,7 @@ bool Weld::Range_Checks() {
         continue;
       }
       if (knownFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
+      mates += f->quadMate != 0 ? 1 : 0;
       const int* ed = f->edges;
       bool ok = ed[0] != ed[1] && ed[1] != ed[2] && ed[0] != ed[2];
       for (int k = 0; k < 3; ++k) ok = ok && ed[k] >= 0 && ed[k] < m->pfEdgeCount;
@@ -209,6 +338,8 @@ bool Weld::Range_Checks() {
       }
     }
     facesDistinct = knownFaces && faceSum == toldFaces.sum && goodFaces == m->pfFaceCount;
+    // With every face kept no mate is cleared before the triangles' pass.
+    if (goodFaces == m->pfFaceCount) quadMatesSeen = mates;
     if (goodFaces == 0) {
       core.Storage().Free_PF_Connects();
     } else if (goodFaces < m->pfFaceCount) {
@@ -245,7 +376,7 @@ void Weld::Map_Face_Corners_And_Edges(bool mapCorners) const {
     if (tag_CONNECT* f = F(i)) Map_Face(V, E, f, mapCorners);
 }
 
-int Weld::Edge_Duplicates(bool mapCorners) const {
+int Weld::Edge_Duplicates(bool mapCorners) {
   // After the merge every vertex an edge still names is a representative,
   // whose mark is -1: the heads start empty. The pass over the kept edges
   // empties them again for the triangles. The ends move in the pass that
@@ -260,12 +391,14 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
     // Every edge stays, and the heads stay empty: no counts are needed.
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) e->work = -1;
+    edgeMarksLeft = false;
     return m->pfEdgeCount;
   }
   if (!Clear_Uses()) {
     if (mapCorners) Map_Edge_Corners();
     return 0;
   }
+  Heads_Apart();
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
     if (!e) continue;
@@ -276,6 +409,8 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
     if (e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
       ++uses[size_t(e->startVertex)], ++uses[size_t(e->endVertex)];
   }
+  // Every edge's mark is set below.
+  edgeMarksLeft = false;
   int kept = 0;
   for (int i = 0; i < m->pfEdgeCount; ++i) {
     tag_EDGE* e = E(i);
@@ -312,6 +447,7 @@ int Weld::Edge_Duplicates(bool mapCorners) const {
       e->work = -1;
       Head(V, Key_Corner({e->startVertex, e->endVertex})) = -1;
     }
+  usesFromEdges = true;
   return kept;
 }
 
@@ -322,8 +458,14 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   // The corners from the lowest on, in the face's own turn: a face and its
   // back face (the same corners the other way round) differ.
   auto turned = [](const tag_CONNECT* f, int c[3]) {
-    c[0] = f->verts[0], c[1] = f->verts[1], c[2] = f->verts[2];
-    std::rotate(c, std::min_element(c, c + 3), c + 3);
+    // From the first of the least, as a rotation to std::min_element gives.
+    const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
+    if (a <= b && a <= d)
+      c[0] = a, c[1] = b, c[2] = d;
+    else if (b <= d)
+      c[0] = b, c[1] = d, c[2] = a;
+    else
+      c[0] = d, c[1] = a, c[2] = b;
   };
   auto valid = [&](const int c[3]) {
     return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && InRange(c[0]) && InRange(c[1]) && InRange(c[2]);
@@ -331,34 +473,109 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   // Faces a reader left distinct, with every edge and corner as it was,
   // all stay and pair into no quad: the last walk alone numbers them.
   if (facesDistinct && edgesAsRead && !mapCorners && tailLater) {
-    tailLeft = true;
+    tailLeft = tailAtOnce = true;
     return m->pfFaceCount;
   }
-  if (!Clear_Uses()) {
+  // The list of a face may be kept at the corner that fewest edges use as
+  // well as the one fewest faces use: any choice that is the same for the
+  // same corners finds the same repeats. With the edges' counts (the
+  // edges' pass made them, or a walk of the edges, lighter than one of the
+  // faces), a known count of quad mates and, for merged corners, the heads
+  // apart from the merge marks, each face's corners move as it is met.
+  if (quadMatesSeen >= 0 && mapCorners) Heads_Apart();
+  const bool lean = quadMatesSeen >= 0 && (!mapCorners || headsApart);
+  if (lean && !usesFromEdges) {
+    if (!Clear_Uses()) {
+      Map_Face_Corners_And_Edges(mapCorners);
+      return 0;
+    }
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i); e && e->startVertex != e->endVertex && InRange(e->startVertex) && InRange(e->endVertex))
+        ++uses[size_t(e->startVertex)], ++uses[size_t(e->endVertex)];
+  } else if (!lean && !Clear_Uses()) {
     Map_Face_Corners_And_Edges(mapCorners);
     return 0;
   }
+  auto map = [&](tag_CONNECT* f) {
+    if (!edgesAsRead)
+      Map_Face(V, E, f, mapCorners);
+    else if (mapCorners)
+      for (auto& c : f->verts) Map_Vertex(V, c);
+  };
   // Every representative's mark is -1 again after the edges: the merge
   // marks still map the corners here, in the pass that counts uses.
   // Removing faces only clears quad mates, so fewer than two faces with a
   // mate now means no quad to compare later.
-  int quadMates = 0;
-  for (int i = 0; i < m->pfFaceCount; ++i)
+  int quadMates = lean ? quadMatesSeen : 0;
+  for (int i = 0; !lean && i < m->pfFaceCount; ++i)
     if (tag_CONNECT* f = F(i)) {
       quadMates += f->quadMate != 0 ? 1 : 0;
-      if (!edgesAsRead)
-        Map_Face(V, E, f, mapCorners);
-      else if (mapCorners)
-        for (auto& c : f->verts) Map_Vertex(V, c);
+      map(f);
       int c[3];
       turned(f, c);
       if (valid(c))
         for (int k : c) ++uses[size_t(k)];
     }
+  Heads_Apart();
   int faces = 0;
+  // With nothing to compare as quads and every edge kept, the last walk's
+  // numbering is made as each face is met, the lists chained through a
+  // plain array instead of the faces' marks, when memory allows.
+  std::vector<int32_t> links;
+  if (tailLater && quadMates < 2 && edgesAsRead) try {
+      links.resize(size_t(m->pfFaceCount));
+    } catch (const std::bad_alloc&) {
+      links.clear();
+    }
+  if (!links.empty()) {
+    int kept = 0;
+    keptFaceSum = 0;
+    keptFacesSummed = true;
+    for (int i = 0; i < m->pfFaceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      if (!f) {
+        keptFacesSummed = false;
+        continue;
+      }
+      if (lean) map(f);
+      int c[3];
+      turned(f, c);
+      bool duplicate = true;
+      int key = -1;
+      if (valid(c)) {
+        duplicate = false;
+        key = Key_Corner(c);
+        for (int k = Head(V, key); k >= 0; k = links[size_t(k)]) {
+          int d[3];
+          turned(F(k), d);
+          if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
+            duplicate = true;
+            break;
+          }
+        }
+      }
+      if (duplicate) {
+        core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
+        f->work = -1;
+        continue;
+      }
+      links[size_t(i)] = Head(V, key);
+      Head(V, key) = i;
+      ++faces;
+      // As Number_Kept_Faces numbers a face whose edges are as read.
+      if (f->work != kept) f->work = kept;
+      keptFaceSum += Face_Corners_Share(kept, f->verts, f->quadMate);
+      ++kept;
+      See(f);
+    }
+    tailLeft = true;
+    keptNumbered = kept;
+    return faces;
+  }
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
     if (!f) continue;
+    if (lean) map(f);
     int c[3];
     turned(f, c);
     bool duplicate = true;
@@ -402,22 +619,33 @@ int Weld::Number_Kept_Faces() const {
   const auto E = Es();
   const auto F = Fs();
   int kept = 0;
+  keptFaceSum = 0;
+  keptFacesSummed = true;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
-    if (!f) continue;
+    if (!f) {
+      keptFacesSummed = false;
+      continue;
+    }
     if (f->verts[0] == f->verts[1]) {
       f->work = -1;
       continue;
     }
     if (edgesAsRead) {
-      f->work = kept++;
+      // Mostly its number already, from the checks before the weld.
+      if (f->work != kept) f->work = kept;
+      keptFaceSum += Face_Corners_Share(kept, f->verts, f->quadMate);
+      ++kept;
+      See(f);
       continue;
     }
     tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
     bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
     for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
     if (ok) {
+      keptFaceSum += Face_Corners_Share(kept, f->verts, f->quadMate);
       f->work = kept++;
+      See(f);
     } else {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
@@ -485,18 +713,24 @@ void Weld::Quad_Duplicates() const {
   }
 }
 
-int Weld::Edge_Consistency() const {
+int Weld::Edge_Consistency(bool number) const {
   const auto E = Es();
   const auto F = Fs();
   int faces = 0;
+  keptFaceSum = 0;
+  keptFacesSummed = true;
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
+    if (!f) keptFacesSummed = false;
     if (!f || f->work != 1) continue;
     tag_EDGE* e[3] = {E(f->edges[0]), E(f->edges[1]), E(f->edges[2])};
     bool ok = f->edges[0] != f->edges[1] && f->edges[1] != f->edges[2] && f->edges[0] != f->edges[2];
     for (auto* x : e) ok = ok && x && x->work == -1 && x->startVertex != x->endVertex;
     if (ok) {
+      if (number) f->work = faces;
+      keptFaceSum += Face_Corners_Share(faces, f->verts, f->quadMate);
       ++faces;
+      See(f);
     } else {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
@@ -505,7 +739,7 @@ int Weld::Edge_Consistency() const {
   return faces;
 }
 
-void Weld::Compact(bool facesNumbered, int keptFaces) const {
+void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, bool edgesAllKept) const {
   if (m->pfFaces) {
     const auto F = Fs();
     int kept = keptFaces;
@@ -517,12 +751,51 @@ void Weld::Compact(bool facesNumbered, int keptFaces) const {
       core.Geometry().Shrink_pfData_Connects(kept);
     }
   }
-  if (!core.errorCount && m->pfEdges) {
+  if (core.errorCount) {
+    // The edges' marks as the edges' pass left them.
+    const auto E = Es();
+    for (int i = 0; edgesAllKept && i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = E(i)) e->work = -1;
+    return;
+  }
+  verticesMarked = true;
+  // The vertices kept are the ones a kept edge joins, numbered in order:
+  // each is marked with its own index as the edges are numbered, which is
+  // its number already unless some vertex is left out.
+  const bool vertices = m->pfVertices != nullptr;
+  const auto V = Vs();
+  if (vertices && !verticesUnmarked)
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* v = V(i)) v->work = -1;
+  int used = 0;
+  auto use = [&](int32_t index) {
+    if (tag_FVECTOR* v = V(index)) {
+      used += v->work < 0 ? 1 : 0;
+      v->work = index;
+    }
+  };
+  if (m->pfEdges) {
     const auto E = Es();
     const auto F = Fs();
     int kept = 0;
+    // Edges a reader told distinct, all kept, have the reader's sum.
+    uint64_t sum = 0;
+    bool all = true;
     for (int i = 0; i < m->pfEdgeCount; ++i)
-      if (tag_EDGE* e = E(i)) e->work = e->work == -1 ? kept++ : -1;
+      if (tag_EDGE* e = E(i)) {
+        if (!edgesAllKept && e->work != -1) {
+          e->work = -1;
+          continue;
+        }
+        if (!edgesAllKept) sum += Edge_Ends_Share(kept, e->startVertex, e->endVertex);
+        e->work = kept++;
+        if (vertices) use(e->startVertex), use(e->endVertex);
+      } else {
+        all = false;
+      }
+    keptEdgeSum = edgesAllKept ? toldEdgeSum : sum;
+    keptEdgesSummed = all;
+    keptEdges = kept;
     if (kept > 0 && kept < m->pfEdgeCount) {
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = F(i))
@@ -531,48 +804,56 @@ void Weld::Compact(bool facesNumbered, int keptFaces) const {
             ei = e && e->work >= 0 ? e->work : 0;
           }
       core.Geometry().Shrink_pfData_Edges(kept);
+    } else if (kept == 0) {
+      // No edge stays and none is closed up: the vertices of all of them.
+      for (int i = 0; vertices && i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = E(i)) use(e->startVertex), use(e->endVertex);
     }
   }
-  if (!core.errorCount && m->pfVertices) {
-    const auto V = Vs();
+  if (!vertices || used == m->pfVertexCount) return;
+  int kept = 0;
+  for (int i = 0; i < m->pfVertexCount; ++i)
+    if (tag_FVECTOR* v = V(i); v && v->work >= 0) v->work = kept++;
+  if (kept > 0 && kept < m->pfVertexCount) {
     const auto E = Es();
     const auto F = Fs();
-    for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = V(i)) v->work = -1;
+    auto renumber = [&](int32_t& index) {
+      tag_FVECTOR* v = V(index);
+      index = v && v->work >= 0 ? v->work : 0;
+    };
+    // The sums again, over the new corners.
+    keptEdgeSum = keptFaceSum = 0;
     for (int i = 0; i < m->pfEdgeCount; ++i)
       if (tag_EDGE* e = E(i)) {
-        if (tag_FVECTOR* v = V(e->startVertex)) v->work = 1;
-        if (tag_FVECTOR* v = V(e->endVertex)) v->work = 1;
+        renumber(e->startVertex);
+        renumber(e->endVertex);
+        keptEdgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
       }
-    int kept = 0;
-    for (int i = 0; i < m->pfVertexCount; ++i)
-      if (tag_FVECTOR* v = V(i); v && v->work == 1) v->work = kept++;
-    if (kept > 0 && kept < m->pfVertexCount) {
-      auto renumber = [&](int32_t& index) {
-        tag_FVECTOR* v = V(index);
-        index = v && v->work >= 0 ? v->work : 0;
-      };
-      for (int i = 0; i < m->pfEdgeCount; ++i)
-        if (tag_EDGE* e = E(i)) {
-          renumber(e->startVertex);
-          renumber(e->endVertex);
-        }
-      for (int i = 0; i < m->pfFaceCount; ++i)
-        if (tag_CONNECT* f = F(i))
-          for (auto& c : f->verts) renumber(c);
-      core.Geometry().Shrink_pfData_Vertexs(kept);
-    }
+    for (int i = 0; i < m->pfFaceCount; ++i)
+      if (tag_CONNECT* f = F(i)) {
+        for (auto& c : f->verts) renumber(c);
+        keptFaceSum += Face_Corners_Share(i, f->verts, f->quadMate);
+      }
+    core.Geometry().Shrink_pfData_Vertexs(kept);
   }
 }
 
 }  // namespace
 
 void Weld_Remember_Distinct_Edges(const tag_EDGES* edges, int count, int vertexCount, uint64_t sum) {
-  gDistinct = {edges, count, vertexCount, sum};
+  if (edges) Tell(gDistinct, {edges, count, vertexCount, sum});
 }
 
 void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t sum) {
-  gDistinctFaces = {faces, count, sum};
+  if (faces) Tell(gDistinctFaces, {faces, count, sum});
+}
+
+void Weld_Told(const tag_EDGES* edges, int edgeCount, int vertexCount, const tag_CONNECTS* faces, int faceCount,
+               bool* edgesTold, bool* facesTold) {
+  const Distinct_Edges* e = edges ? Find_Told(gDistinct, edges) : nullptr;
+  const Distinct_Faces* f = faces ? Find_Told(gDistinctFaces, faces) : nullptr;
+  *edgesTold = e && e->count == edgeCount && e->vertexCount == vertexCount;
+  *facesTold = f && f->count == faceCount;
 }
 
 namespace {
@@ -642,8 +923,15 @@ bool Same_Settings(const Settled_Chunk& a, const Settled_Chunk& b) {
          a.dropFreeEdges == b.dropFreeEdges && a.mergeVertices == b.mergeVertices && a.mergeFaces == b.mergeFaces;
 }
 
+void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, const Split_Sound* split,
+               bool* sound, unsigned* saw, bool* gaveWord);
+
 // `weldedAgain`: the chunk is to be welded again soon with the same settings.
-void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges, bool weldedAgain) {
+// `split`: what Split_Free_Edges found of the chunk's arrays, as they still
+// are. `facts`, when given, gets what the weld's last walk of the faces found.
+void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges, bool weldedAgain,
+                const Split_Sound* split, Chunk_Face_Facts* facts) {
+  if (facts) *facts = {};
   if (!chunk || chunk->vertexCount == 0 || chunk->edgeCount == 0) return;
   tag_OBJECT_DATA* m = core.currentModel;
   TGeometryPart& g = core.Geometry();
@@ -651,15 +939,17 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   if (chunk->undoVertexs) core.Storage().Free_UndoVertexs(chunk);
 
   // A chunk a weld left as it was, unchanged since: what this weld would do.
-  Settled_Chunk now = Settled_Now(core, chunk, dropFreeEdges);
+  // Free edges the free edges' pass found none of drop none.
+  const int dropKey = dropFreeEdges || split ? 1 : 0;
+  Settled_Chunk now = Settled_Now(core, chunk, dropKey);
   if (withinDistance == 0)
     for (size_t i = 0; i < gSettled.size(); ++i) {
       if (!Same_Settings(gSettled[i], now)) continue;
       const uint64_t sum = gSettled[i].sum;
       gSettled.erase(gSettled.begin() + std::ptrdiff_t(i));
       if (sum != Weld_Input_Sum(chunk)) break;
-      gDistinct.array = nullptr;
-      gDistinctFaces.array = nullptr;
+      Take_Told(gDistinct, chunk->edges);
+      Take_Told(gDistinctFaces, chunk->faces);
       core.errorCount = core.viewAbort = 0;
       m->runVertexCount = chunk->vertexCount;
       m->runEdgeCount = chunk->edgeCount;
@@ -671,10 +961,16 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   g.Lend_Chunk_To_pfData(chunk);
 
   bool freeEdgesKept = true;
-  if (dropFreeEdges && m->pfFaces) freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D");
+  Split_Sound found;
+  if (dropFreeEdges && m->pfFaces) {
+    freeEdgesKept = Split_Free_Edges(core, "NO_KEEP_3D", &found, true, true);
+    split = freeEdgesKept ? &found : nullptr;
+  }
   // Counts a weld that ends early leaves unset.
   m->runEdgeCount = m->runFaceCount = -1;
-  g.Check_PF_Duplicates(1, withinDistance, chunk->layer ? chunk->layer->name : nullptr);
+  bool sound = false, gaveWord = false;
+  unsigned saw = 0;
+  Weld_Work(core, 1, withinDistance, chunk->layer ? chunk->layer->name : nullptr, split, &sound, &saw, &gaveWord);
   // Nothing dropped and every element kept: the weld changed nothing (a
   // merged vertex or a dropped edge or face leaves fewer).
   const bool unchanged = freeEdgesKept && core.errorCount == 0 && m->pfVertexCount == now.vertexCount &&
@@ -683,7 +979,12 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
                                      : now.faceCount <= 0);
 
   g.Return_pfData_To_Chunk(chunk);
-  if (weldedAgain && withinDistance == 0 && unchanged && Same_Settings(Settled_Now(core, chunk, dropFreeEdges), now)) {
+  // A weld's word on its edges and faces, with the vertices' word kept,
+  // lets the next weld of the chunk as it is keep it all in a few walks:
+  // cheaper than the sum of all it reads, taken now and again then.
+  const bool worded = gaveWord && Weld_Apart_Told(chunk->vertexs, chunk->vertexCount);
+  if (weldedAgain && withinDistance == 0 && unchanged && !worded &&
+      Same_Settings(Settled_Now(core, chunk, dropKey), now)) {
     try {
       if (gSettled.size() >= kSettledMost) gSettled.erase(gSettled.begin());
       now.sum = Weld_Input_Sum(chunk);
@@ -696,19 +997,38 @@ void Weld_Chunk(TVexaBase& core, tag_DXF_DATA* chunk, int withinDistance, int dr
   if (!chunk->vertexs) chunk->vertexSize = chunk->vertexCount = 0;
   if (!chunk->edges) chunk->edgeSize = chunk->edgeCount = 0;
   if (!chunk->faces) chunk->faceSize = chunk->faceCount = 0;
+  if (facts && sound && chunk->vertexs && chunk->edges) {
+    facts->chunk = chunk;
+    facts->inRange = true;
+    facts->noQuadMates = !(saw & Weld::kSawQuadMate);
+    facts->noColours = !(saw & Weld::kSawColours);
+    facts->noTexels = !(saw & Weld::kSawTexels);
+  }
 }
 
 }  // namespace
 
 void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges) {
-  Weld_Chunk(core, chunk, 0, dropFreeEdges, true);
+  Weld_Chunk(core, chunk, 0, dropFreeEdges, true, nullptr, nullptr);
+}
+
+void Weld_Chunk_After_Read(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges, bool weldAgain,
+                           const Split_Sound* split, Chunk_Face_Facts* facts) {
+  Weld_Chunk(core, chunk, 0, dropFreeEdges, weldAgain, split, facts);
 }
 
 void TGeometryPart::Remove_Duplicates(tag_DXF_DATA* chunk, int withinDistance, int dropFreeEdges) {
-  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false);
+  Weld_Chunk(core, chunk, withinDistance, dropFreeEdges, false, nullptr, nullptr);
 }
 
-void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
+namespace {
+
+// The weld of the work data. `sound`, when given, is set when the weld
+// compacted what it kept as Check_Range_Edges_Faces leaves a chunk (edges
+// joining two vertices in range, faces of three such edges, each element's
+// mark its index) and `saw` to what its last walk of the kept faces saw.
+void Weld_Work(TVexaBase& core, int compact, int withinDistance, const char* layerName, const Split_Sound* split,
+               bool* sound, unsigned* saw, bool* gaveWord) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m->pfVertexCount || !m->pfEdgeCount || !m->pfVertices || !m->pfEdges) return;
 
@@ -732,7 +1052,7 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
   core.errorCount = 0;
   core.viewAbort = 0;
   Weld w(core);
-  if (!w.Range_Checks()) return;
+  if (!w.Range_Checks(split)) return;
 
   double tolerance[3];
   for (int k = 0; k < 3; ++k) {
@@ -742,9 +1062,18 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   show("Remove Duplicate Vertices");
   bool noneMerged = false;
+  // Edges and faces a reader left distinct, numbered by the free edges'
+  // pass, which found every vertex an end of an edge: when no vertex
+  // merges, each vertex's mark ends as its own index, which the merge may
+  // leave at once.
+  const bool mayTell = w.edgesDistinct && w.facesDistinct && compact && m->pfFaces && !core.errorCount &&
+                       w.splitUsed && w.splitUsed->cornersApart && w.splitUsed->edgesNumbered &&
+                       w.splitUsed->verticesUsed;
+  bool ownMarks = mayTell;
   if (core.removeDuplicateVerticesOnMerge) {
     uint64_t wanted = 0;
-    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged)) {
+    if (!Weld_Merge_Vertices(core, tolerance, &wanted, &w.allPresent, &noneMerged, &ownMarks)) {
+      w.Range_Edge_Marks();
       ++core.errorCount;
       core.Display_OutOfMemory_Msg64("Sort Points", wanted);
       return;
@@ -757,6 +1086,7 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
       else
         w.allPresent = false;
     noneMerged = true;
+    ownMarks = false;
   }
   m->runVertexCount = m->pfVertexCount;
 
@@ -767,28 +1097,94 @@ void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const c
     for (int i = 0; i < m->pfVertexCount && !merged; ++i)
       if (tag_FVECTOR* v = V(i)) merged = v->work != -1;
   }
+  // A weld that ends before its compaction leaves the marks as they would
+  // be had they held the heads.
+  struct Spill {
+    const Weld& w;
+    ~Spill() {
+      if (!w.verticesMarked) w.Spill_Heads();
+    }
+  } spill{w};
+  // With `compacted`, the weld ended in the compaction.
+  auto report = [&](bool compacted) {
+    const bool settled = compacted && !core.errorCount && w.keptEdges > 0 && (!m->pfFaces || m->runFaceCount > 0);
+    // What was kept is distinct: a weld of it as it is keeps it all.
+    const bool edgesWord = settled && w.keptEdgesSummed;
+    const bool facesWord = settled && m->pfFaces && w.keptFacesSummed && !(w.Seen() & Weld::kSawQuadMate);
+    if (edgesWord) Weld_Remember_Distinct_Edges(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, w.keptEdgeSum);
+    if (facesWord) Weld_Remember_Distinct_Faces(m->pfFaces, m->pfFaceCount, w.keptFaceSum);
+    if (gaveWord) *gaveWord = edgesWord && facesWord;
+    if (!sound) return;
+    *sound = settled;
+    *saw = w.Seen();
+  };
   // The edges' and faces' corners move to the merged vertices within the
   // passes that count their uses.
   show("Remove Duplicate Edges");
+  if (!merged && w.allPresent && w.edgesDistinct && w.facesDistinct && compact && m->pfFaces && !core.errorCount) {
+    // Edges and faces a reader left distinct and no vertex merged: every
+    // edge stays, the faces' pass keeps every face at once, and what is
+    // left is the walks that number them and find the vertices in use,
+    // whose marks are all -1.
+    m->runEdgeCount = m->pfEdgeCount;
+    w.edgesAsRead = true;
+    show("Remove Duplicate Polygons");
+    if (w.splitUsed && w.splitUsed->cornersApart) {
+      // The free edges' pass numbered every face as this walk would and saw
+      // what they have.
+      m->runFaceCount = m->pfFaceCount;
+      w.saw = w.splitUsed->saw;
+      w.keptFaceSum = w.splitUsed->faceSum;
+      w.keptFacesSummed = w.splitUsed->facesSummed;
+    } else {
+      m->runFaceCount = w.Number_Kept_Faces();
+    }
+    if (ownMarks) {
+      // Every face and edge stays and is numbered, and every vertex is in
+      // use with its own index: what the compaction would leave.
+      w.keptEdges = m->pfEdgeCount;
+      w.keptEdgeSum = w.toldEdgeSum;
+      w.keptEdgesSummed = true;
+      w.verticesMarked = true;
+    } else {
+      w.Compact(true, m->runFaceCount, true, true);
+    }
+    report(true);
+    return;
+  }
   m->runEdgeCount = w.Edge_Duplicates(merged);
   if (core.errorCount) {
+    w.Range_Edge_Marks();
     if (merged) w.Map_Face_Corners();
     return;
   }
   w.edgesAsRead = m->runEdgeCount == m->pfEdgeCount;
 
+  bool facesNumbered = false;
   if (m->pfFaces) {
     show("Remove Duplicate Polygons");
     m->runFaceCount = w.Triangle_Duplicates(merged, compact != 0);
     if (w.tailLeft) {
       // Nothing to compare as quads, and nothing has failed.
-      m->runFaceCount = w.Number_Kept_Faces();
-      w.Compact(true, m->runFaceCount);
+      m->runFaceCount = w.keptNumbered >= 0 ? w.keptNumbered : w.Number_Kept_Faces();
+      // Heads kept apart leave the marks as the merge left them.
+      w.Compact(true, m->runFaceCount, w.tailAtOnce || (w.headsApart && !merged));
+      report(true);
       return;
     }
     if (core.removeDuplicateFacesOnMerge) w.Quad_Duplicates();
-    m->runFaceCount = w.Edge_Consistency();
+    facesNumbered = compact && !core.errorCount;
+    m->runFaceCount = w.Edge_Consistency(facesNumbered);
   }
 
-  if (compact && !core.errorCount) w.Compact();
+  if (compact && !core.errorCount) {
+    w.Compact(facesNumbered, m->runFaceCount, w.headsApart && !merged);
+    report(true);
+  }
+}
+
+}  // namespace
+
+void TGeometryPart::Check_PF_Duplicates(int compact, int withinDistance, const char* layerName) {
+  Weld_Work(core, compact, withinDistance, layerName, nullptr, nullptr, nullptr, nullptr);
 }

@@ -28,9 +28,23 @@ struct tag_QUAT;
 struct tag_SPHERE_LINE_INTERSECT;
 struct tag_SVECTOR;
 
+// What a walk over all of a chunk's faces found, for the passes after a
+// read that would walk them again to find it. Each holds for the chunk as
+// the walk left it, until something changes it.
+struct Chunk_Face_Facts {
+  const tag_DXF_DATA* chunk = nullptr;
+  // Check_Range_Edges_Faces would change nothing, work marks included.
+  bool inRange = false;
+  // It would change nothing but set each edge's mark to its index.
+  bool edgeMarksLeft = false;
+  // No face has a quad mate, vertex colours, texture coordinates.
+  bool noQuadMates = false, noColours = false, noTexels = false;
+};
+
 class TGeometryPart {
 public:
   explicit TGeometryPart(TVexaBase& core);
+  ~TGeometryPart();
   TGeometryPart(const TGeometryPart&) = delete;
   TGeometryPart& operator=(const TGeometryPart&) = delete;
 
@@ -149,7 +163,9 @@ public:
   void Shrink_pfData_Edges(int keptCount);
   void Shrink_pfData_Connects(int keptCount);
   void Shrink_DXF_Edges(tag_DXF_DATA* chunk, int keptCount);
-  void Check_Range_Edges_Faces(tag_DXF_DATA* chunk);
+  // With `facts`, also what its walk of the faces found (the chunk's own
+  // member left null when it walked none).
+  void Check_Range_Edges_Faces(tag_DXF_DATA* chunk, Chunk_Face_Facts* facts = nullptr);
 
   // --- Poly-face work arrays to chunks ---
   // The chunk's arrays are lent to the poly-face work arrays and given back.
@@ -229,6 +245,12 @@ public:
   void SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firstChunk);
   void SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk);
   void Mark_LayerCenter(tag_DXF_DATA* firstChunk);
+  // From Keep_Chunk_Boxes(true) to Keep_Chunk_Boxes(false) the box of each
+  // chunk's vertices is found once and kept for the calls above, which
+  // give what they give without it: for a stretch that moves no vertex and
+  // changes no vertex array (the after-read set-up from the drawing's
+  // extents to the layers' boxes).
+  void Keep_Chunk_Boxes(bool keep);
 
   // --- Flat normals, merging and alignment ---
   void Calculate_Flat_Normals(tag_DXF_DATA* chunk);
@@ -239,4 +261,6 @@ public:
 private:
   void Put_dwgDXF_Min_Max(const double lo[3], const double hi[3]);
   TVexaBase& core;
+  struct Kept_Boxes;
+  Kept_Boxes* keptBoxes = nullptr;
 };

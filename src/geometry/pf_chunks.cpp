@@ -1,8 +1,11 @@
 // The poly-face work arrays become mesh, line and point-cloud chunks. The
 // work vertices and edges are a pool shared by all chunks built from one
 // work set; a mesh chunk takes out only its faces.
+#include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "model/storage_part.h"
@@ -10,6 +13,7 @@
 #include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/pf_take.h"
+#include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
 #include "model/paged_at.h"
 #include "model/mystring.h"
@@ -147,22 +151,75 @@ void TGeometryPart::Remove_Bad_pfData() {
   core.SetStatusbarText(nullptr);
 }
 
-bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
+bool Split_Free_Edges(TVexaBase& core, const char* layerName, Split_Sound* told, bool sums, bool number) {
   TGeometryPart& g = core.Geometry();
   tag_OBJECT_DATA* m = core.currentModel;
+  if (told) *told = {};
   if (!m->pfEdges) return false;
   Work w{&core, m};
-  // Edges first marked free (1); the faces' edges are marked 0 below.
+  // The sums a reader's word is checked by, taken on the way when it waits
+  // for the weld.
+  bool sumEdges = false, sumFaces = false;
+  if (told && sums)
+    Weld_Told(m->pfEdges, m->pfEdgeCount, m->pfVertexCount, m->pfFaces, m->pfFaceCount, &sumEdges, &sumFaces);
+  uint64_t edgeSum = 0, faceSum = 0;
+  // What the faces have, gathered as they are walked.
+  int quadMates = 0;
+  uint32_t colours = 0, texels = 0;
+  bool cornersMet = false;
+  // The edges on a face, one bit each while memory allows: the faces' walk
+  // then reads no edge record, and the edges' marks are all 0 unless some
+  // edge is free (1).
+  std::vector<uint64_t> onFace;
+  try {
+    onFace.assign(size_t(m->pfEdgeCount > 0 ? m->pfEdgeCount : 0) / 64 + 1, 0);
+  } catch (const std::bad_alloc&) {
+    onFace.clear();
+  }
+  const bool bits = !onFace.empty();
+  // Asked to number the edges, with the bits: each edge's mark is its index
+  // unless the work data turns out other than it was. For a weld that may
+  // then keep all as a reader left it, also the vertices that end an edge,
+  // one bit each.
+  const bool numbered = number && bits && told && (!sums || (sumEdges && sumFaces));
+  std::vector<uint64_t> ends;
+  if (numbered && sums) try {
+      ends.assign(size_t(m->pfVertexCount > 0 ? m->pfVertexCount : 0) / 64 + 1, 0);
+    } catch (const std::bad_alloc&) {
+      ends.clear();
+    }
+  const bool endsSeen = !ends.empty();
+  // Without the bits, edges are first marked free (1); the faces' edges
+  // are marked 0 below.
+  const int32_t first = bits ? 0 : 1;
   bool sound = true;
   {
     const auto now = w.Now();
+    const uint32_t vertices = m->pfVertexCount > 0 ? uint32_t(m->pfVertexCount) : 0;
     for (int i = 0; i < m->pfEdgeCount && sound; ++i) {
       tag_EDGE* e = now.E(i);
-      sound = e && e->startVertex != e->endVertex && e->startVertex >= 0 && e->startVertex < m->pfVertexCount &&
-              e->endVertex >= 0 && e->endVertex < m->pfVertexCount;
-      if (e) e->work = 1;
+      sound = e && e->startVertex != e->endVertex && uint32_t(e->startVertex) < vertices &&
+              uint32_t(e->endVertex) < vertices;
+      if (e) {
+        // Mostly the reader's own marks already.
+        const int32_t mark = numbered ? i : first;
+        if (e->work != mark) e->work = mark;
+        if (sumEdges) edgeSum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+        if (endsSeen && sound) {
+          ends[uint32_t(e->startVertex) >> 6] |= uint64_t(1) << (e->startVertex & 63);
+          ends[uint32_t(e->endVertex) >> 6] |= uint64_t(1) << (e->endVertex & 63);
+        }
+      }
     }
   }
+  // The edges' marks as they are without numbering, when the work data is
+  // not as it was.
+  auto unnumber = [&] {
+    if (!numbered) return;
+    const auto now = w.Now();
+    for (int i = 0; i < m->pfEdgeCount; ++i)
+      if (tag_EDGE* e = now.E(i)) e->work = first;
+  };
   bool allFaces = false;
   int faceEdges = 0;  // edges on a kept face, each counted once
   if (sound) {
@@ -171,22 +228,40 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
     // and a walk of its own, at half the passes over the face records.
     if (core.remove_Duplicates_Msg) core.SetStatusbarText("Remove bad edges and polygons");
     const auto now = w.Now();
+    const uint32_t edges = uint32_t(m->pfEdgeCount);
     int goodFaces = 0;
     for (int i = 0; i < m->pfFaceCount; ++i) {
       tag_CONNECT* f = now.F(i);
       if (!f) continue;
+      // Every edge in range is there: the walk above met each one.
+      const int32_t* x = f->edges;
       tag_EDGE* e[3];
-      if (now.Edges(f, e)) {
-        f->work = goodFaces++;
-        for (auto* x : e) {
-          faceEdges += x->work;
-          x->work = 0;
+      const bool good = bits ? ((uint32_t(x[0]) < edges) & (uint32_t(x[1]) < edges) & (uint32_t(x[2]) < edges) &
+                                (x[0] != x[1]) & (x[1] != x[2]) & (x[0] != x[2]))
+                             : now.Edges(f, e);
+      if (good) {
+        if (f->work != goodFaces) f->work = goodFaces;
+        ++goodFaces;
+        if (bits) {
+          for (int k = 0; k < 3; ++k) onFace[size_t(x[k]) >> 6] |= uint64_t(1) << (x[k] & 63);
+        } else {
+          for (auto* y : e) {
+            faceEdges += y->work;
+            y->work = 0;
+          }
         }
+        if (sumFaces) faceSum += Face_Corners_Share(i, f->verts, f->quadMate);
+        quadMates += f->quadMate != 0 ? 1 : 0;
+        colours |= f->vColorFlag;
+        texels |= f->uvFlag;
+        cornersMet |= f->verts[0] == f->verts[1];
       } else {
         f->work = -1;
         g.Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       }
     }
+    if (bits)
+      for (uint64_t word : onFace) faceEdges += std::popcount(word);
     allFaces = goodFaces == m->pfFaceCount;
     if (goodFaces > 0 && goodFaces < m->pfFaceCount) {
       g.CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
@@ -195,7 +270,25 @@ bool Split_Free_Edges(TVexaBase& core, const char* layerName) {
     core.SetStatusbarText(nullptr);
     w.Unmark_Vertices();
     // Every edge on a face: none is free and no vertex is marked.
-    if (faceEdges == m->pfEdgeCount) return allFaces;
+    if (faceEdges == m->pfEdgeCount) {
+      if (allFaces && told) {
+        int used = 0;
+        for (uint64_t word : ends) used += std::popcount(word);
+        *told = {m->pfVertices, m->pfEdges, m->pfFaces, m->pfVertexCount, m->pfEdgeCount, m->pfFaceCount,
+                 sumEdges, sumFaces, edgeSum, faceSum,
+                 (quadMates ? 1u : 0u) | (colours ? 2u : 0u) | (texels ? 4u : 0u), !cornersMet,
+                 numbered, endsSeen && used == m->pfVertexCount, quadMates};
+      } else {
+        unnumber();
+      }
+      return allFaces;
+    }
+    // The free edges marked 1 for the steps below.
+    if (bits) {
+      const auto edgesNow = w.Now();
+      for (int i = 0; i < m->pfEdgeCount; ++i)
+        if (tag_EDGE* e = edgesNow.E(i)) e->work = onFace[size_t(i) >> 6] >> (i & 63) & 1 ? 0 : 1;
+    }
   } else {
     g.Remove_Bad_pfData();
     const auto now = w.Now();

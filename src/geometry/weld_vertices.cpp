@@ -399,14 +399,20 @@ bool Few_Values(const VertexAt& V, int n, int axis, size_t most, std::vector<dou
     return true;
   };
   if (!grow(1024)) return false;
+  // Structured models repeat a value in runs: a repeat of the last value is
+  // in the table already. No finite value has these bits.
+  uint64_t last = ~uint64_t(0);
   for (int i = 0; i < n; ++i) {
     const tag_FVECTOR* v = V(i);
     if (!v) return false;
     const double d = axis == 0 ? v->x : axis == 1 ? v->y : v->z;
     if (!std::isfinite(d)) return false;
-    if (add(Bits(d))) {
-      if (used > most) return false;
-      if (2 * used > mask + 1 && !grow(2 * (mask + 1))) return false;
+    if (const uint64_t bits = Bits(d); bits != last) {
+      last = bits;
+      if (add(bits)) {
+        if (used > most) return false;
+        if (2 * used > mask + 1 && !grow(2 * (mask + 1))) return false;
+      }
     }
     if (size_t(i) + 1 == kFirst && used > kFirst / 2) return false;
   }
@@ -467,11 +473,21 @@ bool Columns_Apart(const VertexAt& V, int n) {
       return false;
     }
     bool apart = true;
+    // The rank of the last value of each axis, which runs repeat.
+    uint64_t lastA = ~uint64_t(0), lastB = ~uint64_t(0);
+    int32_t rankA = -1, rankB = -1;
+    auto rank = [](const ValueRanks& r, double value, uint64_t& last, int32_t& kept) {
+      if (const uint64_t bits = Bits(value); bits != last) {
+        last = bits;
+        kept = r.Rank(value);
+      }
+      return kept;
+    };
     for (int i = 0; i < n && apart; ++i) {
       tag_FVECTOR* v = V(i);
       // A value that is not finite leaves the comparison no order: the sort decides.
       if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z)) return false;
-      const int32_t ia = ra.Rank(a == 0 ? v->x : v->y), ib = rb.Rank(b == 1 ? v->y : v->z);
+      const int32_t ia = rank(ra, a == 0 ? v->x : v->y, lastA, rankA), ib = rank(rb, b == 1 ? v->y : v->z, lastB, rankB);
       if (ia < 0 || ib < 0) return false;
       const size_t bit = size_t(ia) * runsB + size_t(ib);
       uint64_t& word = seen[bit >> 6];
@@ -812,7 +828,9 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 }
 
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent,
-                         bool* noneMerged) {
+                         bool* noneMerged, bool* ownMarks) {
+  const bool own = ownMarks && *ownMarks;
+  if (ownMarks) *ownMarks = false;
   tag_OBJECT_DATA* m = core.currentModel;
   const auto V = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
   const int n = m->pfVertexCount;
@@ -832,12 +850,21 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     for (int i = 0; i < n && present; ++i)
       if (tag_FVECTOR* v = V(i)) {
         sum.Add(i, *v);
-        v->work = -1;
+        // Mostly -1 already, from the free edges' pass.
+        const int32_t mark = own ? i : -1;
+        if (v->work != mark) v->work = mark;
       } else {
         present = false;
       }
     if (present && sum.Value(n) == apart.sum) {
       *noneMerged = true;
+      if (ownMarks) *ownMarks = own;
+      // Nothing merges, so the word holds for the next weld of them too.
+      try {
+        gApart.push_back(apart);
+      } catch (const std::bad_alloc&) {
+        // Only a shortcut lost.
+      }
       return true;
     }
   }
@@ -856,6 +883,12 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
     else
       *allPresent = false;
   return Merge_By_Sort(V, n, bytesWanted);
+}
+
+bool Weld_Apart_Told(const tag_FVECTORS* vertices, int count) {
+  for (const Apart_Vertices& a : gApart)
+    if (a.array == vertices) return a.count == count;
+  return false;
 }
 
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,

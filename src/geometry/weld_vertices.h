@@ -6,6 +6,8 @@
 #include "geometry/position_hash.h"
 
 class TVexaBase;
+struct Chunk_Face_Facts;
+struct Split_Sound;
 struct tag_DXF_DATA;
 struct tag_CONNECTS;
 struct tag_EDGES;
@@ -22,8 +24,11 @@ constexpr double kWeldTolerance = 1.0e-8;
 // then every vertex is marked -1 and `bytesWanted` says how much was asked.
 // `allPresent` tells whether every vertex up to the count exists;
 // `noneMerged`, when true, that every vertex is marked -1.
+// With `ownMarks`, a caller that would mark each vertex with its own index
+// next when none merged may have that done here instead: `*ownMarks` is
+// left true when it was (every vertex then its own index, none merged).
 bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* bytesWanted, bool* allPresent,
-                         bool* noneMerged);
+                         bool* noneMerged, bool* ownMarks = nullptr);
 
 // Whether merging these vertices within `tolerance` finds every run by exact
 // position alone: all are finite and no two different positions lie within
@@ -42,6 +47,8 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 // positions needs no tables.
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
                               bool allDistinct = false);
+// Whether a word that these vertices lie apart waits for their weld.
+bool Weld_Apart_Told(const tag_FVECTORS* vertices, int count);
 
 // Edge i's share of the sum that tells a reader's edges unchanged: the
 // shares of all edges are added, so the walk that takes them need not wait
@@ -75,3 +82,18 @@ void Weld_Remember_Distinct_Faces(const tag_CONNECTS* faces, int count, uint64_t
 // remembered with a sum of all that a weld reads, and the next weld of the
 // chunk as it was left passes it by.
 void Weld_Chunk_To_Weld_Again(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges);
+
+// The weld of a chunk after a read: Remove_Duplicates (exact, no distance),
+// or with `weldAgain` Weld_Chunk_To_Weld_Again. `split`, when given, is
+// what Split_Free_Edges found of the chunk's arrays as they still are.
+// `facts` gets what the weld's last walk of the faces found (its chunk left
+// null when the weld did not end in a compaction that left the chunk as
+// Check_Range_Edges_Faces leaves one).
+void Weld_Chunk_After_Read(TVexaBase& core, tag_DXF_DATA* chunk, int dropFreeEdges, bool weldAgain,
+                           const Split_Sound* split, Chunk_Face_Facts* facts);
+
+// Whether a reader's word waits for the weld of these edges (with this
+// many vertices) and of these faces, so that a walk before it should take
+// the sums it is checked by.
+void Weld_Told(const tag_EDGES* edges, int edgeCount, int vertexCount, const tag_CONNECTS* faces, int faceCount,
+               bool* edgesTold, bool* facesTold);

@@ -262,8 +262,9 @@ void TMeshopsPart::Check_VNormals_After_Read() {
     // Neighbouring corners mostly repeat a normal: the last one made unit
     // length is kept with what it became.
     uint32_t lastIn[3] = {}, lastOut[3] = {};
-    bool haveLast = false, lastZero = true;
+    bool haveLast = false, lastZero = true, lastSame = false;
     const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+    const auto vertexAt = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
     for (int i = 0; i < c->faceCount; ++i) {
       tag_CONNECT* f = faceAt(i);
       if (!f) continue;
@@ -277,8 +278,7 @@ void TMeshopsPart::Check_VNormals_After_Read() {
       float face[3] = {};
       if (mayAllBeFlat) {
         tag_FVECTOR* v[3];
-        for (int k = 0; k < 3; ++k)
-          v[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? Get_Vertex(c->vertexs, f->verts[k]) : nullptr;
+        for (int k = 0; k < 3; ++k) v[k] = vertexAt(f->verts[k]);
         const tag_FNORMAL n = Get_Normal(v[0], v[1], v[2]);
         face[0] = n.x, face[1] = n.y, face[2] = n.z;
       }
@@ -286,13 +286,15 @@ void TMeshopsPart::Check_VNormals_After_Read() {
         uint32_t in[3];
         std::memcpy(in, corner, sizeof in);
         if (haveLast && in[0] == lastIn[0] && in[1] == lastIn[1] && in[2] == lastIn[2]) {
-          std::memcpy(corner, lastOut, sizeof lastOut);
+          // A normal of unit length already stays as it is: not written.
+          if (!lastSame) std::memcpy(corner, lastOut, sizeof lastOut);
         } else {
           double x = corner[0], y = corner[1], z = corner[2];
           UnitVector(&x, &y, &z);
           corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
           std::memcpy(lastIn, in, sizeof in);
           std::memcpy(lastOut, corner, sizeof lastOut);
+          lastSame = std::memcmp(lastIn, lastOut, sizeof lastOut) == 0;
           haveLast = true;
           lastZero = !(std::fabs(corner[0]) > kSame || std::fabs(corner[1]) > kSame || std::fabs(corner[2]) > kSame);
         }

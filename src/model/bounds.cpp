@@ -1,6 +1,7 @@
 // Bounding boxes and centre points; flat normals, merging, alignment and
 // transparencies; pens after a read.
 #include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "app/vexabase.h"
@@ -10,6 +11,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 
@@ -29,11 +31,96 @@ struct Box {
       if (p[k] > hi[k]) hi[k] = p[k];
     }
   }
+  // A box that began at a point with a NaN keeps it on that axis: nothing
+  // compares below or above it.
+  bool Nan_Corner() const {
+    for (int k = 0; k < 3; ++k)
+      if (lo[k] != lo[k] || hi[k] != hi[k]) return true;
+    return false;
+  }
 };
 
-void addChunk(TVexaBase*, Box& box, tag_DXF_DATA* c) {
-  for (int i = 0; i < c->vertexCount; ++i)
-    if (tag_FVECTOR* v = Get_Vertex(c->vertexs, i)) box.add(v);
+// The chunk's vertices added to the box, one by one as Box::add takes them.
+void addVertices(Box& box, tag_DXF_DATA* c) {
+  const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  if (!V.block) {
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (tag_FVECTOR* v = V(i)) box.add(v);
+    return;
+  }
+  const tag_FVECTOR* b = V.block;
+  int i = 0;
+  if (!box.started && V.n > 0) box.add(b + i++);
+  double lo[3] = {box.lo[0], box.lo[1], box.lo[2]}, hi[3] = {box.hi[0], box.hi[1], box.hi[2]};
+  for (; i < V.n; ++i) {
+    const double p[3] = {b[i].x, b[i].y, b[i].z};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = p[k] < lo[k] ? p[k] : lo[k];
+      hi[k] = p[k] > hi[k] ? p[k] : hi[k];
+    }
+  }
+  for (int k = 0; k < 3; ++k) box.lo[k] = lo[k], box.hi[k] = hi[k];
+}
+}  // namespace
+
+// Each chunk's own box, found the first time it is asked for.
+struct TGeometryPart::Kept_Boxes {
+  struct Entry {
+    const tag_FVECTORS* vertices = nullptr;
+    int count = 0;
+    bool made = false;
+    Box box;
+  };
+  std::unordered_map<const tag_DXF_DATA*, Entry> boxes;
+  const Box& Of(tag_DXF_DATA* c) {
+    Entry& e = boxes[c];
+    if (!e.made || e.vertices != c->vertexs || e.count != c->vertexCount) {
+      e = {c->vertexs, c->vertexCount, true, Box()};
+      addVertices(e.box, c);
+    }
+    return e.box;
+  }
+};
+
+TGeometryPart::~TGeometryPart() { delete keptBoxes; }
+
+void TGeometryPart::Keep_Chunk_Boxes(bool keep) {
+  delete keptBoxes;
+  keptBoxes = nullptr;
+  if (keep) keptBoxes = new (std::nothrow) Kept_Boxes;
+}
+
+namespace {
+// The chunk's vertices added to the box. A kept box of the chunk gives the
+// same: the least of a run of values is the first of the least, whether the
+// run is taken at once or a chunk's part first; only a chunk that begins at
+// a NaN, which its own box keeps, is added again vertex by vertex.
+template <class Kept>
+void addChunk(Kept* kept, Box& box, tag_DXF_DATA* c) {
+  if (!kept) {
+    addVertices(box, c);
+    return;
+  }
+  const Box* own = nullptr;
+  try {
+    own = &kept->Of(c);
+  } catch (const std::bad_alloc&) {
+    addVertices(box, c);
+    return;
+  }
+  if (!own->started) return;
+  if (!box.started) {
+    box = *own;
+    return;
+  }
+  if (own->Nan_Corner()) {
+    addVertices(box, c);
+    return;
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (own->lo[k] < box.lo[k]) box.lo[k] = own->lo[k];
+    if (own->hi[k] > box.hi[k]) box.hi[k] = own->hi[k];
+  }
 }
 
 // Lower face counter-clockwise seen from +z, then the upper face.
@@ -78,7 +165,7 @@ void TGeometryPart::Find_dwgDXF_Min_Max() {
   tag_OBJECT_DATA* m = core.currentModel;
   Box box;
   for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
-    if (c->vertexs) addChunk(&core, box, c);
+    if (c->vertexs) addChunk(keptBoxes, box, c);
   Put_dwgDXF_Min_Max(box.lo, box.hi);
 }
 
@@ -134,7 +221,7 @@ void TGeometryPart::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firs
   bool chain = firstChunk == m->layerChainHead && layer->firstDXF;
   Box box;
   forLayerChunks(m, layer, firstChunk, chain, [&](tag_DXF_DATA* c) {
-    if (Get_Vertex(c->vertexs, 0) && c->vertexCount > 0) addChunk(&core, box, c);
+    if (Get_Vertex(c->vertexs, 0) && c->vertexCount > 0) addChunk(keptBoxes, box, c);
   });
   putCorners(layer->boxCorners, box.lo, box.hi);
 }
@@ -142,24 +229,30 @@ void TGeometryPart::SetLayerBoundingBox(tag_DXF_LAYER* layer, tag_DXF_DATA* firs
 // Every layer's box from one walk over the chunk list (a walk per layer
 // costs layers times chunks, which a file of many instances makes large).
 namespace {
-template <class Take>
-std::unordered_map<const tag_DXF_LAYER*, Box> boxesByLayer(TVexaBase* core, tag_DXF_DATA* first, Take take) {
+template <class Kept, class Take>
+std::unordered_map<const tag_DXF_LAYER*, Box> boxesByLayer(Kept* kept, tag_DXF_DATA* first, Take take) {
   std::unordered_map<const tag_DXF_LAYER*, Box> boxes;
   for (tag_DXF_DATA* c = first; c; c = c->next)
-    if (c->layer && take(c)) addChunk(core, boxes[c->layer], c);
+    if (c->layer && take(c)) addChunk(kept, boxes[c->layer], c);
   return boxes;
 }
 }  // namespace
 
 void TGeometryPart::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = core.currentModel;
-  auto boxes = boxesByLayer(&core, firstChunk, [&](tag_DXF_DATA* c) {
-    return Get_Vertex(c->vertexs, 0) && c->vertexCount > 0;
-  });
+  // Made when a layer without a current chain first needs it.
+  std::unordered_map<const tag_DXF_LAYER*, Box> boxes;
+  bool made = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     if (firstChunk == m->layerChainHead && l->firstDXF) {
       SetLayerBoundingBox(l, firstChunk);
       continue;
+    }
+    if (!made) {
+      boxes = boxesByLayer(keptBoxes, firstChunk, [&](tag_DXF_DATA* c) {
+        return Get_Vertex(c->vertexs, 0) && c->vertexCount > 0;
+      });
+      made = true;
     }
     auto it = boxes.find(l);
     const Box box = it == boxes.end() ? Box() : it->second;
@@ -169,7 +262,7 @@ void TGeometryPart::SetBoundingBoxAllLayers(tag_DXF_DATA* firstChunk) {
 
 void TGeometryPart::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
   tag_OBJECT_DATA* m = core.currentModel;
-  auto boxes = boxesByLayer(&core, firstChunk, [](tag_DXF_DATA* c) { return c->faces != nullptr; });
+  auto boxes = boxesByLayer(keptBoxes, firstChunk, [](tag_DXF_DATA* c) { return c->faces != nullptr; });
   for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) {
     for (double& c : l->centerMark) c = 0.0;
     if (!l->display) continue;
@@ -177,7 +270,7 @@ void TGeometryPart::Mark_LayerCenter(tag_DXF_DATA* firstChunk) {
     Box box;
     if (chain) {
       forLayerChunks(m, l, firstChunk, true, [&](tag_DXF_DATA* c) {
-        if (c->faces) addChunk(&core, box, c);
+        if (c->faces) addChunk(keptBoxes, box, c);
       });
     } else if (auto it = boxes.find(l); it != boxes.end()) {
       box = it->second;

@@ -9,6 +9,7 @@
 
 class TMy_Bitmap;
 class TVexaBase;
+struct Chunk_Face_Facts;
 struct tag_CONNECT;
 struct tag_DXF_DATA;
 struct tag_DXF_LAYER;
@@ -50,9 +51,11 @@ public:
   void After_Read_Setup();
   // Its steps, in order.
   void After_Read_Check_Pens();
-  void After_Read_Scale_And_Weld(int kind, bool checked);
+  // `facts` gathers what the welds and range checks found of each chunk's
+  // faces, for the passes after them.
+  void After_Read_Scale_And_Weld(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts);
   void After_Read_Extrude_Dxf(int kind);
-  void After_Read_Layers_And_Flags(int kind, bool checked);
+  void After_Read_Layers_And_Flags(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts);
   void After_Read_Views_And_Pages(int kind);
   void Set_Points_In_Connects(tag_DXF_DATA* chunk);
   void Put_Points_In_Connect(tag_EDGES* edges, tag_CONNECT* face);

@@ -362,18 +362,23 @@ int TStoragePart::Do_PET_memcpy(int kind, int count, int destStart, int sourceSt
 }
 
 void TStoragePart::Set_Output_Counters(tag_DXF_DATA* firstChunk) {
-  for (tag_DXF_DATA* c = firstChunk; c; c = c->next) {
+  // Marks mostly hold their numbers already (the weld after a read leaves
+  // them so): a record is written only when its mark differs, so that the
+  // walk leaves its memory clean.
+  auto number = [](auto& view, int count) {
     int n = 0;
-    const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-    for (int i = 0; i < c->vertexCount; ++i)
-      if (tag_FVECTOR* v = V(i)) v->work = n++;
-    n = 0;
-    const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-    for (int i = 0; i < c->edgeCount; ++i)
-      if (tag_EDGE* e = E(i)) e->work = n++;
-    n = 0;
-    const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
-    for (int i = 0; i < c->faceCount; ++i)
-      if (tag_CONNECT* f = F(i)) f->work = n++;
+    for (int i = 0; i < count; ++i)
+      if (auto* x = view(i)) {
+        if (x->work != n) x->work = n;
+        ++n;
+      }
+  };
+  for (tag_DXF_DATA* c = firstChunk; c; c = c->next) {
+    auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    number(V, c->vertexCount);
+    auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+    number(E, c->edgeCount);
+    auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+    number(F, c->faceCount);
   }
 }

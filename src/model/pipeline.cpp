@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -21,6 +22,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
+#include "model/paged_at.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
@@ -97,7 +99,7 @@ void TModelPart::After_Read_Check_Pens() {
 }
 
 // The input scale, the points of faces, free edges and the weld.
-void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
+void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts) {
   tag_OBJECT_DATA* m = core.currentModel;
   if (std::fabs(core.inputScale - 1.0) > 1e-06 && Kind_Reads(kind, kReadScaled)) {
     core.SetStatusbarText("Scale input data");
@@ -124,15 +126,45 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
 
   // Free edges: the chunk's arrays are lent to the poly-face work data and
   // given back; nothing is copied. A chunk this leaves as it was needs no
-  // second look for free edges in the weld.
-  std::vector<const tag_DXF_DATA*> asItWas;
+  // second look for free edges in the weld, nor range checks: what it
+  // found goes to the weld.
+  struct As_It_Was {
+    const tag_DXF_DATA* chunk;
+    Split_Sound sound;
+  };
+  std::vector<As_It_Was> asItWas;
+  const bool welds = m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     core.Geometry().Lend_Chunk_To_pfData(c);
-    if (Split_Free_Edges(core, c->layer->name)) asItWas.push_back(c);
+    // What it finds is for the weld below, when there is one, or else for
+    // the range checks: the sums only for a weld.
+    Split_Sound sound;
+    const bool welded = welds && c->entityType != 9019;
+    const bool asWas = Split_Free_Edges(core, c->layer->name, &sound, welded, true);
     core.Geometry().Return_pfData_To_Chunk(c);
+    if (!asWas) continue;
+    asItWas.push_back({c, sound});
+    // Every edge joins two vertices in range and every face has three such
+    // edges, each face's mark its index: the range checks would set the
+    // edges' marks too, unless the free edges' pass numbered them.
+    if (!welded && sound.edges == c->edges && sound.faces == c->faces && c->edgeCount > 0 && c->faceCount > 0) {
+      Chunk_Face_Facts found;
+      found.chunk = c;
+      found.inRange = sound.edgesNumbered;
+      found.edgeMarksLeft = !sound.edgesNumbered;
+      found.noQuadMates = !(sound.saw & 1u);
+      found.noColours = !(sound.saw & 2u);
+      found.noTexels = !(sound.saw & 4u);
+      facts.push_back(found);
+    }
   }
-  std::sort(asItWas.begin(), asItWas.end());
+  auto byChunk = [](const As_It_Was& a, const As_It_Was& b) { return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk); };
+  std::sort(asItWas.begin(), asItWas.end(), byChunk);
+  auto wasFound = [&](const tag_DXF_DATA* c) -> const Split_Sound* {
+    auto at = std::lower_bound(asItWas.begin(), asItWas.end(), As_It_Was{c, {}}, byChunk);
+    return at != asItWas.end() && at->chunk == c ? &at->sound : nullptr;
+  };
 
   // The layer merge at the end of the read welds again the chunk of a layer
   // that holds only one (others are joined into a new chunk first), unless
@@ -146,14 +178,13 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
     auto [from, to] = std::equal_range(layers.begin(), layers.end(), c->layer);
     return to - from == 1;
   };
-  if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
+  if (welds)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
-        const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
-        if (mergedLater && aloneOnLayer(c))
-          Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges);
-        else
-          core.Geometry().Remove_Duplicates(c, 0, dropFreeEdges);
+        const Split_Sound* split = wasFound(c);
+        Chunk_Face_Facts found;
+        Weld_Chunk_After_Read(core, c, split ? 0 : 1, mergedLater && aloneOnLayer(c), split, &found);
+        if (found.chunk) facts.push_back(found);
       }
   core.skipWeldOnce = 0;
 }
@@ -223,12 +254,49 @@ void TModelPart::After_Read_Extrude_Dxf(int kind) {
 }
 
 // Range checks, layer order and pointers, extents, quads, normals and the layer flags.
-void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
+void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked, std::vector<Chunk_Face_Facts>& facts) {
   tag_OBJECT_DATA* m = core.currentModel;
+  auto byChunk = [](const Chunk_Face_Facts& a, const Chunk_Face_Facts& b) {
+    return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk);
+  };
+  std::sort(facts.begin(), facts.end(), byChunk);
+  auto known = [&](const tag_DXF_DATA* c) -> const Chunk_Face_Facts* {
+    Chunk_Face_Facts key;
+    key.chunk = c;
+    auto at = std::lower_bound(facts.begin(), facts.end(), key, byChunk);
+    return at != facts.end() && at->chunk == c ? &*at : nullptr;
+  };
   if (kind != kKindXyz && !checked) {
     core.SetStatusbarText("Check edges and faces for out of range");
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) core.Geometry().Check_Range_Edges_Faces(c);
+    // A chunk the weld left in range is passed by; the others' walks
+    // tell what their faces have.
+    const size_t welded = facts.size();
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      const Chunk_Face_Facts* k = known(c);
+      if (k && k->inRange) continue;
+      if (k && k->edgeMarksLeft && c->edges && c->edgeCount > 0) {
+        const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+        for (int i = 0; i < c->edgeCount; ++i)
+          if (tag_EDGE* e = E(i); e && e->work != i) e->work = i;
+        continue;
+      }
+      Chunk_Face_Facts found;
+      core.Geometry().Check_Range_Edges_Faces(c, &found);
+      if (found.chunk) facts.push_back(found);
+    }
+    if (facts.size() != welded) std::sort(facts.begin(), facts.end(), byChunk);
   }
+  // Whether every chunk with faces is known to have none with the flag, as
+  // long as aligning the surfaces does not turn them.
+  auto noneHas = [&](bool Chunk_Face_Facts::*no) {
+    if (core.alignOnRead) return false;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (!c->faces) continue;
+      const Chunk_Face_Facts* k = known(c);
+      if (!k || !(k->*no)) return false;
+    }
+    return true;
+  };
 
   if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, core.defaultObjectName) &&
       m->layerTreeDlg) {
@@ -242,6 +310,13 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   core.Layers().SortLayers(1);
   core.Storage().Set_layerPtrs();
   core.SetStatusbarText("Calculate Min-Max for Drawing");
+  // No vertex moves from here to the layers' boxes unless the surfaces are
+  // aligned: each chunk's box is found once for both.
+  struct KeptBoxes {
+    TGeometryPart& g;
+    explicit KeptBoxes(TGeometryPart& part, bool keep) : g(part) { g.Keep_Chunk_Boxes(keep); }
+    ~KeptBoxes() { g.Keep_Chunk_Boxes(false); }
+  } keptBoxes(core.Geometry(), !core.alignOnRead);
   core.Geometry().Calculate_dwgDXF_Min_Max();
   core.Geometry().Set_objCenterPoint();
   core.SetStatusbarText(nullptr);
@@ -254,7 +329,8 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   core.areaHasData = 1;
   core.Set_exportFlag();
   if (core.alignOnRead) core.Geometry().Align_All_DXF_Data();
-  if (core.errorCount == 0 && checked)
+  // Without a face paired into a quad, the quads' check finds none.
+  if (core.errorCount == 0 && (checked || noneHas(&Chunk_Face_Facts::noQuadMates)))
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
   else if (core.errorCount == 0)
     core.Meshops().Check_For_Quads_After_Read();
@@ -264,6 +340,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) core.Materials().Check_Range_Layer_Attributes(l);
   core.Geometry().Check_And_Fix_Transparencies();
   core.Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+  core.Geometry().Keep_Chunk_Boxes(false);
   if (!Is_One_Of(core.inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
@@ -273,8 +350,15 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
       for (int i = 0; c->layer && c->faces && i < c->faceCount && !c->layer->hasTexels; ++i)
         if (const tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) c->layer->hasTexels = 1;
   } else {
-    Set_VColorFlag_All_Layers();
-    core.Textures().Set_TexelFlag_All_Layers();
+    // Faces without colours or texture coordinates give their layers none.
+    if (noneHas(&Chunk_Face_Facts::noColours))
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = 0;
+    else
+      Set_VColorFlag_All_Layers();
+    if (noneHas(&Chunk_Face_Facts::noTexels))
+      for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasTexels = 0;
+    else
+      core.Textures().Set_TexelFlag_All_Layers();
   }
   core.Textures().Fill_OglTextureList();
   core.projectionDirty = 1;
@@ -346,9 +430,12 @@ void TModelPart::After_Read_Setup() {
   core.facesCheckedOnce = 0;
 
   After_Read_Check_Pens();
-  After_Read_Scale_And_Weld(kind, checked);
+  std::vector<Chunk_Face_Facts> facts;
+  After_Read_Scale_And_Weld(kind, checked, facts);
+  // Outlines for extrusion change the chunks the welds left.
+  if (Kind_Reads(kind, kReadOutlinesForExtrusion) || m->dxfExtrude) facts.clear();
   After_Read_Extrude_Dxf(kind);
-  After_Read_Layers_And_Flags(kind, checked);
+  After_Read_Layers_And_Flags(kind, checked, facts);
   After_Read_Views_And_Pages(kind);
 }
 
@@ -360,16 +447,29 @@ void TModelPart::Set_Points_In_Connects(tag_DXF_DATA* chunk) {
   else
     my_sprintf(status, sizeof status, "Set points in faces");
   core.SetStatusbarText(status);
+  // As Put_Points_In_Connect does it, with the arrays reached in their
+  // blocks; a face whose corners come out as they are is not written.
+  const auto F = Paged_At<tag_CONNECTS>{chunk->faces, chunk->faceCount}.Now();
+  const auto E = Paged_At<tag_EDGES>{chunk->edges, chunk->edgeCount}.Now();
+  auto put = [](int32_t* to, int a, int b, int c) {
+    if (to[0] != a || to[1] != b || to[2] != c) to[0] = a, to[1] = b, to[2] = c;
+  };
+  const uint32_t edges = chunk->edgeCount > 0 ? uint32_t(chunk->edgeCount) : 0;
   for (int i = 0; i < chunk->faceCount; ++i) {
-    tag_CONNECT* f = Get_Connect(chunk->faces, i);
+    tag_CONNECT* f = F(i);
     if (!f) continue;
-    bool bad = false;
-    for (int e : f->edges)
-      if (e < 0 || e >= chunk->edgeCount) bad = true;
-    if (bad)
-      f->edges[0] = f->edges[1] = f->edges[2] = 0;
-    else
-      Put_Points_In_Connect(chunk->edges, f);
+    if (!(uint32_t(f->edges[0]) < edges && uint32_t(f->edges[1]) < edges && uint32_t(f->edges[2]) < edges)) {
+      put(f->edges, 0, 0, 0);
+      continue;
+    }
+    if (!chunk->edges) continue;
+    const tag_EDGE* e1 = E(f->edges[0]);
+    const tag_EDGE* e2 = E(f->edges[1]);
+    int c[3] = {0, 0, 0};
+    if (e1 && e2 && e1 != e2 &&
+        !vexa_geom::Corners_From_Two_Edges(e1->startVertex, e1->endVertex, e2->startVertex, e2->endVertex, c))
+      c[0] = c[1] = c[2] = 0;
+    put(f->verts, c[0], c[1], c[2]);
   }
 }
 

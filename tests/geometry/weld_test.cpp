@@ -1,11 +1,13 @@
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
 #include <random>
 #include <string>
 
+#include "geometry/free_edges.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_reference.h"
 #include "geometry/weld_vertices.h"
@@ -695,5 +697,209 @@ TEST_F(PolyTest, WeldAgainAfterAChangeMatchesAFreshWeld) {
     if (&k != &cases[0]) {
       EXPECT_LT(remembered->vertexCount + remembered->edgeCount + remembered->faceCount, vertices + edges + faces);
     }
+  }
+}
+
+namespace {
+
+// A closed surface: a lattice wrapped round a torus, shared vertices and an
+// edge per pair of them, so that every edge lies on two faces and none is
+// free. `spare` vertices on no edge follow the lattice's.
+Soup Torus_Soup(int side, int spare) {
+  Soup s;
+  const double pi = 3.14159265358979323846;
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const double a = 2 * pi * i / side, b = 2 * pi * j / side;
+      s.points.push_back({(3 + std::cos(b)) * std::cos(a), (3 + std::cos(b)) * std::sin(a), std::sin(b)});
+    }
+  for (int k = 0; k < spare; ++k) s.points.push_back({10.0 + k, 10, 10});
+  auto at = [side](int i, int j) { return (i % side) * side + j % side; };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      s.tris.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+      s.tris.push_back({at(i + 1, j + 1), at(i, j + 1), at(i, j)});
+    }
+  return s;
+}
+
+// What a reader that shares vertices and edges tells the weld of a chunk it
+// made: its vertices apart, its edges and faces distinct.
+void Tell_Weld_As_A_Reader(tag_DXF_DATA* c) {
+  const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+  bool noMemory = false;
+  ASSERT_TRUE(Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, true));
+  uint64_t edges = 0, faces = 0;
+  for (int i = 0; i < c->edgeCount; ++i) {
+    const tag_EDGE* e = Get_Edge(c->edges, i);
+    edges += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+  }
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    faces += Face_Corners_Share(i, f->verts, f->quadMate);
+  }
+  Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, edges);
+  Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faces);
+}
+
+}  // namespace
+
+// A reader's word on a closed surface spares the weld its searches and,
+// after the free edges' pass found none, its range checks: it must still
+// weld as the first weld did, and so must a chunk changed after the word.
+TEST_F(PolyTest, WeldOfAClosedSurfaceAsAReaderLeftItMatchesFirstWeld) {
+  struct Case {
+    const char* what;
+    int spare;                      // vertices on no edge
+    void (*change)(tag_DXF_DATA*);  // made after the reader's word
+  };
+  const Case cases[] = {
+      {"as told", 0, nullptr},
+      {"as told, vertices on no edge", 3, nullptr},
+      {"a vertex moved onto another",
+       0, [](tag_DXF_DATA* c) { *Get_Vertex(c->vertexs, 5) = *Get_Vertex(c->vertexs, 17); }},
+      {"a vertex within the tolerance of another",
+       0, [](tag_DXF_DATA* c) { Get_Vertex(c->vertexs, 5)->x = Get_Vertex(c->vertexs, 6)->x + 1e-9,
+                                Get_Vertex(c->vertexs, 5)->y = Get_Vertex(c->vertexs, 6)->y,
+                                Get_Vertex(c->vertexs, 5)->z = Get_Vertex(c->vertexs, 6)->z; }},
+      {"an edge made a repeat of another",
+       0, [](tag_DXF_DATA* c) { *Get_Edge(c->edges, c->edgeCount - 1) = *Get_Edge(c->edges, 3); }},
+      {"a face made a repeat of another",
+       0, [](tag_DXF_DATA* c) {
+         tag_CONNECT* f = Get_Connect(c->faces, c->faceCount - 1);
+         const tag_CONNECT* g = Get_Connect(c->faces, 2);
+         std::memcpy(f->edges, g->edges, sizeof f->edges);
+         std::memcpy(f->verts, g->verts, sizeof f->verts);
+       }},
+      {"a face's corners turned",
+       0, [](tag_DXF_DATA* c) {
+         tag_CONNECT* f = Get_Connect(c->faces, 7);
+         std::swap(f->verts[0], f->verts[1]);
+       }},
+      {"two faces made a quad",
+       0, [](tag_DXF_DATA* c) {
+         Get_Connect(c->faces, 0)->quadMate = 2;
+         Get_Connect(c->faces, 1)->quadMate = 1;
+         Get_Connect(c->faces, 1)->quadPart = 2;
+       }},
+      {"an edge out of range",
+       0, [](tag_DXF_DATA* c) { Get_Edge(c->edges, 4)->endVertex = c->vertexCount + 2; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const Soup s = Torus_Soup(16, k.spare);
+    for (int drop = 0; drop < 2; ++drop) {
+      SCOPED_TRACE(drop);
+      tag_DXF_DATA* mine = Tagged_Chunk(core, s, true, true);
+      tag_DXF_DATA* first = Tagged_Chunk(core, s, true, true);
+      Tell_Weld_As_A_Reader(mine);
+      if (k.change) k.change(mine), k.change(first);
+      core->Geometry().Remove_Duplicates(mine, 0, drop);
+      const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+      Reference_Remove_Duplicates(*core, first, 0, drop);
+      EXPECT_EQ(runs[0], m->runVertexCount);
+      EXPECT_EQ(runs[1], m->runEdgeCount);
+      EXPECT_EQ(runs[2], m->runFaceCount);
+      Expect_Same_Chunk(mine, first);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// The weld after a read is handed what the free edges' pass found of the
+// chunk; with it or without, the chunk must weld as the first weld did, and
+// the weld that ends as the range check would leave the chunk says so.
+TEST_F(PolyTest, WeldAfterReadMatchesFirstWeld) {
+  for (bool told : {false, true})
+    for (int spare : {0, 2})
+      for (bool number : {false, true}) {
+      SCOPED_TRACE(told);
+      SCOPED_TRACE(spare);
+      SCOPED_TRACE(number);
+      const Soup s = Torus_Soup(12, spare);
+      tag_DXF_DATA* mine = Tagged_Chunk(core, s, true, true);
+      tag_DXF_DATA* first = Tagged_Chunk(core, s, true, true);
+      if (told) Tell_Weld_As_A_Reader(mine);
+      core->Geometry().Lend_Chunk_To_pfData(mine);
+      Split_Sound sound;
+      const bool asItWas = Split_Free_Edges(*core, "NO_KEEP_3D", &sound, true, number);
+      EXPECT_EQ(sound.edgesNumbered, number && told);
+      EXPECT_EQ(sound.verticesUsed, number && told && spare == 0);
+      core->Geometry().Return_pfData_To_Chunk(mine);
+      ASSERT_EQ(asItWas, true);
+      ASSERT_EQ(sound.edges, mine->edges);
+      Chunk_Face_Facts facts;
+      Weld_Chunk_After_Read(*core, mine, 0, false, &sound, &facts);
+      Reference_Remove_Duplicates(*core, first, 0, 1);
+      Expect_Same_Chunk(mine, first);
+      EXPECT_EQ(facts.chunk, mine);
+      EXPECT_TRUE(facts.inRange);
+      EXPECT_TRUE(facts.noQuadMates);
+      EXPECT_TRUE(facts.noColours);
+      EXPECT_TRUE(facts.noTexels);
+      // The range check finds nothing to change, marks included.
+      tag_DXF_DATA* checked = Tagged_Chunk(core, s, true, true);
+      Reference_Remove_Duplicates(*core, checked, 0, 1);
+      core->Geometry().Check_Range_Edges_Faces(checked);
+      Expect_Same_Chunk(mine, checked);
+    }
+}
+
+// A weld keeps its word on what it kept for the next weld of the same
+// arrays: a chunk welded again, as it was or changed since, must weld as
+// the first weld welds it.
+TEST_F(PolyTest, WeldOfAWeldedChunkMatchesFirstWeld) {
+  struct Case {
+    const char* what;
+    bool soup;                      // a soup of own corners, else a closed surface
+    void (*change)(tag_DXF_DATA*);  // made between the welds
+  };
+  const Case cases[] = {
+      {"a closed surface as it was", false, nullptr},
+      {"a soup as it was", true, nullptr},
+      {"a vertex moved onto another",
+       false, [](tag_DXF_DATA* c) { *Get_Vertex(c->vertexs, 5) = *Get_Vertex(c->vertexs, 17); }},
+      {"an edge made a repeat of another",
+       false, [](tag_DXF_DATA* c) { *Get_Edge(c->edges, c->edgeCount - 1) = *Get_Edge(c->edges, 3); }},
+      {"a face made a repeat of another",
+       true, [](tag_DXF_DATA* c) {
+         tag_CONNECT* f = Get_Connect(c->faces, c->faceCount - 1);
+         const tag_CONNECT* g = Get_Connect(c->faces, 2);
+         std::memcpy(f->edges, g->edges, sizeof f->edges);
+         std::memcpy(f->verts, g->verts, sizeof f->verts);
+       }},
+      {"two faces made a quad",
+       false, [](tag_DXF_DATA* c) {
+         Get_Connect(c->faces, 0)->quadMate = 2;
+         Get_Connect(c->faces, 1)->quadMate = 1;
+         Get_Connect(c->faces, 1)->quadPart = 2;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::mt19937 rng(3);
+    const Soup s = k.soup ? Random_Soup(rng, 300, 4, 1.0, {0}, {}) : Torus_Soup(14, 0);
+    for (int vertexOption = 0; vertexOption < 2; ++vertexOption)
+      for (int drop = 0; drop < 2; ++drop) {
+        SCOPED_TRACE(vertexOption);
+        SCOPED_TRACE(drop);
+        tag_DXF_DATA* mine = Tagged_Chunk(core, s, !k.soup, !k.soup);
+        tag_DXF_DATA* first = Tagged_Chunk(core, s, !k.soup, !k.soup);
+        // The first weld as a reader's, with or without merging vertices.
+        core->removeDuplicateVerticesOnMerge = vertexOption;
+        core->Geometry().Remove_Duplicates(mine, 0, 0);
+        Reference_Remove_Duplicates(*core, first, 0, 0);
+        core->removeDuplicateVerticesOnMerge = 1;
+        Expect_Same_Chunk(mine, first);
+        if (k.change) k.change(mine), k.change(first);
+        core->Geometry().Remove_Duplicates(mine, 0, drop);
+        const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+        Reference_Remove_Duplicates(*core, first, 0, drop);
+        EXPECT_EQ(runs[0], m->runVertexCount);
+        EXPECT_EQ(runs[1], m->runEdgeCount);
+        EXPECT_EQ(runs[2], m->runFaceCount);
+        Expect_Same_Chunk(mine, first);
+        if (HasFatalFailure()) return;
+      }
   }
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
+#include "geometry/geometry_part.h"
+#include "geometry/weld_vertices.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
 #include "layers/layers_part.h"
@@ -412,4 +417,217 @@ TEST_F(PipelineTest, ModelRunsWithoutTheLayersAbove) {
     // The main window's timer is reached through its hook only.
     EXPECT_EQ(sawTrace("StopFilmstripTimer"), hooked);
   }
+}
+
+// The boxes found once per chunk while the set-up keeps them are the boxes
+// found vertex by vertex: a NaN that begins a chunk, -0 beside +0, chunks
+// of a layer reached through its chain or through the list.
+TEST_F(PipelineTest, KeptChunkBoxesAreTheBoxesFoundVertexByVertex) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Corner {
+    double p[3];
+  };
+  auto chunk = [&](tag_DXF_LAYER* l, const std::vector<Corner>& corners) {
+    tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+    c->layer = l;
+    c->vertexCount = int(corners.size());
+    core->Storage().Alloc_Vertexs(c);
+    for (size_t i = 0; i < corners.size(); ++i) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, int(i));
+      v->x = corners[i].p[0], v->y = corners[i].p[1], v->z = corners[i].p[2];
+    }
+    return c;
+  };
+  auto build = [&] {
+    tag_DXF_LAYER* a = layer("A");
+    tag_DXF_LAYER* b = layer("B");
+    chunk(a, {{{0.0, 1, 2}}, {{-0.0, 3, -4}}});
+    chunk(b, {{{nan, 5, 6}}, {{-7, nan, 8}}, {{9, -0.0, 0.0}}});
+    chunk(a, {{{-0.0, -0.0, 1e300}}, {{0.0, 0.0, -1e300}}});
+    chunk(b, {{{1, 2, 3}}});
+    chunk(a, {});
+  };
+  struct Result {
+    double lo[3], hi[3];
+    std::vector<tag_FVECTOR> corners;
+  };
+  auto result = [&] {
+    Result r;
+    std::memcpy(r.lo, m->modelMin, sizeof r.lo);
+    std::memcpy(r.hi, m->modelMax, sizeof r.hi);
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      for (const tag_FVECTOR& c : l->boxCorners) r.corners.push_back(c);
+    return r;
+  };
+  for (bool chains : {false, true}) {
+    SCOPED_TRACE(chains);
+    Result r[2];
+    for (int keep = 0; keep < 2; ++keep) {
+      core->Model().Clear_Memory();
+      build();
+      if (chains) core->Storage().Put_firstDXF_In_Layers();
+      core->Geometry().Keep_Chunk_Boxes(keep != 0);
+      core->Geometry().Calculate_dwgDXF_Min_Max();
+      core->Geometry().SetBoundingBoxAllLayers(m->firstDXF);
+      core->Geometry().Keep_Chunk_Boxes(false);
+      r[keep] = result();
+    }
+    EXPECT_EQ(std::memcmp(r[0].lo, r[1].lo, sizeof r[0].lo), 0);
+    EXPECT_EQ(std::memcmp(r[0].hi, r[1].hi, sizeof r[0].hi), 0);
+    ASSERT_EQ(r[0].corners.size(), r[1].corners.size());
+    for (size_t i = 0; i < r[0].corners.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&r[0].corners[i].x, &r[1].corners[i].x, 3 * sizeof(double)), 0) << i;
+    }
+  }
+}
+
+// What the welds and range checks find of the faces stands for the walks
+// that would look for quads, vertex colours and texture coordinates, with
+// the weld after the read and without it.
+TEST_F(PipelineTest, LayerFlagsFollowTheFacesWithAndWithoutTheWeld) {
+  for (int skip = 0; skip < 2; ++skip) {
+    SCOPED_TRACE(skip);
+    core->Model().Clear_Memory();
+    core->importFileKind = 8;
+    core->skipWeldOnce = skip;
+    tag_DXF_LAYER* colours = layer("Colours");
+    tag_DXF_LAYER* texels = layer("Texels");
+    tag_DXF_LAYER* plain = layer("Plain");
+    tag_DXF_LAYER* quads = layer("Quads");
+    tag_DXF_DATA* c = mesh(colours, {kT1, kT2});
+    Get_Connect(c->faces, 1)->vColorFlag = 1;
+    tag_DXF_DATA* t = mesh(texels, {kT1, kT2});
+    Get_Connect(t->faces, 0)->uvFlag = 1;
+    tag_FACE_CORNERS* x = Face_Extra_Set(t->faces, 0);
+    ASSERT_NE(x, nullptr);
+    x->uv[1][0] = 0.5f;
+    x->uv[2][1] = 0.25f;
+    mesh(plain, {kT1});
+    tag_DXF_DATA* q = mesh(quads, {kT1, kT2});
+    Get_Connect(q->faces, 0)->quadMate = 2;
+    Get_Connect(q->faces, 1)->quadPart = 2;
+    Get_Connect(q->faces, 1)->quadMate = 1;
+    core->Model().After_Read_Setup();
+    EXPECT_EQ(colours->hasVertexColors, 1);
+    EXPECT_EQ(colours->hasTexels, 0);
+    EXPECT_EQ(texels->hasTexels, 1);
+    EXPECT_EQ(texels->hasVertexColors, 0);
+    EXPECT_EQ(plain->hasTexels + plain->hasVertexColors, 0);
+    EXPECT_EQ(quads->quadTotal, 1);
+    EXPECT_EQ(m->hasQuads, 1);
+    EXPECT_EQ(colours->quadTotal + texels->quadTotal + plain->quadTotal, 0);
+  }
+}
+
+namespace {
+// A closed surface as a reader that shares its vertices and edges leaves it:
+// a lattice wrapped round a torus, every edge on two faces.
+tag_DXF_DATA* Torus_Chunk(TVexaBase* core, tag_DXF_LAYER* layer, int side, double shift) {
+  tag_DXF_DATA* c = core->Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  c->layer = layer;
+  c->vertexCount = side * side;
+  c->edgeCount = 3 * side * side;
+  c->faceCount = 2 * side * side;
+  core->Storage().Alloc_Vertexs(c);
+  core->Storage().Alloc_Edges(c);
+  core->Storage().Alloc_Connects(c);
+  const double pi = 3.14159265358979323846;
+  auto at = [side](int i, int j) { return (i % side) * side + j % side; };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      tag_FVECTOR* v = Get_Vertex(c->vertexs, at(i, j));
+      const double a = 2 * pi * i / side, b = 2 * pi * j / side;
+      v->x = (3 + std::cos(b)) * std::cos(a) + shift, v->y = (3 + std::cos(b)) * std::sin(a), v->z = std::sin(b);
+    }
+  // Edges along i, along j and across each cell; two faces a cell.
+  auto edge = [&](int k, int a, int b) {
+    tag_EDGE* e = Get_Edge(c->edges, k);
+    e->startVertex = a, e->endVertex = b;
+  };
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const int cell = at(i, j);
+      edge(3 * cell, at(i, j), at(i + 1, j));
+      edge(3 * cell + 1, at(i, j), at(i, j + 1));
+      edge(3 * cell + 2, at(i + 1, j), at(i, j + 1));
+    }
+  for (int i = 0; i < side; ++i)
+    for (int j = 0; j < side; ++j) {
+      const int cell = at(i, j);
+      tag_CONNECT* f = Get_Connect(c->faces, 2 * cell);
+      f->quadPart = 1;
+      f->verts[0] = at(i, j), f->verts[1] = at(i + 1, j), f->verts[2] = at(i, j + 1);
+      f->edges[0] = 3 * cell, f->edges[1] = 3 * cell + 2, f->edges[2] = 3 * cell + 1;
+      tag_CONNECT* g = Get_Connect(c->faces, 2 * cell + 1);
+      g->quadPart = 1;
+      g->verts[0] = at(i + 1, j), g->verts[1] = at(i + 1, j + 1), g->verts[2] = at(i, j + 1);
+      g->edges[0] = 3 * at(i + 1, j) + 1, g->edges[1] = 3 * at(i, j + 1), g->edges[2] = 3 * cell + 2;
+    }
+  return c;
+}
+}  // namespace
+
+// A reader's word on its chunks, and the words the welds give on what they
+// kept, spare the set-up's welds and the layer merge's welds again their
+// searches: the model must come out as it does without any word.
+TEST_F(PipelineTest, WordsOnChunksLeaveTheModelAsWithout) {
+  struct Snapshot {
+    std::vector<int32_t> ints;
+    std::vector<double> doubles;
+  };
+  auto snapshot = [&] {
+    Snapshot s;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      s.ints.insert(s.ints.end(), {c->vertexCount, c->edgeCount, c->faceCount, c->triangleCount, c->quadCount});
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        s.ints.push_back(v->work);
+        s.doubles.insert(s.doubles.end(), {v->x, v->y, v->z});
+      }
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        s.ints.insert(s.ints.end(), {e->work, e->startVertex, e->endVertex});
+      }
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        s.ints.insert(s.ints.end(), {f->work, f->edges[0], f->edges[1], f->edges[2], f->verts[0], f->verts[1],
+                                     f->verts[2], f->quadMate, f->quadPart});
+      }
+    }
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      s.ints.insert(s.ints.end(), {l->meshVertexTotal, l->meshEdgeTotal, l->meshFaceTotal, l->hasTexels,
+                                   l->hasVertexColors});
+    return s;
+  };
+  Snapshot results[2];
+  for (int told = 0; told < 2; ++told) {
+    SCOPED_TRACE(told);
+    core->Model().Clear_Memory();
+    core->importFileKind = 8;
+    for (int k = 0; k < 3; ++k) {
+      tag_DXF_DATA* c = Torus_Chunk(core, layer(k == 0 ? "First" : k == 1 ? "Second" : "Third"), 10 + k, 20.0 * k);
+      if (!told) continue;
+      const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+      bool noMemory = false;
+      ASSERT_TRUE(Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, true));
+      uint64_t edges = 0, faces = 0;
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        edges += Edge_Ends_Share(i, e->startVertex, e->endVertex);
+      }
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        faces += Face_Corners_Share(i, f->verts, f->quadMate);
+      }
+      Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, edges);
+      Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faces);
+    }
+    core->Model().After_Read_Setup();
+    results[told] = snapshot();
+    EXPECT_EQ(core->errorCount, 0);
+  }
+  EXPECT_EQ(results[0].ints, results[1].ints);
+  ASSERT_EQ(results[0].doubles.size(), results[1].doubles.size());
+  EXPECT_EQ(std::memcmp(results[0].doubles.data(), results[1].doubles.data(), results[0].doubles.size() * sizeof(double)),
+            0);
 }
