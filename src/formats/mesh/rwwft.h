@@ -62,6 +62,18 @@ public:
     b.ahead.Reach(uint64_t(b.used) * sizeof(T));
     return at;
   }
+  // The pages of the last block past what it holds go back to the system:
+  // a huge page made them resident, and nothing more is taken. They read as
+  // zero, as they were.
+  void Trim_Last() {
+    if (blocks_.empty() || blocks_.back().size != kLargest) return;
+    Block& b = blocks_.back();
+    Model_Pages_Behind tail;
+    tail.Start(b.data.get() + b.used, (b.size - b.used) * sizeof(T), 0);
+    tail.Upto((b.size - b.used) * sizeof(T));
+  }
+  // The element taken last, or null.
+  T* Last() { return blocks_.empty() || !blocks_.back().used ? nullptr : blocks_.back().data.get() + blocks_.back().used - 1; }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   void clear() {
@@ -89,7 +101,8 @@ public:
   // The runs taken, read back in the order they were taken: a run of n
   // lies whole in one block, so one that does not fit what is left of a
   // block's used part starts the next block. With `giveBack` the blocks
-  // passed are given back.
+  // passed are given back, and the last block's pages go back to the
+  // system behind the reader: nothing made later would take them.
   class Reader {
   public:
     Reader(Wft_Blocks& list, bool giveBack) : list_(list), giveBack_(giveBack), block_(list.front_) {}
@@ -97,8 +110,11 @@ public:
       for (; block_ < list_.blocks_.size(); ++block_, at_ = 0) {
         Block& b = list_.blocks_[block_];
         if (at_ + n <= b.used) {
+          if (giveBack_ && at_ == 0 && block_ + 1 == list_.blocks_.size())
+            behind_.Start(b.data.get(), b.used * sizeof(T), uint64_t(16) << 10);
           const T* p = b.data.get() + at_;
           at_ += n;
+          if (giveBack_) behind_.Upto((at_ - n) * sizeof(T));
           return p;
         }
         if (giveBack_) Give_Back(b), list_.front_ = block_ + 1;
@@ -106,10 +122,14 @@ public:
       return nullptr;
     }
 
+    // The block the last run came from.
+    size_t Block_Index() const { return block_; }
+
   private:
     Wft_Blocks& list_;
     bool giveBack_;
     size_t block_, at_ = 0;
+    Model_Pages_Behind behind_;
   };
 
 private:
@@ -143,19 +163,29 @@ enum : uint8_t {
   kWftThree,       // vertex, texture and normal number a corner
 };
 
+// One face as read, or a run of faces alike but for their corners, which
+// follow each other in the corner list.
 struct tag_WFT_FACE {
   int32_t cornerCount;
   int32_t group;  // the group name in force, an index into the read's group names
-  uint8_t hasTexels;
-  uint8_t used;
-  uint8_t line;
-  uint8_t numbers;  // one of kWftVertexOnly..kWftThree
+  uint32_t hasTexels : 1;
+  uint32_t line : 1;
+  uint32_t numbers : 2;  // one of kWftVertexOnly..kWftThree
+  uint32_t alike : 28;   // faces after this one that the record stands for
+  static constexpr uint32_t kMostAlike = (uint32_t(1) << 28) - 1;
+  bool Alike(const tag_WFT_FACE& o) const {
+    return cornerCount == o.cornerCount && group == o.group && hasTexels == o.hasTexels && line == o.line &&
+           numbers == o.numbers;
+  }
 };
+static_assert(sizeof(tag_WFT_FACE) == 12);
 
-// The faces of one kind of one material, with their corners.
+// The faces of one kind of one material, with their corners. Only their
+// largest blocks take and give back the page store's pages: the smaller ones
+// go back to the system as soon as they are passed.
 struct tag_WFT_FACE_LIST {
-  Wft_Blocks<tag_WFT_FACE> faces;
-  Wft_Blocks<int32_t> corners;
+  Wft_Blocks<tag_WFT_FACE, false> faces;
+  Wft_Blocks<int32_t, false> corners;
   bool empty() const { return faces.empty(); }
   void clear() {
     faces.clear();
@@ -205,6 +235,8 @@ struct tag_WFT_MATERIAL_ID {
   tag_WFT_FACE_LIST lineFaces;
   tag_WFT_FACE_LIST polygonFaces;
   int64_t lineEdgeBudget, polygonEdgeBudget, triangleBudget;
+  // Faces of four or more corners among polygonFaces.
+  int64_t largerPolygons;
 };
 
 // One material of an MTL library.
@@ -247,18 +279,42 @@ public:
   // Off: triangles too go through the polygon builder, which the reader's
   // own triangles are checked against.
   bool directTriangles = true;
+  // Off: every line is copied and read token by token, every material's
+  // faces become work faces first and the reader tells the weld nothing of
+  // its faces: the quick paths are checked against it.
+  bool quickPaths = true;
 
 private:
   void Reset();
   void Release();
   void Parse_Face(uint64_t stream);
+  // The corners of one face line, kept in the current material's lists.
+  void Keep_Face(const tag_WFT_CORNER* corners, int n, bool hasTexels);
+  void Keep_Point(const double c[3]);
+  // The next line where it lies, [*from, *to): *to is readable and holds a
+  // line end or a zero byte.
+  void View_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to);
+  // The line into lineText_ as the keyword dispatch reads it.
+  void Copy_WFT_Line(const char* from, const char* to);
+  void Count_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer);
+  // The next line of the OBJ text, counted: true when it is only viewed,
+  // false when it is in lineText_ already.
+  bool Next_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to);
+  bool Quick_Line(const char* from, const char* to);
+  // Up to `count` plain decimals after the keyword, into c.
+  bool Quick_Numbers(const char* from, const char* to, double* c, int count);
+  bool Quick_Face(const char* from, const char* to);
   // Calls f(token, length) for each token after the keyword, joined over
   // '\' continuation lines; tokens are cut out of the line text in place.
   template <class F>
   void For_Each_Token(uint64_t stream, F f);
   void Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list);
-  void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget);
+  void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget,
+                         bool allTriangles);
   bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
+  // A material whose faces are all triangles the reader makes itself: its
+  // chunk made in one walk of the faces as read. False when no chunk is made.
+  bool Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
   // One layer's part of Write_Layers. Vertex numbers run on through
