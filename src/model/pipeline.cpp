@@ -149,7 +149,8 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
-        const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
+        // Faces checked by their builder use every edge: none is free.
+        const int dropFreeEdges = checked || std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
         if (mergedLater && aloneOnLayer(c))
           Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges);
         else

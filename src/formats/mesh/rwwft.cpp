@@ -443,6 +443,14 @@ void TRwwft::Parse_Face(uint64_t stream) {
 }
 
 void TRwwft::Keep_Face(const tag_WFT_CORNER* cs, int n, bool hasTexels) {
+  // Triangles, most faces, with their corner count known.
+  if (n == 3)
+    Keep_Face_Of(cs, 3, hasTexels);
+  else
+    Keep_Face_Of(cs, n, hasTexels);
+}
+
+inline void TRwwft::Keep_Face_Of(const tag_WFT_CORNER* cs, int n, bool hasTexels) {
   TVexaBase& v = *vexa_;
   if (n == 0 || currentMaterial_ < 0) return;
   const bool line = n == 2 || (n == 4 && cs[0].vertex == cs[1].vertex && cs[2].vertex == cs[3].vertex &&
@@ -501,19 +509,21 @@ void TRwwft::Keep_Face(const tag_WFT_CORNER* cs, int n, bool hasTexels) {
 // plain decimals, an "f" line of plain corner numbers. What it keeps is what
 // the line copied and read token by token keeps; false, with nothing done,
 // for any other line, which that path reads. The line's end, and a zero byte
-// that cuts it short, end the tokens: *e is a line end or a zero.
-bool TRwwft::Quick_Line(const char* p, const char* e) {
+// that cuts it short, end the tokens: *e is a line end or a zero. The bytes
+// up to `limit` may be read, past the line's end too.
+bool TRwwft::Quick_Line(const char* p, const char* e, const char* limit) {
   while (p < e && (*p == ' ' || *p == '\t')) ++p;
   if (e - p >= ptrdiff_t(sizeof lineText_) - 1 || p[0] == 0 || p[1] == 0) return false;
-  if (p[0] == 'f' && p[1] == ' ') return Quick_Face(p + 2, e);
+  if (p[0] == 'f' && p[1] == ' ') return Quick_Face(p + 2, e, limit);
   if (p[0] != 'v') return false;
   double c[3] = {0, 0, 0};
   if (p[1] == ' ') {
-    if (!Quick_Numbers(p + 2, e, c, 3)) return false;
+    if (!Quick_Numbers(p + 2, e, limit, c, 3)) return false;
     Keep_Point(c);
     return true;
   }
-  if ((p[1] != 't' && p[1] != 'n') || p[2] != ' ' || !Quick_Numbers(p + 3, e, c, p[1] == 't' ? 2 : 3)) return false;
+  if ((p[1] != 't' && p[1] != 'n') || p[2] != ' ' || !Quick_Numbers(p + 3, e, limit, c, p[1] == 't' ? 2 : 3))
+    return false;
   // Texture places and normals are floats.
   if (p[1] == 't') {
     ++texelCount_;
@@ -526,30 +536,35 @@ bool TRwwft::Quick_Line(const char* p, const char* e) {
 }
 
 namespace {
+// The digits at p, p left after them, and how many there were: up to nine
+// in 32 bits, eight at a time where `limit` allows the read; more are
+// counted but not summed.
+inline ptrdiff_t Quick_Digits(const char*& p, const char* limit, uint32_t* value) {
+  const char* const s = p;
+  *value = Read_Digits(p, limit);
+  return p - s;
+}
+
 // A plain decimal at p ("-12.5", at most 19 digits, no exponent) read as
 // my_detail::Short_Decimal reads it, p left after it; false for any other
 // text, which that routine or the general parser is left to read. The text
 // ends at a byte that is no digit.
-inline bool Quick_Decimal(const char*& p, double* out) {
+inline bool Quick_Decimal(const char*& p, const char* limit, double* out) {
   static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  static constexpr uint64_t kPower[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
   const char* s = p;
   const bool negative = *s == '-';
   s += negative;
-  const char* const first = s;
-  uint64_t digits = 0;
-  for (unsigned d; (d = unsigned(*s - '0')) < 10; ++s) digits = digits * 10 + d;
-  ptrdiff_t count = s - first, fraction = 0;
-  if (*s == '.') {
-    const char* const point = ++s;
-    for (unsigned d; (d = unsigned(*s - '0')) < 10; ++s) digits = digits * 10 + d;
-    fraction = s - point;
-    count += fraction;
-  }
+  uint32_t whole = 0, part = 0;
+  const ptrdiff_t count = Quick_Digits(s, limit, &whole);
+  ptrdiff_t fraction = 0;
+  if (*s == '.') ++s, fraction = Quick_Digits(s, limit, &part);
   const char c = *s;
-  if (count == 0 || count > 19 || digits >= uint64_t(1000000000000000) || c == 'e' || c == 'E' || c == 'x' ||
-      c == 'X')
-    return false;
+  // Longer runs of digits are the general routine's to read.
+  if (count + fraction == 0 || count > 9 || fraction > 9 || c == 'e' || c == 'E' || c == 'x' || c == 'X') return false;
+  const uint64_t digits = uint64_t(whole) * kPower[fraction] + part;
+  if (digits >= uint64_t(1000000000000000)) return false;
   const double v = double(digits) / kTen[fraction];
   *out = negative ? -v : v;
   p = s;
@@ -557,11 +572,11 @@ inline bool Quick_Decimal(const char*& p, double* out) {
 }
 }  // namespace
 
-bool TRwwft::Quick_Numbers(const char* p, const char* e, double* c, int count) {
+bool TRwwft::Quick_Numbers(const char* p, const char* e, const char* limit, double* c, int count) {
   for (int k = 0; k < count; ++k) {
     while (*p == ' ') ++p;
     if (p >= e || *p == 0) break;
-    if (!Quick_Decimal(p, &c[k]) || !(p >= e || *p == ' ' || *p == 0)) return false;
+    if (!Quick_Decimal(p, limit, &c[k]) || !(p >= e || *p == ' ' || *p == 0)) return false;
   }
   // A '\\' anywhere goes on to the next line.
   for (; p < e && *p; ++p)
@@ -569,18 +584,17 @@ bool TRwwft::Quick_Numbers(const char* p, const char* e, double* c, int count) {
   return true;
 }
 
-bool TRwwft::Quick_Face(const char* p, const char* e) {
+bool TRwwft::Quick_Face(const char* p, const char* e, const char* limit) {
   constexpr int kMost = 32;
   tag_WFT_CORNER cs[kMost];
   int n = 0;
   bool hasTexels = false;
   // Up to nine digits, as Parse_Face reads them; 0 and no digits count as 1.
-  auto number = [&p](int* to) {
-    const char* const s = p;
-    uint32_t k = 0;
-    for (unsigned d; (d = unsigned(*p - '0')) < 10; ++p) k = k * 10 + d;
+  auto number = [&p, limit](int* to) {
+    uint32_t k;
+    const ptrdiff_t digits = Quick_Digits(p, limit, &k);
     *to = k > 0 ? int(k) - 1 : 0;
-    return p - s;
+    return digits;
   };
   for (;;) {
     while (*p == ' ') ++p;
@@ -604,6 +618,15 @@ bool TRwwft::Quick_Face(const char* p, const char* e) {
   }
   Keep_Face(cs, n, hasTexels);
   return true;
+}
+
+const char* TRwwft::Readable_End(const char* from, const char* to) const {
+  const char* const line = vexa_->lineBuffer;
+  if (from >= line && to < line + sizeof vexa_->lineBuffer) return line + sizeof vexa_->lineBuffer;
+  const char* const base = reinterpret_cast<const char*>(inBuf_.base);
+  const int64_t held = inBuf_.windowStream ? inBuf_.windowRoom : inBuf_.size;
+  if (base && from >= base && to < base + held) return base + held;
+  return to + 1;
 }
 
 void TRwwft::Keep_Point(const double c[3]) {
@@ -636,6 +659,7 @@ void TRwwft::Reset() {
   groupName_[0] = 0;
   groupNames_.assign(1, std::string());
   groupIndex_ = 0;
+  madeChunks_ = soundChunks_ = 0;
   Release();
   my_strcpy(materialName_, sizeof materialName_, vexa_->defaultObjectName);
   currentMaterial_ = Add_Material_ID(materialName_);
@@ -646,6 +670,8 @@ void TRwwft::Read_WFT_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   Reset();
+  // Whether the model's chunks will all be this read's.
+  const bool alone = !m->firstDXF;
   v.importFileKind = kKindObj;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindObj)) return;
@@ -670,7 +696,7 @@ void TRwwft::Read_WFT_File(const char* path) {
   const char *from, *to;
   bool viewed = Next_WFT_Line(stream, &inBuf_, &from, &to);
   while (!v.errorCount) {
-    if (viewed && quickPaths && Quick_Line(from, to)) {
+    if (viewed && quickPaths && Quick_Line(from, to, Readable_End(from, to))) {
       if (v.lastReadChar == -1) break;
       viewed = Next_WFT_Line(stream, &inBuf_, &from, &to);
       continue;
@@ -783,6 +809,16 @@ void TRwwft::Read_WFT_File(const char* path) {
   materialIndex_.clear();
   mtlMaterials_.clear();
   Release();
+  // Every chunk of the model one of triangles with three different corners
+  // each, edges only of its faces, no quads, normals, colours or texture
+  // places, and each to be welded after the read: the after-read set-up's
+  // checks would find all sound, as the weld leaves every chunk, and the
+  // weld no free edge (see After_Read_Setup).
+  int chunks = 0;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) chunks += c->entityType == 9019 ? madeChunks_ + 1 : 1;
+  if (quickPaths && alone && !v.errorCount && madeChunks_ > 0 && soundChunks_ == madeChunks_ && chunks == madeChunks_ &&
+      m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce)
+    v.facesCheckedOnce = 1;
 }
 
 // ---- material libraries --------------------------------------------------------------------
@@ -1169,6 +1205,32 @@ private:
   Model_Pages_Ahead pages_;
 };
 
+// Item i of a texture place or normal list, as vexa_geom::Block_List_At
+// gives it, the items of the block asked for last found without a division.
+template <class L>
+class List_At {
+public:
+  explicit List_At(const L* list) : list_(list) {}
+  auto* operator()(int i) {
+    if (unsigned(i - first_) < unsigned(end_ - first_)) return &block_->slot[i - first_];
+    using E = std::remove_reference_t<decltype(block_->slot[0])>;
+    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count)
+      return static_cast<E*>(nullptr);
+    const int number = i / L::kSlots;
+    auto* block = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number));
+    if (!block) return static_cast<E*>(nullptr);
+    block_ = block;
+    first_ = number * L::kSlots;
+    end_ = std::min(first_ + L::kSlots, list_->count);
+    return &block_->slot[i - first_];
+  }
+
+private:
+  const L* list_;
+  typename L::Block* block_ = nullptr;
+  int first_ = 0, end_ = 0;  // the items of block_ that exist
+};
+
 // Each used work vertex into the chunk, turned into the model's axes.
 void Copy_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& numbers) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -1242,6 +1304,7 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   }
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
+  ++madeChunks_;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
@@ -1448,6 +1511,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
+  ++madeChunks_;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
@@ -1571,12 +1635,18 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   uint32_t* normalIndexes = context_.normalIndexes;
   const bool plainTriangles = !m->lws.vnormals;
   float (*const cornerNormals)[3] = v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr;
-  vexa_geom::Block_List_At<TMy_UV_List> uvAt(v.objUvList);
-  vexa_geom::Block_List_At<TMy_VNORM_List> normalAt(v.objNormalList);
+  List_At<TMy_UV_List> uvAt(v.objUvList);
+  List_At<TMy_VNORM_List> normalAt(v.objNormalList);
   const bool hasNormals = normalCount_ != 0;
+  // The faces' values once the first face has them: face i's are the i-th
+  // record of their block, whose pages are made ahead every so many faces.
+  tag_FACE_CORNERS* values = nullptr;
+  const auto faceAt = F.Now();
   Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
   // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
   bool distinct = true, failed = false;
+  // Every face with three different corners; any with texture places.
+  bool sound = true, texels = false;
   uint64_t faceSum = 0;
   // What a face still to come makes at most: its record, its values and two edges.
   const uint64_t faceBytes = sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) + (normalCount_ || texelCount_ ? sizeof(tag_FACE_CORNERS) : 0);
@@ -1595,13 +1665,15 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
     m->runEdgeCount += 3;
     if (at < 0 || at >= m->pfFaceCount) return;
     facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
-    if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
-    tag_CONNECT* face = F(at);
+    if (tag_CONNECT* ahead = faceAt(at + kFacesAhead)) Fetch_Face(ahead);
+    tag_CONNECT* face = faceAt(at);
     if (!face) return;
     tag_WFT_CORNER c[3];
     int q[3], w[3];
     for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, vertexCount_);
     vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], w);
+    // Three different corners keep their order: corner k is work corner k.
+    const bool apart = q[0] != q[1] && q[1] != q[2] && q[0] != q[2];
     tag_CONNECT r = {};
     // The corner values in the work face's turn, and whether the work face
     // would have had its own.
@@ -1622,22 +1694,25 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
       if (m->lws.vnormals) {
         own = true;
         for (int k = 0; k < 3; ++k) {
-          const int j = q[0] == w[k] ? 0 : q[1] == w[k] ? 1 : 2;
+          const int j = apart ? k : q[0] == w[k] ? 0 : q[1] == w[k] ? 1 : 2;
           for (int i = 0; i < 3; ++i) was.normals[k][i] = m->lws.vnormals[j][i];
         }
       }
       if (f.hasTexels && uvIndexes) {
         const tag_UV_ITEM* item[3];
         for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, texelCount_));
-        const tag_UV_ITEM* place[3] = {};
-        for (int k = 0; k < 3; ++k)
-          for (int j = 0; j < 3; ++j)
-            if (q[j] == w[k] && item[j]) place[k] = item[j];
+        const tag_UV_ITEM* place[3] = {item[0], item[1], item[2]};
+        if (!apart)
+          for (int k = 0; k < 3; ++k) {
+            place[k] = nullptr;
+            for (int j = 0; j < 3; ++j)
+              if (q[j] == w[k] && item[j]) place[k] = item[j];
+          }
         if (place[0] && place[1] && place[2]) {
           r.uvFlag = 1;
           bool zero = true;
           for (int k = 0; k < 3; ++k) zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
-          own = own || !zero || Has_Face_Extras(m->pfFaces);
+          own = own || !zero || values;
           for (int k = 0; k < 3 && own; ++k) {
             was.uv[k][0] = place[k]->u;
             was.uv[k][1] = place[k]->v;
@@ -1653,15 +1728,18 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
         failed = true;
         return;
       }
-    distinct = distinct && edges.Made() != edgesBefore && r.verts[0] != r.verts[1] && r.verts[1] != r.verts[2] &&
-               r.verts[0] != r.verts[2];
+    sound = sound && apart;
+    texels = texels || r.uvFlag;
+    distinct = distinct && apart && edges.Made() != edgesBefore;
     faceSum += Face_Corners_Share(at, r.verts, 0);
     // Corner values once any face has them: every face's, in the chunk's
     // turn and axes. A face before the first with values has none in
     // either turn: with normals each face has its own (the builder's normal
     // list is there), and zeros stay zeros.
-    if (own || Has_Face_Extras(m->pfFaces)) {
-      if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, at)) {
+    if (own || values) {
+      tag_FACE_CORNERS* x = values && at < m->pfFaces->capacity && at % 4096 ? values + at : nullptr;
+      if (!x && (x = Face_Extra_Set(m->pfFaces, at))) values = x - at;
+      if (x) {
         *x = {};
         for (int k = 0; k < 3; ++k) {
           x->uv[k][0] = was.uv[2 - k][0];
@@ -1704,11 +1782,12 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
+  ++madeChunks_;
+  soundChunks_ += sound && !texels && !normalCount_;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
   if (normalCount_) c->hasNormals = 1;
-  const auto faceAt = F.Now();
   if (!numbers.whole || numbers.lo != 0) {
     faceSum = 0;
     for (int t = 0; t < made; ++t)

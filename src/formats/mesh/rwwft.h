@@ -290,6 +290,7 @@ private:
   void Parse_Face(uint64_t stream);
   // The corners of one face line, kept in the current material's lists.
   void Keep_Face(const tag_WFT_CORNER* corners, int n, bool hasTexels);
+  [[gnu::always_inline]] void Keep_Face_Of(const tag_WFT_CORNER* corners, int n, bool hasTexels);
   void Keep_Point(const double c[3]);
   // The next line where it lies, [*from, *to): *to is readable and holds a
   // line end or a zero byte.
@@ -300,10 +301,13 @@ private:
   // The next line of the OBJ text, counted: true when it is only viewed,
   // false when it is in lineText_ already.
   bool Next_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to);
-  bool Quick_Line(const char* from, const char* to);
+  bool Quick_Line(const char* from, const char* to, const char* limit);
   // Up to `count` plain decimals after the keyword, into c.
-  bool Quick_Numbers(const char* from, const char* to, double* c, int count);
-  bool Quick_Face(const char* from, const char* to);
+  bool Quick_Numbers(const char* from, const char* to, const char* limit, double* c, int count);
+  bool Quick_Face(const char* from, const char* to, const char* limit);
+  // The end of the memory a viewed line lies in: up to it, bytes past the
+  // line's end may be read.
+  const char* Readable_End(const char* from, const char* to) const;
   // Calls f(token, length) for each token after the keyword, joined over
   // '\' continuation lines; tokens are cut out of the line text in place.
   template <class F>
@@ -355,6 +359,9 @@ private:
   std::vector<tag_WFT_CORNER> cornerBuffer_;
   // While the last material is built; while its polygons may take the work vertices.
   bool lastBuild_ = false, vertexHandOver_ = false;
+  // Chunks the read made, and those of them made of triangles with three
+  // different corners each and no texture places or normals.
+  int madeChunks_ = 0, soundChunks_ = 0;
   char materialName_[80] = {};
   // The points as read, kept in the model's recycled pages: once copied
   // to the builder they lend those pages to the faces it makes.

@@ -178,6 +178,8 @@ TEST_F(ObjQuick, ModelsAreThoseOfThePlainPaths) {
       Grid(3, "", false) + "f 1 2 6\nf 2 6 1\n",
       Grid(3, "t", false) + "f 6/6 2/2 1/1\n",
       cube + "f 3 8 4\n",
+      // Triangles with a corner twice, nothing else amiss.
+      Grid(3, "", false) + "f 3 3 4\nf 4 5 4\n",
       // Points at one place, which the weld merges.
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nf 4 5 3\nf 5 6 3\nf 2 6 3\n",
       // Polygons and quads beside triangles in one material.
@@ -205,6 +207,10 @@ TEST_F(ObjQuick, ModelsAreThoseOfThePlainPaths) {
   };
   int i = 0;
   for (const std::string& text : cases) Expect_Same(text, "case " + std::to_string(i++));
+  // A material with a picture, faces without texture places; another file
+  // read into the model beside the first.
+  Write("m.mtl", "newmtl skin\nKd 1 0 0\nmap_Kd skin.bmp\nnewmtl bone\nKd 0 0 1\n");
+  Expect_Same("mtllib m.mtl\nusemtl skin\n" + Grid(3, "", false) + "usemtl bone\nf 1 2 6\n", "picture");
 }
 
 // Faces of random corners, forms and sizes over a few points.
