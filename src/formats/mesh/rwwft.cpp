@@ -18,6 +18,7 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
@@ -671,7 +672,7 @@ void TRwwft::Read_WFT_File(const char* path) {
   if (!path || !*path) return;
   Reset();
   // Whether the model's chunks will all be this read's.
-  const bool alone = !m->firstDXF;
+  const bool alone = alone_ = !m->firstDXF;
   v.importFileKind = kKindObj;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindObj)) return;
@@ -1003,6 +1004,11 @@ void TRwwft::Build_Geometry() {
     tag_WFT_MATERIAL_ID* last = nullptr;
     for (auto& mat : materials_)
       if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) last = mat.get();
+    // When every chunk with faces is made in one walk, the walk makes their
+    // normals unit length as the check after the build would.
+    unitNormals_ = alone_ && normalCount_ && Triangles_In_One_Walk();
+    for (auto& mat : materials_)
+      if (mat->polygonEdgeBudget && mat->triangleBudget && mat->largerPolygons) unitNormals_ = false;
     for (auto& mat : materials_) {
       if (v.errorCount) break;
       lastBuild_ = mat.get() == last;
@@ -1025,7 +1031,13 @@ void TRwwft::Build_Geometry() {
     v.Layers().Fix_Duplicate_Layer_Names();
   }
   if (!v.errorCount && m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
-  v.Meshops().Check_VNormals_After_Read();
+  if (!unitNormals_) v.Meshops().Check_VNormals_After_Read();
+  unitNormals_ = false;
+}
+
+bool TRwwft::Triangles_In_One_Walk() const {
+  const tag_OBJECT_DATA* m = vexa_->currentModel;
+  return quickPaths && directTriangles && !(m->rgbaList && m->rgbaFlag) && vexa_->importFileKind == kKindObj;
 }
 
 void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
@@ -1205,6 +1217,55 @@ private:
   Model_Pages_Ahead pages_;
 };
 
+// A chunk's corner normals made unit length face by face, as
+// TMeshopsPart::Check_VNormals_After_Read makes them, with what it counts:
+// faces whose normals are all zero, and faces whose normals are all their
+// own flat normal, counted until the first face whose are not.
+class Unit_Normals {
+public:
+  // `points(p)` gives the face's corners in the chunk's axes.
+  template <class Points>
+  void Face(float (&normals)[3][3], Points points) {
+    constexpr float kSame = 0.0001f;
+    bool allZero = true, allFlat = mayAllBeFlat_;
+    float face[3] = {};
+    if (mayAllBeFlat_) {
+      tag_FVECTOR p[3];
+      points(p);
+      const tag_FNORMAL n = Get_Normal(&p[0], &p[1], &p[2]);
+      face[0] = n.x, face[1] = n.y, face[2] = n.z;
+    }
+    for (auto& corner : normals) {
+      uint32_t in[3];
+      std::memcpy(in, corner, sizeof in);
+      if (haveLast_ && in[0] == lastIn_[0] && in[1] == lastIn_[1] && in[2] == lastIn_[2]) {
+        std::memcpy(corner, lastOut_, sizeof lastOut_);
+      } else {
+        double x = corner[0], y = corner[1], z = corner[2];
+        UnitVector(&x, &y, &z);
+        corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
+        std::memcpy(lastIn_, in, sizeof in);
+        std::memcpy(lastOut_, corner, sizeof lastOut_);
+        haveLast_ = true;
+        lastZero_ = !(std::fabs(corner[0]) > kSame || std::fabs(corner[1]) > kSame || std::fabs(corner[2]) > kSame);
+      }
+      allZero = allZero && lastZero_;
+      for (int a = 0; a < 3 && allFlat; ++a)
+        if (std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
+    }
+    zero_ += allZero;
+    flat_ += allFlat;
+    mayAllBeFlat_ = allFlat;
+  }
+  // Normals that are all missing, or all the faces' own, carry nothing.
+  bool Carry_Nothing(int faces) const { return zero_ == faces || flat_ == faces; }
+
+private:
+  int zero_ = 0, flat_ = 0;
+  bool mayAllBeFlat_ = true, haveLast_ = false, lastZero_ = true;
+  uint32_t lastIn_[3] = {}, lastOut_[3] = {};
+};
+
 // Item i of a texture place or normal list, as vexa_geom::Block_List_At
 // gives it, the items of the block asked for last found without a division.
 template <class L>
@@ -1332,7 +1393,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   }
   // Every face a triangle the reader makes itself (see below): no work faces
   // wait for a second walk.
-  if (allTriangles && quickPaths && directTriangles && !(m->rgbaList && m->rgbaFlag) && v.importFileKind == kKindObj) {
+  if (allTriangles && Triangles_In_One_Walk()) {
     // The corner list's last block is given back only when the walk ends,
     // when nothing takes its pages any more.
     list.corners.Trim_Last();
@@ -1642,6 +1703,11 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   // record of their block, whose pages are made ahead every so many faces.
   tag_FACE_CORNERS* values = nullptr;
   const auto faceAt = F.Now();
+  // Normals made unit length (see unitNormals_), as Check_VNormals_After_Read
+  // makes them: faces whose corners all have none, faces whose corners all
+  // have their own flat normal, counted until one does not.
+  Unit_Normals unit;
+  const auto pointAt = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
   Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
   // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
   bool distinct = true, failed = false;
@@ -1750,6 +1816,13 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
             x->normals[k][2] = was.normals[2 - k][1];
           }
         }
+        if (unitNormals_ && hasNormals) unit.Face(x->normals, [&](tag_FVECTOR turned[3]) {
+            for (int k = 0; k < 3; ++k) {
+              const tag_FVECTOR* p = pointAt(r.verts[k]);
+              turned[k] = {};
+              if (p) turned[k].x = p->x, turned[k].y = -p->z, turned[k].z = p->y;
+            }
+          });
       }
     }
     *face = r;
@@ -1788,6 +1861,7 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   layer->used = 1;
   layer->display = 1;
   if (normalCount_) c->hasNormals = 1;
+  if (unitNormals_ && hasNormals && unit.Carry_Nothing(made)) c->hasNormals = 0;
   if (!numbers.whole || numbers.lo != 0) {
     faceSum = 0;
     for (int t = 0; t < made; ++t)

@@ -359,6 +359,13 @@ private:
   std::vector<tag_WFT_CORNER> cornerBuffer_;
   // While the last material is built; while its polygons may take the work vertices.
   bool lastBuild_ = false, vertexHandOver_ = false;
+  // The model held no chunk when the read began.
+  bool alone_ = false;
+  // While the materials are built: every chunk with faces is made in one
+  // walk (Make_Triangle_Chunk), which makes their normals unit length.
+  bool unitNormals_ = false;
+  // Whether a material of triangles only is made into its chunk in one walk.
+  bool Triangles_In_One_Walk() const;
   // Chunks the read made, and those of them made of triangles with three
   // different corners each and no texture places or normals.
   int madeChunks_ = 0, soundChunks_ = 0;

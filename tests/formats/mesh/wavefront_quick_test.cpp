@@ -115,9 +115,21 @@ protected:
     rwwft->quickPaths = true;
     return std::to_string(failed) + " " + totals + "\n" + Dump(*core);
   }
+  // The model as the reader leaves it, before the after-read set-up.
+  std::string Read_Only(const std::string& text, bool quick) {
+    Clear();
+    const std::string path = Write("q.obj", text);
+    rwwft->quickPaths = quick;
+    rwwft->Read_WFT_File(path.c_str());
+    rwwft->quickPaths = true;
+    core->facesCheckedOnce = 0;
+    return Dump(*core);
+  }
   void Expect_Same(const std::string& text, const std::string& what) {
     const std::string plain = Read(text, false);
     EXPECT_EQ(Read(text, true), plain) << what << "\n" << text.substr(0, 2000);
+    const std::string read = Read_Only(text, false);
+    EXPECT_EQ(Read_Only(text, true), read) << what << " (as read)\n" << text.substr(0, 2000);
   }
 };
 
