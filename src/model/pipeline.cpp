@@ -341,8 +341,8 @@ void TModelPart::After_Read_Setup() {
   }
   core.Storage().Free_All_DXF_Vertex();
   // A builder that made the model's faces already sound (edges in range and
-  // all in use, no quads, normals or vertex colours, texture coordinates
-  // clean and not all alike) spares the passes that would find nothing.
+  // all in use, no quads or vertex colours, texture coordinates clean and
+  // not all alike) spares the passes that would find nothing.
   const bool checked = core.facesCheckedOnce != 0;
   core.facesCheckedOnce = 0;
 

@@ -811,10 +811,10 @@ void TRwwft::Read_WFT_File(const char* path) {
   mtlMaterials_.clear();
   Release();
   // Every chunk of the model one of triangles with three different corners
-  // each, edges only of its faces, no quads, normals, colours or texture
-  // places, and each to be welded after the read: the after-read set-up's
-  // checks would find all sound, as the weld leaves every chunk, and the
-  // weld no free edge (see After_Read_Setup).
+  // each, edges only of its faces, no quads or colours, texture places
+  // clean and apart on every face that has them, and each to be welded after
+  // the read: the after-read set-up's checks would find all sound, as the
+  // weld leaves every chunk, and the weld no free edge (see After_Read_Setup).
   int chunks = 0;
   for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) chunks += c->entityType == 9019 ? madeChunks_ + 1 : 1;
   if (quickPaths && alone && !v.errorCount && madeChunks_ > 0 && soundChunks_ == madeChunks_ && chunks == madeChunks_ &&
@@ -1216,6 +1216,20 @@ private:
   bool hashed_ = false;
   Model_Pages_Ahead pages_;
 };
+
+// A face's texture places as the after-read set-up leaves them, clean
+// (finite, and zero only as +0, none within a hair of it), and two of
+// them far enough apart that whichever face the weld keeps, the places are
+// not all alike (see TTexturesPart::Set_TexelFlag_All_Layers).
+bool Clean_Places(const float (*uv)[2]) {
+  auto clean = [](float x) { return std::isfinite(x) && (std::fabs(double(x)) >= double(1e-6f) || vexa_geom::Positive_Zero(x)); };
+  bool apart = false;
+  for (int k = 0; k < 3; ++k) {
+    if (!clean(uv[k][0]) || !clean(uv[k][1])) return false;
+    for (int a = 0; a < 2; ++a) apart = apart || std::fabs(double(uv[k][a]) - double(uv[(k + 1) % 3][a])) >= 4e-4;
+  }
+  return apart;
+}
 
 // A chunk's corner normals made unit length face by face, as
 // TMeshopsPart::Check_VNormals_After_Read makes them, with what it counts:
@@ -1711,8 +1725,9 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
   // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
   bool distinct = true, failed = false;
-  // Every face with three different corners; any with texture places.
-  bool sound = true, texels = false;
+  // Every face with three different corners; every face with texture
+  // places with clean ones (see Clean_Places) that are not all alike.
+  bool sound = true, placesSound = true;
   uint64_t faceSum = 0;
   // What a face still to come makes at most: its record, its values and two edges.
   const uint64_t faceBytes = sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) + (normalCount_ || texelCount_ ? sizeof(tag_FACE_CORNERS) : 0);
@@ -1795,13 +1810,14 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
         return;
       }
     sound = sound && apart;
-    texels = texels || r.uvFlag;
     distinct = distinct && apart && edges.Made() != edgesBefore;
     faceSum += Face_Corners_Share(at, r.verts, 0);
     // Corner values once any face has them: every face's, in the chunk's
     // turn and axes. A face before the first with values has none in
     // either turn: with normals each face has its own (the builder's normal
     // list is there), and zeros stay zeros.
+    // The face's texture places as kept, if it keeps any.
+    const float(*places)[2] = nullptr;
     if (own || values) {
       tag_FACE_CORNERS* x = values && at < m->pfFaces->capacity && at % 4096 ? values + at : nullptr;
       if (!x && (x = Face_Extra_Set(m->pfFaces, at))) values = x - at;
@@ -1816,6 +1832,7 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
             x->normals[k][2] = was.normals[2 - k][1];
           }
         }
+        places = x->uv;
         if (unitNormals_ && hasNormals) unit.Face(x->normals, [&](tag_FVECTOR turned[3]) {
             for (int k = 0; k < 3; ++k) {
               const tag_FVECTOR* p = pointAt(r.verts[k]);
@@ -1825,6 +1842,7 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
           });
       }
     }
+    if (r.uvFlag) placesSound = placesSound && places && Clean_Places(places);
     *face = r;
     ++m->runFaceCount;
     for (int k : w) faceVertices_.See(k);
@@ -1856,7 +1874,7 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
   ++madeChunks_;
-  soundChunks_ += sound && !texels && !normalCount_;
+  soundChunks_ += sound && placesSound;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;

@@ -367,7 +367,7 @@ private:
   // Whether a material of triangles only is made into its chunk in one walk.
   bool Triangles_In_One_Walk() const;
   // Chunks the read made, and those of them made of triangles with three
-  // different corners each and no texture places or normals.
+  // different corners each and clean texture places apart on each face.
   int madeChunks_ = 0, soundChunks_ = 0;
   char materialName_[80] = {};
   // The points as read, kept in the model's recycled pages: once copied

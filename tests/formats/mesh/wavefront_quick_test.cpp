@@ -203,6 +203,8 @@ TEST_F(ObjQuick, ModelsAreThoseOfThePlainPaths) {
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nvt 1e-7 -0\nvn 0 0 1\nvn 0 0 0\n"
       "f 2 4 3\nf 1/1/1 2/2/1 3/3/1\nf 2/4/2 4/4/2 3/4/2\nf 1//2 2//2 4//2\nf 1/3 2/3 3/3\n",
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0.5 0.5\nf 1/1 2/1 3/1\nf 2/1 4/1 3/1\n",
+      // Places apart on each face, some within a hair of zero or -0.
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 1e-7 0.5\nvt 1 -0\nvt 0.5 1\nf 1/1 2/2 3/3\nf 2/2 4/3 3/1\n",
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvt 0 0\nf 1 2 3\nf 2/1 4/1 3/1\n",
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 2//1 4//1 3//1\n",
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 3\nvn 1 1 1\nf 1//1 2//2 3//1\nf 2//2 4//1 3//2\n",
