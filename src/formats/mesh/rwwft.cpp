@@ -1007,8 +1007,13 @@ void TRwwft::Build_Geometry() {
     // When every chunk with faces is made in one walk, the walk makes their
     // normals unit length as the check after the build would.
     unitNormals_ = alone_ && normalCount_ && Triangles_In_One_Walk();
+    int faceChunks = 0;
     for (auto& mat : materials_)
-      if (mat->polygonEdgeBudget && mat->triangleBudget && mat->largerPolygons) unitNormals_ = false;
+      if (mat->polygonEdgeBudget && mat->triangleBudget) {
+        ++faceChunks;
+        if (mat->largerPolygons) unitNormals_ = false;
+      }
+    oneFaceChunk_ = faceChunks == 1;
     for (auto& mat : materials_) {
       if (v.errorCount) break;
       lastBuild_ = mat.get() == last;
@@ -1026,13 +1031,16 @@ void TRwwft::Build_Geometry() {
   v.Storage().Clear_PF_Data();
   v.Storage().Free_polyVertexs();
   faceVertices_ = {};
+  // Pages the builder gave back (its buckets, the last blocks as read) are
+  // taken by nothing that follows: not held through the after-read set-up.
+  Model_Release_Spare_Pages();
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
     v.Layers().Fix_Duplicate_Layer_Names();
   }
   if (!v.errorCount && m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
   if (!unitNormals_) v.Meshops().Check_VNormals_After_Read();
-  unitNormals_ = false;
+  unitNormals_ = oneFaceChunk_ = false;
 }
 
 bool TRwwft::Triangles_In_One_Walk() const {
@@ -1106,16 +1114,16 @@ public:
 
   // Buckets for about `vertices` vertices numbered from 0, records for the edges of
   // `faces` triangles that share theirs, grown up to `most` as needed;
-  // false when memory fails.
-  bool Start(uint64_t vertices, uint64_t faces, uint64_t most) {
+  // false when memory fails. With `heads`, the buckets are the work marks
+  // of those vertices (all 0, and `vertices` of them), which the chunk's
+  // vertices do not need yet: no block of their own.
+  bool Start(uint64_t vertices, uint64_t faces, uint64_t most, tag_FVECTOR* heads = nullptr) {
     // Up to five lower vertices to four buckets: a count just past a power
     // of two does not double the buckets.
     while (bits_ < 31 && (uint64_t(5) << bits_) < 4 * vertices) ++bits_;
     mask_ = (size_t(1) << bits_) - 1;
-    head_ = Model_Make_Block<int32_t>(uint64_t(1) << bits_);
-    if (!head_) return false;
-    // The buckets are met at random and nearly all of them are used.
-    Model_Populate(head_.get(), (uint64_t(1) << bits_) * sizeof(int32_t));
+    heads_ = heads;
+    if (!heads_ && !Make_Buckets()) return false;
     most_ = most;
     return Grow(std::min(most, faces + faces / 2 + faces / 16 + 64));
   }
@@ -1124,13 +1132,13 @@ public:
   int Index(int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
     int steps = 0;
-    for (int k = head_[Bucket(low, high)]; k > 0; ++steps) {
+    for (int k = Head(low, high); k > 0; ++steps) {
       const tag_EDGE& e = At(k - 1);
       if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
       k = e.work;
     }
-    if (steps > kLongest && !hashed_) Hash_Buckets();
-    int32_t& first = head_[Bucket(low, high)];
+    if (steps > kLongest && !hashed_ && !Hash_Buckets()) return -1;
+    int32_t& first = Head(low, high);
     if (count_ == size_ && !Grow(std::min<uint64_t>(most_, 2 * uint64_t(size_)))) return -1;
     pages_.Reach(uint64_t(count_ + 1) * sizeof(tag_EDGE));
     tag_EDGE& e = At(count_);
@@ -1143,7 +1151,14 @@ public:
   void Fetch(int a, int b) const { __builtin_prefetch(&head_[Bucket(std::min(a, b), std::max(a, b))]); }
   // How many edges are made.
   int Made() const { return count_; }
-  void Drop_Buckets() { head_.reset(); }
+  // The buckets gone; work marks of vertices lo..hi that held them are 0
+  // again unless `rewritten` (the vertices are written whole next).
+  void Drop_Buckets(int lo = 0, int hi = -1, bool rewritten = false) {
+    head_.reset();
+    if (heads_ && !rewritten)
+      for (int i = std::max(lo, 0); i <= hi; ++i) heads_[i].work = 0;
+    heads_ = nullptr;
+  }
   // The ends of the edges made, given the numbers n(end) (which keep their order).
   template <class N>
   void Renumber(const N& n) {
@@ -1178,7 +1193,16 @@ private:
     return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
   }
   tag_EDGE& At(int i) { return block_ ? block_[i] : *Get_Edge(edges_, i); }
-  void Hash_Buckets() {
+  int32_t& Head(int low, int high) { return heads_ && !hashed_ ? heads_[low].work : head_[Bucket(low, high)]; }
+  bool Make_Buckets() {
+    head_ = Model_Make_Block<int32_t>(uint64_t(1) << bits_);
+    if (!head_) return false;
+    // The buckets are met at random and nearly all of them are used.
+    Model_Populate(head_.get(), (uint64_t(1) << bits_) * sizeof(int32_t));
+    return true;
+  }
+  bool Hash_Buckets() {
+    if (!head_ && !Make_Buckets()) return false;
     hashed_ = true;
     std::fill_n(head_.get(), size_t(1) << bits_, 0);
     for (int i = 0; i < count_; ++i) {
@@ -1187,6 +1211,7 @@ private:
       e.work = first;
       first = i + 1;
     }
+    return true;
   }
   // Room for n records, those made kept.
   bool Grow(uint64_t n) {
@@ -1211,6 +1236,7 @@ private:
   int count_ = 0, size_ = 0;
   uint64_t most_ = 0;
   Model_Block<int32_t> head_;
+  tag_FVECTOR* heads_ = nullptr;  // vertices whose work marks are the buckets
   int bits_ = 4;
   size_t mask_ = 15;
   bool hashed_ = false;
@@ -1699,8 +1725,12 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
     return false;
   };
   if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
-  // Buckets for the vertices the faces may use, at most three a face.
-  if (!edges.Start(std::min<uint64_t>(uint64_t(vertexCount_), mostEdges), uint64_t(triangles), mostEdges))
+  // Buckets for the vertices the faces may use, at most three a face: the
+  // work vertices' own marks when one chunk takes faces from them.
+  tag_FVECTOR* const heads = oneFaceChunk_ && m->pfVertices && m->pfVertices->block && m->pfVertexCount == vertexCount_
+                                 ? static_cast<tag_FVECTOR*>(m->pfVertices->block)
+                                 : nullptr;
+  if (!edges.Start(std::min<uint64_t>(uint64_t(vertexCount_), mostEdges), uint64_t(triangles), mostEdges, heads))
     return outOfMemory();
 
   Model_Pages_Ahead facePages;
@@ -1889,12 +1919,12 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
       }
     edges.Renumber(numbers);
   }
-  edges.Drop_Buckets();
   c->vertexCount = numbers.used;
   // When this chunk uses every work vertex and no other chunk follows, the
   // work vertices become its vertices, turned in place.
   const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
+  edges.Drop_Buckets(numbers.lo, numbers.hi, takeAll);
   if (!takeAll) v.Storage().Alloc_Vertexs(c);
   if (v.errorCount) return false;
   c->edges = edges.Hand_Over(&c->edgeCount, c->vertexCount);

@@ -364,6 +364,9 @@ private:
   // While the materials are built: every chunk with faces is made in one
   // walk (Make_Triangle_Chunk), which makes their normals unit length.
   bool unitNormals_ = false;
+  // While the materials are built: one chunk alone takes faces from the
+  // work vertices.
+  bool oneFaceChunk_ = false;
   // Whether a material of triangles only is made into its chunk in one walk.
   bool Triangles_In_One_Walk() const;
   // Chunks the read made, and those of them made of triangles with three

@@ -221,6 +221,12 @@ TEST_F(ObjQuick, ModelsAreThoseOfThePlainPaths) {
   };
   int i = 0;
   for (const std::string& text : cases) Expect_Same(text, "case " + std::to_string(i++));
+  // A vertex with more edges than a bucket's search goes through.
+  std::ostringstream fan;
+  fan << "v 0 0 0\n";
+  for (int k = 0; k < 60; ++k) fan << "v " << std::cos(k * 0.1) << ' ' << std::sin(k * 0.1) << ' ' << k << '\n';
+  for (int k = 0; k < 60; ++k) fan << "f 1 " << k + 2 << ' ' << (k + 1) % 60 + 2 << '\n';
+  Expect_Same(fan.str(), "fan");
   // A material with a picture, faces without texture places; another file
   // read into the model beside the first.
   Write("m.mtl", "newmtl skin\nKd 1 0 0\nmap_Kd skin.bmp\nnewmtl bone\nKd 0 0 1\n");
