@@ -1248,7 +1248,9 @@ private:
 // them far enough apart that whichever face the weld keeps, the places are
 // not all alike (see TTexturesPart::Set_TexelFlag_All_Layers).
 bool Clean_Places(const float (*uv)[2]) {
-  auto clean = [](float x) { return std::isfinite(x) && (std::fabs(double(x)) >= double(1e-6f) || vexa_geom::Positive_Zero(x)); };
+  auto clean = [](float x) {
+    return std::isfinite(x) && (std::fabs(double(x)) >= double(1e-6f) || vexa_geom::Positive_Zero(x));
+  };
   bool apart = false;
   for (int k = 0; k < 3; ++k) {
     if (!clean(uv[k][0]) || !clean(uv[k][1])) return false;
@@ -1760,7 +1762,8 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   bool sound = true, placesSound = true;
   uint64_t faceSum = 0;
   // What a face still to come makes at most: its record, its values and two edges.
-  const uint64_t faceBytes = sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) + (normalCount_ || texelCount_ ? sizeof(tag_FACE_CORNERS) : 0);
+  const uint64_t faceBytes =
+      sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) + (normalCount_ || texelCount_ ? sizeof(tag_FACE_CORNERS) : 0);
   size_t cornerBlock = 0;
   auto polygonFace = [&](const tag_WFT_FACE& f) {
     const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
@@ -1822,7 +1825,8 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
         if (place[0] && place[1] && place[2]) {
           r.uvFlag = 1;
           bool zero = true;
-          for (int k = 0; k < 3; ++k) zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
+          for (int k = 0; k < 3; ++k)
+            zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
           own = own || !zero || values;
           for (int k = 0; k < 3 && own; ++k) {
             was.uv[k][0] = place[k]->u;
@@ -1841,7 +1845,7 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
       }
     sound = sound && apart;
     distinct = distinct && apart && edges.Made() != edgesBefore;
-    faceSum += Face_Corners_Share(at, r.verts, 0);
+    if (distinct) faceSum += Face_Corners_Share(at, r.verts, 0);
     // Corner values once any face has them: every face's, in the chunk's
     // turn and axes. A face before the first with values has none in
     // either turn: with normals each face has its own (the builder's normal

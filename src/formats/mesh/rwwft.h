@@ -41,20 +41,7 @@ class Wft_Blocks {
 public:
   // n contiguous new elements, or null when memory fails.
   T* Take(size_t n) {
-    if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
-      size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
-      if (size < n) size = n;
-      void* room = smallRecycled || size == kLargest ? Model_Calloc_Recycled(uint64_t(size) * sizeof(T))
-                                                     : std::calloc(size, sizeof(T));
-      Block b{Model_Block<T>(static_cast<T*>(room)), size, 0, {}};
-      if (!b.data) return nullptr;
-      b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
-      try {
-        blocks_.push_back(std::move(b));
-      } catch (const std::bad_alloc&) {
-        return nullptr;
-      }
-    }
+    if ((blocks_.empty() || blocks_.back().used + n > blocks_.back().size) && !New_Block(n)) return nullptr;
     Block& b = blocks_.back();
     T* at = b.data.get() + b.used;
     b.used += n;
@@ -73,7 +60,9 @@ public:
     tail.Upto((b.size - b.used) * sizeof(T));
   }
   // The element taken last, or null.
-  T* Last() { return blocks_.empty() || !blocks_.back().used ? nullptr : blocks_.back().data.get() + blocks_.back().used - 1; }
+  T* Last() {
+    return blocks_.empty() || !blocks_.back().used ? nullptr : blocks_.back().data.get() + blocks_.back().used - 1;
+  }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   void clear() {
@@ -145,6 +134,22 @@ private:
   };
   // Its pages are kept for the blocks made next (the work faces).
   static void Give_Back(Block& b) { b.data.reset(); }
+  // A block after the last, with room for n at least; false when memory fails.
+  [[gnu::noinline]] bool New_Block(size_t n) {
+    size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
+    if (size < n) size = n;
+    void* room = smallRecycled || size == kLargest ? Model_Calloc_Recycled(uint64_t(size) * sizeof(T))
+                                                   : std::calloc(size, sizeof(T));
+    Block b{Model_Block<T>(static_cast<T*>(room)), size, 0, {}};
+    if (!b.data) return false;
+    b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
+    try {
+      blocks_.push_back(std::move(b));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
   std::vector<Block> blocks_;
   size_t count_ = 0;
   size_t front_ = 0;  // the blocks before it are given back
@@ -374,8 +379,9 @@ private:
   int madeChunks_ = 0, soundChunks_ = 0;
   char materialName_[80] = {};
   // The points as read, kept in the model's recycled pages: once copied
-  // to the builder they lend those pages to the faces it makes.
-  Wft_Blocks<tag_WFT_POINT, false> points_;
+  // to the builder they lend those pages, the smaller blocks' too, to the
+  // faces it makes, which are made next.
+  Wft_Blocks<tag_WFT_POINT> points_;
   TMy_UV_List* uvs_ = nullptr;
   TMy_VNORM_List* normals_ = nullptr;
   char num_[9][40] = {};

@@ -240,7 +240,8 @@ TEST_F(ObjQuick, RandomFacesAreReadAsThePlainPathsReadThem) {
   for (int round = 0; round < 40; ++round) {
     std::ostringstream t;
     const int points = pick(4, 40), texels = pick(0, 6), normals = pick(0, 6);
-    for (int k = 0; k < points; ++k) t << "v " << pick(0, 4) * 0.5 << ' ' << pick(0, 4) * 0.5 << ' ' << pick(0, 2) << '\n';
+    for (int k = 0; k < points; ++k)
+      t << "v " << pick(0, 4) * 0.5 << ' ' << pick(0, 4) * 0.5 << ' ' << pick(0, 2) << '\n';
     for (int k = 0; k < texels; ++k) t << "vt " << pick(0, 4) * 0.25 << ' ' << pick(0, 4) * 0.25 << '\n';
     for (int k = 0; k < normals; ++k) t << "vn " << pick(-1, 1) << ' ' << pick(-1, 1) << ' ' << pick(0, 2) << '\n';
     // Most rounds triangles only, which the one walk makes.
