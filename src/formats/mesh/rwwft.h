@@ -99,11 +99,11 @@ public:
       for (; block_ < list_.blocks_.size(); ++block_, at_ = 0) {
         Block& b = list_.blocks_[block_];
         if (at_ + n <= b.used) {
-          if (giveBack_ && at_ == 0 && block_ + 1 == list_.blocks_.size())
-            behind_.Start(b.data.get(), b.used * sizeof(T), uint64_t(16) << 10);
+          const bool last = giveBack_ && block_ + 1 == list_.blocks_.size();
+          if (last && at_ == 0) behind_.Start(b.data.get(), b.used * sizeof(T), kBehindStep);
           const T* p = b.data.get() + at_;
+          if (last && (at_ * sizeof(T)) % kBehindStep < n * sizeof(T)) behind_.Upto(at_ * sizeof(T));
           at_ += n;
-          if (giveBack_) behind_.Upto((at_ - n) * sizeof(T));
           return p;
         }
         if (giveBack_) Give_Back(b), list_.front_ = block_ + 1;
@@ -115,6 +115,7 @@ public:
     size_t Block_Index() const { return block_; }
 
   private:
+    static constexpr size_t kBehindStep = size_t(16) << 10;
     Wft_Blocks& list_;
     bool giveBack_;
     size_t block_, at_ = 0;
