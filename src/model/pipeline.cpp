@@ -149,8 +149,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
   if (m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
-        // Faces checked by their builder use every edge: none is free.
-        const int dropFreeEdges = checked || std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
+        const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
         if (mergedLater && aloneOnLayer(c))
           Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges);
         else
@@ -341,8 +340,8 @@ void TModelPart::After_Read_Setup() {
   }
   core.Storage().Free_All_DXF_Vertex();
   // A builder that made the model's faces already sound (edges in range and
-  // all in use, no quads or vertex colours, texture coordinates clean and
-  // not all alike) spares the passes that would find nothing.
+  // all in use, no quads, normals or vertex colours, texture coordinates
+  // clean and not all alike) spares the passes that would find nothing.
   const bool checked = core.facesCheckedOnce != 0;
   core.facesCheckedOnce = 0;
 

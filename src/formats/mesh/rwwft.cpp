@@ -514,7 +514,8 @@ inline void TRwwft::Keep_Face_Of(const tag_WFT_CORNER* cs, int n, bool hasTexels
 // up to `limit` may be read, past the line's end too.
 bool TRwwft::Quick_Line(const char* p, const char* e, const char* limit) {
   while (p < e && (*p == ' ' || *p == '\t')) ++p;
-  if (e - p >= ptrdiff_t(sizeof lineText_) - 1 || p[0] == 0 || p[1] == 0) return false;
+  // p[1] lies at the line's end at the farthest.
+  if (p >= e || e - p >= ptrdiff_t(sizeof lineText_) - 1 || p[1] == 0) return false;
   if (p[0] == 'f' && p[1] == ' ') return Quick_Face(p + 2, e, limit);
   if (p[0] != 'v') return false;
   double c[3] = {0, 0, 0};
@@ -660,7 +661,6 @@ void TRwwft::Reset() {
   groupName_[0] = 0;
   groupNames_.assign(1, std::string());
   groupIndex_ = 0;
-  madeChunks_ = soundChunks_ = 0;
   Release();
   my_strcpy(materialName_, sizeof materialName_, vexa_->defaultObjectName);
   currentMaterial_ = Add_Material_ID(materialName_);
@@ -672,7 +672,7 @@ void TRwwft::Read_WFT_File(const char* path) {
   if (!path || !*path) return;
   Reset();
   // Whether the model's chunks will all be this read's.
-  const bool alone = alone_ = !m->firstDXF;
+  alone_ = !m->firstDXF;
   v.importFileKind = kKindObj;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindObj)) return;
@@ -810,16 +810,6 @@ void TRwwft::Read_WFT_File(const char* path) {
   materialIndex_.clear();
   mtlMaterials_.clear();
   Release();
-  // Every chunk of the model one of triangles with three different corners
-  // each, edges only of its faces, no quads or colours, texture places
-  // clean and apart on every face that has them, and each to be welded after
-  // the read: the after-read set-up's checks would find all sound, as the
-  // weld leaves every chunk, and the weld no free edge (see After_Read_Setup).
-  int chunks = 0;
-  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) chunks += c->entityType == 9019 ? madeChunks_ + 1 : 1;
-  if (quickPaths && alone && !v.errorCount && madeChunks_ > 0 && soundChunks_ == madeChunks_ && chunks == madeChunks_ &&
-      m->dxfToDxfMode == 0 && !m->dxfExtrude && !v.skipWeldOnce)
-    v.facesCheckedOnce = 1;
 }
 
 // ---- material libraries --------------------------------------------------------------------
@@ -1243,22 +1233,6 @@ private:
   Model_Pages_Ahead pages_;
 };
 
-// A face's texture places as the after-read set-up leaves them, clean
-// (finite, and zero only as +0, none within a hair of it), and two of
-// them far enough apart that whichever face the weld keeps, the places are
-// not all alike (see TTexturesPart::Set_TexelFlag_All_Layers).
-bool Clean_Places(const float (*uv)[2]) {
-  auto clean = [](float x) {
-    return std::isfinite(x) && (std::fabs(double(x)) >= double(1e-6f) || vexa_geom::Positive_Zero(x));
-  };
-  bool apart = false;
-  for (int k = 0; k < 3; ++k) {
-    if (!clean(uv[k][0]) || !clean(uv[k][1])) return false;
-    for (int a = 0; a < 2; ++a) apart = apart || std::fabs(double(uv[k][a]) - double(uv[(k + 1) % 3][a])) >= 4e-4;
-  }
-  return apart;
-}
-
 // A chunk's corner normals made unit length face by face, as
 // TMeshopsPart::Check_VNormals_After_Read makes them, with what it counts:
 // faces whose normals are all zero, and faces whose normals are all their
@@ -1407,7 +1381,6 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   }
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return;
-  ++madeChunks_;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
@@ -1614,7 +1587,6 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
-  ++madeChunks_;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
@@ -1757,9 +1729,6 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
   // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
   bool distinct = true, failed = false;
-  // Every face with three different corners; every face with texture
-  // places with clean ones (see Clean_Places) that are not all alike.
-  bool sound = true, placesSound = true;
   uint64_t faceSum = 0;
   // What a face still to come makes at most: its record, its values and two edges.
   const uint64_t faceBytes =
@@ -1843,15 +1812,12 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
         failed = true;
         return;
       }
-    sound = sound && apart;
     distinct = distinct && apart && edges.Made() != edgesBefore;
     if (distinct) faceSum += Face_Corners_Share(at, r.verts, 0);
     // Corner values once any face has them: every face's, in the chunk's
     // turn and axes. A face before the first with values has none in
     // either turn: with normals each face has its own (the builder's normal
     // list is there), and zeros stay zeros.
-    // The face's texture places as kept, if it keeps any.
-    const float(*places)[2] = nullptr;
     if (own || values) {
       tag_FACE_CORNERS* x = values && at < m->pfFaces->capacity && at % 4096 ? values + at : nullptr;
       if (!x && (x = Face_Extra_Set(m->pfFaces, at))) values = x - at;
@@ -1866,7 +1832,6 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
             x->normals[k][2] = was.normals[2 - k][1];
           }
         }
-        places = x->uv;
         if (unitNormals_ && hasNormals) unit.Face(x->normals, [&](tag_FVECTOR turned[3]) {
             for (int k = 0; k < 3; ++k) {
               const tag_FVECTOR* p = pointAt(r.verts[k]);
@@ -1876,7 +1841,6 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
           });
       }
     }
-    if (r.uvFlag) placesSound = placesSound && places && Clean_Places(places);
     *face = r;
     ++m->runFaceCount;
     for (int k : w) faceVertices_.See(k);
@@ -1907,8 +1871,6 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   if (numbers.used < 2) return false;
   tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
   if (!c) return false;
-  ++madeChunks_;
-  soundChunks_ += sound && placesSound;
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;

@@ -375,9 +375,6 @@ private:
   bool oneFaceChunk_ = false;
   // Whether a material of triangles only is made into its chunk in one walk.
   bool Triangles_In_One_Walk() const;
-  // Chunks the read made, and those of them made of triangles with three
-  // different corners each and clean texture places apart on each face.
-  int madeChunks_ = 0, soundChunks_ = 0;
   char materialName_[80] = {};
   // The points as read, kept in the model's recycled pages: once copied
   // to the builder they lend those pages, the smaller blocks' too, to the

@@ -192,8 +192,12 @@ TEST_F(ObjQuick, ModelsAreThoseOfThePlainPaths) {
       cube + "f 3 8 4\n",
       // Triangles with a corner twice, nothing else amiss.
       Grid(3, "", false) + "f 3 3 4\nf 4 5 4\n",
-      // Points at one place, which the weld merges.
+      // Points at one place, which the weld merges: faces that become
+      // others, and a face that loses a corner, its edge gone.
       "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\nf 4 5 3\nf 5 6 3\nf 2 6 3\n",
+      "v 0 0 0\nv 0 0 0\nv 1 2 3\nf 1 2 3\n",
+      Grid(3, "", false) + "v 0 0 0\nf 1 17 2\n",
+      Grid(3, "t", false) + "v 0 0 0\nf 1/1 17/2 2/3\n",
       // Polygons and quads beside triangles in one material.
       Grid(3, "", false) + "f 1 2 7 6\nf 1 2 3 8 7 6\n",
       // Groups and materials, negative numbers, faces before their points.
