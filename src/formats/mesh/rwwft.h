@@ -31,11 +31,11 @@ struct tag_WFT_CORNER {
 
 // Storage that grows in blocks and never moves what it holds: a read of
 // millions of faces allocates a few dozen blocks instead of a record each.
-// Blocks grow fourfold and come as untouched zero pages. With
-// `smallRecycled` false, only blocks of the largest size take recycled
-// pages: a list freed whole before the model is built gives back only
-// whole huge pages, which the blocks made next take in place, and nothing
-// that would stay kept beside them.
+// Blocks grow fourfold up to 64 KB, then come a huge page each, as
+// untouched zero pages. With `smallRecycled` false, only blocks of the
+// largest size take recycled pages: a list freed whole before the model is
+// built gives back only whole huge pages, which the blocks made next take
+// in place, and nothing that would stay kept beside them.
 template <class T, bool smallRecycled = true>
 class Wft_Blocks {
 public:
@@ -127,7 +127,7 @@ private:
   // two each must not zero a large block for each.
   // Blocks of a huge page at most: those the builder has passed lend their
   // pages to the work faces it is making.
-  static constexpr size_t kFirst = 16, kLargest = (size_t(2) << 20) / sizeof(T);
+  static constexpr size_t kFirst = 16, kSmall = (size_t(64) << 10) / sizeof(T), kLargest = (size_t(2) << 20) / sizeof(T);
   struct Block {
     Model_Block<T> data;
     size_t size, used;
@@ -137,7 +137,9 @@ private:
   static void Give_Back(Block& b) { b.data.reset(); }
   // A block after the last, with room for n at least; false when memory fails.
   [[gnu::noinline]] bool New_Block(size_t n) {
-    size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
+    // Fourfold up to a few pages, then a huge page: the blocks between would
+    // be too small to lend their pages and too large to matter little.
+    size_t size = blocks_.empty() ? kFirst : 4 * blocks_.back().size <= kSmall ? 4 * blocks_.back().size : kLargest;
     if (size < n) size = n;
     void* room = smallRecycled || size == kLargest ? Model_Calloc_Recycled(uint64_t(size) * sizeof(T))
                                                    : std::calloc(size, sizeof(T));
