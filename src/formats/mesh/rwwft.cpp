@@ -1106,7 +1106,8 @@ public:
   // `faces` triangles that share theirs, grown up to `most` as needed;
   // false when memory fails. With `heads`, the buckets are the work marks
   // of those vertices (all 0, and `vertices` of them), which the chunk's
-  // vertices do not need yet: no block of their own.
+  // vertices do not need yet: no block of their own. Their other marks (all
+  // 0 too) then tell which buckets cannot hold an edge.
   bool Start(uint64_t vertices, uint64_t faces, uint64_t most, tag_FVECTOR* heads = nullptr) {
     // Up to five lower vertices to four buckets: a count just past a power
     // of two does not double the buckets.
@@ -1122,12 +1123,17 @@ public:
   int Index(int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
     int steps = 0;
-    for (int k = Head(low, high); k > 0; ++steps) {
-      const tag_EDGE& e = At(k - 1);
-      if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
-      k = e.work;
-    }
+    // A bucket in a vertex's mark also tells, in its other mark, some of the
+    // upper ends its edges have: an edge to none of them is new.
+    const uint32_t seen = heads_ && !hashed_ ? uint32_t(1) << (uint32_t(high) * 0x9E3779B1u >> 27) : 0;
+    if (!seen || (uint32_t(heads_[low].mark) & seen))
+      for (int k = Head(low, high); k > 0; ++steps) {
+        const tag_EDGE& e = At(k - 1);
+        if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
+        k = e.work;
+      }
     if (steps > kLongest && !hashed_ && !Hash_Buckets()) return -1;
+    if (seen && !hashed_) heads_[low].mark = int32_t(uint32_t(heads_[low].mark) | seen);
     int32_t& first = Head(low, high);
     if (count_ == size_ && !Grow(std::min<uint64_t>(most_, 2 * uint64_t(size_)))) return -1;
     pages_.Reach(uint64_t(count_ + 1) * sizeof(tag_EDGE));
@@ -1146,7 +1152,7 @@ public:
   void Drop_Buckets(int lo = 0, int hi = -1, bool rewritten = false) {
     head_.reset();
     if (heads_ && !rewritten)
-      for (int i = std::max(lo, 0); i <= hi; ++i) heads_[i].work = 0;
+      for (int i = std::max(lo, 0); i <= hi; ++i) heads_[i].work = heads_[i].mark = 0;
     heads_ = nullptr;
   }
   // The ends of the edges made, given the numbers n(end) (which keep their order).
