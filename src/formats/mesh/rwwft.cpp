@@ -1120,7 +1120,7 @@ public:
   }
   // The number of the edge joining a and b, made when there is none yet;
   // -1 when memory fails.
-  int Index(int a, int b) {
+  [[gnu::always_inline]] int Index(int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
     int steps = 0;
     // A bucket in a vertex's mark also tells, in its other mark, some of the
