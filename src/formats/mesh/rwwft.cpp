@@ -559,12 +559,15 @@ inline bool Quick_Decimal(const char*& p, const char* limit, double* out) {
   const bool negative = *s == '-';
   s += negative;
   uint32_t whole = 0, part = 0;
-  const ptrdiff_t count = Quick_Digits(s, limit, &whole);
+  // One digit alone, as the whole part of most coordinates is.
+  const unsigned first = unsigned(*s - '0');
+  const ptrdiff_t count =
+      first < 10 && unsigned(s[1] - '0') >= 10 ? (whole = first, ++s, 1) : Quick_Digits(s, limit, &whole);
   ptrdiff_t fraction = 0;
   if (*s == '.') ++s, fraction = Quick_Digits(s, limit, &part);
   const char c = *s;
   // Longer runs of digits are the general routine's to read.
-  if (count + fraction == 0 || count > 9 || fraction > 9 || c == 'e' || c == 'E' || c == 'x' || c == 'X') return false;
+  if (count + fraction == 0 || count > 9 || fraction > 9 || (c | 0x20) == 'e' || (c | 0x20) == 'x') return false;
   const uint64_t digits = uint64_t(whole) * kPower[fraction] + part;
   if (digits >= uint64_t(1000000000000000)) return false;
   const double v = double(digits) / kTen[fraction];
