@@ -1096,8 +1096,8 @@ struct Vertex_Numbers {
 // handed over. A bucket holds the edges of one lower vertex (of the lower
 // vertices alike in their low bits, when there are fewer buckets than
 // vertices): in a mesh whose faces come in order, those were made near each
-// other and not long ago, so a search stays in cached records. A vertex with very many edges turns the
-// buckets into ones hashed by the vertex pair.
+// other and not long ago, so a search stays in cached records. A vertex
+// with very many edges turns the buckets into ones hashed by the vertex pair.
 class Chunk_Edges {
 public:
   explicit Chunk_Edges(TVexaBase& v) : v_(v) {}
@@ -1105,9 +1105,9 @@ public:
   Chunk_Edges(const Chunk_Edges&) = delete;
   Chunk_Edges& operator=(const Chunk_Edges&) = delete;
 
-  // Buckets for about `vertices` vertices numbered from 0, records for the edges of
-  // `faces` triangles that share theirs, grown up to `most` as needed;
-  // false when memory fails. With `heads`, the buckets are the work marks
+  // Buckets for about `vertices` vertices numbered from 0, records for the
+  // edges of `faces` triangles that share theirs, grown up to `most` as
+  // needed; false when memory fails. With `heads`, the buckets are the work marks
   // of those vertices (all 0, and `vertices` of them), which the chunk's
   // vertices do not need yet: no block of their own. Their other marks (all
   // 0 too) then tell which buckets cannot hold an edge.
@@ -1147,7 +1147,7 @@ public:
     first = ++count_;
     return count_ - 1;
   }
-  void Fetch(int a, int b) const { __builtin_prefetch(&head_[Bucket(std::min(a, b), std::max(a, b))]); }
+  void Fetch(int a, int b) { __builtin_prefetch(&Head(std::min(a, b), std::max(a, b))); }
   // How many edges are made.
   int Made() const { return count_; }
   // The buckets gone; work marks of vertices lo..hi that held them are 0
@@ -1676,7 +1676,6 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   Take_Chunk_Vertices(v, c, numbers, takeAll);
   return true;
 }
-
 
 // The chunk of a material whose faces are all triangles, each made as
 // Transfer_Polygons makes it and taken as Make_Polygon_Chunk takes it, in one
