@@ -18,6 +18,7 @@
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
+#include "geometry/flat_normal.h"
 #include "geometry/geometry_helpers.h"
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
@@ -179,7 +180,7 @@ int TRwwft::Add_Material_ID(const char* name) {
     if (found != materialIndex_.end()) return found->second;
     auto m = std::make_unique<tag_WFT_MATERIAL_ID>();
     std::memset(m->name, 0, sizeof m->name);
-    m->lineEdgeBudget = m->polygonEdgeBudget = m->triangleBudget = 0;
+    m->lineEdgeBudget = m->polygonEdgeBudget = m->triangleBudget = m->largerPolygons = 0;
     my_strncpy(m->name, sizeof m->name, name, 79);
     std::string key = my_folded_key(m->name);
     materials_.push_back(std::move(m));
@@ -221,25 +222,54 @@ int TRwwft::Is_It_Wavefront(uint64_t stream) {
   return 0;
 }
 
-void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
+void TRwwft::View_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to) {
   TVexaBase& v = *vexa_;
-  // The line is copied once, from the read window where it lies whole
-  // there; a zero byte ends it.
   const char* e = nullptr;
   const char* p = v.Io().Read_Ascii_Line_View(stream, v.lineBuffer, int(sizeof v.lineBuffer), buffer, &e);
   if (!p) p = e = "";
+  *from = p;
+  *to = e;
+}
+
+void TRwwft::Copy_WFT_Line(const char* p, const char* e) {
+  // The line is copied once, from the read window where it lies whole
+  // there; a zero byte ends it.
   while (p < e && (*p == ' ' || *p == '\t')) ++p;
   const char* zero = static_cast<const char*>(std::memchr(p, 0, size_t(e - p)));
   const size_t n = std::min<size_t>(size_t((zero ? zero : e) - p), sizeof lineText_ - 1);
   std::memmove(lineText_, p, n);
   lineText_[n] = 0;
   for (char* q = static_cast<char*>(std::memchr(lineText_, '\t', n)); q; q = std::strchr(q + 1, '\t')) *q = ' ';
+}
+
+void TRwwft::Count_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
   if (countingOff_) return;
   ++lineCount_;
   if (++progressCount_ > 999) {
     progressCount_ = 0;
-    Mesh_Progress(v, stream, buffer);
+    Mesh_Progress(*vexa_, stream, buffer);
   }
+}
+
+void TRwwft::Read_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer) {
+  const char *p, *e;
+  View_WFT_Line(stream, buffer, &p, &e);
+  Copy_WFT_Line(p, e);
+  Count_WFT_Line(stream, buffer);
+}
+
+bool TRwwft::Next_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to) {
+  View_WFT_Line(stream, buffer, from, to);
+  // A line on which the progress is shown is copied first, as any line
+  // read through Read_WFT_Line is.
+  if (countingOff_ || progressCount_ >= 999) {
+    Copy_WFT_Line(*from, *to);
+    Count_WFT_Line(stream, buffer);
+    return false;
+  }
+  ++lineCount_;
+  ++progressCount_;
+  return true;
 }
 
 template <class F>
@@ -410,8 +440,20 @@ void TRwwft::Parse_Face(uint64_t stream) {
     v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n + 1) * sizeof(tag_WFT_CORNER));
     return;
   }
+  Keep_Face(cornerBuffer_.data(), n, hasTexels);
+}
+
+void TRwwft::Keep_Face(const tag_WFT_CORNER* cs, int n, bool hasTexels) {
+  // Triangles, most faces, with their corner count known.
+  if (n == 3)
+    Keep_Face_Of(cs, 3, hasTexels);
+  else
+    Keep_Face_Of(cs, n, hasTexels);
+}
+
+inline void TRwwft::Keep_Face_Of(const tag_WFT_CORNER* cs, int n, bool hasTexels) {
+  TVexaBase& v = *vexa_;
   if (n == 0 || currentMaterial_ < 0) return;
-  const tag_WFT_CORNER* cs = cornerBuffer_.data();
   const bool line = n == 2 || (n == 4 && cs[0].vertex == cs[1].vertex && cs[2].vertex == cs[3].vertex &&
                                 cs[0].vertex != cs[2].vertex);
   tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
@@ -428,8 +470,19 @@ void TRwwft::Parse_Face(uint64_t stream) {
     v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n) * sizeof(tag_WFT_CORNER));
     return;
   }
-  tag_WFT_FACE* f = list.faces.Take(1);
-  if (!f) {
+  tag_WFT_FACE face = {};
+  face.cornerCount = n;
+  face.group = groupIndex_;
+  face.hasTexels = hasTexels;
+  face.line = line;
+  face.numbers = numbers;
+  // A face like the one before joins its record.
+  tag_WFT_FACE* f = list.faces.Last();
+  if (f && f->Alike(face) && f->alike < tag_WFT_FACE::kMostAlike) {
+    ++f->alike;
+  } else if ((f = list.faces.Take(1))) {
+    *f = face;
+  } else {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
     return;
@@ -438,7 +491,6 @@ void TRwwft::Parse_Face(uint64_t stream) {
     for (int k = 0; k < n; ++k) corners[3 * k] = cs[k].vertex, corners[3 * k + 1] = cs[k].texel, corners[3 * k + 2] = cs[k].normal;
   else
     for (int k = 0; k < n; ++k) corners[k] = cs[k].vertex;
-  *f = {n, groupIndex_, uint8_t(hasTexels), 0, uint8_t(line), numbers};
   ++faceCount_;
   if (n >= 2) {
     largestCorners_ = std::max(largestCorners_, n);
@@ -449,8 +501,151 @@ void TRwwft::Parse_Face(uint64_t stream) {
     } else {
       m->polygonEdgeBudget += EdgeEstimate(n);
       m->triangleBudget += n - 2;
+      m->largerPolygons += n > 3;
     }
   }
+}
+
+// A line of the usual forms, read where it lies: a "v" line of up to three
+// plain decimals, an "f" line of plain corner numbers. What it keeps is what
+// the line copied and read token by token keeps; false, with nothing done,
+// for any other line, which that path reads. The line's end, and a zero byte
+// that cuts it short, end the tokens: *e is a line end or a zero. The bytes
+// up to `limit` may be read, past the line's end too.
+bool TRwwft::Quick_Line(const char* p, const char* e, const char* limit) {
+  while (p < e && (*p == ' ' || *p == '\t')) ++p;
+  // p[1] lies at the line's end at the farthest.
+  if (p >= e || e - p >= ptrdiff_t(sizeof lineText_) - 1 || p[1] == 0) return false;
+  if (p[0] == 'f' && p[1] == ' ') return Quick_Face(p + 2, e, limit);
+  if (p[0] != 'v') return false;
+  double c[3] = {0, 0, 0};
+  if (p[1] == ' ') {
+    if (!Quick_Numbers(p + 2, e, limit, c, 3)) return false;
+    Keep_Point(c);
+    return true;
+  }
+  if ((p[1] != 't' && p[1] != 'n') || p[2] != ' ' || !Quick_Numbers(p + 3, e, limit, c, p[1] == 't' ? 2 : 3))
+    return false;
+  // Texture places and normals are floats.
+  if (p[1] == 't') {
+    ++texelCount_;
+    uvs_->Add(my_double_to_float(c[0]), my_double_to_float(c[1]));
+  } else {
+    ++normalCount_;
+    normals_->Add(my_double_to_float(c[0]), my_double_to_float(c[1]), my_double_to_float(c[2]));
+  }
+  return true;
+}
+
+namespace {
+// The digits at p, p left after them, and how many there were: up to nine
+// in 32 bits, eight at a time where `limit` allows the read; more are
+// counted but not summed.
+inline ptrdiff_t Quick_Digits(const char*& p, const char* limit, uint32_t* value) {
+  const char* const s = p;
+  *value = Read_Digits(p, limit);
+  return p - s;
+}
+
+// A plain decimal at p ("-12.5", at most 19 digits, no exponent) read as
+// my_detail::Short_Decimal reads it, p left after it; false for any other
+// text, which that routine or the general parser is left to read. The text
+// ends at a byte that is no digit.
+inline bool Quick_Decimal(const char*& p, const char* limit, double* out) {
+  static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+  static constexpr uint64_t kPower[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const char* s = p;
+  const bool negative = *s == '-';
+  s += negative;
+  uint32_t whole = 0, part = 0;
+  // One digit alone, as the whole part of most coordinates is.
+  const unsigned first = unsigned(*s - '0');
+  const ptrdiff_t count =
+      first < 10 && unsigned(s[1] - '0') >= 10 ? (whole = first, ++s, 1) : Quick_Digits(s, limit, &whole);
+  ptrdiff_t fraction = 0;
+  if (*s == '.') ++s, fraction = Quick_Digits(s, limit, &part);
+  const char c = *s;
+  // Longer runs of digits are the general routine's to read.
+  if (count + fraction == 0 || count > 9 || fraction > 9 || (c | 0x20) == 'e' || (c | 0x20) == 'x') return false;
+  const uint64_t digits = uint64_t(whole) * kPower[fraction] + part;
+  if (digits >= uint64_t(1000000000000000)) return false;
+  const double v = double(digits) / kTen[fraction];
+  *out = negative ? -v : v;
+  p = s;
+  return true;
+}
+}  // namespace
+
+bool TRwwft::Quick_Numbers(const char* p, const char* e, const char* limit, double* c, int count) {
+  for (int k = 0; k < count; ++k) {
+    while (*p == ' ') ++p;
+    if (p >= e || *p == 0) break;
+    if (!Quick_Decimal(p, limit, &c[k]) || !(p >= e || *p == ' ' || *p == 0)) return false;
+  }
+  // A '\\' anywhere goes on to the next line.
+  for (; p < e && *p; ++p)
+    if (*p == '\\') return false;
+  return true;
+}
+
+bool TRwwft::Quick_Face(const char* p, const char* e, const char* limit) {
+  constexpr int kMost = 32;
+  tag_WFT_CORNER cs[kMost];
+  int n = 0;
+  bool hasTexels = false;
+  // Up to nine digits, as Parse_Face reads them; 0 and no digits count as 1.
+  auto number = [&p, limit](int* to) {
+    uint32_t k;
+    const ptrdiff_t digits = Quick_Digits(p, limit, &k);
+    *to = k > 0 ? int(k) - 1 : 0;
+    return digits;
+  };
+  for (;;) {
+    while (*p == ' ') ++p;
+    if (p >= e || *p == 0) break;
+    tag_WFT_CORNER c = {0, 0, 0};
+    if (number(&c.vertex) > 9 || n == kMost) return false;
+    if (*p == '/') {
+      ++p;
+      const ptrdiff_t texel = number(&c.texel);
+      if (texel > 9) return false;
+      hasTexels = hasTexels || texel > 0;
+      if (*p == '/') {
+        ++p;
+        if (number(&c.normal) > 9 || *p == '/') return false;
+      }
+    }
+    if (!(p >= e || *p == ' ' || *p == 0)) return false;
+    if (!texelCount_) c.texel = 0;
+    if (!normalCount_) c.normal = 0;
+    cs[n++] = c;
+  }
+  Keep_Face(cs, n, hasTexels);
+  return true;
+}
+
+const char* TRwwft::Readable_End(const char* from, const char* to) const {
+  const char* const line = vexa_->lineBuffer;
+  if (from >= line && to < line + sizeof vexa_->lineBuffer) return line + sizeof vexa_->lineBuffer;
+  const char* const base = reinterpret_cast<const char*>(inBuf_.base);
+  const int64_t held = inBuf_.windowStream ? inBuf_.windowRoom : inBuf_.size;
+  if (base && from >= base && to < base + held) return base + held;
+  return to + 1;
+}
+
+void TRwwft::Keep_Point(const double c[3]) {
+  TVexaBase& v = *vexa_;
+  ++vertexCount_;
+  // A point that finds no room ends the read: the points after it would
+  // take its number.
+  if (tag_WFT_POINT* p = points_.Take(1)) {
+    *p = {c[0], c[1], c[2]};
+  } else {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg("OBJ: xyzList", 32);
+  }
+  ++v.currentModel->runVertexCount;
 }
 
 void TRwwft::Reset() {
@@ -479,6 +674,8 @@ void TRwwft::Read_WFT_File(const char* path) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!path || !*path) return;
   Reset();
+  // Whether the model's chunks will all be this read's.
+  alone_ = !m->firstDXF;
   v.importFileKind = kKindObj;
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindObj)) return;
@@ -500,8 +697,15 @@ void TRwwft::Read_WFT_File(const char* path) {
   v.Io().MyFileRewind(stream, &inBuf_);
   m->runVertexCount = m->runEdgeCount = m->runFaceCount = 0;
   v.lastReadChar = 0;
-  Read_WFT_Line(stream, &inBuf_);
+  const char *from, *to;
+  bool viewed = Next_WFT_Line(stream, &inBuf_, &from, &to);
   while (!v.errorCount) {
+    if (viewed && quickPaths && Quick_Line(from, to, Readable_End(from, to))) {
+      if (v.lastReadChar == -1) break;
+      viewed = Next_WFT_Line(stream, &inBuf_, &from, &to);
+      continue;
+    }
+    if (viewed) Copy_WFT_Line(from, to);
     // The keyword: the first token, in any case.
     const char* key = lineText_;
     size_t keyLength = 0;
@@ -526,7 +730,6 @@ void TRwwft::Read_WFT_File(const char* path) {
         });
     };
     if (is("v")) {
-      ++vertexCount_;
       double c[3] = {0, 0, 0};
       int k = 0;
       if (Plain_Numbers(lineText_, c, 3) < 0)
@@ -534,15 +737,7 @@ void TRwwft::Read_WFT_File(const char* path) {
           if (k < 3) c[k] = my_atof_d(t);
           ++k;
         });
-      // A point that finds no room ends the read: the points after it
-      // would take its number.
-      if (tag_WFT_POINT* p = points_.Take(1)) {
-        *p = {c[0], c[1], c[2]};
-      } else {
-        ++v.errorCount;
-        v.Display_OutOfMemory_Msg("OBJ: xyzList", 32);
-      }
-      ++m->runVertexCount;
+      Keep_Point(c);
     } else if (is("vt")) {
       ++texelCount_;
       float c[2] = {0, 0};
@@ -608,7 +803,7 @@ void TRwwft::Read_WFT_File(const char* path) {
       Read_MTL_File(path);
     }
     if (v.lastReadChar == -1) break;
-    Read_WFT_Line(stream, &inBuf_);
+    viewed = Next_WFT_Line(stream, &inBuf_, &from, &to);
   }
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();  // the text goes before the model is built
@@ -802,6 +997,16 @@ void TRwwft::Build_Geometry() {
     tag_WFT_MATERIAL_ID* last = nullptr;
     for (auto& mat : materials_)
       if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) last = mat.get();
+    // When every chunk with faces is made in one walk, the walk makes their
+    // normals unit length as the check after the build would.
+    unitNormals_ = alone_ && normalCount_ && Triangles_In_One_Walk();
+    int faceChunks = 0;
+    for (auto& mat : materials_)
+      if (mat->polygonEdgeBudget && mat->triangleBudget) {
+        ++faceChunks;
+        if (mat->largerPolygons) unitNormals_ = false;
+      }
+    oneFaceChunk_ = faceChunks == 1;
     for (auto& mat : materials_) {
       if (v.errorCount) break;
       lastBuild_ = mat.get() == last;
@@ -819,12 +1024,21 @@ void TRwwft::Build_Geometry() {
   v.Storage().Clear_PF_Data();
   v.Storage().Free_polyVertexs();
   faceVertices_ = {};
+  // Pages the builder gave back (its buckets, the last blocks as read) are
+  // taken by nothing that follows: not held through the after-read set-up.
+  Model_Release_Spare_Pages();
   if (!v.errorCount) {
     Copy_Materials_To_Layers();
     v.Layers().Fix_Duplicate_Layer_Names();
   }
   if (!v.errorCount && m->firstDXF) v.Model().Set_DXF_Pens_After_Read();
-  v.Meshops().Check_VNormals_After_Read();
+  if (!unitNormals_) v.Meshops().Check_VNormals_After_Read();
+  unitNormals_ = oneFaceChunk_ = false;
+}
+
+bool TRwwft::Triangles_In_One_Walk() const {
+  const tag_OBJECT_DATA* m = vexa_->currentModel;
+  return quickPaths && directTriangles && !(m->rgbaList && m->rgbaFlag) && vexa_->importFileKind == kKindObj;
 }
 
 void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
@@ -842,7 +1056,7 @@ void TRwwft::Build_Mesh(tag_WFT_MATERIAL_ID* mat) {
   // The last chunk built may take the work vertices themselves.
   vertexHandOver_ = lastBuild_ && !mat->lineEdgeBudget;
   if (mat->polygonEdgeBudget && mat->triangleBudget)
-    Transfer_Polygons(layer, mat->polygonFaces, mat->polygonEdgeBudget, mat->triangleBudget);
+    Transfer_Polygons(layer, mat->polygonFaces, mat->polygonEdgeBudget, mat->triangleBudget, !mat->largerPolygons);
   vertexHandOver_ = false;
   mat->polygonFaces.clear();
   if (!v.errorCount && mat->lineEdgeBudget) Transfer_Lines(layer, mat->lineFaces);
@@ -879,10 +1093,11 @@ struct Vertex_Numbers {
 // running as the face that first met it gives it. While faces come, a
 // record's work field links it to the next of its bucket (links count from
 // 1, so zero ends a chain); the links are cleared when the records are
-// handed over. A bucket holds the edges of one lower vertex: in a mesh whose
-// faces come in order, those were made near each other and not long ago, so
-// a search stays in cached records. A vertex with very many edges turns the
-// buckets into ones hashed by the vertex pair.
+// handed over. A bucket holds the edges of one lower vertex (of the lower
+// vertices alike in their low bits, when there are fewer buckets than
+// vertices): in a mesh whose faces come in order, those were made near each
+// other and not long ago, so a search stays in cached records. A vertex
+// with very many edges turns the buckets into ones hashed by the vertex pair.
 class Chunk_Edges {
 public:
   explicit Chunk_Edges(TVexaBase& v) : v_(v) {}
@@ -890,30 +1105,39 @@ public:
   Chunk_Edges(const Chunk_Edges&) = delete;
   Chunk_Edges& operator=(const Chunk_Edges&) = delete;
 
-  // Buckets for `vertices` vertices numbered from 0, records for the edges of
-  // `faces` triangles that share theirs, grown up to `most` as needed;
-  // false when memory fails.
-  bool Start(uint64_t vertices, uint64_t faces, uint64_t most) {
-    while (bits_ < 31 && (uint64_t(1) << bits_) < vertices) ++bits_;
-    head_ = Model_Make_Block<int32_t>(uint64_t(1) << bits_);
-    if (!head_) return false;
-    // The buckets are met at random and nearly all of them are used.
-    Model_Populate(head_.get(), (uint64_t(1) << bits_) * sizeof(int32_t));
+  // Buckets for about `vertices` vertices numbered from 0, records for the
+  // edges of `faces` triangles that share theirs, grown up to `most` as
+  // needed; false when memory fails. With `heads`, the buckets are the work marks
+  // of those vertices (all 0, and `vertices` of them), which the chunk's
+  // vertices do not need yet: no block of their own. Their other marks (all
+  // 0 too) then tell which buckets cannot hold an edge.
+  bool Start(uint64_t vertices, uint64_t faces, uint64_t most, tag_FVECTOR* heads = nullptr) {
+    // Up to five lower vertices to four buckets: a count just past a power
+    // of two does not double the buckets.
+    while (bits_ < 31 && (uint64_t(5) << bits_) < 4 * vertices) ++bits_;
+    mask_ = (size_t(1) << bits_) - 1;
+    heads_ = heads;
+    if (!heads_ && !Make_Buckets()) return false;
     most_ = most;
     return Grow(std::min(most, faces + faces / 2 + faces / 16 + 64));
   }
   // The number of the edge joining a and b, made when there is none yet;
   // -1 when memory fails.
-  int Index(int a, int b) {
+  [[gnu::always_inline]] int Index(int a, int b) {
     const int low = std::min(a, b), high = std::max(a, b);
     int steps = 0;
-    for (int k = head_[Bucket(low, high)]; k > 0; ++steps) {
-      const tag_EDGE& e = At(k - 1);
-      if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
-      k = e.work;
-    }
-    if (steps > kLongest && !hashed_) Hash_Buckets();
-    int32_t& first = head_[Bucket(low, high)];
+    // A bucket in a vertex's mark also tells, in its other mark, some of the
+    // upper ends its edges have: an edge to none of them is new.
+    const uint32_t seen = heads_ && !hashed_ ? uint32_t(1) << (uint32_t(high) * 0x9E3779B1u >> 27) : 0;
+    if (!seen || (uint32_t(heads_[low].mark) & seen))
+      for (int k = Head(low, high); k > 0; ++steps) {
+        const tag_EDGE& e = At(k - 1);
+        if (std::min(e.startVertex, e.endVertex) == low && std::max(e.startVertex, e.endVertex) == high) return k - 1;
+        k = e.work;
+      }
+    if (steps > kLongest && !hashed_ && !Hash_Buckets()) return -1;
+    if (seen && !hashed_) heads_[low].mark = int32_t(uint32_t(heads_[low].mark) | seen);
+    int32_t& first = Head(low, high);
     if (count_ == size_ && !Grow(std::min<uint64_t>(most_, 2 * uint64_t(size_)))) return -1;
     pages_.Reach(uint64_t(count_ + 1) * sizeof(tag_EDGE));
     tag_EDGE& e = At(count_);
@@ -923,8 +1147,26 @@ public:
     first = ++count_;
     return count_ - 1;
   }
-  void Fetch(int a, int b) const { __builtin_prefetch(&head_[Bucket(std::min(a, b), std::max(a, b))]); }
-  void Drop_Buckets() { head_.reset(); }
+  void Fetch(int a, int b) { __builtin_prefetch(&Head(std::min(a, b), std::max(a, b))); }
+  // How many edges are made.
+  int Made() const { return count_; }
+  // The buckets gone; work marks of vertices lo..hi that held them are 0
+  // again unless `rewritten` (the vertices are written whole next).
+  void Drop_Buckets(int lo = 0, int hi = -1, bool rewritten = false) {
+    head_.reset();
+    if (heads_ && !rewritten)
+      for (int i = std::max(lo, 0); i <= hi; ++i) heads_[i].work = heads_[i].mark = 0;
+    heads_ = nullptr;
+  }
+  // The ends of the edges made, given the numbers n(end) (which keep their order).
+  template <class N>
+  void Renumber(const N& n) {
+    for (int i = 0; i < count_; ++i) {
+      tag_EDGE& e = At(i);
+      e.startVertex = n[e.startVertex];
+      e.endVertex = n[e.endVertex];
+    }
+  }
   // The records, links cleared, and their number. The room past them is
   // not counted as the chunk's: it was never touched. No two join one
   // pair, which the next weld is told (it checks the rest itself).
@@ -945,12 +1187,21 @@ public:
 private:
   static constexpr int kLongest = 32;
   size_t Bucket(int low, int high) const {
-    if (!hashed_) return size_t(low);
+    if (!hashed_) return size_t(low) & mask_;
     const uint64_t key = uint64_t(uint32_t(low)) << 32 | uint32_t(high);
     return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
   }
   tag_EDGE& At(int i) { return block_ ? block_[i] : *Get_Edge(edges_, i); }
-  void Hash_Buckets() {
+  int32_t& Head(int low, int high) { return heads_ && !hashed_ ? heads_[low].work : head_[Bucket(low, high)]; }
+  bool Make_Buckets() {
+    head_ = Model_Make_Block<int32_t>(uint64_t(1) << bits_);
+    if (!head_) return false;
+    // The buckets are met at random and nearly all of them are used.
+    Model_Populate(head_.get(), (uint64_t(1) << bits_) * sizeof(int32_t));
+    return true;
+  }
+  bool Hash_Buckets() {
+    if (!head_ && !Make_Buckets()) return false;
     hashed_ = true;
     std::fill_n(head_.get(), size_t(1) << bits_, 0);
     for (int i = 0; i < count_; ++i) {
@@ -959,6 +1210,7 @@ private:
       e.work = first;
       first = i + 1;
     }
+    return true;
   }
   // Room for n records, those made kept.
   bool Grow(uint64_t n) {
@@ -983,9 +1235,86 @@ private:
   int count_ = 0, size_ = 0;
   uint64_t most_ = 0;
   Model_Block<int32_t> head_;
+  tag_FVECTOR* heads_ = nullptr;  // vertices whose work marks are the buckets
   int bits_ = 4;
+  size_t mask_ = 15;
   bool hashed_ = false;
   Model_Pages_Ahead pages_;
+};
+
+// A chunk's corner normals made unit length face by face, as
+// TMeshopsPart::Check_VNormals_After_Read makes them, with what it counts:
+// faces whose normals are all zero, and faces whose normals are all their
+// own flat normal, counted until the first face whose are not.
+class Unit_Normals {
+public:
+  // `points(p)` gives the face's corners in the chunk's axes.
+  template <class Points>
+  void Face(float (&normals)[3][3], Points points) {
+    constexpr float kSame = 0.0001f;
+    bool allZero = true, allFlat = mayAllBeFlat_;
+    float face[3] = {};
+    if (mayAllBeFlat_) {
+      tag_FVECTOR p[3];
+      points(p);
+      const tag_FNORMAL n = Get_Normal(&p[0], &p[1], &p[2]);
+      face[0] = n.x, face[1] = n.y, face[2] = n.z;
+    }
+    for (auto& corner : normals) {
+      uint32_t in[3];
+      std::memcpy(in, corner, sizeof in);
+      if (haveLast_ && in[0] == lastIn_[0] && in[1] == lastIn_[1] && in[2] == lastIn_[2]) {
+        std::memcpy(corner, lastOut_, sizeof lastOut_);
+      } else {
+        double x = corner[0], y = corner[1], z = corner[2];
+        UnitVector(&x, &y, &z);
+        corner[0] = float(x), corner[1] = float(y), corner[2] = float(z);
+        std::memcpy(lastIn_, in, sizeof in);
+        std::memcpy(lastOut_, corner, sizeof lastOut_);
+        haveLast_ = true;
+        lastZero_ = !(std::fabs(corner[0]) > kSame || std::fabs(corner[1]) > kSame || std::fabs(corner[2]) > kSame);
+      }
+      allZero = allZero && lastZero_;
+      for (int a = 0; a < 3 && allFlat; ++a)
+        if (std::fabs(corner[a] - face[a]) > kSame) allFlat = false;
+    }
+    zero_ += allZero;
+    flat_ += allFlat;
+    mayAllBeFlat_ = allFlat;
+  }
+  // Normals that are all missing, or all the faces' own, carry nothing.
+  bool Carry_Nothing(int faces) const { return zero_ == faces || flat_ == faces; }
+
+private:
+  int zero_ = 0, flat_ = 0;
+  bool mayAllBeFlat_ = true, haveLast_ = false, lastZero_ = true;
+  uint32_t lastIn_[3] = {}, lastOut_[3] = {};
+};
+
+// Item i of a texture place or normal list, as vexa_geom::Block_List_At
+// gives it, the items of the block asked for last found without a division.
+template <class L>
+class List_At {
+public:
+  explicit List_At(const L* list) : list_(list) {}
+  auto* operator()(int i) {
+    if (unsigned(i - first_) < unsigned(end_ - first_)) return &block_->slot[i - first_];
+    using E = std::remove_reference_t<decltype(block_->slot[0])>;
+    if (!list_ || !list_->headBlock || !list_->blockIndex || i < 0 || i >= list_->count)
+      return static_cast<E*>(nullptr);
+    const int number = i / L::kSlots;
+    auto* block = static_cast<typename L::Block*>(list_->blockIndex->GetItem(number));
+    if (!block) return static_cast<E*>(nullptr);
+    block_ = block;
+    first_ = number * L::kSlots;
+    end_ = std::min(first_ + L::kSlots, list_->count);
+    return &block_->slot[i - first_];
+  }
+
+private:
+  const L* list_;
+  typename L::Block* block_ = nullptr;
+  int first_ = 0, end_ = 0;  // the items of block_ that exist
 };
 
 // Each used work vertex into the chunk, turned into the model's axes.
@@ -1002,6 +1331,29 @@ void Copy_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& nu
     vx->z = w->y;
   }
 }
+
+// The chunk's vertices: the work vertices themselves, turned in place, or
+// the used ones copied.
+void Take_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& numbers, bool takeAll) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (takeAll) {
+    const auto W = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
+    for (int i = 0; i < m->pfVertexCount; ++i)
+      if (tag_FVECTOR* w = W(i)) {
+        tag_FVECTOR p = {};
+        p.x = w->x;
+        p.y = -w->z;
+        p.z = w->y;
+        *w = p;
+      }
+    c->vertexs = m->pfVertices;
+    c->vertexSize = m->pfVertexSize;
+    m->pfVertices = nullptr;
+    m->pfVertexCount = m->pfVertexSize = 0;
+  } else {
+    Copy_Chunk_Vertices(v, c, numbers);
+  }
+}
 }  // namespace
 
 void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
@@ -1009,14 +1361,16 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   std::vector<std::pair<int, int>> lineEdges;
   Vertex_Numbers numbers;
   try {
-    Wft_Blocks<int32_t>::Reader corners(list.corners, false);
-    list.faces.ForEach([&](tag_WFT_FACE& f) {
+    Wft_Blocks<int32_t, false>::Reader corners(list.corners, false);
+    auto lineFace = [&](const tag_WFT_FACE& f) {
       const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
-      if (!p || f.used || f.cornerCount < 2 || !f.line) return;
-      f.used = 1;
+      if (!p || f.cornerCount < 2 || !f.line) return;
       int a = f.cornerCount == 2 ? 0 : 1;
       lineEdges.emplace_back(Clamp(Corner_At(p, f.numbers, a).vertex, vertexCount_),
                              Clamp(Corner_At(p, f.numbers, a + 1).vertex, vertexCount_));
+    };
+    list.faces.ForEach([&](const tag_WFT_FACE& run) {
+      for (uint32_t one = 0; one <= run.alike; ++one) lineFace(run);
     });
     list.clear();
     for (auto& e : lineEdges) numbers.See(e.first), numbers.See(e.second);
@@ -1053,12 +1407,22 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
 }
 
 void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget,
-                               int64_t triangleBudget) {
+                               int64_t triangleBudget, bool allTriangles) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (edgeBudget > INT_MAX || triangleBudget > INT_MAX) {
     ++v.errorCount;
     v.Display_OutOfMemory_Msg64("OBJ: pfData", uint64_t(edgeBudget) * sizeof(tag_EDGE));
+    return;
+  }
+  // Every face a triangle the reader makes itself (see below): no work faces
+  // wait for a second walk.
+  if (allTriangles && Triangles_In_One_Walk()) {
+    // The corner list's last block is given back only when the walk ends,
+    // when nothing takes its pages any more.
+    list.corners.Trim_Last();
+    if (!Make_Triangle_Chunk(layer, list, int(triangleBudget))) v.Storage().Free_PF_Connects();
+    list.clear();
     return;
   }
   // The builder's work edges serve one polygon at a time (the chunk's edges
@@ -1102,7 +1466,7 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   vexa_geom::Block_List_At<TMy_VNORM_List> normalAt(v.objNormalList);
   // The faces as read are given back as they are turned into work faces,
   // so that the two are not held whole at once.
-  Wft_Blocks<int32_t>::Reader corners(list.corners, true);
+  Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
   // The work face at `at` for the triangle q, its edges the chunk's first
   // three as the builder leaves them; null when it finds no room.
   auto New_Triangle = [&](int at, const int q[3]) -> tag_CONNECT* {
@@ -1116,10 +1480,9 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
     return face;
   };
-  list.faces.Drain([&](tag_WFT_FACE& f) {
+  auto polygonFace = [&](const tag_WFT_FACE& f) {
     const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
-    if (!p || v.errorCount || f.used || f.cornerCount < 2 || f.line) return;
-    f.used = 1;
+    if (!p || v.errorCount || f.cornerCount < 2 || f.line) return;
     const int n = f.cornerCount;
     if (n == 3 && plainTriangles && !(f.hasTexels && uvIndexes)) {
       const int at = m->runFaceCount;
@@ -1197,6 +1560,9 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
     const int after = std::min(m->runFaceCount, m->pfFaceCount);
     for (int i = before; i < after; ++i)
       for (int k : F(i)->verts) faceVertices_.See(k);
+  };
+  list.faces.Drain([&](const tag_WFT_FACE& run) {
+    for (uint32_t one = 0; one <= run.alike; ++one) polygonFace(run);
   });
   context_.uvIndexes = uvIndexes;
   list.clear();
@@ -1249,6 +1615,11 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   // Each triangle in the model's order: slot k holds the builder's corner
   // 2 - k; nothing else of the builder's record stays.
   const bool cornerValues = Has_Face_Extras(m->pfFaces);
+  // A face that makes an edge repeats no face before it: when each one
+  // makes one, has three different corners and no quad mate, the weld is
+  // told that no two faces are alike.
+  bool distinct = true;
+  uint64_t faceSum = 0;
   try {
     if (!edges.Start(uint64_t(numbers.used), uint64_t(made), mostEdges)) return outOfMemory();
     for (int t = 0; t < made; ++t) {
@@ -1258,8 +1629,12 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       tag_CONNECT* w = F(t);
       tag_CONNECT f = {};
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
+      const int edgesBefore = edges.Made();
       for (int k = 0; k < 3; ++k)
         if ((f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3])) < 0) return outOfMemory();
+      distinct = distinct && edges.Made() != edgesBefore && w->quadMate == 0 && f.verts[0] != f.verts[1] &&
+                 f.verts[1] != f.verts[2] && f.verts[0] != f.verts[2];
+      faceSum += Face_Corners_Share(t, f.verts, w->quadMate);
       if (cornerValues)
         if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, t)) {
           const tag_FACE_CORNERS was = *x;
@@ -1295,25 +1670,246 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   c->faces = m->pfFaces;
   c->faceCount = made;
   c->faceSize = m->pfFaceSize;
+  if (distinct && quickPaths) Weld_Remember_Distinct_Faces(c->faces, made, faceSum);
   m->pfFaces = nullptr;
   m->pfFaceCount = m->pfFaceSize = 0;
-  if (takeAll) {
-    const auto W = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
-    for (int i = 0; i < vertexCount_; ++i)
-      if (tag_FVECTOR* w = W(i)) {
-        tag_FVECTOR p = {};
-        p.x = w->x;
-        p.y = -w->z;
-        p.z = w->y;
-        *w = p;
-      }
-    c->vertexs = m->pfVertices;
-    c->vertexSize = m->pfVertexSize;
-    m->pfVertices = nullptr;
-    m->pfVertexCount = m->pfVertexSize = 0;
-  } else {
-    Copy_Chunk_Vertices(v, c, numbers);
+  Take_Chunk_Vertices(v, c, numbers, takeAll);
+  return true;
+}
+
+// The chunk of a material whose faces are all triangles, each made as
+// Transfer_Polygons makes it and taken as Make_Polygon_Chunk takes it, in one
+// walk of the faces as read: its chunk face, with its edges and corner
+// values, is written where its work face would be. Corners keep the work
+// vertices' numbers until the walk has seen which vertices the chunk uses;
+// numbers that do not run from 0 over all of them are changed afterwards,
+// which keeps every edge and its turn as the chunk's numbers would have made
+// it. The chunk takes the work faces; false when none is made.
+bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->pfFaceCount = triangles;
+  if (!v.errorCount && (m->pfFaces = v.Storage().Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
+  if (v.errorCount || !m->pfFaces) return false;
+  if (!faceVertices_.Start(vertexCount_)) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(vertexCount_) / 8);
+    return false;
   }
+  m->runEdgeCount = m->runFaceCount = 0;
+  const uint64_t mostEdges = 3 * uint64_t(triangles);
+  Chunk_Edges edges(v);
+  auto outOfMemory = [&] {
+    if (!v.errorCount) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(tag_EDGE));
+    }
+    return false;
+  };
+  if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
+  // Buckets for the vertices the faces may use, at most three a face: the
+  // work vertices' own marks when one chunk takes faces from them.
+  tag_FVECTOR* const heads = oneFaceChunk_ && m->pfVertices && m->pfVertices->block && m->pfVertexCount == vertexCount_
+                                 ? static_cast<tag_FVECTOR*>(m->pfVertices->block)
+                                 : nullptr;
+  if (!edges.Start(std::min<uint64_t>(uint64_t(vertexCount_), mostEdges), uint64_t(triangles), mostEdges, heads))
+    return outOfMemory();
+
+  Model_Pages_Ahead facePages;
+  facePages.Start(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
+  Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
+  uint32_t* uvIndexes = context_.uvIndexes;
+  uint32_t* normalIndexes = context_.normalIndexes;
+  const bool plainTriangles = !m->lws.vnormals;
+  float (*const cornerNormals)[3] = v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr;
+  List_At<TMy_UV_List> uvAt(v.objUvList);
+  List_At<TMy_VNORM_List> normalAt(v.objNormalList);
+  const bool hasNormals = normalCount_ != 0;
+  // The faces' values once the first face has them: face i's are the i-th
+  // record of their block, whose pages are made ahead every so many faces.
+  tag_FACE_CORNERS* values = nullptr;
+  const auto faceAt = F.Now();
+  // Normals made unit length (see unitNormals_), as Check_VNormals_After_Read
+  // makes them: faces whose corners all have none, faces whose corners all
+  // have their own flat normal, counted until one does not.
+  Unit_Normals unit;
+  const auto pointAt = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
+  Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
+  // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
+  bool distinct = true, failed = false;
+  uint64_t faceSum = 0;
+  // What a face still to come makes at most: its record, its values and two edges.
+  const uint64_t faceBytes =
+      sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) + (normalCount_ || texelCount_ ? sizeof(tag_FACE_CORNERS) : 0);
+  size_t cornerBlock = 0;
+  auto polygonFace = [&](const tag_WFT_FACE& f) {
+    const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
+    // A block of corners given back this late is not taken by the few faces
+    // left, which make less than two huge pages: it would only stay beside
+    // the chunk.
+    if (p && corners.Block_Index() != cornerBlock) {
+      cornerBlock = corners.Block_Index();
+      if (uint64_t(m->pfFaceCount - m->runFaceCount) * faceBytes < (uint64_t(4) << 20)) Model_Release_Spare_Pages();
+    }
+    if (!p || failed || v.errorCount || f.cornerCount < 2 || f.line) return;
+    const int at = m->runFaceCount;
+    m->runEdgeCount += 3;
+    if (at < 0 || at >= m->pfFaceCount) return;
+    facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
+    if (tag_CONNECT* ahead = faceAt(at + kFacesAhead)) Fetch_Face(ahead);
+    tag_CONNECT* face = faceAt(at);
+    if (!face) return;
+    tag_WFT_CORNER c[3];
+    int q[3], w[3];
+    for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, vertexCount_);
+    vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], w);
+    // Three different corners keep their order: corner k is work corner k.
+    const bool apart = q[0] != q[1] && q[1] != q[2] && q[0] != q[2];
+    tag_CONNECT r = {};
+    // The corner values in the work face's turn, and whether the work face
+    // would have had its own.
+    tag_FACE_CORNERS was = {};
+    bool own = false;
+    if (!(plainTriangles && !(f.hasTexels && uvIndexes))) {
+      // The normals wait in the builder's corner list, where a corner whose
+      // normal is missing keeps the one before.
+      if (cornerNormals)
+        for (int k = 0; k < 3; ++k)
+          if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, normalCount_))) {
+            cornerNormals[k][0] = item->x;
+            cornerNormals[k][1] = item->y;
+            cornerNormals[k][2] = item->z;
+          }
+      // A face corner takes the normal of the first corner of its vertex,
+      // and the texture place of the last one that has a place.
+      if (m->lws.vnormals) {
+        own = true;
+        for (int k = 0; k < 3; ++k) {
+          const int j = apart ? k : q[0] == w[k] ? 0 : q[1] == w[k] ? 1 : 2;
+          for (int i = 0; i < 3; ++i) was.normals[k][i] = m->lws.vnormals[j][i];
+        }
+      }
+      if (f.hasTexels && uvIndexes) {
+        const tag_UV_ITEM* item[3];
+        for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, texelCount_));
+        const tag_UV_ITEM* place[3] = {item[0], item[1], item[2]};
+        if (!apart)
+          for (int k = 0; k < 3; ++k) {
+            place[k] = nullptr;
+            for (int j = 0; j < 3; ++j)
+              if (q[j] == w[k] && item[j]) place[k] = item[j];
+          }
+        if (place[0] && place[1] && place[2]) {
+          r.uvFlag = 1;
+          bool zero = true;
+          for (int k = 0; k < 3; ++k)
+            zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
+          own = own || !zero || values;
+          for (int k = 0; k < 3 && own; ++k) {
+            was.uv[k][0] = place[k]->u;
+            was.uv[k][1] = place[k]->v;
+          }
+        }
+      }
+    }
+    // The chunk face: corners reversed, slot k holding work corner 2 - k.
+    for (int k = 0; k < 3; ++k) r.verts[k] = w[2 - k];
+    const int edgesBefore = edges.Made();
+    for (int k = 0; k < 3; ++k)
+      if ((r.edges[k] = edges.Index(r.verts[k], r.verts[(k + 1) % 3])) < 0) {
+        failed = true;
+        return;
+      }
+    distinct = distinct && apart && edges.Made() != edgesBefore;
+    if (distinct) faceSum += Face_Corners_Share(at, r.verts, 0);
+    // Corner values once any face has them: every face's, in the chunk's
+    // turn and axes. A face before the first with values has none in
+    // either turn: with normals each face has its own (the builder's normal
+    // list is there), and zeros stay zeros.
+    if (own || values) {
+      tag_FACE_CORNERS* x = values && at < m->pfFaces->capacity && at % 4096 ? values + at : nullptr;
+      if (!x && (x = Face_Extra_Set(m->pfFaces, at))) values = x - at;
+      if (x) {
+        *x = {};
+        for (int k = 0; k < 3; ++k) {
+          x->uv[k][0] = was.uv[2 - k][0];
+          x->uv[k][1] = was.uv[2 - k][1];
+          if (hasNormals) {
+            x->normals[k][0] = was.normals[2 - k][0];
+            x->normals[k][1] = -was.normals[2 - k][2];
+            x->normals[k][2] = was.normals[2 - k][1];
+          }
+        }
+        if (unitNormals_ && hasNormals) unit.Face(x->normals, [&](tag_FVECTOR turned[3]) {
+            for (int k = 0; k < 3; ++k) {
+              const tag_FVECTOR* p = pointAt(r.verts[k]);
+              turned[k] = {};
+              if (p) turned[k].x = p->x, turned[k].y = -p->z, turned[k].z = p->y;
+            }
+          });
+      }
+    }
+    *face = r;
+    ++m->runFaceCount;
+    for (int k : w) faceVertices_.See(k);
+  };
+  list.faces.Drain([&](const tag_WFT_FACE& run) {
+    for (uint32_t one = 0; one <= run.alike; ++one) polygonFace(run);
+  });
+  list.clear();
+  if (failed) return outOfMemory();
+  const int made = std::min(m->runFaceCount, m->pfFaceCount);
+  Vertex_Numbers numbers;
+  if (!v.errorCount) numbers.lo = faceVertices_.lo, numbers.hi = faceVertices_.hi;
+  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
+  if (faceVertices_.Count() == uint64_t(numbers.hi - numbers.lo + 1)) {
+    numbers.Make_Whole();
+  } else {
+    try {
+      numbers.Make();
+    } catch (const std::bad_alloc&) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
+      return false;
+    }
+    for (int i = numbers.lo; i <= numbers.hi; ++i)
+      if (faceVertices_.Has(i)) numbers.Use(i);
+    numbers.Count();
+  }
+  if (numbers.used < 2) return false;
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return false;
+  c->layer = layer;
+  layer->used = 1;
+  layer->display = 1;
+  if (normalCount_) c->hasNormals = 1;
+  if (unitNormals_ && hasNormals && unit.Carry_Nothing(made)) c->hasNormals = 0;
+  if (!numbers.whole || numbers.lo != 0) {
+    faceSum = 0;
+    for (int t = 0; t < made; ++t)
+      if (tag_CONNECT* f = faceAt(t)) {
+        for (int32_t& k : f->verts) k = numbers[k];
+        faceSum += Face_Corners_Share(t, f->verts, 0);
+      }
+    edges.Renumber(numbers);
+  }
+  c->vertexCount = numbers.used;
+  // When this chunk uses every work vertex and no other chunk follows, the
+  // work vertices become its vertices, turned in place.
+  const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
+                       m->pfVertexCount == vertexCount_ && m->pfVertices;
+  edges.Drop_Buckets(numbers.lo, numbers.hi, takeAll);
+  if (!takeAll) v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount) return false;
+  c->edges = edges.Hand_Over(&c->edgeCount, c->vertexCount);
+  c->edgeSize = c->edgeCount;
+  c->faces = m->pfFaces;
+  c->faceCount = made;
+  c->faceSize = m->pfFaceSize;
+  if (distinct && quickPaths) Weld_Remember_Distinct_Faces(c->faces, made, faceSum);
+  m->pfFaces = nullptr;
+  m->pfFaceCount = m->pfFaceSize = 0;
+  Take_Chunk_Vertices(v, c, numbers, takeAll);
   return true;
 }
 

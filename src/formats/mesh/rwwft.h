@@ -31,36 +31,37 @@ struct tag_WFT_CORNER {
 
 // Storage that grows in blocks and never moves what it holds: a read of
 // millions of faces allocates a few dozen blocks instead of a record each.
-// Blocks grow fourfold and come as untouched zero pages. With
-// `smallRecycled` false, only blocks of the largest size take recycled
-// pages: a list freed whole before the model is built gives back only
-// whole huge pages, which the blocks made next take in place, and nothing
-// that would stay kept beside them.
+// Blocks grow fourfold up to 64 KB, then come a huge page each, as
+// untouched zero pages. With `smallRecycled` false, only blocks of the
+// largest size take recycled pages: a list freed whole before the model is
+// built gives back only whole huge pages, which the blocks made next take
+// in place, and nothing that would stay kept beside them.
 template <class T, bool smallRecycled = true>
 class Wft_Blocks {
 public:
   // n contiguous new elements, or null when memory fails.
   T* Take(size_t n) {
-    if (blocks_.empty() || blocks_.back().used + n > blocks_.back().size) {
-      size_t size = blocks_.empty() ? kFirst : std::min(4 * blocks_.back().size, kLargest);
-      if (size < n) size = n;
-      void* room = smallRecycled || size == kLargest ? Model_Calloc_Recycled(uint64_t(size) * sizeof(T))
-                                                     : std::calloc(size, sizeof(T));
-      Block b{Model_Block<T>(static_cast<T*>(room)), size, 0, {}};
-      if (!b.data) return nullptr;
-      b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
-      try {
-        blocks_.push_back(std::move(b));
-      } catch (const std::bad_alloc&) {
-        return nullptr;
-      }
-    }
+    if ((blocks_.empty() || blocks_.back().used + n > blocks_.back().size) && !New_Block(n)) return nullptr;
     Block& b = blocks_.back();
     T* at = b.data.get() + b.used;
     b.used += n;
     count_ += n;
     b.ahead.Reach(uint64_t(b.used) * sizeof(T));
     return at;
+  }
+  // The pages of the last block past what it holds go back to the system:
+  // a huge page made them resident, and nothing more is taken. They read as
+  // zero, as they were.
+  void Trim_Last() {
+    if (blocks_.empty() || blocks_.back().size != kLargest) return;
+    Block& b = blocks_.back();
+    Model_Pages_Behind tail;
+    tail.Start(b.data.get() + b.used, (b.size - b.used) * sizeof(T), 0);
+    tail.Upto((b.size - b.used) * sizeof(T));
+  }
+  // The element taken last, or null.
+  T* Last() {
+    return blocks_.empty() || !blocks_.back().used ? nullptr : blocks_.back().data.get() + blocks_.back().used - 1;
   }
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -89,7 +90,8 @@ public:
   // The runs taken, read back in the order they were taken: a run of n
   // lies whole in one block, so one that does not fit what is left of a
   // block's used part starts the next block. With `giveBack` the blocks
-  // passed are given back.
+  // passed are given back, and the last block's pages go back to the
+  // system behind the reader: nothing made later would take them.
   class Reader {
   public:
     Reader(Wft_Blocks& list, bool giveBack) : list_(list), giveBack_(giveBack), block_(list.front_) {}
@@ -97,7 +99,10 @@ public:
       for (; block_ < list_.blocks_.size(); ++block_, at_ = 0) {
         Block& b = list_.blocks_[block_];
         if (at_ + n <= b.used) {
+          const bool last = giveBack_ && block_ + 1 == list_.blocks_.size();
+          if (last && at_ == 0) behind_.Start(b.data.get(), b.used * sizeof(T), kBehindStep);
           const T* p = b.data.get() + at_;
+          if (last && (at_ * sizeof(T)) % kBehindStep < n * sizeof(T)) behind_.Upto(at_ * sizeof(T));
           at_ += n;
           return p;
         }
@@ -106,10 +111,15 @@ public:
       return nullptr;
     }
 
+    // The block the last run came from.
+    size_t Block_Index() const { return block_; }
+
   private:
+    static constexpr size_t kBehindStep = size_t(16) << 10;
     Wft_Blocks& list_;
     bool giveBack_;
     size_t block_, at_ = 0;
+    Model_Pages_Behind behind_;
   };
 
 private:
@@ -117,7 +127,7 @@ private:
   // two each must not zero a large block for each.
   // Blocks of a huge page at most: those the builder has passed lend their
   // pages to the work faces it is making.
-  static constexpr size_t kFirst = 16, kLargest = (size_t(2) << 20) / sizeof(T);
+  static constexpr size_t kFirst = 16, kSmall = (size_t(64) << 10) / sizeof(T), kLargest = (size_t(2) << 20) / sizeof(T);
   struct Block {
     Model_Block<T> data;
     size_t size, used;
@@ -125,6 +135,24 @@ private:
   };
   // Its pages are kept for the blocks made next (the work faces).
   static void Give_Back(Block& b) { b.data.reset(); }
+  // A block after the last, with room for n at least; false when memory fails.
+  [[gnu::noinline]] bool New_Block(size_t n) {
+    // Fourfold up to a few pages, then a huge page: the blocks between would
+    // be too small to lend their pages and too large to matter little.
+    size_t size = blocks_.empty() ? kFirst : 4 * blocks_.back().size <= kSmall ? 4 * blocks_.back().size : kLargest;
+    if (size < n) size = n;
+    void* room = smallRecycled || size == kLargest ? Model_Calloc_Recycled(uint64_t(size) * sizeof(T))
+                                                   : std::calloc(size, sizeof(T));
+    Block b{Model_Block<T>(static_cast<T*>(room)), size, 0, {}};
+    if (!b.data) return false;
+    b.ahead.Start(b.data.get(), uint64_t(size) * sizeof(T));
+    try {
+      blocks_.push_back(std::move(b));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
   std::vector<Block> blocks_;
   size_t count_ = 0;
   size_t front_ = 0;  // the blocks before it are given back
@@ -143,19 +171,29 @@ enum : uint8_t {
   kWftThree,       // vertex, texture and normal number a corner
 };
 
+// One face as read, or a run of faces alike but for their corners, which
+// follow each other in the corner list.
 struct tag_WFT_FACE {
   int32_t cornerCount;
   int32_t group;  // the group name in force, an index into the read's group names
-  uint8_t hasTexels;
-  uint8_t used;
-  uint8_t line;
-  uint8_t numbers;  // one of kWftVertexOnly..kWftThree
+  uint32_t hasTexels : 1;
+  uint32_t line : 1;
+  uint32_t numbers : 2;  // one of kWftVertexOnly..kWftThree
+  uint32_t alike : 28;   // faces after this one that the record stands for
+  static constexpr uint32_t kMostAlike = (uint32_t(1) << 28) - 1;
+  bool Alike(const tag_WFT_FACE& o) const {
+    return cornerCount == o.cornerCount && group == o.group && hasTexels == o.hasTexels && line == o.line &&
+           numbers == o.numbers;
+  }
 };
+static_assert(sizeof(tag_WFT_FACE) == 12);
 
-// The faces of one kind of one material, with their corners.
+// The faces of one kind of one material, with their corners. Only their
+// largest blocks take and give back the page store's pages: the smaller ones
+// go back to the system as soon as they are passed.
 struct tag_WFT_FACE_LIST {
-  Wft_Blocks<tag_WFT_FACE> faces;
-  Wft_Blocks<int32_t> corners;
+  Wft_Blocks<tag_WFT_FACE, false> faces;
+  Wft_Blocks<int32_t, false> corners;
   bool empty() const { return faces.empty(); }
   void clear() {
     faces.clear();
@@ -205,6 +243,8 @@ struct tag_WFT_MATERIAL_ID {
   tag_WFT_FACE_LIST lineFaces;
   tag_WFT_FACE_LIST polygonFaces;
   int64_t lineEdgeBudget, polygonEdgeBudget, triangleBudget;
+  // Faces of four or more corners among polygonFaces.
+  int64_t largerPolygons;
 };
 
 // One material of an MTL library.
@@ -247,18 +287,46 @@ public:
   // Off: triangles too go through the polygon builder, which the reader's
   // own triangles are checked against.
   bool directTriangles = true;
+  // Off: every line is copied and read token by token, every material's
+  // faces become work faces first and the reader tells the weld nothing of
+  // its faces: the quick paths are checked against it.
+  bool quickPaths = true;
 
 private:
   void Reset();
   void Release();
   void Parse_Face(uint64_t stream);
+  // The corners of one face line, kept in the current material's lists.
+  void Keep_Face(const tag_WFT_CORNER* corners, int n, bool hasTexels);
+  [[gnu::always_inline]] void Keep_Face_Of(const tag_WFT_CORNER* corners, int n, bool hasTexels);
+  void Keep_Point(const double c[3]);
+  // The next line where it lies, [*from, *to): *to is readable and holds a
+  // line end or a zero byte.
+  void View_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to);
+  // The line into lineText_ as the keyword dispatch reads it.
+  void Copy_WFT_Line(const char* from, const char* to);
+  void Count_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer);
+  // The next line of the OBJ text, counted: true when it is only viewed,
+  // false when it is in lineText_ already.
+  bool Next_WFT_Line(uint64_t stream, tag_INMEM_BUFFER* buffer, const char** from, const char** to);
+  bool Quick_Line(const char* from, const char* to, const char* limit);
+  // Up to `count` plain decimals after the keyword, into c.
+  bool Quick_Numbers(const char* from, const char* to, const char* limit, double* c, int count);
+  bool Quick_Face(const char* from, const char* to, const char* limit);
+  // The end of the memory a viewed line lies in: up to it, bytes past the
+  // line's end may be read.
+  const char* Readable_End(const char* from, const char* to) const;
   // Calls f(token, length) for each token after the keyword, joined over
   // '\' continuation lines; tokens are cut out of the line text in place.
   template <class F>
   void For_Each_Token(uint64_t stream, F f);
   void Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list);
-  void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget);
+  void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget,
+                         bool allTriangles);
   bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
+  // A material whose faces are all triangles the reader makes itself: its
+  // chunk made in one walk of the faces as read. False when no chunk is made.
+  bool Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles);
   void Write_MTL(const char* objPath, tag_DXF_DATA* first);
   void Write_Layers(uint64_t stream, tag_DXF_DATA* first);
   // One layer's part of Write_Layers. Vertex numbers run on through
@@ -299,10 +367,21 @@ private:
   std::vector<tag_WFT_CORNER> cornerBuffer_;
   // While the last material is built; while its polygons may take the work vertices.
   bool lastBuild_ = false, vertexHandOver_ = false;
+  // The model held no chunk when the read began.
+  bool alone_ = false;
+  // While the materials are built: every chunk with faces is made in one
+  // walk (Make_Triangle_Chunk), which makes their normals unit length.
+  bool unitNormals_ = false;
+  // While the materials are built: one chunk alone takes faces from the
+  // work vertices.
+  bool oneFaceChunk_ = false;
+  // Whether a material of triangles only is made into its chunk in one walk.
+  bool Triangles_In_One_Walk() const;
   char materialName_[80] = {};
   // The points as read, kept in the model's recycled pages: once copied
-  // to the builder they lend those pages to the faces it makes.
-  Wft_Blocks<tag_WFT_POINT, false> points_;
+  // to the builder they lend those pages, the smaller blocks' too, to the
+  // faces it makes, which are made next.
+  Wft_Blocks<tag_WFT_POINT> points_;
   TMy_UV_List* uvs_ = nullptr;
   TMy_VNORM_List* normals_ = nullptr;
   char num_[9][40] = {};
