@@ -859,8 +859,9 @@ bool Weld_Merge_Vertices(TVexaBase& core, const double tolerance[3], uint64_t* b
 }
 
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
-                              bool allDistinct) {
+                              bool allDistinct, bool* apartOut) {
   *noMemory = false;
+  if (apartOut) *apartOut = false;
   for (int k = 0; k < 3; ++k) {
     if (!(tolerance[k] >= 0)) return false;
     gTolerance[k] = tolerance[k];
@@ -879,6 +880,7 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
     v->work = 0;
   }
   Take_Apart(vertices);
+  if (apartOut) *apartOut = apart;
   if (apart) {
     try {
       if (gApart.size() >= kApartMost) gApart.erase(gApart.begin());

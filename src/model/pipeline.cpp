@@ -21,6 +21,7 @@
 #include "model/mystring.h"
 #include "model/names.h"
 #include "model/paged.h"
+#include "model/read_facts.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
@@ -55,6 +56,24 @@ bool trimDefaultSuffix(char* name, const char* base) {
     if (*p != '0') return false;
   name[n] = 0;
   return true;
+}
+
+// What the weld leaves of a chunk it keeps whole, one a reader told it
+// would (model/read_facts.h): every element as it was and marked with its
+// index, as the reader left them; the weld's counts; its work data empty,
+// the edges and faces the reader remembered for it taken, and no error.
+void Leave_As_Welded(TVexaBase& core, tag_DXF_DATA* c) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.Storage().Clear_PF_Data();
+  if (c->undoVertexs) core.Storage().Free_UndoVertexs(c);
+  Weld_Remember_Distinct_Edges(nullptr, 0, 0, 0);
+  Weld_Remember_Distinct_Faces(nullptr, 0, 0);
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  m->runVertexCount = c->vertexCount;
+  m->runEdgeCount = c->edgeCount;
+  m->runFaceCount = c->faceCount;
+  core.SetStatusbarText(nullptr);
 }
 
 // Least and greatest x and y; the first point starts all four.
@@ -126,8 +145,17 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
   // given back; nothing is copied. A chunk this leaves as it was needs no
   // second look for free edges in the weld.
   std::vector<const tag_DXF_DATA*> asItWas;
+  const bool welds = m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
+    // A reader's plain triangles (model/read_facts.h) have no free edge and
+    // no bad face: the pass would leave them as they are, and the weld
+    // below sets every mark it sets.
+    if (welds && c->entityType != 9019 && Read_Fact_Is_Plain(c)) {
+      Read_Fact_Welding(c);
+      asItWas.push_back(c);
+      continue;
+    }
     core.Geometry().Lend_Chunk_To_pfData(c);
     if (Split_Free_Edges(core, c->layer->name)) asItWas.push_back(c);
     core.Geometry().Return_pfData_To_Chunk(c);
@@ -152,6 +180,8 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked) {
         const int dropFreeEdges = std::binary_search(asItWas.begin(), asItWas.end(), c) ? 0 : 1;
         if (mergedLater && aloneOnLayer(c))
           Weld_Chunk_To_Weld_Again(core, c, dropFreeEdges);
+        else if (!dropFreeEdges && Read_Fact_Weld_Would_Keep(c))
+          Leave_As_Welded(core, c);
         else
           core.Geometry().Remove_Duplicates(c, 0, dropFreeEdges);
       }
@@ -225,9 +255,15 @@ void TModelPart::After_Read_Extrude_Dxf(int kind) {
 // Range checks, layer order and pointers, extents, quads, normals and the layer flags.
 void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   tag_OBJECT_DATA* m = core.currentModel;
+  // Plain triangles the weld kept whole (model/read_facts.h) are in range,
+  // their marks as the range check leaves them; a model of nothing else has
+  // no quad, vertex colour or texture coordinate.
+  bool allPlain = m->firstDXF != nullptr && core.errorCount == 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c && allPlain; c = c->next) allPlain = Read_Fact_Welded_Plain(c);
   if (kind != kKindXyz && !checked) {
     core.SetStatusbarText("Check edges and faces for out of range");
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) core.Geometry().Check_Range_Edges_Faces(c);
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+      if (core.errorCount != 0 || !Read_Fact_Welded_Plain(c)) core.Geometry().Check_Range_Edges_Faces(c);
   }
 
   if (m->firstLayer && !m->firstLayer->next && trimDefaultSuffix(m->firstLayer->name, core.defaultObjectName) &&
@@ -254,7 +290,7 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   core.areaHasData = 1;
   core.Set_exportFlag();
   if (core.alignOnRead) core.Geometry().Align_All_DXF_Data();
-  if (core.errorCount == 0 && checked)
+  if (core.errorCount == 0 && (checked || allPlain))
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) c->triangleCount = c->quadCount = 0;
   else if (core.errorCount == 0)
     core.Meshops().Check_For_Quads_After_Read();
@@ -267,7 +303,9 @@ void TModelPart::After_Read_Layers_And_Flags(int kind, bool checked) {
   if (!Is_One_Of(core.inputType, {kInLightWave, kIn3ds, kInTrueSpace, kInVrml, kInRwx, kInStk, kInModo, kInLas}))
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
       for (int k = 0; k < 3; ++k) l->position[k] = m->modelCentre[k];
-  if (checked) {
+  if (allPlain) {
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = l->hasTexels = 0;
+  } else if (checked) {
     for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) l->hasVertexColors = l->hasTexels = 0;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       for (int i = 0; c->layer && c->faces && i < c->faceCount && !c->layer->hasTexels; ++i)
@@ -331,6 +369,10 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
 void TModelPart::After_Read_Setup() {
   tag_OBJECT_DATA* m = core.currentModel;
   const int kind = core.importFileKind;
+  // What a reader told of its chunks serves this set-up alone, however it ends.
+  struct Forget_Facts {
+    ~Forget_Facts() { Read_Facts_Forget(); }
+  } forgetFacts;
   upcall::Mark_WorkArea_Recolour(core);
 
   core.Storage().Put_firstDXF_In_Layers();
