@@ -892,8 +892,9 @@ bool Weld_Apart_Told(const tag_FVECTORS* vertices, int count) {
 }
 
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
-                              bool allDistinct) {
+                              bool allDistinct, bool* apartOut) {
   *noMemory = false;
+  if (apartOut) *apartOut = false;
   for (int k = 0; k < 3; ++k) {
     if (!(tolerance[k] >= 0)) return false;
     gTolerance[k] = tolerance[k];
@@ -912,6 +913,7 @@ bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double to
     v->work = 0;
   }
   Take_Apart(vertices);
+  if (apartOut) *apartOut = apart;
   if (apart) {
     try {
       if (gApart.size() >= kApartMost) gApart.erase(gApart.begin());

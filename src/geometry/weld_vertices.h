@@ -44,9 +44,10 @@ bool Weld_Exact_Positions(tag_FVECTORS* vertices, int count, const double tolera
 // `noMemory` tells a false that came from scratch memory running out.
 // `allDistinct`: the caller knows no two vertices share a position. Vertices
 // found all apart are remembered, so that the next merge of the same
-// positions needs no tables.
+// positions needs no tables; `apart`, when given, tells whether they were:
+// then the merge joins none of them.
 bool Weld_Settles_By_Position(tag_FVECTORS* vertices, int count, const double tolerance[3], bool* noMemory,
-                              bool allDistinct = false);
+                              bool allDistinct = false, bool* apart = nullptr);
 // Whether a word that these vertices lie apart waits for their weld.
 bool Weld_Apart_Told(const tag_FVECTORS* vertices, int count);
 

@@ -23,6 +23,7 @@
 #include "model/names.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/read_facts.h"
 #include "model/storage_part.h"
 #include "model/upcalls.h"
 #include "textures/textures_part.h"
@@ -57,6 +58,32 @@ bool trimDefaultSuffix(char* name, const char* base) {
     if (*p != '0') return false;
   name[n] = 0;
   return true;
+}
+
+// What the weld leaves of a chunk it keeps whole, one a reader told it
+// would (model/read_facts.h): every element as it was and marked with its
+// index, as the reader left them; the weld's counts; its work data empty,
+// the edges and faces the reader remembered for it taken, and no error.
+void Leave_As_Welded(TVexaBase& core, tag_DXF_DATA* c) {
+  tag_OBJECT_DATA* m = core.currentModel;
+  core.Storage().Clear_PF_Data();
+  if (c->undoVertexs) core.Storage().Free_UndoVertexs(c);
+  Weld_Remember_Distinct_Edges(nullptr, 0, 0, 0);
+  Weld_Remember_Distinct_Faces(nullptr, 0, 0);
+  core.errorCount = 0;
+  core.viewAbort = 0;
+  m->runVertexCount = c->vertexCount;
+  m->runEdgeCount = c->edgeCount;
+  m->runFaceCount = c->faceCount;
+  core.SetStatusbarText(nullptr);
+}
+
+// What the range checks would find of a chunk Leave_As_Welded left.
+Chunk_Face_Facts Plain_Facts(const tag_DXF_DATA* c) {
+  Chunk_Face_Facts k;
+  k.chunk = c;
+  k.inRange = k.noQuadMates = k.noColours = k.noTexels = true;
+  return k;
 }
 
 // Least and greatest x and y; the first point starts all four.
@@ -133,9 +160,18 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
     Split_Sound sound;
   };
   std::vector<As_It_Was> asItWas;
+  std::vector<const tag_DXF_DATA*> plainTold;
   const bool welds = m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce;
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
+    // A reader's plain triangles (model/read_facts.h) have no free edge and
+    // no bad face: the pass would leave them as they are, and the weld
+    // below sets every mark it sets.
+    if (welds && c->entityType != 9019 && Read_Fact_Is_Plain(c)) {
+      Read_Fact_Welding(c);
+      plainTold.push_back(c);
+      continue;
+    }
     core.Geometry().Lend_Chunk_To_pfData(c);
     // What it finds is for the weld below, when there is one, or else for
     // the range checks: the sums only for a weld.
@@ -161,6 +197,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   }
   auto byChunk = [](const As_It_Was& a, const As_It_Was& b) { return std::less<const tag_DXF_DATA*>()(a.chunk, b.chunk); };
   std::sort(asItWas.begin(), asItWas.end(), byChunk);
+  std::sort(plainTold.begin(), plainTold.end());
   auto wasFound = [&](const tag_DXF_DATA* c) -> const Split_Sound* {
     auto at = std::lower_bound(asItWas.begin(), asItWas.end(), As_It_Was{c, {}}, byChunk);
     return at != asItWas.end() && at->chunk == c ? &at->sound : nullptr;
@@ -181,9 +218,16 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   if (welds)
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
       if (c->entityType != 9019) {
+        const bool again = mergedLater && aloneOnLayer(c);
+        if (!again && std::binary_search(plainTold.begin(), plainTold.end(), c) && Read_Fact_Weld_Would_Keep(c)) {
+          Leave_As_Welded(core, c);
+          facts.push_back(Plain_Facts(c));
+          continue;
+        }
         const Split_Sound* split = wasFound(c);
+        const bool plain = std::binary_search(plainTold.begin(), plainTold.end(), c);
         Chunk_Face_Facts found;
-        Weld_Chunk_After_Read(core, c, split ? 0 : 1, mergedLater && aloneOnLayer(c), split, &found);
+        Weld_Chunk_After_Read(core, c, split || plain ? 0 : 1, again, split, &found);
         if (found.chunk) facts.push_back(found);
       }
   core.skipWeldOnce = 0;
@@ -415,6 +459,10 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
 void TModelPart::After_Read_Setup() {
   tag_OBJECT_DATA* m = core.currentModel;
   const int kind = core.importFileKind;
+  // What a reader told of its chunks serves this set-up alone, however it ends.
+  struct Forget_Facts {
+    ~Forget_Facts() { Read_Facts_Forget(); }
+  } forgetFacts;
   upcall::Mark_WorkArea_Recolour(core);
 
   core.Storage().Put_firstDXF_In_Layers();

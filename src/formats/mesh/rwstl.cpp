@@ -5,8 +5,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/vexabase.h"
 #include "formats/kit/find_either.h"
@@ -28,6 +33,7 @@
 #include "model/names.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/read_facts.h"
 #include "model/spare_pages.h"
 #include "model/storage_part.h"
 
@@ -40,7 +46,6 @@ constexpr uint64_t kFacetsAhead = 4;
 // How far ahead of a shared read the vertices' and edges' pages are made:
 // pages made but never written still cost their making and add to the peak.
 constexpr uint64_t kPagesStep = uint64_t(256) << 10;
-constexpr int Stl_Shared_New = -1;
 // The longest line taken where it stands in the read window, as the shared
 // line reader takes it.
 constexpr int64_t kLongestWindowLine = int64_t(sizeof(TVexaBase::lineBuffer)) - 51;
@@ -297,37 +302,129 @@ bool TRwstl::Solid_Step(Solid_Walk* walk) {
       break;
   }
   if (Stl_First_Word_Is(lineText_, wordEnd_, "endloop")) {
-    if (walk->chunk && walk->taken == 3) {
-      tag_OBJECT_DATA* m = vexa_->currentModel;
-      m->runVertexCount += 3;
-      m->runEdgeCount += 3;
-      m->runFaceCount += 1;
-    }
-    walk->state = 1;
+    End_Loop(walk);
   } else if (walk->chunk && walk->taken < 3 && Stl_First_Word_Is(lineText_, wordEnd_, "vertex")) {
-    ++walk->taken;
-    double xyz[3];
-    if (Stl_Vertex_Numbers(wordEnd_, lineEnd_, xyz)) {
-      const double x = xyz[0], y = xyz[1], z = xyz[2];
-      if (!share_) {
-        Put_Vertex(x, -z, y, 0);
-        return false;
-      }
-      // The corner is looked up two facets on: its table slot is asked for
-      // now, and it waits in order with the corners read since.
-      const uint32_t hash = Position_Hash(x, -z, y);
-      positions_.Prefetch_Hash(hash);
-      if (waitingCount_ == kWaiting) Put_Waiting();
-      waiting_[(waitingFirst_ + waitingCount_++) % kWaiting] = {x, -z, y, hash};
-    }
+    Take_Vertex(walk, wordEnd_, lineEnd_);
   }
   return false;
+}
+
+// A loop's "endloop" line.
+inline void TRwstl::End_Loop(Solid_Walk* walk) {
+  if (walk->chunk && walk->taken == 3) {
+    tag_OBJECT_DATA* m = vexa_->currentModel;
+    m->runVertexCount += 3;
+    m->runEdgeCount += 3;
+    m->runFaceCount += 1;
+  }
+  walk->state = 1;
+}
+
+// A loop's vertex line, [from, end) after its first word.
+[[gnu::always_inline]] inline void TRwstl::Take_Vertex(Solid_Walk* walk, const char* from, const char* end) {
+  ++walk->taken;
+  double xyz[3];
+  if (!Stl_Vertex_Numbers(from, end, xyz)) return;
+  const double x = xyz[0], y = xyz[1], z = xyz[2];
+  if (!share_) {
+    Put_Vertex(x, -z, y, 0);
+    return;
+  }
+  // The corner is looked up two facets on: its table slot is asked for
+  // now, and it waits in order with the corners read since.
+  const uint32_t hash = Position_Hash(x, -z, y);
+  positions_.Prefetch_Hash(hash);
+  if (waitingCount_ == kWaiting) Put_Waiting();
+  const int last = waitingFirst_ + waitingCount_++;
+  waiting_[last < kWaiting ? last : last - kWaiting] = {x, -z, y, hash};
+}
+
+namespace {
+// Whether the line's first word, from q to the line's end e, is `word`
+// (lower case), ignoring case: as Stl_First_Word_Is finds it once the
+// word's end is known, without looking for it.
+// The words are letters, which a byte matches ignoring case just when the
+// byte with bit 5 set is the letter: where eight bytes from q may be read
+// (up to `readable`), all are looked at at once.
+template <size_t N>
+inline bool Stl_Word_At(const char* q, const char* e, const char* readable, const char (&word)[N]) {
+  constexpr ptrdiff_t n = ptrdiff_t(N - 1);
+  static_assert(n >= 1 && n <= 8);
+  if (e - q < n) return false;
+  if (readable - q >= 8) {
+    constexpr uint64_t kMask = n == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    uint64_t kWord = 0;  // a constant once inlined: the words are literals
+    for (ptrdiff_t i = n - 1; i >= 0; --i) kWord = kWord << 8 | uint8_t(word[i]);
+    uint64_t bytes;
+    std::memcpy(&bytes, q, 8);
+    if (((bytes | 0x2020202020202020ull) & kMask) != kWord) return false;
+  } else {
+    for (ptrdiff_t i = 0; i < n; ++i)
+      if (Stl_Lower(q[i]) != word[i]) return false;
+  }
+  return q + n == e || Stl_Blank(q[n]) || q[n] == 0;
+}
+
+// The first byte of [q, e) that is no blank, or e.
+inline const char* Stl_Skip_Blanks(const char* q, const char* e) {
+  while (q < e && Stl_Blank(*q)) ++q;
+  return q;
+}
+}  // namespace
+
+// The walk's step for the line [p, e), as Take_Line and Solid_Step take
+// it: a line whose first letter no word of the walk's state begins with
+// changes nothing, and the usual words are told by their letters alone.
+// Bytes up to `readable` may be looked at.
+[[gnu::always_inline]] inline bool TRwstl::Walk_Step(const char* p, const char* e, const char* readable, Solid_Walk* walk) {
+  // The leading blanks from one look at 16 bytes, when they lie in them.
+  const char* q = p;
+  if (readable - p >= 16) {
+    if (const unsigned first = ~Blank_Bits16(p) & 0xffffu) q = p + __builtin_ctz(first);
+    else q = p + 16;
+    if (q >= e) return false;
+  }
+  while (q < e && Stl_Blank(*q)) ++q;
+  if (q == e) return false;
+  const char c = Stl_Lower(*q);
+  switch (walk->state) {
+    case 0:
+      if (c == 'f') {
+        if (Stl_Word_At(q, e, readable, "facet")) {
+          if (!walk->chunk) ++walk->facets;
+          walk->state = 1;
+        }
+        return false;
+      }
+      if (c != 'e') return false;
+      break;  // the end of the solid, or not
+    case 1:
+      if (c == 'e') {
+        if (Stl_Word_At(q, e, readable, "endfacet")) walk->state = 0;
+        return false;
+      }
+      if (c != 'o') return false;
+      if (Stl_Word_At(q, e, readable, "outer") && Stl_Word_At(Stl_Skip_Blanks(q + 5, e), e, readable, "loop")) {
+        walk->state = 2;
+        walk->taken = 0;
+      }
+      return false;
+    default:
+      if (c == 'v') {
+        if (walk->chunk && walk->taken < 3 && Stl_Word_At(q, e, readable, "vertex")) Take_Vertex(walk, q + 6, e);
+      } else if (c == 'e' && Stl_Word_At(q, e, readable, "endloop")) {
+        End_Loop(walk);
+      }
+      return false;
+  }
+  Take_Line(p, e, readable);
+  return Solid_Step(walk);
 }
 
 // The corner that has waited longest, put into the chunk.
 void TRwstl::Put_Waiting() {
   const Waiting& w = waiting_[waitingFirst_];
-  waitingFirst_ = (waitingFirst_ + 1) % kWaiting;
+  waitingFirst_ = waitingFirst_ + 1 < kWaiting ? waitingFirst_ + 1 : 0;
   --waitingCount_;
   Put_Vertex(w.x, w.y, w.z, w.hash);
 }
@@ -348,7 +445,34 @@ void TRwstl::Walk_Solid(uint64_t stream, Solid_Walk* walk) {
       bool paired = io.lineEndedByCR && io.lastLineByte == 13;
       uint8_t lastByte = io.lastLineByte;
       int64_t count = -1;  // the last line's length, -1 for none taken
+      // Line_Stop's line ends 64 bytes at a time, held here for the run of
+      // lines and given back as it ends.
+      const int64_t window = b.windowStart;
+      bool stopsHeld = stopsWindow_ == window;
+      int64_t stopsAt = stopsAt_;
+      uint64_t stops = stops_;
+      auto lineStop = [&](const char* q, int64_t from, int64_t run, int64_t held) -> int64_t {
+        for (int64_t at = from; at - from < run;) {
+          if (stopsHeld && at >= stopsAt && at < stopsAt + 64) {
+            if (const uint64_t bits = stops >> (at - stopsAt)) return at - from + __builtin_ctzll(bits);
+            at = stopsAt + 64;
+            continue;
+          }
+          if (at - from + 64 > held)
+            return at - from +
+                   int64_t(Find_Either(q + (at - from), size_t(run - (at - from)), size_t(held - (at - from)), 10, 13));
+          stopsHeld = true;
+          stopsAt = at;
+          stops = Either_Bits64(q + (at - from), 10, 13);
+        }
+        return -1;
+      };
       auto settle = [&] {
+        if (stopsHeld) {
+          stopsWindow_ = window;
+          stopsAt_ = stopsAt;
+          stops_ = stops;
+        }
         b.cursor = reinterpret_cast<uint8_t*>(const_cast<char*>(p));
         b.position = position;
         io.lineEndedByCR = paired;
@@ -368,12 +492,12 @@ void TRwstl::Walk_Solid(uint64_t stream, Solid_Walk* walk) {
         }
         const int64_t left = windowEnd - p;
         const int64_t run = std::min<int64_t>(left, kLongestWindowLine);
-        const int64_t k = Line_Stop(p, position, run, left);
+        const int64_t k = lineStop(p, position, run, left);
         if (k < 0 || k >= run) break;
         lastByte = uint8_t(p[k]);
         paired = lastByte == 13;
         count = k;
-        Take_Line(p, p + k, windowEnd);
+        const char* const line = p;
         p += k + 1;
         position += k + 1;
         if (++lineCount_ > progressInterval_) {
@@ -382,7 +506,7 @@ void TRwstl::Walk_Solid(uint64_t stream, Solid_Walk* walk) {
           Mesh_Progress(v, stream, &inBuf_);
           progress = true;
         }
-        if (Solid_Step(walk)) {
+        if (Walk_Step(line, line + k, windowEnd, walk)) {
           settle();
           return;
         }
@@ -449,6 +573,11 @@ tag_DXF_DATA* TRwstl::Create_DXF_Data(int n) {
   c->layer = layer;
   layer->used = 1;
   layer->display = 1;
+  try {
+    made_.push_back({c, false});
+  } catch (const std::bad_alloc&) {
+    made_.clear();  // told of none, a shortcut lost
+  }
   // Facet i owns vertices and edges 3i .. 3i + 2; its corners run backwards.
   // Shared vertices are given to each facet as it is read.
   if (!share_)
@@ -484,9 +613,16 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   vertexBlock_ = a && a->block && a->blockCount >= all ? static_cast<tag_FVECTOR*>(a->block) : nullptr;
   edgeBlock_ = e && e->block && e->blockCount >= all ? static_cast<tag_EDGE*>(e->block) : nullptr;
   faceBlock_ = f && f->block && f->blockCount >= all / 3 ? static_cast<tag_CONNECT*>(f->block) : nullptr;
-  // NaN matches no position.
-  for (Recent& r : recent_) r = {NAN, NAN, NAN, -1, 0};
-  recentNext_ = 0;
+  // As many recent slots as the chunk could fill, so that a file of many
+  // small solids empties few of them each.
+  recentMask_ = 0;
+  if (c && share_ && !recent_) recent_.reset(new (std::nothrow) Recent[kRecentMost]);
+  if (c && share_ && recent_) {
+    uint32_t slots = 16;
+    while (slots < kRecentMost && slots < uint32_t(c->faceCount)) slots *= 2;
+    for (uint32_t i = 0; i < slots; ++i) recent_[i] = {-1, 0};
+    recentMask_ = slots - 1;
+  }
   if (!share_ || !c) return;
   // About one position per two facets in a closed mesh: a table of one slot
   // per facet rarely grows, and its untouched pages cost nothing.
@@ -533,99 +669,113 @@ void TRwstl::Put_Facet() {
   Put_Facet(pending_);
 }
 
-// A shared read's next facet; its vertices' pages are made here.
+// A shared read's next facet; its vertices' pages are made here. The
+// counts and blocks are held in locals for the facet: each store of an
+// element's index could otherwise be a store to a count, which the compiler
+// would read again after it.
 void TRwstl::Put_Facet(const Corners& corners) {
-  tag_DXF_DATA* c = chunk_;
+  tag_DXF_DATA* const c = chunk_;
   if (!c || stored_ >= 3 * c->faceCount) return;
+  int distinct = distinct_, edgesMade = edgesMade_;
+  bool edgesRepeat = edgesRepeat_;
   // A facet makes at most three new vertices.
-  vertexPages_.Reach(uint64_t(distinct_ + 3) * sizeof(tag_FVECTOR));
+  vertexPages_.Reach(uint64_t(distinct + 3) * sizeof(tag_FVECTOR));
+  const int face = stored_ / 3;
   stored_ += 3;
-  const int face = stored_ / 3 - 1;
+  tag_FVECTOR* const vertexBlock = vertexBlock_;
+  tag_EDGE* const edgeBlock = edgeBlock_;
+  const auto vertexAt = [vertexBlock, c](int i) __attribute__((always_inline)) {
+    return vertexBlock ? vertexBlock + i : Get_Vertex(c->vertexs, i);
+  };
+  const auto newVertex = [&](const double* p) __attribute__((always_inline)) {
+    const int index = distinct++;
+    tag_FVECTOR* vx = vertexAt(index);
+    vx->x = p[0];
+    vx->y = p[1];
+    vx->z = p[2];
+    return index;
+  };
+  // The vertex at p's position, made when there is none yet. Only vertices
+  // the table holds are remembered, so a position found among the recent
+  // ones is the one the table would give; positions alike hash alike, and
+  // the hash tells most others apart in one test.
+  Recent* const recent = recent_.get();
+  const uint32_t recentMask = recentMask_;
+  const auto sharedVertex = [&](const double* p, uint32_t hash) __attribute__((always_inline)) {
+    Recent* const slot = recent ? recent + (hash & recentMask) : nullptr;
+    if (slot && slot->hash == hash && slot->index >= 0) {
+      const tag_FVECTOR* r = vertexAt(slot->index);
+      if (r->x == p[0] && r->y == p[1] && r->z == p[2]) return slot->index;
+    }
+    const bool kept = positions_.Complete();
+    int index = positions_.Find_Or_Add_Hashed(hash, p[0], p[1], p[2], distinct, vertexAt);
+    if (index < 0) {
+      index = newVertex(p);
+      if (!kept) return index;
+    }
+    if (slot) *slot = {index, hash};
+    return index;
+  };
   const auto& q = corners.p;
   auto same = [](const double* a, const double* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
   // A facet with two corners at one place keeps its own vertices, so that
   // its edges join two vertices until the weld, as they would unshared.
   const bool own = same(q[0], q[1]) || same(q[1], q[2]) || same(q[0], q[2]);
-  repeats_ = repeats_ || own;
   int s[3];
-  for (int k = 0; k < 3; ++k) {
-    s[k] = own ? Stl_Shared_New : Shared_Vertex(q[k], corners.hash[k]);
-    if (s[k] == Stl_Shared_New) {
-      s[k] = distinct_++;
-      tag_FVECTOR* vx = vertexBlock_ ? vertexBlock_ + s[k] : Get_Vertex(c->vertexs, s[k]);
-      vx->x = q[k][0];
-      vx->y = q[k][1];
-      vx->z = q[k][2];
-    }
+  if (own) {
+    s[0] = newVertex(q[0]);
+    s[1] = newVertex(q[1]);
+    s[2] = newVertex(q[2]);
+  } else {
+    s[0] = sharedVertex(q[0], corners.hash[0]);
+    s[1] = sharedVertex(q[1], corners.hash[1]);
+    s[2] = sharedVertex(q[2], corners.hash[2]);
   }
-  const int made = edgesMade_;
-  const int e0 = Shared_Edge(s[2], s[1]), e1 = Shared_Edge(s[1], s[0]), e2 = Shared_Edge(s[0], s[2]);
+  // The edge joining vertices a and b either way round, made when there is
+  // none yet; the end of the read gives the work marks that chain them the
+  // weld's.
+  const auto make = [&]() __attribute__((always_inline)) {
+    const int made = edgesMade++;
+    edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
+    return made;
+  };
+  int e[3];
+  if (vertexBlock && edgeBlock) {
+    // Vertices and edges made so far all lie inside the blocks.
+    const auto V = [vertexBlock](int i) { return vertexBlock + i; };
+    const auto E = [edgeBlock](int i) { return edgeBlock + i; };
+    e[0] = Mesh_Shared_Edge(V, E, s[2], s[1], &edgesRepeat, make);
+    e[1] = Mesh_Shared_Edge(V, E, s[1], s[0], &edgesRepeat, make);
+    e[2] = Mesh_Shared_Edge(V, E, s[0], s[2], &edgesRepeat, make);
+  } else {
+    const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
+    e[0] = Mesh_Shared_Edge(V, E, s[2], s[1], &edgesRepeat, make);
+    e[1] = Mesh_Shared_Edge(V, E, s[1], s[0], &edgesRepeat, make);
+    e[2] = Mesh_Shared_Edge(V, E, s[0], s[2], &edgesRepeat, make);
+  }
   // A facet repeats an earlier one's corners in their turn only if it
   // found all three of its edges made before: one that makes an edge is no
   // repeat. A mesh's closing facets find all three too, and so are counted
   // as possible repeats.
-  facesRepeat_ = facesRepeat_ || edgesMade_ == made;
+  repeats_ = repeats_ || own;
+  facesRepeat_ = facesRepeat_ || edgesMade == edgesMade_;
+  distinct_ = distinct;
+  edgesMade_ = edgesMade;
+  edgesRepeat_ = edgesRepeat;
   const int32_t verts[3] = {s[2], s[1], s[0]};
   faceSum_ += Face_Corners_Share(face, verts, 0);
   facePages_.Reach(uint64_t(face + 1) * sizeof(tag_CONNECT));
-  if (!faceBlock_) {
-    Mesh_Face(c, face, e0, e1, e2, s[2], s[1], s[0]);
-    return;
-  }
-  tag_CONNECT* f = faceBlock_ + face;
-  f->edges[0] = e0;
-  f->edges[1] = e1;
-  f->edges[2] = e2;
+  // Marked with its index, as the weld leaves a face it keeps.
+  tag_CONNECT* f = faceBlock_ ? faceBlock_ + face : Mesh_Face(c, face, e[0], e[1], e[2], s[2], s[1], s[0]);
+  if (!f) return;
+  f->work = face;
+  f->edges[0] = e[0];
+  f->edges[1] = e[1];
+  f->edges[2] = e[2];
   f->verts[0] = s[2];
   f->verts[1] = s[1];
   f->verts[2] = s[0];
-}
-
-// The edge joining vertices a and b either way round, made when there is
-// none yet; the weld clears the work marks that chain them.
-int TRwstl::Shared_Edge(int a, int b) {
-  tag_DXF_DATA* c = chunk_;
-  auto make = [&] {
-    const int made = edgesMade_++;
-    edgePages_.Reach(uint64_t(made + 1) * sizeof(tag_EDGE));
-    return made;
-  };
-  // Vertices and edges made so far all lie inside the blocks.
-  if (vertexBlock_ && edgeBlock_) {
-    tag_FVECTOR* const vertices = vertexBlock_;
-    tag_EDGE* const edges = edgeBlock_;
-    return Mesh_Shared_Edge([vertices](int i) { return vertices + i; }, [edges](int i) { return edges + i; }, a, b,
-                            &edgesRepeat_, make);
-  }
-  const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-  const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
-  return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat_, make);
-}
-
-// The vertex at p's position, made when there is none yet.
-int TRwstl::Shared_Vertex(const double p[3], uint32_t hash) {
-  // Only vertices the table holds are remembered, so a position found here
-  // is the one the table would give. Positions alike hash alike: the hash
-  // tells most others apart in one test.
-  for (const Recent& r : recent_)
-    if (r.hash == hash && r.x == p[0] && r.y == p[1] && r.z == p[2]) return r.index;
-  tag_FVECTORS* const vertices = chunk_->vertexs;
-  tag_FVECTOR* const block = vertexBlock_;
-  const bool kept = positions_.Complete();
-  int index = positions_.Find_Or_Add_Hashed(hash, p[0], p[1], p[2], distinct_, [&](int index) {
-    return block ? block + index : Get_Vertex(vertices, index);
-  });
-  if (index < 0) {
-    index = distinct_++;
-    tag_FVECTOR* vx = block ? block + index : Get_Vertex(vertices, index);
-    vx->x = p[0];
-    vx->y = p[1];
-    vx->z = p[2];
-    if (!kept) return index;
-  }
-  recent_[recentNext_] = {p[0], p[1], p[2], index, hash};
-  recentNext_ = recentNext_ + 1 < kRecent ? recentNext_ + 1 : 0;
-  return index;
 }
 
 void TRwstl::End_Block_Vertices() {
@@ -656,19 +806,29 @@ bool TRwstl::End_Vertices() {
   positions_.Stop();
   c->vertexCount = distinct_;
   c->edgeCount = edgesMade_;
+  // The links that chained the edges give way to each edge's index, the
+  // mark the weld leaves.
   const auto E = Paged_At<tag_EDGES>{c->edges, c->edgeCount}.Now();
   uint64_t sum = 0;
   for (int i = 0; i < edgesMade_; ++i) {
     tag_EDGE* e = E(i);
-    e->work = 0;
+    e->work = i;
     if (!edgesRepeat_) sum += Edge_Ends_Share(i, e->startVertex, e->endVertex);
   }
   const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
-  bool noMemory = false;
-  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct)) {
+  bool noMemory = false, apart = false;
+  if (Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, allDistinct, &apart)) {
     // Each edge was found before it was made again: no two join one pair.
     if (!edgesRepeat_) Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, sum);
     if (!edgesRepeat_ && !repeats_ && !facesRepeat_) Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faceSum_);
+    // With the vertices apart as well, the weld would keep every element:
+    // each vertex is a corner of a facet, and so on its edges. The vertices
+    // get the weld's marks too.
+    if (apart && !edgesRepeat_ && !repeats_ && !facesRepeat_ && !made_.empty() && made_.back().chunk == c) {
+      const auto V = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+      for (int i = 0; i < c->vertexCount; ++i) V(i)->work = i;
+      made_.back().weldKeeps = true;
+    }
     return true;
   }
   // The full sort's result depends on every repeat: the facets get their
@@ -714,6 +874,8 @@ void TRwstl::Read_STL_File(const char* path) {
   lineCount_ = 0;
   progressInterval_ = 49999;
   stopsAt_ = stopsWindow_ = -1;
+  made_.clear();
+  Read_Facts_Forget();
   TReadScope file(v, path, &inBuf_);
   if (!file.Enter(kKindStl)) return;
   const uint64_t stream = file.Handle();
@@ -759,6 +921,19 @@ void TRwstl::Read_STL_File(const char* path) {
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
   if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();
+  // Facets as read, shared or not, make plain triangles: each edge joins
+  // two vertices of their own and is made for a facet, each facet has three
+  // edges of its own, and nothing else is read.
+  if (v.errorCount == 0)
+    for (const Made& made : made_) {
+      tag_DXF_DATA* c = made.chunk;
+      if (c->vertexCount <= 0 || !c->edges || !c->faces) continue;
+      if (made.weldKeeps)
+        Read_Fact_Weld_Keeps(c);
+      else
+        Read_Fact_Plain_Triangles(c);
+    }
+  made_.clear();
 }
 
 void TRwstl::Read_Binary(uint64_t stream) {
@@ -920,14 +1095,6 @@ inline float Stl_Float(double x) {
   return (a >= 3e-37 && a <= 3e38) || x == 0 ? float(x) : my_double_to_float(x);
 }
 
-// A binary facet record: the normal, the corners the other way round, no attributes.
-[[gnu::always_inline]] inline void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
-  for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, Stl_Float(n[j]));
-  for (int k = 0; k < 3; ++k)
-    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
-  rec[48] = rec[49] = 0;
-}
-
 // A chunk's vertices as the writer scales them (Scale_For_Output), looked up
 // as Get_Vertex would, without a call a corner.
 struct Out_Vertices {
@@ -988,6 +1155,143 @@ bool Is_Facet(const tag_CONNECT* f) {
   }
   return true;
 }
+
+// A binary facet record: the normal, the corners the other way round, no
+// attributes.
+void Binary_Facet(uint8_t* rec, const double p[3][3], const double n[3]) {
+  for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 4 * j, Stl_Float(n[j]));
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) Put_LE_Float(rec + 12 + 12 * k + 4 * j, Stl_Float(p[2 - k][j]));
+  rec[48] = rec[49] = 0;
+}
+
+// The binary writer's facets a block at a time: the corners of up to
+// kBlockFacets facets gathered as Facet_Geometry scales them, then their
+// normals and records made two facets at a time, with Facet_Geometry's and
+// Binary_Facet's arithmetic in each lane.
+constexpr int kBlockFacets = 16;
+struct Facet_Block {
+  int count = 0;
+  // The vertices the corners may come from, [0, checked), are known to
+  // keep their values as floats (Vertices_Keep_Floats); `beyond` tells a
+  // corner from past them.
+  int checked = 0;
+  bool beyond = false;
+  alignas(16) double p[3][3][kBlockFacets];  // corner, axis (y up), facet
+};
+
+// Facet f's corners into the block when it is written (two corners at one
+// vertex are not).
+[[gnu::always_inline]] inline void Gather_Facet(const Out_Vertices& V, const tag_CONNECT* f, Facet_Block* b) {
+  if (!Is_Facet(f)) return;
+  const unsigned checked = unsigned(b->checked);
+  b->beyond = b->beyond || unsigned(f->verts[0]) >= checked || unsigned(f->verts[1]) >= checked ||
+              unsigned(f->verts[2]) >= checked;
+  const int s = b->count++;
+  for (int k = 0; k < 3; ++k) {
+    double x, y, z;
+    V.Scaled(f->verts[k], &x, &y, &z);
+    b->p[k][0][s] = x;
+    b->p[k][1][s] = z;
+    b->p[k][2][s] = -y;
+  }
+}
+
+// Facet s of the block, one at a time.
+void Block_Record(const Facet_Block& b, int s, uint8_t* rec) {
+  double p[3][3], n[3], a[3], c[3];
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) p[k][j] = b.p[k][j][s];
+  for (int j = 0; j < 3; ++j) {
+    a[j] = p[2][j] - p[0][j];
+    c[j] = p[1][j] - p[0][j];
+  }
+  n[0] = a[1] * c[2] - a[2] * c[1];
+  n[1] = a[2] * c[0] - a[0] * c[2];
+  n[2] = a[0] * c[1] - a[1] * c[0];
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  for (double& x : n) {
+    if (len > 0) x /= len;
+    if (std::fabs(x) < 1e-15) x = 0;
+  }
+  Binary_Facet(rec, p, n);
+}
+
+// The block's records, one after another from `out`.
+void Block_Records(Facet_Block* b, uint8_t* out) {
+  const int n = b->count;
+#if defined(__SSE2__)
+  // An odd last facet pairs with zeros, whose record is not kept.
+  if (n & 1)
+    for (auto& corner : b->p)
+      for (auto& axis : corner) axis[n] = 0;
+  const __m128d zero = _mm_setzero_pd(), tiny = _mm_set1_pd(1e-15), sign = _mm_set1_pd(-0.0);
+  const __m128d least = _mm_set1_pd(3e-37), most = _mm_set1_pd(3e38);
+  // The normals first, in a walk short enough that the square roots and
+  // divisions of several pairs are under way at once.
+  alignas(16) double normal[3][kBlockFacets];
+  for (int s = 0; s < n; s += 2) {
+    __m128d a[3], c[3];
+    for (int j = 0; j < 3; ++j) {
+      const __m128d p0 = _mm_load_pd(&b->p[0][j][s]);
+      a[j] = _mm_sub_pd(_mm_load_pd(&b->p[2][j][s]), p0);
+      c[j] = _mm_sub_pd(_mm_load_pd(&b->p[1][j][s]), p0);
+    }
+    const __m128d m[3] = {_mm_sub_pd(_mm_mul_pd(a[1], c[2]), _mm_mul_pd(a[2], c[1])),
+                          _mm_sub_pd(_mm_mul_pd(a[2], c[0]), _mm_mul_pd(a[0], c[2])),
+                          _mm_sub_pd(_mm_mul_pd(a[0], c[1]), _mm_mul_pd(a[1], c[0]))};
+    const __m128d len =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(m[0], m[0]), _mm_mul_pd(m[1], m[1])), _mm_mul_pd(m[2], m[2])));
+    const __m128d positive = _mm_cmpgt_pd(len, zero);
+    for (int j = 0; j < 3; ++j) {
+      const __m128d unit = _mm_or_pd(_mm_and_pd(positive, _mm_div_pd(m[j], len)), _mm_andnot_pd(positive, m[j]));
+      _mm_store_pd(&normal[j][s], _mm_andnot_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, unit), tiny), unit));
+    }
+  }
+  // The record's twelve values: the normal, then corners 2, 1 and 0.
+  const double* from[12];
+  for (int j = 0; j < 3; ++j) from[j] = normal[j];
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 3; ++j) from[3 + 3 * k + j] = b->p[2 - k][j];
+  // Corners from vertices known to keep their values need no look.
+  const int looked = b->beyond ? 12 : 3;
+  __m128d off = _mm_setzero_pd();
+  for (int s = 0; s < n; s += 2) {
+    uint8_t* rec = out + size_t(s) * kFacetBytes;
+    for (int r = 0; r < 12; ++r) {
+      const __m128d x = _mm_load_pd(from[r] + s);
+      // What Stl_Float keeps as it is; anything else sends the block through it.
+      if (r < looked) {
+        const __m128d mag = _mm_andnot_pd(sign, x);
+        off = _mm_or_pd(off, _mm_andnot_pd(_mm_cmpeq_pd(x, zero), _mm_or_pd(_mm_cmplt_pd(mag, least), _mm_cmpnle_pd(mag, most))));
+      }
+      const __m128 f = _mm_cvtpd_ps(x);
+      Put_LE_Float(rec + 4 * r, _mm_cvtss_f32(f));
+      Put_LE_Float(rec + kFacetBytes + 4 * r, _mm_cvtss_f32(_mm_shuffle_ps(f, f, 1)));
+    }
+    rec[48] = rec[49] = rec[kFacetBytes + 48] = rec[kFacetBytes + 49] = 0;
+  }
+  const bool clamped = _mm_movemask_pd(off) != 0;
+  if (!clamped) return;
+#endif
+  for (int s = 0; s < n; ++s) Block_Record(*b, s, out + size_t(s) * kFacetBytes);
+}
+
+// Whether every vertex of the chunk, scaled for output, is one whose values
+// Stl_Float keeps as they are: then its corners need no look a facet each.
+// Each vertex is a corner of several facets.
+bool Vertices_Keep_Floats(const Out_Vertices& V, int count) {
+  bool keep = true;
+  for (int i = 0; i < count && keep; ++i) {
+    double x[3];
+    V.Scaled(i, &x[0], &x[1], &x[2]);
+    for (double d : x) {
+      const double a = std::fabs(d);
+      keep = keep && ((a >= 3e-37 && a <= 3e38) || d == 0);
+    }
+  }
+  return keep;
+}
 }  // namespace
 
 bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
@@ -1036,14 +1340,16 @@ bool TRwstl::Write_Text_Facet(uint64_t stream, tag_DXF_DATA* c, int i) {
 }
 
 
-// Facets the layer's chunks give, and its vertices that lie at or below 0.
+// Facets the layer's chunks give (unless `facets` is null), and whether one
+// of its vertices lies at or below 0 (*nonPositive made non-zero).
 void TRwstl::Count_Layer(tag_DXF_LAYER* layer, tag_DXF_DATA* first, uint64_t* facets, int* nonPositive) {
   TVexaBase& v = *vexa_;
   for (tag_DXF_DATA* d = first; d; d = d->next) {
     if (!Takes(layer, d)) continue;
-    for (int i = 0; i < d->faceCount; ++i) *facets += Is_Facet(Element_At(d->faces, i, &Get_Connect)) ? 1 : 0;
+    for (int i = 0; facets && i < d->faceCount; ++i) *facets += Is_Facet(Element_At(d->faces, i, &Get_Connect)) ? 1 : 0;
+    // Only whether there is one is told: the look ends at the first.
     const Out_Vertices V(v, d->vertexs);
-    for (int i = 0; i < d->vertexCount; ++i) {
+    for (int i = 0; i < d->vertexCount && *nonPositive == 0; ++i) {
       double x, y, z;
       V.Scaled(i, &x, &y, &z);
       if (x <= 0 || y <= 0 || z <= 0) ++*nonPositive;
@@ -1080,8 +1386,17 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
   Mesh_OutMsg(v, "Writing StereoLithography File");
   const std::vector<tag_DXF_LAYER*> layers = Written_Layers(first);
   if (layers.empty()) return;
+  // The facets are counted as they are written and the count put in the
+  // header afterwards, where it is still in the run or the file can be
+  // sought back in: no walk of the faces of its own. Otherwise, and when
+  // the faces could give more than the count field's 32 bits hold, first.
+  uint64_t most = 0;
+  for (tag_DXF_LAYER* layer : layers)
+    for (tag_DXF_DATA* c = first; c; c = c->next)
+      if (Takes(layer, c)) most += uint64_t(std::max(c->faceCount, 0));
+  const bool countAfter = most <= UINT32_MAX && v.Io().MyFileSeek(stream, 0, 1, nullptr) == 0;
   uint64_t facets = 0;
-  for (tag_DXF_LAYER* layer : layers) Count_Layer(layer, first, &facets, nonPositive);
+  for (tag_DXF_LAYER* layer : layers) Count_Layer(layer, first, countAfter ? nullptr : &facets, nonPositive);
   // The facet count field holds 32 bits.
   if (facets > UINT32_MAX) {
     ++v.errorCount;
@@ -1097,32 +1412,77 @@ void TRwstl::Write_Binary(uint64_t stream, tag_DXF_DATA* first, const char* path
     Mesh_OneObject_Name(v, path, 1, 0, merged, sizeof merged);
     my_strncpy(name, sizeof name, merged, 79);
   }
-  uint8_t head[84] = {};
-  std::memcpy(head, name, std::strlen(name));
-  Put_LE32(head + 80, uint32_t(facets));
-  Mesh_Write(v, stream, reinterpret_cast<const char*>(head), 84);
-  if (Write_Failed(v)) return;
-  // Facets go out a run at a time, not a write each.
-  constexpr int kRunFacets = 256;
-  uint8_t run[kRunFacets * kFacetBytes];
-  int inRun = 0;
-  auto flush = [&] {
-    if (inRun) Mesh_Write(v, stream, reinterpret_cast<const char*>(run), int64_t(inRun) * kFacetBytes);
-    inRun = 0;
-    return v.lastWriteResult >= 0 && v.errorCount == 0;
+  // The file takes its bytes a megabyte at a time, straight from the run
+  // (the writer's scope leaves the shared buffer out): the system makes a
+  // file's pages in large pieces then, at half its cost for small writes.
+  // Without the room, runs of a few kilobytes.
+  constexpr size_t kLargeRun = size_t(1) << 20, kSmallRun = 256 * kFacetBytes;
+  // Room past the run's end for a block of records, and one record more
+  // for the zeros an odd block's last pair writes.
+  constexpr size_t kPast = (kBlockFacets + 1) * kFacetBytes;
+  std::unique_ptr<uint8_t[]> large(new (std::nothrow) uint8_t[kLargeRun + kPast]);
+  uint8_t small[kSmallRun + kPast];
+  uint8_t* const run = large ? large.get() : small;
+  const size_t runBytes = large ? kLargeRun : kSmallRun;
+  std::memset(run, 0, 84);
+  std::memcpy(run, name, std::strlen(name));
+  Put_LE32(run + 80, uint32_t(facets));
+  size_t used = 84;
+  bool headWritten = false;
+  int64_t written = 0;
+  // A write that fails counts as the shared buffer's flush counts one.
+  auto put = [&](const uint8_t* bytes, size_t n) {
+    Mesh_Write(v, stream, reinterpret_cast<const char*>(bytes), int64_t(n));
+    if (v.lastWriteResult < 0 && v.errorCount == 0) ++v.errorCount;
+    written += int64_t(n);
+    return !Write_Failed(v);
+  };
+  Facet_Block block;
+  // The block's records onto the run, which goes out whenever it is full;
+  // the records past its end begin the next.
+  auto emit = [&] {
+    Block_Records(&block, run + used);
+    used += size_t(block.count) * kFacetBytes;
+    if (countAfter) facets += uint64_t(block.count);
+    block.count = 0;
+    block.beyond = false;
+    if (used < runBytes) return true;
+    if (!headWritten && countAfter) Put_LE32(run + 80, uint32_t(facets));  // so far; set again at the end
+    if (!put(run, runBytes)) return false;
+    headWritten = true;
+    used -= runBytes;
+    std::memcpy(run, run + runBytes, used);
+    return true;
   };
   for (tag_DXF_LAYER* layer : layers)
     for (tag_DXF_DATA* c = first; c; c = c->next) {
       if (!Takes(layer, c)) continue;
       const Out_Vertices V(v, c->vertexs);
+      // A block holds the facets of one chunk, whose vertices were looked at.
+      if (block.count && !emit()) return;
+      block.checked = Vertices_Keep_Floats(V, c->vertexCount) ? c->vertexCount : 0;
+      tag_CONNECTS* const faces = c->faces;
+      tag_CONNECT* const faceBlock = faces && faces->block ? static_cast<tag_CONNECT*>(faces->block) : nullptr;
+      const int inBlock = faceBlock ? std::min(c->faceCount, faces->blockCount) : 0;
       for (int i = 0; i < c->faceCount; ++i) {
-        double p[3][3], n[3];
-        if (!Facet_Geometry(V, Element_At(c->faces, i, &Get_Connect), p, n)) continue;
-        Binary_Facet(run + inRun * kFacetBytes, p, n);
-        if (++inRun == kRunFacets && !flush()) return;
+        Gather_Facet(V, i < inBlock ? faceBlock + i : Element_At(faces, i, &Get_Connect), &block);
+        if (block.count == kBlockFacets && !emit()) return;
       }
     }
-  if (!flush()) return;
+  if (!emit()) return;
+  if (countAfter && !headWritten) Put_LE32(run + 80, uint32_t(facets));
+  if (used && !put(run, used)) return;
+  // The file's own head gets the count, and the file ends where it did; an
+  // output that keeps no place (a device) keeps no bytes either.
+  if (countAfter && headWritten && v.Io().MyFileTell(stream, nullptr) == written) {
+    uint8_t count[4];
+    Put_LE32(count, uint32_t(facets));
+    if (v.Io().MyFileSeek(stream, 80, 0, nullptr) != 80 || !put(count, 4) ||
+        v.Io().MyFileSeek(stream, written - 4, 0, nullptr) != written - 4) {
+      if (v.errorCount == 0) ++v.errorCount;
+      return;
+    }
+  }
   *solids = 1;
 }
 
@@ -1176,7 +1536,9 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   bool any = false;
   for (tag_DXF_DATA* c = first; c && !any; c = c->next) any = c->faces && c->layer && c->layer->display;
   if (!any && !m->demActive) return;
-  if (!out.Open(path)) {
+  const int binary = v.outputType != kOutStlAscii;
+  // The binary writer makes runs of its own, larger than the shared buffer.
+  if (!out.Open(path, binary && !m->demActive ? TExportScope::kDirect : TExportScope::kBuffered)) {
     ++v.errorCount;  // the open has said why
     return;
   }
@@ -1185,7 +1547,6 @@ void TRwstl::Write_STL_File(const char* path, tag_DXF_DATA* first) {
   v.Io().Set_normOutFormatStr();
   v.Layers().Set_All_OutName_Layer({.maxLength = 79, .caseMode = kOutNameLower});
   int solids = 0, nonPositive = 0;
-  const int binary = v.outputType != kOutStlAscii;
   if (m->demActive)
     Write_Grid(stream, first, binary, &solids);
   else if (binary)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "io/iotypes.h"
@@ -43,6 +44,9 @@ private:
     int taken = 0;   // vertex lines of the current loop
   };
   bool Solid_Step(Solid_Walk* walk);
+  bool Walk_Step(const char* p, const char* e, const char* readable, Solid_Walk* walk);
+  void Take_Vertex(Solid_Walk* walk, const char* from, const char* end);
+  void End_Loop(Solid_Walk* walk);
   void Put_Waiting();
   void Walk_Solid(uint64_t stream, Solid_Walk* walk);
   const char* Line_Copy();
@@ -69,13 +73,18 @@ private:
   };
   void Put_Facet();
   void Put_Facet(const Corners& corners);
-  int Shared_Vertex(const double p[3], uint32_t hash);
-  int Shared_Edge(int a, int b);
   bool Unshare_Vertices(tag_DXF_DATA* chunk);
   void Create_Facets_In_Order(tag_DXF_DATA* chunk);
 
   TVexaBase* vexa_;
   tag_INMEM_BUFFER inBuf_ = {};
+  // The chunks this read made: plain triangles, told as such when it ends
+  // well (model/read_facts.h), and whether the weld would keep them whole.
+  struct Made {
+    tag_DXF_DATA* chunk;
+    bool weldKeeps;
+  };
+  std::vector<Made> made_;
   // The current line after its leading blanks: in the read window or in
   // the core's line buffer.
   const char* lineText_ = "";
@@ -121,16 +130,17 @@ private:
   Waiting waiting_[kWaiting] = {};
   int waitingFirst_ = 0, waitingCount_ = 0;
   Position_Table positions_;
-  // The vertices the table gave the last few facets: neighbouring facets
-  // share most corners, and a look here spares a probe of the table.
+  // The vertices the table gave lately, one a slot by their hashes:
+  // neighbouring facets share most corners, and so do the rows of a grid,
+  // and a look here spares a probe of the table. Only vertices the table
+  // holds are kept, so a position found here is the one it would give.
   struct Recent {
-    double x, y, z;
-    int index;
+    int32_t index;  // -1 for none
     uint32_t hash;
   };
-  static constexpr int kRecent = 6;
-  Recent recent_[kRecent] = {};
-  int recentNext_ = 0;
+  static constexpr uint32_t kRecentMost = 4096;  // 32 KB
+  std::unique_ptr<Recent[]> recent_;
+  uint32_t recentMask_ = 0;
 };
 
 extern TRwstl* rwstl;

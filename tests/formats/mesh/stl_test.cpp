@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -8,9 +10,12 @@
 #include "formats/mesh/rwstl.h"
 #include "geometry/geometry_part.h"
 #include "io/filescope.h"
+#include "io/io_part.h"
 #include "mesh_fixture.h"
 #include "model/mystring.h"
+#include "model/model_part.h"
 #include "model/paged.h"
+#include "model/read_facts.h"
 
 namespace {
 using Tri = std::vector<std::vector<float>>;  // three points in file order
@@ -305,6 +310,77 @@ TEST_F(MeshTest, StlBinaryCornersWriteAsRead) {
     }
 }
 
+// The binary writer, facet by facet: each written facet's record is its
+// unit normal and its corners, worked out in doubles and clamped into
+// float's range as Facet_Geometry and my_double_to_float do, in a file far
+// larger than one run of the writer, with faces it leaves out (two corners
+// at one vertex) and corners that need clamping in some runs only. The
+// header's count is the number of facets written.
+TEST_F(MeshTest, StlBinaryWriteIsEachFacetsEncoding) {
+  std::vector<Tri> tris;
+  for (int i = 0; i < 45000; ++i) {
+    const float x = float(i % 300), y = float(i / 300), h = float((i * 7919) % 13) * 0.125f;
+    const float z = i > 30000 && i < 30040 ? (i % 2 ? 3.3e38f : 1e-39f) : h;  // clamped
+    if (i % 2)
+      tris.push_back({{x, y, h}, {x + 1, y, z}, {x + 1, y + 1e-9f, h}});  // a normal with parts below 1e-15
+    else
+      tris.push_back({{x, y, 0}, {x + 1, y + 1, h}, {x, y + 1, z}});
+  }
+  core->inputScale = 2.0;  // every facet's own vertices, so that faces can be made degenerate
+  rwstl->Read_STL_File(Write("in.stl", Block("w", tris)).c_str());
+  core->inputScale = 1.0;
+  tag_DXF_DATA* c = core->currentModel->firstDXF;
+  ASSERT_NE(c, nullptr);
+  for (int i = 5; i < c->faceCount; i += 997) Get_Connect(c->faces, i)->verts[2] = Get_Connect(c->faces, i)->verts[0];
+  core->outputType = 14;
+  const std::string out = (dir / "big.stl").string();
+  rwstl->Write_STL_File(out.c_str(), core->currentModel->firstDXF);
+  EXPECT_EQ(core->errorCount, 0);
+  const std::string bytes = Slurp(out);
+  auto toFloat = [](double x) {
+    const double a = std::fabs(x);
+    return (a >= 3e-37 && a <= 3e38) || x == 0 ? float(x) : my_double_to_float(x);
+  };
+  ASSERT_GE(bytes.size(), 84u);
+  std::string want = bytes.substr(0, 80);  // the name, which other tests look at
+  PutU32(want, 0);
+  uint32_t written = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = Get_Connect(c->faces, i);
+    if (f->verts[0] == f->verts[1] || f->verts[1] == f->verts[2] || f->verts[0] == f->verts[2]) continue;
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) {
+      const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
+      double q[3];
+      TIoPart::Scale_For_Output(core->outputScale, core->currentModel->drawingCentre, v->x, v->y, v->z, q);
+      p[k][0] = q[0], p[k][1] = q[2], p[k][2] = -q[1];
+    }
+    double a[3], b[3], n[3];
+    for (int j = 0; j < 3; ++j) a[j] = p[2][j] - p[0][j], b[j] = p[1][j] - p[0][j];
+    n[0] = a[1] * b[2] - a[2] * b[1];
+    n[1] = a[2] * b[0] - a[0] * b[2];
+    n[2] = a[0] * b[1] - a[1] * b[0];
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& x : n) {
+      if (len > 0) x /= len;
+      if (std::fabs(x) < 1e-15) x = 0;
+    }
+    for (double x : n) PutF(want, toFloat(x));
+    for (int k = 2; k >= 0; --k)
+      for (double x : p[k]) PutF(want, toFloat(x));
+    want.append(2, '\0');
+    ++written;
+  }
+  want[80] = char(written), want[81] = char(written >> 8), want[82] = char(written >> 16), want[83] = char(written >> 24);
+  ASSERT_LT(written, uint32_t(c->faceCount));
+  ASSERT_EQ(bytes.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    if (bytes[i] != want[i]) {
+      ADD_FAILURE() << "byte " << i << " (facet " << (i < 84 ? -1 : int64_t(i - 84) / 50) << ") differs";
+      break;
+    }
+}
+
 TEST_F(MeshTest, StlWriterSkipsOffLayersAndDegenerateFaces) {
   rwstl->Read_STL_File(Write("in.stl", AsciiSolid("solid a", 2) + AsciiSolid("solid b", 1)).c_str());
   tag_DXF_DATA* a = ChunkOf(LayerNamed("a"));
@@ -516,4 +592,162 @@ TEST_F(MeshTest, StlSharedVerticesWeldAsUnshared) {
     corners.insert({v->x, v->y, v->z});
   }
   EXPECT_EQ(corners, (std::set<std::vector<double>>{{49, 0, 24}, {50, -0.5, 25}, {49, 0, 25}}));
+}
+
+namespace {
+// The model after the read and its set-up, every field of every element and
+// what the set-up leaves in the chunks, the layers and the model.
+struct SetUpModel {
+  std::vector<std::vector<int64_t>> chunks;  // counts and sizes, then each element's fields
+  std::vector<std::vector<int64_t>> layers;
+  std::vector<int64_t> model;
+  bool operator==(const SetUpModel&) const = default;
+};
+
+// Where two set-up models first differ, for the failure message.
+std::string First_Difference(const SetUpModel& a, const SetUpModel& b) {
+  auto in = [](const char* what, const std::vector<std::vector<int64_t>>& x,
+               const std::vector<std::vector<int64_t>>& y) -> std::string {
+    if (x.size() != y.size()) return std::string(what) + " count " + std::to_string(x.size()) + " vs " + std::to_string(y.size());
+    for (size_t i = 0; i < x.size(); ++i)
+      for (size_t j = 0; j < std::max(x[i].size(), y[i].size()); ++j)
+        if (j >= x[i].size() || j >= y[i].size() || x[i][j] != y[i][j])
+          return std::string(what) + " " + std::to_string(i) + " value " + std::to_string(j) + ": " +
+                 (j < x[i].size() ? std::to_string(x[i][j]) : "none") + " vs " +
+                 (j < y[i].size() ? std::to_string(y[i][j]) : "none");
+    return "";
+  };
+  std::string d = in("chunk", a.chunks, b.chunks);
+  if (d.empty()) d = in("layer", a.layers, b.layers);
+  if (d.empty()) d = in("model", {a.model}, {b.model});
+  return d;
+}
+}  // namespace
+
+// The STL reader tells the set-up its chunks are plain triangles, which
+// spares the free-edge split, the range check and the quad and flag passes:
+// the model after the set-up is the one the full passes make, on open and
+// closed meshes, with repeated and degenerate facets, short facets and
+// several solids, each through the weld that keeps or drops elements.
+TEST_F(MeshTest, StlToldPlainTrianglesSetUpAsUnTold) {
+  bool keeps = false;  // whether the read told the weld keeps every chunk whole
+  auto setUp = [&](const std::string& bytes, bool told) {
+    Clear();
+    core->Model().Clear_Memory();
+    core->importFileKind = kKindStl;
+    rwstl->Read_STL_File(Write("t.stl", bytes).c_str());
+    bool plain = true;
+    keeps = core->currentModel->firstDXF != nullptr;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) {
+      plain = plain && Read_Fact_Is_Plain(c);
+      keeps = keeps && Read_Fact_Weld_Would_Keep(c);
+    }
+    EXPECT_TRUE(plain) << "the reader tells of every chunk";
+    if (!told) Read_Facts_Forget();
+    core->Model().After_Read_Setup();
+    SetUpModel s;
+    tag_OBJECT_DATA* m = core->currentModel;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      std::vector<int64_t> k = {c->vertexCount, c->edgeCount,     c->faceCount,  c->vertexSize, c->edgeSize,
+                                c->faceSize,    c->triangleCount, c->quadCount,  c->hasNormals, c->entityType,
+                                c->pen,         c->vertexs != nullptr, c->edges != nullptr, c->faces != nullptr};
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        k.insert(k.end(), {v->work, v->mark, std::bit_cast<int64_t>(v->x), std::bit_cast<int64_t>(v->y),
+                           std::bit_cast<int64_t>(v->z), std::bit_cast<int32_t>(v->u), std::bit_cast<int32_t>(v->v)});
+      }
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        k.insert(k.end(), {e->work, e->startVertex, e->endVertex, e->imagineFlag, e->visible, e->mark, e->seenInView,
+                           e->surface});
+      }
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        k.insert(k.end(), {f->work, f->edges[0], f->edges[1], f->edges[2], f->verts[0], f->verts[1], f->verts[2],
+                           f->quadMate, f->owner == nullptr, f->owner == c->layer, f->surface, f->groupKey, f->tag,
+                           f->quadPart, f->backState, f->drawOrder, f->inView, f->visible, f->uvFlag, f->vColorFlag,
+                           f->triStateFlag, f->divideMark, f->bentFlag, f->extrudePart});
+      }
+      s.chunks.push_back(k);
+    }
+    for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+      s.layers.push_back({l->hasVertexColors, l->hasTexels, l->display, l->used, l->meshVertexTotal,
+                          std::bit_cast<int64_t>(l->position[0]), std::bit_cast<int64_t>(l->position[1]),
+                          std::bit_cast<int64_t>(l->position[2])});
+    s.model = {m->runVertexCount, m->runEdgeCount, m->runFaceCount, m->hasQuads, core->errorCount,
+               std::bit_cast<int64_t>(m->modelMin[0]), std::bit_cast<int64_t>(m->modelMax[2]), m->pfVertexCount,
+               m->pfEdgeCount, m->pfFaceCount};
+    return s;
+  };
+  std::vector<Tri> grid;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const float fx = float(x), fy = float(y), h = float((x * 7 + y * 3) % 5) * 0.25f;
+      grid.push_back(Tri{{fx, fy, h}, {fx + 1, fy, 0}, {fx + 1, fy + 1, h}});
+      grid.push_back(Tri{{fx, fy, h}, {fx + 1, fy + 1, h}, {fx, fy + 1, 0}});
+    }
+  std::vector<Tri> repeated = grid;
+  repeated.push_back(grid[5]);                                      // a facet again
+  repeated.push_back(Tri{grid[9][1], grid[9][2], grid[9][0]});      // again, from another corner
+  repeated.push_back(Tri{{3, 3, 3}, {3, 3, 3}, {4, 4, 4}});         // two corners at one place
+  repeated.push_back(Tri{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}});         // all three
+  repeated.push_back(Tri{grid[0][0], grid[0][2], grid[0][1]});      // a facet the other way round
+  // A closed box: every facet that closes it finds its edges made.
+  const std::vector<std::vector<std::string>> box = {
+      {"0 0 0", "1 1 0", "1 0 0"}, {"0 0 0", "0 1 0", "1 1 0"}, {"0 0 1", "1 0 1", "1 1 1"},
+      {"0 0 1", "1 1 1", "0 1 1"}, {"0 0 0", "1 0 0", "1 0 1"}, {"0 0 0", "1 0 1", "0 0 1"},
+      {"0 1 0", "1 1 1", "1 1 0"}, {"0 1 0", "0 1 1", "1 1 1"}, {"0 0 0", "0 0 1", "0 1 1"},
+      {"0 0 0", "0 1 1", "0 1 0"}, {"1 0 0", "1 1 0", "1 1 1"}, {"1 0 0", "1 1 1", "1 0 1"}};
+  std::string solids = StlSolidOf(box);
+  solids += "solid second\n" + StlSolidOf(box).substr(std::string("solid w\n").size());
+  std::vector<std::vector<std::string>> asciiGrid;
+  for (const Tri& t : grid) {
+    std::vector<std::string> corners;
+    for (const auto& p : t) corners.push_back(std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]));
+    asciiGrid.push_back(corners);
+  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool weldKeeps;  // whether the reader finds the weld would keep it whole
+  } cases[] = {
+      {"open binary grid", Block("grid", grid), true},
+      {"open ASCII grid", StlSolidOf(asciiGrid), true},
+      {"repeated and degenerate facets", Block("rep", repeated), false},
+      {"closed box", StlSolidOf(box), false},
+      {"box twice over", StlSolidOf([&] {
+         auto twice = box;
+         twice.insert(twice.end(), box.begin(), box.end());
+         return twice;
+       }()), false},
+      {"two solids", solids, false},
+      {"two binary blocks", Block("one", grid) + Block("two", repeated), false},
+      {"two open grids", Block("one", grid) + Block("two", grid), true},
+      {"short and long facets",
+       StlSolidOf({{"0 0 0", "1 0 0"}, {"1 1 0", "0 0 0", "1 0 0", "0 1 0"}, {"5 5 5", "1 1 0"}}), false},
+      {"a chain of close values", StlSolidOf({{"0 0 0", "1 0 0", "1 1 0"}, {"0.000000006 0 0", "1 1 0", "0 1 0"},
+                                              {"0.000000012 0 0", "1 0 0", "0 1 0"}, {"0 0 0", "0 1 0", "1 1 0"}}),
+       false},
+      {"close groups", StlSolidOf({{"1 0 0", "2 0 0", "2 1 0"}, {"1.000000005 0 0", "2 1 0", "1 1 0"},
+                                   {"2 1 0", "1 1.000000003 0", "1 2 0"}}),
+       false},
+  };
+  for (const Case& c : cases) {
+    const SetUpModel full = setUp(c.bytes, false);
+    const SetUpModel told = setUp(c.bytes, true);
+    EXPECT_EQ(keeps, c.weldKeeps) << c.what;
+    EXPECT_FALSE(full.chunks.empty()) << c.what;
+    EXPECT_TRUE(told == full) << c.what << ": " << First_Difference(told, full);
+  }
+  // Every scale but 1 reads each facet's own vertices, which the weld merges.
+  core->inputScale = 2.0;
+  for (const Case& c : cases) {
+    const SetUpModel full = setUp(c.bytes, false);
+    const SetUpModel told = setUp(c.bytes, true);
+    EXPECT_TRUE(told == full) << c.what << ", scaled: " << First_Difference(told, full);
+  }
+  core->inputScale = 1.0;
+  // The set-up forgets what it was told: a chunk is told of once.
+  setUp(Block("grid", grid), true);
+  EXPECT_FALSE(Read_Fact_Is_Plain(core->currentModel->firstDXF));
 }
