@@ -19,10 +19,13 @@ class DialogTestOf : public testing::Test {
     core = new TVexaBase;
   }
   void TearDown() override {
-    core->helpMode = 0;
-    Application->ContextHelpMode = false;
-    core->Close_vexabase();
-    delete core;
+    // A test skipped before its set-up ran has no core.
+    if (core) {
+      core->helpMode = 0;
+      Application->ContextHelpMode = false;
+      core->Close_vexabase();
+      delete core;
+    }
     vexa = nullptr;
     Application->ResetForTests();
   }
