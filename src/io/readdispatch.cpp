@@ -175,7 +175,13 @@ void TIoPart::Post_Read_Processing() {
   // vertices, and leave the mode, so the drawing stays as read.
   if (m->dxfToDxfMode == kDxfKeptRecords && m->firstDXF) return;
   try {
-    core.Model().After_Read_Setup();
+    // Esc in the set-up of a model of very many parts drops the read, as
+    // Esc while reading does.
+    if (!core.Model().After_Read_Setup(true)) {
+      core.Free_Object_Data_Memory();
+      core.errorCount = 0;
+      core.viewAbort = 0;
+    }
   } catch (const std::bad_alloc&) {
     Refuse_Out_Of_Memory(core);
     core.Free_Object_Data_Memory();

@@ -47,8 +47,10 @@ public:
   void Set_DXF_Pens_Of_Runs(const std::vector<tag_DXF_LAYER*>& runs);
   void Check_LayerData_ColorNumber(tag_LAYERDATA* layerData);
 
-  // After-read pipeline.
-  void After_Read_Setup();
+  // After-read pipeline. A `cancellable` set-up stops on Esc in its long
+  // passes and returns false: the caller then drops the model read.
+  bool After_Read_Setup(bool cancellable = false);
+  bool setupCancellable = false;
   // Its steps, in order.
   void After_Read_Check_Pens();
   // `facts` gathers what the welds and range checks found of each chunk's

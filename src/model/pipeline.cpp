@@ -2,7 +2,9 @@
 // the views, tools and writers expect. Also its own routines: corner
 // filling, removal of empty layers, the name check and the colour layers.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -85,6 +88,47 @@ Chunk_Face_Facts Plain_Facts(const tag_DXF_DATA* c) {
   k.inRange = k.noQuadMates = k.noColours = k.noTexels = true;
   return k;
 }
+
+// A model of very many chunks (a traced photograph makes a million) spends
+// seconds in the passes that take one chunk at a time: they say how far
+// they are, and stop on Esc when the set-up may be cancelled.
+class Chunk_Progress {
+ public:
+  Chunk_Progress(TVexaBase& core, const char* what, bool cancellable) : core_(core), what_(what), cancellable_(cancellable) {
+    const tag_DXF_DATA* c = core.currentModel->firstDXF;
+    for (; c && total_ < kMany; c = c->next) ++total_;
+    if (total_ < kMany) {
+      total_ = 0;
+      return;
+    }
+    for (; c; c = c->next) ++total_;
+  }
+  // False once the set-up is cancelled.
+  bool Step() {
+    if (cancelled_) return false;
+    if (total_ < kMany || ++done_ % 256 != 0) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < std::chrono::milliseconds(100)) return true;
+    last_ = now;
+    char text[120];
+    std::snprintf(text, sizeof text, "%s: %d%%", what_, int(100 * done_ / total_));
+    core_.SetStatusbarText(text);
+    if (!cancellable_) return true;
+    const uint64_t seen = core_.Model().cancelsSeen;
+    core_.Model().CheckCancelAbort();
+    cancelled_ = core_.Model().cancelsSeen != seen;
+    return !cancelled_;
+  }
+
+ private:
+  static constexpr int64_t kMany = 4096;
+  TVexaBase& core_;
+  const char* what_;
+  bool cancellable_;
+  bool cancelled_ = false;
+  int64_t total_ = 0, done_ = 0;
+  std::chrono::steady_clock::time_point last_{};  // the first step past 256 shows
+};
 
 // Least and greatest x and y; the first point starts all four.
 struct Box2 {
@@ -162,7 +206,9 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   std::vector<As_It_Was> asItWas;
   std::vector<const tag_DXF_DATA*> plainTold;
   const bool welds = m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce;
+  Chunk_Progress freeEdges(core, "Check free edges", setupCancellable);
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
+    if (!freeEdges.Step()) return;
     if (!c->faces || c->quadCount != 0 || !c->layer) continue;
     // A reader's plain triangles (model/read_facts.h) have no free edge and
     // no bad face: the pass would leave them as they are, and the weld
@@ -215,8 +261,10 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
     auto [from, to] = std::equal_range(layers.begin(), layers.end(), c->layer);
     return to - from == 1;
   };
+  Chunk_Progress welding(core, "Remove duplicates", setupCancellable);
   if (welds)
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next)
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      if (!welding.Step()) return;
       if (c->entityType != 9019) {
         const bool again = mergedLater && aloneOnLayer(c);
         if (!again && std::binary_search(plainTold.begin(), plainTold.end(), c) && Read_Fact_Weld_Would_Keep(c)) {
@@ -230,6 +278,7 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
         Weld_Chunk_After_Read(core, c, split || plain ? 0 : 1, again, split, &found);
         if (found.chunk) facts.push_back(found);
       }
+    }
   core.skipWeldOnce = 0;
 }
 
@@ -456,8 +505,11 @@ void TModelPart::After_Read_Views_And_Pages(int kind) {
   core.SetStatusbarText(nullptr);
 }
 
-void TModelPart::After_Read_Setup() {
+bool TModelPart::After_Read_Setup(bool cancellable) {
   tag_OBJECT_DATA* m = core.currentModel;
+  TKeepValues kept;
+  kept.Set(setupCancellable, cancellable);
+  const uint64_t cancels = cancelsSeen;
   const int kind = core.importFileKind;
   // What a reader told of its chunks serves this set-up alone, however it ends.
   struct Forget_Facts {
@@ -480,11 +532,16 @@ void TModelPart::After_Read_Setup() {
   After_Read_Check_Pens();
   std::vector<Chunk_Face_Facts> facts;
   After_Read_Scale_And_Weld(kind, checked, facts);
+  if (cancellable && cancelsSeen != cancels) {
+    core.SetStatusbarText(nullptr);
+    return false;
+  }
   // Outlines for extrusion change the chunks the welds left.
   if (Kind_Reads(kind, kReadOutlinesForExtrusion) || m->dxfExtrude) facts.clear();
   After_Read_Extrude_Dxf(kind);
   After_Read_Layers_And_Flags(kind, checked, facts);
   After_Read_Views_And_Pages(kind);
+  return true;
 }
 
 void TModelPart::Set_Points_In_Connects(tag_DXF_DATA* chunk) {

@@ -18,6 +18,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/upcalls.h"
+#include "platform/win32/message_pump.h"
 #include "platform/win32/messages.h"
 #include "model_fixture.h"
 #include "support/fake_ui.h"
@@ -630,4 +631,51 @@ TEST_F(PipelineTest, WordsOnChunksLeaveTheModelAsWithout) {
   ASSERT_EQ(results[0].doubles.size(), results[1].doubles.size());
   EXPECT_EQ(std::memcmp(results[0].doubles.data(), results[1].doubles.data(), results[0].doubles.size() * sizeof(double)),
             0);
+}
+
+// A traced photograph leaves a million chunks, and the set-up's passes of
+// one chunk at a time ran for seconds with nothing shown: they say how far
+// they are, and a set-up the read may drop stops on Esc.
+TEST_F(PipelineTest, ManyChunksShowProgressAndStopOnEsc) {
+  struct NoPump {
+    ~NoPump() {
+      SetMessagePump(nullptr);
+      ClearMessageQueue();
+    }
+  } noPump;
+  for (const char* escIn : {"", "Check free edges", "Remove duplicates"}) {
+    SCOPED_TRACE(escIn);
+    core->Model().Clear_Memory();
+    core->importFileKind = 8;
+    tag_DXF_LAYER* l = layer("Dots");
+    for (int i = 0; i < 5000; ++i) {
+      const double x = 3.0 * i;
+      mesh(l, {Tri{{{x, 0, 0}, {x + 2, 0, 0}, {x + 2, 4, 0}}}});
+    }
+    bool posted = false;
+    SetMessagePump([&] {
+      if (*escIn && !posted && !ui.status.empty() && ui.status.back().rfind(escIn, 0) == 0) {
+        PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+        posted = true;
+      }
+    });
+    ui.status.clear();
+    const bool whole = core->Model().After_Read_Setup(true);
+    SetMessagePump(nullptr);
+    EXPECT_EQ(whole, !*escIn);
+    EXPECT_EQ(posted, *escIn != 0);
+    auto shown = [&](const char* what) {
+      return std::any_of(ui.status.begin(), ui.status.end(),
+                         [&](const std::string& s) { return s.rfind(what, 0) == 0 && s.find('%') != std::string::npos; });
+    };
+    EXPECT_TRUE(shown("Check free edges"));
+    EXPECT_EQ(shown("Remove duplicates"), std::strcmp(escIn, "Check free edges") != 0);
+    if (whole) {
+      // One layer's chunks joined into one.
+      ASSERT_NE(m->firstDXF, nullptr);
+      EXPECT_EQ(m->firstDXF->next, nullptr);
+      EXPECT_EQ(m->firstDXF->faceCount, 5000);
+    }
+    core->errorCount = 0;
+  }
 }
