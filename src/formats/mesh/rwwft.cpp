@@ -1088,6 +1088,36 @@ struct Vertex_Numbers {
   int operator[](int i) const { return whole ? i - lo : number[size_t(i - lo)]; }
 };
 
+// The chunk for the `made` faces of the work data: the vertices they use
+// numbered in file order, the chunk on its layer, shown. Null when there is
+// nothing to make or no memory for the numbers.
+tag_DXF_DATA* Start_Face_Chunk(TVexaBase& v, const Wft_Used_Vertices& used, int vertexCount, int made,
+                               tag_DXF_LAYER* layer, Vertex_Numbers& numbers) {
+  if (!v.errorCount) numbers.lo = used.lo, numbers.hi = used.hi;
+  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount || made == 0) return nullptr;
+  if (used.Count() == uint64_t(numbers.hi - numbers.lo + 1)) {
+    numbers.Make_Whole();
+  } else {
+    try {
+      numbers.Make();
+    } catch (const std::bad_alloc&) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
+      return nullptr;
+    }
+    for (int i = numbers.lo; i <= numbers.hi; ++i)
+      if (used.Has(i)) numbers.Use(i);
+    numbers.Count();
+  }
+  if (numbers.used < 2) return nullptr;
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  if (!c) return nullptr;
+  c->layer = layer;
+  layer->used = 1;
+  layer->display = 1;
+  return c;
+}
+
 // Edges shared between neighbouring triangles, one per vertex pair, made
 // straight into the chunk's edge records in the order first met, each
 // running as the face that first met it gives it. While faces come, a
@@ -1577,28 +1607,8 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
   const int made = std::min(m->runFaceCount, m->pfFaceCount);
   Vertex_Numbers numbers;
-  if (!v.errorCount) numbers.lo = faceVertices_.lo, numbers.hi = faceVertices_.hi;
-  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
-  if (faceVertices_.Count() == uint64_t(numbers.hi - numbers.lo + 1)) {
-    numbers.Make_Whole();
-  } else {
-    try {
-      numbers.Make();
-    } catch (const std::bad_alloc&) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
-      return false;
-    }
-    for (int i = numbers.lo; i <= numbers.hi; ++i)
-      if (faceVertices_.Has(i)) numbers.Use(i);
-    numbers.Count();
-  }
-  if (numbers.used < 2) return false;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = Start_Face_Chunk(v, faceVertices_, vertexCount_, made, layer, numbers);
   if (!c) return false;
-  c->layer = layer;
-  layer->used = 1;
-  layer->display = 1;
   if (normalCount_) c->hasNormals = 1;
 
   // Edges shared between neighbouring triangles, one per vertex pair.
@@ -1860,28 +1870,8 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   if (failed) return outOfMemory();
   const int made = std::min(m->runFaceCount, m->pfFaceCount);
   Vertex_Numbers numbers;
-  if (!v.errorCount) numbers.lo = faceVertices_.lo, numbers.hi = faceVertices_.hi;
-  if (v.errorCount || numbers.hi < 0 || numbers.lo < 0 || numbers.hi >= vertexCount_ || made == 0) return false;
-  if (faceVertices_.Count() == uint64_t(numbers.hi - numbers.lo + 1)) {
-    numbers.Make_Whole();
-  } else {
-    try {
-      numbers.Make();
-    } catch (const std::bad_alloc&) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(numbers.hi - numbers.lo + 1) * sizeof(int));
-      return false;
-    }
-    for (int i = numbers.lo; i <= numbers.hi; ++i)
-      if (faceVertices_.Has(i)) numbers.Use(i);
-    numbers.Count();
-  }
-  if (numbers.used < 2) return false;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  tag_DXF_DATA* c = Start_Face_Chunk(v, faceVertices_, vertexCount_, made, layer, numbers);
   if (!c) return false;
-  c->layer = layer;
-  layer->used = 1;
-  layer->display = 1;
   if (normalCount_) c->hasNormals = 1;
   if (unitNormals_ && hasNormals && unit.Carry_Nothing(made)) c->hasNormals = 0;
   if (!numbers.whole || numbers.lo != 0) {
