@@ -15,6 +15,7 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "poly_fixture.h"
+#include "support/weld_words.h"
 
 namespace {
 
@@ -335,6 +336,18 @@ void Expect_Same_Chunk(tag_DXF_DATA* a, tag_DXF_DATA* b) {
   }
 }
 
+// Welds `mine` and, with the first weld, `first` (made alike): the same
+// counts and the same chunk.
+void Expect_Welds_As_First(TVexaBase* core, tag_DXF_DATA* mine, tag_DXF_DATA* first, int within, int drop) {
+  tag_OBJECT_DATA* m = core->currentModel;
+  core->Geometry().Remove_Duplicates(mine, within, drop);
+  const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
+  Reference_Remove_Duplicates(*core, first, within, drop);
+  EXPECT_EQ(runs[0], m->runVertexCount);
+  EXPECT_EQ(runs[1], m->runEdgeCount);
+  EXPECT_EQ(runs[2], m->runFaceCount);
+  Expect_Same_Chunk(mine, first);
+}
 
 // Welds two tagged copies of s, ours and the first weld: both must give the
 // same chunk and the same run totals.
@@ -344,13 +357,7 @@ void Expect_Weld_Matches_First(TVexaBase* core, const Soup& s, bool shared = fal
   tag_DXF_DATA* mine = Tagged_Chunk(core, s, shared, edgesOnce);
   tag_DXF_DATA* first = Tagged_Chunk(core, s, shared, edgesOnce);
   if (change) change(mine), change(first);
-  core->Geometry().Remove_Duplicates(mine, 0, 0);
-  const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
-  Reference_Remove_Duplicates(*core, first, 0, 0);
-  EXPECT_EQ(runs[0], m->runVertexCount);
-  EXPECT_EQ(runs[1], m->runEdgeCount);
-  EXPECT_EQ(runs[2], m->runFaceCount);
-  Expect_Same_Chunk(mine, first);
+  Expect_Welds_As_First(core, mine, first, 0, 0);
 }
 
 }  // namespace
@@ -410,13 +417,7 @@ TEST_F(PolyTest, WeldMatchesFirstWeldOnRandomSoups) {
             Get_Edge(chunk->edges, i)->endVertex = chunk->vertexCount + i / 3;
           chunk->vertexCount += c.missing;
         }
-        core->Geometry().Remove_Duplicates(mine, c.within, drop);
-        int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
-        Reference_Remove_Duplicates(*core, first, c.within, drop);
-        EXPECT_EQ(runs[0], m->runVertexCount);
-        EXPECT_EQ(runs[1], m->runEdgeCount);
-        EXPECT_EQ(runs[2], m->runFaceCount);
-        Expect_Same_Chunk(mine, first);
+        Expect_Welds_As_First(core, mine, first, c.within, drop);
         if (HasFatalFailure()) return;
       }
     }
@@ -723,24 +724,6 @@ Soup Torus_Soup(int side, int spare) {
   return s;
 }
 
-// What a reader that shares vertices and edges tells the weld of a chunk it
-// made: its vertices apart, its edges and faces distinct.
-void Tell_Weld_As_A_Reader(tag_DXF_DATA* c) {
-  const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
-  bool noMemory = false;
-  ASSERT_TRUE(Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, true));
-  uint64_t edges = 0, faces = 0;
-  for (int i = 0; i < c->edgeCount; ++i) {
-    const tag_EDGE* e = Get_Edge(c->edges, i);
-    edges += Edge_Ends_Share(i, e->startVertex, e->endVertex);
-  }
-  for (int i = 0; i < c->faceCount; ++i) {
-    const tag_CONNECT* f = Get_Connect(c->faces, i);
-    faces += Face_Corners_Share(i, f->verts, f->quadMate);
-  }
-  Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, edges);
-  Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faces);
-}
 
 }  // namespace
 
@@ -794,13 +777,7 @@ TEST_F(PolyTest, WeldOfAClosedSurfaceAsAReaderLeftItMatchesFirstWeld) {
       tag_DXF_DATA* first = Tagged_Chunk(core, s, true, true);
       Tell_Weld_As_A_Reader(mine);
       if (k.change) k.change(mine), k.change(first);
-      core->Geometry().Remove_Duplicates(mine, 0, drop);
-      const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
-      Reference_Remove_Duplicates(*core, first, 0, drop);
-      EXPECT_EQ(runs[0], m->runVertexCount);
-      EXPECT_EQ(runs[1], m->runEdgeCount);
-      EXPECT_EQ(runs[2], m->runFaceCount);
-      Expect_Same_Chunk(mine, first);
+      Expect_Welds_As_First(core, mine, first, 0, drop);
       if (HasFatalFailure()) return;
     }
   }
@@ -892,13 +869,7 @@ TEST_F(PolyTest, WeldOfAWeldedChunkMatchesFirstWeld) {
         core->removeDuplicateVerticesOnMerge = 1;
         Expect_Same_Chunk(mine, first);
         if (k.change) k.change(mine), k.change(first);
-        core->Geometry().Remove_Duplicates(mine, 0, drop);
-        const int runs[3] = {m->runVertexCount, m->runEdgeCount, m->runFaceCount};
-        Reference_Remove_Duplicates(*core, first, 0, drop);
-        EXPECT_EQ(runs[0], m->runVertexCount);
-        EXPECT_EQ(runs[1], m->runEdgeCount);
-        EXPECT_EQ(runs[2], m->runFaceCount);
-        Expect_Same_Chunk(mine, first);
+        Expect_Welds_As_First(core, mine, first, 0, drop);
         if (HasFatalFailure()) return;
       }
   }

@@ -21,6 +21,7 @@
 #include "platform/win32/message_pump.h"
 #include "platform/win32/messages.h"
 #include "model_fixture.h"
+#include "support/weld_words.h"
 #include "support/fake_ui.h"
 
 namespace {
@@ -607,21 +608,8 @@ TEST_F(PipelineTest, WordsOnChunksLeaveTheModelAsWithout) {
     core->importFileKind = 8;
     for (int k = 0; k < 3; ++k) {
       tag_DXF_DATA* c = Torus_Chunk(core, layer(k == 0 ? "First" : k == 1 ? "Second" : "Third"), 10 + k, 20.0 * k);
-      if (!told) continue;
-      const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
-      bool noMemory = false;
-      ASSERT_TRUE(Weld_Settles_By_Position(c->vertexs, c->vertexCount, tolerance, &noMemory, true));
-      uint64_t edges = 0, faces = 0;
-      for (int i = 0; i < c->edgeCount; ++i) {
-        const tag_EDGE* e = Get_Edge(c->edges, i);
-        edges += Edge_Ends_Share(i, e->startVertex, e->endVertex);
-      }
-      for (int i = 0; i < c->faceCount; ++i) {
-        const tag_CONNECT* f = Get_Connect(c->faces, i);
-        faces += Face_Corners_Share(i, f->verts, f->quadMate);
-      }
-      Weld_Remember_Distinct_Edges(c->edges, c->edgeCount, c->vertexCount, edges);
-      Weld_Remember_Distinct_Faces(c->faces, c->faceCount, faces);
+      if (told) Tell_Weld_As_A_Reader(c);
+      if (HasFatalFailure()) return;
     }
     core->Model().After_Read_Setup();
     results[told] = snapshot();

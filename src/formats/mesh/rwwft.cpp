@@ -1384,6 +1384,25 @@ void Take_Chunk_Vertices(TVexaBase& v, tag_DXF_DATA* c, const Vertex_Numbers& nu
     Copy_Chunk_Vertices(v, c, numbers);
   }
 }
+
+// The chunk takes its vertices, the edges made and the work faces; the faces
+// are told distinct to the weld when `distinct` (with their sum).
+bool Finish_Face_Chunk(TVexaBase& v, tag_DXF_DATA* c, Chunk_Edges& edges, const Vertex_Numbers& numbers,
+                       bool takeAll, int made, bool distinct, uint64_t faceSum) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (!takeAll) v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount) return false;
+  c->edges = edges.Hand_Over(&c->edgeCount, c->vertexCount);
+  c->edgeSize = c->edgeCount;
+  c->faces = m->pfFaces;
+  c->faceCount = made;
+  c->faceSize = m->pfFaceSize;
+  if (distinct) Weld_Remember_Distinct_Faces(c->faces, made, faceSum);
+  m->pfFaces = nullptr;
+  m->pfFaceCount = m->pfFaceSize = 0;
+  Take_Chunk_Vertices(v, c, numbers, takeAll);
+  return true;
+}
 }  // namespace
 
 void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
@@ -1673,18 +1692,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   // work vertices become its vertices, turned in place.
   const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
-  if (!takeAll) v.Storage().Alloc_Vertexs(c);
-  if (v.errorCount) return false;
-  c->edges = edges.Hand_Over(&c->edgeCount, c->vertexCount);
-  c->edgeSize = c->edgeCount;
-  c->faces = m->pfFaces;
-  c->faceCount = made;
-  c->faceSize = m->pfFaceSize;
-  if (distinct && quickPaths) Weld_Remember_Distinct_Faces(c->faces, made, faceSum);
-  m->pfFaces = nullptr;
-  m->pfFaceCount = m->pfFaceSize = 0;
-  Take_Chunk_Vertices(v, c, numbers, takeAll);
-  return true;
+  return Finish_Face_Chunk(v, c, edges, numbers, takeAll, made, distinct && quickPaths, faceSum);
 }
 
 // The chunk of a material whose faces are all triangles, each made as
@@ -1889,18 +1897,7 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
   const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
                        m->pfVertexCount == vertexCount_ && m->pfVertices;
   edges.Drop_Buckets(numbers.lo, numbers.hi, takeAll);
-  if (!takeAll) v.Storage().Alloc_Vertexs(c);
-  if (v.errorCount) return false;
-  c->edges = edges.Hand_Over(&c->edgeCount, c->vertexCount);
-  c->edgeSize = c->edgeCount;
-  c->faces = m->pfFaces;
-  c->faceCount = made;
-  c->faceSize = m->pfFaceSize;
-  if (distinct && quickPaths) Weld_Remember_Distinct_Faces(c->faces, made, faceSum);
-  m->pfFaces = nullptr;
-  m->pfFaceCount = m->pfFaceSize = 0;
-  Take_Chunk_Vertices(v, c, numbers, takeAll);
-  return true;
+  return Finish_Face_Chunk(v, c, edges, numbers, takeAll, made, distinct && quickPaths, faceSum);
 }
 
 // ---- writing -----------------------------------------------------------------------------------
