@@ -304,7 +304,7 @@ bool TRwstl::Solid_Step(Solid_Walk* walk) {
   if (Stl_First_Word_Is(lineText_, wordEnd_, "endloop")) {
     End_Loop(walk);
   } else if (walk->chunk && walk->taken < 3 && Stl_First_Word_Is(lineText_, wordEnd_, "vertex")) {
-    Take_Vertex(walk, wordEnd_, lineEnd_);
+    Take_Vertex(walk, wordEnd_, lineEnd_, nullptr);
   }
   return false;
 }
@@ -320,19 +320,64 @@ inline void TRwstl::End_Loop(Solid_Walk* walk) {
   walk->state = 1;
 }
 
-// A loop's vertex line, [from, end) after its first word.
-[[gnu::always_inline]] inline void TRwstl::Take_Vertex(Solid_Walk* walk, const char* from, const char* end) {
+// A loop's vertex line, [from, end) after its first word. With `readable`,
+// the end of the bytes that may be looked at, a line met lately is taken
+// as it was read.
+[[gnu::always_inline]] inline void TRwstl::Take_Vertex(Solid_Walk* walk, const char* from, const char* end,
+                                                       const char* readable) {
   ++walk->taken;
+  Vertex_Text* slot = nullptr;
+#if defined(__SSE2__)
+  // The line's text, zeros after it, as three blocks of 16 bytes.
+  __m128i text[3];
+  const ptrdiff_t length = end - from;
+  if (vertexTexts_ && readable && length <= kVertexTextBytes && readable - from >= kVertexTextBytes) {
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int i = 0; i < 3; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+      text[i] = _mm_and_si128(bytes, _mm_cmpgt_epi8(_mm_set1_epi8(char(length - 16 * i)), index));
+    }
+    const __m128i fold = _mm_add_epi64(_mm_xor_si128(text[0], _mm_shuffle_epi32(text[1], 0x4E)), text[2]);
+    uint64_t h = uint64_t(_mm_cvtsi128_si64(fold)) * 0x9E3779B97F4A7C15ull ^
+                 uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(fold, fold))) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 32;
+    slot = &vertexTexts_[uint32_t(h) & (kVertexTexts - 1)];
+    if (slot->length == length) {
+      const __m128i* known = reinterpret_cast<const __m128i*>(slot->text);
+      const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_load_si128(known), text[0]),
+                                                       _mm_cmpeq_epi8(_mm_load_si128(known + 1), text[1])),
+                                         _mm_cmpeq_epi8(_mm_load_si128(known + 2), text[2]));
+      if (_mm_movemask_epi8(same) == 0xffff) {
+        Put_Corner(slot->xyz[0], slot->xyz[1], slot->xyz[2], slot->hash);
+        return;
+      }
+    }
+  }
+#endif
   double xyz[3];
   if (!Stl_Vertex_Numbers(from, end, xyz)) return;
-  const double x = xyz[0], y = xyz[1], z = xyz[2];
+  // A slot's hash serves a later read that shares.
+  const uint32_t hash = share_ || slot ? Position_Hash(xyz[0], -xyz[2], xyz[1]) : 0;
+#if defined(__SSE2__)
+  if (slot) {
+    __m128i* known = reinterpret_cast<__m128i*>(slot->text);
+    for (int i = 0; i < 3; ++i) _mm_store_si128(known + i, text[i]);
+    slot->xyz[0] = xyz[0], slot->xyz[1] = xyz[1], slot->xyz[2] = xyz[2];
+    slot->hash = hash;
+    slot->length = int32_t(length);
+  }
+#endif
+  Put_Corner(xyz[0], xyz[1], xyz[2], hash);
+}
+
+// A vertex line's corner as read (z up), and its hash y up.
+[[gnu::always_inline]] inline void TRwstl::Put_Corner(double x, double y, double z, uint32_t hash) {
   if (!share_) {
     Put_Vertex(x, -z, y, 0);
     return;
   }
   // The corner is looked up two facets on: its table slot is asked for
   // now, and it waits in order with the corners read since.
-  const uint32_t hash = Position_Hash(x, -z, y);
   positions_.Prefetch_Hash(hash);
   if (waitingCount_ == kWaiting) Put_Waiting();
   const int last = waitingFirst_ + waitingCount_++;
@@ -411,7 +456,7 @@ inline const char* Stl_Skip_Blanks(const char* q, const char* e) {
       return false;
     default:
       if (c == 'v') {
-        if (walk->chunk && walk->taken < 3 && Stl_Word_At(q, e, readable, "vertex")) Take_Vertex(walk, q + 6, e);
+        if (walk->chunk && walk->taken < 3 && Stl_Word_At(q, e, readable, "vertex")) Take_Vertex(walk, q + 6, e, readable);
       } else if (c == 'e' && Stl_Word_At(q, e, readable, "endloop")) {
         End_Loop(walk);
       }
@@ -617,6 +662,11 @@ void TRwstl::Begin_Vertices(tag_DXF_DATA* c) {
   // small solids empties few of them each.
   recentMask_ = 0;
   if (c && share_ && !recent_) recent_.reset(new (std::nothrow) Recent[kRecentMost]);
+  if (c && !vertexTexts_) {
+    vertexTexts_.reset(new (std::nothrow) Vertex_Text[kVertexTexts]);
+    if (vertexTexts_)
+      for (uint32_t i = 0; i < kVertexTexts; ++i) vertexTexts_[i].length = -1;
+  }
   if (c && share_ && recent_) {
     uint32_t slots = 16;
     while (slots < kRecentMost && slots < uint32_t(c->faceCount)) slots *= 2;

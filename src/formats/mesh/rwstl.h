@@ -45,7 +45,8 @@ private:
   };
   bool Solid_Step(Solid_Walk* walk);
   bool Walk_Step(const char* p, const char* e, const char* readable, Solid_Walk* walk);
-  void Take_Vertex(Solid_Walk* walk, const char* from, const char* end);
+  void Take_Vertex(Solid_Walk* walk, const char* from, const char* end, const char* readable);
+  void Put_Corner(double x, double y, double z, uint32_t hash);
   void End_Loop(Solid_Walk* walk);
   void Put_Waiting();
   void Walk_Solid(uint64_t stream, Solid_Walk* walk);
@@ -141,6 +142,19 @@ private:
   static constexpr uint32_t kRecentMost = 4096;  // 32 KB
   std::unique_ptr<Recent[]> recent_;
   uint32_t recentMask_ = 0;
+  // Vertex lines read lately, one a slot by their text: a mesh's corner is
+  // written once for each of its facets, and a line met again is not read
+  // again. What a line reads as depends on its text alone, so a slot stays
+  // good from file to file.
+  struct Vertex_Text {
+    alignas(16) char text[48];  // the line after "vertex", zeros after it
+    double xyz[3];
+    uint32_t hash;   // Position_Hash of the corner, y up
+    int32_t length;  // -1 for none
+  };
+  static constexpr int kVertexTextBytes = 48;
+  static constexpr uint32_t kVertexTexts = 4096;  // 320 KB
+  std::unique_ptr<Vertex_Text[]> vertexTexts_;
 };
 
 extern TRwstl* rwstl;

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -219,6 +220,53 @@ TEST_F(MeshTest, StlAsciiLinesAcrossReadWindows) {
       const std::vector<std::vector<double>> points = {{x, -0.5, y + 2}, {x, -0.5, y + 1}, {x, -0.5, y}};
       ASSERT_EQ(FacePoints(c, i), points) << "solid " << solid << " facet " << i;
     }
+  }
+}
+
+// A vertex line met again is not read again, and a number's digits are
+// read several at a time: lines that differ from an earlier one in a
+// single byte or only in length come between its repeats, and numbers of
+// each length of fraction, and ones too long or not plain, read as strtod
+// reads them.
+TEST_F(MeshTest, StlAsciiVertexLinesRepeatedAndNear) {
+  const std::string base = " 0.00999999978 -0.0127812438 12.5";
+  std::vector<std::string> texts = {base, base + " ", base + "0", base.substr(0, base.size() - 1),
+                                    " 1.0000000000000 2.000000000000000 3.00000000000",
+                                    " 1.0000000000000 2.000000000000000 3.000000000000",
+                                    " 1.0000000000000 2.000000000000000 3.0000000000000",
+                                    " 12345678901234567890 -.5 1e-3", " 0 -0 7."};
+  for (size_t j = 0; j < base.size(); ++j)
+    if (base[j] >= '0' && base[j] <= '9') {
+      std::string near = base;
+      near[j] = char('0' + (base[j] - '0' + 1) % 10);
+      texts.push_back(near);
+    }
+  const std::string digits = "1234567890123456789";
+  for (size_t n = 0; n <= digits.size(); ++n)
+    texts.push_back(" 3." + digits.substr(0, n) + " -" + digits.substr(0, n) + "1 0." + digits.substr(0, n) + "9");
+  const size_t n = texts.size();
+  std::vector<std::vector<std::string>> facets;
+  for (size_t k = 0; k < 2 * n; ++k) facets.push_back({texts[k % n], base, texts[(k * 7 + 3) % n]});
+  std::string text = "solid n\n";
+  for (const auto& f : facets) {
+    text += " facet normal 0 0 1\n  outer loop\n";
+    for (const std::string& v : f) text += "   vertex" + v + "\n";
+    text += "  endloop\n endfacet\n";
+  }
+  text += "endsolid\n";
+  rwstl->Read_STL_File(Write("n.stl", text).c_str());
+  tag_DXF_DATA* c = ChunkOf(LayerNamed("n"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->faceCount, int(facets.size()));
+  for (size_t k = 0; k < facets.size(); ++k) {
+    std::vector<std::vector<double>> points;
+    for (int i = 2; i >= 0; --i) {
+      double xyz[3];
+      const char* p = facets[k][size_t(i)].c_str();
+      for (double& x : xyz) x = std::strtod(p, const_cast<char**>(&p));
+      points.push_back({xyz[0], -xyz[2], xyz[1]});
+    }
+    EXPECT_EQ(FacePoints(c, int(k)), points) << "facet " << k;
   }
 }
 
