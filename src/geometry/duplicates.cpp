@@ -518,6 +518,18 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
     }
   Heads_Apart();
   int faces = 0;
+  // Whether a face kept before has corners c in the same turn: the faces
+  // kept at corner `key`, each one's next in the chain as `next` tells.
+  auto kept_before = [&](const int c[3], int key, auto next) {
+    for (int k = Head(V, key); k >= 0;) {
+      const tag_CONNECT* x = F(k);
+      int d[3];
+      turned(x, d);
+      if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) return true;
+      k = next(k, x);
+    }
+    return false;
+  };
   // With nothing to compare as quads and every edge kept, the last walk's
   // numbering is made as each face is met, the lists chained through a
   // plain array instead of the faces' marks, when memory allows.
@@ -540,20 +552,9 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
       if (lean) map(f);
       int c[3];
       turned(f, c);
-      bool duplicate = true;
-      int key = -1;
-      if (valid(c)) {
-        duplicate = false;
-        key = Key_Corner(c);
-        for (int k = Head(V, key); k >= 0; k = links[size_t(k)]) {
-          int d[3];
-          turned(F(k), d);
-          if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
-            duplicate = true;
-            break;
-          }
-        }
-      }
+      const bool sound = valid(c);
+      const int key = sound ? Key_Corner(c) : -1;
+      const bool duplicate = !sound || kept_before(c, key, [&](int k, const tag_CONNECT*) { return links[size_t(k)]; });
       if (duplicate) {
         core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
         f->work = -1;
@@ -578,22 +579,9 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
     if (lean) map(f);
     int c[3];
     turned(f, c);
-    bool duplicate = true;
-    int key = -1;
-    if (valid(c)) {
-      duplicate = false;
-      key = Key_Corner(c);
-      for (int k = Head(V, key); k >= 0;) {
-        const tag_CONNECT* x = F(k);
-        int d[3];
-        turned(x, d);
-        if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
-          duplicate = true;
-          break;
-        }
-        k = x->work;
-      }
-    }
+    const bool sound = valid(c);
+    const int key = sound ? Key_Corner(c) : -1;
+    const bool duplicate = !sound || kept_before(c, key, [](int, const tag_CONNECT* x) { return x->work; });
     if (duplicate) {
       // The later of two faces alike in corners and turn goes; so do
       // degenerate faces. A back face stays: it closes the surface behind.

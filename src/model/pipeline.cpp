@@ -206,6 +206,8 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
   std::vector<As_It_Was> asItWas;
   std::vector<const tag_DXF_DATA*> plainTold;
   const bool welds = m->dxfToDxfMode == 0 && !m->dxfExtrude && !core.skipWeldOnce;
+  // Once a read, however the set-up ends.
+  core.skipWeldOnce = 0;
   Chunk_Progress freeEdges(core, "Check free edges", setupCancellable);
   for (tag_DXF_DATA* c = checked ? nullptr : m->firstDXF; c; c = c->next) {
     if (!freeEdges.Step()) return;
@@ -267,19 +269,18 @@ void TModelPart::After_Read_Scale_And_Weld(int kind, bool checked, std::vector<C
       if (!welding.Step()) return;
       if (c->entityType != 9019) {
         const bool again = mergedLater && aloneOnLayer(c);
-        if (!again && std::binary_search(plainTold.begin(), plainTold.end(), c) && Read_Fact_Weld_Would_Keep(c)) {
+        const bool plain = std::binary_search(plainTold.begin(), plainTold.end(), c);
+        if (!again && plain && Read_Fact_Weld_Would_Keep(c)) {
           Leave_As_Welded(core, c);
           facts.push_back(Plain_Facts(c));
           continue;
         }
         const Split_Sound* split = wasFound(c);
-        const bool plain = std::binary_search(plainTold.begin(), plainTold.end(), c);
         Chunk_Face_Facts found;
         Weld_Chunk_After_Read(core, c, split || plain ? 0 : 1, again, split, &found);
         if (found.chunk) facts.push_back(found);
       }
     }
-  core.skipWeldOnce = 0;
 }
 
 // A DXF drawing opened to be extruded: joined outlines, a default profile, the extrusion.

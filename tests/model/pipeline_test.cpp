@@ -648,7 +648,11 @@ TEST_F(PipelineTest, ManyChunksShowProgressAndStopOnEsc) {
       }
     });
     ui.status.clear();
+    // A reader's word that its data is not to be welded holds for its own
+    // set-up alone, stopped or not.
+    core->skipWeldOnce = std::strcmp(escIn, "Check free edges") == 0;
     const bool whole = core->Model().After_Read_Setup(true);
+    EXPECT_EQ(core->skipWeldOnce, 0);
     SetMessagePump(nullptr);
     EXPECT_EQ(whole, !*escIn);
     EXPECT_EQ(posted, *escIn != 0);
