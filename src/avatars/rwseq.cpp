@@ -12,6 +12,7 @@
 #include "io/read_budget.h"
 #include "model/alloc.h"
 #include "model/mystring.h"
+#include "model/spare_pages.h"
 
 TRwseq* rwseq = nullptr;
 
@@ -111,7 +112,7 @@ void TRwseq::Reserve_Key_Pool(uint64_t keys, uint64_t keyBytes) {
   bytes = (bytes + kHuge - 1) & ~(kHuge - 1);
   void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return;
-  ::madvise(p, bytes, MADV_HUGEPAGE);
+  Model_Advise_Huge_Pages(p, bytes);
   keyPool_ = static_cast<uint8_t*>(p);
   keyPoolSize_ = bytes;
   keyPoolUsed_ = 0;

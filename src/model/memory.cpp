@@ -1,13 +1,17 @@
 #include "model/memory.h"
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +27,83 @@ namespace {
 constexpr uint64_t kSmallPage = 4096, kHugePage = uint64_t(2) << 20;
 // Blocks from this size up start on a huge page.
 constexpr uint64_t kMappedMin = 2 * kHugePage;
+
+// Huge pages are asked for only while they cost less than small ones. Where
+// the host takes back free memory (virtual machines that report free pages
+// to it), the system's free huge pages are ones the host must back again
+// page by page, several times dearer than the small pages it still holds
+// from programs just ended; elsewhere a huge page is far cheaper than its
+// small pages. So the leading huge pages of the first large blocks are made
+// at once and timed against small pages, until one costs more than they
+// would (small pages from then on) or enough of them were cheap.
+class Huge_Page_Choice {
+public:
+  // Advice for the whole huge pages of [p, p + bytes), a block about to be
+  // used from its start.
+  void Advise(char* p, uint64_t bytes) {
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHugePage - 1);
+    if (to <= from) return;
+    std::lock_guard<std::mutex> hold(lock_);
+    if (kind_ == Kind::unsure && !Offered()) kind_ = Kind::small;
+    if (kind_ == Kind::small) return;
+    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    if (kind_ == Kind::huge) return;
+    if (smallNs_ < 0) smallNs_ = Small_Pages_Ns();
+    for (uintptr_t at = from; at < to && at < from + kProbeBytes; at += kHugePage) {
+      const int64_t start = Now_Ns();
+      if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) return;
+      if (Now_Ns() - start > smallNs_) {
+        kind_ = Kind::small;
+        if (at + kHugePage < to) ::madvise(reinterpret_cast<void*>(at + kHugePage), to - at - kHugePage, MADV_NOHUGEPAGE);
+        return;
+      }
+      cheapBytes_ += kHugePage;
+      if (cheapBytes_ >= kCheapEnough) {
+        kind_ = Kind::huge;
+        return;
+      }
+    }
+  }
+
+private:
+  enum class Kind { unsure, huge, small };
+  static constexpr uint64_t kProbeBytes = 4 * kHugePage, kCheapEnough = 16 * kHugePage;
+  static int64_t Now_Ns() {
+    timespec t;
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+  }
+  // Whether this process can have huge pages at all.
+  static bool Offered() {
+    if (::prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1) return false;
+    std::ifstream f("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(f, line) && line.find("[never]") == std::string::npos;
+  }
+  // What a huge page's worth of small pages costs to make.
+  static int64_t Small_Pages_Ns() {
+    constexpr uint64_t kBytes = kHugePage / 4;
+    void* m = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return INT64_MAX;
+    ::madvise(m, kBytes, MADV_NOHUGEPAGE);
+    const int64_t start = Now_Ns();
+    const bool made = ::madvise(m, kBytes, MADV_POPULATE_WRITE) == 0;
+    const int64_t ns = (Now_Ns() - start) * int64_t(kHugePage / kBytes);
+    ::munmap(m, kBytes);
+    return made ? ns : INT64_MAX;
+  }
+
+  std::mutex lock_;
+  Kind kind_ = Kind::unsure;
+  uint64_t cheapBytes_ = 0;
+  int64_t smallNs_ = -1;
+};
+
+Huge_Page_Choice& Huge_Choice() {
+  static Huge_Page_Choice* choice = new Huge_Page_Choice;
+  return *choice;
+}
 
 // The pages of a freed large block are kept for the next large block: a
 // fresh page costs a fault that clears it, a kept one only a memset (and
@@ -41,6 +122,7 @@ public:
     std::lock_guard<std::mutex> hold(lock_);
     char* block = nullptr;
     uint64_t kept = 0;
+    bool fresh = false;
     size_t best = spare_.size();
     for (size_t i = 0; i < spare_.size(); ++i)
       if (spare_[i].second >= rounded && (best == spare_.size() || spare_[i].second < spare_[best].second)) best = i;
@@ -53,6 +135,7 @@ public:
     } else {
       block = Map_Fresh(rounded);
       if (!block) return nullptr;
+      fresh = true;
       // Spare pages, largest first, moved over the block's start; the rest
       // of it stays untouched.
       while (kept < rounded && !spare_.empty()) {
@@ -66,6 +149,8 @@ public:
       }
     }
     if (zero && kept) Clear_Resident(block, kept);
+    // Pages moved in keep their own advice.
+    if (fresh && kept < rounded) Huge_Choice().Advise(block + kept, rounded - kept);
     try {
       live_.emplace(block, rounded);
     } catch (const std::bad_alloc&) {
@@ -210,7 +295,6 @@ private:
     if (start > at) ::munmap(m, start - at);
     const uintptr_t tail = at + over - (start + bytes);
     if (tail) ::munmap(reinterpret_cast<void*>(start + bytes), tail);
-    ::madvise(reinterpret_cast<void*>(start), bytes, MADV_HUGEPAGE);
     return reinterpret_cast<char*>(start);
   }
   // Kept pages that were never touched are still zero and stay untouched:
@@ -279,11 +363,7 @@ bool g_keepPages = true;
 
 // Huge pages asked for the whole huge pages inside a malloc block.
 void* Huge_Pages(void* p, uint64_t bytes) {
-  if (p && bytes >= kMappedMin) {
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHugePage - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  }
+  if (p && bytes >= kMappedMin) Huge_Choice().Advise(static_cast<char*>(p), bytes);
   return p;
 }
 
@@ -339,6 +419,10 @@ void* Model_Calloc(uint64_t count, uint64_t size) {
 }
 
 void Model_Release_Spare_Pages() { Page_Store().Release(); }
+
+void Model_Advise_Huge_Pages(void* p, uint64_t bytes) {
+  if (p) Huge_Choice().Advise(static_cast<char*>(p), bytes);
+}
 
 void Model_Keep_Freed_Pages(bool on) { g_keepPages = on; }
 

@@ -19,6 +19,10 @@ void Model_Keep_Freed_Pages(bool on);
 // of fresh ones (see Model_Pages_Ahead). Freed with Model_Free.
 void* Model_Calloc_Recycled(uint64_t bytes);
 
+// Huge pages asked for the whole huge pages of a large block about to be
+// written from its start, where they are the cheaper kind here.
+void Model_Advise_Huge_Pages(void* p, uint64_t bytes);
+
 // The pages of the first `bytes` of block p made now, for a block about to
 // be written whole.
 void Model_Populate(void* p, uint64_t bytes);

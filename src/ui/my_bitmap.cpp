@@ -1,12 +1,12 @@
 #include "ui/my_bitmap.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <new>
+
+#include "model/spare_pages.h"
 
 namespace {
 int BitsOf(int pixelFormat) {
@@ -30,12 +30,7 @@ void WriteLe(std::vector<uint8_t>& v, uint32_t value, int bytes) {
 void* Pixel_Store_Calloc(size_t bytes) {
   void* p = std::calloc(bytes ? bytes : 1, 1);
   // Each small page of a large picture costs a fault when first written.
-  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-  if (p && bytes >= 8 * kHuge) {
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-  }
+  if (bytes >= size_t(16) << 20) Model_Advise_Huge_Pages(p, bytes);
   return p;
 }
 
