@@ -8,6 +8,8 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+// After the test headers: the X headers define names they use.
+#include <FL/x.H>
 
 #include <cfenv>
 #include <cmath>
@@ -364,6 +366,21 @@ TEST(GLSurface, MemoryAndWindowContextsTogether) {
       CheckSurface(memory->Main(), memoryScene, "memory after window closed");
     }
   }
+}
+
+// A request the server refuses (here on a window already destroyed, as when
+// another program destroys one of ours) is reported; the process goes on
+// and its windows still work.
+TEST(GLSurface, ARefusedRequestEndsNothing) {
+  if (!DisplayOrSkipMessage()) GTEST_SKIP() << "no display can be opened; run under xvfb-run";
+  Display* d = fl_display;
+  const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  XMapWindow(d, gone);
+  XSync(d, False);
+  TWindowFixture fx;
+  std::string error;
+  EXPECT_TRUE(fx.Open(&error)) << error;
 }
 
 }  // namespace
