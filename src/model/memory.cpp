@@ -45,14 +45,21 @@ public:
     const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t(kHugePage - 1);
     if (to <= from) return;
     std::lock_guard<std::mutex> hold(lock_);
-    if (kind_ == Kind::unsure && !Offered()) kind_ = Kind::small;
+    if (smallNs_ < 0) {
+      if (!Offered()) kind_ = Kind::small;
+      smallNs_ = kind_ == Kind::small ? 0 : Small_Pages_Ns();
+    }
     if (kind_ == Kind::small) return;
     ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
     if (kind_ == Kind::huge) return;
-    if (smallNs_ < 0) smallNs_ = Small_Pages_Ns();
     for (uintptr_t at = from; at < to && at < from + kProbeBytes; at += kHugePage) {
       const int64_t start = Now_Ns();
-      if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) return;
+      // A kernel that cannot make pages ahead leaves them to faults, as
+      // before there was a choice.
+      if (::madvise(reinterpret_cast<void*>(at), kHugePage, MADV_POPULATE_WRITE) != 0) {
+        kind_ = Kind::huge;
+        return;
+      }
       if (Now_Ns() - start > smallNs_) {
         kind_ = Kind::small;
         if (at + kHugePage < to) ::madvise(reinterpret_cast<void*>(at + kHugePage), to - at - kHugePage, MADV_NOHUGEPAGE);
@@ -97,7 +104,7 @@ private:
   std::mutex lock_;
   Kind kind_ = Kind::unsure;
   uint64_t cheapBytes_ = 0;
-  int64_t smallNs_ = -1;
+  int64_t smallNs_ = -1;  // -1 until the first block asks
 };
 
 Huge_Page_Choice& Huge_Choice() {
