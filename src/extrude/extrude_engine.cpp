@@ -23,6 +23,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"
+#include "model/spare_pages.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -456,7 +457,11 @@ void TExtrude::Perform_Extrusion() {
   std::chrono::steady_clock::time_point shown{}, polled = std::chrono::steady_clock::now();
   int total = 0, index = 1;
   for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) ++total;
+  // A traced photograph's solids are small blocks by the million: the
+  // heap's new pages come a growth at a time.
+  Model_Heap_Ahead heap;
   for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
+    heap.Step();
     tag_IFF_EXTRUSION* set = m->Skip == 1 && o->layer == m->SkipLayer ? skip
                              : o->layer && o->layer->extrusion ? o->layer->extrusion
                                                                : &m->extrusionSettings[0];

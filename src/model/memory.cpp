@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -165,7 +166,17 @@ public:
       return nullptr;
     }
     liveBytes_ += rounded;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    if (at < lowest_.load(std::memory_order_relaxed)) lowest_.store(at, std::memory_order_relaxed);
+    if (at + rounded > highest_.load(std::memory_order_relaxed)) highest_.store(at + rounded, std::memory_order_relaxed);
     return block;
+  }
+
+  // False for a block that cannot be one of this store's, without the lock:
+  // every block freed asks, and most come from malloc.
+  bool Might_Own(const void* p) const {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    return at >= lowest_.load(std::memory_order_relaxed) && at < highest_.load(std::memory_order_relaxed);
   }
 
   // False when p is not a block of this store.
@@ -347,6 +358,8 @@ private:
   }
 
   std::mutex lock_;
+  // Where the blocks handed out ever lay: widened only.
+  std::atomic<uintptr_t> lowest_{UINTPTR_MAX}, highest_{0};
   std::unordered_map<char*, uint64_t> live_;
   std::unordered_map<char*, uint64_t> handed_;  // bytes at a live block's start handed over
   std::vector<std::pair<char*, uint64_t>> spare_;
@@ -380,11 +393,22 @@ void* Huge_Pages(void* p, uint64_t bytes) {
 // while there are some.
 constexpr uint64_t kRecycledMin = 16 * kSmallPage;
 
+// The largest block malloc keeps in its per-thread cache.
+constexpr uint64_t kCachedMost = 1024;
+
 void* Zeroed(uint64_t bytes) {
   if (g_keepPages && bytes >= kMappedMin) return Page_Store().Take(bytes, true);
   if (g_keepPages && bytes >= kRecycledMin)
     if (void* p = Page_Store().Take(bytes, true, true)) return p;
-  return Huge_Pages(std::calloc(bytes ? size_t(bytes) : 1, 1), bytes);
+  // Small blocks from malloc's per-thread cache, cleared here: calloc
+  // always takes the allocator's slow path, and a traced picture makes
+  // millions of them.
+  if (bytes <= kCachedMost) {
+    void* p = std::malloc(bytes ? size_t(bytes) : 1);
+    if (p) std::memset(p, 0, size_t(bytes));
+    return p;
+  }
+  return Huge_Pages(std::calloc(size_t(bytes), 1), bytes);
 }
 
 int g_succeed = -1;  // -1: hook off
@@ -435,7 +459,7 @@ void Model_Keep_Freed_Pages(bool on) { g_keepPages = on; }
 
 void Model_Free(void* p) {
   // Blocks taken while the store was on go back to it even if it is off now.
-  if (p && Page_Store().Give(p)) return;
+  if (p && Page_Store().Might_Own(p) && Page_Store().Give(p)) return;
   std::free(p);
 }
 

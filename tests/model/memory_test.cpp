@@ -96,6 +96,19 @@ TEST(ModelPages, SmallAndEmptyBlocksStillWork) {
   Model_Free(empty);
   Model_Free(small);
   Model_Free(nullptr);
+  // Small blocks come back from malloc's cache as they were left: each
+  // must still be cleared.
+  for (uint64_t bytes : {1, 24, 512, 1024, 1025}) {
+    SCOPED_TRACE(bytes);
+    void* dirty = Model_Calloc(bytes, 1);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xAB, bytes);
+    Model_Free(dirty);
+    void* again = Model_Calloc(bytes, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(All_Zero(again, bytes));
+    Model_Free(again);
+  }
   EXPECT_EQ(Model_Calloc(kModelMaxBlockBytes, 2), nullptr);
 }
 
