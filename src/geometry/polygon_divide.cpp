@@ -514,16 +514,14 @@ bool LwRingDivide::Move_Open_Records_First() {
 void LwRingDivide::Cut_Triangles(int records, int64_t target) {
   vexa_divide::EdgeIndex index;
   vexa_divide::Build_Edge_Index(rec, records, lws.pList, &index);
-  std::unordered_map<int32_t, int> lastPosition;
-  for (int i = 0; i < n; ++i) lastPosition[lws.pList[i]] = i;
+  // Each point's last position on the ring: point and position in one word, sorted.
+  std::vector<uint64_t> lastPosition(size_t(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) lastPosition[size_t(i)] = uint64_t(uint32_t(lws.pList[i])) << 32 | uint32_t(i);
+  std::sort(lastPosition.begin(), lastPosition.end());
   auto positionOf = [&](int point) {
-    auto it = lastPosition.find(point);
-    return it == lastPosition.end() ? -1 : it->second;
-  };
-  static const std::vector<int> kNone;
-  auto listOf = [&](const auto& map, auto key) -> const std::vector<int>& {
-    auto it = map.find(key);
-    return it == map.end() ? kNone : it->second;
+    const uint64_t key = uint64_t(uint32_t(point)) << 32;
+    auto it = std::upper_bound(lastPosition.begin(), lastPosition.end(), key | 0xFFFFFFFFu);
+    return it != lastPosition.begin() && (*(it - 1) & ~uint64_t(0xFFFFFFFFu)) == key ? int(uint32_t(*(it - 1))) : -1;
   };
   auto hasEnd = [](const tag_LW_DATA& r, int position) { return r.a == position || r.b == position; };
   auto otherEnd = [](const tag_LW_DATA& r, int position) { return r.a == position ? r.b : r.a; };
@@ -534,8 +532,8 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
         int p0 = Point_Of(rec[k].a), q0 = Point_Of(rec[k].b);
         int mm = -1, rr = -1, p = p0, q = q0, t = -1;
         // The records at either end of the base, merged in record order.
-        const std::vector<int>& atP = listOf(index.byPoint, p0);
-        const std::vector<int>& atQ = listOf(index.byPoint, q0);
+        const std::span<const int> atP = index.At_Point(p0);
+        const std::span<const int> atQ = index.At_Point(q0);
         size_t ip = 0, iq = 0;
         while (mm < 0 && (ip < atP.size() || iq < atQ.size())) {
           int mi;
@@ -552,7 +550,7 @@ void LwRingDivide::Cut_Triangles(int records, int64_t target) {
           p = sp ? p0 : q0;
           q = sp ? q0 : p0;
           t = m0 == p ? m1 : m0;
-          for (int ri : listOf(index.byPair, vexa_divide::EdgeIndex::Key(q, t))) {
+          for (int ri : index.At_Pair(vexa_divide::EdgeIndex::Key(q, t))) {
             if (ri == k || ri == mi || rec[ri].state >= 2) continue;
             int r0 = Point_Of(rec[ri].a), r1 = Point_Of(rec[ri].b);
             if ((r0 == q && r1 == t) || (r0 == t && r1 == q)) {

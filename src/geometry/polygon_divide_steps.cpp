@@ -175,16 +175,41 @@ uint64_t EdgeIndex::Key(int32_t a, int32_t b) {
   return uint64_t(lo) << 32 | hi;
 }
 
+namespace {
+// The records of `key`: the run of equal keys.
+std::span<const int> Run_Of(const std::vector<uint64_t>& keys, const std::vector<int>& records, uint64_t key) {
+  const auto range = std::equal_range(keys.begin(), keys.end(), key);
+  return {records.data() + (range.first - keys.begin()), size_t(range.second - range.first)};
+}
+
+// Sorts (key, record) pairs by key, then record, into the two lists.
+void Sorted_Runs(std::vector<std::pair<uint64_t, int>>& pairs, std::vector<uint64_t>* keys, std::vector<int>* records) {
+  std::sort(pairs.begin(), pairs.end());
+  keys->resize(pairs.size());
+  records->resize(pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) (*keys)[i] = pairs[i].first, (*records)[i] = pairs[i].second;
+}
+}  // namespace
+
+std::span<const int> EdgeIndex::At_Point(int32_t point) const {
+  return Run_Of(pointKeys, pointRecords, uint64_t(uint32_t(point)));
+}
+
+std::span<const int> EdgeIndex::At_Pair(uint64_t key) const { return Run_Of(pairKeys, pairRecords, key); }
+
 void Build_Edge_Index(const tag_LW_DATA* rec, int records, const int32_t* pList, EdgeIndex* index) {
-  index->byPoint.clear();
-  index->byPair.clear();
+  std::vector<std::pair<uint64_t, int>> byPoint, byPair;
+  byPoint.reserve(2 * size_t(std::max(records, 0)));
+  byPair.reserve(size_t(std::max(records, 0)));
   for (int k = 0; k < records; ++k) {
     if (rec[k].state >= 3) continue;
     const int32_t a = pList[rec[k].a], b = pList[rec[k].b];
-    index->byPoint[a].push_back(k);
-    if (b != a) index->byPoint[b].push_back(k);
-    index->byPair[EdgeIndex::Key(a, b)].push_back(k);
+    byPoint.emplace_back(uint64_t(uint32_t(a)), k);
+    if (b != a) byPoint.emplace_back(uint64_t(uint32_t(b)), k);
+    byPair.emplace_back(EdgeIndex::Key(a, b), k);
   }
+  Sorted_Runs(byPoint, &index->pointKeys, &index->pointRecords);
+  Sorted_Runs(byPair, &index->pairKeys, &index->pairRecords);
 }
 
 bool Strictly_Convex(const tag_POYNT* vv, int n) {

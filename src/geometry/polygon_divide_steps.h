@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -100,10 +101,15 @@ std::vector<int> First_At_Same_Place(const tag_POYNT* vv, int n);
 
 // Records by point index and by pair of point indexes, in record order;
 // records that can no longer take part (state 3 and above) are left out.
+// Kept as sorted runs: a ring is divided once, and a table of lists would
+// make a block for every record.
 struct EdgeIndex {
-  std::unordered_map<int32_t, std::vector<int>> byPoint;
-  std::unordered_map<uint64_t, std::vector<int>> byPair;
+  std::span<const int> At_Point(int32_t point) const;
+  std::span<const int> At_Pair(uint64_t key) const;
   static uint64_t Key(int32_t a, int32_t b);
+
+  std::vector<uint64_t> pointKeys, pairKeys;  // each record's key, sorted
+  std::vector<int> pointRecords, pairRecords;  // the records in the same order
 };
 void Build_Edge_Index(const tag_LW_DATA* rec, int records, const int32_t* pList, EdgeIndex* index);
 
