@@ -5,10 +5,12 @@
 // marked as one quad.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
@@ -514,14 +516,15 @@ bool LwRingDivide::Move_Open_Records_First() {
 void LwRingDivide::Cut_Triangles(int records, int64_t target) {
   vexa_divide::EdgeIndex index;
   vexa_divide::Build_Edge_Index(rec, records, lws.pList, &index);
-  // Each point's last position on the ring: point and position in one word, sorted.
-  std::vector<uint64_t> lastPosition(size_t(std::max(n, 0)));
-  for (int i = 0; i < n; ++i) lastPosition[size_t(i)] = uint64_t(uint32_t(lws.pList[i])) << 32 | uint32_t(i);
-  std::sort(lastPosition.begin(), lastPosition.end());
+  // (point, position) for each corner of the ring, sorted: a point's last
+  // position ends its run.
+  std::vector<std::pair<int32_t, int32_t>> byPoint;
+  byPoint.reserve(size_t(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) byPoint.emplace_back(lws.pList[i], i);
+  std::sort(byPoint.begin(), byPoint.end());
   auto positionOf = [&](int point) {
-    const uint64_t key = uint64_t(uint32_t(point)) << 32;
-    auto it = std::upper_bound(lastPosition.begin(), lastPosition.end(), key | 0xFFFFFFFFu);
-    return it != lastPosition.begin() && (*(it - 1) & ~uint64_t(0xFFFFFFFFu)) == key ? int(uint32_t(*(it - 1))) : -1;
+    auto it = std::upper_bound(byPoint.begin(), byPoint.end(), std::make_pair(int32_t(point), INT32_MAX));
+    return it != byPoint.begin() && (it - 1)->first == point ? (it - 1)->second : -1;
   };
   auto hasEnd = [](const tag_LW_DATA& r, int position) { return r.a == position || r.b == position; };
   auto otherEnd = [](const tag_LW_DATA& r, int position) { return r.a == position ? r.b : r.a; };
