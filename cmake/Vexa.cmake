@@ -157,6 +157,14 @@ function(vexa_test_code target)
   # and GoogleTest's assertions take twice as long to compile at -O1 under the
   # sanitizers, which still check it at -O0.
   target_compile_options(${target} PRIVATE -O0)
+  # UBSan's checks of every pointer use (null, alignment, object size,
+  # pointer arithmetic, dynamic types) take a third of a suite unit's
+  # compile time and would only find faults of the test code itself: the
+  # libraries under test keep all of them. Arithmetic checks stay here too.
+  if(VEXA_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      -fno-sanitize=null,alignment,object-size,pointer-overflow,vptr,nonnull-attribute,returns-nonnull-attribute)
+  endif()
 endfunction()
 
 option(VEXA_UNITY_TESTS "Compile each test suite's files together, twelve to a unit" ON)
