@@ -952,8 +952,9 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
         << box.x << "," << box.y << " " << box.w << "x" << box.h;
     ASSERT_FALSE(box.types.empty());
     for (const std::string& t : box.types) EXPECT_LE(t.size(), 72u) << t;
-    if (std::string(what) != "Save As")
+    if (std::string(what) != "Save As") {
       EXPECT_NE(std::find(box.types.begin(), box.types.end(), "All Formats"), box.types.end());
+    }
     EXPECT_NE(vexa->currentModel->firstDXF, nullptr) << "cancelling the box cleared the model";
     EXPECT_EQ(Main_Window_Usable(), "");
   }
