@@ -105,7 +105,7 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
     core.Geometry().Revolve_Surface_To_XY_Plane(N);
     for (int k = 0; k < N; ++k) core.Geometry().Set_Min_Max_LW_Data(&lws.lwData[k]);
 
-    int bridge = -1;
+    int bridge = -1, blocker = -1;
     for (int s = 0; s < Vi && bridge < 0 && core.errorCount == 0; ++s) {
       if (s > 0) {
         // The next start: the hole's ring turns on by one vertex.
@@ -128,7 +128,8 @@ int TEditPart::Join_Closed_Polylines(tag_DXF_DATA* outer, tag_DXF_DATA* inner, i
         lws.checkPointA = 0;
         lws.checkPointB = Vi + j;
         core.Geometry().Set_Min_Max_LW_Check_Edge();
-        if (core.Geometry().Check_Edge_Crossing(N) == 1 && core.Geometry().Check_Edge_In_Polygon(N) == 0) bridge = j;
+        if (core.Geometry().Check_Edge_Crossing(N, &blocker) == 1 && core.Geometry().Check_Edge_In_Polygon(N) == 0)
+          bridge = j;
       }
     }
 

@@ -151,7 +151,7 @@ public:
   static int CompareRange(double a, double b, double value, int strict);
   void Set_Min_Max_LW_Data(tag_LW_DATA* record);
   void Set_Min_Max_LW_Check_Edge();
-  int Check_Edge_Crossing(int recordCount);
+  int Check_Edge_Crossing(int recordCount, int* blocker = nullptr);
   int Check_Edge_In_Polygon(int pointCount);
   int Check_No_Points_In_Face(int pointCount, int pointA, int pointB, int pointC);
 

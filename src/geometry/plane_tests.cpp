@@ -128,12 +128,36 @@ void Set_Min_Max_LW_Check_Edge(tag_LW_SPECIAL& lws) {
 }
 
 int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount) {
+  return Check_Edge_Crossing(lws, recordCount, errorCount, nullptr);
+}
+
+int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount, int* blocker) {
+  constexpr int kNearRecords = 16;
   if (!lws.lwData || !lws.vv || !lws.pList || !lws.checkEdge.endA || !lws.checkEdge.endB) return 1;
   recordCount = std::min(recordCount, lws.maxEdges);
-  for (int r = recordCount - 1; r >= 0; --r) {
-    bool looked = !lws.checkEdgeFlags || lws.checkEdgeFlags[r];
+  auto crosses = [&](int r) {
+    const bool looked = !lws.checkEdgeFlags || lws.checkEdgeFlags[r];
     const tag_LW_DATA& rec = lws.lwData[r];
-    if (looked && Valid_Corner(lws, rec.a) && Valid_Corner(lws, rec.b) && Crosses(lws, rec)) return 0;
+    return looked && Valid_Corner(lws, rec.a) && Valid_Corner(lws, rec.b) && Crosses(lws, rec);
+  };
+  // Any one crossing decides, so the record that stopped the caller's last
+  // edge is tried first, then its neighbours: edges tried one after another
+  // from one corner are mostly stopped by the same stretch of ring.
+  if (blocker && *blocker >= 0 && *blocker < recordCount && !Stopped(errorCount)) {
+    const int at = *blocker;
+    if (crosses(at)) return 0;
+    for (int d = 1; d <= kNearRecords; ++d)
+      for (int r : {at + d, at - d})
+        if (r >= 0 && r < recordCount && crosses(r)) {
+          *blocker = r;
+          return 0;
+        }
+  }
+  for (int r = recordCount - 1; r >= 0; --r) {
+    if (crosses(r)) {
+      if (blocker) *blocker = r;
+      return 0;
+    }
     if (Stopped(errorCount)) break;
   }
   return 1;

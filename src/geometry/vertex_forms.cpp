@@ -189,8 +189,8 @@ void TGeometryPart::Set_Min_Max_LW_Data(tag_LW_DATA* record) {
 
 void TGeometryPart::Set_Min_Max_LW_Check_Edge() { vexa_lws::Set_Min_Max_LW_Check_Edge(core.currentModel->lws); }
 
-int TGeometryPart::Check_Edge_Crossing(int recordCount) {
-  return vexa_lws::Check_Edge_Crossing(core.currentModel->lws, recordCount, &core.errorCount);
+int TGeometryPart::Check_Edge_Crossing(int recordCount, int* blocker) {
+  return vexa_lws::Check_Edge_Crossing(core.currentModel->lws, recordCount, &core.errorCount, blocker);
 }
 
 int TGeometryPart::Check_Edge_In_Polygon(int pointCount) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,11 @@ struct Division {
   int Crossing(int i, int j, int count, const int* errorCount = nullptr) {
     Candidate(i, j);
     return vexa_lws::Check_Edge_Crossing(lws, count, errorCount);
+  }
+
+  int Crossing_From(int i, int j, int count, int* blocker, const int* errorCount = nullptr) {
+    Candidate(i, j);
+    return vexa_lws::Check_Edge_Crossing(lws, count, errorCount, blocker);
   }
 
   int Outside(int i, int j) {
@@ -164,6 +170,54 @@ TEST(EdgeCrossing, FlagsAndErrorCounterLimitTheScan) {
   EXPECT_EQ(d.Crossing(0, 1, 2, &errors), 1);
   errors = 0;
   EXPECT_EQ(d.Crossing(0, 1, 2, &errors), 0);
+}
+
+// A caller that tries many edges keeps the record that stopped the last
+// one; it is only a first guess, so every answer is the plain scan's.
+TEST(EdgeCrossing, RememberedBlockerGivesThePlainAnswer) {
+  // A comb: teeth along the top, so that most pairs of corners are stopped
+  // by one tooth or another.
+  std::vector<tag_POYNT> comb = {{0, 0, 0}, {12, 0, 0}};
+  for (int t = 6; t > 0; --t) {
+    comb.push_back({2.0 * t, 6, 0});
+    comb.push_back({2.0 * t - 1, 2, 0});
+  }
+  comb.push_back({0, 6, 0});
+  Division d(comb);
+  const int n = int(comb.size());
+  for (int start : {-1, 0, 5, n - 1, n, n + 5}) {
+    int blocker = start, stopped = 0;
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        if (i == j) continue;
+        const int plain = d.Crossing(i, j, n);
+        ASSERT_EQ(d.Crossing_From(i, j, n, &blocker), plain) << i << " -> " << j << " from " << start;
+        if (plain) continue;
+        ++stopped;
+        // The record kept is one that stops this edge.
+        ASSERT_GE(blocker, 0);
+        ASSERT_LT(blocker, n);
+        std::vector<uint8_t> all = d.flags;
+        std::fill(d.flags.begin(), d.flags.end(), 0);
+        d.flags[size_t(blocker)] = 1;
+        EXPECT_EQ(d.Crossing(i, j, n), 0) << i << " -> " << j;
+        d.flags = all;
+      }
+    EXPECT_GT(stopped, n);
+  }
+  // Records past the count are not looked at, remembered or not.
+  Division x({{0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}});
+  x.Records({{0, 3}, {2, 3}});
+  int blocker = 1;
+  EXPECT_EQ(x.Crossing_From(0, 1, 1, &blocker), 1);
+  // A raised error counter stops the scan after the last record, as it
+  // does without one remembered: record 0 crosses, record 1 does not.
+  x.Records({{2, 3}, {0, 3}});
+  int errors = 1;
+  blocker = 0;
+  EXPECT_EQ(x.Crossing_From(0, 1, 2, &blocker, &errors), 1);
+  errors = 0;
+  EXPECT_EQ(x.Crossing_From(0, 1, 2, &blocker, &errors), 0);
 }
 
 TEST(EdgeInPolygon, RayCastWithNudge) {
