@@ -4,15 +4,18 @@
 // into outlines. The target: a 1024 x 1024 photograph traces in under one
 // second. "outlines" is the tracing with its holes joined, as the picture
 // is read; "solids" adds the faces and the extrusion of the stored
-// settings, as a run without the window makes them. With VEXA_TRACE_PICTURE
-// naming a picture file, "file" reads that picture and traces it with the
-// stored settings, as Bitmap to 3D does.
+// settings, as a run without the window makes them. "file" reads a picture
+// file and traces it with the stored settings, as Bitmap to 3D does: the
+// one VEXA_TRACE_PICTURE names, else the corpus's 2048 x 1024 map of the
+// earth, whose land is one outline holding about 2,000 holes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 
 #include "app/vexabase.h"
 #include "bench_scratch.h"
@@ -67,12 +70,13 @@ void Trace(benchmark::State& state, bool solids) {
   vexa = nullptr;
 }
 
-// The picture of VEXA_TRACE_PICTURE read and traced: range(0) 1 adds the
-// faces and the extrusion.
+// The picture read and traced: range(0) 1 adds the faces and the extrusion.
 void BM_TracePictureFile(benchmark::State& state) {
-  const char* path = std::getenv("VEXA_TRACE_PICTURE");
-  if (!path) {
-    state.SkipWithError("VEXA_TRACE_PICTURE names no picture");
+  const char* named = std::getenv("VEXA_TRACE_PICTURE");
+  const std::string path =
+      named ? named : std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
+  if (!std::filesystem::is_regular_file(path)) {
+    state.SkipWithError(("no picture at " + path).c_str());
     return;
   }
   TVexaBase core;
@@ -84,7 +88,7 @@ void BM_TracePictureFile(benchmark::State& state) {
     bench_scratch::Clear_Model(core);
     core.errorCount = 0;
     state.ResumeTiming();
-    core.Textures().Read_inputMap8_File(path);
+    core.Textures().Read_inputMap8_File(path.c_str());
     state.PauseTiming();
     chunks = 0;
     for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) ++chunks;
