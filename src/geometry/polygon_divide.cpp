@@ -42,6 +42,17 @@ tag_DVECTOR Edge_Vector(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - 
 
 bool Between(double a, double c, double b) { return a <= c && c <= b; }
 
+// Whether the corner between u and w turns by more than 0.1 and less than
+// 179.9 degrees, as Angle_Between_DVectors measures it. A cosine of at most
+// 0.9999 either way is an angle far inside those bounds: only the rest need
+// the arc cosine, which is most of a long ring's plane search.
+bool Corner_Turns(const tag_DVECTOR& u, const tag_DVECTOR& w) {
+  const double p = TGeometryPart::Length_DVector(&u) * TGeometryPart::Length_DVector(&w);
+  if (std::fabs(p) > 0.0 && std::fabs(TGeometryPart::Dot_DVectors(&u, &w) / p) <= 0.9999) return true;
+  const double a = TGeometryPart::Angle_Between_DVectors(&u, &w);
+  return std::fabs(a) > 0.1 && std::fabs(a) < 179.9;
+}
+
 }  // namespace
 
 void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
@@ -67,8 +78,7 @@ void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
     if (tiny(u) || tiny(w)) continue;
     Unit_DVector(&u);
     Unit_DVector(&w);
-    double a = Angle_Between_DVectors(&u, &w);
-    if (!(std::fabs(a) > 0.1 && std::fabs(a) < 179.9)) continue;
+    if (!Corner_Turns(u, w)) continue;
     tag_DVECTOR x;
     Cross_DVectors(&u, &w, &x);
     double cross[3] = {x.x, x.y, x.z};

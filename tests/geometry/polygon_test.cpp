@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -152,6 +153,25 @@ TEST_F(PolyTest, StarsDivideInTheirOwnPlane) {
     for (auto& p : flat) placed.push_back(c.place(p));
     Divide(placed);
     Expect_Triangulated(this, flat, c.what);
+  }
+}
+
+TEST_F(PolyTest, NearlyStraightCornersAreLeftOutOfThePlane) {
+  // A square whose left side bends out of its plane at a corner of its own,
+  // by `bend` degrees: that corner's normal lies along x. Bends under 0.1
+  // degrees count as straight and leave the plane flat; 0.5 is decided
+  // from the arc cosine, 5 from the cosine alone.
+  const struct {
+    double bend;
+    bool counted;
+  } cases[] = {{0.05, false}, {0.5, true}, {5, true}};
+  for (const auto& c : cases) {
+    const double lift = 2 * std::tan(c.bend * std::numbers::pi / 360);
+    Divide({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, lift}});
+    if (c.counted)
+      EXPECT_GT(std::fabs(m->lws.polygonNormal[0]), 0.1) << c.bend;
+    else
+      EXPECT_LT(std::fabs(m->lws.polygonNormal[0]), 0.01) << c.bend;
   }
 }
 
