@@ -132,7 +132,6 @@ int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCo
 }
 
 int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount, int* blocker) {
-  constexpr int kNearRecords = 16;
   if (!lws.lwData || !lws.vv || !lws.pList || !lws.checkEdge.endA || !lws.checkEdge.endB) return 1;
   recordCount = std::min(recordCount, lws.maxEdges);
   auto crosses = [&](int r) {
@@ -140,18 +139,19 @@ int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCo
     const tag_LW_DATA& rec = lws.lwData[r];
     return looked && Valid_Corner(lws, rec.a) && Valid_Corner(lws, rec.b) && Crosses(lws, rec);
   };
-  // Any one crossing decides, so the record that stopped the caller's last
-  // edge is tried first, then its neighbours: edges tried one after another
-  // from one corner are mostly stopped by the same stretch of ring.
+  // Any one crossing decides, so the walk starts at the record that stopped
+  // the caller's last edge and goes outwards from it: edges tried one after
+  // another from one corner are mostly stopped by the same stretch of ring.
   if (blocker && *blocker >= 0 && *blocker < recordCount && !Stopped(errorCount)) {
     const int at = *blocker;
     if (crosses(at)) return 0;
-    for (int d = 1; d <= kNearRecords; ++d)
+    for (int d = 1; at + d < recordCount || at - d >= 0; ++d)
       for (int r : {at + d, at - d})
         if (r >= 0 && r < recordCount && crosses(r)) {
           *blocker = r;
           return 0;
         }
+    return 1;
   }
   for (int r = recordCount - 1; r >= 0; --r) {
     if (crosses(r)) {
