@@ -79,10 +79,9 @@ namespace vexa_lws {
 
 void Set_Min_Max_LW_Data(tag_LW_SPECIAL& lws, tag_LW_DATA* record);
 void Set_Min_Max_LW_Check_Edge(tag_LW_SPECIAL& lws);
-int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount);
-// As above; *blocker (a record index, or -1) is tried first and is left as
-// the record that stopped the edge, for a caller that tries many edges.
-int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount, int* blocker);
+// With `blocker` (a record index, or -1) the walk starts there and leaves
+// it at the record that stopped the edge, for a caller that tries many edges.
+int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount, int* blocker = nullptr);
 int Check_Edge_In_Polygon(tag_LW_SPECIAL& lws, int pointCount);
 int Check_No_Points_In_Face(tag_LW_SPECIAL& lws, int pointCount, int pointA, int pointB, int pointC,
                             const int* errorCount);

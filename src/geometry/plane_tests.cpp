@@ -127,10 +127,6 @@ void Set_Min_Max_LW_Check_Edge(tag_LW_SPECIAL& lws) {
   e.slope = Zero_Below(e.slope, 1e-8);
 }
 
-int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount) {
-  return Check_Edge_Crossing(lws, recordCount, errorCount, nullptr);
-}
-
 int Check_Edge_Crossing(tag_LW_SPECIAL& lws, int recordCount, const int* errorCount, int* blocker) {
   if (!lws.lwData || !lws.vv || !lws.pList || !lws.checkEdge.endA || !lws.checkEdge.endB) return 1;
   recordCount = std::min(recordCount, lws.maxEdges);

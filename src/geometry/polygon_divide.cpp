@@ -42,7 +42,7 @@ tag_DVECTOR Edge_Vector(const tag_POYNT& a, const tag_POYNT& b) { return {a.x - 
 
 bool Between(double a, double c, double b) { return a <= c && c <= b; }
 
-// Whether the corner between u and w turns by more than 0.1 and less than
+// Whether a corner's sides u and w meet at more than 0.1 and less than
 // 179.9 degrees, as Angle_Between_DVectors measures it. A cosine of at most
 // 0.9999 either way is an angle far inside those bounds: only the rest need
 // the arc cosine, which is most of a long ring's plane search.
