@@ -21,6 +21,7 @@
 #include "geometry/geometry_part.h"
 #include "geometry/weld_vertices.h"
 #include "model/paged_at.h"
+#include "model/polygon_turn.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -457,16 +458,7 @@ int Weld::Triangle_Duplicates(bool mapCorners, bool tailLater) const {
   const auto F = Fs();
   // The corners from the lowest on, in the face's own turn: a face and its
   // back face (the same corners the other way round) differ.
-  auto turned = [](const tag_CONNECT* f, int c[3]) {
-    // From the first of the least, as a rotation to std::min_element gives.
-    const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
-    if (a <= b && a <= d)
-      c[0] = a, c[1] = b, c[2] = d;
-    else if (b <= d)
-      c[0] = b, c[1] = d, c[2] = a;
-    else
-      c[0] = d, c[1] = a, c[2] = b;
-  };
+  auto turned = [](const tag_CONNECT* f, int c[3]) { Turn_To_Least(f->verts[0], f->verts[1], f->verts[2], c); };
   auto valid = [&](const int c[3]) {
     return c[0] != c[1] && c[1] != c[2] && c[0] != c[2] && InRange(c[0]) && InRange(c[1]) && InRange(c[2]);
   };
@@ -682,7 +674,7 @@ void Weld::Quad_Duplicates() const {
     // keep both triangles rather than lose them.
     if (!(o[0] != o[1] && o[1] != o[2] && o[2] != o[3] && InRange(o[0]) && InRange(o[3]))) continue;
     // Only a quad with the same corners in the same turn repeats this one.
-    std::rotate(c, std::min_element(c, c + 4), c + 4);
+    Turn_To_Least(c, c + 4);
     // Keyed by the corner fewest faces use, as the triangles were.
     const int key = Key_Corner(c);
     bool found = false;

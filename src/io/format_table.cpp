@@ -46,7 +46,7 @@ constexpr tag_KIND_ROW kKindRows[] = {
    kReadScaled},
   {kKindSculpt, "Sculpt 3D/4D", "*.scene", "*.scene", Read_Kind_Sculpt, Write_Kind_Sculpt, 6, kInSculpt,
    20, {".scene"}, VEXA_TEST(Check_If_Sculpt), nullptr, kThumb,
-   kWriteOnlyFaces | kWriteGridEdges | kWriteGridFaces | kWriteGridLimits,
+   kWriteNoClouds | kWriteGridEdges | kWriteGridFaces | kWriteGridLimits,
    {"Reading Sculpt File", kHoldLoad, true, nullptr},
    kReadScaled},
   {kKind3ds, "3D Studio", "*.3ds;*.asc;*.prj", "*.3ds", Read_Kind_3DS, Write_Kind_3DS, 10, kIn3ds,

@@ -1,12 +1,14 @@
 // The readers' tables of an indexed face set (coordinates, colours, texture
 // coordinates, normals and their index lists), the duplicate-polygon pass
 // and the resets of the editing markers.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "app/vexabase.h"
 #include "model/model_part.h"
 #include "model/msort.h"
+#include "model/polygon_turn.h"
 #include "model/storage_part.h"
 
 namespace {
@@ -89,10 +91,9 @@ static void Sort_Polygon_List(void* items, int count, int) {
              [](tag_POLYGON_LIST* a, tag_POLYGON_LIST* b) { return Compare_Polygon_List(&a, &b); });
 }
 
-// Marks the later copies of a polygon -1 whatever the order or winding of
-// their indexes. A candidate is a duplicate only when it has as many
-// indexes as the reference and holds every one of them, so a quad is never
-// taken for a triangle it contains.
+// Marks the later copies of a polygon -1: the same points in the same turn,
+// from whichever point they start. The same points the other way round are
+// the polygon's back face and stay, as they do in the weld.
 void TModelPart::Mark_Duplicate_Polygons_fileCoordIndexs() {
   core.Free_fileCoordPolygonList();
   if (!fileCoordIndexs || !core.removeDuplicateFacesOnMerge || fileCoordIndexsCount <= 0) return;
@@ -139,34 +140,30 @@ void TModelPart::Mark_Duplicate_Polygons_fileCoordIndexs() {
   if (largest > 2) {
     std::vector<int32_t> A, B;
     try {
-      A.resize(size_t(largest));
-      B.resize(size_t(largest));
+      A.reserve(size_t(largest));
+      B.reserve(size_t(largest));
     } catch (...) {
       Model_Free(work);
       return;
     }
     Sort_Polygon_List(work, polygons, sizeof(void*));
+    const int32_t* index = fileCoordIndexs;
     for (int m = 0; m + 1 < polygons; ++m) {
       tag_POLYGON_LIST* s = work[m];
       if (s->mark != 1) continue;
-      std::fill(A.begin(), A.end(), 0);
-      for (int k = 0; k < s->count; ++k) A[size_t(k)] = fileCoordIndexs[s->first + k];
+      // A polygon naming a point twice repeats none and is repeated by none.
+      A.assign(index + s->first, index + s->first + s->count);
+      B = A;
+      std::sort(B.begin(), B.end());
+      if (std::adjacent_find(B.begin(), B.end()) != B.end()) continue;
+      Turn_To_Least(A.begin(), A.end());
       for (int n = m + 1; n < polygons; ++n) {
         tag_POLYGON_LIST* t = work[n];
         if (t->mark != 1) continue;
         if (t->sum != s->sum || t->count != s->count) break;
-        std::fill(B.begin(), B.end(), 0);
-        for (int k = 0; k < t->count; ++k) {
-          int32_t e = fileCoordIndexs[t->first + k];
-          for (int f = 0; f < s->count; ++f)
-            if (A[size_t(f)] == e) {
-              B[size_t(f)] = 1;
-              break;
-            }
-        }
-        int hits = 0;
-        for (int f = 0; f < s->count; ++f) hits += B[size_t(f)];
-        if (hits == s->count) t->mark = -1;
+        B.assign(index + t->first, index + t->first + t->count);
+        Turn_To_Least(B.begin(), B.end());
+        if (B == A) t->mark = -1;
       }
     }
   }

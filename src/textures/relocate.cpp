@@ -20,6 +20,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
+#include "model/texture_paths.h"
 #include "textures/picture_refs.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -207,16 +208,20 @@ void TIoPart::Copy_Textures_On_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
   if (!m || !core.uvOut || !core.outputPath[0]) return;
   if (core.embedTextures && core.exportFileKind == kKindVrml) return;
+  // A relative output lies in the current folder: the pictures' folder is
+  // made absolute, as every texture folder is held, so that it names the
+  // same place wherever the writers name it from.
   const char* slash = std::strrchr(core.outputPath, '/');
-  if (!slash) return;
-  const std::string outFolder(core.outputPath, size_t(slash + 1 - core.outputPath));
+  const std::string outFolder =
+      Absolute_Folder(slash ? std::string(core.outputPath, size_t(slash + 1 - core.outputPath)) : std::string());
+  const char* const fileName = slash ? slash + 1 : core.outputPath;
 
   bool pseudo = false;
   for (tag_DXF_LAYER* l = m->firstLayer; l && !pseudo; l = l->next) pseudo = core.Textures().Is_Pseudo_Folder(l->origLD.textureDir);
   if (m->embeddedImages.GetCount() > 0 && pseudo &&
       !(core.exportFileKind == kKindKmz || core.exportFileKind == kKind3dmf || core.exportFileKind == kKindXgl)) {
     char name[260];
-    my_strcpy(name, sizeof name, slash + 1);
+    my_strcpy(name, sizeof name, fileName);
     if (char* dot = std::strrchr(name, '.')) *dot = 0;
     Check_For_Illegal_Characters(name);
     const char* clean = name;
@@ -229,7 +234,9 @@ void TIoPart::Copy_Textures_On_Save() {
       return;
     }
     std::string pictures = outFolder + "Images-" + clean + "/";
-    if (::mkdir(pictures.c_str(), 0755) != 0 && errno != EEXIST) {
+    const bool made = ::mkdir(pictures.c_str(), 0755) == 0 ||
+                      (errno == EEXIST && ::stat(pictures.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    if (!made) {
       my_sprintf(text, sizeof text, "Folder could NOT be created:\n\n%s", pictures.c_str());
       core.aka_MessageBox(text, "Debug Embedded Images", MB_OK);
       my_sprintf(text, sizeof text,
@@ -255,5 +262,5 @@ void TIoPart::Copy_Textures_On_Save() {
   for (int k : kCopyKinds) wanted = wanted || core.exportFileKind == k;
   if (!wanted) return;
   core.texturePathOut = core.partialPathOut = 0;
-  core.Textures().Relocate_Textures(core.outputPath, core.textureOverwrite, core.textureCopyFormat);
+  core.Textures().Relocate_Textures((outFolder + fileName).c_str(), core.textureOverwrite, core.textureCopyFormat);
 }

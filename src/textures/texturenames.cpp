@@ -61,10 +61,15 @@ void TTexturesPart::Get_Partial_TexturePath(const char* folder, const char* outp
   if (n - start >= 3) my_strcpy(core.msgText, sizeof core.msgText, folder + start);
 }
 
+const char* TTexturesPart::Writable_Folder(const char* folder) { return Is_Pseudo_Folder(folder) ? "" : folder; }
+
 void TTexturesPart::Get_Texture_Mask_Output_Filename(const char* outputPath, const char* folder, const char* name,
                                                  const char* extension, char* result, int resultSize, int mode) {
   if (result && resultSize > 0) result[0] = 0;
   if (!outputPath || !*outputPath || !name || !*name || !folder || !extension || !result || resultSize < 260) return;
+  // A picture still held in memory (its folder beside the output could not
+  // be made) is named alone.
+  folder = Writable_Folder(folder);
   bool partialAllowed = false;
   const bool pathAllowed = PathAllowed(core.outputType, &partialAllowed);
   const uint64_t size = uint64_t(resultSize);

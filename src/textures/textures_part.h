@@ -69,6 +69,9 @@ public:
   char thumbnailUVFolder[260] = {};  // texture folder of a command-line thumbnail run
 
   static bool Is_Pseudo_Folder(const char* folder);
+  // The folder a written file may name a picture by: none for the in-memory
+  // folders, which name no place on disk.
+  static const char* Writable_Folder(const char* folder);
   void Get_In_Filepath(char* buffer, int size);
   tag_OGL_TEXTURE* Alloc_Ogl_Texture();
   void Free_Ogl_Texture(tag_OGL_TEXTURE* texture);

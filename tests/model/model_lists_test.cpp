@@ -271,7 +271,8 @@ TEST_F(ModelListsTest, DuplicatePolygonsOfAnIndexedFaceSet) {
     std::vector<int> indexes;
     std::vector<int> marks;
   } cases[] = {
-      {{1, 2, 3, -1, 3, 2, 1, -1}, {1, -1}},
+      {{1, 2, 3, -1, 2, 3, 1, -1}, {1, -1}},
+      {{1, 2, 3, -1, 3, 2, 1, -1}, {1, 1}},  // the back face stays
       {{1, 2, 3, -1, 0, 1, 2, 3, -1}, {1, 1}},  // a quad is not a copy of a triangle it contains
       {{1, 1, 4, -1, 1, 2, 3, -1}, {1, 1}},
       {{1, 2, 3, -1, 5, -1, -1, 2, 3, 1}, {1, -1, -1, -1}},  // short polygons; a -1 is appended

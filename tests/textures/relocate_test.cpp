@@ -192,6 +192,63 @@ TEST_F(RelocateTest, InlinePicturesGoToAnImagesFolderBesideTheOutput) {
   const std::string mtl = Read_File(dir / "out/my car.mtl");
   EXPECT_NE(mtl.find("Images-my_car/uv_image_1.png"), std::string::npos) << mtl;
 }
+
+// Saved to a relative path (vexa_convert in.kmz out/x.obj, a batch into a
+// relative folder) the Images- folder was made but left empty, and every
+// writer named the in-memory folder (c:\vexa_embedded_image\...). When
+// the folder cannot be made, the pictures stay in memory and the writers
+// name them alone: never by that folder.
+TEST_F(RelocateTest, PicturesHeldInTheModelReachRelativeOutputs) {
+  const std::string xgl =
+      "<WORLD><TEXTURE ID=\"0\"><TEXTURERGB WIDTH=\"2\" HEIGHT=\"1\">FF0010a0B0c0</TEXTURERGB></TEXTURE>"
+      "<OBJECT><NAME>a</NAME><MESH><P ID=\"0\">0,0,0</P><P ID=\"1\">1,0,0</P><P ID=\"2\">0,1,0</P>"
+      "<F><TEXTUREREF>0</TEXTUREREF><FV1><PREF>0</PREF><TC>0,0</TC></FV1><FV2><PREF>1</PREF><TC>1,0</TC></FV2>"
+      "<FV3><PREF>2</PREF><TC>0,1</TC></FV3></F></MESH></OBJECT></WORLD>";
+  const std::string in = Write("in.xgl", xgl);
+  const struct {
+    int type;
+    const char* ext;
+  } writers[] = {{kOutObj, ".obj"},        {kOutCollada, ".dae"},  {kOut3ds, ".3ds"},    {kOutVrml1, ".wrl"},
+                 {kOutVrml2, ".wrl"},      {kOutLightWave2, ".lwo"}, {kOutTrueSpace, ".cob"}, {kOutTrueSpaceAscii, ".cob"},
+                 {kOutDirectXAscii, ".x"}, {kOutDirectX, ".x"},    {kOutX3d, ".x3d"},    {kOutModo, ".lxo"},
+                 {kOutLightscape, ".lp"},  {kOutPov, ".pov"}};
+  // The test's own folder is the current one while it saves.
+  struct Here {
+    fs::path before = fs::current_path();
+    explicit Here(const fs::path& to) { fs::current_path(to); }
+    ~Here() { fs::current_path(before); }
+  } here(dir);
+  auto written = [&](const fs::path& folder) {
+    std::string all;
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.is_regular_file()) all += Read_File(e.path());
+    return all;
+  };
+  for (const auto& w : writers)
+    for (const char* folder : {"out/", "", "blocked/"}) {
+      const std::string what = std::to_string(w.type) + " into '" + folder + "'";
+      fs::remove_all(dir / "out"), fs::remove_all(dir / "blocked");
+      fs::remove_all(dir / "Images-x");
+      for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().stem() == "x") fs::remove(e.path());
+      fs::create_directories(dir / "out");
+      // A file where the pictures' folder would go.
+      if (*folder == 'b') Write("blocked/Images-x", "taken");
+      std::string error;
+      ASSERT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, nullptr, &error), 0) << error;
+      core->uvOut = 1;
+      ASSERT_EQ(Vexa_Save(*core, (std::string(folder) + "x" + w.ext).c_str(), w.type, &error), 0) << what << error;
+      const fs::path out = dir / folder;
+      const std::string text = written(out);
+      EXPECT_EQ(text.find("vexa_embedded"), std::string::npos) << what;
+      if (*folder == 'b') {
+        EXPECT_EQ(Read_File(out / "Images-x"), "taken") << what;
+        continue;
+      }
+      EXPECT_TRUE(fs::is_regular_file(out / "Images-x/uv_image_1.png")) << what;
+      EXPECT_NE(text.find("Images-x/uv_image_1.png"), std::string::npos) << what;
+    }
+}
 }  // namespace
 
 TEST_F(RelocateTest, TheCommandAsksWhereAndMovesOnlyOnOk) {

@@ -1,6 +1,7 @@
 // The old LightWave object reader (FORM LWOB): one layer per surface name,
 // the points, and the polygons with their detail polygons handed to the
-// LightWave polygon builder; single-point polygons become point clouds.
+// LightWave polygon builder; single-point polygons become point clouds,
+// two-point ones lines.
 #include <algorithm>
 #include <cstring>
 
@@ -163,6 +164,7 @@ void TRwlw::Read_LWOB(uint64_t stream) {
       f = after;
     }
   }
+  if (!v.errorCount && m->lwFaces) Take_LW_Line_Polygons();
   if (!v.errorCount && m->lwFaces) v.Geometry().Decode_LW_Faces();
 }
 

@@ -157,7 +157,8 @@ void TRwlw::Release_Read_State() {
   tag_OBJECT_DATA* m = v.currentModel;
   if (m) {
     v.Storage().Free_polyVertexs();
-    if (m->lwFaces) v.Storage().Free_All_LW_Faces();
+    // Every polygon may have been taken out of the list, not its block.
+    if (m->lwFaces || m->lwFacesBlock) v.Storage().Free_All_LW_Faces();
   }
   v.Io().Free_readMemBuffer(&inputBuffer_);
   Model_Free(pointsBuffer_);

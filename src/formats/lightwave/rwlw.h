@@ -203,6 +203,9 @@ private:
 
   // Old LightWave objects.
   void Fill_Surface_Table();
+  // Polygons that make no face, of old LightWave and VideoScape files, as
+  // one line chunk per layer; they keep no corners for the polygon builder.
+  void Take_LW_Line_Polygons();
   void Write_LW1_Per_Layer(const char* path, tag_DXF_DATA* first);
 
   // VideoScape reading.

@@ -253,7 +253,8 @@ void TRwlw::Read_VS_File(const char* path) {
   if (m->polyVertexCount <= 0) ++v.errorCount;
   if (v.errorCount == 0) Make_VS_Layers();
   v.Storage().Free_polyVertexs();
-  if (m->lwFaces) v.Storage().Free_All_LW_Faces();
+  // Every polygon may have been taken out of the list, not its block.
+  if (m->lwFaces || m->lwFacesBlock) v.Storage().Free_All_LW_Faces();
   if (v.errorCount) Mesh_Discard_Failed_Read(v, lastKept);
   v.Storage().Clear_PF_Data();
   if (m->firstDXF) {
@@ -310,7 +311,8 @@ void TRwlw::Make_VS_Layers() {
     for (int c = 0; c < 3; ++c) rgb[c] = my_change_256_int_to_float(v.vsColorMap[k][c]);
     v.Materials().Set_Layer_Attribute_diffuseRGB(&layer->origLD, rgb);
   }
-  v.Geometry().Decode_LW_Faces();
+  Take_LW_Line_Polygons();
+  if (!v.errorCount) v.Geometry().Decode_LW_Faces();
 }
 
 // ---- closed outlines ------------------------------------------------------------------------------

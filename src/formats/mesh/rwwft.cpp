@@ -49,8 +49,7 @@ TRwwft* rwwft = nullptr;
 namespace {
 bool Starts(const char* text, const char* word) { return std::strncmp(text, word, std::strlen(word)) == 0; }
 
-// Edge estimate of a face of n corners.
-int64_t EdgeEstimate(int n) { return n == 2 ? 1 : n == 3 ? 3 : n == 4 ? 5 : 2 * int64_t(n) + 2; }
+int64_t EdgeEstimate(int n) { return Wft_Edge_Estimate(n); }
 
 // A leading '_' goes when more follows.
 const char* DropUnderscore(const char* s) { return s[0] == '_' && s[1] ? s + 1 : s; }
@@ -459,32 +458,31 @@ inline void TRwwft::Keep_Face_Of(const tag_WFT_CORNER* cs, int n, bool hasTexels
   tag_WFT_MATERIAL_ID* m = materials_[size_t(currentMaterial_)].get();
   tag_WFT_FACE_LIST& list = line ? m->lineFaces : m->polygonFaces;
   bool vertexOnly = true, sameThree = true;
+  int lowest = lowestNamed_, highest = highestNamed_;
   for (int k = 0; k < n; ++k) {
     vertexOnly = vertexOnly && (cs[k].texel | cs[k].normal) == 0;
     sameThree = sameThree && cs[k].texel == cs[k].vertex && cs[k].normal == cs[k].vertex;
+    lowest = std::min(lowest, cs[k].vertex);
+    highest = std::max(highest, cs[k].vertex);
   }
+  lowestNamed_ = lowest, highestNamed_ = highest;
   const uint8_t numbers = vertexOnly ? kWftVertexOnly : sameThree ? kWftSameThree : kWftThree;
-  int32_t* corners = list.corners.Take(size_t(n) * (numbers == kWftThree ? 3 : 1));
-  if (!corners) {
-    v.errorCount = 1;
-    v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n) * sizeof(tag_WFT_CORNER));
-    return;
-  }
   tag_WFT_FACE face = {};
   face.cornerCount = n;
   face.group = groupIndex_;
   face.hasTexels = hasTexels;
   face.line = line;
   face.numbers = numbers;
-  // A face like the one before joins its record.
-  tag_WFT_FACE* f = list.faces.Last();
-  if (f && f->Alike(face) && f->alike < tag_WFT_FACE::kMostAlike) {
-    ++f->alike;
-  } else if ((f = list.faces.Take(1))) {
-    *f = face;
-  } else {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
+  bool recordFailed;
+  int32_t* corners = Wft_Add_Face(list, face, size_t(n) * (numbers == kWftThree ? 3 : 1), &recordFailed);
+  if (!corners) {
+    if (recordFailed) {
+      ++v.errorCount;
+      v.Display_OutOfMemory_Msg("OBJ: wftFace", 96);
+    } else {
+      v.errorCount = 1;
+      v.Display_OutOfMemory_Msg64("OBJ: indexArray", uint64_t(n) * sizeof(tag_WFT_CORNER));
+    }
     return;
   }
   if (numbers == kWftThree)
@@ -598,7 +596,8 @@ bool TRwwft::Quick_Face(const char* p, const char* e, const char* limit) {
   auto number = [&p, limit](int* to) {
     uint32_t k;
     const ptrdiff_t digits = Quick_Digits(p, limit, &k);
-    *to = k > 0 ? int(k) - 1 : 0;
+    // Longer numbers send the line to Parse_Face; theirs may pass INT_MAX.
+    *to = digits <= 9 && k > 0 ? int(k) - 1 : 0;
     return digits;
   };
   for (;;) {
@@ -658,6 +657,8 @@ void TRwwft::Reset() {
   materialIndex_.clear();
   currentMaterial_ = -1;
   faceCount_ = 0;
+  lowestNamed_ = INT_MAX, highestNamed_ = INT_MIN;
+  missingVertexFaces_ = 0;
   largestCorners_ = 0;
   largestEdges_ = cornerTriangles_ = 0;
   groupCounter_ = 0;
@@ -809,6 +810,12 @@ void TRwwft::Read_WFT_File(const char* path) {
   file.Close();  // the text goes before the model is built
   mtlNames_.clear();
   if (!v.errorCount && vertexCount_ > 0) Build_Geometry();
+  if (missingVertexFaces_ && !v.errorCount) {
+    char text[160];
+    my_sprintf(text, sizeof text, "%lld faces name vertices that are not there; they were left out.",
+               static_cast<long long>(missingVertexFaces_));
+    v.aka_MessageBox(text, "Read Wavefront File", MB_ICONWARNING);
+  }
   materials_.clear();
   materialIndex_.clear();
   mtlMaterials_.clear();
@@ -941,8 +948,11 @@ void TRwwft::Build_Geometry() {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   if (v.errorCount || vertexCount_ <= 0 || materials_.empty()) return;
-  // Corner numbers are clamped to the final counts where the faces are
-  // built: a pass of its own would read every corner once more.
+  // Vertex numbers are checked once all points are read (a face may come
+  // before its points); the faces are walked again only when one is out.
+  if (lowestNamed_ < 0 || highestNamed_ >= vertexCount_) Leave_Out_Missing_Vertex_Faces();
+  // Texture and normal numbers are clamped to the final counts where the
+  // faces are built: a pass of its own would read every corner once more.
   const int largestCorners = largestCorners_;
   const int64_t largestEdges = largestEdges_, triangles = cornerTriangles_;
   if (largestEdges > INT_MAX) {

@@ -247,6 +247,27 @@ struct tag_WFT_MATERIAL_ID {
   int64_t largerPolygons;
 };
 
+// Edge estimate of a face of n corners.
+inline int64_t Wft_Edge_Estimate(int n) { return n == 2 ? 1 : n == 3 ? 3 : n == 4 ? 5 : 2 * int64_t(n) + 2; }
+
+// Room for one more face `face` of a list, `words` corner numbers long,
+// joined to the record before when that one is alike; null when memory fails.
+inline int32_t* Wft_Add_Face(tag_WFT_FACE_LIST& list, const tag_WFT_FACE& face, size_t words, bool* recordFailed) {
+  *recordFailed = false;
+  int32_t* corners = list.corners.Take(words);
+  if (!corners) return nullptr;
+  tag_WFT_FACE* f = list.faces.Last();
+  if (f && f->Alike(face) && f->alike < tag_WFT_FACE::kMostAlike) {
+    ++f->alike;
+  } else if ((f = list.faces.Take(1))) {
+    *f = face;
+  } else {
+    *recordFailed = true;
+    return nullptr;
+  }
+  return corners;
+}
+
 // One material of an MTL library.
 struct tag_WFT_MATERIAL {
   float specularExponent;
@@ -324,6 +345,10 @@ private:
   void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget,
                          bool allTriangles);
   bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
+  // Faces naming a vertex the file does not have are left out (counted in
+  // missingVertexFaces_): one that was moved onto another vertex would be
+  // a face the file does not hold.
+  void Leave_Out_Missing_Vertex_Faces();
   // A material whose faces are all triangles the reader makes itself: its
   // chunk made in one walk of the faces as read. False when no chunk is made.
   bool Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles);
@@ -354,6 +379,10 @@ private:
   std::unordered_map<std::string, int> materialIndex_;
   int currentMaterial_ = -1;
   int faceCount_ = 0;
+  // The least and greatest vertex number the faces name, and the faces left
+  // out for naming vertices that are not there.
+  int lowestNamed_ = INT_MAX, highestNamed_ = INT_MIN;
+  int64_t missingVertexFaces_ = 0;
   // Over the faces of two or more corners: the builder's sizes.
   int largestCorners_ = 0;
   int64_t largestEdges_ = 0, cornerTriangles_ = 0;

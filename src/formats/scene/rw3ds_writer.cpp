@@ -36,6 +36,7 @@ constexpr int64_t kMaxCount = 65535;  // 16-bit vertex and face counts
 // A picture's name from the folder of the file written, with '/', when both
 // are folders of this platform; otherwise its folder as held.
 void Map_Path(const char* outPath, const char* dir, const char* name, const char* ext, char* out, size_t size) {
+  dir = TTexturesPart::Writable_Folder(dir);
   if (outPath && *dir && Is_Host_Folder(dir) && Is_Host_Folder(outPath)) {
     const char* slash = std::strrchr(outPath, '/');
     const std::string from(outPath, slash ? size_t(slash - outPath + 1) : 0);

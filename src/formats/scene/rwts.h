@@ -102,6 +102,10 @@ private:
   bool Read_Ascii_Header(const std::string& line, tag_TS_CHUNK* h);
   bool Next_Line(Cursor& c, std::string* line);
   void Read_TS_Mat1_Binary(Cursor c);
+  // The sub-records of a binary material from body.at: where they end (a
+  // tag other than "e:", "b:" and "t:" ends them), with a texture record
+  // put in m when it is given.
+  static int64_t Walk_Mat1_Records(Cursor body, tag_MAT_LIST_TS* m);
   void Read_TS_Mat1_ASCII(Cursor c);
   void MergeMaterials();
   static int CompareMaterials(const tag_MAT_LIST_TS& a, const tag_MAT_LIST_TS& b);

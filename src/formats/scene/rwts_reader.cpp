@@ -229,6 +229,35 @@ bool Is(const tag_TS_CHUNK& h, const char* type, int major, int minor) {
 
 }  // namespace
 
+int64_t TRwts::Walk_Mat1_Records(Cursor body, tag_MAT_LIST_TS* m) {
+  while (body.Left() >= 2) {
+    const uint8_t* t = body.data + body.at;
+    if (!((t[0] == 'e' || t[0] == 'b' || t[0] == 't') && t[1] == ':' && body.Left() >= 5)) break;
+    body.at += 2;
+    const uint8_t* q = body.data + body.at;
+    const int64_t length = std::max<int64_t>(0, int16_t(Get_LE16(q + 1)));
+    body.at += 3;
+    if (t[0] == 't') {
+      const int64_t keep = std::min(length, body.Left());
+      if (m) {
+        m->textureFlags = q[0];
+        m->texture.assign(reinterpret_cast<const char*>(body.data + body.at), size_t(keep));
+        m->texture.resize(std::strlen(m->texture.c_str()));
+      }
+      body.at += keep;
+      if (m && body.Left() >= 16) {
+        const uint8_t* r = body.data + body.at;
+        for (int k = 0; k < 2; ++k) m->offset[k] = Finite(Get_LE_Float(r + 4 * k));
+        for (int k = 0; k < 2; ++k) m->repeats[k] = Finite(Get_LE_Float(r + 8 + 4 * k));
+      }
+      body.at = std::min(body.size, body.at + 16);
+    } else {
+      body.at = std::min(body.size, body.at + length + (t[0] == 'b' ? 20 : 0));
+    }
+  }
+  return body.at;
+}
+
 void TRwts::Read_TS_Mat1_Binary(Cursor c) {
   TVexaBase& v = *vexa_;
   int32_t groupKey = 0;
@@ -251,33 +280,10 @@ void TRwts::Read_TS_Mat1_Binary(Cursor c) {
       std::copy(f, f + 3, m.rgb);
       m.alpha = f[3], m.ka = f[4], m.ks = f[5], m.exp = f[6], m.ior = f[7];
       body.at += 37;
-      if (h.minor == 8) body.at = std::min(body.size, body.at + 4);
-      while (body.Left() >= 2) {
-        const uint8_t* t = body.data + body.at;
-        body.at += 2;
-        if ((t[0] == 'e' || t[0] == 'b' || t[0] == 't') && t[1] == ':' && body.Left() >= 3) {
-          const uint8_t* q = body.data + body.at;
-          const int64_t length = std::max<int64_t>(0, int16_t(Get_LE16(q + 1)));
-          body.at += 3;
-          if (t[0] == 't') {
-            m.textureFlags = q[0];
-            const int64_t keep = std::min(length, body.Left());
-            m.texture.assign(reinterpret_cast<const char*>(body.data + body.at), size_t(keep));
-            m.texture.resize(std::strlen(m.texture.c_str()));
-            body.at += keep;
-            if (body.Left() >= 16) {
-              const uint8_t* r = body.data + body.at;
-              for (int k = 0; k < 2; ++k) m.offset[k] = Finite(Get_LE_Float(r + 4 * k));
-              for (int k = 0; k < 2; ++k) m.repeats[k] = Finite(Get_LE_Float(r + 8 + 4 * k));
-            }
-            body.at = std::min(body.size, body.at + 16);
-          } else {
-            body.at = std::min(body.size, body.at + length + (t[0] == 'b' ? 20 : 0));
-          }
-        } else {
-          break;  // any other tag ends the sub-records
-        }
-      }
+      // V0.08 may hold four more bytes before the sub-records, or none:
+      // trueSpace itself writes a texture record at once.
+      if (h.minor == 8 && Walk_Mat1_Records(body, nullptr) != body.size) body.at = std::min(body.size, body.at + 4);
+      body.at = Walk_Mat1_Records(body, &m);
       materials_.push_back(std::move(m));
     } else if (Is(h, "Hidn", 0, 1)) {
       tag_TS_HIDDEN hidden{h.id, h.parent, 0};

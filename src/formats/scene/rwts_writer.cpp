@@ -174,8 +174,10 @@ struct TRwts::Writer {
   void Axes(Body& b, const double centre[3]) {
     float c[3];
     Position(centre, c);
-    const float up = Upright() ? 1.0f : 0.0f;
-    const float kAxes[9] = {1, 0, 0, 0, 1 - up, -up, 0, up, 1 - up};
+    // Not -up: the plain y axis would be written (0, 1, -0).
+    const bool upright = Upright();
+    const float up = upright ? 1.0f : 0.0f, down = upright ? -1.0f : 0.0f;
+    const float kAxes[9] = {1, 0, 0, 0, 1 - up, down, 0, up, 1 - up};
     if (ascii) {
       b.Text("\ncenter %.6f %.6f %.6f", c[0], c[1], c[2]);
       b.Text("\nx axis %.6f %.6f %.6f\ny axis %.6f %.6f %.6f\nz axis %.6f %.6f %.6f", 1.0, 0.0, 0.0, double(kAxes[3]),

@@ -11,11 +11,14 @@
 #include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
+#include "model/polygon_turn.h"
 #include "ui/my_bitmap.h"
 
 namespace vrml {
 
-// Found through a table keyed by the sorted points, so that a large set costs
+// Repeats in the weld's sense (model/polygon_turn.h): the same points in
+// the same turn; a polygon's back face stays.
+// Found through a table keyed by the turned points, so that a large set costs
 // one pass. The keys are made first, so that the table's slots, which are
 // met in no order, can be fetched ahead of their turn.
 std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
@@ -46,20 +49,24 @@ std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
     return std::vector<char>();
   }
   if (!table) return std::vector<char>();
-  std::vector<int32_t> sorted, other;
-  auto sorted_points = [&](size_t start, size_t n, std::vector<int32_t>* to) {
+  std::vector<int32_t> turned, other, scratch;
+  // The points from the least on, in the polygon's turn; false when a
+  // point is named twice.
+  auto turned_points = [&](size_t start, size_t n, std::vector<int32_t>* to) {
     to->assign(index.begin() + ptrdiff_t(start), index.begin() + ptrdiff_t(start + n));
-    std::sort(to->begin(), to->end());
-    return std::adjacent_find(to->begin(), to->end()) == to->end();
+    scratch = *to;
+    std::sort(scratch.begin(), scratch.end());
+    Turn_To_Least(to->begin(), to->end());
+    return std::adjacent_find(scratch.begin(), scratch.end()) == scratch.end();
   };
   // A polygon naming a point twice is never one of a pair.
   size_t polygon = 0;
   for (size_t i = 0, start = 0; i <= count; ++i) {
     if (i == count ? start >= count : index[i] != -1) continue;
     const size_t n = i - start;
-    if (n > 2 && sorted_points(start, n, &sorted)) {
+    if (n > 2 && turned_points(start, n, &turned)) {
       uint64_t h = n * 0x9E3779B97F4A7C15ull;
-      for (int32_t c : sorted) h = (h ^ uint32_t(c)) * 0xC2B2AE3D27D4EB4Full;
+      for (int32_t c : turned) h = (h ^ uint32_t(c)) * 0xC2B2AE3D27D4EB4Full;
       keys.push_back({uint32_t(h ^ (h >> 32)), uint32_t(start + 1)});
       numbers.push_back(uint32_t(polygon));
     }
@@ -72,7 +79,7 @@ std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
     const Key key = keys[k];
     const size_t n = size_t(std::find(index.begin() + ptrdiff_t(key.start - 1), index.end(), -1) - index.begin()) -
                      (key.start - 1);
-    bool sortedMade = false;
+    bool turnedMade = false;
     for (size_t s = key.hash & (slots - 1);; s = (s + 1) & (slots - 1)) {
       Key& slot = table[s];
       if (slot.start == 0) {
@@ -84,8 +91,8 @@ std::vector<char> Repeated_Polygons(const Vrml_Ints& index) {
       size_t m = 0;
       while (from + m < count && index[from + m] != -1) ++m;
       if (m != n) continue;
-      if (!sortedMade) sortedMade = sorted_points(key.start - 1, n, &sorted);
-      if (sorted_points(from, m, &other) && other == sorted) {
+      if (!turnedMade) turnedMade = turned_points(key.start - 1, n, &turned);
+      if (turned_points(from, m, &other) && other == turned) {
         out[numbers[k]] = 1;
         break;
       }

@@ -321,6 +321,44 @@ TEST_F(LightWaveWriteTest, VideoScapeExampleReadsAndTheWriterKeepsItsLimit) {
   Expect_Refusal_Named((dir / "big.geo").string(), "30001", "at most 30000");
 }
 
+// The writers put lines in these files as two-point polygons, which the
+// readers dropped: a model of lines came back as "Nothing could be read".
+// Polygons of an outline surface or colour are lines too, closed.
+TEST_F(LightWaveWriteTest, LinesOfLwobAndVideoScapeFilesAreKept) {
+  const std::string lines = Write("l.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2\nf 2 3\nf 3 4\n");
+  const std::string mixed = Write("m.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nf 1 2\nf 2 3\nf 1 2 5\n");
+  for (const std::string& model : {lines, mixed})
+    for (int type : {kOutLightWave1, kOutVideoScape}) {
+      Clear();
+      const std::string read = Convert(model);
+      const std::string out = (dir / (type == kOutVideoScape ? "back.geo" : "back.lwo")).string();
+      ASSERT_FALSE(WriteAs(type, type == kOutVideoScape ? "back.geo" : "back.lwo").empty()) << type;
+      Clear();
+      EXPECT_EQ(Convert(out), read) << model << " type " << type;
+    }
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* totals;
+  } cases[] = {
+      {"outline colour", "3DG1\n4\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2 50\n2 1 3 7\n2 3 3 7\n",
+       "layers=2 vertices=5 edges=4 faces=0"},
+      {"line beside a face", "3DG1\n4\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n3 0 1 2 7\n2 1 3 7\n",
+       "layers=1 vertices=5 edges=4 faces=1"},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    EXPECT_EQ(Convert(Write("c.geo", c.file)), c.totals) << c.what;
+  }
+  // A layer drawn as outlines is written with the outline flag.
+  Clear();
+  Convert(Write("t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+  core->currentModel->firstLayer->origLD.lwOutline = 1;
+  ASSERT_FALSE(WriteAs(kOutLightWave1, "outline.lwo").empty());
+  Clear();
+  EXPECT_EQ(Convert((dir / "outline.lwo").string()), "layers=1 vertices=3 edges=3 faces=0");
+}
+
 // ---- round trips -----------------------------------------------------------------------------------
 
 TEST_F(LightWaveTest, RoundTripsKeepLayersMapsAndTextures) {

@@ -7,6 +7,7 @@
 #include "mesh_fixture.h"
 #include "model/model_part.h"
 #include "model/paged.h"
+#include "tools/convert.h"
 
 namespace {
 void Put32(std::string& s, uint32_t u) {
@@ -171,5 +172,29 @@ TEST_F(MeshTest, SculptFaceEdgesFollowFileOrder) {
     tag_CONNECT* f = Get_Connect(chunk->faces, 0);
     EXPECT_EQ((std::vector<int>{f->edges[0], f->edges[1], f->edges[2]}), c.slots);
     EXPECT_EQ((std::vector<int>{f->verts[0], f->verts[1], f->verts[2]}), c.verts);
+  }
+}
+
+// The format row said Sculpt writes faces only, so every quiet save of a
+// model of lines was refused, although the writer writes their points and
+// edges when "Lines" is on.
+TEST_F(MeshTest, SculptQuietSaveOfLinesOnlyIsWritten) {
+  const std::string lines = Write("l.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2\nf 2 3\n");
+  const std::string out = (dir / "l.scene").string();
+  std::string error;
+  for (int saveLines : {1, 0}) {
+    Clear();
+    ASSERT_EQ(Vexa_Convert(*core, lines.c_str(), "-", 0, nullptr, &error), 0) << error;
+    core->saveLines = saveLines;
+    const int failed = Vexa_Save(*core, out.c_str(), kOutSculpt, &error);
+    if (!saveLines) {
+      EXPECT_NE(failed, 0);
+      EXPECT_NE(error.find("Nothing was written"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(failed, 0) << error;
+    Clear();
+    rwsc->Read_SC_File(out.c_str());
+    EXPECT_EQ(Layers(), (std::vector<LayerSummary>{{"Object", 1, 3, 2, 0}}));
   }
 }

@@ -19,8 +19,8 @@ TEST_F(MeshTest, ObjCornerFormsGiveTheSameFace) {
   const std::string faces[] = {"f 1 2 3", "f 1/1 2/2 3/3", "f 1//1 2//2 3//3", "f 1/1/1 2/2/2 3/3/3", "f -3 -2 -1",
                                "f 1 \\\n2 \\\n3", "f 1/1/1 \\\n 2/2/2 3/3/3 \\",
                                // Numbers read as atoll reads them: a sign, digits up to the first other
-                               // character; one past the last vertex goes to the last.
-                               "f +1 2abc 3/", "fo 1 2 99999999999999999999", "f 1/1/1/9 002/2/ 3//3/3",
+                               // character, more digits than 64 bits hold.
+                               "f +1 2abc 3/", "fo 1 2 00000000000000000003", "f 1/1/1/9 002/2/ 3//3/3",
                                // Leading zeros up to ten digits, and a number at the end of the
                                // longest line.
                                "f 00000001/0000001/000000001 0000000002//02 000000003/3",
@@ -117,7 +117,7 @@ TEST_F(MeshTest, ObjCornerTrianglesAsTheBuilderMakesThem) {
   }
 }
 
-TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
+TEST_F(MeshTest, ObjMaterialsLinesAndGroups) {
   struct Case {
     std::string text;
     std::vector<LayerSummary> layers;
@@ -128,10 +128,8 @@ TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
        {{"Object", 1, 3, 3, 1}, {"red", 1, 4, 5, 2}, {"blue", 1, 3, 3, 1}}},
       // Polygons and lines of one material: a mesh chunk and a line chunk.
       {"v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3\nf 2 2 4 4\n", {{"Object", 2, 4 + 4, 5 + 2, 2}}},
-      // A face naming a vertex past the end uses the last one.
-      {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 1000\n", {{"Object", 1, 3, 3, 1}}},
-      // The last vertex is the file's last, even one given after the face; lines too.
-      {"v 0 0 0\nf 1 2 3\nf 1 1000\nv 1 0 0\nv 0 1 0\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}},
+      // A face may name points given after it.
+      {"v 0 0 0\nf 1 2 3\nf 1 3\nv 1 0 0\nv 0 1 0\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}},
       // Single corners give nothing; a capital V and no usemtl fails the content test.
       {"v 0 0 0\nv 1 0 0\nf 1\n", {{"Object", 0, 0, 0, 0}}},
       {"V 0 0 0\nV 1 0 0\nV 0 1 0\nf 1 2 3\n", {}},
@@ -141,6 +139,49 @@ TEST_F(MeshTest, ObjMaterialsLinesGroupsAndClamping) {
     rwwft->Read_WFT_File(Write("m.obj", c.text).c_str());
     EXPECT_EQ(Layers(), c.layers) << c.text;
   }
+}
+
+// A face naming a vertex the file does not have was moved onto the last
+// (or first) vertex, a face the file does not hold; a number of ten digits
+// overflowed on its way to being refused. Such faces are left out, lines
+// too, and the read says how many.
+TEST_F(MeshTest, ObjFacesNamingMissingVerticesAreLeftOutNotClamped) {
+  const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+  struct Case {
+    std::string faces;
+    std::vector<LayerSummary> layers;
+    int leftOut;
+  } cases[] = {
+      {"f 1 2 9\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 1},
+      {"f 1 2 5\nf -5 1 2\nf 1 3 4\nf 1/1 2/1 9/1\n", {{"Object", 1, 3, 3, 1}}, 3},
+      {"f 3 7 2147483648 2\nf 1 2 3 4\n", {{"Object", 1, 4, 5, 2}}, 1},
+      {"f 1 2 3 4999999999\nf 4294967297 1 2\nf 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 2},
+      {"f 1 9\nf 1 2\nf 2 3 4\n", {{"Object", 2, 3 + 2, 3 + 1, 1}}, 1},
+      // Quads as a, a, b, b lines and polygons of the quick path alike.
+      {"f 1 1 9 9\nf 1 2 3 4 5 6 7\nf 4 3 2 1\n", {{"Object", 1, 4, 5, 2}}, 2},
+      {"f 1 2 3\n", {{"Object", 1, 3, 3, 1}}, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool quick : {true, false}) {
+      Clear();
+      core->quietMessage[0] = 0;
+      rwwft->quickPaths = quick;
+      rwwft->Read_WFT_File(Write("m.obj", square + c.faces).c_str());
+      rwwft->quickPaths = true;
+      EXPECT_EQ(Layers(), c.layers) << c.faces << quick;
+      const std::string said = core->quietMessage;
+      if (c.leftOut)
+        EXPECT_EQ(said, std::to_string(c.leftOut) + " faces name vertices that are not there; they were left out.")
+            << c.faces;
+      else
+        EXPECT_EQ(said, "") << c.faces;
+    }
+  }
+  // Nothing left: nothing is read, and the read says why.
+  Clear();
+  rwwft->Read_WFT_File(Write("n.obj", square + "f 1 2 9\n").c_str());
+  EXPECT_EQ(core->currentModel->firstDXF, nullptr);
+  EXPECT_NE(std::string(core->quietMessage).find("1 faces name vertices"), std::string::npos);
 }
 
 // Thousands of faces lie in many blocks of faces and corners as read, which

@@ -146,12 +146,13 @@ struct TsMat {
   float offset[2] = {0, 0}, repeats[2] = {1, 1};
 };
 
-inline std::string BinMat(const TsMat& m, int id, int parent, int minor = 5) {
+// V0.08 with `fourMore` has four bytes between the floats and the texture.
+inline std::string BinMat(const TsMat& m, int id, int parent, int minor = 5, bool fourMore = true) {
   std::string d;
   TU16(d, m.number);
   TU8(d, 'p'), TU8(d, 'a'), TU8(d, 90);
   TF(d, m.rgb[0]), TF(d, m.rgb[1]), TF(d, m.rgb[2]), TF(d, m.alpha), TF(d, m.ka), TF(d, m.ks), TF(d, 0), TF(d, 1);
-  if (minor == 8) TU32(d, 0x7777);
+  if (minor == 8 && fourMore) TU32(d, 0x7777);
   if (!m.texture.empty()) {
     d += "t:";
     TU8(d, 0);

@@ -123,6 +123,24 @@ TEST_F(TsTest, MaterialsMakeLayersNamedAfterTheMesh) {
   EXPECT_FLOAT_EQ(LayerNamed("Cube")->origLD.diffuseRGB[0], 1.0f);
 }
 
+// trueSpace itself writes V0.08 materials whose texture record follows the
+// eight floats at once (Size 67 = 37 + 30): a fixed four-byte skip lost it.
+TEST_F(TsTest, Mat1V008TextureRightAfterTheFloatsIsKept) {
+  TsMat skin, axe;
+  skin.texture = "dwarf.jpg";
+  axe.number = 1, axe.rgb[0] = 0, axe.texture = "axe.jpg";
+  for (bool fourMore : {false, true}) {
+    const std::string mat = BinMat(skin, 2, 1, 8, fourMore);
+    EXPECT_EQ(mat.size(), 20u + 37 + 30 + (fourMore ? 4 : 0));
+    Read(Head(true) + BinMesh(TsSquare("Dwarf", 0, 1), 1, 0) + mat + BinMat(axe, 3, 1, 8, fourMore) + BinEnd());
+    ASSERT_NE(LayerNamed("Dwarf"), nullptr) << fourMore;
+    ASSERT_NE(LayerNamed("Dwarf-1"), nullptr) << fourMore;
+    EXPECT_STREQ(LayerNamed("Dwarf")->origLD.textureName, "dwarf") << fourMore;
+    EXPECT_STREQ(LayerNamed("Dwarf-1")->origLD.textureName, "axe") << fourMore;
+    EXPECT_FLOAT_EQ(LayerNamed("Dwarf-1")->origLD.diffuseRGB[0], 0.0f) << fourMore;
+  }
+}
+
 TEST_F(TsTest, FaceWithoutMaterialIndexKeepsItsCorners) {
   TsMesh m = TsSquare("flagged");
   m.faces[1].flags = 8;  // no material index follows the corner count

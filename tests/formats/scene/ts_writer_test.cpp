@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -122,6 +123,23 @@ TEST_F(TsWriteTest, SingleLayerIsOneObjectAndItsMaterial) {
   ASSERT_EQ(got.size(), 3u);
   EXPECT_EQ(got[0], (TsHeader{"PolH", 1, 0}));
   EXPECT_EQ(got[1], (TsHeader{"Mat1", 2, 1}));
+}
+
+// The plain y axis was written (0, 1, -0): "-0.000000" in text, 00 00 00 80
+// in binary.
+TEST_F(TsWriteTest, PlainYAxisHasNoNegativeZero) {
+  Read(Head(true) + BinMesh(TsSquare("Solo"), 7, 0) + BinEnd());
+  const std::string text = Save(kOutTrueSpaceAscii, "axes.coa");
+  EXPECT_NE(text.find("\ny axis 0.000000 1.000000 0.000000\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("axis 0.000000 1.000000 -0"), std::string::npos) << text;
+  const std::string bytes = Save(kOutTrueSpace, "axes.cob");
+  const size_t mesh = bytes.find("PolH");
+  ASSERT_NE(mesh, std::string::npos);
+  // After the chunk header, the name (number, length, letters) and the centre.
+  const size_t axes = mesh + 20 + 4 + size_t(uint8_t(bytes[mesh + 22])) + 12;
+  ASSERT_LE(axes + 36, bytes.size());
+  const float want[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(uint32_t(TsLe32(bytes, axes + 4 * size_t(k))), std::bit_cast<uint32_t>(want[k])) << k;
 }
 
 // Writing and reading back keeps faces, materials, textures and coordinates.

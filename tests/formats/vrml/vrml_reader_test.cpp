@@ -384,6 +384,34 @@ TEST_F(VrmlTest, RepeatedFacesFollowThePreference) {
   }
 }
 
+// A face set's own marking of repeats compared points without their turn,
+// so a face and its back face (the same corners the other way round) read
+// as one face, where the weld and the other readers keep both.
+TEST_F(VrmlTest, ReversedRepeatOfAFaceIsKept) {
+  struct Case {
+    const char* coordIndex;
+    int faces;
+  } cases[] = {
+      {"0 1 2 -1 0 2 1 -1", 2},
+      {"0 1 2 -1 1 2 0 -1", 1},
+      {"0 1 2 3 -1 3 2 1 0 -1", 4},
+      {"0 1 2 3 -1 2 3 0 1 -1", 2},
+  };
+  const std::string points = "0 0 0, 1 0 0, 1 1 0, 0 1 0";
+  for (const Case& c : cases)
+    for (int remove : {1, 0})
+      for (bool v1 : {false, true}) {
+        core->removeDuplicateFacesOnMerge = remove;
+        Read(v1 ? k1 + "Separator { Coordinate3 { point [ " + points + " ] } IndexedFaceSet { coordIndex [ " +
+                      c.coordIndex + " ] } }\n"
+                : k2 + "Shape { geometry IndexedFaceSet { coord Coordinate { point [ " + points +
+                      " ] } coordIndex [ " + c.coordIndex + " ] } }\n");
+        ASSERT_EQ(core->errorCount, 0) << c.coordIndex;
+        EXPECT_EQ(Count(&LayerSummary::faces), c.faces) << c.coordIndex << " remove " << remove << " v1 " << v1;
+      }
+  core->removeDuplicateFacesOnMerge = 1;
+}
+
 TEST_F(VrmlTest, RepeatedPolygonsMatchTheCoreMarking) {
   // Random index lists over five points, so that reordered copies, quads
   // holding a triangle's points, points named twice, short polygons and a
@@ -395,7 +423,8 @@ TEST_F(VrmlTest, RepeatedPolygonsMatchTheCoreMarking) {
     return int((seed >> 16) % n);
   };
   int64_t repeats = 0;
-  for (int round = 0; round < 400; ++round) {
+  // Reversed copies are no repeats: rounds enough for a hundred that are.
+  for (int round = 0; round < 600; ++round) {
     Vrml_Ints index;
     std::vector<std::vector<int32_t>> made;
     const int polygons = 1 + next(12);
