@@ -329,6 +329,31 @@ TEST_F(TileReadTest, Gtopo30SizeComesFromItsHeader) {
   EXPECT_EQ(H(0, 4), 15);
 }
 
+TEST_F(TileReadTest, Gtopo30LittleEndianHeaderIsNotReadByteSwappedAsASquare) {
+  // 5 x 3 little-endian samples 1000..1014.
+  std::string le;
+  for (int i = 0; i < 15; ++i) le += std::string{char((1000 + i) & 0xFF), char((1000 + i) >> 8)};
+  const std::string path = Write("e020n40.dem", le);
+  for (const char* order : {"I", "LSBFIRST"}) {
+    Write("e020n40.hdr", std::string("BYTEORDER ") + order + "\nLAYOUT BIL\nNROWS 3\nNCOLS 5\nNBITS 16\n");
+    ASSERT_EQ(Read(path, kInGtopo30), 0) << order << ": " << error;
+    EXPECT_EQ(G().columns, 5) << order;
+    EXPECT_EQ(G().rows, 3) << order;
+    EXPECT_EQ(H(2, 0), 1000) << order;
+    EXPECT_EQ(H(0, 4), 1014) << order;
+  }
+  // A header this reader cannot follow is said, not guessed around.
+  for (const char* header : {"NROWS 3\nNCOLS 5\nNBITS 32\nPIXELTYPE FLOAT\n", "NROWS 30\nNCOLS 5\nNBITS 16\n",
+                             "NROWS 3\nNCOLS 4\nNBITS 16\nSKIPBYTES 6\n"}) {
+    Write("e020n40.hdr", header);
+    EXPECT_NE(Refused(path, kInGtopo30).find(".hdr"), std::string::npos) << header;
+  }
+  // A header that names no grid leaves the size to the file.
+  Write("e020n40.hdr", "samples = 5\nlines = 3\n");
+  ASSERT_EQ(Read(path, kInGtopo30), 0) << error;
+  EXPECT_EQ(G().columns, 3);
+}
+
 TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {
   // 3 x 3: the first row read is the northern one; -32768 is filled.
   ASSERT_EQ(Read(Write("n.hgt", Be16({1, 2, 3, 4, -32768, 6, 7, 8, 9})), kInSrtm), 0) << error;
