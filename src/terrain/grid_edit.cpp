@@ -239,7 +239,14 @@ void TViewBase::Adjust_DEM_Size() {
   const double xs = g->xSpacing, ys = g->ySpacing;
   const TTerrainToolsPart& t = v->TerrainTools();
   const double W = t.demNewWest, E = t.demNewEast, S = t.demNewSouth, N = t.demNewNorth;
-  if (Grid_Resize_Unchanged(R, C, xs, ys, W, E, S, N) || Grid_Resize_Too_Small(xs, ys, W, E, S, N)) return;
+  if (Grid_Resize_Unchanged(R, C, xs, ys, W, E, S, N)) return;
+  if (Grid_Resize_Too_Small(xs, ys, W, E, S, N)) {
+    v->aka_MessageBox("The grid was not resized: its new edges must lie at least 10 spacings apart west to east "
+                      "and south to north, the east and north edges 10 spacings or more from its first column "
+                      "and row.",
+                      "Adjust Size", MB_ICONINFORMATION);
+    return;
+  }
   const TGridResize plan = Grid_Resize_Plan(R, C, xs, ys, W, E, S, N);
   if (plan.newRows <= 0 || plan.newColumns <= 0) return;
   v->SetCursor_ScreenBusy();
@@ -270,6 +277,17 @@ void TViewBase::Adjust_DEM_Size() {
   g->regionSouth = g->savedSouth = 0;
   g->regionNorth = g->savedNorth = plan.newRows - 1;
   g->regionState = 0;
+  // A texture window that was the whole grid stays the whole grid; one the
+  // user set stays as it was set.
+  if (old.textureSizeU == C && old.textureSizeV == R && old.textureOffsetU == 0 && old.textureOffsetV == 0) {
+    g->textureSizeU = plan.newColumns;
+    g->textureSizeV = plan.newRows;
+  }
+  // A place a file gave moves with the grid's first column and row.
+  if (g->cornerKind) {
+    g->cornerX += plan.removeWest * xs * g->cornerUnitsPerSpacing;
+    g->cornerY += plan.removeSouth * ys * g->cornerUnitsPerSpacing;
+  }
   rwdem->Alloc_demHeights();
   if (g->heights) {
     Grid_Resize_Copy(old.heights, oldSide, R, C, g->heights, g->side, plan);
