@@ -414,6 +414,10 @@ void TIoPart::Do_Save_Other_Files() {
       return;
     }
     if (core.exportFileKind == kKindBmp && !m->viewOpen) {
+      char text[600];
+      my_sprintf(text, sizeof text, "%s\n%s", core.outputPath,
+                 "A BMP file is a picture of the view, and no view is open: nothing was written.");
+      Report_Write_Problem(text, "Write BMP File");
       ++core.errorCount;
       return;
     }

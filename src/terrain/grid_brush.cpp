@@ -9,6 +9,8 @@
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "mainwindow/mainwindow_part.h"
+#include "model/keep_values.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
@@ -176,7 +178,13 @@ void TViewBase::Pickup_demBrush() {
   v->View().viewMouseActive = 1;
   m->demDrawTool = 0;
   v->View().MainForm_Hide_demScrollbars();
-  v->MainForm_UpdateMenuItems();
+  // A pick-up ends a mouse release, whose menu refreshes wait until it is
+  // handled: the page must offer Copy and Clear now.
+  {
+    TKeepValues kept;
+    kept.Set(v->MainWindow().noMenuUpdate, 0);
+    v->MainForm_UpdateMenuItems();
+  }
   v->SetCursor_ScreenDefault();
 }
 
@@ -203,6 +211,7 @@ void TViewBase::Move_demBrush(int x, int y) {
     }
   }
   appTBM->CopyRect(frame, brushPassBitmap, frame);
+  v->View().MainForm_SoftImage_Refresh();
 }
 
 void TViewBase::Add_demBrush_To_DEM(int x, int y) {
@@ -237,6 +246,7 @@ void TViewBase::Park_demBrush() {
   m->demBrushState = 1;
   v->View().viewMouseActive = 0;
   Blit_back2main();
+  v->View().MainForm_SoftImage_Refresh();
   v->SetCursor_WindowDefault();
   v->View().MainForm_Show_demScrollbars();
 }

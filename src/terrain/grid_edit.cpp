@@ -21,6 +21,17 @@ constexpr int kLakePen = 255;
 constexpr int kNoDataPenIndex = 244;
 constexpr int kFirstDrawPen = 245;
 
+// Whether the map's pixel holds palette entry `index`. An 8-bit map holds
+// indexes: those are compared, so that a height band of a pen's colour is
+// no pen; any other picture holds colours.
+bool Map_Pixel_Is(TViewBase& view, const TMy_Bitmap* map, int x, int y, int index) {
+  if (map->GetPixelFormat() == pf8bit) {
+    const uint8_t* row = x >= 0 && x < map->GetWidth() ? map->GetScanLine(y) : nullptr;
+    return row && row[x] == index;
+  }
+  return map->GetPixel(x, y) == uint32_t(view.Get_TColor(index));
+}
+
 // The grid the whole-grid edits may change: a view open on a grid with heights.
 tag_SANM_DATA* Editable_Grid(TVexaBase* v) {
   tag_OBJECT_DATA* m = v->currentModel;
@@ -95,14 +106,11 @@ void TViewBase::Add_Pens_To_DEM() {
   v->viewAbort = 0;
   v->SetCursor_ScreenBusy();
   v->TerrainTools().DemDlg_GetDemAddHeights();
-  uint32_t pens[10];
-  for (int k = 0; k < 10; ++k) pens[k] = CanvasColor(kFirstDrawPen + k, backTBM);
   const uint32_t empty = CanvasColor(kNoDataPenIndex, backTBM);
   for (int y = d->blitTop; y <= d->blitBottom; ++y) {
     for (int x = d->blitLeft; x <= d->blitRight; ++x) {
-      const uint32_t under = backTBM->GetPixel(x, y);
       for (int k = 0; k < 10; ++k) {
-        if (under != pens[k]) continue;
+        if (!Map_Pixel_Is(*this, backTBM, x, y, kFirstDrawPen + k)) continue;
         const int c = v->TerrainTools().Get_demX(x), r = v->TerrainTools().Get_demY(y);
         // One pixel is one cell; a pixel off the grid changes nothing.
         if (c >= 0 && c < g->columns && r >= 0 && r < g->rows)
@@ -130,10 +138,9 @@ void TViewBase::Erase_Pens_From_DEM() {
   v->viewAbort = 0;
   v->SetCursor_ScreenBusy();
   Set_DEM_2D_HeightStep();
-  const uint32_t eraser = CanvasColor(0, backTBM);
   for (int y = d->blitTop; y <= d->blitBottom; ++y)
     for (int x = d->blitLeft; x <= d->blitRight; ++x) {
-      if (backTBM->GetPixel(x, y) != eraser) continue;
+      if (!Map_Pixel_Is(*this, backTBM, x, y, 0)) continue;
       const int c = v->TerrainTools().Get_demX(x), r = v->TerrainTools().Get_demY(y);
       const double h = g->heights && c >= 0 && c < g->columns && r >= 0 && r < g->rows
                            ? g->heights[int64_t(r) * g->side + c]
@@ -232,7 +239,14 @@ void TViewBase::Adjust_DEM_Size() {
   const double xs = g->xSpacing, ys = g->ySpacing;
   const TTerrainToolsPart& t = v->TerrainTools();
   const double W = t.demNewWest, E = t.demNewEast, S = t.demNewSouth, N = t.demNewNorth;
-  if (Grid_Resize_Unchanged(R, C, xs, ys, W, E, S, N) || Grid_Resize_Too_Small(xs, ys, W, E, S, N)) return;
+  if (Grid_Resize_Unchanged(R, C, xs, ys, W, E, S, N)) return;
+  if (Grid_Resize_Too_Small(xs, ys, W, E, S, N)) {
+    v->aka_MessageBox("The grid was not resized: its new edges must lie at least 10 spacings apart west to east "
+                      "and south to north, the east and north edges 10 spacings or more from its first column "
+                      "and row.",
+                      "Adjust Size", MB_ICONINFORMATION);
+    return;
+  }
   const TGridResize plan = Grid_Resize_Plan(R, C, xs, ys, W, E, S, N);
   if (plan.newRows <= 0 || plan.newColumns <= 0) return;
   v->SetCursor_ScreenBusy();
@@ -263,6 +277,17 @@ void TViewBase::Adjust_DEM_Size() {
   g->regionSouth = g->savedSouth = 0;
   g->regionNorth = g->savedNorth = plan.newRows - 1;
   g->regionState = 0;
+  // A texture window that was the whole grid stays the whole grid; one the
+  // user set stays as it was set.
+  if (old.textureSizeU == C && old.textureSizeV == R && old.textureOffsetU == 0 && old.textureOffsetV == 0) {
+    g->textureSizeU = plan.newColumns;
+    g->textureSizeV = plan.newRows;
+  }
+  // A place a file gave moves with the grid's first column and row.
+  if (g->cornerKind) {
+    g->cornerX += plan.removeWest * xs * g->cornerUnitsPerSpacing;
+    g->cornerY += plan.removeSouth * ys * g->cornerUnitsPerSpacing;
+  }
   rwdem->Alloc_demHeights();
   if (g->heights) {
     Grid_Resize_Copy(old.heights, oldSide, R, C, g->heights, g->side, plan);

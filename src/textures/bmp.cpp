@@ -1,9 +1,11 @@
 // BMP pictures: the reader into a 24-bit bitmap, the twin reader into the
 // 8-bit input map, and the elevation-grid writer.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
@@ -296,33 +298,47 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   });
 }
 
+namespace {
+// Nothing written is no success: the save reports it with the reason.
+void Refuse_Picture(TVexaBase& core, const char* path, const char* why) {
+  char text[600];
+  my_sprintf(text, sizeof text, "%s\n%s", path, why);
+  core.Io().Report_Write_Problem(text, "Write BMP File");
+  ++core.errorCount;
+}
+}  // namespace
+
 void TTexturesPart::Write_BMP_File(const char* path) {
   if (!path || !*path) return;
   tag_OBJECT_DATA* m = core.currentModel;
   if (m->demActive != 2) {
-    // A picture of the view at the view's size, in the format of the extension.
-    // Nothing written is no success: the save reports it.
-    if (!m->firstDXF || !m->openGLViewShown) return;
+    // A picture of the view at the view's size, in the format of the
+    // extension: the OpenGL view rendered, or the software view's picture.
+    TMy_Bitmap* soft = m->openGLViewShown ? nullptr : core.View().Get_backTBM();
+    if (!m->firstDXF || (!m->openGLViewShown && !soft))
+      return Refuse_Picture(core, path, "A BMP file is a picture of the view, and no view shows the model.");
     // The image writers open their files themselves: they are handed the
     // staged copy, so a failed picture leaves the old file as it was.
     const bool isOutput = core.Io().watchOutputOpen && std::strcmp(path, core.outputPath) == 0;
     if (isOutput) core.Io().outputOpenTried = 1;
     bool madeHere = false;
     const std::string name = Write_Name_For(core, path, true, &madeHere);
-    if (name.empty() ||
-        !core.Render().DoWrite_Thumbnail_Image(name.c_str(), core.View().viewAreaWidth, core.View().viewAreaHeight)) {
-      ++core.errorCount;
-      return;
-    }
+    const bool written =
+        !name.empty() &&
+        (soft ? core.Pictures().Write_Bitmap(name.c_str(), soft) != 0
+              : core.Render().DoWrite_Thumbnail_Image(name.c_str(), core.View().viewAreaWidth,
+                                                      core.View().viewAreaHeight) != 0);
+    if (!written) return Refuse_Picture(core, path, "The picture of the view could not be made or written.");
     my_strcpy(core.Render().thumbLastPath, sizeof core.Render().thumbLastPath, path);
     if (isOutput) core.Io().outputOpenedBySave = 1;
     return;
   }
   tag_SANM_DATA* grid = m->currentGrid;
-  if (!grid || !grid->demMap8) return;
-  const int C = grid->columns, R = grid->rows;
-  const int side = grid->demMapWidth > grid->demMapHeight ? grid->demMapWidth : grid->demMapHeight;
-  if (C <= 0 || R <= 0 || C > grid->demMapWidth || side - R < 0 || side > grid->demMapHeight) return;
+  const int C = grid ? grid->columns : 0, R = grid ? grid->rows : 0;
+  const int side = grid ? std::max(grid->demMapWidth, grid->demMapHeight) : 0;
+  if (!grid || !grid->demMap8 || C <= 0 || R <= 0 || C > grid->demMapWidth || side - R < 0 ||
+      side > grid->demMapHeight)
+    return Refuse_Picture(core, path, "The elevation grid has no two-dimensional map to write.");
   const int S = (C + 3) / 4 * 4;
   uint8_t head[54] = {};
   auto put32 = [&](int at, uint32_t v) {

@@ -173,6 +173,8 @@ void TViewBase::Soft_Draw_DEM_2D() {
     Move_demBrush(lastMouseX, lastMouseY);
   else
     v->View().MainForm_Show_demScrollbars();
+  // Clearing the view showed it empty; the map drawn since must be shown too.
+  v->View().MainForm_SoftImage_Refresh();
 }
 
 void TViewBase::Draw_DEM_Outline() {

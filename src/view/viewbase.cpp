@@ -313,6 +313,8 @@ void TViewBase::Blit_dem_back2main() {
   if (!d || !appTBM || !backTBM) return;
   RECT r = {d->blitLeft, d->blitTop, d->blitLeft + d->blitWidth, d->blitTop + d->blitHeight};
   appTBM->CopyRect(r, backTBM, r);
+  // The window shows a copy of the display bitmap: what changed must be shown.
+  core->View().MainForm_SoftImage_Refresh();
 }
 
 void TViewBase::PaintSolid() {

@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <array>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -38,6 +41,7 @@
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
+#include "view/viewbase.h"
 #include "window_check.h"
 
 namespace {
@@ -617,6 +621,175 @@ TEST_F(PointerCheck, TwoDimensionalMapReadsThePointerAndMakesALake) {
     }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(changed, 56);  // the basin but its 24 cells of 22
+}
+
+// The elevation editor's pens and brush through the window: the strokes a
+// hand draws on the 2D map, "Add", a brush picked up and stamped, then the
+// heights saved as XYZ and read from the file.
+namespace {
+// The heights of a headerless XYZ text file of a grid spaced 10 apart, by cell.
+std::map<std::pair<int, int>, double> Saved_Xyz_Heights(const fs::path& file) {
+  std::map<std::pair<int, int>, double> out;
+  std::ifstream in(file);
+  for (double x, y, z; in >> x >> y >> z;) out[{int(std::lround(x / 10)), int(std::lround(y / 10))}] = z;
+  return out;
+}
+}  // namespace
+
+class ElevationEditCheck : public PointerCheck {
+protected:
+  tag_OBJECT_DATA* Open_Grid_In_2D() {
+    Write_File(dir_ / "basin.asc", Grid_Asc());
+    Application->SetModalScript("TArcInfoAsciiDialog", [](TForm&) { return mrOk; });
+    tag_OBJECT_DATA* m = Open_Model(dir_ / "basin.asc");
+    Application->ClearModalScripts();
+    if (!m->currentGrid) return m;
+    Menu("DemSelect2D3D");
+    page_ = DemDlg ? dynamic_cast<TForm*>(DemDlg->Form()) : nullptr;
+    return m;
+  }
+  // Cell (column, row) on the map: one pixel a cell, the north row on top.
+  std::pair<int, int> Cell(int c, int r) const {
+    const tag_OBJECT_DATA* m = vexa->currentModel;
+    const tag_SANM_DATA* g = m->currentGrid;
+    const tag_DEM_VIEW* d = m->demView;
+    return {d->blitLeft + c - g->regionWest - d->scrollX, d->blitTop + g->regionNorth - r - d->scrollY};
+  }
+  // A stroke with the button: pressed on the first cell, through the others.
+  void Stroke(xtest::Button button, const std::vector<std::pair<int, int>>& cells) {
+    const auto [x0, y0] = Cell(cells.front().first, cells.front().second);
+    Point_At(x0, y0);
+    hand_.Press(button);
+    Pump_Window_Loop(0.03);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      const auto [x, y] = Cell(cells[i].first, cells[i].second);
+      Point_At(x, y);
+    }
+    hand_.Release(button);
+    Pump_Window_Loop(0.05);
+  }
+  // The colour of palette index i as the display shows it.
+  static std::array<unsigned char, 3> Palette(int i) {
+    return {vexa->demColorMap[i][0], vexa->demColorMap[i][1], vexa->demColorMap[i][2]};
+  }
+  // The shown colour of the map's cell.
+  std::array<unsigned char, 3> Shown_Cell(const TShownView& v, int c, int r) const {
+    const auto [x, y] = Cell(c, r);
+    const unsigned char* p = v.At(x, y);
+    return p ? std::array<unsigned char, 3>{p[0], p[1], p[2]} : std::array<unsigned char, 3>{};
+  }
+  // How many grid cells the display shows in the colour of their height.
+  int Cells_Shown_By_Height(const TShownView& v) {
+    const tag_SANM_DATA* g = vexa->currentModel->currentGrid;
+    int right = 0;
+    for (int r = 0; r < g->rows; ++r)
+      for (int c = 0; c < g->columns; ++c)
+        right += Shown_Cell(v, c, r) == Palette(viewbase->Get_demPen(g->heights[int64_t(r) * g->side + c]));
+    return right;
+  }
+  // The page's "XYZ" button, answered: a headerless text file of x y z lines.
+  std::map<std::pair<int, int>, double> Save_Heights(const char* name) {
+    vexa->xyzFormat = 0, vexa->xyzWriteHeader = 0, vexa->xyzPrefix = 0, vexa->xyzAxisSystem = 0;
+    for (double& s : vexa->outputScale) s = 1;
+    vexa->demStepIndex = 0;
+    const fs::path file = dir_ / name;
+    boxes_.ExpectSave(file.string());
+    Application->SetModalScript("TDemStepDialog", [](TForm&) { return mrOk; });
+    Click_Control(page_->Find<TControl>("SaveDemAsXyz"));
+    Application->ClearModalScripts();
+    return Saved_Xyz_Heights(file);
+  }
+  TForm* page_ = nullptr;
+};
+
+TEST_F(ElevationEditCheck, PenStrokesAddTheirHeightOnAddAndTheEraserTakesMarksBack) {
+  tag_OBJECT_DATA* m = Open_Grid_In_2D();
+  ASSERT_EQ(m->demActive, 2);
+  ASSERT_NE(page_, nullptr);
+  const tag_SANM_DATA* g = m->currentGrid;
+  // Pen 6 adds 10.
+  Click_Control(page_->Find<TControl>("DemRadio6"));
+  ASSERT_EQ(m->demPen, 250);
+  Click_Control(page_->Find<TControl>("DemEdit6"));
+  hand_.Key("End");
+  hand_.Key("Home", xtest::kShift);
+  hand_.Type("10");
+  // A rectangle's outline and a freeform stroke across the slope.
+  Click_Control(page_->Find<TControl>("DemRectangle"));
+  Stroke(xtest::kLeft, {{2, 25}, {5, 22}, {8, 20}});
+  Click_Control(page_->Find<TControl>("DemFreeform"));
+  Stroke(xtest::kLeft, {{22, 5}, {26, 5}, {30, 5}, {34, 5}});
+  // The right button takes the marks back where it passes.
+  Stroke(xtest::kRight, {{32, 4}, {32, 5}, {32, 6}});
+  const TShownView drawn = Shown_View();
+  EXPECT_EQ(Shown_Cell(drawn, 2, 25), Palette(250)) << "the rectangle's corner shows the pen";
+  EXPECT_EQ(Shown_Cell(drawn, 26, 5), Palette(250)) << "the stroke shows the pen";
+  EXPECT_EQ(Shown_Cell(drawn, 32, 5), Palette(viewbase->Get_demPen(g->heights[5 * g->side + 32])))
+      << "the eraser shows the height again";
+  // The cells the map holds in the pen's colour are the ones Add raises.
+  std::set<std::pair<int, int>> marked;
+  for (int r = 0; r < g->rows; ++r)
+    for (int c = 0; c < g->columns; ++c)
+      if (Shown_Cell(drawn, c, r) == Palette(250)) marked.insert({c, r});
+  EXPECT_TRUE(marked.count({5, 25}) && marked.count({2, 22}) && marked.count({30, 5}));
+  EXPECT_FALSE(marked.count({32, 5}));
+  EXPECT_FALSE(marked.count({5, 23})) << "the rectangle is not filled";
+
+  Click_Control(page_->Find<TControl>("DemAddColors"));
+  const TShownView added = Shown_View();
+  EXPECT_GT(Cells_Shown_By_Height(added), kGridColumns * kGridRows * 99 / 100) << "the map shows, not blank";
+  const auto saved = Save_Heights("pens.xyz");
+  ASSERT_EQ(saved.size(), size_t(kGridColumns * kGridRows));
+  int wrong = 0, raised = 0;
+  for (const auto& [cell, z] : saved) {
+    const double want = Grid_Height(cell.first, cell.second) + (marked.count(cell) ? 10 : 0);
+    wrong += std::fabs(z - want) > 1e-6;
+    raised += z > Grid_Height(cell.first, cell.second);
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(raised, int(marked.size()));
+  EXPECT_GT(raised, 20);
+}
+
+TEST_F(ElevationEditCheck, BrushPickedUpShowsUnderThePointerAndStampsItsHeights) {
+  tag_OBJECT_DATA* m = Open_Grid_In_2D();
+  ASSERT_EQ(m->demActive, 2);
+  ASSERT_NE(page_, nullptr);
+  const tag_SANM_DATA* g = m->currentGrid;
+  // The basin (columns 10 to 19, rows 10 to 17) picked up with a rectangle:
+  // its corners are the cells' pixels, the far ones past the shape.
+  Click_Control(page_->Find<TControl>("brRectangle"));
+  Stroke(xtest::kLeft, {{10, 17}, {15, 12}, {20, 9}});
+  ASSERT_EQ(m->demBrushState, 2);
+  EXPECT_TRUE(page_->Find<TControl>("brCopy")->Enabled()) << "Copy is offered at once";
+  EXPECT_TRUE(page_->Find<TControl>("brClear")->Enabled());
+  // With the brush's anchor at its south-east, a click one pixel south-east
+  // of cell (34, 2) lays the 10 x 8 basin on columns 25 to 34, rows 2 to 9
+  // (the brush is 12 a side, the shape in its south-west corner).
+  const auto [px, py] = Cell(34 + 3, 2 - 1);
+  Point_At(px - 4, py - 2);
+  Point_At(px, py);
+  const TShownView moved = Shown_View();
+  int brushShown = 0;
+  for (int r = 2; r <= 9; ++r)
+    for (int c = 25; c <= 34; ++c)
+      brushShown += Shown_Cell(moved, c, r) == Palette(viewbase->Get_demPen(Grid_Height(c - 15, r + 8)));
+  EXPECT_EQ(brushShown, 80) << "the brush shows under the pointer";
+  Click_View(px, py);
+  const TShownView stamped = Shown_View();
+  EXPECT_GT(Cells_Shown_By_Height(stamped), kGridColumns * kGridRows * 9 / 10) << "the map shows after a stamp";
+  const auto saved = Save_Heights("brush.xyz");
+  ASSERT_EQ(saved.size(), size_t(kGridColumns * kGridRows));
+  int wrong = 0;
+  for (const auto& [cell, z] : saved) {
+    const auto [c, r] = cell;
+    const bool under = c >= 25 && c <= 34 && r >= 2 && r <= 9;
+    wrong += std::fabs(z - (under ? Grid_Height(c - 15, r + 8) : Grid_Height(c, r))) > 1e-6;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(g->heights[2 * g->side + 25], Grid_Height(10, 10));
+  Click_Control(page_->Find<TControl>("brClear"));
+  EXPECT_EQ(m->demBrushState, 0);
 }
 
 TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {

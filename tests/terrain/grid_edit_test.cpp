@@ -189,6 +189,50 @@ TEST_F(DemEditTest, ResizeCropsAndGrowsByWholeCellsAndClipKeepsTheRegion) {
   EXPECT_NE(saved.find("ncols 31"), std::string::npos);
 }
 
+// The texture window stayed 400 x 300 on a grid clipped to 84 x 208; and a
+// resize too small for the rule did nothing without a word.
+TEST_F(DemEditTest, ClipTakesTheWholeGridTextureWindowAlongAndTooSmallASizeIsSaid) {
+  MakeGrid(300, 400, 30, 30, [](int r, int c) { return float(r + c); });
+  M()->viewOpen = 1;
+  core->Storage().Put_firstDXF_In_Layers();
+  auto resize = [&](double w, double e, double s, double n) {
+    core->TerrainTools().demNewWest = w, core->TerrainTools().demNewEast = e, core->TerrainTools().demNewSouth = s,
+    core->TerrainTools().demNewNorth = n;
+    core->View().aka_Adjust_DEM_Size();
+  };
+  resize(30 * 100, 30 * 183, 30 * 50, 30 * 257);
+  ASSERT_EQ(G().columns, 84);
+  ASSERT_EQ(G().rows, 208);
+  EXPECT_EQ(G().textureSizeU, 84);
+  EXPECT_EQ(G().textureSizeV, 208);
+  EXPECT_EQ(G().textureOffsetU, 0);
+  // A window the user set is kept.
+  M()->currentGrid->textureSizeU = 500, M()->currentGrid->textureOffsetU = 7;
+  resize(0, 30 * 60, 0, 30 * 207);
+  ASSERT_EQ(G().columns, 61);
+  EXPECT_EQ(G().textureSizeU, 500);
+  EXPECT_EQ(G().textureOffsetU, 7);
+
+  MakeGrid(8, 8, 1, 1, [](int, int) { return 1.0f; });
+  M()->viewOpen = 1;
+  core->Storage().Put_firstDXF_In_Layers();
+  testing::internal::CaptureStderr();
+  resize(0, 20, 0, 7);  // wider, but still under ten spacings south to north
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(G().columns, 8);
+  EXPECT_NE(said.find("not resized"), std::string::npos) << said;
+
+  // The place an ArcInfo header gave moves with the grid's first cell.
+  std::string asc = "ncols 30\nnrows 20\nxllcorner 1000\nyllcorner 2000\ncellsize 10\nNODATA_value -9999\n";
+  for (int i = 0; i < 600; ++i) asc += "5 ";
+  ASSERT_EQ(Read(Write("placed.asc", asc), kInArcInfoGrid), 0) << error;
+  M()->viewOpen = 1;
+  resize(30, 290, 20, 190);
+  ASSERT_EQ(G().columns, 27);
+  const std::string saved = SaveArcInfo("placed-out.asc");
+  EXPECT_NE(saved.find("xllcorner 1030.0\r\nyllcorner 2020.0\r\n"), std::string::npos) << saved.substr(0, 120);
+}
+
 // The resize used to run on a grid record without heights (the view open on no grid).
 TEST_F(DemEditTest, ResizeWithoutHeightsChangesNothing) {
   MakeGrid(20, 20, 1, 1, [](int, int) { return 1.0f; });

@@ -171,8 +171,16 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
   const bool binary = v.xyzFormat != 0, big = v.xyzByteOrder != 0, isDouble = v.xyzNumberType != 0;
   const int axis = std::clamp(v.xyzAxisSystem, 0, 2);
   v.Display_OutMsg1(binary ? "Writing XYZ Binary File" : "Writing XYZ ASCII File");
-  // Six decimals; zero is written "0".
-  const char* pattern = v.dropZerosOut ? "#.######;;0" : "0.0#####;;0";
+  // Six decimals, or as many as the spacing needs to come back exact (a
+  // geographic grid's 1/1200 of a degree); heights keep six. Zero is "0".
+  const double stepX = std::fabs(v.outputScale[0] * double(w.s) * w.g->xSpacing);
+  const double stepY = std::fabs(v.outputScale[1] * double(w.s) * w.g->ySpacing);
+  char place[40], height[40];
+  TIoPart::Build_Out_Pattern(place, sizeof place, v.dropZerosOut,
+                             std::max(Exact_Decimals(stepX, 6), Exact_Decimals(stepY, 6)));
+  TIoPart::Build_Out_Pattern(height, sizeof height, v.dropZerosOut, 6);
+  // The file's second and third columns, after the axis system's exchange.
+  const bool heightSecond = axis == 1 || axis == 2;
   if (v.xyzWriteHeader) {
     if (binary) {
       uint8_t head[24 + 5 * 12] = {};
@@ -205,9 +213,9 @@ void TRwdxf::Write_DEM_To_XYZ_File(const char* path) {
         if (!Write_Binary_Point(v, stream, p)) return;
         continue;
       }
-      v.Io().FormatOutFloat(x, sizeof x, pattern, p[0]);
-      v.Io().FormatOutFloat(y, sizeof y, pattern, p[1]);
-      v.Io().FormatOutFloat(z, sizeof z, pattern, p[2]);
+      v.Io().FormatOutFloat(x, sizeof x, place, p[0]);
+      v.Io().FormatOutFloat(y, sizeof y, heightSecond ? height : place, p[1]);
+      v.Io().FormatOutFloat(z, sizeof z, heightSecond ? place : height, p[2]);
       my_sprintf(line, sizeof line, v.xyzPrefix ? "X%s Y%s Z%s\r\n" : "%s %s %s\r\n", x, y, z);
       if (!Write_Xyz_Line(v, stream, line)) return;
     }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/vexabase.h"
 #include "formats/kit/step_callers.h"
@@ -37,6 +40,19 @@ struct Grid_Walk {
     return p;
   }
 };
+
+// The decimals, from `least` (1 or more) up to 15, with which v is written
+// closely enough to read back as itself: a spacing of 30 needs none past
+// `least`, one of 1/1200 of a degree all fifteen.
+inline int Exact_Decimals(double v, int least) {
+  if (!std::isfinite(v) || v == 0 || std::fabs(v) >= 1e15) return least;
+  char text[48];
+  for (int d = least; d < 15; ++d) {
+    std::snprintf(text, sizeof text, "%.*f", d, v);
+    if (std::fabs(std::strtod(text, nullptr) - v) <= 1e-15 * std::fabs(v)) return d;
+  }
+  return 15;
+}
 
 // The walk over the current grid at the core's write step. False (nothing
 // to write) without heights or cells; a write-step record that no longer

@@ -71,6 +71,7 @@ void TRwdem::Free_SANM_Data(tag_SANM_DATA* g) {
   g->regionState = 0;
   g->name[0] = 0;
   g->originX = g->originY = 0;
+  g->cornerKind = 0;
   if (v.currentModel && g == &v.currentModel->demMain) v.currentModel->demActive = 0;
 }
 

@@ -71,6 +71,8 @@ public:
   int gtopoColumns = 0, gtopoRows = 0;
   int gtopoClipFromRow = 0, gtopoClipToRow = 0, gtopoClipFromColumn = 0, gtopoClipToColumn = 0;
   int gtopoReadBuffer = 1;
+  // 1: the samples are little-endian, as the header beside the tile says.
+  int gtopoIntel = 0;
   // The header beside the binary or GTOPO30 file being read, which its
   // dialog and a quiet run both take the grid's layout from.
   TGridHeader gridHeader;
@@ -137,6 +139,10 @@ public:
   void Derive_ArcInfo_Settings();
   void Derive_Ascii_Settings();
   void Derive_Gtopo30_Settings(int64_t fileSize);
+  // Why the header beside a GTOPO30 tile of this size cannot be followed;
+  // null when it can, or when it names no grid (the size then comes from
+  // the file's).
+  const char* Gtopo30_Header_Fault(int64_t fileSize) const;
   // The binary grid's layout from `gridHeader` when it fits a file of this
   // size (rows from the north, no clip); false, nothing changed, otherwise.
   bool Take_Binary_Header(int64_t fileSize);

@@ -21,9 +21,9 @@
 namespace {
 bool Blank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// A height token as a float; text that is no number gives 0. A decimal comma
+// A token as a number; text that is no number gives 0. A decimal comma
 // ("0,5E+02") is read as a point: tokens never hold a comma otherwise.
-float Token_Float(const char* p, const char* end) {
+double Token_Double(const char* p, const char* end) {
   char local[64];
   if (std::memchr(p, ',', size_t(end - p)) && end - p < int64_t(sizeof local)) {
     const size_t n = size_t(end - p);
@@ -36,10 +36,15 @@ float Token_Float(const char* p, const char* end) {
   if (p < end && *p == '+') ++p;
   double d = 0;
   auto [ptr, ec] = std::from_chars(p, end, d);
-  if (ec != std::errc() || !std::isfinite(d)) return 0.0f;
-  return my_double_to_float(d);
+  if (ec != std::errc() || !std::isfinite(d)) return 0.0;
+  return d;
 }
-double Token_Double(const char* p, const char* end) { return double(Token_Float(p, end)); }
+// Heights are floats.
+float Token_Float(const char* p, const char* end) { return my_double_to_float(Token_Double(p, end)); }
+// A count, its fraction dropped, held where a product of two stays in range.
+int64_t Token_Count(const char* p, const char* end) {
+  return int64_t(std::trunc(std::clamp(Token_Double(p, end), -4e9, 4e9)));
+}
 
 using terrain::Refuse_Read;
 
@@ -101,6 +106,7 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
   Cursor in{reinterpret_cast<const char*>(inBuf_.base), reinterpret_cast<const char*>(inBuf_.base) + inBuf_.size};
   int64_t columns = 0, rows = 0;
   int xKind = 0, yKind = 0;  // 1 centre, 2 corner
+  double xll = 0, yll = 0;
   const char* a = nullptr;
   const char* b = nullptr;
   // Header lines until the first line that starts with anything else.
@@ -115,13 +121,15 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
     const char* vb = nullptr;
     auto value = [&] { return in.Token_On_Line(&va, &vb); };
     if (Same_Word(a, b, "ncols")) {
-      if (value()) columns = int64_t(std::trunc(Token_Double(va, vb)));
+      if (value()) columns = Token_Count(va, vb);
     } else if (Same_Word(a, b, "nrows")) {
-      if (value()) rows = int64_t(std::trunc(Token_Double(va, vb)));
+      if (value()) rows = Token_Count(va, vb);
     } else if (Same_Word(a, b, "xllcenter") || Same_Word(a, b, "xllcorner")) {
       xKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+      if (value()) xll = Token_Double(va, vb);
     } else if (Same_Word(a, b, "yllcenter") || Same_Word(a, b, "yllcorner")) {
       yKind = (b - a == 9 && std::tolower(uint8_t(a[4])) == 'e') ? 1 : 2;
+      if (value()) yll = Token_Double(va, vb);
     } else if (Same_Word(a, b, "cellsize")) {
       if (value()) arcCellSize = Token_Double(va, vb);
     } else if (Same_Word(a, b, "NODATA_value")) {
@@ -192,6 +200,11 @@ void TRwdem::Read_ArcInfo_Ascii(const char* path) {
     return;
   }
   g->xSpacing = g->ySpacing = arcSpacing > 0 ? arcSpacing : 30.0;
+  // The header's place, kept in its own units for the ArcInfo writer.
+  g->cornerKind = xKind;
+  g->cornerX = xll;
+  g->cornerY = yll;
+  g->cornerUnitsPerSpacing = arcCellSize / g->xSpacing;
   if (arcHeightFactor != 1.0f)
     for (int64_t r = 0; r < rows; ++r)
       for (int64_t c = 0; c < columns; ++c) {

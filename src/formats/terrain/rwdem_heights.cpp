@@ -22,6 +22,43 @@ int16_t Height_Int16(float h) {
   const double t = std::trunc(std::clamp(double(h), -2147483648.0, 2147483647.0));
   return int16_t(uint16_t(uint32_t(int64_t(t)) & 0xFFFF));
 }
+// v with the decimals it needs, at least `least`.
+void Put_Exact(TVexaBase& v, char* out, int size, double value, int least) {
+  char pattern[40];
+  TIoPart::Build_Out_Pattern(pattern, sizeof pattern, 0, Exact_Decimals(value, least));
+  v.Io().FormatOutFloat(out, size, pattern, value);
+}
+
+// The ArcInfo header of the walk. The grid's own place, where it has one,
+// is written for the region's lower-left written cell: the corner or centre
+// an ArcInfo header gave (in its units, with the cell size in them too), or
+// the world place of a grid made from contour lines; else its easting and
+// northing, and a stand-in place when it has none.
+void ArcInfo_Header(TVexaBase& v, const Grid_Walk& w, char* line, int size) {
+  const tag_SANM_DATA* g = w.g;
+  const double s = double(w.s), W = double(w.W), S = double(w.S);
+  char x[64], y[64], cell[64];
+  const char* kind = "center";
+  double f = 1;
+  if (g->cornerKind && g->cornerUnitsPerSpacing > 0 && std::isfinite(g->cornerUnitsPerSpacing)) {
+    f = g->cornerUnitsPerSpacing;
+    const double dx = g->xSpacing * f, dy = g->ySpacing * f;
+    // A corner moves out to the wider cell of a step; a centre stays.
+    const double grow = g->cornerKind == 2 ? (s - 1) / 2 : 0;
+    kind = g->cornerKind == 2 ? "corner" : "center";
+    Put_Exact(v, x, sizeof x, g->cornerX + (W - grow) * dx, 1);
+    Put_Exact(v, y, sizeof y, g->cornerY + (S - grow) * dy, 1);
+  } else if (g->originX != 0 || g->originY != 0) {
+    Put_Exact(v, x, sizeof x, g->originX + W * g->xSpacing, 1);
+    Put_Exact(v, y, sizeof y, g->originY + S * g->ySpacing, 1);
+  } else {
+    my_sprintf(x, sizeof x, "%d", g->utmX ? g->utmX : 424490);
+    my_sprintf(y, sizeof y, "%d", g->utmY ? g->utmY : 4289050);
+  }
+  Put_Exact(v, cell, sizeof cell, g->xSpacing * s * f, 2);
+  my_sprintf(line, size, "ncols %d\r\nnrows %d\r\nxll%s %s\r\nyll%s %s\r\ncellsize %s\r\nNODATA_value -9999\r\n",
+             v.TerrainFormats().demOutColumns, v.TerrainFormats().demOutRows, kind, x, kind, y, cell);
+}
 }  // namespace
 
 bool Open_Grid_Write(TVexaBase& v, TExportScope& out, const char* path, int caller, Grid_Walk* w) {
@@ -58,14 +95,10 @@ void TRwdem::Write_DEM_Heights_File(const char* path, int mode) {
                                            "Writing ArcInfo ASCII File"};
   v.Display_OutMsg1(kMessages[std::clamp(mode, 0, 2)]);
   const tag_SANM_DATA* g = w.g;
-  char line[200], number[64];
+  char line[400], number[64];
   auto text = [&](const char* s) { return Grid_Direct(v, stream, s, int64_t(std::strlen(s))) >= 0 && !v.errorCount; };
   if (mode == 2) {
-    v.Io().FormatOutFloat(number, sizeof number, "0.0#", g->xSpacing * double(v.demWriteStep));
-    my_sprintf(line, sizeof line,
-               "ncols %d\r\nnrows %d\r\nxllcenter %d\r\nyllcenter %d\r\ncellsize %s\r\nNODATA_value -9999\r\n",
-               v.TerrainFormats().demOutColumns, v.TerrainFormats().demOutRows, g->utmX ? g->utmX : 424490,
-               g->utmY ? g->utmY : 4289050, number);
+    ArcInfo_Header(v, w, line, sizeof line);
     if (!text(line)) return;
   }
   const bool binary = mode == 1;

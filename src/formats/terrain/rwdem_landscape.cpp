@@ -253,8 +253,12 @@ void Write_Sanm_Body(TVexaBase& v, uint64_t stream, tag_SANM_DATA* g, int Co, in
   Put_Chunk_Head(head, "DEMH", 100);
   for (int32_t x : {g->headerValueA, g->headerRows, g->headerColumns, g->intMinimum, g->intMaximum})
     Put_BE32_Back(head, x);
-  // The landscape program takes 30 whatever the grid's spacing.
-  for (uint16_t x : {g->headerWordA, uint16_t(30), g->headerWordB}) Put_BE16_Back(head, x);
+  // The distance of the written cells in whole units (the word holds no
+  // fraction), at least 1: a 10 m grid must come back as 10 m.
+  const double spacing = g->xSpacing * double(std::max(v.demWriteStep, 1));
+  const uint16_t word =
+      std::isfinite(spacing) && spacing > 0 ? uint16_t(std::clamp<long long>(std::llround(spacing), 1, 65535)) : 30;
+  for (uint16_t x : {g->headerWordA, word, g->headerWordB}) Put_BE16_Back(head, x);
   Put_BE32_Back(head, g->fileUtmX);
   Put_BE32_Back(head, g->fileUtmY);
   head.insert(head.end(), g->name, g->name + 66);

@@ -44,6 +44,8 @@ void TRwdem::Set_SANM_Defaults() {
   g->headerWordC = 0;
   g->fileUtmX = g->fileUtmY = 0;
   g->utmX = g->utmY = 0;
+  g->cornerX = g->cornerY = g->cornerUnitsPerSpacing = 0;
+  g->cornerKind = 0;
   std::memcpy(g->landscapeColors, kLandscapeColors, sizeof kLandscapeColors);
   std::memcpy(g->colorBands16, kColorBands16, sizeof kColorBands16);
   std::memcpy(g->colorBands32, kColorBands32, sizeof kColorBands32);

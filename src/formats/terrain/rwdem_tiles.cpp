@@ -1,5 +1,6 @@
-// Readers of the binary elevation tiles: GTOPO30 and SRTM30 (big-endian
-// rows from the north, a clip window), SRTM-1 and SRTM-3 height tiles (a
+// Readers of the binary elevation tiles: GTOPO30 and SRTM30 (16-bit rows
+// from the north, big-endian unless the header beside them says otherwise,
+// a clip window), SRTM-1 and SRTM-3 height tiles (a
 // square grid sized by the file) and MICRODEM grids (a text prologue that
 // points at a binary header and at columns of samples from the south).
 #include <algorithm>
@@ -37,15 +38,31 @@ int64_t Read_Samples(TVexaBase& v, uint64_t stream, tag_INMEM_BUFFER* buf, std::
 
 // ---- GTOPO30 and SRTM30 ----
 
+namespace {
+bool Names_A_Grid(const TGridHeader& h) { return h.found && (h.rows > 0 || h.columns > 0); }
+}  // namespace
+
+const char* TRwdem::Gtopo30_Header_Fault(int64_t fileSize) const {
+  const TGridHeader& h = gridHeader;
+  if (!Names_A_Grid(h)) return nullptr;
+  if (!h.usable || h.bits != 16 || h.skip != 0)
+    return "The .hdr file beside it describes samples other than one band of 16-bit whole numbers from the "
+           "first byte; Binary To DEM reads such files.";
+  if (!h.Fits(fileSize)) return "The file holds fewer samples than the NROWS x NCOLS of the .hdr file beside it.";
+  return nullptr;
+}
+
 void TRwdem::Derive_Gtopo30_Settings(int64_t fileSize) {
   struct Known {
     int64_t bytes;
     int columns, rows;
   };
-  // A header that names 16-bit big-endian samples gives the size.
+  // A header that names 16-bit samples gives the size and the byte order.
   const TGridHeader& h = gridHeader;
-  if (h.Fits(fileSize) && h.bits == 16 && h.byteOrder != 'I' && h.skip == 0) {
+  gtopoIntel = 0;
+  if (Names_A_Grid(h) && !Gtopo30_Header_Fault(fileSize)) {
     gtopoColumns = int(h.columns), gtopoRows = int(h.rows);
+    gtopoIntel = h.byteOrder == 'I' ? 1 : 0;
     return;
   }
   static const Known kTiles[] = {{57600000, 4800, 6000}, {51840000, 3600, 7200}, {58320000, 5400, 5400}};
@@ -70,6 +87,10 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
   // The dialog sizes the grid from the header or the file when it opens; a
   // quiet run's implied OK corrects the window as OK would.
   gridHeader = Read_Grid_Header(path);
+  if (const char* fault = Gtopo30_Header_Fault(v.inputFileSize)) {
+    terrain::Refuse_Read(v, fault, kTitle);
+    return;
+  }
   Derive_Gtopo30_Settings(v.inputFileSize);
   if (v.quietMode || v.unattendedRun) {
     Correct_Clip(&gtopoClipFromRow, &gtopoClipToRow, gtopoRows);
@@ -95,7 +116,8 @@ void TRwdem::Read_USGS_GTOPO30_File(const char* path) {
     const int64_t got = Read_Samples(v, stream, &inBuf_, bytes, C);
     float* row = g->heights + (r1 - 1 - l) * S;
     for (int64_t c = 0; c < got; ++c) {
-      const int16_t s = int16_t(Get_BE16(bytes.data() + 2 * c));
+      const uint8_t* at = bytes.data() + 2 * c;
+      const int16_t s = int16_t(gtopoIntel ? Get_LE16(at) : Get_BE16(at));
       row[c] = s == -9999 ? 0.0f : float(s);
     }
     v.currentModel->readPointCount += int(got);

@@ -39,6 +39,9 @@ int64_t Profile_Blocks(int64_t m) {
   return 1 + (m - kFirstBlockElevations + kMoreBlockElevations - 1) / kMoreBlockElevations;
 }
 
+// Elevations that k whole blocks of a profile hold.
+int64_t Block_Elevations(int64_t k) { return k <= 0 ? 0 : kFirstBlockElevations + (k - 1) * kMoreBlockElevations; }
+
 // The byte offset, within the profile, of its k-th elevation field.
 int64_t Elevation_Offset(int64_t k) {
   if (k < kFirstBlockElevations) return 144 + 6 * k;
@@ -123,27 +126,37 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
   const float zRes = my_double_to_float(real(840, 12));
   int64_t rows = std::max<int64_t>(0, Int_Field(data + 852, 6));
   int64_t columns = std::max<int64_t>(0, Int_Field(data + 858, 6));
-  const int64_t blocks = size / kBlock - 1 - (accuracy != 0 ? 1 : 0);
+  // A file that ends inside a block was cut short: it holds no accuracy block.
+  const int64_t wholeBlocks = size / kBlock - 1;
+  const int64_t blocks = wholeBlocks - (accuracy != 0 && size % kBlock == 0 ? 1 : 0);
 
-  // First pass: the grid's size from the profile headers. A profile must lie
-  // inside the file: its count of elevations names blocks that are there.
-  // One that runs into the accuracy block ends the profiles, so accuracy
-  // data is never taken for elevations.
+  // First pass: the grid's size from the profile headers. A profile that
+  // runs into the accuracy block ends the profiles, so accuracy data is
+  // never taken for elevations. A profile cut off by the end of the file
+  // keeps what its whole blocks hold; the cells past them are filled as
+  // missing ones.
   std::vector<Profile> profiles;
   int64_t elevations = 0;
-  for (int64_t passed = 0; passed < blocks;) {
+  bool endsEarly = false;
+  for (int64_t passed = 0; passed < blocks && !endsEarly;) {
     const int64_t at = kBlock * (1 + passed);
     const uint8_t* b = data + at;
     Profile p{at, Int_Field(b, 6), Int_Field(b + 6, 6), Int_Field(b + 12, 6), real(at + 48, 24)};
-    if (p.count < 0 || kBlock * (1 + passed + Profile_Blocks(p.count)) > size) {
-      terrain::Refuse_Read(v, "A profile runs past the end of the file.", title);
+    if (p.count < 0) {
+      terrain::Refuse_Read(v, "A profile gives a negative count of elevations.", title);
       return;
     }
-    if (passed + Profile_Blocks(p.count) > blocks) break;
+    const int64_t named = p.count;
+    if (passed + Profile_Blocks(named) > wholeBlocks) {
+      p.count = std::min(named, Block_Elevations(wholeBlocks - passed));
+      endsEarly = true;
+    } else if (passed + Profile_Blocks(named) > blocks) {
+      break;
+    }
     columns = std::max(columns, p.column);
-    rows = std::max(rows, p.count);
+    rows = std::max(rows, named);
     elevations += p.count;
-    passed += Profile_Blocks(p.count);
+    passed += Profile_Blocks(named);
     profiles.push_back(p);
   }
   if (rows <= 0 || columns <= 0) {
@@ -195,6 +208,13 @@ void TRwdem::Read_USGS_1_Degree_DEM_File(const char* path) {
     return;
   }
   Finish_Grid(true, kNoData);
+  if (endsEarly && v.errorCount == 0 && g->heights) {
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", v.inputPath,
+               "The file ends inside a profile: the heights of its whole blocks were read, and the cells "
+               "past them were filled from their neighbours.");
+    v.aka_MessageBox(text, title, MB_ICONWARNING);
+  }
 }
 
 void TRwdem::Read_Ordnance_Survey_DTM_File(const char* path) {

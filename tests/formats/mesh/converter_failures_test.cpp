@@ -275,3 +275,16 @@ TEST_F(ConverterFailures, OutputTypeWithoutAWriterIsRefused) {
   EXPECT_NE(error.find("Writing Maya RTG files is not supported"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(out));
 }
+
+// A BMP file is a picture of the view: without one the save says so.
+TEST_F(ConverterFailures, BmpPictureWithoutAViewSaysWhyNothingWasWritten) {
+  const std::string out = (dir / "view.bmp").string();
+  std::string error;
+  ASSERT_EQ(Read(kSample, &error), 0) << error;
+  ASSERT_EQ(m->viewOpen, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_NE(Vexa_Save(*core, out.c_str(), kOutBmp, &error), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("A BMP file is a picture of the view, and no view is open"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(out));
+}

@@ -238,15 +238,41 @@ TEST_F(TileReadTest, UsgsProfilesFillColumnsFromTheirFirstRowNorth) {
   }
 }
 
+TEST_F(TileReadTest, UsgsFileCutInsideAProfileReadsItsWholeBlocksAndSaysItEndsEarly) {
+  // Two profiles of 400 elevations (three blocks each); the file ends 300
+  // bytes into the second one's second block, with or without an accuracy
+  // code (a cut file holds no accuracy block).
+  for (int accuracy : {0, 1}) {
+    UsgsHeader h;
+    h.accuracy = accuracy;
+    std::string cut = Usgs_Profile(1, 2, Count_Up(400, 1000));
+    cut.resize(1024 + 300);
+    const std::string file = Usgs_Header(h) + Usgs_Profile(1, 1, Count_Up(400)) + cut;
+    testing::internal::CaptureStderr();
+    const int read = Read(Write("cut.dem", file), kInUsgsDem);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(read, 0) << accuracy << ": " << error;
+    EXPECT_NE(said.find("ends inside a profile"), std::string::npos) << said;
+    EXPECT_EQ(G().columns, 2);
+    EXPECT_EQ(G().rows, 400);
+    EXPECT_EQ(core->currentModel->readPointCount, 400 + 146) << accuracy;
+    EXPECT_FLOAT_EQ(H(399, 0), 400) << accuracy;
+    EXPECT_FLOAT_EQ(H(0, 1), 1000) << accuracy;
+    EXPECT_FLOAT_EQ(H(145, 1), 1145) << accuracy;  // the last height of the whole block
+    EXPECT_NE(H(146, 1), -32767) << "cells past the end are filled";
+  }
+  // A whole file says nothing of the kind.
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(Read(Write("whole.dem", Usgs_Header(UsgsHeader{}) + Usgs_Profile(1, 1, Count_Up(400))), kInUsgsDem), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("ends inside"), std::string::npos);
+}
+
 TEST_F(TileReadTest, HostileUsgsFilesAreRefusedWithAReason) {
   UsgsHeader h;
-  std::string longProfile = Usgs_Profile(1, 1, Count_Up(400));
-  longProfile.resize(1024 * 2);  // names three blocks, holds two
   UsgsHeader wide = h;
   wide.columns = 999999;
   const std::pair<const char*, std::string> cases[] = {
       {"header only", Usgs_Header(h)},
-      {"profile past the end", Usgs_Header(h) + longProfile},
       {"columns far beyond the data", Usgs_Header(wide) + Usgs_Profile(1, 1, {1, 2})},
       {"column number far beyond the data", Usgs_Header(h) + Usgs_Profile(1, 999999, Count_Up(100))},
       {"negative count", Usgs_Header(h) + Usgs_Profile(1, 1, {}).replace(12, 6, "    -5")},
@@ -301,6 +327,31 @@ TEST_F(TileReadTest, Gtopo30SizeComesFromItsHeader) {
   EXPECT_EQ(H(2, 0), 1);
   EXPECT_EQ(H(1, 0), 6);
   EXPECT_EQ(H(0, 4), 15);
+}
+
+TEST_F(TileReadTest, Gtopo30LittleEndianHeaderIsNotReadByteSwappedAsASquare) {
+  // 5 x 3 little-endian samples 1000..1014.
+  std::string le;
+  for (int i = 0; i < 15; ++i) le += std::string{char((1000 + i) & 0xFF), char((1000 + i) >> 8)};
+  const std::string path = Write("e020n40.dem", le);
+  for (const char* order : {"I", "LSBFIRST"}) {
+    Write("e020n40.hdr", std::string("BYTEORDER ") + order + "\nLAYOUT BIL\nNROWS 3\nNCOLS 5\nNBITS 16\n");
+    ASSERT_EQ(Read(path, kInGtopo30), 0) << order << ": " << error;
+    EXPECT_EQ(G().columns, 5) << order;
+    EXPECT_EQ(G().rows, 3) << order;
+    EXPECT_EQ(H(2, 0), 1000) << order;
+    EXPECT_EQ(H(0, 4), 1014) << order;
+  }
+  // A header this reader cannot follow is said, not guessed around.
+  for (const char* header : {"NROWS 3\nNCOLS 5\nNBITS 32\nPIXELTYPE FLOAT\n", "NROWS 30\nNCOLS 5\nNBITS 16\n",
+                             "NROWS 3\nNCOLS 4\nNBITS 16\nSKIPBYTES 6\n"}) {
+    Write("e020n40.hdr", header);
+    EXPECT_NE(Refused(path, kInGtopo30).find(".hdr"), std::string::npos) << header;
+  }
+  // A header that names no grid leaves the size to the file.
+  Write("e020n40.hdr", "samples = 5\nlines = 3\n");
+  ASSERT_EQ(Read(path, kInGtopo30), 0) << error;
+  EXPECT_EQ(G().columns, 3);
 }
 
 TEST_F(TileReadTest, SrtmTilesAreSquaresSizedByTheFile) {

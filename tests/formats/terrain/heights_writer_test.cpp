@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
@@ -82,5 +84,56 @@ TEST_F(HeightsTest, EachLayoutReadsBackToTheSameGrid) {
     for (int r = 0; r < 3; ++r)
       for (int k = 0; k < 4; ++k) EXPECT_EQ(g->heights[r * g->side + k], Ramp(r, k)) << c.name << " " << r << "," << k;
     core->Free_Object_Data_Memory();
+  }
+}
+
+namespace {
+// The header lines of an ArcInfo grid as (key, value) in file order.
+std::vector<std::pair<std::string, std::string>> Header_Of(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t at = 0;
+  for (int i = 0; i < 6; ++i) {
+    const size_t end = text.find("\r\n", at);
+    const std::string line = text.substr(at, end - at);
+    out.emplace_back(line.substr(0, line.find(' ')), line.substr(line.find(' ') + 1));
+    at = end + 2;
+  }
+  return out;
+}
+}  // namespace
+
+// A grid read from an ArcInfo header keeps its place and cell size when it
+// is written back: no stand-in corner, no cell size of 0 for a geographic
+// grid, and the region and the step move the corner as they move the cells.
+TEST_F(HeightsTest, ArcInfoGridWrittenBackKeepsItsCornerAndCellSizeNotAStandInOrZero) {
+  struct Case {
+    const char *corner, *cellsize;
+    int west, south, step;
+    const char* kind;  // the keyword written
+    double x, y, cell;
+  } cases[] = {
+      {"corner -105.5\nyllcorner 40.25", "0.000833333333333", 0, 0, 1, "corner", -105.5, 40.25, 0.000833333333333},
+      {"corner -105.5\nyllcorner 40.25", "0.000833333333333", 2, 1, 2, "corner",
+       -105.5 + 1.5 * 0.000833333333333, 40.25 + 0.5 * 0.000833333333333, 0.001666666666666},
+      {"center 1000\nyllcenter 2000", "10", 3, 2, 1, "center", 1030, 2020, 10},
+  };
+  for (const Case& c : cases) {
+    std::string file = std::string("ncols 8\nnrows 6\nxll") + c.corner + "\ncellsize " + c.cellsize + "\nNODATA_value -9999\n";
+    for (int i = 0; i < 48; ++i) file += std::to_string(100 + i) + (i % 8 == 7 ? "\n" : " ");
+    std::string totals, error;
+    ASSERT_EQ(Vexa_Convert(*core, Write("in.asc", file).c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+    tag_SANM_DATA* g = core->currentModel->currentGrid;
+    g->regionWest = c.west;
+    g->regionSouth = c.south;
+    Step(c.step);
+    const auto head = Header_Of(WriteHeights("out.asc", 2));
+    EXPECT_EQ(head[2].first, std::string("xll") + c.kind) << c.corner;
+    EXPECT_EQ(head[3].first, std::string("yll") + c.kind) << c.corner;
+    EXPECT_NEAR(std::stod(head[2].second), c.x, 1e-12) << head[2].second;
+    EXPECT_NEAR(std::stod(head[3].second), c.y, 1e-12) << head[3].second;
+    EXPECT_NEAR(std::stod(head[4].second), c.cell, 1e-15) << head[4].second;
+    // Read back, the cell size is the one written.
+    ASSERT_EQ(Vexa_Convert(*core, Out("out.asc").c_str(), "-", 0, &totals, &error, kInArcInfoGrid), 0) << error;
+    EXPECT_DOUBLE_EQ(core->currentModel->currentGrid->xSpacing, c.cell) << c.corner;
   }
 }

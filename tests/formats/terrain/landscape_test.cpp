@@ -239,3 +239,20 @@ TEST_F(LandscapeTest, EveryPrefixOfALandscapeReadsOrIsRefused) {
       }
     }
 }
+
+// The spacing word was always 30: a 10 m grid came back as 30 m.
+TEST_F(LandscapeTest, SceneryAnimatorWritesTheGridsOwnSpacingNotAlways30) {
+  struct Case {
+    double spacing;
+    int step;
+    double back;
+  } cases[] = {{10, 1, 10}, {10, 2, 20}, {2.6, 1, 3}, {0.3, 1, 1}, {30, 4, 120}};
+  for (const Case& c : cases) {
+    MakeGrid(9, 9, c.spacing, c.spacing, [](int r, int k) { return float(100 + r + k); });
+    WriteLandscape(kKindSceneryAnimator, c.step, "s.land");
+    core->Free_Object_Data_Memory();
+    ASSERT_EQ(Read(Out("s.land"), kInSceneryAnimator), 0) << error;
+    EXPECT_DOUBLE_EQ(G().xSpacing, c.back) << c.spacing << " step " << c.step;
+    EXPECT_DOUBLE_EQ(G().ySpacing, c.back) << c.spacing << " step " << c.step;
+  }
+}

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -461,4 +462,31 @@ TEST_F(XyzTest, DoubleZScansBecomeSolidsWithHolesWhereBothZMeet) {
   core->Model().Clear_Memory();
   ASSERT_EQ(Read(Write("holed.xyz", file(true))), 0) << error;
   EXPECT_LT(Faces(), whole);
+}
+
+// Six decimals made a spacing of 1/1200 of a degree alternate between
+// 0.000833 and 0.000834, which other readers refuse as an uneven grid: the
+// places get the decimals the spacing needs, heights and plain spacings
+// keep six.
+TEST_F(XyzTest, GeographicSpacingAsXyzIsEvenNotAlternatingAtSixDecimals) {
+  core->xyzFormat = 0, core->xyzAxisSystem = 0, core->xyzPrefix = 0, core->xyzWriteHeader = 0;
+  const double degree = 1.0 / 1200;
+  MakeGrid(2, 7, degree, degree, [](int r, int c) { return float(r + c) + 0.25f; });
+  Step(1);
+  const std::string out = Out("geo.xyz");
+  rwdxf->Write_DEM_To_XYZ_File(out.c_str());
+  ASSERT_EQ(core->errorCount, 0);
+  std::vector<double> xs;
+  std::istringstream lines(ReadBack(out));
+  for (double x, y, z; lines >> x >> y >> z;) {
+    xs.push_back(x);
+    EXPECT_EQ(z, std::floor(z) + 0.25);
+  }
+  ASSERT_EQ(xs.size(), 14u);
+  for (size_t i = 1; i < 7; ++i) EXPECT_NEAR(xs[i] - xs[i - 1], degree, 1e-12 * degree) << i;
+  // A spacing of 30 is written as before.
+  MakeGrid(1, 2, 30, 30, [](int, int c) { return float(c) + 0.5f; });
+  Step(1);
+  rwdxf->Write_DEM_To_XYZ_File(out.c_str());
+  EXPECT_EQ(ReadBack(out), "0 0 0.5\r\n30.0 0 1.5\r\n");
 }
