@@ -157,11 +157,6 @@ private:
   size_t limit_ = 0;
 };
 
-bool HasTexels(TVexaBase&, tag_DXF_DATA* c) {
-  const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
-  return x.uvList && x.uvListSort && x.uvListGroups > 0;
-}
-
 // A Viewpoint scene's parts name their pictures as JPEG files from the
 // scene's folder. A picture of another kind, or from another folder, is
 // written there under that name; a file already there is left as it is.
@@ -215,7 +210,7 @@ void TRwwft::Write_MTL(const char* objPath, tag_DXF_DATA* first) {
       if (c->layer != l) continue;
       if (c->faces) {
         material = true;
-        texels = texels || HasTexels(v, c);
+        texels = texels || Texels_Of(c);
       } else if (Mesh_SaveLines(v) && c->edges) {
         material = true;
       }
@@ -298,18 +293,22 @@ void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>
     int count = 0;
     bool firstList = true;
     for (tag_DXF_DATA* c : meshes) {
-      if (!(kind == 0 ? HasTexels(v, c) : HasNormalList(c))) continue;
+      const tag_CORNER_TEXELS* texels = kind == 0 ? Texels_Of(c) : nullptr;
+      if (kind == 0 ? !texels : !HasNormalList(c)) continue;
       if (firstList) Write_BlankLine(stream);
       firstList = false;
       LineBatch out(v, stream);
       const TIoPart::OutPattern pattern = TIoPart::Take_Out_Pattern(kind == 0 ? v.uvOutFormatStr : v.normOutFormatStr);
       if (kind == 0) {
-        auto** entries = static_cast<tag_VERTUV**>(Chunk_Extra(c).uvListSort);
-        for (int g = 0; g < Chunk_Extra(c).uvListGroups && ok(); ++g, ++count) {
+        // Sorted by u: each u comes many times running, and v values recur.
+        std::unique_ptr<LineBatch::Kept_Number[]> kept;
+        if (texels->groups >= (1 << LineBatch::kKeptBits))
+          kept.reset(new LineBatch::Kept_Number[size_t(1) << LineBatch::kKeptBits]());
+        for (int g = 0; g < texels->groups && ok(); ++g, ++count) {
           out.Put("vt ", 3);
-          out.Number(pattern, entries[g]->u);
+          out.Number(pattern, texels->distinct[g][0], kept.get());
           out.Put(" ", 1);
-          out.Number(pattern, entries[g]->v);
+          out.Number(pattern, texels->distinct[g][1], kept.get());
           out.EndLine();
         }
       } else {
@@ -333,6 +332,43 @@ void TRwwft::Write_Layer_Lists(uint64_t stream, const std::vector<tag_DXF_DATA*>
   }
 }
 
+namespace {
+// The usual chunk: triangles without normals, with or without texture
+// numbers, a face at a time without the general loop's choices. Their
+// numbers' texts are kept where there are enough faces to pay.
+// Vertex and texture numbers are kept apart: they run in different orders.
+template <class Ok>
+int Write_Triangles(LineBatch& out, tag_DXF_DATA* c, int vertexBase, const tag_CORNER_TEXELS* texels,
+                    int texelBase, LineBatch::Kept_Int* kept, LineBatch::Kept_Int* keptTexels, Ok ok) {
+  const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  const int first = vertexBase + 1, count = c->vertexCount, texelFirst = texelBase + 1;
+  const tag_CORNER_NUMBER* corner = texels ? texels->corners : nullptr;
+  const tag_CORNER_NUMBER* const cornersEnd = texels ? texels->corners + texels->count : nullptr;
+  int faces = 0;
+  for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
+    const tag_CONNECT* f = faceAt(fi);
+    if (!f) break;
+    // The texture numbers are taken for every face, written or not.
+    const tag_CORNER_NUMBER* t = corner && corner + 3 <= cornersEnd ? corner : nullptr;
+    if (corner && t) corner += 3;
+    const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
+    if (a < 0 || a >= count || b < 0 || b >= count || d < 0 || d >= count) continue;
+    out.Put("f ", 2);
+    out.Int(d + first, kept);
+    if (texels) out.Put("/", 1), out.Int((t ? t[2].index : 0) + texelFirst, keptTexels);
+    out.Put(" ", 1);
+    out.Int(b + first, kept);
+    if (texels) out.Put("/", 1), out.Int((t ? t[1].index : 0) + texelFirst, keptTexels);
+    out.Put(" ", 1);
+    out.Int(a + first, kept);
+    if (texels) out.Put("/", 1), out.Int((t ? t[0].index : 0) + texelFirst, keptTexels);
+    out.EndLine();
+    ++faces;
+  }
+  return faces;
+}
+}  // namespace
+
 // Faces: corners in reverse slot order (the quad's fourth first), numbers
 // from 1 after the running offsets; texture and normal numbers are the
 // corners' entries in the chunk's lists, taken in the lists' corner order.
@@ -345,39 +381,24 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
   for (size_t ci = 0; ci < meshes.size() && ok(); ++ci) {
     tag_DXF_DATA* c = meshes[ci];
     const bool quads = Mesh_QuadFace(v) && c->quadCount > 0;
-    const auto* uvl = static_cast<const tag_VERTUV*>(Chunk_Extra(c).uvList);
+    const tag_CORNER_TEXELS* texels = Mesh_UV(v) ? Texels_Of(c) : nullptr;
     const auto* nl = static_cast<const tag_VERTNORM*>(Chunk_Extra(c).vertNormList);
-    const bool tex = Mesh_UV(v) && uvl && Chunk_Extra(c).uvListCount > 0;
+    const bool tex = texels != nullptr;
     const bool norm = Mesh_VertexNormals(v) && nl && Chunk_Extra(c).vertNormCount > 0;
     int uvPos = 0, nPos = 0;
     LineBatch out(v, stream);
-    // The loop writes no face record.
-    const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
-    if (!quads && !tex && !norm) {
-      // Triangles with vertex numbers alone: the loop below without its
-      // choices, a face at a time.
-      // Their numbers' texts are kept where there are enough faces to pay.
+    if (!quads && !norm) {
       if (!keptInts && c->faceCount >= LineBatch::kKeptInts)
-        keptInts.reset(new LineBatch::Kept_Int[LineBatch::kKeptInts]());
+        keptInts.reset(new LineBatch::Kept_Int[2 * LineBatch::kKeptInts]());
       LineBatch::Kept_Int* const kept = keptInts.get();
-      const int first = *vertexOffset + 1, count = c->vertexCount;
-      for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
-        const tag_CONNECT* f = faceAt(fi);
-        if (!f) break;
-        const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
-        if (a < 0 || a >= count || b < 0 || b >= count || d < 0 || d >= count) continue;
-        out.Put("f ", 2);
-        out.Int(d + first, kept);
-        out.Put(" ", 1);
-        out.Int(b + first, kept);
-        out.Put(" ", 1);
-        out.Int(a + first, kept);
-        out.EndLine();
-        ++faces;
-      }
+      faces += Write_Triangles(out, c, *vertexOffset, texels, v.Io().objTexelBase, kept,
+                               kept ? kept + LineBatch::kKeptInts : nullptr, ok);
       *vertexOffset += c->vertexCount;
+      if (tex) v.Io().objTexelBase += texels->groups;
       continue;
     }
+    // The loop writes no face record.
+    const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
     for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
       tag_CONNECT* f = faceAt(fi);
       if (!f) break;
@@ -392,7 +413,7 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
           }
       }
       int t[4] = {}, n[4] = {};
-      if (tex) Take_Corner_Numbers(uvl, Chunk_Extra(c).uvListCount, &uvPos, t, quad);
+      if (tex) Take_Corner_Numbers(texels->corners, texels->count, &uvPos, t, quad);
       if (norm) Take_Corner_Numbers(nl, Chunk_Extra(c).vertNormCount, &nPos, n, quad);
       bool valid = true;
       for (int k = 0; k < (quad ? 4 : 3); ++k) valid = valid && vi[k] >= 0 && vi[k] < c->vertexCount;
@@ -413,7 +434,7 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
       ++faces;
     }
     *vertexOffset += c->vertexCount;
-    if (tex) v.Io().objTexelBase += Chunk_Extra(c).uvListGroups;
+    if (tex) v.Io().objTexelBase += texels->groups;
     if (norm) v.Io().objNormalBase += Chunk_Extra(c).vertNormGroups;
   }
   if (faces && ok()) {
@@ -514,7 +535,10 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
   // normals of each chunk; they follow this format's corner order.
   out.Set(v.exportFileKind, kKindObj);
   if (!m->demActive) {
-    if (Mesh_UV(v)) v.Textures().Alloc_vertexUVLists(first);
+    if (Mesh_UV(v)) {
+      Number_Texels(first);
+      out.Release([this] { Free_Texels(); });
+    }
     if (Mesh_VertexNormals(v)) v.Model().Alloc_vertNormLists(first);
   }
   const bool plain = !Mesh_CompanionSave(v);
@@ -541,4 +565,31 @@ void TRwwft::Write_WFT_File(const char* path, tag_DXF_DATA* first) {
     my_strcpy(Mesh_SavedFileName(v), 260, path);
   out.Close();
   Mesh_OutMsg(v, ".");
+}
+
+void TRwwft::Number_Texels(tag_DXF_DATA* first) {
+  TVexaBase& v = *vexa_;
+  Free_Texels();
+  if (!v.Textures().UV_Lists_Wanted(kKindObj)) return;
+  for (tag_DXF_DATA* c = first; c; c = c->next) {
+    tag_CORNER_TEXELS texels;
+    const int numbered = v.Textures().Number_Corner_Texels(c, kKindObj, &texels);
+    if (numbered > 0) {
+      texels_.emplace(c, texels);
+    } else if (numbered < 0) {
+      // As the per-corner lists do: memory short for one chunk leaves none.
+      Free_Texels();
+      return;
+    }
+  }
+}
+
+void TRwwft::Free_Texels() {
+  for (auto& [chunk, texels] : texels_) TTexturesPart::Free_Corner_Texels(&texels);
+  texels_.clear();
+}
+
+const tag_CORNER_TEXELS* TRwwft::Texels_Of(const tag_DXF_DATA* c) const {
+  const auto it = texels_.find(c);
+  return it == texels_.end() ? nullptr : &it->second;
 }
