@@ -355,11 +355,6 @@ uint64_t Order_Bits(float f) {
 }
 float From_Order_Bits(uint32_t b) { return std::bit_cast<float>((b & 0x80000000u) ? (b & 0x7FFFFFFFu) : ~b); }
 
-bool Same_Bits(const Texel_Value& a, float u, float v) {
-  return std::bit_cast<uint32_t>(a.u) == std::bit_cast<uint32_t>(u) &&
-         std::bit_cast<uint32_t>(a.v) == std::bit_cast<uint32_t>(v) && !std::isnan(u) && !std::isnan(v);
-}
-
 // Least significant digit first; the sorted keys end in one of the two
 // arrays, which is answered.
 Texel_Key* Radix_Sort(Texel_Key* keys, Texel_Key* scratch, size_t n) {
@@ -424,44 +419,63 @@ void Order_As_Lists(Texel_Key* keys, int64_t count) {
   }
 }
 
-// Values of the chunk's corners merged at each vertex; corners[] gets each
-// corner's value number. Zero when memory runs short.
+// Values of the chunk's corners merged at each vertex: each corner gets the
+// number of its value; the count of values, or 0 when memory ran short. A
+// vertex keeps the value it last met beside its number, so the usual corner
+// is settled without a look elsewhere. Corners without a face record read
+// as a zero coordinate, as in the lists.
 int64_t Merge_At_Vertices(tag_DXF_DATA* c, bool quadMode, int64_t n, tag_CORNER_NUMBER* corners,
                           Model_Ptr<Texel_Value[]>& values) {
+  struct Vertex_Texel {
+    int32_t id;  // value number + 1; 0: none
+    uint32_t u, v;
+  };
   const int vertices = std::max(c->vertexCount, 0);
-  Model_Ptr<int32_t[]> last(Model_New<int32_t>(vertices));  // value number + 1 at each vertex
-  int64_t capacity = std::min<int64_t>(n, std::max(vertices, 16)), count = 0, at = 0;
+  Model_Ptr<Vertex_Texel[]> kept(Model_New<Vertex_Texel>(vertices));
+  int64_t capacity = std::min<int64_t>(n, std::max(vertices, 16));
   values.reset(Model_New<Texel_Value>(capacity));
-  if (!last || !values) return 0;
-  auto add = [&](float u, float v) -> int64_t {
-    if (count == capacity) {
+  if (!kept || !values) return 0;
+  // Locals, not members: the loop keeps them in registers.
+  Vertex_Texel* const last = kept.get();
+  Texel_Value* list = values.get();
+  int64_t count = 0, at = 0;
+  bool failed = false;
+  auto add = [&](float u, float v) -> int32_t {
+    if (count == capacity) [[unlikely]] {
       const int64_t grown = std::min<int64_t>(n, capacity * 2);
       Model_Ptr<Texel_Value[]> more(Model_New<Texel_Value>(grown));
-      if (!more) return -1;
-      std::memcpy(more.get(), values.get(), size_t(count) * sizeof(Texel_Value));
+      if (!more) {
+        failed = true;
+        return 0;
+      }
+      std::memcpy(more.get(), list, size_t(count) * sizeof(Texel_Value));
       values = std::move(more);
+      list = values.get();
       capacity = grown;
     }
-    values[count] = {u, v};
-    return count++;
+    list[count] = {u, v};
+    return int32_t(count++);
   };
-  bool failed = false;
+  // The walk visits the n corners counted, no more.
   Walk_Written_Corners(c, quadMode, [&](int vertex, const float* uv) {
-    if (failed || at >= n) return;
-    const bool known = vertex >= 0 && vertex < vertices;
-    int64_t k = known ? int64_t(last[vertex]) - 1 : -1;
-    if (k < 0 || !Same_Bits(values[k], uv[0], uv[1])) {
-      k = add(uv[0], uv[1]);
-      if (k < 0) return void(failed = true);
-      if (known) last[vertex] = int32_t(k + 1);
+    const uint32_t ub = std::bit_cast<uint32_t>(uv[0]), vb = std::bit_cast<uint32_t>(uv[1]);
+    if (unsigned(vertex) >= unsigned(vertices)) [[unlikely]] {
+      corners[at++].index = add(uv[0], uv[1]);
+      return;
     }
-    corners[at++].index = int32_t(k);
+    const Vertex_Texel seen = last[vertex];
+    if (seen.id && seen.u == ub && seen.v == vb) {
+      corners[at++].index = seen.id - 1;
+      return;
+    }
+    const int32_t k = add(uv[0], uv[1]);
+    // NaN never merges: such a vertex keeps none.
+    last[vertex] = {std::isnan(uv[0]) || std::isnan(uv[1]) ? 0 : k + 1, ub, vb};
+    corners[at++].index = k;
   });
-  // Corners without a face record read as a zero coordinate, as in the lists.
-  if (!failed && at < n) {
-    const int64_t zero = add(0, 0);
-    if (zero < 0) failed = true;
-    while (!failed && at < n) corners[at++].index = int32_t(zero);
+  if (at < n) {
+    const int32_t zero = add(0, 0);
+    while (at < n) corners[at++].index = zero;
   }
   return failed ? 0 : count;
 }
@@ -483,8 +497,9 @@ int TTexturesPart::Number_Corner_Texels(tag_DXF_DATA* c, int kind, tag_CORNER_TE
   if (n <= 0) return 0;
   if (n > INT32_MAX) return -1;
   Model_Ptr<tag_CORNER_NUMBER[]> corners(Model_New<tag_CORNER_NUMBER>(n));
+  if (!corners) return -1;
   Model_Ptr<Texel_Value[]> values;
-  const int64_t count = corners ? Merge_At_Vertices(c, quadMode, n, corners.get(), values) : 0;
+  const int64_t count = Merge_At_Vertices(c, quadMode, n, corners.get(), values);
   if (count <= 0) return -1;
   if (Kind_Writes(kind, kWriteUvWrapped)) Normalise(values.get(), count);
   Model_Ptr<Texel_Key[]> keys(Model_New<Texel_Key>(count)), scratch(Model_New<Texel_Key>(count));

@@ -36,19 +36,23 @@ inline int64_t Count_Written_Corners(tag_DXF_DATA* c, bool quadMode) {
 // the chunk and its two texture coordinates.
 template <class Visit>
 void Walk_Written_Corners(tag_DXF_DATA* c, bool quadMode, Visit visit) {
-  static constexpr float kNone[2] = {0, 0};
+  static constexpr float kNone[3][2] = {};
   const tag_CONNECTS* faces = c->faces;
-  auto uvOf = [faces](int i, int corner) -> const float* {
-    if (!faces || !faces->extras || i < 0 || i >= faces->capacity) return kNone;
-    return faces->extras[i].uv[corner];
+  // Faces past the values kept have none.
+  const int withValues = faces && faces->extras ? faces->capacity : 0;
+  auto uvOf = [faces, withValues](int i) -> const float (*)[2] {
+    return unsigned(i) < unsigned(withValues) ? faces->extras[i].uv : kNone;
   };
   const auto face = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   for (int i = 0; i < c->faceCount; ++i) {
     const tag_CONNECT* f = face(i);
     if (!f) continue;
     if (quadMode && f->quadPart != 1) continue;
-    for (int k = 0; k < 3; ++k) visit(f->verts[k], uvOf(i, k));
+    const float(*uv)[2] = uvOf(i);
+    visit(f->verts[0], uv[0]);
+    visit(f->verts[1], uv[1]);
+    visit(f->verts[2], uv[2]);
     if (quadMode && Has_Written_Mate(c, f))
-      if (const tag_CONNECT* mate = face(f->quadMate - 1)) visit(mate->verts[1], uvOf(f->quadMate - 1, 1));
+      if (const tag_CONNECT* mate = face(f->quadMate - 1)) visit(mate->verts[1], uvOf(f->quadMate - 1)[1]);
   }
 }

@@ -71,7 +71,7 @@ public:
     uint8_t length;  // 0: none kept
     char text[47];
   };
-  static constexpr int kKeptBits = 10;
+  static constexpr int kKeptBits = 12;
   // As Number, taking the text kept for the same value where there is one.
   void Number(const TIoPart::OutPattern& pattern, double value, Kept_Number* kept) {
     if (!kept) return Number(pattern, value);
@@ -101,24 +101,36 @@ public:
     uint32_t length;  // 0: none kept
     uint64_t word;
   };
-  static constexpr int kKeptInts = 4096;
+  static constexpr int kKeptInts = 16384;
   void Int(int value, Kept_Int* kept) {
     if (!kept) return Int(value);
-    Kept_Int& k = kept[unsigned(value) & (kKeptInts - 1)];
-    char* const at = text_ + used_;
-    if (k.length && k.value == value) {
-      std::memcpy(at, &k.word, 8);
-      used_ += k.length;
-      return;
-    }
-    used_ = size_t(Put_Int(at, value) - text_);
-    if (value >= 1 && value < 100000000) {
-      k.value = value;
-      k.length = uint32_t(text_ + used_ - at);
-      std::memcpy(&k.word, at, 8);
-    }
+    used_ = size_t(Put_Kept_Int(text_ + used_, value, kept) - text_);
   }
-  void EndLine() {
+  // The number's text at `at` (with room for 16 bytes), from the kept texts
+  // where it is there; returns the end.
+  [[gnu::always_inline]] static char* Put_Kept_Int(char* at, int value, Kept_Int* kept) {
+    Kept_Int& k = kept[unsigned(value) & (kKeptInts - 1)];
+    const Kept_Int seen = k;
+    if (seen.length && seen.value == value) {
+      std::memcpy(at, &seen.word, 8);
+      return at + seen.length;
+    }
+    char* const end = Put_Int(at, value);
+    if (value >= 1 && value < 100000000) {
+      uint64_t word;
+      std::memcpy(&word, at, 8);
+      k = {value, uint32_t(end - at), word};
+    }
+    return end;
+  }
+  // For a loop that keeps its own cursor: a line written from Cursor() (the
+  // slack past the limit has room for it) is handed back with its end.
+  char* Cursor() const { return text_ + used_; }
+  [[gnu::always_inline]] void End_Line_At(char* end) {
+    used_ = size_t(end - text_);
+    EndLine();
+  }
+  [[gnu::always_inline]] void EndLine() {
     // The usual "\r\n" as a fixed move, not a call.
     if (endLength_ == 2) {
       std::memcpy(text_ + used_, end_, 2);
@@ -337,32 +349,37 @@ namespace {
 // numbers, a face at a time without the general loop's choices. Their
 // numbers' texts are kept where there are enough faces to pay.
 // Vertex and texture numbers are kept apart: they run in different orders.
-template <class Ok>
+template <bool textured, class Ok>
 int Write_Triangles(LineBatch& out, tag_DXF_DATA* c, int vertexBase, const tag_CORNER_TEXELS* texels,
                     int texelBase, LineBatch::Kept_Int* kept, LineBatch::Kept_Int* keptTexels, Ok ok) {
   const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
   const int first = vertexBase + 1, count = c->vertexCount, texelFirst = texelBase + 1;
-  const tag_CORNER_NUMBER* corner = texels ? texels->corners : nullptr;
-  const tag_CORNER_NUMBER* const cornersEnd = texels ? texels->corners + texels->count : nullptr;
+  const tag_CORNER_NUMBER* corner = textured ? texels->corners : nullptr;
+  const tag_CORNER_NUMBER* const cornersEnd = textured ? texels->corners + texels->count : nullptr;
+  static constexpr tag_CORNER_NUMBER kNone[3] = {};
+  auto number = [](char* o, int value, LineBatch::Kept_Int* k) __attribute__((always_inline)) {
+    return k ? LineBatch::Put_Kept_Int(o, value, k) : Put_Int(o, value);
+  };
   int faces = 0;
   for (int fi = 0; fi < c->faceCount && ok(); ++fi) {
     const tag_CONNECT* f = faceAt(fi);
     if (!f) break;
     // The texture numbers are taken for every face, written or not.
-    const tag_CORNER_NUMBER* t = corner && corner + 3 <= cornersEnd ? corner : nullptr;
-    if (corner && t) corner += 3;
+    const tag_CORNER_NUMBER* t = kNone;
+    if (textured && corner + 3 <= cornersEnd) t = corner, corner += 3;
     const int a = f->verts[0], b = f->verts[1], d = f->verts[2];
     if (a < 0 || a >= count || b < 0 || b >= count || d < 0 || d >= count) continue;
-    out.Put("f ", 2);
-    out.Int(d + first, kept);
-    if (texels) out.Put("/", 1), out.Int((t ? t[2].index : 0) + texelFirst, keptTexels);
-    out.Put(" ", 1);
-    out.Int(b + first, kept);
-    if (texels) out.Put("/", 1), out.Int((t ? t[1].index : 0) + texelFirst, keptTexels);
-    out.Put(" ", 1);
-    out.Int(a + first, kept);
-    if (texels) out.Put("/", 1), out.Int((t ? t[0].index : 0) + texelFirst, keptTexels);
-    out.EndLine();
+    char* o = out.Cursor();
+    std::memcpy(o, "f ", 2);
+    o = number(o + 2, d + first, kept);
+    if (textured) *o = '/', o = number(o + 1, t[2].index + texelFirst, keptTexels);
+    *o = ' ';
+    o = number(o + 1, b + first, kept);
+    if (textured) *o = '/', o = number(o + 1, t[1].index + texelFirst, keptTexels);
+    *o = ' ';
+    o = number(o + 1, a + first, kept);
+    if (textured) *o = '/', o = number(o + 1, t[0].index + texelFirst, keptTexels);
+    out.End_Line_At(o);
     ++faces;
   }
   return faces;
@@ -391,8 +408,9 @@ void TRwwft::Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>
       if (!keptInts && c->faceCount >= LineBatch::kKeptInts)
         keptInts.reset(new LineBatch::Kept_Int[2 * LineBatch::kKeptInts]());
       LineBatch::Kept_Int* const kept = keptInts.get();
-      faces += Write_Triangles(out, c, *vertexOffset, texels, v.Io().objTexelBase, kept,
-                               kept ? kept + LineBatch::kKeptInts : nullptr, ok);
+      LineBatch::Kept_Int* const keptTexels = kept ? kept + LineBatch::kKeptInts : nullptr;
+      faces += tex ? Write_Triangles<true>(out, c, *vertexOffset, texels, v.Io().objTexelBase, kept, keptTexels, ok)
+                   : Write_Triangles<false>(out, c, *vertexOffset, texels, v.Io().objTexelBase, kept, keptTexels, ok);
       *vertexOffset += c->vertexCount;
       if (tex) v.Io().objTexelBase += texels->groups;
       continue;
