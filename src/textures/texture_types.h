@@ -32,6 +32,18 @@ struct tag_VERTUV {
   tag_VERTUV* first;
 };
 
+// A chunk's written corners numbered by their distinct texture coordinates
+// for a writer whose entries carry no positions: a number a corner and the
+// u, v of each distinct entry, in place of a record and a pointer a corner.
+struct tag_CORNER_NUMBER {
+  int32_t index;
+};
+struct tag_CORNER_TEXELS {
+  tag_CORNER_NUMBER* corners = nullptr;  // one per written corner, in face order
+  float (*distinct)[2] = nullptr;        // u, v of distinct entry k
+  int32_t count = 0, groups = 0;
+};
+
 struct tag_VERTNORMUV {
   double x, y, z;
   float nx, ny, nz;

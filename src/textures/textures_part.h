@@ -20,6 +20,7 @@ struct tag_INMEM_BUFFER;
 struct tag_MY_FILE_PATH;
 struct tag_OGL_TEXTURE;
 struct tag_VERTUV;
+struct tag_CORNER_TEXELS;
 
 class TTexturesPart {
 public:
@@ -91,6 +92,15 @@ public:
   void Alloc_vertexUVLists(tag_DXF_DATA* first, int kind);
   void Alloc_vertexUVLists(tag_DXF_DATA* first);  // for the kind being written
   void Free_vertexUVLists(tag_DXF_DATA* first);
+  // Whether the writer of `kind` numbers texture coordinates at all now, and
+  // whether a chunk's corners are taken as quads.
+  bool UV_Lists_Wanted(int kind) const;
+  bool UV_Quad_Mode(const tag_DXF_DATA* c) const;
+  // The numbering of one chunk's lists, for a kind whose entries carry no
+  // positions, without their per-corner records: 1 when numbered, 0 for a
+  // chunk with nothing to number, -1 when memory ran short (nothing held).
+  int Number_Corner_Texels(tag_DXF_DATA* c, int kind, tag_CORNER_TEXELS* out);
+  static void Free_Corner_Texels(tag_CORNER_TEXELS* texels);
   void Alloc_vertNormUVLists(tag_DXF_DATA* first);
   void Free_vertNormUVLists(tag_DXF_DATA* first);
   // Clears the layer's face texture coordinates; the number of chunks that had any.

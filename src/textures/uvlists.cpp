@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <bit>
 #include <new>
+#include <utility>
 
 #include "app/vexabase.h"
 #include "geometry/geometry_part.h"
@@ -16,6 +19,7 @@
 #include "model/storage_part.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
+#include "textures/written_corners.h"
 
 namespace {
 // The comparison takes no context; the build sets these before each sort.
@@ -103,13 +107,6 @@ int NumberGroups(Entry** sorted, int n, Match match, double vertTolerance, float
   for (int i = 0; i < n; ++i)
     if (!sorted[i]->first) return i;
   return n;
-}
-
-bool AnyTexturedFace(tag_DXF_DATA* c) {
-  if (!c->faces) return false;
-  for (int i = 0; i < c->faceCount; ++i)
-    if (tag_CONNECT* f = Get_Connect(c->faces, i); f && f->uvFlag) return true;
-  return false;
 }
 
 tag_VERTUV*& UvList(tag_CHUNK_EXTRA* x) { return reinterpret_cast<tag_VERTUV*&>(x->uvList); }
@@ -221,26 +218,23 @@ void TTexturesPart::Free_vertNormUVLists(tag_DXF_DATA* first) {
 
 void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first) { Alloc_vertexUVLists(first, core.exportFileKind); }
 
+bool TTexturesPart::UV_Lists_Wanted(int kind) const {
+  if (!core.uvOut) return false;
+  if (Writes_Box_Limbs(core, kind)) return false;
+  return !(core.quadFace && !Kind_Writes(kind, kWriteQuadUv));
+}
+
+bool TTexturesPart::UV_Quad_Mode(const tag_DXF_DATA* c) const { return core.quadFace && c->quadCount != 0; }
+
 void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
-  if (!core.uvOut) return;
-  if (Writes_Box_Limbs(core, kind)) return;
-  if (core.quadFace && !Kind_Writes(kind, kWriteQuadUv)) return;
+  if (!UV_Lists_Wanted(kind)) return;
   core.Set_uvFormatStr();
   Free_vertexUVLists(first);
   for (tag_DXF_DATA* c = first; c; c = c->next) {
     if (!AnyTexturedFace(c)) continue;
-    const bool quadMode = core.quadFace && c->quadCount != 0;
+    const bool quadMode = UV_Quad_Mode(c);
     const bool positions = CarriesPositions(kind, quadMode);
-    auto partnerOf = [&](tag_CONNECT* f) { return f->quadMate >= 1 && f->quadMate <= c->faceCount; };
-    int64_t n = 0;
-    for (int i = 0; i < c->faceCount; ++i) {
-      if (!quadMode) {
-        n += 3;
-        continue;
-      }
-      tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (f && f->quadPart == 1) n += partnerOf(f) ? 4 : 3;
-    }
+    const int64_t n = Count_Written_Corners(c, quadMode);
     if (n <= 0) continue;
     // The chunk's own records free these lists, through the model allocator.
     tag_CHUNK_EXTRA* side = core.Storage().Chunk_Extra_Set(c);
@@ -259,25 +253,15 @@ void TTexturesPart::Alloc_vertexUVLists(tag_DXF_DATA* first, int kind) {
       list[i].index = -1;
     }
     int64_t at = 0;
-    auto put = [&](tag_CONNECT* f, const tag_FACE_EXTRA& x, int corner) {
+    Walk_Written_Corners(c, quadMode, [&](int vertex, const float* uv) {
       if (at >= n) return;
       tag_VERTUV& e = list[at++];
-      e.u = x.uv[corner][0];
-      e.v = x.uv[corner][1];
+      e.u = uv[0];
+      e.v = uv[1];
       if (!positions) return;
-      tag_FVECTOR* p = c->vertexs ? Get_Vertex(c->vertexs, f->verts[corner]) : nullptr;
+      tag_FVECTOR* p = c->vertexs ? Get_Vertex(c->vertexs, vertex) : nullptr;
       if (p) e.x = p->x, e.y = p->y, e.z = p->z;
-    };
-    for (int i = 0; i < c->faceCount; ++i) {
-      tag_CONNECT* f = Get_Connect(c->faces, i);
-      if (!f) continue;
-      if (quadMode && f->quadPart != 1) continue;
-      const tag_FACE_EXTRA& x = Face_Extra(c->faces, i);
-      for (int k = 0; k < 3; ++k) put(f, x, k);
-      if (quadMode && partnerOf(f))
-        if (tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1))
-          put(mate, Face_Extra(c->faces, f->quadMate - 1), 1);
-    }
+    });
     if (Kind_Writes(kind, kWriteUvWrapped)) Normalise(list, n);
     sortUvTolerance = uvTolerance;
     SortVertUVList(sorted, int(n), int(sizeof(tag_VERTUV*)));
@@ -345,4 +329,209 @@ void TTexturesPart::MoveTextureOriginToBottom(tag_DXF_DATA* chunk) {
     if (Get_Connect(chunk->faces, i))
       if (tag_FACE_CORNERS* x = Face_Extra_Set(chunk->faces, i))
         for (int k = 0; k < 3; ++k) x->uv[k][1] = my_double_to_float(top - x->uv[k][1]);
+}
+
+// ---- compact numbering for the kinds whose entries carry no positions ------------------------
+// The same distinct entries as the per-corner lists, for a fraction of their
+// memory and without a sort of every corner: corners are first merged by
+// vertex (a vertex's corners mostly share one coordinate), the values left
+// are sorted by their bits, and only runs whose values lie within the sort
+// tolerance of each other are sorted again with the lists' comparison,
+// from the order their corners came in, as the lists' sort leaves them.
+
+namespace {
+struct Texel_Value {
+  float u, v;
+};
+struct Texel_Key {
+  uint64_t key;
+  uint32_t at;
+};
+
+// A float's bits in the order of its value (NaN beyond either end), and back.
+uint64_t Order_Bits(float f) {
+  const uint32_t b = std::bit_cast<uint32_t>(f);
+  return (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+}
+float From_Order_Bits(uint32_t b) { return std::bit_cast<float>((b & 0x80000000u) ? (b & 0x7FFFFFFFu) : ~b); }
+
+// Least significant digit first; the sorted keys end in one of the two
+// arrays, which is answered.
+Texel_Key* Radix_Sort(Texel_Key* keys, Texel_Key* scratch, size_t n) {
+  constexpr int kBits = 11;
+  constexpr size_t kBuckets = size_t(1) << kBits;
+  for (int shift = 0; shift < 64; shift += kBits) {
+    size_t start[kBuckets] = {};
+    for (size_t i = 0; i < n; ++i) ++start[(keys[i].key >> shift) & (kBuckets - 1)];
+    // A digit every key shares moves nothing.
+    if (start[(keys[0].key >> shift) & (kBuckets - 1)] == n) continue;
+    size_t sum = 0;
+    for (size_t& s : start) sum += std::exchange(s, sum);
+    for (size_t i = 0; i < n; ++i) scratch[start[(keys[i].key >> shift) & (kBuckets - 1)]++] = keys[i];
+    std::swap(keys, scratch);
+  }
+  return keys;
+}
+
+// The lists' comparison of texture coordinates, on sort keys.
+Texel_Value Key_Value(uint64_t key) { return {From_Order_Bits(uint32_t(key >> 32)), From_Order_Bits(uint32_t(key))}; }
+int Compare_Texel_Keys(const void* pa, const void* pb) {
+  const Texel_Value a = Key_Value(static_cast<const Texel_Key*>(pa)->key);
+  const Texel_Value b = Key_Value(static_cast<const Texel_Key*>(pb)->key);
+  if (int r = Order(a.u, b.u, float(a.u - b.u), sortUvTolerance)) return r;
+  return Order(a.v, b.v, float(a.v - b.v), sortUvTolerance);
+}
+
+// keys[from, to) again with the lists' comparison, starting from the order
+// the values were first met in.
+void Sort_Near_Run(Texel_Key* keys, int64_t from, int64_t to) {
+  std::sort(keys + from, keys + to, [](const Texel_Key& a, const Texel_Key& b) { return a.at < b.at; });
+  std::qsort(keys + from, size_t(to - from), sizeof(Texel_Key), Compare_Texel_Keys);
+}
+
+// Bit order is the lists' order but where coordinates lie within the sort
+// tolerance of a neighbour: a run of such u is sorted again whole; a run of
+// one u only where its v lie that near.
+void Order_As_Lists(Texel_Key* keys, int64_t count) {
+  auto near = [](float a, float b) { return !Differs(float(b - a), sortUvTolerance); };
+  for (int64_t i = 0; i < count;) {
+    const Texel_Value first = Key_Value(keys[i].key);
+    Texel_Value last = first;
+    bool oneU = true;
+    int64_t j = i + 1;
+    for (; j < count; ++j) {
+      const Texel_Value e = Key_Value(keys[j].key);
+      if (!near(last.u, e.u)) break;
+      oneU = oneU && std::bit_cast<uint32_t>(e.u) == std::bit_cast<uint32_t>(first.u);
+      last = e;
+    }
+    if (j - i > 1 && !oneU) {
+      Sort_Near_Run(keys, i, j);
+    } else if (j - i > 1) {
+      for (int64_t k = i; k < j;) {
+        int64_t m = k + 1;
+        while (m < j && near(Key_Value(keys[m - 1].key).v, Key_Value(keys[m].key).v)) ++m;
+        if (m - k > 1) Sort_Near_Run(keys, k, m);
+        k = m;
+      }
+    }
+    i = j;
+  }
+}
+
+// Values of the chunk's corners merged at each vertex: each corner gets the
+// number of its value; the count of values, or 0 when memory ran short. A
+// vertex keeps the value it last met beside its number, so the usual corner
+// is settled without a look elsewhere. Corners without a face record read
+// as a zero coordinate, as in the lists.
+int64_t Merge_At_Vertices(tag_DXF_DATA* c, bool quadMode, int64_t n, tag_CORNER_NUMBER* corners,
+                          Model_Ptr<Texel_Value[]>& values) {
+  struct Vertex_Texel {
+    int32_t id;  // value number + 1; 0: none
+    uint32_t u, v;
+  };
+  const int vertices = std::max(c->vertexCount, 0);
+  Model_Ptr<Vertex_Texel[]> kept(Model_New<Vertex_Texel>(vertices));
+  int64_t capacity = std::min<int64_t>(n, std::max(vertices, 16));
+  values.reset(Model_New<Texel_Value>(capacity));
+  if (!kept || !values) return 0;
+  // Locals, not members: the loop keeps them in registers.
+  Vertex_Texel* const last = kept.get();
+  Texel_Value* list = values.get();
+  int64_t count = 0, at = 0;
+  bool failed = false;
+  auto add = [&](float u, float v) -> int32_t {
+    if (count == capacity) [[unlikely]] {
+      const int64_t grown = std::min<int64_t>(n, capacity * 2);
+      Model_Ptr<Texel_Value[]> more(Model_New<Texel_Value>(grown));
+      if (!more) {
+        failed = true;
+        return 0;
+      }
+      std::memcpy(more.get(), list, size_t(count) * sizeof(Texel_Value));
+      values = std::move(more);
+      list = values.get();
+      capacity = grown;
+    }
+    list[count] = {u, v};
+    return int32_t(count++);
+  };
+  // The walk visits the n corners counted, no more.
+  Walk_Written_Corners(c, quadMode, [&](int vertex, const float* uv) {
+    const uint32_t ub = std::bit_cast<uint32_t>(uv[0]), vb = std::bit_cast<uint32_t>(uv[1]);
+    if (unsigned(vertex) >= unsigned(vertices)) [[unlikely]] {
+      corners[at++].index = add(uv[0], uv[1]);
+      return;
+    }
+    const Vertex_Texel seen = last[vertex];
+    if (seen.id && seen.u == ub && seen.v == vb) {
+      corners[at++].index = seen.id - 1;
+      return;
+    }
+    const int32_t k = add(uv[0], uv[1]);
+    // NaN never merges: such a vertex keeps none.
+    last[vertex] = {std::isnan(uv[0]) || std::isnan(uv[1]) ? 0 : k + 1, ub, vb};
+    corners[at++].index = k;
+  });
+  if (at < n) {
+    const int32_t zero = add(0, 0);
+    while (at < n) corners[at++].index = zero;
+  }
+  return failed ? 0 : count;
+}
+}  // namespace
+
+void TTexturesPart::Free_Corner_Texels(tag_CORNER_TEXELS* t) {
+  if (!t) return;
+  Model_Free(t->corners);
+  Model_Free(t->distinct);
+  *t = {};
+}
+
+int TTexturesPart::Number_Corner_Texels(tag_DXF_DATA* c, int kind, tag_CORNER_TEXELS* out) {
+  Free_Corner_Texels(out);
+  core.Set_uvFormatStr();
+  const bool quadMode = UV_Quad_Mode(c);
+  if (CarriesPositions(kind, quadMode) || !AnyTexturedFace(c)) return 0;
+  const int64_t n = Count_Written_Corners(c, quadMode);
+  if (n <= 0) return 0;
+  if (n > INT32_MAX) return -1;
+  Model_Ptr<tag_CORNER_NUMBER[]> corners(Model_New<tag_CORNER_NUMBER>(n));
+  if (!corners) return -1;
+  Model_Ptr<Texel_Value[]> values;
+  const int64_t count = Merge_At_Vertices(c, quadMode, n, corners.get(), values);
+  if (count <= 0) return -1;
+  if (Kind_Writes(kind, kWriteUvWrapped)) Normalise(values.get(), count);
+  Model_Ptr<Texel_Key[]> keys(Model_New<Texel_Key>(count)), scratch(Model_New<Texel_Key>(count));
+  if (!keys || !scratch) return -1;
+  for (int64_t i = 0; i < count; ++i)
+    keys[i] = {Order_Bits(values[i].u) << 32 | Order_Bits(values[i].v), uint32_t(i)};
+  values.reset();
+  Texel_Key* sorted = Radix_Sort(keys.get(), scratch.get(), size_t(count));
+  (sorted == keys.get() ? scratch : keys).reset();
+  sortUvTolerance = uvTolerance;
+  Order_As_Lists(sorted, count);
+  // Runs of values that match their run's first, as the lists group them.
+  Model_Ptr<int32_t[]> groupOf(Model_New<int32_t>(count));
+  Model_Ptr<float[][2]> distinct(Model_New<float[2]>(count));
+  if (!groupOf || !distinct) return -1;
+  const float tolerance = core.uvOutMinimum;
+  int32_t k = -1;
+  Texel_Value head{};
+  for (int64_t i = 0; i < count; ++i) {
+    const Texel_Value e = Key_Value(sorted[i].key);  // the key holds the value itself
+    if (k < 0 || Differs(float(head.u - e.u), tolerance) || Differs(float(head.v - e.v), tolerance)) {
+      head = e;
+      ++k;
+      distinct[k][0] = e.u;
+      distinct[k][1] = e.v;
+    }
+    groupOf[sorted[i].at] = k;
+  }
+  for (int64_t i = 0; i < n; ++i) corners[i].index = groupOf[corners[i].index];
+  out->corners = corners.release();
+  out->distinct = distinct.release();
+  out->count = int32_t(n);
+  out->groups = k + 1;
+  return 1;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "app/vexabase.h"
 #include "layers/layers_part.h"
+#include "model/alloc.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -295,6 +297,73 @@ TEST_F(UvListTest, QuadModeAddsPartnerCornerAndSkipsUntexturedChunks) {
   EXPECT_FLOAT_EQ(list[3].v, 0.75f);
   EXPECT_EQ(Chunk_Extra(bare).uvListCount, 0);
   core->Textures().Free_vertexUVLists(c);
+}
+
+// The writers that carry no positions number their corners without a record
+// a corner; the numbers and the distinct values must be the lists' own.
+TEST_F(UvListTest, CompactNumberingGivesTheListsNumbers) {
+  const int verts[6][3] = {{0, 1, 2}, {0, 3, 1}, {2, 4, 5}, {3, 4, 5}, {5, 4, 0}, {1, 2, 3}};
+  struct Case {
+    const char* name;
+    int quads;
+    float uv[6][3][2];
+  } const cases[] = {
+      // Shared corners, a seam (vertex 0 with two values), and values within
+      // the tolerance of each other (0.50001, 0.50004).
+      {"seam", 0, {{{0.5f, 0}, {1, 0}, {0.5f, 1}}, {{0.25f, 0}, {0.5f, 0.5f}, {1, 0}},
+                   {{0.5f, 1}, {0.50001f, 0}, {0.5002f, 1}}, {{0.5f, 0.5f}, {0.50004f, 0}, {0.5002f, 1}},
+                   {{0.5002f, 1}, {0.50001f, 0}, {0.5f, 0}}, {{1, 0}, {0.5f, 1}, {0.5f, 0.5f}}}},
+      // Negative values and signed zeros.
+      {"signs", 0, {{{-0.0f, 0}, {0, -0.0f}, {-1.5f, 2}}, {{-0.0f, -0.0f}, {0, 0}, {-1.5f, 2}},
+                    {{-1.5f, 2}, {3, -4}, {3, -4}}, {{0, 0}, {3, -4}, {3, -4}},
+                    {{3, -4}, {3, -4}, {0, 0}}, {{0, 0}, {-1.5f, 2}, {-1.50001f, 2}}}},
+      // Quad mode: first halves with their mate's corner 1.
+      {"quads", 1, {{{0, 0}, {1, 0}, {1, 1}}, {{0, 0}, {0.25f, 0.75f}, {1, 0}}, {{1, 1}, {0, 1}, {0.25f, 0.75f}},
+                    {{0, 1}, {0.25f, 0.75f}, {0, 0}}, {{0, 0}, {1, 1}, {0, 1}}, {{1, 0}, {1, 1}, {0, 0}}}},
+  };
+  core->uvOut = 1;
+  core->uvOutPrecision = 4;
+  core->Textures().Set_uvOutFormatStr();
+  core->exportFileKind = 7;
+  for (const Case& k : cases) {
+    tag_DXF_DATA* c = chunk(6, verts, k.uv);
+    core->quadFace = k.quads;
+    if (k.quads) {
+      Get_Connect(c->faces, 0)->quadMate = 2;
+      Get_Connect(c->faces, 1)->quadPart = 2;
+      Get_Connect(c->faces, 3)->quadMate = 5;
+      Get_Connect(c->faces, 4)->quadPart = 2;
+      c->quadCount = 2;
+    }
+    core->Textures().Alloc_vertexUVLists(c);
+    tag_CORNER_TEXELS texels;
+    ASSERT_EQ(core->Textures().Number_Corner_Texels(c, 7, &texels), 1) << k.name;
+    const tag_CHUNK_EXTRA& x = Chunk_Extra(c);
+    ASSERT_EQ(texels.count, x.uvListCount) << k.name;
+    EXPECT_EQ(texels.groups, x.uvListGroups) << k.name;
+    auto* list = static_cast<tag_VERTUV*>(x.uvList);
+    auto** sorted = static_cast<tag_VERTUV**>(x.uvListSort);
+    for (int g = 0; g < std::min(texels.groups, x.uvListGroups); ++g) {
+      EXPECT_EQ(texels.distinct[g][0], sorted[g]->u) << k.name << " entry " << g;
+      EXPECT_EQ(texels.distinct[g][1], sorted[g]->v) << k.name << " entry " << g;
+    }
+    for (int i = 0; i < texels.count; ++i) EXPECT_EQ(texels.corners[i].index, list[i].index) << k.name << " corner " << i;
+    TTexturesPart::Free_Corner_Texels(&texels);
+    core->Textures().Free_vertexUVLists(c);
+  }
+  // A chunk without textured faces has nothing to number; memory short says so.
+  const float plain[6][3][2] = {};
+  tag_DXF_DATA* bare = chunk(6, verts, plain);
+  for (int i = 0; i < 6; ++i) Get_Connect(bare->faces, i)->uvFlag = 0;
+  tag_CORNER_TEXELS none;
+  EXPECT_EQ(core->Textures().Number_Corner_Texels(bare, 7, &none), 0);
+  EXPECT_EQ(none.corners, nullptr);
+  tag_DXF_DATA* c = chunk(6, verts, cases[0].uv);
+  SetAllocFailure(1, 1);
+  EXPECT_EQ(core->Textures().Number_Corner_Texels(c, 7, &none), -1);
+  SetAllocFailure(-1, 0);
+  EXPECT_EQ(none.corners, nullptr);
+  EXPECT_EQ(none.distinct, nullptr);
 }
 
 TEST_F(UvListTest, TexelCleaning) {

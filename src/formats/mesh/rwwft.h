@@ -17,6 +17,7 @@
 #include "model/memory.h"
 #include "model/records.h"
 #include "model/spare_pages.h"
+#include "textures/texture_types.h"
 
 class TVexaBase;
 class TMy_UV_List;
@@ -362,8 +363,14 @@ private:
   void Write_Layer_Faces(uint64_t stream, const std::vector<tag_DXF_DATA*>& meshes, int* vertexOffset);
   void Write_Layer_Lines(uint64_t stream, const std::vector<tag_DXF_DATA*>& lines, int* vertexOffset);
   void Write_Grid_Body(uint64_t stream);
+  // Each textured chunk's corners numbered by distinct texture coordinate
+  // for this write; none at all when memory for one ran short.
+  void Number_Texels(tag_DXF_DATA* first);
+  void Free_Texels();
+  const tag_CORNER_TEXELS* Texels_Of(const tag_DXF_DATA* c) const;
 
   TVexaBase* vexa_;
+  std::unordered_map<const tag_DXF_DATA*, tag_CORNER_TEXELS> texels_;
   tag_INMEM_BUFFER inBuf_ = {};
   // Set up as an empty line only: clearing it whole would cost fresh pages at start-up.
   char lineText_[32768];
