@@ -240,6 +240,11 @@ bool Convert_One(TVexaBase& core, const BatchJob& job, int firstInputType) {
     } else {
       ++core.Commands().batchWritten;
     }
+  } else if (core.inputType >= 0 && core.inputType < kInputTypes) {
+    // Read but not saved, as for every type the batch does not save: said,
+    // so that the run does not pass for a success.
+    Report(core, job.input,
+           std::string("read, but a batch run saves no \"") + Input_Row(core.inputType).label + "\" file");
   }
   if (core.batchExtrudeCombinations == 1 && m->dxfExtrude == 1 && core.inputType == kInDxf && m->extrudeDXF)
     core.Commands().batchWritten += Save_Extrusion_Combinations(core, job.base);

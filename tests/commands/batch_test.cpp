@@ -182,6 +182,19 @@ TEST_F(BatchTest, EngineeringModelsAreSavedAndDxfOptionsHoldForEveryFile) {
   EXPECT_EQ(m->dxfClosePolyline + m->dxfNoCheckPLine + m->dxfJoinOpenPLine + m->dxfExtrude, 0);
 }
 
+// An elevation grid is read but a batch saves no grid: the run says so and
+// does not pass for a success.
+TEST_F(BatchTest, GridReadButNotSavedIsReportedNotPassedOver) {
+  ASSERT_TRUE(Write_File(in / "grid.asc",
+                         "ncols 2\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 1\n1 2\n3 4\n"));
+  EXPECT_NE(Run(kOutObj, {(in / "*.asc").string()}), 0);
+  EXPECT_EQ(core->Commands().batchWritten, 0);
+  ASSERT_EQ(core->Commands().batchProblems.size(), 1u);
+  EXPECT_NE(core->Commands().batchProblems[0].find("\"ArcInfo ASCII Grid\""), std::string::npos)
+      << core->Commands().batchProblems[0];
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
 // A drawing with both profiles in use gives the base name and _1 to _3,
 // each with one or both profiles turned round.
 TEST_F(BatchTest, ExtrusionCombinationsAreWritten) {
