@@ -32,6 +32,7 @@
 #include "avatars/rwseq.h"
 #include "convert.h"
 #include "extrude/extrude_part.h"
+#include "extrude/rttf.h"
 #include "extrude/ttf_font.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -117,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gCore->errorCount = 0;
     return 0;
   }
-  // Fonts are read straight from memory, as the text builder reads them.
+  // Fonts are read straight from memory, as the text builder reads them,
+  // and a text of plain and accented letters (composite glyphs in most
+  // fonts) is built from them, faced and extruded.
   if (gExt == ".ttf") {
     TTtfFont font;
     tag_TTF_FACE_INFO info;
@@ -126,6 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       double ascent, descent;
       font.Get_Max_Ascent_Descent(&ascent, &descent);
     }
+    gCore->quietMode = 1;
+    rttf->text.TextEdit = "Ag8%\xC5\xE9\xF1";
+    rttf->text.Join = rttf->text.Face = rttf->text.Extrude = 1;
+    {
+      TReadBudgetScope budget(gBudget);
+      rttf->Read_TTF_Bytes(data, size);
+    }
+    gCore->Free_Object_Data_Memory();
+    gCore->errorCount = 0;
     return 0;
   }
   // The avatar's own files, read into a small animation.
