@@ -5,7 +5,8 @@
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
 // ".attr": the attributes file reader, ".auv": the UV projection file reader,
-// ".names": the layer replacement names reader, ".ttf": the TrueType reader,
+// ".names": the layer replacement names reader, ".ttf": the TrueType reader
+// and the text builder,
 // ".jnt" and ".seq": the avatar's joints file and SEQ animation readers),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
