@@ -3,7 +3,8 @@
 // claim up to 32767 x 32767 pixels (as Bitmap to 3D, as Bitmap to DEM, as a
 // texture written into an XGL file), text of many letters (VRML and DXF,
 // flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
-// pictures that unpack to 500 MB each and a font letter of 3,000 parts. Target: each ends within 10 s and
+// pictures that unpack to 500 MB each, a font letter of 3,000 parts, and XGL
+// and ZGL faces left open (at the end). Target: each ends within 10 s and
 // under 1 GB, read or refused with its reason, with an address-space limit
 // of 4 GB; run them one by one so that each shows its own peak:
 //   for c in $(bench_bombs --benchmark_list_tests); do
@@ -276,6 +277,39 @@ void BM_FontGlyphOf3000Components(benchmark::State& state) {
   }
   Report(state, read ? 0 : 1, error);
 }
+
+// ---- XGL and ZGL elements left open --------------------------------------------------------
+// A mesh of a material and eight points, then `<F><FV><PREF>1</PREF></FV>`
+// N times, never closed: every open face once made the faces around it read
+// the rest of the text again. Read time should grow as N (N log N at most):
+//   bench_bombs --benchmark_filter=Xgl
+Bytes Xgl_Open_Faces(int n) {
+  Bytes text =
+      "<WORLD>\n<BACKGROUND><BACKCOLOR>1.0,1.0,1.0</BACKCOLOR></BACKGROUND>\n<MESH ID=\"0\">\n<MAT ID=\"0\">"
+      "<AMB>0,1,0</AMB><DIFF>0,1,0</DIFF><SPEC>1,1,1</SPEC><SHINE>64.0</SHINE><ALPHA>1.0</ALPHA></MAT>\n";
+  for (int i = 0; i < 8; ++i)
+    text += "<P ID=\"" + std::to_string(i) + "\">" + std::to_string(i & 1) + "," + std::to_string((i >> 1) & 1) +
+            "," + std::to_string(i >> 2) + "</P>\n";
+  for (int i = 0; i < n; ++i) text += "<F><FV><PREF>1</PREF></FV>";
+  return text;
+}
+Bytes Deflated(const Bytes& text) {
+  uLongf size = compressBound(uLong(text.size()));
+  Bytes out(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+            uLong(text.size()), 9);
+  out.resize(size);
+  return out;
+}
+void BM_XglOpenFaces(benchmark::State& state) {
+  const int n = int(state.range(0));
+  const bool zgl = state.range(1) != 0;
+  const Bytes text = Xgl_Open_Faces(n);
+  const std::string path = zgl ? Put("open.zgl", Deflated(text)) : Put("open.xgl", text);
+  state.counters["file KB"] = double(zgl ? Deflated(text).size() : text.size()) / 1024;
+  Convert(state, path, "-", 0, -1, Plain);
+}
+// ---- end of the XGL and ZGL cases ----------------------------------------------------------
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
@@ -287,5 +321,6 @@ VEXA_BOMB(BM_DxfText400Of248Flat);
 VEXA_BOMB(BM_VrmlExtrusion3000By3000);
 VEXA_BOMB(BM_KmzPicturesOf500MB)->ArgName("entries")->Arg(4)->Arg(12);
 VEXA_BOMB(BM_FontGlyphOf3000Components);
+VEXA_BOMB(BM_XglOpenFaces)->ArgNames({"N", "zgl"})->ArgsProduct({{1000, 2000, 4000, 8000, 20000, 50000}, {0, 1}});
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

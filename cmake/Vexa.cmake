@@ -12,7 +12,14 @@ endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND VEXA_WARNINGS -Wno-restrict)
 endif()
-set(VEXA_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# g++ leaves float-cast-overflow out of "undefined": a double too large for
+# the integer it is cast to would pass unseen. It also folds a cast of
+# floor() or ceil() into one unchecked instruction unless they stay calls.
+set(VEXA_SAN_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined,float-cast-overflow)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VEXA_SAN_FLAGS -fno-builtin-floor -fno-builtin-ceil -fno-builtin-floorf -fno-builtin-ceilf)
+endif()
 if(VEXA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "VEXA_FUZZ needs clang (scripts/fuzz.sh sets it up)")

@@ -2,6 +2,7 @@
 #include "platform/win32/message_pump.h"
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -89,6 +90,14 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) { PostMessageA(nullptr, WM_QUIT, WPARAM(exitCode), 0); }
+
+namespace {
+volatile std::sig_atomic_t g_sessionEnd = 0;
+}  // namespace
+
+void RequestSessionEnd() { g_sessionEnd = 1; }
+bool SessionEndRequested() { return g_sessionEnd != 0; }
+void ClearSessionEnd() { g_sessionEnd = 0; }
 
 uint32_t GetQueueStatus(UINT flags) {
   run_pump();

@@ -108,6 +108,12 @@ BOOL PeekMessageA(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
 // Appends a message; safe from any thread.
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// The session is to end (SIGTERM, SIGHUP): set from a signal handler, so
+// nothing is queued; the cancel polls take it for a close request, and the
+// main window ends the program when its loop runs again.
+void RequestSessionEnd();
+bool SessionEndRequested();
+void ClearSessionEnd();
 // High word: kinds added since the last call; low word: kinds now queued.
 uint32_t GetQueueStatus(UINT flags);
 // True when keyboard or mouse-button input arrived since the queue was last examined.

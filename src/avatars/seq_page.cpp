@@ -79,6 +79,8 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
     v.Avatars().Set_avKeyframePointers();
   }
   if (!insert) return read;
+  // Whether the read frames went into the animation; a refused insert is no success.
+  bool whole = false;
 
   if (!m->avActionStack) {
     before.Put_Back(v, m);  // cancelled or not read: the animation as it was
@@ -91,9 +93,13 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
       v.Avatars().SetNew_avActionStackTotal(capacity);
       v.Avatars().Alloc_AvatarFrames();
     } else {
-      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
+      char reason[200];
+      my_sprintf(reason, sizeof reason,
+                 "Error reading SEQ file.\nWith its frames inserted the animation would be longer than %d frames.",
+                 kAvMaxFrames);
+      v.aka_MessageBox(reason, "Read SEQ File", MB_OK);
     }
-    bool whole = m->avActionStack != nullptr && capacity <= kAvMaxFrames;
+    whole = m->avActionStack != nullptr && capacity <= kAvMaxFrames;
     for (auto& [l, f] : before.layers) whole = whole && (!f.first || l->avFrames);
     if (!whole) {
       inserted.Free();
@@ -120,7 +126,7 @@ bool Av_Read_Seq(TVexaBase& v, const char* path, int insert, int* currentFrame) 
   }
   if (currentFrame) *currentFrame = c;
   v.Avatars().Set_avKeyframePointers();
-  return read;
+  return read && whole;
 }
 
 bool Av_Save_Seq(TVexaBase& v, const char* path) {

@@ -60,7 +60,13 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   Large_Vector<uint8_t>().swap(inBuffer);
   if (!Read_Small_Regular_File(path, kSeqMostBytes, &inBuffer)) {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
+    if (std::filesystem::is_regular_file(path, ec)) {
+      // A file too large to be a SEQ says which limit it passed.
+      char text[160] = "Error reading SEQ file.";
+      if (std::filesystem::file_size(path, ec) > kSeqMostBytes && !ec)
+        my_sprintf(text, sizeof text, "Error reading SEQ file.\nThe file is larger than %d MB.", int(kSeqMostBytes >> 20));
+      v.aka_MessageBox(text, "Read SEQ File", MB_OK);
+    }
     return false;
   }
   v.Avatars().seqFileKind = Is_It_SEQ();
@@ -76,6 +82,8 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   cancelled_ = false;
   const bool text = v.Avatars().seqFileKind == 2;
   bool failed = (text ? Read_AW_SEQ_File() : Read_LF_SEQ_File()) != 0;
+  bool tooLong = false;  // a key past the last frame an animation may have
+  int fps = 0;
   Large_Vector<uint8_t>().swap(inBuffer);
 
   if (!failed) {
@@ -118,7 +126,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
     if (!v.quietMode && !v.unattendedRun) v.Dialogs().Do_SeqInOutDlg();
     m->avMode = viewMode;
     if (text) {
-      const int fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;
+      fps = v.seqInFrameRate < 1 ? 1 : v.seqInFrameRate > 100 ? 100 : v.seqInFrameRate;
       timeScale = fps / 1000.0;
       int64_t last = 0;
       for (int k = 0; k < v.Avatars().jointRowCount && !failed; ++k) {
@@ -130,6 +138,7 @@ bool TRwseq::Read_SEQ_File(const char* path) {
           // milliseconds is only a few bytes of text.
           const int64_t frame = int64_t(std::floor(double(j.keyFrames[i]) * timeScale + 0.5)) + 1;
           if (frame < 1 || frame > kAvMaxFrames) {
+            tooLong = frame > kAvMaxFrames;
             failed = true;
             break;
           }
@@ -155,8 +164,17 @@ bool TRwseq::Read_SEQ_File(const char* path) {
   v.SetStatusbarText(nullptr);
   if (failed) {
     // Esc stopped the read before anything was changed: nothing to report.
-    if (cancelled_) v.errorCount = 0;
-    else v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
+    if (cancelled_) {
+      v.errorCount = 0;
+    } else if (tooLong) {
+      char reason[200];
+      my_sprintf(reason, sizeof reason,
+                 "Error reading SEQ file.\nAt %d frames a second its animation is longer than %d frames.", fps,
+                 kAvMaxFrames);
+      v.aka_MessageBox(reason, "Read SEQ File", MB_OK);
+    } else {
+      v.aka_MessageBox("Error reading SEQ file.", "Read SEQ File", MB_OK);
+    }
     return false;
   }
   const std::string name = std::filesystem::path(path).filename().string();

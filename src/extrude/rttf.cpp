@@ -111,7 +111,16 @@ bool TRttf::Load_Font() {
   return false;
 }
 
-bool TRttf::Read_TTF_File() {
+bool TRttf::Read_TTF_File() { return Start_Read() && Build_From_Font(Load_Font()); }
+
+bool TRttf::Read_TTF_Bytes(const uint8_t* data, size_t size) {
+  if (!Start_Read()) return false;
+  const bool loaded = font_.Read(data, size);
+  if (!loaded) lastMessage = "TrueType font could NOT be read.\nThe text is not built.";
+  return Build_From_Font(loaded);
+}
+
+bool TRttf::Start_Read() {
   TVexaBase& v = *vexa_;
   v.errorCount = 0;
   v.viewAbort = 0;
@@ -121,7 +130,11 @@ bool TRttf::Read_TTF_File() {
     return false;
   }
   v.SetStatusbarText("Reading TrueType font");
-  const bool loaded = Load_Font();
+  return true;
+}
+
+bool TRttf::Build_From_Font(bool loaded) {
+  TVexaBase& v = *vexa_;
   if (loaded) {
     if (letterSlot_ >= 0)
       Build_Letters(letterSlot_);

@@ -4,6 +4,7 @@
 // it also keeps the letter tables that DXF and VRML text are assembled from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ class TRttf : public TLetterSource {
   // current work area. False when nothing was built (no text, no font, a
   // font that cannot be read); the reason is in `lastMessage`.
   bool Read_TTF_File();
+  // The same from a font held in memory (the fuzz entry's way in).
+  bool Read_TTF_Bytes(const uint8_t* data, size_t size);
   std::string lastMessage;
 
   // Joins each hole into the filled outline around it among the first
@@ -85,6 +88,10 @@ class TRttf : public TLetterSource {
 
  private:
   bool Load_Font();
+  // A read's start: false when there is nothing to build.
+  bool Start_Read();
+  // Builds the text (or the letter table) from the font just read, when it was.
+  bool Build_From_Font(bool loaded);
   void TTF_To_3D();
   // The outlines of one character at the pen, composites laid out, faced as asked.
   void Create_Glyph(int glyph, int pen, tag_DXF_LAYER* layer);

@@ -27,6 +27,7 @@
 #include "platform/vcl/screen.h"
 #include "platform/vcl/buttons.h"
 #include "platform/vcl/stdctrls.h"
+#include "platform/win32/messages.h"
 #include "render/forms/cameras_dialog.h"
 #include "render/render_part.h"
 #include "ui/ui_part.h"
@@ -37,9 +38,9 @@
 #include "view/view_part.h"
 
 namespace {
-// Set by SIGTERM and SIGHUP; the session is ending.
-volatile std::sig_atomic_t g_logOffRequested = 0;
-extern "C" void OnSessionEnd(int) { g_logOffRequested = 1; }
+// SIGTERM and SIGHUP: the session is ending. A long operation's cancel poll
+// sees it too and stops.
+extern "C" void OnSessionEnd(int) { RequestSessionEnd(); }
 
 constexpr unsigned kLogOffPollMs = 200;
 
@@ -405,7 +406,7 @@ void TVexaAppForm::FormPaint() {
 }
 
 void TVexaAppForm::MyIdleHandler() {
-  if (g_logOffRequested) {
+  if (SessionEndRequested()) {
     // A box or dialog that runs modally has callers below it that still use
     // the core: it is cancelled first, and the close follows once they
     // have returned.
@@ -413,7 +414,7 @@ void TVexaAppForm::MyIdleHandler() {
       modal->SetModalResult(mrCancel);
       return;
     }
-    g_logOffRequested = 0;
+    ClearSessionEnd();
     LogOff();
     return;
   }

@@ -7,6 +7,7 @@
 
 namespace {
 bool quitOrCloseWaiting() {
+  if (SessionEndRequested()) return true;
   if (!GetQueueStatus(QS_POSTMESSAGE)) return false;
   MSG msg;
   return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) ||

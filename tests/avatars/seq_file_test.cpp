@@ -140,7 +140,7 @@ TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
       // Counts far beyond the bytes present, and a time far past the frame cap.
       {"AWSQ Version=1 Limbs=2000000000 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
       {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=99999999999\r\n0 1 0 0 10\r\n", "Error reading SEQ file."},
-      {"AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n2147483647 1 0 0 10\r\n", "Error reading SEQ file."},
+
       {Seq_Binary(0, {{"back", {{1, {1, 0, 0, 0}}}}}).s, "Error reading SEQ file."},
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(0x7fffffff).s, "Error reading SEQ file."},
       {SeqBe().I32(0x7F7F7F7A).U16(10).I32(1).Str("a").Str("b").Str("back").I32(16).I32(0x7fffffff).s,
@@ -160,6 +160,46 @@ TEST_F(SeqFileTest, ContentTestAndBadHeadersAreRefusedWithTheirMessages) {
     EXPECT_EQ(Action(4)->jointKey, 1);
     EXPECT_DOUBLE_EQ(Frame("Torso", 4)->rotation[0], 10);
   }
+}
+
+// A SEQ past a limit said only "Error reading SEQ file.": it says which one,
+// and the animation stays as it was.
+TEST_F(SeqFileTest, ASeqPastALimitSaysWhichLimit) {
+  const std::string big = Write("big.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\n");
+  std::filesystem::resize_file(big, (uint64_t(512) << 20) + 1);  // sparse: nothing is written
+  core->seqInFrameRate = 30;
+  const struct {
+    const char* name;
+    std::string path;
+    const char* message;
+  } cases[] = {
+      {"a key past the last frame",
+       Write("long.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n2190000 1 0 0 10\r\n"),
+       "Error reading SEQ file.\nAt 30 frames a second its animation is longer than 65700 frames."},
+      {"a file over 512 MB", big, "Error reading SEQ file.\nThe file is larger than 512 MB."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stores(300);
+    Key("Torso", 4, 10, 0, 0);
+    ui.messages.clear();
+    EXPECT_FALSE(rwseq->Read_SEQ_File(c.path.c_str()));
+    EXPECT_EQ(LastMessage(), c.message);
+    ASSERT_EQ(m->avActionStackSize, 300);
+    EXPECT_EQ(Action(4)->jointKey, 1);
+  }
+  // A time just inside the last frame is read.
+  Stores(300);
+  EXPECT_TRUE(Read("AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n2189966 1 0 0 10\r\n")) << LastMessage();
+  EXPECT_EQ(m->avActionStackSize, 65700);
+  // Inserted into an animation already at the limit, it would pass it.
+  Stores(65700);
+  int current = 0;
+  const std::string one = Write("one.seq", "AWSQ Version=1 Limbs=1 Duration=100\r\nback frames=1\r\n0 1 0 0 10\r\n");
+  ui.messages.clear();
+  EXPECT_FALSE(Av_Read_Seq(*core, one.c_str(), 1, &current));
+  EXPECT_EQ(LastMessage(), "Error reading SEQ file.\nWith its frames inserted the animation would be longer than 65700 frames.");
+  EXPECT_EQ(m->avActionStackSize, 65700);
 }
 
 // Times become frames at the reading rate; keys land on their joints'

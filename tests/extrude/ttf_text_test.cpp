@@ -267,6 +267,17 @@ TEST_F(TtfTextTest, FixtureOutlinesHolesCurvesAndComposites) {
   ASSERT_TRUE(rttf->Read_TTF_File());
   ASSERT_EQ(Chunks().size(), 2u);
   EXPECT_DOUBLE_EQ(Min_X(Chunks()[1]), 600 - 1);
+  // The font held in memory (as the fuzz entry hands it over) builds the same;
+  // bytes that are no font build nothing.
+  core->Model().Clear_Memory();
+  const TtfFixture f = Ttf_Fixture();
+  ASSERT_TRUE(rttf->Read_TTF_Bytes(f.bytes.data(), f.bytes.size()));
+  ASSERT_EQ(Chunks().size(), 2u);
+  EXPECT_DOUBLE_EQ(Min_X(Chunks()[1]), 600 - 1);
+  core->Model().Clear_Memory();
+  EXPECT_FALSE(rttf->Read_TTF_Bytes(f.bytes.data(), 40));
+  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_NE(rttf->lastMessage.find("could NOT be read"), std::string::npos);
 }
 
 // A font of a few kilobytes whose glyph names 3,000 components took many

@@ -5,7 +5,8 @@
 // file after file (and building a core costs more than reading a small file).
 // VEXA_FUZZ_EXT (".stl") picks the reader (".bvl": the bevel file reader,
 // ".attr": the attributes file reader, ".auv": the UV projection file reader,
-// ".names": the layer replacement names reader, ".ttf": the TrueType reader,
+// ".names": the layer replacement names reader, ".ttf": the TrueType reader
+// and the text builder,
 // ".jnt" and ".seq": the avatar's joints file and SEQ animation readers),
 // VEXA_FUZZ_TYPE the output type;
 // scripts/fuzz.sh sets both from the family's name. With VEXA_FUZZ_OWN=1 an
@@ -32,6 +33,7 @@
 #include "avatars/rwseq.h"
 #include "convert.h"
 #include "extrude/extrude_part.h"
+#include "extrude/rttf.h"
 #include "extrude/ttf_font.h"
 #include "io/filescope.h"
 #include "io/io_part.h"
@@ -117,7 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gCore->errorCount = 0;
     return 0;
   }
-  // Fonts are read straight from memory, as the text builder reads them.
+  // Fonts are read straight from memory, as the text builder reads them,
+  // and a text of plain and accented letters (composite glyphs in most
+  // fonts) is built from them, faced and extruded.
   if (gExt == ".ttf") {
     TTtfFont font;
     tag_TTF_FACE_INFO info;
@@ -126,6 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       double ascent, descent;
       font.Get_Max_Ascent_Descent(&ascent, &descent);
     }
+    gCore->quietMode = 1;
+    rttf->text.TextEdit = "Ag8%\xC5\xE9\xF1";
+    rttf->text.Join = rttf->text.Face = rttf->text.Extrude = 1;
+    {
+      TReadBudgetScope budget(gBudget);
+      rttf->Read_TTF_Bytes(data, size);
+    }
+    gCore->Free_Object_Data_Memory();
+    gCore->errorCount = 0;
     return 0;
   }
   // The avatar's own files, read into a small animation.

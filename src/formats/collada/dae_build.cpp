@@ -3,6 +3,7 @@
 // effect with up to five chunks (triangles, polygons, two-corner polygons,
 // one-corner polygons, lines); effects become the layers' materials.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -1255,7 +1256,13 @@ void TRwdae::Remove_Google_Earth_Duplicates() {
   // Corner positions equal within 1e-6 land in one cell or a neighbouring one:
   // the textured triangles are hashed by their first corner's cell.
   constexpr double kTol = 1e-6;
-  auto cell = [](double a) { return int64_t(std::floor(a / 1e-5)); };
+  // Past 2^45 the spacing of doubles is wider than the tolerance, so only
+  // equal values match: there a value's own bits name its cell, above every
+  // near cell and clear of the integer's end (and of NaN's cast).
+  auto cell = [](double a) -> int64_t {
+    if (std::fabs(a) < 0x1p45) return int64_t(std::floor(a / 1e-5));
+    return int64_t(std::bit_cast<uint64_t>(a + 0.0) >> 3) + (int64_t(1) << 62);
+  };
   auto key = [](int64_t x, int64_t y, int64_t z) {
     return uint64_t(x) * 73856093ull ^ uint64_t(y) * 19349663ull ^ uint64_t(z) * 83492791ull;
   };

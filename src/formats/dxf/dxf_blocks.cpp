@@ -199,8 +199,11 @@ void TRwdxf::Insert_Copies(tag_DXF_BLOCK* b, int list, tag_DXF_BLOCK* target, in
   const int rows = c.int71, cols = c.int70;
   // What the whole array would copy is weighed before any of it is made;
   // the expansions of blocks into blocks were weighed all at once before.
+  // A block of text is refused for its letters, which its copies repeat.
   if (!blocksWeighed_ &&
-      !Read_Budget_Take(v, Budget_Times(rows, cols), Own_Cost(b), "The copies of this drawing's block inserts"))
+      !Read_Budget_Take(v, Budget_Times(rows, cols), Own_Cost(b),
+                        Mostly_Letters(b) ? "The text of this drawing's block inserts, in letters,"
+                                          : "The copies of this drawing's block inserts"))
     return;
   // The layer of block chunks on "0".
   tag_DXF_LAYER* insertLayer = nullptr;
@@ -272,6 +275,13 @@ TModelCost TRwdxf::Own_Cost(tag_DXF_BLOCK* b) const {
     for (tag_DXF_MESH* p = q->dxfMesh; p; p = p->next) cost += TModelCost{p->vertexCount, p->edgeCount, p->faceCount, 0};
   }
   return cost;
+}
+
+bool TRwdxf::Mostly_Letters(tag_DXF_BLOCK* b) const {
+  TModelCost letters;
+  for (tag_DXF_DATA* q = b->firstDXF; q; q = q->next)
+    if (q->text && !Dxf_Insert_Of(q)) letters += TModelCost{q->vertexCount, q->edgeCount, q->faceCount, 0};
+  return letters.Bytes() > Own_Cost(b).Bytes() / 2;
 }
 
 // Every block that inserts another is expanded, used or not: the copies all

@@ -327,6 +327,8 @@ class TRwdxf {
   // What a block's own chunks hold; all blocks weighed with their inserts
   // multiplied out, against the read's budget.
   TModelCost Own_Cost(tag_DXF_BLOCK* block) const;
+  // Whether the block's letters cost more than the rest of what it holds.
+  bool Mostly_Letters(tag_DXF_BLOCK* block) const;
   bool Weigh_Blocks();
   bool blocksWeighed_ = false;
   // First chunk of a list by (list, layer, colour, kind): the partner search.

@@ -146,6 +146,11 @@ void TRwxgl::Reset_Segment_Result() {
   tagId = -1;
   tagWidth = 0;
   tagHeight = 0;
+  tagEndsEnclosing = 0;
+}
+
+void TRwxgl::Poll(int at) {
+  vexa_->Display_Msg_PercentRead_CheckAbort(at, int(fileSize));
 }
 
 void TRwxgl::Xgl_AbortMessage(const char* text) {
@@ -203,11 +208,18 @@ int TRwxgl::Get_XGL_Segment(int start, int mode) {
   Reset_Segment_Result();
   int result = start;
   segment[0] = 0;
+  segmentBegin = start;
   if (!Valid_Start(start)) return start;
+  if (++segmentsRead % kSegmentsPerPoll == 0) {
+    Poll(start);
+    // A cancelled read meets the end of the text wherever it is.
+    if (vexa_->errorCount) return int(fileSize - 1);
+  }
   for (int64_t i = start; i < fileSize;) {
     segment[0] = 0;
     while (i < fileSize && (Dropped(fileText[i]) || fileText[i] == ' ')) ++i;
     if (i >= fileSize) break;
+    segmentBegin = int(i);
     if (fileText[i] == '<') {
       result = Get_XGL_Tag(int(i));
       size_t len = std::strlen(segment);
@@ -265,6 +277,9 @@ int TRwxgl::Get_XGL_Segment(int start, int mode) {
           break;
         }
   }
+  if (closing)
+    for (int k = 0; k < enclosingCount; ++k)
+      if (my_stricmp(name, tagNames[enclosingEnds[k] - kXglClose]) == 0) tagEndsEnclosing = 1;
   if (number > 0) {
     if (closing) number += kXglClose;
     tagFound = 1;
@@ -324,6 +339,7 @@ void TRwxgl::Free_Node(tag_XGL_NODE* node) {
 void TRwxgl::Free_All_Nodes() {
   for (int i = 0; i < nodeList.GetCount(); ++i) Free_Node(Node(i));
   nodeList.Clear();
+  idIndexes_.clear();
 }
 
 // ---- element stack
@@ -342,7 +358,12 @@ void TRwxgl::Resize_xglStack() {
   int* old = stackArray;
   int oldCapacity = stackCapacity;
   // Nesting deeper than this is hostile input, not a model.
-  int* grown = oldCapacity + 100 > kMaxStackCapacity ? nullptr : Model_New<int>(oldCapacity + 100);
+  if (oldCapacity + 100 > kMaxStackCapacity) {
+    ++vexa_->errorCount;
+    Xgl_AbortMessage("The objects of this XGL document are nested too deeply to be read.");
+    return;
+  }
+  int* grown = Model_New<int>(oldCapacity + 100);
   if (!grown) {
     ++vexa_->errorCount;
     vexa_->Display_OutOfMemory_Msg64("XGL Stack", (uint64_t(oldCapacity) + 100u) * 4u);

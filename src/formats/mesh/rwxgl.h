@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "model/lists.h"
 
@@ -170,8 +171,11 @@ class TRwxgl {
 public:
   static constexpr int kTagCount = 87;
   static constexpr int kSegmentSize = 32768;
-  // Deepest nesting of WORLD and OBJECT elements a document may have.
-  static constexpr int kMaxStackCapacity = 100000;
+  // Deepest nesting of WORLD and OBJECT elements a document may have, as in
+  // the other scene readers: every chunk walks its objects up to the top.
+  static constexpr int kMaxStackCapacity = 1000;
+  // Segments read between two looks for Esc or a close request.
+  static constexpr int kSegmentsPerPoll = 4096;
   // Largest side of a picture carried inline.
   static constexpr int kMaxPictureSide = 16384;
 
@@ -196,6 +200,10 @@ public:
     fileText = text;
     fileSize = size;
   }
+  // What a handler returns for its element when no end tag of its own comes:
+  // the place just before the end tag of an element around it, or else the
+  // end of the text. The caller goes on from there, so no text is read twice.
+  int Open_Element_End() const { return tagEndsEnclosing ? segmentBegin - 1 : int(fileSize - 1); }
   tag_XGL_NODE* Node(int index) const;
   int NodeCount() const { return nodeList.GetCount(); }
   void Free_All_Nodes();
@@ -282,6 +290,15 @@ public:
   int currentElement = -1;
   int objectCounter = 0;
   int imageCounter = 0;
+  // Where the last segment began (a tag's '<'), and whether it is the end tag
+  // of an element around the one being read: an element left open ends there.
+  int segmentBegin = 0;
+  int tagEndsEnclosing = 0;
+  // The end tags of the elements around the handler that reads (WORLD, an
+  // OBJECT, a MESH).
+  int enclosingEnds[3] = {};
+  int enclosingCount = 0;
+  int segmentsRead = 0;
 
   // Writer state.
   char numText[8][40];
@@ -298,6 +315,8 @@ public:
 private:
   void Reset_Segment_Result();
   bool Valid_Start(int start) const { return fileText && start >= 0 && start < fileSize; }
+  // Shows how far the read is and looks for Esc or a close request.
+  void Poll(int at);
   // Whether the character after position p exists and is not '<'.
   bool Data_Follows(int p) const { return fileText && p + 1 < fileSize && fileText[p + 1] != '<'; }
   template <class T>
@@ -310,6 +329,15 @@ private:
   void Axis_Change();
   bool Picture_Size_Ok(int width, int height);
   void Embed_Picture(char* path, int size, int start, int kind, int width, int height);
+  // The last record with `id` of a node's list of materials, textures or
+  // images. Every chunk looks its material up: a long list is indexed once.
+  template <class R>
+  R* Last_With_Id(TMy_Pointer_List* list, int id);
+  struct Id_Index {
+    int count = -1;
+    std::unordered_map<int, void*> byId;
+  };
+  std::unordered_map<const TMy_Pointer_List*, Id_Index> idIndexes_;
 };
 
 extern TRwxgl* rwxgl;

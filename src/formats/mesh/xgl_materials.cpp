@@ -54,6 +54,7 @@ int TRwxgl::Add_Material(int nodeIndex, int start, int id) {
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 4);
     if (tagFound && tagNumber == kXglMat + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     int kind = tagFound ? tagNumber : 0;
     if (kind >= kXglAmb && kind <= kXglShine && Data_Follows(end)) {
       end = Get_XGL_Segment(end + 1, 0);
@@ -80,7 +81,7 @@ int TRwxgl::Add_Material(int nodeIndex, int start, int id) {
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 int TRwxgl::Add_Texture(int nodeIndex, int start, int id) {
@@ -97,6 +98,7 @@ int TRwxgl::Add_Texture(int nodeIndex, int start, int id) {
   bool wantTc[6] = {};
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 15);
+    if (tagEndsEnclosing && !(tagFound && tagNumber == kXglTexture + kXglClose)) break;
     if (tagFound) {
       int t = tagNumber;
       if (t == kXglTexture + kXglClose) return end;
@@ -217,7 +219,7 @@ int TRwxgl::Add_Texture(int nodeIndex, int start, int id) {
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 int TRwxgl::Add_TextureRgb(int nodeIndex, int start, int id, int width, int height) {
@@ -231,6 +233,7 @@ int TRwxgl::Add_TextureRgb(int nodeIndex, int start, int id, int width, int heig
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 14);
     if (tagFound && tagNumber == kXglTextureRgb + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (!tagFound && first && segment[0] && segment[0] != '<') {
       first = false;
       if (!image->path[0] && Span_Fits(p, end, 2, width, height))
@@ -238,7 +241,7 @@ int TRwxgl::Add_TextureRgb(int nodeIndex, int start, int id, int width, int heig
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 int TRwxgl::Add_TextureRgba(int nodeIndex, int start, int id, int width, int height) {
@@ -252,6 +255,7 @@ int TRwxgl::Add_TextureRgba(int nodeIndex, int start, int id, int width, int hei
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 13);
     if (tagFound && tagNumber == kXglTextureRgba + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (!tagFound && first && segment[0] && segment[0] != '<') {
       first = false;
       if (!image->path[0] && Span_Fits(p, end, 1, width, height))
@@ -259,7 +263,7 @@ int TRwxgl::Add_TextureRgba(int nodeIndex, int start, int id, int width, int hei
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 void TRwxgl::Get_InlineImage(char* path, int size, int start, int kind, int width, int height) {
@@ -271,16 +275,33 @@ void TRwxgl::Get_InlineImage(char* path, int size, int start, int kind, int widt
 // ---- lookups for a chunk's layer
 // -------------------------------------------------------------
 
+template <class R>
+R* TRwxgl::Last_With_Id(TMy_Pointer_List* list, int id) {
+  const int count = list ? list->GetCount() : 0;
+  if (count <= 16) {
+    for (int i = count - 1; i >= 0; --i) {
+      auto* r = static_cast<R*>(list->GetItem(i));
+      if (r && r->id == id) return r;
+    }
+    return nullptr;
+  }
+  Id_Index& index = idIndexes_[list];
+  if (index.count != count) {
+    index.byId.clear();
+    for (int i = 0; i < count; ++i)
+      if (auto* r = static_cast<R*>(list->GetItem(i))) index.byId[r->id] = r;
+    index.count = count;
+  }
+  auto it = index.byId.find(id);
+  return it == index.byId.end() ? nullptr : static_cast<R*>(it->second);
+}
+
 tag_XGL_MATERIAL* TRwxgl::Find_Material(int meshNode, int id) {
   int guard = 0;
   for (int n = meshNode; n >= 0 && guard <= NodeCount(); ++guard) {
     tag_XGL_NODE* node = Node(n);
     if (!node) break;
-    if (node->materials)
-      for (int i = node->materials->GetCount() - 1; i >= 0; --i) {
-        auto* m = static_cast<tag_XGL_MATERIAL*>(node->materials->GetItem(i));
-        if (m && m->id == id) return m;
-      }
+    if (auto* m = Last_With_Id<tag_XGL_MATERIAL>(node->materials, id)) return m;
     n = node->parent;
   }
   return nullptr;
@@ -291,27 +312,21 @@ const char* TRwxgl::Find_Texture_Path(int meshNode, int id) {
   for (int n = meshNode; n >= 0 && guard <= NodeCount(); ++guard) {
     tag_XGL_NODE* node = Node(n);
     if (!node) break;
-    if (node->textures)
-      for (int i = node->textures->GetCount() - 1; i >= 0; --i) {
-        auto* t = static_cast<tag_XGL_TEXTURE*>(node->textures->GetItem(i));
-        if (!t || t->id != id) continue;
-        if (t->path[0]) return t->path;
-        if ((t->kind == 3 || t->kind == 4) && t->imageRef >= 0) {
-          int guard2 = 0;
-          for (int k = n; k >= 0 && guard2 <= NodeCount(); ++guard2) {
-            tag_XGL_NODE* holder = Node(k);
-            if (!holder) break;
-            TMy_Pointer_List* images = t->kind == 3 ? holder->rgbaImages : holder->rgbImages;
-            if (images)
-              for (int j = images->GetCount() - 1; j >= 0; --j) {
-                auto* image = static_cast<tag_XGL_IMAGE*>(images->GetItem(j));
-                if (image && image->id == t->imageRef) return image->path[0] ? image->path : nullptr;
-              }
-            k = holder->parent;
-          }
+    if (auto* t = Last_With_Id<tag_XGL_TEXTURE>(node->textures, id)) {
+      if (t->path[0]) return t->path;
+      if ((t->kind == 3 || t->kind == 4) && t->imageRef >= 0) {
+        int guard2 = 0;
+        for (int k = n; k >= 0 && guard2 <= NodeCount(); ++guard2) {
+          tag_XGL_NODE* holder = Node(k);
+          if (!holder) break;
+          TMy_Pointer_List* images = t->kind == 3 ? holder->rgbaImages : holder->rgbImages;
+          if (auto* image = Last_With_Id<tag_XGL_IMAGE>(images, t->imageRef))
+            return image->path[0] ? image->path : nullptr;
+          k = holder->parent;
         }
-        return nullptr;
       }
+      return nullptr;
+    }
     n = node->parent;
   }
   return nullptr;

@@ -1,8 +1,11 @@
 // XGL mesh content: positions, normals, points, lines and faces read into a
 // node's mesh record, then built into mesh chunks grouped by material,
 // texture and texture-coordinate presence.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "formats/mesh/xgl_internal.h"
 #include "layers/layers_part.h"
@@ -22,11 +25,21 @@ int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
     }
   }
   tag_XGL_MESH* mesh = node->mesh;
+  // What the mesh holds ends at the mesh's end at the latest.
+  struct Enclosing {
+    TRwxgl& x;
+    const int count;
+    explicit Enclosing(TRwxgl& r) : x(r), count(r.enclosingCount) {
+      if (count < int(std::size(x.enclosingEnds))) x.enclosingEnds[x.enclosingCount++] = kXglMesh + kXglClose;
+    }
+    ~Enclosing() { x.enclosingCount = count; }
+  } enclosing(*this);
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 2);
+    if (tagFound && tagNumber == kXglMesh + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (tagFound) {
       int t = tagNumber, id = tagId, w = tagWidth, h = tagHeight;
-      if (t == kXglMesh + kXglClose) return end;
       switch (t) {
         case kXglF:
           end = Add_Face(mesh, end + 1);
@@ -62,7 +75,7 @@ int TRwxgl::Handle_Mesh(int nodeIndex, int start) {
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 namespace {
@@ -103,13 +116,14 @@ int TRwxgl::Add_Vertex(tag_XGL_MESH* mesh, int start, int id) {
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 5);
     if (tagFound && tagNumber == kXglP + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (!tagFound && first && segment[0] && segment[0] != '<') {
       first = false;
       Three_Numbers(segment, &position->x, &position->y, &position->z);
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 int TRwxgl::Add_Normal(tag_XGL_MESH* mesh, int start, int id) {
@@ -121,21 +135,24 @@ int TRwxgl::Add_Normal(tag_XGL_MESH* mesh, int start, int id) {
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 6);
     if (tagFound && tagNumber == kXglN + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (!tagFound && first && segment[0] && segment[0] != '<') {
       first = false;
       Three_Numbers(segment, &normal->x, &normal->y, &normal->z);
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 namespace {
-// The shared walk of PT, L and F; returns the end tag's position or start.
+// The shared walk of PT, L and F; returns the end tag's position, or where
+// the primitive ends without one.
 int Read_Primitive(TRwxgl& x, int start, int mode, int endTag, const int* cornerTags, Corners c) {
   int corner = -1;
   for (int p = start; p >= 0 && p < x.fileSize && x.fileText;) {
     int end = x.Get_XGL_Segment(p, mode);
+    if (x.tagEndsEnclosing) break;
     if (!x.tagFound) {
       p = end + 1;
       continue;
@@ -169,7 +186,7 @@ int Read_Primitive(TRwxgl& x, int start, int mode, int endTag, const int* corner
     }
     p = end + 1;
   }
-  return start;
+  return x.Open_Element_End();
 }
 }  // namespace
 
@@ -289,29 +306,44 @@ namespace {
 int Fill_Xgl_Run(TVexaBase& v, tag_DXF_DATA* chunk, tag_XGL_POSITION** vertexTable, int64_t n, int phase, int first,
                  int last, tag_XGL_FACE** faces, tag_XGL_LINE** lines, tag_XGL_POINT** points) {
   const int groupSize = last - first;
-  for (int64_t k = 0; k < n; ++k)
-    if (vertexTable[k]) vertexTable[k]->newIndex = -1;
-  auto use = [&](int id) {
-    if (id >= 0 && id < n && vertexTable[id]) vertexTable[id]->newIndex = 0;
+  // The positions the run uses, numbered in order of ID. A run that names few
+  // of many positions sorts its IDs instead of walking the whole table, so
+  // many small runs of one large mesh cost what they hold.
+  std::vector<int> ids;
+  auto each = [&](auto&& use) {
+    for (int i = first; i < last; ++i) {
+      if (phase == 0 && faces[i])
+        for (int id : faces[i]->vertexIds) use(id);
+      if (phase == 1 && lines[i])
+        for (int id : lines[i]->vertexIds) use(id);
+      if (phase == 2 && points[i]) use(points[i]->vertexId);
+    }
   };
-  for (int i = first; i < last; ++i) {
-    if (phase == 0 && faces[i])
-      for (int id : faces[i]->vertexIds) use(id);
-    if (phase == 1 && lines[i])
-      for (int id : lines[i]->vertexIds) use(id);
-    if (phase == 2 && points[i]) use(points[i]->vertexId);
+  const int64_t corners = int64_t(groupSize) * (phase == 0 ? 3 : phase == 1 ? 2 : 1);
+  if (n <= 8 * corners) {
+    for (int64_t k = 0; k < n; ++k)
+      if (vertexTable[k]) vertexTable[k]->newIndex = -1;
+    each([&](int id) {
+      if (id >= 0 && id < n && vertexTable[id]) vertexTable[id]->newIndex = 0;
+    });
+    for (int64_t k = 0; k < n; ++k)
+      if (vertexTable[k] && vertexTable[k]->newIndex == 0) ids.push_back(int(k));
+  } else {
+    each([&](int id) {
+      if (id >= 0 && id < n && vertexTable[id]) ids.push_back(id);
+    });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   }
-  int used = 0;
-  for (int64_t k = 0; k < n; ++k)
-    if (vertexTable[k] && vertexTable[k]->newIndex == 0) vertexTable[k]->newIndex = used++;
+  for (size_t k = 0; k < ids.size(); ++k) vertexTable[ids[k]]->newIndex = int(k);
+  const int used = int(ids.size());
   if (used > 0) {
     chunk->vertexCount = used;
     v.Storage().Alloc_Vertexs(chunk);
     if (!chunk->vertexs) return -1;
-    for (int64_t k = 0; k < n; ++k) {
-      tag_XGL_POSITION* r = vertexTable[k];
-      if (!r || r->newIndex < 0) continue;
-      tag_FVECTOR* vx = Get_Vertex(chunk->vertexs, r->newIndex);
+    for (int k = 0; k < used; ++k) {
+      const tag_XGL_POSITION* r = vertexTable[ids[size_t(k)]];
+      tag_FVECTOR* vx = Get_Vertex(chunk->vertexs, k);
       vx->x = r->x;
       vx->y = r->y;
       vx->z = r->z;

@@ -1,8 +1,10 @@
 // XGL and ZGL reading: the whole text in memory, a parse pass that makes the
 // element nodes, a parent pass, a build pass, then the objects' transforms
 // and the change from the file's Y-up axes to the model's Z-up axes.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "formats/mesh/xgl_internal.h"
@@ -10,6 +12,7 @@
 #include "geometry/math_types.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
+#include "io/read_budget.h"
 #include "io/io_part.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
@@ -87,6 +90,11 @@ void TRwxgl::Parse_Pass() {
   TVexaBase& v = *vexa_;
   int depth = 0, lastNode = -1;
   bool firstState = true;
+  segmentsRead = 0;
+  struct Enclosing {
+    int& count;
+    ~Enclosing() { count = 0; }
+  } enclosing{enclosingCount};
   for (int p = 0; Valid_Start(p);) {
     p = Get_XGL_Segment(p, 1);
     int state = 0;
@@ -130,6 +138,10 @@ void TRwxgl::Parse_Pass() {
         }
       }
       const int after = p + 1;
+      // An element left open ends with the WORLD or OBJECT around it.
+      enclosingEnds[0] = kXglWorld + kXglClose;
+      enclosingEnds[1] = kXglObject + kXglClose;
+      enclosingCount = depth > 0 ? 2 : 1;
       switch (state) {
         case kXglName:
           p = Add_Name(currentElement, after);
@@ -166,7 +178,7 @@ void TRwxgl::Parse_Pass() {
           break;
         }
       }
-      // An element without its end tag: go on right after its opening tag.
+      // A handler that had no node to read into: go on right after the tag.
       if (p == after) p = after - 1;
     }
     if (v.errorCount) return;
@@ -197,10 +209,24 @@ int TRwxgl::Parent_Pass() {
   return 1;
 }
 
+namespace {
+// What building a mesh makes at most: its faces with three edges each, its
+// lines and points, and no more vertices than it has positions.
+TModelCost Mesh_Cost(const tag_XGL_MESH* mesh) {
+  auto count = [](const TMy_Pointer_List* list) -> int64_t { return list ? list->GetCount() : 0; };
+  if (!mesh) return {};
+  const int64_t faces = count(mesh->faces), lines = count(mesh->lines), points = count(mesh->points);
+  const int64_t corners = Budget_Plus(Budget_Plus(Budget_Times(faces, 3), Budget_Times(lines, 2)), points);
+  return {std::min(corners, count(mesh->positions)), Budget_Plus(Budget_Times(faces, 3), lines), faces, 0};
+}
+}  // namespace
+
 void TRwxgl::Build_Pass() {
   TVexaBase& v = *vexa_;
   const int count = NodeCount();
   bool meshInObject = false;
+  // The first MESH of each ID, which a MESHREF names.
+  std::unordered_map<int, int> meshById;
   {
     int depth = 0;
     for (int i = 0; i < count; ++i) {
@@ -208,12 +234,37 @@ void TRwxgl::Build_Pass() {
       if (kind == kXglObject) ++depth;
       if (kind == kXglObject + kXglClose) --depth;
       if ((kind == kXglMesh || kind == kXglMeshRef) && depth > 0) meshInObject = true;
+      if (kind == kXglMesh) meshById.emplace(Node(i)->id, i);
     }
+  }
+  auto target = [&](const tag_XGL_NODE* ref) {
+    auto it = meshById.find(ref->meshRef);
+    return it == meshById.end() ? -1 : it->second;
+  };
+  // Every MESHREF builds its mesh again: what all of them make is weighed
+  // before the first is built.
+  {
+    TModelCost made;
+    int depth = 0;
+    for (int i = 0; i < count; ++i) {
+      const tag_XGL_NODE* node = Node(i);
+      if (node->kind == kXglObject) ++depth;
+      if (node->kind == kXglObject + kXglClose) --depth;
+      if (node->kind == kXglMesh && (depth > 0 || !meshInObject)) made += Mesh_Cost(node->mesh);
+      if (node->kind == kXglMeshRef)
+        if (const int k = target(node); k >= 0) made += Mesh_Cost(Node(k)->mesh);
+    }
+    if (!Read_Budget_Take(v, 1, made, "The meshes of this document with their copies by MESHREF")) return;
   }
   stackLength = 0;
   currentElement = -1;
   objectCounter = 0;
-  int depth = 0;
+  const uint64_t cancels = v.Model().cancelsSeen;
+  // A failure says so; Esc only stops.
+  auto failed = [&] {
+    if (v.Model().cancelsSeen == cancels) Xgl_AbortMessage("Failure during mesh creation.");
+  };
+  int depth = 0, built = 0;
   for (int i = 0; i < count; ++i) {
     tag_XGL_NODE* node = Node(i);
     if (node->kind == kXglObject) ++depth;
@@ -226,23 +277,14 @@ void TRwxgl::Build_Pass() {
       }
     } else if (node->kind == kXglObject + kXglClose) {
       Pop_xglStack();
-    } else if (node->kind == kXglMesh) {
-      if (v.errorCount == 0 && (depth > 0 || !meshInObject)) {
-        Do_Mesh(i, 0, -1);
-        if (v.errorCount) {
-          Xgl_AbortMessage("Failure during mesh creation.");
-          return;
-        }
-      }
-    } else if (node->kind == kXglMeshRef) {
-      for (int k = 0; k < count; ++k) {
-        tag_XGL_NODE* target = Node(k);
-        if (target->kind != kXglMesh || target->id != node->meshRef) continue;
-        if (v.errorCount == 0) Do_Mesh(k, 1, node->parent);
-        break;
-      }
+    } else if (node->kind == kXglMesh || node->kind == kXglMeshRef) {
+      const bool direct = node->kind == kXglMesh;
+      const int k = direct ? (depth > 0 || !meshInObject ? i : -1) : target(node);
+      if (k < 0 || v.errorCount) continue;
+      if (++built % 64 == 0) v.Model().CheckCancelAbort();
+      if (v.errorCount == 0) Do_Mesh(k, direct ? 0 : 1, direct ? -1 : node->parent);
       if (v.errorCount) {
-        Xgl_AbortMessage("Failure during mesh creation.");
+        failed();
         return;
       }
     }
@@ -349,6 +391,7 @@ int TRwxgl::Add_Name(int nodeIndex, int start) {
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 17);
     if (tagFound && tagNumber == kXglName + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (!tagFound && segment[0] && segment[0] != '<' && node) {
       char* context = nullptr;
       char* token = Xgl_First_Token(segment, &context);
@@ -362,7 +405,7 @@ int TRwxgl::Add_Name(int nodeIndex, int start) {
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 int TRwxgl::Handle_Transform(int nodeIndex, int start) {
@@ -399,6 +442,7 @@ int TRwxgl::Handle_Transform(int nodeIndex, int start) {
       std::memcpy(t->matrix, m, sizeof m);
       return end;
     }
+    if (tagEndsEnclosing) break;
     if (kind >= kXglForward && kind <= kXglScale && Data_Follows(end)) {
       end = Get_XGL_Segment(end + 1, 0);
       char* context = nullptr;
@@ -419,7 +463,7 @@ int TRwxgl::Handle_Transform(int nodeIndex, int start) {
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 namespace {
@@ -428,9 +472,10 @@ int Skip_To(TRwxgl& x, int nodeIndex, int start, int mode, int endTag) {
   for (int p = start; p < x.fileSize;) {
     int end = x.Get_XGL_Segment(p, mode);
     if (x.tagFound && x.tagNumber == endTag) return end;
+    if (x.tagEndsEnclosing) break;
     p = end + 1;
   }
-  return start;
+  return x.Open_Element_End();
 }
 }  // namespace
 
@@ -450,9 +495,10 @@ int TRwxgl::Handle_Data(int nodeIndex, int start) {
       if (depth <= 1) return end;
       --depth;
     }
+    if (tagEndsEnclosing) break;
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }
 
 int TRwxgl::Handle_MeshRef(int nodeIndex, int start) {
@@ -462,11 +508,12 @@ int TRwxgl::Handle_MeshRef(int nodeIndex, int start) {
   for (int p = start; Valid_Start(p);) {
     int end = Get_XGL_Segment(p, 3);
     if (tagFound && tagNumber == kXglMeshRef + kXglClose) return end;
+    if (tagEndsEnclosing) break;
     if (!tagFound && segment[0] && segment[0] != '<') {
       char* context = nullptr;
       node->meshRef = std::atoi(Xgl_First_Token(segment, &context));
     }
     p = end + 1;
   }
-  return start;
+  return Open_Element_End();
 }

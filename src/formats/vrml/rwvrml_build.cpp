@@ -15,6 +15,7 @@
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -94,14 +95,26 @@ namespace {
 // The mesh's polygons as triangles of the chunk, through the poly-face
 // builder; the chunk's vertices are in place. Each face takes the normals
 // and colours its polygon gives its corners. False when memory runs out.
+// Polygons divided between two looks at the queue; a mesh of fewer than
+// four such runs is divided in well under a second.
+constexpr int64_t kPolygonsPerPoll = 16384;
+
 bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF_LAYER* layer) {
   tag_OBJECT_DATA* m = v.currentModel;
+  const int64_t count = int64_t(polygons.size());
+  const bool long_ = count >= 4 * kPolygonsPerPoll;
   std::unordered_map<int, size_t> cornerOf;  // for large polygons only
   const bool uv = !polygons.uv.empty(), normals = !polygons.normals.empty(), colors = !polygons.colors.empty();
   TChunkPolygons list;
   list.count = int64_t(polygons.size());
   list.corners = [&](int64_t i) { return int64_t(polygons.Count(size_t(i))); };
   list.fill = [&](int64_t i, tag_LW_COMMON& polygon) {
+    if (long_ && i % kPolygonsPerPoll == 0) {
+      // A large mesh shows how far its division is; Esc stops it.
+      my_sprintf(v.msgText, sizeof v.msgText, "Building Geometry: %3d %% complete", int(100 * i / count));
+      v.SetStatusbarText(v.msgText);
+      v.Model().CheckCancelAbort();
+    }
     const size_t at = polygons.Begin(size_t(i));
     const int* corners = polygons.Corners(size_t(i));
     polygon.pointCount = int(polygons.Count(size_t(i)));
@@ -157,7 +170,12 @@ bool Divide(TVexaBase& v, tag_DXF_DATA* chunk, const Polygons& polygons, tag_DXF
       },
       list, true, layer ? layer->name : nullptr);
   v.vrmlFaceColor = 0;
-  return ok;
+  if (long_) {
+    v.SetStatusbarText(nullptr);
+    // Esc while the duplicates were looked for.
+    if (ok) v.Model().CheckCancelAbort();
+  }
+  return ok && !v.errorCount;
 }
 }  // namespace
 

@@ -212,7 +212,9 @@ bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
     if (!Mitre_Rows(spine, cross, m, orientation, scale, closedSpine, frames.front(), mesh)) return false;
   } else {
     for (int64_t i = 0; i < count; ++i) {
-    // A list shorter than the spine repeats its last entry.
+      v_.Model().CheckCancelAbort();
+      if (v_.errorCount || v_.viewAbort) return false;
+      // A list shorter than the spine repeats its last entry.
       const float* o = &orientation[size_t(4 * std::min(i, orientations - 1))];
       const float* s = &scale[size_t(2 * std::min(i, scales - 1))];
       const Mat place = frames[size_t(i)] * Rotation(o[0], o[1], o[2], o[3]);

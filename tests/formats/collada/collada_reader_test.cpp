@@ -425,7 +425,9 @@ TEST_F(DaeTest, APrimitiveWithoutMaterialIsBuiltBesideOneWithMaterial) {
   EXPECT_FLOAT_EQ(Layer("g-A")->origLD.transparency1, 0.75f);
 }
 
-TEST_F(DaeTest, GoogleEarthDuplicatesOfTexturedTrianglesAreRemoved) {
+// A coordinate far past the search cells' range once overflowed the cell's
+// integer; there only equal values are duplicates.
+TEST_F(DaeTest, GoogleEarthDuplicatesOfTexturedTrianglesAreRemovedAtFarCoordinatesToo) {
   core->removeDuplicateFacesOnMerge = 1;
   const std::string lib =
       "<library_effects><effect id=\"t\"><profile_COMMON><newparam sid=\"s\"><surface type=\"2D\"><init_from>i"
@@ -439,13 +441,16 @@ TEST_F(DaeTest, GoogleEarthDuplicatesOfTexturedTrianglesAreRemoved) {
       "<triangles count=\"1\" material=\"mt\"><input semantic=\"VERTEX\" source=\"#g-vtx\" offset=\"0\"/>"
       "<input semantic=\"TEXCOORD\" source=\"#g-uv\" offset=\"1\"/><p>0 0 1 1 2 0</p></triangles>" +
       DaeTriangles("g", 2, "2 1 0  1 2 3", "mp");
-  std::string geometry = DaeGeometry("g", kTri, 4, prims);
-  geometry.insert(geometry.find("<vertices"),
-                  "<source id=\"g-uv\"><float_array count=\"4\">0 0 1 1</float_array><technique_common>"
-                  "<accessor count=\"2\" stride=\"2\"/></technique_common></source>");
-  Read(lib + "<library_geometries>" + geometry + "</library_geometries>");
-  // The reversed copy of the textured triangle goes; the other untextured one stays.
-  EXPECT_EQ(Faces(), 2);
+  for (const char* positions : {kTri, "-3e37 0 0  1 0 0  0 1 -3e37  1 2 3", "1e300 0 0  1e300 1 0  0 1 0  1 2 3"}) {
+    core->Free_Object_Data_Memory();
+    std::string geometry = DaeGeometry("g", positions, 4, prims);
+    geometry.insert(geometry.find("<vertices"),
+                    "<source id=\"g-uv\"><float_array count=\"4\">0 0 1 1</float_array><technique_common>"
+                    "<accessor count=\"2\" stride=\"2\"/></technique_common></source>");
+    Read(lib + "<library_geometries>" + geometry + "</library_geometries>");
+    // The reversed copy of the textured triangle goes; the other untextured one stays.
+    EXPECT_EQ(Faces(), 2) << positions;
+  }
 }
 
 TEST_F(DaeTest, HostileDocumentsEndWithAMessageAndNoCrash) {

@@ -7,6 +7,7 @@
 #include "dxf_fixture.h"
 #include "extrude/letter_source.h"
 #include "formats/dxf/dxf_internal.h"
+#include "io/read_budget.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 
@@ -215,4 +216,38 @@ TEST_F(DxfTextTest, TextThatBuildsNothing) {
   rwdxf->letters = &letters();
   ASSERT_TRUE(ReadText({{0, "TEXT"}, {8, "T"}, {1, "A"}, {40, "1"}}));
   EXPECT_EQ(letters().extrude, 1);
+}
+
+// Text in a block whose copies pass the read's budget was refused as "the
+// copies of this drawing's block inserts": a block of text names its letters.
+TEST_F(DxfTextTest, InsertsOfABlockOfTextTooLargeNameItsLetters) {
+  const struct {
+    const char* what;
+    std::string entity;
+    const char* reason;
+  } cases[] = {
+      {"text", Dxf({{0, "TEXT"}, {8, "T"}, {1, std::string(3000, 'B')}, {40, "1"}}),
+       "The text of this drawing's block inserts, in letters, would need"},
+      {"faces", [] {
+         std::string faces;
+         for (int i = 0; i < 3000; ++i) {
+           const std::string x = std::to_string(i), x1 = std::to_string(i + 1);
+           faces += Dxf({{0, "3DFACE"}, {8, "L"}, {10, x}, {20, "0"}, {30, "0"}, {11, x1}, {21, "0"}, {31, "0"},
+                         {12, x1}, {22, "1"}, {32, "0"}, {13, x}, {23, "1"}, {33, "0"}});
+         }
+         return faces;
+       }(),
+       "The copies of this drawing's block inserts would need"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string drawing =
+        "0\nSECTION\n2\nBLOCKS\n" + Dxf({{0, "BLOCK"}, {8, "0"}, {2, "T"}, {70, "0"}, {10, "0"}, {20, "0"}, {30, "0"}}) +
+        c.entity + Dxf({{0, "ENDBLK"}}) + "0\nENDSEC\n" +
+        Entities(Dxf({{0, "INSERT"}, {8, "0"}, {2, "T"}, {10, "0"}, {20, "0"}, {70, "4"}, {71, "4"}}));
+    core->quietMessage[0] = 0;
+    TReadBudgetScope budget(int64_t(4) << 20);
+    EXPECT_NE(Read(drawing), 0);
+    EXPECT_NE(std::string(core->quietMessage).find(c.reason), std::string::npos) << core->quietMessage;
+  }
 }

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <string>
 
+#include "io/read_budget.h"
 #include "model/paged.h"
+#include "platform/win32/message_pump.h"
 #include "xgl_fixture.h"
 
 namespace {
@@ -160,12 +162,123 @@ TEST_F(XglTest, HostileSizesAndNestingGiveAMessageNotACrash) {
   EXPECT_NE(Messages().find("XGL Texture Image"), std::string::npos) << Messages();
   EXPECT_EQ(Chunks().size(), 0u);
 
-  ui.messages.clear();
-  std::string deep;
-  for (int i = 0; i < 120000; ++i) deep += "<OBJECT>";
-  Read(deep + "<MESH>" + kPositions + XglTriangle(0) + "</MESH>");
-  EXPECT_NE(Messages().find("XGL Stack"), std::string::npos);
-  EXPECT_EQ(Chunks().size(), 0u);
+  // Nesting past the stack's bound is said to be that, not a lack of memory.
+  for (int levels : {900, 120000}) {
+    core->Free_Object_Data_Memory();
+    ui.messages.clear();
+    std::string deep;
+    for (int i = 0; i < levels; ++i) deep += "<OBJECT>";
+    Read(deep + "<MESH>" + kPositions + XglTriangle(0) + "</MESH>");
+    const bool refused = levels > TRwxgl::kMaxStackCapacity;
+    EXPECT_EQ(Messages(), refused ? "XGL File Read Aborted: The objects of this XGL document are nested too deeply to be "
+                                    "read.\n"
+                                  : "");
+    EXPECT_EQ(Chunks().size(), refused ? 0u : 1u) << levels;
+  }
+}
+
+// An element left open once made every one around it read the rest of the
+// text again: 20,000 open faces in 1.6 KB of ZGL read for minutes. It ends
+// where the element around it ends, and the text is read once.
+TEST_F(XglTest, UnclosedElementsEndWithTheElementAroundThem) {
+  const std::string open = "<F><FV1><PREF>1</PREF></FV1>";
+  std::string manyOpen;
+  for (int i = 0; i < 20000; ++i) manyOpen += "<F><FV><PREF>1</PREF></FV>";
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t chunks;
+    int faces;
+    const char* layer;  // a layer that must hold a chunk
+  } cases[] = {
+      {"a face left open ends with its mesh",
+       "<WORLD><MESH>" + std::string(kPositions) + open + "</MESH><MESH>" + kPositions + XglTriangle(0, "1,2,3") +
+           "</MESH></WORLD>",
+       2, 2, nullptr},
+      {"a mesh left open ends with its object",
+       "<WORLD><OBJECT><NAME>a</NAME><MESH>" + std::string(kPositions) + XglTriangle(0) +
+           "</OBJECT><OBJECT><NAME>b</NAME><MESH>" + kPositions + XglTriangle(0) + "</MESH></OBJECT></WORLD>",
+       2, 2, "b"},
+      {"a name and a transform left open end with their object",
+       "<WORLD><OBJECT><NAME>a<TRANSFORM><SCALE>2</OBJECT><OBJECT><NAME>b</NAME><MESH>" + std::string(kPositions) +
+           XglTriangle(0) + "</MESH></OBJECT></WORLD>",
+       1, 1, "b"},
+      {"open faces to the end of the text are one face", "<WORLD><MESH>" + std::string(kPositions) + manyOpen, 1, 1,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->Free_Object_Data_Memory();
+    ui.messages.clear();
+    Read(Deflate(c.text), "open.zgl");
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(Chunks().size(), c.chunks);
+    EXPECT_EQ(Total(&tag_DXF_DATA::faceCount), c.faces);
+    if (c.layer) {
+      tag_DXF_LAYER* l = Layer(c.layer);
+      ASSERT_NE(l, nullptr);
+      int held = 0;
+      for (tag_DXF_DATA* k : Chunks()) held += k->layer == l;
+      EXPECT_EQ(held, 1);
+    }
+  }
+  EXPECT_LT(Deflate(cases[3].text).size(), 2000u);
+}
+
+// A long read shows how far it is and stops on Esc or when the session is to
+// end (SIGTERM), leaving nothing and saying nothing.
+TEST_F(XglTest, ALongReadStopsOnEscapeOrASessionEnd) {
+  std::string text = "<WORLD><MESH>" + std::string(kPositions);
+  for (int i = 0; i < 20000; ++i) text += "<F><FV><PREF>1</PREF></FV>";
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Esc" : "session end");
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    ui.status.clear();
+    ui.messages.clear();
+    bool asked = false;
+    SetMessagePump([&] {
+      if (asked || ui.status.empty() || ui.status.back().rfind("Percent Read", 0) != 0) return;
+      asked = true;
+      if (escape)
+        PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+      else
+        RequestSessionEnd();
+    });
+    Read(text);
+    SetMessagePump(nullptr);
+    ClearSessionEnd();
+    EXPECT_TRUE(asked);
+    EXPECT_NE(core->errorCount, 0);
+    EXPECT_EQ(Chunks().size(), 0u);
+    EXPECT_EQ(Messages(), "");
+  }
+  core->errorCount = 0;
+}
+
+// Every MESHREF builds its mesh again: what the copies make is weighed before
+// the first is built, so a small file of many references is refused at once.
+TEST_F(XglTest, MeshRefCopiesAreWeighedBeforeTheBuild) {
+  std::string mesh = "<MESH ID=\"1\">" + std::string(kPositions);
+  for (int i = 0; i < 100; ++i) mesh += XglTriangle(0);
+  mesh += "</MESH>";
+  for (int refs : {20, 400}) {
+    SCOPED_TRACE(refs);
+    core->Free_Object_Data_Memory();
+    core->errorCount = 0;
+    ui.messages.clear();
+    std::string text = "<WORLD>" + mesh;
+    for (int i = 0; i < refs; ++i) text += "<OBJECT><MESHREF>1</MESHREF></OBJECT>";
+    {
+      TReadBudgetScope budget(int64_t(8) << 20);
+      Read(text + "</WORLD>");
+    }
+    const bool refused = refs == 400;
+    EXPECT_EQ(Total(&tag_DXF_DATA::faceCount), refused ? 0 : 100 * refs);
+    EXPECT_EQ(core->errorCount != 0, refused);
+    EXPECT_EQ(Messages().find("copies by MESHREF would need") != std::string::npos, refused) << Messages();
+  }
+  core->errorCount = 0;
 }
 
 TEST_F(XglTest, ZglIsReadAsTheSameTextAndNonZlibGivesNothing) {

@@ -15,6 +15,7 @@
 #include "tools/convert.h"
 #include "ui/my_bitmap.h"
 #include "model/paged.h"
+#include "platform/win32/message_pump.h"
 
 namespace {
 const std::string k2 = "#VRML V2.0 utf8\n";
@@ -560,6 +561,37 @@ TEST_F(VrmlTest, MitreExtrusionOfALongSpineRunsFast) {
     ++perRow[size_t(p[2] / 10000)];
   }
   for (int n : perRow) ASSERT_EQ(n, 4);
+}
+
+// An extrusion of a few kilobytes may make millions of faces: its division
+// shows how far it is and stops on Esc, and the read leaves nothing.
+TEST_F(VrmlTest, ALargeExtrusionShowsItsProgressAndStopsOnEscape) {
+  std::string world = k2 + "Shape { geometry Extrusion { beginCap FALSE endCap FALSE crossSection [";
+  for (int i = 0; i < 300; ++i) world += std::to_string(i % 7) + " " + std::to_string(i % 5) + " ";
+  world += "] spine [";
+  for (int i = 0; i < 300; ++i) world += "0 " + std::to_string(i) + " 0 ";
+  world += "] } }\n";
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc" : "no Esc");
+    ui.status.clear();
+    core->quietMessage[0] = 0;
+    bool posted = false;
+    SetMessagePump([&] {
+      if (!escape || posted || ui.status.empty() || ui.status.back().rfind("Building Geometry: ", 0) != 0) return;
+      PostMessageA(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+      posted = true;
+    });
+    Clear();
+    std::string totals, error;
+    const int result = Vexa_Convert(*core, Write("long.wrl", world).c_str(), "-", 0, &totals, &error);
+    SetMessagePump(nullptr);
+    EXPECT_TRUE(std::any_of(ui.status.begin(), ui.status.end(),
+                            [](const std::string& s) { return s.rfind("Building Geometry:", 0) == 0; }));
+    EXPECT_EQ(posted, escape);
+    EXPECT_EQ(result != 0, escape) << error;
+    EXPECT_EQ(core->currentModel->firstDXF == nullptr, escape);
+    EXPECT_STREQ(core->quietMessage, "");
+  }
 }
 
 TEST_F(VrmlTest, LineSetPointsAndEdges) {
