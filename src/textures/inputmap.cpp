@@ -37,7 +37,7 @@ bool TTexturesPart::Weigh_Conversion(const char* path) {
     if (!core.Extrude().Traceable_Size(width, height)) return false;
     bytes = Budget_Plus(bytes, core.Extrude().Tracing_Bytes(width, height));
   }
-  return Picture_Weigh(core, path, width, height, bytes);
+  return Picture_Weigh(core, path, width, height, 1, bytes);
 }
 
 void TTexturesPart::Read_inputMap8_File(const char* path) {
@@ -53,7 +53,9 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
     Read_BMP_File_To_input8(path);
   } else {
     TMy_Bitmap bitmap(1);
+    inputMapRead = true;
     const int pf = bitmap.GetBitmap() && core.Pictures().Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
+    inputMapRead = false;
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
     if ((pf == pf1bit || pf == pf4bit || pf == pf8bit || pf == pf24bit || pf == pf32bit) &&
         uint64_t(height) * uint64_t((width + 3) / 4 * 4) <= kMaxPictureBytes) {

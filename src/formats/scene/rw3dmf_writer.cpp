@@ -28,6 +28,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "textures/pictures.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -280,10 +281,9 @@ struct TRw3dmf::Writer {
     char path[800];
     const tag_LAYERDATA& d = l->origLD;
     my_sprintf(path, sizeof path, "%s%s%s", d.textureDir, d.textureName, d.textureExt);
-    if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0) {
+    if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && Picture_True_Colour(v, path, bitmap.get())) {
       bitmap->SetHandleType(bmDIB);
-      if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
-      if (bitmap->GetPixelFormat() == pf24bit || bitmap->GetPixelFormat() == pf32bit) picture = std::move(bitmap);
+      picture = std::move(bitmap);
     }
     if (picture) {
       width = picture->GetWidth(), height = picture->GetHeight();

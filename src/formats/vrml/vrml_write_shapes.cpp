@@ -12,6 +12,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
 void TRwvrml::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstEntity, int level) {
@@ -371,9 +372,9 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   const tag_LAYERDATA& ld = layer->origLD;
   char path[600];
   my_sprintf(path, sizeof path, "%s%s%s", ld.textureDir, ld.textureName, ld.textureExt);
-  if (!v.Pictures().Read_Bitmap(path, &picture)) return;  // an unreadable picture is left out
+  // An unreadable picture, or one that cannot be made true colour, is left out.
+  if (!v.Pictures().Read_Bitmap(path, &picture) || !Picture_True_Colour(v, path, &picture)) return;
   picture.SetHandleType(bmDIB);
-  if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
   const bool alpha = picture.GetPixelFormat() == pf32bit;
   const int w = picture.GetWidth(), h = picture.GetHeight(), bytes = alpha ? 4 : 3;
   Yup_Line(v, stream, level, isVrml2 ? "texture PixelTexture {" : "Texture2 {");
