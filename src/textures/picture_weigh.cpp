@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int64_t kMiB = int64_t(1) << 20;
+int copiesPerPixel = 0;
 
 // The same picture is read again for each use (the texture check, the
 // view, each writer): what is said of it is said once a read.
@@ -60,10 +61,14 @@ bool Within_Limits(TVexaBase& core, const char* path, int64_t width, int64_t hei
 }
 }  // namespace
 
+TPictureCopies::TPictureCopies(int bytesPerPixel) : outer_(copiesPerPixel) { copiesPerPixel += bytesPerPixel; }
+TPictureCopies::~TPictureCopies() { copiesPerPixel = outer_; }
+
 bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel, int64_t bytes) {
   if (width <= 0 || height <= 0) return false;
   static const char kOutcome[] = "The picture is not read.";
   if (!Within_Limits(core, path, width, height, bytesPerPixel, kOutcome)) return false;
+  bytes = Budget_Plus(bytes, Budget_Times(Budget_Times(width, height), copiesPerPixel));
   if (Read_Budget().Fits(bytes)) return true;
   if (!First_Said(path)) return false;
   char what[160];

@@ -22,11 +22,27 @@ class TMy_Bitmap;
 
 // Whether a picture of `width` x `height` pixels may be read: held at
 // `bytesPerPixel` it must lie within the program's picture limits, and
-// `bytes` (all that its reading holds at its height) must fit what the
-// read's budget has left (held only while the picture is read, so nothing
-// is taken). Weighed from its header, before anything is decoded. A picture
-// refused is named in the program's message, once a read, and is not read.
+// `bytes` (all that its reading holds at its height, with what the caller
+// makes of it, see TPictureCopies) must fit what the read's budget has left
+// (held only while the picture is read, so nothing is taken). Weighed from
+// its header, before anything is decoded. A picture refused is named in the
+// program's message, once a read, and is not read.
 bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel, int64_t bytes);
+
+// While one lives, every picture read is weighed with `bytesPerPixel` more
+// for each of its pixels: what the caller makes of it beside the picture
+// (a packed copy for a picture file, the pixels a model file holds until it
+// is written), so that both are weighed before the picture is decoded.
+class TPictureCopies {
+ public:
+  explicit TPictureCopies(int bytesPerPixel);
+  ~TPictureCopies();
+  TPictureCopies(const TPictureCopies&) = delete;
+  TPictureCopies& operator=(const TPictureCopies&) = delete;
+
+ private:
+  int outer_;
+};
 
 // Brings a picture read for output to `pixelFormat` (pf8bit, pf24bit or
 // pf32bit). False, with the reason said once a read (naming `path`) and the

@@ -866,3 +866,37 @@ TEST_F(PicturesTest, PaletteTextureTooLargeForTrueColourIsLeftOutOfEveryWriter) 
   }
 }
 
+// A texture copied by a writer was weighed only as the picture read: the
+// binary 3D Metafile holds its pixels again until their container is
+// written (a 189 KB GIF took 1.7 GB). What a writer makes of a picture is
+// weighed with it, before it is decoded: under a budget the picture alone
+// fits, the binary file leaves it out (said once) where the text form, which
+// writes the pixels as it goes, keeps it.
+TEST_F(PicturesTest, PictureCopiesOfAWriterAreWeighedWithThePicture) {
+  Put("m.bmp", Bmp(600, 600, 8, 1, Grey256(), {0, 1}));
+  Write("m.mtl", "newmtl skin\nmap_Kd m.bmp\n");
+  const std::string obj = Write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                         "usemtl skin\nf 1/1 2/2 3/3\n");
+  const struct {
+    int type;
+    const char* name;
+    bool kept;
+  } outputs[] = {{kOut3dmf, "m.3dmf", false}, {kOut3dmfAscii, "a.3dmf", true}};
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.name);
+    const std::string out = (dir / o.name).string();
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    int result;
+    {
+      // 1.08 MB of picture, and 0.72 MB more in 16-bit pixels for the binary file.
+      TReadBudgetScope budget(int64_t(1536) << 10);
+      result = Vexa_Convert(*core, obj.c_str(), out.c_str(), o.type, &totals, &error);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0) << error;
+    EXPECT_EQ(Count(said, "m.bmp\nThe picture of 600 x 600 pixels would need about"), o.kept ? 0u : 1u) << said;
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(fs::file_size(out) > 600 * 600 * 2, o.kept) << fs::file_size(out);
+  }
+}

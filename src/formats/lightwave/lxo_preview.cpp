@@ -58,6 +58,10 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
       (withMask && (!mask || !mask->GetBitmap())))
     return 0;
 
+  // The clip map's own copy of the picture stays held while the file is read
+  // again, and a mask made its alpha needs the picture in 32 bits: both are
+  // weighed with the pictures read here.
+  TPictureCopies held(4 + (withMask ? 4 : 0));
   const char* texturePath = v.Render().clipMapTextureFile;
   if (!v.Pictures().Read_Bitmap(texturePath, texture.get()) || !Picture_True_Colour(v, texturePath, texture.get()))
     return 0;

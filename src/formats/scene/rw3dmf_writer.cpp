@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,6 +282,9 @@ struct TRw3dmf::Writer {
     char path[800];
     const tag_LAYERDATA& d = l->origLD;
     my_sprintf(path, sizeof path, "%s%s%s", d.textureDir, d.textureName, d.textureExt);
+    // The binary form holds a picture's pixels until its container is
+    // written: they are weighed with the picture, before it is decoded.
+    TPictureCopies held(ascii ? 0 : v.tdmfPixelDepth == 0 ? 2 : v.tdmfPixelDepth == 2 ? 4 : 3);
     if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && Picture_True_Colour(v, path, bitmap.get())) {
       bitmap->SetHandleType(bmDIB);
       picture = std::move(bitmap);
@@ -309,6 +313,13 @@ struct TRw3dmf::Writer {
       Begin("txpm");
       U32(width), U32(height), U32(rowBytes), U32(pixelSize), U32(pixelSize == 16 ? 2 : pixelSize == 24 ? 5 : 0);
       U32(0), U32(0);
+      // Room for the pixels at once: grown by doubling, the held container
+      // would take up to three times them while it is copied.
+      try {
+        out.reserve(out.size() + size_t(rowBytes) * size_t(height) + 64);
+      } catch (const std::exception&) {
+        // Without the room the pixels still go in as they come.
+      }
     }
     // Pixel bytes row by row from the top, each row filled to rowBytes.
     const int perLine = pixelSize == 16 ? 8 : 4;
