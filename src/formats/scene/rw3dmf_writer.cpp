@@ -83,10 +83,14 @@ struct TRw3dmf::Writer {
     va_start(args, format);
     const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    Put_Line(indent, text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+  }
+  // A line whose text is made already.
+  void Put_Line(int indent, const char* text, size_t n) {
     std::string& to = ascii ? line : out;
     if (ascii) line.clear();
     to.append(size_t(2 * indent), ' ');
-    to.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+    to.append(text, n);
     to += "\r\n";
     if (!ascii) {
       if (out.size() > (1u << 22)) Flush();
@@ -324,19 +328,20 @@ struct TRw3dmf::Writer {
     // Pixel bytes row by row from the top, each row filled to rowBytes.
     const int perLine = pixelSize == 16 ? 8 : 4;
     const int bytes = pixelSize / 8;
-    std::string text = "0x";
+    // Digits come from a table: a large texture is hundreds of millions of them.
+    const char* digits = picture ? "0123456789abcdef" : "0123456789ABCDEF";
+    char text[2 + 8 * 2 * 4] = {'0', 'x'};
+    size_t used = 2;
     int groups = 0;
     auto group = [&](const uint8_t* b, int n) {
       if (!ascii) {
         out.append(reinterpret_cast<const char*>(b), size_t(n));
         return;
       }
-      char hex[12];
-      for (int k = 0; k < n; ++k) std::snprintf(hex + 2 * k, 3, picture ? "%02x" : "%02X", b[k]);
-      text += hex;
+      for (int k = 0; k < n; ++k) text[used++] = digits[b[k] >> 4], text[used++] = digits[b[k] & 15];
       if (++groups == perLine) {
-        Line(indent + 2, "%s", text.c_str());
-        text = "0x", groups = 0;
+        Put_Line(indent + 2, text, used);
+        used = 2, groups = 0;
       }
     };
     const int source = picture && picture->GetPixelFormat() == pf32bit ? 4 : 3;
@@ -367,7 +372,7 @@ struct TRw3dmf::Writer {
       static const uint8_t kZero[1] = {0};
       for (int k = width * bytes; k < rowBytes; ++k) group(kZero, 1);
     }
-    if (ascii && groups) Line(indent + 2, "%s", text.c_str());
+    if (ascii && groups) Put_Line(indent + 2, text, used);
     if (ascii) {
       Line(indent + 1, ")");
       Line(indent, ")");
