@@ -1,7 +1,8 @@
 // Small files that describe huge models or pictures, made here, each read
 // through the converter as a user's run reads it: pictures whose headers
-// claim up to 32767 x 32767 pixels (as Bitmap to 3D, as Bitmap to DEM, as a
-// texture written into an XGL file), text of many letters (VRML and DXF,
+// claim up to 32767 x 32767 pixels (as Bitmap to 3D, as Bitmap to DEM, and
+// as the texture of a model written by each writer that copies its
+// pictures into its file or beside it), text of many letters (VRML and DXF,
 // flat and extruded), a VRML extrusion of 3000 x 3000, a KMZ archive of
 // pictures that unpack to 500 MB each, a font letter of 3,000 parts, and XGL
 // and ZGL faces left open (at the end). Target: each ends within 10 s and
@@ -21,12 +22,17 @@
 #include <string>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "extrude/rttf.h"
+#include "io/io_part.h"
 #include "io/iotypes.h"
+#include "model/mystring.h"
+#include "render/render_part.h"
 #include "tests/support/ttf_fixture.h"
 #include "tests/tools/convert.h"
+#include "ui/my_bitmap.h"
 
 namespace {
 using Bytes = std::string;
@@ -182,23 +188,60 @@ void Convert(benchmark::State& state, const std::string& path, const char* outpu
 }
 void Plain(TVexaBase&) {}
 
-// Each picture (0 IFF, 1 PNG, 2 GIF, 3 TIFF) as each use reads it (0 Bitmap to
-// 3D, 1 Bitmap to DEM, 2 a texture written into an XGL file).
-enum { kIff, kPng, kGif, kTiff };
+// The pictures: an 8-plane IFF of 32767 x 32767 and one of 19000 x 19000
+// (whose true-colour form passes the limit a picture may hold), a grey PNG
+// of 10000 x 10000, a GIF and a TIFF of 16000 x 16000.
+enum { kIff, kIff19000, kPng, kGif, kTiff };
+std::string Bomb_Picture(int kind) {
+  static const char* const kNames[] = {"bomb.iff", "bomb19000.iff", "bomb.png", "bomb.gif", "bomb.tif"};
+  const Bytes bytes = kind == kIff        ? Iff(32767)
+                      : kind == kIff19000 ? Iff(19000)
+                      : kind == kPng      ? Png(10000, true)
+                      : kind == kGif      ? Gif(16000)
+                                          : Tiff(16000);
+  return Put(kNames[kind], bytes);
+}
+
+// Each picture as Bitmap to 3D (use 0) and Bitmap to DEM (use 1) read it.
 void BM_Picture(benchmark::State& state) {
-  static const char* const kNames[] = {"bomb.iff", "bomb.png", "bomb.gif", "bomb.tif"};
-  const int kind = int(state.range(0)), use = int(state.range(1));
-  const Bytes bytes = kind == kIff ? Iff(32767) : kind == kPng ? Png(10000, true) : kind == kGif ? Gif(16000) : Tiff(16000);
-  const std::string picture = Put(kNames[kind], bytes);
-  if (use < 2) {
-    Convert(state, picture, "-", 0, use == 0 ? kInBitmapTo3d : kInBitmapToDem, Plain);
-    return;
-  }
-  Put("bomb.mtl", std::string("newmtl skin\nmap_Kd ") + kNames[kind] + "\n");
+  const std::string picture = Bomb_Picture(int(state.range(0)));
+  Convert(state, picture, "-", 0, state.range(1) == 0 ? kInBitmapTo3d : kInBitmapToDem, Plain);
+}
+
+// Each picture as the texture of a one-triangle model, written by each
+// writer that copies pictures: into an XGL file as digits, into VRML 1 and
+// VRML 2 worlds ("Embed Textures"), into binary and text 3D Metafiles, as the
+// JPEG beside a Viewpoint scene, into a KMZ archive, and as the preview of a
+// Modo clip-map object (which reads its picture again beside the clip map's
+// own copy).
+const struct {
+  int type;
+  const char* name;
+} kTextureWriters[] = {{kOutXgl, "xgl"},        {kOutVrml1, "wrl"},     {kOutVrml2, "wrl"}, {kOut3dmf, "3dmf"},
+                       {kOut3dmfAscii, "3dmf"}, {kOutViewpoint, "mtx"}, {kOutKmz, "kmz"},   {kOutModo, "lxl"}};
+void BM_Texture(benchmark::State& state) {
+  const std::string picture = Bomb_Picture(int(state.range(0)));
+  const auto& writer = kTextureWriters[state.range(1)];
+  const std::string name = picture.substr(picture.rfind('/') + 1);
+  Put("bomb.mtl", "newmtl skin\nmap_Kd " + name + "\n");
   const std::string obj = Put("textured.obj", "mtllib bomb.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
                                               "usemtl skin\nf 1/1 2/2 3/3\n");
-  const std::string out = bench_scratch::Folder() + "/textured.xgl";
-  Convert(state, obj, out.c_str(), kOutXgl, -1, Plain);
+  const std::string out = bench_scratch::Folder() + "/textured." + writer.name;
+  // A Viewpoint scene's picture beside it is kept when it is there already.
+  const std::string beside = bench_scratch::Folder() + "/" + name.substr(0, name.rfind('.')) + ".jpg";
+  std::remove(beside.c_str());
+  const bool preview = writer.type == kOutModo;
+  TMy_Bitmap held(1);
+  Convert(state, obj, out.c_str(), writer.type, -1, [&](TVexaBase& v) {
+    v.embedTextures = 1;
+    if (!preview) return;
+    // As Make Clip Map Object leaves it: the picture read and held.
+    v.Io().clipMapSaving = 1;
+    my_strcpy(v.Render().clipMapTextureFile, sizeof v.Render().clipMapTextureFile, picture.c_str());
+    v.Pictures().Read_Bitmap(picture.c_str(), &held);
+  });
+  std::remove(out.c_str());
+  std::remove(beside.c_str());
 }
 
 // Text of `strings` strings of `letters` letters each.
@@ -313,7 +356,10 @@ void BM_XglOpenFaces(benchmark::State& state) {
 }  // namespace
 
 #define VEXA_BOMB(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)
-VEXA_BOMB(BM_Picture)->ArgNames({"picture", "use"})->ArgsProduct({{kIff, kPng, kGif, kTiff}, {0, 1, 2}});
+VEXA_BOMB(BM_Picture)->ArgNames({"picture", "use"})->ArgsProduct({{kIff, kIff19000, kPng, kGif, kTiff}, {0, 1}});
+VEXA_BOMB(BM_Texture)
+    ->ArgNames({"picture", "writer"})
+    ->ArgsProduct({{kIff, kIff19000, kPng, kGif, kTiff}, {0, 1, 2, 3, 4, 5, 6, 7}});
 VEXA_BOMB(BM_VrmlText5000StringsFlat);
 VEXA_BOMB(BM_VrmlText5000StringsExtruded);
 VEXA_BOMB(BM_VrmlOneStringOf100000Extruded);

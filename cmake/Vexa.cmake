@@ -1,6 +1,7 @@
 # Helpers shared by every subsystem's CMakeLists.txt.
 
-set(VEXA_WARNINGS -Wall -Wextra)
+# A result marked [[nodiscard]] (a picture's format change) must be checked: ignoring one does not build.
+set(VEXA_WARNINGS -Wall -Wextra -Werror=unused-result)
 
 # lld links the sanitized test programs several times faster than the default linker.
 include(CheckLinkerFlag)

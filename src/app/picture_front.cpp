@@ -14,6 +14,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/rtl/filestream.h"
+#include "textures/pictures.h"
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
 #include "textures/textures_part.h"
@@ -120,17 +121,21 @@ int TPicturePart::Picture_File_Usable(const char* path) {
 int TPicturePart::Write_Bitmap(const char* path, TMy_Bitmap* bitmap) {
   if (!path || !bitmap) return 0;
   int format = bitmap->GetPixelFormat();
-  if (format == pfDevice || format == pfCustom || format == pf15bit || format == pf16bit)
-    bitmap->SetPixelFormat(pf24bit);
+  // A picture that cannot be had in the format written is not written; the reason is said.
+  if ((format == pfDevice || format == pfCustom || format == pf15bit || format == pf16bit) &&
+      !Picture_Set_Format(core, path, bitmap, pf24bit))
+    return 0;
   char drive[3], dir[256], name[256], ext[256];
   if (!my_fnsplit(path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext)) return 0;
   std::function<int(const char*)> write;
   if (my_stricmp(ext, ".bmp") == 0) {
-    if (bitmap->GetPixelFormat() != pf8bit) bitmap->SetPixelFormat(pf8bit);
+    if (bitmap->GetPixelFormat() != pf8bit && !Picture_Set_Format(core, path, bitmap, pf8bit)) return 0;
     write = [bitmap](const char* name) { return bitmap->SaveToFile(name); };
   } else if (my_stricmp(ext, ".jpg") == 0 && rwpng) {
+    if (!Picture_Set_Format(core, path, bitmap, pf24bit)) return 0;
     write = [bitmap](const char* name) { return rwpng->Write_JPEG_File(name, bitmap); };
   } else if (my_stricmp(ext, ".png") == 0 && rwpng) {
+    if (!Picture_True_Colour(core, path, bitmap)) return 0;
     write = [bitmap](const char* name) { return rwpng->Write_PNG_File(name, bitmap); };
   } else {
     return 0;

@@ -15,6 +15,7 @@
 #include "render/render_part.h"
 #include "render/render_util.h"
 #include "render/vexaogl.h"
+#include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 #include "ui/ui_part.h"
 
@@ -71,14 +72,17 @@ uint32_t TVexaOGL::BindTexture(tag_OGL_TEXTURE* node, TMy_Bitmap* picture, TMy_B
     mask = nullptr;
   if (node) node->frameIndex = -1;
   picture->SetHandleType(bmDIB);
-  if (picture->GetPixelFormat() != pf24bit && picture->GetPixelFormat() != pf32bit) picture->SetPixelFormat(pf24bit);
+  // A picture that cannot be made true colour is left out, as an unreadable one is.
+  if (!Picture_True_Colour(*vexa_, node ? node->texturePath : "", picture)) return 0;
   const bool ownAlpha = picture->GetPixelFormat() == pf32bit;
   if (ownAlpha && node) node->hasAlpha = 1;
   if (mask) {
     mask->SetHandleType(bmDIB);
     if (mask->GetPixelFormat() != pf32bit) {
-      mask->SetPixelFormat(pf32bit);
-      vexa_->Pictures().Set_Bitmap_Alpha(mask, 255);
+      if (Picture_Set_Format(*vexa_, node ? node->maskPath : "", mask, pf32bit))
+        vexa_->Pictures().Set_Bitmap_Alpha(mask, 255);
+      else
+        mask = nullptr;
     }
   }
   const int pw = picture->GetWidth(), ph = picture->GetHeight();
@@ -174,9 +178,13 @@ void TVexaOGL::Create_texName() {
 
 namespace {
 // A picture held in memory while clip-map objects are made, copied in 32 bits.
-void CopyHeld(TVexaBase* core, TMy_Bitmap* held, TMy_Bitmap* into) {
+void CopyHeld(TVexaBase* core, const char* path, TMy_Bitmap* held, TMy_Bitmap* into) {
   if (held->GetPixelFormat() != pf32bit) {
-    held->SetPixelFormat(pf32bit);
+    // Without its 32-bit form there is no copy: the texture is left out.
+    if (!Picture_Set_Format(*core, path, held, pf32bit)) {
+      into->CreateBitmap(0, 0, pf32bit, bmDIB);
+      return;
+    }
     core->Pictures().Set_Bitmap_Alpha(held, 255);
   }
   into->CreateBitmap(held->GetWidth(), held->GetHeight(), pf32bit, bmDIB);
@@ -216,10 +224,10 @@ void TVexaOGL::CreateTextureLists() {
     bool havePicture = false, haveMask = false;
     if (vexa_->Render().previewState && vexa_->Render().clipMapTextureBitmap &&
         my_stricmp(t->texturePath, vexa_->Render().clipMapTextureFile) == 0) {
-      CopyHeld(vexa_, vexa_->Render().clipMapTextureBitmap, &picture);
+      CopyHeld(vexa_, t->texturePath, vexa_->Render().clipMapTextureBitmap, &picture);
       havePicture = !picture.GetEmpty();
       if (t->maskPath[0] && vexa_->Render().clipMapMaskBitmap && my_stricmp(t->maskPath, vexa_->Render().clipMapMaskFile) == 0) {
-        CopyHeld(vexa_, vexa_->Render().clipMapMaskBitmap, &mask);
+        CopyHeld(vexa_, t->maskPath, vexa_->Render().clipMapMaskBitmap, &mask);
         haveMask = !mask.GetEmpty();
       }
     } else if (vexa_->Pictures().Read_Bitmap(t->texturePath, &picture)) {

@@ -78,7 +78,8 @@ struct BmpFile {
       h.height = -h.height;
       if (h.compression == 1 || h.compression == 2) return false;
     }
-    return h.width > 0 && h.height > 0 && h.width <= kMaxPictureSide && h.height <= kMaxPictureSide;
+    // Sizes past the program's limits are refused, with the reason, where the picture is weighed.
+    return h.width > 0 && h.height > 0;
   }
 
   int FileRow(int i) const { return h.topDown ? i : int(h.height) - 1 - i; }
@@ -238,7 +239,7 @@ int TTexturesPart::Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap
   BmpFile f(core, path);
   if (!f || !f.ReadHeader()) return 0;
   const int width = int(f.h.width), height = int(f.h.height);
-  if (!Picture_Weigh(core, path, width, height, int64_t(height) * TMy_Bitmap::GetBytesPerRow(width, pf24bit))) return 0;
+  if (!Picture_Weigh(core, path, width, height, 3, int64_t(height) * ((int64_t(width) * 3 + 3) / 4 * 4))) return 0;
   bitmap->CreateBitmap(width, height, pf24bit, bmDIB);
   if (bitmap->GetHandleType() != bmDIB || bitmap->GetPixelFormat() != pf24bit || bitmap->GetWidth() != width ||
       bitmap->GetHeight() != height)
@@ -274,7 +275,7 @@ void TTexturesPart::Read_BMP_File_To_input8(const char* path) {
   if (!f.ReadHeader()) return;
   const int width = int(f.h.width), height = int(f.h.height);
   const int64_t mapBytes = int64_t(height) * ((int64_t(width) + 3) / 4 * 4);
-  if (uint64_t(mapBytes) > kMaxPictureBytes || !Picture_Weigh(core, path, width, height, mapBytes)) return;
+  if (!Picture_Weigh(core, path, width, height, 1, mapBytes)) return;
   core.Storage().Alloc_inputMap8(width, height, 0, 0);
   tag_INPUTMAP8& map = core.input8Picture;
   if (!map.pixels) return;

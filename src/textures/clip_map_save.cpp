@@ -13,6 +13,7 @@
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "textures/clip_map_paths.h"
+#include "textures/pictures.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
 
@@ -131,8 +132,8 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
       if (!Clip_Map_Same_Path(target, path)) {
         if (!my_stricmp(ext, picture.ext)) {
           Clip_Map_Copy(core, path, target, core.clipMapTextureOverwrite);
-        } else if (core.clipMapTextureOverwrite || !core.Io().MyFileExists(target.c_str())) {
-          core.Render().clipMapTextureBitmap->SetPixelFormat(pf24bit);
+        } else if ((core.clipMapTextureOverwrite || !core.Io().MyFileExists(target.c_str())) &&
+                   Picture_Set_Format(core, path, core.Render().clipMapTextureBitmap, pf24bit)) {
           Clip_Map_Write(core, core.Render().clipMapTextureBitmap, target);
         }
       }
@@ -149,9 +150,11 @@ void TTexturesPart::Save_ClipMapObject(tag_DXF_DATA* chunk, const char* path) {
           const bool held = Clip_Map_Same_Path(core.Render().clipMapMaskFile, source);
           if (held || core.Pictures().Read_Bitmap(source.c_str(), mask)) {
             if (!held) my_strcpy(core.Render().clipMapMaskFile, sizeof core.Render().clipMapMaskFile, source.c_str());
-            if (core.clipMapNegativeImage) Clip_Map_Negative(mask);
-            mask->SetPixelFormat(pf24bit);
-            Clip_Map_Write(core, mask, target);
+            // The negative is made of colour pixels: a palette mask is made 24 bits first.
+            if (Picture_Set_Format(core, source.c_str(), mask, pf24bit)) {
+              if (core.clipMapNegativeImage) Clip_Map_Negative(mask);
+              Clip_Map_Write(core, mask, target);
+            }
             // The held mask is no longer the file's pixels.
             core.Render().clipMapMaskFile[0] = 0;
           }

@@ -121,12 +121,19 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
       s.placeX = s.placeY = 0;
     }
-    if (!Picture_Size_Allowed(w, h, (depth + 7) / 8)) return false;
-    // The planes of the canvas, and the picture made from them.
+    // The planes of the canvas, and the picture made from them. A palette
+    // picture becomes true colour wherever it is used but in the input map,
+    // so it is weighed, and held to the limits, as what it becomes.
     const int64_t rowBytes = 2 * ((int64_t(w) - 1) / 16 + 1);
     const int64_t planes = Budget_Times(Budget_Times(rowBytes, h), depth);
-    const int64_t picture = Budget_Times(Budget_Times(s.picWidth, s.picHeight), depth == 24 ? 3 : 1);
-    if (!Picture_Weigh(core, path, s.picWidth, s.picHeight, Budget_Plus(planes, picture))) return false;
+    const int64_t pixels = Budget_Times(s.picWidth, s.picHeight);
+    const bool becomesColour = depth != 24 && !inputMapRead;
+    const int64_t picture = Budget_Times(pixels, depth == 24 ? 3 : becomesColour ? 1 + 3 : 1);
+    if (!Picture_Weigh(core, path, s.picWidth, s.picHeight, depth == 24 || becomesColour ? 3 : 1,
+                       Budget_Plus(planes, picture)))
+      return false;
+    // The canvas (the page, or the picture's rows in whole words) is held too.
+    if ((w != s.picWidth || h != s.picHeight) && !Picture_Weigh(core, path, w, h, (depth + 7) / 8, 0)) return false;
     s.canvasWidth = w, s.canvasHeight = h, s.canvasDepth = depth;
     s.canvasBytesPerRow = int(rowBytes);
     for (int p = 0; p < depth; ++p) {

@@ -16,8 +16,12 @@
 #include "ui/my_bitmap.h"
 
 // A picture to be converted is weighed whole from its header before any of it
-// is read: its decoding (at most eight bytes a pixel), the input map and what
-// the conversion holds beside it. A header the first bytes do not hold is
+// is read: its decoding (at most eight bytes a pixel), the input map, what
+// the conversion holds beside it, and the model it makes. A grid makes a
+// point of every pixel; a trace is weighed at an element a pixel as well (a
+// photograph's outlines hold about three corners and three edges a pixel, a
+// drawing's far fewer), so that a picture whose outlines could not be held
+// is refused before it is decoded. A header the first bytes do not hold is
 // left to the picture's reader, which weighs its own part.
 bool TTexturesPart::Weigh_Conversion(const char* path) {
   uint8_t head[64 * 1024];
@@ -28,16 +32,19 @@ bool TTexturesPart::Weigh_Conversion(const char* path) {
   }
   int64_t width = 0, height = 0;
   if (!Picture_Header_Size(head, n, &width, &height)) return true;
-  int64_t bytes = Budget_Times(Budget_Times(width, height), 8 + 1);
+  const int64_t pixels = Budget_Times(width, height);
+  int64_t bytes = Budget_Times(pixels, 8 + 1);
   if (bitmapConvertMode == 1) {
     // An elevation grid keeps its heights in a square of the longer side.
     const int64_t side = std::max(width, height);
     bytes = Budget_Plus(bytes, Budget_Times(Budget_Times(side, side), sizeof(float)));
+    bytes = Budget_Plus(bytes, Budget_Times(pixels, TReadBudget::kElementFloor));
   } else if (bitmapConvertMode != 2) {
     if (!core.Extrude().Traceable_Size(width, height)) return false;
     bytes = Budget_Plus(bytes, core.Extrude().Tracing_Bytes(width, height));
+    bytes = Budget_Plus(bytes, Budget_Times(pixels, TReadBudget::kElementFloor));
   }
-  return Picture_Weigh(core, path, width, height, bytes);
+  return Picture_Weigh(core, path, width, height, 1, bytes);
 }
 
 void TTexturesPart::Read_inputMap8_File(const char* path) {
@@ -53,7 +60,9 @@ void TTexturesPart::Read_inputMap8_File(const char* path) {
     Read_BMP_File_To_input8(path);
   } else {
     TMy_Bitmap bitmap(1);
+    inputMapRead = true;
     const int pf = bitmap.GetBitmap() && core.Pictures().Read_Bitmap(path, &bitmap) ? bitmap.GetPixelFormat() : pfDevice;
+    inputMapRead = false;
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight();
     if ((pf == pf1bit || pf == pf4bit || pf == pf8bit || pf == pf24bit || pf == pf32bit) &&
         uint64_t(height) * uint64_t((width + 3) / 4 * 4) <= kMaxPictureBytes) {

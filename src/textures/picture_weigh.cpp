@@ -1,30 +1,101 @@
-// Pictures weighed from their headers against the read's budget.
+// Pictures weighed from their headers against the program's picture limits
+// and the read's budget, and brought to the format their output needs.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/vexabase.h"
 #include "io/read_budget.h"
 #include "textures/pictures.h"
+#include "ui/my_bitmap.h"
 
-bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int64_t bytes) {
-  // The same picture is read again for each use (the texture check, the
-  // view, each writer): its refusal is said once a read.
-  static std::string lastRefused;
-  static int64_t lastRead = -1;
-  if (width <= 0 || height <= 0) return false;
-  if (Read_Budget().Fits(bytes)) {
-    lastRefused.clear();
+namespace {
+constexpr int64_t kMiB = int64_t(1) << 20;
+int copiesPerPixel = 0;
+
+// The same picture is read again for each use (the texture check, the
+// view, each writer): what is said of it is said once a read.
+bool First_Said(const char* path) {
+  static std::set<std::string> said;
+  static int64_t read = -1;
+  if (read != Read_Budget().Reads()) {
+    said.clear();
+    read = Read_Budget().Reads();
+  }
+  return said.insert(path ? path : "").second;
+}
+
+void Say(TVexaBase& core, const char* path, const char* reason, const char* outcome) {
+  if (!First_Said(path)) return;
+  char text[600];
+  std::snprintf(text, sizeof text, "%s\n%s\n%s", path ? path : "", reason, outcome);
+  core.aka_MessageBox(text, "Read File", MB_ICONWARNING);
+}
+
+// The pixels of a picture held at `bytesPerPixel`, rows padded as the
+// program's pictures are.
+int64_t Held_Bytes(int64_t width, int64_t height, int bytesPerPixel) {
+  const int64_t row = Budget_Times(width, bytesPerPixel);
+  return Budget_Times(row > INT64_MAX - 3 ? row : (row + 3) / 4 * 4, height);
+}
+
+// Whether a picture of this size fits the program's limits at
+// `bytesPerPixel`; the reason is said when not.
+bool Within_Limits(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel,
+                   const char* outcome) {
+  char reason[300];
+  const int64_t held = Held_Bytes(width, height, bytesPerPixel);
+  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    std::snprintf(reason, sizeof reason, "The picture of %lld x %lld pixels is larger than a picture may be: %d pixels "
+                  "a side at most.", (long long)width, (long long)height, kMaxPictureSide);
+  } else if (uint64_t(held) > kMaxPictureBytes) {
+    std::snprintf(reason, sizeof reason, "The picture of %lld x %lld pixels would hold about %lld MB as %d-bit colour; "
+                  "a picture may hold %lld MB at most.", (long long)width, (long long)height,
+                  (long long)(held / kMiB), 8 * bytesPerPixel, (long long)(kMaxPictureBytes / kMiB));
+  } else {
     return true;
   }
-  const std::string name = path ? path : "";
-  if (name == lastRefused && lastRead == Read_Budget().Reads()) return false;
-  lastRefused = name;
-  lastRead = Read_Budget().Reads();
-  char what[120];
-  std::snprintf(what, sizeof what, "The picture of %lld x %lld pixels", (long long)width, (long long)height);
-  Read_Budget_Say_Refused(core, name.c_str(), bytes, what, "The picture is not read.");
+  Say(core, path, reason, outcome);
   return false;
+}
+}  // namespace
+
+TPictureCopies::TPictureCopies(int bytesPerPixel) : outer_(copiesPerPixel) { copiesPerPixel += bytesPerPixel; }
+TPictureCopies::~TPictureCopies() { copiesPerPixel = outer_; }
+
+bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel, int64_t bytes) {
+  if (width <= 0 || height <= 0) return false;
+  static const char kOutcome[] = "The picture is not read.";
+  if (!Within_Limits(core, path, width, height, bytesPerPixel, kOutcome)) return false;
+  bytes = Budget_Plus(bytes, Budget_Times(Budget_Times(width, height), copiesPerPixel));
+  if (Read_Budget().Fits(bytes)) return true;
+  if (!First_Said(path)) return false;
+  char what[160];
+  std::snprintf(what, sizeof what, "The picture of %lld x %lld pixels", (long long)width, (long long)height);
+  Read_Budget_Say_Refused(core, path ? path : "", bytes, what, kOutcome);
+  return false;
+}
+
+bool Picture_Set_Format(TVexaBase& core, const char* path, TMy_Bitmap* picture, int pixelFormat) {
+  if (!picture || picture->GetEmpty()) return false;
+  if (picture->SetPixelFormat(pixelFormat)) return true;
+  if (pixelFormat != pf8bit && pixelFormat != pf24bit && pixelFormat != pf32bit) return false;
+  static const char kOutcome[] = "The picture is left out.";
+  const int64_t width = picture->GetWidth(), height = picture->GetHeight();
+  const int bytesPerPixel = pixelFormat == pf32bit ? 4 : pixelFormat == pf24bit ? 3 : 1;
+  if (!Within_Limits(core, path, width, height, bytesPerPixel, kOutcome)) return false;
+  char reason[300];
+  std::snprintf(reason, sizeof reason, "Memory could NOT be allocated to make the picture of %lld x %lld pixels %d-bit "
+                "colour.", (long long)width, (long long)height, 8 * bytesPerPixel);
+  Say(core, path, reason, kOutcome);
+  return false;
+}
+
+bool Picture_True_Colour(TVexaBase& core, const char* path, TMy_Bitmap* picture) {
+  if (!picture || picture->GetEmpty()) return false;
+  const int format = picture->GetPixelFormat();
+  return format == pf24bit || format == pf32bit || Picture_Set_Format(core, path, picture, pf24bit);
 }
 
 namespace {

@@ -18,25 +18,44 @@ inline const char* Picture_Extension(const char* path) {
 }
 
 class TVexaBase;
+class TMy_Bitmap;
 
-// Whether a picture of `width` x `height` pixels, whose reading holds `bytes`
-// at its height, may be read: weighed from its header, before anything is
-// decoded, against what the read's budget has left (held only while the
-// picture is read, so nothing is taken). A picture that does not fit is
-// named in the program's message (once while the same picture is refused in
-// a row) and is not read.
-bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int64_t bytes);
+// Whether a picture of `width` x `height` pixels may be read: held at
+// `bytesPerPixel` it must lie within the program's picture limits, and
+// `bytes` (all that its reading holds at its height, with what the caller
+// makes of it, see TPictureCopies) must fit what the read's budget has left
+// (held only while the picture is read, so nothing is taken). Weighed from
+// its header, before anything is decoded. A picture refused is named in the
+// program's message, once a read, and is not read.
+bool Picture_Weigh(TVexaBase& core, const char* path, int64_t width, int64_t height, int bytesPerPixel, int64_t bytes);
+
+// While one lives, every picture read is weighed with `bytesPerPixel` more
+// for each of its pixels: what the caller makes of it beside the picture
+// (a packed copy for a picture file, the pixels a model file holds until it
+// is written), so that both are weighed before the picture is decoded.
+class TPictureCopies {
+ public:
+  explicit TPictureCopies(int bytesPerPixel);
+  ~TPictureCopies();
+  TPictureCopies(const TPictureCopies&) = delete;
+  TPictureCopies& operator=(const TPictureCopies&) = delete;
+
+ private:
+  int outer_;
+};
+
+// Brings a picture read for output to `pixelFormat` (pf8bit, pf24bit or
+// pf32bit). False, with the reason said once a read (naming `path`) and the
+// picture as it was, when the converted picture is beyond the program's
+// limits or no memory can be had for it: the picture is then left out.
+[[nodiscard]] bool Picture_Set_Format(TVexaBase& core, const char* path, TMy_Bitmap* picture, int pixelFormat);
+// The same for true colour: 24 bits, unless the picture has 32 already.
+[[nodiscard]] bool Picture_True_Colour(TVexaBase& core, const char* path, TMy_Bitmap* picture);
 
 // The width and height a picture file's first `n` bytes give (BMP, PNG,
 // JPEG, GIF, TIFF, IFF, Targa); false when they give none, as when the
 // header lies beyond them.
 bool Picture_Header_Size(const uint8_t* bytes, size_t n, int64_t* width, int64_t* height);
-
-// True when a picture of this size and bytes per pixel may be decoded.
-inline bool Picture_Size_Allowed(int64_t width, int64_t height, int bytesPerPixel) {
-  if (width <= 0 || height <= 0 || width > 32768 || height > 32768) return false;
-  return uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel) <= (uint64_t(1) << 30);
-}
 
 // Whether the first bytes of a file (at least 18 of them, where there are)
 // start a picture of a kind this program reads: BMP, PNG, JPEG, GIF, TIFF,

@@ -86,6 +86,8 @@ bool CopyRegularFile(const std::string& source, const std::string& target) {
 
 int TTexturesPart::Convert_And_Save_Bitmap(const char* source, const char* target, TMy_Bitmap* picture) {
   if (!source || !*source || !target || !*target || !picture) return 0;
+  // The writers pack the pixels into a copy of their own: it is weighed with the picture.
+  TPictureCopies packed(4);
   return core.Pictures().Read_Bitmap(source, picture) && core.Pictures().Write_Bitmap(target, picture) ? 1 : 0;
 }
 

@@ -67,7 +67,8 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
     std::free(rows);
     return 0;
   }
-  png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+  // The program's own limits are said with the picture's name below.
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_init_io(png, fp);
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
@@ -85,8 +86,8 @@ int DecodePng(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   int channels = png_get_channels(png, info);
   // The rows as decoded, and the bitmap made of them.
   const int64_t bytes = int64_t(height) * (int64_t(rowBytes) + int64_t(width) * channels);
-  if ((channels != 3 && channels != 4) || !Picture_Size_Allowed(width, height, channels) ||
-      rowBytes < size_t(width) * size_t(channels) || !Picture_Weigh(*core, path, width, height, bytes)) {
+  if ((channels != 3 && channels != 4) || rowBytes < size_t(width) * size_t(channels) ||
+      !Picture_Weigh(*core, path, width, height, channels, bytes)) {
     png_destroy_read_struct(&png, &info, nullptr);
     return 0;
   }
@@ -189,8 +190,7 @@ int DecodeJpeg(FILE* fp, TVexaBase* core, const char* path, Decoded* out) {
   jpeg_stdio_src(&cinfo, fp);
   jpeg_read_header(&cinfo, TRUE);
   // Three bytes a pixel decoded, and three in the bitmap made of them.
-  if (!Picture_Size_Allowed(cinfo.image_width, cinfo.image_height, 4) ||
-      !Picture_Weigh(*core, path, cinfo.image_width, cinfo.image_height,
+  if (!Picture_Weigh(*core, path, cinfo.image_width, cinfo.image_height, 3,
                      int64_t(cinfo.image_width) * int64_t(cinfo.image_height) * 6)) {
     jpeg_destroy_decompress(&cinfo);
     return 0;
@@ -300,7 +300,8 @@ int TRwpng::Read_PNG_File(const char* path, TMy_Bitmap* bitmap) {
 
 int TRwpng::Write_PNG_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap || bitmap->GetEmpty()) return 0;
-  if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
+  if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit && !bitmap->SetPixelFormat(pf24bit))
+    return 0;
   const int channels = bitmap->GetPixelFormat() == pf32bit ? 4 : 3;
   uint8_t* pixels = PackRows(bitmap, channels);
   if (!pixels) return 0;
@@ -318,7 +319,8 @@ int TRwpng::Write_PNG_File(const char* path, TMy_Bitmap* bitmap) {
 
 int TRwpng::Write_PNG_Memory(TMy_Bitmap* bitmap, std::vector<uint8_t>* png) {
   if (!bitmap || !png || bitmap->GetEmpty()) return 0;
-  if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
+  if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit && !bitmap->SetPixelFormat(pf24bit))
+    return 0;
   const int channels = bitmap->GetPixelFormat() == pf32bit ? 4 : 3;
   uint8_t* pixels = PackRows(bitmap, channels);
   if (!pixels) return 0;
@@ -346,7 +348,7 @@ int TRwpng::Read_JPEG_File(const char* path, TMy_Bitmap* bitmap) {
 
 int TRwpng::Write_JPEG_File(const char* path, TMy_Bitmap* bitmap) {
   if (!bitmap || bitmap->GetEmpty()) return 0;
-  if (bitmap->GetPixelFormat() != pf24bit) bitmap->SetPixelFormat(pf24bit);
+  if (!bitmap->SetPixelFormat(pf24bit)) return 0;
   uint8_t* pixels = PackRows(bitmap, 3);
   if (!pixels) return 0;
   ClearErrors();
@@ -370,7 +372,7 @@ int TRwpng::Read_GIF_File(const char* path, TMy_Bitmap* bitmap) {
   int result = 0;
   const int sw = gif->SWidth, sh = gif->SHeight;
   std::vector<uint8_t> line;
-  if (Picture_Size_Allowed(sw, sh, 3) && Picture_Weigh(*vexa_, path, sw, sh, int64_t(sw) * sh * 3)) {
+  if (Picture_Weigh(*vexa_, path, sw, sh, 3, int64_t(sw) * sh * 3)) {
     line.assign(size_t((sw + 3) / 4 * 4), 0);
     bitmap->CreateBitmap(sw, sh, pf24bit, bmDIB);
   }
@@ -470,7 +472,7 @@ int TRwpng::Read_TIFF_File(const char* path, TMy_Bitmap* bitmap) {
   tiff->TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
   tiff->TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
   // The library's raster of four bytes a pixel, and the bitmap made of it.
-  if (!Picture_Size_Allowed(width, height, 4) || !Picture_Weigh(*vexa_, path, width, height, int64_t(width) * height * 8)) {
+  if (!Picture_Weigh(*vexa_, path, width, height, 4, int64_t(width) * height * 8)) {
     tiff->TIFFClose(tif);
     return 0;
   }

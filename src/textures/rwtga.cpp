@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "io/filescope.h"
 #include "io/format_table.h"
@@ -61,8 +62,8 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
   const bool depthOk = h.depth == 8 || h.depth == 16 || h.depth == 24 || h.depth == 32;
   // Four bytes a pixel, and three more while a picture without alpha is
   // turned into a 24-bit one.
-  if (ok && h.width && h.height && typeOk && depthOk && Picture_Size_Allowed(h.width, h.height, 4) &&
-      Picture_Weigh(c, path, h.width, h.height, int64_t(h.width) * h.height * 7) &&
+  if (ok && h.width && h.height && typeOk && depthOk &&
+      Picture_Weigh(c, path, h.width, h.height, 4, int64_t(h.width) * h.height * 7) &&
       c.Io().MyFileSeek(handle, dataStart, 0, &buffer_) == dataStart) {
     bitmap->CreateBitmap(h.width, h.height, pf32bit, bmDIB);
     if (bitmap->GetWidth() == h.width && bitmap->GetHeight() == h.height) {
@@ -141,7 +142,8 @@ int TRwtga::Read_TGA_File(const char* path, TMy_Bitmap* bitmap) {
         all255 = all255 && a == 255;
       }
     }
-    if (!mixed && (all0 || all255)) bitmap->SetPixelFormat(pf24bit);
+    // One that cannot be made smaller stays 32 bits, opaque as its file is.
+    if (!mixed && (all0 || all255) && !bitmap->SetPixelFormat(pf24bit)) c.Pictures().Set_Bitmap_Alpha(bitmap, 255);
   }
   if (c.errorCount) {
     c.errorCount = 0;

@@ -36,6 +36,9 @@ public:
   // Picture-to-model conversion: 2 points, 1 elevation grid, other values outline.
   int bitmapConvertMode = 0;
   tag_IFF_STATE iffState = {};
+  // Set while a picture is read into the input map, where a palette picture
+  // stays one byte a pixel; everywhere else it becomes true colour.
+  bool inputMapRead = false;
 
   int Read_BMP_File_To_TBitmap(const char* path, TMy_Bitmap* bitmap);
   void Write_BMP_File(const char* path);

@@ -144,9 +144,10 @@ uint8_t* TMy_Bitmap::GetScanLine(int row) const {
   return const_cast<uint8_t*>(image_->bits.data()) + size_t(row) * size_t(image_->rowBytes);
 }
 
-void TMy_Bitmap::SetPixelFormat(int pixelFormat) {
-  if (!image_ || pixelFormat == image_->pixelFormat) return;
-  if (pixelFormat != pf8bit && pixelFormat != pf24bit && pixelFormat != pf32bit) return;
+bool TMy_Bitmap::SetPixelFormat(int pixelFormat) {
+  if (!image_) return false;
+  if (pixelFormat == image_->pixelFormat) return true;
+  if (pixelFormat != pf8bit && pixelFormat != pf24bit && pixelFormat != pf32bit) return false;
   TMy_BitmapImage& old = *image_;
   TMy_BitmapImage next;
   next.handleType = old.handleType;
@@ -154,7 +155,7 @@ void TMy_Bitmap::SetPixelFormat(int pixelFormat) {
   image_ = &next;
   bool ok = Resize(old.width, old.height, pixelFormat);
   image_ = keep;
-  if (!ok) return;
+  if (!ok) return false;
   // An exact palette when the picture has few enough colours, else a 6x7x6 cube.
   std::map<uint32_t, int> exact;
   bool useExact = true;
@@ -208,6 +209,7 @@ void TMy_Bitmap::SetPixelFormat(int pixelFormat) {
   old.bits.swap(next.bits);
   old.pixelFormat = pixelFormat;
   old.rowBytes = next.rowBytes;
+  return true;
 }
 
 int TMy_Bitmap::GetColorTable(int start, int count, uint8_t (*entries)[4]) const {

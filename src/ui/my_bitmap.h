@@ -104,9 +104,12 @@ public:
   void SetWidth(int width);
   void SetHeight(int height);
   int GetPixelFormat() const;
-  // Converts the pixels. Supported targets: 8-bit palette, 24 and 32 bits;
-  // any other target leaves the picture unchanged.
-  void SetPixelFormat(int pixelFormat);
+  // Converts the pixels. Supported targets: 8-bit palette, 24 and 32 bits.
+  // True when the picture is in that format afterwards; false, the picture
+  // unchanged, for any other target and when the converted picture is
+  // refused (beyond the program's limits, or no memory for it): callers that
+  // go on to read the pixels in the new format must check.
+  [[nodiscard]] bool SetPixelFormat(int pixelFormat);
   int GetHandleType() const;
   void SetHandleType(int handleType);
   int GetEmpty() const;

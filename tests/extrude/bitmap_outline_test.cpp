@@ -385,7 +385,10 @@ TEST_F(BitmapReadTest, AQuietRunUsesTheStoredSettings) {
 // A few bytes claiming a picture of 32767 x 32767 once took gigabytes and
 // most of a minute before the tracing refused it: a conversion is weighed
 // from the picture's header, the tracing's limit and the read's budget
-// alike, before any pixel is read.
+// alike, before any pixel is read. Pictures of 16000 x 16000 were decoded
+// under a budget their working arrays fit, then traced, or refused as a
+// grid only once decoded: what the conversion makes of every pixel (a point
+// of the grid, the outlines of a trace) is weighed from the header too.
 TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
   auto claim = [](int side) {
     std::string iff = Ilbm({"1"});
@@ -395,16 +398,18 @@ TEST_F(BitmapReadTest, ConversionsAreWeighedFromThePicturesHeader) {
   };
   struct Case {
     const char* what;
-    int side, inputType;
+    int side, inputType, budgetMB;
     const char* said;
   } cases[] = {
-      {"past the tracing's grid", 32767, kInBitmapTo3d, "The picture is too large to trace into outlines."},
-      {"past the budget as outlines", 3000, kInBitmapTo3d, "The picture of 3000 x 3000 pixels would need about"},
-      {"past the budget as a grid", 3000, kInBitmapToDem, "The picture of 3000 x 3000 pixels would need about"},
+      {"past the tracing's grid", 32767, kInBitmapTo3d, 64, "The picture is too large to trace into outlines."},
+      {"past the budget as outlines", 3000, kInBitmapTo3d, 64, "The picture of 3000 x 3000 pixels would need about"},
+      {"past the budget as a grid", 3000, kInBitmapToDem, 64, "The picture of 3000 x 3000 pixels would need about"},
+      {"its outlines past the budget", 16000, kInBitmapTo3d, 8192, "The picture of 16000 x 16000 pixels would need"},
+      {"its grid past the budget", 16000, kInBitmapToDem, 8192, "The picture of 16000 x 16000 pixels would need"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TReadBudgetScope budget(int64_t(64) << 20);
+    TReadBudgetScope budget(int64_t(c.budgetMB) << 20);
     const std::string in = Write("claim.iff", claim(c.side));
     std::string totals, error;
     EXPECT_NE(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, c.inputType), 0);

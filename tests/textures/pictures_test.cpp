@@ -14,6 +14,7 @@
 
 #include "app/picture_part.h"
 #include "app/vexabase.h"
+#include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
@@ -21,6 +22,7 @@
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
 #include "textures/textures_part.h"
+#include "tools/convert.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;
@@ -108,9 +110,9 @@ TEST(MyBitmap, RowSizesAndOwnership) {
   EXPECT_EQ(owned.GetHeight(), 2);
   // Format changes keep the colours; a few colours give an exact palette.
   owned.SetPixel(1, 1, 0x00336699);
-  owned.SetPixelFormat(pf8bit);
+  EXPECT_TRUE(owned.SetPixelFormat(pf8bit));
   EXPECT_EQ(owned.GetPixel(1, 1), 0x00336699u);
-  owned.SetPixelFormat(pf32bit);
+  EXPECT_TRUE(owned.SetPixelFormat(pf32bit));
   EXPECT_EQ(owned.GetPixel(1, 1), 0x00336699u);
   EXPECT_EQ(owned.GetPixel(0, 0), 0u);
 }
@@ -342,7 +344,7 @@ TEST_F(PicturesTest, PngRoundTripsAndTraps) {
   ASSERT_EQ(png.Write_PNG_File(path.c_str(), &b), 1);
   ASSERT_EQ(png.Read_PNG_File(path.c_str(), &back), 1);
   EXPECT_EQ(Rows(back), Rows(b));
-  b.SetPixelFormat(pf32bit);
+  ASSERT_TRUE(b.SetPixelFormat(pf32bit));
   b.GetScanLine(0)[3] = 7;
   ASSERT_EQ(png.Write_PNG_File(path.c_str(), &b), 1);
   ASSERT_EQ(png.Read_PNG_File(path.c_str(), &back), 1);
@@ -739,4 +741,162 @@ TEST_F(PicturesTest, PictureBombsAreWeighedFromTheirHeaders) {
   int64_t w = 0, h = 0;
   const Bytes cut = Png_Bomb(kSide);
   EXPECT_FALSE(Picture_Header_Size(cut.data(), 20, &w, &h));
+}
+
+namespace {
+// An IFF of `side` x `side` pixels in 8 planes whose body ends at once: a
+// picture far larger in its header than on disk.
+Bytes Iff_Bomb(uint16_t side) {
+  Bytes c = Chunk("BMHD", Bmhd(side, side, 8, 1, int16_t(side), int16_t(side)));
+  Cat(c, Chunk("CMAP", Bytes(768, 0)));
+  Cat(c, Chunk("BODY", {0x81, 0}));
+  return Form("ILBM", c);
+}
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+// Headers past the program's picture limits (60000 pixels a side in every
+// kind; 8-bit pictures whose true-colour form holds more than a picture may)
+// were dropped without a word, though a texture left out is said: each is
+// now named with the limit it passes, once, and not read.
+TEST_F(PicturesTest, PicturesPastTheLimitsAreRefusedWithTheirReason) {
+  static const char kSide[] = "is larger than a picture may be: 32768 pixels a side at most.";
+  struct Case {
+    const char* name;
+    Bytes file;
+    const char* size;
+    const char* reason;
+  } cases[] = {
+      {"side.png", Png_Bomb(60000), "60000 x 60000", kSide},
+      {"side.jpg", Jpeg_Bomb(core, dir, 60000), "60000 x 60000", kSide},
+      {"side.gif", Gif_Bomb(60000), "60000 x 60000", kSide},
+      {"side.tif", Tiff_Bomb(60000), "60000 x 60000", kSide},
+      {"side.bmp", Bmp(60000, 60000, 8, 1, Grey256(), {0, 1}), "60000 x 60000", kSide},
+      {"side.tga", Tga(3, 60000, 60000, 8, 0, {0}), "60000 x 60000", kSide},
+      {"side.iff", Iff_Bomb(60000), "60000 x 60000", kSide},
+      {"full.bmp", Bmp(19000, 19000, 8, 1, Grey256(), {0, 1}), "19000 x 19000",
+       "would hold about 1032 MB as 24-bit colour; a picture may hold 1024 MB at most."},
+      {"full.tga", Tga(3, 19000, 19000, 8, 0, {0}), "19000 x 19000",
+       "would hold about 1377 MB as 32-bit colour; a picture may hold 1024 MB at most."},
+      // A palette IFF becomes true colour wherever a texture is used.
+      {"full.iff", Iff_Bomb(19000), "19000 x 19000",
+       "would hold about 1032 MB as 24-bit colour; a picture may hold 1024 MB at most."},
+      {"most.iff", Iff_Bomb(32767), "32767 x 32767", "would hold about 3071 MB as 24-bit colour"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.file.empty());
+    const std::string path = Put(c.name, c.file);
+    TMy_Bitmap b(1);
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &b), 0);
+    EXPECT_EQ(b.GetWidth(), 0);
+    const std::string said = core->quietMessage;
+    EXPECT_EQ(said.rfind(path + "\nThe picture of " + c.size + " pixels " + c.reason, 0), 0u) << said;
+    EXPECT_NE(said.find("\nThe picture is not read."), std::string::npos) << said;
+    core->quietMessage[0] = 0;
+    EXPECT_EQ(core->Pictures().Read_Bitmap(path.c_str(), &b), 0);
+    EXPECT_STREQ(core->quietMessage, "");
+  }
+}
+
+// A format change refused over the limits left the picture as it was without
+// a word, and the writers read three bytes a pixel from its rows of one: the
+// change is a result, and the writers' form of it says why, once.
+TEST_F(PicturesTest, RefusedFormatChangeIsAResultAndSaysWhy) {
+  TMy_Bitmap b(1);
+  // 352 MB of untouched zero pages, whose 24-bit form would pass 1024 MB.
+  b.CreateBitmap(16384, 22000, pf8bit, bmDIB);
+  ASSERT_EQ(b.GetPixelFormat(), pf8bit);
+  EXPECT_FALSE(b.SetPixelFormat(pf24bit));
+  EXPECT_EQ(b.GetPixelFormat(), pf8bit);
+  EXPECT_EQ(b.GetHeight(), 22000);
+  EXPECT_FALSE(b.SetPixelFormat(pf16bit));
+  core->quietMessage[0] = 0;
+  EXPECT_FALSE(Picture_True_Colour(*core, "big.iff", &b));
+  EXPECT_STREQ(core->quietMessage, "big.iff\nThe picture of 16384 x 22000 pixels would hold about 1031 MB as 24-bit "
+                                   "colour; a picture may hold 1024 MB at most.\nThe picture is left out.");
+  core->quietMessage[0] = 0;
+  EXPECT_FALSE(Picture_Set_Format(*core, "big.iff", &b, pf32bit));
+  EXPECT_STREQ(core->quietMessage, "");
+  EXPECT_EQ(b.GetPixelFormat(), pf8bit);
+  // Within the limits the change is made; true colour keeps 32 bits.
+  TMy_Bitmap small(1);
+  small.CreateBitmap(3, 2, pf32bit, bmDIB);
+  EXPECT_TRUE(Picture_True_Colour(*core, "small.png", &small));
+  EXPECT_EQ(small.GetPixelFormat(), pf32bit);
+  EXPECT_TRUE(Picture_Set_Format(*core, "small.png", &small, pf8bit));
+  EXPECT_TRUE(Picture_True_Colour(*core, "small.png", &small));
+  EXPECT_EQ(small.GetPixelFormat(), pf24bit);
+}
+
+// An 8-bit IFF of 19000 x 19000 pixels with a short body, used as a texture,
+// crashed the XGL, Viewpoint and VRML writers (and the window on Save As):
+// its true-colour form was refused without a word, and they read three bytes
+// a pixel from rows of one. It is refused from its header for what it
+// becomes, said once a conversion, and every writer that copies pictures
+// writes its file without it.
+TEST_F(PicturesTest, PaletteTextureTooLargeForTrueColourIsLeftOutOfEveryWriter) {
+  Put("big.iff", Iff_Bomb(19000));
+  Write("m.mtl", "newmtl skin\nmap_Kd big.iff\n");
+  const std::string obj = Write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                         "usemtl skin\nf 1/1 2/2 3/3\n");
+  const struct {
+    int type;
+    const char* name;
+  } outputs[] = {{kOutXgl, "m.xgl"},   {kOutZgl, "m.zgl"},      {kOutViewpoint, "m.mtx"}, {kOutVrml1, "m1.wrl"},
+                 {kOutVrml2, "m2.wrl"}, {kOut3dmf, "m.3dmf"}, {kOut3dmfAscii, "a.3dmf"}, {kOutKmz, "m.kmz"}};
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.name);
+    core->embedTextures = 1;
+    const std::string out = (dir / o.name).string();
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    const int result = Vexa_Convert(*core, obj.c_str(), out.c_str(), o.type, &totals, &error);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0) << error;
+    EXPECT_TRUE(fs::exists(out));
+    EXPECT_EQ(Count(said, "big.iff\nThe picture of 19000 x 19000 pixels would hold about 1032 MB as 24-bit colour"),
+              1u)
+        << said;
+  }
+}
+
+// A texture copied by a writer was weighed only as the picture read: the
+// binary 3D Metafile holds its pixels again until their container is
+// written (a 189 KB GIF took 1.7 GB). What a writer makes of a picture is
+// weighed with it, before it is decoded: under a budget the picture alone
+// fits, the binary file leaves it out (said once) where the text form, which
+// writes the pixels as it goes, keeps it.
+TEST_F(PicturesTest, PictureCopiesOfAWriterAreWeighedWithThePicture) {
+  Put("m.bmp", Bmp(600, 600, 8, 1, Grey256(), {0, 1}));
+  Write("m.mtl", "newmtl skin\nmap_Kd m.bmp\n");
+  const std::string obj = Write("m.obj", "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                         "usemtl skin\nf 1/1 2/2 3/3\n");
+  const struct {
+    int type;
+    const char* name;
+    bool kept;
+  } outputs[] = {{kOut3dmf, "m.3dmf", false}, {kOut3dmfAscii, "a.3dmf", true}};
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.name);
+    const std::string out = (dir / o.name).string();
+    std::string totals, error;
+    testing::internal::CaptureStderr();
+    int result;
+    {
+      // 1.08 MB of picture, and 0.72 MB more in 16-bit pixels for the binary file.
+      TReadBudgetScope budget(int64_t(1536) << 10);
+      result = Vexa_Convert(*core, obj.c_str(), out.c_str(), o.type, &totals, &error);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 0) << error;
+    EXPECT_EQ(Count(said, "m.bmp\nThe picture of 600 x 600 pixels would need about"), o.kept ? 0u : 1u) << said;
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(fs::file_size(out) > 600 * 600 * 2, o.kept) << fs::file_size(out);
+  }
 }

@@ -269,7 +269,7 @@ void TRwkmz::Read_KMZ_File(const char* path) {
     entries.push_back(std::move(e));
   }
   std::stable_partition(entries.begin(), entries.end(), [](const TEntry& e) { return e.dae || e.kml; });
-  bool passedOver = false;
+  bool passedOver = false, leftOut = false;
   for (const TEntry& e : entries) {
     if (unzGoToFilePos64(zip, &e.at) != UNZ_OK) continue;
     const uint64_t size = e.size;
@@ -290,12 +290,15 @@ void TRwkmz::Read_KMZ_File(const char* path) {
         passedOver = true;
         continue;
       }
+      // One that does not fit is left out, as a model file's texture is,
+      // and the model is read without it.
       my_sprintf(what, sizeof what, "The picture %s of this archive, unpacked and shown,", e.name.c_str());
       const int64_t pixels = Budget_Times(Budget_Times(e.width, e.height), 4);
-      if (!Read_Budget_Check_Bytes(v, Budget_Plus(int64_t(size), Budget_Times(pixels, 2)), what) ||
-          !Read_Budget_Take_Bytes(v, 1, int64_t(size), what)) {
-        trouble = true;
-        break;
+      const int64_t bytes = Budget_Plus(int64_t(size), Budget_Times(pixels, 2));
+      if (!Read_Budget().Fits(bytes) || !Read_Budget().Take_Bytes(int64_t(size))) {
+        if (!leftOut) Read_Budget_Say_Refused(v, path, bytes, what, "The picture is left out.");
+        leftOut = true;
+        continue;
       }
     } else if (!Read_Budget_Take_Bytes(v, 1, int64_t(size), "The entries of this archive, unpacked,")) {
       // Said already: the model is not read, for this reason.

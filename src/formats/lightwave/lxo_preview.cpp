@@ -14,6 +14,7 @@
 #include "formats/lightwave/rwlw.h"
 #include "io/io_part.h"
 #include "render/render_part.h"
+#include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
 namespace {
@@ -33,7 +34,6 @@ void Preview_Size(int width, int height, int* previewWidth, int* previewHeight) 
 // The mask as the texture's alpha: 255 where the mask is not black, or the
 // other way round when the mask colour is reversed.
 void Mask_To_Alpha(TMy_Bitmap& texture, const TMy_Bitmap& mask, bool reversed) {
-  texture.SetPixelFormat(pf32bit);
   const uint8_t on = reversed ? 0 : 255, off = reversed ? 255 : 0;
   for (int y = 0; y < texture.GetHeight(); ++y) {
     uint8_t* t = texture.GetScanLine(y);
@@ -58,16 +58,23 @@ int32_t TRwlw::Set_prvwChunk(const char*) {
       (withMask && (!mask || !mask->GetBitmap())))
     return 0;
 
-  if (!v.Pictures().Read_Bitmap(v.Render().clipMapTextureFile, texture.get())) return 0;
+  // The clip map's own copy of the picture stays held while the file is read
+  // again, and a mask made its alpha needs the picture in 32 bits: both are
+  // weighed with the pictures read here.
+  TPictureCopies held(4 + (withMask ? 4 : 0));
+  const char* texturePath = v.Render().clipMapTextureFile;
+  if (!v.Pictures().Read_Bitmap(texturePath, texture.get()) || !Picture_True_Colour(v, texturePath, texture.get()))
+    return 0;
   if (texture->GetHandleType() != bmDIB) texture->SetHandleType(bmDIB);
-  if (texture->GetPixelFormat() != pf24bit && texture->GetPixelFormat() != pf32bit) texture->SetPixelFormat(pf24bit);
   const int width = texture->GetWidth(), height = texture->GetHeight();
   if (width <= 0 || height <= 0) return 0;
 
-  if (withMask && v.Pictures().Read_Bitmap(v.Render().clipMapMaskFile, mask.get()) && mask->GetWidth() == width &&
-      mask->GetHeight() == height) {
+  // A mask that cannot be had in 24 bits, or a texture not in 32, leaves the preview opaque.
+  const char* maskPath = v.Render().clipMapMaskFile;
+  if (withMask && v.Pictures().Read_Bitmap(maskPath, mask.get()) && mask->GetWidth() == width &&
+      mask->GetHeight() == height && Picture_Set_Format(v, maskPath, mask.get(), pf24bit) &&
+      Picture_Set_Format(v, texturePath, texture.get(), pf32bit)) {
     mask->SetHandleType(bmDIB);
-    mask->SetPixelFormat(pf24bit);
     Mask_To_Alpha(*texture, *mask, v.clipMapMaskColor != 0);
   }
 

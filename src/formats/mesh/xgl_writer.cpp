@@ -24,6 +24,7 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "textures/pictures.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -467,9 +468,10 @@ void TRwxgl::Write_Textures(uint64_t stream, tag_DXF_DATA* first, int level) {
   int n = 0;
   for (tag_OGL_TEXTURE* t = m->oglTextureList; t && !Write_Failed(v); t = t->next) {
     if (t->outputIndex != -1 || !v.Pictures().Read_Bitmap(t->texturePath, &picture)) continue;
+    // A picture that cannot be made true colour is left out, as an unreadable one is.
+    if (!Picture_True_Colour(v, t->texturePath, &picture)) continue;
     t->outputIndex = n;
     picture.SetHandleType(bmDIB);
-    if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
     const bool alpha = picture.GetPixelFormat() == pf32bit;
     const char* kind = alpha ? "TEXTURERGBA" : "TEXTURERGB";
     Write_Line(stream, level, "<TEXTURE ID=\"%d\">", n);

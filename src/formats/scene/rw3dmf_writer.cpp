@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
+#include "textures/pictures.h"
 #include "textures/texture_types.h"
 #include "textures/textures_part.h"
 #include "ui/my_bitmap.h"
@@ -81,10 +83,14 @@ struct TRw3dmf::Writer {
     va_start(args, format);
     const int n = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    Put_Line(indent, text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+  }
+  // A line whose text is made already.
+  void Put_Line(int indent, const char* text, size_t n) {
     std::string& to = ascii ? line : out;
     if (ascii) line.clear();
     to.append(size_t(2 * indent), ' ');
-    to.append(text, size_t(std::clamp(n, 0, int(sizeof text) - 1)));
+    to.append(text, n);
     to += "\r\n";
     if (!ascii) {
       if (out.size() > (1u << 22)) Flush();
@@ -280,10 +286,12 @@ struct TRw3dmf::Writer {
     char path[800];
     const tag_LAYERDATA& d = l->origLD;
     my_sprintf(path, sizeof path, "%s%s%s", d.textureDir, d.textureName, d.textureExt);
-    if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && bitmap->GetWidth() > 0 && bitmap->GetHeight() > 0) {
+    // The binary form holds a picture's pixels until its container is
+    // written: they are weighed with the picture, before it is decoded.
+    TPictureCopies held(ascii ? 0 : v.tdmfPixelDepth == 0 ? 2 : v.tdmfPixelDepth == 2 ? 4 : 3);
+    if (bitmap->GetBitmap() && v.Pictures().Read_Bitmap(path, bitmap.get()) && Picture_True_Colour(v, path, bitmap.get())) {
       bitmap->SetHandleType(bmDIB);
-      if (bitmap->GetPixelFormat() != pf24bit && bitmap->GetPixelFormat() != pf32bit) bitmap->SetPixelFormat(pf24bit);
-      if (bitmap->GetPixelFormat() == pf24bit || bitmap->GetPixelFormat() == pf32bit) picture = std::move(bitmap);
+      picture = std::move(bitmap);
     }
     if (picture) {
       width = picture->GetWidth(), height = picture->GetHeight();
@@ -309,23 +317,31 @@ struct TRw3dmf::Writer {
       Begin("txpm");
       U32(width), U32(height), U32(rowBytes), U32(pixelSize), U32(pixelSize == 16 ? 2 : pixelSize == 24 ? 5 : 0);
       U32(0), U32(0);
+      // Room for the pixels at once: grown by doubling, the held container
+      // would take up to three times them while it is copied.
+      try {
+        out.reserve(out.size() + size_t(rowBytes) * size_t(height) + 64);
+      } catch (const std::exception&) {
+        // Without the room the pixels still go in as they come.
+      }
     }
     // Pixel bytes row by row from the top, each row filled to rowBytes.
     const int perLine = pixelSize == 16 ? 8 : 4;
     const int bytes = pixelSize / 8;
-    std::string text = "0x";
+    // Digits come from a table: a large texture is hundreds of millions of them.
+    const char* digits = picture ? "0123456789abcdef" : "0123456789ABCDEF";
+    char text[2 + 8 * 2 * 4] = {'0', 'x'};
+    size_t used = 2;
     int groups = 0;
     auto group = [&](const uint8_t* b, int n) {
       if (!ascii) {
         out.append(reinterpret_cast<const char*>(b), size_t(n));
         return;
       }
-      char hex[12];
-      for (int k = 0; k < n; ++k) std::snprintf(hex + 2 * k, 3, picture ? "%02x" : "%02X", b[k]);
-      text += hex;
+      for (int k = 0; k < n; ++k) text[used++] = digits[b[k] >> 4], text[used++] = digits[b[k] & 15];
       if (++groups == perLine) {
-        Line(indent + 2, "%s", text.c_str());
-        text = "0x", groups = 0;
+        Put_Line(indent + 2, text, used);
+        used = 2, groups = 0;
       }
     };
     const int source = picture && picture->GetPixelFormat() == pf32bit ? 4 : 3;
@@ -356,7 +372,7 @@ struct TRw3dmf::Writer {
       static const uint8_t kZero[1] = {0};
       for (int k = width * bytes; k < rowBytes; ++k) group(kZero, 1);
     }
-    if (ascii && groups) Line(indent + 2, "%s", text.c_str());
+    if (ascii && groups) Put_Line(indent + 2, text, used);
     if (ascii) {
       Line(indent + 1, ")");
       Line(indent, ")");

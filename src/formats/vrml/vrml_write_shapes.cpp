@@ -12,6 +12,7 @@
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
+#include "textures/pictures.h"
 #include "ui/my_bitmap.h"
 
 void TRwvrml::Write_Shape(uint64_t stream, tag_DXF_LAYER* layer, tag_DXF_DATA* firstEntity, int level) {
@@ -371,9 +372,9 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   const tag_LAYERDATA& ld = layer->origLD;
   char path[600];
   my_sprintf(path, sizeof path, "%s%s%s", ld.textureDir, ld.textureName, ld.textureExt);
-  if (!v.Pictures().Read_Bitmap(path, &picture)) return;  // an unreadable picture is left out
+  // An unreadable picture, or one that cannot be made true colour, is left out.
+  if (!v.Pictures().Read_Bitmap(path, &picture) || !Picture_True_Colour(v, path, &picture)) return;
   picture.SetHandleType(bmDIB);
-  if (picture.GetPixelFormat() != pf24bit && picture.GetPixelFormat() != pf32bit) picture.SetPixelFormat(pf24bit);
   const bool alpha = picture.GetPixelFormat() == pf32bit;
   const int w = picture.GetWidth(), h = picture.GetHeight(), bytes = alpha ? 4 : 3;
   Yup_Line(v, stream, level, isVrml2 ? "texture PixelTexture {" : "Texture2 {");
@@ -396,17 +397,19 @@ void TRwvrml::Write_Embedded_Texture(uint64_t stream, tag_DXF_LAYER* layer, int 
   };
   const int64_t total = int64_t(w) * h;
   int64_t done = 0;
+  // Digits come from a table: a large texture is hundreds of millions of them.
+  static constexpr char kHex[] = "0123456789abcdef";
   for (int y = h - 1; y >= 0 && !Write_Failed(v); --y) {
     const uint8_t* row = picture.GetScanLine(y);
-    for (int x = 0; x < w && row && !Write_Failed(v); ++x) {
+    for (int x = 0; x < w && row; ++x) {
       const uint8_t* px = row + size_t(x) * size_t(bytes);
-      const char* sep = inLine == 0 ? "  " : " ";
-      if (alpha)
-        used += size_t(std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used, "%s0x%02x%02x%02x%02x", sep, px[2],
-                                     px[1], px[0], px[3]));
-      else
-        used += size_t(
-            std::snprintf(v.lineBuffer + used, sizeof v.lineBuffer - used, "%s0x%02x%02x%02x", sep, px[2], px[1], px[0]));
+      char* at = v.lineBuffer + used;
+      *at++ = ' ';
+      if (inLine == 0) *at++ = ' ';
+      *at++ = '0', *at++ = 'x';
+      for (const uint8_t c : {px[2], px[1], px[0]}) *at++ = kHex[c >> 4], *at++ = kHex[c & 15];
+      if (alpha) *at++ = kHex[px[3] >> 4], *at++ = kHex[px[3] & 15];
+      used = size_t(at - v.lineBuffer);
       ++done;
       if (++inLine == perLine || done == total) {
         put(true);

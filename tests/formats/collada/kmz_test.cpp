@@ -176,20 +176,26 @@ TEST_F(KmzTest, LyingEntrySizesAndMissingModelsEndWithAMessage) {
 
 // What an archive's entries unpack to is weighed before they are unpacked:
 // four pictures of 4 MB each (a few kilobytes packed) are too many for a
-// budget of 10 MB; one is read.
+// budget of 10 MB. A picture that does not fit is left out, as a model
+// file's texture is, said once, and the model is read with those that fit.
 TEST_F(KmzTest, EntrySizesAreWeighedBeforeUnpacking) {
   const std::string big = std::string(kJpegStart) + std::string(4 << 20, '\0');
   const Entries model = {{"doc.kml", kKml}, {"m.dae", House()}};
   Entries four = model, one = model;
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) four.push_back({name, big});
   one.push_back({"a.jpg", big});
+  testing::internal::CaptureStderr();
   {
     TReadBudgetScope budget(int64_t(10) << 20);
     rwkmz->Read_KMZ_File(Archive(four, "four.kmz").c_str());
   }
-  EXPECT_NE(core->errorCount, 0);
-  EXPECT_EQ(m->firstDXF, nullptr);
-  EXPECT_NE(std::string(core->quietMessage).find("would need"), std::string::npos) << core->quietMessage;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_NE(m->firstDXF, nullptr);
+  EXPECT_EQ(m->embeddedImages.GetCount(), 2);
+  EXPECT_NE(said.find("The picture c.jpg of this archive, unpacked and shown, would need"), std::string::npos) << said;
+  EXPECT_NE(said.find("The picture is left out."), std::string::npos) << said;
+  EXPECT_EQ(said.find("d.jpg"), std::string::npos) << said;
   core->Free_Object_Data_Memory();
   core->errorCount = 0;
   {
@@ -211,9 +217,10 @@ std::string Png_Header(uint32_t side, size_t extra) {
 
 // A picture entry is weighed from its header before it is unpacked: entries
 // of a picture of one pixel padded to 17 MB each are no pictures and are
-// passed over (once said), and the model is read; a picture
-// of 8000 x 8000 pixels is too much for a budget of 64 MB, and the read is
-// refused for that reason, not as an archive without a model.
+// passed over (once said), and the model is read. A picture of 12000 x 12000
+// pixels is too much for a budget of 64 MB: it was refused with the whole
+// archive, where a model file's texture is only left out; it is left out,
+// for that reason, and the model is read.
 TEST_F(KmzTest, PictureEntriesAreWeighedFromTheirHeaders) {
   Entries padded = {{"doc.kml", kKml}};
   for (int i = 0; i < 2; ++i) padded.push_back({"p" + std::to_string(i) + ".png", Png_Header(1, 17 << 20)});
@@ -234,14 +241,14 @@ TEST_F(KmzTest, PictureEntriesAreWeighedFromTheirHeaders) {
   core->quietMessage[0] = 0;
   {
     TReadBudgetScope budget(int64_t(64) << 20);
-    rwkmz->Read_KMZ_File(Archive({{"big.png", Png_Header(8000, 100)}, {"m.dae", House()}}, "big.kmz").c_str());
+    rwkmz->Read_KMZ_File(Archive({{"big.png", Png_Header(12000, 100)}, {"m.dae", House()}}, "big.kmz").c_str());
   }
-  EXPECT_NE(core->errorCount, 0);
-  EXPECT_EQ(m->firstDXF, nullptr);
+  EXPECT_EQ(core->errorCount, 0);
+  EXPECT_NE(m->firstDXF, nullptr);
   EXPECT_EQ(m->embeddedImages.GetCount(), 0);
-  EXPECT_NE(std::string(core->quietMessage).find("The picture big.png of this archive, unpacked and shown, would need"),
-            std::string::npos)
-      << core->quietMessage;
+  const std::string said = core->quietMessage;
+  EXPECT_NE(said.find("The picture big.png of this archive, unpacked and shown, would need"), std::string::npos) << said;
+  EXPECT_NE(said.find("The picture is left out."), std::string::npos) << said;
 }
 
 // A KML text that ends in blanks is scanned once: the scan stops at the end
