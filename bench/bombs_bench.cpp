@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "extrude/rttf.h"
 #include "io/iotypes.h"
 #include "tests/support/ttf_fixture.h"
-#include "tests/tools/convert.h"
 
 namespace {
 using Bytes = std::string;
