@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
-#include "tests/tools/convert.h"
 
 namespace {
 namespace fs = std::filesystem;

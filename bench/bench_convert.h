@@ -1,4 +1,4 @@
-// One timed conversion through the converter library for the
+// One timed conversion through the conversion entry for the
 // whole-conversion benchmarks: a fresh core each time, its making and
 // closing left out of the timing.
 #pragma once
@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
-#include "tests/tools/convert.h"
 
 namespace bench_convert {
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "bench_scratch.h"
@@ -31,7 +32,6 @@
 #include "model/mystring.h"
 #include "render/render_part.h"
 #include "tests/support/ttf_fixture.h"
-#include "tests/tools/convert.h"
 #include "ui/my_bitmap.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "bench_convert.h"
 #include "bench_scratch.h"
 #include "conversion_inputs.h"
-#include "tests/tools/convert.h"
 
 namespace {
 

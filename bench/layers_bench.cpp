@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "layers/forms/layer_forms.h"
@@ -20,7 +21,6 @@
 #include "layers/layers_part.h"
 #include "mainwindow/forms_ui.h"
 #include "platform/vcl/forms.h"
-#include "tests/tools/convert.h"
 
 namespace {
 constexpr int kLayers = 5000;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"

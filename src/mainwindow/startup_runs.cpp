@@ -1,23 +1,16 @@
 #include "app/prefs_part.h"
 #include "mainwindow/startup_runs.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
-#include "io/format_table.h"
-#include "io/io_part.h"
-#include "io/iotypes.h"
-#include "io/output_name.h"
 #include "mainwindow/cmdline.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/thumbnail_options.h"
-#include "model/model_part.h"
 #include "model/mystring.h"
 #include "platform/gl/gl_surface.h"
 #include "render/render_part.h"
@@ -30,33 +23,6 @@ namespace {
 constexpr int kMenuBarHeight = 25;
 
 void Say(const char* what, const std::string& detail) { std::fprintf(stderr, "vexa: %s%s\n", what, detail.c_str()); }
-
-// A quiet run's own message on one line.
-std::string QuietReason(const TVexaBase& core) {
-  std::string text = core.quietMessage;
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text.empty() ? text : ": " + text;
-}
-
-// Silent and unattended for as long as the run lasts.
-class TQuietRun {
- public:
-  explicit TQuietRun(TVexaBase& core) : core_(core), quiet_(core.quietMode), unattended_(core.unattendedRun) {
-    core.quietMode = 1;
-    core.unattendedRun = 1;
-  }
-  ~TQuietRun() {
-    core_.quietMode = quiet_;
-    core_.unattendedRun = unattended_;
-  }
-  TQuietRun(const TQuietRun&) = delete;
-  TQuietRun& operator=(const TQuietRun&) = delete;
-
- private:
-  TVexaBase& core_;
-  int quiet_, unattended_;
-};
 
 // The user's thumbnail settings, kept over a command-line run so that the
 // preferences saved at the end hold them, not the run's.
@@ -141,76 +107,6 @@ TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& pr
   core->Set_exportFlag();
   core->Set_maxIndexFlag();
   return core;
-}
-
-bool NoShow_Writes_Input_Type(int inputType) {
-  return inputType >= 0 && inputType < kInputTypes && (Input_Row(inputType).flags & kNoShowInput);
-}
-
-bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output) {
-  const int kind = core.exportFileKind;
-  std::string folder;
-  if (kind >= 0 && kind < kFileKinds && core.outFolders[kind][0]) {
-    char drive[3], dir[256], name[256], ext[256];
-    if (my_fnsplit(core.outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
-      folder = std::string(drive) + dir;
-  }
-  if (folder.empty()) {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return false;
-    folder = std::string(cwd) + "/";
-  }
-  const size_t slash = input.rfind('/');
-  std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
-  const size_t dot = base.rfind('.');
-  if (dot != std::string::npos && dot > 0) base.erase(dot);
-  *output = folder + base + Output_Extension(core);
-  return output->size() < sizeof core.outputPath;
-}
-
-int Run_NoShow(TVexaBase& core, const std::string& input) {
-  if (input.empty() || input.size() >= sizeof core.inputPath) {
-    Say("the file's path is too long", "");
-    return 1;
-  }
-  // Nobody is there to answer: the quiet run asks nothing.
-  TQuietRun quiet(core);
-  std::string output;
-  if (!NoShow_Output_Path(core, input, &output)) {
-    Say("the output path is too long: ", output);
-    return 1;
-  }
-  if (access(input.c_str(), R_OK) != 0) {
-    Say("cannot read ", input + ": " + std::strerror(errno));
-    return 1;
-  }
-  my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
-  core.errorCount = 0;
-  core.quietMessage[0] = 0;
-  core.Io().Do_Master_Read();
-  int status = 1;
-  if (!core.currentModel->firstDXF) {
-    Say("nothing could be read from ", input + QuietReason(core));
-  } else if (!NoShow_Writes_Input_Type(core.inputType)) {
-    Say("this kind of file is not converted: ", input);
-  } else {
-    core.SetCursor_ScreenBusy();
-    my_strcpy(core.outputPath, sizeof core.outputPath, output.c_str());
-    core.errorCount = 0;
-    core.quietMessage[0] = 0;
-    core.Io().outNameChosen = 1;
-    Save_As_Kind(core, core.exportFileKind);
-    core.Io().outNameChosen = 0;
-    if (core.errorCount) {
-      Say("could not write ", output + QuietReason(core));
-    } else {
-      std::fprintf(stderr, "vexa: wrote %s\n", output.c_str());
-      status = 0;
-    }
-  }
-  core.Model().Clear_Memory();
-  core.errorCount = 0;
-  return status;
 }
 
 void Stored_View_Area(const TVexaBase& core, int* width, int* height) {

@@ -1,6 +1,7 @@
-// The runs the command line asks for without a window: the silent
-// conversion of one file and the batch of thumbnails. Both answer with the
-// process's exit status and write their messages to stderr.
+// The start of the core for every run, and the batch of thumbnails the
+// command line asks for without a window, which answers with the process's
+// exit status and writes its messages to stderr. The silent conversion of
+// one file is app/conversion.h's.
 #pragma once
 
 #include <functional>
@@ -15,18 +16,6 @@ struct TThumbnailOptions;
 // `prepare` runs between the making and the loading. The cursor stays as it
 // is while `startupMode` is not zero.
 TVexaBase* Start_Core(int startupMode, const std::function<void(TVexaBase&)>& prepare = {});
-
-// Input types whose models the silent conversion writes.
-bool NoShow_Writes_Input_Type(int inputType);
-
-// The output name: the output folder of the preferred output kind (else the
-// current folder), the input's base name, the extension of that kind's save
-// pattern. False when the result does not fit the core's path buffer.
-bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output);
-
-// Reads `input` and writes it as the preferences' output type. 0 when the
-// file was written, 1 otherwise (an empty name is a path that was too long).
-int Run_NoShow(TVexaBase& core, const std::string& input);
 
 // The size of the view area a window placed as stored would have.
 void Stored_View_Area(const TVexaBase& core, int* width, int* height);

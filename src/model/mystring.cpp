@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "model/folded_key.h"
 #include "ui/my_ansistring.h"
 #include "platform/rtl/datetime.h"
 

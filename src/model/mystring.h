@@ -4,12 +4,10 @@
 // fit, accepts null pointers and never throws.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 class TMy_AnsiString;
 class UnicodeString;  // platform/rtl/ustring.h
@@ -31,9 +29,6 @@ uint32_t my_strlen(const char* s);
 uint32_t my_wcslen(const char16_t* s);
 int my_strncmp(const char* a, const char* b, uint64_t count);
 int my_stricmp(const char* a, const char* b);
-// A name as my_stricmp compares it (ASCII letters folded to capitals), for
-// the keys of lookups by name; at most `most` characters of it.
-std::string my_folded_key(const char* text, size_t most = SIZE_MAX);
 int my_strnicmp(const char* a, const char* b, uint64_t count);
 char* my_strtok(char* text, const char* delims, char** context);
 
@@ -75,7 +70,8 @@ struct Before {
 
 // The eight bytes at p as one number when all are digits.
 inline bool Eight_Digits(const char* p, uint64_t* value) {
-  if constexpr (std::endian::native != std::endian::little) return false;
+  // The compiler's byte order: <bit> would cost this header thousands of lines.
+  if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;
   uint64_t w;
   std::memcpy(&w, p, 8);
   if ((((w + 0x4646464646464646) | (w - 0x3030303030303030)) & 0x8080808080808080) != 0) return false;

@@ -13,6 +13,7 @@
 #include "app/vexabase.h"
 #include "io/be_cursor.h"
 #include "io/small_file.h"
+#include "model/folded_key.h"
 #include "model/mystring.h"
 #include "textures/textures_part.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "av_figure.h"
 #include "avatars/av_animation.h"
 #include "avatars/avatar_model.h"
@@ -18,7 +19,6 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "scene_fixture.h"
-#include "tools/convert.h"
 #include "ui/ui_part.h"
 
 class AvAnimationTest : public SceneTest {

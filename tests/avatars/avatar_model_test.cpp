@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "av_figure.h"
 #include "avatars/avatar_model.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
 #include "scene_fixture.h"
-#include "tools/convert.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "avatars/avatar_model.h"
 #include "avatars/avatar_types.h"
@@ -22,7 +23,6 @@
 #include "mesh_fixture.h"
 #include "model/mystring.h"
 #include "io/iotypes.h"
-#include "tools/convert.h"
 #include "platform/win32/messages.h"
 #include "ui/wrappers.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "io/iotypes.h"
 #include "model/storage_part.h"
 #include "support/core_test.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 namespace fs = std::filesystem;
 

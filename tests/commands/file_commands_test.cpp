@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "commands/commands_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 namespace fs = std::filesystem;
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/tool_commands_part.h"
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
@@ -22,7 +23,6 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/files.h"
-#include "tools/convert.h"
 #include "ui/ui_part.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/conversion.h"
 #include "commands/commands_part.h"
 #include "layers/forms/layer_edit_dialog.h"
 #include "layers/layers_part.h"
@@ -15,7 +16,6 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/files.h"
-#include "tools/convert.h"
 #include "view/view_fixture.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <functional>
 #include <string>
 
+#include "app/conversion.h"
 #include "export_fixture.h"
 #include "io/iotypes.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
-#include "tools/convert.h"
 
 namespace {
 

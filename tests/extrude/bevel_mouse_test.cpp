@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
 #include "commands/commands_part.h"
@@ -19,7 +20,6 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/files.h"
-#include "tools/convert.h"
 #include "view/view_fixture.h"
 #include "view/view_part.h"
 

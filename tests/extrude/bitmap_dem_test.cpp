@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
@@ -14,7 +15,6 @@
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
-#include "tools/convert.h"
 
 namespace {
 class BitmapDemTest : public CoreFileTest {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "model/storage_part.h"
 #include "model/paged.h"
@@ -25,7 +26,6 @@
 #include "platform/win32/message_pump.h"
 #include "support/core_file_test.h"
 #include "support/core_test.h"
-#include "tools/convert.h"
 
 namespace {
 using Corners = std::vector<std::array<int, 2>>;

@@ -3,10 +3,10 @@
 // settings.
 #include <filesystem>
 
+#include "app/conversion.h"
 #include "extrude_fixtures.h"
 #include "meshops/meshops_part.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "io/io_part.h"
 #include "io_fixture.h"
 #include "model/memory.h"
@@ -14,7 +15,6 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "model_builder.h"
-#include "tools/convert.h"
 
 namespace {
 // What the test writers saw; one instance per test.

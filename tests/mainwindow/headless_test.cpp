@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
@@ -25,7 +26,6 @@
 #include "support/files.h"
 #include "textures/rwpng.h"
 #include "ui/my_bitmap.h"
-#include "tools/convert.h"
 
 extern char** environ;
 

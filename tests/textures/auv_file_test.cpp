@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "geometry/flat_normal.h"
 #include "layers/layers_part.h"
@@ -22,7 +23,6 @@
 #include "model/paged.h"
 #include "support/core_file_test.h"
 #include "textures/textures_part.h"
-#include "tools/convert.h"
 
 namespace fs = std::filesystem;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -21,7 +22,6 @@
 #include "support/core_file_test.h"
 #include "textures/clip_map_paths.h"
 #include "textures/textures_part.h"
-#include "tools/convert.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;

@@ -22,7 +22,7 @@
 #include "textures/rwpng.h"
 #include "textures/rwtga.h"
 #include "textures/textures_part.h"
-#include "tools/convert.h"
+#include "app/conversion.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;

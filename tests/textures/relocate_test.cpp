@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -16,7 +17,6 @@
 #include "model/mystring.h"
 #include "support/core_file_test.h"
 #include "textures/textures_part.h"
-#include "tools/convert.h"
 #include "ui/my_bitmap.h"
 
 namespace fs = std::filesystem;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/picture_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -23,7 +24,6 @@
 #include "support/rlimits.h"
 #include "textures/forms/thumbnail_dialogs.h"
 #include "textures/thumbnail_size.h"
-#include "tools/convert.h"
 #include "ui/my_bitmap.h"
 #include "view/view_part.h"
 

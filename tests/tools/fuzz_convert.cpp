@@ -26,12 +26,12 @@
 #include <string>
 
 #include "app/attributes_file.h"
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_types.h"
 #include "avatars/avatars_part.h"
 #include "avatars/jnt_file.h"
 #include "avatars/rwseq.h"
-#include "convert.h"
 #include "extrude/extrude_part.h"
 #include "extrude/rttf.h"
 #include "extrude/ttf_font.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 struct SweepResult {
   int status = 0;

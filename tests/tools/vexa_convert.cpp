@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
-#include "convert.h"
 
 namespace {
 // vexa_convert --batch [--overwrite] OUTDIR TYPE PATTERN...

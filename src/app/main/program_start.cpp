@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "mainwindow/about_form.h"
 #include "mainwindow/startup_runs.h"

@@ -27,6 +27,7 @@
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
 #include "meshops/meshops_part.h"
+#include "model/folded_key.h"
 #include "model/large_vector.h"
 #include "model/lists.h"
 #include "model/model_part.h"

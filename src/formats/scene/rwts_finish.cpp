@@ -16,6 +16,7 @@
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "meshops/meshops_part.h"
+#include "model/folded_key.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"

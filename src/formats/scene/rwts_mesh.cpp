@@ -15,6 +15,7 @@
 #include "io/byteorder.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
+#include "model/folded_key.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/paged_at.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "model/paged.h"
 #include "avatars/av_animation.h"
@@ -21,7 +22,6 @@
 #include "support/files.h"
 #include "support/fake_pointer.h"
 #include "support/form_clicks.h"
-#include "tools/convert.h"
 #include "ui/form_registry.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "avatars/avatars_part.h"
@@ -15,7 +16,6 @@
 #include "layers/layertree.h"
 #include "model/mystring.h"
 #include "terrain/grid_fixture.h"
-#include "tools/convert.h"
 #include "ui/wrappers.h"
 #include "writer_checks.h"
 #include "xgl_fixture.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/animation/rwmaya.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "model/paged.h"
 #include "terrain/grid_fixture.h"
-#include "tools/convert.h"
 #include "writer_checks.h"
 #include "xgl_fixture.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/animation/rwmaya.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
-#include "tools/convert.h"
 
 namespace {
 const char kHead[] = "HEADER_TITLE Alias|Wavefront Rtg Output\nNUMBER_OF_OBJECTS 2\n";

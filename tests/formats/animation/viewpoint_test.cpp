@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/dialog_globals.h"
 #include "app/picture_part.h"
 #include "avatars/avatars_part.h"
@@ -14,7 +15,6 @@
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layertree.h"
-#include "tools/convert.h"
 #include "ui/my_bitmap.h"
 #include "support/pixel_picture.h"
 #include "ui/wrappers.h"

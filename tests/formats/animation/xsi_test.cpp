@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "layers/layertree.h"
 #include "terrain/grid_fixture.h"
-#include "tools/convert.h"
 #include "writer_checks.h"
 #include "xgl_fixture.h"
 

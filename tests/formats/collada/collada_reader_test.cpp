@@ -11,6 +11,7 @@
 
 #include <minizip/unzip.h>
 
+#include "app/conversion.h"
 #include "dae_fixture.h"
 #include "geometry/geometry_part.h"
 #include "io/io_part.h"
@@ -19,7 +20,6 @@
 #include "model/paged.h"
 #include "support/checks.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 namespace {
 const char kTri[] = "0 0 0  1 0 0  0 1 0  1 2 3";

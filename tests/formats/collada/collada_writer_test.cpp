@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "dae_fixture.h"
 #include "formats/terrain/grid_fixture.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -12,7 +13,6 @@
 #include "model/paged.h"
 #include "support/checks.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 namespace {
 const char kTwoLayers[] =

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/conversion.h"
 #include "dae_fixture.h"
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "model/paged.h"
-#include "tools/convert.h"
 
 namespace {
 using Entries = std::vector<std::pair<std::string, std::string>>;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "dxf_fixture.h"
 #include "formats/dxf/dxf_internal.h"
 #include "formats/dxf/rwdxf.h"
@@ -15,7 +16,6 @@
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
-#include "tools/convert.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "dxf_fixture.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
-#include "tools/convert.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "dxf_fixture.h"
 #include "formats/dxf/rwdxf.h"
 #include "io/io_part.h"
@@ -14,7 +15,6 @@
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
-#include "tools/convert.h"
 
 namespace {
 // Two layers: A (colour 1) with a triangle and a quad on chunks of their

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "formats/lightwave/rwlw.h"
 #include "layers/layers_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
-#include "tools/convert.h"
 
 // Big-endian IFF pieces.
 struct Iff {

@@ -1,9 +1,9 @@
 // Whole conversions through the read and save dispatch, as vexa_convert runs them.
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "meshops/meshops_part.h"
 #include "support/core_file_test.h"
 #include "support/pixel_picture.h"
-#include "tools/convert.h"
 
 #include <gtest/gtest.h>
 

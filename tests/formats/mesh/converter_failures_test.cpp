@@ -12,12 +12,12 @@
 #include <set>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "model/memory.h"
 #include "support/core_file_test.h"
-#include "tools/convert.h"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/conversion.h"
 #include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwwft.h"
 #include "mesh_fixture.h"
-#include "tools/convert.h"
 
 namespace {
 long Peak_Rss_Kb() {

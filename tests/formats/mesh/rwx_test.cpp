@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/mesh/rwrwx.h"
 #include "layers/layers_part.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
-#include "tools/convert.h"
 
 namespace {
 // Two clumps; the first alternates between two colours.

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/mesh/rwsc.h"
 #include "mesh_fixture.h"
 #include "model/model_part.h"
 #include "model/paged.h"
-#include "tools/convert.h"
 
 namespace {
 void Put32(std::string& s, uint32_t u) {

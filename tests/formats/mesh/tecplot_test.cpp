@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/mesh/rwtecplot.h"
 #include "io/io_part.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
-#include "tools/convert.h"
 
 namespace {
 const char* kHead = "TITLE     = \"t\"\nVARIABLES = \"X\"\n\"Y\"\n\"Z\"\n";

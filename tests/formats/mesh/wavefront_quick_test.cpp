@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "formats/mesh/rwwft.h"
 #include "mesh_fixture.h"
 #include "model/paged.h"
 #include "model/records.h"
-#include "tools/convert.h"
 
 namespace {
 

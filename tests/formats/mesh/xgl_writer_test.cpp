@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/conversion.h"
 #include "geometry/geometry_part.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
@@ -9,7 +10,6 @@
 #include "model/paged.h"
 #include "model/storage_part.h"
 #include "textures/texture_types.h"
-#include "tools/convert.h"
 #include "xgl_fixture.h"
 
 namespace {

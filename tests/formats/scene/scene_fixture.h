@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "mesh_fixture.h"
-#include "tools/convert.h"
 
 class SceneTest : public MeshTest {
  protected:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "formats/terrain/rwdem.h"
 #include "formats/kit/terrain_formats_part.h"
@@ -12,7 +13,6 @@
 #include "model/mystring.h"
 #include "model/storage_part.h"
 #include "support/core_file_test.h"
-#include "tools/convert.h"
 
 class GridTest : public CoreFileTest {
 protected:

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
-#include "tools/convert.h"
 
 namespace {
 class HeightsTest : public GridTest {

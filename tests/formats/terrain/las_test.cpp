@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/terrain/dem_palette.h"
 #include "formats/terrain/rwlas.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/paged.h"
-#include "tools/convert.h"
 
 namespace {
 struct LasPoint {

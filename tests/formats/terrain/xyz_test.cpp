@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/dxf/rwdxf.h"
 #include "formats/kit/terrain_formats_part.h"
 #include "grid_fixture.h"
 #include "io/iotypes.h"
 #include "model/model_part.h"
 #include "model/paged.h"
-#include "tools/convert.h"
 
 namespace {
 class XyzTest : public GridTest {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion.h"
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwvrml_build.h"
 #include "io/read_budget.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "mesh_fixture.h"
-#include "tools/convert.h"
 #include "ui/my_bitmap.h"
 #include "model/paged.h"
 #include "platform/win32/message_pump.h"

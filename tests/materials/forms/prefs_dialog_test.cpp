@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
-#include "convert.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/forms/prefs_dialog.h"

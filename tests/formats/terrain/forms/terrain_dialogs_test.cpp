@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "formats/terrain/forms/arcinfo_dialog.h"
 #include "formats/terrain/forms/asciidem_dialog.h"
@@ -17,7 +18,6 @@
 #include "support/dialog_test.h"
 #include "support/form_clicks.h"
 #include "support/files.h"
-#include "tools/convert.h"
 
 namespace {
 using TerrainDialogs = DialogTest;

@@ -1,16 +1,24 @@
-#include "commands/batch_problems.h"
-#include "convert.h"
+#include "app/conversion.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/vexabase.h"
+#include "commands/batch_problems.h"
 #include "commands/commands_part.h"
 #include "formats/kit/dxf_part.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "io/format_table.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "io/output_name.h"
 #include "io/special_modes.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
@@ -20,6 +28,32 @@
 #include "view/view_part.h"
 
 namespace {
+void Say(const char* what, const std::string& detail) { std::fprintf(stderr, "vexa: %s%s\n", what, detail.c_str()); }
+
+// A message on one line, led by ": "; empty when there is none.
+std::string Reason_Line(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text.empty() ? text : ": " + text;
+}
+
+// A quiet run's own message on one line.
+std::string QuietReason(const TVexaBase& core) { return Reason_Line(core.quietMessage); }
+
+// The program's own message from a quiet run, on one line and without the
+// path it usually starts with; empty when none was given.
+std::string Reason(const TVexaBase& core, const char* path) {
+  std::string text = core.quietMessage;
+  const std::string lead = std::string(path) + "\n";
+  if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
+  return Reason_Line(std::move(text));
+}
+
+int Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return 1;
+}
+
 // Output type 18 pictures the view: a 640 x 480 memory view stands in for
 // the window.
 constexpr int kPictureType = 18;
@@ -33,22 +67,6 @@ bool Start_Offscreen_View(TVexaBase& core, std::unique_ptr<TGLContext>* gl, std:
   core.openGLStarted = vexaogl->Init(&(*gl)->Main());
   core.useOgl = 1;
   return core.openGLStarted != 0;
-}
-
-// The program's own message from a quiet run, on one line and without the
-// path it usually starts with; empty when none was given.
-std::string Reason(const TVexaBase& core, const char* path) {
-  std::string text = core.quietMessage;
-  const std::string lead = std::string(path) + "\n";
-  if (text.compare(0, lead.size(), lead) == 0) text.erase(0, lead.size());
-  for (char& c : text)
-    if (c == '\n') c = ' ';
-  return text.empty() ? text : ": " + text;
-}
-
-int Fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return 1;
 }
 
 // The kept records written as DXF whatever the output type, which stays.
@@ -65,6 +83,86 @@ int Save_Kept_Records(TVexaBase& core, const char* output, std::string* error) {
   return 0;
 }
 }  // namespace
+
+TQuietRun::TQuietRun(TVexaBase& core) : core_(core), quiet_(core.quietMode), unattended_(core.unattendedRun) {
+  core.quietMode = 1;
+  core.unattendedRun = 1;
+}
+
+TQuietRun::~TQuietRun() {
+  core_.quietMode = quiet_;
+  core_.unattendedRun = unattended_;
+}
+
+bool NoShow_Writes_Input_Type(int inputType) {
+  return inputType >= 0 && inputType < kInputTypes && (Input_Row(inputType).flags & kNoShowInput);
+}
+
+bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output) {
+  const int kind = core.exportFileKind;
+  std::string folder;
+  if (kind >= 0 && kind < kFileKinds && core.outFolders[kind][0]) {
+    char drive[3], dir[256], name[256], ext[256];
+    if (my_fnsplit(core.outFolders[kind], drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext))
+      folder = std::string(drive) + dir;
+  }
+  if (folder.empty()) {
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    folder = std::string(cwd) + "/";
+  }
+  const size_t slash = input.rfind('/');
+  std::string base = slash == std::string::npos ? input : input.substr(slash + 1);
+  const size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.erase(dot);
+  *output = folder + base + Output_Extension(core);
+  return output->size() < sizeof core.outputPath;
+}
+
+int Run_NoShow(TVexaBase& core, const std::string& input) {
+  if (input.empty() || input.size() >= sizeof core.inputPath) {
+    Say("the file's path is too long", "");
+    return 1;
+  }
+  // Nobody is there to answer: the quiet run asks nothing.
+  TQuietRun quiet(core);
+  std::string output;
+  if (!NoShow_Output_Path(core, input, &output)) {
+    Say("the output path is too long: ", output);
+    return 1;
+  }
+  if (access(input.c_str(), R_OK) != 0) {
+    Say("cannot read ", input + ": " + std::strerror(errno));
+    return 1;
+  }
+  my_strcpy(core.inputPath, sizeof core.inputPath, input.c_str());
+  core.errorCount = 0;
+  core.quietMessage[0] = 0;
+  core.Io().Do_Master_Read();
+  int status = 1;
+  if (!core.currentModel->firstDXF) {
+    Say("nothing could be read from ", input + QuietReason(core));
+  } else if (!NoShow_Writes_Input_Type(core.inputType)) {
+    Say("this kind of file is not converted: ", input);
+  } else {
+    core.SetCursor_ScreenBusy();
+    my_strcpy(core.outputPath, sizeof core.outputPath, output.c_str());
+    core.errorCount = 0;
+    core.quietMessage[0] = 0;
+    core.Io().outNameChosen = 1;
+    Save_As_Kind(core, core.exportFileKind);
+    core.Io().outNameChosen = 0;
+    if (core.errorCount) {
+      Say("could not write ", output + QuietReason(core));
+    } else {
+      std::fprintf(stderr, "vexa: wrote %s\n", output.c_str());
+      status = 0;
+    }
+  }
+  core.Model().Clear_Memory();
+  core.errorCount = 0;
+  return status;
+}
 
 int Vexa_Convert(TVexaBase& core, const char* input, const char* output, int outputType, std::string* totals,
                  std::string* error, int inputType) {

@@ -1,11 +1,38 @@
-// One conversion as vexa_convert runs it: read INPUT through the read
-// dispatch, report the model totals, write OUTPUT through the save dispatch.
+// Conversions without a window: `vexa -noshow FILE`, the converter
+// `vexa_convert` and its batch, which the tests and benchmarks call too.
+// Every one is a quiet run: nothing asks, messages go to the caller or to
+// stderr. Nothing here needs the toolkit, X11 or the window GL.
 #pragma once
 
 #include <string>
 #include <vector>
 
 class TVexaBase;
+
+// Silent and unattended for as long as the run lasts.
+class TQuietRun {
+ public:
+  explicit TQuietRun(TVexaBase& core);
+  ~TQuietRun();
+  TQuietRun(const TQuietRun&) = delete;
+  TQuietRun& operator=(const TQuietRun&) = delete;
+
+ private:
+  TVexaBase& core_;
+  int quiet_, unattended_;
+};
+
+// Input types whose models the silent conversion writes.
+bool NoShow_Writes_Input_Type(int inputType);
+
+// The output name: the output folder of the preferred output kind (else the
+// current folder), the input's base name, the extension of that kind's save
+// pattern. False when the result does not fit the core's path buffer.
+bool NoShow_Output_Path(const TVexaBase& core, const std::string& input, std::string* output);
+
+// Reads `input` and writes it as the preferences' output type. 0 when the
+// file was written, 1 otherwise (an empty name is a path that was too long).
+int Run_NoShow(TVexaBase& core, const std::string& input);
 
 // `output` "-" only reads. Returns 0 on success; otherwise `error` says why.
 // `totals` receives "layers=N vertices=N edges=N faces=N" after a good read
