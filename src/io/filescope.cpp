@@ -82,11 +82,31 @@ void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char*
   Refuse_Read(core, path, why, title, MB_ICONWARNING);
 }
 
-void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title, int style) {
-  char text[520];
-  my_sprintf(text, sizeof text, "%s\n%s", path, why);
-  core.aka_MessageBox(text, title, style);
-  ++core.errorCount;
+void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title, int style,
+                 TRefuseCount count) {
+  if (path) {
+    char text[520];
+    my_sprintf(text, sizeof text, "%s\n%s", path, why);
+    core.aka_MessageBox(text, title, style);
+  } else {
+    core.aka_MessageBox(why, title, style);
+  }
+  if (count == kRefuseCounted) ++core.errorCount;
+}
+
+void Refuse_Read_At_Line(TVexaBase& core, int line, const char* why, const char* title, int style) {
+  char head[24];
+  my_sprintf(head, sizeof head, "Line: %d", line);
+  Refuse_Read(core, head, why, title, style);
+}
+
+void Refuse_Read_Once(TVexaBase& core, bool& told, const char* why, const char* title) {
+  if (told) {
+    ++core.errorCount;
+    return;
+  }
+  told = true;
+  Refuse_Read(core, nullptr, why, title, MB_ICONWARNING);
 }
 
 TExportScope::~TExportScope() {

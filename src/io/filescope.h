@@ -83,13 +83,30 @@ class TReadScope {
   int64_t byteCount_ = 0;
 };
 
-// Tells why a file gives nothing: the path and the reason in a box; counted.
+// How a refusal counts.
+enum TRefuseCount : uint8_t {
+  kRefuseCounted,     // the read fails by it: the error count goes up
+  kRefuseNotCounted,  // only told: the read fails for want of anything read, or goes on
+};
+
+// The one way a reader turns a file down: why, in a box with the reader's
+// title, and counted. The forms differ only in what heads the reason, the
+// box's style and whether the refusal counts.
+//
+// The input path heads the reason; a warning.
 void Refuse_Read(TVexaBase& core, const char* why, const char* title);
-// The same for a file read by its own path (a reader called for a file that
-// is not the input, or before it is taken as the input).
+// A path of the reader's own heads it (a reader called for a file that is
+// not the input, or before it is taken as the input); a null path: the
+// reason stands alone.
 void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title);
-// And with the box's own style (MB_ICON*) where the reader's refusal only informs.
-void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title, int style);
+// And in a box of its own style (MB_*), counted or only told.
+void Refuse_Read(TVexaBase& core, const char* path, const char* why, const char* title, int style,
+                 TRefuseCount count = kRefuseCounted);
+// A fault at a line of a text: "Line: N" heads the reason.
+void Refuse_Read_At_Line(TVexaBase& core, int line, const char* why, const char* title, int style);
+// A reader that tells only the first fault of a read: each one counts, the
+// reason alone in a warning while `told` is false, which it then sets.
+void Refuse_Read_Once(TVexaBase& core, bool& told, const char* why, const char* title);
 
 // One write: the export options, number patterns and output-buffer state a
 // writer switches for it, the release steps of what it sets up, and its

@@ -231,17 +231,8 @@ void Read_Kind_LightWave(TVexaBase&, const char* path) {
 void Read_Kind_VideoScape(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_VS_File(path);
 }
-void Read_Kind_DirectX(TVexaBase&, const char* path) {
-  if (rwdirectx) rwdirectx->Read_DirectX_File(path);
-}
 void Read_Kind_Maya_RTG(TVexaBase&, const char* path) {
   if (rwmaya) rwmaya->Read_RTG_File(path);
-}
-void Read_Kind_XSI(TVexaBase&, const char* path) {
-  if (rwxsi) rwxsi->Read_XSI_File(path);
-}
-void Read_Kind_XAML(TVexaBase&, const char* path) {
-  if (rwxaml) rwxaml->Read_XAML_File(path);
 }
 void Read_Kind_Modo(TVexaBase&, const char* path) {
   if (rwlw) rwlw->Read_LXO_File(path);
@@ -260,15 +251,6 @@ void Read_Kind_Lightscape(TVexaBase&, const char* path) {
 }
 void Read_Kind_CableMod(TVexaBase&, const char* path) {
   if (rwcablemod) rwcablemod->Read_CableMod_File(path);
-}
-void Read_Kind_Kerkythea(TVexaBase&, const char* path) {
-  if (rwkerkythea) rwkerkythea->Read_Kerkythea_File(path);
-}
-void Read_Kind_X3D(TVexaBase&, const char* path) {
-  if (rwx3d) rwx3d->Read_X3D_File(path);
-}
-void Read_Kind_Open_Inventor(TVexaBase&, const char* path) {
-  if (rwiv) rwiv->Read_Open_Inventor_File(path);
 }
 
 void Read_Kind_3DMF(TVexaBase&, const char* path) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "io/io_part.h"
 #include "io/kind_adapters.h"
 
@@ -140,13 +141,17 @@ constexpr tag_KIND_ROW kKindRows[] = {
   {kKindSdts, "USGS SDTS", "*.ddf", "*.ddf", Read_Kind_Sdts, nullptr, -1, kInSdts,
    24, {".ddf"}, VEXA_TEST(Check_If_ISO8211), nullptr, kGrid, 0,
    {"Reading USGS SDTS File", kHoldHandle, false, nullptr}},
-  {kKindDirectX, "DirectX", "*.x", "*.x", Read_Kind_DirectX, Write_Kind_DirectX, 23, kInDirectX,
+  {kKindDirectX, "DirectX", "*.x", "*.x", nullptr, Write_Kind_DirectX, 23, kInDirectX,
    6, {".x"}, VEXA_TEST(Check_If_DirectX), nullptr, 0,
    kWriteSplitQuads | kWriteQuadNormals | kWriteQuadColors | kWriteQuadUv | kWriteUvPositions | kWriteUvWrapped |
-    kWriteGridFaces | kWriteBegin | kWriteKeepsCentre | kWriteKeepsQuads},
-  {kKindXsi, "Softimage", "*.xsi", "*.xsi", Read_Kind_XSI, Write_Kind_XSI, 24, kInXsi,
+    kWriteGridFaces | kWriteBegin | kWriteKeepsCentre | kWriteKeepsQuads,
+   {nullptr, kHoldHandle, false, "Read DirectX File"},
+   kReadNotSupported},
+  {kKindXsi, "Softimage", "*.xsi", "*.xsi", nullptr, Write_Kind_XSI, 24, kInXsi,
    21, {".xsi"}, VEXA_TEST(Check_If_XSI), nullptr, 0,
-   kWriteSplitQuads | kWriteQuadNormals | kWriteQuadColors | kWriteQuadUv | kWriteGridUv | kWriteGridFaces | kWriteBegin},
+   kWriteSplitQuads | kWriteQuadNormals | kWriteQuadColors | kWriteQuadUv | kWriteGridUv | kWriteGridFaces | kWriteBegin,
+   {nullptr, kHoldHandle, false, "Read XSI File"},
+   kReadNotSupported},
   {kKindXgl, "XGL", "*.xgl;*.zgl", "*.xgl", Read_Kind_XGL, Write_Kind_XGL, 25, kInXgl,
    kNoOrder, {}, nullptr, ".xgl;.zgl", kConfirm | kThumb,
    kWriteUvWrapped | kWriteGridFaces | kWriteBegin | kWriteKeepsCentre | kWriteKeepsQuads,
@@ -163,18 +168,22 @@ constexpr tag_KIND_ROW kKindRows[] = {
   {kKindCded, "CDED", "*.dem", "*.dem", Read_Kind_Usgs_Dem, nullptr, -1, kInCded,
    kNoOrder, {}, nullptr, nullptr, kConfirm | kGrid, 0,
    {"Reading CDED DEM File", kHoldLoadOrRefuse, false, "CDED DEM"}},
-  {kKindX3d, "X3D", "*.x3d", "*.x3d", Read_Kind_X3D, Write_Kind_X3D, 26, kInX3d,
+  {kKindX3d, "X3D", "*.x3d", "*.x3d", nullptr, Write_Kind_X3D, 26, kInX3d,
    kNoOrder, {}, nullptr, nullptr, kConfirm,
-   kWriteGridUv | kWriteGridFaces},
+   kWriteGridUv | kWriteGridFaces,
+   {nullptr, kHoldHandle, false, "Reading X3D files"},
+   kReadNotSupported},
   {kKindMaxNcProbe, "MaxNC Probe", "*.txt", "*.txt", Read_Kind_MaxNC, nullptr, -1, kInMaxNcProbe,
    kNoOrder, {}, nullptr, nullptr, kConfirm, 0,
    {"Reading MaxNC File", kHoldLoadOrRefuse, false, "Reading MaxNC File"}},
   {kKindShopBotProbe, "ShopBot Probe", "*.sbp", "*.sbp", Read_Kind_ShopBot, nullptr, -1, kInShopBotProbe,
    kNoOrder, {}, nullptr, ".sbp", kConfirm, 0,
    {"Reading ShopBot File", kHoldLoadOrRefuse, false, "Reading ShopBot File"}},
-  {kKindOpenInventor, "Open Inventor", "*.iv", "*.iv", Read_Kind_Open_Inventor, Write_Kind_Open_Inventor, 27,
+  {kKindOpenInventor, "Open Inventor", "*.iv", "*.iv", nullptr, Write_Kind_Open_Inventor, 27,
    kInOpenInventor, kNoOrder, {}, nullptr, nullptr, kConfirm,
-   kWriteGridFaces},
+   kWriteGridFaces,
+   {nullptr, kHoldHandle, false, "Reading Open Inventor files"},
+   kReadNotSupported},
   {kKindArcInfoGrid, "ArcInfo ASCII Grid", "*.asc", "*.asc", Read_Kind_ArcInfo_Grid, Write_Kind_ArcInfo_Grid, 9,
    kInArcInfoGrid, 1, {".asc"}, Is_ArcInfo_Ascii_Grid, nullptr, kConfirm | kGrid,
    kWriteGridOnly | kWriteWhole,
@@ -203,9 +212,11 @@ constexpr tag_KIND_ROW kKindRows[] = {
    3, {".xml"}, VEXA_TEST(Check_If_CableMod), nullptr, kThumb,
    kWriteGridFaces | kWriteBegin,
    {nullptr, kHoldHandle, true, nullptr}},
-  {kKindKerkythea, "Kerkythea", "*.xml", "*.xml", Read_Kind_Kerkythea, Write_Kind_Kerkythea, 31, kInKerkythea,
+  {kKindKerkythea, "Kerkythea", "*.xml", "*.xml", nullptr, Write_Kind_Kerkythea, 31, kInKerkythea,
    4, {".xml"}, VEXA_TEST(Check_If_Kerkythea), nullptr, 0,
-   kWriteNormalUv | kWriteGridFaces | kWriteBegin},
+   kWriteNormalUv | kWriteGridFaces | kWriteBegin,
+   {nullptr, kHoldHandle, false, "Read Kerkythea File"},
+   kReadNotSupported},
   {kKindModo, "MODO", "*.lxo;*.lxl", "*.lxo", Read_Kind_Modo, Write_Kind_Modo, 32, kInModo,
    16, {".lxo", ".lxl"}, VEXA_TEST(Check_If_Modo), nullptr, 0,
    kWriteQuadFaces | kWriteOutlinePolygons | kWriteGridUv | kWriteGridFaces | kWriteGridLimits,
@@ -221,9 +232,11 @@ constexpr tag_KIND_ROW kKindRows[] = {
    10, {".las"}, VEXA_TEST(Check_If_LAS), nullptr, 0, 0,
    {"Reading LAS File", kHoldHandle, true, nullptr},
    kReadScaled},
-  {kKindXaml, "XAML", "*.xaml", "*.xaml", Read_Kind_XAML, Write_Kind_XAML, 35, kInXaml,
+  {kKindXaml, "XAML", "*.xaml", "*.xaml", nullptr, Write_Kind_XAML, 35, kInXaml,
    kNoOrder, {}, nullptr, nullptr, kConfirm,
-   kWriteNormalUv | kWriteGridFaces | kWritePatterns | kWriteFreshLists},
+   kWriteNormalUv | kWriteGridFaces | kWritePatterns | kWriteFreshLists,
+   {nullptr, kHoldHandle, false, "Reading XAML files"},
+   kReadNotSupported},
   {kKindGeoGratis, "GeoGratis Canada", "*.csv", "*.csv", Read_Kind_GeoGratis, nullptr, -1, kInGeoGratis,
    8, {".csv"}, VEXA_TEST(Check_If_GeoGratis_Canada), nullptr, kConfirm},
 };
@@ -367,10 +380,13 @@ constexpr bool Doors_Complete() {
     const tag_READ_DOOR& d = k.door;
     if (d.test && !k.test) return false;
     if ((d.hold == kHoldWhole || d.hold == kHoldLoadOrRefuse) && !d.label) return false;
+    if ((k.reads & kReadNotSupported) && (k.reader || !d.label)) return false;
   }
   return true;
 }
-static_assert(Doors_Complete(), "a door that tests has a content test; a hold that refuses names what");
+static_assert(Doors_Complete(),
+              "a door that tests has a content test; a hold that refuses names what; a kind not read names its title "
+              "and has no reader");
 static_assert(std::size(kInputRows) == kInputTypes && Keyed_In_Order(kInputRows), "one row per input type, in order");
 static_assert(std::size(kOutputRows) == kOutputTypes && Keyed_In_Order(kOutputRows),
               "one row per output type, in order");
@@ -547,9 +563,24 @@ constexpr std::array<Fn, kFileKinds> Column(Get get) {
   for (const tag_KIND_ROW& k : kKindRows) out[size_t(k.kind)] = get(k);
   return out;
 }
+// The reader of a kind that is written only. A quiet run gets the refusal on
+// stderr, and the read then fails with it.
+template <int kind>
+void Refuse_Not_Supported(TVexaBase& core, const char* path) {
+  if (path && *path)
+    Refuse_Read(core, nullptr, "Not currently supported.", kKindRows[kind].door.label, MB_OK, kRefuseNotCounted);
+}
+template <int kind>
+constexpr KindReader Row_Reader() {
+  if constexpr ((kKindRows[kind].reads & kReadNotSupported) != 0) return &Refuse_Not_Supported<kind>;
+  else return kKindRows[kind].reader;
+}
+template <size_t... kinds>
+constexpr std::array<KindReader, kFileKinds> Row_Readers(std::index_sequence<kinds...>) {
+  return {Row_Reader<int(kinds)>()...};
+}
 // Tools and tests plug in their own readers and writers, so these stay mutable.
-constinit std::array<KindReader, kFileKinds> gKindReaders =
-    Column<KindReader>([](const tag_KIND_ROW& k) { return k.reader; });
+constinit std::array<KindReader, kFileKinds> gKindReaders = Row_Readers(std::make_index_sequence<kFileKinds>());
 constinit std::array<KindWriter, kFileKinds> gKindWriters =
     Column<KindWriter>([](const tag_KIND_ROW& k) { return k.writer; });
 }  // namespace

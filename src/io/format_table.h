@@ -70,7 +70,7 @@ enum : unsigned {
 
 // What the model read from a kind needs after or during its read: the facts
 // the after-read steps, the polygon builders and the line reader ask of the
-// kind being read.
+// kind being read; and whether it is read at all.
 enum : unsigned {
   kReadScaled = 1u << 0,           // the input scale applies to what it reads
   kReadOutlinesForExtrusion = 1u << 1,  // a drawing opened to be extruded is cleaned up first
@@ -79,6 +79,10 @@ enum : unsigned {
   kReadColorsByVertex = 1u << 4,   // a polygon's colour list is indexed by vertex, not by corner
   kReadLongLinesSplit = 1u << 5,   // an over-long text line is split, not refused
   kReadOwnLayerTree = 1u << 6,     // its reader builds the layer tree itself
+  // Written only: a read says "Not currently supported." under the door's
+  // label, counts nothing and fails for want of anything read. Its row has
+  // no reader of its own.
+  kReadNotSupported = 1u << 7,
 };
 
 // How a read holds its file's bytes once it begins.
@@ -96,7 +100,7 @@ struct tag_READ_DOOR {
   const char* message;  // the status line as the read begins
   TReadHold hold;
   bool test;            // the kind's content test leaves another format silently
-  const char* label;    // what a refusal of the hold names
+  const char* label;    // what a refusal of the hold names; the title of a kind not read
   bool goesOn = false;  // a further file of a read that has begun: the count and cancel stay as they are
 };
 
@@ -112,7 +116,7 @@ struct tag_KIND_ROW {
   const char* dialogName;  // row of the file-extensions dialog; null: none
   const char* openPattern;
   const char* savePattern;
-  KindReader reader;  // null: the kind is not read
+  KindReader reader;  // null: the kind is not read (kReadNotSupported: its reads say so)
   KindWriter writer;  // null: the kind writes nothing
   int limitClass;     // element-limit class of a save; -1 keeps the previous
   int input;          // input type a match gives; kNoInput: the DXF variant or picture rule

@@ -15,11 +15,6 @@ int TRwdirectx::Is_It_DirectX(uint64_t stream) {
   return std::memcmp(head, "xof ", 4) == 0 ? 1 : 0;
 }
 
-// A quiet run gets the refusal on stderr, and the read then fails with it.
-void TRwdirectx::Read_DirectX_File(const char* path) {
-  if (path && path[0]) vexa_->aka_MessageBox("Not currently supported.", "Read DirectX File", MB_OK);
-}
-
 void TRwdirectx::Keep_Frame_Offset(tag_DXF_LAYER* layer) {
   for (Offset& o : offsets_)
     if (o.layer == layer) {

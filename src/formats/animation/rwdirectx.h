@@ -25,7 +25,6 @@ class TRwdirectx {
   TRwdirectx& operator=(const TRwdirectx&) = delete;
 
   int Is_It_DirectX(uint64_t stream);
-  void Read_DirectX_File(const char* path);
   void Write_DirectX_File(const char* path, tag_DXF_DATA* first);
 
   // Grid callbacks: one scaled vertex, one quad of output vertex numbers.

@@ -18,7 +18,6 @@ class TRwxaml {
   TRwxaml(const TRwxaml&) = delete;
   TRwxaml& operator=(const TRwxaml&) = delete;
 
-  void Read_XAML_File(const char* path);
   void Write_XAML_File(const char* path, tag_DXF_DATA* first);
   // Grid callbacks: a scaled vertex (or, in texture-coordinate mode, its
   // u and v), and a triangle of output vertex numbers.

@@ -25,7 +25,6 @@ class TRwxsi {
   TRwxsi& operator=(const TRwxsi&) = delete;
 
   int Is_It_XSI(uint64_t stream);
-  void Read_XSI_File(const char* path);
   void Write_XSI_File(const char* path, tag_DXF_DATA* first);
 
   // Grid callbacks: each writes one line at the grid indent, and only

@@ -61,6 +61,7 @@ struct TRwrwx::Clump {
 };
 
 namespace {
+constexpr char kRwxTitle[] = "RWX Error";
 using Matrix = TRwrwx::Matrix;
 using Material = TRwrwx::Material;
 
@@ -110,17 +111,7 @@ long Count(const std::vector<std::string>& w, size_t i) {
 TRwrwx::TRwrwx(TVexaBase* core) : vexa_(core) {}
 TRwrwx::~TRwrwx() = default;
 
-void TRwrwx::Fail(const char* why) {
-  TVexaBase& v = *vexa_;
-  ++errors_;
-  ++v.errorCount;
-  char text[300];
-  my_sprintf(text, sizeof text, "Line: %d\n%s", lineNumber_, why);
-  v.aka_MessageBox(text, "RWX Error", MB_OK);
-}
-
 void TRwrwx::Do_rwxSetup() {
-  errors_ = 0;
   layerNames_.Clear();
   lineNumber_ = 0;
   autoCounter_ = 0;
@@ -318,7 +309,7 @@ tag_DXF_LAYER* TRwrwx::Alloc_RWX_Layer(Clump* c) {
 
 void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
   if (!clump_) {
-    Fail("Face outside any clump");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Face outside any clump", kRwxTitle, MB_OK);
     return;
   }
   Clump* store = clump_->Store();
@@ -327,7 +318,7 @@ void TRwrwx::Add_Face(const std::vector<int>& corners, int tag) {
     if (i < 1 || i > n) return;  // out-of-range corners drop the face
   if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
   if (!clump_->current) {
-    Fail("Trouble or Out of Memory");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
     return;
   }
   std::vector<int> zero;
@@ -373,7 +364,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
     if (polygons.empty()) continue;
     tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
     if (!chunk) {
-      Fail("Trouble or Out of Memory");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
       return;
     }
     made_.push_back(chunk);
@@ -381,7 +372,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
     chunk->vertexCount = int(order.size());
     v.Storage().Alloc_Vertexs(chunk);
     if (!chunk->vertexs) {
-      Fail("Trouble or Out of Memory");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
       return;
     }
     for (size_t i = 0; i < order.size(); ++i) {
@@ -398,7 +389,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
       if (std::memcmp(q.prelight, kUnlit, sizeof kUnlit) == 0) continue;
       double* lit = Vertex_Aux_Set(chunk->vertexs, int(i));
       if (!lit) {
-        Fail("Trouble or Out of Memory");
+        Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
         return;
       }
       for (int k = 0; k < 3; ++k) lit[k] = q.prelight[k];
@@ -406,7 +397,7 @@ void TRwrwx::Finish_Clump(Clump* c) {
     std::vector<const rwx::Polygon*> list;
     for (const auto& p : polygons) list.push_back(&p);
     if (!rwx::Divide_Polygons(v, chunk, list, layer)) {
-      Fail("Trouble or Out of Memory");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
       return;
     }
     // Polygons that gave no triangle leave no chunk.
@@ -507,7 +498,7 @@ void TRwrwx::Solid(const std::vector<std::string>& w) {
     const bool sphere = Is(k, "Sphere");
     if (r == 0 || density < 1) return;
     if (density > rwx::kMaxDomeDensity) {
-      Fail("Trouble or Out of Memory");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
       return;
     }
     rwx::Dome(std::fabs(r), int(density), r < 0, sphere, &pts, &tris);
@@ -516,7 +507,7 @@ void TRwrwx::Solid(const std::vector<std::string>& w) {
   }
   if (!clump_->current) clump_->current = Alloc_RWX_Layer(clump_);
   if (!clump_->current) {
-    Fail("Trouble or Out of Memory");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Trouble or Out of Memory", kRwxTitle, MB_OK);
     return;
   }
   const Matrix t = Place();
@@ -541,7 +532,7 @@ bool TRwrwx::Run_Lines(const std::vector<std::string>& lines, size_t start, int 
     std::vector<std::string> w = Words(lines[i]);
     if (w.empty()) continue;
     if (!Statement(w, lines, &i, lineBase)) return false;
-    if (errors_ || vexa_->errorCount) return false;
+    if (vexa_->errorCount) return false;
   }
   return true;
 }
@@ -561,7 +552,7 @@ bool TRwrwx::Clump_Begin_Statement(const std::vector<std::string>& w) {
     if (comment.size() > 79) comment.resize(79);
   }
   if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
-    Fail("Clumps nested too deeply");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Clumps nested too deeply", kRwxTitle, MB_OK);
     return false;
   }
   if (preModelPending_) {
@@ -749,7 +740,7 @@ bool TRwrwx::Transform_Statement(const std::vector<std::string>& w, bool* ok) {
     (Is(k, "TransformJoint") ? joint_ : matrix_) = t;
   } else if (Is(k, "TransformBegin")) {
     if (matrixStack_.size() >= size_t(kMaxClumpDepth) * 4 || (clump_ && clump_->depth + 1 >= kMaxClumpDepth)) {
-      Fail("Transforms nested too deeply");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Transforms nested too deeply", kRwxTitle, MB_OK);
       *ok = false;
       return true;
     }
@@ -786,7 +777,7 @@ bool TRwrwx::Transform_Statement(const std::vector<std::string>& w, bool* ok) {
 bool TRwrwx::Proto_Begin_Statement(const std::vector<std::string>& w, const std::vector<std::string>& lines,
                                    size_t* index, int lineBase) {
   if (clump_) {
-    Fail("ProtoBegin inside a clump");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "ProtoBegin inside a clump", kRwxTitle, MB_OK);
     return false;
   }
   if (preModelPending_) {
@@ -802,13 +793,13 @@ bool TRwrwx::Proto_Begin_Statement(const std::vector<std::string>& w, const std:
     if (!pw.empty() && Is(pw[0], "ProtoEnd")) break;
     if (!pw.empty() && Is(pw[0], "ProtoBegin")) {
       lineNumber_ = lineBase + int(i) + 1;
-      Fail("ProtoBegin inside a prototype");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "ProtoBegin inside a prototype", kRwxTitle, MB_OK);
       return false;
     }
     p.lines.push_back(lines[i]);
   }
   if (i >= lines.size()) {
-    Fail("Prototype without ProtoEnd");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Prototype without ProtoEnd", kRwxTitle, MB_OK);
     return false;
   }
   protos_[name] = std::move(p);
@@ -822,15 +813,15 @@ bool TRwrwx::Proto_Instance_Statement(const std::vector<std::string>& w) {
   if (it == protos_.end()) return true;
   for (const std::string& active : instancing_)
     if (active == w[1]) {
-      Fail("Prototype instances itself");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Prototype instances itself", kRwxTitle, MB_OK);
       return false;
     }
   if (int(instancing_.size()) >= kMaxInstanceDepth) {
-    Fail("Prototype instances nested too deeply");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Prototype instances nested too deeply", kRwxTitle, MB_OK);
     return false;
   }
   if (clump_ && clump_->depth + 1 >= kMaxClumpDepth) {
-    Fail("Clumps nested too deeply");
+    Refuse_Read_At_Line(*vexa_, lineNumber_, "Clumps nested too deeply", kRwxTitle, MB_OK);
     return false;
   }
   // An untagged clump pivots where its instances are placed.
@@ -875,7 +866,7 @@ bool TRwrwx::Statement(const std::vector<std::string>& w, const std::vector<std:
     joint_ = Identity();
   } else if (Is(k, "JointTransformBegin")) {
     if (jointStack_.size() >= size_t(kMaxClumpDepth) * 4) {
-      Fail("Transforms nested too deeply");
+      Refuse_Read_At_Line(*vexa_, lineNumber_, "Transforms nested too deeply", kRwxTitle, MB_OK);
       return false;
     }
     jointStack_.push_back(joint_);
@@ -933,13 +924,13 @@ void TRwrwx::Read_RWX_File(const char* path) {
   if (ok) {
     if (clump_ && !ended_) {
       lineNumber_ = int(lines.size());
-      Fail("Trouble or Out of Memory\nThe file ends inside a clump");
+      Refuse_Read_At_Line(v, lineNumber_, "Trouble or Out of Memory\nThe file ends inside a clump", kRwxTitle, MB_OK);
     }
   }
   // Whatever was read stays in the model.
   while (clump_) End_Clump();
   Assign_Parents();
-  if (!errors_ && !v.errorCount) rwx::Finish_Read(v, &made_, pelvisNaming_);
+  if (!v.errorCount) rwx::Finish_Read(v, &made_, pelvisNaming_);
   else rwx::Clear_Working_Values(made_);
   Do_rwxCleanup();
   Mesh_InMsg(v, ".");

@@ -93,7 +93,6 @@ private:
   tag_DXF_LAYER* Alloc_RWX_Layer(Clump* c);
   void Add_Face(const std::vector<int>& corners, int tag);
   void Solid(const std::vector<std::string>& words);
-  void Fail(const char* why);
   Matrix Ctm() const;
 
   bool Write_Body(uint64_t stream, tag_DXF_DATA* first, int level, const char* path);
@@ -101,7 +100,6 @@ private:
   int64_t Line(uint64_t stream, int level, const char* text);
 
   TVexaBase* vexa_;
-  int errors_ = 0;
   int lineNumber_ = 0;
   int autoCounter_ = 0;
   int protoCounter_ = 0;

@@ -106,10 +106,7 @@ struct Sculpt_Data {
   std::vector<Sculpt_Face> faces;
 };
 
-void Sculpt_Fail(TVexaBase& v, const char* why) {
-  ++v.errorCount;
-  v.aka_MessageBox(why, "Read Sculpt File", MB_OK);
-}
+constexpr char kSculptTitle[] = "Read Sculpt File";
 
 // The VERT, EDGE and FACE chunks after the 12-byte header; damage is
 // counted with a message and ends the walk.
@@ -122,7 +119,7 @@ void Parse_Sculpt_Chunks(TVexaBase& v, const uint8_t* data, size_t size, Sculpt_
     at += 8;
     // Counts come from the chunk size, which must lie inside the file.
     if (n > size - at) {
-      Sculpt_Fail(v, "The file is cut short: a chunk runs past its end.");
+      Refuse_Read(v, nullptr, "The file is cut short: a chunk runs past its end.", kSculptTitle, MB_OK);
       break;
     }
     const uint8_t* p = data + at;
@@ -135,7 +132,7 @@ void Parse_Sculpt_Chunks(TVexaBase& v, const uint8_t* data, size_t size, Sculpt_
       for (size_t i = 0; i < count; ++i) {
         const int64_t a = int32_t(U32(p + i * 8)), b = int32_t(U32(p + i * 8 + 4));
         if (a < 0 || b < 0 || a >= int64_t(d->points.size()) || b >= int64_t(d->points.size())) {
-          Sculpt_Fail(v, "An edge names a point that is not in the file.");
+          Refuse_Read(v, nullptr, "An edge names a point that is not in the file.", kSculptTitle, MB_OK);
           break;
         }
         index.Add(int(a), int(b), int(d->edges.size()));
@@ -148,7 +145,7 @@ void Parse_Sculpt_Chunks(TVexaBase& v, const uint8_t* data, size_t size, Sculpt_
         const int64_t a = int32_t(U32(r)), b = int32_t(U32(r + 4)), c = int32_t(U32(r + 8));
         const int64_t np = int64_t(d->points.size());
         if (a < 0 || b < 0 || c < 0 || a >= np || b >= np || c >= np) {
-          Sculpt_Fail(v, "A face names a point that is not in the file.");
+          Refuse_Read(v, nullptr, "A face names a point that is not in the file.", kSculptTitle, MB_OK);
           break;
         }
         Sculpt_Face f{int(a), int(b), int(c), {0, 0, 0}, {r[12], r[13], r[14], uint8_t(r[15] >> 7), uint8_t(r[15] & 0x7f)}};

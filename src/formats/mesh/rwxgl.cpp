@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/vexabase.h"
+#include "io/filescope.h"
 #include "model/memory.h"
 #include "model/mystring.h"
 
@@ -151,10 +152,6 @@ void TRwxgl::Reset_Segment_Result() {
 
 void TRwxgl::Poll(int at) {
   vexa_->Display_Msg_PercentRead_CheckAbort(at, int(fileSize));
-}
-
-void TRwxgl::Xgl_AbortMessage(const char* text) {
-  if (vexa_) vexa_->aka_MessageBox(text, "XGL File Read Aborted", MB_ICONWARNING);
 }
 
 // ---- scanner
@@ -359,8 +356,8 @@ void TRwxgl::Resize_xglStack() {
   int oldCapacity = stackCapacity;
   // Nesting deeper than this is hostile input, not a model.
   if (oldCapacity + 100 > kMaxStackCapacity) {
-    ++vexa_->errorCount;
-    Xgl_AbortMessage("The objects of this XGL document are nested too deeply to be read.");
+    Refuse_Read(*vexa_, nullptr, "The objects of this XGL document are nested too deeply to be read.", kAbortTitle,
+                MB_ICONWARNING);
     return;
   }
   int* grown = Model_New<int>(oldCapacity + 100);

@@ -194,7 +194,8 @@ public:
   void Push_xglStack(int nodeIndex);
   void Pop_xglStack();
   void Free_xglStack();
-  void Xgl_AbortMessage(const char* text);
+  // The title of every refusal of a read.
+  static constexpr char kAbortTitle[] = "XGL File Read Aborted";
   // Sets the text that the scanner walks (not owned); for the reader and tests.
   void Set_Text(char* text, int64_t size) {
     fileText = text;

@@ -35,7 +35,7 @@ void TRwxgl::Read_XGL_File(const char* path) {
   // Positions in the text are ints.
   if (size > INT32_MAX - 1) {
     file.Close();
-    Xgl_AbortMessage("File is too large.");
+    Refuse_Read(v, nullptr, "File is too large.", kAbortTitle, MB_ICONWARNING, kRefuseNotCounted);
     return;
   }
   // The text ends with a zero byte, and a ZGL file is inflated into it: not
@@ -52,7 +52,7 @@ void TRwxgl::Read_XGL_File(const char* path) {
   Set_Text(text.get(), size);
   Reset_Segment_Result();
   if (v.lastReadCount != size) {
-    Xgl_AbortMessage("rLen != xglFileBufferSize.");
+    Refuse_Read(v, nullptr, "rLen != xglFileBufferSize.", kAbortTitle, MB_ICONWARNING, kRefuseNotCounted);
     Set_Text(nullptr, 0);
     return;
   }
@@ -197,7 +197,7 @@ int TRwxgl::Parent_Pass() {
       node->parent = currentElement;
       Push_xglStack(i);
       if (currentElement != i) {
-        Xgl_AbortMessage("Push Stack #1 failed.");
+        Refuse_Read(*vexa_, nullptr, "Push Stack #1 failed.", kAbortTitle, MB_ICONWARNING, kRefuseNotCounted);
         return 0;
       }
     } else if (node->kind == kXglObject + kXglClose) {
@@ -262,7 +262,8 @@ void TRwxgl::Build_Pass() {
   const uint64_t cancels = v.Model().cancelsSeen;
   // A failure says so; Esc only stops.
   auto failed = [&] {
-    if (v.Model().cancelsSeen == cancels) Xgl_AbortMessage("Failure during mesh creation.");
+    if (v.Model().cancelsSeen == cancels)
+      Refuse_Read(v, nullptr, "Failure during mesh creation.", kAbortTitle, MB_ICONWARNING, kRefuseNotCounted);
   };
   int depth = 0, built = 0;
   for (int i = 0; i < count; ++i) {
@@ -272,7 +273,7 @@ void TRwxgl::Build_Pass() {
     if (node->kind == kXglWorld || node->kind == kXglObject) {
       Push_xglStack(i);
       if (currentElement != i) {
-        Xgl_AbortMessage("Push Stack #2 failed.");
+        Refuse_Read(v, nullptr, "Push Stack #2 failed.", kAbortTitle, MB_ICONWARNING, kRefuseNotCounted);
         return;
       }
     } else if (node->kind == kXglObject + kXglClose) {

@@ -21,6 +21,8 @@
 TRwbdf* rwbdf = nullptr;
 
 namespace {
+constexpr char kNastranTitle[] = "Reading NASTRAN File";
+
 enum CardKind { kNone, kBeginBulk, kEndData, kGrid, kTria, kQuad };
 
 bool Blank(char c) { return c == ' ' || c == '\t'; }
@@ -189,11 +191,8 @@ void TRwbdf::Read_BDF_File(const char* path) {
   });
   if (v.errorCount) return;
   if (grids == 0 || trias + quads == 0) {
-    char text[300];
-    my_sprintf(text, sizeof text, "%s\n%s", path,
-               grids == 0 ? "The file holds no GRID cards." : "The file holds no CTRIA3 or CQUAD4 cards.");
-    v.aka_MessageBox(text, "Reading NASTRAN File", MB_ICONWARNING);
-    ++v.errorCount;
+    Refuse_Read(v, path, grids == 0 ? "The file holds no GRID cards." : "The file holds no CTRIA3 or CQUAD4 cards.",
+                kNastranTitle);
     return;
   }
   // Numbers outside the grid numbers' range stay without a slot: the
@@ -206,10 +205,7 @@ void TRwbdf::Read_BDF_File(const char* path) {
   const int64_t points = int64_t(numbers.size());
   const int64_t faces = trias + 2 * quads, edges = 3 * trias + 5 * quads;
   if (points > INT_MAX || faces > INT_MAX || edges > INT_MAX) {
-    char text[300];
-    my_sprintf(text, sizeof text, "%s\nThe file holds more points or elements than can be read.", path);
-    v.aka_MessageBox(text, "Reading NASTRAN File", MB_ICONWARNING);
-    ++v.errorCount;
+    Refuse_Read(v, path, "The file holds more points or elements than can be read.", kNastranTitle);
     return;
   }
   if (!Read_Budget_Take(v, 1, TModelCost{points, edges, faces, 1}, "The points and elements of this NASTRAN file"))

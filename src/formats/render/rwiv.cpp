@@ -30,11 +30,6 @@ int64_t TIoPart::aka_Write_Open_Inventor_Buffer(uint64_t stream, int indent) {
   return core.lastWriteResult;
 }
 
-// A quiet run gets the refusal on stderr, and the read then fails with it.
-void TRwiv::Read_Open_Inventor_File(const char* path) {
-  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Reading Open Inventor files", MB_OK);
-}
-
 void TRwiv::Write_Material(uint64_t stream, tag_DXF_LAYER* layer, int depth, int white) {
   TVexaBase& v = *vexa_;
   const tag_LAYERDATA& ld = layer->origLD;

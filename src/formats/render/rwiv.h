@@ -29,8 +29,6 @@ public:
   // A layer-tree node, its following siblings and their subtrees as nested
   // J_ separators, each relative to its parent's pivot.
   void Write_Node(uint64_t stream, TLayerTreeNode* node, tag_DXF_DATA* chunks, int depth);
-  // Says that Inventor files are not read; the model stays as it was.
-  void Read_Open_Inventor_File(const char* path);
 
   const char* outPath = nullptr;
   char numberText[9][40] = {};

@@ -197,11 +197,6 @@ void TRwkerkythea::Get_Direction_Matrix(double x, double y, double z) {
   TGeometryPart::Matrix_Multiply(directionMatrix_, ry, rx);
 }
 
-// A quiet run gets the refusal on stderr, and the read then fails with it.
-void TRwkerkythea::Read_Kerkythea_File(const char* path) {
-  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Read Kerkythea File", MB_OK);
-}
-
 // ---- kernel ---------------------------------------------------------------------------------
 
 void TRwkerkythea::Do_Kernel(uint64_t stream) {

@@ -20,7 +20,6 @@ public:
 
   void Write_Kerkythea_File(const char* path, tag_DXF_DATA* chunks);
   int Is_It_Kerkythea(uint64_t) { return 0; }
-  void Read_Kerkythea_File(const char* path);
   void Write_Kerkythea_Vertex(uint64_t stream, const tag_FVECTOR* point, float u, float v);
   void Write_Kerkythea_Face(uint64_t stream, const int* corners);
   // Sets the direction matrix to the rotation that turns -z toward (x, y, z).

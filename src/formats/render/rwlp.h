@@ -63,7 +63,6 @@ private:
   bool Unshare_Corners(tag_DXF_DATA* chunk);
   void Settle_Shared_Chunks();
   void Move_Block_Chunks_To_Model();
-  void Fail(const char* text);
 
   // Writing.
   void Text(uint64_t stream, const char* text);

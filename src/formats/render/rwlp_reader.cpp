@@ -106,10 +106,9 @@ bool Room(TVexaBase& v, Array*& array, int32_t& size, int32_t count, int more, i
 }
 }  // namespace
 
-void TRwlp::Fail(const char* text) {
-  vexa_->aka_MessageBox(text, "Reading Lightscape File", MB_ICONWARNING);
-  ++vexa_->errorCount;
-}
+namespace {
+constexpr char kLightscapeTitle[] = "Reading Lightscape File";
+}  // namespace
 
 // ---- lines ----------------------------------------------------------------------------------
 
@@ -297,7 +296,7 @@ void TRwlp::Read_Attributes(uint64_t stream) {
     }
   }
   if (v.errorCount == 0 && attributes_.empty()) {
-    Fail("Lightscape: the attribute table lists no attributes.");
+    Refuse_Read(v, nullptr, "Lightscape: the attribute table lists no attributes.", kLightscapeTitle);
     return;
   }
   Read_LP_Line(stream);
@@ -312,7 +311,7 @@ void TRwlp::Read_Layers(uint64_t stream) {
       char name[80];
       Name_After(line_, "Layer:", name, sizeof name);
       if (!name[0]) {
-        Fail("Lightscape: a layer of the layer table has no name.");
+        Refuse_Read(v, nullptr, "Lightscape: a layer of the layer table has no name.", kLightscapeTitle);
         return;
       }
       my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, name);
@@ -533,7 +532,7 @@ void TRwlp::Read_Polygon(uint64_t stream, tag_DXF_BLOCK* block, tag_DXF_LAYER* l
   tag_DXF_DATA* chunk = Get_LP_DXF_Data(block, layer);
   if (!chunk) return;
   if (!Add_Polygon(chunk, points, reversed, reversedHash, textured) && !vexa_->errorCount)
-    Fail("Lightscape: out of memory.");
+    Refuse_Read(*vexa_, nullptr, "Lightscape: out of memory.", kLightscapeTitle);
 }
 
 tag_DXF_DATA* TRwlp::Get_LP_DXF_Data(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer) {
@@ -813,7 +812,7 @@ void TRwlp::Settle_Shared_Chunks() {
     share.reset();
     auto* c = const_cast<tag_DXF_DATA*>(chunk);
     if (!c->vertexs || Weld_Exact_Positions(c->vertexs, c->vertexCount, tolerance)) continue;
-    if (!Unshare_Corners(c) && !v.errorCount) Fail("Lightscape: out of memory.");
+    if (!Unshare_Corners(c) && !v.errorCount) Refuse_Read(v, nullptr, "Lightscape: out of memory.", kLightscapeTitle);
   }
   corners_.clear();
 }

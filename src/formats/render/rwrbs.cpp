@@ -37,10 +37,9 @@ constexpr size_t kLongestText = 32767;
 float Finite(float f) { return std::isfinite(f) ? f : 0.0f; }
 }  // namespace
 
-void TRwrbs::Fail(const char* text) {
-  vexa_->aka_MessageBox(text, "Read RealiMation", MB_ICONWARNING);
-  ++vexa_->errorCount;
-}
+namespace {
+constexpr char kRealiMationTitle[] = "Read RealiMation";
+}  // namespace
 
 // ---- the cursor -----------------------------------------------------------------------------
 
@@ -86,11 +85,14 @@ bool TRwrbs::Skip(int64_t bytes) {
 // cannot hold is refused: it would only ask for memory the data never fills.
 bool TRwrbs::Enough(int64_t count, int64_t bytesEach) {
   if (count < 0) {
-    Fail("RealiMation: a record gives a negative count; the file is damaged.");
+    Refuse_Read(*vexa_, nullptr, "RealiMation: a record gives a negative count; the file is damaged.",
+                kRealiMationTitle);
     return false;
   }
   if (count > (size_ - at_) / std::max<int64_t>(bytesEach, 1)) {
-    Fail("RealiMation: a record counts more data than the file holds; the file is cut short or damaged.");
+    Refuse_Read(*vexa_, nullptr,
+                "RealiMation: a record counts more data than the file holds; the file is cut short or damaged.",
+                kRealiMationTitle);
     return false;
   }
   return true;
@@ -428,7 +430,7 @@ tag_DXF_DATA* TRwrbs::Object_Chunk(tag_DXF_BLOCK* block, tag_DXF_LAYER* layer, c
   if (!lines.empty()) {
     const int64_t first = c->edges ? c->edgeCount : 0;
     if (first + int64_t(lines.size()) > INT32_MAX) {
-      Fail("RealiMation: an object holds more lines than a mesh can.");
+      Refuse_Read(v, nullptr, "RealiMation: an object holds more lines than a mesh can.", kRealiMationTitle);
       return nullptr;
     }
     if (c->edges) {
@@ -455,7 +457,7 @@ void TRwrbs::Add_RBS_DXF_Data(tag_DXF_DATA* source, int list, tag_DXF_BLOCK* blo
   TVexaBase& v = *vexa_;
   for (tag_DXF_DATA* s = source; s && v.errorCount == 0; s = s->next) {
     if (++copies_ > kMaxPlacedCopies) {
-      Fail("RealiMation: the instances make more copies than a read allows.");
+      Refuse_Read(v, nullptr, "RealiMation: the instances make more copies than a read allows.", kRealiMationTitle);
       return;
     }
     tag_DXF_DATA* d = v.Storage().Alloc_DXF_Data(list, block, s->layer);
@@ -580,7 +582,8 @@ void TRwrbs::Read_RBS_File(const char* path) {
   Skip(kRbsSignatureLength);
   const bool head = I32(&version[0]) && I32(&version[1]) && I32(&version[2]);
   if (!head || version[0] != 1812 || version[1] != 17) {
-    Fail(head ? "This version is not read" : "RealiMation: the file ends inside its header.");
+    Refuse_Read(v, nullptr, head ? "This version is not read" : "RealiMation: the file ends inside its header.",
+                kRealiMationTitle);
   } else if (Read_RBS_Name(version[2])) {
     while (!ended_ && v.errorCount == 0) {
       if (!Read_RBS_Name(0)) break;

@@ -74,7 +74,6 @@ private:
                              const std::vector<int32_t>& polygons, const std::vector<int64_t>& chosen, bool allPoints);
   void Resolve_And_Place();
   void Add_RBS_DXF_Data(tag_DXF_DATA* source, int list, tag_DXF_BLOCK* block, const float matrix[3][4]);
-  void Fail(const char* text);
 
   // Writing.
   void Put(const void* bytes, int64_t count);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/vexabase.h"
 #include "formats/kit/mesh_common.h"
@@ -219,15 +218,9 @@ void TRwstk::Read_Refer(uint64_t stream, tag_MDL_REFER_DATA* refer) {
   }
 }
 
-void TRwstk::Fail(const char* format, ...) {
-  char text[200];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  vexa_->aka_MessageBox(text, "Reading Satellite Tool Kit File", MB_ICONWARNING);
-  ++vexa_->errorCount;
-}
+namespace {
+constexpr char kStkTitle[] = "Reading Satellite Tool Kit File";
+}  // namespace
 
 void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, Data_Lines* lines) {
   lines->text.clear();
@@ -242,7 +235,7 @@ void TRwstk::Read_Data_Lines(uint64_t stream, int64_t count, const char* block, 
   while (int64_t(lines->size()) < count) {
     Read_STK_Line(stream);
     if (!line_[0]) {
-      Fail("The file ends inside a %s block.", block);
+      Refuse_Read(*vexa_, nullptr, ("The file ends inside a " + std::string(block) + " block.").c_str(), kStkTitle);
       return;
     }
     if (line_[0] == '#') continue;
@@ -383,7 +376,7 @@ void TRwstk::Build_Polygon_Mesh(tag_MDL_PRIMITIVE* p, const Data_Lines& data, co
     }
   }
   if (p->polygons.empty()) {
-    Fail("A polygon mesh holds no polygon of three or more corners.");
+    Refuse_Read(*vexa_, nullptr, "A polygon mesh holds no polygon of three or more corners.", kStkTitle);
     p->points.clear();
     return;
   }
@@ -400,7 +393,9 @@ tag_MDL_COMPONENT* TRwstk::Find_Component(const std::string& name) {
 
 bool TRwstk::Count_Copy() {
   if (++copies_ <= kMaxPlacedCopies) return true;
-  Fail("The components are placed more than %lld times.", static_cast<long long>(kMaxPlacedCopies));
+  Refuse_Read(*vexa_, nullptr,
+              ("The components are placed more than " + std::to_string(kMaxPlacedCopies) + " times.").c_str(),
+              kStkTitle);
   return false;
 }
 
@@ -409,11 +404,13 @@ void TRwstk::Assemble_Component(tag_MDL_COMPONENT* component, const double a[4][
   TVexaBase& v = *vexa_;
   if (v.errorCount || !component) return;
   if (component->onPath) {
-    Fail("Component %.80s refers to itself.", component->name.c_str());
+    Refuse_Read(v, nullptr, ("Component " + component->name.substr(0, 80) + " refers to itself.").c_str(), kStkTitle);
     return;
   }
   if (assembleDepth_ >= kMaxReferDepth) {
-    Fail("Components refer to components more than %d levels deep.", kMaxReferDepth);
+    Refuse_Read(v, nullptr,
+                ("Components refer to components more than " + std::to_string(kMaxReferDepth) + " levels deep.").c_str(),
+                kStkTitle);
     return;
   }
   if (pass == 0 && !Count_Copy()) return;

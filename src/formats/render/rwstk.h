@@ -96,8 +96,6 @@ private:
   tag_DXF_LAYER* Add_Primitive_Mesh(tag_MDL_PRIMITIVE* primitive, const char* name, int64_t index, int64_t total,
                                     bool apply, const double a[4][4]);
   bool Count_Copy();
-  // Reports why the read stops and counts the error.
-  void Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Writing.
   void Get_MainBodyName(const char* baseName);

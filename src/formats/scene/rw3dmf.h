@@ -131,7 +131,8 @@ private:
   int Recognise(const char* word, int rows);
   int Check_If_Node(int row);
   bool Pop_Node();
-  void Fail(const char* text);
+  // The title of a refusal; a read tells only its first (failed_).
+  static constexpr char kReadTitle[] = "Read 3D Metafile";
   bool CountFits(int64_t count, int64_t perItem);
   bool Alloc_verts(tag_QD3D_NODE& n, int64_t count);
   tag_QD3D_NODE* Current() { return current_ >= 0 ? &nodes_[size_t(current_)] : nullptr; }

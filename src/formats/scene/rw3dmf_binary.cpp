@@ -7,6 +7,7 @@
 #include "app/vexabase.h"
 #include "formats/scene/rw3dmf.h"
 #include "io/byteorder.h"
+#include "io/filescope.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 
@@ -39,7 +40,7 @@ bool TRw3dmf::ReadQd3d_Header(Header* h) {
 
 bool TRw3dmf::HoldsWords(int64_t count) {
   if (BytesLeft() >= 4 * count) return true;
-  Fail("A 3D Metafile object ends before its numbers.\nNothing was read.");
+  Refuse_Read_Once(*vexa_, failed_, "A 3D Metafile object ends before its numbers.\nNothing was read.", kReadTitle);
   return false;
 }
 
@@ -65,7 +66,8 @@ void TRw3dmf::Read_3DMF_Binary() {
   at_ = 0;
   Header h;
   if (!ReadQd3d_Header(&h) || h.row != kQdMetafile || h.size != 16) {
-    Fail("The file's first object is not a 3D Metafile header.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_,
+                     "The file's first object is not a 3D Metafile header.\nNothing was read.", kReadTitle);
     return;
   }
   at_ = std::min(size_, at_ + 16);
@@ -173,7 +175,8 @@ void TRw3dmf::Read_Object(const Header& h, tag_QD3D_NODE* n, int containerGeomet
       if (!Read_int32s(&count, 1)) break;
       // The count must be the one the object's size gives.
       if (int64_t(count) != (s - 4) / 12) {
-        Fail("A 3D Metafile polygon's point count does not match its size.\nNothing was read.");
+        Refuse_Read_Once(*vexa_, failed_,
+                         "A 3D Metafile polygon's point count does not match its size.\nNothing was read.", kReadTitle);
         break;
       }
       if (Alloc_verts(*n, count)) Read_floats(n->xyz.data(), 3 * int64_t(count));
@@ -256,7 +259,8 @@ void TRw3dmf::Read_Mesh(tag_QD3D_NODE& n, const Header& h) {
   const int64_t end = std::min(h.start + h.size, size_);
   auto holds = [&](int64_t bytes) {
     if (bytes >= 0 && bytes <= end - at_) return true;
-    Fail("A 3D Metafile Mesh declares more than its object holds.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_,
+                     "A 3D Metafile Mesh declares more than its object holds.\nNothing was read.", kReadTitle);
     return false;
   };
   int32_t count = 0;
@@ -267,7 +271,7 @@ void TRw3dmf::Read_Mesh(tag_QD3D_NODE& n, const Header& h) {
   n.faceCount = counts[0], n.contourCount = counts[1];
   const int64_t total = n.faceCount + n.contourCount;
   if (counts[0] < 0 || counts[1] < 0 || total == 0) {
-    Fail("A 3D Metafile Mesh has no faces.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_, "A 3D Metafile Mesh has no faces.\nNothing was read.", kReadTitle);
     return;
   }
   if (!holds(4 * total)) return;
@@ -276,7 +280,8 @@ void TRw3dmf::Read_Mesh(tag_QD3D_NODE& n, const Header& h) {
     int32_t k = 0;
     if (!holds(4) || !Read_int32s(&k, 1)) return;
     if (k < 3) {
-      Fail("A 3D Metafile Mesh face has fewer than three corners.\nNothing was read.");
+      Refuse_Read_Once(*vexa_, failed_,
+                       "A 3D Metafile Mesh face has fewer than three corners.\nNothing was read.", kReadTitle);
       return;
     }
     if (!holds(4 * int64_t(k))) return;
@@ -294,7 +299,8 @@ void TRw3dmf::Read_TriMesh(tag_QD3D_NODE& n, const Header& h) {
   const int64_t fixed = 3 * t * w + 12 * p + 28;
   const int64_t r = h.size - 24;
   if ((e == 0 ? r != fixed : r <= fixed) || fixed > BytesLeft() || t == 0) {
-    Fail("A 3D Metafile TriMesh's counts do not match its size.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_,
+                     "A 3D Metafile TriMesh's counts do not match its size.\nNothing was read.", kReadTitle);
     return;
   }
   n.triangleCount = t;
@@ -310,7 +316,9 @@ void TRw3dmf::Read_TriMesh(tag_QD3D_NODE& n, const Header& h) {
   }
   if (e) at_ += r - fixed;
   if (BytesLeft() < 12 * p + 28 || !Alloc_verts(n, p) || !Read_floats(n.xyz.data(), 3 * p)) {
-    if (!vexa_->errorCount) Fail("A 3D Metafile TriMesh ends before its points.\nNothing was read.");
+    if (!vexa_->errorCount)
+      Refuse_Read_Once(*vexa_, failed_,
+                       "A 3D Metafile TriMesh ends before its points.\nNothing was read.", kReadTitle);
     return;
   }
   at_ += 28;

@@ -10,6 +10,7 @@
 #include "formats/kit/mesh_common.h"
 #include "formats/scene/rw3dmf.h"
 #include "geometry/polygon_chunk.h"
+#include "io/filescope.h"
 #include "io/iotypes.h"
 #include "layers/layers_part.h"
 #include "materials/materials_part.h"
@@ -79,7 +80,8 @@ tag_DXF_DATA* TRw3dmf::New_Chunk(tag_DXF_LAYER* layer) {
 bool TRw3dmf::Size_Chunk(tag_DXF_DATA* c, int64_t vertices, int64_t edges, int64_t faces) {
   TVexaBase& v = *vexa_;
   if (vertices > 0x3fffffff || edges > 0x3fffffff || faces > 0x3fffffff) {
-    Fail("A 3D Metafile geometry is larger than a chunk can take.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_,
+                     "A 3D Metafile geometry is larger than a chunk can take.\nNothing was read.", kReadTitle);
     return false;
   }
   c->vertexCount = int(vertices);
@@ -183,7 +185,10 @@ void TRw3dmf::Do_Polygons(int material, tag_DXF_LAYER* layer) {
   if (polygons.empty()) return;
   tag_DXF_DATA* chunk = New_Chunk(layer);
   if (!chunk || !size.Fits() || !Size_Chunk(chunk, vertices, 0, 0)) {
-    if (!size.Fits()) Fail("A 3D Metafile material holds more polygons than a chunk can take.\nNothing was read.");
+    if (!size.Fits())
+      Refuse_Read_Once(*vexa_, failed_,
+                       "A 3D Metafile material holds more polygons than a chunk can take.\nNothing was read.",
+                       kReadTitle);
     return;
   }
   std::vector<uint32_t> first;  // each polygon's first vertex

@@ -157,14 +157,6 @@ int TRw3dmf::Is_It_3DMF(uint64_t stream) {
 
 // ---- read entry ------------------------------------------------------------------------
 
-void TRw3dmf::Fail(const char* text) {
-  TVexaBase& v = *vexa_;
-  ++v.errorCount;
-  if (failed_) return;
-  failed_ = true;
-  v.aka_MessageBox(text, "Read 3D Metafile", MB_ICONWARNING);
-}
-
 void TRw3dmf::Read_3DMF_File(const char* path) {
   TVexaBase& v = *vexa_;
   binary_ = littleEndian_ = false;
@@ -197,7 +189,8 @@ void TRw3dmf::Read_3DMF_File(const char* path) {
       if (n == 5 && std::strcmp(w[0], "3DMetafile") == 0 && std::strcmp(w[1], "(") == 0)
         Read_3DMF_ASCII();
       else
-        Fail("The file's first line is not a 3D Metafile header.\nNothing was read.");
+        Refuse_Read_Once(*vexa_, failed_,
+                         "The file's first line is not a 3D Metafile header.\nNothing was read.", kReadTitle);
     }
     if (!v.errorCount && !nodes_.empty() && !materials_.empty()) {
       Examine_Materials();
@@ -291,7 +284,7 @@ int TRw3dmf::Check_If_Node(int row) {
   if (row <= 0 || v.errorCount) return -1;
   // Nesting comes from the file: bounded so a hostile file cannot exhaust memory.
   if (stack_.size() >= size_t(kMaxDepth)) {
-    Fail(kTooDeep);
+    Refuse_Read_Once(*vexa_, failed_, kTooDeep, kReadTitle);
     return -1;
   }
   awaitingOpen_ = open_ = true;
@@ -419,7 +412,8 @@ void TRw3dmf::Bind_Texture(int pixmapNode, int image) {
 
 bool TRw3dmf::Pop_Node() {
   if (awaitingOpen_ || !open_ || current_ < 0) {
-    Fail("A 3D Metafile object is closed that was never opened.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_,
+                     "A 3D Metafile object is closed that was never opened.\nNothing was read.", kReadTitle);
     return false;
   }
   nodes_[size_t(current_)].open = false;
@@ -445,13 +439,15 @@ bool TRw3dmf::CountFits(int64_t count, int64_t perItem) {
   char text[200];
   my_sprintf(text, sizeof text, "A 3D Metafile object declares %lld items, more than the file holds.\nNothing was read.",
              (long long)count);
-  Fail(text);
+  Refuse_Read_Once(*vexa_, failed_, text, kReadTitle);
   return false;
 }
 
 bool TRw3dmf::Alloc_verts(tag_QD3D_NODE& n, int64_t count) {
   if (count < 2 || !n.xyz.empty()) {
-    Fail("A 3D Metafile geometry has fewer than two points or its points twice.\nNothing was read.");
+    Refuse_Read_Once(*vexa_, failed_,
+                     "A 3D Metafile geometry has fewer than two points or its points twice.\nNothing was read.",
+                     kReadTitle);
     return false;
   }
   n.vertexCount = count;
@@ -545,7 +541,7 @@ void TRw3dmf::Read_3DMF_ASCII() {
           if (!Skip_Object()) break;
           continue;
         }
-        Fail("A 3D Metafile \"(\" follows no object name.\nNothing was read.");
+        Refuse_Read_Once(*vexa_, failed_, "A 3D Metafile \"(\" follows no object name.\nNothing was read.", kReadTitle);
         break;
       }
       nodes_[size_t(current_)].awaitingOpen = false;
@@ -567,7 +563,7 @@ bool TRw3dmf::Skip_Object() {
     if (w[1]) continue;
     if (w[0] == '(') {
       if (stack_.size() + ++depth > size_t(kMaxDepth)) {
-        Fail(kTooDeep);
+        Refuse_Read_Once(*vexa_, failed_, kTooDeep, kReadTitle);
         return false;
       }
     } else if (w[0] == ')') {
@@ -652,7 +648,8 @@ void TRw3dmf::Field(const char* w) {
       if (i == -1) {
         const int64_t count = Integer(w);
         if (count < (n.type == kQdPolygon ? 3 : 2)) {
-          Fail("A 3D Metafile polygon or polyline has too few points.\nNothing was read.");
+          Refuse_Read_Once(*vexa_, failed_,
+                           "A 3D Metafile polygon or polyline has too few points.\nNothing was read.", kReadTitle);
           return;
         }
         if (!CountFits(count, 6) || !Alloc_verts(n, count)) return;
@@ -673,7 +670,7 @@ void TRw3dmf::Field_Mesh(tag_QD3D_NODE& n, const char* w) {
   if (fieldIndex_ == -1) {
     const int64_t count = Integer(w);
     if (count < 2) {
-      Fail("A 3D Metafile Mesh has fewer than two points.\nNothing was read.");
+      Refuse_Read_Once(*vexa_, failed_, "A 3D Metafile Mesh has fewer than two points.\nNothing was read.", kReadTitle);
       return;
     }
     if (!CountFits(count, 6) || !Alloc_verts(n, count)) return;
@@ -690,7 +687,7 @@ void TRw3dmf::Field_Mesh(tag_QD3D_NODE& n, const char* w) {
     case 2: {
       n.contourCount = Integer(w);
       if (n.faceCount < 0 || n.contourCount < 0 || (n.faceCount == 0 && n.contourCount == 0)) {
-        Fail("A 3D Metafile Mesh has no faces.\nNothing was read.");
+        Refuse_Read_Once(*vexa_, failed_, "A 3D Metafile Mesh has no faces.\nNothing was read.", kReadTitle);
         return;
       }
       // Each count is bounded by the file before the two are added.
@@ -705,8 +702,10 @@ void TRw3dmf::Field_Mesh(tag_QD3D_NODE& n, const char* w) {
     case 3: {
       const int64_t k = Integer(w);
       if (k < 3 || n.listAt + 1 >= int64_t(n.lists.size())) {
-        Fail("A 3D Metafile Mesh face has fewer than three corners or is more than the Mesh declares.\n"
-             "Nothing was read.");
+        Refuse_Read_Once(*vexa_, failed_,
+                         "A 3D Metafile Mesh face has fewer than three corners or is more than the Mesh declares.\n"
+                         "Nothing was read.",
+                         kReadTitle);
         return;
       }
       if (!CountFits(k, 2)) return;
@@ -732,7 +731,7 @@ void TRw3dmf::Field_TriMesh(tag_QD3D_NODE& n, const char* w) {
     switch (fieldIndex_) {
       case -6:
         if (value <= 0) {
-          Fail("A 3D Metafile TriMesh has no triangles.\nNothing was read.");
+          Refuse_Read_Once(*vexa_, failed_, "A 3D Metafile TriMesh has no triangles.\nNothing was read.", kReadTitle);
           return;
         }
         if (!CountFits(value, 6)) return;
@@ -746,7 +745,8 @@ void TRw3dmf::Field_TriMesh(tag_QD3D_NODE& n, const char* w) {
         break;
       case -2:
         if (value < 3) {
-          Fail("A 3D Metafile TriMesh has fewer than three points.\nNothing was read.");
+          Refuse_Read_Once(*vexa_, failed_,
+                           "A 3D Metafile TriMesh has fewer than three points.\nNothing was read.", kReadTitle);
           return;
         }
         if (!CountFits(value, 6)) return;

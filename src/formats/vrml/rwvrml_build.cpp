@@ -313,7 +313,7 @@ void TVrmlBuild::Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m) {
     if (!chunk) return;
     for (size_t i = 0; i < order.size(); ++i) place(chunk, int(i), order[i]);
     if (!Divide(v_, chunk, mesh.polygons, layer)) {
-      if (!v_.errorCount) Fail("Out of memory", r_.lineNumber);
+      if (!v_.errorCount) Refuse_Read_At_Line(v_, r_.lineNumber, "Out of memory", kErrorTitle, MB_ICONERROR);
       stop_ = true;
       return;
     }

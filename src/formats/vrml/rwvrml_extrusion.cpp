@@ -142,7 +142,8 @@ bool TVrmlBuild::Extrusion(tag_VRML_NODE* n, Mesh* mesh) {
   const bool closedCross = m >= 2 && Same(&cross[0], &cross[size_t(2 * (m - 1))], 2);
   if (closedCross) --m;
   if (m * count > TRwvrml::kMaxGridPoints) {
-    Fail("Extrusion is too large", n->line);
+    Refuse_Read_At_Line(v_, n->line, "Extrusion is too large", kErrorTitle, MB_ICONERROR);
+    stop_ = true;
     return false;
   }
   const bool closedSpine = count > 1 && Same(&spine[0], &spine[size_t(3 * (count - 1))], 3);

@@ -443,7 +443,8 @@ void TVrmlBuild::Geometry(tag_VRML_NODE* g, tag_VRML_NODE* nameNode, const Mater
                               texels && !texels->floats.empty() ? &texels->floats : nullptr, &mesh)) {
         const int64_t x = Int(g, "xDimension", 0), z = Int(g, "zDimension", 0);
         if (x > 0 && z > 0 && x * z > TRwvrml::kMaxGridPoints) {
-          Fail("ElevationGrid is too large", g->line);
+          Refuse_Read_At_Line(v_, g->line, "ElevationGrid is too large", kErrorTitle, MB_ICONERROR);
+          stop_ = true;
         }
         return;
       }

@@ -87,14 +87,6 @@ Mat Node_Matrix(const tag_VRML_NODE* n, const char* scaleName) {
   return Transform_Matrix(t, c, r, sc, so);
 }
 
-void TVrmlBuild::Fail(const char* text, int line) {
-  char msg[600];
-  my_sprintf(msg, sizeof msg, "Line: %d\n%s", line, text);
-  v_.aka_MessageBox(msg, "VRML Error", MB_ICONERROR);
-  ++v_.errorCount;
-  stop_ = true;
-}
-
 namespace {
 // A grid of a by b points: the points, their edges and two faces a cell.
 TModelCost Grid_Cost(int64_t a, int64_t b) {
@@ -217,7 +209,9 @@ bool TVrmlBuild::Weigh(const std::vector<tag_VRML_NODE*>& roots) {
     top.nodes = Budget_Plus(top.nodes, w.nodes);
   }
   if (top.nodes > TRwvrml::kMaxWalkedNodes) {
-    Fail("USE copies make too many nodes; the world is not read", roots.empty() ? 0 : roots.front()->line);
+    Refuse_Read_At_Line(v_, roots.empty() ? 0 : roots.front()->line,
+                        "USE copies make too many nodes; the world is not read", kErrorTitle, MB_ICONERROR);
+    stop_ = true;
     return false;
   }
   // Letters are taken as they are made; here they are only weighed with the rest.
@@ -264,7 +258,8 @@ void TVrmlBuild::Walk(tag_VRML_NODE* n, State& s, int depth) {
   // Shared groups used again and again inside each other multiply without
   // making a vertex; the walk itself is bounded.
   if (walked_ >= TRwvrml::kMaxWalkedNodes) {
-    Fail("USE copies make too many nodes; the rest is not read", n->line);
+    Refuse_Read_At_Line(v_, n->line, "USE copies make too many nodes; the rest is not read", kErrorTitle, MB_ICONERROR);
+    stop_ = true;
     if (isUse) {
       useName_ = keptUse;
       --useDepth_;

@@ -8,6 +8,7 @@
 
 #include "formats/vrml/rwvrml.h"
 #include "formats/vrml/rwvrml_build.h"
+#include "io/filescope.h"
 #include "io/read_budget.h"
 
 class TVexaBase;
@@ -65,6 +66,8 @@ public:
   void Assign_Parents(const std::vector<tag_DXF_LAYER*>& surviving);
 
 private:
+  // The title of a fault that stops the build; the node's line heads it.
+  static constexpr char kErrorTitle[] = "VRML Error";
   // Weighs the whole world against the read's budget; false (after saying
   // why) when it may not be built.
   bool Weigh(const std::vector<tag_VRML_NODE*>& roots);
@@ -97,7 +100,6 @@ private:
   // The mesh, placed by m, as chunks of the layer.
   void Emit(tag_DXF_LAYER* layer, Mesh& mesh, const Mat& m);
   void Split_By_Color(tag_DXF_DATA* chunk);
-  void Fail(const char* text, int line);
   // A PixelTexture as an embedded picture; its name, or empty.
   std::string Pixel_Texture(tag_VRML_NODE* n);
 

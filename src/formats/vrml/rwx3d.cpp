@@ -40,11 +40,6 @@ void TTerrainFormatsPart::aka_Write_X3D_UV_From_DEM(uint64_t stream, const float
   else ++core.errorCount;
 }
 
-// A quiet run gets the refusal on stderr, and the read then fails with it.
-void TRwx3d::Read_X3D_File(const char* path) {
-  if (path && *path) vexa_->aka_MessageBox("Not currently supported.", "Reading X3D files", MB_OK);
-}
-
 void TRwx3d::Write_Head(uint64_t stream, const char* path) {
   TVexaBase& v = *vexa_;
   const int nodes = v.x3dHeaderNodes;

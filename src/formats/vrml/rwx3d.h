@@ -28,8 +28,6 @@ public:
   int64_t Write_BlankLine(uint64_t stream);
   // One grid texture coordinate (u, v) from the grid output.
   void Write_X3D_UV_From_DEM(uint64_t stream, const float* texel);
-  // Says that X3D files are not read; the model stays as it was.
-  void Read_X3D_File(const char* path);
 
   const char* outPath = nullptr;
   char numberText[14][40] = {};

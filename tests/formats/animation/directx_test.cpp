@@ -345,7 +345,7 @@ TEST_F(DirectxTest, IdentifiedFormatsAreRefusedWithAMessage) {
        "Reading Open Inventor files: Not currently supported."},
   };
   core->quietMode = 0;
-  rwdirectx->Read_DirectX_File("in.x");
+  Reader_For_Kind(kKindDirectX)(*core, "in.x");
   EXPECT_EQ(Messages(), "Read DirectX File: Not currently supported.\n");
   core->quietMode = 1;
   for (const Case& c : cases) {

@@ -98,7 +98,7 @@ TEST_F(XamlTest, NothingToWriteAndReadingRefused) {
   EXPECT_EQ(Save("none.xaml"), "");
   core->quietMode = 0;
   ui.messages.clear();
-  rwxaml->Read_XAML_File("any.xaml");
+  Reader_For_Kind(kKindXaml)(*core, "any.xaml");
   EXPECT_EQ(Messages(), "Reading XAML files: Not currently supported.\n");
 }
 
