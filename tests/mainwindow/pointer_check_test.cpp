@@ -1009,12 +1009,10 @@ TEST_F(PointerCheck, ExtrudeOutlinesLowerBevelsTurnedTheSolidInsideOutThroughThe
     tick("LowerFaces");
     Type_Into(dialog, "UpperCount", "1");
     Click_Control(dialog.Find<TControl>("UpperUp"));  // two upper steps
-    Type_Into(dialog, "W1A", "1");
-    Type_Into(dialog, "Z1A", "2");
-    Type_Into(dialog, "W2A", "0.5");
-    Type_Into(dialog, "Z2A", "1.25");
-    Type_Into(dialog, "W1B", "1");
-    Type_Into(dialog, "Z1B", "3");
+    // Upper steps (1, 2) and (0.5, 1.25), a lower step (1, 3) up through them.
+    const std::pair<const char*, const char*> steps[] = {{"W1A", "1"},   {"Z1A", "2"}, {"W2A", "0.5"},
+                                                         {"Z2A", "1.25"}, {"W1B", "1"}, {"Z1B", "3"}};
+    for (const auto& [edit, text] : steps) Type_Into(dialog, edit, text);
     Answer_Message_With("OK", &refusal);
     Click_Control(dialog.Find<TControl>("OK"));
     Run_Until([&] { return !refusal.empty(); });

@@ -61,15 +61,6 @@ protected:
     core->Free_Object_Data_Memory();
     core->Layers().Free_All_Layers();
   }
-  tag_DXF_LAYER* Unit_Cube() {
-    std::vector<Point> pts;
-    std::vector<Tri> tris;
-    Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
-    tag_DXF_LAYER* l = Layer("Cube");
-    Mesh(l, pts, tris);
-    core->Storage().Put_firstDXF_In_Layers();
-    return l;
-  }
   // The cube in quads divided into 48 triangles; one of the far side's
   // fractured about its centre, one on the right side split at the middle
   // of an edge (a triangle of no area), and the far side's triangles moved
