@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs_part.h"
@@ -295,46 +297,67 @@ private:
     return m.distance < best.distance;
   }
 
-  // The corners around corner k, each with the number of its faces that
-  // hold it; false when an edge there has more than two faces.
-  bool Ring(int k, std::vector<std::pair<int, int>>* ring) const {
-    ring->clear();
-    for (int s = corners_.fanStart[size_t(k)]; s < corners_.fanStart[size_t(k) + 1]; ++s)
+  // What is around corner k: the corners beside it, in order, each with the
+  // number of its faces that hold it, and the longest side of those faces.
+  // Made once a pass: a corner whose faces changed is touched and not
+  // looked at again in the pass.
+  struct Around {
+    std::vector<std::pair<int, int>> ring;
+    bool sound = true;  // no edge there has more than two faces
+    double size = 0;
+  };
+  const Around& Around_Of(int k) {
+    auto [at, fresh] = around_.try_emplace(k);
+    Around& a = at->second;
+    if (!fresh) return a;
+    std::vector<int> beside;
+    for (int s = corners_.fanStart[size_t(k)]; s < corners_.fanStart[size_t(k) + 1]; ++s) {
+      const int* c = corners_.Face(corners_.fan[size_t(s)]);
       for (int j = 0; j < 3; ++j) {
-        const int n = corners_.Face(corners_.fan[size_t(s)])[j];
-        if (n == k) continue;
-        auto it = std::find_if(ring->begin(), ring->end(), [&](const auto& e) { return e.first == n; });
-        if (it == ring->end())
-          ring->push_back({n, 1});
-        else if (++it->second > 2)
-          return false;
+        if (c[j] != k) beside.push_back(c[j]);
+        a.size = std::max(a.size, Length(Minus(corners_.at[size_t(c[j])], corners_.at[size_t(c[(j + 1) % 3])])));
       }
-    return true;
+    }
+    std::sort(beside.begin(), beside.end());
+    for (int n : beside) {
+      if (a.ring.empty() || a.ring.back().first != n) a.ring.push_back({n, 0});
+      a.sound = a.sound && ++a.ring.back().second <= 2;
+    }
+    return a;
+  }
+  static int Uses(const Around& a, int n) {
+    auto it = std::lower_bound(a.ring.begin(), a.ring.end(), std::pair<int, int>{n, 0});
+    return it != a.ring.end() && it->first == n ? it->second : 0;
   }
 
   // Whether the collapse of edge from-to keeps the surface's make-up: no
   // edge with more than two faces, no inner edge between two border
   // corners, and no corner beside both ends but the slivers' third corners.
   bool Keeps_Make_Up(int from, int to) {
-    if (!Ring(from, &ringFrom_) || !Ring(to, &ringTo_)) return false;
-    auto border = [](const std::vector<std::pair<int, int>>& r) {
-      return std::any_of(r.begin(), r.end(), [](const auto& e) { return e.second == 1; });
+    const Around &a = Around_Of(from), &b = Around_Of(to);
+    if (!a.sound || !b.sound) return false;
+    auto border = [](const Around& r) {
+      return std::any_of(r.ring.begin(), r.ring.end(), [](const auto& e) { return e.second == 1; });
     };
-    auto uses = [&](int n) {
-      auto it = std::find_if(ringFrom_.begin(), ringFrom_.end(), [&](const auto& e) { return e.first == n; });
-      return it == ringFrom_.end() ? 0 : it->second;
-    };
-    if (border(ringFrom_) && border(ringTo_) && uses(to) == 2) return false;
+    if (border(a) && border(b) && Uses(a, to) == 2) return false;
+    // The slivers are the faces of both ends: found from the end with fewer.
+    const int fewer = corners_.fanStart[size_t(from) + 1] - corners_.fanStart[size_t(from)] <=
+                              corners_.fanStart[size_t(to) + 1] - corners_.fanStart[size_t(to)]
+                          ? from
+                          : to;
+    const int other = fewer == from ? to : from;
     thirds_.clear();
-    for (int s = corners_.fanStart[size_t(from)]; s < corners_.fanStart[size_t(from) + 1]; ++s) {
+    for (int s = corners_.fanStart[size_t(fewer)]; s < corners_.fanStart[size_t(fewer) + 1]; ++s) {
       const int* k = corners_.Face(corners_.fan[size_t(s)]);
-      if (k[0] == to || k[1] == to || k[2] == to)
+      if (k[0] == other || k[1] == other || k[2] == other)
         for (int j = 0; j < 3; ++j)
           if (k[j] != from && k[j] != to) thirds_.push_back(k[j]);
     }
-    for (const auto& [n, count] : ringFrom_) {
-      if (n == to || std::find(thirds_.begin(), thirds_.end(), n) != thirds_.end()) continue;
-      if (std::any_of(ringTo_.begin(), ringTo_.end(), [&](const auto& e) { return e.first == n; })) return false;
+    const Around& smaller = a.ring.size() <= b.ring.size() ? a : b;
+    const Around& larger = &smaller == &a ? b : a;
+    for (const auto& [n, count] : smaller.ring) {
+      if (n == to || n == from || std::find(thirds_.begin(), thirds_.end(), n) != thirds_.end()) continue;
+      if (Uses(larger, n)) return false;
     }
     return true;
   }
@@ -345,12 +368,7 @@ private:
     if (Freedom(from) != 1 || Freedom(to) == 3 || !Keeps_Make_Up(from, to)) return m;
     const Vec P = corners_.at[size_t(from)], Q = corners_.at[size_t(to)], d = Minus(Q, P);
     const int first = corners_.fanStart[size_t(from)], last = corners_.fanStart[size_t(from) + 1];
-    double size = Length(d);
-    for (int s = first; s < last; ++s) {
-      const int* k = corners_.Face(corners_.fan[size_t(s)]);
-      for (int j = 0; j < 3; ++j)
-        size = std::max(size, Length(Minus(corners_.at[size_t(k[j])], corners_.at[size_t(k[(j + 1) % 3])])));
-    }
+    const double size = std::max(Length(d), Around_Of(from).size);
     const double flat = kInPlane * size + kCoincide * std::max(Largest(P), Largest(Q));
     // Each plane around the corner; triangles too thin to have a plane
     // count together.
@@ -412,7 +430,7 @@ private:
   const Neighbourhood& near_;
   Corners corners_;
   std::vector<uint8_t> touched_, freedom_;
-  std::vector<std::pair<int, int>> ringFrom_, ringTo_;
+  std::unordered_map<int, Around> around_;
   std::vector<int> thirds_;
   std::vector<PlaneArea> planes_;
 };
