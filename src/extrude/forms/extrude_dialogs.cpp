@@ -223,6 +223,12 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   Form_Setup();
 }
 
+// The work area's flag says the dialog is up: however the form goes, it is
+// not up afterwards, or the extrusion commands would stay refused.
+TExtrudeDialog::~TExtrudeDialog() {
+  if (vexa && vexa->currentModel) vexa->currentModel->ExtrudeDialogOpen = 0;
+}
+
 void TExtrudeDialog::Form_Setup() {
   TVexaBase& v = *vexa;
   tag_OBJECT_DATA* m = v.currentModel;

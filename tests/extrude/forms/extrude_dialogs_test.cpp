@@ -126,6 +126,18 @@ TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {
   EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
+// The dialog's flag goes with the form, however it goes: left set, the
+// extrusion commands stayed refused for the work area.
+TEST_F(ExtrudeForms, DialogOpenFlagStayedSetWhenTheFormWentOutsideItsCommand) {
+  Faced(Layer("A"), kSquare10);
+  Hold();
+  {
+    TExtrudeDialog d(nullptr);
+    EXPECT_EQ(m->ExtrudeDialogOpen, 1);
+  }
+  EXPECT_EQ(m->ExtrudeDialogOpen, 0);
+}
+
 // OK extrudes only bevels that make a solid: a lower profile that rises
 // through the upper one or into the top cap, an upper one that runs back
 // over itself, and steps that give no thickness are named with what they
