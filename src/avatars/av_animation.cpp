@@ -637,6 +637,8 @@ void Av_New_Animation(TVexaBase& v, bool confirmed) {
   m->avFrameTotal = 0;
   s.currentFrame = 0;
   v.avatarFrame = 0;
+  // A new animation comes from no SEQ file.
+  m->avSeqFileName[0] = 0;
 }
 
 // ---- playback ------------------------------------------------------------------------------

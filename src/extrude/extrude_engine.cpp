@@ -85,6 +85,56 @@ void Make_Flat(tag_IFF_EXTRUSION* s) {
   if (s->RingStep) s->RingStep[0] = 0;
 }
 
+// Turns a built solid to face outwards, as the winding one face gave every
+// face may face in: a closed solid by the sign of its volume; an open one by
+// a cap, whose outside is away from the rest of the solid. A solid with
+// neither is left as it is.
+void Face_Outwards(TVexaBase& v, tag_DXF_DATA* c) {
+  if (!c->faces || !c->vertexs || !c->edges) return;
+  const auto vertexAt = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  const auto faceAt = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  std::vector<uint8_t> uses(size_t(c->edgeCount), 0);
+  double mid[3] = {0, 0, 0};
+  for (int i = 0; i < c->vertexCount; ++i)
+    if (const tag_FVECTOR* p = vertexAt(i)) mid[0] += p->x, mid[1] += p->y, mid[2] += p->z;
+  for (double& x : mid) x /= std::max(1, c->vertexCount);
+  // Twice the area as a vector along the outward normal, (C - A) x (B - A),
+  // and six times the volume it encloses with the middle point.
+  double volume = 0, capUp[2] = {0, 0}, capZ[2] = {0, 0}, capCount[2] = {0, 0};
+  bool closed = true;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = faceAt(i);
+    if (!f) continue;
+    const tag_FVECTOR* p[3];
+    for (int k = 0; k < 3; ++k)
+      if (!(p[k] = f->verts[k] >= 0 && f->verts[k] < c->vertexCount ? vertexAt(f->verts[k]) : nullptr)) return;
+    for (int e : f->edges)
+      if (e >= 0 && e < c->edgeCount && uses[size_t(e)] < 3) ++uses[size_t(e)];
+    double q[3][3];
+    for (int k = 0; k < 3; ++k) q[k][0] = p[k]->x - mid[0], q[k][1] = p[k]->y - mid[1], q[k][2] = p[k]->z - mid[2];
+    volume += q[2][0] * (q[1][1] * q[0][2] - q[1][2] * q[0][1]) + q[2][1] * (q[1][2] * q[0][0] - q[1][0] * q[0][2]) +
+              q[2][2] * (q[1][0] * q[0][1] - q[1][1] * q[0][0]);
+    const int cap = f->extrudePart == kTopCap ? 0 : f->extrudePart == kBottomCap ? 1 : -1;
+    if (cap < 0) continue;
+    const double ux = q[2][0] - q[0][0], uy = q[2][1] - q[0][1], vx = q[1][0] - q[0][0], vy = q[1][1] - q[0][1];
+    capUp[cap] += ux * vy - uy * vx;
+    capZ[cap] += q[0][2] + q[1][2] + q[2][2];
+    capCount[cap] += 3;
+  }
+  for (uint8_t u : uses) closed = closed && u == 2;
+  bool inwards = false;
+  if (closed) {
+    inwards = volume < 0;
+  } else {
+    const int cap = capCount[0] > 0 ? 0 : capCount[1] > 0 ? 1 : -1;
+    if (cap < 0) return;
+    // The middle point lies inside the solid, below a cap at its top.
+    const double outside = capZ[cap] / capCount[cap];
+    inwards = outside * capUp[cap] < 0;
+  }
+  if (inwards) v.Meshops().Align_Reverse_Triangles(c);
+}
+
 class TOutlineBuilder {
 public:
   TOutlineBuilder(TVexaBase& v, TExtrude& engine, tag_DXF_DATA* outline, tag_IFF_EXTRUSION* set)
@@ -411,7 +461,10 @@ void TOutlineBuilder::Build() {
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
     v.Geometry().Remove_Duplicates(c, 0, 0);
   }
-  if (c->faces) v.Meshops().Align_Surfaces(c, 0, 0);
+  if (c->faces) {
+    v.Meshops().Align_Surfaces(c, 0, 0);
+    Face_Outwards(v, c);
+  }
   if (const tag_CHUNK_EXTRA& ox = Chunk_Extra(o); ox.hasExtrusionDirection) {
     m->dxfCommon.extrusion = {ox.extrusionDirection[0], ox.extrusionDirection[1], ox.extrusionDirection[2]};
     v.Dxf().aka_RotateExtrusion(c, 0);

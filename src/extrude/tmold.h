@@ -52,6 +52,10 @@ public:
   void Copy_Bevel_Set(tag_IFF_EXTRUSION* destination, tag_IFF_EXTRUSION* source);
   // A listed set sized and filled like the default set; null on failure.
   tag_IFF_EXTRUSION* Make_New_Bevel_Set();
+  // What a set's profiles make across one straight side of an outline: a
+  // solid, walls and caps that cross each other, or no thickness.
+  enum class Section { kSolid, kCrossed, kFlat };
+  static Section Bevel_Section(const tag_IFF_EXTRUSION* set);
 
   // ---- extrusion --------------------------------------------------------------------------
   // Rebuilds the current work area's model from its held outlines.

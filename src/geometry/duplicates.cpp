@@ -726,7 +726,10 @@ void Weld::Compact(bool facesNumbered, int keptFaces, bool verticesUnmarked, boo
     if (!facesNumbered)
       for (int i = 0; i < m->pfFaceCount; ++i)
         if (tag_CONNECT* f = F(i)) f->work = f->work >= 0 ? kept++ : -1;
-    if (kept > 0 && kept < m->pfFaceCount) {
+    if (kept == 0 && m->pfFaceCount > 0) {
+      // Every face degenerate: none may stay behind as a face of one corner.
+      core.Storage().Free_PF_Connects();
+    } else if (kept > 0 && kept < m->pfFaceCount) {
       core.Geometry().CheckQuads_Before_Old_To_New(m->pfFaces, m->pfFaceCount);
       core.Geometry().Shrink_pfData_Connects(kept);
     }

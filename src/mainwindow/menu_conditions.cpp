@@ -52,7 +52,7 @@ TMenuConditions Read_Menu_Conditions(TVexaBase& core) {
   c.StlPlaneForm = ExtrudeStlPlaneDlg != nullptr;
   c.ExtrKbd = ExtrudeDlg != nullptr;
   c.ExtrMouse = m->MouseExtrude != 0;
-  c.ExtrSetup = m->extrudeData != nullptr;
+  c.ExtrSetup = m->OutlinesHeld != 0;
   c.Outlines = m->extrudeDXF != nullptr;
   c.Polylines = m->joinDXF != nullptr;
   c.PickGhost = m->GhostPicking != 0;

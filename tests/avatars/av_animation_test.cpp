@@ -199,6 +199,17 @@ TEST_F(AvAnimationTest, TypedFramesAndFrameEditing) {
   EXPECT_EQ(LayerNamed("RL_Arm")->avFrameCount, 600);
 }
 
+// A new animation clears the frames and the name of the SEQ file they came
+// from, which the caption shows.
+TEST_F(AvAnimationTest, NewAnimationKeptTheSeqFileName) {
+  my_strcpy(m->avSeqFileName, sizeof m->avSeqFileName, "anim1.seq");
+  Key(3, "RU_Arm", {30, 0, 0});
+  Av_New_Animation(*core, true);
+  EXPECT_EQ(m->avFrameTotal, 0);
+  EXPECT_EQ(Act(3).jointKey, 0);
+  EXPECT_STREQ(m->avSeqFileName, "");
+}
+
 TEST_F(AvAnimationTest, RangeStoresTable) {
   // Frame i of the stack and of each layer carries i before each case.
   auto mark = [&]() {

@@ -255,4 +255,57 @@ TEST_F(ExtrudeTest, EmptyOutlineListEmptiesTheModel) {
   EXPECT_EQ(core->errorCount, 0);
 }
 
+// The square of side 10 with two upper steps, (1, 2) and (0.5, 1.25), over
+// lower steps that go down, stay level, rise into a recess or flare out,
+// and extrusions downwards: each solid is closed and faces outwards (its
+// volume is positive); one cap missing, its walls still face outwards.
+TEST_F(ExtrudeTest, LowerBevelsTurnedTheSolidInsideOut) {
+  const Steps upper{{1, 2}, {0.5, 1.25}};
+  // Frustums of 10 to 8 over 2 and 8 to 7 over 1.25; 10 to 8 over 1; 10 to 12 over 1.
+  const double body = 2.0 / 3 * (100 + 64 + 80) + 1.25 / 3 * (64 + 49 + 56), band = (100 + 64 + 80) / 3.0,
+               flare = (100 + 144 + 120) / 3.0;
+  const struct {
+    const char* what;
+    Steps upper, lower;
+    double volume;
+  } cases[] = {
+      {"no lower bevels", upper, {}, body},
+      {"lower step level", upper, {{1, 0}}, body},
+      {"lower step down", upper, {{1, -1}}, body + band},
+      {"lower step up: a recess", upper, {{1, 1}}, body - band},
+      {"lower step flaring out", upper, {{-1, -1}}, body + flare},
+      {"extruded downwards", {{0, -5}}, {}, 500},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (int caps : {3, 1, 2}) {  // both, the top only, the bottom only
+      Clear_Model();
+      Faced(Layer("Box"), kSquare10);
+      tag_IFF_EXTRUSION* s = Profile(k.upper, k.lower);
+      s->UpperFaces = caps & 1, s->LowerFaces = caps >> 1;
+      Hold();
+      core->Extrude().aka_Perform_Extrusion();
+      tag_DXF_DATA* c = m->firstDXF;
+      ASSERT_NE(c, nullptr);
+      if (caps == 3) {
+        double volume = 0;
+        ASSERT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
+        EXPECT_NEAR(volume, k.volume, 1e-9);
+        EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
+      }
+      // The walls face away from the square's middle.
+      double outwards = 0;
+      for (int i = 0; i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        const tag_FVECTOR *a = Get_Vertex(c->vertexs, f->verts[0]), *b = Get_Vertex(c->vertexs, f->verts[1]),
+                          *d = Get_Vertex(c->vertexs, f->verts[2]);
+        const double ux = d->x - a->x, uy = d->y - a->y, uz = d->z - a->z;
+        const double vx = b->x - a->x, vy = b->y - a->y, vz = b->z - a->z;
+        outwards += (uy * vz - uz * vy) * ((a->x + b->x + d->x) / 3 - 5) + (uz * vx - ux * vz) * ((a->y + b->y + d->y) / 3 - 5);
+      }
+      EXPECT_GT(outwards, 0) << "caps " << caps;
+    }
+  }
+}
+
 }  // namespace

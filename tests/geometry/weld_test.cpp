@@ -172,6 +172,20 @@ TEST_F(PolyTest, WeldRemovesDuplicatePolygons) {
   EXPECT_EQ(Get_Connect(c->faces, 0)->quadMate, 0);
 }
 
+// Every face of the chunk loses a corner to the merge: none stays behind as
+// a face of one corner, whether the chunk shares its vertices or not.
+TEST_F(PolyTest, WeldOfAChunkWhoseEveryFaceCollapsesKeptThemAsFacesOfOneCorner) {
+  const Soup s{{{0, 0, 0}, {1, 0, 0}, {1, 1e-9, 0}, {0, 1, 0}, {1e-9, 1, 0}}, {{0, 1, 2}, {0, 4, 3}}, {}};
+  for (bool shared : {false, true})
+    for (int dropFreeEdges : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "shared " << shared << ", free edges dropped " << dropFreeEdges);
+      tag_DXF_DATA* c = Make_Chunk(core, s, shared, shared);
+      core->Geometry().Remove_Duplicates(c, 0, dropFreeEdges);
+      EXPECT_EQ(c->faces, nullptr);
+      EXPECT_EQ(c->faceCount, 0);
+    }
+}
+
 TEST_F(PolyTest, WeldRunsAndOptions) {
   // A chain along x, each within the tolerance of its neighbour: only those
   // within the tolerance of the first merge with it.
@@ -208,11 +222,11 @@ TEST_F(PolyTest, WeldRunsAndOptions) {
   EXPECT_EQ(c->vertexCount, 3);
   EXPECT_EQ(c->edgeCount, 3);
 
-  // Everything collapses: faces and edges keep their slots, cleared; one vertex stays.
+  // Everything collapses: no face is left, the edges keep their slots; one vertex stays.
   c = Make_Chunk(core, {{{0, 0, 0}}, {{0, 0, 0}}, {}});
   core->Geometry().Remove_Duplicates(c, 0, 0);
-  EXPECT_EQ(c->faceCount, 1);
-  EXPECT_EQ(Get_Connect(c->faces, 0)->edges[1], 0);
+  EXPECT_EQ(c->faces, nullptr);
+  EXPECT_EQ(c->faceCount, 0);
   EXPECT_EQ(c->edgeCount, 3);
   EXPECT_EQ(c->vertexCount, 1);
 }

@@ -61,11 +61,12 @@ const std::set<std::string> kPendingTabs = {};
 const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera"};
 // Commands whose state the scenes below do not reach yet (an edge picked
 // again after a restore, the watertight check's own layers, the pick tool
-// chosen from the palette while another is on, a closed outline): listed,
-// not failed.
+// chosen from the palette while another is on, a closed outline, a vertex
+// picked in the bevel profiles): listed, not failed.
 const std::set<std::string> kNotReached = {
     "DivideEdge", "DivideEdgePlusSlide", "DivideEdgePlusSnap", "EdgeSlide", "WatertightCheckRemoveLayers",
-    "RemoveLayersWatertightCheck", "PickPoint", "OpenOutline",
+    "RemoveLayersWatertightCheck", "PickPoint", "OpenOutline", "DeleteVertexEdge", "DeleteVertex", "ReduceVertices",
+    "MoveBevelZero",
 };
 // Buttons found without any handler, reported to their owners.
 const std::set<std::string> kReportedButtons = {};

@@ -6,15 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <array>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -150,6 +155,190 @@ std::thread Type_Path_Into_Box(const std::string& title, const std::string& path
   });
 }
 
+// A saved surface read back: its polygons as corner positions, and the file's
+// corner numbers where it has them (OBJ).
+struct TSavedSurface {
+  std::vector<std::vector<std::array<double, 3>>> polygons;
+  int repeatedIndex = 0;  // faces that name one vertex twice
+};
+TSavedSurface Read_Obj_Surface(const std::string& text) {
+  TSavedSurface out;
+  std::vector<std::array<double, 3>> v;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream in(line);
+    std::string tag;
+    in >> tag;
+    if (tag == "v") {
+      std::array<double, 3> p{};
+      in >> p[0] >> p[1] >> p[2];
+      v.push_back(p);
+    } else if (tag == "f") {
+      std::vector<int> corners;
+      for (std::string c; in >> c;) corners.push_back(std::stoi(c));  // "i/t/n" reads as i
+      std::set<int> distinct(corners.begin(), corners.end());
+      // Line faces (a a b b) are lines, not polygons.
+      if (corners.size() == 4 && distinct.size() == 2 && corners[0] == corners[1]) continue;
+      out.repeatedIndex += distinct.size() != corners.size();
+      std::vector<std::array<double, 3>> polygon;
+      for (int c : corners) polygon.push_back(v.at(size_t(c - 1)));
+      out.polygons.push_back(polygon);
+    }
+  }
+  return out;
+}
+TSavedSurface Read_Stl_Surface(const std::string& bytes) {
+  TSavedSurface out;
+  if (bytes.rfind("solid", 0) == 0 && bytes.find("facet normal") != std::string::npos) {
+    std::istringstream in(bytes);
+    for (std::string word; in >> word;) {
+      if (word == "facet") out.polygons.emplace_back();
+      if (word != "vertex" || out.polygons.empty()) continue;
+      std::array<double, 3> p{};
+      in >> p[0] >> p[1] >> p[2];
+      out.polygons.back().push_back(p);
+    }
+    return out;
+  }
+  uint32_t facets = 0;
+  if (bytes.size() >= 84) std::memcpy(&facets, bytes.data() + 80, 4);
+  for (uint32_t f = 0; f < facets && 84 + size_t(f + 1) * 50 <= bytes.size(); ++f) {
+    out.polygons.emplace_back();
+    for (int k = 0; k < 3; ++k) {
+      float p[3];
+      std::memcpy(p, bytes.data() + 84 + f * 50 + 12 + k * 12, 12);
+      out.polygons.back().push_back({p[0], p[1], p[2]});
+    }
+  }
+  return out;
+}
+// What a surface holds: its triangles, the area of each axis plane it lies
+// in (by axis and place), the polygon sides no other side runs back along,
+// the faces with corners at one place, and its volume.
+struct TSurfaceMeasure {
+  int triangles = 0, unmatched = 0, coincident = 0;
+  std::map<std::pair<int, long>, double> planes;
+  double offPlanes = 0, volume = 0;
+};
+TSurfaceMeasure Measure_Surface(const TSavedSurface& s) {
+  TSurfaceMeasure m;
+  using Key = std::array<long, 3>;
+  auto key = [](const std::array<double, 3>& p) {
+    return Key{std::lround(p[0] * 1e4), std::lround(p[1] * 1e4), std::lround(p[2] * 1e4)};
+  };
+  std::map<std::pair<Key, Key>, int> runs;
+  for (const auto& polygon : s.polygons) {
+    const size_t n = polygon.size();
+    std::set<Key> places;
+    for (size_t k = 0; k < n; ++k) {
+      places.insert(key(polygon[k]));
+      ++runs[{key(polygon[k]), key(polygon[(k + 1) % n])}];
+    }
+    m.coincident += places.size() != n;
+    int axis = -1;
+    for (int a = 0; a < 3 && axis < 0; ++a) {
+      bool flat = true;
+      for (const auto& p : polygon) flat = flat && std::lround(p[size_t(a)] * 1e4) == std::lround(polygon[0][size_t(a)] * 1e4);
+      if (flat) axis = a;
+    }
+    for (size_t k = 1; k + 1 < n; ++k) {
+      const auto &a = polygon[0], &b = polygon[k], &c = polygon[k + 1];
+      const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      const double cr[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+      const double area = 0.5 * std::sqrt(cr[0] * cr[0] + cr[1] * cr[1] + cr[2] * cr[2]);
+      ++m.triangles;
+      m.volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2]) +
+                   a[2] * (b[0] * c[1] - b[1] * c[0])) / 6;
+      if (axis < 0)
+        m.offPlanes += area;
+      else
+        m.planes[{axis, std::lround(polygon[0][size_t(axis)] * 1e4)}] += area;
+    }
+  }
+  for (const auto& [run, count] : runs) {
+    auto back = runs.find({run.second, run.first});
+    m.unmatched += count != 1 || back == runs.end() || back->second != 1;
+  }
+  return m;
+}
+
+// A cube of side 2 about the origin, each side a 2 by 2 grid of quads cut
+// into triangles wound alike (48), its far side (y 1) in a group of its
+// own. On the right side (x 1) one triangle is cut about its centre into
+// three of a sixth and one at the middle of its long side into two halves
+// and a triangle of no area: 52 triangles.
+std::string Sliver_Cube_Obj() {
+  std::vector<std::array<double, 3>> points;
+  auto at = [&](std::array<double, 3> p) {
+    auto it = std::find(points.begin(), points.end(), p);
+    if (it != points.end()) return int(it - points.begin()) + 1;
+    points.push_back(p);
+    return int(points.size());
+  };
+  std::string cube = "g Cube\nusemtl Cube\n", far = "g FarSide\nusemtl FarSide\n";
+  auto face = [](std::initializer_list<int> k) {
+    std::string f = "f";
+    for (int i : k) f += " " + std::to_string(i);
+    return f + "\n";
+  };
+  for (int axis = 0; axis < 3; ++axis)
+    for (int sign : {-1, 1})
+      for (int i = -1; i <= 0; ++i)
+        for (int j = -1; j <= 0; ++j) {
+          int c[4];
+          const int cell[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+          for (int k = 0; k < 4; ++k) {
+            std::array<double, 3> p{};
+            p[size_t(axis)] = sign;
+            // Counter-clockwise seen from outside.
+            const int q = sign > 0 ? k : 3 - k;
+            p[size_t((axis + 1) % 3)] = cell[q][0], p[size_t((axis + 2) % 3)] = cell[q][1];
+            c[k] = at(p);
+          }
+          std::string& out = axis == 1 && sign > 0 ? far : cube;
+          const bool right = axis == 0 && sign > 0;
+          if (right && i == -1 && j == -1) {
+            std::array<double, 3> g{};
+            for (int k : {0, 1, 2})
+              for (int a = 0; a < 3; ++a) g[size_t(a)] += points[size_t(c[k] - 1)][size_t(a)] / 3;
+            const int m = at(g);
+            out += face({c[0], c[1], m}) + face({c[1], c[2], m}) + face({c[2], c[0], m});
+          } else {
+            out += face({c[0], c[1], c[2]});
+          }
+          if (right && i == 0 && j == 0) {
+            std::array<double, 3> h{};
+            for (int a = 0; a < 3; ++a)
+              h[size_t(a)] = (points[size_t(c[0] - 1)][size_t(a)] + points[size_t(c[2] - 1)][size_t(a)]) / 2;
+            const int m = at(h);
+            out += face({c[0], c[2], m}) + face({c[2], c[3], m}) + face({c[3], c[0], m});
+          } else {
+            out += face({c[0], c[2], c[3]});
+          }
+        }
+  std::string s;
+  char line[96];
+  for (const auto& p : points) {
+    std::snprintf(line, sizeof line, "v %.17g %.17g %.17g\n", p[0], p[1], p[2]);
+    s += line;
+  }
+  return s + cube + far;
+}
+
+// A square of side 10 as four DXF lines, to be opened for extrusion.
+std::string Square_Dxf() {
+  std::string s = "0\nSECTION\n2\nENTITIES\n";
+  const double corner[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  char line[160];
+  for (int k = 0; k < 4; ++k) {
+    std::snprintf(line, sizeof line, "0\nLINE\n8\nSQ\n10\n%g\n20\n%g\n30\n0\n11\n%g\n21\n%g\n31\n0\n", corner[k][0],
+                  corner[k][1], corner[k + 1][0], corner[k + 1][1]);
+    s += line;
+  }
+  return s + "0\nENDSEC\n0\nEOF\n";
+}
+
 class PointerCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -257,13 +446,24 @@ protected:
     hand_.Release(xtest::kLeft);
     Pump_Window_Loop(0.05);
   }
-  // The program's next message box is answered by a click on its button.
-  void Answer_Message_With(const char* button) {
+  // Types into an edit of a shown form as a hand does: a click, the old
+  // text selected, the new one typed.
+  void Type_Into(TForm& form, const char* edit, const char* text) {
+    Click_Control(form.Find<TControl>(edit));
+    hand_.Key("End");
+    hand_.Key("Home", xtest::kShift);
+    hand_.Type(text);
+    Pump_Window_Loop(0.05);
+  }
+  // The program's next message box is answered by a click on its button;
+  // `said`, when given, gets its text.
+  void Answer_Message_With(const char* button, std::string* said = nullptr) {
     const std::string name = button;
-    Application->SetModalScript("TMsgBoxDialog", [this, name](TForm& box) {
+    Application->SetModalScript("TMsgBoxDialog", [this, name, said](TForm& box) {
       Application->SetModalScript("TMsgBoxDialog", nullptr);
       Run_Until([&] { return vclview::WindowShown(&box); });
       Pump_Window_Loop(0.3);  // the window manager places the box
+      if (said) *said = box.Find<TLabel>("MsgLabel")->Caption().str();
       Click_Control(box.Find<TControl>(name.c_str()));
       Run_Until([&] { return box.ModalResult() != mrNone; });
       return mrNone;
@@ -899,4 +1099,119 @@ TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
   EXPECT_EQ(m->toolMode, 0);
 }
 
+// Zero-area removal as a user reaches it: the Tools menu, the minimum typed
+// into the dialog, the count read off the box and answered, the model saved
+// as OBJ and STL and read back: the cube keeps every side whole and closed,
+// and the count said is the triangles that went.
+TEST_F(PointerCheck, ZeroAreaRemovalMadeAHoleAndMiscountedThroughTheWindow) {
+  Write_File(dir_ / "slivers.obj", Sliver_Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "slivers.obj");
+  ASSERT_NE(m->firstDXF, nullptr);
+  int chunks = 0, faces = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++chunks, faces += c->faceCount;
+  ASSERT_EQ(faces, 52);
+  ASSERT_GE(chunks, 2) << "the far side is a layer of its own";
+  auto remove_with = [&](const char* minimum) {
+    std::string said;
+    Application->SetModalScript("TZeroAreaDialog", [this, minimum](TForm& dialog) {
+      Application->SetModalScript("TZeroAreaDialog", nullptr);
+      Run_Until([&] { return vclview::WindowShown(&dialog); });
+      Pump_Window_Loop(0.3);  // the window manager places the dialog
+      Type_Into(dialog, "MinimumArea", minimum);
+      Click_Control(dialog.Find<TControl>("OK"));
+      Run_Until([&] { return dialog.ModalResult() != mrNone; });
+      return mrNone;
+    });
+    Answer_Message_With("OK", &said);
+    Menu("RemoveTrianglesWithZeroArea");
+    Application->ClearModalScripts();
+    return said;
+  };
+  auto saved = [&](const char* name) {
+    const fs::path file = dir_ / name;
+    boxes_.ExpectSave(file.string());
+    Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });  // several layers in one STL
+    Menu("FileSaveAs");
+    Application->ClearModalScripts();
+    return file.extension() == ".obj" ? Read_Obj_Surface(Read_File(file)) : Read_Stl_Surface(Read_File(file));
+  };
+  // Every side of the cube whole, closed, no face of one place.
+  auto check = [](const TSavedSurface& file, int triangles, const char* what) {
+    SCOPED_TRACE(what);
+    const TSurfaceMeasure s = Measure_Surface(file);
+    EXPECT_EQ(s.triangles, triangles);
+    EXPECT_EQ(s.planes.size(), 6u);
+    for (const auto& [plane, area] : s.planes) EXPECT_NEAR(area, 4, 1e-3) << plane.first << " " << plane.second;
+    EXPECT_NEAR(s.offPlanes, 0, 1e-9);
+    EXPECT_EQ(s.unmatched, 0) << "a side of a face has no neighbour";
+    EXPECT_EQ(s.coincident, 0);
+    EXPECT_EQ(file.repeatedIndex, 0);
+  };
+  // The fractured triangle's three and the one of no area go.
+  EXPECT_EQ(remove_with("0.2"), "Triangles Removed: 4");
+  check(saved("kept.obj"), 48, "OBJ");
+  check(saved("kept.stl"), 48, "STL");
+  // With every triangle under the minimum, what is left is the cube's twelve.
+  EXPECT_EQ(remove_with("1000000000"), "Triangles Removed: 36");
+  check(saved("least.obj"), 12, "OBJ at any minimum");
+}
+
+// The extrusion of a square through the Extrude Outlines dialog as a user
+// reaches it: a DXF opened for extrusion, the steps typed into the tables,
+// a lower step that rises through the upper walls refused with a word, a
+// level one accepted; the saved STL is closed and faces outwards.
+TEST_F(PointerCheck, ExtrudeOutlinesLowerBevelsTurnedTheSolidInsideOutThroughTheWindow) {
+  Write_File(dir_ / "square.dxf", Square_Dxf());
+  vexa->currentModel->dxfExtrude = 1;
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "square.dxf");
+  m->dxfExtrude = 0;
+  ASSERT_EQ(m->OutlinesHeld, 1);
+  std::string refusal;
+  bool stayed = false;
+  Application->SetModalScript("TExtrudeDialog", [&](TForm& dialog) {
+    Application->SetModalScript("TExtrudeDialog", nullptr);
+    Run_Until([&] { return vclview::WindowShown(&dialog); });
+    Pump_Window_Loop(0.3);
+    auto tick = [&](const char* box) {
+      if (!dialog.Find<TCheckBox>(box)->Checked()) Click_Control(dialog.Find<TControl>(box));
+    };
+    tick("UpperBevels");
+    tick("LowerBevels");
+    tick("UpperFaces");
+    tick("LowerFaces");
+    Type_Into(dialog, "UpperCount", "1");
+    Click_Control(dialog.Find<TControl>("UpperUp"));  // two upper steps
+    // Upper steps (1, 2) and (0.5, 1.25), a lower step (1, 3) up through them.
+    const std::pair<const char*, const char*> steps[] = {{"W1A", "1"},   {"Z1A", "2"}, {"W2A", "0.5"},
+                                                         {"Z2A", "1.25"}, {"W1B", "1"}, {"Z1B", "3"}};
+    for (const auto& [edit, text] : steps) Type_Into(dialog, edit, text);
+    Answer_Message_With("OK", &refusal);
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return !refusal.empty(); });
+    Pump_Window_Loop(0.1);
+    stayed = dialog.ModalResult() == mrNone && vclview::WindowShown(&dialog);
+    Type_Into(dialog, "Z1B", "0");
+    Click_Control(dialog.Find<TControl>("OK"));
+    Run_Until([&] { return dialog.ModalResult() != mrNone; });
+    return mrNone;
+  });
+  Menu("ExtrudeKeyboard");
+  Application->ClearModalScripts();
+  EXPECT_NE(refusal.find("overlap itself"), std::string::npos) << refusal;
+  EXPECT_TRUE(stayed) << "the dialog stays open for the steps to be changed";
+  const tag_IFF_EXTRUSION& set = m->extrusionSettings[0];
+  EXPECT_EQ(set.UpperCount, 2);
+  EXPECT_DOUBLE_EQ(set.StepHeight[set.TotalBevels + 1], 0);
+
+  const fs::path file = dir_ / "solid.stl";
+  boxes_.ExpectSave(file.string());
+  Application->SetModalScript("TMsgBoxDialog", [](TForm&) { return mrOk; });
+  Menu("FileSaveAs");
+  Application->ClearModalScripts();
+  const TSurfaceMeasure s = Measure_Surface(Read_Stl_Surface(Read_File(file)));
+  EXPECT_GT(s.triangles, 0);
+  EXPECT_EQ(s.unmatched, 0) << "closed";
+  // Frustums of 10 to 8 over 2 and 8 to 7 over 1.25, facing outwards.
+  EXPECT_NEAR(s.volume, 2.0 / 3 * (100 + 64 + 80) + 1.25 / 3 * (64 + 49 + 56), 1e-3);
+}
 }  // namespace

@@ -369,6 +369,20 @@ TEST_F(FormsWindow, ToolsCommandsShowTheViewWindowsAndTheQuadPage) {
   EXPECT_EQ(LayerEditDlg->Form()->GetVisible(), 1) << "the Layer Edit palette is back";
 }
 
+// The caption names the SEQ animation of the model on show, and no later
+// model that has none: it kept "[anim1.seq]" on every model read after.
+TEST_F(FormsWindow, CaptionKeptTheLastSeqNameOnLaterModels) {
+  Drop_Files(*vexa, {kSample});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  my_strcpy(vexa->currentModel->avSeqFileName, sizeof vexa->currentModel->avSeqFileName, "anim1.seq");
+  form->MyIdleHandler();
+  EXPECT_NE(form->Caption().str().find("] [anim1.seq]"), std::string::npos) << form->Caption().str();
+  Drop_Files(*vexa, {kSample});
+  ASSERT_NE(vexa->currentModel->firstDXF, nullptr);
+  form->MyIdleHandler();
+  EXPECT_EQ(form->Caption().str().find("anim1.seq"), std::string::npos) << form->Caption().str();
+}
+
 // The save box is titled and opens in the proposed folder; a name typed
 // with a listed extension saves that type whatever the filter.
 TEST_F(FormsWindow, SaveBoxTitleFolderAndTypedName) {

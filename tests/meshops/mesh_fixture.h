@@ -87,6 +87,16 @@ protected:
     core->Geometry().Calculate_Flat_Normals(c);
     return c;
   }
+  // The unit cube of Box as one chunk of its own layer, the chains made.
+  tag_DXF_LAYER* Unit_Cube(const char* name = "Cube") {
+    std::vector<Point> pts;
+    std::vector<Tri> tris;
+    Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
+    tag_DXF_LAYER* l = Layer(name);
+    Mesh(l, pts, tris);
+    core->Storage().Put_firstDXF_In_Layers();
+    return l;
+  }
   tag_CONNECT* F(tag_DXF_DATA* c, int i) { return Get_Connect(c->faces, i); }
   tag_FVECTOR* V(tag_DXF_DATA* c, int i) { return Get_Vertex(c->vertexs, i); }
   tag_EDGE* E(tag_DXF_DATA* c, int i) { return Get_Edge(c->edges, i); }

@@ -101,12 +101,7 @@ TEST_F(OperationsTest, ZeroAreaSliversCollapseWithoutMovingTheirNeighbours) {
 // triangle with two equal sides): every triangle under the minimum goes,
 // and the cube keeps its surface, its corners and its quads.
 TEST_F(OperationsTest, ZeroAreaRepairKeepsADividedAndFracturedCube) {
-  std::vector<Point> pts;
-  std::vector<Tri> tris;
-  Box({0, 0, 0}, {1, 1, 1}, &pts, &tris);
-  tag_DXF_LAYER* l = Layer("Cube");
-  Mesh(l, pts, tris);
-  core->Storage().Put_firstDXF_In_Layers();
+  tag_DXF_LAYER* l = Unit_Cube();
   core->Meshops().Triangles_To_QuadFaces(0, nullptr, 0);
   core->triDivideMode = 1;
   core->Edit().Divide_Triangles(l);

@@ -679,7 +679,7 @@ void TAvatarDialog::UpdateButtonStates() {
   TVexaBase& v = *vexa;
   const bool picked = v.currentModel && Av_Area(v).pickLayer;
   for (const char* b : {"PresetJoint", "ZeroMove", "ClearTag"}) Find<TSpeedButton>(b)->SetEnabled(picked);
-  Find<TSpeedButton>("ReplaceName")->SetDown(replaceLayerName != 0);
+  Find<TSpeedButton>("ReplaceName")->SetDown(v.avatarReplaceName != 0);
   const int kind = v.Avatars().avWireKind;
   Find<TSpeedButton>(kind == 0 ? "AvShowShape" : kind == 1 ? "AvShowBBox" : "AvShowBoth")->SetDown(true);
   const tag_AV_ACTION* a = Av_Action(v, Av_State(v).anim.currentFrame);

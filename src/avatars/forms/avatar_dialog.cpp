@@ -210,7 +210,7 @@ TAvatarDialog::TAvatarDialog(TComponent* owner) : TVexaDialog<IAvatarDialog>(own
   replace->SetAllowAllUp(true);
   replace->OnClick = [this, replace](TObject*) {
     if (Help_Takes_Click(*vexa, 562)) return;
-    replaceLayerName = replace->Down() ? 1 : 0;
+    vexa->avatarReplaceName = replace->Down() ? 1 : 0;
   };
   TSpeedButton* man = Find<TSpeedButton>("GreenMan");
   const std::vector<uint8_t> picture = Green_Man_Picture();
@@ -581,7 +581,7 @@ void TAvatarDialog::SetBodyPart(int tag) {
   for (tag_DXF_LAYER* o = m->firstLayer; o; o = o->next)
     if (o != l && !strcasecmp(o->name, name)) return MakeSubLayer(name);
   l->origLD.avTag = int16_t(tag);
-  if (replaceLayerName) {
+  if (v.avatarReplaceName) {
     v.Layers().Rename_Layer(l, name);
     v.Layers().LayerTreeDlg_SetLayersList();
     v.Layers().LayerTreeDlg_LayersTree_UpdateLayerName(l);

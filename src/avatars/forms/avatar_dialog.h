@@ -94,7 +94,6 @@ public:
   int inSetup = 0;
   int jointsTabActive = 0;
   int treeViewShown = 0;
-  int replaceLayerName = 0;
   int greenManEnabled[82] = {};
   int jointStepIndex = 0, moveStepIndex = 0, rotateStepIndex = 0, translateStepIndex = 0;
   int stageXYStepIndex = 0, stageZStepIndex = 0, facingStepIndex = 0, ghostStepIndex = 0;

@@ -1,5 +1,6 @@
 #include "avatars/forms/seqinout_dialog.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -212,7 +213,11 @@ void TSeqInOutDialog::DisplayInFrames() {
   char text[40];
   my_sprintf(text, sizeof text, "%d", v->seqInFrameRate);
   Find<TEdit>("InFPS")->SetText(text);
-  my_sprintf(text, sizeof text, "%lld", (long long)(int64_t(v->Avatars().seqInDuration) * v->seqInFrameRate / 1000 + 1));
+  // The last frame as the reader places keys, to the nearest frame: the
+  // times are whole milliseconds, so a 26-frame file at 30 frames a second
+  // lasts 833 ms, which cut down would be frame 25.
+  const double last = std::floor(double(v->Avatars().seqInDuration) * v->seqInFrameRate / 1000.0 + 0.5);
+  my_sprintf(text, sizeof text, "%lld", (long long)(last) + 1);
   Find<TEdit>("InFrames")->SetText(text);
 }
 

@@ -14,6 +14,7 @@
 #include "edit/edit_part.h"
 #include "extrude/bevel_tables.h"
 #include "extrude/extrude_part.h"
+#include "extrude/tmold.h"
 #include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "meshops/meshops_part.h"
@@ -220,6 +221,12 @@ TExtrudeDialog::TExtrudeDialog(TComponent* owner) : TVexaDialog<IExtrudeDialog>(
   toggle->SetAllowAllUp(true);
   Wire_Context_Help(this, *v, [this] { Set_All_Radio_Buttons(); });
   Form_Setup();
+}
+
+// The work area's flag says the dialog is up: however the form goes, it is
+// not up afterwards, or the extrusion commands would stay refused.
+TExtrudeDialog::~TExtrudeDialog() {
+  if (vexa && vexa->currentModel) vexa->currentModel->ExtrudeDialogOpen = 0;
 }
 
 void TExtrudeDialog::Form_Setup() {
@@ -537,10 +544,38 @@ void TExtrudeDialog::SaveBevelsClick() {
   v.Extrude().Save_Bevel_File(remembered, s);
 }
 
+namespace {
+// Whether every set the held outlines use makes a solid; when one does not,
+// the user is told which and what it needs.
+bool Bevels_Make_Solids(TVexaBase& v) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::vector<const tag_IFF_EXTRUSION*> seen;
+  for (const tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) {
+    if (m->Skip == 1 && o->layer == m->SkipLayer) continue;  // copied flat
+    const tag_IFF_EXTRUSION* set = o->layer && o->layer->extrusion ? o->layer->extrusion : &m->extrusionSettings[0];
+    if (std::find(seen.begin(), seen.end(), set) != seen.end()) continue;
+    seen.push_back(set);
+    const TExtrude::Section section = TExtrude::Bevel_Section(set);
+    if (section == TExtrude::Section::kSolid) continue;
+    const std::string name = set == &m->extrusionSettings[0] ? "Default" : o->layer->name;
+    const std::string text =
+        section == TExtrude::Section::kCrossed
+            ? "The bevels of \"" + name +
+                  "\" cross each other or a cap: the solid would overlap itself.\nChange the widths or heights "
+                  "of the steps."
+            : "The bevels of \"" + name + "\" give the solid no thickness.\nGive a step a height.";
+    v.aka_MessageBox(text.c_str(), "Extrude Outlines", MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 void TExtrudeDialog::OKClick() {
   TVexaBase& v = *vexa;
   Table_From_Gadgets(0);
   Table_From_Gadgets(1);
+  if (!Bevels_Make_Solids(v)) return;
   v.Dialogs().aka_UpdateWindow();
   v.Extrude().aka_Perform_Extrusion();
   v.currentModel->displayListsDirty = 1;

@@ -13,6 +13,7 @@ void Register_Extrude_Forms();
 class TExtrudeDialog : public TVexaDialog<IExtrudeDialog> {
 public:
   explicit TExtrudeDialog(TComponent* owner);
+  ~TExtrudeDialog() override;
   void Form_Setup();
   void ShowMinMax();
   void SetLayersIndex();

@@ -173,7 +173,10 @@ void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int
     kind = kStage;
   else if (entry && entry->hasTranslation)
     kind = kJoint;
-  const int count = kind == kStage ? stageKeys_ : kind == kJoint ? jointKeyFrames_ : 2;
+  // A still joint holds its place from the first frame to the last key
+  // frame, where the rotations end too; one key when they are one frame.
+  const int64_t lastKeyTime = int64_t(keyFrameEnd_ - 1) * ticksPerFrame_;
+  const int count = kind == kStage ? stageKeys_ : kind == kJoint ? jointKeyFrames_ : lastKeyTime > 0 ? 2 : 1;
   Write_BlankLine(stream);
   Open_Key_Block(*this, stream, indent, 2, count);
   const double* offset = Frame_Offset_Of(layer);
@@ -202,8 +205,8 @@ void TRwdirectx::Write_JointPositions(uint64_t stream, tag_DXF_LAYER* layer, int
     Write_Position_Key(stream, indent + 1, int64_t(i) * ticksPerFrame_, p, last);
   }
   if (kind == kFixed) {
-    Write_Position_Key(stream, indent + 1, 0, offset, false);
-    Write_Position_Key(stream, indent + 1, int64_t(keyFrameEnd_) * ticksPerFrame_, offset, true);
+    Write_Position_Key(stream, indent + 1, 0, offset, count == 1);
+    if (count == 2) Write_Position_Key(stream, indent + 1, lastKeyTime, offset, true);
   }
   Close_Block(stream, indent);
 }

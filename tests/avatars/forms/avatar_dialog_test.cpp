@@ -196,6 +196,24 @@ TEST_F(AvatarDialogTest, NameEditsCleanAndOfferChildLayers) {
 }
 
 
+// "Replace Name" starts as its stored setting says (on unless turned off)
+// and a click stores it: the page kept a state of its own that started off.
+TEST_F(AvatarDialogTest, ReplaceNameStartedOffThoughItsStoredDefaultIsOn) {
+  Read({"Pelvis", "Body"});
+  ASSERT_EQ(core->avatarReplaceName, 1);
+  Open();
+  EXPECT_TRUE(page->Find<TSpeedButton>("ReplaceName")->Down());
+  Click(*page, "AvPickLayerDown");
+  ASSERT_EQ(Picked(), "Body");
+  page->GreenManMouseDown(50, 100);  // the torso on the body map
+  EXPECT_NE(Layer("Torso"), nullptr) << "the picked layer took the joint's name";
+  Click(*page, "ReplaceName");
+  EXPECT_EQ(core->avatarReplaceName, 0);
+  delete page;
+  Open();
+  EXPECT_FALSE(page->Find<TSpeedButton>("ReplaceName")->Down());
+}
+
 // The Action tab: two joint keys typed on the page in-between on the frames
 // between, and a playback on the page's timer stops back where it began.
 TEST_F(AvatarDialogTest, ActionTabKeysFramesAndPlays) {

@@ -3,6 +3,7 @@
 // ticks and the stage choices, never with no joint left.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "app/vexabase.h"
@@ -116,6 +117,21 @@ TEST_F(SeqInOutDialogTest, NoJointLeftIsRefusedAndClosingKeepsTheRows) {
 
 // The SEQ modes: the reading panel for text files, the writing panel with
 // its decimals, and OK's rules for each.
+// The Frames box shows the frames of the file as the writer made it and the
+// reader places its keys: a file of 26 frames at 30 frames a second lasts
+// 833 ms, which showed as 25 frames.
+TEST_F(SeqInOutDialogTest, FramesBoxShowedOneFrameFewerThanTheFileHolds) {
+  core->Avatars().seqDialogMode = 0;
+  core->Avatars().seqFileKind = 2;
+  for (int fps : {1, 24, 25, 30, 60, 100})
+    for (int frames : {1, 2, 26, 31, 300}) {
+      core->seqInFrameRate = fps;
+      core->Avatars().seqInDuration = int(std::trunc((frames - 1) * (1000.0 / fps)));  // as the writer gives it
+      TSeqInOutDialog d(nullptr);
+      EXPECT_EQ(d.Find<TEdit>("InFrames")->Text().str(), std::to_string(frames)) << fps << " frames a second";
+    }
+}
+
 TEST_F(SeqInOutDialogTest, SeqReadAndWriteModes) {
   Rows(2);
   core->Avatars().seqInDuration = 2500;

@@ -126,6 +126,72 @@ TEST_F(ExtrudeForms, OkExtrudesTheSquareWithItsInsetTop) {
   EXPECT_EQ(core->Meshops().Check_For_Watertight_Meshes(), 1);
 }
 
+// The dialog's flag goes with the form, however it goes: left set, the
+// extrusion commands stayed refused for the work area.
+TEST_F(ExtrudeForms, DialogOpenFlagStayedSetWhenTheFormWentOutsideItsCommand) {
+  Faced(Layer("A"), kSquare10);
+  Hold();
+  {
+    TExtrudeDialog d(nullptr);
+    EXPECT_EQ(m->ExtrudeDialogOpen, 1);
+  }
+  EXPECT_EQ(m->ExtrudeDialogOpen, 0);
+}
+
+// OK extrudes only bevels that make a solid: a lower profile that rises
+// through the upper one or into the top cap, an upper one that runs back
+// over itself, and steps that give no thickness are named with what they
+// need, and the dialog stays open; a recess, a level step, a tray's rim and
+// an extrusion downwards are solids.
+TEST_F(ExtrudeForms, OkAcceptedBevelsThatMadeNoSolid) {
+  const Steps upper{{1, 2}, {0.5, 1.25}};
+  enum Said { kNothing, kCrossed, kFlat };
+  const struct {
+    const char* what;
+    Steps upper, lower;
+    Said said;
+  } cases[] = {
+      {"lower step down", upper, {{1, -1}}, kNothing},
+      {"lower step level", upper, {{1, 0}}, kNothing},
+      {"lower step up into a recess", upper, {{1, 1}}, kNothing},
+      {"lower step up through the upper walls", upper, {{1, 3}}, kCrossed},
+      {"lower step straight up across the upper walls", upper, {{0, 1}}, kCrossed},
+      {"upper steps running back under the base", {{2, 1}, {-1, -2}}, {}, kCrossed},
+      {"upper steps running back over themselves", {{1, 1}, {-1, -1}}, {}, kFlat},
+      {"a rim down to the bottom", {{0, 5}, {1, -5}}, {}, kCrossed},
+      {"a tray's rim", {{0.5, 1}, {0.5, -0.5}}, {}, kNothing},
+      {"extruded downwards", {{0, -5}}, {}, kNothing},
+      {"no height", {{1, 0}}, {}, kFlat},
+  };
+  core->quietMode = 0;  // a user at the dialog is told
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Clear_Model();
+    Faced(Layer("A"), kSquare10);
+    Hold();
+    m->currentExtrusionSettings = Profile(k.upper, k.lower);
+    const size_t shown = ui.messages.size();
+    TExtrudeDialog d(nullptr);
+    d.Show();
+    Click(d, "OK");
+    if (k.said == kNothing) {
+      EXPECT_EQ(d.ModalResult(), mrOk);
+      EXPECT_EQ(ui.messages.size(), shown);
+      double volume = 0;
+      EXPECT_EQ(core->Meshops().Calculate_Mesh_Volume(&volume), 1);
+      EXPECT_GT(volume, 0);
+      continue;
+    }
+    EXPECT_NE(d.ModalResult(), mrOk);
+    EXPECT_EQ(m->firstDXF, nullptr) << "nothing was extruded";
+    ASSERT_EQ(ui.messages.size(), shown + 1);
+    EXPECT_EQ(ui.messages.back().title, "Extrude Outlines");
+    EXPECT_NE(ui.messages.back().text.find(k.said == kCrossed ? "overlap itself" : "no thickness"), std::string::npos)
+        << ui.messages.back().text;
+    EXPECT_NE(ui.messages.back().text.find("\"Default\""), std::string::npos);
+  }
+}
+
 TEST_F(ExtrudeForms, ExtrudeSpecialTakesItsRangeFromTheBoxes) {
   tag_IFF_EXTRUSION* s = Profile({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, {}, 30);
   m->currentExtrusionSettings = s;

@@ -538,9 +538,9 @@ TEST_F(DirectxAnimTest, TextKeysForEachJoint) {
                                          "      640;3;0.0,1.5,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "pelvis");
-  // The thigh never moves: two fixed keys at 0 and at the key-frame end.
+  // The thigh never moves: two fixed keys at 0 and at the last key frame.
   EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      2;\r\n      0;3;0.0,-0.5,0.0;;,\r\n"
-                                        "      800;3;0.0,-0.5,0.0;;;\r\n"),
+                                        "      640;3;0.0,-0.5,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(text, "thigh");
   // The shin moves: its joint keys add the frame's translation.
@@ -599,9 +599,33 @@ TEST_F(DirectxAnimTest, PelvisWithoutLocationKeepsAltitudeKeysOnly) {
   Action(4).altitudeKey = 0;
   const std::string still = Slurp(Save("still.x"));
   EXPECT_NE(Keys_Of(still, "pelvis").find("      2;\r\n      2;\r\n      0;3;0.0,1.0,0.0;;,\r\n"
-                                          "      480;3;0.0,1.0,0.0;;;\r\n"),
+                                          "      320;3;0.0,1.0,0.0;;;\r\n"),
             std::string::npos)
       << Keys_Of(still, "pelvis");
+}
+
+// No joint's keys run past the last key frame: the position keys of a still
+// joint ended one frame after it, lengthening the animation by a frame. A
+// single key frame gives a still joint one key.
+TEST_F(DirectxAnimTest, PositionKeysEndedOneFramePastTheLastKeyFrame) {
+  for (int last : {4, 0}) {
+    SCOPED_TRACE(last);
+    if (last == 0) Action(2) = Action(4) = tag_AV_ACTION{};
+    const std::string text = Slurp(Save("end.x"));
+    std::string why;
+    const std::vector<TextKeys> keys = Parse_Text_Keys(text, &why);
+    EXPECT_EQ(why, "");
+    ASSERT_EQ(keys.size(), 6u);
+    long long end = 0;
+    for (const TextKeys& k : keys) {
+      EXPECT_LE(k.times.back(), last * 160) << k.lines.back();
+      end = std::max(end, k.times.back());
+    }
+    EXPECT_EQ(end, last * 160);
+    if (last == 0)
+      EXPECT_NE(Keys_Of(text, "thigh").find("      2;\r\n      1;\r\n      0;3;0.0,-0.5,0.0;;;\r\n"), std::string::npos)
+          << Keys_Of(text, "thigh");
+  }
 }
 
 TEST_F(DirectxAnimTest, BinaryKeyCountsMatchTheKeysThatFollow) {

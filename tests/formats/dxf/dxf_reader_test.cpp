@@ -503,9 +503,9 @@ TEST_F(DxfTest, CorpusTotalsMatchAnIndependentCount) {
     std::string file;
     int faces, lineEdges;  // 3DFACE: triangles + 2 x quads; LINE: one edge each
   } cases[] = {
-      // Also five closed four-corner LWPOLYLINEs of width 0 (group 43): strips
-      // of 8 points a row, 14 faces each.
-      {"public-samples/dxf/3dface_r2018.dxf", 8 + 2 * 36 + 5 * 14, -1},
+      // Also five closed four-corner LWPOLYLINEs of width 0 (group 43): their
+      // strips have no area, so each stays as its four sides.
+      {"public-samples/dxf/3dface_r2018.dxf", 8 + 2 * 36, 5 * 4},
       {"assimp-test-models/DXF/lineTest.dxf", 1 + 2 * 1, 1},
       {"assimp-test-models/DXF/lineTest", 1 + 2 * 1, 1},
   };
