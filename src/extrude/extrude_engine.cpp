@@ -75,6 +75,37 @@ void Prepare_Set(tag_IFF_EXTRUSION* s) {
   for (int k = 1; k <= L; ++k) s->StartZ += s->StepHeight[n + k];
 }
 
+// The volume a closed solid's faces enclose, positive when they face
+// outwards (each face's corners turn clockwise seen from outside).
+double Solid_Volume(tag_DXF_DATA* c) {
+  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  double sum = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = F(i);
+    const tag_FVECTOR *a = P(f->verts[0]), *b = P(f->verts[1]), *d = P(f->verts[2]);
+    if (!a || !b || !d) continue;
+    sum += d->x * (b->y * a->z - b->z * a->y) + d->y * (b->z * a->x - b->x * a->z) + d->z * (b->x * a->y - b->y * a->x);
+  }
+  return sum / 6;
+}
+
+// The sides of a faced outline: its first edges, each on one face. An
+// outline that passes a corner twice, where regions touch, has one side
+// more than it has corners for each such pass.
+int Faced_Sides(tag_DXF_DATA* o, int V) {
+  if (!o->edges || o->edgeCount <= V) return V;
+  std::vector<uint8_t> uses(size_t(o->edgeCount), 0);
+  const auto F = Paged_At<tag_CONNECTS>{o->faces, o->faceCount}.Now();
+  for (int i = 0; i < o->faceCount; ++i)
+    if (const tag_CONNECT* f = F(i))
+      for (int e : f->edges)
+        if (e >= 0 && e < o->edgeCount && uses[size_t(e)] < 2) ++uses[size_t(e)];
+  int sides = 0;
+  while (sides < o->edgeCount && uses[size_t(sides)] == 1) ++sides;
+  return sides > V ? sides : V;
+}
+
 // A set used for flat copies: top faces only, one ring.
 void Make_Flat(tag_IFF_EXTRUSION* s) {
   s->UpperFaces = 1;
@@ -136,7 +167,7 @@ bool TOutlineBuilder::Counts() {
   b.E = o->vertexs && o->edges ? o->edgeCount : 0;
   b.F = o->faces ? o->faceCount : 0;
   b.faced = b.F > 0;
-  b.S = b.faced ? b.V : b.V - 1;
+  b.S = b.faced ? Faced_Sides(o, b.V) : b.V - 1;
   if (b.S < 0) b.S = 0;
   b.n = s->TotalBevels;
   b.bevels = s->BevelsUsed != 0;
@@ -159,8 +190,10 @@ bool TOutlineBuilder::Counts() {
   int64_t wallEdges = 0, wallFaces = 0;
   if (R > 1) {
     if (b.faced) {
-      wallEdges = (3 * int64_t(R) - 4) * V;
-      wallFaces = 2 * (int64_t(R) - 1) * V;
+      // Vertical edges at every vertex, a diagonal per side and the sides
+      // of the rings between.
+      wallEdges = (int64_t(R) - 1) * V + (2 * int64_t(R) - 3) * b.S;
+      wallFaces = 2 * (int64_t(R) - 1) * b.S;
     } else {
       wallEdges = (int64_t(R) - 1) * (2 * int64_t(V) - 1) + (int64_t(R) - 2) * (V - 1);
       wallFaces = 2 * (int64_t(R) - 1) * (V - 1);
@@ -412,6 +445,11 @@ void TOutlineBuilder::Build() {
     v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (c->faces) v.Meshops().Align_Surfaces(c, 0, 0);
+  // The alignment turns the solid by its lowest face, which can be a cap
+  // that it then faces up: a solid closed by both caps that so came out
+  // inside out is turned round.
+  if (c->faces && b.faced && b.R > 1 && b.bottomFaces > 0 && b.topFaces > 0 && Solid_Volume(c) < 0)
+    for (int i = 0; i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 1);
   if (const tag_CHUNK_EXTRA& ox = Chunk_Extra(o); ox.hasExtrusionDirection) {
     m->dxfCommon.extrusion = {ox.extrusionDirection[0], ox.extrusionDirection[1], ox.extrusionDirection[2]};
     v.Dxf().aka_RotateExtrusion(c, 0);
