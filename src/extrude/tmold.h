@@ -20,12 +20,13 @@ struct tag_EDGE_CHECK {
 };
 
 // A traced outline's box in pixel corners, as the joining of holes sorts
-// them; `order` is its place in the chunk list, which breaks ties.
+// them; `order` is its place in the chunk list, which breaks ties. `pinched`
+// when the outline has a corner where regions touch.
 struct TBitmapBox {
   double minX, maxX, minY, maxY;
   tag_DXF_DATA* chunk;
   uint32_t order;
-  bool outer, done;
+  bool outer, done, pinched;
 };
 
 class TExtrude {

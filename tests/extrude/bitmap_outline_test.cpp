@@ -112,9 +112,18 @@ TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
        {0}},
       {"ring", {"111", "1.1", "111"}, {{{0, 3}, {0, 0}, {3, 0}, {3, 3}}, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}}, {0, 1}},
       {"two blobs", {"11..", "....", "..1."}, {{{0, 3}, {0, 2}, {2, 2}, {2, 3}}, {{2, 1}, {2, 0}, {3, 0}, {3, 1}}}, {0, 0}},
-      // Regions touching at a corner are one outline through that corner; the
-      // reduction cuts its one-pixel steps.
-      {"corner touch", {"1.", ".1"}, {{{0, 2}, {2, 0}, {2, 1}, {1, 2}}}, {0}},
+      // The walk round regions that touch only at a corner passes it twice:
+      // it is cut there into an outline for each, and the corner stays.
+      {"corner touch", {"1.", ".1"}, {{{0, 2}, {0, 1}, {1, 1}, {1, 2}}, {{1, 1}, {1, 0}, {2, 0}, {2, 1}}}, {0, 0}},
+      {"corner touch, long sides",
+       {"111...", "111...", "...111", "...111"},
+       {{{0, 4}, {0, 2}, {3, 2}, {3, 4}}, {{3, 2}, {3, 0}, {6, 0}, {6, 2}}},
+       {0, 0}},
+      // A walk round a hole crosses itself where a region inside touches the
+      // hole's edge at a corner: the region is an outline, not a hole.
+      {"island touching its hole", {"11111", "11..1", "1.1.1", "1...1", "11111"},
+       {{{0, 5}, {0, 0}, {5, 0}, {5, 5}}, {{2, 4}, {2, 3}, {1, 3}, {1, 1}, {4, 1}, {4, 4}}, {{2, 3}, {2, 2}, {3, 2}, {3, 3}}},
+       {0, 1, 0}},
       {"staircase",
        {"1.....", "11....", "111...", "1111..", "11111.", "111111"},
        {{{0, 6}, {0, 0}, {6, 1}, {1, 6}}},
