@@ -312,9 +312,14 @@ bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool cl
   tag_DXF_DATA* chunk = &walked_;
   chunk->vertexCount = count + 1;
   const auto W = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-  for (int i = 0; i < count; ++i)
-    *W(i) = tag_FVECTOR{.mark = from[i].pinch ? 1 : 0, .x = double(from[i].x), .y = double(from[i].y)};
-  *W(count) = tag_FVECTOR{.x = -1};
+  for (int i = 0; i < count; ++i) {
+    tag_FVECTOR* p = W(i);
+    *p = tag_FVECTOR{};
+    p->mark = from[i].pinch ? 1 : 0;
+    p->x = from[i].x, p->y = from[i].y;
+  }
+  *W(count) = tag_FVECTOR{};
+  W(count)->x = -1;
   if (closed) {
     tracer_.Reduce_Bitmap_Outline(chunk);
   } else {

@@ -227,3 +227,24 @@ TEST_F(BitmapSolidTest, AGrainedPhotographGivesClosedOutwardLayers) {
     Expect_Solids(q, Outline_Volumes(q));
   }
 }
+
+// The faces of every layer and their volumes, as the tracing made them
+// before its work was made faster: the same model, face for face.
+TEST_F(BitmapSolidTest, ATracedPhotographKeepsItsModel) {
+  const auto solids = Read(Photo(48));
+  uint64_t digest = 1469598103934665603u;  // FNV-1a over "layer faces volume" lines
+  int faces = 0;
+  for (const auto& [name, s] : solids) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %d %.6f\n", name.c_str(), s.faces, s.volume);
+    for (const char* p = line; *p; ++p) digest = (digest ^ uint8_t(*p)) * 1099511628211u;
+    faces += s.faces;
+  }
+  int vertices = 0, edges = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) vertices += c->vertexCount, edges += c->edgeCount;
+  EXPECT_EQ(solids.size(), 214u);
+  EXPECT_EQ(faces, 25212);
+  EXPECT_EQ(vertices, 16550);
+  EXPECT_EQ(edges, 37690);
+  EXPECT_EQ(digest, 0x778672fed0913dc8u);
+}
