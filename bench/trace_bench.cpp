@@ -10,13 +10,15 @@
 // "conversion" is the whole of it as a quiet run makes it, from the picture
 // file to the model that would be shown, with the dialog's defaults (joined,
 // faced, extruded): the photograph written as a BMP file, or the earth map.
-// It reports the peak memory of the process during the conversion.
+// It reports the peak memory of the process during the conversion and a
+// digest of the model made (see Model_Digest).
 // Targets: the 1024 x 1024 photograph's conversion under 3 s of CPU and
 // 1.2 GB, the earth map's under 4 s.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "extrude/tmold.h"
 #include "model/model_part.h"
 #include "io/iotypes.h"
+#include "model/paged.h"
 #include "model/storage_part.h"
 #include "photo_input.h"
 #include "textures/textures_part.h"
@@ -54,6 +57,47 @@ long Status_kB(const char* field) {
   return 0;
 }
 void Reset_Peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A digest of everything the model holds that a writer or a later step
+// could read: the layers in order, and every chunk of the main list and of
+// the held outlines with all its records' values (pointers by the layer
+// they name). Equal digests show a change left the traced model as it was.
+uint64_t Model_Digest(TVexaBase& core) {
+  uint64_t h = 1469598103934665603u;
+  auto add = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211u;
+  };
+  auto num = [&](auto v) { add(&v, sizeof v); };
+  auto name = [&](const tag_DXF_LAYER* l) { l ? add(l->name, std::strlen(l->name) + 1) : num(0); };
+  tag_OBJECT_DATA* m = core.currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) name(l);
+  for (tag_DXF_DATA* list : {m->firstDXF, m->extrudeDXF})
+    for (tag_DXF_DATA* c = list; c; c = c->next) {
+      name(c->layer);
+      for (int32_t v : {c->entityType, c->pen, c->interiorMark, c->hasNormals, c->vertexCount, c->edgeCount, c->faceCount,
+                        c->triangleCount, c->quadCount, c->quadEdgeCount})
+        num(v);
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        num(v->work), num(v->mark), num(v->x), num(v->y), num(v->z), num(v->u), num(v->v);
+      }
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        num(e->work), num(e->startVertex), num(e->endVertex), num(e->imagineFlag), num(e->visible), num(e->mark);
+        num(e->seenInView), num(e->surface);
+      }
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        add(f->edges, sizeof f->edges), add(f->verts, sizeof f->verts);
+        num(f->work), num(f->quadMate), num(f->surface), num(f->groupKey), num(f->tag), name(f->owner);
+        for (uint8_t b : {f->quadPart, f->backState, f->drawOrder, f->inView, f->visible, f->uvFlag, f->vColorFlag,
+                          f->triStateFlag, f->divideMark, f->bentFlag})
+          num(b);
+        num(f->extrudePart);
+      }
+    }
+  return h;
+}
 
 std::string Earth_Map() {
   const char* named = std::getenv("VEXA_TRACE_PICTURE");
@@ -145,6 +189,9 @@ void BM_TracePictureConversion(benchmark::State& state) {
     for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) ++layers;
     state.counters["faces"] = double(faces);
     state.counters["layers"] = double(layers);
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "model %016llx", static_cast<unsigned long long>(Model_Digest(*core)));
+    state.SetLabel(digest);
     core->Close_vexabase();
     core.reset();
     vexa = nullptr;

@@ -334,7 +334,8 @@ void TExtrude::Make_Outline_From_Bitmap() {
       v.Model().CheckCancelAbort();
       if (v.errorCount == 0) StripPolygonsToOutline();
       v.Model().CheckCancelAbort();
-      if (v.errorCount == 0) Perform_Extrusion();
+      // The read merges each layer's solids into one chunk: they are made so.
+      if (v.errorCount == 0) Perform_Extrusion(true);
       if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
     }
   }

@@ -5,6 +5,7 @@
 // top, then welded, wound one way and turned into its DXF extrusion direction.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "extrude/tmold.h"
 #include "formats/kit/dxf_part.h"
 #include "geometry/geometry_part.h"
+#include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
 #include "model/keep_values.h"
@@ -106,6 +108,72 @@ int Faced_Sides(tag_DXF_DATA* o, int V) {
   return sides > V ? sides : V;
 }
 
+// What the weld of a freshly built solid does when it finds nothing to
+// merge or drop: its vertices lie apart (by more than the weld's tolerance
+// on some axis), its edges join two different vertices and no two the same
+// pair, its faces have three different corners and no two the same ones.
+// Then every element keeps its place and takes its index as its mark, and
+// that is done here at once: a traced photograph's solids are a million
+// such, a few dozen elements each. False when the weld must look itself.
+bool Keep_As_Welded(TVexaBase& v, tag_DXF_DATA* c) {
+  constexpr int kSmall = 4096;
+  const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
+  if (V <= 0 || E <= 0 || V > kSmall || E > 3 * kSmall || F > 2 * kSmall || !c->vertexs || !c->edges || !c->faces ||
+      c->undoVertexs)
+    return false;
+  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, V}.Now();
+  const auto Es = Paged_At<tag_EDGES>{c->edges, E}.Now();
+  const auto Fs = Paged_At<tag_CONNECTS>{c->faces, F}.Now();
+  thread_local std::vector<int> order;
+  thread_local std::vector<uint64_t> keys;
+  order.resize(size_t(V));
+  for (int i = 0; i < V; ++i) {
+    order[size_t(i)] = i;
+    const tag_FVECTOR* p = P(i);
+    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return false;
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return P(a)->x < P(b)->x; });
+  for (size_t a = 0; a < order.size(); ++a) {
+    const tag_FVECTOR* p = P(order[a]);
+    for (size_t b = a + 1; b < order.size() && P(order[b])->x - p->x <= kWeldTolerance; ++b) {
+      const tag_FVECTOR* q = P(order[b]);
+      if (std::fabs(q->y - p->y) <= kWeldTolerance && std::fabs(q->z - p->z) <= kWeldTolerance) return false;
+    }
+  }
+  keys.clear();
+  for (int i = 0; i < E; ++i) {
+    const tag_EDGE* e = Es(i);
+    if (!e || e->startVertex == e->endVertex || uint32_t(e->startVertex) >= uint32_t(V) || uint32_t(e->endVertex) >= uint32_t(V))
+      return false;
+    keys.push_back(Pair_Key(e->startVertex, e->endVertex));
+  }
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
+  keys.clear();
+  for (int i = 0; i < F; ++i) {
+    const tag_CONNECT* f = Fs(i);
+    if (!f || f->quadPart || f->quadMate) return false;
+    int k[3] = {f->verts[0], f->verts[1], f->verts[2]};
+    for (int j = 0; j < 3; ++j)
+      if (uint32_t(k[j]) >= uint32_t(V) || uint32_t(f->edges[j]) >= uint32_t(E)) return false;
+    std::sort(k, k + 3);
+    if (k[0] == k[1] || k[1] == k[2]) return false;
+    keys.push_back(uint64_t(uint32_t(k[0])) << 42 | uint64_t(uint32_t(k[1])) << 21 | uint64_t(uint32_t(k[2])));
+  }
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
+  // As the weld leaves it: marks, counts, no error, no status.
+  v.Storage().Clear_PF_Data();
+  for (int i = 0; i < V; ++i) P(i)->work = i;
+  for (int i = 0; i < E; ++i) Es(i)->work = i;
+  for (int i = 0; i < F; ++i) Fs(i)->work = i;
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->runVertexCount = V, m->runEdgeCount = E, m->runFaceCount = F;
+  v.errorCount = v.viewAbort = 0;
+  v.SetStatusbarText(nullptr);
+  return true;
+}
+
 // A set used for flat copies: top faces only, one ring.
 void Make_Flat(tag_IFF_EXTRUSION* s) {
   s->UpperFaces = 1;
@@ -124,8 +192,15 @@ public:
     b_.set = set;
     b_.plainCleanupBelow = engine.plainCleanupBelow;
   }
-  // Builds the chunk at the head of the main list; false when nothing could be made.
-  void Build();
+  // Builds the chunk at the head of the main list, or into `into`, a chunk
+  // of no list with no arrays.
+  void Build(tag_DXF_DATA* into = nullptr);
+  // The vertices, edges and faces Build makes, at most; false past the limits.
+  bool Sizes(int64_t* vertices, int64_t* edges, int64_t* faces) {
+    if (!Counts()) return false;
+    *vertices = int64_t(b_.R) * b_.V, *edges = edgeTotal_, *faces = faceTotal_;
+    return true;
+  }
 
 private:
   bool Counts();
@@ -383,12 +458,12 @@ void TOutlineBuilder::Part_Layers() {
   v_.Geometry().Divide_DXF_Data(c);
 }
 
-void TOutlineBuilder::Build() {
+void TOutlineBuilder::Build(tag_DXF_DATA* into) {
   TExtrudeBuild& b = b_;
   TVexaBase& v = v_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_DXF_DATA* o = b.outline;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = into ? into : v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!c) return;
   b.chunk = c;
   c->layer = o->layer;
@@ -442,7 +517,7 @@ void TOutlineBuilder::Build() {
     kept.Keep(v.removeDuplicateVerticesOnMerge);
     kept.Keep(v.removeDuplicateFacesOnMerge);
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-    v.Geometry().Remove_Duplicates(c, 0, 0);
+    if (!Keep_As_Welded(v, c)) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (c->faces) v.Meshops().Align_Surfaces(c, 0, 0);
   // The alignment turns the solid by its lowest face, which can be a cap
@@ -459,7 +534,208 @@ void TOutlineBuilder::Build() {
 }
 }  // namespace
 
-void TExtrude::Perform_Extrusion() {
+namespace {
+// The solids of one layer's outlines, put together in one chunk as the
+// read's layer merge puts them: a solid after another in the order the
+// main list would hold them, each one's indexes moved past those before.
+struct TLayerSolids {
+  int solids = 0;
+  int64_t vertices = 0, edges = 0, faces = 0;
+  tag_DXF_DATA* merged = nullptr;
+};
+
+// Appends chunk c's elements to `merged`.
+void Append_Solid(TVexaBase& v, tag_DXF_DATA* merged, tag_DXF_DATA* c) {
+  const int vOff = merged->vertexCount, eOff = merged->edgeCount, fOff = merged->faceCount;
+  if (vOff == 0 && eOff == 0 && fOff == 0) merged->hasNormals = c->hasNormals;
+  if (c->vertexCount <= 0) return;
+  v.Storage().Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
+  merged->vertexCount += c->vertexCount;
+  if (c->edges && c->edgeCount) {
+    v.Storage().Do_PET_memcpy(1, c->edgeCount, eOff, 0, merged->edges, c->edges);
+    merged->edgeCount += c->edgeCount;
+    const auto E = Paged_At<tag_EDGES>{merged->edges, merged->edgeCount}.Now();
+    for (int i = eOff; i < merged->edgeCount; ++i) E(i)->startVertex += vOff, E(i)->endVertex += vOff;
+  }
+  if (c->faces && c->faceCount) {
+    v.Storage().Do_PET_memcpy(2, c->faceCount, fOff, 0, merged->faces, c->faces);
+    merged->faceCount += c->faceCount;
+    const auto F = Paged_At<tag_CONNECTS>{merged->faces, merged->faceCount}.Now();
+    for (int i = fOff; i < merged->faceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      for (int k = 0; k < 3; ++k) f->edges[k] += eOff, f->verts[k] += vOff;
+      if (f->quadMate) f->quadMate += fOff;
+    }
+  }
+  merged->triangleCount += c->triangleCount;
+  merged->quadCount += c->quadCount;
+}
+}  // namespace
+
+namespace {
+using TLayerMap = std::unordered_map<tag_DXF_LAYER*, TLayerSolids>;
+
+tag_IFF_EXTRUSION* Set_For_Outline(tag_OBJECT_DATA* m, tag_DXF_DATA* o) {
+  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
+  return m->Skip == 1 && o->layer == m->SkipLayer ? skip
+         : o->layer && o->layer->extrusion        ? o->layer->extrusion
+                                                  : &m->extrusionSettings[0];
+}
+
+void Prepare_Extrusion_Sets(TVexaBase& v, TExtrude& engine) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (tag_IFF_EXTRUSION* s = &m->extrusionSettings[0]; s && v.errorCount == 0; s = s->Next) {
+    if (!s->InsetDistance) engine.AllocInside_IFF_Extrude(s);
+    if (s->InsetDistance) Prepare_Set(s);
+  }
+  // A skip layer chosen before any flat set was made is copied flat.
+  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
+  if (m->Skip == 1 && v.errorCount == 0 && (!skip->InsetDistance || skip->RingCount < 1)) {
+    engine.AllocInside_IFF_Extrude(skip);
+    if (skip->InsetDistance) Make_Flat(skip);
+  }
+}
+
+// A chunk of no list, with room for the layer's solids.
+tag_DXF_DATA* New_Merged_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const TLayerSolids& l) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(2, nullptr, layer);
+  if (!c) return nullptr;
+  if (c->prev)
+    c->prev->next = c->next;
+  else
+    m->shrinkDXF = c->next;
+  if (c->next) c->next->prev = c->prev;
+  c->prev = c->next = nullptr;
+  c->layer = layer;
+  c->vertexCount = int(l.vertices), c->edgeCount = int(l.edges), c->faceCount = int(l.faces);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
+  c->vertexCount = c->edgeCount = c->faceCount = 0;
+  if (v.errorCount == 0) return c;
+  v.Storage().Free_DXF_Data(c);
+  return nullptr;
+}
+
+// The layers of the held outlines, with the room their solids take. False
+// when a solid is to go on its own or memory runs out.
+bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
+    tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
+    if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
+    // Solids split into layers of their parts, or turned by an extrusion
+    // direction, go on their own.
+    if (set->DivideExtrusion == 1 || Chunk_Extra(o).hasExtrusionDirection || !o->layer) return false;
+    int64_t vertices = 0, edges = 0, faces = 0;
+    TOutlineBuilder sizes(v, engine, o, set);
+    if (!sizes.Sizes(&vertices, &edges, &faces)) return false;
+    TLayerSolids& l = (*layers)[o->layer];
+    ++l.solids;
+    l.vertices += vertices, l.edges += edges, l.faces += faces;
+  }
+  for (auto& [layer, l] : *layers) {
+    if (l.solids < 2 || v.errorCount) continue;
+    if (l.vertices > kMostElements || l.edges > kMostElements || l.faces > kMostElements) return false;
+    l.merged = New_Merged_Chunk(v, layer, l);
+  }
+  return v.errorCount == 0;
+}
+
+// Builds the solid of every held outline, polling for Esc. With `layers`,
+// the solids of a layer of several go into its merged chunk, the outlines
+// taken from the last so that each solid follows those the main list
+// would hold after it.
+void Build_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::vector<tag_DXF_DATA*> outlines;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) outlines.push_back(o);
+  if (layers) std::reverse(outlines.begin(), outlines.end());
+  // The bar shows how far the outlines are, not the steps of each: a traced
+  // photograph has hundreds of thousands, and every step's text would cost
+  // a repaint. An Esc that a step saw, and cleared behind it, still stops.
+  TKeepValues held;
+  held.Set(v.statusHeld, v.statusHeld + 1);
+  const uint64_t cancels = v.Model().cancelsSeen;
+  std::chrono::steady_clock::time_point shown{}, polled = std::chrono::steady_clock::now();
+  const int total = int(outlines.size());
+  int index = 1;
+  // A traced photograph's solids are small blocks by the million: the
+  // heap's new pages come a growth at a time.
+  Model_Heap_Ahead heap;
+  tag_DXF_DATA scratch{};
+  for (tag_DXF_DATA* o : outlines) {
+    if (v.errorCount) break;
+    heap.Step();
+    tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
+    const auto now = std::chrono::steady_clock::now();
+    if (index == 1 || index == total || now - shown >= std::chrono::milliseconds(50)) {
+      char status[64];
+      std::snprintf(status, sizeof status, "Extruding %4d of %d", index, total);
+      v.SetStatusbarText_Held(status);
+      shown = now;
+    }
+    ++index;
+    if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
+    TLayerSolids* l = layers && o->layer ? &(*layers)[o->layer] : nullptr;
+    TOutlineBuilder builder(v, engine, o, set);
+    if (l && l->merged) {
+      builder.Build(&scratch);
+      if (v.errorCount == 0) Append_Solid(v, l->merged, &scratch);
+      v.Storage().Clean_DXF_Data(&scratch);
+      scratch = tag_DXF_DATA{};
+    } else {
+      builder.Build();
+    }
+    // Every 10 ms or after an outline of its own weight.
+    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices)) {
+      v.Model().CheckCancelAbort();
+      polled = now;
+    }
+    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
+  }
+}
+
+// The merged chunks join the main list at its head.
+void List_Merged_Solids(tag_OBJECT_DATA* m, TLayerMap& layers) {
+  for (auto& [layer, l] : layers) {
+    tag_DXF_DATA* c = l.merged;
+    if (!c) continue;
+    c->next = m->firstDXF;
+    if (m->firstDXF) m->firstDXF->prev = c;
+    m->firstDXF = c;
+  }
+}
+
+// The main list as the read's layer merge leaves it: the solids of layers
+// of one solid as they were, in the order the outlines came, then each
+// merged layer's chunk in layer order.
+void Order_Layer_Solids(tag_OBJECT_DATA* m, const TLayerMap& layers) {
+  std::vector<tag_DXF_DATA*> order;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    const auto found = c->layer ? layers.find(c->layer) : layers.end();
+    if (found == layers.end() || found->second.merged != c) order.push_back(c);
+  }
+  // Built from the last outline to the first, each at the list's head.
+  std::reverse(order.begin(), order.end());
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (auto found = layers.find(l); found != layers.end() && found->second.merged) order.push_back(found->second.merged);
+  tag_DXF_DATA* prev = nullptr;
+  for (tag_DXF_DATA* c : order) {
+    c->prev = prev;
+    c->next = nullptr;
+    if (prev)
+      prev->next = c;
+    else
+      m->firstDXF = c;
+    prev = c;
+  }
+  m->layerChainHead = nullptr;
+}
+}  // namespace
+
+void TExtrude::Perform_Extrusion(bool byLayer) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.SetCursor_ScreenBusy();
@@ -474,55 +750,21 @@ void TExtrude::Perform_Extrusion() {
   }
   m->firstDXF = m->layerChainHead = nullptr;
   if (modelShown) m->drawDXF = nullptr;
+  Prepare_Extrusion_Sets(v, *this);
 
-  for (tag_IFF_EXTRUSION* s = &m->extrusionSettings[0]; s && v.errorCount == 0; s = s->Next) {
-    if (!s->InsetDistance) AllocInside_IFF_Extrude(s);
-    if (s->InsetDistance) Prepare_Set(s);
+  TLayerMap layers;
+  if (byLayer && !Count_Layer_Solids(v, *this, &layers)) {
+    for (auto& [layer, l] : layers)
+      if (l.merged) v.Storage().Free_DXF_Data(l.merged);
+    layers.clear();
+    byLayer = false;
   }
-  // A skip layer chosen before any flat set was made is copied flat.
-  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
-  if (m->Skip == 1 && v.errorCount == 0 && (!skip->InsetDistance || skip->RingCount < 1)) {
-    AllocInside_IFF_Extrude(skip);
-    if (skip->InsetDistance) Make_Flat(skip);
-  }
-
-  // The bar shows how far the outlines are, not the steps of each: a traced
-  // photograph has hundreds of thousands, and every step's text would cost
-  // a repaint. An Esc that a step saw, and cleared behind it, still stops.
-  TKeepValues held;
-  held.Set(v.statusHeld, v.statusHeld + 1);
-  const uint64_t cancels = v.Model().cancelsSeen;
-  std::chrono::steady_clock::time_point shown{}, polled = std::chrono::steady_clock::now();
-  int total = 0, index = 1;
-  for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) ++total;
-  // A traced photograph's solids are small blocks by the million: the
-  // heap's new pages come a growth at a time.
-  Model_Heap_Ahead heap;
-  for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
-    heap.Step();
-    tag_IFF_EXTRUSION* set = m->Skip == 1 && o->layer == m->SkipLayer ? skip
-                             : o->layer && o->layer->extrusion ? o->layer->extrusion
-                                                               : &m->extrusionSettings[0];
-    const auto now = std::chrono::steady_clock::now();
-    if (index == 1 || index == total || now - shown >= std::chrono::milliseconds(50)) {
-      char status[64];
-      std::snprintf(status, sizeof status, "Extruding %4d of %d", index, total);
-      v.SetStatusbarText_Held(status);
-      shown = now;
-    }
-    ++index;
-    if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
-    TOutlineBuilder builder(v, *this, o, set);
-    builder.Build();
-    // Every 10 ms or after an outline of its own weight.
-    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices)) {
-      v.Model().CheckCancelAbort();
-      polled = now;
-    }
-    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
-  }
+  Build_Solids(v, *this, byLayer ? &layers : nullptr);
+  if (byLayer) List_Merged_Solids(m, layers);
   // Millions of chunks take a while to sort into their layers: said at once.
   if (v.errorCount == 0) v.Model().CheckCancelAbort();
+  int total = 0;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) ++total;
   if (v.errorCount == 0 && total > 1000) v.Display_OutMsg1("Arranging the extruded layers");
 
   if (v.errorCount == 0) {
@@ -536,9 +778,11 @@ void TExtrude::Perform_Extrusion() {
     v.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   }
+  if (byLayer && v.errorCount == 0) Order_Layer_Solids(m, layers);
   if (modelShown) m->drawDXF = m->firstDXF;
   v.Storage().Put_firstDXF_In_Layers();
   v.Storage().Get_Layer_Totals(m->firstDXF);
   v.SetStatusbarText_Held(nullptr);
   v.SetCursor_ScreenDefault();
 }
+

@@ -55,8 +55,10 @@ public:
   tag_IFF_EXTRUSION* Make_New_Bevel_Set();
 
   // ---- extrusion --------------------------------------------------------------------------
-  // Rebuilds the current work area's model from its held outlines.
-  void Perform_Extrusion();
+  // Rebuilds the current work area's model from its held outlines: a chunk
+  // for each outline's solid, or with `byLayer` the solids of a layer of
+  // several put together in one chunk, as the read's layer merge puts them.
+  void Perform_Extrusion(bool byLayer = false);
   void Do_DXF_Build() {}
   // 1 when the two segments in `check_` cross or touch; the point is left there.
   int Check_Edge();
