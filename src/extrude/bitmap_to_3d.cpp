@@ -12,6 +12,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "extrude/bitmap_trace.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "geometry/geometry_part.h"
@@ -279,15 +280,17 @@ void TExtrude::Make_Outline_From_Bitmap() {
     v.Dialogs().aka_UpdateWindow();
     int total = 0, done = 0;
     for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++total;
+    TOutlineFaces faces(v);
     for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; ++done) {
       tag_DXF_DATA* next = c->next;
-      if (c->faceCount == 0) v.Edit().Divide_Polygon(c);
+      faces.Face(c);
       c = next;
       if (done % 1024 == 0) {
         std::snprintf(text, sizeof text, "Adding Faces: %d of %d outlines", done + 1, total);
         v.SetStatusbarText_Held(text);
-        v.Model().CheckCancelAbort();
       }
+      // As often as the polygon builder looked when it faced each outline.
+      v.Model().CheckCancelAbort();
       if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
     }
   }

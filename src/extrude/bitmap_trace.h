@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extrude/tmold.h"
+#include "geometry/polygon_types.h"
 #include "model/records.h"
 
 class TVexaBase;
@@ -32,3 +33,26 @@ void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail);
 // to `boxes`. `pinch(x, y)` tells whether regions touch at corner (x, y).
 void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t first,
                          const std::function<bool(double, double)>& pinch, tag_DXF_DATA** tail);
+
+// Faces traced outlines one by one as Divide_Polygon does, quadrilaterals
+// in work arrays kept from one to the next (see bitmap_faces.cpp).
+class TOutlineFaces {
+ public:
+  explicit TOutlineFaces(TVexaBase& v);
+  ~TOutlineFaces();
+  TOutlineFaces(const TOutlineFaces&) = delete;
+  TOutlineFaces& operator=(const TOutlineFaces&) = delete;
+  // The outline's faces, unless it has some.
+  void Face(tag_DXF_DATA* chunk);
+
+ private:
+  bool Ready();
+  void Release();
+  bool Face_Quad(tag_DXF_DATA* chunk);
+
+  TVexaBase& v_;
+  bool ready_ = false;
+  tag_LW_SPECIAL keptLws_{};
+  tag_LW_COMMON polygon_{};
+  uint32_t points_[4] = {};
+};
