@@ -20,7 +20,9 @@
 #include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/meshops_types.h"
 #include "model/keep_values.h"
+#include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -97,7 +99,8 @@ double Solid_Volume(tag_DXF_DATA* c) {
 // more than it has corners for each such pass.
 int Faced_Sides(tag_DXF_DATA* o, int V) {
   if (!o->edges || o->edgeCount <= V) return V;
-  std::vector<uint8_t> uses(size_t(o->edgeCount), 0);
+  thread_local std::vector<uint8_t> uses;
+  uses.assign(size_t(o->edgeCount), 0);
   const auto F = Paged_At<tag_CONNECTS>{o->faces, o->faceCount}.Now();
   for (int i = 0; i < o->faceCount; ++i)
     if (const tag_CONNECT* f = F(i))
@@ -174,6 +177,29 @@ bool Keep_As_Welded(TVexaBase& v, tag_DXF_DATA* c) {
   return true;
 }
 
+// The arrays a chunk of no list kept from its last solid serve the next as
+// fresh ones, zeroed, when they are large enough; otherwise they go.
+template <class Array>
+void Reuse_Array(Array*& a, int size, int count, void (*free)(TStoragePart&, Array*), TStoragePart& storage) {
+  if (!a) return;
+  if (count <= 0 || count > size) {
+    free(storage, a);
+    a = nullptr;
+    return;
+  }
+  const auto at = Paged_At<Array>{a, count}.Now();
+  for (int i = 0; i < count; ++i) *at(i) = typename Array::Element{};
+}
+void Reuse_Arrays(TVexaBase& v, tag_DXF_DATA* c) {
+  TStoragePart& s = v.Storage();
+  Reuse_Array<tag_FVECTORS>(c->vertexs, c->vertexSize, c->vertexCount, [](TStoragePart& t, tag_FVECTORS* a) { t.Free_Vertex_Array(a); }, s);
+  Reuse_Array<tag_EDGES>(c->edges, c->edgeSize, c->edgeCount, [](TStoragePart& t, tag_EDGES* a) { t.Free_Edge_Array(a); }, s);
+  Reuse_Array<tag_CONNECTS>(c->faces, c->faceSize, c->faceCount, [](TStoragePart& t, tag_CONNECTS* a) { t.Free_Connect_Array(a); }, s);
+  if (!c->vertexs) c->vertexSize = 0;
+  if (!c->edges) c->edgeSize = 0;
+  if (!c->faces) c->faceSize = 0;
+}
+
 // A set used for flat copies: top faces only, one ring.
 void Make_Flat(tag_IFF_EXTRUSION* s) {
   s->UpperFaces = 1;
@@ -184,16 +210,38 @@ void Make_Flat(tag_IFF_EXTRUSION* s) {
   if (s->RingStep) s->RingStep[0] = 0;
 }
 
+// Room a builder works in, kept from one outline to the next by a caller
+// that builds many: a photograph's outlines are hundreds of thousands.
+struct TBuildSpace {
+  std::vector<tag_FVECTOR*> in, out;
+  std::vector<int32_t> vertical;                // first edge joining a and a + V
+  std::vector<int> firstSame;                   // per side: the first outline edge joining its two vertices
+  std::vector<int> sidesAt, nextSide, upperEnd;  // the sides met so far, listed at their lower vertex
+  std::unordered_map<uint64_t, int> addedPair;   // ring edges the walls had to add
+};
+
 class TOutlineBuilder {
 public:
-  TOutlineBuilder(TVexaBase& v, TExtrude& engine, tag_DXF_DATA* outline, tag_IFF_EXTRUSION* set)
-      : b_{v, engine}, v_(v) {
+  TOutlineBuilder(TVexaBase& v, TExtrude& engine, tag_DXF_DATA* outline, tag_IFF_EXTRUSION* set,
+                  TBuildSpace* space = nullptr)
+      : b_{v, engine}, v_(v), space_(space ? *space : own_), vertical_(space_.vertical), firstSame_(space_.firstSame),
+        addedPair_(space_.addedPair) {
     b_.outline = outline;
     b_.set = set;
     b_.plainCleanupBelow = engine.plainCleanupBelow;
+    b_.in.swap(space_.in);
+    b_.out.swap(space_.out);
+    b_.in.clear(), b_.out.clear();
+    if (!addedPair_.empty()) addedPair_.clear();
   }
+  ~TOutlineBuilder() {
+    b_.in.swap(space_.in);
+    b_.out.swap(space_.out);
+  }
+  TOutlineBuilder(const TOutlineBuilder&) = delete;
+  TOutlineBuilder& operator=(const TOutlineBuilder&) = delete;
   // Builds the chunk at the head of the main list, or into `into`, a chunk
-  // of no list with no arrays.
+  // of no list (its arrays serve again when large enough).
   void Build(tag_DXF_DATA* into = nullptr);
   // The vertices, edges and faces Build makes, at most; false past the limits.
   bool Sizes(int64_t* vertices, int64_t* edges, int64_t* faces) {
@@ -224,14 +272,16 @@ private:
 
   TExtrudeBuild b_;
   TVexaBase& v_;
+  TBuildSpace own_;
+  TBuildSpace& space_;
   Paged_At<tag_EDGES>::Fixed edges_{};
   Paged_At<tag_CONNECTS>::Fixed faces_{};
   int64_t edgeTotal_ = 0, faceTotal_ = 0;
   int nextEdge_ = 0, nextFace_ = 0;
   bool big_ = false;
-  std::vector<int32_t> vertical_;                  // first edge joining a and a + V
-  std::vector<int> firstSame_;                    // per side: the first outline edge joining its two vertices
-  std::unordered_map<uint64_t, int> addedPair_;    // ring edges the walls had to add
+  std::vector<int32_t>& vertical_;
+  std::vector<int>& firstSame_;
+  std::unordered_map<uint64_t, int>& addedPair_;
 };
 
 bool TOutlineBuilder::Counts() {
@@ -307,7 +357,9 @@ void TOutlineBuilder::Ring_Edges() {
   const int V = b.V;
   Paged_At<tag_EDGES>::Fixed in = Paged_At<tag_EDGES>{b.outline->edges, b.outline->edgeCount}.Now();
   // The sides met so far, listed at their lower vertex: a vertex has few.
-  std::vector<int> sidesAt, nextSide, upperEnd;
+  std::vector<int>& sidesAt = space_.sidesAt;
+  std::vector<int>& nextSide = space_.nextSide;
+  std::vector<int>& upperEnd = space_.upperEnd;
   if (b.bevels) {
     firstSame_.assign(size_t(b.S), -1);
     sidesAt.assign(size_t(V), -1);
@@ -482,6 +534,7 @@ void TOutlineBuilder::Build(tag_DXF_DATA* into) {
   c->vertexCount = b.R * b.V;
   c->edgeCount = int(edgeTotal_);
   c->faceCount = int(faceTotal_);
+  if (into) Reuse_Arrays(v, c);
   if (c->vertexCount > 0) v.Storage().Alloc_Vertexs(c);
   if (v.errorCount == 0 && c->edgeCount > 0) v.Storage().Alloc_Edges(c);
   if (v.errorCount == 0 && c->faceCount > 0) v.Storage().Alloc_Connects(c);
@@ -543,6 +596,10 @@ struct TLayerSolids {
   int64_t vertices = 0, edges = 0, faces = 0;
   tag_DXF_DATA* merged = nullptr;
 };
+// The layers' solids, and the most edges and faces one solid has.
+struct TLayerMap : std::unordered_map<tag_DXF_LAYER*, TLayerSolids> {
+  int64_t mostEdges = 0, mostFaces = 0;
+};
 
 // Appends chunk c's elements to `merged`.
 void Append_Solid(TVexaBase& v, tag_DXF_DATA* merged, tag_DXF_DATA* c) {
@@ -573,7 +630,6 @@ void Append_Solid(TVexaBase& v, tag_DXF_DATA* merged, tag_DXF_DATA* c) {
 }  // namespace
 
 namespace {
-using TLayerMap = std::unordered_map<tag_DXF_LAYER*, TLayerSolids>;
 
 tag_IFF_EXTRUSION* Set_For_Outline(tag_OBJECT_DATA* m, tag_DXF_DATA* o) {
   tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
@@ -634,6 +690,8 @@ bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
     TLayerSolids& l = (*layers)[o->layer];
     ++l.solids;
     l.vertices += vertices, l.edges += edges, l.faces += faces;
+    layers->mostEdges = std::max(layers->mostEdges, edges);
+    layers->mostFaces = std::max(layers->mostFaces, faces);
   }
   for (auto& [layer, l] : *layers) {
     if (l.solids < 2 || v.errorCount) continue;
@@ -642,6 +700,37 @@ bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
   }
   return v.errorCount == 0;
 }
+
+// The alignment's face and edge lists for the solids, made once at the
+// size of the largest instead of for each, unless the align mode holds
+// the model's own; they go when the solids are built.
+class TAlign_Lists {
+ public:
+  TAlign_Lists(TVexaBase& v, int64_t faces, int64_t edges) : v_(v) {
+    tag_OBJECT_DATA* m = v.currentModel;
+    if (m->alignFaceList || m->alignEdgeConnectList) return;
+    if (faces <= 0 || edges <= 0 || faces > kMostElements || edges > kMostElements) return;
+    m->alignFaceList = Model_New<tag_CONNECT*>(size_t(faces));
+    m->alignEdgeConnectList = Model_New<tag_EDGE_CONNECT_LIST>(size_t(edges));
+    if (!m->alignFaceList || !m->alignEdgeConnectList) {
+      Free();
+      return;
+    }
+    m->alignFaceListSize = int(faces), m->alignEdgeConnectListSize = int(edges);
+    made_ = true;
+  }
+  ~TAlign_Lists() {
+    if (made_) Free();
+  }
+
+ private:
+  void Free() {
+    v_.Free_alignFaceList();
+    v_.Free_alignEdgeConnectList();
+  }
+  TVexaBase& v_;
+  bool made_ = false;
+};
 
 // Builds the solid of every held outline, polling for Esc. With `layers`,
 // the solids of a layer of several go into its merged chunk, the outlines
@@ -664,7 +753,32 @@ void Build_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
   // A traced photograph's solids are small blocks by the million: the
   // heap's new pages come a growth at a time.
   Model_Heap_Ahead heap;
-  tag_DXF_DATA scratch{};
+  // One chunk of no list holds each solid of a merged layer in turn.
+  struct TScratch {
+    TVexaBase& v;
+    tag_DXF_DATA c{};
+    ~TScratch() { v.Storage().Clean_DXF_Data(&c); }
+    // Emptied for the next solid, its arrays kept.
+    void Next() {
+      const tag_DXF_DATA kept = c;
+      c = tag_DXF_DATA{};
+      c.vertexs = kept.vertexs, c.vertexSize = kept.vertexSize;
+      c.edges = kept.edges, c.edgeSize = kept.edgeSize;
+      c.faces = kept.faces, c.faceSize = kept.faceSize;
+      if (kept.extra || kept.dxfSpecials || kept.undoVertexs || kept.cloudColors || kept.dxfMesh || kept.text ||
+          (c.faces && (c.faces->extras || c.faces->colours))) {
+        tag_DXF_DATA gone = kept;
+        gone.vertexs = nullptr, gone.edges = nullptr, gone.faces = nullptr;
+        v.Storage().Clean_DXF_Data(&gone);
+        if (c.faces && (c.faces->extras || c.faces->colours)) {
+          v.Storage().Free_Connect_Array(c.faces);
+          c.faces = nullptr, c.faceSize = 0;
+        }
+      }
+    }
+  } scratch{v};
+  TAlign_Lists alignLists(v, layers ? layers->mostFaces : 0, layers ? layers->mostEdges : 0);
+  TBuildSpace space;
   for (tag_DXF_DATA* o : outlines) {
     if (v.errorCount) break;
     heap.Step();
@@ -679,12 +793,11 @@ void Build_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
     ++index;
     if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
     TLayerSolids* l = layers && o->layer ? &(*layers)[o->layer] : nullptr;
-    TOutlineBuilder builder(v, engine, o, set);
+    TOutlineBuilder builder(v, engine, o, set, &space);
     if (l && l->merged) {
-      builder.Build(&scratch);
-      if (v.errorCount == 0) Append_Solid(v, l->merged, &scratch);
-      v.Storage().Clean_DXF_Data(&scratch);
-      scratch = tag_DXF_DATA{};
+      builder.Build(&scratch.c);
+      if (v.errorCount == 0) Append_Solid(v, l->merged, &scratch.c);
+      scratch.Next();
     } else {
       builder.Build();
     }
