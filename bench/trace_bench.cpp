@@ -48,15 +48,8 @@ void Draw_Photo(TVexaBase& core, int side) {
     std::memcpy(map.pixels + size_t(y) * size_t(map.rowBytes), levels.data() + size_t(y) * size_t(side), size_t(side));
 }
 
-// Resident set size and its peak, in kB.
-long Status_kB(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  return 0;
-}
-void Reset_Peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench_scratch::Reset_Peak;
+using bench_scratch::Status_kB;
 
 // A digest of everything the model holds that a writer or a later step
 // could read: the layers in order, and every chunk of the main list and of

@@ -107,6 +107,9 @@ public:
 
 private:
   tag_DXF_LAYER* Bitmap_Outline_Layer(int index);
+  // The steps of Bitmap to 3D after the tracing: the faces, and the solids.
+  void Add_Bitmap_Faces(uint64_t cancels);
+  void Extrude_Bitmap_Outlines(double depth, uint64_t cancels);
   // Joins the holes of the traced outlines of the main list into the outer
   // outlines around them, by the outer marks of `boxes`, which holds every
   // chunk of the list in list order.

@@ -23,6 +23,7 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "platform/win32/message_pump.h"
+#include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
 #include "support/core_test.h"
 #include "tools/convert.h"
@@ -257,25 +258,14 @@ TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
 }
 
 namespace {
-// Rows top first, '1' is palette index 1, anything else 0.
+// Rows top first, '1' is palette index 1 (red), anything else 0.
 std::string Bmp8(const std::vector<std::string>& rows) {
-  const int h = int(rows.size()), w = int(rows[0].size()), stride = (w + 3) / 4 * 4;
-  std::string bmp(1078 + size_t(stride * h), '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) bmp[at + size_t(k)] = char(v >> (8 * k));
-  };
-  bmp[0] = 'B', bmp[1] = 'M';
-  put32(2, uint32_t(bmp.size()));
-  put32(10, 1078);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  bmp[26] = 1, bmp[28] = 8;
-  put32(46, 256);
-  put32(54 + 4, 0x00FF0000);  // index 1 red
-  for (int r = 0; r < h; ++r)  // bottom row first
-    for (int c = 0; c < w; ++c) bmp[1078 + size_t((h - 1 - r) * stride + c)] = rows[size_t(r)][size_t(c)] == '1';
-  return bmp;
+  std::vector<std::vector<uint8_t>> indexes;
+  for (const std::string& r : rows) {
+    indexes.emplace_back();
+    for (char ch : r) indexes.back().push_back(ch == '1');
+  }
+  return Bmp8_Of(indexes, {0, 0x00FF0000});
 }
 // The same picture as a one-plane uncompressed ILBM.
 std::string Ilbm(const std::vector<std::string>& rows) {

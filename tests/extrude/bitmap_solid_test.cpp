@@ -22,6 +22,7 @@
 #include "model/model_part.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
+#include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
 #include "tools/convert.h"
 
@@ -60,23 +61,9 @@ Picture Photo(int side, int scale = 1) {
 
 // An 8-bit BMP of the picture with a grey palette.
 std::string Bmp(const Picture& p) {
-  const int h = int(p.size()), w = int(p[0].size()), stride = (w + 3) / 4 * 4;
-  std::string bmp(1078 + size_t(stride * h), '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) bmp[at + size_t(k)] = char(v >> (8 * k));
-  };
-  bmp[0] = 'B', bmp[1] = 'M';
-  put32(2, uint32_t(bmp.size()));
-  put32(10, 1078);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  bmp[26] = 1, bmp[28] = 8;
-  put32(46, 256);
-  for (uint32_t i = 0; i < 256; ++i) put32(54 + 4 * i, i * 0x010101u);
-  for (int r = 0; r < h; ++r)  // bottom row first
-    for (int c = 0; c < w; ++c) bmp[1078 + size_t((h - 1 - r) * stride + c)] = char(p[size_t(r)][size_t(c)]);
-  return bmp;
+  std::vector<uint32_t> grey(256);
+  for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
+  return Bmp8_Of(p, grey);
 }
 
 std::string Layer_Of(int index) {
