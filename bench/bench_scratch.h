@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/vexabase.h"
@@ -32,6 +34,17 @@ inline void Clear_Model(TVexaBase& v) {
   v.Layers().Free_All_Layers();
   v.Layers().LayerTreeDlg_LayersTree_Clear();  // its nodes pointed at the layers just freed
 }
+
+// A field of /proc/self/status in kB (VmRSS:, VmHWM:), and the peak reset
+// to the resident size now.
+inline long Status_kB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return 0;
+}
+inline void Reset_Peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 inline int Run_All(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

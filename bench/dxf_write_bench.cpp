@@ -21,15 +21,8 @@
 namespace {
 using bench_scratch::MakeStl;
 
-// Resident set size and its peak, in kB.
-long Status_kB(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  return 0;
-}
-void Reset_Peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using bench_scratch::Reset_Peak;
+using bench_scratch::Status_kB;
 
 void Write(benchmark::State& state, int faceEntity) {
   const std::string in = MakeStl(), out = bench_scratch::Folder() + "/out.dxf";

@@ -1,3 +1,5 @@
+// bench_make_inputs --photos DIR writes the trace benchmarks' grey
+// photographs, photo512.bmp and photo1024.bmp, into DIR instead.
 // bench_make_inputs DIR [SIDE]: writes the generated inputs of the
 // conversion benchmarks into DIR (grid.stl, wavy.stl, grid.obj, grid.wrl, grid.3ds, grid.dae, grid.cob, groups.obj, grid.lwo,
 // grid.lxo, instances.lxo, faces.dxf, mesh.dxf). SIDE (708 by default: 1,002,528 triangles) scales
@@ -8,11 +10,18 @@
 #include <string>
 
 #include "conversion_inputs.h"
+#include "photo_input.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: bench_make_inputs DIR [SIDE]\n");
+    std::fprintf(stderr, "usage: bench_make_inputs DIR [SIDE], or bench_make_inputs --photos DIR\n");
     return 2;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--photos") {
+    const std::string dir = argv[2];
+    const bool ok = bench_inputs::PhotoBmp(dir + "/photo512.bmp", 512) && bench_inputs::PhotoBmp(dir + "/photo1024.bmp", 1024);
+    if (!ok) std::fprintf(stderr, "bench_make_inputs: cannot write into %s\n", dir.c_str());
+    return ok ? 0 : 1;
   }
   std::string dir = argv[1];
   int side = argc == 3 ? std::atoi(argv[2]) : 708;

@@ -1,20 +1,29 @@
 // Bitmap to 3D on photographs: a grey picture of 512 x 512 and 1024 x 1024
 // pixels whose 256 levels wander as a photograph's do (broad shading with a
 // grain over it, so every level makes thousands of small regions) traced
-// into outlines. The target: a 1024 x 1024 photograph traces in under one
-// second. "outlines" is the tracing with its holes joined, as the picture
-// is read; "solids" adds the faces and the extrusion of the stored
+// into outlines. "outlines" is the tracing with its holes joined, as the
+// picture is read; "solids" adds the faces and the extrusion of the stored
 // settings, as a run without the window makes them. "file" reads a picture
 // file and traces it with the stored settings, as Bitmap to 3D does: the
 // one VEXA_TRACE_PICTURE names, else the corpus's 2048 x 1024 map of the
 // earth, whose land is one outline holding about 2,000 holes.
+// "conversion" is the whole of it as a quiet run makes it, from the picture
+// file to the model that would be shown, with the dialog's defaults (joined,
+// faced, extruded): the photograph written as a BMP file, or the earth map.
+// It reports the peak memory of the process during the conversion and a
+// digest of the model made (see Model_Digest).
+// Targets: the 1024 x 1024 photograph's conversion under 3 s of CPU and
+// 1.2 GB, the earth map's under 4 s.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <random>
+#include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/vexabase.h"
@@ -22,25 +31,70 @@
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "model/model_part.h"
+#include "io/iotypes.h"
+#include "model/paged.h"
 #include "model/storage_part.h"
+#include "photo_input.h"
 #include "textures/textures_part.h"
+#include "tests/tools/convert.h"
 
 namespace {
 
-// Broad waves of light and shade, and a grain of a few levels.
 void Draw_Photo(TVexaBase& core, int side) {
   core.Storage().Alloc_inputMap8(side, side, 0, 0);
   tag_INPUTMAP8& map = core.input8Picture;
-  std::mt19937 grain(7);
-  std::uniform_int_distribution<int> noise(-6, 6);
+  const std::vector<uint8_t> levels = bench_inputs::Photo_Levels(side);
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) {
-      const double u = double(x) / side, v = double(y) / side;
-      const double shade = 0.5 + 0.25 * std::sin(7 * u + 3 * v) + 0.15 * std::cos(11 * v - 5 * u * v) +
-                           0.1 * std::sin(23 * (u + v));
-      const int level = int(shade * 255) + noise(grain);
-      map.pixels[size_t(y) * size_t(map.rowBytes) + size_t(x)] = uint8_t(level < 0 ? 0 : level > 255 ? 255 : level);
+    std::memcpy(map.pixels + size_t(y) * size_t(map.rowBytes), levels.data() + size_t(y) * size_t(side), size_t(side));
+}
+
+using bench_scratch::Reset_Peak;
+using bench_scratch::Status_kB;
+
+// A digest of everything the model holds that a writer or a later step
+// could read: the layers in order, and every chunk of the main list and of
+// the held outlines with all its records' values (pointers by the layer
+// they name). Equal digests show a change left the traced model as it was.
+uint64_t Model_Digest(TVexaBase& core) {
+  uint64_t h = 1469598103934665603u;
+  auto add = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 1099511628211u;
+  };
+  auto num = [&](auto v) { add(&v, sizeof v); };
+  auto name = [&](const tag_DXF_LAYER* l) { l ? add(l->name, std::strlen(l->name) + 1) : num(0); };
+  tag_OBJECT_DATA* m = core.currentModel;
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next) name(l);
+  for (tag_DXF_DATA* list : {m->firstDXF, m->extrudeDXF})
+    for (tag_DXF_DATA* c = list; c; c = c->next) {
+      name(c->layer);
+      for (int32_t v : {c->entityType, c->pen, c->interiorMark, c->hasNormals, c->vertexCount, c->edgeCount, c->faceCount,
+                        c->triangleCount, c->quadCount, c->quadEdgeCount})
+        num(v);
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, i);
+        num(v->work), num(v->mark), num(v->x), num(v->y), num(v->z), num(v->u), num(v->v);
+      }
+      for (int i = 0; i < c->edgeCount; ++i) {
+        const tag_EDGE* e = Get_Edge(c->edges, i);
+        num(e->work), num(e->startVertex), num(e->endVertex), num(e->imagineFlag), num(e->visible), num(e->mark);
+        num(e->seenInView), num(e->surface);
+      }
+      for (int i = 0; c->faces && i < c->faceCount; ++i) {
+        const tag_CONNECT* f = Get_Connect(c->faces, i);
+        add(f->edges, sizeof f->edges), add(f->verts, sizeof f->verts);
+        num(f->work), num(f->quadMate), num(f->surface), num(f->groupKey), num(f->tag), name(f->owner);
+        for (uint8_t b : {f->quadPart, f->backState, f->drawOrder, f->inView, f->visible, f->uvFlag, f->vColorFlag,
+                          f->triStateFlag, f->divideMark, f->bentFlag})
+          num(b);
+        num(f->extrudePart);
+      }
     }
+  return h;
+}
+
+std::string Earth_Map() {
+  const char* named = std::getenv("VEXA_TRACE_PICTURE");
+  return named ? named : std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
 }
 
 void Trace(benchmark::State& state, bool solids) {
@@ -72,9 +126,7 @@ void Trace(benchmark::State& state, bool solids) {
 
 // The picture read and traced: range(0) 1 adds the faces and the extrusion.
 void BM_TracePictureFile(benchmark::State& state) {
-  const char* named = std::getenv("VEXA_TRACE_PICTURE");
-  const std::string path =
-      named ? named : std::string(VEXA_CORPUS_DIR) + "/assimp-test-models/LWO/LWO2/MappingModes/earthSpherical.jpg";
+  const std::string path = Earth_Map();
   if (!std::filesystem::is_regular_file(path)) {
     state.SkipWithError(("no picture at " + path).c_str());
     return;
@@ -100,11 +152,53 @@ void BM_TracePictureFile(benchmark::State& state) {
   vexa = nullptr;
 }
 
+// The whole conversion of a picture file: range(0) is the photograph's
+// side, or 0 for the earth map.
+void BM_TracePictureConversion(benchmark::State& state) {
+  const int side = int(state.range(0));
+  const std::string path = side ? bench_scratch::Folder() + "/photo" + std::to_string(side) + ".bmp" : Earth_Map();
+  if (side && !bench_inputs::PhotoBmp(path, side)) {
+    state.SkipWithError("cannot write the photograph");
+    return;
+  }
+  if (!std::filesystem::is_regular_file(path)) {
+    state.SkipWithError(("no picture at " + path).c_str());
+    return;
+  }
+  std::string totals, error;
+  long peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto core = std::make_unique<TVexaBase>();
+    core->quietMode = 1;
+    Reset_Peak();
+    state.ResumeTiming();
+    if (Vexa_Convert(*core, path.c_str(), "-", kOutStlBinary, &totals, &error, kInBitmapTo3d) != 0)
+      state.SkipWithError(error.c_str());
+    state.PauseTiming();
+    peak = std::max(peak, Status_kB("VmHWM:"));
+    int64_t faces = 0, layers = 0;
+    for (tag_DXF_DATA* c = core->currentModel->firstDXF; c; c = c->next) faces += c->faceCount;
+    for (tag_DXF_LAYER* l = core->currentModel->firstLayer; l; l = l->next) ++layers;
+    state.counters["faces"] = double(faces);
+    state.counters["layers"] = double(layers);
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "model %016llx", static_cast<unsigned long long>(Model_Digest(*core)));
+    state.SetLabel(digest);
+    core->Close_vexabase();
+    core.reset();
+    vexa = nullptr;
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = double(peak) / 1024;
+}
+
 void BM_TracePhotoOutlines(benchmark::State& state) { Trace(state, false); }
 void BM_TracePhotoSolids(benchmark::State& state) { Trace(state, true); }
 BENCHMARK(BM_TracePhotoOutlines)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TracePhotoSolids)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TracePictureFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TracePictureConversion)->Arg(512)->Arg(1024)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) { return bench_scratch::Run_All(argc, argv); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/vexabase.h"
+#include "extrude/bitmap_trace.h"
 #include "extrude/extrude_part.h"
 #include "extrude/rttf.h"
 #include "extrude/tmold.h"
@@ -24,7 +25,7 @@
 #include "model/storage_part.h"
 
 namespace {
-enum : signed char { kEmpty = 0, kBoundary = 2, kCounted = 3, kRecorded = 4, kDeadStart = 15 };
+enum : signed char { kEmpty = 0, kInside = 1, kBoundary = 2, kCounted = 3, kRecorded = 4, kDeadStart = 15 };
 enum Dir { kDown, kRight, kUp, kLeft };
 constexpr int kDr[4] = {1, 0, -1, 0};
 constexpr int kDc[4] = {0, 1, 0, -1};
@@ -33,16 +34,8 @@ constexpr int16_t kIndexPens[11] = {1, 2, 4, 6, 7, 9, 10, 12, 14, 15, 0};
 
 bool Walkable(signed char cell) { return cell == kBoundary || cell == kCounted; }
 
-TBitmapBox Empty_Box(tag_DXF_DATA* chunk, size_t order, bool outer) {
-  return {1e300, -1e300, 1e300, -1e300, chunk, uint32_t(order), outer, false};
-}
-void Box_Take(TBitmapBox& b, const tag_FVECTOR* p) {
-  b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
-  b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
-}
+}  // namespace
 
-// The chunk, made at the head of the main list, goes to its end behind the
-// outlines already traced; `tail` is that end.
 void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail) {
   if (c == *tail || !*tail) {
     *tail = c;
@@ -58,7 +51,6 @@ void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail) 
   c->next = nullptr;
   *tail = c;
 }
-}  // namespace
 
 int TExtrude::Get_inputMap8_Color(int x, int y) {
   const tag_INPUTMAP8& map = vexa_->input8Picture;
@@ -100,6 +92,286 @@ tag_DXF_LAYER* TExtrude::Bitmap_Outline_Layer(int index) {
   return layer;
 }
 
+namespace {
+// A corner a walk passed, in outline coordinates; `pinch` when four boundary
+// edges meet there, where regions touch only at that corner.
+struct TWalkCorner {
+  int32_t x, y;
+  bool pinch;
+};
+
+// The walks of one index over the caller's cell grid.
+class TBoundaryWalker {
+ public:
+  TBoundaryWalker(signed char* grid, int X, int Y) : grid_(grid), X_(X), Y_(Y), stepLimit_(2 * int64_t(X) * Y) {}
+  signed char& Cell(int r, int c) const { return grid_[int64_t(r) * X_ + c]; }
+  // Whether four boundary edges meet at corner (r, c): cells between two
+  // pixels of the index are inside (1), between two others empty (0), and
+  // every other edge cell lies on a boundary.
+  bool Pinch(int r, int c) const {
+    auto edge = [&](int rr, int cc) {
+      const signed char v = Cell(rr, cc);
+      return v != kEmpty && v != kInside;
+    };
+    return edge(r - 1, c) && edge(r + 1, c) && edge(r, c - 1) && edge(r, c + 1);
+  }
+
+  // Walks the boundary from (r0, c0): counting marks it 3 and counts the
+  // positions, recording marks it 4 and lists them in `corners` (the start
+  // first, and again at the end of a closed walk). Returns whether the walk
+  // closed at its start; the cell it ended on is left in endR and endC.
+  bool Walk(int r0, int c0, bool recording, int* count, int* endR, int* endC, std::vector<TWalkCorner>* corners) const;
+
+  // Whether the closed loop [from, to) (its start again at the end) goes
+  // round pixels of the index: the pixel inside its first side tells.
+  bool Round_Index(const TWalkCorner* from, const TWalkCorner* to) const {
+    int64_t twiceArea = 0;
+    for (const TWalkCorner* p = from; p + 1 < to; ++p) twiceArea += int64_t(p->x) * p[1].y - int64_t(p[1].x) * p->y;
+    const int dx = from[1].x - from[0].x, dy = from[1].y - from[0].y;
+    const int side = twiceArea > 0 ? 1 : -1;  // the inside is left of a loop that turns counter-clockwise
+    // In cells: a pixel centre lies half a pixel, one cell, beside its edge's middle.
+    const int r = 2 * (Y_ - from[0].y) - dy - side * dx, c = 2 * (from[0].x + 1) + dx - side * dy;
+    return Cell(r, c) == kInside;
+  }
+
+ private:
+  void Record(int r, int c, std::vector<TWalkCorner>* corners) const {
+    corners->push_back({(c - 1) / 2, Y_ - 1 - (r - 1) / 2, Pinch(r, c)});
+  }
+
+  signed char* grid_;
+  int X_, Y_;
+  // A walk passes each pixel edge at most twice; more steps than that is a
+  // grid no fill could make, and it ends there as an open walk.
+  int64_t stepLimit_;
+};
+
+bool TBoundaryWalker::Walk(int r0, int c0, bool recording, int* count, int* endR, int* endC,
+                           std::vector<TWalkCorner>* corners) const {
+  const signed char mark = recording ? kRecorded : kCounted;
+  int r = r0, c = c0, last = kDown;
+  *count = 1;
+  if (recording) corners->clear(), Record(r, c, corners);
+  auto around = [&](signed char value) {
+    int n = 0;
+    for (int d = 0; d < 4; ++d) {
+      const int rr = r + kDr[d], cc = c + kDc[d];
+      if ((rr != r0 || cc != c0) && Cell(rr, cc) == value) ++n;
+    }
+    return n;
+  };
+  bool closed = false;
+  for (int64_t steps = 0; steps < stepLimit_; ++steps) {
+    int dir = -1;
+    for (int k = 0; k < 4 && dir < 0; ++k) {
+      const int d = (last + 3 + k) % 4;
+      if (Walkable(Cell(r + kDr[d], c + kDc[d]))) dir = d;
+    }
+    if (dir < 0) break;
+    Cell(r + kDr[dir], c + kDc[dir]) = mark;
+    r += 2 * kDr[dir];
+    c += 2 * kDc[dir];
+    last = dir;
+    if (r == r0 && c == c0) {
+      Cell(r, c) = mark;
+      if (recording)
+        Record(r, c, corners);
+      else
+        ++*count;
+      closed = true;
+      break;
+    }
+    if (!Walkable(Cell(r, c))) continue;
+    Cell(r, c) = mark;
+    // A corner other boundaries still pass stays open for them.
+    if (recording && around(kCounted) > 1) Cell(r, c) = kCounted;
+    if (around(kBoundary) > 1) Cell(r, c) = kBoundary;
+    if (recording)
+      Record(r, c, corners);
+    else
+      ++*count;
+  }
+  *endR = r;
+  *endC = c;
+  return closed;
+}
+
+// A closed walk that passes a corner twice goes round two regions that
+// touch there: it is cut at that corner into loops that each go round one,
+// starting and ending at the corner, so that none passes a corner twice.
+// `walk` ends with its start again; `loops` gets the loops one after the
+// other, the walk's own first, and `ends` where each ends.
+void Split_At_Pinches(const std::vector<TWalkCorner>& walk, std::vector<TWalkCorner>* loops, std::vector<size_t>* ends,
+                      std::vector<TWalkCorner>* inner, std::vector<size_t>* open) {
+  loops->clear();
+  ends->clear();
+  inner->clear();
+  open->clear();
+  auto same = [](const TWalkCorner& a, const TWalkCorner& b) { return a.x == b.x && a.y == b.y; };
+  std::vector<size_t> innerEnds;
+  const size_t n = walk.size();
+  for (size_t i = 0; i < n; ++i) {
+    const TWalkCorner& p = walk[i];
+    if (p.pinch && i > 0 && i + 1 < n) {
+      // Loops nest: the corner passed last is the one met again first.
+      size_t k = open->size();
+      while (k > 0 && !same((*loops)[(*open)[k - 1]], p)) --k;
+      if (k > 0) {
+        const size_t from = (*open)[k - 1];
+        inner->insert(inner->end(), loops->begin() + std::ptrdiff_t(from), loops->end());
+        inner->push_back(p);
+        innerEnds.push_back(inner->size());
+        loops->resize(from + 1);
+        open->resize(k - 1);
+        continue;
+      }
+      open->push_back(loops->size());
+    }
+    loops->push_back(p);
+  }
+  ends->push_back(loops->size());
+  const size_t first = loops->size();
+  loops->insert(loops->end(), inner->begin(), inner->end());
+  for (size_t e : innerEnds) ends->push_back(first + e);
+}
+}  // namespace
+
+namespace {
+// Makes the outline chunks of one index's walks, at the end of the main
+// list, with their boxes when the holes are joined afterwards.
+class TOutlineMaker {
+ public:
+  TOutlineMaker(TExtrude& tracer, TVexaBase& v, std::vector<TBitmapBox>& boxes)
+      : tracer_(tracer), v_(v), m_(v.currentModel), boxes_(boxes), joining_(v.Extrude().joinOutlines != 0) {}
+  ~TOutlineMaker() { v_.Storage().Free_Vertex_Array(walked_.vertexs); }
+  TOutlineMaker(const TOutlineMaker&) = delete;
+  TOutlineMaker& operator=(const TOutlineMaker&) = delete;
+
+  bool Joining() const { return joining_; }
+  tag_DXF_DATA** Tail() { return &tail_; }
+  // The chunks already in the list go first, with their boxes; false when
+  // memory runs out.
+  bool Take_Listed(size_t* count);
+  // One loop of a walk, its corners [from, to) with the start again at the
+  // end when closed, becomes an outline chunk on `layer`.
+  bool Emit(const TWalkCorner* from, const TWalkCorner* to, bool closed, bool hole, tag_DXF_LAYER* layer);
+
+ private:
+  bool Keep(const TBitmapBox& b) {
+    try {
+      boxes_.push_back(b);
+      return true;
+    } catch (const std::bad_alloc&) {
+      v_.Display_OutOfMemory_Msg64("Outline Boxes", uint64_t(boxes_.size() + 1) * sizeof(TBitmapBox));
+      ++v_.errorCount;
+      return false;
+    }
+  }
+  // Room for n corners in the walk's chunk, reused from walk to walk.
+  bool Room(int n) {
+    if (n <= capacity_) return true;
+    v_.Storage().Free_Vertex_Array(walked_.vertexs);
+    capacity_ = std::max(n, 2 * capacity_);
+    walked_.vertexs = v_.Storage().Alloc_Vertex_Array(capacity_);
+    if (!walked_.vertexs) capacity_ = 0;
+    return walked_.vertexs != nullptr;
+  }
+
+  TExtrude& tracer_;
+  TVexaBase& v_;
+  tag_OBJECT_DATA* m_;
+  std::vector<TBitmapBox>& boxes_;
+  bool joining_;
+  tag_DXF_DATA* tail_ = nullptr;
+  // Each boundary is recorded and cut down to its corners in one reused
+  // chunk, and only its corners are kept in a chunk of its own: a walk is
+  // thousands of positions, its outline a few.
+  tag_DXF_DATA walked_{};
+  int capacity_ = 0;
+};
+
+bool TOutlineMaker::Take_Listed(size_t* count) {
+  boxes_.clear();
+  *count = 0;
+  tail_ = m_->firstDXF;
+  for (tag_DXF_DATA* c = m_->firstDXF; c; c = c->next, ++*count) {
+    tail_ = c;
+    if (!joining_) continue;
+    TBitmapBox b = Empty_Box(c, boxes_.size(), c->pen == 0);
+    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    for (int i = 0; i < c->vertexCount; ++i) Box_Take(b, P(i));
+    if (!Keep(b)) return false;
+  }
+  return true;
+}
+
+bool TOutlineMaker::Emit(const TWalkCorner* from, const TWalkCorner* to, bool closed, bool hole, tag_DXF_LAYER* layer) {
+  TVexaBase& v = v_;
+  const int count = int(to - from);
+  if (!Room(count + 1)) return false;
+  tag_DXF_DATA* chunk = &walked_;
+  chunk->vertexCount = count + 1;
+  const auto W = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  for (int i = 0; i < count; ++i) {
+    tag_FVECTOR* p = W(i);
+    *p = tag_FVECTOR{};
+    p->mark = from[i].pinch ? 1 : 0;
+    p->x = from[i].x, p->y = from[i].y;
+  }
+  *W(count) = tag_FVECTOR{};
+  W(count)->x = -1;
+  if (closed) {
+    tracer_.Reduce_Bitmap_Outline(chunk);
+  } else {
+    // An open walk keeps only the positions it recorded.
+    chunk->vertexCount = tracer_.Reduce_Bitmap_Points(chunk, 0);
+  }
+  if (v.errorCount) return false;
+  // A picture of many small regions is weighed outline by outline.
+  TModelCost outline;
+  outline.vertices = outline.edges = chunk->vertexCount;
+  if (!Read_Budget_Take(v, 1, outline, "The outlines of this picture")) return false;
+  tag_DXF_DATA* const reduced = chunk;
+  chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
+  if (!chunk) return false;
+  Move_To_List_End(m_, chunk, &tail_);
+  chunk->layer = layer;
+  chunk->vertexCount = reduced->vertexCount;
+  if (chunk->vertexCount > 0) v.Storage().Alloc_Vertexs(chunk);
+  if (v.errorCount) return false;
+  const auto From = Paged_At<tag_FVECTORS>{reduced->vertexs, reduced->vertexCount}.Now();
+  const auto To = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  TBitmapBox box = Empty_Box(chunk, boxes_.size(), true);
+  for (int i = 0; i < chunk->vertexCount; ++i) {
+    const tag_FVECTOR* p = From(i);
+    tag_FVECTOR* q = To(i);
+    q->x = p->x, q->y = p->y, q->z = p->z;
+    box.pinched |= p->mark != 0;
+    Box_Take(box, q);
+  }
+  const int n = chunk->vertexCount;
+  chunk->edgeCount = closed ? n : n > 0 ? n - 1 : 0;
+  if (chunk->edgeCount > 0) {
+    v.Storage().Alloc_Edges(chunk);
+    if (v.errorCount) return false;
+    for (int k = 0; k < chunk->edgeCount; ++k) {
+      tag_EDGE* e = Get_Edge(chunk->edges, k);
+      e->startVertex = k;
+      e->endVertex = k + 1 < n ? k + 1 : 0;
+    }
+  }
+  if (closed && n > 2) {
+    chunk->entityType = kDxfExtrudeOutline;
+    // The joining keeps the mark in the box and clears the pen.
+    if (joining_)
+      box.outer = !hole;
+    else
+      chunk->pen = hole ? 1 : 0;
+  }
+  return !joining_ || Keep(box);
+}
+}  // namespace
+
 void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::vector<int32_t>& starts,
                                      std::vector<TBitmapBox>& boxes) {
   TVexaBase& v = *vexa_;
@@ -107,53 +379,15 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   if (!map.pixels || !grid) return;
   tag_OBJECT_DATA* m = v.currentModel;
   const int X = 2 * map.width + 7, Y = 2 * map.height + 7;
-  auto cell = [&](int r, int c) -> signed char& { return grid[int64_t(r) * X + c]; };
-  // A walk passes each pixel edge at most twice; more steps than that is a
-  // grid no fill could make, and it ends there as an open walk.
-  const int64_t stepLimit = 2 * int64_t(X) * Y;
+  const TBoundaryWalker walker(grid, X, Y);
   // Each outline's box is taken as its corners are copied; chunks already in
   // the list (none, as the tracing is called) get theirs first.
-  const bool joining = v.Extrude().joinOutlines != 0;
-  boxes.clear();
-  auto keep = [&](const TBitmapBox& b) {
-    try {
-      boxes.push_back(b);
-      return true;
-    } catch (const std::bad_alloc&) {
-      v.Display_OutOfMemory_Msg64("Outline Boxes", uint64_t(boxes.size() + 1) * sizeof(TBitmapBox));
-      ++v.errorCount;
-      return false;
-    }
-  };
-  tag_DXF_DATA* tail = m->firstDXF;
+  TOutlineMaker maker(*this, v, boxes);
   size_t before = 0;  // boxes of the chunks already in the list
-  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next, ++before) {
-    tail = c;
-    if (!joining) continue;
-    TBitmapBox b = Empty_Box(c, boxes.size(), c->pen == 0);
-    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
-    for (int i = 0; i < c->vertexCount; ++i) Box_Take(b, P(i));
-    if (!keep(b)) return;
-  }
+  if (!maker.Take_Listed(&before)) return;
   int64_t walks = 0;
-  // Each boundary is recorded and cut down to its corners in one reused
-  // walk, and only its corners are kept in a chunk of its own: a walk is
-  // thousands of positions, its outline a few.
-  struct TWalk {
-    TVexaBase& v;
-    tag_DXF_DATA chunk{};
-    int capacity = 0;
-    ~TWalk() { v.Storage().Free_Vertex_Array(chunk.vertexs); }
-    bool Room(int n) {
-      if (n <= capacity) return true;
-      v.Storage().Free_Vertex_Array(chunk.vertexs);
-      capacity = std::max(n, 2 * capacity);
-      chunk.vertexs = v.Storage().Alloc_Vertex_Array(capacity);
-      if (!chunk.vertexs) capacity = 0;
-      return chunk.vertexs != nullptr;
-    }
-  } walked{v};
-
+  std::vector<TWalkCorner> corners, loops, inner;
+  std::vector<size_t> ends, open;
   // Every outline of the index goes to the same layer, set up once.
   tag_DXF_LAYER* layer = nullptr;
   // A photograph makes outlines by the hundred thousand, each a few small
@@ -165,143 +399,46 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   // again while it still is one.
   for (const int32_t at : starts) {
     const int r0 = at / X;
-    for (int c0 = at % X; cell(r0, c0) == kBoundary;) {
+    for (int c0 = at % X; walker.Cell(r0, c0) == kBoundary;) {
       heap.Step();
       // A picture of many regions takes a while: the user may stop it.
       if (++walks % 4096 == 0) {
         v.Model().CheckCancelAbort();
         if (v.errorCount) return;
       }
-      tag_DXF_DATA* chunk = nullptr;  // the walk while it records
-      int recorded = 0;
-      auto record = [&](int r, int c) {
-        if (!chunk || recorded >= chunk->vertexCount) return;
-        tag_FVECTOR* p = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}(recorded++);
-        p->x = (c - 1) / 2;
-        p->y = Y - 1 - (r - 1) / 2;
-        p->z = 0;
-      };
-      // Returns whether the walk closed at the start; counts positions.
-      auto walk = [&](bool recording, int* count, int* endR, int* endC) {
-        const signed char mark = recording ? kRecorded : kCounted;
-        int r = r0, c = c0, last = kDown;
-        *count = 1;
-        if (recording) record(r, c);
-        auto around = [&](signed char value) {
-          int n = 0;
-          for (int d = 0; d < 4; ++d) {
-            const int rr = r + kDr[d], cc = c + kDc[d];
-            if ((rr != r0 || cc != c0) && cell(rr, cc) == value) ++n;
-          }
-          return n;
-        };
-        bool closed = false;
-        for (int64_t steps = 0; steps < stepLimit; ++steps) {
-          int dir = -1;
-          for (int k = 0; k < 4 && dir < 0; ++k) {
-            const int d = (last + 3 + k) % 4;
-            if (Walkable(cell(r + kDr[d], c + kDc[d]))) dir = d;
-          }
-          if (dir < 0) break;
-          cell(r + kDr[dir], c + kDc[dir]) = mark;
-          r += 2 * kDr[dir];
-          c += 2 * kDc[dir];
-          last = dir;
-          if (r == r0 && c == c0) {
-            cell(r, c) = mark;
-            if (recording)
-              record(r, c);
-            else
-              ++*count;
-            closed = true;
-            break;
-          }
-          if (!Walkable(cell(r, c))) continue;
-          cell(r, c) = mark;
-          // A corner other boundaries still pass stays open for them.
-          if (recording && around(kCounted) > 1) cell(r, c) = kCounted;
-          if (around(kBoundary) > 1) cell(r, c) = kBoundary;
-          if (recording)
-            record(r, c);
-          else
-            ++*count;
-        }
-        *endR = r;
-        *endC = c;
-        return closed;
-      };
-
       int count = 0, endR = r0, endC = c0;
-      walk(false, &count, &endR, &endC);
+      walker.Walk(r0, c0, false, &count, &endR, &endC, nullptr);
       if (count <= 1) {
-        cell(endR, endC) = kDeadStart;
-      } else {
-        if (!layer) layer = Bitmap_Outline_Layer(index);
-        if (layer) {
-          if (!walked.Room(count + 1)) return;
-          chunk = &walked.chunk;
-          chunk->vertexCount = count + 1;
-          const auto P = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-          for (int i = 0; i < chunk->vertexCount; ++i) *P(i) = tag_FVECTOR{.x = -1};
-        }
-        const bool closed = walk(true, &count, &endR, &endC);
-        if (chunk && v.errorCount == 0) {
-          if (closed) {
-            Reduce_Bitmap_Outline(chunk);
-          } else {
-            // An open walk keeps only the positions it recorded.
-            chunk->vertexCount = Reduce_Bitmap_Points(chunk, 0);
-          }
-          if (v.errorCount) return;
-          // A picture of many small regions is weighed outline by outline.
-          TModelCost outline;
-          outline.vertices = outline.edges = chunk->vertexCount;
-          if (!Read_Budget_Take(v, 1, outline, "The outlines of this picture")) return;
-          tag_DXF_DATA* const corners = chunk;
-          chunk = v.Storage().Alloc_DXF_Data(1, nullptr, layer);
-          if (!chunk) return;
-          Move_To_List_End(m, chunk, &tail);
-          chunk->layer = layer;
-          chunk->vertexCount = corners->vertexCount;
-          if (chunk->vertexCount > 0) v.Storage().Alloc_Vertexs(chunk);
-          if (v.errorCount) return;
-          const auto From = Paged_At<tag_FVECTORS>{corners->vertexs, corners->vertexCount}.Now();
-          const auto To = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-          TBitmapBox box = Empty_Box(chunk, boxes.size(), true);
-          for (int i = 0; i < chunk->vertexCount; ++i) {
-            const tag_FVECTOR* from = From(i);
-            tag_FVECTOR* to = To(i);
-            to->x = from->x, to->y = from->y, to->z = from->z;
-            Box_Take(box, to);
-          }
-          const int n = chunk->vertexCount;
-          chunk->edgeCount = closed ? n : n > 0 ? n - 1 : 0;
-          if (chunk->edgeCount > 0) {
-            v.Storage().Alloc_Edges(chunk);
-            if (v.errorCount) return;
-            for (int k = 0; k < chunk->edgeCount; ++k) {
-              tag_EDGE* e = Get_Edge(chunk->edges, k);
-              e->startVertex = k;
-              e->endVertex = k + 1 < n ? k + 1 : 0;
-            }
-          }
-          if (closed && n > 2) {
-            chunk->entityType = kDxfExtrudeOutline;
-            // Index pixels left of a start corner mean the walk went round a
-            // hole. The joining keeps the mark in the box and clears the pen.
-            const bool hole = cell(r0, c0 - 1) != kEmpty;
-            if (joining)
-              box.outer = !hole;
-            else
-              chunk->pen = hole ? 1 : 0;
-          }
-          if (joining && !keep(box)) return;
-        }
+        walker.Cell(endR, endC) = kDeadStart;
+        continue;
+      }
+      if (!layer) layer = Bitmap_Outline_Layer(index);
+      const bool closed = walker.Walk(r0, c0, true, &count, &endR, &endC, &corners);
+      if (v.errorCount) return;
+      if (!layer) continue;
+      // Index pixels left of a start corner mean the walk went round a hole.
+      const bool hole = walker.Cell(r0, c0 - 1) != kEmpty;
+      if (!closed) {
+        if (!maker.Emit(corners.data(), corners.data() + corners.size(), false, hole, layer)) return;
+        continue;
+      }
+      Split_At_Pinches(corners, &loops, &ends, &inner, &open);
+      for (size_t k = 0, from = 0; k < ends.size(); from = ends[k++]) {
+        // A walk that crosses itself where regions touch goes round both a
+        // hole and a region inside it: each loop cut off is what it encloses.
+        // So is a walk that starts where regions touch: the index left of
+        // its start may be the other region's.
+        const TWalkCorner *a = loops.data() + from, *b = loops.data() + ends[k];
+        if (!maker.Emit(a, b, true, k == 0 && !a->pinch ? hole : !walker.Round_Index(a, b), layer)) return;
       }
     }
   }
 
-  if (!joining) return;
+  if (!maker.Joining()) return;
+  // Outline corner (x, y) is grid corner (2 (Y - y), 2 (x + 1)).
+  Join_Touching_Holes(v, boxes, before,
+                      [&](double x, double y) { return walker.Pinch(2 * (Y - int(y)), 2 * (int(x) + 1)); }, maker.Tail());
+  if (v.errorCount) return;
   if (m->firstDXF && m->firstDXF->next) {
     // The outlines that were there take their hole marks off too.
     for (size_t k = 0; k < before; ++k) boxes[k].chunk->pen = 0;
@@ -309,7 +446,7 @@ void TExtrude::Create_Bitmap_Outline(int index, signed char* grid, const std::ve
   } else {
     // Nothing to join: a hole keeps its mark.
     for (size_t k = before; k < boxes.size(); ++k)
-      if (!boxes[k].outer) boxes[k].chunk->pen = 1;
+      if (!boxes[k].outer && boxes[k].chunk) boxes[k].chunk->pen = 1;
   }
 }
 
@@ -317,6 +454,33 @@ namespace {
 bool Bitmap_Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
   return in.minX > out.minX && in.maxX < out.maxX && in.minY > out.minY && in.maxY < out.maxY;
 }
+
+// Whether the hole lies inside the outline's ring (holes joined into it
+// before count as outside), by its first corner that is not on the ring.
+// Boxes alone can nest where outlines do not: a hole of one region may
+// lie in the box of another that bends round that region.
+bool Hole_Inside_Outline(const tag_DXF_DATA* hole, const tag_DXF_DATA* outline) {
+  const auto H = Paged_At<tag_FVECTORS>{hole->vertexs, hole->vertexCount}.Now();
+  const auto O = Paged_At<tag_FVECTORS>{outline->vertexs, outline->vertexCount}.Now();
+  const int n = outline->vertexCount;
+  for (int k = 0; k < hole->vertexCount; ++k) {
+    const double x = H(k)->x, y = H(k)->y;
+    bool inside = false, on = false;
+    for (int i = 0, j = n - 1; i < n && !on; j = i++) {
+      const tag_FVECTOR *p = O(i), *q = O(j);
+      // Corners are whole pixel corners here: the products are exact.
+      const double cross = (q->x - p->x) * (y - p->y) - (x - p->x) * (q->y - p->y);
+      if (cross == 0 && std::min(p->x, q->x) <= x && x <= std::max(p->x, q->x) && std::min(p->y, q->y) <= y &&
+          y <= std::max(p->y, q->y))
+        on = true;
+      else if ((p->y > y) != (q->y > y) && (q->y > p->y ? cross > 0 : cross < 0))
+        inside = !inside;
+    }
+    if (!on) return inside;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The outline division's joining by hole marks, in time of the outlines
@@ -354,7 +518,8 @@ void TExtrude::Join_Bitmap_Holes(std::vector<TBitmapBox>& boxes) {
     const size_t a = nest.back();
     for (size_t h = a + 1; h < n && boxes[h].minX < boxes[a].maxX && v.errorCount == 0; ++h) {
       TBitmapBox& hole = boxes[h];
-      if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a])) continue;
+      if (hole.outer || hole.done || !Bitmap_Box_Inside(hole, boxes[a]) || !Hole_Inside_Outline(hole.chunk, boxes[a].chunk))
+        continue;
       if (Join_Hole_Into_Outline(v, boxes[a].chunk, hole.chunk)) hole.chunk = nullptr;
       hole.done = true;
       ++joined;

@@ -12,6 +12,7 @@
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "edit/edit_part.h"
+#include "extrude/bitmap_trace.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
 #include "geometry/geometry_part.h"
@@ -275,75 +276,91 @@ void TExtrude::Make_Outline_From_Bitmap() {
     held.Set(v.statusHeld, v.statusHeld + 1);
   }
   const uint64_t cancels = v.Model().cancelsSeen;
-  if (v.errorCount == 0 && v.Extrude().addFaces) {
-    v.Dialogs().aka_UpdateWindow();
-    int total = 0, done = 0;
-    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++total;
-    for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; ++done) {
-      tag_DXF_DATA* next = c->next;
-      if (c->faceCount == 0) v.Edit().Divide_Polygon(c);
-      c = next;
-      if (done % 1024 == 0) {
-        std::snprintf(text, sizeof text, "Adding Faces: %d of %d outlines", done + 1, total);
-        v.SetStatusbarText_Held(text);
-        v.Model().CheckCancelAbort();
-      }
-      if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
-    }
-  }
-  if (v.errorCount == 0 && v.Extrude().bitmapExtrude) {
-    v.Dialogs().aka_UpdateWindow();
-    tag_IFF_EXTRUSION* defaults = &m->extrusionSettings[0];
-    if (!defaults->InsetDistance) {
-      AllocInside_IFF_Extrude(defaults);
-      defaults->UpperFaces = 1;
-      defaults->LowerFaces = 0;
-    }
-    // The skip layer's outlines are copied flat with their top faces.
-    tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
-    if (!skip->InsetDistance) {
-      AllocInside_IFF_Extrude(skip);
-      skip->UpperFaces = 1;
-      skip->LowerFaces = 0;
-      skip->BevelsUsed = skip->UpperSteps = skip->LowerSteps = 0;
-      skip->RingCount = 1;
-      skip->StartZ = 0;
-    }
-    // A one-step upper profile of the asked height and no inset.
-    my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
-    tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
-    tag_DXF_DATA* bevel = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
-    if (bevel) {
-      layer->display = layer->used = 1;
-      bevel->layer = layer;
-      bevel->vertexCount = 2;
-      v.Storage().Alloc_Vertexs(bevel);
-      if (v.errorCount == 0) {
-        Get_Vertex(bevel->vertexs, 1)->y = depth;
-        bevel->edgeCount = 1;
-        v.Storage().Alloc_Edges(bevel);
-      }
-      if (v.errorCount == 0) {
-        tag_EDGE* e = Get_Edge(bevel->edges, 0);
-        e->startVertex = 0;
-        e->endVertex = 1;
-      }
-    }
-    if (v.errorCount == 0) {
-      v.Display_OutMsg1("Extruding");
-      v.Model().CheckCancelAbort();
-      if (v.errorCount == 0) StripPolygonsToOutline();
-      v.Model().CheckCancelAbort();
-      if (v.errorCount == 0) Perform_Extrusion();
-      if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
-    }
-  }
+  if (v.errorCount == 0 && v.Extrude().addFaces) Add_Bitmap_Faces(cancels);
+  if (v.errorCount == 0 && v.Extrude().bitmapExtrude) Extrude_Bitmap_Outlines(depth, cancels);
   if (v.errorCount) return;
   // Only saving, faces or extrusion change the list after the tracing.
   if (runsKept && !v.Extrude().saveOutlines && !v.Extrude().addFaces && !v.Extrude().bitmapExtrude)
     v.Model().Set_DXF_Pens_Of_Runs(runs);
   else
     v.Model().Set_DXF_Pens_After_Read();
+}
+
+// Every outline of the list faced in turn, the bar showing how far; an Esc
+// seen since `cancels` ends it with the error count set.
+void TExtrude::Add_Bitmap_Faces(uint64_t cancels) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  char text[96];
+  v.Dialogs().aka_UpdateWindow();
+  int total = 0, done = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) ++total;
+  TOutlineFaces faces(v);
+  for (tag_DXF_DATA* c = m->firstDXF; c && v.errorCount == 0; ++done) {
+    tag_DXF_DATA* next = c->next;
+    faces.Face(c);
+    c = next;
+    if (done % 1024 == 0) {
+      std::snprintf(text, sizeof text, "Adding Faces: %d of %d outlines", done + 1, total);
+      v.SetStatusbarText_Held(text);
+    }
+    // As often as the polygon builder looked when it faced each outline.
+    v.Model().CheckCancelAbort();
+    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
+  }
+}
+
+// The faced outlines extruded by the one-step profile of `depth`, as the
+// extrusion engine builds solids, each layer's put together in one chunk.
+void TExtrude::Extrude_Bitmap_Outlines(double depth, uint64_t cancels) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  v.Dialogs().aka_UpdateWindow();
+  tag_IFF_EXTRUSION* defaults = &m->extrusionSettings[0];
+  if (!defaults->InsetDistance) {
+    AllocInside_IFF_Extrude(defaults);
+    defaults->UpperFaces = 1;
+    defaults->LowerFaces = 0;
+  }
+  // The skip layer's outlines are copied flat with their top faces.
+  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
+  if (!skip->InsetDistance) {
+    AllocInside_IFF_Extrude(skip);
+    skip->UpperFaces = 1;
+    skip->LowerFaces = 0;
+    skip->BevelsUsed = skip->UpperSteps = skip->LowerSteps = 0;
+    skip->RingCount = 1;
+    skip->StartZ = 0;
+  }
+  // A one-step upper profile of the asked height and no inset.
+  my_strcpy(m->dxfCommon.currentLayerName, sizeof m->dxfCommon.currentLayerName, "Bevel_U");
+  tag_DXF_LAYER* layer = v.Layers().Find_Layer(1);
+  tag_DXF_DATA* bevel = layer ? v.Storage().Alloc_DXF_Data(1, nullptr, layer) : nullptr;
+  if (bevel) {
+    layer->display = layer->used = 1;
+    bevel->layer = layer;
+    bevel->vertexCount = 2;
+    v.Storage().Alloc_Vertexs(bevel);
+    if (v.errorCount == 0) {
+      Get_Vertex(bevel->vertexs, 1)->y = depth;
+      bevel->edgeCount = 1;
+      v.Storage().Alloc_Edges(bevel);
+    }
+    if (v.errorCount == 0) {
+      tag_EDGE* e = Get_Edge(bevel->edges, 0);
+      e->startVertex = 0;
+      e->endVertex = 1;
+    }
+  }
+  if (v.errorCount == 0) {
+    v.Display_OutMsg1("Extruding");
+    v.Model().CheckCancelAbort();
+    if (v.errorCount == 0) StripPolygonsToOutline();
+    v.Model().CheckCancelAbort();
+    // The read merges each layer's solids into one chunk: they are made so.
+    if (v.errorCount == 0) Perform_Extrusion(true);
+    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
+  }
 }
 
 void TExtrude::Write_Outlines_To_DXF(uint64_t stream, tag_DXF_DATA* first) {

@@ -5,6 +5,7 @@
 // top, then welded, wound one way and turned into its DXF extrusion direction.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +17,12 @@
 #include "extrude/tmold.h"
 #include "formats/kit/dxf_part.h"
 #include "geometry/geometry_part.h"
+#include "geometry/weld_vertices.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "meshops/meshops_types.h"
 #include "model/keep_values.h"
+#include "model/memory.h"
 #include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
@@ -73,6 +77,127 @@ void Prepare_Set(tag_IFF_EXTRUSION* s) {
   // keeps in BaseZ is that same z, so it is not added a second time.
   s->StartZ = 0;
   for (int k = 1; k <= L; ++k) s->StartZ += s->StepHeight[n + k];
+}
+
+// The volume a closed solid's faces enclose, positive when they face
+// outwards (each face's corners turn clockwise seen from outside).
+double Solid_Volume(tag_DXF_DATA* c) {
+  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+  const auto F = Paged_At<tag_CONNECTS>{c->faces, c->faceCount}.Now();
+  double sum = 0;
+  for (int i = 0; i < c->faceCount; ++i) {
+    const tag_CONNECT* f = F(i);
+    const tag_FVECTOR *a = P(f->verts[0]), *b = P(f->verts[1]), *d = P(f->verts[2]);
+    if (!a || !b || !d) continue;
+    sum += d->x * (b->y * a->z - b->z * a->y) + d->y * (b->z * a->x - b->x * a->z) + d->z * (b->x * a->y - b->y * a->x);
+  }
+  return sum / 6;
+}
+
+// The sides of a faced outline: its first edges, each on one face. An
+// outline that passes a corner twice, where regions touch, has one side
+// more than it has corners for each such pass.
+int Faced_Sides(tag_DXF_DATA* o, int V) {
+  if (!o->edges || o->edgeCount <= V) return V;
+  thread_local std::vector<uint8_t> uses;
+  uses.assign(size_t(o->edgeCount), 0);
+  const auto F = Paged_At<tag_CONNECTS>{o->faces, o->faceCount}.Now();
+  for (int i = 0; i < o->faceCount; ++i)
+    if (const tag_CONNECT* f = F(i))
+      for (int e : f->edges)
+        if (e >= 0 && e < o->edgeCount && uses[size_t(e)] < 2) ++uses[size_t(e)];
+  int sides = 0;
+  while (sides < o->edgeCount && uses[size_t(sides)] == 1) ++sides;
+  return sides > V ? sides : V;
+}
+
+// What the weld of a freshly built solid does when it finds nothing to
+// merge or drop: its vertices lie apart (by more than the weld's tolerance
+// on some axis), its edges join two different vertices and no two the same
+// pair, its faces have three different corners and no two the same ones.
+// Then every element keeps its place and takes its index as its mark, and
+// that is done here at once: a traced photograph's solids are a million
+// such, a few dozen elements each. False when the weld must look itself.
+bool Keep_As_Welded(TVexaBase& v, tag_DXF_DATA* c) {
+  constexpr int kSmall = 4096;
+  const int V = c->vertexCount, E = c->edgeCount, F = c->faceCount;
+  if (V <= 0 || E <= 0 || V > kSmall || E > 3 * kSmall || F > 2 * kSmall || !c->vertexs || !c->edges || !c->faces ||
+      c->undoVertexs)
+    return false;
+  const auto P = Paged_At<tag_FVECTORS>{c->vertexs, V}.Now();
+  const auto Es = Paged_At<tag_EDGES>{c->edges, E}.Now();
+  const auto Fs = Paged_At<tag_CONNECTS>{c->faces, F}.Now();
+  thread_local std::vector<int> order;
+  thread_local std::vector<uint64_t> keys;
+  order.resize(size_t(V));
+  for (int i = 0; i < V; ++i) {
+    order[size_t(i)] = i;
+    const tag_FVECTOR* p = P(i);
+    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->z)) return false;
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return P(a)->x < P(b)->x; });
+  for (size_t a = 0; a < order.size(); ++a) {
+    const tag_FVECTOR* p = P(order[a]);
+    for (size_t b = a + 1; b < order.size() && P(order[b])->x - p->x <= kWeldTolerance; ++b) {
+      const tag_FVECTOR* q = P(order[b]);
+      if (std::fabs(q->y - p->y) <= kWeldTolerance && std::fabs(q->z - p->z) <= kWeldTolerance) return false;
+    }
+  }
+  keys.clear();
+  for (int i = 0; i < E; ++i) {
+    const tag_EDGE* e = Es(i);
+    if (!e || e->startVertex == e->endVertex || uint32_t(e->startVertex) >= uint32_t(V) || uint32_t(e->endVertex) >= uint32_t(V))
+      return false;
+    keys.push_back(Pair_Key(e->startVertex, e->endVertex));
+  }
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
+  keys.clear();
+  for (int i = 0; i < F; ++i) {
+    const tag_CONNECT* f = Fs(i);
+    if (!f || f->quadPart || f->quadMate) return false;
+    int k[3] = {f->verts[0], f->verts[1], f->verts[2]};
+    for (int j = 0; j < 3; ++j)
+      if (uint32_t(k[j]) >= uint32_t(V) || uint32_t(f->edges[j]) >= uint32_t(E)) return false;
+    std::sort(k, k + 3);
+    if (k[0] == k[1] || k[1] == k[2]) return false;
+    keys.push_back(uint64_t(uint32_t(k[0])) << 42 | uint64_t(uint32_t(k[1])) << 21 | uint64_t(uint32_t(k[2])));
+  }
+  std::sort(keys.begin(), keys.end());
+  if (std::adjacent_find(keys.begin(), keys.end()) != keys.end()) return false;
+  // As the weld leaves it: marks, counts, no error, no status.
+  v.Storage().Clear_PF_Data();
+  for (int i = 0; i < V; ++i) P(i)->work = i;
+  for (int i = 0; i < E; ++i) Es(i)->work = i;
+  for (int i = 0; i < F; ++i) Fs(i)->work = i;
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->runVertexCount = V, m->runEdgeCount = E, m->runFaceCount = F;
+  v.errorCount = v.viewAbort = 0;
+  v.SetStatusbarText(nullptr);
+  return true;
+}
+
+// The arrays a chunk of no list kept from its last solid serve the next as
+// fresh ones, zeroed, when they are large enough; otherwise they go.
+template <class Array>
+void Reuse_Array(Array*& a, int size, int count, void (*free)(TStoragePart&, Array*), TStoragePart& storage) {
+  if (!a) return;
+  if (count <= 0 || count > size) {
+    free(storage, a);
+    a = nullptr;
+    return;
+  }
+  const auto at = Paged_At<Array>{a, count}.Now();
+  for (int i = 0; i < count; ++i) *at(i) = typename Array::Element{};
+}
+void Reuse_Arrays(TVexaBase& v, tag_DXF_DATA* c) {
+  TStoragePart& s = v.Storage();
+  Reuse_Array<tag_FVECTORS>(c->vertexs, c->vertexSize, c->vertexCount, [](TStoragePart& t, tag_FVECTORS* a) { t.Free_Vertex_Array(a); }, s);
+  Reuse_Array<tag_EDGES>(c->edges, c->edgeSize, c->edgeCount, [](TStoragePart& t, tag_EDGES* a) { t.Free_Edge_Array(a); }, s);
+  Reuse_Array<tag_CONNECTS>(c->faces, c->faceSize, c->faceCount, [](TStoragePart& t, tag_CONNECTS* a) { t.Free_Connect_Array(a); }, s);
+  if (!c->vertexs) c->vertexSize = 0;
+  if (!c->edges) c->edgeSize = 0;
+  if (!c->faces) c->faceSize = 0;
 }
 
 // A set used for flat copies: top faces only, one ring.
@@ -135,16 +260,45 @@ void Face_Outwards(TVexaBase& v, tag_DXF_DATA* c) {
   if (inwards) v.Meshops().Align_Reverse_Triangles(c);
 }
 
+// Room a builder works in, kept from one outline to the next by a caller
+// that builds many: a photograph's outlines are hundreds of thousands.
+struct TBuildSpace {
+  std::vector<tag_FVECTOR*> in, out;
+  std::vector<int32_t> vertical;                // first edge joining a and a + V
+  std::vector<int> firstSame;                   // per side: the first outline edge joining its two vertices
+  std::vector<int> sidesAt, nextSide, upperEnd;  // the sides met so far, listed at their lower vertex
+  std::unordered_map<uint64_t, int> addedPair;   // ring edges the walls had to add
+};
+
 class TOutlineBuilder {
 public:
-  TOutlineBuilder(TVexaBase& v, TExtrude& engine, tag_DXF_DATA* outline, tag_IFF_EXTRUSION* set)
-      : b_{v, engine}, v_(v) {
+  TOutlineBuilder(TVexaBase& v, TExtrude& engine, tag_DXF_DATA* outline, tag_IFF_EXTRUSION* set,
+                  TBuildSpace* space = nullptr)
+      : b_{v, engine}, v_(v), space_(space ? *space : own_), vertical_(space_.vertical), firstSame_(space_.firstSame),
+        addedPair_(space_.addedPair) {
     b_.outline = outline;
     b_.set = set;
     b_.plainCleanupBelow = engine.plainCleanupBelow;
+    b_.in.swap(space_.in);
+    b_.out.swap(space_.out);
+    b_.in.clear(), b_.out.clear();
+    if (!addedPair_.empty()) addedPair_.clear();
   }
-  // Builds the chunk at the head of the main list; false when nothing could be made.
-  void Build();
+  ~TOutlineBuilder() {
+    b_.in.swap(space_.in);
+    b_.out.swap(space_.out);
+  }
+  TOutlineBuilder(const TOutlineBuilder&) = delete;
+  TOutlineBuilder& operator=(const TOutlineBuilder&) = delete;
+  // Builds the chunk at the head of the main list, or into `into`, a chunk
+  // of no list (its arrays serve again when large enough).
+  void Build(tag_DXF_DATA* into = nullptr);
+  // The vertices, edges and faces Build makes, at most; false past the limits.
+  bool Sizes(int64_t* vertices, int64_t* edges, int64_t* faces) {
+    if (!Counts()) return false;
+    *vertices = int64_t(b_.R) * b_.V, *edges = edgeTotal_, *faces = faceTotal_;
+    return true;
+  }
 
 private:
   bool Counts();
@@ -168,14 +322,16 @@ private:
 
   TExtrudeBuild b_;
   TVexaBase& v_;
+  TBuildSpace own_;
+  TBuildSpace& space_;
   Paged_At<tag_EDGES>::Fixed edges_{};
   Paged_At<tag_CONNECTS>::Fixed faces_{};
   int64_t edgeTotal_ = 0, faceTotal_ = 0;
   int nextEdge_ = 0, nextFace_ = 0;
   bool big_ = false;
-  std::vector<int32_t> vertical_;                  // first edge joining a and a + V
-  std::vector<int> firstSame_;                    // per side: the first outline edge joining its two vertices
-  std::unordered_map<uint64_t, int> addedPair_;    // ring edges the walls had to add
+  std::vector<int32_t>& vertical_;
+  std::vector<int>& firstSame_;
+  std::unordered_map<uint64_t, int>& addedPair_;
 };
 
 bool TOutlineBuilder::Counts() {
@@ -186,7 +342,7 @@ bool TOutlineBuilder::Counts() {
   b.E = o->vertexs && o->edges ? o->edgeCount : 0;
   b.F = o->faces ? o->faceCount : 0;
   b.faced = b.F > 0;
-  b.S = b.faced ? b.V : b.V - 1;
+  b.S = b.faced ? Faced_Sides(o, b.V) : b.V - 1;
   if (b.S < 0) b.S = 0;
   b.n = s->TotalBevels;
   b.bevels = s->BevelsUsed != 0;
@@ -209,8 +365,10 @@ bool TOutlineBuilder::Counts() {
   int64_t wallEdges = 0, wallFaces = 0;
   if (R > 1) {
     if (b.faced) {
-      wallEdges = (3 * int64_t(R) - 4) * V;
-      wallFaces = 2 * (int64_t(R) - 1) * V;
+      // Vertical edges at every vertex, a diagonal per side and the sides
+      // of the rings between.
+      wallEdges = (int64_t(R) - 1) * V + (2 * int64_t(R) - 3) * b.S;
+      wallFaces = 2 * (int64_t(R) - 1) * b.S;
     } else {
       wallEdges = (int64_t(R) - 1) * (2 * int64_t(V) - 1) + (int64_t(R) - 2) * (V - 1);
       wallFaces = 2 * (int64_t(R) - 1) * (V - 1);
@@ -249,7 +407,9 @@ void TOutlineBuilder::Ring_Edges() {
   const int V = b.V;
   Paged_At<tag_EDGES>::Fixed in = Paged_At<tag_EDGES>{b.outline->edges, b.outline->edgeCount}.Now();
   // The sides met so far, listed at their lower vertex: a vertex has few.
-  std::vector<int> sidesAt, nextSide, upperEnd;
+  std::vector<int>& sidesAt = space_.sidesAt;
+  std::vector<int>& nextSide = space_.nextSide;
+  std::vector<int>& upperEnd = space_.upperEnd;
   if (b.bevels) {
     firstSame_.assign(size_t(b.S), -1);
     sidesAt.assign(size_t(V), -1);
@@ -400,12 +560,12 @@ void TOutlineBuilder::Part_Layers() {
   v_.Geometry().Divide_DXF_Data(c);
 }
 
-void TOutlineBuilder::Build() {
+void TOutlineBuilder::Build(tag_DXF_DATA* into) {
   TExtrudeBuild& b = b_;
   TVexaBase& v = v_;
   tag_OBJECT_DATA* m = v.currentModel;
   tag_DXF_DATA* o = b.outline;
-  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  tag_DXF_DATA* c = into ? into : v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
   if (!c) return;
   b.chunk = c;
   c->layer = o->layer;
@@ -424,6 +584,7 @@ void TOutlineBuilder::Build() {
   c->vertexCount = b.R * b.V;
   c->edgeCount = int(edgeTotal_);
   c->faceCount = int(faceTotal_);
+  if (into) Reuse_Arrays(v, c);
   if (c->vertexCount > 0) v.Storage().Alloc_Vertexs(c);
   if (v.errorCount == 0 && c->edgeCount > 0) v.Storage().Alloc_Edges(c);
   if (v.errorCount == 0 && c->faceCount > 0) v.Storage().Alloc_Connects(c);
@@ -459,11 +620,19 @@ void TOutlineBuilder::Build() {
     kept.Keep(v.removeDuplicateVerticesOnMerge);
     kept.Keep(v.removeDuplicateFacesOnMerge);
     v.removeDuplicateVerticesOnMerge = v.removeDuplicateFacesOnMerge = 1;
-    v.Geometry().Remove_Duplicates(c, 0, 0);
+    if (!Keep_As_Welded(v, c)) v.Geometry().Remove_Duplicates(c, 0, 0);
   }
   if (c->faces) {
     v.Meshops().Align_Surfaces(c, 0, 0);
-    Face_Outwards(v, c);
+    // The alignment turns the solid by its lowest face, which can be a cap
+    // that it then faces up: a solid closed by both caps that so came out
+    // inside out is turned round; any other is turned by its caps.
+    if (b.faced && b.R > 1 && b.bottomFaces > 0 && b.topFaces > 0) {
+      if (Solid_Volume(c) < 0)
+        for (int i = 0; i < c->faceCount; ++i) v.Meshops().Reverse_Triangle(Get_Connect(c->faces, i), c, 1, 1);
+    } else {
+      Face_Outwards(v, c);
+    }
   }
   if (const tag_CHUNK_EXTRA& ox = Chunk_Extra(o); ox.hasExtrusionDirection) {
     m->dxfCommon.extrusion = {ox.extrusionDirection[0], ox.extrusionDirection[1], ox.extrusionDirection[2]};
@@ -474,7 +643,268 @@ void TOutlineBuilder::Build() {
 }
 }  // namespace
 
-void TExtrude::Perform_Extrusion() {
+namespace {
+// The solids of one layer's outlines, put together in one chunk as the
+// read's layer merge puts them: a solid after another in the order the
+// main list would hold them, each one's indexes moved past those before.
+struct TLayerSolids {
+  int solids = 0;
+  int64_t vertices = 0, edges = 0, faces = 0;
+  tag_DXF_DATA* merged = nullptr;
+};
+// The layers' solids, and the most edges and faces one solid has.
+struct TLayerMap : std::unordered_map<tag_DXF_LAYER*, TLayerSolids> {
+  int64_t mostEdges = 0, mostFaces = 0;
+};
+
+// Appends chunk c's elements to `merged`.
+void Append_Solid(TVexaBase& v, tag_DXF_DATA* merged, tag_DXF_DATA* c) {
+  const int vOff = merged->vertexCount, eOff = merged->edgeCount, fOff = merged->faceCount;
+  if (vOff == 0 && eOff == 0 && fOff == 0) merged->hasNormals = c->hasNormals;
+  if (c->vertexCount <= 0) return;
+  v.Storage().Do_PET_memcpy(0, c->vertexCount, vOff, 0, merged->vertexs, c->vertexs);
+  merged->vertexCount += c->vertexCount;
+  if (c->edges && c->edgeCount) {
+    v.Storage().Do_PET_memcpy(1, c->edgeCount, eOff, 0, merged->edges, c->edges);
+    merged->edgeCount += c->edgeCount;
+    const auto E = Paged_At<tag_EDGES>{merged->edges, merged->edgeCount}.Now();
+    for (int i = eOff; i < merged->edgeCount; ++i) E(i)->startVertex += vOff, E(i)->endVertex += vOff;
+  }
+  if (c->faces && c->faceCount) {
+    v.Storage().Do_PET_memcpy(2, c->faceCount, fOff, 0, merged->faces, c->faces);
+    merged->faceCount += c->faceCount;
+    const auto F = Paged_At<tag_CONNECTS>{merged->faces, merged->faceCount}.Now();
+    for (int i = fOff; i < merged->faceCount; ++i) {
+      tag_CONNECT* f = F(i);
+      for (int k = 0; k < 3; ++k) f->edges[k] += eOff, f->verts[k] += vOff;
+      if (f->quadMate) f->quadMate += fOff;
+    }
+  }
+  merged->triangleCount += c->triangleCount;
+  merged->quadCount += c->quadCount;
+}
+}  // namespace
+
+namespace {
+
+tag_IFF_EXTRUSION* Set_For_Outline(tag_OBJECT_DATA* m, tag_DXF_DATA* o) {
+  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
+  return m->Skip == 1 && o->layer == m->SkipLayer ? skip
+         : o->layer && o->layer->extrusion        ? o->layer->extrusion
+                                                  : &m->extrusionSettings[0];
+}
+
+void Prepare_Extrusion_Sets(TVexaBase& v, TExtrude& engine) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (tag_IFF_EXTRUSION* s = &m->extrusionSettings[0]; s && v.errorCount == 0; s = s->Next) {
+    if (!s->InsetDistance) engine.AllocInside_IFF_Extrude(s);
+    if (s->InsetDistance) Prepare_Set(s);
+  }
+  // A skip layer chosen before any flat set was made is copied flat.
+  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
+  if (m->Skip == 1 && v.errorCount == 0 && (!skip->InsetDistance || skip->RingCount < 1)) {
+    engine.AllocInside_IFF_Extrude(skip);
+    if (skip->InsetDistance) Make_Flat(skip);
+  }
+}
+
+// A chunk of no list, with room for the layer's solids.
+tag_DXF_DATA* New_Merged_Chunk(TVexaBase& v, tag_DXF_LAYER* layer, const TLayerSolids& l) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(2, nullptr, layer);
+  if (!c) return nullptr;
+  if (c->prev)
+    c->prev->next = c->next;
+  else
+    m->shrinkDXF = c->next;
+  if (c->next) c->next->prev = c->prev;
+  c->prev = c->next = nullptr;
+  c->layer = layer;
+  c->vertexCount = int(l.vertices), c->edgeCount = int(l.edges), c->faceCount = int(l.faces);
+  v.Storage().Alloc_Vertexs(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Edges(c);
+  if (v.errorCount == 0) v.Storage().Alloc_Connects(c);
+  c->vertexCount = c->edgeCount = c->faceCount = 0;
+  if (v.errorCount == 0) return c;
+  v.Storage().Free_DXF_Data(c);
+  return nullptr;
+}
+
+// The layers of the held outlines, with the room their solids take. False
+// when a solid is to go on its own or memory runs out.
+bool Count_Layer_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
+    tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
+    if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
+    // Solids split into layers of their parts, or turned by an extrusion
+    // direction, go on their own.
+    if (set->DivideExtrusion == 1 || Chunk_Extra(o).hasExtrusionDirection || !o->layer) return false;
+    int64_t vertices = 0, edges = 0, faces = 0;
+    TOutlineBuilder sizes(v, engine, o, set);
+    if (!sizes.Sizes(&vertices, &edges, &faces)) return false;
+    TLayerSolids& l = (*layers)[o->layer];
+    ++l.solids;
+    l.vertices += vertices, l.edges += edges, l.faces += faces;
+    layers->mostEdges = std::max(layers->mostEdges, edges);
+    layers->mostFaces = std::max(layers->mostFaces, faces);
+  }
+  for (auto& [layer, l] : *layers) {
+    if (l.solids < 2 || v.errorCount) continue;
+    if (l.vertices > kMostElements || l.edges > kMostElements || l.faces > kMostElements) return false;
+    l.merged = New_Merged_Chunk(v, layer, l);
+  }
+  return v.errorCount == 0;
+}
+
+// The alignment's face and edge lists for the solids, made once at the
+// size of the largest instead of for each, unless the align mode holds
+// the model's own; they go when the solids are built.
+class TAlign_Lists {
+ public:
+  TAlign_Lists(TVexaBase& v, int64_t faces, int64_t edges) : v_(v) {
+    tag_OBJECT_DATA* m = v.currentModel;
+    if (m->alignFaceList || m->alignEdgeConnectList) return;
+    if (faces <= 0 || edges <= 0 || faces > kMostElements || edges > kMostElements) return;
+    m->alignFaceList = Model_New<tag_CONNECT*>(size_t(faces));
+    m->alignEdgeConnectList = Model_New<tag_EDGE_CONNECT_LIST>(size_t(edges));
+    if (!m->alignFaceList || !m->alignEdgeConnectList) {
+      Free();
+      return;
+    }
+    m->alignFaceListSize = int(faces), m->alignEdgeConnectListSize = int(edges);
+    made_ = true;
+  }
+  ~TAlign_Lists() {
+    if (made_) Free();
+  }
+
+ private:
+  void Free() {
+    v_.Free_alignFaceList();
+    v_.Free_alignEdgeConnectList();
+  }
+  TVexaBase& v_;
+  bool made_ = false;
+};
+
+// Builds the solid of every held outline, polling for Esc. With `layers`,
+// the solids of a layer of several go into its merged chunk, the outlines
+// taken from the last so that each solid follows those the main list
+// would hold after it.
+void Build_Solids(TVexaBase& v, TExtrude& engine, TLayerMap* layers) {
+  tag_OBJECT_DATA* m = v.currentModel;
+  std::vector<tag_DXF_DATA*> outlines;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) outlines.push_back(o);
+  if (layers) std::reverse(outlines.begin(), outlines.end());
+  // The bar shows how far the outlines are, not the steps of each: a traced
+  // photograph has hundreds of thousands, and every step's text would cost
+  // a repaint. An Esc that a step saw, and cleared behind it, still stops.
+  TKeepValues held;
+  held.Set(v.statusHeld, v.statusHeld + 1);
+  const uint64_t cancels = v.Model().cancelsSeen;
+  std::chrono::steady_clock::time_point shown{}, polled = std::chrono::steady_clock::now();
+  const int total = int(outlines.size());
+  int index = 1;
+  // A traced photograph's solids are small blocks by the million: the
+  // heap's new pages come a growth at a time.
+  Model_Heap_Ahead heap;
+  // One chunk of no list holds each solid of a merged layer in turn.
+  struct TScratch {
+    TVexaBase& v;
+    tag_DXF_DATA c{};
+    ~TScratch() { v.Storage().Clean_DXF_Data(&c); }
+    // Emptied for the next solid, its arrays kept.
+    void Next() {
+      const tag_DXF_DATA kept = c;
+      c = tag_DXF_DATA{};
+      c.vertexs = kept.vertexs, c.vertexSize = kept.vertexSize;
+      c.edges = kept.edges, c.edgeSize = kept.edgeSize;
+      c.faces = kept.faces, c.faceSize = kept.faceSize;
+      if (kept.extra || kept.dxfSpecials || kept.undoVertexs || kept.cloudColors || kept.dxfMesh || kept.text ||
+          (c.faces && (c.faces->extras || c.faces->colours))) {
+        tag_DXF_DATA gone = kept;
+        gone.vertexs = nullptr, gone.edges = nullptr, gone.faces = nullptr;
+        v.Storage().Clean_DXF_Data(&gone);
+        if (c.faces && (c.faces->extras || c.faces->colours)) {
+          v.Storage().Free_Connect_Array(c.faces);
+          c.faces = nullptr, c.faceSize = 0;
+        }
+      }
+    }
+  } scratch{v};
+  TAlign_Lists alignLists(v, layers ? layers->mostFaces : 0, layers ? layers->mostEdges : 0);
+  TBuildSpace space;
+  for (tag_DXF_DATA* o : outlines) {
+    if (v.errorCount) break;
+    heap.Step();
+    tag_IFF_EXTRUSION* set = Set_For_Outline(m, o);
+    const auto now = std::chrono::steady_clock::now();
+    if (index == 1 || index == total || now - shown >= std::chrono::milliseconds(50)) {
+      char status[64];
+      std::snprintf(status, sizeof status, "Extruding %4d of %d", index, total);
+      v.SetStatusbarText_Held(status);
+      shown = now;
+    }
+    ++index;
+    if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
+    TLayerSolids* l = layers && o->layer ? &(*layers)[o->layer] : nullptr;
+    TOutlineBuilder builder(v, engine, o, set, &space);
+    if (l && l->merged) {
+      builder.Build(&scratch.c);
+      if (v.errorCount == 0) Append_Solid(v, l->merged, &scratch.c);
+      scratch.Next();
+    } else {
+      builder.Build();
+    }
+    // Every 10 ms or after an outline of its own weight.
+    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices)) {
+      v.Model().CheckCancelAbort();
+      polled = now;
+    }
+    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
+  }
+}
+
+// The merged chunks join the main list at its head.
+void List_Merged_Solids(tag_OBJECT_DATA* m, TLayerMap& layers) {
+  for (auto& [layer, l] : layers) {
+    tag_DXF_DATA* c = l.merged;
+    if (!c) continue;
+    c->next = m->firstDXF;
+    if (m->firstDXF) m->firstDXF->prev = c;
+    m->firstDXF = c;
+  }
+}
+
+// The main list as the read's layer merge leaves it: the solids of layers
+// of one solid as they were, in the order the outlines came, then each
+// merged layer's chunk in layer order.
+void Order_Layer_Solids(tag_OBJECT_DATA* m, const TLayerMap& layers) {
+  std::vector<tag_DXF_DATA*> order;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+    const auto found = c->layer ? layers.find(c->layer) : layers.end();
+    if (found == layers.end() || found->second.merged != c) order.push_back(c);
+  }
+  // Built from the last outline to the first, each at the list's head.
+  std::reverse(order.begin(), order.end());
+  for (tag_DXF_LAYER* l = m->firstLayer; l; l = l->next)
+    if (auto found = layers.find(l); found != layers.end() && found->second.merged) order.push_back(found->second.merged);
+  tag_DXF_DATA* prev = nullptr;
+  for (tag_DXF_DATA* c : order) {
+    c->prev = prev;
+    c->next = nullptr;
+    if (prev)
+      prev->next = c;
+    else
+      m->firstDXF = c;
+    prev = c;
+  }
+  m->layerChainHead = nullptr;
+}
+}  // namespace
+
+void TExtrude::Perform_Extrusion(bool byLayer) {
   TVexaBase& v = *vexa_;
   tag_OBJECT_DATA* m = v.currentModel;
   v.SetCursor_ScreenBusy();
@@ -489,55 +919,21 @@ void TExtrude::Perform_Extrusion() {
   }
   m->firstDXF = m->layerChainHead = nullptr;
   if (modelShown) m->drawDXF = nullptr;
+  Prepare_Extrusion_Sets(v, *this);
 
-  for (tag_IFF_EXTRUSION* s = &m->extrusionSettings[0]; s && v.errorCount == 0; s = s->Next) {
-    if (!s->InsetDistance) AllocInside_IFF_Extrude(s);
-    if (s->InsetDistance) Prepare_Set(s);
+  TLayerMap layers;
+  if (byLayer && !Count_Layer_Solids(v, *this, &layers)) {
+    for (auto& [layer, l] : layers)
+      if (l.merged) v.Storage().Free_DXF_Data(l.merged);
+    layers.clear();
+    byLayer = false;
   }
-  // A skip layer chosen before any flat set was made is copied flat.
-  tag_IFF_EXTRUSION* skip = &m->extrusionSettings[1];
-  if (m->Skip == 1 && v.errorCount == 0 && (!skip->InsetDistance || skip->RingCount < 1)) {
-    AllocInside_IFF_Extrude(skip);
-    if (skip->InsetDistance) Make_Flat(skip);
-  }
-
-  // The bar shows how far the outlines are, not the steps of each: a traced
-  // photograph has hundreds of thousands, and every step's text would cost
-  // a repaint. An Esc that a step saw, and cleared behind it, still stops.
-  TKeepValues held;
-  held.Set(v.statusHeld, v.statusHeld + 1);
-  const uint64_t cancels = v.Model().cancelsSeen;
-  std::chrono::steady_clock::time_point shown{}, polled = std::chrono::steady_clock::now();
-  int total = 0, index = 1;
-  for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) ++total;
-  // A traced photograph's solids are small blocks by the million: the
-  // heap's new pages come a growth at a time.
-  Model_Heap_Ahead heap;
-  for (tag_DXF_DATA* o = m->extrudeDXF; o && v.errorCount == 0; o = o->next) {
-    heap.Step();
-    tag_IFF_EXTRUSION* set = m->Skip == 1 && o->layer == m->SkipLayer ? skip
-                             : o->layer && o->layer->extrusion ? o->layer->extrusion
-                                                               : &m->extrusionSettings[0];
-    const auto now = std::chrono::steady_clock::now();
-    if (index == 1 || index == total || now - shown >= std::chrono::milliseconds(50)) {
-      char status[64];
-      std::snprintf(status, sizeof status, "Extruding %4d of %d", index, total);
-      v.SetStatusbarText_Held(status);
-      shown = now;
-    }
-    ++index;
-    if (!set->InsetDistance || o->vertexCount <= 0 || !o->vertexs) continue;
-    TOutlineBuilder builder(v, *this, o, set);
-    builder.Build();
-    // Every 10 ms or after an outline of its own weight.
-    if (v.errorCount == 0 && (now - polled >= std::chrono::milliseconds(10) || o->vertexCount >= kPollVertices)) {
-      v.Model().CheckCancelAbort();
-      polled = now;
-    }
-    if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
-  }
+  Build_Solids(v, *this, byLayer ? &layers : nullptr);
+  if (byLayer) List_Merged_Solids(m, layers);
   // Millions of chunks take a while to sort into their layers: said at once.
   if (v.errorCount == 0) v.Model().CheckCancelAbort();
+  int total = 0;
+  for (tag_DXF_DATA* o = m->extrudeDXF; o; o = o->next) ++total;
   if (v.errorCount == 0 && total > 1000) v.Display_OutMsg1("Arranging the extruded layers");
 
   if (v.errorCount == 0) {
@@ -551,9 +947,11 @@ void TExtrude::Perform_Extrusion() {
     v.Storage().Set_layerPtrs();
     if (m->layerTreeDlg) v.Layers().LayerTreeDlg_SetLayersList();
   }
+  if (byLayer && v.errorCount == 0) Order_Layer_Solids(m, layers);
   if (modelShown) m->drawDXF = m->firstDXF;
   v.Storage().Put_firstDXF_In_Layers();
   v.Storage().Get_Layer_Totals(m->firstDXF);
   v.SetStatusbarText_Held(nullptr);
   v.SetCursor_ScreenDefault();
 }
+

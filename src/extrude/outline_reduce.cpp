@@ -1,7 +1,9 @@
 // Traced outlines made short: straight runs of unit steps become one
 // segment, one-pixel stair steps become diagonals and nearly straight
 // corners go. Every pass marks vertices as repeats of a neighbour in place;
-// one compaction then closes the gaps.
+// one compaction then closes the gaps. A vertex marked (`mark` 1) is a
+// corner where regions touch: it never moves, so that every outline through
+// it still meets the others there.
 #include <cmath>
 
 #include "app/vexabase.h"
@@ -44,14 +46,20 @@ int TExtrude::Reduce_Bitmap_Points(tag_DXF_DATA* chunk, int shorten) {
   for (int i = 1; i < n; ++i) {
     const tag_FVECTOR* p = P(i);
     tag_FVECTOR* at = P(w);
-    if (skipped(p, at)) continue;
+    if (skipped(p, at)) {
+      // A corner moved onto a marked one stands for it.
+      if (p->x >= 0) at->mark |= p->mark;
+      continue;
+    }
     tag_FVECTOR* to = P(++w);
     to->x = p->x;
     to->y = p->y;
+    to->mark = p->mark;
   }
   for (int i = result < 0 ? 0 : result; i < n; ++i) {
     tag_FVECTOR* p = P(i);
     p->x = p->y = -1;
+    p->mark = 0;
   }
   if (shorten) chunk->vertexCount = result;
   return result;
@@ -86,7 +94,7 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
         continue;
       }
       int e = i + 1;
-      while (e != m - 1 && Near_Equal(at(e + 1)->x - at(e)->x, dx) && Near_Equal(at(e + 1)->y - at(e)->y, dy)) ++e;
+      while (e != m - 1 && !at(e)->mark && Near_Equal(at(e + 1)->x - at(e)->x, dx) && Near_Equal(at(e + 1)->y - at(e)->y, dy)) ++e;
       for (int k = i + 1; k < e; ++k) moveTo(at(k), at(e));
       i = e;
     }
@@ -101,7 +109,7 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
                        (Near_Equal(a, 1) && b == 0 && c == 0 && d > 0) || (a == 0 && b < 0 && Near_Equal(c, 1) && d == 0) ||
                        (a < -1 && b == 0 && c == 0 && Near_Equal(d, 1)) || (a == 0 && Near_Equal(b, -1) && c < 0 && d == 0) ||
                        (a > 0 && b == 0 && c == 0 && Near_Equal(d, 1)) || (a == 0 && Near_Equal(b, -1) && c > 0 && d == 0);
-      if (cut) {
+      if (cut && !p1->mark) {
         moveTo(p1, p2);
         i += 2;
       } else {
@@ -115,7 +123,7 @@ int TExtrude::Reduce_Bitmap_Outline(tag_DXF_DATA* chunk) {
     while (m >= kMinReduced) {
       for (int i = 0; i < m - 2;) {
         tag_FVECTOR *p0 = at(i), *p1 = at(i + 1), *p2 = at(i + 2);
-        if (drops(p0, p1, p2)) {
+        if (!p1->mark && drops(p0, p1, p2)) {
           moveTo(p1, p0);
           i += 2;
         } else {

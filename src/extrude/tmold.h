@@ -20,12 +20,13 @@ struct tag_EDGE_CHECK {
 };
 
 // A traced outline's box in pixel corners, as the joining of holes sorts
-// them; `order` is its place in the chunk list, which breaks ties.
+// them; `order` is its place in the chunk list, which breaks ties. `pinched`
+// when the outline has a corner where regions touch.
 struct TBitmapBox {
   double minX, maxX, minY, maxY;
   tag_DXF_DATA* chunk;
   uint32_t order;
-  bool outer, done;
+  bool outer, done, pinched;
 };
 
 class TExtrude {
@@ -58,8 +59,10 @@ public:
   static Section Bevel_Section(const tag_IFF_EXTRUSION* set);
 
   // ---- extrusion --------------------------------------------------------------------------
-  // Rebuilds the current work area's model from its held outlines.
-  void Perform_Extrusion();
+  // Rebuilds the current work area's model from its held outlines: a chunk
+  // for each outline's solid, or with `byLayer` the solids of a layer of
+  // several put together in one chunk, as the read's layer merge puts them.
+  void Perform_Extrusion(bool byLayer = false);
   void Do_DXF_Build() {}
   // 1 when the two segments in `check_` cross or touch; the point is left there.
   int Check_Edge();
@@ -108,6 +111,9 @@ public:
 
 private:
   tag_DXF_LAYER* Bitmap_Outline_Layer(int index);
+  // The steps of Bitmap to 3D after the tracing: the faces, and the solids.
+  void Add_Bitmap_Faces(uint64_t cancels);
+  void Extrude_Bitmap_Outlines(double depth, uint64_t cancels);
   // Joins the holes of the traced outlines of the main list into the outer
   // outlines around them, by the outer marks of `boxes`, which holds every
   // chunk of the list in list order.

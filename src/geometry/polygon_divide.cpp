@@ -67,6 +67,19 @@ void TGeometryPart::Revolve_Surface_To_XY_Plane(int n) {
   tag_POYNT c = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2};
 
   double* N = lws.polygonNormal;
+  // A ring in the plane z = 0 (a traced picture's, a letter's, a drawing's)
+  // has the normal (0, 0, 1) whichever way it turns, and the turn onto that
+  // plane leaves every corner where it is: the search and the turn, which
+  // a hole's joining repeats over the whole outline, are passed by.
+  bool flat = true;
+  for (int i = 0; i < n && flat; ++i) flat = vv[i].z == 0.0 && std::isfinite(vv[i].x) && std::isfinite(vv[i].y);
+  if (flat) {
+    N[0] = N[1] = 0.0;
+    N[2] = 1.0;
+    if (lws.lwData)
+      for (int i = 0; i < n && uint32_t(i) < uint32_t(lws.maxEdges); ++i) Set_Min_Max_LW_Data(&lws.lwData[i]);
+    return;
+  }
   N[0] = N[1] = N[2] = 0.0;
   int count = 0;
   for (int i = 0; i < n; ++i) {

@@ -164,17 +164,23 @@ void TMeshopsPart::Mark_Align_faceList(tag_CONNECT* face, tag_DXF_DATA* chunk, t
   }
 }
 
-void TMeshopsPart::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face) {
+void TMeshopsPart::Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, const tag_EDGE_CONNECT_LIST* edgeFaces) {
   if (!chunk || !face || !chunk->edges) return;
   tag_EDGE* e[3];
   for (int k = 0; k < 3; ++k)
     if (!(e[k] = Edge_At(&core, chunk, face->edges[k]))) return;
+  // An edge of three or more faces, where solids touch, may have been run
+  // by a face of the other solid: it tells nothing of this face's turn.
+  auto shared = [&](const tag_EDGE* x) {
+    return edgeFaces && x->work >= 0 && x->work < chunk->edgeCount && edgeFaces[x->work].face[2];
+  };
   const tag_EDGE* fixed = nullptr;
-  for (tag_EDGE* x : e)
-    if (x->mark) {
-      fixed = x;
-      break;
-    }
+  for (int pass = 0; pass < 2 && !fixed; ++pass)
+    for (tag_EDGE* x : e)
+      if (x->mark && (pass == 1 || !shared(x))) {
+        fixed = x;
+        break;
+      }
   if (!fixed) return;
   // The neighbour ran this edge from F to T; this face agrees when it runs T to F.
   const int F = fixed->startVertex, T = fixed->endVertex;
@@ -325,7 +331,7 @@ void TMeshopsPart::Align_Surfaces(tag_DXF_DATA* chunk, int startFace, int fromSt
           }
       tag_CONNECT* f = faceList[q];
       if (f->work > 0) continue;
-      Align_Triangle(chunk, f);
+      Align_Triangle(chunk, f, edgeFaces);
       Mark_Align_faceList(f, chunk, edgeFaces, faceList, &count);
     }
     if (fromStartFace) break;

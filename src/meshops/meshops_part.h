@@ -74,7 +74,9 @@ public:
   void Reverse_Triangle(tag_CONNECT* face, tag_DXF_DATA* chunk, int reverse, int setEdgeDirections);
   void Mark_Align_faceList(tag_CONNECT* face, tag_DXF_DATA* chunk, tag_EDGE_CONNECT_LIST* edgeFaces,
                            tag_CONNECT** faceList, int* count);
-  void Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face);
+  // Orients a queued face by an edge a neighbour fixed; with `edgeFaces`,
+  // by one that no more than two faces share, as the walk only crosses those.
+  void Align_Triangle(tag_DXF_DATA* chunk, tag_CONNECT* face, const tag_EDGE_CONNECT_LIST* edgeFaces = nullptr);
   // Turns every face of the chunk, each quad once.
   void Align_Reverse_Triangles(tag_DXF_DATA* chunk);
   void Align_Selected_DXF_Data();

@@ -14,6 +14,7 @@
 #include "io/iotypes.h"
 #include "model/mystring.h"
 #include "model/storage_part.h"
+#include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
 
 namespace {
@@ -137,21 +138,7 @@ TEST_F(BitmapDemTest, HeightsFileTakesEachIndexItNames) {
 
 TEST_F(BitmapDemTest, APictureOpensAsAGridInAQuietRun) {
   // An 8-bit BMP of 2 x 2 pixels: bottom row indexes 1, 2; top row 3, 4.
-  std::string bmp(1078 + 8, '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) bmp[at + size_t(k)] = char(v >> (8 * k));
-  };
-  bmp[0] = 'B', bmp[1] = 'M';
-  put32(2, uint32_t(bmp.size()));
-  put32(10, 1078);
-  put32(14, 40);
-  put32(18, 2);
-  put32(22, 2);
-  bmp[26] = 1, bmp[28] = 8;
-  put32(46, 256);
-  const char pixels[8] = {1, 2, 0, 0, 3, 4, 0, 0};
-  bmp.replace(1078, 8, pixels, 8);
-  const std::string in = Write("map.bmp", bmp);
+  const std::string in = Write("map.bmp", Bmp8_Of({{3, 4}, {1, 2}}, {}));
   core->demMultSpacing[1] = 10;
   core->Extrude().contourMapMinHeight = 0;
   std::string totals, error;

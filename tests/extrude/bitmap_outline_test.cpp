@@ -24,6 +24,7 @@
 #include "io/iotypes.h"
 #include "io/read_budget.h"
 #include "platform/win32/message_pump.h"
+#include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
 #include "support/core_test.h"
 
@@ -112,9 +113,18 @@ TEST_F(BitmapOutlineTest, SmallPicturesGiveTheirOutlines) {
        {0}},
       {"ring", {"111", "1.1", "111"}, {{{0, 3}, {0, 0}, {3, 0}, {3, 3}}, {{1, 2}, {1, 1}, {2, 1}, {2, 2}}}, {0, 1}},
       {"two blobs", {"11..", "....", "..1."}, {{{0, 3}, {0, 2}, {2, 2}, {2, 3}}, {{2, 1}, {2, 0}, {3, 0}, {3, 1}}}, {0, 0}},
-      // Regions touching at a corner are one outline through that corner; the
-      // reduction cuts its one-pixel steps.
-      {"corner touch", {"1.", ".1"}, {{{0, 2}, {2, 0}, {2, 1}, {1, 2}}}, {0}},
+      // The walk round regions that touch only at a corner passes it twice:
+      // it is cut there into an outline for each, and the corner stays.
+      {"corner touch", {"1.", ".1"}, {{{0, 2}, {0, 1}, {1, 1}, {1, 2}}, {{1, 1}, {1, 0}, {2, 0}, {2, 1}}}, {0, 0}},
+      {"corner touch, long sides",
+       {"111...", "111...", "...111", "...111"},
+       {{{0, 4}, {0, 2}, {3, 2}, {3, 4}}, {{3, 2}, {3, 0}, {6, 0}, {6, 2}}},
+       {0, 0}},
+      // A walk round a hole crosses itself where a region inside touches the
+      // hole's edge at a corner: the region is an outline, not a hole.
+      {"island touching its hole", {"11111", "11..1", "1.1.1", "1...1", "11111"},
+       {{{0, 5}, {0, 0}, {5, 0}, {5, 5}}, {{2, 4}, {2, 3}, {1, 3}, {1, 1}, {4, 1}, {4, 4}}, {{2, 3}, {2, 2}, {3, 2}, {3, 3}}},
+       {0, 1, 0}},
       {"staircase",
        {"1.....", "11....", "111...", "1111..", "11111.", "111111"},
        {{{0, 6}, {0, 0}, {6, 1}, {1, 6}}},
@@ -248,25 +258,14 @@ TEST_F(BitmapOutlineTest, OutlinesSavedAsDxfPolylines) {
 }
 
 namespace {
-// Rows top first, '1' is palette index 1, anything else 0.
+// Rows top first, '1' is palette index 1 (red), anything else 0.
 std::string Bmp8(const std::vector<std::string>& rows) {
-  const int h = int(rows.size()), w = int(rows[0].size()), stride = (w + 3) / 4 * 4;
-  std::string bmp(1078 + size_t(stride * h), '\0');
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) bmp[at + size_t(k)] = char(v >> (8 * k));
-  };
-  bmp[0] = 'B', bmp[1] = 'M';
-  put32(2, uint32_t(bmp.size()));
-  put32(10, 1078);
-  put32(14, 40);
-  put32(18, uint32_t(w));
-  put32(22, uint32_t(h));
-  bmp[26] = 1, bmp[28] = 8;
-  put32(46, 256);
-  put32(54 + 4, 0x00FF0000);  // index 1 red
-  for (int r = 0; r < h; ++r)  // bottom row first
-    for (int c = 0; c < w; ++c) bmp[1078 + size_t((h - 1 - r) * stride + c)] = rows[size_t(r)][size_t(c)] == '1';
-  return bmp;
+  std::vector<std::vector<uint8_t>> indexes;
+  for (const std::string& r : rows) {
+    indexes.emplace_back();
+    for (char ch : r) indexes.back().push_back(ch == '1');
+  }
+  return Bmp8_Of(indexes, {0, 0x00FF0000});
 }
 // The same picture as a one-plane uncompressed ILBM.
 std::string Ilbm(const std::vector<std::string>& rows) {

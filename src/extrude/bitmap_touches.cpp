@@ -1,0 +1,253 @@
+// Holes of a traced index that touch the outline around them at a corner.
+// Such a hole and its outline share that corner, and no bridge can reach
+// the hole without passing it or running along the outline; the outline
+// and the hole together may even enclose nothing but separate pieces that
+// touch each other there. So the hole is joined into the outline at the
+// shared corner, turned to run the other way (the index on the same side
+// as along the outline), and the ring is then cut at each corner it passes
+// twice into the pieces that each enclose a part of the index: every
+// outline faced afterwards goes round one region.
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "extrude/bitmap_trace.h"
+#include "formats/dxf/rwdxf.h"
+#include "model/paged.h"
+#include "model/paged_at.h"
+#include "model/storage_part.h"
+#include "view/view_part.h"
+
+namespace {
+using Place = std::pair<double, double>;
+Place Place_Of(const tag_FVECTOR& p) { return {p.x, p.y}; }
+
+// Twice the signed area of ring [from, to), closed back to its first corner.
+double Twice_Area(const std::vector<tag_FVECTOR>& ring, size_t from, size_t to) {
+  double a = 0;
+  for (size_t i = from; i < to; ++i) {
+    const tag_FVECTOR& p = ring[i];
+    const tag_FVECTOR& q = ring[i + 1 < to ? i + 1 : from];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a;
+}
+
+bool Box_Inside(const TBitmapBox& in, const TBitmapBox& out) {
+  return in.minX > out.minX && in.maxX < out.maxX && in.minY > out.minY && in.maxY < out.maxY;
+}
+double Box_Area(const TBitmapBox& b) { return (b.maxX - b.minX) * (b.maxY - b.minY); }
+
+// The chunk's ring replaced by `ring` (corners in order, closed).
+bool Put_Ring(TVexaBase& v, tag_DXF_DATA* c, const tag_FVECTOR* ring, int n) {
+  tag_FVECTORS* vs = v.Storage().Alloc_Vertex_Array(n);
+  tag_EDGES* es = vs ? v.Storage().Alloc_Edge_Array(n) : nullptr;
+  if (!es) {
+    v.Storage().Free_Vertex_Array(vs);
+    ++v.errorCount;
+    return false;
+  }
+  const auto P = Paged_At<tag_FVECTORS>{vs, n}.Now();
+  const auto E = Paged_At<tag_EDGES>{es, n}.Now();
+  for (int i = 0; i < n; ++i) {
+    *P(i) = ring[i];
+    E(i)->startVertex = i;
+    E(i)->endVertex = i + 1 < n ? i + 1 : 0;
+  }
+  v.Storage().Free_Vertexs(c);
+  v.Storage().Free_Edges(c);
+  c->vertexs = vs, c->vertexCount = c->vertexSize = n;
+  c->edges = es, c->edgeCount = c->edgeSize = n;
+  v.View().aka_Set_Surface_Maximums(c);
+  return true;
+}
+
+// Which outline or hole each touching hole joins, and at which corner. A
+// hole joins the innermost outline around it that it touches, or else a
+// hole it touches that joins one; holes that touch only each other join
+// the first of them, which then joins its outline by a bridge.
+struct TTouch {
+  uint32_t into, hole;  // boxes: the outline or first hole the hole ends in, and the hole
+  Place at;             // where it touches what it joins
+};
+std::vector<TTouch> Find_Touches(const std::vector<TBitmapBox>& boxes, size_t first,
+                                 const std::function<bool(double, double)>& pinch) {
+  struct Corner {
+    Place at;
+    uint32_t box;
+    bool operator<(const Corner& o) const { return at != o.at ? at < o.at : box < o.box; }
+  };
+  std::vector<Corner> corners;
+  for (size_t k = first; k < boxes.size(); ++k) {
+    const tag_DXF_DATA* c = boxes[k].chunk;
+    if (!boxes[k].pinched || !c || boxes[k].done) continue;
+    const auto P = Paged_At<tag_FVECTORS>{c->vertexs, c->vertexCount}.Now();
+    for (int i = 0; i < c->vertexCount; ++i)
+      if (pinch(P(i)->x, P(i)->y)) corners.push_back({Place_Of(*P(i)), uint32_t(k)});
+  }
+  std::sort(corners.begin(), corners.end());
+  constexpr uint32_t kNone = UINT32_MAX;
+  // Per box: the outline a hole joins (directly or through other holes).
+  std::vector<uint32_t> outlineOf(boxes.size(), kNone);
+  std::vector<Place> atOutline(boxes.size());
+  std::vector<std::pair<uint32_t, std::pair<uint32_t, Place>>> meets;  // hole -> (hole it touches, corner)
+  for (size_t a = 0; a < corners.size();) {
+    size_t b = a;
+    while (b < corners.size() && corners[b].at == corners[a].at) ++b;
+    for (size_t h = a; h < b; ++h) {
+      const uint32_t hole = corners[h].box;
+      if (boxes[hole].outer) continue;
+      for (size_t o = a; o < b; ++o) {
+        const uint32_t other = corners[o].box;
+        if (other == hole) continue;
+        if (!boxes[other].outer) {
+          meets.push_back({hole, {other, corners[a].at}});
+          continue;
+        }
+        if (!Box_Inside(boxes[hole], boxes[other])) continue;
+        uint32_t& chosen = outlineOf[hole];
+        if (chosen == kNone || Box_Area(boxes[other]) < Box_Area(boxes[chosen])) chosen = other, atOutline[hole] = corners[a].at;
+      }
+    }
+    a = b;
+  }
+  std::sort(meets.begin(), meets.end());
+  std::vector<TTouch> touches;
+  std::vector<uint32_t> rootOf(boxes.size(), kNone), queue;
+  // Spreads from the holes in `queue` to the holes they touch, which end
+  // in the same root: within the outline's box when the root is one.
+  auto spread = [&](size_t from) {
+    for (size_t q = from; q < queue.size(); ++q) {
+      const uint32_t hole = queue[q], root = rootOf[hole];
+      auto it = std::lower_bound(meets.begin(), meets.end(), hole, [](const auto& x, uint32_t y) { return x.first < y; });
+      for (; it != meets.end() && it->first == hole; ++it) {
+        const uint32_t next = it->second.first;
+        if (rootOf[next] != kNone || (boxes[root].outer && !Box_Inside(boxes[next], boxes[root]))) continue;
+        rootOf[next] = root;
+        touches.push_back({hole, next, it->second.second});
+        queue.push_back(next);
+      }
+    }
+  };
+  for (size_t k = first; k < boxes.size(); ++k)
+    if (outlineOf[k] != kNone) {
+      rootOf[k] = outlineOf[k];
+      touches.push_back({outlineOf[k], uint32_t(k), atOutline[k]});
+      queue.push_back(uint32_t(k));
+    }
+  spread(0);
+  for (size_t k = first; k < boxes.size(); ++k) {
+    if (rootOf[k] != kNone || boxes[k].outer || !boxes[k].pinched) continue;
+    auto it = std::lower_bound(meets.begin(), meets.end(), uint32_t(k), [](const auto& x, uint32_t y) { return x.first < y; });
+    if (it == meets.end() || it->first != k) continue;
+    rootOf[k] = uint32_t(k);
+    queue.push_back(uint32_t(k));
+    spread(queue.size() - 1);
+  }
+  // By the root they end in, each group in the order it was reached.
+  for (TTouch& t : touches) t.into = rootOf[t.hole];
+  std::stable_sort(touches.begin(), touches.end(), [](const TTouch& x, const TTouch& y) { return x.into < y.into; });
+  return touches;
+}
+
+// Cuts off, while there is one, a loop between two passes of a corner
+// where the hole and the outline met, when it and the rest both enclose
+// part of the index; the pieces are appended to `pieces`, each closed.
+void Cut_Pieces(std::vector<tag_FVECTOR>& ring, const std::vector<Place>& met, std::vector<std::vector<tag_FVECTOR>>& pieces) {
+  double total = Twice_Area(ring, 0, ring.size());
+  for (bool cut = true; cut;) {
+    cut = false;
+    std::vector<std::pair<Place, size_t>> seen;
+    for (size_t j = 0; j < ring.size() && !cut; ++j) {
+      const Place at = Place_Of(ring[j]);
+      if (!std::binary_search(met.begin(), met.end(), at)) continue;
+      auto before = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == at; });
+      if (before == seen.end()) {
+        seen.push_back({at, j});
+        continue;
+      }
+      const size_t i = before->second;
+      const double piece = Twice_Area(ring, i, j);
+      if (piece > 0 && total - piece > 0) {
+        pieces.emplace_back(ring.begin() + std::ptrdiff_t(i), ring.begin() + std::ptrdiff_t(j));
+        ring.erase(ring.begin() + std::ptrdiff_t(i + 1), ring.begin() + std::ptrdiff_t(j + 1));
+        total -= piece;
+        cut = true;
+      } else {
+        before->second = j;
+      }
+    }
+  }
+}
+}  // namespace
+
+void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t first,
+                         const std::function<bool(double, double)>& pinch, tag_DXF_DATA** tail) {
+  bool any = false;
+  for (size_t k = first; k < boxes.size() && !any; ++k) any = !boxes[k].outer && boxes[k].pinched;
+  if (!any) return;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const std::vector<TTouch> touches = Find_Touches(boxes, first, pinch);
+  std::vector<tag_FVECTOR> ring, turned;
+  std::vector<Place> met;
+  std::vector<std::vector<tag_FVECTOR>> pieces;
+  for (size_t t = 0; t < touches.size() && v.errorCount == 0;) {
+    const uint32_t root = touches[t].into;
+    const bool outline = boxes[root].outer;
+    tag_DXF_DATA* o = boxes[root].chunk;
+    ring.clear();
+    met.clear();
+    const auto Out = Paged_At<tag_FVECTORS>{o->vertexs, o->vertexCount}.Now();
+    // A first hole turns like the holes joined into it.
+    for (int i = 0; i < o->vertexCount; ++i) ring.push_back(*Out(outline ? i : o->vertexCount - 1 - i));
+    for (; t < touches.size() && touches[t].into == root; ++t) {
+      TBitmapBox& hole = boxes[touches[t].hole];
+      tag_DXF_DATA* h = hole.chunk;
+      const Place corner = touches[t].at;
+      const auto In = Paged_At<tag_FVECTORS>{h->vertexs, h->vertexCount}.Now();
+      int kh = 0;
+      while (kh < h->vertexCount && Place_Of(*In(kh)) != corner) ++kh;
+      size_t kr = 0;
+      while (kr < ring.size() && Place_Of(ring[kr]) != corner) ++kr;
+      if (kh == h->vertexCount || kr == ring.size()) continue;
+      // After the corner the hole backwards, round to the corner again.
+      turned.clear();
+      for (int s = 1; s <= h->vertexCount; ++s) turned.push_back(*In((kh - s + h->vertexCount) % h->vertexCount));
+      for (const tag_FVECTOR& p : turned)
+        if (pinch(p.x, p.y)) met.push_back(Place_Of(p));
+      ring.insert(ring.begin() + std::ptrdiff_t(kr + 1), turned.begin(), turned.end());
+      if (*tail == h) *tail = h->prev;
+      m->firstDXF = v.Storage().Free_One_DXF_Data(h, m->firstDXF);
+      m->drawDXF = m->firstDXF;
+      hole.chunk = nullptr;
+      hole.done = true;
+    }
+    pieces.clear();
+    if (outline) {
+      std::sort(met.begin(), met.end());
+      Cut_Pieces(ring, met, pieces);
+    }
+    if (!Put_Ring(v, o, ring.data(), int(ring.size()))) return;
+    TBitmapBox& box = boxes[root];
+    box = Empty_Box(o, box.order, outline);
+    box.pinched = true;
+    for (const tag_FVECTOR& p : ring) Box_Take(box, &p);
+    for (const auto& piece : pieces) {
+      tag_DXF_DATA* c = v.Storage().Alloc_DXF_Data(1, nullptr, o->layer);
+      if (!c) {
+        ++v.errorCount;
+        return;
+      }
+      Move_To_List_End(m, c, tail);
+      c->layer = o->layer;
+      c->entityType = kDxfExtrudeOutline;
+      if (!Put_Ring(v, c, piece.data(), int(piece.size()))) return;
+      TBitmapBox b = Empty_Box(c, boxes.size(), true);
+      b.pinched = true;
+      for (const tag_FVECTOR& p : piece) Box_Take(b, &p);
+      boxes.push_back(b);
+    }
+  }
+}

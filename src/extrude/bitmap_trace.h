@@ -1,0 +1,58 @@
+// Steps the tracing of one palette index shares between its files: the
+// outlines' boxes, the chunk list's end, and the joining of holes that
+// touch their outline at a corner.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "extrude/tmold.h"
+#include "geometry/polygon_types.h"
+#include "model/records.h"
+
+class TVexaBase;
+
+inline TBitmapBox Empty_Box(tag_DXF_DATA* chunk, size_t order, bool outer) {
+  return {1e300, -1e300, 1e300, -1e300, chunk, uint32_t(order), outer, false, false};
+}
+inline void Box_Take(TBitmapBox& b, const tag_FVECTOR* p) {
+  b.minX = std::min(b.minX, p->x), b.maxX = std::max(b.maxX, p->x);
+  b.minY = std::min(b.minY, p->y), b.maxY = std::max(b.maxY, p->y);
+}
+
+// The chunk, made at the head of the main list, goes to its end behind the
+// outlines already traced; `tail` is that end.
+void Move_To_List_End(tag_OBJECT_DATA* m, tag_DXF_DATA* c, tag_DXF_DATA** tail);
+
+// Joins each hole of boxes [first, end) that touches the outline around it
+// at a corner into that outline there, and cuts the ring into the pieces
+// that each go round one region; new pieces are appended to the list and
+// to `boxes`. `pinch(x, y)` tells whether regions touch at corner (x, y).
+void Join_Touching_Holes(TVexaBase& v, std::vector<TBitmapBox>& boxes, size_t first,
+                         const std::function<bool(double, double)>& pinch, tag_DXF_DATA** tail);
+
+// Faces traced outlines one by one as Divide_Polygon does, quadrilaterals
+// in work arrays kept from one to the next (see bitmap_faces.cpp).
+class TOutlineFaces {
+ public:
+  explicit TOutlineFaces(TVexaBase& v);
+  ~TOutlineFaces();
+  TOutlineFaces(const TOutlineFaces&) = delete;
+  TOutlineFaces& operator=(const TOutlineFaces&) = delete;
+  // The outline's faces, unless it has some.
+  void Face(tag_DXF_DATA* chunk);
+
+ private:
+  bool Ready();
+  void Release();
+  bool Face_Quad(tag_DXF_DATA* chunk);
+
+  TVexaBase& v_;
+  bool ready_ = false;
+  tag_LW_SPECIAL keptLws_{};
+  tag_LW_COMMON polygon_{};
+  uint32_t points_[4] = {};
+};

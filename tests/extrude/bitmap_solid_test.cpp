@@ -1,0 +1,237 @@
+// Pictures read as Bitmap to 3D with the dialog's defaults (joined, faced,
+// extruded ten pixels high) and checked layer by layer: every edge run as
+// often one way as the other by the faces on it, and the volume the layer's
+// pixels give. Regions of one colour that touch only at a corner, and holes
+// that touch their outline or each other there, once broke the solids.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/vexabase.h"
+#include "extrude/extrude_part.h"
+#include "extrude/tmold.h"
+#include "io/iotypes.h"
+#include "model/model_part.h"
+#include "model/paged.h"
+#include "model/storage_part.h"
+#include "bitmap_fixtures.h"
+#include "support/core_file_test.h"
+#include "tools/convert.h"
+
+namespace {
+using Picture = std::vector<std::vector<uint8_t>>;  // palette indexes, top row first
+
+// Rows top first; a character less '0' is its index, '.' is 0. Each
+// character is drawn as `scale` x `scale` pixels.
+Picture Drawn(const std::vector<std::string>& rows, int scale = 1) {
+  Picture p;
+  for (const std::string& r : rows) {
+    std::vector<uint8_t> row;
+    for (char ch : r)
+      for (int k = 0; k < scale; ++k) row.push_back(uint8_t(ch == '.' ? 0 : ch - '0'));
+    for (int k = 0; k < scale; ++k) p.push_back(row);
+  }
+  return p;
+}
+
+// A grey photograph: broad waves of light and shade under a grain of a
+// few levels, so that every level makes many small regions that touch.
+Picture Photo(int side, int scale = 1) {
+  Picture p(size_t(side * scale), std::vector<uint8_t>(size_t(side * scale)));
+  uint32_t grain = 7;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const double u = double(x) / side, v = double(y) / side;
+      const double shade = 0.5 + 0.25 * std::sin(7 * u + 3 * v) + 0.15 * std::cos(11 * v - 5 * u * v);
+      grain = grain * 1103515245u + 12345u;
+      const int level = std::clamp(int(shade * 255) + int(grain >> 16) % 13 - 6, 0, 255);
+      for (int r = 0; r < scale; ++r)
+        for (int c = 0; c < scale; ++c) p[size_t(y * scale + r)][size_t(x * scale + c)] = uint8_t(level);
+    }
+  return p;
+}
+
+// An 8-bit BMP of the picture with a grey palette.
+std::string Bmp(const Picture& p) {
+  std::vector<uint32_t> grey(256);
+  for (uint32_t i = 0; i < 256; ++i) grey[i] = i * 0x010101u;
+  return Bmp8_Of(p, grey);
+}
+
+std::string Layer_Of(int index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Object_%03d", index);
+  return name;
+}
+
+struct LayerSolid {
+  int faces = 0;
+  int unpaired = 0;  // edges run more often one way than the other: open, or faces turned against their neighbours
+  double volume = 0;
+};
+
+// Each layer's faces, their edges paired by the places of their corners.
+std::map<std::string, LayerSolid> Solids(TVexaBase& core) {
+  using Place = std::array<double, 3>;
+  std::map<std::string, LayerSolid> out;
+  std::map<std::string, std::map<std::pair<Place, Place>, int>> runs;
+  for (tag_DXF_DATA* c = core.currentModel->firstDXF; c; c = c->next) {
+    if (!c->faces || !c->layer) continue;
+    LayerSolid& s = out[c->layer->name];
+    auto& run = runs[c->layer->name];
+    for (int i = 0; i < c->faceCount; ++i) {
+      const tag_CONNECT* f = Get_Connect(c->faces, i);
+      Place p[3];
+      for (int k = 0; k < 3; ++k) {
+        const tag_FVECTOR* v = Get_Vertex(c->vertexs, f->verts[k]);
+        p[k] = {v->x, v->y, v->z};
+      }
+      ++s.faces;
+      // As the program's volume counts it: P2 . (P1 x P0) / 6.
+      const double cx = p[1][1] * p[0][2] - p[1][2] * p[0][1];
+      const double cy = p[1][2] * p[0][0] - p[1][0] * p[0][2];
+      const double cz = p[1][0] * p[0][1] - p[1][1] * p[0][0];
+      s.volume += (p[2][0] * cx + p[2][1] * cy + p[2][2] * cz) / 6;
+      for (int k = 0; k < 3; ++k) ++run[{p[k], p[(k + 1) % 3]}];
+    }
+  }
+  for (auto& [name, run] : runs)
+    for (const auto& [edge, n] : run) {
+      const auto back = run.find({edge.second, edge.first});
+      if (back == run.end() || back->second != n) ++out[name].unpaired;
+    }
+  return out;
+}
+
+class BitmapSolidTest : public CoreFileTest {
+protected:
+  void SetUp() override {
+    CoreFileTest::SetUp();
+    core->quietMode = 1;
+    core->confirmClear = 0;
+    core->inputScale = 1.0;
+    core->Extrude().decode0 = 0;
+    core->Extrude().extrudeHeight = 10;
+  }
+  // The picture read with the dialog's defaults, as a quiet run reads it.
+  std::map<std::string, LayerSolid> Read(const Picture& p) {
+    core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 1;
+    const std::string in = Write("picture.bmp", Bmp(p));
+    std::string totals, error;
+    EXPECT_EQ(Vexa_Convert(*core, in.c_str(), "-", 0, &totals, &error, kInBitmapTo3d), 0) << error;
+    return Solids(*core);
+  }
+  // Per layer, ten times the area its traced outlines enclose (holes
+  // taken away), as the tracing alone leaves them.
+  std::map<std::string, double> Outline_Volumes(const Picture& p) {
+    core->Model().CmClearObject();
+    core->Extrude().joinOutlines = core->Extrude().addFaces = core->Extrude().bitmapExtrude = 0;
+    const int h = int(p.size()), w = int(p[0].size());
+    core->Storage().Alloc_inputMap8(w, h, 0, 0);
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) core->input8Picture.pixels[r * core->input8Picture.rowBytes + c] = p[size_t(r)][size_t(c)];
+    tmold->Make_Outline_From_Bitmap();
+    core->Storage().Free_inputMap8();
+    std::map<std::string, double> volumes;
+    for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) {
+      double a = 0;
+      for (int i = 0; i < c->vertexCount; ++i) {
+        const tag_FVECTOR *u = Get_Vertex(c->vertexs, i), *w = Get_Vertex(c->vertexs, (i + 1) % c->vertexCount);
+        a += u->x * w->y - w->x * u->y;
+      }
+      volumes[c->layer->name] += (c->pen ? -1 : 1) * a / 2 * 10;
+    }
+    core->Model().CmClearObject();
+    return volumes;
+  }
+  // Every layer closed and facing outwards, with the volumes given.
+  void Expect_Solids(const Picture& p, const std::map<std::string, double>& volumes) {
+    const auto solids = Read(p);
+    EXPECT_EQ(solids.size(), volumes.size());
+    for (const auto& [name, volume] : volumes) {
+      SCOPED_TRACE(name);
+      const auto s = solids.find(name);
+      ASSERT_NE(s, solids.end());
+      EXPECT_EQ(s->second.unpaired, 0);
+      EXPECT_NEAR(s->second.volume, volume, 1e-6 * std::max(1.0, volume));
+      EXPECT_GT(s->second.volume, 0);
+    }
+  }
+};
+
+// Ten times each index's pixels but index 0's.
+std::map<std::string, double> Pixel_Volumes(const Picture& p) {
+  std::map<std::string, double> v;
+  for (const auto& row : p)
+    for (uint8_t i : row)
+      if (i) v[Layer_Of(i)] += 10;
+  return v;
+}
+}  // namespace
+
+TEST_F(BitmapSolidTest, RegionsTouchingAtACornerGiveClosedSolids) {
+  // Drawn two pixels a character, so no one-pixel step is cut short by the
+  // outlines' reduction: every layer has the volume of its pixels.
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    int scale;
+  } cases[] = {
+      {"two squares of 10 x 10 touching at a corner", {"1.", ".1"}, 10},
+      {"a checkerboard", {"1.1.", ".1.1", "1.1.", ".1.1"}, 2},
+      {"four squares round a hole that touches each at a corner", {".1.", "1.1", ".1."}, 2},
+      {"a hole touching its outline at a corner", {"111..", "1.1..", "11.1.", "...11"}, 2},
+      {"a hole touching its outline at two corners", {"1..1", "11.1", "1.11", "11.."}, 2},
+      {"two holes touching at a corner", {"1111", "1.11", "11.1", "1111"}, 2},
+      {"an island touching the edge of its hole", {"11111", "11..1", "1.1.1", "1...1", "11111"}, 2},
+      {"two colours touching at corners", {"1122", "1122", "2211", "2211"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core->Model().CmClearObject();
+    const Picture p = Drawn(c.rows, c.scale);
+    Expect_Solids(p, Pixel_Volumes(p));
+  }
+}
+
+TEST_F(BitmapSolidTest, AGrainedPhotographGivesClosedOutwardLayers) {
+  // Drawn two pixels a grain: the volume of every layer's pixels.
+  Picture p = Photo(32, 2);
+  Expect_Solids(p, Pixel_Volumes(p));
+  // As it is, its outlines cut short at every one-pixel step: every layer
+  // the volume its outlines enclose. A solid whose lowest corner ends a
+  // slanted side once came out inside out.
+  for (const Picture& q : {Drawn({"111", "111", "1.."}), Photo(32)}) {
+    core->Model().CmClearObject();
+    Expect_Solids(q, Outline_Volumes(q));
+  }
+}
+
+// The faces of every layer and their volumes, as the tracing made them
+// before its work was made faster: the same model, face for face.
+TEST_F(BitmapSolidTest, ATracedPhotographKeepsItsModel) {
+  const auto solids = Read(Photo(48));
+  uint64_t digest = 1469598103934665603u;  // FNV-1a over "layer faces volume" lines
+  int faces = 0;
+  for (const auto& [name, s] : solids) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %d %.6f\n", name.c_str(), s.faces, s.volume);
+    for (const char* p = line; *p; ++p) digest = (digest ^ uint8_t(*p)) * 1099511628211u;
+    faces += s.faces;
+  }
+  int vertices = 0, edges = 0;
+  for (tag_DXF_DATA* c = m->firstDXF; c; c = c->next) vertices += c->vertexCount, edges += c->edgeCount;
+  EXPECT_EQ(solids.size(), 214u);
+  EXPECT_EQ(faces, 25212);
+  EXPECT_EQ(vertices, 16550);
+  EXPECT_EQ(edges, 37690);
+  EXPECT_EQ(digest, 0x778672fed0913dc8u);
+}
