@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "bench_scratch.h"
 #include "extrude/extrude_part.h"
@@ -36,7 +37,6 @@
 #include "model/storage_part.h"
 #include "photo_input.h"
 #include "textures/textures_part.h"
-#include "tests/tools/convert.h"
 
 namespace {
 

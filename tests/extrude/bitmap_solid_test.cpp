@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/conversion.h"
 #include "app/vexabase.h"
 #include "extrude/extrude_part.h"
 #include "extrude/tmold.h"
@@ -24,7 +25,6 @@
 #include "model/storage_part.h"
 #include "bitmap_fixtures.h"
 #include "support/core_file_test.h"
-#include "tools/convert.h"
 
 namespace {
 using Picture = std::vector<std::vector<uint8_t>>;  // palette indexes, top row first
