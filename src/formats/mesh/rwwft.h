@@ -317,6 +317,18 @@ public:
 private:
   void Reset();
   void Release();
+  // The read's steps: the folder and lists set up, every line read, and
+  // what was read built once the text is closed.
+  void Start_WFT_Read(const char* path, uint64_t stream);
+  void Read_WFT_Lines(uint64_t stream, const char* path);
+  void Finish_WFT_Read();
+  // A line in lineText_, by its keyword.
+  void Read_Keyword_Line(uint64_t stream, const char* path);
+  void Read_Group_Line();
+  void Read_Usemtl_Line();
+  void Read_Mtllib_Line(const char* path);
+  // Up to n floats after the keyword, into c.
+  void Read_Floats(uint64_t stream, float* c, int n);
   void Parse_Face(uint64_t stream);
   // The corners of one face line, kept in the current material's lists.
   void Keep_Face(const tag_WFT_CORNER* corners, int n, bool hasTexels);
