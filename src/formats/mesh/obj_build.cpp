@@ -52,24 +52,31 @@ inline void Fetch_Face(const tag_CONNECT* f) {
 
 void TRwwft::Build_Geometry() {
   TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
   if (v.errorCount || vertexCount_ <= 0 || materials_.empty()) return;
   // Vertex numbers are checked once all points are read (a face may come
   // before its points); the faces are walked again only when one is out.
   if (lowestNamed_ < 0 || highestNamed_ >= vertexCount_) Leave_Out_Missing_Vertex_Faces();
   // Texture and normal numbers are clamped to the final counts where the
   // faces are built: a pass of its own would read every corner once more.
-  const int largestCorners = largestCorners_;
-  const int64_t largestEdges = largestEdges_, triangles = cornerTriangles_;
-  if (largestEdges > INT_MAX) {
+  if (!Start_Work_Vertices()) return;
+  Mesh_InMsg(v, "Building Meshes");
+  Start_Polygon_Context();
+  if (!v.errorCount) Build_Materials();
+  End_Build();
+}
+
+bool TRwwft::Start_Work_Vertices() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  if (largestEdges_ > INT_MAX) {
     ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: polygon", uint64_t(largestEdges));
-    return;
+    v.Display_OutOfMemory_Msg64("OBJ: polygon", uint64_t(largestEdges_));
+    return false;
   }
   // The builder's vertex arrays: work vertices and their plain points. Only
   // polygons of four or more corners are divided by their points: a file of
   // triangles needs none.
-  const bool plainPoints = largestCorners > 3;
+  const bool plainPoints = largestCorners_ > 3;
   m->pfVertexCount = vertexCount_;
   v.Storage().Alloc_PF_Vertexs();
   m->polyVertexCount = plainPoints ? vertexCount_ : 0;
@@ -77,7 +84,7 @@ void TRwwft::Build_Geometry() {
   if (v.errorCount || !m->pfVertices || (plainPoints && !m->polyVertexs)) {
     v.Storage().Clear_PF_Data();
     v.Storage().Free_polyVertexs();
-    return;
+    return false;
   }
   // Both are written whole just below, the work vertices' pages already made.
   if (plainPoints) Model_Populate(m->polyVertexs, uint64_t(vertexCount_) * sizeof(*m->polyVertexs));
@@ -94,12 +101,17 @@ void TRwwft::Build_Geometry() {
     if (plainPoints) m->polyVertexs[i] = {p.x, p.y, p.z};
     ++i;
   });
-  Mesh_InMsg(v, "Building Meshes");
+  return true;
+}
+
+void TRwwft::Start_Polygon_Context() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
   // The polygon context, sized for the largest face.
   tag_LW_SPECIAL& lws = m->lws;
-  lws.maxPoints = std::max(largestCorners, 4);
-  lws.maxEdges = int(std::max<int64_t>(largestEdges, 5));
-  lws.maxFaces = int(std::min<int64_t>(triangles, INT_MAX));
+  lws.maxPoints = std::max(largestCorners_, 4);
+  lws.maxEdges = int(std::max<int64_t>(largestEdges_, 5));
+  lws.maxFaces = int(std::min<int64_t>(cornerTriangles_, INT_MAX));
   lws.wantVnormals = normalCount_ ? 1 : 0;
   context_ = {};
   context_.points = v.Storage().Alloc_lwc_Points32(lws.maxPoints);
@@ -109,27 +121,34 @@ void TRwwft::Build_Geometry() {
   // The builder takes corner coordinates and normals from the core's lists.
   v.objUvList = uvs_;
   v.objNormalList = normals_;
-  if (!v.errorCount) {
-    tag_WFT_MATERIAL_ID* last = nullptr;
-    for (auto& mat : materials_)
-      if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) last = mat.get();
-    // When every chunk with faces is made in one walk, the walk makes their
-    // normals unit length as the check after the build would.
-    unitNormals_ = alone_ && normalCount_ && Triangles_In_One_Walk();
-    int faceChunks = 0;
-    for (auto& mat : materials_)
-      if (mat->polygonEdgeBudget && mat->triangleBudget) {
-        ++faceChunks;
-        if (mat->largerPolygons) unitNormals_ = false;
-      }
-    oneFaceChunk_ = faceChunks == 1;
-    for (auto& mat : materials_) {
-      if (v.errorCount) break;
-      lastBuild_ = mat.get() == last;
-      if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
+}
+
+void TRwwft::Build_Materials() {
+  TVexaBase& v = *vexa_;
+  tag_WFT_MATERIAL_ID* last = nullptr;
+  for (auto& mat : materials_)
+    if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) last = mat.get();
+  // When every chunk with faces is made in one walk, the walk makes their
+  // normals unit length as the check after the build would.
+  unitNormals_ = alone_ && normalCount_ && Triangles_In_One_Walk();
+  int faceChunks = 0;
+  for (auto& mat : materials_)
+    if (mat->polygonEdgeBudget && mat->triangleBudget) {
+      ++faceChunks;
+      if (mat->largerPolygons) unitNormals_ = false;
     }
-    lastBuild_ = false;
+  oneFaceChunk_ = faceChunks == 1;
+  for (auto& mat : materials_) {
+    if (v.errorCount) break;
+    lastBuild_ = mat.get() == last;
+    if (!mat->lineFaces.empty() || !mat->polygonFaces.empty()) Build_Mesh(mat.get());
   }
+  lastBuild_ = false;
+}
+
+void TRwwft::End_Build() {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
   v.objUvList = nullptr;
   v.objNormalList = nullptr;
   v.Storage().Free_LW_Special();
@@ -519,6 +538,21 @@ bool Finish_Face_Chunk(TVexaBase& v, tag_DXF_DATA* c, Chunk_Edges& edges, const 
   Take_Chunk_Vertices(v, c, numbers, takeAll);
   return true;
 }
+
+// A face's corner values in the chunk's turn (slot k from corner 2 - k) and
+// axes, from the values in its work face's turn.
+inline void Chunk_Corner_Values(const tag_FACE_CORNERS& was, bool normals, tag_FACE_CORNERS* x) {
+  *x = {};
+  for (int k = 0; k < 3; ++k) {
+    x->uv[k][0] = was.uv[2 - k][0];
+    x->uv[k][1] = was.uv[2 - k][1];
+    if (normals) {
+      x->normals[k][0] = was.normals[2 - k][0];
+      x->normals[k][1] = -was.normals[2 - k][2];
+      x->normals[k][2] = was.normals[2 - k][1];
+    }
+  }
+}
 }  // namespace
 
 void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
@@ -571,6 +605,158 @@ void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
   }
 }
 
+// The walk of Transfer_Polygons over a material's faces as read: each face
+// into its work faces, triangles the reader makes itself as the builder
+// would make them, other faces through the builder.
+struct TRwwft::Polygon_Walk {
+  Polygon_Walk(TRwwft& reader, tag_WFT_FACE_LIST& list)
+      : r(reader),
+        v(*reader.vexa_),
+        m(v.currentModel),
+        F{m->pfFaces, m->pfFaceCount},
+        uvIndexes(reader.context_.uvIndexes),
+        normalIndexes(reader.context_.normalIndexes),
+        noColours(!(m->rgbaList && m->rgbaFlag)),
+        plainTriangles(!m->lws.vnormals && noColours && reader.directTriangles),
+        cornerTriangles(noColours && reader.directTriangles && v.importFileKind == kKindObj),
+        cornerNormals(v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr),
+        uvAt(v.objUvList),
+        normalAt(v.objNormalList),
+        corners(list.corners, true) {
+    // The work faces are written in order: their pages are made just ahead
+    // of the writing, not all at once.
+    facePages.Start(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
+  }
+
+  [[gnu::always_inline]] void Face(const tag_WFT_FACE& f) {
+    const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
+    if (!p || v.errorCount || f.cornerCount < 2 || f.line) return;
+    if (f.cornerCount == 3 && plainTriangles && !(f.hasTexels && uvIndexes)) {
+      Plain_Triangle(p, f);
+    } else if (f.cornerCount == 3 && cornerTriangles) {
+      Corner_Triangle(p, f);
+    } else {
+      Polygon(p, f);
+    }
+  }
+
+  // The work face at `at` for the triangle q, its edges the chunk's first
+  // three as the builder leaves them; null when it finds no room.
+  [[gnu::always_inline]] tag_CONNECT* New_Triangle(int at, const int q[3]) {
+    m->runEdgeCount += 3;
+    if (at < 0 || at >= m->pfFaceCount) return nullptr;
+    facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
+    if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
+    tag_CONNECT* face = F(at);
+    if (!face) return nullptr;
+    for (int k = 0; k < 3; ++k) face->edges[k] = k;
+    vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
+    return face;
+  }
+
+  // A triangle without texture coordinates, with no normals or colours in
+  // the model: the builder's per-corner marks and look-ups would find
+  // nothing to do.
+  [[gnu::always_inline]] void Plain_Triangle(const int32_t* p, const tag_WFT_FACE& f) {
+    const int at = m->runFaceCount;
+    int q[3];
+    for (int k = 0; k < 3; ++k) q[k] = Clamp(Corner_At(p, f.numbers, k).vertex, r.vertexCount_);
+    tag_CONNECT* face = New_Triangle(at, q);
+    if (!face) return;
+    face->surface = r.context_.surface;
+    ++m->runFaceCount;
+    for (int k : face->verts) r.faceVertices_.See(k);
+  }
+
+  // Another triangle of a model without colours, its texture places and
+  // normals taken as the builder takes them.
+  [[gnu::always_inline]] void Corner_Triangle(const int32_t* p, const tag_WFT_FACE& f) {
+    const int at = m->runFaceCount;
+    tag_WFT_CORNER c[3];
+    int q[3];
+    for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, r.vertexCount_);
+    // The normals wait in the builder's corner list, where a corner whose
+    // normal is missing keeps the one before.
+    if (cornerNormals)
+      for (int k = 0; k < 3; ++k)
+        if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, r.normalCount_))) {
+          cornerNormals[k][0] = item->x;
+          cornerNormals[k][1] = item->y;
+          cornerNormals[k][2] = item->z;
+        }
+    tag_CONNECT* face = New_Triangle(at, q);
+    if (!face) return;
+    // A face corner takes the normal of the first corner of its vertex,
+    // and the texture place of the last one that has a place.
+    tag_FACE_CORNERS* x = nullptr;
+    if (m->lws.vnormals) {
+      x = Face_Extra_Set(m->pfFaces, at);
+      for (int k = 0; k < 3 && x; ++k) {
+        const int j = q[0] == face->verts[k] ? 0 : q[1] == face->verts[k] ? 1 : 2;
+        for (int i = 0; i < 3; ++i) x->normals[k][i] = m->lws.vnormals[j][i];
+      }
+    }
+    face->surface = r.context_.surface;
+    if (f.hasTexels && uvIndexes) {
+      const tag_UV_ITEM* item[3];
+      for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, r.texelCount_));
+      const tag_UV_ITEM* place[3] = {};
+      for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+          if (q[j] == face->verts[k] && item[j]) place[k] = item[j];
+      if (place[0] && place[1] && place[2]) {
+        face->uvFlag = 1;
+        bool zero = true;
+        for (int k = 0; k < 3; ++k) zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
+        if (!x && (!zero || Has_Face_Extras(m->pfFaces))) x = Face_Extra_Set(m->pfFaces, at);
+        for (int k = 0; k < 3 && x; ++k) {
+          x->uv[k][0] = place[k]->u;
+          x->uv[k][1] = place[k]->v;
+        }
+      }
+    }
+    ++m->runFaceCount;
+    for (int k : face->verts) r.faceVertices_.See(k);
+  }
+
+  // Any other face, divided by the builder.
+  void Polygon(const int32_t* p, const tag_WFT_FACE& f) {
+    const int n = f.cornerCount;
+    tag_LW_COMMON& context = r.context_;
+    for (int k = 0; k < n; ++k) {
+      const tag_WFT_CORNER c = Corner_At(p, f.numbers, k);
+      context.points[k] = uint32_t(Clamp(c.vertex, r.vertexCount_));
+      if (uvIndexes) uvIndexes[k] = uint32_t(Clamp(c.texel, r.texelCount_));
+      if (normalIndexes) normalIndexes[k] = uint32_t(Clamp(c.normal, r.normalCount_));
+    }
+    context.pointCount = n;
+    // A face without texture numbers gets no coordinates.
+    context.uvIndexes = f.hasTexels ? uvIndexes : nullptr;
+    const int before = std::max(m->runFaceCount, 0);
+    facePages.Reach(uint64_t(before + n + kFacesAhead) * sizeof(tag_CONNECT));
+    if (tag_CONNECT* ahead = F(before + kFacesAhead)) Fetch_Face(ahead);
+    v.Geometry().Examine_LW_Surface(&context, 0);
+    const int after = std::min(m->runFaceCount, m->pfFaceCount);
+    for (int i = before; i < after; ++i)
+      for (int k : F(i)->verts) r.faceVertices_.See(k);
+  }
+
+  TRwwft& r;
+  TVexaBase& v;
+  tag_OBJECT_DATA* const m;
+  Model_Pages_Ahead facePages;
+  const Paged_At<tag_CONNECTS> F;
+  uint32_t* const uvIndexes;
+  uint32_t* const normalIndexes;
+  const bool noColours, plainTriangles, cornerTriangles;
+  float (*const cornerNormals)[3];
+  vexa_geom::Block_List_At<TMy_UV_List> uvAt;
+  vexa_geom::Block_List_At<TMy_VNORM_List> normalAt;
+  // The faces as read are given back as they are turned into work faces,
+  // so that the two are not held whole at once.
+  Wft_Blocks<int32_t, false>::Reader corners;
+};
+
 void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget,
                                int64_t triangleBudget, bool allTriangles) {
   TVexaBase& v = *vexa_;
@@ -595,145 +781,40 @@ void TRwwft::Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, in
   // largest polygon only. Its work faces become the chunk's faces.
   m->pfEdgeCount = m->lws.maxEdges;
   v.Storage().Alloc_PF_Edges();
-  // The work faces are written in order: their pages are made just ahead
-  // of the writing, not all at once.
   m->pfFaceCount = int(triangleBudget);
   if (!v.errorCount && (m->pfFaces = v.Storage().Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
-  if (v.errorCount || !m->pfEdges || !m->pfFaces) {
-    v.Storage().Free_PF_Edges();
-    v.Storage().Free_PF_Connects();
-    return;
-  }
-  Model_Pages_Ahead facePages;
-  facePages.Start(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
   // The vertices the faces use are noted while the faces are still cached.
-  if (!faceVertices_.Start(vertexCount_)) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(vertexCount_) / 8);
+  if (v.errorCount || !m->pfEdges || !m->pfFaces || !Start_Face_Vertices()) {
     v.Storage().Free_PF_Edges();
     v.Storage().Free_PF_Connects();
     return;
   }
   m->runEdgeCount = m->runFaceCount = 0;
-  Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
-  uint32_t* uvIndexes = context_.uvIndexes;
-  uint32_t* normalIndexes = context_.normalIndexes;
-  // A triangle without texture coordinates, with no normals or colours in
-  // the model, becomes its work face here, as the builder would make it:
-  // the builder's per-corner marks and look-ups would find nothing to do.
-  const bool noColours = !(m->rgbaList && m->rgbaFlag);
-  const bool plainTriangles = !m->lws.vnormals && noColours && directTriangles;
-  // Other triangles of a model without colours too, their texture places
-  // and normals taken as the builder takes them.
-  const bool cornerTriangles = noColours && directTriangles && v.importFileKind == kKindObj;
-  float (*const cornerNormals)[3] = v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr;
-  vexa_geom::Block_List_At<TMy_UV_List> uvAt(v.objUvList);
-  vexa_geom::Block_List_At<TMy_VNORM_List> normalAt(v.objNormalList);
-  // The faces as read are given back as they are turned into work faces,
-  // so that the two are not held whole at once.
-  Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
-  // The work face at `at` for the triangle q, its edges the chunk's first
-  // three as the builder leaves them; null when it finds no room.
-  auto New_Triangle = [&](int at, const int q[3]) -> tag_CONNECT* {
-    m->runEdgeCount += 3;
-    if (at < 0 || at >= m->pfFaceCount) return nullptr;
-    facePages.Reach(uint64_t(at + 3 + kFacesAhead) * sizeof(tag_CONNECT));
-    if (tag_CONNECT* ahead = F(at + kFacesAhead)) Fetch_Face(ahead);
-    tag_CONNECT* face = F(at);
-    if (!face) return nullptr;
-    for (int k = 0; k < 3; ++k) face->edges[k] = k;
-    vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], face->verts);
-    return face;
-  };
-  auto polygonFace = [&](const tag_WFT_FACE& f) {
-    const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
-    if (!p || v.errorCount || f.cornerCount < 2 || f.line) return;
-    const int n = f.cornerCount;
-    if (n == 3 && plainTriangles && !(f.hasTexels && uvIndexes)) {
-      const int at = m->runFaceCount;
-      int q[3];
-      for (int k = 0; k < 3; ++k) q[k] = Clamp(Corner_At(p, f.numbers, k).vertex, vertexCount_);
-      tag_CONNECT* face = New_Triangle(at, q);
-      if (!face) return;
-      face->surface = context_.surface;
-      ++m->runFaceCount;
-      for (int k : face->verts) faceVertices_.See(k);
-      return;
-    }
-    if (n == 3 && cornerTriangles) {
-      const int at = m->runFaceCount;
-      tag_WFT_CORNER c[3];
-      int q[3];
-      for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, vertexCount_);
-      // The normals wait in the builder's corner list, where a corner whose
-      // normal is missing keeps the one before.
-      if (cornerNormals)
-        for (int k = 0; k < 3; ++k)
-          if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, normalCount_))) {
-            cornerNormals[k][0] = item->x;
-            cornerNormals[k][1] = item->y;
-            cornerNormals[k][2] = item->z;
-          }
-      tag_CONNECT* face = New_Triangle(at, q);
-      if (!face) return;
-      // A face corner takes the normal of the first corner of its vertex,
-      // and the texture place of the last one that has a place.
-      tag_FACE_CORNERS* x = nullptr;
-      if (m->lws.vnormals) {
-        x = Face_Extra_Set(m->pfFaces, at);
-        for (int k = 0; k < 3 && x; ++k) {
-          const int j = q[0] == face->verts[k] ? 0 : q[1] == face->verts[k] ? 1 : 2;
-          for (int i = 0; i < 3; ++i) x->normals[k][i] = m->lws.vnormals[j][i];
-        }
-      }
-      face->surface = context_.surface;
-      if (f.hasTexels && uvIndexes) {
-        const tag_UV_ITEM* item[3];
-        for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, texelCount_));
-        const tag_UV_ITEM* place[3] = {};
-        for (int k = 0; k < 3; ++k)
-          for (int j = 0; j < 3; ++j)
-            if (q[j] == face->verts[k] && item[j]) place[k] = item[j];
-        if (place[0] && place[1] && place[2]) {
-          face->uvFlag = 1;
-          bool zero = true;
-          for (int k = 0; k < 3; ++k) zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
-          if (!x && (!zero || Has_Face_Extras(m->pfFaces))) x = Face_Extra_Set(m->pfFaces, at);
-          for (int k = 0; k < 3 && x; ++k) {
-            x->uv[k][0] = place[k]->u;
-            x->uv[k][1] = place[k]->v;
-          }
-        }
-      }
-      ++m->runFaceCount;
-      for (int k : face->verts) faceVertices_.See(k);
-      return;
-    }
-    for (int k = 0; k < n; ++k) {
-      const tag_WFT_CORNER c = Corner_At(p, f.numbers, k);
-      context_.points[k] = uint32_t(Clamp(c.vertex, vertexCount_));
-      if (uvIndexes) uvIndexes[k] = uint32_t(Clamp(c.texel, texelCount_));
-      if (normalIndexes) normalIndexes[k] = uint32_t(Clamp(c.normal, normalCount_));
-    }
-    context_.pointCount = n;
-    // A face without texture numbers gets no coordinates.
-    context_.uvIndexes = f.hasTexels ? uvIndexes : nullptr;
-    const int before = std::max(m->runFaceCount, 0);
-    facePages.Reach(uint64_t(before + n + kFacesAhead) * sizeof(tag_CONNECT));
-    if (tag_CONNECT* ahead = F(before + kFacesAhead)) Fetch_Face(ahead);
-    v.Geometry().Examine_LW_Surface(&context_, 0);
-    const int after = std::min(m->runFaceCount, m->pfFaceCount);
-    for (int i = before; i < after; ++i)
-      for (int k : F(i)->verts) faceVertices_.See(k);
-  };
+  Polygon_Walk walk(*this, list);
   list.faces.Drain([&](const tag_WFT_FACE& run) {
-    for (uint32_t one = 0; one <= run.alike; ++one) polygonFace(run);
+    for (uint32_t one = 0; one <= run.alike; ++one) walk.Face(run);
   });
-  context_.uvIndexes = uvIndexes;
+  context_.uvIndexes = walk.uvIndexes;
   list.clear();
   v.Storage().Free_PF_Edges();
   // The chunk takes the work faces when it is made; otherwise they go here.
   if (!Make_Polygon_Chunk(layer)) v.Storage().Free_PF_Connects();
+}
+
+bool TRwwft::Start_Face_Vertices() {
+  if (faceVertices_.Start(vertexCount_)) return true;
+  ++vexa_->errorCount;
+  vexa_->Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(vertexCount_) / 8);
+  return false;
+}
+
+bool TRwwft::Edges_Out_Of_Memory(uint64_t mostEdges) {
+  TVexaBase& v = *vexa_;
+  if (!v.errorCount) {
+    ++v.errorCount;
+    v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(tag_EDGE));
+  }
+  return false;
 }
 
 bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
@@ -749,14 +830,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   // Edges shared between neighbouring triangles, one per vertex pair.
   const uint64_t mostEdges = 3 * uint64_t(made);
   Chunk_Edges edges(v);
-  auto outOfMemory = [&] {
-    if (!v.errorCount) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(tag_EDGE));
-    }
-    return false;
-  };
-  if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
+  if (mostEdges > uint64_t(INT_MAX)) return Edges_Out_Of_Memory(mostEdges);
   // Each triangle in the model's order: slot k holds the builder's corner
   // 2 - k; nothing else of the builder's record stays.
   const bool cornerValues = Has_Face_Extras(m->pfFaces);
@@ -766,7 +840,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   bool distinct = true;
   uint64_t faceSum = 0;
   try {
-    if (!edges.Start(uint64_t(numbers.used), uint64_t(made), mostEdges)) return outOfMemory();
+    if (!edges.Start(uint64_t(numbers.used), uint64_t(made), mostEdges)) return Edges_Out_Of_Memory(mostEdges);
     for (int t = 0; t < made; ++t) {
       if (tag_CONNECT* ahead = F(t + kFacesAhead)) Fetch_Face(ahead);
       if (const tag_CONNECT* next = t + kFacesAhead / 2 < made ? F(t + kFacesAhead / 2) : nullptr)
@@ -776,23 +850,14 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       for (int k = 0; k < 3; ++k) f.verts[k] = numbers[w->verts[2 - k]];
       const int edgesBefore = edges.Made();
       for (int k = 0; k < 3; ++k)
-        if ((f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3])) < 0) return outOfMemory();
+        if ((f.edges[k] = edges.Index(f.verts[k], f.verts[(k + 1) % 3])) < 0) return Edges_Out_Of_Memory(mostEdges);
       distinct = distinct && edges.Made() != edgesBefore && w->quadMate == 0 && f.verts[0] != f.verts[1] &&
                  f.verts[1] != f.verts[2] && f.verts[0] != f.verts[2];
       faceSum += Face_Corners_Share(t, f.verts, w->quadMate);
       if (cornerValues)
         if (tag_FACE_CORNERS* x = Face_Extra_Set(m->pfFaces, t)) {
           const tag_FACE_CORNERS was = *x;
-          *x = {};
-          for (int k = 0; k < 3; ++k) {
-            x->uv[k][0] = was.uv[2 - k][0];
-            x->uv[k][1] = was.uv[2 - k][1];
-            if (c->hasNormals) {
-              x->normals[k][0] = was.normals[2 - k][0];
-              x->normals[k][1] = -was.normals[2 - k][2];
-              x->normals[k][2] = was.normals[2 - k][1];
-            }
-          }
+          Chunk_Corner_Values(was, c->hasNormals, x);
         }
       f.uvFlag = w->uvFlag;
       f.quadPart = w->quadPart;
@@ -800,7 +865,7 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
       *w = f;
     }
   } catch (const std::bad_alloc&) {
-    return outOfMemory();
+    return Edges_Out_Of_Memory(mostEdges);
   }
   edges.Drop_Buckets();
   c->vertexCount = numbers.used;
@@ -811,72 +876,31 @@ bool TRwwft::Make_Polygon_Chunk(tag_DXF_LAYER* layer) {
   return Finish_Face_Chunk(v, c, edges, numbers, takeAll, made, distinct && quickPaths, faceSum);
 }
 
-// The chunk of a material whose faces are all triangles, each made as
-// Transfer_Polygons makes it and taken as Make_Polygon_Chunk takes it, in one
-// walk of the faces as read: its chunk face, with its edges and corner
-// values, is written where its work face would be. Corners keep the work
-// vertices' numbers until the walk has seen which vertices the chunk uses;
-// numbers that do not run from 0 over all of them are changed afterwards,
-// which keeps every edge and its turn as the chunk's numbers would have made
-// it. The chunk takes the work faces; false when none is made.
-bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  m->pfFaceCount = triangles;
-  if (!v.errorCount && (m->pfFaces = v.Storage().Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
-  if (v.errorCount || !m->pfFaces) return false;
-  if (!faceVertices_.Start(vertexCount_)) {
-    ++v.errorCount;
-    v.Display_OutOfMemory_Msg64("OBJ: vertices", uint64_t(vertexCount_) / 8);
-    return false;
+// The walk of Make_Triangle_Chunk over a material's faces as read: each
+// triangle made into its chunk face, with its edges and corner values,
+// where its work face would be.
+struct TRwwft::Triangle_Walk {
+  Triangle_Walk(TRwwft& reader, tag_WFT_FACE_LIST& list, Chunk_Edges& chunkEdges)
+      : r(reader),
+        v(*reader.vexa_),
+        m(v.currentModel),
+        edges(chunkEdges),
+        faceAt(Paged_At<tag_CONNECTS>{m->pfFaces, m->pfFaceCount}.Now()),
+        uvIndexes(reader.context_.uvIndexes),
+        normalIndexes(reader.context_.normalIndexes),
+        plainTriangles(!m->lws.vnormals),
+        cornerNormals(v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr),
+        uvAt(v.objUvList),
+        normalAt(v.objNormalList),
+        hasNormals(reader.normalCount_ != 0),
+        pointAt(Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now()),
+        corners(list.corners, true),
+        faceBytes(sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) +
+                  (reader.normalCount_ || reader.texelCount_ ? sizeof(tag_FACE_CORNERS) : 0)) {
+    facePages.Start(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
   }
-  m->runEdgeCount = m->runFaceCount = 0;
-  const uint64_t mostEdges = 3 * uint64_t(triangles);
-  Chunk_Edges edges(v);
-  auto outOfMemory = [&] {
-    if (!v.errorCount) {
-      ++v.errorCount;
-      v.Display_OutOfMemory_Msg64("OBJ: edges", mostEdges * sizeof(tag_EDGE));
-    }
-    return false;
-  };
-  if (mostEdges > uint64_t(INT_MAX)) return outOfMemory();
-  // Buckets for the vertices the faces may use, at most three a face: the
-  // work vertices' own marks when one chunk takes faces from them.
-  tag_FVECTOR* const heads = oneFaceChunk_ && m->pfVertices && m->pfVertices->block && m->pfVertexCount == vertexCount_
-                                 ? static_cast<tag_FVECTOR*>(m->pfVertices->block)
-                                 : nullptr;
-  if (!edges.Start(std::min<uint64_t>(uint64_t(vertexCount_), mostEdges), uint64_t(triangles), mostEdges, heads))
-    return outOfMemory();
 
-  Model_Pages_Ahead facePages;
-  facePages.Start(m->pfFaces->block, uint64_t(m->pfFaceCount) * sizeof(tag_CONNECT));
-  Paged_At<tag_CONNECTS> F{m->pfFaces, m->pfFaceCount};
-  uint32_t* uvIndexes = context_.uvIndexes;
-  uint32_t* normalIndexes = context_.normalIndexes;
-  const bool plainTriangles = !m->lws.vnormals;
-  float (*const cornerNormals)[3] = v.objNormalList && normalIndexes ? m->lws.vnormals : nullptr;
-  List_At<TMy_UV_List> uvAt(v.objUvList);
-  List_At<TMy_VNORM_List> normalAt(v.objNormalList);
-  const bool hasNormals = normalCount_ != 0;
-  // The faces' values once the first face has them: face i's are the i-th
-  // record of their block, whose pages are made ahead every so many faces.
-  tag_FACE_CORNERS* values = nullptr;
-  const auto faceAt = F.Now();
-  // Normals made unit length (see unitNormals_), as Check_VNormals_After_Read
-  // makes them: faces whose corners all have none, faces whose corners all
-  // have their own flat normal, counted until one does not.
-  Unit_Normals unit;
-  const auto pointAt = Paged_At<tag_FVECTORS>{m->pfVertices, m->pfVertexCount}.Now();
-  Wft_Blocks<int32_t, false>::Reader corners(list.corners, true);
-  // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
-  bool distinct = true, failed = false;
-  uint64_t faceSum = 0;
-  // What a face still to come makes at most: its record, its values and two edges.
-  const uint64_t faceBytes =
-      sizeof(tag_CONNECT) + 2 * sizeof(tag_EDGE) + (normalCount_ || texelCount_ ? sizeof(tag_FACE_CORNERS) : 0);
-  size_t cornerBlock = 0;
-  auto polygonFace = [&](const tag_WFT_FACE& f) {
+  [[gnu::always_inline]] void Face(const tag_WFT_FACE& f) {
     const int32_t* p = corners.Next(size_t(f.cornerCount) * Corner_Width(f));
     // A block of corners given back this late is not taken by the few faces
     // left, which make less than two huge pages: it would only stay beside
@@ -895,123 +919,185 @@ bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, 
     if (!face) return;
     tag_WFT_CORNER c[3];
     int q[3], w[3];
-    for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, vertexCount_);
+    for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, r.vertexCount_);
     vexa_geom::Corners_From_Two_Edges(q[0], q[1], q[1], q[2], w);
     // Three different corners keep their order: corner k is work corner k.
     const bool apart = q[0] != q[1] && q[1] != q[2] && q[0] != q[2];
-    tag_CONNECT r = {};
+    tag_CONNECT chunkFace = {};
     // The corner values in the work face's turn, and whether the work face
     // would have had its own.
     tag_FACE_CORNERS was = {};
-    bool own = false;
-    if (!(plainTriangles && !(f.hasTexels && uvIndexes))) {
-      // The normals wait in the builder's corner list, where a corner whose
-      // normal is missing keeps the one before.
-      if (cornerNormals)
-        for (int k = 0; k < 3; ++k)
-          if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, normalCount_))) {
-            cornerNormals[k][0] = item->x;
-            cornerNormals[k][1] = item->y;
-            cornerNormals[k][2] = item->z;
-          }
-      // A face corner takes the normal of the first corner of its vertex,
-      // and the texture place of the last one that has a place.
-      if (m->lws.vnormals) {
-        own = true;
-        for (int k = 0; k < 3; ++k) {
-          const int j = apart ? k : q[0] == w[k] ? 0 : q[1] == w[k] ? 1 : 2;
-          for (int i = 0; i < 3; ++i) was.normals[k][i] = m->lws.vnormals[j][i];
-        }
-      }
-      if (f.hasTexels && uvIndexes) {
-        const tag_UV_ITEM* item[3];
-        for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, texelCount_));
-        const tag_UV_ITEM* place[3] = {item[0], item[1], item[2]};
-        if (!apart)
-          for (int k = 0; k < 3; ++k) {
-            place[k] = nullptr;
-            for (int j = 0; j < 3; ++j)
-              if (q[j] == w[k] && item[j]) place[k] = item[j];
-          }
-        if (place[0] && place[1] && place[2]) {
-          r.uvFlag = 1;
-          bool zero = true;
-          for (int k = 0; k < 3; ++k)
-            zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
-          own = own || !zero || values;
-          for (int k = 0; k < 3 && own; ++k) {
-            was.uv[k][0] = place[k]->u;
-            was.uv[k][1] = place[k]->v;
-          }
-        }
-      }
-    }
+    const bool own = !(plainTriangles && !(f.hasTexels && uvIndexes)) && Corner_Values(f, c, q, w, apart, &chunkFace, &was);
     // The chunk face: corners reversed, slot k holding work corner 2 - k.
-    for (int k = 0; k < 3; ++k) r.verts[k] = w[2 - k];
+    for (int k = 0; k < 3; ++k) chunkFace.verts[k] = w[2 - k];
     const int edgesBefore = edges.Made();
     for (int k = 0; k < 3; ++k)
-      if ((r.edges[k] = edges.Index(r.verts[k], r.verts[(k + 1) % 3])) < 0) {
+      if ((chunkFace.edges[k] = edges.Index(chunkFace.verts[k], chunkFace.verts[(k + 1) % 3])) < 0) {
         failed = true;
         return;
       }
     distinct = distinct && apart && edges.Made() != edgesBefore;
-    if (distinct) faceSum += Face_Corners_Share(at, r.verts, 0);
-    // Corner values once any face has them: every face's, in the chunk's
-    // turn and axes. A face before the first with values has none in
-    // either turn: with normals each face has its own (the builder's normal
-    // list is there), and zeros stay zeros.
-    if (own || values) {
-      tag_FACE_CORNERS* x = values && at < m->pfFaces->capacity && at % 4096 ? values + at : nullptr;
-      if (!x && (x = Face_Extra_Set(m->pfFaces, at))) values = x - at;
-      if (x) {
-        *x = {};
-        for (int k = 0; k < 3; ++k) {
-          x->uv[k][0] = was.uv[2 - k][0];
-          x->uv[k][1] = was.uv[2 - k][1];
-          if (hasNormals) {
-            x->normals[k][0] = was.normals[2 - k][0];
-            x->normals[k][1] = -was.normals[2 - k][2];
-            x->normals[k][2] = was.normals[2 - k][1];
-          }
+    if (distinct) faceSum += Face_Corners_Share(at, chunkFace.verts, 0);
+    if (own || values) Put_Values(at, chunkFace, was);
+    *face = chunkFace;
+    ++m->runFaceCount;
+    for (int k : w) r.faceVertices_.See(k);
+  }
+
+  // The triangle's corner values as the builder would leave them on its
+  // work face w, into *was, and its texture flag into *chunkFace; whether
+  // the work face would have had values of its own.
+  [[gnu::always_inline]] bool Corner_Values(const tag_WFT_FACE& f, const tag_WFT_CORNER c[3], const int q[3],
+                                            const int w[3], bool apart, tag_CONNECT* chunkFace,
+                                            tag_FACE_CORNERS* was) {
+    bool own = false;
+    // The normals wait in the builder's corner list, where a corner whose
+    // normal is missing keeps the one before.
+    if (cornerNormals)
+      for (int k = 0; k < 3; ++k)
+        if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, r.normalCount_))) {
+          cornerNormals[k][0] = item->x;
+          cornerNormals[k][1] = item->y;
+          cornerNormals[k][2] = item->z;
         }
-        if (unitNormals_ && hasNormals) unit.Face(x->normals, [&](tag_FVECTOR turned[3]) {
-            for (int k = 0; k < 3; ++k) {
-              const tag_FVECTOR* p = pointAt(r.verts[k]);
-              turned[k] = {};
-              if (p) turned[k].x = p->x, turned[k].y = -p->z, turned[k].z = p->y;
-            }
-          });
+    // A face corner takes the normal of the first corner of its vertex,
+    // and the texture place of the last one that has a place.
+    if (m->lws.vnormals) {
+      own = true;
+      for (int k = 0; k < 3; ++k) {
+        const int j = apart ? k : q[0] == w[k] ? 0 : q[1] == w[k] ? 1 : 2;
+        for (int i = 0; i < 3; ++i) was->normals[k][i] = m->lws.vnormals[j][i];
       }
     }
-    *face = r;
-    ++m->runFaceCount;
-    for (int k : w) faceVertices_.See(k);
-  };
+    if (f.hasTexels && uvIndexes) {
+      const tag_UV_ITEM* item[3];
+      for (int j = 0; j < 3; ++j) item[j] = uvAt(Clamp(c[j].texel, r.texelCount_));
+      const tag_UV_ITEM* place[3] = {item[0], item[1], item[2]};
+      if (!apart)
+        for (int k = 0; k < 3; ++k) {
+          place[k] = nullptr;
+          for (int j = 0; j < 3; ++j)
+            if (q[j] == w[k] && item[j]) place[k] = item[j];
+        }
+      if (place[0] && place[1] && place[2]) {
+        chunkFace->uvFlag = 1;
+        bool zero = true;
+        for (int k = 0; k < 3; ++k)
+          zero = zero && vexa_geom::Positive_Zero(place[k]->u) && vexa_geom::Positive_Zero(place[k]->v);
+        own = own || !zero || values;
+        for (int k = 0; k < 3 && own; ++k) {
+          was->uv[k][0] = place[k]->u;
+          was->uv[k][1] = place[k]->v;
+        }
+      }
+    }
+    return own;
+  }
+
+  // Corner values once any face has them: every face's, in the chunk's
+  // turn and axes. A face before the first with values has none in either
+  // turn: with normals each face has its own (the builder's normal list is
+  // there), and zeros stay zeros.
+  [[gnu::always_inline]] void Put_Values(int at, const tag_CONNECT& chunkFace, const tag_FACE_CORNERS& was) {
+    tag_FACE_CORNERS* x = values && at < m->pfFaces->capacity && at % 4096 ? values + at : nullptr;
+    if (!x && (x = Face_Extra_Set(m->pfFaces, at))) values = x - at;
+    if (!x) return;
+    Chunk_Corner_Values(was, hasNormals, x);
+    if (r.unitNormals_ && hasNormals) unit.Face(x->normals, [&](tag_FVECTOR turned[3]) {
+        for (int k = 0; k < 3; ++k) {
+          const tag_FVECTOR* p = pointAt(chunkFace.verts[k]);
+          turned[k] = {};
+          if (p) turned[k].x = p->x, turned[k].y = -p->z, turned[k].z = p->y;
+        }
+      });
+  }
+
+  // The chunk on the layer, which takes the work faces; false when none is made.
+  bool Finish(tag_DXF_LAYER* layer) {
+    const int made = std::min(m->runFaceCount, m->pfFaceCount);
+    Vertex_Numbers numbers;
+    tag_DXF_DATA* c = Start_Face_Chunk(v, r.faceVertices_, r.vertexCount_, made, layer, numbers);
+    if (!c) return false;
+    if (r.normalCount_) c->hasNormals = 1;
+    if (r.unitNormals_ && hasNormals && unit.Carry_Nothing(made)) c->hasNormals = 0;
+    if (!numbers.whole || numbers.lo != 0) {
+      faceSum = 0;
+      for (int t = 0; t < made; ++t)
+        if (tag_CONNECT* f = faceAt(t)) {
+          for (int32_t& k : f->verts) k = numbers[k];
+          faceSum += Face_Corners_Share(t, f->verts, 0);
+        }
+      edges.Renumber(numbers);
+    }
+    c->vertexCount = numbers.used;
+    // When this chunk uses every work vertex and no other chunk follows, the
+    // work vertices become its vertices, turned in place.
+    const bool takeAll = r.vertexHandOver_ && numbers.lo == 0 && numbers.used == r.vertexCount_ &&
+                         m->pfVertexCount == r.vertexCount_ && m->pfVertices;
+    edges.Drop_Buckets(numbers.lo, numbers.hi, takeAll);
+    return Finish_Face_Chunk(v, c, edges, numbers, takeAll, made, distinct && r.quickPaths, faceSum);
+  }
+
+  TRwwft& r;
+  TVexaBase& v;
+  tag_OBJECT_DATA* const m;
+  Chunk_Edges& edges;
+  Model_Pages_Ahead facePages;
+  const Paged_At<tag_CONNECTS>::Fixed faceAt;
+  uint32_t* const uvIndexes;
+  uint32_t* const normalIndexes;
+  const bool plainTriangles;
+  float (*const cornerNormals)[3];
+  List_At<TMy_UV_List> uvAt;
+  List_At<TMy_VNORM_List> normalAt;
+  const bool hasNormals;
+  // The faces' values once the first face has them: face i's are the i-th
+  // record of their block, whose pages are made ahead every so many faces.
+  tag_FACE_CORNERS* values = nullptr;
+  // Normals made unit length (see unitNormals_), as Check_VNormals_After_Read
+  // makes them: faces whose corners all have none, faces whose corners all
+  // have their own flat normal, counted until one does not.
+  Unit_Normals unit;
+  const Paged_At<tag_FVECTORS>::Fixed pointAt;
+  Wft_Blocks<int32_t, false>::Reader corners;
+  // A face that makes an edge repeats no face before it (see Make_Polygon_Chunk).
+  bool distinct = true, failed = false;
+  uint64_t faceSum = 0;
+  // What a face still to come makes at most: its record, its values and two edges.
+  const uint64_t faceBytes;
+  size_t cornerBlock = 0;
+};
+
+// The chunk of a material whose faces are all triangles, each made as
+// Transfer_Polygons makes it and taken as Make_Polygon_Chunk takes it, in one
+// walk of the faces as read: its chunk face, with its edges and corner
+// values, is written where its work face would be. Corners keep the work
+// vertices' numbers until the walk has seen which vertices the chunk uses;
+// numbers that do not run from 0 over all of them are changed afterwards,
+// which keeps every edge and its turn as the chunk's numbers would have made
+// it. The chunk takes the work faces; false when none is made.
+bool TRwwft::Make_Triangle_Chunk(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int triangles) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  m->pfFaceCount = triangles;
+  if (!v.errorCount && (m->pfFaces = v.Storage().Alloc_Connect_Array(m->pfFaceCount))) m->pfFaceSize = m->pfFaceCount;
+  if (v.errorCount || !m->pfFaces || !Start_Face_Vertices()) return false;
+  m->runEdgeCount = m->runFaceCount = 0;
+  const uint64_t mostEdges = 3 * uint64_t(triangles);
+  Chunk_Edges edges(v);
+  if (mostEdges > uint64_t(INT_MAX)) return Edges_Out_Of_Memory(mostEdges);
+  // Buckets for the vertices the faces may use, at most three a face: the
+  // work vertices' own marks when one chunk takes faces from them.
+  tag_FVECTOR* const heads = oneFaceChunk_ && m->pfVertices && m->pfVertices->block && m->pfVertexCount == vertexCount_
+                                 ? static_cast<tag_FVECTOR*>(m->pfVertices->block)
+                                 : nullptr;
+  if (!edges.Start(std::min<uint64_t>(uint64_t(vertexCount_), mostEdges), uint64_t(triangles), mostEdges, heads))
+    return Edges_Out_Of_Memory(mostEdges);
+  Triangle_Walk walk(*this, list, edges);
   list.faces.Drain([&](const tag_WFT_FACE& run) {
-    for (uint32_t one = 0; one <= run.alike; ++one) polygonFace(run);
+    for (uint32_t one = 0; one <= run.alike; ++one) walk.Face(run);
   });
   list.clear();
-  if (failed) return outOfMemory();
-  const int made = std::min(m->runFaceCount, m->pfFaceCount);
-  Vertex_Numbers numbers;
-  tag_DXF_DATA* c = Start_Face_Chunk(v, faceVertices_, vertexCount_, made, layer, numbers);
-  if (!c) return false;
-  if (normalCount_) c->hasNormals = 1;
-  if (unitNormals_ && hasNormals && unit.Carry_Nothing(made)) c->hasNormals = 0;
-  if (!numbers.whole || numbers.lo != 0) {
-    faceSum = 0;
-    for (int t = 0; t < made; ++t)
-      if (tag_CONNECT* f = faceAt(t)) {
-        for (int32_t& k : f->verts) k = numbers[k];
-        faceSum += Face_Corners_Share(t, f->verts, 0);
-      }
-    edges.Renumber(numbers);
-  }
-  c->vertexCount = numbers.used;
-  // When this chunk uses every work vertex and no other chunk follows, the
-  // work vertices become its vertices, turned in place.
-  const bool takeAll = vertexHandOver_ && numbers.lo == 0 && numbers.used == vertexCount_ &&
-                       m->pfVertexCount == vertexCount_ && m->pfVertices;
-  edges.Drop_Buckets(numbers.lo, numbers.hi, takeAll);
-  return Finish_Face_Chunk(v, c, edges, numbers, takeAll, made, distinct && quickPaths, faceSum);
+  if (walk.failed) return Edges_Out_Of_Memory(mostEdges);
+  return walk.Finish(layer);
 }

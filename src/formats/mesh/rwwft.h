@@ -358,6 +358,20 @@ private:
   void Transfer_Polygons(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list, int64_t edgeBudget, int64_t triangleBudget,
                          bool allTriangles);
   bool Make_Polygon_Chunk(tag_DXF_LAYER* layer);
+  // The builder's steps: its vertex arrays, the points moved into them
+  // (false, with nothing held, when memory fails); the polygon context
+  // sized for the largest face; each material's chunks; all let go.
+  bool Start_Work_Vertices();
+  void Start_Polygon_Context();
+  void Build_Materials();
+  void End_Build();
+  // The walks of Transfer_Polygons and Make_Triangle_Chunk over the faces as read.
+  struct Polygon_Walk;
+  struct Triangle_Walk;
+  // Room to note the work vertices the faces use; false, said, when memory fails.
+  bool Start_Face_Vertices();
+  // Says that the chunk's edges found no room (once); false.
+  bool Edges_Out_Of_Memory(uint64_t mostEdges);
   // Faces naming a vertex the file does not have are left out (counted in
   // missingVertexFaces_): one that was moved onto another vertex would be
   // a face the file does not hold.
