@@ -296,13 +296,8 @@ int Weld::Keep_Faces_Numbered(bool mapCorners, bool lean, std::vector<int32_t>& 
       keptFacesSummed = false;
       continue;
     }
-    if (lean) Map_Met_Face(V, E, f, mapCorners);
-    int c[3];
-    Turned(f, c);
-    const bool sound = Valid(c);
-    const int key = sound ? Key_Corner(c) : -1;
-    const bool duplicate = !sound || Kept_Before(V, F, c, key, [&](int k, const tag_CONNECT*) { return links[size_t(k)]; });
-    if (duplicate) {
+    const int key = Met_Face_Key(V, E, F, f, mapCorners, lean, [&](int k, const tag_CONNECT*) { return links[size_t(k)]; });
+    if (key < 0) {
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);
       f->work = -1;
       continue;
@@ -329,13 +324,8 @@ int Weld::Keep_Faces(bool mapCorners, bool lean) const {
   for (int i = 0; i < m->pfFaceCount; ++i) {
     tag_CONNECT* f = F(i);
     if (!f) continue;
-    if (lean) Map_Met_Face(V, E, f, mapCorners);
-    int c[3];
-    Turned(f, c);
-    const bool sound = Valid(c);
-    const int key = sound ? Key_Corner(c) : -1;
-    const bool duplicate = !sound || Kept_Before(V, F, c, key, [](int, const tag_CONNECT* x) { return x->work; });
-    if (duplicate) {
+    const int key = Met_Face_Key(V, E, F, f, mapCorners, lean, [](int, const tag_CONNECT* x) { return x->work; });
+    if (key < 0) {
       // The later of two faces alike in corners and turn goes; so do
       // degenerate faces. A back face stays: it closes the surface behind.
       core.Geometry().Mark_As_Bad_Face(f, m->pfFaces, m->pfFaceCount);

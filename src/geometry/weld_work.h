@@ -213,6 +213,19 @@ struct Weld {
     }
     return false;
   }
+  // The list key of a face met by the pass that keeps faces (its corners
+  // moved first with `lean`, when the pass that counted uses did not move
+  // them); -1 when it is degenerate or repeats a face kept before.
+  template <class VView, class EView, class FView, class Next>
+  int Met_Face_Key(const VView& V, const EView& E, const FView& F, tag_CONNECT* f, bool mapCorners, bool lean,
+                   Next next) const {
+    if (lean) Map_Met_Face(V, E, f, mapCorners);
+    int c[3];
+    Turned(f, c);
+    if (!Valid(c)) return -1;
+    const int key = Key_Corner(c);
+    return Kept_Before(V, F, c, key, next) ? -1 : key;
+  }
   // The kept faces' count when Triangle_Duplicates numbered them as
   // Number_Kept_Faces would (else -1).
   mutable int keptNumbered = -1;

@@ -553,6 +553,19 @@ inline void Chunk_Corner_Values(const tag_FACE_CORNERS& was, bool normals, tag_F
     }
   }
 }
+
+// A triangle's normals into the builder's corner list (cornerNormals),
+// where a corner whose normal is missing keeps the one before.
+template <class NormalAt>
+inline void Load_Corner_Normals(float (*cornerNormals)[3], NormalAt& normalAt, const tag_WFT_CORNER c[3],
+                                int normalCount) {
+  for (int k = 0; k < 3; ++k)
+    if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, normalCount))) {
+      cornerNormals[k][0] = item->x;
+      cornerNormals[k][1] = item->y;
+      cornerNormals[k][2] = item->z;
+    }
+}
 }  // namespace
 
 void TRwwft::Transfer_Lines(tag_DXF_LAYER* layer, tag_WFT_FACE_LIST& list) {
@@ -675,15 +688,8 @@ struct TRwwft::Polygon_Walk {
     tag_WFT_CORNER c[3];
     int q[3];
     for (int k = 0; k < 3; ++k) c[k] = Corner_At(p, f.numbers, k), q[k] = Clamp(c[k].vertex, r.vertexCount_);
-    // The normals wait in the builder's corner list, where a corner whose
-    // normal is missing keeps the one before.
-    if (cornerNormals)
-      for (int k = 0; k < 3; ++k)
-        if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, r.normalCount_))) {
-          cornerNormals[k][0] = item->x;
-          cornerNormals[k][1] = item->y;
-          cornerNormals[k][2] = item->z;
-        }
+    // The normals wait in the builder's corner list.
+    if (cornerNormals) Load_Corner_Normals(cornerNormals, normalAt, c, r.normalCount_);
     tag_CONNECT* face = New_Triangle(at, q);
     if (!face) return;
     // A face corner takes the normal of the first corner of its vertex,
@@ -951,15 +957,8 @@ struct TRwwft::Triangle_Walk {
                                             const int w[3], bool apart, tag_CONNECT* chunkFace,
                                             tag_FACE_CORNERS* was) {
     bool own = false;
-    // The normals wait in the builder's corner list, where a corner whose
-    // normal is missing keeps the one before.
-    if (cornerNormals)
-      for (int k = 0; k < 3; ++k)
-        if (const tag_VNORM_ITEM* item = normalAt(Clamp(c[k].normal, r.normalCount_))) {
-          cornerNormals[k][0] = item->x;
-          cornerNormals[k][1] = item->y;
-          cornerNormals[k][2] = item->z;
-        }
+    // The normals wait in the builder's corner list.
+    if (cornerNormals) Load_Corner_Normals(cornerNormals, normalAt, c, r.normalCount_);
     // A face corner takes the normal of the first corner of its vertex,
     // and the texture place of the last one that has a place.
     if (m->lws.vnormals) {
