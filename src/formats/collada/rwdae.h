@@ -222,9 +222,10 @@ class TRwdae {
   bool Textured(tag_DXF_LAYER* layer, tag_DXF_DATA* first);
   const char* Out_Name(tag_DXF_LAYER* layer) const;
   // Build steps.
-  // A vertex placed by a node's matrix, and turned to the model's up axis.
-  static void Place_Position(const double matrix[4][4], tag_FVECTOR* p);
-  void Turn_Position(tag_FVECTOR* p) const;
+  // A vertex placed by a node's matrix, and turned to the model's up axis
+  // (in line, from dae_build.h).
+  static inline void Place_Position(const double matrix[4][4], tag_FVECTOR* p);
+  inline void Turn_Position(tag_FVECTOR* p) const;
   // `placed`, where not null, is the node's matrix when it leaves every
   // position as it is: polylist triangles whose vertices are shared are
   // placed and turned at once, so that the weld's check of them sees the
