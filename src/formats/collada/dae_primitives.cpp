@@ -438,19 +438,105 @@ struct Source_Lows {
 // so the result after the weld is the same either way. The faces come
 // after that decision: as they are made, a single polylist nothing reads
 // again gives back the values and indexes behind them.
-bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
-                                      bool lastRead, bool sole, const double (*placed)[4]) {
-  TVexaBase& v = *vexa_;
-  tag_OBJECT_DATA* m = v.currentModel;
-  v.Storage().Clear_PF_Data();
-  v.Storage().Free_polyVertexs();
-  m->polyVertexCount = chunk->vertexCount;
-  const int vertexRoom = chunk->vertexSize, edgeRoom = chunk->edgeCount, faceRoom = chunk->faceCount;
-  tag_FVECTORS* const verts = chunk->vertexs;
+struct TRwdae::Polylist_Triangles {
+  Polylist_Triangles(TRwdae& owner, tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect);
+  // The vertices' pass: a vertex per place, and each corner's vertex kept
+  // for the faces' pass.
+  void Share_Vertices();
+  // Whether the shared vertices stand (else a vertex per corner follows);
+  // true when they were placed by `placed` and turned on the way.
+  bool Settle_Shared_Vertices(const double (*placed)[4]);
+  void Give_Back_Positions(bool lastRead);
+  bool Alloc_Edges_And_Faces();
+  // The faces' pass, which gives back what a single polylist read behind it.
+  void Make_Faces(bool sole);
+  void Start_Giving_Back(const tag_DAE_MESH_ARRAY_DATA& a);
+  void Give_Back_Read(int64_t polygon, int64_t base);
+  void Finish();
+  void Finish_Shared_Edges();
+
+  bool Room(int n, int i, int j, int k) const {
+    return n == 3 && i + 2 < vertexRoom && j + 2 < edgeRoom && k < faceRoom;
+  }
+  void Note_Normals(const tag_DAE_MESH_ARRAY_DATA& a) const {
+    if (a.normals) chunk->hasNormals = 1;
+  }
+
+  TRwdae& owner;
+  TVexaBase& v;
+  tag_DAE_MESH* const mesh;
+  tag_DXF_DATA* const chunk;
+  tag_DAE_EFFECT* const effect;
+  const int vertexRoom, edgeRoom, faceRoom;
+  tag_FVECTORS* const verts;
+  // The vertex block stays where it is through both passes: its vertices
+  // are found in line, not by a call each.
+  Paged_At<tag_FVECTORS>::Fixed vertexView{};
   Position_Table table;
   // The vertex of each corner, from the vertices' pass to the faces'.
   std::vector<int32_t> cornerVertex;
-  bool share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
+  bool share = false;
+  // Every corner found or added in a complete table: no two vertices share
+  // a position, and the weld's check needs no table of its own.
+  bool allDistinct = false;
+  // The vertex block has room for a vertex per corner, but sharing fills
+  // only its start: its pages are made a step ahead of the writes, in one
+  // call a step instead of a fault a page. The corners' vertices too.
+  Model_Pages_Ahead vertexPages, cornerPages;
+  // The vertices and faces the vertices' pass made.
+  int shared = 0, sharedFaces = 0;
+  // The polylist whose arrays go back as its faces are made, and the one
+  // whose positions went back before.
+  tag_DAE_PRIMITIVE* alone = nullptr;
+  const tag_DAE_PRIMITIVE* positionsGone = nullptr;
+  // The faces' pass: edges and faces made, and what the weld is told.
+  int j = 0, k = 0;
+  bool shareEdges = false;
+  int edgesMade = 0;
+  bool edgesRepeat = false;
+  // Whether a face may repeat an earlier one's corners in their turn, and
+  // the sum of the faces' corners, told to the weld as with the edges.
+  bool facesRepeat = false;
+  uint64_t faceSum = 0;
+  Paged_At<tag_FVECTORS>::Fixed sharedView{};
+  Paged_At<tag_EDGES>::Fixed edgeView{};
+  Model_Pages_Ahead edgePages, facePages;
+  Source_Lows lows;
+  Model_Pages_Behind behind[3], indexesBehind, vcountsBehind, cornersBehind;
+  int64_t firstOffset = 0;
+};
+
+bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect,
+                                      bool lastRead, bool sole, const double (*placed)[4]) {
+  TVexaBase& v = *vexa_;
+  v.Storage().Clear_PF_Data();
+  v.Storage().Free_polyVertexs();
+  v.currentModel->polyVertexCount = chunk->vertexCount;
+  Polylist_Triangles build(*this, mesh, chunk, effect);
+  bool turned = false;
+  if (build.share) {
+    build.Share_Vertices();
+    turned = build.Settle_Shared_Vertices(placed);
+  }
+  build.Give_Back_Positions(lastRead);
+  if (!build.Alloc_Edges_And_Faces()) return turned;
+  build.Make_Faces(sole);
+  build.Finish();
+  return turned;
+}
+
+TRwdae::Polylist_Triangles::Polylist_Triangles(TRwdae& owner, tag_DAE_MESH* mesh, tag_DXF_DATA* chunk,
+                                               tag_DAE_EFFECT* effect)
+    : owner(owner),
+      v(*owner.vexa_),
+      mesh(mesh),
+      chunk(chunk),
+      effect(effect),
+      vertexRoom(chunk->vertexSize),
+      edgeRoom(chunk->edgeCount),
+      faceRoom(chunk->faceCount),
+      verts(chunk->vertexs) {
+  share = Weld_Follows(v, chunk) && table.Start(size_t(faceRoom));
   if (share) {
     try {
       cornerVertex.reserve(size_t(faceRoom) * 3);
@@ -458,171 +544,190 @@ bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       share = false;
     }
   }
-  // The vertex block stays where it is through both passes: its vertices
-  // are found in line, not by a call each.
-  const auto VW = Paged_At<tag_FVECTORS>{verts, vertexRoom}.Now();
-  auto stored = [&](int index) { return VW(index); };
-  // The vertex block has room for a vertex per corner, but sharing fills
-  // only its start: its pages are made a step ahead of the writes, in one
-  // call a step instead of a fault a page. The corners' vertices too.
-  Model_Pages_Ahead vertexPages, cornerPages;
+  allDistinct = share;
+  vertexView = Paged_At<tag_FVECTORS>{verts, vertexRoom}.Now();
   cornerPages.Start(cornerVertex.data(), cornerVertex.capacity() * sizeof(int32_t));
   vertexPages.Start(verts ? verts->block : nullptr,
                     verts && verts->blockCount > 0 ? uint64_t(verts->blockCount) * sizeof(tag_FVECTOR) : 0);
+}
+
+namespace {
+// The three corners of the triangle at slot `base`, positions read only
+// when asked (a corner without a position keeps a vertex at the origin);
+// true when they stand at three places. A triangle with two corners at one
+// place keeps its own vertices, so that its edges join two vertices until
+// the weld.
+[[gnu::always_inline]] inline bool Read_Triangle(const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a,
+                                                 const Shape& s, int64_t base, Corner corner[3], bool positions,
+                                                 bool normals) {
+  for (int c = 0; c < 3; ++c) {
+    const int64_t at = base + int64_t(2 - c) * s.stride;
+    const int64_t pi = Slot(pl, at + a.positionOffset);
+    corner[c] = pi != INT64_MIN ? Read_Corner(a, positions ? pi : -1,
+                                              normals && a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
+                                              a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN)
+                                : Corner{};
+  }
+  auto same = [&](int p, int r) {
+    return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
+  };
+  return !same(0, 1) && !same(1, 2) && !same(0, 2);
+}
+
+// Face `at`'s corner normals and texture coordinates, where its corners have them.
+[[gnu::always_inline]] inline void Put_Face_Values(tag_DXF_DATA* chunk, tag_CONNECT* f, int at,
+                                                   const Corner corner[3]) {
+  tag_FACE_CORNERS* x = nullptr;
+  for (int c = 0; c < 3; ++c) {
+    if (!corner[c].normalSet && !corner[c].uvSet) continue;
+    if (!x) x = Face_Extra_Set(chunk->faces, at);
+    if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
+    if (corner[c].uvSet) {
+      f->uvFlag = 1;
+      if (x) {
+        x->uv[c][0] = corner[c].u;
+        x->uv[c][1] = corner[c].v;
+      }
+    }
+  }
+  f->quadPart = 1;
+  f->quadMate = 0;
+}
+}  // namespace
+
+void TRwdae::Polylist_Triangles::Share_Vertices() {
+  const auto VW = vertexView;
+  auto stored = [&](int index) { return VW(index); };
   int i = 0, j = 0, k = 0;
-  auto read = [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base,
-                  Corner corner[3], bool positions, bool normals) {
+  // A triangle is read, and its three slots asked for, a few triangles
+  // before it is added: the slots are met at random in a large table, and
+  // their misses then overlap the work on the triangles before.
+  struct Pending {
+    Corner corner[3];
+    uint32_t hash[3];
+    bool shared = false, live = false;
+  };
+  constexpr int kAhead = 4;
+  Pending pending[kAhead];
+  int next = 0;  // the oldest of them
+  auto add = [&](Pending& t) {
+    if (!t.live || !Room(3, i, j, k)) return;
+    const bool shared = t.shared;
+    allDistinct = allDistinct && shared;
+    cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
     for (int c = 0; c < 3; ++c) {
-      const int64_t at = base + int64_t(2 - c) * s.stride;
-      const int64_t pi = Slot(pl, at + a.positionOffset);
-      // A corner without a position keeps a vertex at the origin.
-      corner[c] = pi != INT64_MIN ? Read_Corner(a, positions ? pi : -1,
-                                                normals && a.normals ? Slot(pl, at + a.normalOffset) : INT64_MIN,
-                                                a.texcoords ? Slot(pl, at + a.texcoordOffset) : INT64_MIN)
-                                  : Corner{};
-    }
-    auto same = [&](int p, int r) {
-      return corner[p].x == corner[r].x && corner[p].y == corner[r].y && corner[p].z == corner[r].z;
-    };
-    // A triangle with two corners at one place keeps its own vertices,
-    // so that its edges join two vertices until the weld.
-    return share && !same(0, 1) && !same(1, 2) && !same(0, 2);
-  };
-  auto room = [&](int n) { return n == 3 && i + 2 < vertexRoom && j + 2 < edgeRoom && k < faceRoom; };
-  auto hasNormals = [&](const tag_DAE_MESH_ARRAY_DATA& a) {
-    if (a.normals) chunk->hasNormals = 1;
-  };
-  // Every corner found or added in a complete table: no two vertices share
-  // a position, and the check below needs no table of its own.
-  bool allDistinct = share;
-  // The shared vertices placed and turned (then kept).
-  bool turned = false;
-  if (share) {
-    // A triangle is read, and its three slots asked for, a few triangles
-    // before it is added: the slots are met at random in a large table, and
-    // their misses then overlap the work on the triangles before.
-    struct Pending {
-      Corner corner[3];
-      uint32_t hash[3];
-      bool shared = false, live = false;
-    };
-    constexpr int kAhead = 4;
-    Pending pending[kAhead];
-    int next = 0;  // the oldest of them
-    auto add = [&](Pending& t) {
-      if (!t.live || !room(3)) return;
-      const bool shared = t.shared;
-      allDistinct = allDistinct && shared;
-      cornerPages.Reach((cornerVertex.size() + 3) * sizeof(int32_t));
-      for (int c = 0; c < 3; ++c) {
-        const Corner& corner = t.corner[c];
-        int at = shared ? table.Find_Or_Add_Hashed(t.hash[c], corner.x, corner.y, corner.z, i, stored) : -1;
-        if (at < 0) {
-          vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
-          Dae_Put_Corner(VW(at = i++), corner, true);
-        }
-        cornerVertex.push_back(at);
+      const Corner& corner = t.corner[c];
+      int at = shared ? table.Find_Or_Add_Hashed(t.hash[c], corner.x, corner.y, corner.z, i, stored) : -1;
+      if (at < 0) {
+        vertexPages.Reach(uint64_t(i + 1) * sizeof(tag_FVECTOR));
+        Dae_Put_Corner(VW(at = i++), corner, true);
       }
-      ++k;
-      j += 3;
-    };
-    Each_Polylist_Polygon(
-        mesh, effect, nullptr, hasNormals,
-        [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
-          if (n != 3) return;
-          Corner corner[3];
-          // The vertices take no normals: the faces read them.
-          const bool shared = read(pl, a, s, base, corner, true, false);
-          uint32_t hash[3] = {};
-          if (shared)
-            for (int c = 0; c < 3; ++c) {
-              hash[c] = Position_Hash(corner[c].x, corner[c].y, corner[c].z);
-              table.Prefetch_Hash(hash[c]);
-            }
-          Pending& t = pending[next];
-          add(t);
+      cornerVertex.push_back(at);
+    }
+    ++k;
+    j += 3;
+  };
+  owner.Each_Polylist_Polygon(
+      mesh, effect, nullptr, [&](const tag_DAE_MESH_ARRAY_DATA& a) { Note_Normals(a); },
+      [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
+        if (n != 3) return;
+        Corner corner[3];
+        // The vertices take no normals: the faces read them.
+        const bool shared = Read_Triangle(pl, a, s, base, corner, true, false);
+        uint32_t hash[3] = {};
+        if (shared)
           for (int c = 0; c < 3; ++c) {
-            t.corner[c] = corner[c];
-            t.hash[c] = hash[c];
+            hash[c] = Position_Hash(corner[c].x, corner[c].y, corner[c].z);
+            table.Prefetch_Hash(hash[c]);
           }
-          t.shared = shared;
-          t.live = true;
-          next = (next + 1) % kAhead;
-        });
-    for (int r = 0; r < kAhead && !v.errorCount; ++r) add(pending[(next + r) % kAhead]);
-    allDistinct = allDistinct && table.Complete();
-    table.Stop();
-    const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
-    bool noMemory = false;
-    // Placed by a matrix that changes no position and turned, which only
-    // swaps and negates axes, the vertices keep their distances, and so the
-    // answer below; checked where the weld after the read will find them,
-    // they are known apart there too.
-    if (placed && !v.errorCount)
-      for (int c = 0; c < i; ++c) {
-        Place_Position(placed, VW(c));
-        Turn_Position(VW(c));
-      }
-    if (!v.errorCount && !Weld_Settles_By_Position(verts, i, tolerance, &noMemory, allDistinct)) {
-      // A vertex per corner instead, on cleared vertices.
-      share = false;
-      std::vector<int32_t>().swap(cornerVertex);
-      for (int c = 0; c < i; ++c)
-        if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
-    } else {
-      turned = placed && !v.errorCount;
-    }
-  }
-  const int shared = i, sharedFaces = k;
-  // What goes back as the faces are made: only from a single polylist, whose
-  // polygons are then the last to read the mesh's arrays.
-  tag_DAE_PRIMITIVE* const alone =
-      lastRead && mesh->polylists.size() == 1 && mesh->polylists[0]->resolvedEffect == effect
-          ? mesh->polylists[0].get()
-          : nullptr;
-  // Shared vertices have their positions: the faces read none. A source of
-  // positions alone then goes back before the faces are made, whose block
-  // takes its pages in place of fresh ones.
-  const tag_DAE_PRIMITIVE* positionsGone = nullptr;
-  if (share && alone && !v.errorCount) {
-    tag_DAE_MESH_ARRAY_DATA a;
-    Get_Mesh_ArrayData(mesh, alone->inputs, &a);
-    if (a.positions && a.positions != a.normals && a.positions != a.texcoords)
-      for (auto& src : mesh->sources)
-        if (src->values.data() == a.positions) {
-          Dae_Numbers<float>().swap(src->values);
-          positionsGone = alone;
-          break;
+        Pending& t = pending[next];
+        add(t);
+        for (int c = 0; c < 3; ++c) {
+          t.corner[c] = corner[c];
+          t.hash[c] = hash[c];
         }
+        t.shared = shared;
+        t.live = true;
+        next = (next + 1) % kAhead;
+      });
+  for (int r = 0; r < kAhead && !v.errorCount; ++r) add(pending[(next + r) % kAhead]);
+  shared = i;
+  sharedFaces = k;
+}
+
+bool TRwdae::Polylist_Triangles::Settle_Shared_Vertices(const double (*placed)[4]) {
+  allDistinct = allDistinct && table.Complete();
+  table.Stop();
+  const double tolerance[3] = {kWeldTolerance, kWeldTolerance, kWeldTolerance};
+  bool noMemory = false;
+  const auto VW = vertexView;
+  // Placed by a matrix that changes no position and turned, which only
+  // swaps and negates axes, the vertices keep their distances, and so the
+  // answer below; checked where the weld after the read will find them,
+  // they are known apart there too.
+  if (placed && !v.errorCount)
+    for (int c = 0; c < shared; ++c) {
+      Place_Position(placed, VW(c));
+      owner.Turn_Position(VW(c));
+    }
+  if (!v.errorCount && !Weld_Settles_By_Position(verts, shared, tolerance, &noMemory, allDistinct)) {
+    // A vertex per corner instead, on cleared vertices.
+    share = false;
+    std::vector<int32_t>().swap(cornerVertex);
+    for (int c = 0; c < shared; ++c)
+      if (tag_FVECTOR* p = Get_Vertex(verts, c)) *p = tag_FVECTOR{};
+    return false;
   }
-  // The edges and faces, their pages made a step ahead of the writes: they
-  // fill as the values read for the last time go back.
+  return placed && !v.errorCount;
+}
+
+// What goes back as the faces are made: only from a single polylist, whose
+// polygons are then the last to read the mesh's arrays. Shared vertices
+// have their positions: the faces read none. A source of positions alone
+// then goes back before the faces are made, whose block takes its pages in
+// place of fresh ones.
+void TRwdae::Polylist_Triangles::Give_Back_Positions(bool lastRead) {
+  alone = lastRead && mesh->polylists.size() == 1 && mesh->polylists[0]->resolvedEffect == effect
+              ? mesh->polylists[0].get()
+              : nullptr;
+  if (!share || !alone || v.errorCount) return;
+  tag_DAE_MESH_ARRAY_DATA a;
+  owner.Get_Mesh_ArrayData(mesh, alone->inputs, &a);
+  if (a.positions && a.positions != a.normals && a.positions != a.texcoords)
+    for (auto& src : mesh->sources)
+      if (src->values.data() == a.positions) {
+        Dae_Numbers<float>().swap(src->values);
+        positionsGone = alone;
+        break;
+      }
+}
+
+// False, with the chunk left without edges and faces, when they cannot be had.
+bool TRwdae::Polylist_Triangles::Alloc_Edges_And_Faces() {
   if (!v.errorCount) {
     chunk->faces = v.Storage().Alloc_Connect_Array(faceRoom);
     if (chunk->faces) chunk->edges = v.Storage().Alloc_Edge_Array(edgeRoom);
   }
   chunk->edgeSize = chunk->edges ? edgeRoom : 0;
   chunk->faceSize = chunk->faces ? faceRoom : 0;
-  if (!chunk->edges || !chunk->faces) {
-    if (share) chunk->vertexCount = shared;
-    chunk->edgeCount = chunk->faceCount = 0;
-    return turned;
-  }
-  Model_Pages_Ahead edgePages, facePages;
+  if (chunk->edges && chunk->faces) return true;
+  if (share) chunk->vertexCount = shared;
+  chunk->edgeCount = chunk->faceCount = 0;
+  return false;
+}
+
+void TRwdae::Polylist_Triangles::Make_Faces(bool sole) {
+  // The edges and faces, their pages made a step ahead of the writes: they
+  // fill as the values read for the last time go back.
   edgePages.Start(chunk->edges->block, chunk->edges->block ? uint64_t(edgeRoom) * sizeof(tag_EDGE) : 0);
   facePages.Start(chunk->faces->block, chunk->faces->block ? uint64_t(faceRoom) * sizeof(tag_CONNECT) : 0);
   // Shared vertices share their edges too (Mesh_Shared_Edge), but only in a
   // chunk no other one of its mesh can meet: the removal of faces a textured
   // chunk repeats would keep a shared edge another face made first.
-  const bool shareEdges = share && (sole || !v.removeDuplicateFacesOnMerge);
-  int edgesMade = 0;
-  bool edgesRepeat = false;
-  // Whether a face may repeat an earlier one's corners in their turn, and
-  // the sum of the faces' corners, told to the weld as with the edges.
-  bool facesRepeat = false;
-  uint64_t faceSum = 0;
-  const auto V = Paged_At<tag_FVECTORS>{verts, shared}.Now();
-  const auto E = Paged_At<tag_EDGES>{chunk->edges, edgeRoom}.Now();
+  shareEdges = share && (sole || !v.removeDuplicateFacesOnMerge);
+  const auto VW = vertexView;
+  const auto V = sharedView = Paged_At<tag_FVECTORS>{verts, shared}.Now();
+  const auto E = edgeView = Paged_At<tag_EDGES>{chunk->edges, edgeRoom}.Now();
   const auto FA = Paged_At<tag_CONNECTS>{chunk->faces, faceRoom}.Now();
   auto edgeOf = [&](int a, int b) {
     return Mesh_Shared_Edge(V, E, a, b, &edgesRepeat, [&] {
@@ -630,50 +735,23 @@ bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
       return edgesMade++;
     });
   };
-  Source_Lows lows;
-  Model_Pages_Behind behind[3], indexesBehind, vcountsBehind, cornersBehind;
   cornersBehind.Start(cornerVertex.data(), cornerVertex.size() * sizeof(int32_t));
-  int64_t polygon = 0, firstOffset = 0;
-  i = j = k = 0;
-  Each_Polylist_Polygon(
+  int64_t polygon = 0;
+  int i = 0, j = 0, k = 0;
+  owner.Each_Polylist_Polygon(
       mesh, effect, positionsGone,
       [&](const tag_DAE_MESH_ARRAY_DATA& a) {
-        hasNormals(a);
-        if (!alone) return;
-        const Shape s = Poly_Shape(*alone);
-        lows.Start(*alone, a, s.count, s.stride);
-        firstOffset = std::min({0, a.positionOffset, a.normalOffset, a.texcoordOffset});
-        // The lists' pages go to the faces made after them: the faces,
-        // their edges and their corner values take more than the lists give.
-        auto start = [](Model_Pages_Behind& b, const void* list, uint64_t bytes) {
-          b.Start_Handing_Over(list, bytes, bytes);
-        };
-        for (int u = 0; u < 3; ++u) {
-          const uint64_t bytes = uint64_t(std::max<int64_t>(lows.use[u].limit, 0)) * sizeof(float);
-          // A source two inputs read goes back behind the first only: a
-          // second reader would give back pages already handed over.
-          const bool again = (u > 0 && lows.use[u].values == lows.use[0].values) ||
-                             (u > 1 && lows.use[u].values == lows.use[1].values);
-          again ? behind[u].Start(nullptr, 0) : start(behind[u], lows.use[u].values, bytes);
-        }
-        start(indexesBehind, alone->indexes.data(), alone->indexes.size() * sizeof(int));
-        start(vcountsBehind, alone->vcounts.data(), alone->vcounts.size() * sizeof(int));
+        Note_Normals(a);
+        if (alone) Start_Giving_Back(a);
       },
       [&](const tag_DAE_PRIMITIVE& pl, const tag_DAE_MESH_ARRAY_DATA& a, const Shape& s, int64_t base, int n) {
-        if (alone && polygon % Source_Lows::kBlock == 0) {
-          for (int u = 0; u < 3; ++u)
-            if (lows.use[u].values)
-              behind[u].Upto(uint64_t(lows.use[u].low[size_t(polygon / Source_Lows::kBlock)]) * sizeof(float));
-          // An input without an offset reads the slot before the polygon's.
-          indexesBehind.Upto(uint64_t(std::max<int64_t>(base + firstOffset, 0)) * sizeof(int));
-          vcountsBehind.Upto(uint64_t(polygon) * sizeof(int));
-        }
+        if (alone && polygon % Source_Lows::kBlock == 0) Give_Back_Read(polygon, base);
         ++polygon;
         // Shared, the vertices' pass took the same triangles.
-        if (share ? n != 3 || k >= sharedFaces : !room(n)) return;
+        if (share ? n != 3 || k >= sharedFaces : !Room(n, i, j, k)) return;
         Corner corner[3];
         // Shared vertices have their positions already.
-        read(pl, a, s, base, corner, !share, true);
+        Read_Triangle(pl, a, s, base, corner, !share, true);
         int corners[3];
         for (int c = 0; c < 3; ++c) {
           if (share) {
@@ -704,23 +782,45 @@ bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
           f = Mesh_Triangle(chunk, k++, j, corners[0], corners[1], corners[2]);
         }
         j += 3;
-        if (!f) return;
-        tag_FACE_CORNERS* x = nullptr;
-        for (int c = 0; c < 3; ++c) {
-          if (!corner[c].normalSet && !corner[c].uvSet) continue;
-          if (!x) x = Face_Extra_Set(chunk->faces, k - 1);
-          if (corner[c].normalSet && x) std::memcpy(x->normals[c], corner[c].n, sizeof corner[c].n);
-          if (corner[c].uvSet) {
-            f->uvFlag = 1;
-            if (x) {
-              x->uv[c][0] = corner[c].u;
-              x->uv[c][1] = corner[c].v;
-            }
-          }
-        }
-        f->quadPart = 1;
-        f->quadMate = 0;
+        if (f) Put_Face_Values(chunk, f, k - 1, corner);
       });
+  this->j = j;
+  this->k = k;
+}
+
+// The lists' pages go to the faces made after them: the faces, their edges
+// and their corner values take more than the lists give.
+void TRwdae::Polylist_Triangles::Start_Giving_Back(const tag_DAE_MESH_ARRAY_DATA& a) {
+  const Shape s = Poly_Shape(*alone);
+  lows.Start(*alone, a, s.count, s.stride);
+  firstOffset = std::min({0, a.positionOffset, a.normalOffset, a.texcoordOffset});
+  auto start = [](Model_Pages_Behind& b, const void* list, uint64_t bytes) {
+    b.Start_Handing_Over(list, bytes, bytes);
+  };
+  for (int u = 0; u < 3; ++u) {
+    const uint64_t bytes = uint64_t(std::max<int64_t>(lows.use[u].limit, 0)) * sizeof(float);
+    // A source two inputs read goes back behind the first only: a
+    // second reader would give back pages already handed over.
+    const bool again = (u > 0 && lows.use[u].values == lows.use[0].values) ||
+                       (u > 1 && lows.use[u].values == lows.use[1].values);
+    again ? behind[u].Start(nullptr, 0) : start(behind[u], lows.use[u].values, bytes);
+  }
+  start(indexesBehind, alone->indexes.data(), alone->indexes.size() * sizeof(int));
+  start(vcountsBehind, alone->vcounts.data(), alone->vcounts.size() * sizeof(int));
+}
+
+// Polygon `polygon`, whose slots start at `base`, and the ones after it read
+// nothing below their block's lows.
+void TRwdae::Polylist_Triangles::Give_Back_Read(int64_t polygon, int64_t base) {
+  for (int u = 0; u < 3; ++u)
+    if (lows.use[u].values)
+      behind[u].Upto(uint64_t(lows.use[u].low[size_t(polygon / Source_Lows::kBlock)]) * sizeof(float));
+  // An input without an offset reads the slot before the polygon's.
+  indexesBehind.Upto(uint64_t(std::max<int64_t>(base + firstOffset, 0)) * sizeof(int));
+  vcountsBehind.Upto(uint64_t(polygon) * sizeof(int));
+}
+
+void TRwdae::Polylist_Triangles::Finish() {
   // Nothing reads the lists again: what is left of them goes back now.
   if (alone) {
     for (auto& b : behind) b.Upto(UINT64_MAX);
@@ -730,34 +830,38 @@ bool TRwdae::Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, t
     Model_Release_Spare_Pages();
   }
   if (share) chunk->vertexCount = shared;
-  if (shareEdges) {
-    j = edgesMade;
-    // Shared edges fill only the start of their block: pages made ahead of
-    // the last one go back.
-    if (chunk->edges->block) {
-      const uint64_t used = uint64_t(edgesMade) * sizeof(tag_EDGE), room = uint64_t(edgeRoom) * sizeof(tag_EDGE);
-      Model_Pages_Behind unused;
-      unused.Start(static_cast<char*>(chunk->edges->block) + used, room - used, 0);
-      unused.Upto(room - used);
-    }
-    // The work marks go back to 0; edges that joined no pair twice are told
-    // to the weld, which then need not look for duplicates.
-    for (int c = 0; c < shared; ++c) V(c)->work = 0;
-    uint64_t sum = 0;
-    for (int c = 0; c < edgesMade; ++c) {
-      tag_EDGE* e = E(c);
-      e->work = 0;
-      sum += Edge_Ends_Share(c, e->startVertex, e->endVertex);
-    }
-    if (!edgesRepeat) Weld_Remember_Distinct_Edges(chunk->edges, edgesMade, shared, sum);
-    // Shared, a triangle's three corners are three vertices; its faces pair
-    // into no quads.
-    if (!edgesRepeat && !facesRepeat) Weld_Remember_Distinct_Faces(chunk->faces, k, faceSum);
-  }
+  if (shareEdges) Finish_Shared_Edges();
+  tag_OBJECT_DATA* m = v.currentModel;
   chunk->edgeCount = j;
   chunk->faceCount = k;
   m->runEdgeCount = j;
   m->runFaceCount = k;
   v.Storage().Check_Quad_Count(chunk);
-  return turned;
+}
+
+void TRwdae::Polylist_Triangles::Finish_Shared_Edges() {
+  j = edgesMade;
+  // Shared edges fill only the start of their block: pages made ahead of
+  // the last one go back.
+  if (chunk->edges->block) {
+    const uint64_t used = uint64_t(edgesMade) * sizeof(tag_EDGE), room = uint64_t(edgeRoom) * sizeof(tag_EDGE);
+    Model_Pages_Behind unused;
+    unused.Start(static_cast<char*>(chunk->edges->block) + used, room - used, 0);
+    unused.Upto(room - used);
+  }
+  // The work marks go back to 0; edges that joined no pair twice are told
+  // to the weld, which then need not look for duplicates.
+  const auto V = sharedView;
+  const auto E = edgeView;
+  for (int c = 0; c < shared; ++c) V(c)->work = 0;
+  uint64_t sum = 0;
+  for (int c = 0; c < edgesMade; ++c) {
+    tag_EDGE* e = E(c);
+    e->work = 0;
+    sum += Edge_Ends_Share(c, e->startVertex, e->endVertex);
+  }
+  if (!edgesRepeat) Weld_Remember_Distinct_Edges(chunk->edges, edgesMade, shared, sum);
+  // Shared, a triangle's three corners are three vertices; its faces pair
+  // into no quads.
+  if (!edgesRepeat && !facesRepeat) Weld_Remember_Distinct_Faces(chunk->faces, k, faceSum);
 }

@@ -241,6 +241,8 @@ class TRwdae {
   // the chunk is the only one made from the mesh.
   bool Build_Polylist_Triangles(tag_DAE_MESH* mesh, tag_DXF_DATA* chunk, tag_DAE_EFFECT* effect, bool lastRead,
                                 bool sole, const double (*placed)[4]);
+  // One such build: its arrays and counts, carried from step to step.
+  struct Polylist_Triangles;
   // `positionsGone`: a polylist whose positions went back once its shared
   // vertices were made, which is walked all the same.
   template <class List, class Polygon>
