@@ -276,168 +276,205 @@ void TRwdae::Release_Geometry_Arrays(tag_DAE_GEOMETRY* geometry) {
     }
 }
 
-void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound,
-                            bool last) {
-  TVexaBase& v = *vexa_;
-  if (!geometry || !geometry->mesh) return;
-  tag_DAE_MESH* mesh = geometry->mesh.get();
-  if (mesh->triangles.empty() && mesh->polylists.empty() && mesh->lines.empty()) return;
-  tag_OBJECT_DATA* m = v.currentModel;
-  // Groups by resolved effect; primitives without one share a group of the
-  // default material instead of being dropped.
+namespace {
+// What each kind of chunk of `effect` takes: triangles, polygons, two-corner
+// polygons, one-corner polygons, lines.
+void Count_Needs(const tag_DAE_MESH& mesh, const tag_DAE_EFFECT* effect, Need need[5]) {
+  for (auto& t : mesh.triangles)
+    if (t->resolvedEffect == effect && !t->indexes.empty()) {
+      const Shape s = Fixed_Shape(*t, 3);
+      need[0].v += 3 * s.count, need[0].e += 3 * s.count, need[0].f += s.count;
+    }
+  for (auto& p : mesh.polylists) {
+    if (p->resolvedEffect != effect || p->indexes.empty() || p->vcounts.empty()) continue;
+    const Shape s = Poly_Shape(*p);
+    for (int64_t q = 0; q < s.count; ++q) {
+      const int k = std::max(p->vcounts[size_t(q)], 0);
+      if (k >= 3) {
+        need[1].v += k, need[1].e += k == 3 ? 3 : k == 4 ? 5 : 2 * int64_t(k) + 2, need[1].f += k - 2;
+        need[1].largest = std::max(need[1].largest, k);
+      } else if (k == 2) {
+        need[2].v += 2, need[2].e += 1;
+      } else if (k == 1) {
+        need[3].v += 1;
+      }
+    }
+  }
+  for (auto& l : mesh.lines)
+    if (l->resolvedEffect == effect && !l->indexes.empty()) {
+      const Shape s = Fixed_Shape(*l, 2);
+      need[4].v += 2 * s.count, need[4].e += s.count;
+    }
+}
+
+bool Makes_Chunk(const Need& nd, int kind) {
+  return kind <= 1 ? nd.v && nd.e && nd.f : kind == 3 ? nd.v > 0 : nd.v && nd.e;
+}
+
+// A chunk of the kind on the layer with its vertices, and its edges and
+// faces unless its build makes them; null, and the build stops, when any of
+// it cannot be had.
+tag_DXF_DATA* New_Kind_Chunk(TVexaBase& v, const tag_DAE_MESH& mesh, tag_DXF_LAYER* layer, const Need& nd,
+                            int kind) {
+  if (nd.v > INT32_MAX / 2 || nd.e > INT32_MAX / 2 || nd.f > INT32_MAX / 2) {
+    ++v.errorCount;
+    v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", MB_ICONWARNING);
+    return nullptr;
+  }
+  tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+  if (!chunk) return nullptr;
+  layer->used = layer->display = 1;
+  chunk->layer = layer;
+  chunk->sourceIndex = mesh.serial;
+  chunk->vertexCount = int(nd.v);
+  v.Storage().Alloc_Vertexs(chunk);
+  // Triangles of polylists make their edges and faces once their
+  // vertices are settled (Build_Polylist_Triangles).
+  const bool later = kind == 1 && nd.largest == 3;
+  chunk->edgeCount = int(nd.e);
+  if (nd.e && !later) v.Storage().Alloc_Edges(chunk);
+  if (nd.f) {
+    chunk->faceCount = int(nd.f);
+    if (!later) v.Storage().Alloc_Connects(chunk);
+  }
+  return v.errorCount ? nullptr : chunk;
+}
+}  // namespace
+
+// Groups by resolved effect; primitives without one share a group of the
+// default material instead of being dropped.
+std::vector<tag_DAE_EFFECT*> TRwdae::Effect_Groups(tag_DAE_MESH& mesh, tag_DAE_BIND_MATERIAL* bound) {
   std::vector<tag_DAE_EFFECT*> groups;
   auto resolve = [&](tag_DAE_PRIMITIVE& p, bool takesPart) {
     if (!takesPart) return;
     if (!p.material.empty()) p.resolvedEffect = Find_Effect(p.material, bound);
     if (std::find(groups.begin(), groups.end(), p.resolvedEffect) == groups.end()) groups.push_back(p.resolvedEffect);
   };
-  for (auto& t : mesh->triangles) resolve(*t, !t->indexes.empty());
-  for (auto& p : mesh->polylists) resolve(*p, !p->indexes.empty() && !p->vcounts.empty());
-  for (auto& l : mesh->lines) resolve(*l, !l->indexes.empty());
+  for (auto& t : mesh.triangles) resolve(*t, !t->indexes.empty());
+  for (auto& p : mesh.polylists) resolve(*p, !p->indexes.empty() && !p->vcounts.empty());
+  for (auto& l : mesh.lines) resolve(*l, !l->indexes.empty());
   if (groups.empty()) groups.push_back(nullptr);
+  return groups;
+}
+
+// The current layer's name for one of `groups` effect groups of instance
+// `number` of the geometry: its name, with the instance's number when it has
+// several and the effect's name when it has several groups.
+void TRwdae::Name_Geometry_Layer(const tag_DAE_GEOMETRY& geometry, const tag_DAE_EFFECT* effect, int groups,
+                                 int number) {
+  TVexaBase& v = *vexa_;
+  tag_OBJECT_DATA* m = v.currentModel;
+  const int C = geometry.instanceCount;
   int digits = 1;
-  for (int c = geometry->instanceCount; c >= 10 && digits < 7; c /= 10) ++digits;
-  const int n = geometry->instanceNumber;
-  const int C = geometry->instanceCount;
-  if (C > 1) ++geometry->instanceNumber;
-  const int G = int(groups.size());
+  for (int c = C; c >= 10 && digits < 7; c /= 10) ++digits;
+  const std::string suffix = effect ? (!effect->name.empty() ? dae::Ref(effect->name) : dae::Ref(effect->id)) : "";
+  char* name = m->dxfCommon.currentLayerName;
+  const size_t size = sizeof m->dxfCommon.currentLayerName;
+  if (geometry.id.empty()) {
+    std::snprintf(name, size, "%s_%04d", v.defaultObjectName[0] ? v.defaultObjectName : "Object", layerCounter++);
+  } else {
+    const char* base = geometry.name.empty() ? dae::Ref(geometry.id) : geometry.name.c_str();
+    const bool split = groups > 1 && !suffix.empty();
+    if (C > 1 && (number != 0 || split)) {
+      if (split)
+        std::snprintf(name, size, "%s_%0*d-%s", base, digits, number, suffix.c_str());
+      else
+        std::snprintf(name, size, "%s_%0*d", base, digits, number);
+    } else if (split) {
+      std::snprintf(name, size, "%s-%s", base, suffix.c_str());
+    } else {
+      std::snprintf(name, size, "%s", base);
+    }
+  }
+  name[size - 1] = 0;
+}
+
+// Each vertex placed by the node's matrix and turned to the model's up
+// axis, unless the build did both; the corner normals with them.
+void TRwdae::Place_Chunk(tag_DXF_DATA* chunk, const double matrix[4][4], bool turned) {
+  const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
+  if (!turned)
+    for (int i = 0; i < chunk->vertexCount; ++i)
+      if (tag_FVECTOR* p = V(i)) {
+        Place_Position(matrix, p);
+        Turn_Position(p);
+      }
+  // Zero normals stay zero: a chunk without any has nothing to turn.
+  if (Has_Face_Extras(chunk->faces)) Turn_Normals(chunk, matrix);
+}
+
+// A normal is turned by its value alone, and corners often repeat one (a
+// flat face's three, a flat region's faces): a normal the same to the bit as
+// the one before takes its turned value. The normals a chunk has are then
+// turned to the model's up axis, as its vertices.
+void TRwdae::Turn_Normals(tag_DXF_DATA* chunk, const double matrix[4][4]) {
+  const bool upTurn = chunk->hasNormals && (upAxis == 0 || upAxis == 1);
+  float lastIn[3] = {}, lastOut[3] = {};
+  bool last = false;
+  tag_CONNECTS* const F = chunk->faces;
+  for (int f = 0; f < chunk->faceCount; ++f) {
+    // Face f's values where Face_Extra_Set finds them, without a call a face.
+    tag_FACE_CORNERS* face = F->extras ? f < F->capacity ? F->extras + f : nullptr : Face_Extra_Set(F, f);
+    if (!face) continue;
+    for (auto& nrm : face->normals) {
+      if (last && std::memcmp(nrm, lastIn, sizeof lastIn) == 0) {
+        std::memcpy(nrm, lastOut, sizeof lastOut);
+        continue;
+      }
+      std::memcpy(lastIn, nrm, sizeof lastIn);
+      double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];
+      double y = matrix[1][0] * nrm[0] + matrix[1][1] * nrm[1] + matrix[1][2] * nrm[2];
+      double z = matrix[2][0] * nrm[0] + matrix[2][1] * nrm[1] + matrix[2][2] * nrm[2];
+      UnitVector(&x, &y, &z);
+      nrm[0] = my_double_to_float(x), nrm[1] = my_double_to_float(y), nrm[2] = my_double_to_float(z);
+      if (upTurn) {
+        // X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
+        const float a = nrm[0], b = nrm[1], c = nrm[2];
+        if (upAxis == 0)
+          nrm[0] = b, nrm[1] = c, nrm[2] = a;
+        else
+          nrm[1] = -c, nrm[2] = b;
+      }
+      std::memcpy(lastOut, nrm, sizeof lastOut);
+      last = true;
+    }
+  }
+}
+
+void TRwdae::Build_Geometry(tag_DAE_GEOMETRY* geometry, const double matrix[4][4], tag_DAE_BIND_MATERIAL* bound,
+                            bool last) {
+  TVexaBase& v = *vexa_;
+  if (!geometry || !geometry->mesh) return;
+  tag_DAE_MESH* mesh = geometry->mesh.get();
+  if (mesh->triangles.empty() && mesh->polylists.empty() && mesh->lines.empty()) return;
+  const std::vector<tag_DAE_EFFECT*> groups = Effect_Groups(*mesh, bound);
+  const int number = geometry->instanceNumber;
+  if (geometry->instanceCount > 1) ++geometry->instanceNumber;
   bool identity = true;
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) identity = identity && matrix[r][c] == (r == c ? 1.0 : 0.0);
   for (tag_DAE_EFFECT* effect : groups) {
     if (v.errorCount) return;
-    const std::string suffix = effect ? (!effect->name.empty() ? dae::Ref(effect->name) : dae::Ref(effect->id)) : "";
-    char* name = m->dxfCommon.currentLayerName;
-    const size_t size = sizeof m->dxfCommon.currentLayerName;
-    if (geometry->id.empty()) {
-      std::snprintf(name, size, "%s_%04d", v.defaultObjectName[0] ? v.defaultObjectName : "Object", layerCounter++);
-    } else {
-      const char* base = geometry->name.empty() ? dae::Ref(geometry->id) : geometry->name.c_str();
-      const bool split = G > 1 && !suffix.empty();
-      if (C > 1 && (n != 0 || split)) {
-        if (split)
-          std::snprintf(name, size, "%s_%0*d-%s", base, digits, n, suffix.c_str());
-        else
-          std::snprintf(name, size, "%s_%0*d", base, digits, n);
-      } else if (split) {
-        std::snprintf(name, size, "%s-%s", base, suffix.c_str());
-      } else {
-        std::snprintf(name, size, "%s", base);
-      }
-    }
-    name[size - 1] = 0;
+    Name_Geometry_Layer(*geometry, effect, int(groups.size()), number);
     tag_DXF_LAYER* layer = v.Layers().Find_Layer(0);
     if (!layer) return;
     Transfer_Effect_To_Layer(effect, layer);
     Need need[5];
-    for (auto& t : mesh->triangles)
-      if (t->resolvedEffect == effect && !t->indexes.empty()) {
-        const Shape s = Fixed_Shape(*t, 3);
-        need[0].v += 3 * s.count, need[0].e += 3 * s.count, need[0].f += s.count;
-      }
-    for (auto& p : mesh->polylists) {
-      if (p->resolvedEffect != effect || p->indexes.empty() || p->vcounts.empty()) continue;
-      const Shape s = Poly_Shape(*p);
-      for (int64_t q = 0; q < s.count; ++q) {
-        const int k = std::max(p->vcounts[size_t(q)], 0);
-        if (k >= 3) {
-          need[1].v += k, need[1].e += k == 3 ? 3 : k == 4 ? 5 : 2 * int64_t(k) + 2, need[1].f += k - 2;
-          need[1].largest = std::max(need[1].largest, k);
-        } else if (k == 2) {
-          need[2].v += 2, need[2].e += 1;
-        } else if (k == 1) {
-          need[3].v += 1;
-        }
-      }
-    }
-    for (auto& l : mesh->lines)
-      if (l->resolvedEffect == effect && !l->indexes.empty()) {
-        const Shape s = Fixed_Shape(*l, 2);
-        need[4].v += 2 * s.count, need[4].e += s.count;
-      }
-    auto made = [&](int kind) {
-      const Need& nd = need[kind];
-      return kind <= 1 ? nd.v && nd.e && nd.f : kind == 3 ? nd.v > 0 : nd.v && nd.e;
-    };
+    Count_Needs(*mesh, effect, need);
     int kinds = 0;
-    for (int kind = 0; kind < 5; ++kind) kinds += made(kind);
-    const bool sole = G == 1 && C <= 1 && kinds == 1;
+    for (int kind = 0; kind < 5; ++kind) kinds += Makes_Chunk(need[kind], kind);
+    const bool sole = groups.size() == 1 && geometry->instanceCount <= 1 && kinds == 1;
     for (int kind = 0; kind < 5 && !v.errorCount; ++kind) {
-      const Need& nd = need[kind];
-      if (!made(kind)) continue;
-      if (nd.v > INT32_MAX / 2 || nd.e > INT32_MAX / 2 || nd.f > INT32_MAX / 2) {
-        ++v.errorCount;
-        v.aka_MessageBox("A COLLADA mesh is too large to read.", "Collada File Read Aborted", MB_ICONWARNING);
-        return;
-      }
-      tag_DXF_DATA* chunk = v.Storage().Alloc_DXF_Data(1, nullptr, nullptr);
+      if (!Makes_Chunk(need[kind], kind)) continue;
+      tag_DXF_DATA* chunk = New_Kind_Chunk(v, *mesh, layer, need[kind], kind);
       if (!chunk) return;
-      layer->used = layer->display = 1;
-      chunk->layer = layer;
-      chunk->sourceIndex = mesh->serial;
-      chunk->vertexCount = int(nd.v);
-      v.Storage().Alloc_Vertexs(chunk);
-      // Triangles of polylists make their edges and faces once their
-      // vertices are settled (Build_Polylist_Triangles).
-      const bool later = kind == 1 && nd.largest == 3;
-      chunk->edgeCount = int(nd.e);
-      if (nd.e && !later) v.Storage().Alloc_Edges(chunk);
-      if (nd.f) {
-        chunk->faceCount = int(nd.f);
-        if (!later) v.Storage().Alloc_Connects(chunk);
-      }
-      if (v.errorCount) return;
       // The mesh's last reader: the last group's last kind of the geometry's last build.
       bool lastRead = last && effect == groups.back();
       for (int later = kind + 1; later < 5; ++later) lastRead = lastRead && need[later].v == 0;
-      const bool turned = Build_Kind(mesh, chunk, effect, kind, nd.largest, lastRead, sole, identity ? matrix : nullptr);
+      const bool turned =
+          Build_Kind(mesh, chunk, effect, kind, need[kind].largest, lastRead, sole, identity ? matrix : nullptr);
       if (v.errorCount || !chunk->vertexs) continue;
-      // Each vertex placed by the node's matrix and turned to the model's up
-      // axis, unless the build did both.
-      const auto V = Paged_At<tag_FVECTORS>{chunk->vertexs, chunk->vertexCount}.Now();
-      if (!turned)
-        for (int i = 0; i < chunk->vertexCount; ++i)
-          if (tag_FVECTOR* p = V(i)) {
-            Place_Position(matrix, p);
-            Turn_Position(p);
-          }
-      // Zero normals stay zero: a chunk without any has nothing to turn.
-      if (!Has_Face_Extras(chunk->faces)) continue;
-      // A normal is turned by its value alone, and corners often repeat one
-      // (a flat face's three, a flat region's faces): a normal the same to
-      // the bit as the one before takes its turned value. The normals a
-      // chunk has are then turned to the model's up axis, as its vertices.
-      const bool upTurn = chunk->hasNormals && (upAxis == 0 || upAxis == 1);
-      float lastIn[3] = {}, lastOut[3] = {};
-      bool last = false;
-      tag_CONNECTS* const F = chunk->faces;
-      for (int f = 0; f < chunk->faceCount; ++f) {
-        // Face f's values where Face_Extra_Set finds them, without a call a face.
-        tag_FACE_CORNERS* face = F->extras ? f < F->capacity ? F->extras + f : nullptr : Face_Extra_Set(F, f);
-        if (!face) continue;
-        for (auto& nrm : face->normals) {
-          if (last && std::memcmp(nrm, lastIn, sizeof lastIn) == 0) {
-            std::memcpy(nrm, lastOut, sizeof lastOut);
-            continue;
-          }
-          std::memcpy(lastIn, nrm, sizeof lastIn);
-          double x = matrix[0][0] * nrm[0] + matrix[0][1] * nrm[1] + matrix[0][2] * nrm[2];
-          double y = matrix[1][0] * nrm[0] + matrix[1][1] * nrm[1] + matrix[1][2] * nrm[2];
-          double z = matrix[2][0] * nrm[0] + matrix[2][1] * nrm[1] + matrix[2][2] * nrm[2];
-          UnitVector(&x, &y, &z);
-          nrm[0] = my_double_to_float(x), nrm[1] = my_double_to_float(y), nrm[2] = my_double_to_float(z);
-          if (upTurn) {
-            // X_UP (x, y, z) -> (y, z, x); Y_UP (x, y, z) -> (x, -z, y).
-            const float a = nrm[0], b = nrm[1], c = nrm[2];
-            if (upAxis == 0)
-              nrm[0] = b, nrm[1] = c, nrm[2] = a;
-            else
-              nrm[1] = -c, nrm[2] = b;
-          }
-          std::memcpy(lastOut, nrm, sizeof lastOut);
-          last = true;
-        }
-      }
+      Place_Chunk(chunk, matrix, turned);
     }
   }
 }
