@@ -7,8 +7,8 @@
 
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
-#include "formats/kit/dxf_part.h"
 #include "formats/kit/terrain_formats_part.h"
+#include "formats/shared/dxf_part.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
 #include "io/special_modes.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/kit/line_writer.h"
-#include "formats/kit/rwx_reader_steps.h"
+#include "formats/shared/rwx_reader_steps.h"
 #include "io/iotypes.h"
 
 class TVexaBase;

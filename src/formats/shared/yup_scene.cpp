@@ -1,4 +1,4 @@
-#include "formats/kit/yup_scene.h"
+#include "formats/shared/yup_scene.h"
 
 #include <algorithm>
 #include <cstdarg>
