@@ -87,6 +87,19 @@ class TByteReader {
   bool Finite_F32(float* out) { return F32(out) && (*out = Finite(*out), true); }
   bool Finite_F64(double* out) { return F64(out) && (*out = Finite(*out), true); }
 
+  // n values at once, all of them or none: one test of the length, then a
+  // copy (and a swap out of the other order) that the compiler can widen.
+  // `out` may be the very bytes being read.
+  template <class T> bool Array(T* out, size_t n) {
+    static_assert(std::is_arithmetic_v<T>);
+    if (n > Left() / sizeof(T)) return Run_Short();
+    if (n) std::memmove(out, Here(), n * sizeof(T));
+    if (sizeof(T) > 1 && (order_ == kBigEndian) != (std::endian::native == std::endian::big))
+      for (size_t i = 0; i < n; ++i) out[i] = Swapped(out[i]);
+    at_ += n * sizeof(T);
+    return true;
+  }
+
   // At an offset from the start, the cursor left where it is; past the end
   // they give 0 and mark the reader short.
   uint8_t U8_At(uint64_t at) { return Get<uint8_t>(at); }
@@ -111,23 +124,25 @@ class TByteReader {
   }
   template <class T> static T Finite(T v) { return std::isfinite(v) ? v : T(0); }
 
-  // The value whose bytes start at p, which the caller has measured.
-  template <class T> T Decode(const uint8_t* p) const {
-    static_assert(std::is_arithmetic_v<T>);
+  // v with its bytes the other way round.
+  template <class T> static T Swapped(T v) {
     using U = std::conditional_t<sizeof(T) == 1, uint8_t,
                                  std::conditional_t<sizeof(T) == 2, uint16_t,
                                                     std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
     U u;
-    std::memcpy(&u, p, sizeof u);
-    if constexpr (sizeof(U) > 1) {
-      if ((order_ == kBigEndian) != (std::endian::native == std::endian::big)) {
-        if constexpr (sizeof(U) == 2) u = __builtin_bswap16(u);
-        if constexpr (sizeof(U) == 4) u = __builtin_bswap32(u);
-        if constexpr (sizeof(U) == 8) u = __builtin_bswap64(u);
-      }
-    }
-    T v;
+    std::memcpy(&u, &v, sizeof u);
+    if constexpr (sizeof(U) == 2) u = __builtin_bswap16(u);
+    if constexpr (sizeof(U) == 4) u = __builtin_bswap32(u);
+    if constexpr (sizeof(U) == 8) u = __builtin_bswap64(u);
     std::memcpy(&v, &u, sizeof v);
+    return v;
+  }
+  // The value whose bytes start at p, which the caller has measured.
+  template <class T> T Decode(const uint8_t* p) const {
+    static_assert(std::is_arithmetic_v<T>);
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    if (sizeof(T) > 1 && (order_ == kBigEndian) != (std::endian::native == std::endian::big)) v = Swapped(v);
     return v;
   }
   template <class T> T Next() {

@@ -106,6 +106,31 @@ TEST(ByteReader, ShortReadsAtEveryLength) {
   }
 }
 
+// Arrays read as the single reads do, in both orders, into the very bytes
+// read as well; one that does not fit reads nothing.
+TEST(ByteReader, ArraysAllOrNothing) {
+  for (const auto order : {TByteReader::kLittleEndian, TByteReader::kBigEndian}) {
+    uint16_t words[4];
+    TByteReader r(kBytes, sizeof kBytes, order);
+    ASSERT_TRUE(r.Array(words, 4));
+    TByteReader one(kBytes, sizeof kBytes, order);
+    for (uint16_t w : words) EXPECT_EQ(w, one.U16());
+    EXPECT_EQ(r.At(), 8u);
+    uint32_t place[2];
+    std::memcpy(place, kBytes, 8);
+    TByteReader in(place, sizeof place, order);
+    ASSERT_TRUE(in.Array(place, 2));
+    TByteReader two(kBytes, sizeof kBytes, order);
+    EXPECT_EQ(place[0], two.U32());
+    EXPECT_EQ(place[1], two.U32());
+    TByteReader cut(kBytes, 7, order);
+    uint32_t kept[2] = {5, 5};
+    EXPECT_FALSE(cut.Array(kept, 2));
+    EXPECT_EQ(kept[0], 5u);
+    EXPECT_TRUE(cut.Short());
+  }
+}
+
 TEST(ByteReader, SeekSkipTakeAndFiniteReals) {
   TByteReader r(kBytes, sizeof kBytes, TByteReader::kBigEndian);
   TByteReader part = r.Take(3);

@@ -414,11 +414,8 @@ int64_t Bounded(tag_TDS_SPAN* s, int64_t entryBytes) {
 // Positions from the file's bytes, a value that is no number made zero.
 // `to` may hold the bytes themselves.
 void Take_Positions(const uint8_t* bytes, int64_t count, float* to) {
-  TByteReader r = Numbers(bytes, 4 * count);
-  for (int64_t i = 0; i < count; ++i) {
-    const float f = r.F32();
-    to[i] = std::isfinite(f) ? f : 0.0f;
-  }
+  if (count <= 0 || !Numbers(bytes, 4 * count).Array(to, size_t(count))) return;
+  for (int64_t i = 0; i < count; ++i) to[i] = std::isfinite(to[i]) ? to[i] : 0.0f;
 }
 
 // One sub-chunk of a mesh into its parts.
@@ -433,12 +430,9 @@ void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
     case 0x4140: {
       const int64_t n = Bounded(&b, 8);
       out->uv.resize(size_t(2 * n));
-      TByteReader r = Numbers(b);
-      for (int64_t i = 0; i < 2 * n; ++i) {
-        float f = r.F32();
+      Numbers(b).Array(out->uv.data(), size_t(2 * n));
+      for (float& f : out->uv)
         if (my_is_float_nan_or_infinite(f) || std::fabs(double(f)) < double(1e-6f)) f = 0;
-        out->uv[size_t(i)] = f;
-      }
       // Negative coordinates are shifted up by whole tiles.
       for (int axis = 0; axis < 2 && n > 0; ++axis) {
         float low = out->uv[size_t(axis)];
@@ -465,10 +459,14 @@ void Parse_Mesh_Chunk(uint16_t id, tag_TDS_SPAN b, MeshParts* out) {
     case 0x4120: {
       const int64_t m = Bounded(&b, 8);
       out->corners.resize(size_t(3 * m));
+      // Each face is three corners and its flags, taken a block at a time.
       TByteReader r = Numbers(b);
-      for (int64_t i = 0; i < m; ++i) {
-        for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = r.U16();
-        r.Skip(2);  // the face's flags
+      uint16_t words[4 * 256];
+      for (int64_t i = 0; i < m;) {
+        const int64_t block = std::min<int64_t>(m - i, 256);
+        r.Array(words, size_t(4 * block));
+        for (int64_t j = 0; j < block; ++j, ++i)
+          for (int k = 0; k < 3; ++k) out->corners[size_t(3 * i + k)] = words[4 * j + k];
       }
       tag_TDS_SPAN subs{b.p + 8 * m, b.left - 8 * m};
       Chunk g;
