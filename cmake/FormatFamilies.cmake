@@ -23,5 +23,6 @@ foreach(file IN LISTS vexa_format_files)
   endforeach()
 endforeach()
 if(vexa_family_hits)
-  message(FATAL_ERROR "A format family includes another family past src/formats/kit and src/formats/shared:${vexa_family_hits}")
+  message(FATAL_ERROR
+          "A format family includes another family past src/formats/kit and src/formats/shared:${vexa_family_hits}")
 endif()

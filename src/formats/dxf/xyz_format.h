@@ -87,7 +87,8 @@ struct Tokens {
 
 // Binary numbers in the byte order the settings give.
 inline TByteReader Binary_Numbers(const void* data, int64_t size, bool bigEndian) {
-  return TByteReader(data, size > 0 ? size_t(size) : 0, bigEndian ? TByteReader::kBigEndian : TByteReader::kLittleEndian);
+  const auto order = bigEndian ? TByteReader::kBigEndian : TByteReader::kLittleEndian;
+  return TByteReader(data, size > 0 ? size_t(size) : 0, order);
 }
 // The next binary value, NaN and infinity as 0.
 inline double Binary_Value(TByteReader& in, bool isDouble) {
