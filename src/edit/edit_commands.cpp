@@ -11,7 +11,7 @@
 #include "commands/commands_part.h"
 #include "edit/edit_part.h"
 #include "edit/vertex_tools.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "model/chunk_walks.h"
 #include "model/paged.h"

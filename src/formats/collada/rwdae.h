@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "formats/collada/dae_records.h"
+#include "formats/kit/line_writer.h"
 #include "formats/kit/xml_text.h"
 #include "io/read_budget.h"
 
@@ -203,7 +204,8 @@ class TRwdae {
   bool Failed() const;
   // Writer steps.
   void Write_Setup(tag_DXF_DATA* first);
-  void Write_Line(uint64_t stream, int indent, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  TLineRoutine Write_Line{this, &vexa_, 4,
+                          [](void* w, uint64_t s, int l) { static_cast<TRwdae*>(w)->Write_Buffer(s, l, 1); }};
   void Write_Text(uint64_t stream, const char* text);
   const char* Num(int slot, const char* pattern, double value);
   void Axis(const double in[3], double out[3]) const;

@@ -17,7 +17,7 @@
 #include "geometry/position_hash.h"
 #include "geometry/position_table.h"
 #include "geometry/weld_vertices.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/filescope.h"
 #include "io/iotypes.h"
 #include "io/io_part.h"
@@ -57,7 +57,7 @@ void TRwstl::Read_STL_File(const char* path) {
   v.Io().MyFileRewind(stream, &inBuf_);
   uint8_t head[84] = {};
   const bool whole = v.Io().MyFileRead(stream, head, 84, &inBuf_) == 84;
-  const uint64_t count = Get_LE32(head + 80);
+  const uint64_t count = TByteReader(head, sizeof head, TByteReader::kLittleEndian).U32_At(80);
   const bool fits = whole && 84 + kStlFacetBytes * count <= uint64_t(size);
   const bool solid = size >= 5 && my_strnicmp(reinterpret_cast<const char*>(head), "solid", 5) == 0;
   bool ascii = Is_Ascii(stream);

@@ -11,7 +11,7 @@
 
 #include "app/vexabase.h"
 #include "formats/mesh/stl_internal.h"
-#include "io/byteorder.h"
+#include "io/byte_reader.h"
 #include "io/io_part.h"
 #include "model/mystring.h"
 #include "model/names.h"
@@ -51,9 +51,10 @@ void TRwstl::Read_Binary(uint64_t stream) {
   // A facet's corners y up, a NaN or infinity read as 0; when shared, their
   // hashes too, and their table slots asked for.
   auto decode = [this](const uint8_t* facet, Corners* out) {
+    TByteReader in(facet, kFacetBytes, TByteReader::kLittleEndian);
+    in.Skip(12);  // the normal
     for (int k = 0; k < 3; ++k) {
-      const uint8_t* p = facet + 12 + 12 * k;
-      float xyz[3] = {Get_LE_Float(p), Get_LE_Float(p + 4), Get_LE_Float(p + 8)};
+      float xyz[3] = {in.F32(), in.F32(), in.F32()};
       for (float& x : xyz)
         if (!std::isfinite(x)) x = 0.0f;
       double* q = out->p[k];
@@ -72,7 +73,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
     Check_For_Illegal_Characters(m->dxfCommon.currentLayerName);
     uint8_t countBytes[4];
     if (v.Io().MyFileRead(stream, countBytes, 4, &inBuf_) < 4) return;
-    uint64_t n = Get_LE32(countBytes);
+    uint64_t n = TByteReader(countBytes, sizeof countBytes, TByteReader::kLittleEndian).U32();
     // A count larger than the bytes left describes facets that are not
     // there: such a block is no STL block, and reading ends before it.
     int64_t left = fileSize - v.Io().MyFileTell(stream, &inBuf_);

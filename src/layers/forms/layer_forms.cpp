@@ -6,7 +6,7 @@
 
 #include "app/vexabase.h"
 #include "model/storage_part.h"
-#include "formats/kit/dxf_part.h"
+#include "formats/shared/dxf_part.h"
 #include "geometry/geometry_part.h"
 #include "io/forms/form_common.h"
 #include "layers/forms/layer_edit_dialog.h"
