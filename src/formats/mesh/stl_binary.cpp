@@ -51,7 +51,7 @@ void TRwstl::Read_Binary(uint64_t stream) {
   // A facet's corners y up, a NaN or infinity read as 0; when shared, their
   // hashes too, and their table slots asked for.
   auto decode = [this](const uint8_t* facet, Corners* out) {
-    TByteReader in(facet, kFacetBytes, TByteReader::kLittleEndian);
+    TByteReader in(facet, kStlFacetBytes, TByteReader::kLittleEndian);
     in.Skip(12);  // the normal
     for (int k = 0; k < 3; ++k) {
       float xyz[3] = {in.F32(), in.F32(), in.F32()};
