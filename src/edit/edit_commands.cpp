@@ -389,7 +389,7 @@ void TCommandsPart::Cm_Edit_Reduce_Vertices() {
   tag_OBJECT_DATA* m = core.currentModel;
   tag_DXF_DATA* c = m->editChunk;
   const bool outlines = m->toolMode == kToolBevels || m->toolMode == kToolOutlines ||
-                        (m->toolMode == kToolEditVertices && m->extrusionImport);
+                        (m->toolMode == kToolEditVertices && m->OutlinesHeld);
   if (!outlines || !c || !c->vertexs || !c->edges || c->faces) return;
   core.View().Cancel_Pick_Vertex();
   core.Dxf().aka_Reduce_Outline_Points(c, 0);

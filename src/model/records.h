@@ -828,9 +828,6 @@ struct tag_OBJECT_DATA {
   // the distance); a read or an outline import in progress.
   int32_t viewSetupState = 0;
   int32_t importState = 0;
-  // Filled by an extrusion-type import, and its outline data.
-  int32_t extrusionImport = 0;
-  void* extrudeData = nullptr;
   // Object box of the layer-adjusting tools; object box in eye space while dragging.
   tag_FVECTOR adjustedBoxCorners[8] = {};
   tag_SVECTOR objectFastBox[8] = {};

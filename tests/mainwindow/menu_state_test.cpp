@@ -243,10 +243,10 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
          t.Model();
          m->viewOpen = m->openGLViewShown = 1;
          m->toolMode = 10;
-         m->extrusionImport = 1;
+         m->OutlinesHeld = 1;
        },
        {"AddTriangle", "DeleteVertexEdge", "ReduceVertices"},
-       {}},
+       {"ExtrudeKeyboard", "ExtrudeMouse"}},
       {"tool mode 11",
        [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
          t.Model();
@@ -282,6 +282,28 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
        {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "DeleteLayersFromClipboard"},
        {"CopyLayersToClipboard", "ReplaceLayersFromClipboard"},
        {"ClipboardMenu"}},
+      {"layer clipboard filled, a model",
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
+         t.Use_Area(-1);
+         t.Model();
+         t.Use_Area(0);
+         t.Model();
+         m->viewOpen = 1;
+       },
+       {"PasteLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane", "MakeAvatar"},
+       {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude"}},
+      {"layer clipboard filled, outlines held for an extrusion",
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
+         t.Use_Area(-1);
+         t.Model();
+         t.Use_Area(0);
+         t.Model();
+         m->viewOpen = 1;
+         m->OutlinesHeld = 1;
+       },
+       {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude", "CopyLayersToClipboard"},
+       {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane",
+        "StlPlaneExtrude", "MakeAvatar", "AvatarMake", "ConvertMeshToDem", "ConvertLayerColorToTexture"}},
   };
   std::vector<StateCase> all = cases;
   all.insert(all.end(), more.begin(), more.end());
