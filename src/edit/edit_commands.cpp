@@ -184,7 +184,6 @@ void TCommandsPart::Cm_Edit_Add_Triangle() {
   m->pickTool = 5;
   for (tag_DXF_DATA*& c : core.Edit().VertexEdit().cornerChunk) c = nullptr;
   m->pickVertexCount = 0;
-  m->editedLayer = m->editLayer;
   core.SetCursor_WindowDefault();
   core.Dialogs().Open_Special_Page(24);
   if (Page_Missing(core, AddTriangleDlg, "Add Triangle")) core.Edit().Add_Triangle_DoLeave(0);

@@ -794,12 +794,12 @@ struct tag_OBJECT_DATA {
   // same depth), the quad tool's picks and its results.
   int32_t triangleToolTextures = 0;
   int32_t layerHighlight = 0;
-  tag_DXF_LAYER* editedLayer = nullptr;
   int32_t multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
   tag_FVECTOR* pickVertex2 = nullptr;
   tag_FVECTOR addTrianglePoints[3] = {};
-  // (The quad display switches and bend count are with the edit tools' state below.)
-  int32_t pickedTriangle = -1, pickedQuad = -1, pickedQuadPlanar = 0;
+  // What the renderer found of the quad tool's picked quad (the picks are
+  // with the edit tools' state below): planar, and its bend in degrees.
+  int32_t pickedQuadPlanar = 0;
   double pickedQuadBend = 0;
   int32_t pickLayerWire = 0, otherLayersWire = 0;
   // Elevation grids.
@@ -895,12 +895,11 @@ struct tag_OBJECT_DATA {
   int32_t pickedFace = -1;
   // Vertex and quad tools: the picked chunk (its picked vertex is
   // pickedVertex below), the triangle waiting for a partner and the picked
-  // quad (-1 none), the quad display switches and what the renderer
-  // measured of the bends.
+  // quad (-1 none; the renderer highlights both), the quad display switches
+  // and the bent quads the renderer counted.
   tag_DXF_DATA* editChunk = nullptr;
   int32_t quadToolTriangle = -1, quadToolQuad = -1;
   int32_t lightAsTriangles = 0, showBentOnly = 0;
-  double quadBendDegrees = 0;
   int32_t bentQuadCount = 0;
   // Pick state of the vertex tools.
   tag_FVECTOR* pickedVertex = nullptr;
