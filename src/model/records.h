@@ -794,7 +794,7 @@ struct tag_OBJECT_DATA {
   // same depth), the quad tool's picks and its results.
   int32_t triangleToolTextures = 0;
   int32_t layerHighlight = 0;
-  int32_t multiPick = 0, pickVertexCount = 0, selectIndex = 0, showOtherVertices = 0;
+  int32_t multiPick = 0, pickVertexCount = 0, showOtherVertices = 0;
   tag_FVECTOR* pickVertex2 = nullptr;
   tag_FVECTOR addTrianglePoints[3] = {};
   // What the renderer found of the quad tool's picked quad (the picks are
@@ -808,8 +808,6 @@ struct tag_OBJECT_DATA {
   // Height cells or points the last grid or point reader filled.
   int32_t readPointCount = 0;
   tag_SANM_DATA* currentGridDisplay = nullptr;
-  // Display mode chosen after a read: flat grid map, 3D view, OpenGL view.
-  int32_t flatMapView = 0, view3D = 0;
   int32_t hasQuads = 0;
   int32_t viewOpen = 0;
   int32_t parallelView = 0;
@@ -854,7 +852,7 @@ struct tag_OBJECT_DATA {
   int32_t snapState = 0, dragBoxState = 0, boxSelectMode = 0;
   int32_t dragBoxX1 = 0, dragBoxY1 = 0, dragBoxX2 = 0, dragBoxY2 = 0;
   double moveDeltaX = 0, moveDeltaY = 0, moveDeltaZ = 0;
-  int32_t alignAllLayers = 0, joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
+  int32_t joinMode = 0, layerAdjustMode = 0, useGhostOutline = 0;
   tag_DXF_DATA* drawnChunk = nullptr;
   tag_DXF_DATA* joinChunk1 = nullptr;
   tag_DXF_DATA* joinChunk2 = nullptr;
@@ -863,8 +861,6 @@ struct tag_OBJECT_DATA {
   tag_FVECTOR* foundVertex = nullptr;
   int32_t pickedEdge = -1;
   tag_FVECTOR snapTarget = {};
-  tag_FVECTOR* snapVertices = nullptr;
-  int32_t snapVertexCount = 0;
   // Vertex group of the group tools: picked flag, rotation centre and angles (degrees).
   int32_t verticesPicked = 0;
   double groupRotateCentre[3] = {}, groupRotateAngles[3] = {};

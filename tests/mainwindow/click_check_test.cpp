@@ -201,7 +201,7 @@ std::string Mode_Digest(TVexaBase& v) {
                             m->demBrushPickup, m->demBrushState, m->demLakeState, m->dragBoxState, m->snapState,
                             m->MouseExtrude, m->GhostPicking, m->useGhostOutline, m->alignShowAllLayers,
                             m->alignFlipOne, m->pickLayerWire, m->otherLayersWire, m->layerAdjustMode, m->joinMode,
-                            m->flatMapView, m->view3D, m->viewOpen, m->multiPick, m->pickState, m->groupPicked,
+                            m->viewOpen, m->multiPick, m->pickState, m->groupPicked,
                             m->verticesPicked, m->ExtrudeDialogOpen, m->avMode, m->openGLViewShown};
   std::string grid;
   if (m->currentGrid) grid = Bytes(m->currentGrid->regionState);
