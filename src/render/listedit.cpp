@@ -367,14 +367,13 @@ void TModifyQuadsBuild::Count_Faces() {
         f->bentFlag = 1;
         ++bent;
       }
-      if (edited && c == fc && i == m->quadToolQuad) {
-        m->pickedQuadBend = angle;
-        core->Dialogs().ModifyQuadsDlg_Show_Quad_Bend_Degrees();
-      }
+      if (edited && c == fc && i == m->quadToolQuad) m->pickedQuadBend = angle;
     }
   });
+  // Shown also when no quad is picked: the page then empties the bend.
   if (edited) {
     m->bentQuadCount = bent;
+    core->Dialogs().ModifyQuadsDlg_Show_Quad_Bend_Degrees();
     core->Dialogs().ModifyQuadsDlg_Show_Bent_Count();
   }
 }
