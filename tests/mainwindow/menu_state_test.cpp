@@ -97,6 +97,14 @@ class MenuState : public MeshTest {
     core->SwitchObjData(n);
     m = core->currentModel;
   }
+  // Layers on the layer clipboard, and a model shown in the first work area.
+  void Clipboard_And_Shown_Model() {
+    Use_Area(-1);
+    Model();
+    Use_Area(0);
+    Model();
+    m->viewOpen = 1;
+  }
   // A second chunk, so the model has more than one.
   void Second_Chunk() {
     std::vector<Point> pts;
@@ -283,22 +291,12 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
        {"CopyLayersToClipboard", "ReplaceLayersFromClipboard"},
        {"ClipboardMenu"}},
       {"layer clipboard filled, a model",
-       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
-         t.Use_Area(-1);
-         t.Model();
-         t.Use_Area(0);
-         t.Model();
-         m->viewOpen = 1;
-       },
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA*) { t.Clipboard_And_Shown_Model(); },
        {"PasteLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane", "MakeAvatar"},
        {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude"}},
       {"layer clipboard filled, outlines held for an extrusion",
        [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
-         t.Use_Area(-1);
-         t.Model();
-         t.Use_Area(0);
-         t.Model();
-         m->viewOpen = 1;
+         t.Clipboard_And_Shown_Model();
          m->OutlinesHeld = 1;
        },
        {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude", "CopyLayersToClipboard"},

@@ -823,8 +823,8 @@ TEST_F(PointerCheck, HeldOutlinesOpenTheExtrusionRowsAndCloseThePasteRows) {
   EXPECT_EQ(vexa->currentModel, first);
 }
 
-// A cube whose top front right corner is lifted: the three sides meeting
-// there are bent quads.
+// A cube with one corner moved along the file's z: of the three sides
+// meeting there, the one it leaves is a bent quad.
 std::string Bent_Cube_Obj() {
   std::string s = Cube_Obj();
   return s.replace(s.find("v 1 1 1"), 7, "v 1 1 1.5");
