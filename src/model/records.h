@@ -789,9 +789,9 @@ struct tag_OBJECT_DATA {
   int32_t demActive = 0;
   // Tool state the renderer draws besides the view's: textures under the
   // triangle tools, the layer colours of the tool pages, and for the
-  // vertex, bevel and quad tools the edited layer, a second picked vertex,
-  // the add-triangle corners and corner pick mode (0 vertex, 1 anywhere, 2
-  // same depth), the quad tool's picks and its results.
+  // vertex, bevel and quad tools a second picked vertex, the add-triangle
+  // corners (their pick mode is the page's pick type) and what it found of
+  // the quad tool's pick.
   int32_t triangleToolTextures = 0;
   int32_t layerHighlight = 0;
   int32_t multiPick = 0, pickVertexCount = 0, showOtherVertices = 0;
