@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -731,11 +731,11 @@ TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
 
 // ---- The tool states the menus, the picks and the pick pass read ----------------------------
 
-// A main-menu row run as a hand runs it: a click on its menu's title, Down
-// until the row (the menu passes over rows it shows greyed), then Return;
-// the hand waits for the menu as a user's eye does. False when the row is
-// greyed or hidden, so no hand can reach it.
-bool Menu_By_Hand(const char* name) {
+// A main-menu row run as a hand runs it: a click on its menu's title, then,
+// once the menu shows, Down until the row (the menu passes over rows it
+// shows greyed) and Return. False when the row is greyed or hidden, so no
+// hand can reach it.
+bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
   auto* main = dynamic_cast<TForm*>(Application->MainForm);
   TMenuItem* item = main ? main->Find<TMenuItem>(name) : nullptr;
   if (!item || !item->Enabled() || !item->Visible()) return false;
@@ -751,24 +751,18 @@ bool Menu_By_Hand(const char* name) {
   int x = 0, y = 0, fx = 0, fy = 0, fw = 0, fh = 0;
   if (!vclview::MenuTitlePlace(main, title, x, y) || !vclview::WindowRect(main, fx, fy, fw, fh)) return false;
   vclview::CloseMenusAfter(4.0);  // a row not reached fails the test, it does not hold it
-  std::atomic<bool> done{false};
-  std::thread hand([&] {
-    xtest::TInput h;
-    auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
-    h.MoveTo(fx + x, fy + y);
-    h.Press(xtest::kLeft);
-    h.Release(xtest::kLeft);
-    pause(300);
-    for (int i = 0; i < downs; ++i) h.Key("Down"), pause(30);
-    pause(100);
-    h.Key("Return");
-    pause(100);
-    done = true;
+  auto keyed = std::make_shared<bool>(false);
+  vclview::RunAfter(0.3, [&hand, downs, keyed] {
+    for (int i = 0; i < downs; ++i) hand.Key("Down");
+    hand.Key("Return");
+    *keyed = true;
   });
-  Run_Until([&] { return done.load() && !vclview::InputGrabbed(); });
-  hand.join();
+  hand.MoveTo(fx + x, fy + y);
+  hand.Press(xtest::kLeft);
+  hand.Release(xtest::kLeft);
+  Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
   Pump_Window_Loop(0.1);
-  return !vclview::MenuForcedClosed();
+  return *keyed && !vclview::MenuForcedClosed();
 }
 
 bool Shown_Available(const char* name) {
@@ -786,7 +780,7 @@ bool Shown_Available(const char* name) {
 TEST_F(PointerCheck, HeldOutlinesOpenTheExtrusionRowsAndCloseThePasteRows) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   Open_Model(dir_ / "cube.obj");
-  ASSERT_TRUE(Menu_By_Hand("CopyLayersToClipboard"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CopyLayersToClipboard"));
   ASSERT_NE(vexa->spareWorkArea.firstDXF, nullptr);
   tag_OBJECT_DATA* const first = vexa->currentModel;
   Click_Control(main_->ToolbarControl("Area2"));
@@ -794,7 +788,7 @@ TEST_F(PointerCheck, HeldOutlinesOpenTheExtrusionRowsAndCloseThePasteRows) {
   ASSERT_NE(m, first);
   ASSERT_EQ(m->firstDXF, nullptr);
   EXPECT_TRUE(Shown_Available("PasteLayersFromClipboard")) << "an empty work area takes the clipboard's layers";
-  ASSERT_TRUE(Menu_By_Hand("FileNewModel"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "FileNewModel"));
   ASSERT_NE(m->firstDXF, nullptr);
   ASSERT_EQ(m->OutlinesHeld, 1);
   for (const char* open : {"ExtrudeKeyboard", "ExtrudeMouse", "KeyboardExtrude", "MouseExtrude"})
@@ -806,19 +800,19 @@ TEST_F(PointerCheck, HeldOutlinesOpenTheExtrusionRowsAndCloseThePasteRows) {
   Click_Control(main_->ToolbarControl("MouseExtrude"));
   ASSERT_EQ(m->toolMode, 11) << "the bevel profiles are shown";
   EXPECT_FALSE(Shown_Available("ExtrudeMouse")) << "one mouse extrusion at a time";
-  ASSERT_TRUE(Menu_By_Hand("ExtrudeNow"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ExtrudeNow"));
   EXPECT_EQ(m->toolMode, 0);
   int faces = 0;
   for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount;
   EXPECT_GT(faces, 0) << "the solid was built again";
   EXPECT_EQ(m->OutlinesHeld, 1);
 
-  ASSERT_TRUE(Menu_By_Hand("EditPoints"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
   ASSERT_EQ(m->toolMode, 10);
   EXPECT_TRUE(Shown_Available("DeleteVertexEdge"));
   EXPECT_TRUE(Shown_Available("ReduceVertices"));
   EXPECT_FALSE(Shown_Available("ExtrudeMouse"));
-  ASSERT_TRUE(Menu_By_Hand("EditPoints"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
   Click_Control(main_->ToolbarControl("Area1"));
   EXPECT_EQ(vexa->currentModel, first);
 }
@@ -838,7 +832,7 @@ TEST_F(PointerCheck, PickedQuadIsHighlightedAndItsBendShown) {
   tag_DXF_DATA* c = m->firstDXF;
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->quadCount, 6);
-  ASSERT_TRUE(Menu_By_Hand("ModifyQuadFaces"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ModifyQuadFaces"));
   ASSERT_EQ(m->toolMode, 7);
   auto* page = ModifyQuadsDlg ? dynamic_cast<TForm*>(ModifyQuadsDlg->Form()) : nullptr;
   ASSERT_NE(page, nullptr);
@@ -892,8 +886,8 @@ TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
   const tag_FVECTOR nearEdge{.x = 0, .y = 0, .z = 0}, nearMiddle{.x = -1, .y = 0, .z = 0};
   const tag_SVECTOR edge = Project(&nearEdge), middle = Project(&nearMiddle);
   const int away = middle.sx < edge.sx ? 2 : -2;  // two pixels off the near square
-  ASSERT_TRUE(Menu_By_Hand("EditPoints"));
-  ASSERT_TRUE(Menu_By_Hand("AddTriangle"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "AddTriangle"));
   auto* page = AddTriangleDlg ? dynamic_cast<TForm*>(AddTriangleDlg->Form()) : nullptr;
   ASSERT_NE(page, nullptr);
   Click_Control(page->Find<TControl>("SelectAnywhere"));
@@ -906,7 +900,7 @@ TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
   EXPECT_NEAR(m->addTrianglePoints[1].y, 4, 1e-3) << "on the far square, under the pointer";
   EXPECT_EQ(vexaogl->pickSide, 1);
   Click_Control(page->Find<TControl>("Cancel"));
-  ASSERT_TRUE(Menu_By_Hand("EditPoints"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
   EXPECT_EQ(m->toolMode, 0);
 }
 
