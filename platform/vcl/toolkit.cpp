@@ -2867,6 +2867,17 @@ void CloseMenusAfter(double seconds, std::function<void()> whileOpen) {
 
 bool MenuForcedClosed() { return g_menuForced; }
 
+void RunAfter(double seconds, std::function<void()> action) {
+  if (!g_open || !action) return;
+  Fl::add_timeout(
+      seconds,
+      [](void* held) {
+        const std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(held));
+        (*run)();
+      },
+      new std::function<void()>(std::move(action)));
+}
+
 bool ToolkitPatternMatches(const std::string& pattern, const std::string& fileName) {
   return fl_filename_match(fileName.c_str(), pattern.c_str()) != 0;
 }

@@ -145,6 +145,10 @@ bool MenuTitlePlace(TForm* form, int index, int& x, int& y);
 // `whileOpen` runs just before, inside the open menu's loop.
 void CloseMenusAfter(double seconds, std::function<void()> whileOpen = {});
 bool MenuForcedClosed();
+// For window tests: runs `action` once after `seconds`, inside whatever loop
+// the toolkit runs then (an open menu's too), so that a hand's keys come
+// after what that loop shows.
+void RunAfter(double seconds, std::function<void()> action);
 // Whether the toolkit's file chooser would list `fileName` under the
 // toolkit pattern (see ToolkitFilter); needs no display.
 bool ToolkitPatternMatches(const std::string& pattern, const std::string& fileName);

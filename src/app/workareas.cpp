@@ -85,7 +85,7 @@ void TVexaBase::SwitchObjData(int n) {
   currentModel = target;
   tag_OBJECT_DATA* m = currentModel;
   tag_AREA_UI& ui = AreaUi(m);
-  currentHasQuads = ui.hasQuads;
+  currentHasQuads = m->hasQuads;
   m->displayListsDirty = 1;
   projectionDirty = 1;
   if (m->firstDXF) {
@@ -165,7 +165,7 @@ void TCommandsPart::Cm_File_Close() {
   tag_OBJECT_DATA* m = core.currentModel;
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
-      !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && ui.lakeState < 2) {
+      !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && m->demLakeState < 2) {
     bool clear = true;
     if (core.clearPromptMsg) {
       my_strcpy(core.msgText, sizeof core.msgText, "Do you want to CLEAR your work?");

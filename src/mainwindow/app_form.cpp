@@ -450,7 +450,8 @@ void TVexaAppForm::MyIdleHandler() {
     OglRequests().start = 0;
     if (vexa->openGLStarted && vexa->useOgl) vexa->Render().MainForm_OGL_ClearScene();
   }
-  if (OglRequests().redraw) {
+  // A paint of the view, or a command that left its redraw to this pass.
+  if (OglRequests().redraw || vexa->redrawPending) {
     if (vexa->currentModel->avMode < kAvPlaying) {
       if (vexa->currentModel->firstDXF)
         vexa->Render().MainForm_OGL_RenderScene();
@@ -458,6 +459,7 @@ void TVexaAppForm::MyIdleHandler() {
         vexa->Render().MainForm_OGL_ClearScene();
     }
     OglRequests().redraw = 0;
+    vexa->redrawPending = 0;
   }
   if (startup_.startupMode == startupOpenFile && startupRunPending_) Run_OneFile();
 }

@@ -128,7 +128,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   m->alignLayer = m->triangleTargetLayer = nullptr;
   m->pickedChunk = m->editChunk = nullptr;
   m->pickedVertex = m->pickedVertex2 = nullptr;
-  m->markerChunk = nullptr, m->editedLayer = nullptr, m->foundVertex = m->pickVertex2 = nullptr;
+  m->markerChunk = nullptr, m->foundVertex = m->pickVertex2 = nullptr;
   m->pickState = m->groupPicked = m->pickCount = 0;
   m->pickedFace = m->quadToolTriangle = m->quadToolQuad = -1;
   m->layerRenderFlag = 0;

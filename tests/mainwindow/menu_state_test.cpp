@@ -97,6 +97,14 @@ class MenuState : public MeshTest {
     core->SwitchObjData(n);
     m = core->currentModel;
   }
+  // Layers on the layer clipboard, and a model shown in the first work area.
+  void Clipboard_And_Shown_Model() {
+    Use_Area(-1);
+    Model();
+    Use_Area(0);
+    Model();
+    m->viewOpen = 1;
+  }
   // A second chunk, so the model has more than one.
   void Second_Chunk() {
     std::vector<Point> pts;
@@ -243,10 +251,10 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
          t.Model();
          m->viewOpen = m->openGLViewShown = 1;
          m->toolMode = 10;
-         m->extrusionImport = 1;
+         m->OutlinesHeld = 1;
        },
        {"AddTriangle", "DeleteVertexEdge", "ReduceVertices"},
-       {}},
+       {"ExtrudeKeyboard", "ExtrudeMouse"}},
       {"tool mode 11",
        [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
          t.Model();
@@ -282,6 +290,18 @@ TEST_F(MenuState, CasesOverWorkAreaStatesWithBothSwitches) {
        {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "DeleteLayersFromClipboard"},
        {"CopyLayersToClipboard", "ReplaceLayersFromClipboard"},
        {"ClipboardMenu"}},
+      {"layer clipboard filled, a model",
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA*) { t.Clipboard_And_Shown_Model(); },
+       {"PasteLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane", "MakeAvatar"},
+       {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude"}},
+      {"layer clipboard filled, outlines held for an extrusion",
+       [](MenuState& t, TVexaBase&, tag_OBJECT_DATA* m) {
+         t.Clipboard_And_Shown_Model();
+         m->OutlinesHeld = 1;
+       },
+       {"ExtrudeKeyboard", "KeyboardExtrude", "ExtrudeMouse", "MouseExtrude", "CopyLayersToClipboard"},
+       {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "ReplaceLayersFromClipboard", "ExtrudeStlPlane",
+        "StlPlaneExtrude", "MakeAvatar", "AvatarMake", "ConvertMeshToDem", "ConvertLayerColorToTexture"}},
   };
   std::vector<StateCase> all = cases;
   all.insert(all.end(), more.begin(), more.end());

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -30,10 +31,12 @@
 #include "avatars/av_figure.h"
 #include "avatars/avatar_model.h"
 #include "edit/edit_types.h"
+#include "geometry/flat_normal.h"
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "model/paged.h"
 #include "model/records.h"
+#include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/view.h"
@@ -1214,4 +1217,180 @@ TEST_F(PointerCheck, ExtrudeOutlinesLowerBevelsTurnedTheSolidInsideOutThroughThe
   // Frustums of 10 to 8 over 2 and 8 to 7 over 1.25, facing outwards.
   EXPECT_NEAR(s.volume, 2.0 / 3 * (100 + 64 + 80) + 1.25 / 3 * (64 + 49 + 56), 1e-3);
 }
+
+// ---- The tool states the menus, the picks and the pick pass read ----------------------------
+
+// A main-menu row run as a hand runs it: a click on its menu's title, then,
+// once the menu shows, Down until the row (the menu passes over rows it
+// shows greyed) and Return. False when the row is greyed or hidden, so no
+// hand can reach it.
+bool Menu_By_Hand(xtest::TInput& hand, const char* name) {
+  auto* main = dynamic_cast<TForm*>(Application->MainForm);
+  TMenuItem* item = main ? main->Find<TMenuItem>(name) : nullptr;
+  if (!item || !item->Enabled() || !item->Visible()) return false;
+  TMenuItem* menu = item->Parent();
+  TMenuItem* bar = menu ? menu->Parent() : nullptr;
+  if (!bar) return false;
+  int title = 0, downs = 1;
+  for (int i = 0; i < bar->Count() && bar->Items(i) != menu; ++i) title += bar->Items(i)->Visible();
+  for (int i = 0; i < menu->Count() && menu->Items(i) != item; ++i) {
+    const TMenuItem* row = menu->Items(i);
+    downs += row->Visible() && row->Enabled() && !row->IsLine();
+  }
+  int x = 0, y = 0, fx = 0, fy = 0, fw = 0, fh = 0;
+  if (!vclview::MenuTitlePlace(main, title, x, y) || !vclview::WindowRect(main, fx, fy, fw, fh)) return false;
+  vclview::CloseMenusAfter(4.0);  // a row not reached fails the test, it does not hold it
+  auto keyed = std::make_shared<bool>(false);
+  vclview::RunAfter(0.3, [&hand, downs, keyed] {
+    for (int i = 0; i < downs; ++i) hand.Key("Down");
+    hand.Key("Return");
+    *keyed = true;
+  });
+  hand.MoveTo(fx + x, fy + y);
+  hand.Press(xtest::kLeft);
+  hand.Release(xtest::kLeft);
+  Run_Until([&] { return *keyed && !vclview::InputGrabbed(); });
+  Pump_Window_Loop(0.1);
+  return *keyed && !vclview::MenuForcedClosed();
+}
+
+bool Shown_Available(const char* name) {
+  auto* main = dynamic_cast<TVexaAppForm*>(Application->MainForm);
+  if (TMenuItem* item = main->Find<TMenuItem>(name)) return item->Enabled() && item->Visible();
+  TControl* button = main->ToolbarControl(name);
+  return button && button->Enabled() && button->Visible();
+}
+
+// New Model holds its outlines for an extrusion: the extrusion rows and
+// buttons open, the Clipboard rows that would put other layers among the
+// outlines close, the toolbar's mouse extrusion shows the profiles and
+// Extrude Now builds the solid again; in vertex editing the outline rows
+// open.
+TEST_F(PointerCheck, HeldOutlinesOpenTheExtrusionRowsAndCloseThePasteRows) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  ASSERT_TRUE(Menu_By_Hand(hand_, "CopyLayersToClipboard"));
+  ASSERT_NE(vexa->spareWorkArea.firstDXF, nullptr);
+  tag_OBJECT_DATA* const first = vexa->currentModel;
+  Click_Control(main_->ToolbarControl("Area2"));
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  ASSERT_NE(m, first);
+  ASSERT_EQ(m->firstDXF, nullptr);
+  EXPECT_TRUE(Shown_Available("PasteLayersFromClipboard")) << "an empty work area takes the clipboard's layers";
+  ASSERT_TRUE(Menu_By_Hand(hand_, "FileNewModel"));
+  ASSERT_NE(m->firstDXF, nullptr);
+  ASSERT_EQ(m->OutlinesHeld, 1);
+  for (const char* open : {"ExtrudeKeyboard", "ExtrudeMouse", "KeyboardExtrude", "MouseExtrude"})
+    EXPECT_TRUE(Shown_Available(open)) << open;
+  for (const char* closed : {"PasteLayersFromClipboard", "PasteMoveLayersFromClipboard", "ReplaceLayersFromClipboard",
+                             "ExtrudeStlPlane", "MakeAvatar"})
+    EXPECT_FALSE(Shown_Available(closed)) << closed;
+
+  Click_Control(main_->ToolbarControl("MouseExtrude"));
+  ASSERT_EQ(m->toolMode, 11) << "the bevel profiles are shown";
+  EXPECT_FALSE(Shown_Available("ExtrudeMouse")) << "one mouse extrusion at a time";
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ExtrudeNow"));
+  EXPECT_EQ(m->toolMode, 0);
+  int faces = 0;
+  for (const tag_DXF_DATA* c = m->firstDXF; c; c = c->next) faces += c->faceCount;
+  EXPECT_GT(faces, 0) << "the solid was built again";
+  EXPECT_EQ(m->OutlinesHeld, 1);
+
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  ASSERT_EQ(m->toolMode, 10);
+  EXPECT_TRUE(Shown_Available("DeleteVertexEdge"));
+  EXPECT_TRUE(Shown_Available("ReduceVertices"));
+  EXPECT_FALSE(Shown_Available("ExtrudeMouse"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  Click_Control(main_->ToolbarControl("Area1"));
+  EXPECT_EQ(vexa->currentModel, first);
+}
+
+// A cube with one corner moved along the file's z: of the three sides
+// meeting there, the one it leaves is a bent quad.
+std::string Bent_Cube_Obj() {
+  std::string s = Cube_Obj();
+  return s.replace(s.find("v 1 1 1"), 7, "v 1 1 1.5");
+}
+
+// Modify Quads: a quad picked by a click is drawn apart and its bend shows
+// on the page; Free Quad splits it and the highlight goes with it.
+TEST_F(PointerCheck, PickedQuadIsHighlightedAndItsBendShown) {
+  Write_File(dir_ / "bent.obj", Bent_Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "bent.obj");
+  tag_DXF_DATA* c = m->firstDXF;
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->quadCount, 6);
+  ASSERT_TRUE(Menu_By_Hand(hand_, "ModifyQuadFaces"));
+  ASSERT_EQ(m->toolMode, 7);
+  auto* page = ModifyQuadsDlg ? dynamic_cast<TForm*>(ModifyQuadsDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Click_Control(page->Find<TControl>("ModeQuad"));
+  ASSERT_EQ(m->pickTool, 8);
+  // The bent side nearest the front, clicked off its diagonal.
+  const std::vector<TSide> sides = Facing_Sides();
+  ASSERT_FALSE(sides.empty());
+  const TSide& front = sides[0];
+  const TShownView before = Shown_View();
+  Click_View(front.centre.sx - 15, front.centre.sy + 5);
+  ASSERT_GE(m->quadToolQuad, 0) << "a quad is picked";
+  const TShownView picked = Shown_View();
+  EXPECT_GT(Changed_Pixels(before, picked), 500) << "the picked quad is drawn apart";
+  const tag_CONNECT* f = Get_Connect(c->faces, m->quadToolQuad);
+  const tag_CONNECT* mate = Get_Connect(c->faces, f->quadMate - 1);
+  const tag_FNORMAL a = Get_Normal(Get_Vertex(c->vertexs, f->verts[0]), Get_Vertex(c->vertexs, f->verts[1]),
+                                   Get_Vertex(c->vertexs, f->verts[2]));
+  const tag_FNORMAL b = Get_Normal(Get_Vertex(c->vertexs, mate->verts[0]), Get_Vertex(c->vertexs, mate->verts[1]),
+                                   Get_Vertex(c->vertexs, mate->verts[2]));
+  const double bend = std::acos(std::clamp(double(a.x * b.x + a.y * b.y + a.z * b.z), -1.0, 1.0)) * 180 / M_PI;
+  const std::string shown = page->Find<TEdit>("QuadBendDegrees")->Text().c_str();
+  ASSERT_FALSE(shown.empty()) << "Quad bend degrees";
+  EXPECT_NEAR(std::stod(shown), bend, 1e-3);
+
+  Click_Control(page->Find<TControl>("FreeQuad"));
+  EXPECT_EQ(c->quadCount, 5);
+  EXPECT_EQ(m->quadToolQuad, -1);
+  EXPECT_STREQ(page->Find<TEdit>("QuadBendDegrees")->Text().c_str(), "");
+  EXPECT_GT(Changed_Pixels(picked, Shown_View()), 500) << "the highlight went with the quad";
+  Click_Control(page->Find<TControl>("OK"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
+// Two squares facing the viewer, one behind the other and wider, as one
+// layer: a click just beside the near one's edge lies on the far one. (Our
+// y is the file's -z.)
+std::string Near_And_Far_Obj() {
+  return "v -2 -1 0\nv 0 -1 0\nv 0 1 0\nv -2 1 0\n"
+         "v -2 -1 -4\nv 2 -1 -4\nv 2 1 -4\nv -2 1 -4\n"
+         "f 1 2 3 4\nf 5 6 7 8\n";
+}
+
+// "Any spot on object" of Add Triangle places its corner on the surface
+// under the pointer: the pick takes the one pixel there, not the region
+// round it that holds the nearer square's edge.
+TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
+  Write_File(dir_ / "planes.obj", Near_And_Far_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "planes.obj");
+  ASSERT_NE(m->firstDXF, nullptr);
+  const tag_FVECTOR nearEdge{.x = 0, .y = 0, .z = 0}, nearMiddle{.x = -1, .y = 0, .z = 0};
+  const tag_SVECTOR edge = Project(&nearEdge), middle = Project(&nearMiddle);
+  const int away = middle.sx < edge.sx ? 2 : -2;  // two pixels off the near square
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "AddTriangle"));
+  auto* page = AddTriangleDlg ? dynamic_cast<TForm*>(AddTriangleDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Click_Control(page->Find<TControl>("SelectAnywhere"));
+  ASSERT_EQ(vexa->AreaUi().vertexPickType, 1);
+  Click_View(middle.sx, middle.sy);
+  ASSERT_EQ(m->pickVertexCount, 1) << "a corner is placed";
+  ASSERT_NEAR(m->addTrianglePoints[0].y, 0, 1e-3) << "the narrow square is the nearer one";
+  Click_View(edge.sx + away, edge.sy);
+  ASSERT_EQ(m->pickVertexCount, 2) << "a second corner is placed";
+  EXPECT_NEAR(m->addTrianglePoints[1].y, 4, 1e-3) << "on the far square, under the pointer";
+  EXPECT_EQ(vexaogl->pickSide, 1);
+  Click_Control(page->Find<TControl>("Cancel"));
+  ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
 }  // namespace
