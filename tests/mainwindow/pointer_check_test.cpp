@@ -43,6 +43,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
@@ -1023,6 +1024,77 @@ TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
   EXPECT_GT(differing, 500) << "the torso and the head move on the screen at once";
   Click_Control(page->Find<TControl>("OK"));
   EXPECT_EQ(AvatarDlg, nullptr);
+}
+
+// An 11 by 11 grid of points one apart, 200 triangles.
+std::string Grid_Obj() {
+  std::string s;
+  for (int r = 0; r <= 10; ++r)
+    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
+      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
+      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return s;
+}
+
+// The Reduce Polygons group's "<|>" is a value button like the vertex
+// buttons: a drag counts the pointer's travel, off the button too, at the
+// chosen step, a still press steps once by the half it was on, the count
+// stays between 3 and the layer's vertices, and the pointer goes back to
+// where it was pressed.
+TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
+  Write_File(dir_ / "grid.obj", Grid_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
+  ASSERT_NE(m->firstLayer, nullptr);
+  Menu("ReducePolygonsLegacy");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_EQ(l->meshVertexTotal, 121);
+  ASSERT_EQ(l->reduceValues[0], 121);
+  TControl* button = page->Find<TControl>("Reduce");
+  auto shown = [&] { return std::string(page->Find<TEdit>("VertexReduce1")->Text().c_str()); };
+  // Press at (x, y) of the button, travel by the steps, release.
+  auto drag = [&](int x, const std::vector<std::pair<int, int>>& steps) {
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(vclview::ScreenPoint(button, x, button->Height() / 2, sx, sy));
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(0.03);
+    hand_.Press(xtest::kLeft);
+    Pump_Window_Loop(0.03);
+    for (const auto& [dx, dy] : steps) {
+      hand_.MoveTo(sx + dx, sy + dy);
+      Pump_Window_Loop(0.03);
+    }
+    hand_.Release(xtest::kLeft);
+    Pump_Window_Loop(0.05);
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at.x, sx) << "the pointer goes back to the press";
+    EXPECT_EQ(at.y, sy);
+    EXPECT_EQ(vexa->Ui().scrollButtonId, 0);
+  };
+  Click_Control(page->Find<TControl>("ReduceStep1"));
+  // Left by 40, passing below the button on the way.
+  drag(button->Width() / 2, {{-10, 0}, {-20, 40}, {-30, 40}, {-40, 0}});
+  EXPECT_EQ(l->reduceValues[0], 81);
+  EXPECT_EQ(shown(), "81");
+  drag(button->Width() * 3 / 4, {});
+  EXPECT_EQ(l->reduceValues[0], 82) << "a still press on the right half steps up";
+  drag(button->Width() / 4, {{0, 12}});
+  EXPECT_EQ(l->reduceValues[0], 81) << "on the left half down; height alone is no travel";
+  Click_Control(page->Find<TControl>("ReduceStep1000"));
+  drag(button->Width() / 2, {{-5, 0}});
+  EXPECT_EQ(l->reduceValues[0], 3);
+  drag(button->Width() / 2, {{5, 0}});
+  EXPECT_EQ(l->reduceValues[0], 121);
+  EXPECT_EQ(shown(), "121");
+  Click_Control(page->Find<TControl>("CancelReduce"));
+  EXPECT_FALSE(page->Find<TControl>("ReduceGroup")->Showing());
 }
 
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
