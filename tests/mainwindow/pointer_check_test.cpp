@@ -1026,6 +1026,97 @@ TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
   EXPECT_EQ(AvatarDlg, nullptr);
 }
 
+// The Action tab as a hand works it: each mode button shows its box (and
+// the range buttons theirs) beside the frame controls, from the top row
+// down, with the page laid out cleanly; so too with the main window at
+// 800x600.
+TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
+  Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
+                                          {"Torso", {0, 0, 1}, {1, 1, 2}},
+                                          {"Head", {0, 0, 2}, {1, 1, 3}}}));
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "figure.obj");
+  ASSERT_NE(m->firstDXF, nullptr);
+  Menu("MakeAvatar");
+  auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Answer_Message_With("Yes");
+  Click_Control(page->Find<TControl>("AvSetTagsTree"));
+  auto* pages = page->Find<TPageControl>("AvatarPageControl");
+  Simulate::SelectTab(pages, page->Find<TTabSheet>("ActionSheet")->PageIndex());
+  Pump_Window_Loop(0.05);
+  ASSERT_EQ(pages->ActivePage(), page->Find<TTabSheet>("ActionSheet"));
+  // Two key frames, so that the range boxes open.
+  Click_Control(page->Find<TControl>("JointKeyframe"));
+  Type_Into(*page, "Frame", "10");
+  hand_.Key("Return");
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("JointKeyframe"));
+  ASSERT_EQ(m->avFrameTotal, 10);
+  // The frame column's right edge.
+  int column = 0;
+  for (const char* c : {"FrameStart", "FrameEnd", "FrameDelete", "NewAnim", "StopPlay", "ActionLocation",
+                        "ActionGhost", "PinToFloorPanel"}) {
+    TControl* control = page->Find<TControl>(c);
+    column = std::max(column, control->Left() + control->Width());
+  }
+  const char* const boxes[] = {"RotateGroup",   "TranslateGroup",   "TranslateMessage", "LocationGroup",
+                               "AltitudeGroup", "FacingAngleGroup", "GhostGroup",       "DeleteRangeGroup",
+                               "CopyRangeGroup"};
+  auto shown_box = [&]() -> TControl* {
+    TControl* one = nullptr;
+    for (const char* b : boxes)
+      if (page->Find<TControl>(b)->Showing()) {
+        EXPECT_EQ(one, nullptr) << "two boxes at once: " << b;
+        one = page->Find<TControl>(b);
+      }
+    return one;
+  };
+  const struct {
+    const char* button;
+    const char* box;
+  } modes[] = {{"ActionRotate", "RotateGroup"},         {"ActionTranslate", "TranslateMessage"},
+               {"ActionLocation", "LocationGroup"},     {"ActionAltitude", "AltitudeGroup"},
+               {"ActionFacingAngle", "FacingAngleGroup"}, {"ActionGhost", "GhostGroup"},
+               {"DeleteRange", "DeleteRangeGroup"},     {"CopyRange", "CopyRangeGroup"}};
+  // `translate`: the box the translate button shows for the part picked.
+  auto walk = [&](const std::string& size, bool byHand, const std::string& translate) {
+    for (const auto& k : modes) {
+      SCOPED_TRACE(size + " " + k.button);
+      if (byHand)
+        Click_Control(page->Find<TControl>(k.button));
+      else
+        Simulate::Click(page->Find<TSpeedButton>(k.button));
+      Pump_Window_Loop(0.03);
+      TControl* box = shown_box();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->Name().str(), k.box == std::string("TranslateMessage") ? translate : k.box);
+      EXPECT_GE(box->Left(), column) << "beside the frame controls";
+      EXPECT_LE(box->Top(), page->Find<TControl>("FrameStart")->Top() + 2) << "from the top row";
+      for (const std::string& f : vclview::LayoutFaults(page)) ADD_FAILURE() << f;
+    }
+  };
+  walk("1600x1000", true, "TranslateMessage");  // the pelvis is picked
+  // The torso picked on the body map: the translate box itself.
+  Click_Control(page->Find<TControl>("GreenMan"), 50, 100);
+  Click_Control(page->Find<TControl>("ActionTranslate"));
+  EXPECT_EQ(shown_box(), page->Find<TControl>("TranslateGroup"));
+  for (const std::string& f : vclview::LayoutFaults(page)) ADD_FAILURE() << "translate: " << f;
+
+  auto resize = [](int x, int y, int w, int h) {
+    main_->SetBounds(x, y, w, h);
+    int sx, sy, shownW = 0, shownH = 0;
+    Run_Until([&] { return vclview::WindowRect(main_, sx, sy, shownW, shownH) && shownW == w && shownH == h; });
+    Pump_Window_Loop(0.05);
+  };
+  const int left = main_->Left(), top = main_->Top(), width = main_->Width(), height = main_->Height();
+  resize(40, 40, 800, 600);
+  walk("800x600", false, "TranslateGroup");
+  resize(left, top, width, height);
+  Click_Control(page->Find<TControl>("Cancel_CopyRange"));
+  Click_Control(page->Find<TControl>("OK"));
+  EXPECT_EQ(AvatarDlg, nullptr);
+}
+
 // An 11 by 11 grid of points one apart, 200 triangles.
 std::string Grid_Obj() {
   std::string s;
