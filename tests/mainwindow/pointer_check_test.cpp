@@ -456,6 +456,24 @@ protected:
     hand_.Type(text);
     Pump_Window_Loop(0.05);
   }
+  // The avatar page on a figure of stacked unit boxes, one part each named
+  // as its joint, tagged and built into a tree, showing the tab `sheet`;
+  // null when it did not open there.
+  TForm* Open_Avatar_Page(const char* sheet) {
+    Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
+                                            {"Torso", {0, 0, 1}, {1, 1, 2}},
+                                            {"Head", {0, 0, 2}, {1, 1, 3}}}));
+    if (!Open_Model(dir_ / "figure.obj")->firstDXF) return nullptr;
+    Menu("MakeAvatar");
+    auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+    if (!page) return nullptr;
+    Answer_Message_With("Yes");  // build the hierarchy
+    Click_Control(page->Find<TControl>("AvSetTagsTree"));
+    auto* pages = page->Find<TPageControl>("AvatarPageControl");
+    Simulate::SelectTab(pages, page->Find<TTabSheet>(sheet)->PageIndex());
+    Pump_Window_Loop(0.05);
+    return pages->ActivePage() == page->Find<TTabSheet>(sheet) ? page : nullptr;
+  }
   // The program's next message box is answered by a click on its button;
   // `said`, when given, gets its text.
   void Answer_Message_With(const char* button, std::string* said = nullptr) {
@@ -994,25 +1012,12 @@ TEST_F(ElevationEditCheck, BrushPickedUpShowsUnderThePointerAndStampsItsHeights)
 }
 
 TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
-  // Unit boxes stacked up, one part each, named as their joints are.
-  Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
-                                          {"Torso", {0, 0, 1}, {1, 1, 2}},
-                                          {"Head", {0, 0, 2}, {1, 1, 3}}}));
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "figure.obj");
-  ASSERT_NE(m->firstDXF, nullptr);
-  Menu("MakeAvatar");
-  auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+  TForm* page = Open_Avatar_Page("MoveSheet");
   ASSERT_NE(page, nullptr);
-  Answer_Message_With("Yes");  // build the hierarchy
-  Click_Control(page->Find<TControl>("AvSetTagsTree"));
-  tag_DXF_LAYER* torso = m->firstLayer;
+  tag_DXF_LAYER* torso = vexa->currentModel->firstLayer;
   while (torso && std::string(torso->name) != "Torso") torso = torso->next;
   ASSERT_NE(torso, nullptr);
   ASSERT_NE(Av_Area(*vexa).tagNodes[torso->origLD.avTag], nullptr) << "the torso has its place in the tree";
-  auto* pages = page->Find<TPageControl>("AvatarPageControl");
-  Simulate::SelectTab(pages, page->Find<TTabSheet>("MoveSheet")->PageIndex());
-  Pump_Window_Loop(0.05);
-  ASSERT_EQ(pages->ActivePage(), page->Find<TTabSheet>("MoveSheet"));
   Click_Control(page->Find<TControl>("GreenMan"), 50, 100);  // the torso on the body map
   ASSERT_EQ(Av_Area(*vexa).pickLayer, torso);
   Click_Control(page->Find<TControl>("MoveStep4"));  // steps of 1
@@ -1031,20 +1036,9 @@ TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
 // down, with the page laid out cleanly; so too with the main window at
 // 800x600.
 TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
-  Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
-                                          {"Torso", {0, 0, 1}, {1, 1, 2}},
-                                          {"Head", {0, 0, 2}, {1, 1, 3}}}));
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "figure.obj");
-  ASSERT_NE(m->firstDXF, nullptr);
-  Menu("MakeAvatar");
-  auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+  TForm* page = Open_Avatar_Page("ActionSheet");
   ASSERT_NE(page, nullptr);
-  Answer_Message_With("Yes");
-  Click_Control(page->Find<TControl>("AvSetTagsTree"));
-  auto* pages = page->Find<TPageControl>("AvatarPageControl");
-  Simulate::SelectTab(pages, page->Find<TTabSheet>("ActionSheet")->PageIndex());
-  Pump_Window_Loop(0.05);
-  ASSERT_EQ(pages->ActivePage(), page->Find<TTabSheet>("ActionSheet"));
+  tag_OBJECT_DATA* m = vexa->currentModel;
   // Two key frames, so that the range boxes open.
   Click_Control(page->Find<TControl>("JointKeyframe"));
   Type_Into(*page, "Frame", "10");

@@ -210,54 +210,39 @@ int Grp_Step_Panel(TForm* form, const TAvStepGroup& g, const char* parent, int t
   }
   return top + rows * 22 + 4;
 }
-}  // namespace
-
-void TAvatarDialog::Build_Action_Groups() {
-  TVexaBase* v = vexa;
-  // The mode buttons end the left column; the boxes take their height from
-  // what they hold.
-  BuildControls(this, {
-      {ckSpeedButton, "ActionRotate", "Ro", "Display controls for rotating joints", "ActionSheet", 2, 172, 40, 22},
-      {ckSpeedButton, "ActionTranslate", "Tr", "Display controls for translating joints", "ActionSheet", 44, 172, 40,
-       22},
-      {ckSpeedButton, "ActionLocation", "Lo", "Display controls for setting location on stage", "ActionSheet", 86,
-       172, 44, 22},
-      {ckSpeedButton, "ActionAltitude", "Alt", "Display controls for setting altitude over stage", "ActionSheet", 2,
-       196, 40, 22},
-      {ckSpeedButton, "ActionFacingAngle", "FA", "Display controls for setting facing angle", "ActionSheet", 44, 196,
-       40, 22},
-      {ckSpeedButton, "ActionGhost", "Ghost", "Display controls for ghost avatars", "ActionSheet", 86, 196, 44, 22},
-  });
+// The seven Action boxes and what they hold, each as tall as its contents.
+void Grp_Build_Boxes(TForm* form) {
   const char* const boxes[7][2] = {{"RotateGroup", "Rotate"},        {"TranslateGroup", "Translate"},
                                    {"TranslateMessage", "Translate"}, {"LocationGroup", "Location"},
                                    {"AltitudeGroup", "Altitude"},     {"FacingAngleGroup", "Facing Angle"},
                                    {"GhostGroup", "Ghost"}};
-  for (const auto& box : boxes) Grp_Make(this, ckGroupBox, box[0], box[1], "", "ActionSheet", kBoxLeft, 2, kBoxWidth, 100);
+  for (const auto& box : boxes)
+    Grp_Make(form, ckGroupBox, box[0], box[1], "", "ActionSheet", kBoxLeft, 2, kBoxWidth, 100);
   const char* rot[3] = {"RotateX", "RotateY", "RotateZ"};
   const char* rotDrag[3] = {"UpDownXRotate", "UpDownYRotate", "UpDownZRotate"};
-  Grp_Value_Rows(this, "RotateGroup", rot, rotDrag, "Joint rotation", 3);
+  Grp_Value_Rows(form, "RotateGroup", rot, rotDrag, "Joint rotation", 3);
   const char* tr[3] = {"TranslateX", "TranslateY", "TranslateZ"};
   const char* trDrag[3] = {"UpDownXTranslate", "UpDownYTranslate", "UpDownZTranslate"};
-  Grp_Value_Rows(this, "TranslateGroup", tr, trDrag, "Joint translation", 3);
+  Grp_Value_Rows(form, "TranslateGroup", tr, trDrag, "Joint translation", 3);
   const char* loc[3] = {"StageX", "StageY", ""};
   const char* locDrag[3] = {"UpDownXStage", "UpDownYStage", ""};
-  Grp_Value_Rows(this, "LocationGroup", loc, locDrag, "Location on stage", 2);
+  Grp_Value_Rows(form, "LocationGroup", loc, locDrag, "Location on stage", 2);
   const char* alt[3] = {"StageZ", "", ""};
   const char* altDrag[3] = {"UpDownZStage", "", ""};
-  Grp_Value_Rows(this, "AltitudeGroup", alt, altDrag, "Altitude over stage", 1);
+  Grp_Value_Rows(form, "AltitudeGroup", alt, altDrag, "Altitude over stage", 1);
   const char* fa[3] = {"FacingX", "FacingY", "FacingZ"};
   const char* faDrag[3] = {"UpDownXFacing", "UpDownYFacing", "UpDownZFacing"};
-  Grp_Value_Rows(this, "FacingAngleGroup", fa, faDrag, "Facing angle", 3);
+  Grp_Value_Rows(form, "FacingAngleGroup", fa, faDrag, "Facing angle", 3);
   const char* gh[3] = {"GhostX", "GhostY", "GhostZ"};
   const char* ghDrag[3] = {"UpDownXGhost", "UpDownYGhost", "UpDownZGhost"};
-  Grp_Value_Rows(this, "GhostGroup", gh, ghDrag, "Offset of the first ghost avatar", 3);
+  Grp_Value_Rows(form, "GhostGroup", gh, ghDrag, "Offset of the first ghost avatar", 3);
   // The pelvis moves with the stage: its group only says so.
   const char* const notice[8] = {"For Pelvis",         "use Location",     "and Altitude", "controls",
                                  "------------------", "Select another", "joint / body part", "to do translaions"};
   for (int i = 0; i < 8; ++i)
-    Grp_Make(this, ckLabel, "TranslateMessage" + std::to_string(i + 1), notice[i], "", "TranslateMessage", 8,
+    Grp_Make(form, ckLabel, "TranslateMessage" + std::to_string(i + 1), notice[i], "", "TranslateMessage", 8,
              18 + i * 16, 112, 16);
-  Find<TControl>("TranslateMessage")->SetHeight(18 + 8 * 16 + 8);
+  form->Find<TControl>("TranslateMessage")->SetHeight(18 + 8 * 16 + 8);
   // The buttons under the values, two to a row: (name, caption, hint, box, row).
   const struct {
     const char* name;
@@ -299,9 +284,9 @@ void TAvatarDialog::Build_Action_Groups() {
       {"FacingCopyEnd", "To End", "Copy facing angle to all following keyframes", "FacingAngleGroup", 114, 1},
   };
   for (const auto& b : buttons)
-    Grp_Make(this, ckSpeedButton, b.name, b.caption, b.hint, b.box, b.column == 1 ? kRightColumn : 4, b.top,
+    Grp_Make(form, ckSpeedButton, b.name, b.caption, b.hint, b.box, b.column == 1 ? kRightColumn : 4, b.top,
              b.column == 2 ? 2 * kButtonWidth + 2 : kButtonWidth, 22);
-  BuildControls(this, {
+  BuildControls(form, {
       {ckCheckBox, "UseGhostPast", "Past", "Display ghost avatars from previous keyframes", "GhostGroup", 4, 92, 58,
        18},
       {ckEdit, "GhostPastCount", "", "Number of past ghost avatars to display", "GhostGroup", kRightColumn, 90, 58,
@@ -318,7 +303,27 @@ void TAvatarDialog::Build_Action_Groups() {
   } steps[] = {{"RotateGroup", 2, 236},   {"TranslateGroup", 3, 164},   {"LocationGroup", 4, 116},
                {"AltitudeGroup", 5, 92}, {"FacingAngleGroup", 6, 140}, {"GhostGroup", 7, 140}};
   for (const auto& st : steps)
-    Find<TControl>(st.box)->SetHeight(Grp_Step_Panel(this, kAvStepGroups[st.group], st.box, st.top) + 6);
+    form->Find<TControl>(st.box)->SetHeight(Grp_Step_Panel(form, kAvStepGroups[st.group], st.box, st.top) + 6);
+}
+}  // namespace
+
+void TAvatarDialog::Build_Action_Groups() {
+  TVexaBase* v = vexa;
+  // The mode buttons end the left column; the boxes take their height from
+  // what they hold.
+  BuildControls(this, {
+      {ckSpeedButton, "ActionRotate", "Ro", "Display controls for rotating joints", "ActionSheet", 2, 172, 40, 22},
+      {ckSpeedButton, "ActionTranslate", "Tr", "Display controls for translating joints", "ActionSheet", 44, 172, 40,
+       22},
+      {ckSpeedButton, "ActionLocation", "Lo", "Display controls for setting location on stage", "ActionSheet", 86,
+       172, 44, 22},
+      {ckSpeedButton, "ActionAltitude", "Alt", "Display controls for setting altitude over stage", "ActionSheet", 2,
+       196, 40, 22},
+      {ckSpeedButton, "ActionFacingAngle", "FA", "Display controls for setting facing angle", "ActionSheet", 44, 196,
+       40, 22},
+      {ckSpeedButton, "ActionGhost", "Ghost", "Display controls for ghost avatars", "ActionSheet", 86, 196, 44, 22},
+  });
+  Grp_Build_Boxes(this);
   for (const TAvActionMode& mode : kAvActionModes) Find<TControl>(mode.group)->SetVisible(false);
   for (const char* k : {"JointKeyframe", "TranslateKeyframe", "LocationKeyframe", "AltitudeKeyframe",
                         "FacingKeyframe"}) {
