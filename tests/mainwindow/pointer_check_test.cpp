@@ -46,6 +46,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
@@ -457,6 +458,24 @@ protected:
     hand_.Key("Home", xtest::kShift);
     hand_.Type(text);
     Pump_Window_Loop(0.05);
+  }
+  // The avatar page on a figure of stacked unit boxes, one part each named
+  // as its joint, tagged and built into a tree, showing the tab `sheet`;
+  // null when it did not open there.
+  TForm* Open_Avatar_Page(const char* sheet) {
+    Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
+                                            {"Torso", {0, 0, 1}, {1, 1, 2}},
+                                            {"Head", {0, 0, 2}, {1, 1, 3}}}));
+    if (!Open_Model(dir_ / "figure.obj")->firstDXF) return nullptr;
+    Menu("MakeAvatar");
+    auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+    if (!page) return nullptr;
+    Answer_Message_With("Yes");  // build the hierarchy
+    Click_Control(page->Find<TControl>("AvSetTagsTree"));
+    auto* pages = page->Find<TPageControl>("AvatarPageControl");
+    Simulate::SelectTab(pages, page->Find<TTabSheet>(sheet)->PageIndex());
+    Pump_Window_Loop(0.05);
+    return pages->ActivePage() == page->Find<TTabSheet>(sheet) ? page : nullptr;
   }
   // The program's next message box is answered by a click on its button;
   // `said`, when given, gets its text.
@@ -996,25 +1015,12 @@ TEST_F(ElevationEditCheck, BrushPickedUpShowsUnderThePointerAndStampsItsHeights)
 }
 
 TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
-  // Unit boxes stacked up, one part each, named as their joints are.
-  Write_File(dir_ / "figure.obj", Obj_Of({{"Pelvis", {0, 0, 0}, {1, 1, 1}},
-                                          {"Torso", {0, 0, 1}, {1, 1, 2}},
-                                          {"Head", {0, 0, 2}, {1, 1, 3}}}));
-  tag_OBJECT_DATA* m = Open_Model(dir_ / "figure.obj");
-  ASSERT_NE(m->firstDXF, nullptr);
-  Menu("MakeAvatar");
-  auto* page = AvatarDlg ? dynamic_cast<TForm*>(AvatarDlg->Form()) : nullptr;
+  TForm* page = Open_Avatar_Page("MoveSheet");
   ASSERT_NE(page, nullptr);
-  Answer_Message_With("Yes");  // build the hierarchy
-  Click_Control(page->Find<TControl>("AvSetTagsTree"));
-  tag_DXF_LAYER* torso = m->firstLayer;
+  tag_DXF_LAYER* torso = vexa->currentModel->firstLayer;
   while (torso && std::string(torso->name) != "Torso") torso = torso->next;
   ASSERT_NE(torso, nullptr);
   ASSERT_NE(Av_Area(*vexa).tagNodes[torso->origLD.avTag], nullptr) << "the torso has its place in the tree";
-  auto* pages = page->Find<TPageControl>("AvatarPageControl");
-  Simulate::SelectTab(pages, page->Find<TTabSheet>("MoveSheet")->PageIndex());
-  Pump_Window_Loop(0.05);
-  ASSERT_EQ(pages->ActivePage(), page->Find<TTabSheet>("MoveSheet"));
   Click_Control(page->Find<TControl>("GreenMan"), 50, 100);  // the torso on the body map
   ASSERT_EQ(Av_Area(*vexa).pickLayer, torso);
   Click_Control(page->Find<TControl>("MoveStep4"));  // steps of 1
@@ -1026,6 +1032,157 @@ TEST_F(PointerCheck, AvatarMoveStepShowsAtOnce) {
   EXPECT_GT(differing, 500) << "the torso and the head move on the screen at once";
   Click_Control(page->Find<TControl>("OK"));
   EXPECT_EQ(AvatarDlg, nullptr);
+}
+
+// The Action tab as a hand works it: each mode button shows its box (and
+// the range buttons theirs) beside the frame controls, from the top row
+// down, with the page laid out cleanly; so too with the main window at
+// 800x600.
+TEST_F(PointerCheck, ActionBoxesStoodBelowTheFrameControls) {
+  TForm* page = Open_Avatar_Page("ActionSheet");
+  ASSERT_NE(page, nullptr);
+  tag_OBJECT_DATA* m = vexa->currentModel;
+  // Two key frames, so that the range boxes open.
+  Click_Control(page->Find<TControl>("JointKeyframe"));
+  Type_Into(*page, "Frame", "10");
+  hand_.Key("Return");
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("JointKeyframe"));
+  ASSERT_EQ(m->avFrameTotal, 10);
+  // The frame column's right edge.
+  int column = 0;
+  for (const char* c : {"FrameStart", "FrameEnd", "FrameDelete", "NewAnim", "StopPlay", "ActionLocation",
+                        "ActionGhost", "PinToFloorPanel"}) {
+    TControl* control = page->Find<TControl>(c);
+    column = std::max(column, control->Left() + control->Width());
+  }
+  const char* const boxes[] = {"RotateGroup",   "TranslateGroup",   "TranslateMessage", "LocationGroup",
+                               "AltitudeGroup", "FacingAngleGroup", "GhostGroup",       "DeleteRangeGroup",
+                               "CopyRangeGroup"};
+  auto shown_box = [&]() -> TControl* {
+    TControl* one = nullptr;
+    for (const char* b : boxes)
+      if (page->Find<TControl>(b)->Showing()) {
+        EXPECT_EQ(one, nullptr) << "two boxes at once: " << b;
+        one = page->Find<TControl>(b);
+      }
+    return one;
+  };
+  const struct {
+    const char* button;
+    const char* box;
+  } modes[] = {{"ActionRotate", "RotateGroup"},         {"ActionTranslate", "TranslateMessage"},
+               {"ActionLocation", "LocationGroup"},     {"ActionAltitude", "AltitudeGroup"},
+               {"ActionFacingAngle", "FacingAngleGroup"}, {"ActionGhost", "GhostGroup"},
+               {"DeleteRange", "DeleteRangeGroup"},     {"CopyRange", "CopyRangeGroup"}};
+  // `translate`: the box the translate button shows for the part picked.
+  auto walk = [&](const std::string& size, bool byHand, const std::string& translate) {
+    for (const auto& k : modes) {
+      SCOPED_TRACE(size + " " + k.button);
+      if (byHand)
+        Click_Control(page->Find<TControl>(k.button));
+      else
+        Simulate::Click(page->Find<TSpeedButton>(k.button));
+      Pump_Window_Loop(0.03);
+      TControl* box = shown_box();
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->Name().str(), k.box == std::string("TranslateMessage") ? translate : k.box);
+      EXPECT_GE(box->Left(), column) << "beside the frame controls";
+      EXPECT_LE(box->Top(), page->Find<TControl>("FrameStart")->Top() + 2) << "from the top row";
+      for (const std::string& f : vclview::LayoutFaults(page)) ADD_FAILURE() << f;
+    }
+  };
+  walk("1600x1000", true, "TranslateMessage");  // the pelvis is picked
+  // The torso picked on the body map: the translate box itself.
+  Click_Control(page->Find<TControl>("GreenMan"), 50, 100);
+  Click_Control(page->Find<TControl>("ActionTranslate"));
+  EXPECT_EQ(shown_box(), page->Find<TControl>("TranslateGroup"));
+  for (const std::string& f : vclview::LayoutFaults(page)) ADD_FAILURE() << "translate: " << f;
+
+  auto resize = [](int x, int y, int w, int h) {
+    main_->SetBounds(x, y, w, h);
+    int sx, sy, shownW = 0, shownH = 0;
+    Run_Until([&] { return vclview::WindowRect(main_, sx, sy, shownW, shownH) && shownW == w && shownH == h; });
+    Pump_Window_Loop(0.05);
+  };
+  const int left = main_->Left(), top = main_->Top(), width = main_->Width(), height = main_->Height();
+  resize(40, 40, 800, 600);
+  walk("800x600", false, "TranslateGroup");
+  resize(left, top, width, height);
+  Click_Control(page->Find<TControl>("Cancel_CopyRange"));
+  Click_Control(page->Find<TControl>("OK"));
+  EXPECT_EQ(AvatarDlg, nullptr);
+}
+
+// An 11 by 11 grid of points one apart, 200 triangles.
+std::string Grid_Obj() {
+  std::string s;
+  for (int r = 0; r <= 10; ++r)
+    for (int c = 0; c <= 10; ++c) s += "v " + std::to_string(c) + " " + std::to_string(r) + " 0\n";
+  for (int r = 0; r < 10; ++r)
+    for (int c = 0; c < 10; ++c) {
+      const int a = r * 11 + c + 1, b = a + 1, d = a + 11, e = d + 1;
+      s += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(e) + "\n";
+      s += "f " + std::to_string(a) + " " + std::to_string(e) + " " + std::to_string(d) + "\n";
+    }
+  return s;
+}
+
+// The Reduce Polygons group's "<|>" is a value button like the vertex
+// buttons: a drag counts the pointer's travel, off the button too, at the
+// chosen step, a still press steps once by the half it was on, the count
+// stays between 3 and the layer's vertices, and the pointer goes back to
+// where it was pressed.
+TEST_F(PointerCheck, ReduceButtonDraggedWithoutTheValueButtonCapture) {
+  Write_File(dir_ / "grid.obj", Grid_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "grid.obj");
+  ASSERT_NE(m->firstLayer, nullptr);
+  Menu("ReducePolygonsLegacy");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Run_Until([&] { return page->Find<TControl>("ReduceGroup")->Showing(); }));
+  tag_DXF_LAYER* l = m->firstLayer;
+  ASSERT_EQ(l->meshVertexTotal, 121);
+  ASSERT_EQ(l->reduceValues[0], 121);
+  TControl* button = page->Find<TControl>("Reduce");
+  auto shown = [&] { return std::string(page->Find<TEdit>("VertexReduce1")->Text().c_str()); };
+  // Press at (x, y) of the button, travel by the steps, release.
+  auto drag = [&](int x, const std::vector<std::pair<int, int>>& steps) {
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(vclview::ScreenPoint(button, x, button->Height() / 2, sx, sy));
+    hand_.MoveTo(sx, sy);
+    Pump_Window_Loop(0.03);
+    hand_.Press(xtest::kLeft);
+    Pump_Window_Loop(0.03);
+    for (const auto& [dx, dy] : steps) {
+      hand_.MoveTo(sx + dx, sy + dy);
+      Pump_Window_Loop(0.03);
+    }
+    hand_.Release(xtest::kLeft);
+    Pump_Window_Loop(0.05);
+    POINT at{};
+    ASSERT_TRUE(GetCursorPos(&at));
+    EXPECT_EQ(at.x, sx) << "the pointer goes back to the press";
+    EXPECT_EQ(at.y, sy);
+    EXPECT_EQ(vexa->Ui().scrollButtonId, 0);
+  };
+  Click_Control(page->Find<TControl>("ReduceStep1"));
+  // Left by 40, passing below the button on the way.
+  drag(button->Width() / 2, {{-10, 0}, {-20, 40}, {-30, 40}, {-40, 0}});
+  EXPECT_EQ(l->reduceValues[0], 81);
+  EXPECT_EQ(shown(), "81");
+  drag(button->Width() * 3 / 4, {});
+  EXPECT_EQ(l->reduceValues[0], 82) << "a still press on the right half steps up";
+  drag(button->Width() / 4, {{0, 12}});
+  EXPECT_EQ(l->reduceValues[0], 81) << "on the left half down; height alone is no travel";
+  Click_Control(page->Find<TControl>("ReduceStep1000"));
+  drag(button->Width() / 2, {{-5, 0}});
+  EXPECT_EQ(l->reduceValues[0], 3);
+  drag(button->Width() / 2, {{5, 0}});
+  EXPECT_EQ(l->reduceValues[0], 121);
+  EXPECT_EQ(shown(), "121");
+  Click_Control(page->Find<TControl>("CancelReduce"));
+  EXPECT_FALSE(page->Find<TControl>("ReduceGroup")->Showing());
 }
 
 TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
