@@ -63,7 +63,7 @@ const std::set<std::string> kPendingCommands = {
 const std::set<std::string> kPendingTabs = {};
 // Press-and-drag buttons that follow the pointer itself: dragged by the hand
 // on the mouse when a drag of posted messages leads nowhere.
-const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera"};
+const std::set<std::string> kPointerDragged = {"ZoomCamera", "PanCamera", "Reduce"};
 // Commands whose state the scenes below do not reach yet (the watertight
 // check's own layers): listed, not failed.
 const std::set<std::string> kNotReached = {"WatertightCheckRemoveLayers", "RemoveLayersWatertightCheck"};
@@ -471,7 +471,7 @@ protected:
   }
   // A press-and-drag button that follows the pointer itself, dragged by the
   // hand on the mouse; the pointer goes back where it was.
-  static void Real_Drag(TControl* control) {
+  static void Real_Drag(TControl* control, int dx = 10, int dy = -10) {
     int sx = 0, sy = 0;
     POINT was{};
     if (!hand_ || !hand_->Ready() || !GetCursorPos(&was) ||
@@ -482,7 +482,7 @@ protected:
     hand_->Press(xtest::kLeft);
     Pump(0.03);
     for (int step = 1; step <= 2; ++step) {
-      hand_->MoveTo(sx + 10 * step, sy - 10 * step);
+      hand_->MoveTo(sx + dx * step, sy + dy * step);
       Pump(0.03);
     }
     hand_->Release(xtest::kLeft);
@@ -1052,7 +1052,10 @@ TEST_F(ClickCheck, EveryMenuItemAndButtonLeadsSomewhere) {
         {"legacy reduction", 0, kSample,
          [] {
            Click_Menu("ReducePolygonsLegacy");
-           Drag_Palette("Reduce", -30);  // fewer shown, so the button has room both ways
+           // Fewer shown, so the button has room both ways; a value button
+           // follows the hand on the mouse, not posted moves.
+           Real_Drag(Palette_Button("Reduce", false), -15, 0);
+           Settle();
          },
          [] { return vexa->AreaUi().polygonReduceActive != 0; }},
         {"software view", 0, kSample,
