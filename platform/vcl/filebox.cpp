@@ -11,6 +11,7 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
 #include <FL/filename.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -120,6 +121,8 @@ public:
     win_.set_modal();
     win_.show();
     Fl::focus(&name_);
+    // The proposed name is selected: what the user types replaces it.
+    name_.position(name_.size(), 0);
     while (win_.shown()) Fl::wait();
     g_shownBox = nullptr;
     if (!chosen_) return false;
@@ -155,6 +158,10 @@ private:
   void Place() {
     int sx, sy, sw, sh;
     Fl::screen_work_area(sx, sy, sw, sh);
+    // The room for the box's own area once the window manager's frame is round it.
+    int fl, ft, fr, fb;
+    vclview::FrameExtents(fl, ft, fr, fb);
+    sx += fl, sy += ft, sw = std::max(1, sw - fl - fr), sh = std::max(1, sh - ft - fb);
     const int w = std::min(win_.w(), sw - 20), h = std::min(win_.h(), sh - 60);
     int mx, my, mw, mh;
     int x = sx + (sw - w) / 2, y = sy + (sh - h) / 2;
@@ -333,6 +340,21 @@ bool ChooseFileBoxType(int index) {
 
 bool FileBoxKey(unsigned keysym) {
   return g_shownBox && SendWindowKey(&g_shownBox->Window(), keysym);
+}
+
+bool FileBoxClose() {
+  if (!g_shownBox || !g_shownBox->Window().shown()) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = fl_xid(&g_shownBox->Window());
+  ev.xclient.message_type = XInternAtom(fl_display, "_NET_CLOSE_WINDOW", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = CurrentTime;
+  ev.xclient.data.l[1] = 2;  // from a pager or a user's tool
+  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &ev);
+  XFlush(fl_display);
+  return true;
 }
 
 void AfterSeconds(double seconds, std::function<void()> f) {

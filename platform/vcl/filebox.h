@@ -32,6 +32,8 @@ bool TypeIntoFileBox(const std::string& text);
 bool ChooseFileBoxType(int index);
 // A key pressed in the shown box, through the display server.
 bool FileBoxKey(unsigned keysym);
+// The window manager asked to close the shown box, as its close box does.
+bool FileBoxClose();
 // A key pressed in a shown toolkit window, through the display server.
 bool SendWindowKey(Fl_Window* win, unsigned keysym);
 // Runs `f` once the loop has waited `seconds`, also inside a box's own loop.

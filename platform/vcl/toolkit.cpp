@@ -472,8 +472,11 @@ public:
       x = sx + (sw - f->Width()) / 2;
       y = sy + (sh - f->Height()) / 2;
     }
-    x = std::max(sx, std::min(x, sx + sw - f->Width()));
-    y = std::max(sy, std::min(y, sy + sh - f->Height()));
+    // Inside the work area with the frame round it.
+    int fl, ft, fr, fb;
+    FrameExtents(fl, ft, fr, fb);
+    x = std::max(sx + fl, std::min(x, sx + sw - fr - f->Width()));
+    y = std::max(sy + ft, std::min(y, sy + sh - fb - f->Height()));
   }
   void dropHost() {
     if (!host_) return;
@@ -1693,6 +1696,9 @@ int dispatch_event(int e, Fl_Window* win) {
       TControl* f = owner_of(win);
       if (auto* form = dynamic_cast<TForm*>(f))
         if ((form->BorderIcons() & biSystemMenu) || form->Modal()) deliver(MSG{form->Handle(), WM_CLOSE, 0, 0, 0});
+      // The toolkit's own boxes (file, colour, message) close as their
+      // Cancel does.
+      if (!f && win) return Fl::handle_(e, win);
       return 1;
     }
     case FL_LEAVE:
@@ -2136,7 +2142,7 @@ void MonitorRects(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, i
 
 void InstallScreenCalls() {
   static const ScreenCalls calls{PointerPos, WarpPointer, HidePointer, ApplyScreenCursor,
-                                 MonitorCount, DisplayCaps, MonitorRects};
+                                 MonitorCount, DisplayCaps, MonitorRects, FrameExtents};
   SetScreenCalls(&calls);
 }
 

@@ -70,7 +70,11 @@ struct ScreenCalls {
   // The default visual: a colour map to manage (palette), bits per pixel, map size.
   void (*displayCaps)(bool& palette, int& bitsPixel, int& mapSize);
   void (*monitorRects)(int i, int& bl, int& bt, int& br, int& bb, int& wl, int& wt, int& wr, int& wb);
+  void (*frameExtents)(int& left, int& top, int& right, int& bottom);
 };
+// The frame the window manager puts around a top-level window (thickness of
+// each side; all 0 without a manager). Asked once, then remembered.
+void FrameExtents(int& left, int& top, int& right, int& bottom);
 // Defined in screen.cpp; OpenDisplay sets it once the display is open.
 void SetScreenCalls(const ScreenCalls* calls);
 

@@ -39,6 +39,7 @@
 #include "platform/vcl/vcl.h"
 #include "platform/vcl/filebox.h"
 #include "platform/vcl/view.h"
+#include "platform/xtest/xtest_input.h"
 #include "render/forms/background_dialog.h"
 #include "support/files.h"
 #include "support/pictures.h"
@@ -200,9 +201,13 @@ protected:
   }
 
   // Where a shown window reaches past the screen; empty when it does not.
+  // The frame the window manager puts round it counts.
   static std::string Off_Screen(TForm& form) {
     int x, y, w, h;
-    if (!vclview::WindowRect(&form, x, y, w, h) || (x >= 0 && y >= 0 && x + w <= Screen->Width() && y + h <= Screen->Height()))
+    const TRect f = Screen->FrameExtents();
+    if (!vclview::WindowRect(&form, x, y, w, h) || (x - f.Left >= 0 && y - f.Top >= 0 &&
+                                                     x + w + f.Right <= Screen->Width() &&
+                                                     y + h + f.Bottom <= Screen->Height()))
       return "";
     return "not within the screen (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
            std::to_string(h) + ")";
@@ -633,10 +638,38 @@ TEST_F(DialogCheck, DockedPagesPassTheCheck) {
   }
 }
 
+// Where a shown window's frame covers the main window's title or menu bar;
+// empty when it does not.
+std::string Over_Main_Menu(TForm& form, TForm& main) {
+  int x, y, w, h, mx, my, mw, mh;
+  if (!vclview::WindowRect(&form, x, y, w, h) || !vclview::WindowRect(&main, mx, my, mw, mh)) return "";
+  const TRect f = Screen->FrameExtents();
+  const int menuTop = my - f.Top, menuBottom = my + TForm::kMenuBarHeight;
+  if (x + w + f.Right <= mx - f.Left || x - f.Left >= mx + mw + f.Right || y + h + f.Bottom <= menuTop ||
+      y - f.Top >= menuBottom)
+    return "";
+  return "covers the main window's menu (" + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) +
+         "x" + std::to_string(h) + ")";
+}
+
+// Alt+F4 from a hand on the keyboard, to the window clicked into first (by
+// its title bar): the window manager's close.
+void Press_Alt_F4(TForm& form) {
+  int x, y, w, h;
+  if (!vclview::WindowRect(&form, x, y, w, h)) return;
+  xtest::TInput hand;
+  hand.MoveTo(x + w / 2, y - Screen->FrameExtents().Top / 2);
+  hand.Press(xtest::kLeft);
+  hand.Release(xtest::kLeft);
+  Pump_Window_Loop(0.3);
+  hand.Key("F4", xtest::kAlt);
+}
+
 // The floating view windows, opened by their menu rows as a click opens them
 // ("Measure Distances and Roving Cameras" opens both): laid out as the
-// dialogs are (every tab), and their OK and the window manager's close both
-// end them at the next idle pass, after which the main window takes input.
+// dialogs are (every tab), clear of the main window's menu, and ended at the
+// next idle pass by each of their OK, Escape, the window manager's close
+// box and Alt+F4, after which the main window takes input.
 TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
   auto click = [](const char* item) {
     if (const TClickHandler* row = Find_Click_Handler(item)) Run_Click_Handler(*row);
@@ -648,9 +681,12 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
     click(w.menuItem);
     auto* form = dynamic_cast<TForm*>(w.form());
     ASSERT_NE(form, nullptr) << "the menu row opened no window";
+    Pump_Until([&] { return vclview::WindowPlaced(form); });
     EXPECT_TRUE(vclview::WindowShown(form));
     EXPECT_EQ(form->Parent(), nullptr) << "it does not float";
     EXPECT_EQ(Off_Screen(*form), "");
+    EXPECT_EQ(Over_Main_Menu(*form, *main_), "");
+    EXPECT_TRUE(vclview::WindowCanClose(form)) << "the window manager offers no close box";
     for (const std::string& f : vclview::LayoutFaults(form)) ADD_FAILURE() << f;
     Save_Picture(form, Shots() / (std::string(w.name) + ".png"));
     for (TPageControl* pc : Page_Controls(form)) {
@@ -663,27 +699,25 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       }
       pc->SetActivePageIndex(shown);
     }
-    EXPECT_TRUE(vclview::SendDisplayClick(form->Find<TSpeedButton>("OK")));
-    EXPECT_TRUE(gone(w)) << "OK does not end it";
-    EXPECT_EQ(Main_Window_Usable(), "");
-    click(w.menuItem);
-    form = dynamic_cast<TForm*>(w.form());
-    ASSERT_NE(form, nullptr) << "it does not open again";
-    // A window with title-bar buttons ends by its close box; one without
-    // ignores a close the window manager sends anyway.
-    const bool closeBox = form->BorderIcons() & biSystemMenu;
-    EXPECT_TRUE(vclview::SendWindowManagerClose(form));
-    if (closeBox) {
-      EXPECT_TRUE(gone(w)) << "the close box does not end it";
-    } else {
-      // Nothing to wait for: the window manager's answer is a round trip.
-      Pump(0.5);
-      ASSERT_EQ(dynamic_cast<TForm*>(w.form()), form) << "closed without a close box";
-      EXPECT_TRUE(vclview::WindowShown(form));
-      Simulate::Click(form->Find<TSpeedButton>("OK"));
-      EXPECT_TRUE(gone(w));
+    const std::pair<const char*, std::function<void(TForm&)>> ways[] = {
+        {"OK", [](TForm& f) { vclview::SendDisplayClick(f.Find<TSpeedButton>("OK")); }},
+        {"Escape", [](TForm& f) { vclview::SendDisplayKey(&f, kEscape); }},
+        {"the close box", [](TForm& f) { vclview::SendWindowManagerClose(&f); }},
+        {"Alt+F4", Press_Alt_F4},
+    };
+    for (const auto& [way, end] : ways) {
+      if (!form) {
+        click(w.menuItem);
+        form = dynamic_cast<TForm*>(w.form());
+        ASSERT_NE(form, nullptr) << "it does not open again";
+        Pump_Until([&] { return vclview::WindowPlaced(form); });
+      }
+      end(*form);
+      EXPECT_TRUE(gone(w)) << way << " does not end it";
+      EXPECT_EQ(Main_Window_Usable(), "") << way;
+      if (w.form()) dynamic_cast<TForm*>(w.form())->Hide();
+      form = nullptr;
     }
-    EXPECT_EQ(Main_Window_Usable(), "");
   }
   click("MeasureAndCameras");
   for (const TFloatingWindow& w : Floating_Windows()) {
@@ -924,8 +958,8 @@ TEST_F(DialogCheck, TheSoftwareViewFollowsDrags) {
 }
 
 // The open and save boxes as the commands open them: inside the screen,
-// each type with a short label, Escape cancelling without touching the
-// model.
+// each type with a short label, Escape and the close box cancelling
+// without touching the model.
 TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
   SetDialogServices(nullptr);  // the display's own boxes
   main_->SetBounds(40, 40, 1400, 900);
@@ -948,6 +982,16 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
     run();
     Pump(0.2);
     ASSERT_TRUE(seen) << "no box";
+    // The window manager's close box cancels it too; a box that ignored it
+    // is ended by Escape after a while, and the test fails.
+    bool closed = false;
+    vclview::AfterSeconds(1.0, [&] {
+      vclview::FileBoxClose();
+      vclview::AfterSeconds(2.0, [&] { closed = !vclview::FileBoxKey(kEscape); });
+    });
+    run();
+    Pump(2.5);
+    EXPECT_TRUE(closed) << "the close box does not end it";
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= Screen->Width() && box.y + box.h <= Screen->Height())
         << box.x << "," << box.y << " " << box.w << "x" << box.h;
     ASSERT_FALSE(box.types.empty());
