@@ -692,6 +692,32 @@ TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[1], 0);
 }
 
+// Save As proposed its name with the cursor after it: a path typed by a
+// newcomer went after the name. The name is selected, so typing replaces it.
+TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  SetDialogServices(nullptr);
+  const fs::path out = dir_ / "typed" / "cube_out.stl";
+  fs::create_directories(out.parent_path());
+  std::thread typing([&] {
+    xtest::TInput hand;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!hand.Find_Window("Save As", 10, x, y, w, h)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hand.Type(out.string());
+    hand.Key("Return");
+    for (int i = 0; i < 30 && hand.Find_Window("Save As", 0, x, y, w, h); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (hand.Find_Window("Save As", 0, x, y, w, h)) hand.Key("Escape");
+  });
+  Menu("FileSaveAs");
+  typing.join();
+  ASSERT_TRUE(fs::exists(out)) << "nothing written where the typed path says";
+  EXPECT_EQ(Read_File(out).rfind("solid", 0), 0u) << "not written as the typed extension says";
+  EXPECT_EQ(std::string(vexa->currentModel->saveName), out.string());
+}
+
 TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
