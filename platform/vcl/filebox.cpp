@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/list_popup.h"
 #include "platform/vcl/view.h"
 
 namespace {
@@ -142,6 +143,9 @@ public:
     s.name = name_.value();
     s.listed.clear();
     for (int i = 1; i <= list_.size(); ++i) s.listed.push_back(list_.text(i));
+    const TListPlace at = List_Popup_Place(&const_cast<FileBox*>(this)->types_Choice_, labels_,
+                                           types_Choice_.textfont(), types_Choice_.textsize());
+    s.typesX = at.x, s.typesY = at.y, s.typesW = at.w, s.typesH = at.h;
   }
   void Type(const std::string& text) { name_.value(text.c_str()); }
   void Choose(int index) {
@@ -307,7 +311,7 @@ private:
   Fl_Box nameLabel_;
   Fl_Input name_;
   Fl_Box typeLabel_;
-  Fl_Choice types_Choice_;
+  ListChoice types_Choice_;
   Fl_Return_Button ok_;
   Fl_Button cancel_;
 };

@@ -24,6 +24,7 @@ struct FileBoxState {
   int type = 0;  // 0-based
   std::string folder, name;
   std::vector<std::string> listed;  // the list's entries, folders ending in '/'
+  int typesX = 0, typesY = 0, typesW = 0, typesH = 0;  // where the type list opens
 };
 bool ShownFileBox(FileBoxState& out);
 // Puts text into the shown box's name field as if typed.

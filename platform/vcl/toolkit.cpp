@@ -32,6 +32,7 @@
 #include <X11/Xatom.h>
 #include "platform/gl/display.h"
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -52,6 +53,7 @@
 #include "platform/vcl/fontmetrics.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/glhost.h"
+#include "platform/vcl/list_popup.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/menus.h"
 #include "platform/gl/gl_panel.h"
@@ -155,6 +157,14 @@ public:
     scrollbar.callback([](Fl_Widget* bar, void*) { static_cast<FormScroll*>(bar->parent())->scrolled(bar, false); });
   }
   int offsetX = 0, offsetY = 0;
+  void resize(int x, int y, int w, int h) override {
+    Fl_Scroll::resize(x, y, w, h);
+    Clip_Windows();
+  }
+  // A window of its own inside the client (the OpenGL view) is drawn by the
+  // X server over everything of its parent window, the menu bar and the
+  // scroll bars included: it shows only where the client shows.
+  void Clip_Windows() { clip_windows(this); }
 
 private:
   void scrolled(Fl_Widget* bar, bool horizontal) {
@@ -166,7 +176,33 @@ private:
       offsetY += to - yposition();
       scroll_to(xposition(), to);
     }
+    Clip_Windows();
   }
+  void clip_windows(Fl_Group* g) {
+    for (int i = 0; i < g->children(); ++i) {
+      Fl_Widget* c = g->child(i);
+      if (Fl_Window* w = c->as_window()) {
+        clip_window(w);
+      } else if (Fl_Group* inner = c->as_group()) {
+        if (c != &scrollbar && c != &hscrollbar) clip_windows(inner);
+      }
+    }
+  }
+  void clip_window(Fl_Window* w) {
+    if (!w->shown() || !fl_display) return;
+    int vx = x(), vy = y(), vw = w_inner(), vh = h_inner();
+    const int left = std::max(vx, w->x()), top = std::max(vy, w->y());
+    const int right = std::min(vx + vw, w->x() + w->w()), bottom = std::min(vy + vh, w->y() + w->h());
+    XRectangle r{short(left - w->x()), short(top - w->y()), (unsigned short)(std::max(0, right - left)),
+                 (unsigned short)(std::max(0, bottom - top))};
+    if (r.x == 0 && r.y == 0 && r.width == w->w() && r.height == w->h())
+      XShapeCombineMask(fl_display, fl_xid(w), ShapeBounding, 0, 0, None, ShapeSet);
+    else
+      XShapeCombineRectangles(fl_display, fl_xid(w), ShapeBounding, 0, 0, &r, 1, ShapeSet, Unsorted);
+  }
+  // The client's width and height less the scroll bars shown.
+  int w_inner() const { return w() - (scrollbar.visible() ? scrollbar.w() : 0); }
+  int h_inner() const { return h() - (hscrollbar.visible() ? hscrollbar.h() : 0); }
 };
 
 // Where the parent's client area starts, in window coordinates.
@@ -591,7 +627,15 @@ public:
       int mh = menuHeight();
       w_->resize(0, mh, std::max(1, f->Width()), std::max(1, f->Height() - mh));
     }
+    FormScroll* s = scroll();
+    const int wasX = s->offsetX, wasY = s->offsetY;
+    int x, y;
+    if (f->TakeScrollRequest(x, y)) s->offsetX = x, s->offsetY = y;
     clampScroll();
+    if (s->offsetX != wasX || s->offsetY != wasY) {
+      for (int i = 0; i < f->ControlCount(); ++i) sync_tree(f->Controls(i));
+      s->Clip_Windows();
+    }
   }
   // No scrolling past the controls' extent (none at all without AutoScroll);
   // the controls follow a changed offset.
@@ -895,8 +939,8 @@ bool same_items(const std::vector<std::string>& texts, TStrings* items) {
 class ComboView : public WidgetView {
 public:
   explicit ComboView(TComboBox* cb)
-      : WidgetView(cb, cb->Style() == csDropDownList ? static_cast<Fl_Widget*>(new Fl_Choice(0, 0, 1, 1))
-                                                     : static_cast<Fl_Widget*>(new Fl_Input_Choice(0, 0, 1, 1))) {
+      : WidgetView(cb, cb->Style() == csDropDownList ? static_cast<Fl_Widget*>(new ListChoice)
+                                                     : static_cast<Fl_Widget*>(new ListInputChoice)) {
     list_ = cb->Style() == csDropDownList;
     if (!list_) static_cast<Fl_Group*>(w_)->end();
     Fl_Group::current(nullptr);
@@ -1482,6 +1526,11 @@ public:
   void Sync() override {
     syncBounds();
     gl_->SetVisible(c_->Visible());
+    for (Fl_Group* g = w_->parent(); g; g = g->parent())
+      if (auto* scroll = dynamic_cast<FormScroll*>(g)) {
+        scroll->Clip_Windows();
+        break;
+      }
   }
   void Flush() override {
     if (c_->Visible()) w_->redraw();
@@ -2752,6 +2801,31 @@ std::string text_fault(TControl* c, Fl_Widget* w) {
   return "";
 }
 
+// A drop-down list opens inside the work area of its screen, all its items
+// shown or scrolling; the toolkit's own menu does neither.
+std::string list_fault(Fl_Widget* w) {
+  Fl_Widget* box = w;
+  const Fl_Menu_Item* menu = nullptr;
+  int font = 0, size = 0;
+  if (auto* ch = dynamic_cast<ListChoice*>(w)) {
+    menu = ch->menu(), font = ch->textfont(), size = ch->textsize();
+  } else if (auto* ic = dynamic_cast<ListInputChoice*>(w)) {
+    menu = ic->menubutton()->menu(), font = ic->textfont(), size = ic->textsize();
+  } else {
+    return "its list is the toolkit's menu, which neither keeps to the screen nor scrolls";
+  }
+  const std::vector<std::string> items = Menu_Texts(menu);
+  if (items.empty() || !w->window() || !w->window()->shown()) return "";
+  const TListPlace at = List_Popup_Place(box, items, font, size);
+  const int bx = w->window()->x_root() + w->x(), by = w->window()->y_root() + w->y();
+  int ax, ay, aw, ah;
+  Fl::screen_work_area(ax, ay, aw, ah, Fl::screen_num(bx, by));
+  if (at.x < ax || at.y < ay || at.x + at.w > ax + aw || at.y + at.h > ay + ah || at.rows < 1)
+    return "its list (" + std::to_string(at.x) + "," + std::to_string(at.y) + " " + std::to_string(at.w) + "x" +
+           std::to_string(at.h) + ") reaches past the screen";
+  return "";
+}
+
 void audit(TControl* parent, const std::string& formName, std::vector<std::string>& out) {
   auto* pw = dynamic_cast<TWinControl*>(parent);
   Fl_Group* g = container_of(parent);
@@ -2778,6 +2852,10 @@ void audit(TControl* parent, const std::string& formName, std::vector<std::strin
     }
     std::string t = text_fault(c, w);
     if (!t.empty()) out.push_back(who + ": " + t);
+    if (c->Kind() == ckComboBox) {
+      const std::string l = list_fault(w);
+      if (!l.empty()) out.push_back(who + ": " + l);
+    }
     // A page docked over another (the layer tree over the layer page's
     // sheet) lies there on purpose.
     for (auto& [o, ob] : shown)

@@ -93,6 +93,14 @@ TGLPanel* GLPanelOf(const TControl* c);
 // The display's dialog boxes (null when they cannot be shown).
 IDialogServices* DisplayDialogs();
 
+// The drop-down list now open, for tests: its place on the screen, its
+// rows shown at once, its items, the first row shown and the highlighted one.
+struct ListPopupState {
+  int x = 0, y = 0, w = 0, h = 0;
+  int rows = 0, count = 0, top = 0, current = -1;
+};
+bool ShownListPopup(ListPopupState& out);
+
 // For the display tests: what the widgets show, and real X events sent to
 // our own windows (they arrive through the display like a user's).
 bool WindowShown(TForm* form);

@@ -76,7 +76,11 @@ public:
   std::vector<std::string> asked;
 };
 
-fs::path Shots() { return fs::path(VEXA_BINARY_DIR) / "screenshots" / "dialogs"; }
+// Pictures of the check on a smaller screen go beside the others.
+fs::path Shots() {
+  const char* screen = std::getenv("VEXA_CHECK_SCREEN");
+  return fs::path(VEXA_BINARY_DIR) / "screenshots" / (screen && *screen ? std::string("dialogs-") + screen : "dialogs");
+}
 
 void Save_Picture(TForm* form, const fs::path& file) {
   std::vector<unsigned char> rgb;
@@ -155,6 +159,29 @@ Script::Step Mapped(TForm& form) {
   return [&form] { return vclview::WindowShown(&form) && vclview::WindowPlaced(&form); };
 }
 
+// Every shown control of a window can be reached: inside its parent (the
+// layout check) and, for the window's own children, inside the area its
+// scroll bars reach; the view, a window of its own drawn over the scroll
+// bars, keeps clear of them.
+std::vector<std::string> Unreachable_Controls(TForm& form, TControl* view) {
+  std::vector<std::string> out = vclview::LayoutFaults(&form);
+  const TScrollRange across = form.HorzScrollBar(), down = form.VertScrollBar();
+  const int reachW = std::max(form.ClientWidth(), across.Range), reachH = std::max(form.ClientHeight(), down.Range);
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    TControl* c = form.Controls(i);
+    if (!c->Showing()) continue;
+    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > reachW || c->Top() + c->Height() > reachH)
+      out.push_back(c->Name().str() + " lies outside what the window shows or scrolls to");
+  }
+  if (view && view->Showing()) {
+    const int clearW = form.ClientWidth() - (down.Range ? TForm::kScrollBarSize : 0);
+    const int clearH = form.ClientHeight() - (across.Range ? TForm::kScrollBarSize : 0);
+    if (view->Left() + view->Width() > clearW || view->Top() + view->Height() > clearH)
+      out.push_back("the view reaches under the scroll bars");
+  }
+  return out;
+}
+
 class DialogCheck : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -189,7 +216,14 @@ protected:
   static std::string Main_Window_Usable() {
     if (Application->ModalForm()) return "a form is still modal";
     if (vclview::InputGrabbed()) return "the input is still grabbed";
-    TStatusBar* bar = main_->StatusBar1();
+    // The status bar, or on a small screen, where the window scrolls it out
+    // of sight, the view.
+    TControl* bar = main_->StatusBar1();
+    int bx = 0, by = 0, mx = 0, my = 0, mw = 0, mh = 0;
+    if (!vclview::ScreenPoint(bar, bar->Width() / 2, bar->Height() / 2, bx, by) ||
+        !vclview::WindowRect(main_, mx, my, mw, mh) || by >= my + mh - TForm::kScrollBarSize || bx >= mx + mw)
+      bar = main_->OglPanel() && main_->OglPanel()->Visible() ? static_cast<TControl*>(main_->OglPanel())
+                                                              : main_->SoftImage();
     int downs = 0;
     TMouseEvent was = bar->OnMouseDown;
     bar->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
@@ -225,7 +259,7 @@ protected:
       const std::string off = Off_Screen(form);
       if (!off.empty()) note(off);
     }
-    for (const std::string& f : vclview::LayoutFaults(&form)) note(f);
+    for (const std::string& f : Unreachable_Controls(form, nullptr)) note(f);
     Save_Picture(&form, Shots() / (global + ".png"));
     // Every tab of every page control, each page checked as shown.
     for (TPageControl* pc : Page_Controls(&form)) {
@@ -375,6 +409,28 @@ protected:
     usable = Main_Window_Usable();
     if (!usable.empty()) note("after the close box: " + usable);
     return faults;
+  }
+
+  // The OpenGL view, a window of its own, was drawn over the menu bar once the
+  // window scrolled down: the menu bar looks the same scrolled and not.
+  static std::string Menu_Bar_Covered_When_Scrolled() {
+    auto menuBar = [] {
+      std::vector<unsigned char> rgb;
+      int w = 0, h = 0;
+      if (!vclview::CaptureShown(main_, rgb, w, h)) return rgb;
+      rgb.resize(size_t(w) * TForm::kMenuBarHeight * 3);
+      return rgb;
+    };
+    const std::vector<unsigned char> before = menuBar();
+    main_->SetVertScrollPosition(main_->VertScrollBar().Range);
+    Pump(0.3);
+    const bool scrolled = main_->VertScrollBar().Position > 0;
+    const std::vector<unsigned char> after = menuBar();
+    main_->SetVertScrollPosition(0);
+    Pump(0.3);
+    if (!scrolled) return "the window did not scroll";
+    if (before.empty() || before != after) return "the menu bar is drawn over when the window scrolls down";
+    return "";
   }
 
   static inline TVexaAppForm* main_ = nullptr;
@@ -652,6 +708,19 @@ std::string Over_Main_Menu(TForm& form, TForm& main) {
          "x" + std::to_string(h) + ")";
 }
 
+// A click where the control is drawn, its window scrolled first, as a user
+// scrolls, when the control lies below or right of what it shows.
+bool Scroll_And_Click(TControl* c) {
+  TForm* form = c ? c->ParentForm() : nullptr;
+  if (!form) return false;
+  int left = 0, top = 0;
+  for (TControl* p = c; p && p != form; p = p->Parent()) left += p->Left(), top += p->Top();
+  form->SetHorzScrollPosition(std::max(0, left + c->Width() - form->ClientWidth() + TForm::kScrollBarSize));
+  form->SetVertScrollPosition(std::max(0, top + c->Height() - form->ClientHeight() + TForm::kScrollBarSize));
+  Pump_Window_Loop(0.2);
+  return vclview::SendDisplayClick(c);
+}
+
 // Alt+F4 from a hand on the keyboard, to the window clicked into first (by
 // its title bar): the window manager's close.
 void Press_Alt_F4(TForm& form) {
@@ -700,7 +769,7 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
       pc->SetActivePageIndex(shown);
     }
     const std::pair<const char*, std::function<void(TForm&)>> ways[] = {
-        {"OK", [](TForm& f) { vclview::SendDisplayClick(f.Find<TSpeedButton>("OK")); }},
+        {"OK", [](TForm& f) { Scroll_And_Click(f.Find<TSpeedButton>("OK")); }},
         {"Escape", [](TForm& f) { vclview::SendDisplayKey(&f, kEscape); }},
         {"the close box", [](TForm& f) { vclview::SendWindowManagerClose(&f); }},
         {"Alt+F4", Press_Alt_F4},
@@ -855,29 +924,6 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
   EXPECT_EQ(rwpng->Write_PNG_File((Shots().parent_path() / "button_pictures.png").c_str(), &sheet), 1);
 }
 
-// Every shown control of a window can be reached: inside its parent (the
-// layout check) and, for the window's own children, inside the area its
-// scroll bars reach; the view, a window of its own drawn over the scroll
-// bars, keeps clear of them.
-std::vector<std::string> Unreachable_Controls(TForm& form, TControl* view) {
-  std::vector<std::string> out = vclview::LayoutFaults(&form);
-  const TScrollRange across = form.HorzScrollBar(), down = form.VertScrollBar();
-  const int reachW = std::max(form.ClientWidth(), across.Range), reachH = std::max(form.ClientHeight(), down.Range);
-  for (int i = 0; i < form.ControlCount(); ++i) {
-    TControl* c = form.Controls(i);
-    if (!c->Showing()) continue;
-    if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > reachW || c->Top() + c->Height() > reachH)
-      out.push_back(c->Name().str() + " lies outside what the window shows or scrolls to");
-  }
-  if (view && view->Showing()) {
-    const int clearW = form.ClientWidth() - (down.Range ? TForm::kScrollBarSize : 0);
-    const int clearH = form.ClientHeight() - (across.Range ? TForm::kScrollBarSize : 0);
-    if (view->Left() + view->Width() > clearW || view->Top() + view->Height() > clearH)
-      out.push_back("the view reaches under the scroll bars");
-  }
-  return out;
-}
-
 // The main window at two sizes, within the screen and with every control
 // reachable; pictures for anyone to look at. Last: the dialogs placed over
 // the view keep the sizes they got here.
@@ -896,7 +942,17 @@ TEST_F(DialogCheck, TheMainWindowTakesTwoSizes) {
                                                                        : main_->SoftImage();
     for (const std::string& f : Unreachable_Controls(*main_, view)) ADD_FAILURE() << name << ": " << f;
     Save_Picture(main_, Shots() / (name + ".png"));
+    if (main_->VertScrollBar().Range > 0) EXPECT_EQ(Menu_Bar_Covered_When_Scrolled(), "") << name;
   }
+}
+
+// Placed at its start on the screen it has, the main window keeps its title
+// bar and frame on the screen (the check runs at several screen sizes).
+TEST_F(DialogCheck, TheMainWindowStartsOnTheScreen) {
+  EXPECT_EQ(Off_Screen(*main_), "");
+  int x, y, w, h;
+  ASSERT_TRUE(vclview::WindowRect(main_, x, y, w, h));
+  EXPECT_GE(y - Screen->FrameExtents().Top, 0) << "its title bar is above the screen";
 }
 
 // The view takes whatever room the window gives down to what the bars and
@@ -958,8 +1014,8 @@ TEST_F(DialogCheck, TheSoftwareViewFollowsDrags) {
 }
 
 // The open and save boxes as the commands open them: inside the screen,
-// each type with a short label, Escape and the close box cancelling
-// without touching the model.
+// each type with a short label, the type list opening inside the screen,
+// Escape and the close box cancelling without touching the model.
 TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
   SetDialogServices(nullptr);  // the display's own boxes
   main_->SetBounds(40, 40, 1400, 900);
@@ -971,6 +1027,8 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
       {"Open DEM As ArcInfo", [] { Run_Click_Handler(*Find_Click_Handler("OpenArcInfoAscii")); }},
       {"Save As", [] { vexa->Commands().Cm_File_Save_As(); }},
   };
+  int round = 0;
+  std::vector<std::string> ignored;
   for (const auto& [what, run] : commands) {
     SCOPED_TRACE(what);
     bool seen = false;
@@ -982,26 +1040,32 @@ TEST_F(DialogCheck, TheFileBoxesFitTheScreen) {
     run();
     Pump(0.2);
     ASSERT_TRUE(seen) << "no box";
-    // The window manager's close box cancels it too; a box that ignored it
-    // is ended by Escape after a while, and the test fails.
-    bool closed = false;
-    vclview::AfterSeconds(1.0, [&] {
-      vclview::FileBoxClose();
-      vclview::AfterSeconds(2.0, [&] { closed = !vclview::FileBoxKey(kEscape); });
+    // The window manager's close box cancels it too; a box that ignores it
+    // is ended by Escape a moment later, and the test fails.
+    const int mine = ++round;
+    vclview::AfterSeconds(0.5, [] { vclview::FileBoxClose(); });
+    vclview::AfterSeconds(1.5, [&, mine, name = std::string(what)] {
+      if (mine == round && vclview::FileBoxKey(kEscape)) ignored.push_back(name);
     });
     run();
-    Pump(2.5);
-    EXPECT_TRUE(closed) << "the close box does not end it";
+    ++round;  // the next box is not this one
+    Pump(0.2);
     EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.w <= Screen->Width() && box.y + box.h <= Screen->Height())
         << box.x << "," << box.y << " " << box.w << "x" << box.h;
     ASSERT_FALSE(box.types.empty());
     for (const std::string& t : box.types) EXPECT_LE(t.size(), 72u) << t;
+    EXPECT_TRUE(box.typesW > 0 && box.typesX >= 0 && box.typesY >= 0 && box.typesX + box.typesW <= Screen->Width() &&
+                box.typesY + box.typesH <= Screen->Height())
+        << "its type list opens at " << box.typesX << "," << box.typesY << " " << box.typesW << "x" << box.typesH;
     if (std::string(what) != "Save As") {
       EXPECT_NE(std::find(box.types.begin(), box.types.end(), "All Formats"), box.types.end());
     }
     EXPECT_NE(vexa->currentModel->firstDXF, nullptr) << "cancelling the box cleared the model";
     EXPECT_EQ(Main_Window_Usable(), "");
   }
+  ++round;
+  Pump(1.5);  // a box that ignored its close box is ended by now
+  EXPECT_TRUE(ignored.empty()) << ignored.front() << ": the close box does not end it";
   SetDialogServices(&boxes_);
 }
 

@@ -33,8 +33,7 @@ void Keep_Off_Main_Menu(TVexaBase& v, TForm* form) {
   if (beside + form->Width() <= room.right) return form->SetLeft(beside);
   if (before >= room.left) return form->SetLeft(before);
   const int below = menuBottom + frame.Top;
-  form->SetTop(below);
-  if (below + form->Height() > room.bottom) form->SetHeight(std::max(1, room.bottom - below));
+  form->SetBounds(form->Left(), below, form->Width(), std::max(1, std::min(form->Height(), room.bottom - below)));
 }
 
 void Cap_Form_To_Design(TForm* form, int designHeight, int designWidth) {
