@@ -35,6 +35,7 @@
 #include "textures/textures_part.h"
 #include "ui/form_registry.h"
 #include "ui/ogl_panel.h"
+#include "ui/ui_part.h"
 #include "ui/wrappers.h"
 #include "view/view_part.h"
 #include "view/view_records.h"
@@ -748,6 +749,29 @@ TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
   hand_.Key("F2");
   Pump_Window_Loop(0.05);
   EXPECT_EQ(vexa->shortcutsWithoutCtrl, 0);
+  Click_Control(page->Find<TControl>("AdjustLayerCancel"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
+// L/W switched the axes the vertex and adjust buttons use but never showed
+// pressed, so nobody could see which axes were in use.
+TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("AdjustLayerStart"));
+  ASSERT_EQ(m->toolMode, 1);
+  auto* axes = page->Find<TSpeedButton>("LocalWorldSwitch");
+  const int was = vexa->Ui().worldAxes;
+  for (int click = 1; click <= 2; ++click) {
+    Click_Control(axes);
+    const bool on = (vexa->Ui().worldAxes > 0);
+    EXPECT_EQ(on, click % 2 == 1 ? !was : was != 0) << click;
+    EXPECT_EQ(axes->Down(), on) << click;
+  }
   Click_Control(page->Find<TControl>("AdjustLayerCancel"));
   EXPECT_EQ(m->toolMode, 0);
 }
