@@ -484,7 +484,15 @@ bool TApplication::Dispatch(MSG& msg, bool nativeFollows) {
   }
   auto* target = static_cast<TControl*>(msg.hwnd);
   if (!target) return !nativeFollows;
-  if (!TControl::IsLive(target) || inputBlocked(msg, target)) return true;
+  if (!TControl::IsLive(target)) return true;
+  if (inputBlocked(msg, target)) {
+    // As in the VCL, a greyed control still shows its hint: it says what the
+    // control would do.
+    const TForm* modal = ModalForm();
+    if (msg.message == WM_MOUSEMOVE && target->Showing() && (!modal || modal->ContainsControl(target)))
+      SetHintControl(target);
+    return true;
+  }
   if (ContextHelpMode && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
     TWinControl* window = WindowOf(target);
     TForm* form = window ? window->ParentForm() : nullptr;

@@ -901,6 +901,17 @@ TEST_F(DialogCheck, ToolbarButtonsShowTheirOwnPicturesAndHints) {
     ++hovered;
   }
   EXPECT_EQ(hovered, 3);
+  // A greyed button showed no hint, so a user clicking it learnt nothing:
+  // the software view's paint buttons, greyed in the OpenGL view, say what
+  // they do.
+  TControl* colors = main_->ToolbarControl("SolidView");
+  ASSERT_NE(colors, nullptr);
+  if (colors->Showing() && !colors->Enabled()) {
+    ASSERT_TRUE(vclview::SendDisplayHover(colors));
+    ASSERT_TRUE(vclview::SendDisplayHover(colors));
+    Pump(0.05);
+    EXPECT_EQ(main_->StatusBar1()->SimpleText().str(), "Display in solid colors");
+  }
   // One sheet of every picture at twice the size on a button's face, to look at.
   TMy_Bitmap sheet(1);
   const std::vector<std::string> names = Button_Picture_Names();
