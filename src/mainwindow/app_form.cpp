@@ -9,6 +9,7 @@
 
 #include "app/dialog_globals.h"
 #include "app/dialogs_part.h"
+#include "app/prefs_part.h"
 #include "app/vexabase.h"
 #include "io/io_part.h"
 #include "mainwindow/about_form.h"
@@ -458,6 +459,21 @@ void TVexaAppForm::MyIdleHandler() {
     OglRequests().redraw = 0;
   }
   if (startup_.startupMode == startupOpenFile && startupRunPending_) Run_OneFile();
+  if (vexa && vexa->Prefs().helpIntroPending == 1) Handle_Startup_Messages();
+}
+
+void TVexaAppForm::Handle_Startup_Messages() {
+  // Once the window is up with its palette, and never over another box.
+  if (startup_.startupMode != startupNormal || !Application->HasDisplay() || !ToolPaletteDlg ||
+      !ToolPaletteDlg->GetVisible() || Application->ModalForm())
+    return;
+  TPrefsPart& prefs = vexa->Prefs();
+  // Shown once in a run, whatever the answer.
+  prefs.helpIntroPending = 2;
+  if (vexa->Dialogs().Do_MsgHelpDlg() > 0 && vexa) {
+    vexa->Prefs().helpIntroPending = 0;
+    vexa->Ui().Init_HtmlHelp();
+  }
 }
 
 void TVexaAppForm::Run_OneFile() {

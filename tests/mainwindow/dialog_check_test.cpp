@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/runner_table.h"
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
@@ -196,9 +197,20 @@ protected:
     main_ = new TVexaAppForm(Application, ClassifyCommandLine(2, argv));
     if (!vexa) return;
     Application->MainForm = main_;
+    // No settings file yet: a first start, whose help notice comes up by
+    // itself once the window is there. It is closed by its close box.
+    Application->SetModalScript("TMsgHelpDialog", [](TForm& box) {
+      Pump_Until([&] { return vclview::WindowShown(&box); });
+      helpNoticeShown_ += vclview::WindowShown(&box) ? 1 : 0;
+      vclview::SendWindowManagerClose(&box);
+      Pump_Until([&] { return box.ModalResult() != mrNone; });
+      return mrNone;
+    });
     main_->Show();
     for (int i = 0; i < 100 && !vexa->currentModel->firstDXF; ++i) Pump(0.1);
     Pump_Until([] { return vclview::WindowPlaced(main_); });
+    Pump_Until([] { return helpNoticeShown_ > 0; });
+    Application->SetModalScript("TMsgHelpDialog", nullptr);
   }
   static void TearDownTestSuite() {
     End_Check_Window(main_, ui_);
@@ -434,6 +446,7 @@ protected:
   }
 
   static inline TVexaAppForm* main_ = nullptr;
+  static inline int helpNoticeShown_ = 0;
   static inline TFormsUi* ui_ = nullptr;
   static inline fs::path config_;
   QuietBoxes boxes_;
@@ -798,6 +811,14 @@ TEST_F(DialogCheck, FloatingWindowsPassTheCheck) {
   Pump_Until([] { return !CamerasDlg && !MeasureDlg; });
   EXPECT_EQ(CamerasDlg, nullptr);
   EXPECT_EQ(MeasureDlg, nullptr);
+}
+
+// The Help Manual box says it comes up when no settings file is found, and
+// it never did: on this first start it showed once, and not again.
+TEST_F(DialogCheck, AFreshStartShowsTheHelpManualOnce) {
+  Pump(0.3);
+  EXPECT_EQ(helpNoticeShown_, 1);
+  EXPECT_EQ(vexa->Prefs().helpIntroPending, 2);
 }
 
 TEST_F(DialogCheck, TheAboutBoxOkIsHitWhereItIsDrawn) {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
@@ -160,6 +161,7 @@ protected:
     Register_All_Forms();
     main_ = new TVexaAppForm(Application, TStartupCommand{});
     if (!vexa) return;
+    vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
     Application->MainForm = main_;
     main_->Show();
     Run_Until([] { return vclview::WindowShown(main_) && vexa->openGLStarted; });

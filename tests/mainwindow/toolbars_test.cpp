@@ -600,6 +600,7 @@ TEST(ToolbarsOnDisplay, MoveAButtonToAnotherBarByClicks) {
   Register_All_Forms();
   auto* form = new TVexaAppForm(Application, TStartupCommand{});
   ASSERT_NE(vexa, nullptr);
+  vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
   auto pump = [&](int passes) {
     for (int i = 0; i < passes; ++i) {
       Application->ProcessMessages();
