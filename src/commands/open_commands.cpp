@@ -158,7 +158,17 @@ void TCommandsPart::Cm_File_New_Text() {
     core.inputType = kInDxf;
     core.Set_importFlag();
   }
+  // Text of blanks builds nothing: the model is kept and the user told.
+  if (!rttf || !rttf->Has_Text_To_Build()) {
+    core.aka_MessageBox("There is no text to build.", "New Text", MB_ICONINFORMATION);
+    core.MainForm_UpdateMenuItems();
+    return;
+  }
   if (core.textFont) {
+    if (Has_Data(m) && !core.Model().May_Replace_Work()) {
+      core.MainForm_UpdateMenuItems();
+      return;
+    }
     if (Has_Data(m)) {
       core.Dialogs().Close_Special_Modules();
       core.View().aka_Close_Viewer(1);
@@ -240,6 +250,7 @@ void TCommandsPart::Cm_File_Multi_Open() {
 void TCommandsPart::Do_Multi_Open() {
   if (!core.batchPaths) return;
   tag_OBJECT_DATA* m = core.currentModel;
+  if (Has_Data(m) && !core.Model().May_Replace_Work()) return;
   core.errorCount = 0;
   core.viewAbort = 0;
   core.unattendedRun = 1;

@@ -21,6 +21,7 @@
 #include "io/special_modes.h"
 #include "layers/layers_part.h"
 #include "meshops/meshops_part.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "model/paged.h"
 #include "model/storage_part.h"
@@ -370,6 +371,8 @@ void Run_Writer(TVexaBase& v, int kind) {
   } else if (!v.Io().outputOpenTried && v.quietMode) {
     Say_Nothing_Written(v);
     ++v.errorCount;
+  } else if (v.Io().outputOpenedBySave) {
+    v.Io().workWritten = 1;
   }
 }
 
@@ -708,6 +711,7 @@ void Save_One_File_Per_Layer(TVexaBase& v, int kind, bool blockSave) {
 
 void TIoPart::Do_Master_Save() {
   tag_OBJECT_DATA* m = core.currentModel;
+  workWritten = 0;
   if (Save_Stops_Before_Writing(core)) return;
   const int kind = core.exportFileKind;
 
@@ -750,4 +754,8 @@ void TIoPart::Do_Master_Save() {
   core.avatarOut = keptAvatar;
   core.quadFace = keptQuad;
   if (reduced) core.Meshops().Cleanup_Polygon_Reduce_Save_Legacy();
+  // Saved whole, the work is kept as it now stands (the posed and reduced
+  // meshes are back first).
+  if (workWritten && core.errorCount == 0) core.Model().Note_Work_Kept();
+  workWritten = 0;
 }

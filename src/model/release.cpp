@@ -68,6 +68,7 @@ void TVexaBase::Free_Object_Data_Memory() {
   Model().Free_Av_ActionStack();
   m->modelFileName[0] = m->saveName[0] = m->animationName[0] = 0;
   m->readAsType = -1;
+  m->workKept = 0;
   m->toolMode = kToolNone;
   m->pickTool = 0;
   m->triangleToolMode = kTriangleToolNone;

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "commands/commands_part.h"
+#include "extrude/rttf.h"
 #include "io/io_part.h"
 #include "io/iotypes.h"
+#include "mainwindow/app_form.h"
+#include "model/paged.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -342,6 +346,76 @@ TEST_F(FileCommandsTest, SaveAsAscTakesTheTypeThatFitsTheModel) {
     core->Commands().Cm_File_Save_As();
     EXPECT_EQ(core->outputType, c.type) << n;
     EXPECT_NE(Read_File(out).find(c.mark), std::string::npos) << n << ": " << Read_File(out).substr(0, 60);
+  }
+}
+
+// Open (New) over an edited model replaced it without a word, while Close
+// Work Area asked: every command that replaces a model changed since it was
+// read or saved asks the same question, and No keeps the model and the file
+// it came from. An unchanged model, and quiet runs, are never asked about.
+TEST_F(FileCommandsTest, ReplacingChangedWorkAsksFirst) {
+  const std::string first = Fixture("first.obj", {"First"}), second = Fixture("second.obj", {"Second"});
+  auto edit = [&] { Get_Vertex(m->firstDXF->vertexs, 0)->x += 0.5; };
+  auto asked = [&](size_t before) {
+    return ui.messages.size() > before && ui.messages.back().text == "Do you want to CLEAR your work?";
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    int answer;  // to the question, 0: none expected
+    bool replaced;
+  } cases[] = {
+      {"unchanged", [] {}, 0, true},
+      {"edited, No", edit, 7, false},
+      {"edited, Yes", edit, 6, true},
+      {"edited and saved", [&] {
+         edit();
+         ui.saveAnswers = {(dir / "saved.obj").string()};
+         core->Commands().Cm_File_Save_As();
+       }, 0, true},
+  };
+  for (const Case& c : cases) {
+    Open(first);
+    c.prepare();
+    const std::string path = core->inputPath;
+    const size_t before = ui.messages.size();
+    if (c.answer) ui.answers = {c.answer};
+    ui.openAnswers = {second};
+    core->Commands().Cm_File_Open_New();
+    EXPECT_EQ(asked(before), c.answer != 0) << c.what;
+    ASSERT_NE(m->firstLayer, nullptr) << c.what;
+    EXPECT_EQ(std::string(m->firstLayer->name), c.replaced ? "Second" : "First") << c.what;
+    if (!c.replaced) EXPECT_EQ(std::string(core->inputPath), path) << c.what;
+  }
+  // The same question before a dropped file and before New Text; a quiet
+  // conversion over edited work never asks.
+  Open(first);
+  edit();
+  size_t before = ui.messages.size();
+  ui.answers = {7};
+  Drop_Files(*core, {second});
+  EXPECT_TRUE(asked(before));
+  EXPECT_EQ(std::string(m->firstLayer->name), "First");
+  before = ui.messages.size();
+  std::string error;
+  ASSERT_EQ(Vexa_Convert(*core, second.c_str(), "-", 0, nullptr, &error), 0) << error;
+  EXPECT_EQ(ui.messages.size(), before);
+}
+
+// New Text with an empty box cleared the model and built nothing.
+TEST_F(FileCommandsTest, NewTextWithoutTextKeepsTheModel) {
+  Open(Fixture("part.obj", {"Part"}));
+  ASSERT_NE(rttf, nullptr);
+  ui.modalResults["TrueTextDlg"] = 1;  // the text box closed with OK
+  for (const char* text : {"", " \t "}) {
+    rttf->text.TextEdit = text;
+    rttf->text.UnicodeText.clear();
+    const size_t before = ui.messages.size();
+    core->Commands().Cm_File_New_Text();
+    ASSERT_GT(ui.messages.size(), before) << '"' << text << '"';
+    EXPECT_EQ(ui.messages.back().text, "There is no text to build.");
+    ASSERT_NE(m->firstLayer, nullptr) << '"' << text << '"';
+    EXPECT_EQ(std::string(m->firstLayer->name), "Part");
   }
 }
 
