@@ -252,11 +252,12 @@ void TIoPart::Do_Master_Read() {
   bool readIt = true;
   const std::string keptPath = core.inputPath;
   const int keptType = core.inputType;
-  if (!core.unattendedRun && !givenInputPath) readIt = Choose_Input_File();
+  const bool chosen = !core.unattendedRun && !givenInputPath;
+  if (chosen) readIt = Choose_Input_File();
   core.openAllKnownFormats = 0;
   // Edits not read or saved are not dropped without a question; No leaves
   // the model, and the file it came from, as they were.
-  if (readIt && core.currentModel->firstDXF && !core.Model().May_Replace_Work()) {
+  if (chosen && readIt && core.currentModel->firstDXF && !core.Model().May_Replace_Work()) {
     my_strcpy(core.inputPath, sizeof core.inputPath, keptPath.c_str());
     core.inputType = keptType;
     core.Set_importFlag();

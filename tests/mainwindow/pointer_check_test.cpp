@@ -26,6 +26,7 @@
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "model/paged.h"
+#include "model/model_part.h"
 #include "model/records.h"
 #include "platform/vcl/simulate.h"
 #include "platform/vcl/vcl.h"
@@ -190,6 +191,8 @@ protected:
 
   // Reads the file into the current work area through File > Open.
   static tag_OBJECT_DATA* Open_Model(const fs::path& file) {
+    // What the test before left is not asked about (it counts as saved).
+    vexa->Model().Note_Work_Kept();
     boxes_.ExpectOpen({file.string()});
     Simulate::MenuClick(main_, main_->Find<TMenuItem>("FileOpenNew"));
     Run_Until([] { return vexa->currentModel->firstDXF != nullptr && vexa->currentModel->viewOpen; });
