@@ -851,7 +851,12 @@ public:
   void syncState() override {
     auto* e = static_cast<TEdit*>(c_);
     auto* in = static_cast<Fl_Input*>(w_);
-    if (e->Caption().str() != in->value()) in->value(e->Caption().c_str());
+    if (e->Caption().str() != in->value()) {
+      in->value(e->Caption().c_str());
+      // A text the program puts in a box shows from its start: a long number
+      // shows its leading digits, not its last ones.
+      if (Fl::focus() != in) in->position(0, 0);
+    }
     in->readonly(e->ReadOnly());
     TFont& f = *e->Font();
     in->textfont(fl_face(f));
@@ -2069,6 +2074,7 @@ int WidgetValue(TControl* c) {
   if (auto* ic = dynamic_cast<Fl_Input_Choice*>(w)) return ic->menubutton()->value();
   if (auto* br = dynamic_cast<Fl_Hold_Browser*>(w)) return br->value() - 1;
   if (auto* val = dynamic_cast<Fl_Valuator*>(w)) return int(val->value());
+  if (auto* in = dynamic_cast<Fl_Input*>(w)) return in->position();
   if (auto* t = dynamic_cast<Fl_Tabs*>(w)) {
     auto it = g_owner.find(t->value());
     return it == g_owner.end() ? -1 : static_cast<TTabSheet*>(it->second)->PageIndex();

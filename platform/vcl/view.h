@@ -104,7 +104,7 @@ bool ShownListPopup(ListPopupState& out);
 // For the display tests: what the widgets show, and real X events sent to
 // our own windows (they arrive through the display like a user's).
 bool WindowShown(TForm* form);
-int WidgetValue(TControl* c);           // check state, item, page or position shown
+int WidgetValue(TControl* c);           // check state, item, page, position shown, an edit's cursor
 TControl* WidgetParentOwner(TControl* c);  // whose group holds the control's widget
 bool SendDisplayClick(TControl* c);      // left press and release in its middle
 bool SendDisplayKey(TForm* form, unsigned keysym);
