@@ -1125,6 +1125,32 @@ TEST_F(DialogCheck, StandardWordButtonsAreDrawnAsButtons) {
     EXPECT_NE(at(look.x, look.y + look.h / 2), at(look.x + 4, look.y + 4)) << name << " is drawn flat";
   }
   page->Hide();
+  // A message box's answers had no edges (Reload File, the shutdown question).
+  vexa->msgStyle = 4;
+  std::unique_ptr<IVexaForm> made(MakeRegisteredForm("MsgBoxDlg", 0));
+  auto* box = dynamic_cast<TForm*>(made.get());
+  ASSERT_NE(box, nullptr);
+  bool stuck = false;
+  Script s;
+  s.Then(Mapped(*box)).Then([&] {
+    std::vector<unsigned char> shot;
+    int sw = 0, sh = 0;
+    if (!vclview::CaptureForm(box, shot, sw, sh)) return true;
+    for (const char* name : {"Yes", "No"}) {
+      vclview::DrawnLook look;
+      if (!vclview::Look(box->Find<TSpeedButton>(name), look)) continue;
+      auto px = [&](int x, int y) {
+        const size_t i = (size_t(y) * size_t(sw) + size_t(x)) * 3;
+        return std::array<int, 3>{shot[i], shot[i + 1], shot[i + 2]};
+      };
+      EXPECT_NE(px(look.x, look.y + look.h / 2), px(look.x + 4, look.y + 4)) << name << " is drawn flat";
+    }
+    return true;
+  });
+  s.Then([&] { return vclview::SendDisplayKey(box, kEscape); });
+  s.Run(*box, stuck);
+  EXPECT_FALSE(stuck);
+  vexa->msgStyle = 0;
 }
 
 }  // namespace
