@@ -758,6 +758,34 @@ TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
   EXPECT_EQ(m->toolMode, 0);
 }
 
+// The Change Layer Name page renamed the pick layer, not the one the user
+// had just clicked in the layer list.
+TEST_F(PointerCheck, ChangeLayerNameTakesTheLayerClickedInTheList) {
+  Write_File(dir_ / "two.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Alpha\nf 1 2 3\nv 0 0 1\nv 1 0 1\nv 0 1 1\n"
+                               "usemtl Beta\nf 4 5 6\n");
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "two.obj");
+  ASSERT_NE(m->layerTreeDlg, nullptr);
+  auto* tree = dynamic_cast<TForm*>(m->layerTreeDlg->Form());
+  ASSERT_NE(tree, nullptr);
+  auto* list = tree->Find<TListView>("LayersList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items()->Count(), 2);
+  // The second row, clicked on its name.
+  TListItem* second = list->Items()->Item(1);
+  const std::string name = second->Caption().str();
+  Click_Control(list, second->Position().x + 30, second->Position().y + 6);
+  ASSERT_EQ(list->Selected(), second);
+  auto* palette = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(palette, nullptr);
+  Click_Control(palette->Find<TControl>("ChangeLayerName"));
+  Pump_Window_Loop(0.2);
+  auto* page = LayerNameDlg ? dynamic_cast<TForm*>(LayerNameDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr) << "the page did not open";
+  EXPECT_EQ(page->Find<TEdit>("NameOld")->Text().str(), name);
+  Click_Control(page->Find<TControl>("OK"));
+  Pump_Window_Loop(0.2);
+}
+
 // L/W switched the axes the vertex and adjust buttons use but never showed
 // pressed, so nobody could see which axes were in use.
 TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
