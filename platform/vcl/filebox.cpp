@@ -11,7 +11,6 @@
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
 #include <FL/filename.H>
-#include <FL/x.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -346,20 +345,7 @@ bool FileBoxKey(unsigned keysym) {
   return g_shownBox && SendWindowKey(&g_shownBox->Window(), keysym);
 }
 
-bool FileBoxClose() {
-  if (!g_shownBox || !g_shownBox->Window().shown()) return false;
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = fl_xid(&g_shownBox->Window());
-  ev.xclient.message_type = XInternAtom(fl_display, "_NET_CLOSE_WINDOW", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = CurrentTime;
-  ev.xclient.data.l[1] = 2;  // from a pager or a user's tool
-  XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &ev);
-  XFlush(fl_display);
-  return true;
-}
+bool FileBoxClose() { return g_shownBox && SendWindowClose(&g_shownBox->Window()); }
 
 void AfterSeconds(double seconds, std::function<void()> f) {
   auto* call = new std::function<void()>(std::move(f));

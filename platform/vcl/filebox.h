@@ -35,6 +35,8 @@ bool ChooseFileBoxType(int index);
 bool FileBoxKey(unsigned keysym);
 // The window manager asked to close the shown box, as its close box does.
 bool FileBoxClose();
+// The window manager asked to close a shown toolkit window, as its close box does.
+bool SendWindowClose(Fl_Window* win);
 // A key pressed in a shown toolkit window, through the display server.
 bool SendWindowKey(Fl_Window* win, unsigned keysym);
 // Runs `f` once the loop has waited `seconds`, also inside a box's own loop.

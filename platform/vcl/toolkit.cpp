@@ -2996,12 +2996,13 @@ bool WindowCanClose(TForm* form) {
   return false;
 }
 
-bool SendWindowManagerClose(TForm* form) {
-  HostWindow* h = shown_host(form);
-  if (!h) return false;
+bool SendWindowManagerClose(TForm* form) { return SendWindowClose(shown_host(form)); }
+
+bool SendWindowClose(Fl_Window* win) {
+  if (!win || !win->shown()) return false;
   XEvent ev{};
   ev.xclient.type = ClientMessage;
-  ev.xclient.window = fl_xid(h);
+  ev.xclient.window = fl_xid(win);
   ev.xclient.message_type = XInternAtom(fl_display, "_NET_CLOSE_WINDOW", False);
   ev.xclient.format = 32;
   ev.xclient.data.l[0] = CurrentTime;

@@ -87,6 +87,9 @@ public:
   // work?" when it changed since it was read or saved; true to go on. Quiet
   // runs never ask.
   bool May_Replace_Work();
+  // The question itself, with its "Do NOT display this message again"
+  // (which turns it off); true when the work may go.
+  bool Ask_Clear_Work();
   void Free_All_EmbeddedImageFiles();
   void Free_Av_ActionStack();
   void Free_All_TTF_Letters();

@@ -71,6 +71,10 @@ bool TModelPart::Work_Changed() const {
 
 bool TModelPart::May_Replace_Work() {
   if (core.unattendedRun || core.quietMode || !Work_Changed()) return true;
+  return Ask_Clear_Work();
+}
+
+bool TModelPart::Ask_Clear_Work() {
   if (!core.clearPromptMsg) return true;
   my_strcpy(core.msgText, sizeof core.msgText, "Do you want to CLEAR your work?");
   my_strcpy(core.msgTitle, sizeof core.msgTitle, "Clear Memory");
