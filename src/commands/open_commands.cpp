@@ -211,17 +211,9 @@ void TCommandsPart::Cm_File_Reload() {
     my_strcpy(core.inputPath, sizeof core.inputPath, last);
   }
   core.Dialogs().aka_UpdateWindow();
-  if (Has_Data(m) && core.reloadMsg) {
-    my_strcpy(core.msgText, sizeof core.msgText, "Do you want to reload the file?");
-    my_strcpy(core.msgTitle, sizeof core.msgTitle, "Reload File");
-    core.msgStyle = 4;
-    core.msgNoDisplayAgain = 0;
-    const bool yes = core.Do_MsgBoxDlg(1) == 1;
-    if (core.msgNoDisplayAgain) core.reloadMsg = 0;
-    if (!yes) {
-      core.MainForm_UpdateMenuItems();
-      return;
-    }
+  if (Has_Data(m) && !core.Ask_Unless_Silenced("Do you want to reload the file?", "Reload File", core.reloadMsg)) {
+    core.MainForm_UpdateMenuItems();
+    return;
   }
   m->viewSetupState = 0;
   if (Has_Data(m)) {

@@ -625,13 +625,8 @@ bool Save_Avatar_As_Plain_Model(TVexaBase& v) {
   tag_OBJECT_DATA* m = v.currentModel;
   if (!v.avatarMsg || !m->layerTreeDlg || !m->firstLayer || m->firstLayer->origLD.avTag != 1 || v.quietMode)
     return true;
-  my_strcpy(v.msgText, sizeof v.msgText, "The avatar is NOT being saved to the file as an avatar.\n\nContinue save?");
-  my_strcpy(v.msgTitle, sizeof v.msgTitle, "Save File");
-  v.msgStyle = 4;
-  v.msgNoDisplayAgain = 0;
-  const bool go = v.Do_MsgBoxDlg(1) == 1;
-  if (v.msgNoDisplayAgain) v.avatarMsg = 0;
-  return go;
+  return v.Ask_Unless_Silenced("The avatar is NOT being saved to the file as an avatar.\n\nContinue save?", "Save File",
+                               v.avatarMsg);
 }
 
 // One file per shown layer ("<input>-<layer>") or per block, each with only

@@ -5,7 +5,6 @@
 
 #include "app/vexabase.h"
 #include "model/model_part.h"
-#include "model/mystring.h"
 #include "model/paged.h"
 
 namespace {
@@ -75,12 +74,5 @@ bool TModelPart::May_Replace_Work() {
 }
 
 bool TModelPart::Ask_Clear_Work() {
-  if (!core.clearPromptMsg) return true;
-  my_strcpy(core.msgText, sizeof core.msgText, "Do you want to CLEAR your work?");
-  my_strcpy(core.msgTitle, sizeof core.msgTitle, "Clear Memory");
-  core.msgStyle = 4;
-  core.msgNoDisplayAgain = 0;
-  const bool clear = core.Do_MsgBoxDlg(1) == 1;
-  if (core.msgNoDisplayAgain) core.clearPromptMsg = 0;
-  return clear;
+  return core.Ask_Unless_Silenced("Do you want to CLEAR your work?", "Clear Memory", core.clearPromptMsg);
 }
