@@ -490,6 +490,9 @@ public:
 
   // ---- messages, status and progress --------------------------------------------------------------
   int Do_MsgBoxDlg(int showNoDisplayBox);
+  // A Yes/No question with "Do NOT display this message again", asked while
+  // `askAgain` is set (the tick clears it); true for Yes, and when not asked.
+  bool Ask_Unless_Silenced(const char* text, const char* title, int& askAgain);
   void Show_OS_LastError_Message(const char* title);
   void Display_InMsg1(const char* text);
   void Display_InMsg0();

@@ -11,6 +11,7 @@
 #include "mainwindow/mainwindow_part.h"
 #include "mainwindow/toolbars.h"
 #include "model/keep_values.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "ui/ui_part.h"
 #include "ui/wrappers.h"
@@ -166,16 +167,7 @@ void TCommandsPart::Cm_File_Close() {
   const TVexaBase::tag_AREA_UI& ui = core.AreaUi(m);
   if (m->firstDXF && !m->toolMode && !ui.alignMode && !m->triangleToolMode && !ui.objectPageOpen &&
       !ui.surfaceExtrudeOpen && !ui.polygonReduceActive && m->demLakeState < 2) {
-    bool clear = true;
-    if (core.clearPromptMsg) {
-      my_strcpy(core.msgText, sizeof core.msgText, "Do you want to CLEAR your work?");
-      my_strcpy(core.msgTitle, sizeof core.msgTitle, "Clear Memory");
-      core.msgStyle = 4;
-      core.msgNoDisplayAgain = 0;
-      clear = core.Do_MsgBoxDlg(1) == 1;
-      if (core.msgNoDisplayAgain) core.clearPromptMsg = 0;
-    }
-    if (clear) {
+    if (core.Model().Ask_Clear_Work()) {
       core.View().aka_Close_Viewer(1);
       core.Free_Object_Data_Memory();
       core.Layers().Free_All_Layers();

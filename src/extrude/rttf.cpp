@@ -111,6 +111,16 @@ bool TRttf::Load_Font() {
   return false;
 }
 
+bool TRttf::Has_Text_To_Build() const {
+  if (letterSlot_ >= 0) return true;
+  auto blank = [](auto c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  for (char c : text.TextEdit)
+    if (!blank(c)) return true;
+  for (char16_t c : text.UnicodeText)
+    if (!blank(c)) return true;
+  return false;
+}
+
 bool TRttf::Read_TTF_File() { return Start_Read() && Build_From_Font(Load_Font()); }
 
 bool TRttf::Read_TTF_Bytes(const uint8_t* data, size_t size) {

@@ -874,6 +874,13 @@ struct tag_OBJECT_DATA {
   char modelFileName[260] = {};
   char saveName[260] = {};
   char animationName[260] = {};
+  // The output type that writes the form the model was read from (LWO2 for
+  // an LWO2 file); -1 when the reader does not tell.
+  int32_t readAsType = -1;
+  // The digest of the model when it was last read or saved; kept only while
+  // `workKept` is set.
+  uint64_t keptDigest = 0;
+  int32_t workKept = 0;
 
   // The object members, constructed in this order.
   TMy_Pointer_List cloudColorLayers;

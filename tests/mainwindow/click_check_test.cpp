@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialogs_part.h"
 #include "app/vexabase.h"
 #include "commands/commands_part.h"
@@ -313,6 +314,7 @@ protected:
     const char* argv[] = {"vexa", kSample};
     main_ = new TVexaAppForm(Application, ClassifyCommandLine(2, argv));
     if (!vexa) return;
+    vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
     Application->MainForm = main_;
     main_->SetBounds(20, 20, 900, 700);
     hand_ = new xtest::TInput;

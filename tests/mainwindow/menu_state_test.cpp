@@ -566,7 +566,10 @@ TEST_F(MenuState, ImportEntriesFollowTheOfferedList) {
     }
   }
   EXPECT_EQ(std::string(win->Item("OpenDXF")->Caption().c_str()), "DXF (*.dxf)");
-  EXPECT_NE(std::string(win->Item("OpenDxfToDxf")->Caption().c_str()).find("(*.dxf)"), std::string::npos);
+  // The labels that sort the DXF variants after DXF begin with '_'; the menu
+  // shows them without it.
+  EXPECT_EQ(std::string(win->Item("OpenDxfToDxf")->Caption().c_str()), "DXF To DXF (*.dxf)");
+  EXPECT_EQ(std::string(win->Item("OpenDxfPointCloud")->Caption().c_str()), "DXF Point Cloud (*.dxf)");
 
   // An edited DXF pattern shows at the next refresh.
   my_strcpy(core->Io().openPatterns[0], sizeof core->Io().openPatterns[0], "*.dxf;*.dxb");

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/prefs_part.h"
 #include "app/dialog_globals.h"
 #include "app/vexabase.h"
 #include "avatars/av_figure.h"
@@ -35,6 +36,7 @@
 #include "mainwindow/app_form.h"
 #include "mainwindow/forms_ui.h"
 #include "model/paged.h"
+#include "model/model_part.h"
 #include "model/records.h"
 #include "platform/vcl/menu_highlight.h"
 #include "platform/vcl/simulate.h"
@@ -356,6 +358,7 @@ protected:
     Register_All_Forms();
     main_ = new TVexaAppForm(Application, TStartupCommand{});
     if (!vexa) return;
+    vexa->Prefs().helpIntroPending = 0;  // the first start's help notice would wait for an answer
     Application->MainForm = main_;
     main_->Show();
     Run_Until([] { return vclview::WindowShown(main_) && vexa->openGLStarted; });
@@ -384,6 +387,8 @@ protected:
 
   // Reads the file into the current work area through File > Open.
   static tag_OBJECT_DATA* Open_Model(const fs::path& file) {
+    // What the test before left is not asked about (it counts as saved).
+    vexa->Model().Note_Work_Kept();
     boxes_.ExpectOpen({file.string()});
     Simulate::MenuClick(main_, main_->Find<TMenuItem>("FileOpenNew"));
     Run_Until([] { return vexa->currentModel->firstDXF != nullptr && vexa->currentModel->viewOpen; });
@@ -1225,6 +1230,32 @@ TEST_F(PointerCheck, FileBoxesTakeATypedPath) {
   EXPECT_FLOAT_EQ(m->firstLayer->origLD.diffuseRGB[1], 0);
 }
 
+// Save As proposed its name with the cursor after it: a path typed by a
+// newcomer went after the name. The name is selected, so typing replaces it.
+TEST_F(PointerCheck, SaveAsTypingReplacesTheProposedName) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  Open_Model(dir_ / "cube.obj");
+  SetDialogServices(nullptr);
+  const fs::path out = dir_ / "typed" / "cube_out.stl";
+  fs::create_directories(out.parent_path());
+  std::thread typing([&] {
+    xtest::TInput hand;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!hand.Find_Window("Save As", 10, x, y, w, h)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    hand.Type(out.string());
+    hand.Key("Return");
+    for (int i = 0; i < 30 && hand.Find_Window("Save As", 0, x, y, w, h); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (hand.Find_Window("Save As", 0, x, y, w, h)) hand.Key("Escape");
+  });
+  Menu("FileSaveAs");
+  typing.join();
+  ASSERT_TRUE(fs::exists(out)) << "nothing written where the typed path says";
+  EXPECT_EQ(Read_File(out).rfind("solid", 0), 0u) << "not written as the typed extension says";
+  EXPECT_EQ(std::string(vexa->currentModel->saveName), out.string());
+}
+
 TEST_F(PointerCheck, AdjustModeButtonShowsPressedAndPageBoxesTakeTheirKeys) {
   Write_File(dir_ / "cube.obj", Cube_Obj());
   tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
@@ -1547,6 +1578,57 @@ TEST_F(PointerCheck, AddTriangleAnySpotTakesTheSurfaceUnderThePointer) {
   EXPECT_EQ(vexaogl->pickSide, 1);
   Click_Control(page->Find<TControl>("Cancel"));
   ASSERT_TRUE(Menu_By_Hand(hand_, "EditPoints"));
+  EXPECT_EQ(m->toolMode, 0);
+}
+
+// The Change Layer Name page renamed the pick layer, not the one the user
+// had just clicked in the layer list.
+TEST_F(PointerCheck, ChangeLayerNameTakesTheLayerClickedInTheList) {
+  Write_File(dir_ / "two.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Alpha\nf 1 2 3\nv 0 0 1\nv 1 0 1\nv 0 1 1\n"
+                               "usemtl Beta\nf 4 5 6\n");
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "two.obj");
+  ASSERT_NE(m->layerTreeDlg, nullptr);
+  auto* tree = dynamic_cast<TForm*>(m->layerTreeDlg->Form());
+  ASSERT_NE(tree, nullptr);
+  auto* list = tree->Find<TListView>("LayersList");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items()->Count(), 2);
+  // The second row, clicked on its name.
+  TListItem* second = list->Items()->Item(1);
+  const std::string name = second->Caption().str();
+  Click_Control(list, second->Position().x + 30, second->Position().y + 6);
+  ASSERT_EQ(list->Selected(), second);
+  auto* palette = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(palette, nullptr);
+  Click_Control(palette->Find<TControl>("ChangeLayerName"));
+  Pump_Window_Loop(0.2);
+  auto* page = LayerNameDlg ? dynamic_cast<TForm*>(LayerNameDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr) << "the page did not open";
+  EXPECT_EQ(page->Find<TEdit>("NameOld")->Text().str(), name);
+  Click_Control(page->Find<TControl>("OK"));
+  Pump_Window_Loop(0.2);
+}
+
+// L/W switched the axes the vertex and adjust buttons use but never showed
+// pressed, so nobody could see which axes were in use.
+TEST_F(PointerCheck, LocalWorldSwitchShowsPressed) {
+  Write_File(dir_ / "cube.obj", Cube_Obj());
+  tag_OBJECT_DATA* m = Open_Model(dir_ / "cube.obj");
+  auto* page = LayerEditDlg ? dynamic_cast<TForm*>(LayerEditDlg->Form()) : nullptr;
+  ASSERT_NE(page, nullptr);
+  Simulate::SelectTab(page->Find<TPageControl>("LayerEditPageControl"), page->Find<TTabSheet>("EditSheet")->PageIndex());
+  Pump_Window_Loop(0.05);
+  Click_Control(page->Find<TControl>("AdjustLayerStart"));
+  ASSERT_EQ(m->toolMode, 1);
+  auto* axes = page->Find<TSpeedButton>("LocalWorldSwitch");
+  const int was = vexa->Ui().worldAxes;
+  for (int click = 1; click <= 2; ++click) {
+    Click_Control(axes);
+    const bool on = (vexa->Ui().worldAxes > 0);
+    EXPECT_EQ(on, click % 2 == 1 ? !was : was != 0) << click;
+    EXPECT_EQ(axes->Down(), on) << click;
+  }
+  Click_Control(page->Find<TControl>("AdjustLayerCancel"));
   EXPECT_EQ(m->toolMode, 0);
 }
 

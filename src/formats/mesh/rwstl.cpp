@@ -88,6 +88,7 @@ void TRwstl::Read_STL_File(const char* path) {
   }
   share_ = false;
   floatCorners_ = false;
+  if (v.errorCount == 0) m->readAsType = ascii ? kOutStlAscii : kOutStlBinary;
   Mesh_Progress(v, stream, &inBuf_);
   file.Close();
   if (v.errorCount == 0) v.Layers().Fix_Duplicate_Layer_Names();

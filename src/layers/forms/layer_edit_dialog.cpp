@@ -551,6 +551,7 @@ TPaletteFacts TLayerEditDialog::Facts() const {
   f.dragBox = m->dragBoxState == 1;
   f.pickWire = m->pickLayerWire > 0;
   f.otherWire = m->otherLayersWire > 0;
+  f.localAxes = v->Ui().worldAxes > 0;
   f.textureDisplay = m->triangleToolTextures > 0;
   f.selectLock = m->selectionLock > 0;
   f.alignShowAll = m->alignShowAllLayers > 0;

@@ -299,6 +299,9 @@ void TLayerNameDialog::Form_Setup() {
   if (!v) return;
   v->errorCount = v->viewAbort = 0;
   tag_DXF_LAYER*& pick = v->AreaUi().activeLayer;
+  // The layer the user chose in the layer list before is the one renamed.
+  if (WLayerTreeDialog* tree = v->currentModel->layerTreeDlg)
+    if (auto* chosen = static_cast<tag_DXF_LAYER*>(tree->LayersList_SelectedLayer())) pick = chosen;
   if (!pick) pick = First_Displayed_Layer(v->currentModel);
   Find<TEdit>("NameNew")->SetText("");
   Show_Pick();
