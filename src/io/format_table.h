@@ -1,7 +1,7 @@
 // The format table: one row per file kind, per input type and per output
-// type, keyed by the enums of io/iotypes.h. Every list of kinds or types the
-// program shows or tests is derived from these rows; a new format is its
-// folder plus its rows here.
+// type, keyed by the enums of io/iotypes.h, and the list of format objects.
+// Every list of kinds or types the program shows or tests is derived from
+// these rows; a new format is its folder, its enum values and its rows here.
 #pragma once
 
 #include <cstdint>
@@ -151,6 +151,17 @@ struct tag_OUTPUT_ROW {
   const char* exportPage;  // its page in Save With Options; null: none
   unsigned flags;
 };
+
+// A format object: the reader and writer behind some kind rows, kept in a
+// global of its own (null while not made).
+struct tag_FORMAT_OBJECT {
+  const char* name;  // its global
+  void (*make)(TVexaBase* core);
+  bool (*held)();
+  void (*release)();  // and sets its global to null
+};
+// The format objects, in the order the core makes and releases them.
+const tag_FORMAT_OBJECT* Format_Objects(int* count);
 
 const tag_KIND_ROW& Kind_Row(int kind);      // kind in range
 const tag_INPUT_ROW& Input_Row(int type);    // type in range
