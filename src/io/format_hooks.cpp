@@ -1,6 +1,7 @@
 // Where each format plugs in: its content test (a forwarder to its format
-// object) and the reader and writer adapters of its file kind, which the
-// format table (io/format_table.cpp) names in the kind's row.
+// object), and the readers and writers of the kinds that do more than call
+// one method of their object (the format table, io/format_table.cpp, names
+// the others in their rows through Read_With and Write_With).
 #include <cstring>
 #include <string>
 
@@ -12,24 +13,13 @@
 #include "io/iotypes.h"
 #include "formats/animation/rwdirectx.h"
 #include "formats/animation/rwmaya.h"
-#include "formats/animation/rwmtx.h"
-#include "formats/animation/rwxaml.h"
 #include "formats/animation/rwxsi.h"
 #include "formats/collada/rwdae.h"
-#include "formats/collada/rwkmz.h"
 #include "formats/lightwave/rwlw.h"
-#include "formats/mesh/rwrwx.h"
 #include "formats/mesh/rwsc.h"
-#include "formats/mesh/rwstl.h"
-#include "formats/mesh/rwtecplot.h"
 #include "formats/mesh/rwwft.h"
-#include "formats/mesh/rwxgl.h"
-#include "formats/render/rwbdf.h"
 #include "formats/render/rwcablemod.h"
-#include "formats/render/rwiv.h"
-#include "formats/render/rwkerkythea.h"
 #include "formats/render/rwlp.h"
-#include "formats/render/rwpov.h"
 #include "formats/render/rwrbs.h"
 #include "formats/render/rwstk.h"
 #include "formats/scene/rw3dmf.h"
@@ -40,7 +30,6 @@
 #include "formats/terrain/rwdem.h"
 #include "formats/terrain/rwlas.h"
 #include "formats/vrml/rwvrml.h"
-#include "formats/vrml/rwx3d.h"
 #include "io/format_hooks.h"
 #include "io/kind_adapters.h"
 #include "io/iotypes.h"
@@ -113,8 +102,7 @@ int Is_ArcInfo_Ascii_Grid(TVexaBase& v, uint64_t h) {
   return keyFirst && text.find("ncols") != std::string::npos && text.find("nrows") != std::string::npos ? 1 : 0;
 }
 
-
-// ---- the reader of each file kind ------------------------------------------------------------
+// ---- the readers that do more than forward ---------------------------------------------------
 // A reader takes the path and fills the current work area, raising the
 // error counter on failure.
 // A picture becomes an elevation grid with a "to DEM" input type and traced
@@ -125,45 +113,12 @@ void Read_Kind_Picture(TVexaBase& core, const char* path) {
   kept.Set(core.Textures().bitmapConvertMode, core.Io().toDemFlag ? 1 : 0);
   core.Textures().Read_inputMap8_File(path);
 }
-void Read_Kind_Imagine(TVexaBase&, const char* path) {
-  if (rwtddd) rwtddd->Read_TDDD_File(path);
-}
-void Read_Kind_Tecplot(TVexaBase&, const char* path) {
-  if (rwtecplot) rwtecplot->Read_Tecplot_File(path);
-}
-void Read_Kind_Wavefront(TVexaBase&, const char* path) {
-  if (rwwft) rwwft->Read_WFT_File(path);
-}
 void Read_Kind_DXF(TVexaBase& v, const char* path) {
   if (!rwdxf) return;
   if (v.currentModel->dxfPointCloud)
     rwdxf->Read_DXF_PointCloud_File(path);
   else
     rwdxf->Read_DXF_File(path);
-}
-void Read_Kind_MaxNC(TVexaBase&, const char* path) {
-  if (rwdxf) rwdxf->Read_MaxNC_File(path);
-}
-void Read_Kind_ShopBot(TVexaBase&, const char* path) {
-  if (rwdxf) rwdxf->Read_ShopBot_File(path);
-}
-void Read_Kind_STL(TVexaBase&, const char* path) {
-  if (rwstl) rwstl->Read_STL_File(path);
-}
-void Read_Kind_XGL(TVexaBase&, const char* path) {
-  if (rwxgl) rwxgl->Read_XGL_File(path);
-}
-void Read_Kind_Sculpt(TVexaBase&, const char* path) {
-  if (rwsc) rwsc->Read_SC_File(path);
-}
-void Read_Kind_VRML(TVexaBase&, const char* path) {
-  if (rwvrml) rwvrml->Read_VRML_File(path);
-}
-void Read_Kind_RWX(TVexaBase&, const char* path) {
-  if (rwrwx) rwrwx->Read_RWX_File(path);
-}
-void Read_Kind_3DS(TVexaBase&, const char* path) {
-  if (rw3ds) rw3ds->Read_3DS_File(path);
 }
 void Read_Kind_XYZ(TVexaBase& v, const char* path) {
   if (!rwdxf) return;
@@ -183,86 +138,9 @@ void Read_Kind_GeoGratis(TVexaBase&, const char* path) {
   scan.noData = -32767;
   rwdxf->Read_XYZ_File(path, scan);
 }
-void Read_Kind_LAS(TVexaBase&, const char* path) {
-  if (rwlas) rwlas->Read_LAS_File(path);
-}
-void Read_Kind_Binary_Dem(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_DEM_Binary(path);
-}
-void Read_Kind_Ascii_Dem(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_DEM_Ascii(path);
-}
-void Read_Kind_ArcInfo_Grid(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_ArcInfo_Ascii(path);
-}
-void Read_Kind_Usgs_Dem(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_USGS_1_Degree_DEM_File(path);
-}
-void Read_Kind_Gtopo30(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_USGS_GTOPO30_File(path);
-}
-void Read_Kind_Srtm(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_USGS_SRTM_1_3_File(path);
-}
-void Read_Kind_Microdem(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_MICRODEM_File(path);
-}
-void Read_Kind_Scenery_Animator(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_SANM_File(path);
-}
-void Read_Kind_VistaPro(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_VistaPro_File(path);
-}
-void Read_Kind_Sdts(TVexaBase&, const char* path) {
-  if (rwddf) rwddf->Read_USGS_SDTS_File(path);
-}
-void Read_Kind_Os_Dtm(TVexaBase&, const char* path) {
-  if (rwdem) rwdem->Read_Ordnance_Survey_DTM_File(path);
-}
-void Read_Kind_Collada(TVexaBase&, const char* path) {
-  if (rwdae) rwdae->Read_DAE_File(path);
-}
-void Read_Kind_KMZ(TVexaBase&, const char* path) {
-  if (rwkmz) rwkmz->Read_KMZ_File(path);
-}
-void Read_Kind_LightWave(TVexaBase&, const char* path) {
-  if (rwlw) rwlw->Read_LW_File(path);
-}
-void Read_Kind_VideoScape(TVexaBase&, const char* path) {
-  if (rwlw) rwlw->Read_VS_File(path);
-}
-void Read_Kind_Maya_RTG(TVexaBase&, const char* path) {
-  if (rwmaya) rwmaya->Read_RTG_File(path);
-}
-void Read_Kind_Modo(TVexaBase&, const char* path) {
-  if (rwlw) rwlw->Read_LXO_File(path);
-}
-void Read_Kind_Nastran(TVexaBase&, const char* path) {
-  if (rwbdf) rwbdf->Read_BDF_File(path);
-}
-void Read_Kind_STK(TVexaBase&, const char* path) {
-  if (rwstk) rwstk->Read_SatelliteToolKit_File(path);
-}
-void Read_Kind_RealiMation(TVexaBase&, const char* path) {
-  if (rwrbs) rwrbs->Read_RBS_File(path);
-}
-void Read_Kind_Lightscape(TVexaBase&, const char* path) {
-  if (rwlp) rwlp->Read_LP_File(path);
-}
-void Read_Kind_CableMod(TVexaBase&, const char* path) {
-  if (rwcablemod) rwcablemod->Read_CableMod_File(path);
-}
-
-void Read_Kind_3DMF(TVexaBase&, const char* path) {
-  if (rw3dmf) rw3dmf->Read_3DMF_File(path);
-}
-void Read_Kind_trueSpace(TVexaBase&, const char* path) {
-  if (rwts) rwts->Read_TS_File(path);
-}
-
 }  // namespace kind_io
 
-// ---- the writer of each export kind ------------------------------------------------------------
+// ---- the writers that do more than forward ---------------------------------------------------
 // A writer takes the output path and the model's first chunk, opens the file
 // itself and raises the error counter on failure: a save must never look
 // successful without a file.
@@ -292,36 +170,6 @@ TGridOutput Grid_Output_Of(TVexaBase& v, int kind) {
 }  // namespace
 
 namespace kind_io {
-void Write_Kind_DXF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwdxf) rwdxf->Write_DXF_File(path, first);
-}
-void Write_Kind_Wavefront(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwwft) rwwft->Write_WFT_File(path, first);
-}
-void Write_Kind_3DMF(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rw3dmf) rw3dmf->Write_3DMF_File(path, first);
-}
-void Write_Kind_trueSpace(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwts) rwts->Write_TS_File(path, first);
-}
-void Write_Kind_STL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwstl) rwstl->Write_STL_File(path, first);
-}
-void Write_Kind_XGL(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwxgl) rwxgl->Write_XGL_File(path, first);
-}
-void Write_Kind_Sculpt(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwsc) rwsc->Write_SC_File(path, first);
-}
-void Write_Kind_RWX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwrwx) rwrwx->Write_RWX_File(path, first);
-}
-void Write_Kind_3DS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rw3ds) rw3ds->Write_3DS_File(path, first);
-}
-void Write_Kind_LAS(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwlas) rwlas->Write_LAS_File(path, first);
-}
 void Write_Kind_Binary_Heights(TVexaBase&, const char* path, tag_DXF_DATA*) {
   if (rwdem) rwdem->Write_DEM_Heights_File(path, 1);
 }
@@ -364,24 +212,6 @@ void Write_Kind_XYZ(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
 void Write_Kind_Collada(TVexaBase&, const char* path, tag_DXF_DATA* first) {
   if (rwdae) rwdae->Write_DAE_File(path, first, 0, nullptr);
 }
-void Write_Kind_KMZ(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwkmz) rwkmz->Write_KMZ_File(path, first);
-}
-void Write_Kind_DirectX(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwdirectx) rwdirectx->Write_DirectX_File(path, first);
-}
-void Write_Kind_Viewpoint(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwmtx) rwmtx->Write_MTX_File(path, first);
-}
-void Write_Kind_Maya(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwmaya) rwmaya->Write_MA_File(path, first);
-}
-void Write_Kind_XSI(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwxsi) rwxsi->Write_XSI_File(path, first);
-}
-void Write_Kind_XAML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwxaml) rwxaml->Write_XAML_File(path, first);
-}
 // The object list of the save stays in the work area; a new save replaces it.
 void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   tag_OBJECT_DATA* m = v.currentModel;
@@ -397,15 +227,6 @@ void Write_Kind_Imagine(TVexaBase& v, const char* path, tag_DXF_DATA* first) {
   m->tdddData = rwtddd->Make_TDDD_Objects(first);
   if (m->tdddData) rwtddd->WriteTDDD(path, m->tdddData, first);
 }
-void Write_Kind_LightWave(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwlw) rwlw->Write_LW_File(path, first);
-}
-void Write_Kind_VideoScape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwlw) rwlw->Write_VS_File(path, first);
-}
-void Write_Kind_Modo(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwlw) rwlw->Write_LXO_File(path, first);
-}
 // The elevation contour map, else the view as a picture.
 void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
   if (Grid_Output_Of(core, kKindBmp) == TGridOutput::kContourMap) {
@@ -415,33 +236,4 @@ void Write_Kind_BMP(TVexaBase& core, const char* path, tag_DXF_DATA*) {
   if (core.currentModel->openGLViewShown) core.Render().MainForm_OGL_RenderScene();
   core.Textures().Write_BMP_File(path);
 }
-void Write_Kind_POV(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwpov) rwpov->Write_POV_File(path, first);
-}
-void Write_Kind_STK(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwstk) rwstk->Write_SatelliteToolKit_File(path, first);
-}
-void Write_Kind_CableMod(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwcablemod) rwcablemod->Write_CableMod_File(path, first);
-}
-void Write_Kind_Kerkythea(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwkerkythea) rwkerkythea->Write_Kerkythea_File(path, first);
-}
-void Write_Kind_RealiMation(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwrbs) rwrbs->Write_RBS_File(path, first);
-}
-void Write_Kind_Lightscape(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwlp) rwlp->Write_LP_File(path, first);
-}
-// VRML 1.0 for the VRML 1.0 output type, VRML97 for any other.
-void Write_Kind_VRML(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwvrml) rwvrml->Write_VRML_File(path, first);
-}
-void Write_Kind_X3D(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwx3d) rwx3d->Write_X3D_File(path, first);
-}
-void Write_Kind_Open_Inventor(TVexaBase&, const char* path, tag_DXF_DATA* first) {
-  if (rwiv) rwiv->Write_Open_Inventor_File(path, first);
-}
-
 }  // namespace kind_io

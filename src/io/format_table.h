@@ -1,7 +1,8 @@
 // The format table: one row per file kind, per input type and per output
-// type, keyed by the enums of io/iotypes.h. Every list of kinds or types the
-// program shows or tests is derived from these rows; a new format is its
-// folder plus its rows here.
+// type, keyed by the enums of io/iotypes.h, and the list of format objects.
+// Every list of kinds or types the program shows or tests, the File menu's
+// Open As items and their click rows are derived from these rows; a new
+// format is its folder, its enum values and its rows here.
 #pragma once
 
 #include <cstdint>
@@ -131,6 +132,22 @@ struct tag_KIND_ROW {
   unsigned reads = 0;       // kRead* facts of what it reads
 };
 
+// The File submenu that offers an input type's item.
+enum TOpenMenu : uint8_t {
+  kOpenAs,     // "Open As"
+  kOpenDemAs,  // "Open DEM As"
+};
+
+// An input type's item in a File submenu: the main window makes the item
+// and its click row (which opens the type) from it, the items of a submenu
+// in the order of their captions.
+struct tag_OPEN_ITEM {
+  const char* name = nullptr;  // null: the type has no item
+  const char* caption = nullptr;
+  int helpTopic = 0;
+  TOpenMenu menu = kOpenAs;
+};
+
 struct tag_INPUT_ROW {
   InputType type;
   const char* label;
@@ -138,7 +155,7 @@ struct tag_INPUT_ROW {
   int listRow;   // row of the type list; kNoOrder: not listed
   TListGroup group;
   unsigned flags;
-  const char* openItem;  // its File > Open As menu item; null: none
+  tag_OPEN_ITEM openItem = {};
 };
 
 struct tag_OUTPUT_ROW {
@@ -152,6 +169,17 @@ struct tag_OUTPUT_ROW {
   const char* exportPage;  // its page in Save With Options; null: none
   unsigned flags;
 };
+
+// A format object: the reader and writer behind some kind rows, kept in a
+// global of its own (null while not made).
+struct tag_FORMAT_OBJECT {
+  const char* name;  // its global
+  void (*make)(TVexaBase* core);
+  bool (*held)();
+  void (*release)();  // and sets its global to null
+};
+// The format objects, in the order the core makes and releases them.
+const tag_FORMAT_OBJECT* Format_Objects(int* count);
 
 const tag_KIND_ROW& Kind_Row(int kind);      // kind in range
 const tag_INPUT_ROW& Input_Row(int type);    // type in range

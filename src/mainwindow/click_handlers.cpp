@@ -1,13 +1,16 @@
 #include "mainwindow/click_handlers.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/vexabase.h"
 #include "avatars/avatar_model.h"
 #include "commands/commands_part.h"
+#include "io/format_table.h"
 #include "io/iotypes.h"
 #include "mainwindow/button_place_dialog.h"
 #include "mainwindow/command_table.h"
@@ -19,6 +22,7 @@
 
 namespace {
 #define RUN(...) [](TVexaBase& c) { __VA_ARGS__; }
+// The Open As items of the input types have no rows here: Click_Rows() adds them.
 constexpr TClickHandler kHandlers[] = {
     {"OpenOrbiterClick", "OpenOrbiter", "", "", nullptr},
     {"FileOpenNewClick", "FileOpenNew", "OpenNew", "Cm_File_Open_New", RUN(c.Commands().Cm_File_Open_New())},
@@ -47,55 +51,6 @@ constexpr TClickHandler kHandlers[] = {
     {"PrefsRemoveDuplicateVerticesClick", "PrefsRemoveDuplicateVertices", "RemoveDuplicateVertices", "Cm_Prefs_Remove_Duplicate_Vertices_On_Merge", RUN(c.Commands().Cm_Prefs_Remove_Duplicate_Vertices_On_Merge())},
     {"PrefsRemoveDuplicateFacesClick", "PrefsRemoveDuplicateFaces", "RemoveDuplicateFaces", "Cm_Prefs_Remove_Duplicate_Faces_On_Merge", RUN(c.Commands().Cm_Prefs_Remove_Duplicate_Faces_On_Merge())},
     {"OpenTrueTypeClick", "OpenTrueType", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(-1))},
-    {"OpenDXFClick", "OpenDXF", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInDxf))},
-    {"OpenDxfToDxfClick", "OpenDxfToDxf", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInDxfToDxf))},
-    {"OpenImagineClick", "OpenImagine", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInImagine))},
-    {"OpenLightWaveClick", "OpenLightWave", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInLightWave))},
-    {"OpenVideoScapeClick", "OpenVideoScape", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInVideoScape))},
-    {"OpenSculptClick", "OpenSculpt", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInSculpt))},
-    {"Open3DSClick", "Open3DS", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kIn3ds))},
-    {"OpenTrueSpaceClick", "OpenTrueSpace", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInTrueSpace))},
-    {"OpenWavefrontClick", "OpenWavefront", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInObj))},
-    {"OpenStereoLithographyClick", "OpenStereoLithography", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInStl))},
-    {"OpenSceneryAnimatorClick", "OpenSceneryAnimator", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInSceneryAnimator))},
-    {"OpenVistaProClick", "OpenVistaPro", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInVistaPro))},
-    {"OpenBinaryDemClick", "OpenBinaryDem", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInBinaryToDem))},
-    {"OpenUsgs1DegreeDemClick", "OpenUsgs1DegreeDem", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInUsgsDem))},
-    {"OpenUsgsGtopo30_Srtm30Click", "OpenUsgsGtopo30_Srtm30", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInGtopo30))},
-    {"OpenVrmlClick", "OpenVrml", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInVrml))},
-    {"OpenXyzClick", "OpenXyz", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInXyz))},
-    {"OpenRealiMationClick", "OpenRealiMation", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInRealiMation))},
-    {"OpenLightscapeClick", "OpenLightscape", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInLightscape))},
-    {"OpenRenderWareClick", "OpenRenderWare", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInRwx))},
-    {"OpenAsciiDemClick", "OpenAsciiDem", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInAsciiToDem))},
-    {"Open3DMFClick", "Open3DMF", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kIn3dmf))},
-    {"OpenMayaRTGClick", "OpenMayaRTG", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInMayaRtg))},
-    {"OpenDxfPointCloudClick", "OpenDxfPointCloud", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInDxfPointCloud))},
-    {"OpenUsgsSdtsClick", "OpenUsgsSdts", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInSdts))},
-    {"OpenXyzNoMeshClick", "OpenXyzNoMesh", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInXyzNoMesh))},
-    {"OpenDirectXClick", "OpenDirectX", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInDirectX))},
-    {"OpenSoftimageXSIClick", "OpenSoftimageXSI", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInXsi))},
-    {"OpenXglClick", "OpenXgl", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInXgl))},
-    {"OpenMicrodemClick", "OpenMicrodem", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInMicroDem))},
-    {"OpenUsgsSrtm1_3Click", "OpenUsgsSrtm1_3", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInSrtm))},
-    {"OpenCdedClick", "OpenCded", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInCded))},
-    {"OpenX3dClick", "OpenX3d", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInX3d))},
-    {"OpenMaxNCClick", "OpenMaxNC", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInMaxNcProbe))},
-    {"OpenShopBotClick", "OpenShopBot", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInShopBotProbe))},
-    {"OpenOpenInventorClick", "OpenOpenInventor", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInOpenInventor))},
-    {"OpenArcInfoAsciiClick", "OpenArcInfoAscii", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInArcInfoGrid))},
-    {"OpenBitmapAs3DClick", "OpenBitmapAs3D", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInBitmapTo3d))},
-    {"OpenBitmapAsDemClick", "OpenBitmapAsDem", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInBitmapToDem))},
-    {"OpenNASTRANClick", "OpenNASTRAN", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInNastran))},
-    {"OpenColladaClick", "OpenCollada", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInCollada))},
-    {"OpenTecplotClick", "OpenTecplot", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInTecplot))},
-    {"OpenSatelliteToolKitClick", "OpenSatelliteToolKit", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInStk))},
-    {"OpenCableModClick", "OpenCableMod", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInCableMod))},
-    {"OpenKerkytheaClick", "OpenKerkythea", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInKerkythea))},
-    {"OpenModoClick", "OpenModo", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInModo))},
-    {"OpenGoogleEarthClick", "OpenGoogleEarth", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInKmz))},
-    {"OpenOrdnanceSurveyDTMClick", "OpenOrdnanceSurveyDTM", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInOsDtm))},
-    {"OpenLASClick", "OpenLAS", "", "Cm_File_Open_As", RUN(c.Commands().Cm_File_Open_As(kInLas))},
     {"FileSaveHeightsAsAsciiClick", "FileSaveHeightsAsAscii", "", "Cm_File_Save_Heights_As_Ascii", RUN(c.Commands().Cm_File_Save_Heights_As_Ascii())},
     {"FileSaveHeightsAsBinaryClick", "FileSaveHeightsAsBinary", "", "Cm_File_Save_Heights_As_Binary", RUN(c.Commands().Cm_File_Save_Heights_As_Binary())},
     {"FileSaveLatLongProfilesClick", "FileSaveLatLongProfiles", "", "Cm_File_Save_Lat_Long_Profiles", RUN(c.Commands().Cm_File_Save_Lat_Long_Profiles())},
@@ -368,16 +323,48 @@ constexpr TClickHandler kHandlers[] = {
     {"SaveFloorplanBitmapClick", "SaveFloorplanBitmap", "", "", nullptr},
 };
 #undef RUN
+
+// An input type's Open As item opens a file as that type.
+template <int type>
+void Open_As(TVexaBase& c) {
+  c.Commands().Cm_File_Open_As(type);
+}
+template <size_t... types>
+constexpr std::array<void (*)(TVexaBase&), kInputTypes> Open_As_Runs(std::index_sequence<types...>) {
+  return {&Open_As<int(types)>...};
+}
+constexpr auto kOpenAsRuns = Open_As_Runs(std::make_index_sequence<kInputTypes>());
+
+// The rows above, and after the TrueType row (which shares their command) a
+// row for each input type's Open As item, named after the item.
+const std::vector<TClickHandler>& Click_Rows() {
+  static std::array<std::string, kInputTypes> handlers;
+  static const std::vector<TClickHandler> rows = [] {
+    std::vector<TClickHandler> all;
+    for (const TClickHandler& row : kHandlers) {
+      all.push_back(row);
+      if (std::strcmp(row.item, "OpenTrueType") != 0) continue;
+      for (int type = 0; type < kInputTypes; ++type) {
+        const char* item = Input_Row(type).openItem.name;
+        if (!item) continue;
+        handlers[size_t(type)] = std::string(item) + "Click";
+        all.push_back({handlers[size_t(type)].c_str(), item, "", "Cm_File_Open_As", kOpenAsRuns[size_t(type)]});
+      }
+    }
+    return all;
+  }();
+  return rows;
+}
 }  // namespace
 
 const TClickHandler* Click_Handler_Table(int* count) {
-  if (count) *count = int(std::size(kHandlers));
-  return kHandlers;
+  if (count) *count = int(Click_Rows().size());
+  return Click_Rows().data();
 }
 
 const TClickHandler* Find_Click_Handler(const char* name) {
   if (!name || !name[0]) return nullptr;
-  for (const TClickHandler& row : kHandlers)
+  for (const TClickHandler& row : Click_Rows())
     if (std::strcmp(row.item, name) == 0 || std::strcmp(row.button, name) == 0) return &row;
   return nullptr;
 }
@@ -405,7 +392,7 @@ bool Bind_Click_Row(TControl* button, const char* name, std::function<void()> af
 
 void Bind_Click_Handlers(const std::function<TMenuItem*(const char*)>& item,
                          const std::function<TControl*(const char*)>& control) {
-  for (const TClickHandler& row : kHandlers) {
+  for (const TClickHandler& row : Click_Rows()) {
     const TClickHandler* bound = &row;
     if (TMenuItem* m = row.item[0] ? item(row.item) : nullptr) m->OnClick = [bound](TObject*) { Run_Click_Handler(*bound); };
     if (TControl* b = row.button[0] ? control(row.button) : nullptr)

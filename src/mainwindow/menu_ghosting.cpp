@@ -122,7 +122,7 @@ void Set_Button_Enabled_Visible_State(TVexaBase& core, const TMainControls& cont
 void Set_Import_Menu_Labels(TVexaBase& core, const TMainControls& controls) {
   if (!controls.item) return;
   for (int type = 0; type < kInputTypes; ++type) {
-    const char* name = Input_Row(type).openItem;
+    const char* name = Input_Row(type).openItem.name;
     TMenuItem* item = name ? controls.item(name) : nullptr;
     if (!item) continue;
     int shown = -1;

@@ -1,72 +1,30 @@
 #include "mainwindow/menu_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "io/format_table.h"
 #include "mainwindow/click_handlers.h"
+#include "model/mystring.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 
 namespace {
-// Menu bar order; inside a menu the items keep the order of their rows.
+// Menu bar order; inside a menu the items keep the order of their rows. The
+// Open As and Open DEM As items of the input types are not here: they come
+// from the input rows (Open_Items).
 constexpr TMenuDef kMenus[] = {
     {"FileMenu", "File", "", 0, ""},
     {"FileOpenNew", "Open (New) ...", "Read file (display selected file format)", 207, "FileMenu"},
     {"FileOpenAllKnownFormats", "Open (All Known Formats) ...", "Read file (display all known file formats)", 1169, "FileMenu"},
     {"FileOpenWithOptions", "Open With Options ...", "", 1174, "FileMenu"},
     {"FileOpenAs", "Open As", "", 209, "FileMenu"},
-    {"Open3DS", "3D Studio", "", 105, "FileOpenAs"},
-    {"Open3DMF", "3DMF", "", 105, "FileOpenAs"},
-    {"OpenBitmapAs3D", "Bitmap As 3D", "", 105, "FileOpenAs"},
-    {"OpenCableMod", "CableMod", "", 0, "FileOpenAs"},
-    {"OpenCollada", "Collada", "", 105, "FileOpenAs"},
-    {"OpenDirectX", "DirectX", "", 105, "FileOpenAs"},
-    {"OpenDXF", "DXF", "", 105, "FileOpenAs"},
-    {"OpenDxfPointCloud", "DXF Point Cloud", "", 105, "FileOpenAs"},
-    {"OpenDxfToDxf", "DXF To DXF", "", 105, "FileOpenAs"},
-    {"OpenGoogleEarth", "Google Earth KMZ", "", 0, "FileOpenAs"},
-    {"OpenImagine", "Imagine (TurboSilver 3)", "", 105, "FileOpenAs"},
-    {"OpenKerkythea", "Kerkythea", "", 0, "FileOpenAs"},
-    {"OpenLAS", "LAS (LIDAR)", "", 0, "FileOpenAs"},
-    {"OpenLightscape", "Lightscape", "", 105, "FileOpenAs"},
-    {"OpenLightWave", "LightWave", "", 105, "FileOpenAs"},
-    {"OpenMaxNC", "MaxNC Probe", "", 105, "FileOpenAs"},
-    {"OpenMayaRTG", "Maya RTG", "", 105, "FileOpenAs"},
-    {"OpenModo", "Modo", "", 105, "FileOpenAs"},
-    {"OpenNASTRAN", "NASTRAN", "", 105, "FileOpenAs"},
-    {"OpenOpenInventor", "Open Inventor", "", 105, "FileOpenAs"},
-    {"OpenRealiMation", "RealiMation", "", 105, "FileOpenAs"},
-    {"OpenRenderWare", "RenderWare", "", 105, "FileOpenAs"},
-    {"OpenSatelliteToolKit", "Satellite Tool Kit", "", 105, "FileOpenAs"},
-    {"OpenSculpt", "Sculpt 3D/4D (Amiga)", "", 105, "FileOpenAs"},
-    {"OpenShopBot", "ShopBot Probe", "", 105, "FileOpenAs"},
-    {"OpenSoftimageXSI", "Softimage|XSI", "", 105, "FileOpenAs"},
-    {"OpenStereoLithography", "StereoLithography", "", 105, "FileOpenAs"},
-    {"OpenTecplot", "Tecplot ASCII", "", 105, "FileOpenAs"},
-    {"OpenTrueSpace", "trueSpace", "", 105, "FileOpenAs"},
     {"OpenTrueType", "TrueType Font", "", 105, "FileOpenAs"},
-    {"OpenVideoScape", "VideoScape", "", 105, "FileOpenAs"},
-    {"OpenVrml", "VRML", "", 105, "FileOpenAs"},
-    {"OpenWavefront", "Wavefront", "", 105, "FileOpenAs"},
-    {"OpenX3d", "X3D", "", 0, "FileOpenAs"},
-    {"OpenXgl", "XGL", "", 105, "FileOpenAs"},
-    {"OpenXyz", "XYZ", "", 105, "FileOpenAs"},
-    {"OpenXyzNoMesh", "XYZ (No Mesh)", "", 105, "FileOpenAs"},
     {"FileOpenDemAs", "Open DEM As", "", 1248, "FileMenu"},
-    {"OpenArcInfoAscii", "ArcInfo ASCII Grid", "", 105, "FileOpenDemAs"},
-    {"OpenAsciiDem", "ASCII DEM", "", 105, "FileOpenDemAs"},
-    {"OpenBinaryDem", "Binary DEM", "", 105, "FileOpenDemAs"},
-    {"OpenBitmapAsDem", "Bitmap As DEM", "", 105, "FileOpenDemAs"},
-    {"OpenCded", "CDED", "", 105, "FileOpenDemAs"},
-    {"OpenMicrodem", "MicroDEM", "", 105, "FileOpenDemAs"},
-    {"OpenOrdnanceSurveyDTM", "Ordnance Survey DTM", "", 105, "FileOpenDemAs"},
-    {"OpenSceneryAnimator", "Scenery Animator", "", 105, "FileOpenDemAs"},
-    {"OpenUsgs1DegreeDem", "USGS 1-Degree DEM", "", 105, "FileOpenDemAs"},
-    {"OpenUsgsGtopo30_Srtm30", "USGS GTOPO30 / SRTM30", "", 105, "FileOpenDemAs"},
-    {"OpenUsgsSdts", "USGS SDTS", "", 105, "FileOpenDemAs"},
-    {"OpenUsgsSrtm1_3", "USGS SRTM-1 / SRTM-3", "", 105, "FileOpenDemAs"},
-    {"OpenVistaPro", "VistaPro", "", 105, "FileOpenDemAs"},
     {"FileReload", "Reload", "", 1091, "FileMenu"},
     {"FileBatch", "Batch ...", "", 410, "FileMenu"},
     {"FileMultiOpen", "Multi Open ...", "", 745, "FileMenu"},
@@ -395,16 +353,59 @@ constexpr TMenuDef kMenus[] = {
     {"HelpBar3", "-", "", 0, "HelpMenu"},
     {"HelpAbout", "About ...", "", 0, "HelpMenu"},
 };
+// The submenus that hold the input types' items, by TOpenMenu.
+constexpr const char* kOpenMenus[] = {"FileOpenAs", "FileOpenDemAs"};
+static_assert(std::size(kOpenMenus) == kOpenDemAs + 1);
+
+int Open_Menu_Of(const char* name) {
+  for (int menu = 0; menu < int(std::size(kOpenMenus)); ++menu)
+    if (std::strcmp(name, kOpenMenus[menu]) == 0) return menu;
+  return -1;
+}
+
+// The items of an Open submenu: its own rows and the items the input rows
+// name for it, in the order of their captions (letter case aside).
+std::vector<TMenuDef> Open_Items(int menu) {
+  std::vector<TMenuDef> items;
+  for (const TMenuDef& row : kMenus)
+    if (std::strcmp(row.parent, kOpenMenus[menu]) == 0) items.push_back(row);
+  for (int type = 0; type < kInputTypes; ++type) {
+    const tag_OPEN_ITEM& open = Input_Row(type).openItem;
+    if (open.name && open.menu == menu)
+      items.push_back({open.name, open.caption, "", open.helpTopic, kOpenMenus[menu]});
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TMenuDef& a, const TMenuDef& b) { return my_stricmp(a.caption, b.caption) < 0; });
+  return items;
+}
+
+std::vector<TMenuDef> Menu_Rows() {
+  std::vector<TMenuDef> rows;
+  for (const TMenuDef& row : kMenus) {
+    if (Open_Menu_Of(row.parent) >= 0) continue;  // placed with their submenu
+    rows.push_back(row);
+    const int menu = Open_Menu_Of(row.name);
+    if (menu < 0) continue;
+    const std::vector<TMenuDef> items = Open_Items(menu);
+    rows.insert(rows.end(), items.begin(), items.end());
+  }
+  return rows;
+}
+
+const std::vector<TMenuDef>& Menu_Table_Rows() {
+  static const std::vector<TMenuDef> rows = Menu_Rows();
+  return rows;
+}
 }  // namespace
 
 const TMenuDef* Main_Menu_Table(int* count) {
-  if (count) *count = int(std::size(kMenus));
-  return kMenus;
+  if (count) *count = int(Menu_Table_Rows().size());
+  return Menu_Table_Rows().data();
 }
 
 void Build_Main_Menu(TMainMenu* menu, TForm* owner) {
   std::map<std::string, TMenuItem*> made;
-  for (const TMenuDef& row : kMenus) {
+  for (const TMenuDef& row : Menu_Table_Rows()) {
     auto* item = new TMenuItem(owner);
     item->SetName(row.name);
     item->SetCaption(row.caption);

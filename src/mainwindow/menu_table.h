@@ -1,5 +1,7 @@
 // The main window's menus as one table: name, caption, hint, help topic and
-// parent. What an item runs is its click handler's row (click_handlers.h).
+// parent. The items of the File menu's Open As and Open DEM As submenus that
+// open an input type are made from the input rows (io/format_table.h). What
+// an item runs is its click handler's row (click_handlers.h).
 #pragma once
 
 class TForm;

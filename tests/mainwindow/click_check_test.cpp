@@ -57,9 +57,7 @@ namespace fs = std::filesystem;
 
 // Commands whose forms and pages are being built now: a click on one may
 // still lead to nothing, and is listed as pending.
-const std::set<std::string> kPendingCommands = {
-    "DeleteVertex",  // on a held outline, whose faces the vertex delete still refuses
-};
+const std::set<std::string> kPendingCommands = {};
 // Every button on these tabs of docked pages.
 const std::set<std::string> kPendingTabs = {};
 // Press-and-drag buttons that follow the pointer itself: dragged by the hand

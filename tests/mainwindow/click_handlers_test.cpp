@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "io/format_table.h"
 #include "mainwindow/click_handlers.h"
 #include "mainwindow/command_table.h"
 #include "mainwindow/menu_state.h"
@@ -77,6 +78,26 @@ TEST_F(ClickHandlers, EveryRowRunsItsCommandWithItsArguments) {
     }
   }
   EXPECT_GT(checked, 200);
+}
+
+// The Open As items come from the input rows: each is in its row's submenu,
+// and its click opens a file as that row's type.
+TEST_F(ClickHandlers, OpenAsItemsOpenTheirOwnInputType) {
+  TForm form(nullptr);
+  TMainMenu menu(&form);
+  Build_Main_Menu(&menu, &form);
+  for (int type = 0; type < kInputTypes; ++type) {
+    const tag_OPEN_ITEM& open = Input_Row(type).openItem;
+    if (!open.name) continue;
+    const TMenuItem* item = form.Find<TMenuItem>(open.name);
+    ASSERT_NE(item, nullptr) << open.name;
+    EXPECT_EQ(item->Parent()->Name(), open.menu == kOpenDemAs ? "FileOpenDemAs" : "FileOpenAs") << open.name;
+    const TClickHandler* row = Find_Click_Handler(open.name);
+    ASSERT_NE(row, nullptr) << open.name;
+    core->inputType = -1;
+    Run_Click_Handler(*row);
+    EXPECT_EQ(core->inputType, type) << open.name;
+  }
 }
 
 TEST_F(ClickHandlers, NothingRunsWithoutACore) {
