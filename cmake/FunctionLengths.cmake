@@ -1,0 +1,41 @@
+# No function outside the dialogs' forms/ folders passes LIMIT lines (150):
+# a speed push splits a long function into named steps instead of growing it.
+# Functions are found by universal-ctags (their first and last lines).
+# Runs as the test `house.function_lengths`:
+#   cmake -DVEXA_ROOT=<source dir> -DCTAGS=<ctags> [-DLIMIT=150] -P cmake/FunctionLengths.cmake
+if(NOT DEFINED LIMIT)
+  set(LIMIT 150)
+endif()
+if(NOT CTAGS)
+  message(FATAL_ERROR "universal-ctags is needed to measure functions (scripts/install-deps.sh installs it)")
+endif()
+execute_process(COMMAND ${CTAGS} --languages=C++ --kinds-C++=f --fields=+ne -x
+                        "--_xformat=%{line}\t%{end}\t%{input}\t%N" -R src platform
+                WORKING_DIRECTORY ${VEXA_ROOT} OUTPUT_VARIABLE rows ERROR_VARIABLE err RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "ctags failed:\n${err}")
+endif()
+string(REPLACE "\n" ";" rows "${rows}")
+set(vexa_long "")
+set(vexa_counted 0)
+foreach(row IN LISTS rows)
+  if(NOT row MATCHES "^([0-9]+)\t([0-9]+)\t([^\t]+)\t(.*)$")
+    continue()
+  endif()
+  set(first ${CMAKE_MATCH_1})
+  set(last ${CMAKE_MATCH_2})
+  set(file ${CMAKE_MATCH_3})
+  set(name ${CMAKE_MATCH_4})
+  if(file MATCHES "/forms/")
+    continue()
+  endif()
+  math(EXPR vexa_counted "${vexa_counted} + 1")
+  math(EXPR lines "${last} - ${first} + 1")
+  if(lines GREATER LIMIT)
+    string(APPEND vexa_long "\n  ${file}:${first} ${name}: ${lines} lines")
+  endif()
+endforeach()
+message(STATUS "${vexa_counted} functions outside forms/ measured (limit ${LIMIT} lines)")
+if(vexa_long)
+  message(FATAL_ERROR "Functions past ${LIMIT} lines (split them into named steps):${vexa_long}")
+endif()
