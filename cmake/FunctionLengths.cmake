@@ -1,10 +1,14 @@
-# No function outside the dialogs' forms/ folders passes LIMIT lines (150):
-# a speed push splits a long function into named steps instead of growing it.
+# No function outside the dialogs' forms/ folders passes LIMIT lines (150),
+# and no source file under src/ passes FILE_LIMIT lines (1500): a speed push
+# splits a long function into named steps, a grown file by purpose.
 # Functions are found by universal-ctags (their first and last lines).
 # Runs as the test `house.function_lengths`:
-#   cmake -DVEXA_ROOT=<source dir> -DCTAGS=<ctags> [-DLIMIT=150] -P cmake/FunctionLengths.cmake
+#   cmake -DVEXA_ROOT=<source dir> -DCTAGS=<ctags> [-DLIMIT=150] [-DFILE_LIMIT=1500] -P cmake/FunctionLengths.cmake
 if(NOT DEFINED LIMIT)
   set(LIMIT 150)
+endif()
+if(NOT DEFINED FILE_LIMIT)
+  set(FILE_LIMIT 1500)
 endif()
 if(NOT CTAGS)
   message(FATAL_ERROR "universal-ctags is needed to measure functions (scripts/install-deps.sh installs it)")
@@ -36,6 +40,19 @@ foreach(row IN LISTS rows)
   endif()
 endforeach()
 message(STATUS "${vexa_counted} functions outside forms/ measured (limit ${LIMIT} lines)")
+file(GLOB_RECURSE vexa_sources RELATIVE ${VEXA_ROOT} ${VEXA_ROOT}/src/*.cpp ${VEXA_ROOT}/src/*.h)
+set(vexa_big "")
+foreach(source IN LISTS vexa_sources)
+  file(READ ${VEXA_ROOT}/${source} text)
+  string(REGEX MATCHALL "\n" line_ends "${text}")
+  list(LENGTH line_ends count)
+  if(count GREATER FILE_LIMIT)
+    string(APPEND vexa_big "\n  ${source}: ${count} lines")
+  endif()
+endforeach()
 if(vexa_long)
   message(FATAL_ERROR "Functions past ${LIMIT} lines (split them into named steps):${vexa_long}")
+endif()
+if(vexa_big)
+  message(FATAL_ERROR "Source files past ${FILE_LIMIT} lines (split them by purpose):${vexa_big}")
 endif()

@@ -87,6 +87,51 @@ int TTexturesPart::Read_IFF_File(const char* path, TMy_Bitmap* bitmap) {
   return result;
 }
 
+// Opens the planes of the canvas once the header is known; a picture that
+// cannot be made or held is refused here, before anything is read into it.
+bool TTexturesPart::Open_IFF_Canvas(const char* path) {
+  tag_IFF_STATE& s = iffState;
+  if (s.canvasOpen) return true;
+  // Only depths that become a picture are opened at all.
+  if (!s.haveBmhd || (!(s.planeCount >= 1 && s.planeCount <= 8) && s.planeCount != 24)) return false;
+  if (s.picWidth <= 0 || s.picHeight <= 0) return false;
+  int w, h, depth = s.planeCount;
+  if (bitmapConvertMode == 1 || bitmapConvertMode == 2) {
+    w = s.pageWidth, h = s.pageHeight;
+    // A page size that says nothing usable falls back to the picture's own.
+    if (w <= 0 || h <= 0) w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
+    if (w == 640 && depth == 5) depth = 4;
+  } else {
+    w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
+    s.placeX = s.placeY = 0;
+  }
+  // The planes of the canvas, and the picture made from them. A palette
+  // picture becomes true colour wherever it is used but in the input map,
+  // so it is weighed, and held to the limits, as what it becomes.
+  const int64_t rowBytes = 2 * ((int64_t(w) - 1) / 16 + 1);
+  const int64_t planes = Budget_Times(Budget_Times(rowBytes, h), depth);
+  const int64_t pixels = Budget_Times(s.picWidth, s.picHeight);
+  const bool becomesColour = depth != 24 && !inputMapRead;
+  const int64_t picture = Budget_Times(pixels, depth == 24 ? 3 : becomesColour ? 1 + 3 : 1);
+  if (!Picture_Weigh(core, path, s.picWidth, s.picHeight, depth == 24 || becomesColour ? 3 : 1,
+                     Budget_Plus(planes, picture)))
+    return false;
+  // The canvas (the page, or the picture's rows in whole words) is held too.
+  if ((w != s.picWidth || h != s.picHeight) && !Picture_Weigh(core, path, w, h, (depth + 7) / 8, 0)) return false;
+  s.canvasWidth = w, s.canvasHeight = h, s.canvasDepth = depth;
+  s.canvasBytesPerRow = int(rowBytes);
+  for (int p = 0; p < depth; ++p) {
+    s.planes[p] = static_cast<uint8_t*>(Model_Calloc(uint64_t(s.canvasBytesPerRow) * uint64_t(h), 1));
+    if (!s.planes[p]) {
+      ++core.errorCount;
+      Close_scrIFF();
+      return false;
+    }
+  }
+  s.canvasOpen = 1;
+  return true;
+}
+
 int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffer, TMy_Bitmap* bitmap, const char* path) {
   tag_INMEM_BUFFER& buffer = *inBuffer;
   tag_IFF_STATE& s = iffState;
@@ -104,48 +149,6 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
     if (visible <= 0) return;
     std::memcpy(s.planes[plane] + size_t(cy) * size_t(s.canvasBytesPerRow) + size_t(s.placeX / 8), bytes,
                 size_t(visible));
-  };
-
-  auto openCanvas = [&]() {
-    if (s.canvasOpen) return true;
-    // Only depths that become a picture are opened at all.
-    if (!s.haveBmhd || (!(s.planeCount >= 1 && s.planeCount <= 8) && s.planeCount != 24)) return false;
-    if (s.picWidth <= 0 || s.picHeight <= 0) return false;
-    int w, h, depth = s.planeCount;
-    if (bitmapConvertMode == 1 || bitmapConvertMode == 2) {
-      w = s.pageWidth, h = s.pageHeight;
-      // A page size that says nothing usable falls back to the picture's own.
-      if (w <= 0 || h <= 0) w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
-      if (w == 640 && depth == 5) depth = 4;
-    } else {
-      w = 16 * ((s.picWidth - 1) / 16 + 1), h = s.picHeight;
-      s.placeX = s.placeY = 0;
-    }
-    // The planes of the canvas, and the picture made from them. A palette
-    // picture becomes true colour wherever it is used but in the input map,
-    // so it is weighed, and held to the limits, as what it becomes.
-    const int64_t rowBytes = 2 * ((int64_t(w) - 1) / 16 + 1);
-    const int64_t planes = Budget_Times(Budget_Times(rowBytes, h), depth);
-    const int64_t pixels = Budget_Times(s.picWidth, s.picHeight);
-    const bool becomesColour = depth != 24 && !inputMapRead;
-    const int64_t picture = Budget_Times(pixels, depth == 24 ? 3 : becomesColour ? 1 + 3 : 1);
-    if (!Picture_Weigh(core, path, s.picWidth, s.picHeight, depth == 24 || becomesColour ? 3 : 1,
-                       Budget_Plus(planes, picture)))
-      return false;
-    // The canvas (the page, or the picture's rows in whole words) is held too.
-    if ((w != s.picWidth || h != s.picHeight) && !Picture_Weigh(core, path, w, h, (depth + 7) / 8, 0)) return false;
-    s.canvasWidth = w, s.canvasHeight = h, s.canvasDepth = depth;
-    s.canvasBytesPerRow = int(rowBytes);
-    for (int p = 0; p < depth; ++p) {
-      s.planes[p] = static_cast<uint8_t*>(Model_Calloc(uint64_t(s.canvasBytesPerRow) * uint64_t(h), 1));
-      if (!s.planes[p]) {
-        ++core.errorCount;
-        Close_scrIFF();
-        return false;
-      }
-    }
-    s.canvasOpen = 1;
-    return true;
   };
 
   core.Io().ReadChunk_Header(handle, &buffer);
@@ -174,7 +177,7 @@ int TTexturesPart::Decode_IFF_Picture(uint64_t handle, tag_INMEM_BUFFER* inBuffe
       stop = true;
       const bool body = id == Id("BODY");
       bool placed = s.placeX >= 0 && s.placeY >= 0;
-      if (openCanvas() && placed && s.placeX < s.canvasWidth && s.placeY < s.canvasHeight &&
+      if (Open_IFF_Canvas(path) && placed && s.placeX < s.canvasWidth && s.placeY < s.canvasHeight &&
           (body ? s.compression <= 1 : (s.masking == 0 && s.compression == 0))) {
         const int rowsPer = s.planeCount + (body && s.masking == 1 ? 1 : 0);
         const int64_t end = start + size;

@@ -53,6 +53,7 @@ public:
   // The chunks of an open IFF picture into the bitmap: 1 when a picture was
   // made. `path` names the picture in a refusal.
   int Decode_IFF_Picture(uint64_t handle, struct tag_INMEM_BUFFER* buffer, TMy_Bitmap* bitmap, const char* path);
+  bool Open_IFF_Canvas(const char* path);
   // A picture read as points or as a grid goes to the extrusion engine's converters.
   void aka_Make_XYZ_From_Bitmap();
   void aka_Make_DEM_From_Bitmap();
