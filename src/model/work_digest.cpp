@@ -8,21 +8,34 @@
 #include "model/paged.h"
 
 namespace {
-// FNV-1a over the bytes of each value, one value at a time.
+// FNV-1a style, a 32-bit word at a time (a byte at a time cost a fifth of
+// a million-triangle conversion).
 class TDigest {
 public:
   void Bytes(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
+    for (; n >= 4; b += 4, n -= 4) {
+      uint32_t w;
+      std::memcpy(&w, b, 4);
+      Word(w);
+    }
+    for (; n; ++b, --n) Word(*b);
   }
   template <class T>
   void Value(const T& v) {
-    Bytes(&v, sizeof v);
+    if constexpr (sizeof(T) == 4) {
+      uint32_t w;
+      std::memcpy(&w, &v, 4);
+      Word(w);
+    } else {
+      Bytes(&v, sizeof v);
+    }
   }
   void Text(const char* s) { Bytes(s, std::strlen(s) + 1); }
   uint64_t Result() const { return hash_; }
 
 private:
+  void Word(uint32_t w) { hash_ = (hash_ ^ w) * 1099511628211ull; }
   uint64_t hash_ = 1469598103934665603ull;
 };
 
@@ -58,6 +71,12 @@ uint64_t TModelPart::Work_Digest() const {
 
 void TModelPart::Note_Work_Kept() {
   tag_OBJECT_DATA* m = core.currentModel;
+  // A quiet run never asks before replacing work, so it takes no digest; the
+  // work it leaves counts as changed.
+  if (core.quietMode) {
+    m->workKept = 0;
+    return;
+  }
   m->keptDigest = Work_Digest();
   m->workKept = 1;
 }

@@ -13,6 +13,7 @@
 #include "io/iotypes.h"
 #include "mainwindow/app_form.h"
 #include "model/paged.h"
+#include "model/model_part.h"
 #include "model/mystring.h"
 #include "support/core_test.h"
 #include "support/files.h"
@@ -54,6 +55,8 @@ class FileCommandsTest : public CoreTest {
     std::string totals, error;
     ASSERT_EQ(Vexa_Convert(*core, path.c_str(), "-", 0, &totals, &error), 0) << error;
     core->quietMode = core->unattendedRun = 0;
+    // As read in the window: a quiet read takes no digest of the work.
+    core->Model().Note_Work_Kept();
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> v;
