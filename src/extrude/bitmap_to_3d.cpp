@@ -357,7 +357,8 @@ void TExtrude::Extrude_Bitmap_Outlines(double depth, uint64_t cancels) {
     v.Model().CheckCancelAbort();
     if (v.errorCount == 0) StripPolygonsToOutline();
     v.Model().CheckCancelAbort();
-    // The read merges each layer's solids into one chunk: they are made so.
+    // The read merges each layer's solids into one chunk and welds it: they
+    // are made so.
     if (v.errorCount == 0) Perform_Extrusion(true);
     if (v.Model().cancelsSeen != cancels) v.errorCount = 1;
   }
